@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need. Safe to run again:
+# apt-get only fetches what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6svg6-dev
+  libgl-dev xvfb
+  libcairo2-dev libpango1.0-dev libfreetype-dev libfontconfig-dev
+  libxml2-dev libexpat1-dev libcrypto++-dev libutfcpp-dev zlib1g-dev libminizip-dev
+  libpng-dev libjpeg62-turbo-dev libtiff-dev libexif-dev liblcms2-dev
+  libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev
+  libpolyclipping-dev libusb-1.0-0-dev libsqlite3-dev
+  fonts-dejavu-core fonts-liberation2
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
