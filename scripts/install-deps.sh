@@ -14,6 +14,9 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev
   libpolyclipping-dev libusb-1.0-0-dev libsqlite3-dev
   fonts-dejavu-core fonts-liberation2
+  locales
+  python3-svgelements
+  python3-shapely
 )
 
 missing=()

@@ -1,0 +1,1 @@
+mivora_bench(xml_bench toolkit_core)

@@ -1,0 +1,444 @@
+#include "toolkit/core/CQV_XmlReader.h"
+
+#include "toolkit/core/QV_Base64.h"
+#include "toolkit/graphics/CQV_Color.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+// libxml2's global state is set up once and torn down once at exit: cleaning it after
+// each document would pull it from under readers on other threads.
+void EnsureParserReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        std::atexit([] { xmlCleanupParser(); });
+    });
+}
+
+// No error output, no network; entities are never expanded and no DTD is loaded.
+const int kBaseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET;
+
+xmlNode* FirstElement(xmlNode* node)
+{
+    while (node && node->type != XML_ELEMENT_NODE)
+        node = node->next;
+    return node;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes the five named references and "&#x...;"; anything else stays as it is.
+std::string DecodeEntities(const std::string& text)
+{
+    static const struct {
+        const char* name;
+        char c;
+    } kNamed[] = {{"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '&') {
+            out += text[i++];
+            continue;
+        }
+        bool done = false;
+        for (const auto& e : kNamed) {
+            size_t n = std::strlen(e.name);
+            if (text.compare(i, n, e.name) == 0) {
+                out += e.c;
+                i += n;
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        if (text.compare(i, 3, "&#x") == 0) {
+            size_t j = i + 3;
+            uint32_t cp = 0;
+            bool overflow = false;
+            while (j < text.size() && HexDigit(text[j]) >= 0) {
+                cp = cp * 16 + static_cast<uint32_t>(HexDigit(text[j]));
+                if (cp > 0x10FFFF)
+                    overflow = true;
+                ++j;
+            }
+            bool valid = j > i + 3 && j < text.size() && text[j] == ';' && !overflow && cp != 0
+                && !(cp >= 0xD800 && cp <= 0xDFFF);
+            if (valid) {
+                AppendUtf8(out, cp);
+                i = j + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+long ParseLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 0); }
+unsigned long ParseULong(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 0); }
+
+} // namespace
+
+// Element handles.
+
+bool CQV_XmlNodeHandle::GetName(CQV_String& name) const
+{
+    if (!m_pNode)
+        return false;
+    name.SetStringOrEmpty(reinterpret_cast<const char*>(m_pNode->name));
+    return true;
+}
+
+bool CQV_XmlNodeHandle::CopyTo(CQV_XmlNodeHandle& other) const
+{
+    if (!m_pNode)
+        return false;
+    other.m_pNode = m_pNode;
+    return true;
+}
+
+bool CQV_XmlNodeHandle::GetChildElements(CQV_XmlElementList& list) const
+{
+    if (!m_pNode)
+        return false;
+    list.m_pParent = m_pNode;
+    int64_t n = 0;
+    for (xmlNode* c = m_pNode->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            ++n;
+    list.m_nCount = n;
+    return true;
+}
+
+bool CQV_XmlNodeHandle::GetAttribute(const char* pName, CQV_XmlAttribute& value) const
+{
+    if (!m_pNode || !pName || m_pNode->type != XML_ELEMENT_NODE)
+        return false;
+    xmlChar* text = xmlGetProp(m_pNode, reinterpret_cast<const xmlChar*>(pName));
+    if (!text)
+        return false;
+    value.m_Value.SetString(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return true;
+}
+
+bool CQV_XmlElementList::GetElement(int64_t nIndex, CQV_XmlNodeHandle& element) const
+{
+    if (!m_pParent || nIndex < 0)
+        return false;
+    xmlNode* node = FirstElement(m_pParent->children);
+    for (int64_t i = 0; node && i < nIndex; ++i)
+        node = FirstElement(node->next);
+    if (!node)
+        return false;
+    element.m_pNode = node;
+    return true;
+}
+
+// Values.
+
+bool CQV_XmlAttribute::ReadValue(std::string& text, bool& bHasText) const
+{
+    bHasText = false;
+    if (m_pNode) {
+        xmlChar* s = xmlNodeListGetString(m_pNode->doc, m_pNode->children, 1);
+        if (s) {
+            text = reinterpret_cast<const char*>(s);
+            bHasText = true;
+            xmlFree(s);
+        }
+        return true;
+    }
+    if (m_Value.GetLength() == 0)
+        return false;
+    text = m_Value.GetString();
+    bHasText = true;
+    return true;
+}
+
+bool CQV_XmlAttribute::GetValue(CQV_String& out, const char* pDefault) const
+{
+    std::string text;
+    bool hasText;
+    if (ReadValue(text, hasText)) {
+        if (hasText)
+            out.SetString(text.c_str());
+        return true;
+    }
+    if (pDefault)
+        out.SetString(pDefault);
+    return false;
+}
+
+std::string CQV_XmlAttribute::GetValueStdString(const char* /*pDefault*/) const
+{
+    std::string text;
+    bool hasText;
+    if (!ReadValue(text, hasText))
+        return std::string();
+    return text;
+}
+
+long CQV_XmlAttribute::GetValueLong(long nDefault) const
+{
+    std::string text;
+    bool hasText;
+    return ReadValue(text, hasText) ? ParseLong(text) : nDefault;
+}
+
+unsigned long CQV_XmlAttribute::GetValueULong(unsigned long nDefault) const
+{
+    std::string text;
+    bool hasText;
+    return ReadValue(text, hasText) ? ParseULong(text) : nDefault;
+}
+
+double CQV_XmlAttribute::GetValueDouble(double fDefault) const
+{
+    std::string text;
+    bool hasText;
+    return ReadValue(text, hasText) ? QV_StrToDoubleC(text.c_str()) : fDefault;
+}
+
+bool CQV_XmlAttribute::GetValueBool() const
+{
+    std::string text;
+    bool hasText;
+    return ReadValue(text, hasText) && QV_IsTrueText(text.c_str());
+}
+
+bool CQV_XmlAttribute::GetValueColor(CQV_Color& color) const
+{
+    std::string text;
+    bool hasText;
+    if (!ReadValue(text, hasText))
+        return false;
+    // Fields split at ";", empty ones skipped.
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (fields.empty())
+        return true;
+    if (fields[0] == "rgb") {
+        color.SetColorMode(QV_COLOR_MODE_RGB);
+        if (fields.size() < 4)
+            return false;
+        color.SetRGB(QV_StrToDouble(fields[1].c_str()), QV_StrToDouble(fields[2].c_str()),
+                     QV_StrToDouble(fields[3].c_str()));
+        return true;
+    }
+    if (fields[0] == "cmyk") {
+        color.SetColorMode(QV_COLOR_MODE_CMYK);
+        if (fields.size() < 5)
+            return false;
+        color.SetCMYK(QV_StrToDouble(fields[1].c_str()), QV_StrToDouble(fields[2].c_str()),
+                      QV_StrToDouble(fields[3].c_str()), QV_StrToDouble(fields[4].c_str()));
+        return true;
+    }
+    return true;
+}
+
+unsigned char* CQV_XmlAttribute::GetValueBase64(long* pLength, bool bAddNul) const
+{
+    std::string text;
+    bool hasText;
+    if (!ReadValue(text, hasText))
+        return nullptr;
+    std::vector<unsigned char> bytes;
+    QV_Base64DecodeString(bytes, text.c_str());
+    unsigned char* out = new unsigned char[bytes.size() + (bAddNul ? 1 : 0) + 1];
+    if (!bytes.empty())
+        std::memcpy(out, bytes.data(), bytes.size());
+    if (bAddNul)
+        out[bytes.size()] = 0;
+    if (pLength)
+        *pLength = static_cast<long>(bytes.size());
+    return out;
+}
+
+bool CQV_XmlAttribute::GetValuePath(CQV_Path& path) const
+{
+    std::string text;
+    bool hasText;
+    if (!ReadValue(text, hasText))
+        return false;
+    path.SetPath(text);
+    if (path.IsRelative())
+        path.SetPath(CQV_Path::ResolveRelativePath(path, m_DocumentPath));
+    return true;
+}
+
+bool CQV_XmlAttribute::GetValueDecoded(CQV_String& out, const char* pDefault) const
+{
+    std::string text;
+    bool hasText;
+    if (ReadValue(text, hasText)) {
+        if (hasText)
+            out.SetString(DecodeEntities(text).c_str());
+        return true;
+    }
+    if (pDefault)
+        out.SetString(pDefault);
+    return false;
+}
+
+bool CQV_XmlAttribute::GetText(CQV_String& out) const
+{
+    if (GetValue(out, nullptr))
+        return true;
+    out.Empty();
+    return false;
+}
+
+long CQV_XmlAttribute::GetTextLong(long nDefault) const
+{
+    CQV_String s;
+    return GetText(s) ? ParseLong(s.GetString()) : nDefault;
+}
+
+unsigned long CQV_XmlAttribute::GetTextULong(unsigned long nDefault) const
+{
+    CQV_String s;
+    return GetText(s) ? ParseULong(s.GetString()) : nDefault;
+}
+
+double CQV_XmlAttribute::GetTextDouble(double fDefault) const
+{
+    CQV_String s;
+    return GetText(s) ? QV_StrToDoubleC(s.GetString()) : fDefault;
+}
+
+bool CQV_XmlAttribute::GetTextBool() const
+{
+    CQV_String s;
+    return GetText(s) && s.IsTrue();
+}
+
+// Reader.
+
+CQV_XmlReader::CQV_XmlReader()
+{
+    EnsureParserReady();
+}
+
+CQV_XmlReader::~CQV_XmlReader()
+{
+    FreeDocument();
+}
+
+void CQV_XmlReader::FreeDocument()
+{
+    if (m_pDocument)
+        xmlFreeDoc(m_pDocument);
+    m_pDocument = nullptr;
+}
+
+bool CQV_XmlReader::OpenFile(const CQV_Path& path)
+{
+    FreeDocument();
+    m_DocumentPath = path;
+    const char* text = path.GetPathText();
+    if (!text || !*text)
+        return false;
+    // libxml2 reports I/O problems on stderr whatever the options; only regular files go in.
+    struct stat st;
+    if (stat(text, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    m_pDocument = xmlReadFile(text, nullptr, kBaseOptions | XML_PARSE_HUGE);
+    if (!m_pDocument)
+        return false;
+    if (!xmlDocGetRootElement(m_pDocument)) {
+        FreeDocument();
+        return false;
+    }
+    return true;
+}
+
+bool CQV_XmlReader::OpenMemory(const void* pBuffer, int nLength, bool bLocalData)
+{
+    FreeDocument();
+    m_DocumentPath.SetPath("");
+    if (!pBuffer || nLength <= 0)
+        return false;
+    int options = kBaseOptions | (bLocalData ? XML_PARSE_HUGE : 0);
+    m_pDocument = xmlReadMemory(static_cast<const char*>(pBuffer), nLength, nullptr, nullptr, options);
+    if (!m_pDocument)
+        return false;
+    if (!xmlDocGetRootElement(m_pDocument)) {
+        FreeDocument();
+        return false;
+    }
+    return true;
+}
+
+bool CQV_XmlReader::GetRootElement(CQV_XmlNodeHandle& root) const
+{
+    xmlNode* node = m_pDocument ? xmlDocGetRootElement(m_pDocument) : nullptr;
+    if (!node)
+        return false;
+    root.m_pNode = node;
+    return true;
+}
+
+bool CQV_XmlReader::HasRootElement() const
+{
+    return m_pDocument && xmlDocGetRootElement(m_pDocument);
+}
+
+bool CQV_XmlReader::GetRootNode(_xmlNode** ppNode) const
+{
+    xmlNode* node = m_pDocument ? xmlDocGetRootElement(m_pDocument) : nullptr;
+    if (!node || !ppNode)
+        return false;
+    *ppNode = node;
+    return true;
+}

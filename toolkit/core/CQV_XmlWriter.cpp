@@ -1,0 +1,438 @@
+#include "toolkit/core/CQV_XmlWriter.h"
+
+#include "toolkit/core/QV_Base64.h"
+#include "toolkit/core/QV_FileUtil_p.h"
+#include "toolkit/graphics/CQV_Color.h"
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char kWrapperStart[] = "<xml version=\"1.0\" encoding=\"UTF-8\">\n";
+const char kStandardDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+const char kMemoryWrapperStart[] = "<xml version=\"1.0\">\n";
+const char kMemoryStandardDeclaration[] = "<?xml version=\"1.0\" ?>\n";
+const char kWrapperEnd[] = "\n</xml>\n";
+const int64_t kMemoryStep = 1024000;
+
+const uint64_t kUnknownCode = 0x3F3F3F3Fu; // "????"
+
+template <class N>
+std::string Decimal(N n)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
+// printf "%g" (six significant digits), independent of the process locale.
+std::string General(double f)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+// printf "%.4f", independent of the process locale.
+std::string Fixed4(double f)
+{
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 4);
+    return std::string(buf, r.ptr);
+}
+
+// Length of the valid UTF-8 sequence starting at p, 0 when it is not one.
+size_t Utf8SequenceLength(const unsigned char* p)
+{
+    unsigned char c = p[0];
+    size_t n;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) // also stops at the terminating NUL
+            return 0;
+        cp = cp << 6 | (p[i] & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+std::string WideToValidUtf8(const wchar_t* pText)
+{
+    CQV_String s(pText);
+    std::unique_ptr<char[]> valid(s.DupValidUtf8());
+    return std::string(valid.get());
+}
+
+} // namespace
+
+CQV_FileWriterSettings::CQV_FileWriterSettings()
+    : nFileType(kUnknownCode),
+      nCreator(kUnknownCode),
+      fVersion(1.0f),
+      bRelativePaths(false),
+      bStandardDeclaration(false),
+      bWriteDeclaration(true)
+{
+}
+
+CQV_XmlWriter::CQV_XmlWriter() = default;
+
+CQV_XmlWriter::~CQV_XmlWriter()
+{
+    CQV_XmlWriter::Close();
+}
+
+void CQV_XmlWriter::SetFlags(const CQV_FileWriterSettings& settings)
+{
+    m_bRelativePaths = settings.bRelativePaths;
+    m_bStandardDeclaration = settings.bStandardDeclaration;
+    m_bWriteDeclaration = settings.bWriteDeclaration;
+}
+
+bool CQV_XmlWriter::Open(const CQV_Path& path, const CQV_FileWriterSettings& settings, bool bOverwrite)
+{
+    // An open writer keeps its document: taking the new path first would rename the
+    // unfinished output onto it at Close.
+    if (m_Stream.is_open())
+        return false;
+    m_DocumentPath = path;
+    SetFlags(settings);
+    const char* target = path.GetPathText();
+    if (!target || !*target)
+        return false;
+    struct stat st;
+    if (stat(target, &st) == 0) {
+        if (S_ISDIR(st.st_mode) || !bOverwrite)
+            return false;
+    }
+    if (!qv_file::CreateTempBeside(target, m_TempPath))
+        return false;
+    m_Stream.clear();
+    m_Stream.open(m_TempPath, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!m_Stream.is_open()) {
+        unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+        return false;
+    }
+    if (m_bWriteDeclaration) {
+        if (m_bStandardDeclaration)
+            WriteRaw(kStandardDeclaration, sizeof kStandardDeclaration - 1);
+        else
+            WriteRaw(kWrapperStart, sizeof kWrapperStart - 1);
+    }
+    return true;
+}
+
+bool CQV_XmlWriter::Close()
+{
+    if (!m_Stream.is_open())
+        return true;
+    if (m_bWriteDeclaration && !m_bStandardDeclaration)
+        m_Stream.write(kWrapperEnd, sizeof kWrapperEnd - 1);
+    else
+        m_Stream.write("\n", 1);
+    m_Stream.flush();
+    bool ok = m_Stream.good();
+    m_Stream.close();
+    ok = ok && !m_Stream.fail();
+    if (ok) {
+        ok = qv_file::CommitTemp(m_TempPath, m_DocumentPath.GetPathText());
+    } else {
+        // Keep what was there before rather than a truncated document.
+        unlink(m_TempPath.c_str());
+    }
+    m_TempPath.clear();
+    return ok;
+}
+
+void CQV_XmlWriter::WriteRaw(const char* pData, size_t nLength)
+{
+    if (m_Stream.is_open() && nLength > 0)
+        m_Stream.write(pData, static_cast<std::streamsize>(nLength));
+}
+
+void CQV_XmlWriter::WriteTagOpen(const char* pName, bool bCloseEmpty)
+{
+    std::string s = "<";
+    if (pName)
+        s += pName;
+    s += ' ';
+    if (bCloseEmpty)
+        s += "/>\n";
+    WriteRaw(s);
+}
+
+CQV_XmlWriter& CQV_XmlWriter::WriteText(const char* pText)
+{
+    if (pText)
+        WriteRaw(pText, std::strlen(pText));
+    return *this;
+}
+
+CQV_XmlWriter& CQV_XmlWriter::operator<<(const wchar_t* pText)
+{
+    if (pText)
+        WriteRaw(WideToValidUtf8(pText));
+    return *this;
+}
+
+CQV_XmlWriter& CQV_XmlWriter::operator<<(char c) { Write(c); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned char c) { Write(c); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned short n) { Write(n); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(short n) { Write(n); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned long n) { Write(n); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(long n) { Write(n); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(float f) { Write(f); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(double f) { Write(f); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned int n) { WriteRaw(Decimal(n)); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(long long n) { WriteRaw(Decimal(n)); return *this; }
+
+CQV_XmlWriter& CQV_XmlWriter::operator<<(bool b)
+{
+    if (b)
+        WriteRaw("true", 4);
+    else
+        WriteRaw("false", 5);
+    return *this;
+}
+
+CQV_XmlWriter& CQV_XmlWriter::operator<<(const CQV_Path& path)
+{
+    Write(path);
+    return *this;
+}
+
+void CQV_XmlWriter::Write(char c) { WriteRaw(&c, 1); }
+void CQV_XmlWriter::Write(unsigned char c) { WriteRaw(reinterpret_cast<const char*>(&c), 1); }
+void CQV_XmlWriter::Write(unsigned short n) { WriteRaw(Decimal(n)); }
+void CQV_XmlWriter::Write(short n) { WriteRaw(Decimal(n)); }
+void CQV_XmlWriter::Write(unsigned long n) { WriteRaw(Decimal(n)); }
+void CQV_XmlWriter::Write(long n) { WriteRaw(Decimal(n)); }
+void CQV_XmlWriter::Write(float f) { WriteRaw(General(f)); }
+void CQV_XmlWriter::Write(double f) { WriteRaw(General(f)); }
+
+std::string CQV_XmlWriter::PathValue(const CQV_Path& path) const
+{
+    // Without a document (memory writers) there is nothing to be relative to, and a
+    // relative text would later resolve against the wrong folder.
+    if (m_bRelativePaths && !m_DocumentPath.GetPathString().empty())
+        return CQV_Path::GetRelativePath(m_DocumentPath, path);
+    return path.GetPathString();
+}
+
+void CQV_XmlWriter::Write(const CQV_Path& path)
+{
+    WriteRaw(EscapeText(PathValue(path).c_str()));
+}
+
+std::string CQV_XmlWriter::EscapeText(const char* pText)
+{
+    std::string out;
+    if (!pText)
+        return out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
+    out.reserve(std::strlen(pText) + 16);
+    static const char kHex[] = "0123456789ABCDEF";
+    while (*p) {
+        unsigned char c = *p;
+        switch (c) {
+        case '"': out += "&quot;"; ++p; continue;
+        case '&': out += "&amp;"; ++p; continue;
+        case '\'': out += "&apos;"; ++p; continue;
+        case '<': out += "&lt;"; ++p; continue;
+        case '>': out += "&gt;"; ++p; continue;
+        case '\t': out += "&#x9;"; ++p; continue;
+        case '\n': out += "&#xA;"; ++p; continue;
+        case '\r': out += "&#xD;"; ++p; continue;
+        default: break;
+        }
+        if (c < 0x20) {
+            ++p; // not allowed in XML 1.0 in any form
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++p;
+        } else if (size_t n = Utf8SequenceLength(p)) {
+            out.append(reinterpret_cast<const char*>(p), n);
+            p += n;
+        } else {
+            out += "&#x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+            out += ';';
+            ++p;
+        }
+    }
+    return out;
+}
+
+void CQV_XmlWriter::WriteEscaped(const char* pText, bool /*bUtf8*/)
+{
+    if (pText)
+        WriteRaw(EscapeText(pText));
+}
+
+void CQV_XmlWriter::WriteEscapedText(const CQV_String& text)
+{
+    WriteEscaped(text.GetString(), true);
+}
+
+void CQV_XmlWriter::WriteEscapedWide(const wchar_t* pText)
+{
+    if (pText)
+        WriteEscaped(WideToValidUtf8(pText).c_str(), true);
+}
+
+void CQV_XmlWriter::WriteBase64Text(const char* pText)
+{
+    if (pText)
+        WriteBase64(pText, static_cast<long>(std::strlen(pText)));
+}
+
+long CQV_XmlWriter::WriteBase64(const void* pData, long nLength)
+{
+    if (!pData || nLength <= 0)
+        return 0;
+    std::vector<unsigned char> encoded;
+    if (!QV_Base64Encode(encoded, pData, nLength))
+        return 0;
+    WriteRaw(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    return static_cast<long>(encoded.size());
+}
+
+void CQV_XmlWriter::WriteColor(const CQV_Color& color)
+{
+    std::string s;
+    if (color.nColorMode == QV_COLOR_MODE_RGB) {
+        s = "rgb;" + Fixed4(color.fRed) + ";" + Fixed4(color.fGreen) + ";" + Fixed4(color.fBlue);
+    } else if (color.nColorMode == QV_COLOR_MODE_CMYK) {
+        s = "cmyk;" + Fixed4(color.fCyan) + ";" + Fixed4(color.fMagenta) + ";" + Fixed4(color.fYellow) + ";"
+            + Fixed4(color.fBlack);
+    } else {
+        return;
+    }
+    WriteRaw(s);
+}
+
+// Memory writer.
+
+CQV_XmlWriterMemory::CQV_XmlWriterMemory() = default;
+
+CQV_XmlWriterMemory::~CQV_XmlWriterMemory()
+{
+    ReleaseBuffer();
+}
+
+bool CQV_XmlWriterMemory::Open(const CQV_FileWriterSettings& settings)
+{
+    ReleaseBuffer();
+    m_pBuffer = new unsigned char[kMemoryStep];
+    m_nBufferSize = kMemoryStep;
+    m_nFree = kMemoryStep;
+    m_pWritePos = m_pBuffer;
+    SetFlags(settings);
+    m_bOpen = true;
+    if (m_bWriteDeclaration) {
+        if (m_bStandardDeclaration)
+            AppendText(kMemoryStandardDeclaration);
+        else
+            AppendText(kMemoryWrapperStart);
+    }
+    return true;
+}
+
+bool CQV_XmlWriterMemory::Close()
+{
+    if (!m_pBuffer)
+        return true;
+    // The end text goes in once, so Close followed by SaveToFile stays well-formed.
+    if (m_bOpen) {
+        if (m_bWriteDeclaration && !m_bStandardDeclaration)
+            AppendText(kWrapperEnd);
+        else
+            AppendText("\n");
+        m_bOpen = false;
+    }
+    std::memset(m_pWritePos, 0, static_cast<size_t>(m_nFree));
+    return true;
+}
+
+void CQV_XmlWriterMemory::Append(const void* pData, int64_t nCount)
+{
+    if (!pData || nCount <= 0)
+        return;
+    if (nCount > m_nFree) {
+        int64_t used = m_nBufferSize - m_nFree;
+        int64_t newSize = m_nBufferSize + nCount + kMemoryStep;
+        unsigned char* grown = new unsigned char[static_cast<size_t>(newSize)];
+        if (m_pBuffer) {
+            std::memcpy(grown, m_pBuffer, static_cast<size_t>(m_nBufferSize));
+            explicit_bzero(m_pBuffer, static_cast<size_t>(m_nBufferSize));
+            delete[] m_pBuffer;
+        }
+        m_pBuffer = grown;
+        m_pWritePos = grown + used;
+        m_nFree += nCount + kMemoryStep;
+        m_nBufferSize = newSize;
+    }
+    std::memcpy(m_pWritePos, pData, static_cast<size_t>(nCount));
+    m_pWritePos += nCount;
+    m_nFree -= nCount;
+}
+
+void CQV_XmlWriterMemory::AppendText(const char* pText)
+{
+    if (pText)
+        Append(pText, static_cast<int64_t>(std::strlen(pText)));
+}
+
+void CQV_XmlWriterMemory::AppendWide(const wchar_t* pText)
+{
+    if (pText) {
+        std::string s = WideToValidUtf8(pText);
+        Append(s.data(), static_cast<int64_t>(s.size()));
+    }
+}
+
+void CQV_XmlWriterMemory::WriteRaw(const char* pData, size_t nLength)
+{
+    Append(pData, static_cast<int64_t>(nLength));
+}
+
+bool CQV_XmlWriterMemory::SaveToFile(const CQV_Path& path)
+{
+    Close();
+    static const unsigned char kNothing = 0;
+    return QV_WriteWholeFile(path, m_pBuffer ? m_pBuffer : &kNothing, static_cast<size_t>(GetLength()), true);
+}
+
+void CQV_XmlWriterMemory::ReleaseBuffer()
+{
+    if (m_pBuffer) {
+        explicit_bzero(m_pBuffer, static_cast<size_t>(m_nBufferSize));
+        delete[] m_pBuffer;
+    }
+    m_pBuffer = nullptr;
+    m_pWritePos = nullptr;
+    m_nBufferSize = 0;
+    m_nFree = 0;
+    m_bOpen = false;
+}
