@@ -1,0 +1,1 @@
+mivora_bench(geometry_bench app_geometry)
