@@ -1,0 +1,72 @@
+#include "app/ui/Mivo_MessageBox.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr uint64_t kPlainNotice = QV_MB_OK | QV_MB_CRITICAL; // 257
+}
+
+bool Mivo_FormatMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, const char* pFormat, va_list args)
+{
+    if (!pOptions)
+        return false;
+    std::vector<char> buffer(256);
+    for (;;) {
+        va_list copy;
+        va_copy(copy, args);
+        int n = std::vsnprintf(buffer.data(), buffer.size(), pFormat ? pFormat : "", copy);
+        va_end(copy);
+        if (n < 0) {
+            buffer[0] = '\0';
+            break;
+        }
+        if (size_t(n) < buffer.size())
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    pOptions->Show(pTitle, buffer.data());
+    return true;
+}
+
+bool Mivo_ShowMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    Mivo_FormatMessageBox(pOptions, pTitle, pFormat, args);
+    va_end(args);
+    return true;
+}
+
+bool Mivo_ShowMessageBoxId(CQV_MessageBoxOptions* pOptions, unsigned long titleId, unsigned long formatId, ...)
+{
+    CQV_String title(titleId);
+    CQV_String format(formatId);
+    va_list args;
+    va_start(args, formatId);
+    Mivo_FormatMessageBox(pOptions, title.GetString(), format.GetString(), args);
+    va_end(args);
+    return true;
+}
+
+bool Mivo_MessageBox(void* pParent, const char* pTitle, const char* pFormat, ...)
+{
+    CQV_MessageBoxOptions options(pParent, kPlainNotice, nullptr, nullptr);
+    va_list args;
+    va_start(args, pFormat);
+    Mivo_FormatMessageBox(&options, pTitle, pFormat, args);
+    va_end(args);
+    return true;
+}
+
+bool Mivo_MessageBoxId(void* pParent, unsigned long titleId, unsigned long textId, ...)
+{
+    CQV_MessageBoxOptions options(pParent, kPlainNotice, nullptr, nullptr);
+    CQV_String title(titleId);
+    CQV_String format(textId);
+    va_list args;
+    va_start(args, textId);
+    Mivo_FormatMessageBox(&options, title.GetString(), format.GetString(), args);
+    va_end(args);
+    return true;
+}

@@ -1,0 +1,134 @@
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+
+#include <QCursor>
+#include <QWidget>
+
+CQV_Control* QV_GetCPPControl(QWidget* pView)
+{
+    auto* holder = dynamic_cast<CQVNS_CPPControlView*>(pView);
+    return holder ? holder->GetCPPControl() : nullptr;
+}
+
+CQVNS_Control_Impl::~CQVNS_Control_Impl()
+{
+    if (m_pHolderList)
+        std::erase(*m_pHolderList, this);
+    delete m_pCompanion;
+    m_pCompanion = nullptr;
+    m_pView = nullptr;
+}
+
+void CQVNS_Control_Impl::ForgetControl(CQV_Control* pControl)
+{
+    auto* holder = dynamic_cast<CQVNS_CPPControlView*>(m_pView.data());
+    if (holder && holder->GetCPPControl() == pControl)
+        holder->SetCPPControl(nullptr);
+    if (m_pCompanion && m_pCompanion->m_pControl == pControl)
+        m_pCompanion->m_pControl = nullptr;
+}
+
+bool CQVNS_Control_Impl::CreateCustom(CQV_Control* pControl)
+{
+    delete m_pCompanion;
+    m_pCompanion = new CQVNS_Control(pControl);
+    return true;
+}
+
+bool CQVNS_Control_Impl::Create(CQV_Control*, CQV_Dialog*, const QV_RECT&)
+{
+    return false;
+}
+
+bool CQVNS_Control_Impl::CreateWithText(CQV_Control*, CQV_Dialog*, const char*, const QV_RECT&)
+{
+    return false;
+}
+
+bool CQVNS_Control_Impl::LoadContextMenu(void*, const char*, int64_t, int64_t)
+{
+    // Context menus are bound by the menu classes; a plain control holds none.
+    return false;
+}
+
+bool CQVNS_Control_Impl::SetToolTip(const CQV_String& text)
+{
+    if (!m_pView)
+        return false;
+    m_pView->setToolTip(QString::fromUtf8(text.GetString()));
+    return true;
+}
+
+QV_FRAME CQVNS_Control_Impl::GetScreenRect()
+{
+    if (m_pView) {
+        if (!m_pView->parentWidget() && !m_pView->isWindow())
+            return QV_FRAME{};
+        QPoint origin = m_pView->mapToGlobal(QPoint(0, 0));
+        return QV_FRAME{double(origin.x()), double(origin.y()), double(m_pView->width()),
+                        double(m_pView->height())};
+    }
+    return m_pCompanion ? m_pCompanion->GetFrame() : QV_FRAME{};
+}
+
+QV_FRAME CQVNS_Control_Impl::GetFrame()
+{
+    if (m_pView) {
+        QRect g = m_pView->geometry();
+        return QV_FRAME{double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+    }
+    return m_pCompanion ? m_pCompanion->GetFrame() : QV_FRAME{};
+}
+
+void CQVNS_Control_Impl::SetFrame(const QV_FRAME& frame)
+{
+    if (m_pView)
+        m_pView->setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+}
+
+void CQVNS_Control_Impl::SetRect(const QV_RECT& rect)
+{
+    SetFrame(QV_RectToFrame(rect));
+}
+
+void CQVNS_Control_Impl::Show(bool show)
+{
+    if (m_pView)
+        m_pView->setHidden(!show);
+}
+
+void CQVNS_Control_Impl::Enable(bool enable)
+{
+    if (m_pView)
+        m_pView->setEnabled(enable);
+    else if (m_pCompanion)
+        m_pCompanion->SetEnabled(enable);
+}
+
+void CQVNS_Control_Impl::Redraw()
+{
+    if (m_pView)
+        m_pView->update();
+    else if (m_pCompanion)
+        m_pCompanion->Redraw();
+}
+
+void CQVNS_Control_Impl::RedrawRect(const QV_RECT& rect)
+{
+    if (m_pView)
+        m_pView->update(int(rect.left), int(rect.top), int(rect.right - rect.left), int(rect.bottom - rect.top));
+    else if (m_pCompanion)
+        m_pCompanion->Redraw();
+}
+
+void CQVNS_Control_Impl::SetFocus()
+{
+    if (m_pView)
+        m_pView->setFocus(Qt::OtherFocusReason);
+}
+
+bool CQVNS_Control_Impl::IsMouseInside()
+{
+    if (!m_pView)
+        return false;
+    return m_pView->rect().contains(m_pView->mapFromGlobal(QCursor::pos()));
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The native side of a control: holds the Qt widget (or, for a control the
+// program draws itself, a companion object) and answers the control's geometry,
+// visibility and focus requests.
+
+#include <cstdint>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/ui/CQV_Control.h"
+
+class CQVNS_Control;
+
+// Widgets that forward their events to a toolkit control keep a pointer back to
+// it. Plain Qt widgets do not; their events reach the dialog through signals.
+class CQVNS_CPPControlView {
+public:
+    virtual ~CQVNS_CPPControlView() = default;
+    void SetCPPControl(CQV_Control* pControl) { m_pCPPControl = pControl; }
+    CQV_Control* GetCPPControl() const { return m_pCPPControl; }
+
+protected:
+    CQV_Control* m_pCPPControl = nullptr;
+};
+
+// The control behind a widget, when the widget keeps one.
+CQV_Control* QV_GetCPPControl(QWidget* pView);
+
+class CQVNS_Control_Impl {
+public:
+    explicit CQVNS_Control_Impl(void* pOwner) : m_pOwner(pOwner) {}
+    CQVNS_Control_Impl(const CQVNS_Control_Impl&) = delete;
+    CQVNS_Control_Impl& operator=(const CQVNS_Control_Impl&) = delete;
+    virtual ~CQVNS_Control_Impl() = 0;
+
+    // Makes the companion object of a control drawn by the program.
+    virtual bool CreateCustom(CQV_Control* pControl);
+    virtual bool Attach(QWidget* pView) = 0;
+    virtual bool Create(CQV_Control* pOwner, CQV_Dialog* pParent, const QV_RECT& rect);
+    virtual bool CreateWithText(CQV_Control* pOwner, CQV_Dialog* pParent, const char* pTitle, const QV_RECT& rect);
+    virtual bool LoadContextMenu(void* pMenu, const char* pName, int64_t a, int64_t b);
+    virtual bool SetToolTip(const CQV_String& text);
+    virtual QV_FRAME GetScreenRect();
+    virtual QV_FRAME GetFrame();
+    virtual void SetFrame(const QV_FRAME& frame);
+    virtual void SetRect(const QV_RECT& rect);
+    virtual void Show(bool show);
+    virtual void Enable(bool enable);
+    virtual void Redraw();
+    virtual void RedrawRect(const QV_RECT& rect);
+    virtual void SetFocus();
+    virtual bool IsMouseInside();
+
+    QWidget* GetView() const { return m_pView; }
+    // The control is going away: its widget must not point back at it.
+    void ForgetControl(CQV_Control* pControl);
+    // A dialog that frees this bridge with itself keeps it in a list; a bridge
+    // deleted earlier (by a control that owns it) leaves that list.
+    void SetHolderList(std::vector<CQVNS_Control_Impl*>* pList) { m_pHolderList = pList; }
+    CQVNS_Control* GetCompanion() const { return m_pCompanion; }
+    void* GetOwner() const { return m_pOwner; }
+
+protected:
+    QPointer<QWidget> m_pView; // belongs to the widget tree, never deleted here
+    CQVNS_Control* m_pCompanion = nullptr; // owned
+    void* m_pOwner = nullptr;
+    std::vector<CQVNS_Control_Impl*>* m_pHolderList = nullptr;
+};
+
+// The companion object of a control drawn by the program itself.
+class CQVNS_Control {
+public:
+    explicit CQVNS_Control(CQV_Control* pControl) : m_pControl(pControl) {}
+    virtual ~CQVNS_Control() = default;
+
+    virtual void Show(bool) {}
+    virtual void Redraw() {}
+    // Subclasses draw the disabled look; the base keeps nothing.
+    virtual void SetEnabled(bool) {}
+    virtual bool SetToolTip(const char* pText) { return pText != nullptr; }
+    virtual QV_FRAME GetFrame() const { return m_Frame; }
+
+    CQV_Control* m_pControl = nullptr;
+    QV_FRAME m_Frame;
+};

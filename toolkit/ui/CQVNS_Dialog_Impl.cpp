@@ -1,0 +1,804 @@
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSpinBox>
+#include <QUiLoader>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include <cstring>
+#include <map>
+
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+namespace {
+
+std::map<std::string, QV_WindowControllerFactory>& WindowFactories()
+{
+    static std::map<std::string, QV_WindowControllerFactory> s_Map;
+    return s_Map;
+}
+
+std::map<std::string, QV_ViewControllerFactory>& ViewFactories()
+{
+    static std::map<std::string, QV_ViewControllerFactory> s_Map;
+    return s_Map;
+}
+
+CQVNS_WindowController* NewWindowController(const char* pClassName)
+{
+    auto it = WindowFactories().find(pClassName);
+    CQVNS_WindowController* c = it != WindowFactories().end() ? it->second() : new CQVNS_WindowController;
+    if (c)
+        c->m_ClassName = pClassName;
+    return c;
+}
+
+CQVNS_DialogViewController* NewViewController(const char* pClassName)
+{
+    auto it = ViewFactories().find(pClassName);
+    CQVNS_DialogViewController* c = it != ViewFactories().end() ? it->second() : new CQVNS_DialogViewController;
+    if (c)
+        c->m_ClassName = pClassName;
+    return c;
+}
+
+// Creates the program's own widget classes named in layout files.
+class QV_UiLoader : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* pParent, const QString& name) override
+    {
+        QWidget* w = nullptr;
+        if (className == QLatin1String("CQVNS_NSTextField"))
+            w = new CQVNS_NSTextField(pParent);
+        else if (className == QLatin1String("CQVNS_NSSecureTextField"))
+            w = new CQVNS_NSSecureTextField(pParent);
+        else if (className == QLatin1String("CQVNS_EditNSStepper"))
+            w = new CQVNS_EditNSStepper(pParent);
+        else if (!pParent && className == QLatin1String("QDialog"))
+            w = new CQVNS_DialogWindow(nullptr);
+        if (!w)
+            return QUiLoader::createWidget(className, pParent, name);
+        w->setObjectName(name);
+        return w;
+    }
+};
+
+bool FileExists(const std::string& path)
+{
+    return !path.empty() && QFile::exists(QString::fromStdString(path));
+}
+
+} // namespace
+
+void QV_RegisterWindowController(const char* pClassName, QV_WindowControllerFactory factory)
+{
+    if (pClassName && factory)
+        WindowFactories()[pClassName] = factory;
+}
+
+void QV_RegisterViewController(const char* pClassName, QV_ViewControllerFactory factory)
+{
+    if (pClassName && factory)
+        ViewFactories()[pClassName] = factory;
+}
+
+bool QV_FindLanguageNib(const char* pClassName, std::string* pPath)
+{
+    QV_RESOURCE_LOCATION* loc = QV_GetResourceLocation();
+    if (!pClassName || !*pClassName || std::strchr(pClassName, '/') || !loc || !loc->m_pFolder)
+        return false;
+    std::string path = loc->m_pFolder->GetPathString();
+    if (path.empty())
+        return false;
+    if (path.back() != '/')
+        path += '/';
+    path += pClassName;
+    path += ".ui";
+    if (!FileExists(path))
+        return false;
+    if (pPath)
+        *pPath = path;
+    return true;
+}
+
+bool QV_FindEnglishNib(const char* pClassName, std::string* pPath)
+{
+    if (!pClassName || !*pClassName || std::strchr(pClassName, '/'))
+        return false;
+    CQV_Path bundle;
+    if (!QV_GetBundlePath(&bundle))
+        return false;
+    std::string path = bundle.GetPathString();
+    if (path.empty())
+        return false;
+    if (path.back() != '/')
+        path += '/';
+    path += "ui/en/";
+    path += pClassName;
+    path += ".ui";
+    if (!FileExists(path))
+        return false;
+    if (pPath)
+        *pPath = path;
+    return true;
+}
+
+QWidget* QV_LoadUiFile(const std::string& path, QWidget* pParent)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QV_UiLoader loader;
+    QWidget* w = loader.load(&file, pParent);
+    if (!w)
+        qWarning("layout %s: %s", path.c_str(), qPrintable(loader.errorString()));
+    return w;
+}
+
+QString QV_TagToName(uint64_t tag)
+{
+    char text[5] = {char((tag >> 24) & 0xFF), char((tag >> 16) & 0xFF), char((tag >> 8) & 0xFF),
+                    char(tag & 0xFF), 0};
+    return QString::fromLatin1(text, 4);
+}
+
+uint64_t QV_NameToTag(const QString& name)
+{
+    if (name.size() != 4)
+        return 0;
+    uint64_t tag = 0;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return 0;
+        tag = (tag << 8) | c.unicode();
+    }
+    return tag;
+}
+
+// ---- window ----
+
+void CQVNS_DialogWindow::reject()
+{
+    if (!m_bClosingFromCode && m_pController && !m_pController->WindowShouldClose())
+        return;
+    QDialog::reject();
+}
+
+void CQVNS_DialogWindow::EndRun(int code)
+{
+    if (m_bRunning) {
+        done(code);
+        return;
+    }
+    m_PendingEnd = true;
+    m_PendingCode = code;
+    hide();
+}
+
+void CQVNS_DialogWindow::CloseFromCode()
+{
+    m_bClosingFromCode = true;
+    close();
+    m_bClosingFromCode = false;
+}
+
+void CQVNS_DialogWindow::closeEvent(QCloseEvent* pEvent)
+{
+    if (m_bClosingFromCode || !m_pController || m_pController->WindowShouldClose()) {
+        QDialog::closeEvent(pEvent);
+        return;
+    }
+    pEvent->ignore();
+}
+
+void CQVNS_DialogWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    if (m_pController && m_pController->m_pCPPDlg)
+        m_pController->m_pCPPDlg->OnSize(width(), height());
+}
+
+// ---- controllers ----
+
+QWidget* CQVNS_Controller::GetNativeControl(uint64_t tag) const
+{
+    QWidget* root = GetRootView();
+    if (!root || !tag)
+        return nullptr;
+    QString name = QV_TagToName(tag);
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QWidget*>(name);
+}
+
+void CQVNS_Controller::OnCommand(QWidget* pSender)
+{
+    if (!m_pCPPDlg || !pSender)
+        return;
+    int64_t result = 0;
+    m_pCPPDlg->OnCommand(QV_NameToTag(pSender->objectName()), &result);
+}
+
+void CQVNS_Controller::OnStepperAction(QWidget* pSender)
+{
+    QPointer<QSpinBox> spin = qobject_cast<QSpinBox*>(pSender);
+    if (!m_pCPPDlg || !spin)
+        return;
+    m_pCPPDlg->OnStepper(QV_NameToTag(spin->objectName()), spin->value() > 0 ? 1 : -1);
+    // The stepper only counts clicks: back to 0 so that the next click moves again.
+    if (spin) {
+        QSignalBlocker block(spin.data());
+        spin->setValue(0);
+    }
+}
+
+void CQVNS_Controller::ControlTextDidEndEditing(QWidget* pSender)
+{
+    if (!m_pCPPDlg)
+        return;
+    CQV_Control* control = QV_GetCPPControl(pSender);
+    m_pCPPDlg->OnEditEnd(nullptr, control ? control->GetImpl() : nullptr, control);
+}
+
+void CQVNS_Controller::WireControls()
+{
+    QWidget* root = GetRootView();
+    if (!root)
+        return;
+    const QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!QV_NameToTag(w->objectName()))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QObject::connect(button, &QAbstractButton::clicked, button, [this, button] { OnCommand(button); });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                             [this, edit] { ControlTextDidEndEditing(edit); });
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            spin->setRange(-1, 1);
+            spin->setValue(0);
+            QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, spin] { OnStepperAction(spin); });
+        }
+    }
+}
+
+CQVNS_DialogViewController::~CQVNS_DialogViewController()
+{
+    delete m_pView.data();
+}
+
+bool CQVNS_DialogViewController::LoadNib(const std::string& path, QWidget* pParent)
+{
+    QWidget* w = QV_LoadUiFile(path, pParent);
+    if (!w)
+        return false;
+    delete m_pView.data();
+    m_pView = w;
+    return true;
+}
+
+void CQVNS_DialogViewController::Enable(bool enable)
+{
+    if (m_pView)
+        m_pView->setEnabled(enable);
+}
+
+void CQVNS_DialogViewController::LoadView()
+{
+    WireControls();
+    if (m_pCPPDlg)
+        m_pCPPDlg->OnInitDialog();
+}
+
+CQVNS_WindowController::~CQVNS_WindowController()
+{
+    if (m_pWindow)
+        m_pWindow->m_pController = nullptr;
+    delete m_pWindow.data();
+}
+
+bool CQVNS_WindowController::LoadNib(const std::string& path, QWidget* pParent)
+{
+    QWidget* w = QV_LoadUiFile(path, pParent);
+    if (!w)
+        return false;
+    auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+    if (!window) {
+        // A layout whose top is a plain widget becomes the content of a window.
+        window = new CQVNS_DialogWindow(pParent);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(w);
+        window->setWindowTitle(w->windowTitle());
+        window->resize(w->size());
+    }
+    InitWithWindow(window);
+    return true;
+}
+
+void CQVNS_WindowController::InitWithWindow(CQVNS_DialogWindow* pWindow)
+{
+    if (m_pWindow && m_pWindow != pWindow) {
+        m_pWindow->m_pController = nullptr;
+        delete m_pWindow.data();
+    }
+    m_pWindow = pWindow;
+    if (pWindow)
+        pWindow->m_pController = this;
+}
+
+bool CQVNS_WindowController::WindowShouldClose()
+{
+    return !(m_pCPPDlg && m_pCPPDlg->OnClose());
+}
+
+void CQVNS_WindowController::WindowDidLoad()
+{
+    WireControls();
+    if (m_pCPPDlg)
+        m_pCPPDlg->OnInitDialog();
+}
+
+void CQVNS_WindowController::Show(bool show)
+{
+    if (!m_pWindow)
+        return;
+    if (show)
+        m_pWindow->show();
+    else
+        m_pWindow->hide();
+}
+
+// ---- view bridge ----
+
+CQVNS_Dialog_Impl::~CQVNS_Dialog_Impl()
+{
+    ReleaseController();
+}
+
+void CQVNS_Dialog_Impl::ReleaseController()
+{
+    if (m_bOwnsController)
+        delete m_pController;
+    m_pController = nullptr;
+    m_bOwnsController = false;
+}
+
+QWidget* CQVNS_Dialog_Impl::GetWidget() const
+{
+    return m_pController ? m_pController->GetRootView() : nullptr;
+}
+
+CQVNS_WindowController* CQVNS_Dialog_Impl::MakeWindowController(const char* pClassName, bool bLog)
+{
+    if (!pClassName || !*pClassName)
+        return nullptr;
+    CQVNS_WindowController* c = NewWindowController(pClassName);
+    if (!c)
+        return nullptr;
+    std::string path;
+    bool loaded = false;
+    if (QV_FindLanguageNib(pClassName, &path)) {
+        if (bLog)
+            qInfo("LoadDialog xib");
+        loaded = c->LoadNib(path, nullptr);
+    }
+    if (!loaded) {
+        if (bLog)
+            qInfo("LoadDialog english");
+        loaded = QV_FindEnglishNib(pClassName, &path) && c->LoadNib(path, nullptr);
+    }
+    if (!loaded) {
+        if (bLog)
+            qInfo("LoadDialog 4");
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
+bool CQVNS_Dialog_Impl::CreateWindow(int64_t left, int64_t top, int64_t width, int64_t height, uint64_t style)
+{
+    auto* window = new CQVNS_DialogWindow(nullptr);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & 4)
+        flags |= Qt::WindowCloseButtonHint;
+    window->setWindowFlags(flags);
+    window->setGeometry(int(left), int(top), int(width), int(height));
+    if (!(style & 16))
+        window->setFixedSize(int(width), int(height));
+    auto* content = new CQVNS_ViewFlipped(window);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+
+    auto* c = new CQVNS_WindowController;
+    c->InitWithWindow(window);
+    ReleaseController();
+    SetController(c);
+    m_bOwnsController = true;
+    if (m_pOwner)
+        m_pOwner->OnInitDialog();
+    if (style & 2)
+        c->Show(true);
+    return true;
+}
+
+bool CQVNS_Dialog_Impl::LoadDialog(const char* pClassName)
+{
+    qInfo("LoadDialog %s", pClassName ? pClassName : "");
+    CQVNS_WindowController* c = MakeWindowController(pClassName, true);
+    if (!c)
+        return false;
+    ReleaseController();
+    SetController(c);
+    m_bOwnsController = true;
+    c->WindowDidLoad();
+    return true;
+}
+
+bool CQVNS_Dialog_Impl::LoadView(const char* pClassName)
+{
+    if (!pClassName || !*pClassName)
+        return false;
+    CQVNS_DialogViewController* c = NewViewController(pClassName);
+    if (!c)
+        return false;
+    std::string path;
+    bool loaded = QV_FindLanguageNib(pClassName, &path) && c->LoadNib(path, nullptr);
+    if (!loaded)
+        loaded = QV_FindEnglishNib(pClassName, &path) && c->LoadNib(path, nullptr);
+    if (!loaded) {
+        delete c;
+        return false;
+    }
+    ReleaseController();
+    SetController(c);
+    // Kept with the bridge so that the view lives as long as its dialog.
+    m_bOwnsController = true;
+    c->LoadView();
+    return true;
+}
+
+int64_t CQVNS_Dialog_Impl::DoModal(const char* pClassName)
+{
+    CQVNS_WindowController* c = MakeWindowController(pClassName, false);
+    if (!c)
+        return -1;
+    ReleaseController();
+    SetController(c);
+    // Kept until the next load or the dialog's end, so that controls read
+    // after the run still find their widgets.
+    m_bOwnsController = true;
+    QPointer<CQVNS_DialogWindow> window = c->GetWindow();
+    window->m_PendingEnd = false;
+    c->WindowDidLoad();
+    if (window->m_PendingEnd)
+        return window->m_PendingCode;
+    window->m_bRunning = true;
+    int code = window->exec();
+    if (window)
+        window->m_bRunning = false;
+    return code;
+}
+
+bool CQVNS_Dialog_Impl::LoadContextMenu(void*, const char*, int64_t, int64_t)
+{
+    return false;
+}
+
+int64_t CQVNS_Dialog_Impl::RunModal()
+{
+    auto* dialog = dynamic_cast<CQVNS_DialogWindow*>(GetWidget() ? GetWidget()->window() : nullptr);
+    if (!dialog)
+        return -1;
+    if (QScreen* screen = dialog->screen()) {
+        QRect s = screen->geometry();
+        dialog->move((s.width() - dialog->width()) / 2, (s.height() - dialog->height()) / 2);
+    }
+    dialog->m_PendingEnd = false;
+    dialog->m_bRunning = true;
+    int code = dialog->exec();
+    dialog->m_bRunning = false;
+    return code;
+}
+
+bool CQVNS_Dialog_Impl::SetController(CQVNS_Controller* pController)
+{
+    if (!pController)
+        return false;
+    if (pController != m_pController)
+        ReleaseController();
+    m_pController = pController;
+    pController->m_pCPPDlg = m_pOwner;
+    return true;
+}
+
+bool CQVNS_Dialog_Impl::EndModal(int64_t code)
+{
+    if (!m_pController)
+        return false;
+    QWidget* w = GetWidget();
+    if (auto* window = dynamic_cast<CQVNS_DialogWindow*>(w ? w->window() : nullptr))
+        window->EndRun(int(code));
+    return true;
+}
+
+QV_FRAME CQVNS_Dialog_Impl::GetClientRect()
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return QV_FRAME{};
+    QRect g = w->geometry();
+    return QV_FRAME{double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+}
+
+QV_FRAME CQVNS_Dialog_Impl::GetWindowRect()
+{
+    return CQVNS_Dialog_Impl::GetClientRect();
+}
+
+void CQVNS_Dialog_Impl::SetWindowRect(const QV_RECT& rect)
+{
+    SetWindowFrame(QV_RectToFrame(rect));
+}
+
+void CQVNS_Dialog_Impl::SetWindowFrame(const QV_FRAME& frame)
+{
+    if (QWidget* w = GetWidget())
+        w->setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+}
+
+QV_NATIVE_VIEW CQVNS_Dialog_Impl::GetNativeControl(uint64_t id, CQV_Control* pControl)
+{
+    if (!m_pController)
+        return nullptr;
+    QWidget* view = m_pController->GetNativeControl(id);
+    if (auto* holder = dynamic_cast<CQVNS_CPPControlView*>(view))
+        holder->SetCPPControl(pControl);
+    return view;
+}
+
+bool CQVNS_Dialog_Impl::Detach()
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return false;
+    w->hide();
+    w->setParent(nullptr);
+    return true;
+}
+
+static bool AttachChildTo(QWidget* pContainer, CQV_Dialog* pChild)
+{
+    if (!pContainer || !pChild || !pChild->GetDialogImpl())
+        return false;
+    QWidget* child = pChild->GetDialogImpl()->GetWidget();
+    if (!child)
+        return false;
+    if (pChild->IsChildWindowMode()) {
+        QWidget* window = child->window();
+        window->setParent(pContainer->window(), Qt::Tool);
+        window->setVisible(true);
+    } else {
+        child->setParent(pContainer);
+        child->show();
+    }
+    return true;
+}
+
+bool CQVNS_Dialog_Impl::AttachChild(CQV_Dialog* pChild)
+{
+    if (!m_pController)
+        return false;
+    return AttachChildTo(m_pController->GetRootView(), pChild);
+}
+
+bool CQVNS_Dialog_Impl::AddSubview(CQV_Control* pControl)
+{
+    QWidget* root = GetWidget();
+    auto* view = static_cast<QWidget*>(pControl ? pControl->GetNativeView() : nullptr);
+    if (!root || !view)
+        return false;
+    view->setParent(root);
+    view->show();
+    return true;
+}
+
+QV_FRAME CQVNS_Dialog_Impl::GetBounds()
+{
+    QWidget* w = GetWidget();
+    return w ? QV_FRAME{0.0, 0.0, double(w->width()), double(w->height())} : QV_FRAME{};
+}
+
+void CQVNS_Dialog_Impl::SetBounds(const QV_RECT& rect)
+{
+    SetBounds(QV_RectToFrame(rect));
+}
+
+void CQVNS_Dialog_Impl::SetBounds(const QV_FRAME& frame)
+{
+    // Widgets have no separate bounds origin; only the size carries over.
+    if (QWidget* w = GetWidget())
+        w->resize(int(frame.width), int(frame.height));
+}
+
+void CQVNS_Dialog_Impl::Redraw()
+{
+    if (QWidget* w = GetWidget())
+        w->update();
+}
+
+void CQVNS_Dialog_Impl::SetTitle(const char*) {}
+
+bool CQVNS_Dialog_Impl::IsVisible()
+{
+    QWidget* w = GetWidget();
+    return w && !w->isHidden();
+}
+
+void CQVNS_Dialog_Impl::Show(bool show)
+{
+    if (QWidget* w = GetWidget())
+        w->setHidden(!show);
+}
+
+void CQVNS_Dialog_Impl::BringToFront()
+{
+    if (QWidget* w = GetWidget())
+        w->window()->activateWindow();
+}
+
+void CQVNS_Dialog_Impl::Close() {}
+
+void CQVNS_Dialog_Impl::Enable(bool enable)
+{
+    if (auto* c = dynamic_cast<CQVNS_DialogViewController*>(m_pController))
+        c->Enable(enable);
+}
+
+// ---- window bridge ----
+
+CQVNS_WindowController* CQVNS_Window_Impl::GetWindowController() const
+{
+    return dynamic_cast<CQVNS_WindowController*>(m_pController);
+}
+
+bool CQVNS_Window_Impl::EndModal(int64_t code)
+{
+    CQVNS_WindowController* c = GetWindowController();
+    if (c && c->GetWindow()) {
+        c->GetWindow()->EndRun(int(code));
+        Close();
+    }
+    return true;
+}
+
+QV_FRAME CQVNS_Window_Impl::GetClientRect()
+{
+    QWidget* w = GetWidget();
+    return w ? QV_FRAME{0.0, 0.0, double(w->width()), double(w->height())} : QV_FRAME{};
+}
+
+QV_FRAME CQVNS_Window_Impl::GetWindowRect()
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return QV_FRAME{};
+    QRect g = w->geometry();
+    return QV_FRAME{double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+}
+
+void CQVNS_Window_Impl::SetWindowRect(const QV_RECT& rect)
+{
+    SetWindowFrame(QV_RectToFrame(rect));
+}
+
+void CQVNS_Window_Impl::SetWindowFrame(const QV_FRAME& frame)
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return;
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(int(frame.width), int(frame.height));
+    w->setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+}
+
+bool CQVNS_Window_Impl::Detach()
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return true;
+    if (m_pOwner && m_pOwner->IsChildWindowMode()) {
+        w->hide();
+        w->setParent(nullptr, Qt::Window);
+    } else {
+        w->hide();
+        w->setParent(nullptr);
+    }
+    return true;
+}
+
+bool CQVNS_Window_Impl::AttachChild(CQV_Dialog* pChild)
+{
+    CQVNS_WindowController* c = GetWindowController();
+    if (!c || !c->GetWindow())
+        return false;
+    if (!AttachChildTo(c->GetWindow(), pChild))
+        return false;
+    if (pChild->GetDialogImpl() && pChild->GetDialogImpl()->GetController())
+        pChild->GetDialogImpl()->GetController()->SetAutoLayoutConstraints();
+    return true;
+}
+
+bool CQVNS_Window_Impl::AddSubview(CQV_Control* pControl)
+{
+    if (!GetWindowController())
+        return false;
+    return CQVNS_Dialog_Impl::AddSubview(pControl);
+}
+
+void CQVNS_Window_Impl::Redraw()
+{
+    if (QWidget* w = GetWidget())
+        w->repaint();
+}
+
+void CQVNS_Window_Impl::SetTitle(const char* pText)
+{
+    if (QWidget* w = GetWidget())
+        w->setWindowTitle(QString::fromUtf8(pText ? pText : ""));
+}
+
+bool CQVNS_Window_Impl::IsVisible()
+{
+    QWidget* w = GetWidget();
+    return w && w->isVisible();
+}
+
+void CQVNS_Window_Impl::Show(bool show)
+{
+    if (CQVNS_WindowController* c = GetWindowController())
+        c->Show(show);
+}
+
+void CQVNS_Window_Impl::BringToFront()
+{
+    if (QWidget* w = GetWidget())
+        w->raise();
+}
+
+void CQVNS_Window_Impl::Close()
+{
+    CQVNS_WindowController* c = GetWindowController();
+    if (c && c->GetWindow())
+        c->GetWindow()->CloseFromCode();
+}
+
+void CQVNS_Window_Impl::Enable(bool) {}
+
+QV_NATIVE_VIEW CQVNS_Window_Impl::GetNativeControlRaw(uint64_t id)
+{
+    return m_pController ? m_pController->GetNativeControl(id) : nullptr;
+}
+
+void CQVNS_Window_Impl::StartTimer(uint64_t timerId)
+{
+    if (CQVNS_WindowController* c = GetWindowController())
+        c->StartTimer(timerId);
+}
+
+void CQVNS_Window_Impl::KillTimer(uint64_t timerId)
+{
+    if (CQVNS_WindowController* c = GetWindowController())
+        c->KillTimer(timerId);
+}

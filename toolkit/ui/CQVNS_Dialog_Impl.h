@@ -1,0 +1,199 @@
+#pragma once
+// The native side of a dialog. A view bridge (CQVNS_Dialog_Impl) holds a view
+// controller for panes and embedded pages; a window bridge (CQVNS_Window_Impl)
+// holds a window controller. Layouts are Qt Designer files named after the
+// controller class, found in the chosen language's folder, else in English.
+
+#include <cstdint>
+#include <string>
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/ui/CQV_Control.h"
+
+class CQV_Dialog;
+
+// The window of a window controller: routes closing and Escape to the dialog.
+class CQVNS_DialogWindow : public QDialog {
+public:
+    explicit CQVNS_DialogWindow(QWidget* pParent = nullptr) : QDialog(pParent) {}
+    class CQVNS_WindowController* m_pController = nullptr;
+
+    void reject() override;
+    // Ends a running modal loop with the code; before the loop starts the code
+    // is kept so that the run ends at once.
+    void EndRun(int code);
+    // Closes without asking the dialog (the dialog asked for it).
+    void CloseFromCode();
+
+    bool m_bRunning = false;
+    bool m_PendingEnd = false;
+    int m_PendingCode = 0;
+    bool m_bClosingFromCode = false;
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+};
+
+// The plain content view of windows built in code; already y-down.
+class CQVNS_ViewFlipped : public QWidget {
+public:
+    explicit CQVNS_ViewFlipped(QWidget* pParent = nullptr) : QWidget(pParent) {}
+};
+
+// What both controller kinds share: the back pointer to the dialog, the tag
+// lookup and the forwarding of widget signals to the dialog's handlers.
+class CQVNS_Controller {
+public:
+    CQVNS_Controller() = default;
+    CQVNS_Controller(const CQVNS_Controller&) = delete;
+    CQVNS_Controller& operator=(const CQVNS_Controller&) = delete;
+    virtual ~CQVNS_Controller() = default;
+
+    // The widget that holds the controls (a view, or a window's content).
+    virtual QWidget* GetRootView() const = 0;
+    // Loads the layout file; false when it cannot be read.
+    virtual bool LoadNib(const std::string& path, QWidget* pParent) = 0;
+
+    QWidget* GetNativeControl(uint64_t tag) const;
+    void OnCommand(QWidget* pSender);
+    void OnStepperAction(QWidget* pSender);
+    void ControlTextDidEndEditing(QWidget* pSender);
+    // Qt lays out from the top already.
+    virtual void FlipViews() {}
+    virtual void SetAutoLayoutConstraints() {}
+    // Connects the signals of every tagged widget to the handlers above.
+    void WireControls();
+
+    CQV_Dialog* m_pCPPDlg = nullptr;
+    std::string m_ClassName;
+};
+
+class CQVNS_DialogViewController : public CQVNS_Controller {
+public:
+    ~CQVNS_DialogViewController() override;
+    QWidget* GetRootView() const override { return m_pView; }
+    bool LoadNib(const std::string& path, QWidget* pParent) override;
+    void Enable(bool enable);
+    // Calls the dialog's OnInitDialog once the view exists.
+    virtual void LoadView();
+
+    QPointer<QWidget> m_pView;
+};
+
+class CQVNS_WindowController : public CQVNS_Controller {
+public:
+    ~CQVNS_WindowController() override;
+    QWidget* GetRootView() const override { return m_pWindow; }
+    bool LoadNib(const std::string& path, QWidget* pParent) override;
+    // Adopts a window built in code.
+    void InitWithWindow(CQVNS_DialogWindow* pWindow);
+    const std::string& WindowNibName() const { return m_ClassName; }
+    bool WindowShouldClose();
+    // Wires the controls and calls the dialog's OnInitDialog.
+    virtual void WindowDidLoad();
+    void Show(bool show);
+    virtual void StartTimer(uint64_t) {}
+    virtual void KillTimer(uint64_t) {}
+    CQVNS_DialogWindow* GetWindow() const { return m_pWindow; }
+
+    QPointer<CQVNS_DialogWindow> m_pWindow;
+};
+
+typedef CQVNS_WindowController* (*QV_WindowControllerFactory)();
+typedef CQVNS_DialogViewController* (*QV_ViewControllerFactory)();
+// Controller classes that add behaviour register here under their class name;
+// any other name gets the base controller for its layout file.
+void QV_RegisterWindowController(const char* pClassName, QV_WindowControllerFactory factory);
+void QV_RegisterViewController(const char* pClassName, QV_ViewControllerFactory factory);
+
+// The layout file of a controller class in the chosen language's folder.
+bool QV_FindLanguageNib(const char* pClassName, std::string* pPath);
+// The layout file among the application's own English layouts.
+bool QV_FindEnglishNib(const char* pClassName, std::string* pPath);
+// Loads a layout file with the program's own widget classes available.
+QWidget* QV_LoadUiFile(const std::string& path, QWidget* pParent);
+
+// A tag as a widget object name: the four characters, most significant first.
+QString QV_TagToName(uint64_t tag);
+// An object name as a tag; 0 when the name is not four characters.
+uint64_t QV_NameToTag(const QString& name);
+
+class CQVNS_Dialog_Impl {
+public:
+    explicit CQVNS_Dialog_Impl(CQV_Dialog* pOwner) : m_pOwner(pOwner) {}
+    CQVNS_Dialog_Impl(const CQVNS_Dialog_Impl&) = delete;
+    CQVNS_Dialog_Impl& operator=(const CQVNS_Dialog_Impl&) = delete;
+    virtual ~CQVNS_Dialog_Impl();
+
+    virtual bool CreateWindow(int64_t left, int64_t top, int64_t width, int64_t height, uint64_t style);
+    virtual bool LoadDialog(const char* pClassName);
+    virtual bool LoadView(const char* pClassName);
+    virtual int64_t DoModal(const char* pClassName);
+    virtual bool LoadContextMenu(void* pMenu, const char* pName, int64_t a, int64_t b);
+    virtual int64_t RunModal();
+    virtual bool SetController(CQVNS_Controller* pController);
+    virtual bool EndModal(int64_t code);
+    virtual QV_FRAME GetClientRect();
+    virtual QV_FRAME GetWindowRect();
+    virtual void SetWindowRect(const QV_RECT& rect);
+    virtual void SetWindowFrame(const QV_FRAME& frame);
+    virtual QV_NATIVE_VIEW GetNativeControl(uint64_t id, CQV_Control* pControl);
+    virtual bool Detach();
+    virtual bool AttachChild(CQV_Dialog* pChild);
+    virtual bool AddSubview(CQV_Control* pControl);
+    virtual QV_FRAME GetBounds();
+    virtual void SetBounds(const QV_RECT& rect);
+    virtual void SetBounds(const QV_FRAME& frame);
+    virtual void Redraw();
+    virtual void SetTitle(const char* pText);
+    virtual bool IsVisible();
+    virtual void Show(bool show);
+    virtual void BringToFront();
+    virtual void Close();
+    virtual void Enable(bool enable);
+
+    CQVNS_Controller* GetController() const { return m_pController; }
+    CQV_Dialog* GetOwner() const { return m_pOwner; }
+    // The widget this dialog shows: its view, or its window.
+    QWidget* GetWidget() const;
+
+protected:
+    // The controller of a window loaded by name; null when no layout exists.
+    CQVNS_WindowController* MakeWindowController(const char* pClassName, bool bLog);
+    void ReleaseController();
+
+    CQVNS_Controller* m_pController = nullptr;
+    CQV_Dialog* m_pOwner = nullptr;
+    bool m_bOwnsController = false;
+};
+
+class CQVNS_Window_Impl : public CQVNS_Dialog_Impl {
+public:
+    using CQVNS_Dialog_Impl::CQVNS_Dialog_Impl;
+
+    bool EndModal(int64_t code) override;
+    QV_FRAME GetClientRect() override;
+    QV_FRAME GetWindowRect() override;
+    void SetWindowRect(const QV_RECT& rect) override;
+    void SetWindowFrame(const QV_FRAME& frame) override;
+    bool Detach() override;
+    bool AttachChild(CQV_Dialog* pChild) override;
+    bool AddSubview(CQV_Control* pControl) override;
+    void Redraw() override;
+    void SetTitle(const char* pText) override;
+    bool IsVisible() override;
+    void Show(bool show) override;
+    void BringToFront() override;
+    void Close() override;
+    void Enable(bool enable) override;
+
+    QV_NATIVE_VIEW GetNativeControlRaw(uint64_t id);
+    void StartTimer(uint64_t timerId);
+    void KillTimer(uint64_t timerId);
+
+    CQVNS_WindowController* GetWindowController() const;
+};

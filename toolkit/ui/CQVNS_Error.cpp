@@ -1,0 +1,48 @@
+#include "toolkit/ui/CQVNS_Error.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+uint64_t CQVNS_Error::MessageBox(CQV_MessageBoxOptions* pOptions, uint64_t flags, const char* pTitle,
+                                 const char* pMessage)
+{
+    QMessageBox box;
+    box.setText(QString::fromUtf8(pTitle ? pTitle : ""));
+    box.setInformativeText(QString::fromUtf8(pMessage ? pMessage : ""));
+    if (flags & QV_MB_CRITICAL)
+        box.setIcon(QMessageBox::Critical);
+    else if (flags & QV_MB_WARNING)
+        box.setIcon(QMessageBox::Warning);
+    else if (flags & QV_MB_INFORMATIONAL)
+        box.setIcon(QMessageBox::Information);
+    else
+        box.setIcon(QMessageBox::Warning);
+
+    QV_MESSAGE_BUTTON buttons[3];
+    int count = pOptions ? QV_GetMessageBoxButtons(*pOptions, flags, buttons) : 0;
+    QPushButton* made[3] = {};
+    for (int i = 0; i < count; ++i)
+        made[i] = box.addButton(QString::fromUtf8(buttons[i].text.GetString()), QMessageBox::ActionRole);
+    if (count > 0)
+        box.setDefaultButton(made[0]);
+    if (count == 0)
+        box.setStandardButtons(QMessageBox::Ok);
+    const bool noYesSet = (flags & (QV_MB_OK | QV_MB_OK_CANCEL | QV_MB_RETRY_CANCEL)) == 0 && (flags & QV_MB_NO_YES);
+    if ((flags & QV_MB_ESCAPE_FIRST) && noYesSet && count >= 2) {
+        box.setEscapeButton(made[0]);
+        box.setDefaultButton(made[1]);
+    }
+    box.exec();
+
+    uint64_t result = QV_RESULT_OK;
+    QAbstractButton* clicked = box.clickedButton();
+    for (int i = 0; i < count; ++i)
+        if (clicked && clicked == made[i])
+            result = buttons[i].result;
+    if (pOptions)
+        pOptions->Complete(result);
+    return result;
+}
