@@ -1,0 +1,1 @@
+mivora_bench(graphics_bench toolkit_graphics)
