@@ -39,7 +39,9 @@ function(mivora_test lib)
     MIVORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     MIVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+    PROPERTIES
+      ENVIRONMENT "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+      ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # mivora_bench(<name> <library-target>...)
