@@ -1,0 +1,1 @@
+mivora_bench(filters_bench toolkit_graphics)

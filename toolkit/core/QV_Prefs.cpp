@@ -1,0 +1,724 @@
+#include "toolkit/core/QV_Prefs.h"
+
+#include "toolkit/core/CQV_String.h"
+
+#include <utf8.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum : int64_t {
+    kErrRemoveKey = 602,
+    kErrSync = 603,
+    kErrStringKey = 604,
+    kErrStringValue = 605,
+    kErrRealKey = 606,
+    kErrRealValue = 607,
+    kErrIntegerKey = 608,
+    kErrIntegerValue = 609,
+    kErrBoolKey = 610,
+    kErrDataKey = 611,
+};
+
+enum class Kind { Integer, Float, Double, Bool, Text, Data };
+
+struct Value
+{
+    Kind kind = Kind::Integer;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string bytes; // text or raw data
+};
+
+using ValueMap = std::map<std::string, Value>;
+// A pending change: a value to set, or none to remove the key.
+using ChangeMap = std::map<std::string, std::optional<Value>>;
+
+const char* const kHeader = "# Mivora preferences 1";
+
+bool KeyIsValid(const char* key)
+{
+    return key != nullptr && utf8::is_valid(key, key + std::strlen(key));
+}
+
+std::string ConfigFolder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // Relative values are invalid by the XDG rules and are ignored.
+    if (xdg != nullptr && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.config";
+    return std::string();
+}
+
+std::string ProgramDomain()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) {
+        buffer[n] = '\0';
+        const char* slash = std::strrchr(buffer, '/');
+        return slash != nullptr ? slash + 1 : buffer;
+    }
+    return "mivora";
+}
+
+bool DomainIsSafe(const std::string& id)
+{
+    if (id.empty() || id == "." || id == ".." || id.size() > 200)
+        return false;
+    for (unsigned char c : id) {
+        if (c == '/' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return utf8::is_valid(id.begin(), id.end());
+}
+
+// --- file format: one "kind<TAB>key<TAB>value" line per key, escaped ---
+
+void Escape(std::string& out, const std::string& text)
+{
+    static const char* const hex = "0123456789abcdef";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool Unescape(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size())
+            return false;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'x': {
+            if (i + 2 >= text.size())
+                return false;
+            const int hi = HexValue(text[i + 1]);
+            const int lo = HexValue(text[i + 2]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+template <typename T> std::string NumberText(T value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+template <typename T> bool ParseNumber(const std::string& text, T& value)
+{
+    if (text.empty())
+        return false;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::string Serialize(const ValueMap& values)
+{
+    static const char* const hex = "0123456789abcdef";
+    std::string out = kHeader;
+    out += '\n';
+    for (const auto& [key, value] : values) {
+        std::string line;
+        switch (value.kind) {
+        case Kind::Integer: line = "integer\t"; break;
+        case Kind::Float: line = "float\t"; break;
+        case Kind::Double: line = "double\t"; break;
+        case Kind::Bool: line = "bool\t"; break;
+        case Kind::Text: line = "text\t"; break;
+        case Kind::Data: line = "data\t"; break;
+        }
+        Escape(line, key);
+        line += '\t';
+        switch (value.kind) {
+        case Kind::Integer: line += NumberText(value.integer); break;
+        case Kind::Float: line += NumberText(static_cast<float>(value.real)); break;
+        case Kind::Double: line += NumberText(value.real); break;
+        case Kind::Bool: line += value.integer != 0 ? "true" : "false"; break;
+        case Kind::Text: Escape(line, value.bytes); break;
+        case Kind::Data:
+            for (unsigned char c : value.bytes) {
+                line += hex[c >> 4];
+                line += hex[c & 15];
+            }
+            break;
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+bool ParseLine(const std::string& line, std::string& key, Value& value)
+{
+    const size_t tab1 = line.find('\t');
+    if (tab1 == std::string::npos)
+        return false;
+    const size_t tab2 = line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos)
+        return false;
+    const std::string kind = line.substr(0, tab1);
+    if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key) || !KeyIsValid(key.c_str()))
+        return false;
+    const std::string text = line.substr(tab2 + 1);
+    if (kind == "integer") {
+        value.kind = Kind::Integer;
+        return ParseNumber(text, value.integer);
+    }
+    if (kind == "float") {
+        float f = 0;
+        value.kind = Kind::Float;
+        if (!ParseNumber(text, f))
+            return false;
+        value.real = f;
+        return true;
+    }
+    if (kind == "double") {
+        value.kind = Kind::Double;
+        return ParseNumber(text, value.real);
+    }
+    if (kind == "bool") {
+        value.kind = Kind::Bool;
+        if (text != "true" && text != "false")
+            return false;
+        value.integer = text == "true" ? 1 : 0;
+        return true;
+    }
+    if (kind == "text") {
+        value.kind = Kind::Text;
+        return Unescape(text, value.bytes);
+    }
+    if (kind == "data") {
+        value.kind = Kind::Data;
+        if (text.size() % 2 != 0)
+            return false;
+        value.bytes.clear();
+        for (size_t i = 0; i < text.size(); i += 2) {
+            const int hi = HexValue(text[i]);
+            const int lo = HexValue(text[i + 1]);
+            if (hi < 0 || lo < 0)
+                return false;
+            value.bytes += static_cast<char>(hi * 16 + lo);
+        }
+        return true;
+    }
+    return false;
+}
+
+// Reads a domain file; a missing file is an empty domain. Lines that cannot be
+// read are skipped rather than failing the whole store.
+ValueMap ReadValues(const std::string& path)
+{
+    ValueMap values;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return values;
+    std::string content;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, n);
+    std::fclose(file);
+
+    size_t pos = 0;
+    while (pos < content.size()) {
+        size_t end = content.find('\n', pos);
+        if (end == std::string::npos)
+            end = content.size();
+        const std::string line = content.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string key;
+        Value value;
+        if (ParseLine(line, key, value))
+            values[key] = std::move(value);
+    }
+    return values;
+}
+
+// Holds an flock on "<file>.lock" for the lifetime of the object.
+class DomainLock
+{
+public:
+    DomainLock(const std::string& file, int operation)
+    {
+        m_Fd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_Fd < 0)
+            return;
+        while (flock(m_Fd, operation) != 0) {
+            if (errno != EINTR) {
+                ::close(m_Fd);
+                m_Fd = -1;
+                return;
+            }
+        }
+    }
+    ~DomainLock()
+    {
+        if (m_Fd >= 0) {
+            flock(m_Fd, LOCK_UN);
+            ::close(m_Fd);
+        }
+    }
+    bool IsHeld() const { return m_Fd >= 0; }
+
+private:
+    int m_Fd = -1;
+};
+
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = folder.find('/', pos + 1);
+        partial = folder.substr(0, pos);
+        if (partial.empty())
+            continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file as a whole: a reader sees the old or the new content, never a mix.
+bool ReplaceFile(const std::string& path, const std::string& data)
+{
+    std::string tempName = path + ".XXXXXX";
+    std::vector<char> name(tempName.begin(), tempName.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = std::rename(name.data(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(name.data());
+    return ok;
+}
+
+} // namespace
+
+struct QV_PrefsStore
+{
+    std::string domain;
+    std::string file;
+    bool synchronisedAtOpen = false;
+    ValueMap values;  // as read at open
+    ChangeMap changes; // this handle's writes, applied over the file at close
+};
+
+namespace {
+
+const Value* Lookup(QV_PREFS* prefs, const char* key)
+{
+    if (prefs == nullptr || !prefs->pStore || !KeyIsValid(key))
+        return nullptr;
+    QV_PrefsStore& store = *prefs->pStore;
+    const auto change = store.changes.find(key);
+    if (change != store.changes.end())
+        return change->second ? &*change->second : nullptr;
+    const auto found = store.values.find(key);
+    return found != store.values.end() ? &found->second : nullptr;
+}
+
+bool Store(QV_PREFS* prefs, const char* key, std::optional<Value> value, int64_t keyError)
+{
+    if (prefs == nullptr)
+        return false;
+    if (!prefs->pStore || !KeyIsValid(key)) {
+        prefs->nLastError = keyError;
+        return false;
+    }
+    prefs->pStore->changes[key] = std::move(value);
+    prefs->bDirty = true;
+    return true;
+}
+
+// The stored number as a 64-bit integer, when it is one exactly.
+bool AsInteger(const Value& value, int64_t& out)
+{
+    if (value.kind == Kind::Integer) {
+        out = value.integer;
+        return true;
+    }
+    if (value.kind == Kind::Float || value.kind == Kind::Double) {
+        const double d = value.real;
+        if (!std::isfinite(d) || d != std::trunc(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
+            return false;
+        out = static_cast<int64_t>(d);
+        return true;
+    }
+    return false;
+}
+
+bool AsDouble(const Value& value, double& out)
+{
+    if (value.kind == Kind::Float || value.kind == Kind::Double) {
+        out = value.real;
+        return true;
+    }
+    if (value.kind == Kind::Integer) {
+        out = static_cast<double>(value.integer);
+        return true;
+    }
+    return false;
+}
+
+bool AsInt32(const Value& value, int32_t& out)
+{
+    int64_t wide = 0;
+    if (!AsInteger(value, wide) || wide < std::numeric_limits<int32_t>::min()
+        || wide > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int32_t>(wide);
+    return true;
+}
+
+} // namespace
+
+QV_PREFS::QV_PREFS() = default;
+QV_PREFS::~QV_PREFS() = default;
+
+std::string QV_PrefsDomainFile(const char* applicationId)
+{
+    const std::string domain = applicationId != nullptr ? std::string(applicationId) : ProgramDomain();
+    if (!DomainIsSafe(domain))
+        return std::string();
+    const std::string folder = ConfigFolder();
+    if (folder.empty())
+        return std::string();
+    return folder + "/" + domain + ".conf";
+}
+
+void QV_PrefsInit(QV_PREFS* prefs)
+{
+    if (prefs == nullptr)
+        return;
+    prefs->nLastError = 0;
+    prefs->pStore.reset();
+    prefs->bDirty = false;
+}
+
+bool QV_PrefsOpen(QV_PREFS* prefs, const char* applicationId, long scope)
+{
+    if (prefs == nullptr || scope != QV_PREFS_SCOPE_USER)
+        return false;
+    const std::string file = QV_PrefsDomainFile(applicationId);
+    if (file.empty())
+        return false;
+    auto store = std::make_unique<QV_PrefsStore>();
+    store->domain = applicationId != nullptr ? applicationId : ProgramDomain();
+    store->file = file;
+    if (applicationId != nullptr) {
+        // Take what other processes wrote; a reader waits for a writer's rename.
+        DomainLock lock(file, LOCK_SH);
+        store->values = ReadValues(file);
+        store->synchronisedAtOpen = true;
+    } else {
+        store->values = ReadValues(file);
+    }
+    prefs->pStore = std::move(store);
+    return true;
+}
+
+bool QV_PrefsClose(QV_PREFS* prefs)
+{
+    if (prefs == nullptr || !prefs->pStore || !prefs->bDirty)
+        return false;
+    QV_PrefsStore& store = *prefs->pStore;
+    bool ok = false;
+    const size_t slash = store.file.rfind('/');
+    if (MakeFolders(store.file.substr(0, slash))) {
+        // Another running instance may have written since this handle opened:
+        // merge this handle's changes over the file's current content.
+        DomainLock lock(store.file, LOCK_EX);
+        if (lock.IsHeld()) {
+            ValueMap current = ReadValues(store.file);
+            for (const auto& [key, change] : store.changes) {
+                if (change)
+                    current[key] = *change;
+                else
+                    current.erase(key);
+            }
+            ok = ReplaceFile(store.file, Serialize(current));
+        }
+    }
+    if (!ok)
+        prefs->nLastError = kErrSync;
+    prefs->pStore.reset();
+    prefs->bDirty = false;
+    return ok;
+}
+
+bool QV_PrefsHasKey(QV_PREFS* prefs, const char* key)
+{
+    return Lookup(prefs, key) != nullptr;
+}
+
+bool QV_PrefsRemoveKey(QV_PREFS* prefs, const char* key)
+{
+    return Store(prefs, key, std::nullopt, kErrRemoveKey);
+}
+
+bool QV_PrefsGetLong(QV_PREFS* prefs, const char* key, long& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    int64_t number = 0;
+    if (stored == nullptr || !AsInteger(*stored, number))
+        return false;
+    value = static_cast<long>(number);
+    return true;
+}
+
+bool QV_PrefsSetLong(QV_PREFS* prefs, const char* key, long value)
+{
+    Value stored;
+    stored.kind = Kind::Integer;
+    stored.integer = value;
+    return Store(prefs, key, stored, kErrIntegerKey);
+}
+
+bool QV_PrefsGetLong32(QV_PREFS* prefs, const char* key, long& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    int32_t number = 0;
+    if (stored == nullptr || !AsInt32(*stored, number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool QV_PrefsGetInt(QV_PREFS* prefs, const char* key, int& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    int64_t number = 0;
+    if (stored == nullptr || !AsInteger(*stored, number))
+        return false;
+    value = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(number)));
+    return true;
+}
+
+bool QV_PrefsGetInt32(QV_PREFS* prefs, const char* key, int& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    int32_t number = 0;
+    if (stored == nullptr || !AsInt32(*stored, number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool QV_PrefsSetInt(QV_PREFS* prefs, const char* key, int value)
+{
+    return QV_PrefsSetLong(prefs, key, value);
+}
+
+bool QV_PrefsGetFloat(QV_PREFS* prefs, const char* key, float& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    double number = 0;
+    if (stored == nullptr || !AsDouble(*stored, number))
+        return false;
+    if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
+        return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+bool QV_PrefsSetFloat(QV_PREFS* prefs, const char* key, float value)
+{
+    Value stored;
+    stored.kind = Kind::Float;
+    stored.real = value;
+    return Store(prefs, key, stored, kErrRealKey);
+}
+
+bool QV_PrefsGetDouble(QV_PREFS* prefs, const char* key, double& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    double number = 0;
+    if (stored == nullptr || !AsDouble(*stored, number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool QV_PrefsSetDouble(QV_PREFS* prefs, const char* key, double value)
+{
+    Value stored;
+    stored.kind = Kind::Double;
+    stored.real = value;
+    return Store(prefs, key, stored, kErrRealKey);
+}
+
+bool QV_PrefsGetBool(QV_PREFS* prefs, const char* key, bool& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    if (stored == nullptr || stored->kind != Kind::Bool)
+        return false;
+    value = stored->integer != 0;
+    return true;
+}
+
+bool QV_PrefsSetBool(QV_PREFS* prefs, const char* key, bool value)
+{
+    Value stored;
+    stored.kind = Kind::Bool;
+    stored.integer = value ? 1 : 0;
+    return Store(prefs, key, stored, kErrBoolKey);
+}
+
+bool QV_PrefsGetString(QV_PREFS* prefs, const char* key, CQV_String& value)
+{
+    const Value* stored = Lookup(prefs, key);
+    if (stored == nullptr || stored->kind != Kind::Text)
+        return false;
+    return value.SetString(stored->bytes.c_str());
+}
+
+bool QV_PrefsGetStringBuffer(QV_PREFS* prefs, const char* key, char* buffer, unsigned long size)
+{
+    if (buffer == nullptr || size == 0)
+        return false;
+    const Value* stored = Lookup(prefs, key);
+    if (stored == nullptr || stored->kind != Kind::Text)
+        return false;
+    if (stored->bytes.size() + 1 > size)
+        return false;
+    std::memcpy(buffer, stored->bytes.c_str(), stored->bytes.size() + 1);
+    return true;
+}
+
+bool QV_PrefsSetString(QV_PREFS* prefs, const char* key, const char* text)
+{
+    if (prefs == nullptr)
+        return false;
+    if (!prefs->pStore || !KeyIsValid(key)) {
+        prefs->nLastError = kErrStringKey;
+        return false;
+    }
+    if (!KeyIsValid(text)) {
+        prefs->nLastError = kErrStringValue;
+        return false;
+    }
+    Value stored;
+    stored.kind = Kind::Text;
+    stored.bytes = text;
+    return Store(prefs, key, stored, kErrStringKey);
+}
+
+unsigned char* QV_PrefsGetData(QV_PREFS* prefs, const char* key, unsigned long& length)
+{
+    const Value* stored = Lookup(prefs, key);
+    if (stored == nullptr || stored->kind != Kind::Data)
+        return nullptr;
+    auto* copy = new unsigned char[stored->bytes.size() + 1];
+    std::memcpy(copy, stored->bytes.data(), stored->bytes.size());
+    copy[stored->bytes.size()] = 0;
+    length = stored->bytes.size();
+    return copy;
+}
+
+unsigned long QV_PrefsGetDataBuffer(QV_PREFS* prefs, const char* key, void* buffer, unsigned long size)
+{
+    const Value* stored = Lookup(prefs, key);
+    if (stored == nullptr || stored->kind != Kind::Data || buffer == nullptr || stored->bytes.size() > size)
+        return 0;
+    std::memcpy(buffer, stored->bytes.data(), stored->bytes.size());
+    return stored->bytes.size();
+}
+
+bool QV_PrefsSetData(QV_PREFS* prefs, const char* key, const void* bytes, unsigned long length)
+{
+    if (bytes == nullptr && length != 0) {
+        if (prefs != nullptr)
+            prefs->nLastError = kErrDataKey;
+        return false;
+    }
+    Value stored;
+    stored.kind = Kind::Data;
+    if (length != 0)
+        stored.bytes.assign(static_cast<const char*>(bytes), length);
+    return Store(prefs, key, stored, kErrDataKey);
+}
