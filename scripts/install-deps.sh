@@ -15,8 +15,10 @@ PACKAGES=(
   libpolyclipping-dev libusb-1.0-0-dev libsqlite3-dev
   fonts-dejavu-core fonts-liberation2
   locales
+  unzip libopencv-dev
   python3-svgelements
   python3-shapely
+  python3-fonttools
 )
 
 missing=()

@@ -1,0 +1,1 @@
+mivora_bench(pictures_bench toolkit_graphics)

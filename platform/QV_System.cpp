@@ -1,0 +1,219 @@
+#include "platform/QV_System.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "toolkit/core/QV_Launch.h"
+
+namespace {
+
+std::unique_ptr<CQVNS_System>& SharedSystem()
+{
+    static std::unique_ptr<CQVNS_System> s_System;
+    return s_System;
+}
+
+std::string ReadFirstLine(const char* pPath)
+{
+    std::ifstream in(pPath);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    return line;
+}
+
+// A path starting with '-' would read as an option of the opener.
+std::string SafePathArgument(const CQV_Path& path)
+{
+    std::string text = path.GetPathText();
+    if (!text.empty() && text[0] == '-')
+        text = "./" + text;
+    return text;
+}
+
+} // namespace
+
+bool CQVNS_System::Init(const CQV_SystemInitSettings* pSettings)
+{
+    if (!pSettings || pSettings->identifier.GetLength() == 0)
+        return false;
+    if (pSettings->keychainAccessGroup.GetLength() != 0)
+        m_KeychainAccessGroup = pSettings->keychainAccessGroup.GetString();
+    return true;
+}
+
+bool QV_SystemInit(const CQV_SystemInitSettings& settings)
+{
+    SharedSystem() = std::make_unique<CQVNS_System>();
+    SharedSystem()->Init(&settings);
+    return SharedSystem() != nullptr;
+}
+
+void QV_SystemRelease()
+{
+    SharedSystem().reset();
+}
+
+void QV_GetMouseLocation(CQV_Point<double>* pPoint)
+{
+    if (!pPoint)
+        return;
+    QPoint p = QCursor::pos();
+    pPoint->x = p.x();
+    pPoint->y = p.y();
+}
+
+void QV_QuitApplication()
+{
+    QCoreApplication::quit();
+}
+
+void QV_QuitApplicationLater()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool QV_LaunchApplication(const CQV_Path& path)
+{
+    std::string text = SafePathArgument(path);
+    struct stat st {};
+    if (text.empty() || stat(text.c_str(), &st) != 0)
+        return false;
+    if (S_ISREG(st.st_mode) && access(text.c_str(), X_OK) == 0) {
+        // A bare name would be looked up in PATH; a path is started as it is.
+        if (text.find('/') == std::string::npos)
+            text = "./" + text;
+        const char* argv[] = {text.c_str(), nullptr};
+        return QV_SpawnDetached(argv);
+    }
+    return QV_OpenWithDesktop(text.c_str());
+}
+
+bool QV_OpenFile(const CQV_Path& path)
+{
+    std::string text = SafePathArgument(path);
+    struct stat st {};
+    if (text.empty() || stat(text.c_str(), &st) != 0)
+        return false;
+    return QV_OpenWithDesktop(text.c_str());
+}
+
+bool QV_GetMainScreenRect(CQV_Rect<long>* pRect)
+{
+    if (!pRect)
+        return true;
+    *pRect = CQV_Rect<long>{};
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                                   : nullptr;
+    if (!screen)
+        return true;
+    QRect r = screen->availableGeometry();
+    pRect->left = r.x();
+    pRect->top = r.y();
+    pRect->right = r.x() + r.width();
+    pRect->bottom = r.y() + r.height();
+    return true;
+}
+
+bool QV_GetDeviceID(CQV_String* pId)
+{
+    if (!pId || !SharedSystem())
+        return false;
+    pId->SetString(SharedSystem()->GetDeviceID().c_str());
+    return true;
+}
+
+void QV_ParseOSRelease(const char* pRelease, long* pMajor, long* pMinor)
+{
+    long major = 0, minor = 0;
+    if (pRelease) {
+        char* end = nullptr;
+        major = strtol(pRelease, &end, 10);
+        if (end && *end == '.')
+            minor = strtol(end + 1, nullptr, 10);
+    }
+    if (pMajor)
+        *pMajor = major;
+    if (pMinor)
+        *pMinor = minor;
+}
+
+long QV_GetOSVersionMajor()
+{
+    utsname u{};
+    long major = 0;
+    if (uname(&u) == 0)
+        QV_ParseOSRelease(u.release, &major, nullptr);
+    return major;
+}
+
+long QV_GetOSVersionMinor()
+{
+    utsname u{};
+    long minor = 0;
+    if (uname(&u) == 0)
+        QV_ParseOSRelease(u.release, nullptr, &minor);
+    return minor;
+}
+
+long QV_GetProcessorCount()
+{
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? n : 1;
+}
+
+unsigned QV_ModelCodeFromName(const std::string& name)
+{
+    if (name.empty())
+        return 0x69787878u;
+    // Shorter names are padded in front so the last byte still lands high.
+    std::string last = name.size() >= 4 ? name.substr(name.size() - 4) : std::string(4 - name.size(), '\0') + name;
+    return unsigned(uint8_t(last[0])) | unsigned(uint8_t(last[1])) << 8 | unsigned(uint8_t(last[2])) << 16 |
+           unsigned(uint8_t(last[3])) << 24;
+}
+
+unsigned QV_GetModelCode()
+{
+    return QV_ModelCodeFromName(ReadFirstLine("/sys/class/dmi/id/product_name"));
+}
+
+unsigned long QV_GetCpuFrequencyMHz()
+{
+    std::string khz = ReadFirstLine("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    if (!khz.empty())
+        return strtoul(khz.c_str(), nullptr, 10) / 1000;
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("cpu MHz", 0) == 0) {
+            size_t colon = line.find(':');
+            if (colon != std::string::npos)
+                return strtoul(line.c_str() + colon + 1, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+unsigned long QV_GetPhysicalMemory()
+{
+    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? (unsigned long)pages * (unsigned long)size : 0;
+}
+
+unsigned long QV_GetPhysicalMemoryMB()
+{
+    return QV_GetPhysicalMemory() >> 20;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// System services of the toolkit: opening files and programs, quitting, the
+// mouse and screen, and the machine facts that the start-up log records.
+
+#include <string>
+
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/core/CQV_String.h"
+
+struct CQV_SystemInitSettings {
+    CQV_String identifier;       // must not be empty
+    CQV_String keychainAccessGroup;
+};
+
+// The process-wide system object behind the functions below.
+class CQVNS_System {
+public:
+    bool Init(const CQV_SystemInitSettings* pSettings);
+    // No device id is kept on this system: always the empty text.
+    std::string GetDeviceID() const { return std::string(); }
+    static bool CheckForInternet() { return true; }
+    // Secrets are never stored by this object.
+    bool SetKeychainValue(const char* /*key*/, const char* /*value*/) { return false; }
+    const char* GetKeychainValue(const char* /*key*/) const { return nullptr; }
+
+    std::string m_KeychainAccessGroup;
+};
+
+bool QV_SystemInit(const CQV_SystemInitSettings& settings);
+void QV_SystemRelease();
+// Global screen position of the pointer, y growing downwards as in every view here.
+void QV_GetMouseLocation(CQV_Point<double>* pPoint);
+void QV_QuitApplication();
+// Quits on the next turn of the event loop.
+void QV_QuitApplicationLater();
+bool QV_LaunchApplication(const CQV_Path& path);
+// Opens the file with its default application; never through a shell.
+bool QV_OpenFile(const CQV_Path& path);
+// Usable area of the main screen (panels excluded); zeros without a screen; always true.
+bool QV_GetMainScreenRect(CQV_Rect<long>* pRect);
+bool QV_GetDeviceID(CQV_String* pId);
+long QV_GetOSVersionMajor();
+long QV_GetOSVersionMinor();
+long QV_GetProcessorCount();
+// Last four bytes of the machine's model name, first in the low byte; "xxxi" without one.
+unsigned QV_GetModelCode();
+unsigned long QV_GetCpuFrequencyMHz();
+unsigned long QV_GetPhysicalMemory();
+unsigned long QV_GetPhysicalMemoryMB();
+
+// The parts of the system functions that read files, open for tests.
+unsigned QV_ModelCodeFromName(const std::string& name);
+void QV_ParseOSRelease(const char* pRelease, long* pMajor, long* pMinor);

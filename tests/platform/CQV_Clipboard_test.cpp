@@ -1,0 +1,122 @@
+#include "platform/CQV_Clipboard.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "PlatformTestApp_p.h"
+#include "toolkit/core/QV_Resources.h"
+
+namespace {
+
+constexpr unsigned long kObjectId = 0x4D766F34; // 'Mvo4'
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_PlatformTestApp();
+        QGuiApplication::clipboard()->clear();
+        m_Clip.RegisterFormat("com.orvane.mivo.obj", kObjectId);
+    }
+    CQV_Clipboard m_Clip;
+};
+
+} // namespace
+
+TEST_F(ClipboardTest, TextRoundTrip)
+{
+    ASSERT_TRUE(m_Clip.SetText("Grüße, mat 12\" × 12\""));
+    unsigned long id = 0;
+    EXPECT_EQ(m_Clip.GetAvailableFormat(7, &id, nullptr), QV_CLIP_TEXT);
+    CQV_String text;
+    ASSERT_TRUE(m_Clip.GetText(&text));
+    EXPECT_STREQ(text.GetString(), "Grüße, mat 12\" × 12\"");
+    // Registered types only: text does not count.
+    EXPECT_EQ(m_Clip.GetAvailableFormat(4, &id, nullptr), QV_CLIP_NONE);
+}
+
+TEST_F(ClipboardTest, TextFromAnotherProgram)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    EXPECT_EQ(m_Clip.GetAvailableFormat(7, nullptr, nullptr), QV_CLIP_TEXT);
+    CQV_String text;
+    ASSERT_TRUE(m_Clip.GetText(&text));
+    EXPECT_EQ(text.GetLength(), 6u);
+}
+
+TEST_F(ClipboardTest, ImageRoundTripThroughPngFiles)
+{
+    QV_CreateAppTempFolder("platform_test");
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    QGuiApplication::clipboard()->setImage(image);
+    EXPECT_EQ(m_Clip.GetAvailableFormat(7, nullptr, nullptr), QV_CLIP_IMAGE);
+    EXPECT_EQ(m_Clip.GetAvailableFormat(5, nullptr, nullptr), QV_CLIP_NONE);
+
+    CQV_Path first, second;
+    ASSERT_TRUE(m_Clip.GetImage(&first));
+    ASSERT_TRUE(m_Clip.GetImage(&second));
+    EXPECT_NE(std::string(first.GetPathText()), std::string(second.GetPathText()));
+    QImage back(QString::fromUtf8(first.GetPathText()), "PNG");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), image.size());
+    EXPECT_EQ(back.pixelColor(2, 2), QColor(10, 200, 30));
+    unlink(first.GetPathText());
+    unlink(second.GetPathText());
+}
+
+TEST_F(ClipboardTest, NoImageMeansNothingWritten)
+{
+    m_Clip.SetText("only text");
+    CQV_Path path("unchanged");
+    EXPECT_TRUE(m_Clip.GetImage(&path));
+    EXPECT_STREQ(path.GetPathText(), "unchanged");
+}
+
+TEST(QV_ClipboardImagePath, NamesCount)
+{
+    CQV_Path a, b;
+    ASSERT_TRUE(QV_GetClipboardImagePath(&a));
+    ASSERT_TRUE(QV_GetClipboardImagePath(&b));
+    std::string na = a.GetFilenameString(), nb = b.GetFilenameString();
+    ASSERT_EQ(na.rfind("cb", 0), 0u);
+    EXPECT_EQ(std::stoi(nb.substr(2)), std::stoi(na.substr(2)) + 1);
+    EXPECT_EQ(na.substr(na.size() - 4), ".png");
+}
+
+TEST_F(ClipboardTest, PrivateDataAnswersItsId)
+{
+    const uint64_t handle = 0x1122334455667788ull;
+    ASSERT_TRUE(m_Clip.SetData("com.orvane.mivo.obj", &handle, sizeof handle, nullptr));
+    unsigned long id = 0;
+    EXPECT_EQ(m_Clip.GetAvailableFormat(7, &id, nullptr), QV_CLIP_REGISTERED);
+    EXPECT_EQ(id, kObjectId);
+    EXPECT_EQ(m_Clip.GetAvailableFormat(3, &id, nullptr), QV_CLIP_NONE);
+}
+
+TEST_F(ClipboardTest, UnregisteredTypeLeavesTheClipboard)
+{
+    m_Clip.SetText("keep me");
+    const char bytes[8] = {};
+    EXPECT_FALSE(m_Clip.SetData("com.example.other", bytes, 8, nullptr));
+    CQV_String text;
+    ASSERT_TRUE(m_Clip.GetText(&text));
+    EXPECT_STREQ(text.GetString(), "keep me");
+}
+
+// Pins the fault where any program could put data under our private type and
+// have it taken for our own copied objects.
+TEST_F(ClipboardTest, ForeignDataUnderOurTypeIsIgnored)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromStdString(CQV_Clipboard::MimeTypeFor("com.orvane.mivo.obj")),
+                  QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10", 16));
+    QGuiApplication::clipboard()->setMimeData(data);
+    unsigned long id = 0;
+    EXPECT_EQ(m_Clip.GetAvailableFormat(7, &id, nullptr), QV_CLIP_NONE);
+    EXPECT_EQ(id, 0u);
+}

@@ -1,0 +1,255 @@
+#include "toolkit/core/CQV_TCPSocket.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A listener on 127.0.0.1 with a port the kernel picks.
+class Listener {
+public:
+    Listener()
+    {
+        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(m_Fd, 1);
+        socklen_t len = sizeof addr;
+        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_Port = ntohs(addr.sin_port);
+    }
+    ~Listener()
+    {
+        if (m_Peer >= 0)
+            close(m_Peer);
+        close(m_Fd);
+    }
+    int Accept()
+    {
+        m_Peer = accept(m_Fd, nullptr, nullptr);
+        return m_Peer;
+    }
+    int Port() const { return m_Port; }
+    int Peer() const { return m_Peer; }
+
+private:
+    int m_Fd = -1;
+    int m_Peer = -1;
+    int m_Port = 0;
+};
+
+std::string ReadAll(int fd, size_t want)
+{
+    std::string out;
+    char buf[4096];
+    while (out.size() < want) {
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        out.append(buf, size_t(n));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CQV_TCPSocket, ExchangesBytesWithListener)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    ASSERT_TRUE(sock.SetHost("127.0.0.1"));
+    ASSERT_TRUE(sock.SetPort(listener.Port()));
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+
+    const std::string command = "IN;PU0,0;PD100,100;";
+    long written = -1;
+    EXPECT_TRUE(sock.Write(command.data(), command.size(), &written));
+    EXPECT_EQ(written, long(command.size()));
+    EXPECT_EQ(ReadAll(listener.Peer(), command.size()), command);
+
+    const char reply[] = "OK\n";
+    ASSERT_EQ(send(listener.Peer(), reply, 3, 0), 3);
+    char buf[16] = {};
+    size_t got = 0;
+    ASSERT_TRUE(sock.Read(buf, sizeof buf, &got));
+    EXPECT_EQ(std::string(buf, got), "OK\n");
+}
+
+TEST(CQV_TCPSocket, LargeWriteSendsEveryByteOnce)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    std::vector<char> data(4 << 20);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7);
+    std::string received;
+    std::thread reader([&] { received = ReadAll(listener.Peer(), data.size()); });
+    long written = 0;
+    EXPECT_TRUE(sock.Write(data.data(), data.size(), &written));
+    reader.join();
+    EXPECT_EQ(written, long(data.size()));
+    EXPECT_EQ(received, std::string(data.begin(), data.end()));
+}
+
+TEST(CQV_TCPSocket, ReadAtEndOfStreamGivesZeroBytes)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    shutdown(listener.Peer(), SHUT_WR);
+    char buf[8];
+    size_t got = 99;
+    EXPECT_TRUE(sock.Read(buf, sizeof buf, &got));
+    EXPECT_EQ(got, 0u);
+}
+
+TEST(CQV_TCPSocket, OpenFailsWithoutStream)
+{
+    struct Case {
+        const char* name;
+        const char* host;
+        bool listen;
+    };
+    const Case cases[] = {
+        {"host name instead of dotted address", "localhost", true},
+        {"nobody listening", "127.0.0.1", false},
+        {"empty host", "", true},
+    };
+    for (const Case& c : cases) {
+        int port;
+        {
+            Listener probe;
+            port = probe.Port();
+            if (c.listen) {
+                Listener listener;
+                CQV_TCPSocket sock(0);
+                sock.SetHost(c.host);
+                sock.SetPort(listener.Port());
+                EXPECT_FALSE(sock.Open()) << c.name;
+                EXPECT_FALSE(sock.IsOpen()) << c.name;
+                continue;
+            }
+        }
+        CQV_TCPSocket sock(0);
+        sock.SetHost(c.host);
+        sock.SetPort(port);
+        EXPECT_FALSE(sock.Open()) << c.name;
+        EXPECT_FALSE(sock.IsOpen()) << c.name;
+    }
+}
+
+// Pins the fault where reopening an open socket left the first connection open.
+TEST(CQV_TCPSocket, ReopenClosesTheEarlierConnection)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_TRUE(sock.Open());
+    char c;
+    EXPECT_EQ(recv(listener.Peer(), &c, 1, 0), 0); // first connection saw its end
+}
+
+// Pins the fault where a write to a peer that went away reported success.
+TEST(CQV_TCPSocket, WriteToClosedPeerIsAShortWrite)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    // An unread byte makes close() reset the connection.
+    sock.Write("x", 1, nullptr);
+    usleep(20000);
+    linger lg{1, 0};
+    setsockopt(listener.Peer(), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+    close(listener.Peer());
+    usleep(20000);
+    std::vector<char> data(1 << 20, 'a');
+    long written = -1;
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; ++i)
+        ok = sock.Write(data.data(), data.size(), &written);
+    EXPECT_FALSE(ok);
+    EXPECT_LT(written, long(data.size()));
+}
+
+TEST(CQV_TCPSocket, WideHostIsStoredAsUtf8)
+{
+    CQV_TCPSocket sock(0);
+    EXPECT_TRUE(sock.SetHost(L"192.168.1.20"));
+    EXPECT_EQ(sock.GetHost(), "192.168.1.20");
+    EXPECT_FALSE(sock.SetHost(L""));
+    EXPECT_FALSE(sock.SetHost(static_cast<const wchar_t*>(nullptr)));
+}
+
+TEST(CQV_TCPSocket, WriteOnClosedSocketFails)
+{
+    CQV_TCPSocket sock(0);
+    long written = 5;
+    EXPECT_FALSE(sock.Write("abc", 3, &written));
+    EXPECT_EQ(written, 0);
+}
+
+TEST(CQV_TCPSocket, WriteGivesUpWhenThePeerNeverReads)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    std::vector<char> data(64 << 20, 'b');
+    long written = -1;
+    EXPECT_FALSE(sock.Write(data.data(), data.size(), &written));
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, long(data.size()));
+}
+
+TEST(CQV_TCPSocket, DatagramCheckTypeAcceptsHostNames)
+{
+    Listener listener;
+    CQV_TCPSocket sock(1);
+    sock.SetHost("localhost");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    long written = 0;
+    EXPECT_TRUE(sock.Write("PG;", 3, &written));
+    EXPECT_EQ(ReadAll(listener.Peer(), 3), "PG;");
+    EXPECT_TRUE(sock.Close());
+    EXPECT_FALSE(sock.IsOpen());
+}
+
+TEST(CQV_TCPSocket, TestCommandsGoOut)
+{
+    Listener listener;
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    ASSERT_TRUE(sock.Open());
+    ASSERT_GE(listener.Accept(), 0);
+    sock.SendTestCommands();
+    const std::string expected = ";:H A L0 ECN U; PU0,500;PU0,0;!PG;";
+    EXPECT_EQ(ReadAll(listener.Peer(), expected.size()), expected);
+}

@@ -1,0 +1,264 @@
+#include "toolkit/graphics/CQV_ImageBmp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PictureTestUtil_p.h"
+#include "toolkit/core/CQV_Path.h"
+
+namespace {
+
+void Put16(QV_Bytes& b, size_t at, uint16_t v)
+{
+    b[at] = (uint8_t)v;
+    b[at + 1] = (uint8_t)(v >> 8);
+}
+
+void Put32(QV_Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+// A 54-byte header for a hand-made file; the palette and rows are appended by the caller.
+QV_Bytes BmpHeader(uint32_t width, int32_t height, uint16_t bits, uint32_t colors)
+{
+    QV_Bytes b(54, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 10, 54 + colors * 4);
+    Put32(b, 14, 40);
+    Put32(b, 18, width);
+    Put32(b, 22, (uint32_t)height);
+    Put16(b, 26, 1);
+    Put16(b, 28, bits);
+    Put32(b, 46, colors);
+    return b;
+}
+
+const uint8_t* Pixel(const CQV_Image& image, long x, long y)
+{
+    return image.GetPixelPtr(x, y);
+}
+
+} // namespace
+
+TEST(CQV_ImageBmp, PaletteEntryGivesTheColour)
+{
+    PictureTestDir dir;
+    QV_Bytes b = BmpHeader(1, 1, 8, 6);
+    for (int i = 0; i < 6; ++i)
+        b.insert(b.end(), {0, 0, 0, 0});
+    b[54 + 5 * 4] = 10; // blue
+    b[54 + 5 * 4 + 1] = 20;
+    b[54 + 5 * 4 + 2] = 30;
+    b.insert(b.end(), {5, 0, 0, 0});
+    CQV_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("p.bmp", b))));
+    EXPECT_EQ(image.GetBitsPerPixel(), 24);
+    const uint8_t* p = Pixel(image, 0, 0);
+    EXPECT_EQ(p[0], 30);
+    EXPECT_EQ(p[1], 20);
+    EXPECT_EQ(p[2], 10);
+}
+
+TEST(CQV_ImageBmp, IndexPastThePaletteTakesTheLastEntry)
+{
+    // Fault pinned: an index beyond the palette was read past the palette's end.
+    PictureTestDir dir;
+    QV_Bytes b = BmpHeader(2, 1, 8, 2);
+    b.insert(b.end(), {1, 2, 3, 0, 40, 50, 60, 0});
+    b.insert(b.end(), {0, 200, 0, 0});
+    CQV_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("p.bmp", b))));
+    EXPECT_EQ(Pixel(image, 1, 0)[0], 60);
+    EXPECT_EQ(Pixel(image, 1, 0)[2], 40);
+}
+
+TEST(CQV_ImageBmp, EightBitWithoutPaletteIsGrey)
+{
+    PictureTestDir dir;
+    const uint8_t index[6] = {1, 2, 3, 4, 5, 6};
+    const std::string path = dir / "g.bmp";
+    ASSERT_FALSE(QV_BmpWrite8(path.c_str(), 3, 2, index));
+    EXPECT_EQ(ReadBytes(path).size(), 54u + 2 * 4); // 3 wide: 1 padding byte per row
+    CQV_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(path)));
+    // Plane row 0 is the bottom row of the file.
+    const uint8_t* p = Pixel(image, 2, 1);
+    EXPECT_EQ(p[0], 3);
+    EXPECT_EQ(p[1], 3);
+    EXPECT_EQ(p[2], 3);
+}
+
+TEST(CQV_ImageBmp, RowPaddingOfTheWriters)
+{
+    PictureTestDir dir;
+    struct Case {
+        const char* name;
+        long width;
+        size_t rowBytes;
+    };
+    const Case cases[] = {{"3 wide", 3, 12}, {"4 wide", 4, 12}, {"5 wide", 5, 16}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px((size_t)c.width * 2 * 3, 7);
+        const std::string path = dir / (std::string(c.name) + ".bmp");
+        ASSERT_TRUE(QV_WriteBmpFile(c.width, 2, 24, px.data(), CQV_Path(path))) << c.name;
+        EXPECT_EQ(ReadBytes(path).size(), 54 + 2 * c.rowBytes) << c.name;
+        std::vector<uint8_t> r((size_t)c.width * 2, 1);
+        ASSERT_FALSE(QV_BmpWrite24(path.c_str(), (unsigned long)c.width, 2, r.data(), r.data(), r.data()));
+        const QV_Bytes b = ReadBytes(path);
+        EXPECT_EQ(b.size(), 54 + 2 * c.rowBytes) << c.name;
+        EXPECT_EQ(b[2] | b[3] << 8, (int)(54 + 2 * c.rowBytes)) << c.name;
+    }
+}
+
+TEST(CQV_ImageBmp, RoundTripOfEveryWriterDepth)
+{
+    PictureTestDir dir;
+    const uint8_t rgb[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
+    const uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 1, 0, 255, 0, 2, 0, 0, 255, 3, 9, 8, 7, 4};
+    const uint8_t grey[4] = {10, 20, 30, 40};
+    struct Case {
+        const char* name;
+        int bits;
+        const uint8_t* pixels;
+    };
+    for (const Case& c : {Case{"24", 24, rgb}, Case{"32", 32, rgba}, Case{"8", 8, grey}}) {
+        const std::string path = dir / (std::string(c.name) + ".bmp");
+        ASSERT_TRUE(QV_WriteBmpFile(2, 2, c.bits, c.pixels, CQV_Path(path))) << c.name;
+        CQV_ImageBmp image;
+        ASSERT_TRUE(image.LoadFile(CQV_Path(path))) << c.name;
+        const int bytes = c.bits / 8;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* p = Pixel(image, i % 2, i / 2);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(p[k], c.pixels[i * bytes + (bytes == 1 ? 0 : k)]) << c.name << " pixel " << i;
+        }
+    }
+}
+
+TEST(CQV_ImageBmp, BottomUpAndTopDownRows)
+{
+    PictureTestDir dir;
+    // 2 x 2, 24 bits: first file row blue, second red (padding 2 bytes per row).
+    QV_Bytes up = BmpHeader(2, 2, 24, 0);
+    up.insert(up.end(), {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0});
+    CQV_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("up.bmp", up))));
+    EXPECT_EQ(Pixel(image, 0, 0)[0], 255); // the file's second row is at the top
+    EXPECT_EQ(Pixel(image, 0, 1)[2], 255);
+
+    // Fault pinned: a negative (top-down) height indexed rows before the buffer.
+    QV_Bytes down = up;
+    Put32(down, 22, (uint32_t)-2);
+    CQV_ImageBmp topDown;
+    ASSERT_TRUE(topDown.LoadFile(CQV_Path(dir.Write("down.bmp", down))));
+    EXPECT_EQ(topDown.GetHeight(), 2u);
+    EXPECT_EQ(Pixel(topDown, 0, 0)[2], 255);
+    EXPECT_EQ(Pixel(topDown, 0, 1)[0], 255);
+}
+
+TEST(CQV_ImageBmp, RefusedFiles)
+{
+    PictureTestDir dir;
+    QV_Bytes good = BmpHeader(2, 2, 24, 0);
+    good.resize(54 + 16, 0x55);
+    struct Case {
+        const char* name;
+        QV_Bytes bytes;
+    };
+    std::vector<Case> cases;
+    QV_Bytes b16 = good;
+    Put16(b16, 28, 16);
+    cases.push_back({"16 bits", b16});
+    QV_Bytes b32 = good;
+    Put16(b32, 28, 32);
+    cases.push_back({"32 bits", b32});
+    QV_Bytes mb = good;
+    mb[0] = 'M';
+    mb[1] = 'B';
+    cases.push_back({"magic MB", mb});
+    QV_Bytes rle = good;
+    Put32(rle, 30, 1);
+    cases.push_back({"compressed", rle});
+    // Fault pinned: sizes from the header were allocated unchecked.
+    QV_Bytes huge = good;
+    Put32(huge, 18, 0x7FFFFFFF);
+    Put32(huge, 22, 0x7FFFFFFF);
+    cases.push_back({"huge size, little data", huge});
+    QV_Bytes palette = good;
+    Put32(palette, 46, 0xFFFFFFFF);
+    cases.push_back({"palette beyond the file", palette});
+    QV_Bytes empty = BmpHeader(0, 0, 24, 0);
+    cases.push_back({"no pixels", empty});
+    for (auto& v : BrokenVariants(good))
+        cases.push_back({v.first.c_str(), v.second});
+    for (const Case& c : cases) {
+        CQV_ImageBmp image;
+        image.Create(1, 1, 24);
+        EXPECT_FALSE(image.LoadFile(CQV_Path(dir.Write("bad.bmp", c.bytes)))) << c.name;
+        EXPECT_EQ(image.GetWidth(), 1u) << c.name << ": the image keeps what it held";
+    }
+    CQV_ImageBmp image;
+    EXPECT_FALSE(image.LoadFile(CQV_Path(dir / "missing.bmp")));
+}
+
+TEST(CQV_ImageBmp, ShortPaddingOnlyWarns)
+{
+    PictureTestDir dir;
+    QV_Bytes b = BmpHeader(3, 1, 24, 0);
+    b.insert(b.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9}); // padding bytes missing
+    CQV_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("p.bmp", b))));
+    EXPECT_EQ(Pixel(image, 2, 0)[0], 9);
+}
+
+TEST(CQV_ImageBmp, OneBitFile)
+{
+    PictureTestDir dir;
+    std::vector<uint8_t> px(92 * 100 * 3, 255);
+    const std::string wide = dir / "wide.bmp";
+    ASSERT_TRUE(QV_WriteBmp1File(92, 100, 24, px.data(), CQV_Path(wide)));
+    EXPECT_EQ(ReadBytes(wide).size(), 62u + 12 * 100);
+
+    // 10 x 1: 179-grey black, (0, 0, 180) white, the rest black.
+    std::vector<uint8_t> row(10 * 3, 0);
+    row[0] = row[1] = row[2] = 179;
+    row[3 * 1 + 2] = 180;
+    const std::string narrow = dir / "narrow.bmp";
+    ASSERT_TRUE(QV_WriteBmp1File(10, 1, 24, row.data(), CQV_Path(narrow)));
+    const QV_Bytes b = ReadBytes(narrow);
+    ASSERT_EQ(b.size(), 62u + 4);
+    EXPECT_EQ(b[28], 1);                        // bits per pixel
+    EXPECT_EQ(b[58], 0xFF);                     // second palette entry is white
+    EXPECT_EQ(b[62], 0x40);                     // pixel 1 white only
+    EXPECT_EQ(b[63], 0x00);
+    EXPECT_EQ(b[64] | b[65], 0);                // padding
+
+    EXPECT_FALSE(QV_WriteBmp1File(10, 1, 16, row.data(), CQV_Path(narrow)));
+    EXPECT_FALSE(QV_WriteBmpFile(10, 1, 24, row.data(), CQV_Path(dir / "no/such/folder.bmp")));
+}
+
+TEST(CQV_ImageBmp, PlaneReader)
+{
+    PictureTestDir dir;
+    const std::string path = dir / "t24.bmp";
+    ASSERT_FALSE(QV_BmpWrite24Test(path.c_str()));
+    unsigned long width = 0;
+    long height = 0;
+    int bits = 0;
+    uint8_t *r = nullptr, *g = nullptr, *b = nullptr;
+    ASSERT_FALSE(QV_BmpRead(path.c_str(), &width, &height, &bits, &r, &g, &b));
+    EXPECT_EQ(width, 200u);
+    EXPECT_EQ(height, 200);
+    EXPECT_EQ(bits, 24);
+    EXPECT_EQ(r[199], 255);
+    QV_BmpFreePlanes(r, g, b);
+    const std::string path8 = dir / "t8.bmp";
+    ASSERT_FALSE(QV_BmpWrite8Test(path8.c_str()));
+    EXPECT_FALSE(QV_BmpReadTest(path8.c_str()));
+    EXPECT_FALSE(QV_BmpPrintInfo(path8.c_str()));
+    EXPECT_TRUE(QV_BmpRead((dir / "none.bmp").c_str(), &width, &height, &bits, &r, &g, &b));
+}

@@ -1,0 +1,187 @@
+#include "toolkit/core/CQV_TCPSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "toolkit/core/CQV_String.h"
+
+namespace {
+
+bool ConnectTo(int fd, const sockaddr_in& addr)
+{
+    for (;;) {
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+// Stream socket to an IPv4 host given as text; -1 when it cannot connect.
+int ConnectStream(const std::string& host, int port, bool allowNames)
+{
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
+        if (!allowNames)
+            return -1;
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* res = nullptr;
+        if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res)
+            return -1;
+        addr.sin_addr = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
+        freeaddrinfo(res);
+    }
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (!ConnectTo(fd, addr)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+CQV_TCPSocket::CQV_TCPSocket(int type) : m_nType(type) {}
+
+CQV_TCPSocket::~CQV_TCPSocket()
+{
+    Close();
+}
+
+bool CQV_TCPSocket::SetHost(const char* host)
+{
+    m_strHost = host ? host : "";
+    return true;
+}
+
+bool CQV_TCPSocket::SetHost(const wchar_t* host)
+{
+    if (!host)
+        return false;
+    CQV_String wide(host);
+    char* pValid = wide.DupValidUtf8();
+    if (!pValid || !*pValid) {
+        delete[] pValid;
+        return false;
+    }
+    m_strHost = pValid;
+    delete[] pValid;
+    return true;
+}
+
+bool CQV_TCPSocket::SetPort(int port)
+{
+    m_nPort = port;
+    return true;
+}
+
+bool CQV_TCPSocket::Open()
+{
+    // Reopening must not leak the earlier connection.
+    Close();
+    if (m_nPort <= 0 || m_nPort > 65535)
+        return false;
+    if (m_nType == 1) {
+        int check = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (check < 0)
+            return false;
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(static_cast<uint16_t>(m_nPort));
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        bool ok = ConnectTo(check, any);
+        close(check);
+        if (!ok)
+            return false;
+    }
+    m_nSocket = ConnectStream(m_strHost, m_nPort, m_nType == 1);
+    return m_nSocket >= 0;
+}
+
+bool CQV_TCPSocket::Close()
+{
+    if (m_nSocket >= 0) {
+        close(m_nSocket);
+        m_nSocket = -1;
+    }
+    return true;
+}
+
+bool CQV_TCPSocket::Write(const void* bytes, size_t length, long* written)
+{
+    long count = 0;
+    if (written)
+        *written = 0;
+    if (m_nSocket < 0)
+        return false;
+    const char* p = static_cast<const char*>(bytes);
+    size_t remaining = bytes ? length : 0;
+    int refusals = 0;
+    while (remaining > 0) {
+        pollfd pfd{m_nSocket, POLLOUT, 0};
+        int ready = poll(&pfd, 1, 0);
+        if (ready > 0 && (pfd.revents & (POLLERR | POLLNVAL)))
+            return false;
+        if (ready > 0 && (pfd.revents & POLLOUT)) {
+            ssize_t n = send(m_nSocket, p, remaining, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                count += n;
+                p += n;
+                remaining -= static_cast<size_t>(n);
+                if (written)
+                    *written = count;
+                continue;
+            }
+            // The peer is gone with bytes still unsent: that is a short write, not success.
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return false;
+        }
+        if (++refusals > kWriteAttempts)
+            return false;
+        poll(nullptr, 0, kWriteWaitMs);
+    }
+    return true;
+}
+
+bool CQV_TCPSocket::Read(void* buffer, size_t size, size_t* got)
+{
+    if (got)
+        *got = 0;
+    if (m_nSocket < 0 || (!buffer && size > 0))
+        return false;
+    pollfd pfd{m_nSocket, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&pfd, 1, kReadTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return false;
+    ssize_t n;
+    do {
+        n = recv(m_nSocket, buffer, size, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return false;
+    if (got)
+        *got = static_cast<size_t>(n);
+    return true;
+}
+
+void CQV_TCPSocket::SendTestCommands()
+{
+    static const char kTest[] = ";:H A L0 ECN U; PU0,500;PU0,0;!PG;";
+    long written = 0;
+    Write(kTest, sizeof kTest - 1, &written);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A byte-stream connection to a networked cutter: the network transports open
+// one per connection, write command bytes and read the replies.
+
+#include <cstddef>
+#include <string>
+
+class CQV_TCPSocket {
+public:
+    // Type 1 checks the port with a datagram socket first; any other type needs
+    // a dotted IPv4 host.
+    explicit CQV_TCPSocket(int type);
+    CQV_TCPSocket(const CQV_TCPSocket&) = delete;
+    CQV_TCPSocket& operator=(const CQV_TCPSocket&) = delete;
+    virtual ~CQV_TCPSocket();
+
+    bool SetHost(const char* host);
+    bool SetHost(const wchar_t* host);
+    bool SetPort(int port);
+    bool Open();
+    bool Close();
+    bool IsOpen() const { return m_nSocket >= 0; }
+    // True only when every byte went out; *written holds the count sent either way.
+    bool Write(const void* bytes, size_t length, long* written);
+    // Waits for bytes up to the read time-out; true with *got 0 at the end of the stream.
+    bool Read(void* buffer, size_t size, size_t* got);
+    void SendTestCommands();
+
+    const std::string& GetHost() const { return m_strHost; }
+    int GetPort() const { return m_nPort; }
+
+    static constexpr int kWriteAttempts = 10;
+    static constexpr int kWriteWaitMs = 200;
+    // A cutter that stops answering must not hold the cut worker forever.
+    static constexpr int kReadTimeoutMs = 30000;
+
+private:
+    std::string m_strHost;
+    int m_nSocket = -1;
+    int m_nType = 0;
+    int m_nPort = 0;
+};

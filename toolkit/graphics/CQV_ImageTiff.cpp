@@ -1,0 +1,110 @@
+#include "toolkit/graphics/CQV_ImageTiff.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/QV_ImageLimits_p.h"
+#include "toolkit/graphics/QV_SafeFile_p.h"
+#include "toolkit/graphics/QV_Tiff_p.h"
+
+uint8_t* QV_TiffReadRgba(TIFF* pTiff, uint32_t nWidth, uint32_t nHeight)
+{
+    const uint64_t pixels = (uint64_t)nWidth * nHeight;
+    if (pixels == 0 || pixels > kQV_DecodeMaxPixels)
+        return nullptr;
+    uint32_t* raster = new (std::nothrow) uint32_t[pixels];
+    if (!raster)
+        return nullptr;
+    if (!TIFFReadRGBAImageOriented(pTiff, nWidth, nHeight, raster, ORIENTATION_TOPLEFT, 0)) {
+        delete[] raster;
+        return nullptr;
+    }
+    // libtiff packs each pixel as ABGR in a 32-bit word; spell the bytes out.
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(raster);
+    for (uint64_t i = 0; i < pixels; ++i) {
+        const uint32_t v = raster[i];
+        bytes[4 * i] = (uint8_t)TIFFGetR(v);
+        bytes[4 * i + 1] = (uint8_t)TIFFGetG(v);
+        bytes[4 * i + 2] = (uint8_t)TIFFGetB(v);
+        bytes[4 * i + 3] = (uint8_t)TIFFGetA(v);
+    }
+    uint8_t* out = new (std::nothrow) uint8_t[pixels * 4];
+    if (out)
+        std::memcpy(out, bytes, pixels * 4);
+    delete[] raster;
+    return out;
+}
+
+CQV_ImageTiff::CQV_ImageTiff() = default;
+CQV_ImageTiff::~CQV_ImageTiff() = default;
+
+bool CQV_ImageTiff::LoadFile(const CQV_Path& path)
+{
+    TIFF* tif = TIFFOpen(path.GetPathString().c_str(), "r");
+    if (!tif)
+        return false;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    bool ok = true;
+    if (width > 0 && height > 0) {
+        uint8_t* pixels = QV_TiffReadRgba(tif, width, height);
+        ok = pixels != nullptr;
+        if (ok) {
+            Reset();
+            m_nWidth = width;
+            m_nHeight = height;
+            m_nBitsPerPixel = 32;
+            ReplacePixels(pixels, (uint64_t)width * height * 4);
+        }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+bool QV_SaveImageTiff(const CQV_Image& image, const CQV_Path& path)
+{
+    return QV_WriteTiffFile((long)image.GetWidth(), (long)image.GetHeight(), image.GetBitsPerPixel(),
+                            (long)image.GetDpiX(), image.GetPixels(), path);
+}
+
+bool QV_WriteTiffFile(long nWidth, long nHeight, int nBitsPerPixel, long nDpi, const uint8_t* pPixels,
+                      const CQV_Path& path)
+{
+    if (!pPixels || nWidth <= 0 || nHeight <= 0 || nWidth > 0x7FFFFFFF || nHeight > 0x7FFFFFFF ||
+        (nBitsPerPixel != 24 && nBitsPerPixel != 32))
+        return false;
+    // libtiff writes by name: it fills a temporary file, which replaces the target only when
+    // complete (the old file is not deleted first, so a failed write keeps it).
+    QV_SafeFile file;
+    if (!file.Open(path.GetPathString().c_str()) || !file.CloseFile())
+        return false;
+    TIFF* tif = TIFFOpen(file.TempPath().c_str(), "w");
+    if (!tif)
+        return false;
+    const uint16_t samples = (uint16_t)(nBitsPerPixel / 8);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, (uint32_t)nWidth);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, (uint32_t)nHeight);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_LSB2MSB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, (float)nDpi);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, (float)nDpi);
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+    const size_t rowBytes = (size_t)nWidth * samples;
+    std::vector<uint8_t> row((size_t)nWidth * 4);
+    bool ok = true;
+    for (long y = 0; ok && y < nHeight; ++y) {
+        std::memcpy(row.data(), pPixels + (size_t)y * rowBytes, rowBytes);
+        ok = TIFFWriteScanline(tif, row.data(), (uint32_t)y, 0) >= 0;
+    }
+    TIFFClose(tif);
+    return ok && file.Commit();
+}

@@ -1,0 +1,216 @@
+#include "toolkit/graphics/QV_Jpeg_p.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <jerror.h>
+
+#include "toolkit/graphics/CQV_ColorTransform.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImageJpg.h"
+
+namespace {
+
+void EmitMessage(j_common_ptr cinfo, int nLevel)
+{
+    QV_JpegErrorMgr* mgr = reinterpret_cast<QV_JpegErrorMgr*>(cinfo->err);
+    if (nLevel < 0 && mgr->pub.msg_code == JWRN_JPEG_EOF)
+        mgr->bTruncated = true;
+    // libjpeg's own reporting: a warning is printed once, trace messages by level.
+    if (nLevel < 0) {
+        if (mgr->pub.num_warnings == 0 || mgr->pub.trace_level >= 3)
+            mgr->pub.output_message(cinfo);
+        mgr->pub.num_warnings++;
+    } else if (mgr->pub.trace_level >= nLevel) {
+        mgr->pub.output_message(cinfo);
+    }
+}
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void MemInit(j_decompress_ptr) {}
+void MemTerm(j_decompress_ptr) {}
+
+boolean MemFill(j_decompress_ptr cinfo)
+{
+    // Out of data: end the stream here rather than hand the same bytes again.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kEndOfImage;
+    cinfo->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void MemSkip(j_decompress_ptr cinfo, long nCount)
+{
+    if (nCount <= 0)
+        return;
+    jpeg_source_mgr* src = cinfo->src;
+    if ((size_t)nCount >= src->bytes_in_buffer) {
+        src->next_input_byte += src->bytes_in_buffer;
+        src->bytes_in_buffer = 0;
+        return;
+    }
+    src->next_input_byte += nCount;
+    src->bytes_in_buffer -= (size_t)nCount;
+}
+
+} // namespace
+
+jpeg_error_mgr* QV_JpegStdError(QV_JpegErrorMgr* pMgr, long* pErrorCode)
+{
+    jpeg_std_error(&pMgr->pub);
+    pMgr->pub.error_exit = QV_JpegErrorExit;
+    pMgr->pub.emit_message = EmitMessage;
+    pMgr->pErrorCode = pErrorCode;
+    pMgr->bTruncated = false;
+    return &pMgr->pub;
+}
+
+void QV_JpegErrorExit(j_common_ptr cinfo)
+{
+    QV_JpegErrorMgr* mgr = reinterpret_cast<QV_JpegErrorMgr*>(cinfo->err);
+    if (mgr->pErrorCode)
+        *mgr->pErrorCode = mgr->pub.msg_code;
+    mgr->pub.output_message(cinfo);
+    longjmp(mgr->jump, 1);
+}
+
+void QV_JpegMemorySrc(j_decompress_ptr cinfo, QV_JpegMemorySource* pSource, const uint8_t* pData, size_t nLength)
+{
+    pSource->pData = pData;
+    pSource->nLength = nLength;
+    pSource->pub.init_source = MemInit;
+    pSource->pub.fill_input_buffer = MemFill;
+    pSource->pub.skip_input_data = MemSkip;
+    pSource->pub.resync_to_restart = jpeg_resync_to_restart;
+    pSource->pub.term_source = MemTerm;
+    pSource->pub.next_input_byte = pData;
+    pSource->pub.bytes_in_buffer = nLength;
+    cinfo->src = &pSource->pub;
+}
+
+bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
+{
+    jpeg_decompress_struct cinfo;
+    QV_JpegErrorMgr jerr;
+    QV_JpegMemorySource source;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    pJob->nErrorCode = 0;
+    cinfo.err = QV_JpegStdError(&jerr, &pJob->nErrorCode);
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete[] pJob->pPixels;
+        pJob->pPixels = nullptr;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    QV_JpegSetupIccMarkers(&cinfo);
+    if (pJob->pFile)
+        jpeg_stdio_src(&cinfo, pJob->pFile);
+    else
+        QV_JpegMemorySrc(&cinfo, &source, pJob->pData, pJob->nLength);
+
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || pJob->nErrorCode != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    pJob->nDensityUnit = cinfo.density_unit;
+    pJob->nDensityX = cinfo.X_density;
+    pJob->nDensityY = cinfo.Y_density;
+
+    const J_COLOR_SPACE space = cinfo.out_color_space;
+    if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+    const uint64_t width = cinfo.output_width, height = cinfo.output_height;
+    const int comps = cinfo.output_components;
+    const int bpp = pJob->bAlwaysRgb || comps != 4 ? 24 : 32;
+    const uint64_t length = width * height <= kQV_DecodeMaxPixels ? QV_ImageByteLength(width, height, bpp) : 0;
+    if (length == 0 || (space == JCS_CMYK && comps != 4) || (space == JCS_RGB && comps != 3) ||
+        (space == JCS_GRAYSCALE && comps != 1)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    pJob->pPixels = new (std::nothrow) uint8_t[length];
+    if (!pJob->pPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                (JDIMENSION)(width * comps), 1);
+    uint8_t* icc = nullptr;
+    unsigned int iccLength = 0;
+    if (QV_JpegReadIccProfile(&cinfo, &icc, &iccLength)) {
+        if (pJob->pTransform)
+            pJob->pTransform->LoadSourceProfile(icc, iccLength);
+        std::free(icc);
+    }
+    if (space == JCS_CMYK && pJob->pTransform)
+        pJob->pTransform->Create(kQV_ColorFormatCmyk8, kQV_ColorFormatRgb8);
+
+    const int outBytes = bpp / 8;
+    const bool invert = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const uint64_t y = cinfo.output_scanline;
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
+            break;
+        const uint8_t* s = row[0];
+        uint8_t* d = pJob->pPixels + y * width * outBytes;
+        for (uint64_t x = 0; x < width; ++x, d += outBytes) {
+            if (space == JCS_GRAYSCALE) {
+                d[0] = d[1] = d[2] = s[x];
+            } else if (space == JCS_RGB) {
+                d[0] = s[3 * x];
+                d[1] = s[3 * x + 1];
+                d[2] = s[3 * x + 2];
+            } else {
+                uint8_t cmyk[4];
+                for (int i = 0; i < 4; ++i)
+                    cmyk[i] = invert ? (uint8_t)(255 - s[4 * x + i]) : s[4 * x + i];
+                uint8_t rgb[3] = {0, 0, 0};
+                if (pJob->pTransform)
+                    pJob->pTransform->Apply(cmyk, rgb, 1);
+                d[0] = rgb[0];
+                d[1] = rgb[1];
+                d[2] = rgb[2];
+            }
+            if (outBytes == 4)
+                d[3] = 255;
+        }
+    }
+    const bool complete = cinfo.output_scanline == cinfo.output_height;
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    // A stream cut short decodes with grey filler; that is a broken file, not a picture.
+    if (!complete || jerr.bTruncated) {
+        delete[] pJob->pPixels;
+        pJob->pPixels = nullptr;
+        return false;
+    }
+    pJob->nWidth = width;
+    pJob->nHeight = height;
+    pJob->nBitsPerPixel = bpp;
+    pJob->nByteLength = length;
+    return true;
+}
+
+bool QV_JpegProbe(FILE* pFile, long* pErrorCode)
+{
+    jpeg_decompress_struct cinfo;
+    QV_JpegErrorMgr jerr;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    *pErrorCode = 0;
+    cinfo.err = QV_JpegStdError(&jerr, pErrorCode);
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, pFile);
+    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && *pErrorCode == 0;
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
