@@ -1,0 +1,47 @@
+#pragma once
+// Integer paths of the polygon clipper beside document coordinates: the fixed scale,
+// checked rounding, and clipper calls that report failure instead of throwing.
+
+#include <vector>
+
+#include <polyclipping/clipper.hpp>
+
+#include "toolkit/core/CQV_Point.h"
+
+// Clipper units per document unit (1/96 inch) for the object operations.
+constexpr double kQvClipperScale = 100.0;
+// Largest magnitude a scaled coordinate may have; beyond it the clipper's own range
+// checks would throw and the double to integer cast would be undefined.
+constexpr double kQvClipperMaxCoordinate = 1.0e15;
+
+// Rounds v * scale half away from zero. False (out untouched) for a non-finite value
+// or one outside the clipper's range.
+bool QV_ClipperToInt(double v, double scale, ClipperLib::cInt& out);
+inline double QV_ClipperToDouble(ClipperLib::cInt v, double scale = kQvClipperScale)
+{
+    return static_cast<double>(v) / scale;
+}
+
+// Even-odd simplification; false (out emptied) when the clipper refused the input.
+bool QV_ClipperSimplify(const ClipperLib::Paths& in, ClipperLib::Paths& out);
+// Removes near-duplicate vertices; false when the clipper refused the input.
+bool QV_ClipperClean(ClipperLib::Paths& paths, double distance = 1.415);
+
+// Executes a prepared clipper into a tree with the even-odd rule for both sides;
+// false (tree cleared) when the clipper threw. Nothing to clip is an empty tree.
+bool QV_ClipperExecute(ClipperLib::Clipper& clipper, ClipperLib::ClipType type, ClipperLib::PolyTree& out);
+// Offsets with delta into paths or a tree; false (output cleared) on failure.
+bool QV_ClipperExecuteOffset(ClipperLib::ClipperOffset& offset, double delta, ClipperLib::Paths& out);
+bool QV_ClipperExecuteOffset(ClipperLib::ClipperOffset& offset, double delta, ClipperLib::PolyTree& out);
+// Adds paths, catching the clipper's range errors.
+bool QV_ClipperAddPaths(ClipperLib::Clipper& clipper, const ClipperLib::Paths& paths, ClipperLib::PolyType type,
+                        bool closed);
+
+// A polyline as one closed path out along the points and back (p0 .. pn-1, pn-2 .. p1),
+// each coordinate truncated to an integer without scaling.
+bool QV_ClipperPolylineToPath(const std::vector<CQV_Point<double>>& points, ClipperLib::Path& out);
+// Extremes of a path; false and zeros for an empty path.
+bool QV_ClipperPathBounds(const ClipperLib::Path& path, ClipperLib::cInt& minX, ClipperLib::cInt& minY,
+                          ClipperLib::cInt& maxX, ClipperLib::cInt& maxY);
+// Even-odd containment of a document point (scaled and truncated) over all paths.
+bool QV_ClipperPointInPaths(double x, double y, const ClipperLib::Paths& paths);

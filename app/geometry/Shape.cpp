@@ -1,0 +1,746 @@
+// Storage, building operations and orders of the polygon graph.
+#include "app/geometry/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+Shape::Shape() = default;
+Shape::~Shape() = default;
+
+void Shape::Clear(int capacity)
+{
+    m_pointCount = 0;
+    m_edgeCount = 0;
+    m_clean = 1;
+    if (m_pointCapacity < capacity) {
+        m_pointCapacity = capacity;
+        m_points.resize(m_pointCapacity);
+        if (m_flags & kHasPointAux) {
+            m_pointAux.resize(m_pointCapacity);
+        }
+        if (m_flags & kHasSideLabels) {
+            m_pointLabels.resize(m_pointCapacity);
+        }
+    }
+    if (m_edgeCapacity < capacity) {
+        m_edgeCapacity = capacity;
+        GrowEdges();
+    }
+    m_flags &= ~(kPointsUnsorted | kEdgesUnsorted);
+}
+
+void Shape::CopyFrom(const Shape* source)
+{
+    if (!source) {
+        Clear();
+        return;
+    }
+    if (source == this) {
+        return;
+    }
+    UsePointAux(false);
+    UseEdgeAux(false);
+    UseSweepSourceAux(false);
+    UseSweepResultAux(false);
+    UseBackRefs(false);
+    m_flags &= ~kHasSweepLine;
+    Clear(std::max(source->m_pointCount, source->m_edgeCount));
+    if (m_pointCapacity < source->m_pointCount) {
+        m_pointCapacity = source->m_pointCount;
+        GrowPoints();
+    }
+    for (int i = 0; i < source->m_pointCount; i++) {
+        m_points[i] = source->m_points[i];
+    }
+    for (int i = 0; i < source->m_edgeCount; i++) {
+        m_edges[i] = source->m_edges[i];
+    }
+    m_pointCount = source->m_pointCount;
+    m_edgeCount = source->m_edgeCount;
+    m_clean = source->m_clean;
+    m_flags = (m_flags & ~(kPointsUnsorted | kEdgesUnsorted)) |
+              (source->m_flags & (kPointsUnsorted | kEdgesUnsorted));
+}
+
+bool Shape::SetFlags(uint32_t mask, bool on)
+{
+    const uint32_t before = m_flags;
+    if (on) {
+        m_flags |= mask;
+    } else {
+        m_flags &= ~mask;
+    }
+    return before != m_flags;
+}
+
+void Shape::GrowPoints()
+{
+    m_points.resize(m_pointCapacity);
+    if (m_flags & kHasPointAux) {
+        m_pointAux.resize(m_pointCapacity);
+    }
+    if (m_flags & kHasSideLabels) {
+        m_pointLabels.resize(m_pointCapacity);
+    }
+}
+
+void Shape::GrowEdges()
+{
+    m_edges.resize(m_edgeCapacity);
+    if (m_flags & kHasEdgeAux) {
+        m_edgeAux.resize(m_edgeCapacity);
+    }
+    if (m_flags & kHasSweepSources) {
+        m_sweepSources.resize(m_edgeCapacity);
+    }
+    if (m_flags & kHasSweepResults) {
+        m_sweepResults.resize(m_edgeCapacity);
+    }
+    if (m_flags & kHasBackRefs) {
+        m_backRefs.resize(m_edgeCapacity);
+    }
+    if (m_flags & kHasSideLabels) {
+        m_edgeLabels.resize(m_edgeCapacity);
+    }
+}
+
+namespace {
+
+template <typename T>
+void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity)
+{
+    if (on) {
+        if (flags & bit) {
+            return;
+        }
+        array.assign(static_cast<size_t>(capacity), T());
+        flags |= bit;
+    } else {
+        std::vector<T>().swap(array);
+        flags &= ~bit;
+    }
+}
+
+}  // namespace
+
+void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity); }
+void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity); }
+void Shape::UseSweepSourceAux(bool on)
+{
+    SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity);
+}
+void Shape::UseSweepResultAux(bool on)
+{
+    SwitchArray(m_flags, kHasSweepResults, on, m_sweepResults, m_edgeCapacity);
+}
+void Shape::UseBackRefs(bool on) { SwitchArray(m_flags, kHasBackRefs, on, m_backRefs, m_edgeCapacity); }
+void Shape::UseSideLabels(bool on)
+{
+    if (on && (m_flags & kHasSideLabels)) {
+        return;
+    }
+    SwitchArray(m_flags, kHasSideLabels, on, m_pointLabels, m_pointCapacity);
+    if (on) {
+        m_edgeLabels.assign(static_cast<size_t>(m_edgeCapacity), SHAPE_EDGE_LABEL());
+    } else {
+        std::vector<SHAPE_EDGE_LABEL>().swap(m_edgeLabels);
+    }
+}
+
+int Shape::NewPoint(double x, double y)
+{
+    if (m_pointCount >= m_pointCapacity) {
+        m_pointCapacity = 2 * m_pointCount + 1;
+        GrowPoints();
+    }
+    const int n = m_pointCount++;
+    SHAPE_POINT& p = m_points[n];
+    p = SHAPE_POINT();
+    p.x = x;
+    p.y = y;
+    if (m_flags & kHasPointAux) {
+        SHAPE_POINT_AUX& a = m_pointAux[n];
+        a = SHAPE_POINT_AUX();
+        a.pendingEvents = 0;
+        a.link = -1;
+        a.nextWaiting = -1;
+        a.leftShape = nullptr;
+        a.leftEdge = -1;
+        a.gridX = x;
+        a.gridY = y;
+    }
+    if (m_flags & kHasSideLabels) {
+        m_pointLabels[n] = SHAPE_POINT_LABEL();
+    }
+    m_flags |= kPointsUnsorted;
+    return n;
+}
+
+int Shape::NewEdge(int tail, int head)
+{
+    // Indices past the point count would write outside the arrays: refused like equal ends.
+    if (tail == head || tail < 0 || head < 0 || tail >= m_pointCount || head >= m_pointCount) {
+        return -1;
+    }
+    m_clean = 0;
+    if (m_edgeCount >= m_edgeCapacity) {
+        m_edgeCapacity = 2 * m_edgeCount + 1;
+        GrowEdges();
+    }
+    const int n = m_edgeCount++;
+    SHAPE_EDGE& e = m_edges[n];
+    e = SHAPE_EDGE();
+    e.dx = m_points[head].x - m_points[tail].x;
+    e.dy = m_points[head].y - m_points[tail].y;
+    AttachTail(tail, n);
+    AttachHead(head, n);
+    if (m_flags & kHasEdgeAux) {
+        SHAPE_EDGE_AUX& a = m_edgeAux[n];
+        a = SHAPE_EDGE_AUX();
+        a.weight = 1;
+        a.gridDx = e.dx;
+        a.gridDy = e.dy;
+    }
+    if (m_flags & kHasSweepSources) {
+        m_sweepSources[n] = SHAPE_SWEEP_SOURCE();
+    }
+    if (m_flags & kHasSweepResults) {
+        m_sweepResults[n] = SHAPE_SWEEP_RESULT();
+    }
+    if (m_flags & kHasBackRefs) {
+        m_backRefs[n] = SHAPE_BACK_REF();
+    }
+    if (m_flags & kHasSideLabels) {
+        m_edgeLabels[n] = SHAPE_EDGE_LABEL();
+    }
+    m_flags |= kEdgesUnsorted;
+    return n;
+}
+
+int Shape::NewEdgeUnique(int tail, int head, int leftLabel, int rightLabel)
+{
+    if (tail >= 0 && tail < m_pointCount) {
+        for (int e = m_points[tail].firstEdge; e >= 0; e = NextEdgeAt(tail, e)) {
+            const SHAPE_EDGE& x = m_edges[e];
+            if ((x.tail == tail && x.head == head) || (x.tail == head && x.head == tail)) {
+                return -1;
+            }
+        }
+    }
+    const int n = NewEdge(tail, head);
+    if (n >= 0) {
+        UseSideLabels(true);
+        m_edgeLabels[n].left = leftLabel;
+        m_edgeLabels[n].right = rightLabel;
+    }
+    return n;
+}
+
+int Shape::NextEdgeAt(int point, int edge) const
+{
+    const SHAPE_EDGE& e = m_edges[edge];
+    if (e.tail == point) {
+        return e.nextAtTail;
+    }
+    if (e.head == point) {
+        return e.nextAtHead;
+    }
+    return -1;
+}
+
+int Shape::PrevEdgeAt(int point, int edge) const
+{
+    const SHAPE_EDGE& e = m_edges[edge];
+    if (e.tail == point) {
+        return e.prevAtTail;
+    }
+    if (e.head == point) {
+        return e.prevAtHead;
+    }
+    return -1;
+}
+
+namespace {
+
+// Link fields of an edge at one of its ends.
+struct EndLinks {
+    int32_t* next;
+    int32_t* prev;
+};
+
+EndLinks LinksAt(SHAPE_EDGE& e, bool atTail)
+{
+    return atTail ? EndLinks{&e.nextAtTail, &e.prevAtTail} : EndLinks{&e.nextAtHead, &e.prevAtHead};
+}
+
+}  // namespace
+
+void Shape::AttachTail(int point, int edge)
+{
+    if (m_edges[edge].tail >= 0) {
+        DetachTail(edge);
+    }
+    SHAPE_EDGE& e = m_edges[edge];
+    SHAPE_POINT& p = m_points[point];
+    e.tail = point;
+    p.outDegree++;
+    e.nextAtTail = -1;
+    e.prevAtTail = p.lastEdge;
+    if (p.lastEdge >= 0) {
+        SHAPE_EDGE& l = m_edges[p.lastEdge];
+        *LinksAt(l, l.tail == point).next = edge;
+    }
+    p.lastEdge = edge;
+    if (p.firstEdge < 0) {
+        p.firstEdge = edge;
+    }
+}
+
+void Shape::AttachHead(int point, int edge)
+{
+    if (m_edges[edge].head >= 0) {
+        DetachHead(edge);
+    }
+    SHAPE_EDGE& e = m_edges[edge];
+    SHAPE_POINT& p = m_points[point];
+    e.head = point;
+    p.inDegree++;
+    e.nextAtHead = -1;
+    e.prevAtHead = p.lastEdge;
+    if (p.lastEdge >= 0) {
+        SHAPE_EDGE& l = m_edges[p.lastEdge];
+        *LinksAt(l, l.tail == point).next = edge;
+    }
+    p.lastEdge = edge;
+    if (p.firstEdge < 0) {
+        p.firstEdge = edge;
+    }
+}
+
+void Shape::DetachTail(int edge)
+{
+    SHAPE_EDGE& e = m_edges[edge];
+    const int point = e.tail;
+    if (point < 0) {
+        return;
+    }
+    SHAPE_POINT& p = m_points[point];
+    p.outDegree--;
+    if (e.prevAtTail >= 0) {
+        SHAPE_EDGE& q = m_edges[e.prevAtTail];
+        *LinksAt(q, q.tail == point).next = e.nextAtTail;
+    } else {
+        p.firstEdge = e.nextAtTail;
+    }
+    if (e.nextAtTail >= 0) {
+        SHAPE_EDGE& q = m_edges[e.nextAtTail];
+        *LinksAt(q, q.tail == point).prev = e.prevAtTail;
+    } else {
+        p.lastEdge = e.prevAtTail;
+    }
+    e.tail = -1;
+    e.nextAtTail = e.prevAtTail = -1;
+}
+
+void Shape::DetachHead(int edge)
+{
+    SHAPE_EDGE& e = m_edges[edge];
+    const int point = e.head;
+    if (point < 0) {
+        return;
+    }
+    SHAPE_POINT& p = m_points[point];
+    p.inDegree--;
+    if (e.prevAtHead >= 0) {
+        SHAPE_EDGE& q = m_edges[e.prevAtHead];
+        *LinksAt(q, q.tail == point).next = e.nextAtHead;
+    } else {
+        p.firstEdge = e.nextAtHead;
+    }
+    if (e.nextAtHead >= 0) {
+        SHAPE_EDGE& q = m_edges[e.nextAtHead];
+        *LinksAt(q, q.tail == point).prev = e.prevAtHead;
+    } else {
+        p.lastEdge = e.prevAtHead;
+    }
+    e.head = -1;
+    e.nextAtHead = e.prevAtHead = -1;
+}
+
+void Shape::CollectPointList(int point, std::vector<int>& list) const
+{
+    list.clear();
+    int guard = m_edgeCount + 1;
+    for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
+        list.push_back(e);
+    }
+}
+
+void Shape::RelinkPointList(int point, const std::vector<int>& list)
+{
+    SHAPE_POINT& p = m_points[point];
+    const int n = static_cast<int>(list.size());
+    p.firstEdge = n ? list[0] : -1;
+    p.lastEdge = n ? list[n - 1] : -1;
+    for (int k = 0; k < n; k++) {
+        SHAPE_EDGE& e = m_edges[list[k]];
+        EndLinks l = LinksAt(e, e.tail == point);
+        *l.prev = k > 0 ? list[k - 1] : -1;
+        *l.next = k + 1 < n ? list[k + 1] : -1;
+    }
+}
+
+void Shape::DeleteEdge(int edge)
+{
+    if (edge < 0 || edge >= m_edgeCount) {
+        return;
+    }
+    m_clean = 0;
+    DetachTail(edge);
+    DetachHead(edge);
+    if (edge != m_edgeCount - 1) {
+        ExchangeEdges(edge, m_edgeCount - 1);
+    }
+    m_edgeCount--;
+    m_flags |= kEdgesUnsorted;
+}
+
+void Shape::DeletePoint(int point)
+{
+    if (point < 0 || point >= m_pointCount) {
+        return;
+    }
+    m_flags |= kPointsUnsorted;
+    std::vector<int> list;
+    CollectPointList(point, list);
+    for (int e : list) {
+        SHAPE_EDGE& x = m_edges[e];
+        if (x.tail == point) {
+            x.tail = -1;
+            x.nextAtTail = x.prevAtTail = -1;
+        }
+        if (x.head == point) {
+            x.head = -1;
+            x.nextAtHead = x.prevAtHead = -1;
+        }
+    }
+    m_points[point].firstEdge = m_points[point].lastEdge = -1;
+    if (point != m_pointCount - 1) {
+        ExchangePoints(point, m_pointCount - 1);
+    }
+    m_pointCount--;
+}
+
+void Shape::ExchangePoints(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= m_pointCount || b >= m_pointCount) {
+        return;
+    }
+    std::vector<int> la, lb;
+    CollectPointList(a, la);
+    CollectPointList(b, lb);
+    struct Change {
+        int edge;
+        bool tail;
+        int value;
+    };
+    std::vector<Change> changes;
+    for (int e : la) {
+        if (m_edges[e].tail == a) {
+            changes.push_back({e, true, b});
+        }
+        if (m_edges[e].head == a) {
+            changes.push_back({e, false, b});
+        }
+    }
+    for (int e : lb) {
+        if (m_edges[e].tail == b) {
+            changes.push_back({e, true, a});
+        }
+        if (m_edges[e].head == b) {
+            changes.push_back({e, false, a});
+        }
+    }
+    for (const Change& c : changes) {
+        if (c.tail) {
+            m_edges[c.edge].tail = c.value;
+        } else {
+            m_edges[c.edge].head = c.value;
+        }
+    }
+    std::swap(m_points[a], m_points[b]);
+    if (m_flags & kHasPointAux) {
+        std::swap(m_pointAux[a], m_pointAux[b]);
+    }
+    if (m_flags & kHasSideLabels) {
+        std::swap(m_pointLabels[a], m_pointLabels[b]);
+    }
+}
+
+void Shape::ExchangeEdges(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= m_edgeCount || b >= m_edgeCount) {
+        return;
+    }
+    int ends[4] = {m_edges[a].tail, m_edges[a].head, m_edges[b].tail, m_edges[b].head};
+    std::vector<int> pts;
+    for (int p : ends) {
+        if (p >= 0 && std::find(pts.begin(), pts.end(), p) == pts.end()) {
+            pts.push_back(p);
+        }
+    }
+    std::vector<std::vector<int>> lists(pts.size());
+    for (size_t k = 0; k < pts.size(); k++) {
+        CollectPointList(pts[k], lists[k]);
+        for (int& e : lists[k]) {
+            e = e == a ? b : (e == b ? a : e);
+        }
+    }
+    std::swap(m_edges[a], m_edges[b]);
+    if (m_flags & kHasEdgeAux) {
+        std::swap(m_edgeAux[a], m_edgeAux[b]);
+    }
+    if (m_flags & kHasSweepSources) {
+        std::swap(m_sweepSources[a], m_sweepSources[b]);
+    }
+    if (m_flags & kHasSweepResults) {
+        std::swap(m_sweepResults[a], m_sweepResults[b]);
+    }
+    if (m_flags & kHasBackRefs) {
+        std::swap(m_backRefs[a], m_backRefs[b]);
+    }
+    if (m_flags & kHasSideLabels) {
+        std::swap(m_edgeLabels[a], m_edgeLabels[b]);
+    }
+    for (size_t k = 0; k < pts.size(); k++) {
+        RelinkPointList(pts[k], lists[k]);
+    }
+}
+
+void Shape::CyclePoints(int a, int b, int c)
+{
+    if (a != b && b != c && a != c) {
+        ExchangePoints(a, b);
+        ExchangePoints(b, c);
+    }
+}
+
+void Shape::CycleEdges(int a, int b, int c)
+{
+    if (a != b && b != c && a != c) {
+        ExchangeEdges(a, b);
+        ExchangeEdges(b, c);
+    }
+}
+
+void Shape::FlipEdge(int edge)
+{
+    if (edge < 0 || edge >= m_edgeCount) {
+        return;
+    }
+    SHAPE_EDGE& e = m_edges[edge];
+    std::swap(e.tail, e.head);
+    std::swap(e.nextAtTail, e.nextAtHead);
+    std::swap(e.prevAtTail, e.prevAtHead);
+    e.dx = -e.dx;
+    e.dy = -e.dy;
+    if (e.tail >= 0) {
+        m_points[e.tail].inDegree--;
+        m_points[e.tail].outDegree++;
+    }
+    if (e.head >= 0) {
+        m_points[e.head].outDegree--;
+        m_points[e.head].inDegree++;
+    }
+    if (m_flags & kHasEdgeAux) {
+        m_edgeAux[edge].weight = -m_edgeAux[edge].weight;
+    }
+    if (m_flags & kHasSweepResults) {
+        std::swap(m_sweepResults[edge].windingLeft, m_sweepResults[edge].windingRight);
+    }
+    if (m_flags & kHasBackRefs) {
+        std::swap(m_backRefs[edge].tStart, m_backRefs[edge].tEnd);
+    }
+    if (m_flags & kHasSideLabels) {
+        std::swap(m_edgeLabels[edge].left, m_edgeLabels[edge].right);
+    }
+}
+
+void Shape::ComputeBounds()
+{
+    if (m_pointCount <= 0) {
+        m_left = m_top = m_right = m_bottom = 0.0;
+        return;
+    }
+    m_left = m_right = m_points[0].x;
+    m_top = m_bottom = m_points[0].y;
+    for (int i = 1; i < m_pointCount; i++) {
+        m_left = std::min(m_left, m_points[i].x);
+        m_right = std::max(m_right, m_points[i].x);
+        m_top = std::min(m_top, m_points[i].y);
+        m_bottom = std::max(m_bottom, m_points[i].y);
+    }
+}
+
+bool Shape::IsBalanced(bool directed) const
+{
+    for (int i = 0; i < m_pointCount; i++) {
+        const SHAPE_POINT& p = m_points[i];
+        if (directed ? p.inDegree != p.outDegree : ((p.inDegree + p.outDegree) % 2) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Applies a permutation (order[new] = old) to the points and renames the edge ends.
+template <typename Aux, typename Label>
+void PermutePoints(std::vector<SHAPE_POINT>& points, std::vector<SHAPE_EDGE>& edges, int edgeCount,
+                   std::vector<Aux>& aux, bool hasAux, std::vector<Label>& labels, bool hasLabels,
+                   const std::vector<int>& order)
+{
+    const int n = static_cast<int>(order.size());
+    std::vector<int> inverse(n);
+    for (int k = 0; k < n; k++) {
+        inverse[order[k]] = k;
+    }
+    std::vector<SHAPE_POINT> np(n);
+    for (int k = 0; k < n; k++) {
+        np[k] = points[order[k]];
+    }
+    std::copy(np.begin(), np.end(), points.begin());
+    if (hasAux) {
+        std::vector<Aux> na(n);
+        for (int k = 0; k < n; k++) {
+            na[k] = aux[order[k]];
+        }
+        std::copy(na.begin(), na.end(), aux.begin());
+    }
+    if (hasLabels) {
+        std::vector<Label> nl(n);
+        for (int k = 0; k < n; k++) {
+            nl[k] = labels[order[k]];
+        }
+        std::copy(nl.begin(), nl.end(), labels.begin());
+    }
+    for (int e = 0; e < edgeCount; e++) {
+        if (edges[e].tail >= 0 && edges[e].tail < n) {
+            edges[e].tail = inverse[edges[e].tail];
+        }
+        if (edges[e].head >= 0 && edges[e].head < n) {
+            edges[e].head = inverse[edges[e].head];
+        }
+    }
+}
+
+}  // namespace
+
+void Shape::OrderPoints()
+{
+    if (!(m_flags & kPointsUnsorted) || m_pointCount <= 0) {
+        return;
+    }
+    std::vector<int> order(m_pointCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const SHAPE_POINT& p = m_points[a];
+        const SHAPE_POINT& q = m_points[b];
+        return p.y < q.y || (p.y == q.y && p.x < q.x);
+    });
+    PermutePoints(m_points, m_edges, m_edgeCount, m_pointAux, (m_flags & kHasPointAux) != 0, m_pointLabels,
+                  (m_flags & kHasSideLabels) != 0, order);
+    m_flags &= ~kPointsUnsorted;
+}
+
+void Shape::OrderPointsOnGrid()
+{
+    if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
+        return;
+    }
+    std::vector<int> order(m_pointCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const SHAPE_POINT_AUX& p = m_pointAux[a];
+        const SHAPE_POINT_AUX& q = m_pointAux[b];
+        return p.gridY < q.gridY || (p.gridY == q.gridY && p.gridX < q.gridX);
+    });
+    PermutePoints(m_points, m_edges, m_edgeCount, m_pointAux, true, m_pointLabels, (m_flags & kHasSideLabels) != 0,
+                  order);
+}
+
+int Shape::CompareDirections(double ax, double ay, double bx, double by)
+{
+    auto code = [](double x, double y) {
+        if (x == 0 && y < 0) return 0;
+        if (x > 0 && y < 0) return 1;
+        if (x > 0 && y == 0) return 2;
+        if (x > 0 && y > 0) return 3;
+        if (x == 0 && y > 0) return 4;
+        if (x < 0 && y > 0) return 5;
+        if (x < 0 && y == 0) return 6;
+        if (x < 0 && y < 0) return 7;
+        return -1;
+    };
+    const int ca = code(ax, ay);
+    const int cb = code(bx, by);
+    if (ca < cb) {
+        return 1;
+    }
+    if (ca > cb) {
+        return -1;
+    }
+    const double c = ax * by - ay * bx;
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
+void Shape::OrderEdgesAroundPoints()
+{
+    if (!(m_flags & kEdgesUnsorted)) {
+        return;
+    }
+    m_flags &= ~kEdgesUnsorted;
+    std::vector<int> list;
+    for (int p = 0; p < m_pointCount; p++) {
+        if (m_points[p].inDegree + m_points[p].outDegree <= 1) {
+            continue;
+        }
+        CollectPointList(p, list);
+        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+            const SHAPE_EDGE& ea = m_edges[a];
+            const SHAPE_EDGE& eb = m_edges[b];
+            const double ax = ea.tail == p ? ea.dx : -ea.dx;
+            const double ay = ea.tail == p ? ea.dy : -ea.dy;
+            const double bx = eb.tail == p ? eb.dx : -eb.dx;
+            const double by = eb.tail == p ? eb.dy : -eb.dy;
+            return CompareDirections(ax, ay, bx, by) > 0;
+        });
+        RelinkPointList(p, list);
+    }
+}
+
+void Shape::Dump(FILE* file) const
+{
+    FILE* out = file ? file : stdout;
+    fprintf(out, "-- DUMP SHAPE --\n");
+    fprintf(out, "nbPt: %d\n", m_pointCount);
+    for (int i = 0; i < m_pointCount; i++) {
+        fprintf(out, "pts %d -> %f, %f\n", i, m_points[i].x, m_points[i].y);
+    }
+    fprintf(out, "nbAr: %d\n", m_edgeCount);
+    for (int i = 0; i < m_edgeCount; i++) {
+        const SHAPE_EDGE& e = m_edges[i];
+        if (e.tail >= 0 && e.head >= 0) {
+            fprintf(out, "pts: %d -> %f, %f; %f, %f\n", i, m_points[e.tail].x, m_points[e.tail].y,
+                    m_points[e.head].x, m_points[e.head].y);
+        }
+    }
+}
+
+double Shape::RoundToGrid(double v)
+{
+    const float f = static_cast<float>(v);
+    return static_cast<double>(std::round(static_cast<double>(f) * 32.0)) / 32.0;
+}

@@ -1,0 +1,208 @@
+// Polygon graph of the path engine: points and directed straight edges, each point
+// knowing its edges; normalised under fill rules, combined, offset and traced back.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class LivarotPath;
+class Shape;
+
+struct SHAPE_POINT {
+    double x = 0.0, y = 0.0;
+    int32_t inDegree = 0;
+    int32_t outDegree = 0;
+    int32_t firstEdge = -1;
+    int32_t lastEdge = -1;
+    int32_t recordedDegree = 0;
+};
+
+struct SHAPE_EDGE {
+    double dx = 0.0, dy = 0.0;
+    int32_t tail = -1, head = -1;
+    int32_t nextAtTail = -1, prevAtTail = -1;
+    int32_t nextAtHead = -1, prevAtHead = -1;
+};
+
+struct SHAPE_POINT_AUX {
+    int32_t oldIndex = 0;
+    int32_t newIndex = 0;
+    int32_t pendingEvents = 0;
+    int32_t link = -1;
+    int32_t nextWaiting = -1;
+    Shape* leftShape = nullptr;
+    int32_t leftEdge = -1;
+    double gridX = 0.0, gridY = 0.0;
+};
+
+struct SHAPE_EDGE_AUX {
+    int32_t weight = 1;
+    double gridDx = 0.0, gridDy = 0.0;
+    double len2 = 0.0, len = 0.0, invLen2 = 0.0, invLen = 0.0;
+    double downY = 0.0, downX = 0.0;
+};
+
+struct SHAPE_SWEEP_SOURCE {
+    void* activeNode = nullptr;
+    int32_t waitingList = -1;
+    int32_t resultTail = -1;
+    int32_t resultHead = -1;
+    int32_t firstOnLine = -1;
+    int32_t lastOnLine = -1;
+    Shape* nextTouchedShape = nullptr;
+    int32_t nextTouchedEdge = -1;
+    int32_t pieceStart = -1;
+    int32_t emittedTo = -1;
+};
+
+struct SHAPE_SWEEP_RESULT {
+    int32_t visited = 0;
+    int32_t nextEdge = -1;
+    int32_t prevEdge = -1;
+    int32_t windingLeft = 0;
+    int32_t windingRight = 0;
+    int32_t sequence = 0;
+};
+
+struct SHAPE_BACK_REF {
+    int32_t pathIndex = -1;
+    int32_t pieceIndex = -1;
+    double tStart = 0.0;
+    double tEnd = 0.0;
+};
+
+struct SHAPE_POINT_LABEL {
+    double value = 0.0;
+    int32_t label = -2;
+};
+
+struct SHAPE_EDGE_LABEL {
+    int32_t left = -1;
+    int32_t right = -1;
+};
+
+class Shape {
+public:
+    enum Flag : uint32_t {
+        kPointsUnsorted = 0x1,
+        kEdgesUnsorted = 0x2,
+        kHasPointAux = 0x4,
+        kHasEdgeAux = 0x8,
+        kHasSweepSources = 0x10,
+        kHasSweepResults = 0x20,
+        kHasSweepLine = 0x40,
+        kHasRaster = 0x80,
+        kHasQuickRaster = 0x100,
+        kHasBackRefs = 0x200,
+        kHasSideLabels = 0x400,
+    };
+    enum Result { kDone = 0, kUnbalanced = 4, kRefused = 5 };
+    enum BooleanOp { kUnion = 0, kIntersection = 1, kDifference = 2, kSymmetricDifference = 3 };
+
+    Shape();
+    ~Shape();
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+
+    // Storage.
+    void Clear(int capacity = 0);
+    void CopyFrom(const Shape* source);
+    bool HasFlags(uint32_t mask) const { return (m_flags & mask) != 0; }
+    bool SetFlags(uint32_t mask, bool on);
+    void UsePointAux(bool on);
+    void UseEdgeAux(bool on);
+    void UseSweepSourceAux(bool on);
+    void UseSweepResultAux(bool on);
+    void UseBackRefs(bool on);
+    void UseSideLabels(bool on);
+
+    // Building.
+    int NewPoint(double x, double y);
+    int NewEdge(int tail, int head);
+    int NewEdgeUnique(int tail, int head, int leftLabel, int rightLabel);
+    void AttachTail(int point, int edge);
+    void AttachHead(int point, int edge);
+    void DetachTail(int edge);
+    void DetachHead(int edge);
+    void DeleteEdge(int edge);
+    void DeletePoint(int point);
+    void ExchangePoints(int a, int b);
+    void ExchangeEdges(int a, int b);
+    void CyclePoints(int a, int b, int c);
+    void CycleEdges(int a, int b, int c);
+    void FlipEdge(int edge);
+    void ComputeBounds();
+    void MarkClean() { m_clean = 1; }
+
+    // Queries and orders.
+    bool IsBalanced(bool directed) const;
+    void OrderPoints();
+    void OrderPointsOnGrid();
+    void OrderEdgesAroundPoints();
+    static int CompareDirections(double ax, double ay, double bx, double by);
+    void Dump(FILE* file) const;
+    static double RoundToGrid(double v);
+
+    // Sweeps: normalisation under a fill rule, booleans, offsets.
+    int Normalize(Shape* source, int fillRule, bool invert);
+    int Boolean(Shape* a, Shape* b, int operation);
+    int Offset(Shape* source, int joinType, double width, double miterLimit);
+    int NormalizeBalanced(Shape* source);
+    int WindingAt(double x, double y) const;
+
+    // Tracing back into a description.
+    void ToPath(LivarotPath* dest);
+    void ToPathWithSources(LivarotPath* dest, int sourceCount, LivarotPath** sources);
+
+    // Access.
+    int PointCount() const { return m_pointCount; }
+    int PointCapacity() const { return m_pointCapacity; }
+    int EdgeCount() const { return m_edgeCount; }
+    int EdgeCapacity() const { return m_edgeCapacity; }
+    const SHAPE_POINT& Point(int i) const { return m_points[i]; }
+    const SHAPE_EDGE& Edge(int i) const { return m_edges[i]; }
+    SHAPE_EDGE_AUX& EdgeAux(int i) { return m_edgeAux[i]; }
+    SHAPE_POINT_AUX& PointAux(int i) { return m_pointAux[i]; }
+    SHAPE_SWEEP_SOURCE& SweepSource(int i) { return m_sweepSources[i]; }
+    SHAPE_SWEEP_RESULT& SweepResult(int i) { return m_sweepResults[i]; }
+    const SHAPE_SWEEP_RESULT& SweepResult(int i) const { return m_sweepResults[i]; }
+    SHAPE_BACK_REF& BackRef(int i) { return m_backRefs[i]; }
+    const SHAPE_BACK_REF& BackRef(int i) const { return m_backRefs[i]; }
+    const SHAPE_EDGE_LABEL& EdgeLabel(int i) const { return m_edgeLabels[i]; }
+    int CleanMark() const { return m_clean; }
+    uint32_t Flags() const { return m_flags; }
+    double Left() const { return m_left; }
+    double Top() const { return m_top; }
+    double Right() const { return m_right; }
+    double Bottom() const { return m_bottom; }
+    int NextEdgeAt(int point, int edge) const;
+    int PrevEdgeAt(int point, int edge) const;
+
+private:
+    friend class ShapeArrangement;
+
+    void GrowPoints();
+    void GrowEdges();
+    void RelinkPointList(int point, const std::vector<int>& list);
+    void CollectPointList(int point, std::vector<int>& list) const;
+    void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
+                            LivarotPath** sources);
+
+    double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
+    int m_pointCount = 0;
+    int m_pointCapacity = 0;
+    std::vector<SHAPE_POINT> m_points;
+    int m_edgeCount = 0;
+    int m_edgeCapacity = 0;
+    std::vector<SHAPE_EDGE> m_edges;
+    int m_clean = 1;
+    uint32_t m_flags = 0;
+    std::vector<SHAPE_EDGE_AUX> m_edgeAux;
+    std::vector<SHAPE_SWEEP_SOURCE> m_sweepSources;
+    std::vector<SHAPE_SWEEP_RESULT> m_sweepResults;
+    std::vector<SHAPE_POINT_AUX> m_pointAux;
+    std::vector<SHAPE_BACK_REF> m_backRefs;
+    std::vector<SHAPE_POINT_LABEL> m_pointLabels;
+    std::vector<SHAPE_EDGE_LABEL> m_edgeLabels;
+};

@@ -1,0 +1,103 @@
+// Raw offset outline of a clean shape: moved edges joined at every point.
+#include "app/geometry/LivarotPath.h"
+#include "app/geometry/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
+{
+    if (!source || source == this) {
+        return kRefused;
+    }
+    Clear();
+    UseBackRefs(false);
+    if (width == 0.0) {
+        Clear(std::max(source->m_pointCount, source->m_edgeCount));
+        if (m_pointCapacity < source->m_pointCount) {
+            m_pointCapacity = source->m_pointCount;
+            GrowPoints();
+        }
+        for (int i = 0; i < source->m_pointCount; i++) {
+            m_points[i] = source->m_points[i];
+        }
+        for (int i = 0; i < source->m_edgeCount; i++) {
+            m_edges[i] = source->m_edges[i];
+        }
+        m_pointCount = source->m_pointCount;
+        m_edgeCount = source->m_edgeCount;
+        return kDone;
+    }
+    // A non-finite width or limit would put non-finite points into the outline.
+    if (!std::isfinite(width) || std::isnan(miterLimit)) {
+        return kRefused;
+    }
+    if (source->m_pointCount < 2 || source->m_edgeCount < 2 || source->m_clean != 1) {
+        return kRefused;
+    }
+    source->m_flags |= kEdgesUnsorted;
+    source->OrderEdgesAroundPoints();
+    source->UseSweepResultAux(true);
+    source->UseSweepSourceAux(true);
+    for (int i = 0; i < source->m_edgeCount; i++) {
+        source->m_sweepSources[i].resultTail = -1;
+        source->m_sweepSources[i].resultHead = -1;
+    }
+    for (int i = 0; i < source->m_edgeCount; i++) {
+        const SHAPE_EDGE& ei = source->m_edges[i];
+        const int t = ei.tail;
+        if (t < 0) {
+            continue;
+        }
+        int e;
+        if (width > 0) {
+            e = source->NextEdgeAt(t, i);
+            if (e < 0) {
+                e = source->m_points[t].firstEdge;
+            }
+        } else {
+            e = source->PrevEdgeAt(t, i);
+            if (e < 0) {
+                e = source->m_points[t].lastEdge;
+            }
+        }
+        if (e < 0) {
+            e = i;
+        }
+        double ax = source->m_edges[e].dx, ay = source->m_edges[e].dy;
+        double bx = ei.dx, by = ei.dy;
+        const double la = ax * ax + ay * ay;
+        const double lb = bx * bx + by * by;
+        if (la > 1e-4) {
+            const double l = std::sqrt(la);
+            ax /= l;
+            ay /= l;
+        }
+        if (lb > 1e-4) {
+            const double l = std::sqrt(lb);
+            bx /= l;
+            by /= l;
+        }
+        const double px = source->m_points[t].x;
+        const double py = source->m_points[t].y;
+        int start = -1, end = -1;
+        if (width > 0) {
+            LivarotPath::JoinOnRight(this, joinType, start, end, width, px, py, ax, ay, bx, by, miterLimit);
+        } else {
+            LivarotPath::JoinOnLeft(this, joinType, start, end, -width, px, py, ax, ay, bx, by, miterLimit);
+        }
+        source->m_sweepSources[e].resultHead = start;
+        source->m_sweepSources[i].resultTail = end;
+    }
+    if (width < 0) {
+        for (int k = 0; k < m_edgeCount; k++) {
+            FlipEdge(k);
+        }
+    }
+    for (int i = 0; i < source->m_edgeCount; i++) {
+        NewEdge(source->m_sweepSources[i].resultTail, source->m_sweepSources[i].resultHead);
+    }
+    source->UseSweepSourceAux(false);
+    source->UseSweepResultAux(false);
+    return kDone;
+}

@@ -1,0 +1,1 @@
+mivora_bench(pathengine_bench app_geometry)

@@ -1,0 +1,209 @@
+#include "app/geometry/Shape.h"
+
+#include "PathEngineTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using pathtest::ShapeArea;
+
+TEST(ShapeBuild, NewEdgeRefusals)
+{
+    Shape s;
+    for (int i = 0; i < 4; i++) {
+        s.NewPoint(i, 0);
+    }
+    EXPECT_EQ(s.NewEdge(3, 3), -1);
+    EXPECT_EQ(s.NewEdge(-1, 2), -1);
+    EXPECT_EQ(s.NewEdge(1, 17), -1);  // past the point count
+    EXPECT_EQ(s.CleanMark(), 1);
+    EXPECT_EQ(s.EdgeCount(), 0);
+    EXPECT_EQ(s.NewEdge(0, 1), 0);
+    EXPECT_EQ(s.CleanMark(), 0);
+}
+
+TEST(ShapeBuild, CapacityGrowth)
+{
+    Shape s;
+    const int expected[] = {1, 3, 3, 7, 7};
+    for (int i = 0; i < 5; i++) {
+        s.NewPoint(i, i);
+        EXPECT_EQ(s.PointCapacity(), expected[i]) << i;
+    }
+}
+
+TEST(ShapeBuild, BoundsOfEmptyShape)
+{
+    Shape s;
+    s.ComputeBounds();
+    EXPECT_EQ(s.Left(), 0);
+    EXPECT_EQ(s.Top(), 0);
+    EXPECT_EQ(s.Right(), 0);
+    EXPECT_EQ(s.Bottom(), 0);
+}
+
+TEST(ShapeBuild, DeleteEdgeKeepsListOrder)
+{
+    Shape s;
+    const int a = s.NewPoint(0, 0), b = s.NewPoint(1, 0), c = s.NewPoint(0, 1);
+    s.NewEdge(a, b);
+    s.NewEdge(b, c);
+    s.NewEdge(c, a);
+    s.DeleteEdge(0);
+    ASSERT_EQ(s.EdgeCount(), 2);
+    EXPECT_EQ(s.Edge(0).tail, c);
+    EXPECT_EQ(s.Edge(0).head, a);
+    EXPECT_EQ(s.Point(a).firstEdge, 0);
+    EXPECT_EQ(s.Point(c).lastEdge, 0);
+    EXPECT_EQ(s.NextEdgeAt(c, 1), 0);
+    EXPECT_TRUE(pathtest::ConsistentGraph(s));
+}
+
+TEST(ShapeBuild, ExchangeAndDeletePoints)
+{
+    Shape s;
+    for (auto [x, y] : pathtest::Square(0, 0, 1)) {
+        s.NewPoint(x, y);
+    }
+    for (int i = 0; i < 4; i++) {
+        s.NewEdge(i, (i + 1) % 4);
+    }
+    s.ExchangePoints(0, 2);
+    EXPECT_TRUE(pathtest::ConsistentGraph(s));
+    EXPECT_EQ(s.Point(2).x, 0);
+    EXPECT_EQ(s.Edge(0).tail, 2);
+    s.CycleEdges(0, 1, 2);
+    EXPECT_TRUE(pathtest::ConsistentGraph(s));
+    EXPECT_TRUE(s.IsBalanced(true));
+}
+
+TEST(ShapeOrder, DirectionsAroundPoint)
+{
+    Shape s;
+    const int c = s.NewPoint(0, 0);
+    const int r = s.NewPoint(1, 0), d = s.NewPoint(0, 1), u = s.NewPoint(0, -1), l = s.NewPoint(-1, 0);
+    const int er = s.NewEdge(c, r), ed = s.NewEdge(c, d), eu = s.NewEdge(c, u), el = s.NewEdge(l, c);
+    s.OrderEdgesAroundPoints();
+    std::vector<int> order;
+    for (int e = s.Point(c).firstEdge; e >= 0; e = s.NextEdgeAt(c, e)) {
+        order.push_back(e);
+    }
+    EXPECT_EQ(order, (std::vector<int>{eu, er, ed, el}));
+    EXPECT_EQ(Shape::CompareDirections(1, 0, 0, 1), 1);
+    EXPECT_EQ(Shape::CompareDirections(0, 1, 1, 0), -1);
+    EXPECT_EQ(Shape::CompareDirections(2, 1, 4, 2), 0);
+}
+
+TEST(ShapeOrder, RoundToGrid)
+{
+    EXPECT_EQ(Shape::RoundToGrid(0.015625), 0.03125);
+    EXPECT_EQ(Shape::RoundToGrid(-0.015625), -0.03125);
+    EXPECT_EQ(Shape::RoundToGrid(1e8 + 0.3), 1e8);
+    EXPECT_EQ(Shape::RoundToGrid(1.01), 1.0);
+}
+
+TEST(ShapeOrder, Balance)
+{
+    Shape s;
+    for (auto [x, y] : pathtest::Square(0, 0, 1)) {
+        s.NewPoint(x, y);
+    }
+    for (int i = 0; i < 4; i++) {
+        s.NewEdge(i, (i + 1) % 4);
+    }
+    EXPECT_TRUE(s.IsBalanced(true));
+    s.FlipEdge(1);
+    EXPECT_FALSE(s.IsBalanced(true));
+    EXPECT_TRUE(s.IsBalanced(false));
+}
+
+TEST(ShapeOrder, OrderPointsKeepsEdges)
+{
+    Shape s;
+    s.NewPoint(5, 5);
+    s.NewPoint(0, 0);
+    s.NewPoint(3, 0);
+    s.NewEdge(0, 1);
+    s.NewEdge(1, 2);
+    s.NewEdge(2, 0);
+    s.OrderPoints();
+    EXPECT_EQ(s.Point(0).x, 0);
+    EXPECT_EQ(s.Point(2).x, 5);
+    EXPECT_EQ(s.Point(s.Edge(0).tail).x, 5);
+    EXPECT_TRUE(pathtest::ConsistentGraph(s));
+}
+
+TEST(ShapeFill, TableOfPolylines)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<double, double, bool>> points;
+        bool close;
+        int edges;
+    };
+    const Case cases[] = {
+        {"one point", {{0, 0, true}}, true, 0},
+        {"closed square", {{0, 0, true}, {1, 0, false}, {1, 1, false}, {0, 1, false}, {0, 0, false}}, true, 4},
+        {"open three, closed", {{0, 0, true}, {1, 0, false}, {1, 1, false}}, true, 3},
+        {"open three, open", {{0, 0, true}, {1, 0, false}, {1, 1, false}}, false, 2},
+        {"two sub-paths", {{0, 0, true}, {1, 0, false}, {1, 1, false}, {5, 5, true}, {6, 5, false}, {6, 6, false}},
+         true, 6},
+        {"coinciding points", {{0, 0, true}, {0, 0, true}, {1e-6, 0, false}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        LivarotPath p;
+        for (auto [x, y, m] : c.points) {
+            p.AppendPoint(x, y, m);
+        }
+        Shape s;
+        p.Fill(&s, 0, false, c.close, false);
+        EXPECT_EQ(s.EdgeCount(), c.edges) << c.name;
+        if (c.points.size() > 1) {
+            EXPECT_EQ(s.PointCount(), static_cast<int>(c.points.size())) << c.name;
+        }
+        EXPECT_TRUE(pathtest::ConsistentGraph(s)) << c.name;
+    }
+}
+
+TEST(ShapeFill, ClosedSquareReusesFirstPoint)
+{
+    LivarotPath p;
+    pathtest::AddRing(p, pathtest::Square(0, 0, 1));
+    p.FlattenPlain(1);
+    Shape s;
+    p.Fill(&s, 0, false, true, false);
+    ASSERT_EQ(s.EdgeCount(), 4);
+    EXPECT_EQ(s.Edge(3).head, 0);
+    EXPECT_EQ(s.Point(4).inDegree + s.Point(4).outDegree, 0);
+}
+
+TEST(ShapeFill, AddOnlyAndOrigins)
+{
+    LivarotPath p;
+    p.MoveTo(0, 0);
+    p.CubicTo(10, 10, 10, 0, 0, 10);
+    p.Close();
+    p.Flatten(0.1);
+    Shape s;
+    s.NewPoint(-5, -5);
+    p.Fill(&s, 7, true, true, false);
+    EXPECT_EQ(s.PointCount(), 1 + p.PointCount());
+    EXPECT_EQ(s.Edge(0).tail, 1);
+    ASSERT_TRUE(s.HasFlags(Shape::kHasBackRefs));
+    double t = 0;
+    for (int e = 0; e < s.EdgeCount(); e++) {
+        const SHAPE_BACK_REF& r = s.BackRef(e);
+        EXPECT_EQ(r.pathIndex, 7);
+        if (r.pieceIndex == 1) {
+            EXPECT_DOUBLE_EQ(r.tStart, t);
+            t = r.tEnd;
+        }
+    }
+    EXPECT_EQ(t, 1.0);
+}
+
+}  // namespace
