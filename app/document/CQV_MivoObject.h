@@ -1,0 +1,500 @@
+#pragma once
+// The base of everything that stands in a document page: geometry, transforms,
+// appearance, tree links, a process-wide unique id and the user flags.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "app/document/CQV_MivoPathList.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/graphics/CQV_Color.h"
+
+class CQV_MivoPen;
+class CQV_MivoStroke;
+class CQV_MivoGradient;
+class CQV_MivoCutMaterialPreset;
+class CQV_MivoPage;
+class CQV_MivoSelection;
+class CQV_MivoGfxContext;
+struct CUT_JOB;
+
+// Type codes of m_Type.
+enum : int32_t {
+    kMivoTypeBase = 0,
+    kMivoTypeGroup = 1,
+    kMivoTypeShape = 2,
+    kMivoTypeGlyph = 5,
+    kMivoTypeHiliteBox = 6,
+    kMivoTypeText = 8,
+    kMivoTypePath = 10,
+    kMivoTypeRhinestone = 11,
+    kMivoTypeImage = 13,
+    kMivoTypeFolder = 16,
+    kMivoTypeGroupPath = 17,
+    kMivoTypeRoot = 18,
+    kMivoTypePierce = 20,
+    kMivoTypeDash = 21,
+    kMivoTypeCanvas = 22,
+    kMivoTypeNestPart = 9000,
+};
+
+// Transform flags.
+enum : int {
+    kMivoXfKeepGeometry = 1,
+    kMivoXfCommit = 2,
+    kMivoXfStore = 4,
+    kMivoXfPerspectiveCommit = 0x10,
+    kMivoXfNoParentBounds = 0x20,
+};
+
+// Adds an object to a selection; the selection code installs it. The page-level
+// walks only count and return objects while it is unset.
+using Mivo_SelectionAddFn = void (*)(CQV_MivoSelection* selection, class CQV_MivoObject* object, bool add);
+extern Mivo_SelectionAddFn g_MivoSelectionAdd;
+
+// Builds the offset outline of an object (join 0 straight, 1 rounded, 2 pointed with
+// the miter limit, -1 the operation's default); the geometry code installs it. While
+// it is unset no shadow outline is built.
+using Mivo_OffsetObjectFn = class CQV_MivoObject* (*)(class CQV_MivoObject* source, double distance, int join,
+                                                       double miter);
+extern Mivo_OffsetObjectFn g_MivoOffsetObject;
+
+class CQV_MivoObject {
+public:
+    int32_t m_State = 0;
+    int32_t m_Type = kMivoTypeBase;
+    int32_t m_SubKind = 0;
+    int32_t m_Style = 0;
+    std::vector<uint32_t> m_Ids;
+    int32_t m_ShadowType = 1;
+    double m_ShadowMiter = 1.0;
+    int32_t m_FillType = 1;
+    int32_t m_StrokeType = 1;
+    int32_t m_CutDrawType = 0;
+    CQV_Color m_FillColor;
+    CQV_Color m_StrokeColor;
+    double m_FillAlpha = 1.0;
+    double m_StrokeAlpha = 1.0;
+    CQV_MivoPen* m_pPen = nullptr;
+    double m_StrokeWidth = 1.0;
+    int32_t m_StrokeCap = 0;
+    int32_t m_StrokeJoin = 0;
+    double m_StrokeMiter = 10.0;
+    CQV_String m_Name;
+    CQV_String m_Library;
+    CQV_MivoPathList m_PathList;
+    CQV_Rect<double> m_Bounds;      // tight: left, top, right, bottom
+    CQV_Rect<double> m_NodeBounds;  // min x, min y, max x, max y over every node
+    CQV_Point<double> m_RotationCenter;  // inches
+    double m_Transform[9];
+    double m_PreTransform[9];
+    double m_PreTransform2[9];
+    double m_LayoutTransform[9];
+    double m_PostTransform[9];
+    double m_SavedTransform[9];
+    double m_ShapeScaleX = 1.0;
+    double m_ShapeScaleY = 1.0;
+    double m_ShapeScaleUnitsX = 1.0;
+    double m_ShapeScaleUnitsY = 1.0;
+    int32_t m_RotateType = 0;
+    bool m_KeepAspectRatio = false;
+    int32_t m_UserValue = 0;
+    double m_UnitScale = 1.0;
+    int64_t m_Tool = 0;
+    bool m_Selected = false;
+    bool m_Visible = true;
+    bool m_Locked = false;
+    bool m_Weld = false;
+    bool m_OutsideArea = false;
+    bool m_Expanded = false;
+    CQV_Color m_LayerColor;
+    CQV_MivoPage* m_pPage = nullptr;
+    int64_t m_OrderNumber = 0;
+    bool m_Dirty = true;
+    int32_t m_Clip = 0;
+    bool m_PermGroup = false;
+    CQV_MivoStroke* m_pLineStyle = nullptr;  // not owned: an entry of the dash style list
+    CQV_MivoObject* m_pPatternFill = nullptr;
+    CQV_MivoGradient* m_pGradient = nullptr;
+    CQV_MivoObject* m_pParent = nullptr;
+    CQV_MivoObject* m_pShadowOutline = nullptr;
+    CQV_MivoObject* m_pTextPath = nullptr;
+    CQV_MivoObject* m_pDash = nullptr;
+    CQV_MivoObject* m_pRhinestone = nullptr;
+    CQV_MivoObject* m_pLattice = nullptr;
+    CQV_MivoObject* m_pLineFill = nullptr;
+    CQV_MivoObject* m_pPierce = nullptr;
+    CQV_MivoObject* m_pSelectionSource = nullptr;
+    CQV_MivoObject* m_pTextPathObject = nullptr;
+    double m_ShadowSize = 0.05;
+    double m_AreaExtents[4] = {0, 0, 0, 0};  // min x, max x, min y, max y
+    std::vector<CQV_MivoObject*> m_Children;
+    uint64_t m_UniqueId = 0;
+    double m_GroupScratch[4] = {0, 0, 0, 0};
+    CQV_MivoObject* m_pLayoutPartner = nullptr;
+    CQV_MivoObject* m_pLayoutPartnerAlt = nullptr;
+    CQV_MivoObject* m_pLayoutReplacement = nullptr;
+    std::map<const CUT_JOB*, CQV_MivoObject*> m_JobSubstitutes;
+    CQV_MivoCutMaterialPreset* m_pMaterialPreset = nullptr;
+
+    CQV_MivoObject();
+    CQV_MivoObject(const CQV_MivoObject&) = delete;
+    CQV_MivoObject& operator=(const CQV_MivoObject&) = delete;
+
+    // ---- destruction
+    virtual ~CQV_MivoObject();
+
+    // ---- forwarding to children
+    virtual void RemapChildren(void* table, void* arg);
+
+    // ---- z identifiers
+    virtual bool HasIds() const;
+    virtual void AddId(uint32_t id, bool unique);
+    virtual void RemoveId(uint32_t id);
+    virtual void CollectIds(std::vector<uint32_t>& out, bool recursive) const;
+    virtual void PropagateId(uint32_t id, bool recursive);
+
+    // ---- counting and collecting
+    virtual int64_t CountSubPaths(bool recursive);
+    virtual int64_t CountPoints(bool recursive);
+    virtual int64_t CountAnchors(bool recursive);
+    virtual void CollectDrawable(std::vector<CQV_MivoObject*>& out);
+    virtual void CollectPrintable(std::vector<CQV_MivoObject*>& out);
+    virtual void CollectStroked(std::vector<CQV_MivoObject*>& out);
+    virtual void CollectFilled(std::vector<CQV_MivoObject*>& out);
+    virtual void CollectVisibleImages(std::vector<CQV_MivoObject*>& out);
+
+    // ---- material preset
+    virtual bool GetMaterialPreset(CQV_MivoCutMaterialPreset& out) const;
+    virtual CQV_MivoCutMaterialPreset* GetMaterialPresetPointer() const { return m_pMaterialPreset; }
+    virtual bool SetMaterialPreset(const CQV_MivoCutMaterialPreset* preset);
+
+    // ---- other
+    virtual void SetUserValue(int32_t value) { m_UserValue = value; }
+    virtual CQV_MivoObject* CopyAsShape(int flags);
+    virtual int HideSpecialLayers();
+
+    // ---- stacking order
+    virtual void BringToFront();
+    virtual void BringForward();
+    virtual void SendBackward();
+    virtual void SendToBack();
+
+    // ---- clearing and invalidation
+    virtual void ClearGeometry();
+    virtual void ClearAll();
+    virtual void Invalidate();
+
+    // ---- kind queries
+    virtual bool IsGroup() const { return false; }
+    virtual bool IsOrdinaryKind() const;
+    virtual bool HasGeometry();
+    virtual bool IsPrintable();
+    virtual bool HasStroke();
+    virtual bool HasFill();
+    virtual bool AcceptsAreaHit(int hitDetail);
+
+    // ---- path clean-up
+    virtual int64_t ReverseAllPaths();
+    virtual int64_t CloseAllPaths();
+
+    // ---- copying
+    virtual CQV_MivoObject* CreateLike(bool withTransform);
+    virtual CQV_MivoObject* Clone(int flags, int attrFlags);
+    virtual CQV_MivoObject* NewInstance() const;
+    virtual void ClearAllIf(bool really);
+    virtual void CopySpecificsFrom(const CQV_MivoObject* source, int flags);
+
+    // ---- appearance. Getters answer 0 (one value), 1 (nothing to ask: an empty
+    // group) or 2 (the children differ); the base always answers 0.
+    virtual int GetFillColor(CQV_Color& out) const;
+    virtual void SetFillColor(const CQV_Color& colour);
+    virtual int GetFillType(int32_t& out) const;
+    virtual void SetFillType(int32_t type);
+    virtual int GetStrokeColor(CQV_Color& out) const;
+    virtual void SetStrokeColor(const CQV_Color& colour);
+    virtual int GetStrokeType(int32_t& out) const;
+    virtual void SetStrokeType(int32_t type);
+    virtual int GetGradient(CQV_MivoGradient*& out) const;
+    virtual bool SetGradient(const CQV_MivoGradient* gradient, const CQV_Rect<double>* rect);
+    virtual void SetGradientPoints(double x1, double y1, double x2, double y2);
+    virtual int GetPen(CQV_MivoPen*& out) const;
+    virtual void SetPen(const CQV_MivoPen* pen);
+    virtual int GetStrokeWidth(double& out) const;
+    virtual bool SetStrokeWidth(double width);
+    virtual int GetFillAlpha(double& out) const;
+    virtual bool SetFillAlpha(double alpha);
+    virtual int GetStrokeAlpha(double& out) const;
+    virtual bool SetStrokeAlpha(double alpha);
+    virtual int GetStrokeCap(int32_t& out) const;
+    virtual void SetStrokeCap(int32_t cap);
+    virtual int GetStrokeJoin(int32_t& out) const;
+    virtual void SetStrokeJoin(int32_t join);
+    virtual int GetStrokeMiter(double& out) const;
+    virtual bool SetStrokeMiter(double limit);
+    virtual int GetCutDrawType(int32_t& out) const;
+    virtual void SetCutDrawType(int32_t type);
+    virtual void FlipHorizontal(bool aboutAxis, double axis);
+    virtual void FlipVertical(bool aboutAxis, double axis);
+    virtual int BakeStyle();
+    virtual void SetStyle(int32_t style, bool rebuild);
+    virtual int GetStyle(int32_t& out) const;
+    virtual bool SetShadowSize(double size);
+    virtual int GetShadowSize(double& out) const;
+    virtual int GetShadowMiter(double& out) const;
+    virtual bool SetShadowMiter(double limit);
+    virtual int GetShadowType(int32_t& out) const;
+    virtual void SetShadowType(int32_t type, bool rebuild);
+    virtual void SetParent(CQV_MivoObject* parent) { m_pParent = parent; }
+    virtual void GetPositionInParent(double* x, double* y) const;
+    virtual void CopyAttributesTo(CQV_MivoObject* target, int attrFlags) const;
+    virtual void ApplyAppearanceTo(CQV_MivoObject* target) const;
+    virtual void CopyToolAndPresetTo(CQV_MivoObject* target) const;
+    virtual void UpdateShadow();
+    virtual void MarkEnclosedPaths(bool useOutline);
+    virtual double GetShadowDistance() const { return m_ShadowSize * 96.0; }
+    // Line style: a dash record of the process-wide list, never owned here.
+    virtual CQV_MivoStroke* GetLineStyle() const { return m_pLineStyle; }
+    virtual void SetLineStyle(CQV_MivoStroke* style, bool buildDash);
+    bool HasLineStyle() const;
+
+    // ---- drawing
+    virtual void DrawHook(CQV_MivoGfxContext&) {}
+    virtual int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke);
+    virtual void DrawFitted(CQV_MivoGfxContext& context, const CQV_Rect<long>& rect, uint64_t flags,
+                            const CQV_Color* fill, const CQV_Color* stroke);
+    virtual void DrawNode(CQV_MivoPoint* node, CQV_MivoGfxContext& context, uint32_t packed, uint64_t flags);
+    virtual void StrokeSubPath(CQV_MivoGfxContext& context, CQV_MivoSubPath* subPath);
+    virtual void DrawHandles(CQV_MivoGfxContext& context, CQV_MivoPoint* node);
+    virtual void SetEmWidth(double value) { m_ShapeScaleUnitsX = value; }
+    virtual void SetEmHeight(double value) { m_ShapeScaleUnitsY = value; }
+    virtual void DrawInRect(CQV_MivoGfxContext& context, const CQV_Rect<long>& rect, int, int, uint64_t flags);
+
+    // ---- output group
+    virtual void DrawForPrint(CQV_MivoGfxContext&, uint64_t) {}
+    virtual void CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags);
+    virtual void CollectVisible(std::vector<CQV_MivoObject*>& out);
+    virtual void AdjustPreMatrix(const double* in, double* out) const;
+    virtual void TranslateAndFlipGeometry(bool flip, double dx, double dy, double height);
+    virtual void GetPlacedBounds(double* out) const;
+    virtual void ComputePlacedBounds(double /*sx*/, double /*sy*/) {}
+    virtual void OffsetPlacedBounds(double /*dx*/, double /*dy*/) {}
+    virtual void AccumulatePlacedBounds(const double* /*matrix*/) {}
+
+    // ---- position and size in inches, rotation by angle
+    virtual void GetPosition(double* x, double* y) const;
+    virtual bool SetPosition(double x, double y);
+    virtual double GetX() const;
+    virtual void SetX(double x);
+    virtual void GetCenter(double* x, double* y) const;
+    virtual double GetY() const;
+    virtual void SetY(double y);
+    virtual double GetWidth() const;
+    virtual void SetWidth(double w);
+    virtual double GetHeight() const;
+    virtual void SetHeight(double h);
+    virtual void GetSize(double* w, double* h) const;
+    virtual bool SetSize(double w, double h);
+    virtual int32_t GetRotateType() const { return m_RotateType; }
+    virtual void SetRotateType(int32_t type) { m_RotateType = type; }
+    virtual void RotateBy(double angle);
+    virtual void RotateSkew(double a, double b);
+    virtual bool GetKeepAspectRatio() const { return m_KeepAspectRatio; }
+    virtual void SetKeepAspectRatio(bool keep) { m_KeepAspectRatio = keep; }
+
+    // ---- path removal and area tests
+    virtual void RemoveFlaggedPaths();
+    virtual bool IsNearBounds(double x, double y, double tx, double ty);
+    virtual CQV_MivoObject* FindNearBoundsDeep(double x, double y, double tx, double ty);
+    virtual bool BoundsIntersect(const CQV_MivoObject* other) const;
+    virtual bool BoundsContain(const CQV_MivoObject* other) const;
+    virtual bool ContainsPathsOf(CQV_MivoObject* other);
+
+    // ---- binary records hook
+    virtual void ResetUnitScale() { m_UnitScale = 1.0; }
+
+    // ---- transform pipeline
+    virtual void RefreshLayerGeometry(int flags);
+    virtual void RefreshGeometry(int flags);
+    virtual void ComposeTransform(const double* m, int flags);
+    virtual void SetTransform(const double* m, int flags);
+    virtual void Translate(int flags, double dx, double dy);
+    virtual void Rotate(int flags, double a, double b);
+    virtual void Scale(int flags, double sx, double sy);
+    virtual void ApplyMatrix(const double* m, int flags);
+    virtual void TranslateComposed(int flags, double dx, double dy);
+    virtual void RotateComposedHook() {}
+    virtual void ScaleComposed(int flags, double sx, double sy);
+    virtual void ApplyMatrixComposed(const double* m, int flags);
+    virtual void ApplyPerspective(const double* m, int flags);
+    virtual void RefreshTransform(int flags);
+    virtual int64_t CheckCuttingArea(std::vector<CQV_MivoObject*>& out, double left, double right, double top,
+                                     double bottom);
+    // The pre-matrix of the composed transform path; glyphs add their layout matrix.
+    virtual void GetComposedPreMatrix(double* out) const;
+
+    // ---- tree
+    virtual void OnPathsChanged();
+    virtual void OnGroupPathChanged();
+    virtual bool ReplaceChild(CQV_MivoObject* oldChild, CQV_MivoObject* newChild);
+    virtual bool AddChild(CQV_MivoObject* child);
+    virtual bool InsertChild(CQV_MivoObject* child, int64_t index);
+    virtual bool RemoveFromParent();
+    virtual bool RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* outIndex);
+    virtual void RemoveAllChildren(bool deleteThem);
+    virtual void RemoveEmptyContainers(bool deleteThem);
+    virtual int64_t GetChildIndex(const CQV_MivoObject* child) const;
+    virtual CQV_MivoObject* GetChild(int64_t index) const;
+    virtual CQV_MivoObject* FindChildById(uint64_t id, int64_t* outIndex) const;
+    virtual int64_t IndexOf(const CQV_MivoObject* child) const;
+
+    // ---- hit test
+    virtual bool HitTest(int flags, double x, double y);
+
+    // ---- transform keeping
+    virtual void SaveTransform();
+    virtual void RestoreTransform(int flags);
+    virtual void ApplyToChildrenGeometry();
+    virtual void TransformPoints(int ignored, std::vector<std::vector<CQV_MivoPoint*>>& lists);
+    virtual void ApplyAncestorTransforms(CQV_MivoObject* other, bool recursive);
+    virtual void CommitTransformToChildren() {}
+    virtual void PushTransformToChildren();
+    virtual void ApplyParentTransform(const double* m);
+    virtual void RefreshLayer();
+
+    // ---- rotation centre
+    virtual void SetRotationCenter(double x, double y) { m_RotationCenter = {x, y}; }
+    virtual void GetRotationCenter(double* x, double* y) const;
+
+    // ---- flags
+    virtual bool IsSelected() const;
+    virtual void SetSelected(bool selected, bool recursive);
+    virtual bool IsVisible() const { return m_Visible; }
+    virtual bool SetVisible(bool visible);
+    virtual void ToggleVisible();
+    virtual bool SetLocked(bool locked);
+    virtual void ToggleLocked();
+    virtual void GetClip(int32_t* out) const;
+    virtual void SetClip(int32_t clip);
+    virtual void GetWeld(bool* out) const;
+    virtual bool SetWeld(bool weld);
+    virtual void GetTool(int64_t* out) const;
+    virtual void SetTool(int64_t tool);
+
+    // ---- visible point counts
+    virtual int64_t CountVisiblePoints();
+    virtual int64_t CountVisibleAnchors();
+
+    // ---- bounds and area tests
+    virtual void BakeTransform(const double* m, int flags);
+    virtual CQV_MivoObject* CreateGroupCopy() { return nullptr; }
+    virtual bool GetBoundsInches(CQV_Rect<double>& out);
+    virtual bool AccumulateBounds(CQV_Rect<double>& rect);
+    virtual void RecomputeBounds();
+    virtual void UpdateBounds();
+    virtual void UpdateBoundsFromChildren();
+    virtual void UpdateParentBoundsUpward();
+    virtual void UpdateParentBounds();
+    virtual void SetBoundsFromPaths(const CQV_MivoPathList* list);
+    virtual bool HitRect(int mode, double x, double y, double w, double h);
+    virtual bool HitSubPath(const CQV_MivoSubPath* subPath, int mode);
+    virtual bool OverlapsSubPath(const CQV_MivoSubPath* subPath);
+
+    // ---- non-virtual: identity and attributes
+    void SetName(const CQV_String& name) { m_Name = name; }
+    void SetLibrary(const CQV_String& library) { m_Library = library; }
+    int32_t GetUserValue() const { return m_UserValue; }
+    bool GetPermGroup() const { return m_PermGroup; }
+    void SetPermGroup(bool on) { m_PermGroup = on; }
+    void SetSelectionSource(CQV_MivoObject* source) { m_pSelectionSource = source; }
+    bool IsContainer() const;
+    bool IsText() const { return m_Type == kMivoTypeText; }
+    bool IsFolder() const { return m_Type == kMivoTypeFolder; }
+    bool IsLocked() const { return m_Locked; }
+    void MergeIds(const CQV_MivoObject* source);
+    bool CreateTextPath(bool replace);
+
+    // ---- geometry access
+    CQV_MivoPathList* GetPathList(int purpose);
+    CQV_MivoPathList* GetVisiblePathList();
+    int64_t GetSubPathCount() const { return m_PathList.GetSubPathCount(); }
+    bool IsHitAsFilled() const { return m_Style == 2 || m_Style == 3; }
+
+    // ---- tree walks
+    CQV_MivoObject* GetLayer() const;
+    CQV_MivoObject* GetLayerOfGrouped() const;
+    CQV_MivoObject* GetTopObject();
+    CQV_MivoObject* GetFolder() const;
+    int64_t GetDepth() const;
+    void SetPageRecursive(CQV_MivoPage* page);
+    void SetExpanded(bool expanded);
+    void SetLayerColor(const CQV_Color& colour);
+    void SetStateRecursive(int32_t value);
+    CQV_MivoObject* GetPrevSibling(int64_t* outIndex) const;
+    CQV_MivoObject* GetNextSibling(int64_t* outIndex) const;
+    bool GetTextOnPathPair(CQV_MivoObject** text, CQV_MivoObject** other) const;
+    void CollectLeaves(std::vector<CQV_MivoObject*>& out, int flags);
+    void CollectAncestors(std::vector<CQV_MivoObject*>& out) const;
+    double GetParentX() const;
+    double GetParentY() const;
+
+    // ---- transforms
+    void GetTransform(double* out) const;
+    void GetAncestorsTransform(double* out) const;
+    void GetWorldTransform(double* out) const;
+    void GetExtents(double* left, double* right, double* top, double* bottom) const;
+    void GetNodeExtents(double* minX, double* maxX, double* minY, double* maxY) const;
+    void ResetGroupScratch();
+
+    // ---- page-level walks
+    int64_t SelectCrossingLine(CQV_MivoSelection* selection, int ignored, double x1, double y1, double x2, double y2);
+    int64_t SelectBySubPath(const CQV_MivoSubPath* subPath, CQV_MivoSelection* selection, int flags);
+    int64_t SelectByRect(CQV_MivoSelection* selection, int flags, double x, double y, double w, double h);
+    int64_t SelectByRectFiltered(CQV_MivoSelection* selection, int flags, double x, double y, double w, double h);
+    CQV_MivoObject* FindFrontmostAt(CQV_MivoSelection* selection, int flags, double x, double y, double tx,
+                                    double ty);
+    CQV_MivoObject* FindFrontmostNear(CQV_MivoSelection* selection, int flags, double x, double y, double tx,
+                                      double ty);
+
+    // ---- cut-job substitutes
+    CQV_MivoObject* GetLayoutPartner() const { return m_pLayoutPartner ? m_pLayoutPartner : m_pLayoutPartnerAlt; }
+    void SetLayoutPartner(CQV_MivoObject* object, bool alternative);
+    CQV_MivoObject* GetLayoutReplacement() const { return m_pLayoutReplacement; }
+    void SetLayoutReplacement(CQV_MivoObject* object) { m_pLayoutReplacement = object; }
+    void SetJobSubstitute(CQV_MivoObject* object, const CUT_JOB* job);
+    CQV_MivoObject* GetOutputSubstitute(int flags, const CUT_JOB* job);
+    void CollectOutputPaths(CQV_MivoPathList* target);
+
+    // ---- node editing
+    int64_t CountVisibleSubPaths();
+    bool RemoveSubPath(CQV_MivoSubPath* subPath);
+    bool HasSingleSubPath();
+    int64_t CloseEndsThatMeet();
+    bool FindNearestSegment(CQV_MivoPathSegment* out, double* outParameter, double x, double y, double tolerance);
+    bool HitOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance);
+    void CollectNodesInRect(std::vector<CQV_MivoPoint*>& out, double x, double y, double w, double h);
+    CQV_MivoPoint* FindNodeAt(int flags, double x, double y);
+    CQV_MivoPoint* FindNodeNear(int flags, CQV_Point<double>* outPosition, double x, double y);
+    void DeselectAllNodes();
+    void SelectNode(CQV_MivoPoint* node);
+    bool InsertNodeOnSegment(CQV_MivoPoint* node, CQV_MivoPoint* next, double x, double y);
+
+private:
+    void MapPathsFromSaved(const double* m);
+    void CopyBoundsFromVisible();
+    void RecomputeFromChildren();
+    template <typename Pred>
+    int64_t WalkSelect(CQV_MivoSelection* selection, Pred&& pred);
+};
+
+// Walks the subtree depth first (children first); with both an owner and a preset
+// given, every object whose preset equals it takes its values.
+void Mivo_UpdateMaterialPresets(CQV_MivoObject* object, const void* owner, const CQV_MivoCutMaterialPreset* preset);
+
+void Mivo_ComposeAncestorsTopDown(const CQV_MivoObject* start, double* matrix);
+bool Mivo_GetObjectsBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect<double>& outInches);
+void Mivo_RemoveNullObjects(std::vector<CQV_MivoObject*>& objects);
+void Mivo_DeleteObjects(std::vector<CQV_MivoObject*>& objects);
+void Mivo_SortObjects(std::vector<CQV_MivoObject*>& objects);

@@ -1,0 +1,510 @@
+// Transforms of an object: matrices composed into m_Transform and every current
+// position re-derived from its saved one, so repeated edits do not drift.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/geometry/Mivo_Matrix.h"
+
+namespace {
+
+bool IsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+void Unite(CQV_Rect<double>& r, const CQV_Rect<double>& o)
+{
+    r.left = std::min(r.left, o.left);
+    r.top = std::min(r.top, o.top);
+    r.right = std::max(r.right, o.right);
+    r.bottom = std::max(r.bottom, o.bottom);
+}
+
+double Inches(double units) { return units / g_MivoUnitsPerInch; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- matrices
+
+void CQV_MivoObject::GetTransform(double* out) const { Mivo_MatrixCopy(m_Transform, out); }
+
+void CQV_MivoObject::GetAncestorsTransform(double* out) const
+{
+    Mivo_MatrixIdentity(out);
+    for (const CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
+        Mivo_MatrixMultiply(out, p->m_Transform, out);
+}
+
+void CQV_MivoObject::GetWorldTransform(double* out) const
+{
+    double a[9];
+    GetAncestorsTransform(a);
+    Mivo_MatrixMultiply(m_Transform, a, out);
+}
+
+void Mivo_ComposeAncestorsTopDown(const CQV_MivoObject* start, double* matrix)
+{
+    std::vector<const CQV_MivoObject*> chain;
+    for (const CQV_MivoObject* p = start; p; p = p->m_pParent)
+        chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        Mivo_MatrixMultiply(matrix, (*it)->m_Transform, matrix);
+}
+
+void CQV_MivoObject::GetExtents(double* left, double* right, double* top, double* bottom) const
+{
+    *left = m_Bounds.left;
+    *right = m_Bounds.right;
+    *top = m_Bounds.top;
+    *bottom = m_Bounds.bottom;
+}
+
+void CQV_MivoObject::GetNodeExtents(double* minX, double* maxX, double* minY, double* maxY) const
+{
+    *minX = m_NodeBounds.left;
+    *maxX = m_NodeBounds.right;
+    *minY = m_NodeBounds.top;
+    *maxY = m_NodeBounds.bottom;
+}
+
+void CQV_MivoObject::ResetGroupScratch()
+{
+    m_GroupScratch[0] = m_GroupScratch[1] = 99999999.0;
+    m_GroupScratch[2] = m_GroupScratch[3] = -99999999.0;
+}
+
+// ---------------------------------------------------------------- position and size
+
+void CQV_MivoObject::GetPosition(double* x, double* y) const
+{
+    *x = Inches(m_Bounds.left);
+    *y = Inches(m_Bounds.top);
+}
+
+bool CQV_MivoObject::SetPosition(double x, double y)
+{
+    Translate(kMivoXfStore | kMivoXfNoParentBounds, x - Inches(m_Bounds.left), y - Inches(m_Bounds.top));
+    UpdateBounds();
+    return true;
+}
+
+double CQV_MivoObject::GetX() const { return Inches(m_Bounds.left); }
+void CQV_MivoObject::SetX(double x) { SetPosition(x, GetY()); }
+
+void CQV_MivoObject::GetCenter(double* x, double* y) const
+{
+    *x = Inches((m_Bounds.left + m_Bounds.right) / 2.0);
+    *y = Inches((m_Bounds.top + m_Bounds.bottom) / 2.0);
+}
+
+double CQV_MivoObject::GetY() const { return Inches(m_Bounds.top); }
+void CQV_MivoObject::SetY(double y) { SetPosition(GetX(), y); }
+double CQV_MivoObject::GetWidth() const { return Inches(m_Bounds.right - m_Bounds.left); }
+void CQV_MivoObject::SetWidth(double w) { SetSize(w, GetHeight()); }
+double CQV_MivoObject::GetHeight() const { return Inches(m_Bounds.bottom - m_Bounds.top); }
+void CQV_MivoObject::SetHeight(double h) { SetSize(GetWidth(), h); }
+
+void CQV_MivoObject::GetSize(double* w, double* h) const
+{
+    *w = GetWidth();
+    *h = GetHeight();
+}
+
+bool CQV_MivoObject::SetSize(double w, double h)
+{
+    const double cw = GetWidth(), ch = GetHeight();
+    const bool mirrorX = w < 0, mirrorY = h < 0;
+    w = std::fabs(w);
+    h = std::fabs(h);
+    if (w != 0 && h != 0 && cw != 0 && ch != 0 && m_KeepAspectRatio) {
+        if (w != cw)
+            h = ch / cw * w;
+        else
+            w = cw / ch * h;
+    }
+    double fx = (cw == 0 || w == 0) ? 1.0 : w / cw;
+    double fy = (ch == 0 || h == 0) ? 1.0 : h / ch;
+    if (mirrorX)
+        fx = -fx;
+    if (mirrorY)
+        fy = -fy;
+    Scale(kMivoXfStore | kMivoXfNoParentBounds, fx, fy);
+    UpdateBounds();
+    return true;
+}
+
+void CQV_MivoObject::RotateBy(double angle)
+{
+    Rotate(kMivoXfStore | kMivoXfNoParentBounds, angle, m_RotateType == 1 ? 0.0 : angle);
+    UpdateBounds();
+}
+
+void CQV_MivoObject::RotateSkew(double a, double b)
+{
+    Rotate(kMivoXfStore | kMivoXfNoParentBounds, a, b);
+    UpdateBounds();
+}
+
+void CQV_MivoObject::GetRotationCenter(double* x, double* y) const
+{
+    *x = m_RotationCenter.x;
+    *y = m_RotationCenter.y;
+}
+
+// ---------------------------------------------------------------- transform pipeline
+
+void CQV_MivoObject::MapPathsFromSaved(const double* m)
+{
+    m_PathList.Transform(m);
+    if (m_pShadowOutline)
+        m_pShadowOutline->m_PathList.Transform(m);
+}
+
+void CQV_MivoObject::CopyBoundsFromVisible()
+{
+    const CQV_MivoPathList* list = GetVisiblePathList();
+    m_NodeBounds = list->m_ControlBounds;
+    m_Bounds = list->m_CurveBounds;
+}
+
+void CQV_MivoObject::RefreshLayerGeometry(int flags)
+{
+    CQV_MivoObject* layer = GetLayer();
+    (layer ? layer : this)->RefreshGeometry(flags);
+}
+
+void CQV_MivoObject::RefreshGeometry(int flags)
+{
+    double id[9];
+    Mivo_MatrixIdentity(id);
+    ComposeTransform(id, flags);
+}
+
+void CQV_MivoObject::ComposeTransform(const double* m, int flags)
+{
+    if (!Mivo_MatrixIsIdentity(m))
+        Invalidate();
+    if (flags & kMivoXfCommit) {
+        if (!(flags & kMivoXfKeepGeometry)) {
+            m_PathList.SavePositions();
+            if (m_pShadowOutline)
+                m_pShadowOutline->m_PathList.SavePositions();
+        }
+        for (double* mm : {m_Transform, m_LayoutTransform, m_PreTransform, m_PostTransform, m_PreTransform2})
+            Mivo_MatrixIdentity(mm);
+        return;
+    }
+    double p[9];
+    Mivo_MatrixMultiply(m_Transform, m, p);
+    if (!(flags & kMivoXfKeepGeometry)) {
+        MapPathsFromSaved(p);
+        CopyBoundsFromVisible();
+    }
+    Mivo_MatrixCopy(p, m_Transform);
+}
+
+void CQV_MivoObject::SetTransform(const double* m, int flags)
+{
+    double copy[9];
+    Mivo_MatrixCopy(m, copy);  // m may be m_Transform itself
+    if (flags & kMivoXfStore)
+        Mivo_MatrixCopy(copy, m_Transform);
+    if (!(flags & kMivoXfKeepGeometry)) {
+        m_PathList.Transform(copy);
+        if (m_pShadowOutline)
+            m_pShadowOutline->ApplyMatrix(copy, 0);
+    }
+    SetBoundsFromPaths(GetVisiblePathList());
+}
+
+void CQV_MivoObject::Translate(int flags, double dx, double dy)
+{
+    if (dx != 0 || dy != 0)
+        Invalidate();
+    double t[9];
+    Mivo_MatrixIdentity(t);
+    t[6] = dx * g_MivoUnitsPerInch;
+    t[7] = dy * g_MivoUnitsPerInch;
+    ApplyMatrix(t, flags);
+}
+
+void CQV_MivoObject::Rotate(int flags, double a, double b)
+{
+    if (a != 0 || b != 0)
+        Invalidate();
+    const double cx = m_RotationCenter.x * g_MivoUnitsPerInch;
+    const double cy = m_RotationCenter.y * g_MivoUnitsPerInch;
+    const double ra = a * std::numbers::pi / 180.0, rb = b * std::numbers::pi / 180.0;
+    double r[9] = {std::cos(ra), -std::sin(rb), 0, std::sin(ra), std::cos(rb), 0, 0, 0, 1};
+    double t1[9], t2[9], m[9];
+    Mivo_MatrixIdentity(t1);
+    t1[6] = -cx;
+    t1[7] = -cy;
+    Mivo_MatrixIdentity(t2);
+    t2[6] = cx;
+    t2[7] = cy;
+    Mivo_MatrixMultiply(t1, r, m);
+    Mivo_MatrixMultiply(m, t2, m);
+    ApplyMatrix(m, flags);
+}
+
+void CQV_MivoObject::Scale(int flags, double sx, double sy)
+{
+    if (sx != 1 || sy != 1)
+        Invalidate();
+    double s[9] = {sx, 0, 0, 0, sy, 0, 0, 0, 1};
+    ApplyMatrix(s, flags);
+}
+
+void CQV_MivoObject::ApplyMatrix(const double* m, int flags)
+{
+    if (!Mivo_MatrixIsIdentity(m))
+        Invalidate();
+    double p[9];
+    Mivo_MatrixMultiply(m_Transform, m, p);
+    if (flags & kMivoXfStore)
+        Mivo_MatrixCopy(p, m_Transform);
+    MapPathsFromSaved(p);
+    CopyBoundsFromVisible();
+    if (!(flags & kMivoXfNoParentBounds))
+        UpdateParentBounds();
+}
+
+void CQV_MivoObject::TranslateComposed(int flags, double dx, double dy)
+{
+    if (dx != 0 || dy != 0)
+        Invalidate();
+    double t[9];
+    Mivo_MatrixIdentity(t);
+    t[6] = dx * g_MivoUnitsPerInch;
+    t[7] = dy * g_MivoUnitsPerInch;
+    ApplyMatrixComposed(t, flags);
+}
+
+void CQV_MivoObject::ScaleComposed(int flags, double sx, double sy)
+{
+    if (sx != 1 || sy != 1)
+        Invalidate();
+    double s[9] = {sx, 0, 0, 0, sy, 0, 0, 0, 1};
+    ApplyMatrixComposed(s, flags);
+}
+
+void CQV_MivoObject::GetComposedPreMatrix(double* out) const { Mivo_MatrixCopy(m_PreTransform, out); }
+
+void CQV_MivoObject::ApplyMatrixComposed(const double* m, int flags)
+{
+    if (!Mivo_MatrixIsIdentity(m))
+        Invalidate();
+    double p[9], q[9], r[9];
+    Mivo_MatrixMultiply(m_Transform, m, p);
+    GetComposedPreMatrix(q);
+    Mivo_MatrixMultiply(q, m_PreTransform2, r);
+    Mivo_MatrixMultiply(r, p, r);
+    Mivo_MatrixMultiply(r, m_PostTransform, r);
+    if (flags & kMivoXfStore)
+        Mivo_MatrixCopy(p, m_Transform);
+    if (flags & kMivoXfKeepGeometry)
+        return;
+    MapPathsFromSaved(r);
+    CopyBoundsFromVisible();
+    UpdateParentBounds();
+}
+
+void CQV_MivoObject::ApplyPerspective(const double* m, int flags)
+{
+    Invalidate();
+    CQV_MivoPathList* list = GetVisiblePathList();
+    list->TransformProjective(m);
+    if (flags & kMivoXfPerspectiveCommit)
+        list->SavePositions();
+    CopyBoundsFromVisible();
+    UpdateParentBounds();
+}
+
+void CQV_MivoObject::RefreshTransform(int flags)
+{
+    double id[9];
+    Mivo_MatrixIdentity(id);
+    ApplyMatrix(id, flags);
+}
+
+// ---------------------------------------------------------------- transform keeping
+
+void CQV_MivoObject::SaveTransform()
+{
+    Mivo_MatrixCopy(m_Transform, m_SavedTransform);
+    for (CQV_MivoObject* child : m_Children)
+        child->SaveTransform();
+}
+
+void CQV_MivoObject::RestoreTransform(int)
+{
+    SetTransform(m_SavedTransform, kMivoXfStore | kMivoXfNoParentBounds);
+    UpdateBounds();
+}
+
+void CQV_MivoObject::ApplyToChildrenGeometry()
+{
+    if (m_Children.empty()) {
+        CommitTransformToChildren();
+        return;
+    }
+    for (CQV_MivoObject* child : m_Children) {
+        child->ApplyMatrix(m_Transform, kMivoXfKeepGeometry);
+        child->ApplyToChildrenGeometry();
+    }
+    Mivo_MatrixIdentity(m_Transform);
+}
+
+void CQV_MivoObject::TransformPoints(int, std::vector<std::vector<CQV_MivoPoint*>>& lists)
+{
+    for (auto& list : lists) {
+        for (CQV_MivoPoint* p : list) {
+            const double sx = p->savedX, sy = p->savedY;
+            double x = sx, y = sy;
+            Mivo_MatrixApply(m_Transform, x, y);
+            p->x = p->savedX = x;
+            p->y = p->savedY = y;
+        }
+    }
+}
+
+void CQV_MivoObject::ApplyAncestorTransforms(CQV_MivoObject* other, bool recursive)
+{
+    for (CQV_MivoObject* o = other; o; o = recursive ? o->m_pParent : nullptr)
+        ApplyMatrix(o->m_Transform, kMivoXfKeepGeometry);
+}
+
+void CQV_MivoObject::PushTransformToChildren()
+{
+    if (!IsContainer())
+        return;
+    for (CQV_MivoObject* child : m_Children)
+        child->ApplyParentTransform(m_Transform);
+    Mivo_MatrixIdentity(m_Transform);
+}
+
+void CQV_MivoObject::ApplyParentTransform(const double* m)
+{
+    if (!IsContainer()) {
+        ApplyMatrix(m, kMivoXfStore | kMivoXfNoParentBounds);
+        return;
+    }
+    double l[9];
+    Mivo_MatrixMultiply(m_Transform, m, l);
+    for (CQV_MivoObject* child : m_Children)
+        child->ApplyParentTransform(l);
+    Mivo_MatrixIdentity(m_Transform);
+}
+
+void CQV_MivoObject::RefreshLayer()
+{
+    if (CQV_MivoObject* layer = GetLayer()) {
+        double id[9];
+        Mivo_MatrixIdentity(id);
+        layer->ApplyMatrix(id, 0);
+    }
+}
+
+// ---------------------------------------------------------------- bounds
+
+void CQV_MivoObject::BakeTransform(const double* m, int flags)
+{
+    double l[9];
+    Mivo_MatrixMultiply(m_Transform, m, l);
+    if (flags & 1) {
+        GetPathList(255)->SavePositions();
+    } else {
+        if (flags & 2)
+            m_PathList.SavePositions();
+        if ((flags & 4) && m_pShadowOutline)
+            m_pShadowOutline->m_PathList.SavePositions();
+    }
+    for (CQV_MivoObject* child : m_Children)
+        child->BakeTransform(l, flags);
+    for (double* mm : {m_Transform, m_LayoutTransform, m_PostTransform, m_PreTransform, m_PreTransform2})
+        Mivo_MatrixIdentity(mm);
+}
+
+bool CQV_MivoObject::GetBoundsInches(CQV_Rect<double>& out)
+{
+    out = CQV_Rect<double>(9999999.0, 9999999.0, -9999999.0, -9999999.0);
+    if (AccumulateBounds(out)) {
+        out = CQV_Rect<double>(Inches(out.left), Inches(out.top), Inches(out.right), Inches(out.bottom));
+        return true;
+    }
+    out = CQV_Rect<double>();
+    return false;
+}
+
+bool CQV_MivoObject::AccumulateBounds(CQV_Rect<double>&) { return false; }
+
+void CQV_MivoObject::RecomputeBounds()
+{
+    m_PathList.RecomputeBounds();
+    if (m_pShadowOutline)
+        m_pShadowOutline->RecomputeBounds();
+    else
+        UpdateParentBounds();
+}
+
+void CQV_MivoObject::UpdateBounds()
+{
+    UpdateBoundsFromChildren();
+    UpdateParentBoundsUpward();
+}
+
+void CQV_MivoObject::RecomputeFromChildren()
+{
+    bool first = true;
+    for (const CQV_MivoObject* child : m_Children) {
+        if (IsZero(child->m_NodeBounds))
+            continue;
+        if (first) {
+            m_NodeBounds = child->m_NodeBounds;
+            m_Bounds = child->m_Bounds;
+            first = false;
+        } else {
+            Unite(m_NodeBounds, child->m_NodeBounds);
+            Unite(m_Bounds, child->m_Bounds);
+        }
+    }
+    if (first) {
+        m_NodeBounds = CQV_Rect<double>();
+        m_Bounds = CQV_Rect<double>();
+    }
+}
+
+void CQV_MivoObject::UpdateBoundsFromChildren()
+{
+    if (m_Children.empty())
+        return;
+    for (CQV_MivoObject* child : m_Children)
+        child->UpdateBoundsFromChildren();
+    RecomputeFromChildren();
+}
+
+void CQV_MivoObject::UpdateParentBoundsUpward()
+{
+    for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
+        p->RecomputeFromChildren();
+}
+
+void CQV_MivoObject::UpdateParentBounds()
+{
+    // The same upward walk; only a parent without children ends it.
+    for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent) {
+        p->RecomputeFromChildren();
+        if (p->m_Children.empty())
+            break;
+    }
+}
+
+void CQV_MivoObject::SetBoundsFromPaths(const CQV_MivoPathList* list)
+{
+    if (list) {
+        m_NodeBounds = list->m_ControlBounds;
+        m_Bounds = list->m_CurveBounds;
+    }
+    UpdateParentBounds();
+}

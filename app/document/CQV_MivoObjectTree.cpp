@@ -1,0 +1,529 @@
+// The object tree: children, stacking order, walks and collectors.
+#include <algorithm>
+#include <cstring>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/geometry/Mivo_Matrix.h"
+
+namespace {
+
+bool IsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+void Unite(CQV_Rect<double>& r, const CQV_Rect<double>& o)
+{
+    r.left = std::min(r.left, o.left);
+    r.top = std::min(r.top, o.top);
+    r.right = std::max(r.right, o.right);
+    r.bottom = std::max(r.bottom, o.bottom);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- counting and collecting
+
+int64_t CQV_MivoObject::CountSubPaths(bool recursive)
+{
+    int64_t n = GetPathList(255)->GetSubPathCount();
+    if (recursive)
+        for (CQV_MivoObject* child : m_Children)
+            n += child->CountSubPaths(true);
+    return n;
+}
+
+int64_t CQV_MivoObject::CountPoints(bool recursive)
+{
+    int64_t n = GetPathList(255)->GetPointCount();
+    if (recursive)
+        for (CQV_MivoObject* child : m_Children)
+            n += child->CountPoints(true);
+    return n;
+}
+
+int64_t CQV_MivoObject::CountAnchors(bool recursive)
+{
+    int64_t n = 0;
+    for (const CQV_MivoSubPath* sp : GetPathList(255)->m_SubPaths)
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            n += p->IsAnchor() ? 1 : 0;
+    if (recursive)
+        for (CQV_MivoObject* child : m_Children)
+            n += child->CountAnchors(true);
+    return n;
+}
+
+void CQV_MivoObject::CollectDrawable(std::vector<CQV_MivoObject*>& out)
+{
+    if (HasGeometry())
+        out.push_back(this);
+}
+
+void CQV_MivoObject::CollectPrintable(std::vector<CQV_MivoObject*>& out)
+{
+    if (IsPrintable())
+        out.push_back(this);
+}
+
+void CQV_MivoObject::CollectStroked(std::vector<CQV_MivoObject*>& out)
+{
+    if (HasStroke())
+        out.push_back(this);
+}
+
+void CQV_MivoObject::CollectFilled(std::vector<CQV_MivoObject*>& out)
+{
+    if (HasFill())
+        out.push_back(this);
+}
+
+void CQV_MivoObject::CollectVisibleImages(std::vector<CQV_MivoObject*>& out)
+{
+    if (IsVisible() && m_Type == kMivoTypeImage)
+        out.push_back(this);
+}
+
+int CQV_MivoObject::HideSpecialLayers()
+{
+    for (CQV_MivoObject* child : m_Children) {
+        const CQV_String& n = child->m_Name;
+        if (n.IsEqual("Pieces", true) || n.IsEqual("Piece", true) || n.IsEqual("Embellishments", true) ||
+            n.IsEqual("Embellishment", true))
+            child->SetVisible(false);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- stacking order
+
+void CQV_MivoObject::BringToFront()
+{
+    if (!m_pParent || m_pParent->m_Children.size() < 2)
+        return;
+    auto& c = m_pParent->m_Children;
+    auto it = std::find(c.begin(), c.end(), this);
+    if (it == c.end() || it + 1 == c.end())
+        return;
+    c.erase(it);
+    c.push_back(this);
+    Mivo_AddModifyCount(1);
+}
+
+void CQV_MivoObject::BringForward()
+{
+    if (!m_pParent || m_pParent->m_Children.size() < 2)
+        return;
+    auto& c = m_pParent->m_Children;
+    auto it = std::find(c.begin(), c.end(), this);
+    if (it == c.end() || it + 1 == c.end())
+        return;
+    std::iter_swap(it, it + 1);
+    Mivo_AddModifyCount(1);
+}
+
+void CQV_MivoObject::SendBackward()
+{
+    if (!m_pParent || m_pParent->m_Children.size() < 2)
+        return;
+    auto& c = m_pParent->m_Children;
+    auto it = std::find(c.begin(), c.end(), this);
+    if (it == c.end() || it == c.begin())
+        return;
+    std::iter_swap(it, it - 1);
+    Mivo_AddModifyCount(1);
+}
+
+void CQV_MivoObject::SendToBack()
+{
+    if (!m_pParent || m_pParent->m_Children.size() < 2)
+        return;
+    auto& c = m_pParent->m_Children;
+    auto it = std::find(c.begin(), c.end(), this);
+    if (it == c.end() || it == c.begin())
+        return;
+    c.erase(it);
+    c.insert(c.begin(), this);
+    Mivo_AddModifyCount(1);
+}
+
+// ---------------------------------------------------------------- path clean-up
+
+int64_t CQV_MivoObject::ReverseAllPaths()
+{
+    const int64_t n = m_PathList.ReverseAll();
+    if (n > 0)
+        Mivo_AddModifyCount(1);
+    return n;
+}
+
+int64_t CQV_MivoObject::CloseAllPaths()
+{
+    const int64_t n = m_PathList.CloseAll();
+    if (n > 0)
+        Mivo_AddModifyCount(1);
+    return n;
+}
+
+void CQV_MivoObject::RemoveFlaggedPaths() { m_PathList.RemoveEnclosed(); }
+
+// ---------------------------------------------------------------- tree
+
+void CQV_MivoObject::OnPathsChanged()
+{
+    m_NodeBounds = m_PathList.m_ControlBounds;
+    m_Bounds = m_PathList.m_CurveBounds;
+    UpdateBounds();
+}
+
+void CQV_MivoObject::OnGroupPathChanged()
+{
+    // Rebuilding the guide of a text on a path belongs to the text-path classes;
+    // the base only recognises the situation.
+    if (!m_pParent || m_pParent->m_Type != kMivoTypeGroupPath || m_pParent->m_Children.size() != 2)
+        return;
+}
+
+bool CQV_MivoObject::ReplaceChild(CQV_MivoObject* oldChild, CQV_MivoObject* newChild)
+{
+    if (!oldChild || !newChild)
+        return false;
+    const int64_t index = GetChildIndex(oldChild);
+    if (index < 0 || !InsertChild(newChild, index))
+        return false;
+    return RemoveChild(oldChild, false, nullptr);
+}
+
+bool CQV_MivoObject::AddChild(CQV_MivoObject* child)
+{
+    return InsertChild(child, static_cast<int64_t>(m_Children.size()));
+}
+
+bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
+{
+    if (!child || child == this)
+        return false;
+    if (GetChildIndex(child) >= 0)
+        return true;
+    // One parent at a time: a child still held elsewhere is detached there first,
+    // keeping its place on the page, so no two parents ever hold it.
+    if (child->m_pParent && child->m_pParent != this)
+        child->m_pParent->RemoveChild(child, false, nullptr);
+    if (m_Type != kMivoTypeFolder && m_Type != kMivoTypeRoot)
+        child->SetLayerColor(m_LayerColor);
+    child->SetParent(this);
+    child->SetPageRecursive(m_pPage);
+    if (index < 0)
+        index = 0;
+    if (index < static_cast<int64_t>(m_Children.size()))
+        m_Children.insert(m_Children.begin() + index, child);
+    else
+        m_Children.push_back(child);
+    if (!child->IsContainer() || !child->m_Children.empty()) {
+        if (!IsZero(m_NodeBounds) && m_Children.size() >= 2) {
+            if (!IsZero(child->m_NodeBounds)) {
+                Unite(m_NodeBounds, child->m_NodeBounds);
+                Unite(m_Bounds, child->m_Bounds);
+            }
+        } else {
+            m_NodeBounds = child->m_NodeBounds;
+            m_Bounds = child->m_Bounds;
+        }
+        UpdateBounds();
+    }
+    Invalidate();
+    return true;
+}
+
+bool CQV_MivoObject::RemoveFromParent()
+{
+    if (!m_pParent)
+        return false;
+    return m_pParent->RemoveChild(this, false, nullptr);
+}
+
+bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* outIndex)
+{
+    if (!child)
+        return false;
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    if (it != m_Children.end()) {
+        if (outIndex)
+            *outIndex = it - m_Children.begin();
+        m_Children.erase(it);
+        if (deleteIt) {
+            child->m_pParent = nullptr;
+            delete child;
+        } else {
+            double m[9];
+            child->GetAncestorsTransform(m);
+            child->ApplyMatrix(m, kMivoXfStore);
+            child->SetParent(nullptr);
+        }
+    }
+    Invalidate();
+    UpdateParentBounds();
+    return true;
+}
+
+void CQV_MivoObject::RemoveAllChildren(bool deleteThem)
+{
+    double m[9];
+    Mivo_MatrixIdentity(m);
+    if (!m_Children.empty())
+        m_Children.front()->GetAncestorsTransform(m);
+    std::vector<CQV_MivoObject*> children;
+    children.swap(m_Children);
+    for (CQV_MivoObject* child : children) {
+        if (deleteThem) {
+            child->m_pParent = nullptr;
+            delete child;
+        } else {
+            child->m_pParent = nullptr;
+            // The matrix was taken with the first child still attached.
+            double world[9];
+            Mivo_MatrixCopy(m, world);
+            child->ApplyMatrix(world, kMivoXfStore);
+        }
+    }
+    Invalidate();
+    UpdateParentBounds();
+}
+
+void CQV_MivoObject::RemoveEmptyContainers(bool deleteThem)
+{
+    const std::vector<CQV_MivoObject*> children = m_Children;
+    for (CQV_MivoObject* child : children) {
+        if (!child->IsContainer())
+            continue;
+        if (child->m_Children.empty())
+            RemoveChild(child, deleteThem, nullptr);
+        else
+            child->RemoveEmptyContainers(deleteThem);
+    }
+}
+
+int64_t CQV_MivoObject::GetChildIndex(const CQV_MivoObject* child) const
+{
+    if (!child)
+        return -1;
+    return IndexOf(child);
+}
+
+CQV_MivoObject* CQV_MivoObject::GetChild(int64_t index) const
+{
+    if (index < 0 || index >= static_cast<int64_t>(m_Children.size()))
+        return nullptr;
+    return m_Children[static_cast<size_t>(index)];
+}
+
+CQV_MivoObject* CQV_MivoObject::FindChildById(uint64_t id, int64_t* outIndex) const
+{
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        if (m_Children[i]->m_UniqueId == id) {
+            if (outIndex)
+                *outIndex = static_cast<int64_t>(i);
+            return m_Children[i];
+        }
+    }
+    return nullptr;
+}
+
+int64_t CQV_MivoObject::IndexOf(const CQV_MivoObject* child) const
+{
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    return it == m_Children.end() ? -1 : static_cast<int64_t>(it - m_Children.begin());
+}
+
+// ---------------------------------------------------------------- visible point counts
+
+int64_t CQV_MivoObject::CountVisiblePoints() { return GetVisiblePathList()->GetPointCount(); }
+
+int64_t CQV_MivoObject::CountVisibleAnchors()
+{
+    int64_t n = 0;
+    for (const CQV_MivoSubPath* sp : GetVisiblePathList()->m_SubPaths)
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            n += p->IsAnchor() ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------- walks
+
+CQV_MivoObject* CQV_MivoObject::GetLayer() const
+{
+    if (!m_pParent || m_pParent->m_Type == kMivoTypeRoot)
+        return nullptr;
+    CQV_MivoObject* p = m_pParent;
+    while (p->m_pParent && p->m_pParent->m_Type != kMivoTypeRoot)
+        p = p->m_pParent;
+    return p;
+}
+
+CQV_MivoObject* CQV_MivoObject::GetLayerOfGrouped() const
+{
+    if (!m_pParent || !m_pParent->IsGroup())
+        return nullptr;
+    return GetLayer();
+}
+
+CQV_MivoObject* CQV_MivoObject::GetTopObject()
+{
+    CQV_MivoObject* p = this;
+    while (p->m_pParent && p->m_pParent->m_Type != kMivoTypeRoot)
+        p = p->m_pParent;
+    return p;
+}
+
+CQV_MivoObject* CQV_MivoObject::GetFolder() const
+{
+    for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
+        if (p->m_Type == kMivoTypeFolder)
+            return p;
+    return nullptr;
+}
+
+int64_t CQV_MivoObject::GetDepth() const
+{
+    int64_t depth = 0;
+    for (const CQV_MivoObject* p = m_pParent; p && p->m_Type != kMivoTypeRoot; p = p->m_pParent)
+        ++depth;
+    return depth;
+}
+
+void CQV_MivoObject::SetPageRecursive(CQV_MivoPage* page)
+{
+    m_pPage = page;
+    for (CQV_MivoObject* child : m_Children)
+        child->SetPageRecursive(page);
+}
+
+void CQV_MivoObject::SetExpanded(bool expanded) { m_Expanded = m_Type == kMivoTypeText ? false : expanded; }
+
+void CQV_MivoObject::SetLayerColor(const CQV_Color& colour)
+{
+    if (m_LayerColor != colour) {
+        m_LayerColor = colour;
+        Mivo_AddModifyCount(1);
+    }
+    if (m_Type != kMivoTypeFolder)
+        for (CQV_MivoObject* child : m_Children)
+            child->SetLayerColor(colour);
+}
+
+void CQV_MivoObject::SetStateRecursive(int32_t value)
+{
+    m_State = value;
+    for (CQV_MivoObject* child : m_Children)
+        child->SetStateRecursive(value);
+}
+
+CQV_MivoObject* CQV_MivoObject::GetPrevSibling(int64_t* outIndex) const
+{
+    if (outIndex)
+        *outIndex = 0;
+    if (!m_pParent)
+        return nullptr;
+    const int64_t i = m_pParent->IndexOf(this);
+    if (i <= 0)
+        return nullptr;
+    if (outIndex)
+        *outIndex = i - 1;
+    return m_pParent->m_Children[static_cast<size_t>(i - 1)];
+}
+
+CQV_MivoObject* CQV_MivoObject::GetNextSibling(int64_t* outIndex) const
+{
+    if (!m_pParent)
+        return nullptr;
+    const int64_t i = m_pParent->IndexOf(this);
+    if (outIndex)
+        *outIndex = i;
+    if (i < 0 || i + 1 >= static_cast<int64_t>(m_pParent->m_Children.size()))
+        return nullptr;
+    return m_pParent->m_Children[static_cast<size_t>(i + 1)];
+}
+
+bool CQV_MivoObject::GetTextOnPathPair(CQV_MivoObject** text, CQV_MivoObject** other) const
+{
+    // The text kind lives in the text classes; a text whose path object is set runs on a path.
+    auto onPath = [](const CQV_MivoObject* o) { return o->m_Type == kMivoTypeText && o->m_pTextPathObject; };
+    if (IsGroup() && m_Children.size() == 2) {
+        for (int i = 0; i < 2; ++i) {
+            if (onPath(m_Children[static_cast<size_t>(i)])) {
+                if (text)
+                    *text = m_Children[static_cast<size_t>(i)];
+                if (other)
+                    *other = m_Children[static_cast<size_t>(1 - i)];
+                return true;
+            }
+        }
+    }
+    if (text)
+        *text = nullptr;
+    if (other)
+        *other = nullptr;
+    return false;
+}
+
+void CQV_MivoObject::CollectLeaves(std::vector<CQV_MivoObject*>& out, int flags)
+{
+    if (m_Children.empty()) {
+        if ((flags & 2) && m_Locked)
+            return;
+        if ((flags & 1) && !IsVisible())
+            return;
+        out.push_back(this);
+        return;
+    }
+    for (CQV_MivoObject* child : m_Children)
+        child->CollectLeaves(out, flags);
+}
+
+void CQV_MivoObject::CollectAncestors(std::vector<CQV_MivoObject*>& out) const
+{
+    for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
+        out.push_back(p);
+}
+
+double CQV_MivoObject::GetParentX() const { return m_pParent ? m_pParent->GetX() : 0.0; }
+double CQV_MivoObject::GetParentY() const { return m_pParent ? m_pParent->GetY() : 0.0; }
+
+// ---------------------------------------------------------------- object lists
+
+bool Mivo_GetObjectsBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect<double>& out)
+{
+    out = CQV_Rect<double>();
+    if (objects.empty())
+        return false;
+    bool first = true;
+    for (const CQV_MivoObject* o : objects) {
+        if (!o || IsZero(o->m_Bounds))
+            continue;
+        if (first)
+            out = o->m_Bounds;
+        else
+            Unite(out, o->m_Bounds);
+        first = false;
+    }
+    const double u = g_MivoUnitsPerInch;
+    out = CQV_Rect<double>(out.left / u, out.top / u, out.right / u, out.bottom / u);
+    return true;
+}
+
+void Mivo_RemoveNullObjects(std::vector<CQV_MivoObject*>& objects)
+{
+    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
+}
+
+void Mivo_DeleteObjects(std::vector<CQV_MivoObject*>& objects)
+{
+    for (CQV_MivoObject* o : objects)
+        delete o;
+    objects.clear();
+}
+
+void Mivo_SortObjects(std::vector<CQV_MivoObject*>& objects)
+{
+    std::stable_sort(objects.begin(), objects.end(), [](const CQV_MivoObject* a, const CQV_MivoObject* b) {
+        return a->m_OrderNumber < b->m_OrderNumber;
+    });
+}

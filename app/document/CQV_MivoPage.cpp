@@ -1,0 +1,598 @@
+#include "app/document/CQV_MivoPage.h"
+
+#include <algorithm>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/geometry/Mivo_Matrix.h"
+#include "app/library/CQV_MivoCanvasSettings.h"
+#include "app/ui/CQV_MivoGuides.h"
+#include "app/ui/Mivo_MakeGroup.h"
+
+Mivo_BoolUnionFn g_MivoBoolUnion = nullptr;
+Mivo_BoolEraseFn g_MivoBoolEraseWithFront = nullptr;
+
+namespace {
+
+bool Overlap(const CQV_Rect<double>& a, const CQV_Rect<double>& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The object of a layer the erase shape merges with: containers are searched from the
+// front child back, descending where the bounds meet the shape's.
+CQV_MivoObject* FindMergeTarget(CQV_MivoObject* o, CQV_MivoObject* shape, const CQV_MivoSubPath* first)
+{
+    if (!o->m_Children.empty()) {
+        const std::vector<CQV_MivoObject*> children = o->m_Children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->BoundsIntersect(shape))
+                if (CQV_MivoObject* found = FindMergeTarget(*it, shape, first))
+                    return found;
+        return nullptr;
+    }
+    if (!o->IsVisible() || o->IsLocked())
+        return nullptr;
+    return (first && o->HitSubPath(first, 0)) || o->ContainsPathsOf(shape) ? o : nullptr;
+}
+
+void CollectEraseTargets(CQV_MivoObject* o, CQV_MivoObject* shape, std::vector<CQV_MivoObject*>& out)
+{
+    if (!o->m_Children.empty()) {
+        const std::vector<CQV_MivoObject*> children = o->m_Children;
+        for (CQV_MivoObject* c : children)
+            if (c->BoundsIntersect(shape))
+                CollectEraseTargets(c, shape, out);
+        return;
+    }
+    if (o->IsVisible() && !o->IsLocked())
+        out.push_back(o);
+}
+
+// Layer colours handed out in turn by every page (each page keeps its own position).
+constexpr uint32_t kLayerColors[17] = {
+    0xDD0000, 0x00DD00, 0x0000DD, 0xDD00DD, 0x00DDDD, 0xDDDD00, 0xFF9670, 0xB4D98C, 0x6E96CF,
+    0x8F6EB0, 0xED85B5, 0xE95541, 0x7EBE33, 0x005D49, 0xE1007A, 0xB9A388, 0x4C2B11,
+};
+
+CQV_Color FromRgb(uint32_t rgb)
+{
+    // The table is written as red, green, blue bytes; packed colours keep red low.
+    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return CQV_Color(r | (g << 8) | (b << 16));
+}
+
+void Number(CQV_MivoObject* o, int64_t& counter)
+{
+    o->m_OrderNumber = counter++;
+    for (CQV_MivoObject* c : o->m_Children)
+        Number(c, counter);
+}
+
+} // namespace
+
+CQV_MivoPage::CQV_MivoPage(CQV_MivoData* document) : m_Selection(this), m_pDocument(document)
+{
+    m_ShowGuides = g_MivoShowGuidesDefault;
+    m_PageId = document ? document->NextPageId(true) : 0;
+    ResetRoot();
+    if (document)
+        ++document->m_NextPageNumber;
+    m_pGuides = new CQV_MivoGuides();
+}
+
+CQV_MivoPage::~CQV_MivoPage()
+{
+    m_Selection.Clear();
+    delete m_pRoot;
+    m_pRoot = nullptr;
+    delete m_pCanvas;
+    delete m_pGuides;
+    delete m_pWorkspaceData;
+}
+
+void CQV_MivoPage::ResetRoot()
+{
+    m_Selection.Clear();
+    delete m_pRoot;
+    m_pRoot = new CQV_MivoObjectRoot();
+    m_pRoot->SetPageRecursive(this);
+    m_RegMarkMode = 0;
+    std::fill(std::begin(m_RegMarkRect), std::end(m_RegMarkRect), 0.0);
+    if (m_pDocument) {
+        m_pDocument->MakePageName(m_Name, false);
+        m_Color = CQV_Color(m_pDocument->NextPageColor(true));
+    } else {
+        m_Name = "Page 1";
+        m_Color = CQV_Color(0xFFFFFFu);
+    }
+}
+
+void CQV_MivoPage::SetName(const CQV_String& name)
+{
+    if (!m_Name.IsEqual(name, true)) {
+        m_Name = name;
+        Mivo_AddModifyCount(1);
+    }
+}
+
+void CQV_MivoPage::SetColor(const CQV_Color& colour)
+{
+    if (m_Color != colour) {
+        m_Color = colour;
+        Mivo_AddModifyCount(1);
+    }
+}
+
+int64_t CQV_MivoPage::GetPageIndex() const { return m_pDocument ? m_pDocument->GetPageIndex(this) : -1; }
+
+void CQV_MivoPage::SetCanvas(CQV_MivoCanvasSettings* canvas)
+{
+    if (canvas == m_pCanvas)
+        return;
+    delete m_pCanvas;
+    m_pCanvas = canvas;
+}
+
+void CQV_MivoPage::SetRegMarkRect(double left, double top, double right, double bottom)
+{
+    m_RegMarkRect[0] = left;
+    m_RegMarkRect[1] = right;
+    m_RegMarkRect[2] = top;
+    m_RegMarkRect[3] = bottom;
+}
+
+void CQV_MivoPage::GetRegMarkBounds(CQV_Rect<double>& out) const
+{
+    const double* c = m_RegMarkCorners;  // tl x y, tr x y, br x y, bl x y
+    out.left = std::min(c[0], c[6]);
+    out.top = std::min(c[1], c[3]);
+    out.right = std::max(c[2], c[4]);
+    out.bottom = std::max(c[7], c[5]);
+}
+
+CQV_Color CQV_MivoPage::NextLayerColor()
+{
+    const CQV_Color colour = FromRgb(kLayerColors[m_LayerColorIndex]);
+    m_LayerColorIndex = (m_LayerColorIndex + 1 >= 17) ? 0 : m_LayerColorIndex + 1;
+    return colour;
+}
+
+// ---------------------------------------------------------------- tree-wide services
+
+void CQV_MivoPage::NumberObjects()
+{
+    if (!m_pRoot)
+        return;
+    m_pRoot->m_OrderNumber = 0;
+    int64_t counter = 1;
+    Number(m_pRoot, counter);
+}
+
+void CQV_MivoPage::CollectIds(std::vector<uint32_t>& ids)
+{
+    if (m_pRoot)
+        m_pRoot->CollectIds(ids, true);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+void CQV_MivoPage::CollectDrawable(std::vector<CQV_MivoObject*>& out)
+{
+    if (m_pRoot)
+        m_pRoot->CollectDrawable(out);
+}
+
+void CQV_MivoPage::CollectPrintable(std::vector<CQV_MivoObject*>& out)
+{
+    if (m_pRoot)
+        m_pRoot->CollectPrintable(out);
+}
+
+void CQV_MivoPage::CollectVisibleImages(std::vector<CQV_MivoObject*>& out)
+{
+    if (m_pRoot)
+        m_pRoot->CollectVisibleImages(out);
+}
+
+void CQV_MivoPage::PropagateId(uint32_t id)
+{
+    if (m_pRoot)
+        m_pRoot->PropagateId(id, true);
+}
+
+void CQV_MivoPage::RemapChildren(void* table, void* arg)
+{
+    if (m_pRoot)
+        m_pRoot->RemapChildren(table, arg);
+}
+
+void CQV_MivoPage::RefreshRootTransform()
+{
+    if (m_pRoot)
+        m_pRoot->RefreshTransform(0);
+}
+
+void CQV_MivoPage::UpdateMaterialPresets(const CQV_MivoCutMaterialPreset* preset,
+                                         const CQV_MivoCutMaterialPreset* replacement)
+{
+    if (m_pRoot)
+        Mivo_UpdateMaterialPresets(m_pRoot, preset, replacement);
+}
+
+void CQV_MivoPage::SetAllVisible(bool visible, int)
+{
+    if (m_pRoot)
+        m_pRoot->SetVisible(visible);
+}
+
+void CQV_MivoPage::SetAllLocked(bool locked, int)
+{
+    if (m_pRoot)
+        m_pRoot->SetLocked(locked);
+}
+
+void CQV_MivoPage::ToggleAllVisible()
+{
+    if (m_pRoot)
+        m_pRoot->ToggleVisible();
+    ClearSelection();
+}
+
+void CQV_MivoPage::ToggleAllLocked()
+{
+    if (m_pRoot)
+        m_pRoot->ToggleLocked();
+    ClearSelection();
+}
+
+CQV_MivoObject* CQV_MivoPage::FindObjectById(uint64_t id) const
+{
+    if (!m_pRoot)
+        return nullptr;
+    if (m_pRoot->m_UniqueId == id)
+        return m_pRoot;
+    return Mivo_FindById(m_pRoot, id);
+}
+
+bool CQV_MivoPage::CopyLayersFrom(const CQV_MivoPage* other)
+{
+    if (!other || !other->m_pRoot || !m_pRoot)
+        return false;
+    for (CQV_MivoObject* layer : other->m_pRoot->m_Children) {
+        CQV_MivoObject* copy = layer->Clone(1, 0xFFFF);
+        if (!copy)
+            continue;
+        copy->SetPageRecursive(this);
+        m_pRoot->AddChild(copy);
+    }
+    m_pRoot->RefreshTransform(0);
+    return true;
+}
+
+// ---------------------------------------------------------------- adding and deleting
+
+int CQV_MivoPage::AddObject(CQV_MivoObject* object, int flags, CQV_UndoAction_Mivo* action)
+{
+    if (!object || !m_pRoot)
+        return 0;
+    object->SetPageRecursive(this);
+    if (object->m_Type == kMivoTypeGlyph) {
+        // Typed glyphs go into text objects, which this library does not hold yet.
+        return 0;
+    }
+    if (flags & 1)
+        object->SetLayerColor(NextLayerColor());
+    m_pRoot->AddChild(object);
+    if (action)
+        action->AddItem(new CQV_UndoActionItem_Mivo_AddLayer(object));
+    return 1;
+}
+
+bool CQV_MivoPage::InsertBelowObject(CQV_MivoObject* object, CQV_MivoObject* reference, int flags)
+{
+    if (!object || !reference || !reference->m_pParent)
+        return false;
+    if (flags & 1)
+        object->SetLayerColor(NextLayerColor());
+    CQV_MivoObject* parent = reference->m_pParent;
+    const int64_t index = std::max<int64_t>(parent->GetChildIndex(reference) - 1, 0);
+    object->SetPageRecursive(this);
+    return parent->InsertChild(object, index);
+}
+
+bool CQV_MivoPage::DeleteLayer(CQV_MivoObject* object, CQV_MivoFontList* fonts, CQV_UndoAction_Mivo* action)
+{
+    if (!object)
+        return false;
+    CQV_MivoObject* parent = object->m_pParent;
+    if (parent && parent->m_Type == kMivoTypeGroupPath)
+        object = parent;
+    // No entry may outlive the object it names: drop the object and its descendants.
+    auto& entries = m_Selection.m_Objects;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [object](CQV_MivoObject* e) {
+                                     for (CQV_MivoObject* p = e; p; p = p->m_pParent)
+                                         if (p == object)
+                                             return true;
+                                     return false;
+                                 }),
+                  entries.end());
+    CQV_UndoActionItem_Mivo_DeleteLayer* item = action ? new CQV_UndoActionItem_Mivo_DeleteLayer(object) : nullptr;
+    object->RemoveFromParent();
+    if (parent && parent != object && parent->IsContainer() && parent->m_Type != kMivoTypeRoot &&
+        parent->m_Children.empty())
+        DeleteLayer(parent, fonts, action);
+    if (item)
+        action->AddItem(item);
+    else
+        delete object;
+    return true;
+}
+
+bool CQV_MivoPage::DeleteSelectedLayers(CQV_MivoFontList* fonts, CQV_UndoAction_Mivo* action)
+{
+    std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    ClearSelection();
+    for (CQV_MivoObject* o : objects)
+        DeleteLayer(o, fonts, action);
+    if (!objects.empty())
+        Mivo_AddModifyCount(1);
+    return true;
+}
+
+void CQV_MivoPage::DeleteAllLayers(CQV_MivoFontList*)
+{
+    ClearSelection();
+    if (m_pRoot)
+        m_pRoot->RemoveAllChildren(true);
+}
+
+int64_t CQV_MivoPage::DeleteEmptyObjects(int flags, CQV_UndoAction_Mivo* action)
+{
+    if (!m_pRoot)
+        return 0;
+    int64_t count = 0;
+    // Walks a copy of every child list, so deletions never disturb the walk.
+    auto walk = [&](auto& self, CQV_MivoObject* object) -> void {
+        const std::vector<CQV_MivoObject*> children = object->m_Children;
+        for (CQV_MivoObject* c : children) {
+            if (!c->m_Children.empty()) {
+                self(self, c);
+                continue;
+            }
+            const bool remove = (c->m_Type == kMivoTypeGroup && (flags & 1)) ||
+                                (c->m_Type == kMivoTypeText && (flags & 4)) ||
+                                (c->m_Type == kMivoTypeFolder && (flags & 2));
+            if (!remove)
+                continue;
+            m_Selection.Remove(c);
+            DeleteLayer(c, nullptr, action);
+            ++count;
+        }
+    };
+    walk(walk, m_pRoot);
+    return count;
+}
+
+bool CQV_MivoPage::DuplicateObjects(const std::vector<CQV_MivoObject*>* list, CQV_MivoObject* object,
+                                    CQV_UndoAction_Mivo* action)
+{
+    if (!object) {
+        if (list)
+            for (CQV_MivoObject* o : *list)
+                DuplicateObjects(nullptr, o, action);
+        return true;
+    }
+    CQV_MivoObject* clone = object->Clone(1, 0xFFFF);
+    if (!clone)
+        return false;
+    CQV_MivoObject* parent = object->m_pParent ? object->m_pParent : m_pRoot;
+    clone->SetPageRecursive(this);
+    parent->AddChild(clone);
+    CQV_MivoObject* layer = parent->GetLayer();
+    (layer ? layer : parent)->RefreshTransform(0);
+    if (action)
+        action->AddItem(new CQV_UndoActionItem_Mivo_AddLayer(clone));
+    return true;
+}
+
+// ---------------------------------------------------------------- selection
+
+void CQV_MivoPage::SelectAll(bool flag)
+{
+    ClearSelection();
+    if (!flag || !m_pRoot)
+        return;
+    for (auto it = m_pRoot->m_Children.rbegin(); it != m_pRoot->m_Children.rend(); ++it)
+        if ((*it)->IsVisible() && !(*it)->IsLocked())
+            m_Selection.Add(*it, false, false);
+}
+
+CQV_MivoObject* CQV_MivoPage::FindObjectNear(double x, double y, double tx, double ty)
+{
+    return m_pRoot ? m_pRoot->FindFrontmostNear(nullptr, 4, x, y, tx, ty) : nullptr;
+}
+
+int64_t CQV_MivoPage::SelectInRect(double x, double y, double w, double h)
+{
+    if (m_pRoot)
+        m_pRoot->SelectByRectFiltered(&m_Selection, 0x100, x, y, w, h);
+    return m_Selection.CountObjects(nullptr);
+}
+
+CQV_MivoObject* CQV_MivoPage::SelectAt(CQV_MivoSelection* selection, bool clear, int flags, double x, double y,
+                                       double tx, double ty)
+{
+    if (!selection)
+        selection = &m_Selection;
+    if (clear)
+        selection->Clear();
+    return m_pRoot ? m_pRoot->FindFrontmostAt(selection, flags, x, y, tx, ty) : nullptr;
+}
+
+int64_t CQV_MivoPage::SelectCrossingLine(CQV_MivoSelection* selection, int flags, double x1, double y1, double x2,
+                                         double y2)
+{
+    if (!selection)
+        selection = &m_Selection;
+    int64_t count = 0;
+    if (selection->m_Objects.empty()) {
+        if (m_pRoot)
+            count = m_pRoot->SelectCrossingLine(selection, flags, x1, y1, x2, y2);
+    } else {
+        const std::vector<CQV_MivoObject*> objects = selection->m_Objects;
+        selection->Clear();
+        for (CQV_MivoObject* o : objects)
+            count += o->SelectCrossingLine(selection, flags, x1, y1, x2, y2);
+    }
+    selection->EndAreaSelect();
+    return count;
+}
+
+int64_t CQV_MivoPage::SelectByPath(const CQV_MivoSubPath* subPath, CQV_MivoSelection* selection, int flags)
+{
+    if (!selection)
+        selection = &m_Selection;
+    const int64_t n = m_pRoot ? m_pRoot->SelectBySubPath(subPath, selection, flags) : 0;
+    selection->EndAreaSelect();
+    return n;
+}
+
+int64_t CQV_MivoPage::SelectByRect(CQV_MivoSelection* selection, int flags, double x, double y, double w, double h)
+{
+    if (!selection)
+        selection = &m_Selection;
+    const int64_t n = m_pRoot ? m_pRoot->SelectByRect(selection, flags, x, y, w, h) : 0;
+    selection->EndAreaSelect();
+    return n;
+}
+
+bool CQV_MivoPage::GroupSelection()
+{
+    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    ClearSelection();
+    CQV_MivoObject* group = Mivo_MakeGroup(objects, 0);
+    if (!group)
+        return false;
+    AddObject(group, 0, nullptr);
+    m_Selection.Add(group, false, false);
+    return true;
+}
+
+bool CQV_MivoPage::MoveSelectionInto(CQV_MivoObject* target, CQV_MivoObject* anchor)
+{
+    if (!target)
+        return false;
+    CQV_MivoObject* layer = target->GetLayer();
+    (layer ? layer : target)->RefreshGeometry(0);
+    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    ClearSelection();
+    for (CQV_MivoObject* o : objects)
+        o->RemoveFromParent();
+    const int64_t position = anchor ? target->IndexOf(anchor) + 1 : 0;
+    for (CQV_MivoObject* o : objects)
+        target->InsertChild(o, std::clamp<int64_t>(position, 0, static_cast<int64_t>(target->m_Children.size())));
+    if (m_pRoot)
+        m_pRoot->RemoveEmptyContainers(true);
+    return true;
+}
+
+bool CQV_MivoPage::BringSelectionToFront()
+{
+    for (CQV_MivoObject* o : m_Selection.m_Objects)
+        o->BringToFront();
+    return true;
+}
+
+bool CQV_MivoPage::BringSelectionForward()
+{
+    for (CQV_MivoObject* o : m_Selection.m_Objects)
+        o->BringForward();
+    return true;
+}
+
+bool CQV_MivoPage::SendSelectionBackward()
+{
+    for (CQV_MivoObject* o : m_Selection.m_Objects)
+        o->SendBackward();
+    return true;
+}
+
+bool CQV_MivoPage::SendSelectionToBack()
+{
+    for (CQV_MivoObject* o : m_Selection.m_Objects)
+        o->SendToBack();
+    return true;
+}
+
+void CQV_MivoPage::UngroupSelection()
+{
+    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    ClearSelection();
+    Mivo_UngroupObjects(objects);
+}
+
+bool CQV_MivoPage::DeleteTextGlyph(bool, CQV_UndoAction_Mivo*)
+{
+    // Glyph deletion belongs to the text objects, which this library does not hold yet.
+    return false;
+}
+
+void CQV_MivoPage::SetWorkspaceData(CQV_MivoObject* object)
+{
+    if (object == m_pWorkspaceData)
+        return;
+    delete m_pWorkspaceData;
+    m_pWorkspaceData = object;
+}
+
+// ---------------------------------------------------------------- erase tool
+
+bool CQV_MivoPage::MergeWithTouchedObject(CQV_MivoObject* shape)
+{
+    ClearSelection();
+    if (!shape || !m_pRoot || m_pRoot->m_Children.empty())
+        return false;
+    const CQV_MivoSubPath* first = shape->m_PathList.GetSubPath(0);
+    const std::vector<CQV_MivoObject*> layers = m_pRoot->m_Children;
+    for (CQV_MivoObject* layer : layers) {
+        if (!layer->IsVisible() || layer->IsLocked() || !Overlap(layer->m_Bounds, shape->m_Bounds))
+            continue;
+        CQV_MivoObject* target = FindMergeTarget(layer, shape, first);
+        if (!target)
+            continue;
+        layer->RefreshGeometry(0);
+        shape->m_OrderNumber = 9999999;
+        if (g_MivoBoolUnion)
+            g_MivoBoolUnion({target, shape}, 0x27);
+        return true;
+    }
+    return false;
+}
+
+int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoAction_Mivo* action)
+{
+    if (!shape)
+        return 0;
+    ClearSelection();
+    if (!m_pRoot)
+        return 0;
+    const CQV_MivoSubPath* first = shape->m_PathList.GetSubPath(0);
+    std::vector<CQV_MivoObject*> layers;
+    for (CQV_MivoObject* layer : m_pRoot->m_Children)
+        if (layer->IsVisible() && !layer->IsLocked() && first && layer->OverlapsSubPath(first))
+            layers.push_back(layer);
+    for (CQV_MivoObject* layer : layers)
+        layer->RefreshGeometry(0);
+    shape->m_OrderNumber = 9999999;
+    std::vector<CQV_MivoObject*> objects{shape};
+    for (CQV_MivoObject* layer : layers)
+        CollectEraseTargets(layer, shape, objects);
+    if (g_MivoBoolEraseWithFront)
+        g_MivoBoolEraseWithFront(objects, mode ? 7u : 15u);
+    if (!layers.empty())
+        DeleteEmptyObjects(255, action);
+    return static_cast<int64_t>(layers.size());
+}

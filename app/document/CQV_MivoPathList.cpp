@@ -1,0 +1,536 @@
+#include "app/document/CQV_MivoPathList.h"
+
+#include <algorithm>
+
+#include "app/document/CQV_MivoObject.h"
+
+namespace {
+
+constexpr double kCircleK = 0.5522847498;
+
+bool IsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o)
+{
+    r.left = std::min(r.left, o.left);
+    r.top = std::min(r.top, o.top);
+    r.right = std::max(r.right, o.right);
+    r.bottom = std::max(r.bottom, o.bottom);
+}
+
+}  // namespace
+
+CQV_MivoPathList::CQV_MivoPathList(CQV_MivoObject* owner) : m_pOwner(owner) {}
+
+CQV_MivoPathList::~CQV_MivoPathList()
+{
+    CQV_MivoPathList::Clear();
+}
+
+void CQV_MivoPathList::Clear()
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths) {
+        if (sp == m_pBuilding)
+            m_pBuilding = nullptr;
+        delete sp;
+    }
+    m_SubPaths.clear();
+    m_EnclosureStale = true;
+    delete m_pBuilding;
+    m_pBuilding = nullptr;
+    m_ControlBounds = CQV_Rect<double>();
+    m_CurveBounds = CQV_Rect<double>();
+}
+
+void CQV_MivoPathList::UnionBounds()
+{
+    m_ControlBounds = CQV_Rect<double>();
+    m_CurveBounds = CQV_Rect<double>();
+    bool first = true;
+    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+        if (first) {
+            m_ControlBounds = sp->m_ControlBounds;
+            m_CurveBounds = sp->m_CurveBounds;
+            first = false;
+        } else {
+            Widen(m_ControlBounds, sp->m_ControlBounds);
+            Widen(m_CurveBounds, sp->m_CurveBounds);
+        }
+    }
+}
+
+void CQV_MivoPathList::NotifyOwner()
+{
+    if (m_pOwner && !m_IsReference)
+        m_pOwner->OnPathsChanged();
+}
+
+bool CQV_MivoPathList::RemoveSubPath(CQV_MivoSubPath* subPath)
+{
+    auto it = std::find(m_SubPaths.begin(), m_SubPaths.end(), subPath);
+    if (m_SubPaths.empty() || !subPath || it == m_SubPaths.end())
+        return false;
+    m_SubPaths.erase(it);
+    delete subPath;
+    UnionBounds();
+    m_EnclosureStale = true;
+    NotifyOwner();
+    return true;
+}
+
+void CQV_MivoPathList::MarkEnclosed()
+{
+    m_EnclosureStale = false;
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->m_State = 0;
+    if (m_SubPaths.size() == 1) {
+        m_SubPaths.front()->m_State = 1;
+        return;
+    }
+    for (CQV_MivoSubPath* a : m_SubPaths)
+        for (CQV_MivoSubPath* b : m_SubPaths)
+            if (b != a && b->m_State != 2)
+                a->Contains(b, true);  // marks b enclosed when it holds
+}
+
+void CQV_MivoPathList::RemoveEnclosed()
+{
+    if (m_EnclosureStale)
+        MarkEnclosed();
+    std::vector<CQV_MivoSubPath*> kept;
+    kept.reserve(m_SubPaths.size());
+    for (CQV_MivoSubPath* sp : m_SubPaths) {
+        if (sp->m_State == 2)
+            delete sp;
+        else
+            kept.push_back(sp);
+    }
+    m_SubPaths.swap(kept);
+}
+
+void CQV_MivoPathList::AddSubPath(CQV_MivoSubPath* subPath)
+{
+    if (!subPath)
+        return;
+    subPath->StripLeadingControlNodes();
+    if (m_IsReference)
+        subPath->m_pReferringList = this;
+    else
+        subPath->m_pOwnerList = this;
+    const bool first = m_SubPaths.empty();
+    m_SubPaths.push_back(subPath);
+    if (first) {
+        m_ControlBounds = subPath->m_ControlBounds;
+        m_CurveBounds = subPath->m_CurveBounds;
+    } else if (!IsZero(subPath->m_ControlBounds)) {
+        Widen(m_ControlBounds, subPath->m_ControlBounds);
+        Widen(m_CurveBounds, subPath->m_CurveBounds);
+    }
+    m_EnclosureStale = true;
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::GetSubPath(int64_t index) const
+{
+    if (index < 0 || index >= static_cast<int64_t>(m_SubPaths.size()))
+        return nullptr;
+    return m_SubPaths[static_cast<size_t>(index)];
+}
+
+int64_t CQV_MivoPathList::AppendPaths(const CQV_MivoPathList* source, int flags)
+{
+    if (!source)
+        return 0;
+    // A copy of the source's vector: the source may be this list.
+    const std::vector<CQV_MivoSubPath*> from = source->m_SubPaths;
+    for (const CQV_MivoSubPath* sp : from)
+        AddSubPath(sp->Clone(flags & 3));
+    m_EnclosureStale = true;
+    if (flags & 1)
+        RemoveEnclosed();
+    NotifyOwner();
+    return static_cast<int64_t>(from.size());
+}
+
+bool CQV_MivoPathList::AppendPathCopy(const CQV_MivoPathList* source, int64_t index, int flags)
+{
+    const CQV_MivoSubPath* sp = source ? source->GetSubPath(index) : nullptr;
+    CQV_MivoSubPath* copy = sp ? sp->Clone(flags & 3) : nullptr;
+    if (copy) {
+        AddSubPath(copy);
+        m_EnclosureStale = true;
+    }
+    if (flags & 1)
+        RemoveEnclosed();
+    NotifyOwner();
+    return copy != nullptr;
+}
+
+void CQV_MivoPathList::CollectSubPaths(CQV_MivoPathList* target, int flags)
+{
+    // Only a reference list may receive them: an owning target would delete them twice.
+    if (!target || target == this || !target->IsReference())
+        return;
+    if ((flags & 1) && m_EnclosureStale)
+        MarkEnclosed();
+    CQV_Color colour(0xFFFFFFu);
+    if (m_pOwner && !m_IsReference)
+        m_pOwner->GetStrokeColor(colour);
+    for (CQV_MivoSubPath* sp : m_SubPaths) {
+        if ((flags & 1) && sp->m_State == 2)
+            continue;
+        sp->m_CutColor = colour;
+        target->AddSubPath(sp);
+    }
+}
+
+int64_t CQV_MivoPathList::GetPointCount() const
+{
+    int64_t n = 0;
+    for (const CQV_MivoSubPath* sp : m_SubPaths)
+        n += sp->GetPointCount();
+    return n;
+}
+
+int64_t CQV_MivoPathList::GetAnchorCount() const
+{
+    int64_t n = 0;
+    for (const CQV_MivoSubPath* sp : m_SubPaths)
+        n += sp->GetAnchorCount();
+    return n;
+}
+
+bool CQV_MivoPathList::HasGeometry() const
+{
+    for (const CQV_MivoSubPath* sp : m_SubPaths)
+        if (sp->GetPointCount() > 1)
+            return true;
+    return false;
+}
+
+void CQV_MivoPathList::SavePositions()
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->SavePositions();
+}
+
+void CQV_MivoPathList::DeselectAllPoints()
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->DeselectAllPoints();
+}
+
+int64_t CQV_MivoPathList::CloseWhereEndsMeet()
+{
+    int64_t n = 0;
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        n += sp->CloseIfEndsMeet() ? 1 : 0;
+    return n;
+}
+
+int64_t CQV_MivoPathList::CloseAll()
+{
+    int64_t n = 0;
+    for (CQV_MivoSubPath* sp : m_SubPaths) {
+        if (!sp->m_Closed) {
+            sp->Close();
+            ++n;
+        }
+    }
+    return n;
+}
+
+int64_t CQV_MivoPathList::ReverseAll()
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->Reverse();
+    return static_cast<int64_t>(m_SubPaths.size());
+}
+
+void CQV_MivoPathList::Smooth()
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->Smooth();
+}
+
+void CQV_MivoPathList::Flatten(bool subdivideLines, double step, double scale)
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->FlattenInPlace(subdivideLines, step, scale);
+}
+
+void CQV_MivoPathList::Translate(double dx, double dy)
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->Translate(dx, dy);
+    UnionBounds();
+    NotifyOwner();
+}
+
+void CQV_MivoPathList::TranslateAndFlip(bool flip, double dx, double dy, double height)
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->TranslateAndFlip(flip, dx, dy, height);
+    UnionBounds();
+    NotifyOwner();
+}
+
+void CQV_MivoPathList::Transform(const double* m)
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->Transform(m);
+    UnionBounds();
+}
+
+void CQV_MivoPathList::TransformAndSave(const double* m)
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->TransformAndSave(m);
+    UnionBounds();
+}
+
+void CQV_MivoPathList::TransformProjective(const double* m)
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->TransformProjective(m);
+    UnionBounds();
+}
+
+void CQV_MivoPathList::GetSavedBounds(CQV_Rect<double>& out) const
+{
+    out = CQV_Rect<double>();
+    bool first = true;
+    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+        CQV_Rect<double> r;
+        sp->ComputeSavedCurveBounds(r);
+        if (first)
+            out = r;
+        else
+            Widen(out, r);
+        first = false;
+    }
+}
+
+void CQV_MivoPathList::RecomputeBounds()
+{
+    if (m_SubPaths.empty())
+        return;
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        sp->UpdateBounds();
+    UnionBounds();
+}
+
+void CQV_MivoPathList::UpdateBounds()
+{
+    UnionBounds();
+    if (m_pOwner && !m_IsReference) {
+        m_pOwner->OnPathsChanged();
+        m_pOwner->OnGroupPathChanged();
+    }
+}
+
+void CQV_MivoPathList::SetProvisionalSegment(bool on)
+{
+    if (!m_SubPaths.empty())
+        m_SubPaths.front()->m_Provisional = on ? 1 : 0;
+}
+
+// ------------------------------------------------------------ building protocol
+
+CQV_MivoSubPath* CQV_MivoPathList::MoveTo(int flags, double x, double y)
+{
+    EndPath(flags);
+    m_pBuilding = new CQV_MivoSubPath(0);
+    m_pBuilding->MoveTo(x, y);
+    return m_pBuilding;
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::MoveToPoint(CQV_MivoPoint* node, int flags)
+{
+    EndPath(flags);
+    m_pBuilding = new CQV_MivoSubPath(0);
+    if (node)
+        m_pBuilding->AddFirstPoint(node);
+    return m_pBuilding;
+}
+
+void CQV_MivoPathList::LineTo(double x, double y)
+{
+    if (!m_pBuilding) {
+        MoveTo(2, x, y);
+        return;
+    }
+    if (m_pBuilding->GetPointCount() > 0)
+        m_pBuilding->LineTo(x, y);
+}
+
+void CQV_MivoPathList::AddPoint(CQV_MivoPoint* node)
+{
+    if (!node)
+        return;
+    if (m_pBuilding && m_pBuilding->GetPointCount() > 0)
+        m_pBuilding->AppendPointGrow(node);
+    else
+        MoveToPoint(node, 2);
+}
+
+void CQV_MivoPathList::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if (m_pBuilding && m_pBuilding->GetPointCount() > 0)
+        m_pBuilding->CurveTo(x1, y1, x2, y2, x3, y3);
+}
+
+void CQV_MivoPathList::CurveToPoints(CQV_MivoPoint* c1, CQV_MivoPoint* c2, CQV_MivoPoint* end)
+{
+    if (m_pBuilding && m_pBuilding->GetPointCount() > 0)
+        m_pBuilding->CurveToPoints(c1, c2, end);
+}
+
+void CQV_MivoPathList::QuadTo(double cx, double cy, double x, double y)
+{
+    if (m_pBuilding && m_pBuilding->GetPointCount() > 0)
+        m_pBuilding->QuadTo(cx, cy, x, y);
+}
+
+void CQV_MivoPathList::ConicTo(double cx, double cy, double x, double y)
+{
+    if (!m_pBuilding)
+        return;
+    const CQV_MivoPoint* last = m_pBuilding->GetLastPoint();
+    if (!last)
+        return;
+    const double x0 = last->x, y0 = last->y;
+    const double c1x = x0 + 2.0 / 3.0 * (cx - x0), c1y = y0 + 2.0 / 3.0 * (cy - y0);
+    m_pBuilding->CurveTo(c1x, c1y, c1x + (x - x0) / 3.0, c1y + (y - y0) / 3.0, x, y);
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::EndPath(int flags)
+{
+    CQV_MivoSubPath* sp = m_pBuilding;
+    if (!sp)
+        return nullptr;
+    if (flags & 1) {
+        sp->Close();
+    } else if (flags & 2) {
+        sp->CloseIfEndsMeet();
+    } else if (flags & 4) {
+        m_pBuilding = nullptr;
+        return sp;
+    }
+    AddSubPath(sp);
+    m_pBuilding = nullptr;
+    NotifyOwner();
+    return sp;
+}
+
+void CQV_MivoPathList::GetFirstPoint(double* x, double* y) const
+{
+    const CQV_MivoPoint* p = m_pBuilding ? m_pBuilding->GetFirstPoint() : nullptr;
+    if (x)
+        *x = p ? p->x : 0.0;
+    if (y)
+        *y = p ? p->y : 0.0;
+}
+
+void CQV_MivoPathList::GetCurrentPoint(double* x, double* y) const
+{
+    const CQV_MivoPoint* p = m_pBuilding ? m_pBuilding->GetLastPoint() : nullptr;
+    if (x)
+        *x = p ? p->x : 0.0;
+    if (y)
+        *y = p ? p->y : 0.0;
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::AddRect(const CQV_Rect<double>& r)
+{
+    EndPath(2);
+    MoveTo(0, r.left, r.top);
+    LineTo(r.right, r.top);
+    LineTo(r.right, r.bottom);
+    LineTo(r.left, r.bottom);
+    return EndPath(1);
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::AddRoundedRect(const CQV_Rect<double>& rc, double radius)
+{
+    EndPath(2);
+    const double l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    const double ry = std::min((b - t) / 2.0, radius);
+    const double rx = std::min((r - l) / 2.0, radius);
+    const double k = kCircleK;
+    MoveTo(0, l, t + ry);
+    CurveTo(l, t + ry - k * ry, l + rx - k * rx, t, l + rx, t);
+    LineTo(r - rx, t);
+    CurveTo(r - rx + k * rx, t, r, t + ry - k * ry, r, t + ry);
+    LineTo(r, b - ry);
+    CurveTo(r, b - ry + k * ry, r - rx + k * rx, b, r - rx, b);
+    LineTo(l + rx, b);
+    CurveTo(l + rx - k * rx, b, l, b - ry + k * ry, l, b - ry);
+    return EndPath(1);
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::AddCircle(const CQV_Rect<double>& rect)
+{
+    EndPath(2);
+    m_pBuilding = new CQV_MivoSubPath(0);
+    m_pBuilding->AddCircle(rect);
+    return EndPath(1);
+}
+
+CQV_MivoSubPath* CQV_MivoPathList::AddEllipse(const CQV_Rect<double>& rc)
+{
+    // Closes whatever is under construction, unlike the other shapes.
+    EndPath(1);
+    const double rx = (rc.right - rc.left) / 2.0, ry = (rc.bottom - rc.top) / 2.0;
+    const double cx = rc.left + rx, cy = rc.top + ry;
+    const double kx = kCircleK * rx, ky = kCircleK * ry;
+    MoveTo(0, cx - rx, cy);
+    CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    return EndPath(1);
+}
+
+// ------------------------------------------------------------ reference list
+
+CQV_MivoPathListReference::CQV_MivoPathListReference(CQV_MivoObject* owner) : CQV_MivoPathList(owner)
+{
+    m_IsReference = true;
+}
+
+CQV_MivoPathListReference::~CQV_MivoPathListReference()
+{
+    CQV_MivoPathListReference::Clear();
+}
+
+void CQV_MivoPathListReference::Clear()
+{
+    for (CQV_MivoSubPath* sp : m_SubPaths)
+        if (sp->m_pReferringList == this)
+            sp->m_pReferringList = nullptr;
+    m_SubPaths.clear();
+}
+
+bool CQV_MivoPathListReference::RemoveSubPath(CQV_MivoSubPath* subPath)
+{
+    auto it = std::find(m_SubPaths.begin(), m_SubPaths.end(), subPath);
+    if (!subPath || it == m_SubPaths.end())
+        return false;
+    m_SubPaths.erase(it);
+    if (subPath->m_pReferringList == this)
+        subPath->m_pReferringList = nullptr;
+    UnionBounds();
+    return true;
+}
+
+void CQV_MivoPathListReference::RemoveEnclosed()
+{
+    MarkEnclosed();
+    std::erase_if(m_SubPaths, [this](CQV_MivoSubPath* sp) {
+        if (sp->m_State != 2)
+            return false;
+        if (sp->m_pReferringList == this)
+            sp->m_pReferringList = nullptr;
+        return true;
+    });
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The geometry of an object: an ordered list of sub-paths, and the building
+// protocol through which importers, effects and tools create that geometry.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/document/CQV_MivoSubPath.h"
+#include "toolkit/core/CQV_Point.h"
+
+class CQV_MivoObject;
+
+class CQV_MivoPathList {
+public:
+    explicit CQV_MivoPathList(CQV_MivoObject* owner = nullptr);
+    virtual ~CQV_MivoPathList();
+    CQV_MivoPathList(const CQV_MivoPathList&) = delete;
+    CQV_MivoPathList& operator=(const CQV_MivoPathList&) = delete;
+
+    virtual void Clear();
+    virtual bool RemoveSubPath(CQV_MivoSubPath* subPath);
+    bool RemoveSubPathAt(int64_t index) { return RemoveSubPath(GetSubPath(index)); }
+    virtual void MarkEnclosed();
+    virtual void RemoveEnclosed();
+
+    void AddSubPath(CQV_MivoSubPath* subPath);
+    CQV_MivoSubPath* GetSubPath(int64_t index) const;
+    int64_t GetSubPathCount() const { return static_cast<int64_t>(m_SubPaths.size()); }
+    const std::vector<CQV_MivoSubPath*>& SubPaths() const { return m_SubPaths; }
+    int64_t AppendPaths(const CQV_MivoPathList* source, int flags);
+    bool AppendPathCopy(const CQV_MivoPathList* source, int64_t index, int flags);
+    void CollectSubPaths(CQV_MivoPathList* target, int flags);
+    int64_t GetPointCount() const;
+    int64_t GetAnchorCount() const;
+    bool HasGeometry() const;
+    void SavePositions();
+    void DeselectAllPoints();
+    int64_t CloseWhereEndsMeet();
+    int64_t CloseAll();
+    int64_t ReverseAll();
+    void Smooth();
+    void Flatten(bool subdivideLines, double step, double scale);
+    void Translate(double dx, double dy);
+    void TranslateAndFlip(bool flip, double dx, double dy, double height);
+    void Transform(const double* m);
+    void TransformAndSave(const double* m);
+    void TransformProjective(const double* m);
+    void GetSavedBounds(CQV_Rect<double>& out) const;
+    void RecomputeBounds();
+    void UpdateBounds();
+    void SetProvisionalSegment(bool on);
+
+    // Building protocol.
+    void BeginPath() {}
+    CQV_MivoSubPath* MoveTo(int flags, double x, double y);
+    CQV_MivoSubPath* MoveToPoint(CQV_MivoPoint* node, int flags);
+    void LineTo(double x, double y);
+    void AddPoint(CQV_MivoPoint* node);
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void CurveToPoints(CQV_MivoPoint* c1, CQV_MivoPoint* c2, CQV_MivoPoint* end);
+    void QuadTo(double cx, double cy, double x, double y);
+    void ConicTo(double cx, double cy, double x, double y);
+    CQV_MivoSubPath* EndPath(int flags);
+    void GetFirstPoint(double* x, double* y) const;
+    void GetCurrentPoint(double* x, double* y) const;
+    CQV_MivoSubPath* AddRect(const CQV_Rect<double>& rect);
+    CQV_MivoSubPath* AddRoundedRect(const CQV_Rect<double>& rect, double radius);
+    CQV_MivoSubPath* AddCircle(const CQV_Rect<double>& rect);
+    CQV_MivoSubPath* AddEllipse(const CQV_Rect<double>& rect);
+
+    // Queries and hit tests (x, y in internal units unless the name says inches).
+    bool HitTest(int flags, double x, double y);
+    bool HitTestOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance);
+    bool FindNearestSegment(CQV_MivoPathSegment* out, int flags, double* outDistance, double x, double y,
+                            double tolerance);
+    int64_t CollectPointsInRect(std::vector<CQV_MivoPoint*>& out, int flags, double xInches, double yInches,
+                                double widthInches, double heightInches);
+    CQV_MivoPoint* FindPointAt(int flags, double xInches, double yInches);
+    CQV_MivoPoint* FindNearestPoint(int flags, double* outDistance, double xInches, double yInches);
+
+    bool IsReference() const { return m_IsReference; }
+    bool EnclosureStale() const { return m_EnclosureStale; }
+    CQV_MivoObject* GetOwner() const { return m_pOwner; }
+    CQV_MivoSubPath* GetBuilding() const { return m_pBuilding; }
+
+    std::vector<CQV_MivoSubPath*> m_SubPaths;
+    CQV_Rect<double> m_ControlBounds;
+    CQV_Rect<double> m_CurveBounds;
+    bool m_EnclosureStale = true;
+    CQV_MivoSubPath* m_pBuilding = nullptr;
+    CQV_MivoSubPath* m_pAuxSubPath = nullptr;
+    CQV_MivoObject* m_pOwner = nullptr;
+    bool m_IsReference = false;
+
+protected:
+    void NotifyOwner();
+    void UnionBounds();
+};
+
+// A list over sub-paths owned elsewhere: never deletes them and never notifies.
+class CQV_MivoPathListReference : public CQV_MivoPathList {
+public:
+    explicit CQV_MivoPathListReference(CQV_MivoObject* owner = nullptr);
+    ~CQV_MivoPathListReference() override;
+    void Clear() override;
+    bool RemoveSubPath(CQV_MivoSubPath* subPath) override;
+    void RemoveEnclosed() override;
+};

@@ -1,0 +1,174 @@
+// Point, outline and node queries over all sub-paths of a path list.
+#include <cmath>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoPathList.h"
+
+bool CQV_MivoPathList::HitTest(int flags, double x, double y)
+{
+    if ((flags & 1) && m_EnclosureStale)
+        MarkEnclosed();
+    const double tolerance = (flags & 2) ? 4.0 + Mivo_GetHitMargin() : 4.0;
+    int inside = 0;
+    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+        if ((flags & 1) && sp->m_State == 2)
+            continue;
+        if (!sp->m_Closed) {
+            if (sp->HitTestOutline(nullptr, 0, x, y, tolerance))
+                return true;
+        } else if (sp->PointInPolygon(x, y)) {
+            ++inside;
+        }
+    }
+    return (inside & 1) != 0;
+}
+
+bool CQV_MivoPathList::HitTestOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance)
+{
+    if ((flags & 1) && m_EnclosureStale)
+        MarkEnclosed();
+    for (const CQV_MivoSubPath* sp : m_SubPaths)
+        if (sp->HitTestOutline(out, flags & 5, x, y, tolerance))
+            return true;
+    return false;
+}
+
+bool CQV_MivoPathList::FindNearestSegment(CQV_MivoPathSegment* out, int flags, double* outDistance, double x,
+                                          double y, double tolerance)
+{
+    if ((flags & 1) && m_EnclosureStale)
+        MarkEnclosed();
+    double best = 999999999.0;
+    bool seen = false;
+    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+        if ((flags & 1) && sp->m_State == 2)
+            continue;
+        CQV_MivoPathSegment scratch;
+        double d = 0.0;
+        if (!sp->FindNearestSegment(&scratch, &d, x, y, tolerance))
+            continue;
+        seen = true;
+        if (d < best) {
+            best = d;
+            if (out)
+                *out = scratch;
+            if (outDistance)
+                *outDistance = d;
+        }
+        if (d <= tolerance)
+            return true;
+    }
+    if (m_pAuxSubPath) {
+        const CQV_MivoPoint* p = m_pAuxSubPath->GetPoint(1);
+        if (p && p->IsControlPoint()) {
+            const double d = std::hypot(p->x - x, p->y - y);
+            if (d <= tolerance && d < best) {
+                if (out) {
+                    out->kind = 1;
+                    out->hitX = p->x;
+                    out->hitY = p->y;
+                }
+                if (outDistance)
+                    *outDistance = d;
+                return true;
+            }
+        }
+    }
+    return seen;
+}
+
+int64_t CQV_MivoPathList::CollectPointsInRect(std::vector<CQV_MivoPoint*>& out, int flags, double xInches,
+                                              double yInches, double widthInches, double heightInches)
+{
+    if ((flags & 16) && m_EnclosureStale)
+        MarkEnclosed();
+    const double u = g_MivoUnitsPerInch;
+    const double rx = xInches * u, ry = yInches * u, rw = widthInches * u, rh = heightInches * u;
+    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+        if ((flags & 16) && sp->m_State == 2)
+            continue;
+        size_t count = sp->m_Points.size();
+        if ((flags & 32) && count > 0)
+            --count;
+        for (size_t i = 0; i < count; ++i) {
+            CQV_MivoPoint* p = sp->m_Points[i];
+            if (i == 0 && sp->m_Closed)
+                continue;
+            if (!p->handleVisible || !p->InRect(rx, ry, rw, rh))
+                continue;
+            if (p->IsControlPoint()) {
+                if (flags & 2) {
+                    if (flags & 4)
+                        continue;
+                } else {
+                    if (flags & 4)
+                        continue;
+                    if ((flags & 8) && !p->selected)
+                        continue;
+                }
+            }
+            if ((flags & 2) && p->active)
+                continue;
+            out.push_back(p);
+        }
+    }
+    return static_cast<int64_t>(out.size());
+}
+
+CQV_MivoPoint* CQV_MivoPathList::FindPointAt(int flags, double xInches, double yInches)
+{
+    if ((flags & 16) && m_EnclosureStale)
+        MarkEnclosed();
+    const double x = xInches * g_MivoUnitsPerInch, y = yInches * g_MivoUnitsPerInch;
+    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+        if ((flags & 16) && sp->m_State == 2)
+            continue;
+        size_t count = sp->m_Points.size();
+        if ((flags & 32) && count > 0)
+            --count;
+        for (size_t i = 0; i < count; ++i) {
+            CQV_MivoPoint* p = sp->m_Points[i];
+            if ((i == 0 && sp->m_Closed) || !p->handleVisible || !p->HitTest(x, y))
+                continue;
+            if (flags & 2) {
+                if (!p->active && (!(flags & 4) || p->IsAnchor()))
+                    return p;
+            } else if (p->IsAnchor()) {
+                return p;
+            } else if (!(flags & 4) && (!(flags & 8) || p->selected)) {
+                return p;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CQV_MivoPoint* CQV_MivoPathList::FindNearestPoint(int flags, double* outDistance, double xInches, double yInches)
+{
+    const double h = (Mivo_GetHitMargin() + 6.0) / g_MivoUnitsPerInch;
+    std::vector<CQV_MivoPoint*> found;
+    CollectPointsInRect(found, flags | 64, xInches - h, yInches - h, 2 * h, 2 * h);
+    const double x = xInches * g_MivoUnitsPerInch, y = yInches * g_MivoUnitsPerInch;
+    CQV_MivoPoint* best = nullptr;
+    double bestDistance = 0.0;
+    for (CQV_MivoPoint* p : found) {
+        const double d = std::hypot(p->x - x, p->y - y);
+        if (!best || d < bestDistance) {
+            best = p;
+            bestDistance = d;
+        }
+    }
+    if (!best && !(flags & 4) && m_pAuxSubPath) {
+        const CQV_MivoPoint* lastOfFirst = m_SubPaths.empty() ? nullptr : m_SubPaths.front()->GetLastPoint();
+        if (!(flags & 8) || m_SubPaths.empty() || !lastOfFirst || lastOfFirst->active) {
+            CQV_MivoPoint* p = m_pAuxSubPath->GetPoint(1);
+            if (p && p->IsControlPoint()) {
+                best = p;
+                bestDistance = std::hypot(p->x - x, p->y - y);
+            }
+        }
+    }
+    if (best && outDistance)
+        *outDistance = bestDistance;
+    return best;
+}

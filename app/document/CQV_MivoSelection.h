@@ -1,0 +1,156 @@
+#pragma once
+// The selected objects of one page (or of a tool's private, detached selection):
+// top-most entries in the order of addition, the node selection, the undo ids, and
+// the geometric operations on the selected objects.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "app/ui/CQV_MivoNodeSelection.h"
+#include "toolkit/core/CQV_Point.h"
+
+class CQV_MivoObject;
+class CQV_MivoPage;
+class CQV_MivoSubPath;
+
+class CQV_MivoSelection {
+public:
+    std::vector<int64_t> m_BeforeIds;
+    std::vector<int64_t> m_AfterIds;
+    bool m_bBeforeTextCursor = false;
+    bool m_bAfterTextCursor = false;
+    std::vector<CQV_MivoObject*> m_Objects;
+    CQV_MivoNodeSelection m_Nodes;
+    bool m_bMixed = false;
+    bool m_bTextCursor = false;
+    double m_RotationCenterX = 0.0;
+    double m_RotationCenterY = 0.0;
+    bool m_bDetached = true;
+    CQV_MivoPage* m_pPage = nullptr;
+    bool m_bTransforming = false;
+
+    explicit CQV_MivoSelection(CQV_MivoPage* page);
+    CQV_MivoSelection(const CQV_MivoSelection&) = delete;
+    CQV_MivoSelection& operator=(const CQV_MivoSelection&) = delete;
+
+    // ---- membership
+    void Add(CQV_MivoObject* object, bool bToggle, bool bForce);
+    bool Remove(CQV_MivoObject* object);
+    void Clear();
+    bool Contains(const CQV_MivoObject* object) const;
+    void TakeEntries(std::vector<CQV_MivoObject*>& out);
+    void AddEntry(CQV_MivoObject* object, bool bClearFirst);
+    CQV_MivoObject* GetAt(int64_t index) const;
+    int64_t GetCount() const { return static_cast<int64_t>(m_Objects.size()); }
+    int64_t CountObjects(CQV_MivoObject** outLast) const;
+    void SortByNumber();
+    void EndAreaSelect() {}
+    bool DeselectFirstHiddenOrLocked(CQV_MivoObject* object, CQV_MivoObject* stop);
+    void CollectTopmostSelected(CQV_MivoObject* object, std::vector<CQV_MivoObject*>& out);
+
+    // ---- queries
+    CQV_MivoObject* GetSingleText() const;
+    CQV_MivoObject* GetSingleContour() const;
+    bool IsMultiple() const;
+    bool IsMultipleOrGroup() const;
+    bool IsSingleGroupOrText() const;
+    bool IsSingleGroupOrTextAny() const;
+    bool HasSeveralSubPaths() const;
+    CQV_MivoObject* GetFirstImage() const;
+    bool IsAllImages() const;
+    bool IsAllText() const;
+    bool IsAllTextOnPath() const;
+    CQV_MivoObject* GetLowestLayer() const;
+    CQV_MivoObject* GetCurrentFolder() const;
+
+    // ---- bounds (inches unless the name says otherwise)
+    void ComputeBounds(CQV_Rect<double>& out, int flags) const;
+    void GetBounds(CQV_Rect<double>& out, int flags) const;
+    void GetPosition(double* x, double* y) const;
+    double GetX() const;
+    double GetY() const;
+    void GetSize(double* w, double* h) const;
+    double GetWidth() const;
+    double GetHeight() const;
+    void GetCenter(double* x, double* y) const;
+    bool GetVisualBounds(CQV_Rect<double>& out) const;
+
+    // ---- refresh and state
+    void SetStateAll(int32_t state);
+    void UpdateLayers(int flags);
+    void FlattenLayers();
+    void BakeLayers(int flags);
+    void ApplyPerspectiveAll(const double* m, int flags);
+    void RefreshTransformAll();
+    void ApplyToChildrenGeometryAll();
+    void CommitTransformToChildrenAll();
+    void CreateGroupCopies(std::vector<CQV_MivoObject*>& out);
+    void SetVisibleAll(bool visible);
+    void SetLockedAll(bool locked);
+
+    // ---- undo ids
+    void CaptureIds(bool bAfter);
+    void RestoreIds(bool bAfter);
+
+    // ---- node selection
+    void SelectAllNodes();
+    void SelectSubPathNodes(const std::map<CQV_MivoSubPath*, CQV_MivoObject*>& subPaths);
+    void SelectNodesInRect(bool bClearFirst, double x, double y, double w, double h);
+    void SelectNodeAt(bool bClearFirst, double x, double y);
+
+    // ---- transforms and arrangement
+    void SaveTransforms();
+    void EndTransforms() { m_bTransforming = false; }
+    void RestoreTransforms();
+    bool MoveTo(double x, double y);
+    bool SetX(double x);
+    bool SetY(double y);
+    void MoveLeft(double step);
+    void MoveRight(double step);
+    void MoveUp(double step);
+    void MoveDown(double step);
+    bool SetSize(bool bKeepAspect, double w, double h);
+    bool SetWidth(bool bKeepAspect, double w);
+    bool SetHeight(bool bKeepAspect, double h);
+    bool GetKeepAspectRatio();
+    void SetKeepAspectRatio(bool keep);
+    int32_t GetRotateType() const;
+    void SetRotateType(int32_t type);
+    void SetRotationCenter(double x, double y);
+    void SetSelectionRotationCenter(double x, double y);
+    int GetSelectionRotationCenter(double* x, double* y) const;
+    bool Rotate(double angle);
+    void RotateSkew(double a, double b);
+    void FlipHorizontal(bool bAboutAxis, double ax, double ay);
+    void FlipVertical(bool bAboutAxis, double ax, double ay);
+    void AlignLeft(const CQV_Rect<double>& r);
+    void AlignCenterHorizontally(const CQV_Rect<double>& r);
+    void AlignRight(const CQV_Rect<double>& r);
+    void AlignTop(const CQV_Rect<double>& r);
+    void AlignCenterVertically(const CQV_Rect<double>& r);
+    void AlignBottom(const CQV_Rect<double>& r);
+    void AlignLeftInBounds();
+    void AlignRightInBounds();
+    void AlignTopInBounds();
+    void AlignBottomInBounds();
+    void CenterInBounds();
+    void CenterHorizontallyInBounds();
+    void CenterVerticallyInBounds();
+    void DistributeLeft(const CQV_Rect<double>& r, int flags);
+    void DistributeRight(const CQV_Rect<double>& r, int flags);
+    void DistributeCenterHorizontally(const CQV_Rect<double>& r, int flags);
+    void DistributeSpaceHorizontally(const CQV_Rect<double>& r, int flags);
+    void DistributeTop(const CQV_Rect<double>& r, int flags);
+    void DistributeBottom(const CQV_Rect<double>& r, int flags);
+    void DistributeCenterVertically(const CQV_Rect<double>& r, int flags);
+    void DistributeSpaceVertically(const CQV_Rect<double>& r, int flags);
+    // Rebuilds the effect companions of every entry after a change.
+    void UpdateEffects();
+
+private:
+    std::vector<CQV_MivoObject*> Layers() const;
+    template <typename Place>
+    void AlignEach(bool refresh, Place place);
+    void Distribute(const CQV_Rect<double>& r, int flags, bool vertical, int mode);
+};

@@ -1,0 +1,189 @@
+#include "app/document/CQV_MivoStroke.h"
+
+#include <algorithm>
+
+#include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/core/CQV_XmlWriter.h"
+
+namespace {
+
+constexpr const char* kFileName = "custom_strokes.xml";
+std::vector<CQV_MivoStrokeList*> s_StrokeLists;
+
+}  // namespace
+
+void CQV_MivoStroke::Set(const double* lengths)
+{
+    for (int i = 0; i < 10; ++i)
+        m_Lengths[i] = lengths ? lengths[i] : 0.0;
+    m_Custom = false;
+    m_Count = 0;
+    while (m_Count < 10 && m_Lengths[m_Count] != 0.0)
+        ++m_Count;
+    if (m_Count % 2 == 1) {
+        m_Lengths[m_Count] = m_Lengths[m_Count - 1];
+        ++m_Count;
+    }
+}
+
+bool CQV_MivoStroke::operator==(const CQV_MivoStroke& o) const
+{
+    if (m_Custom != o.m_Custom || m_Count != o.m_Count)
+        return false;
+    for (int64_t i = 0; i < m_Count && i < 32; ++i)
+        if (m_Lengths[i] != o.m_Lengths[i])
+            return false;
+    return true;
+}
+
+CQV_MivoStrokeList::CQV_MivoStrokeList(const void* ownerKey) : m_Folder(""), m_OwnerKey(ownerKey) {}
+
+CQV_MivoStrokeList::~CQV_MivoStrokeList() { Clear(); }
+
+void CQV_MivoStrokeList::Clear()
+{
+    for (CQV_MivoStroke* s : m_Styles)
+        delete s;
+    m_Styles.clear();
+}
+
+void CQV_MivoStrokeList::AddDefaults()
+{
+    Clear();
+    const double pairs[6][2] = {{0, 0}, {6, 6}, {6, 3}, {5, 2}, {4, 4}, {2, 2}};
+    for (const auto& p : pairs) {
+        double lengths[10] = {p[0], p[1]};
+        auto* s = new CQV_MivoStroke();
+        s->Set(lengths);
+        m_Styles.push_back(s);
+    }
+}
+
+bool CQV_MivoStrokeList::Add(CQV_MivoStroke* style)
+{
+    if (!style)
+        return false;
+    m_Styles.push_back(style);
+    return true;
+}
+
+CQV_MivoStroke* CQV_MivoStrokeList::Find(const CQV_MivoStroke& style) const
+{
+    for (CQV_MivoStroke* s : m_Styles)
+        if (*s == style)
+            return s;
+    return nullptr;
+}
+
+int64_t CQV_MivoStrokeList::IndexOf(const CQV_MivoStroke* style) const
+{
+    auto it = std::find(m_Styles.begin(), m_Styles.end(), style);
+    return it == m_Styles.end() ? -1 : static_cast<int64_t>(it - m_Styles.begin());
+}
+
+CQV_MivoStroke* CQV_MivoStrokeList::GetAt(int64_t index) const
+{
+    if (index < 0 || index >= static_cast<int64_t>(m_Styles.size()))
+        return nullptr;
+    return m_Styles[static_cast<size_t>(index)];
+}
+
+bool CQV_MivoStrokeList::Remove(CQV_MivoStroke* style)
+{
+    auto it = std::find(m_Styles.begin(), m_Styles.end(), style);
+    if (it == m_Styles.end())
+        return false;
+    delete *it;
+    m_Styles.erase(it);
+    return true;
+}
+
+bool CQV_MivoStrokeList::Save() const
+{
+    CQV_Path file;
+    file.SetPathInFolder(m_Folder, kFileName);
+    CQV_XmlWriter w;
+    if (!w.Open(file, CQV_FileWriterSettings(), true))
+        return false;
+    for (const CQV_MivoStroke* s : m_Styles) {
+        if (!s->m_Custom)
+            continue;
+        w.WriteText("<custom_stroke sz=\"");
+        w << static_cast<long long>(s->m_Count);
+        for (int i = 0; i < 10; ++i) {
+            const char name[] = {'"', ' ', 'p', static_cast<char>('0' + i), '=', '"', '\0'};
+            w.WriteText(name);
+            w << s->m_Lengths[i];
+        }
+        w.WriteText("\" />\n");
+    }
+    return w.Close();
+}
+
+bool CQV_MivoStrokeList::Load()
+{
+    CQV_Path file;
+    file.SetPathInFolder(m_Folder, kFileName);
+    CQV_XmlReader reader;
+    if (!reader.OpenFile(file))
+        return false;
+    CQV_XmlElement root;
+    if (!reader.GetRootElement(root))
+        return false;
+    CQV_XmlElementList children;
+    if (!root.GetChildElements(children))
+        return false;
+    for (int64_t i = 0; i < children.GetCount(); ++i) {
+        CQV_XmlElement child;
+        CQV_String tag;
+        if (!children.GetElement(i, child) || !child.GetName(tag) || !tag.IsEqual("custom_stroke", true))
+            continue;
+        double lengths[10] = {};
+        for (int k = 0; k < 10; ++k) {
+            const char name[] = {'p', static_cast<char>('0' + k), '\0'};
+            CQV_XmlAttribute a;
+            if (child.GetAttribute(name, a))
+                lengths[k] = a.GetValueDouble(0.0);
+        }
+        auto* s = new CQV_MivoStroke();
+        s->Set(lengths);
+        s->m_Custom = true;
+        m_Styles.push_back(s);
+    }
+    return true;
+}
+
+CQV_MivoStrokeList* Mivo_CreateStrokeList(const void* ownerKey)
+{
+    if (Mivo_FindStrokeList(ownerKey))
+        return nullptr;
+    auto* list = new CQV_MivoStrokeList(ownerKey);
+    s_StrokeLists.push_back(list);
+    return list;
+}
+
+CQV_MivoStrokeList* Mivo_FindStrokeList(const void* ownerKey)
+{
+    for (CQV_MivoStrokeList* l : s_StrokeLists)
+        if (l->m_OwnerKey == ownerKey)
+            return l;
+    return nullptr;
+}
+
+bool Mivo_DeleteStrokeList(const void* ownerKey)
+{
+    auto it = std::find_if(s_StrokeLists.begin(), s_StrokeLists.end(),
+                           [ownerKey](const CQV_MivoStrokeList* l) { return l->m_OwnerKey == ownerKey; });
+    if (it == s_StrokeLists.end())
+        return false;
+    delete *it;
+    s_StrokeLists.erase(it);
+    return true;
+}
+
+void Mivo_DeleteStrokeLists()
+{
+    for (CQV_MivoStrokeList* l : s_StrokeLists)
+        delete l;
+    s_StrokeLists.clear();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Dash styles: up to ten alternating dash and gap lengths, and the list of styles
+// offered to the user (six built in, the rest kept in "custom_strokes.xml").
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/core/CQV_Path.h"
+
+class CQV_MivoStroke {
+public:
+    double m_Lengths[32] = {};  // only the first ten are used
+    bool m_Custom = false;
+    int64_t m_Count = 0;  // lengths in use, always even; 0 is a solid line
+
+    CQV_MivoStroke() = default;
+    // Stores the ten lengths, clears the custom flag and normalises the count.
+    void Set(const double* lengths);
+    bool operator==(const CQV_MivoStroke& other) const;
+    bool operator!=(const CQV_MivoStroke& other) const { return !(*this == other); }
+};
+
+class CQV_MivoStrokeList {
+public:
+    std::vector<CQV_MivoStroke*> m_Styles;
+    CQV_Path m_Folder;
+    const void* m_OwnerKey = nullptr;
+
+    explicit CQV_MivoStrokeList(const void* ownerKey = nullptr);
+    ~CQV_MivoStrokeList();
+    CQV_MivoStrokeList(const CQV_MivoStrokeList&) = delete;
+    CQV_MivoStrokeList& operator=(const CQV_MivoStrokeList&) = delete;
+
+    void Clear();
+    void AddDefaults();
+    bool Add(CQV_MivoStroke* style);
+    CQV_MivoStroke* Find(const CQV_MivoStroke& style) const;
+    int64_t IndexOf(const CQV_MivoStroke* style) const;
+    CQV_MivoStroke* GetAt(int64_t index) const;
+    int64_t GetCount() const { return static_cast<int64_t>(m_Styles.size()); }
+    bool Remove(CQV_MivoStroke* style);
+    void SetFolder(const CQV_Path& folder) { m_Folder = folder; }
+    bool Save() const;
+    bool Load();
+};
+
+CQV_MivoStrokeList* Mivo_CreateStrokeList(const void* ownerKey);
+CQV_MivoStrokeList* Mivo_FindStrokeList(const void* ownerKey);
+bool Mivo_DeleteStrokeList(const void* ownerKey);
+void Mivo_DeleteStrokeLists();

@@ -1,0 +1,600 @@
+#include "app/document/CQV_MivoSubPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/document/CQV_MivoCurve_p.h"
+#include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_MivoSegments_p.h"
+
+namespace {
+
+using Pt = CQV_Point<double>;
+
+constexpr double kCircleK = 0.5522847498;
+
+void SetRect(CQV_Rect<double>& r, double x, double y) { r = CQV_Rect<double>(x, y, x, y); }
+
+void Widen(CQV_Rect<double>& r, double x, double y)
+{
+    r.left = std::min(r.left, x);
+    r.top = std::min(r.top, y);
+    r.right = std::max(r.right, x);
+    r.bottom = std::max(r.bottom, y);
+}
+
+void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o)
+{
+    r.left = std::min(r.left, o.left);
+    r.top = std::min(r.top, o.top);
+    r.right = std::max(r.right, o.right);
+    r.bottom = std::max(r.bottom, o.bottom);
+}
+
+Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
+Pt Saved(const CQV_MivoPoint* p) { return {p->savedX, p->savedY}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- CQV_MivoPoint
+
+CQV_MivoPoint::CQV_MivoPoint(int k, int type, double px, double py)
+    : x(px), y(py), savedX(px), savedY(py), kind(k), nodeType(type)
+{
+}
+
+CQV_MivoPoint::CQV_MivoPoint(const CQV_MivoPoint& other)
+    : x(other.x), y(other.y), savedX(other.x), savedY(other.y), kind(other.kind), nodeType(other.nodeType)
+{
+}
+
+CQV_MivoPoint* CQV_MivoPoint::Clone(bool resetSaved) const
+{
+    auto* p = new CQV_MivoPoint(kind, nodeType, x, y);
+    if (!resetSaved) {
+        p->savedX = savedX;
+        p->savedY = savedY;
+    }
+    return p;
+}
+
+bool CQV_MivoPoint::HitTest(double px, double py) const
+{
+    return std::fabs(px - x) <= 3.0 && std::fabs(py - y) <= 3.0;
+}
+
+bool CQV_MivoPoint::InRect(double rx, double ry, double width, double height) const
+{
+    return rx <= x && x <= rx + width && ry <= y && y <= ry + height;
+}
+
+CQV_MivoPoint* CQV_MivoPoint::PrevAnchor() const
+{
+    for (CQV_MivoPoint* p = prev; p; p = p->prev)
+        if (p->IsAnchor())
+            return p;
+    return nullptr;
+}
+
+CQV_MivoPoint* CQV_MivoPoint::NextAnchor() const
+{
+    for (CQV_MivoPoint* p = next; p; p = p->next)
+        if (p->IsAnchor())
+            return p;
+    return nullptr;
+}
+
+CQV_MivoPoint* CQV_MivoPoint::AnchorOfControl() const
+{
+    if (!IsControlPoint())
+        return nullptr;
+    if (next && next->IsAnchor())
+        return next;
+    if (prev && prev->IsAnchor())
+        return prev;
+    return nullptr;
+}
+
+bool CQV_MivoPoint::HasControlNeighbours() const
+{
+    if (prev && prev->IsControlPoint() && prev->prev && prev->prev->IsControlPoint())
+        return true;
+    if (next && next->IsControlPoint() && next->next && next->next->IsControlPoint())
+        return true;
+    return prev && next && prev->IsControlPoint() && next->IsControlPoint();
+}
+
+void CQV_MivoPoint::SetNodeType(int type)
+{
+    nodeType = type;
+    const bool visible = type != 1;
+    if (prev && prev->IsControlPoint())
+        prev->handleVisible = visible;
+    if (next && next->IsControlPoint())
+        next->handleVisible = visible;
+}
+
+void FreePointList(std::vector<CQV_MivoPoint*>& points)
+{
+    for (CQV_MivoPoint* p : points)
+        delete p;
+    points.clear();
+}
+
+// ---------------------------------------------------------------- CQV_MivoSubPath
+
+CQV_MivoSubPath::CQV_MivoSubPath(int state) : m_CutColor(0xFFFFFFu), m_State(state) {}
+
+CQV_MivoSubPath::~CQV_MivoSubPath()
+{
+    for (CQV_MivoPoint* p : m_Points)
+        delete p;
+}
+
+void CQV_MivoSubPath::Link(CQV_MivoPoint* node)
+{
+    node->owner = this;
+    node->next = nullptr;
+    node->prev = m_Points.empty() ? nullptr : m_Points.back();
+    if (node->prev)
+        node->prev->next = node;
+    m_Points.push_back(node);
+}
+
+void CQV_MivoSubPath::AppendPoint(CQV_MivoPoint* node)
+{
+    if (!node)
+        return;
+    Link(node);
+    if (m_Points.size() == 1)
+        SetRect(m_ControlBounds, node->x, node->y);
+    else
+        Widen(m_ControlBounds, node->x, node->y);
+}
+
+void CQV_MivoSubPath::AddFirstPoint(CQV_MivoPoint* node)
+{
+    if (!node)
+        return;
+    AppendPoint(node);
+    SetRect(m_ControlBounds, node->x, node->y);
+    m_CurveBounds = m_ControlBounds;
+}
+
+void CQV_MivoSubPath::AppendPointGrow(CQV_MivoPoint* node)
+{
+    if (!node)
+        return;
+    if (m_Points.empty()) {
+        AddFirstPoint(node);
+        return;
+    }
+    CQV_MivoPoint* last = m_Points.back();
+    AppendPoint(node);
+    Widen(m_ControlBounds, last->x, last->y);
+    Widen(m_ControlBounds, node->x, node->y);
+    m_CurveBounds = m_ControlBounds;
+}
+
+void CQV_MivoSubPath::MoveTo(double px, double py)
+{
+    auto* node = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, px, py);
+    Link(node);
+    SetRect(m_ControlBounds, px, py);
+    m_CurveBounds = m_ControlBounds;
+}
+
+void CQV_MivoSubPath::LineTo(double px, double py)
+{
+    CQV_MivoPoint* last = GetLastPoint();
+    auto* node = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, px, py);
+    Link(node);
+    if (last) {
+        Widen(m_ControlBounds, last->x, last->y);
+        Widen(m_ControlBounds, px, py);
+    } else {
+        SetRect(m_ControlBounds, px, py);
+    }
+    m_CurveBounds = m_ControlBounds;
+}
+
+void CQV_MivoSubPath::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if (m_Points.empty())
+        return;
+    CurveToPoints(new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, x1, y1),
+                  new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, x2, y2),
+                  new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, x3, y3));
+}
+
+void CQV_MivoSubPath::CurveToPoints(CQV_MivoPoint* c1, CQV_MivoPoint* c2, CQV_MivoPoint* end)
+{
+    CQV_MivoPoint* p0 = GetLastPoint();
+    if (!p0 || !c1 || !c2 || !end)
+        return;
+    Link(c1);
+    Link(c2);
+    Link(end);
+    Widen(m_ControlBounds, c1->x, c1->y);
+    Widen(m_ControlBounds, c2->x, c2->y);
+    Widen(m_ControlBounds, end->x, end->y);
+    Widen(m_ControlBounds, mivo_curve::Bounds(Cur(p0), Cur(c1), Cur(c2), Cur(end)));
+    m_CurveBounds = m_ControlBounds;
+}
+
+void CQV_MivoSubPath::QuadTo(double cx, double cy, double px, double py)
+{
+    CQV_MivoPoint* p0 = GetLastPoint();
+    if (!p0)
+        return;
+    const double x0 = p0->x, y0 = p0->y;
+    CurveToPoints(new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0)),
+                  new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, px + 2.0 / 3.0 * (cx - px), py + 2.0 / 3.0 * (cy - py)),
+                  new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, px, py));
+}
+
+void CQV_MivoSubPath::AddCircle(const CQV_Rect<double>& rect)
+{
+    const double r = (rect.right - rect.left) / 2.0;
+    const double cx = rect.left + r;
+    const double cy = rect.top + (rect.bottom - rect.top) / 2.0;
+    const double k = kCircleK * r;
+    MoveTo(cx - r, cy);
+    CurveTo(cx - r, cy - k, cx - k, cy - r, cx, cy - r);
+    CurveTo(cx + k, cy - r, cx + r, cy - k, cx + r, cy);
+    CurveTo(cx + r, cy + k, cx + k, cy + r, cx, cy + r);
+    CurveTo(cx - k, cy + r, cx - r, cy + k, cx - r, cy);
+}
+
+void CQV_MivoSubPath::ClearPoints()
+{
+    for (CQV_MivoPoint* p : m_Points)
+        delete p;
+    m_Points.clear();
+    m_pDrawingNode = nullptr;
+}
+
+void CQV_MivoSubPath::StripLeadingControlNodes()
+{
+    size_t n = 0;
+    while (n < m_Points.size() && m_Points[n]->IsControlPoint()) {
+        if (m_pDrawingNode == m_Points[n])
+            m_pDrawingNode = nullptr;
+        delete m_Points[n];
+        ++n;
+    }
+    if (n == 0)
+        return;
+    m_Points.erase(m_Points.begin(), m_Points.begin() + static_cast<std::ptrdiff_t>(n));
+    if (!m_Points.empty())
+        m_Points.front()->prev = nullptr;
+}
+
+CQV_MivoSubPath* CQV_MivoSubPath::Clone(int flags) const
+{
+    if ((flags & 1) && m_State == 2)
+        return nullptr;
+    auto* s = new CQV_MivoSubPath(m_State);
+    for (const CQV_MivoPoint* p : m_Points)
+        s->Link(p->Clone((flags & 2) != 0));
+    s->m_Closed = m_Closed;
+    s->m_Pierce = m_Pierce;
+    s->m_ControlBounds = m_ControlBounds;
+    s->m_CurveBounds = m_CurveBounds;
+    return s;
+}
+
+CQV_MivoSubPath* CQV_MivoSubPath::CopyAtSavedPositions() const
+{
+    auto* s = new CQV_MivoSubPath(0);
+    for (const CQV_MivoPoint* p : m_Points)
+        s->AppendPoint(new CQV_MivoPoint(p->kind, p->nodeType, p->savedX, p->savedY));
+    s->m_CutColor = m_CutColor;
+    s->m_Closed = m_Closed;
+    s->m_Pierce = m_Pierce;
+    return s;
+}
+
+void CQV_MivoSubPath::SavePositions()
+{
+    for (CQV_MivoPoint* p : m_Points) {
+        p->savedX = p->x;
+        p->savedY = p->y;
+    }
+}
+
+void CQV_MivoSubPath::DeselectAllPoints()
+{
+    for (CQV_MivoPoint* p : m_Points)
+        p->selected = false;
+}
+
+CQV_MivoPoint* CQV_MivoSubPath::GetFirstPoint() const { return m_Points.empty() ? nullptr : m_Points.front(); }
+CQV_MivoPoint* CQV_MivoSubPath::GetLastPoint() const { return m_Points.empty() ? nullptr : m_Points.back(); }
+
+CQV_MivoPoint* CQV_MivoSubPath::GetPoint(int64_t index) const
+{
+    if (index < 0 || index >= static_cast<int64_t>(m_Points.size()))
+        return nullptr;
+    return m_Points[static_cast<size_t>(index)];
+}
+
+CQV_MivoPoint* CQV_MivoSubPath::GetAnchor(int64_t n) const
+{
+    if (n < 0)
+        return nullptr;
+    for (CQV_MivoPoint* p : m_Points)
+        if (p->IsAnchor() && n-- == 0)
+            return p;
+    return nullptr;
+}
+
+CQV_MivoPoint* CQV_MivoSubPath::GetAnchorFromEnd(int64_t n) const
+{
+    if (n < 0)
+        return nullptr;
+    for (auto it = m_Points.rbegin(); it != m_Points.rend(); ++it)
+        if ((*it)->IsAnchor() && n-- == 0)
+            return *it;
+    return nullptr;
+}
+
+int64_t CQV_MivoSubPath::GetAnchorCount() const
+{
+    int64_t n = 0;
+    for (const CQV_MivoPoint* p : m_Points)
+        n += p->IsAnchor() ? 1 : 0;
+    if (m_Closed && n > 0)
+        --n;
+    return n;
+}
+
+bool CQV_MivoSubPath::HasAtMostOneAnchor() const
+{
+    int64_t n = 0;
+    for (size_t i = (m_Closed ? 1 : 0); i < m_Points.size(); ++i)
+        n += m_Points[i]->IsAnchor() ? 1 : 0;
+    return n <= 1;
+}
+
+void CQV_MivoSubPath::Close()
+{
+    if (m_Closed)
+        return;
+    CQV_MivoPoint* f = GetAnchor(0);
+    CQV_MivoPoint* l = GetAnchorFromEnd(0);
+    if (!f || !l || f == l)
+        return;
+    if (std::hypot(f->x - l->x, f->y - l->y) > 0.0) {
+        auto* n = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, f->x, f->y);
+        n->savedX = f->savedX;
+        n->savedY = f->savedY;
+        Link(n);
+    } else {
+        l->x = f->x;
+        l->y = f->y;
+        l->savedX = f->savedX;
+        l->savedY = f->savedY;
+    }
+    m_Closed = true;
+}
+
+bool CQV_MivoSubPath::CloseIfEndsMeet()
+{
+    m_Closed = false;
+    CQV_MivoPoint* first = GetFirstPoint();
+    CQV_MivoPoint* last = GetLastPoint();
+    if (!first || !last)
+        return false;
+    if (!(std::fabs(first->savedX - last->savedX) < 0.5 && std::fabs(first->savedY - last->savedY) < 0.5))
+        return false;
+    m_Closed = true;
+
+    auto popLast = [this]() {
+        CQV_MivoPoint* n = m_Points.back();
+        if (m_pDrawingNode == n)
+            m_pDrawingNode = nullptr;
+        m_Points.pop_back();
+        if (!m_Points.empty())
+            m_Points.back()->next = nullptr;
+        delete n;
+    };
+    const double lx = last->savedX, ly = last->savedY;
+    auto near = [](double ax, double ay, double bx, double by) {
+        return std::fabs(ax - bx) <= 0.1 && std::fabs(ay - by) <= 0.1;
+    };
+    if (m_Points.size() < 2)
+        return true;
+    CQV_MivoPoint* p = m_Points[m_Points.size() - 2];
+    if (p->IsAnchor()) {
+        while (m_Points.size() >= 2) {
+            p = m_Points[m_Points.size() - 2];
+            if (!p->IsAnchor() || !near(p->savedX, p->savedY, lx, ly))
+                break;
+            popLast();
+        }
+    } else if (m_Points.size() >= 4) {
+        CQV_MivoPoint* c1 = m_Points[m_Points.size() - 3];
+        CQV_MivoPoint* s = m_Points[m_Points.size() - 4];
+        if (c1->IsControlPoint() && s->IsAnchor() && near(p->savedX, p->savedY, s->x, s->y)) {
+            popLast();
+            popLast();
+            popLast();
+        }
+    }
+    return true;
+}
+
+void CQV_MivoSubPath::Reverse()
+{
+    std::reverse(m_Points.begin(), m_Points.end());
+    for (size_t i = 0; i < m_Points.size(); ++i) {
+        m_Points[i]->prev = i ? m_Points[i - 1] : nullptr;
+        m_Points[i]->next = i + 1 < m_Points.size() ? m_Points[i + 1] : nullptr;
+    }
+}
+
+namespace {
+
+template <typename Get>
+bool WalkBounds(const std::vector<CQV_MivoPoint*>& pts, Get get, CQV_Rect<double>* control, CQV_Rect<double>& curve)
+{
+    size_t i = 0;
+    while (i < pts.size() && pts[i]->IsControlPoint())
+        ++i;
+    if (i >= pts.size())
+        return false;
+    Pt a = get(pts[i]);
+    if (control)
+        SetRect(*control, a.x, a.y);
+    SetRect(curve, a.x, a.y);
+    ++i;
+    while (i < pts.size()) {
+        if (pts[i]->IsAnchor()) {
+            a = get(pts[i]);
+            if (control)
+                Widen(*control, a.x, a.y);
+            Widen(curve, a.x, a.y);
+            ++i;
+            continue;
+        }
+        if (i + 2 >= pts.size())
+            break;
+        const Pt c1 = get(pts[i]), c2 = get(pts[i + 1]), e = get(pts[i + 2]);
+        if (control) {
+            Widen(*control, c1.x, c1.y);
+            Widen(*control, c2.x, c2.y);
+            Widen(*control, e.x, e.y);
+        }
+        Widen(curve, mivo_curve::Bounds(a, c1, c2, e));
+        a = e;
+        i += 3;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CQV_MivoSubPath::UpdateBounds()
+{
+    if (!WalkBounds(m_Points, Cur, &m_ControlBounds, m_CurveBounds)) {
+        m_ControlBounds = CQV_Rect<double>();
+        m_CurveBounds = CQV_Rect<double>();
+    }
+}
+
+void CQV_MivoSubPath::UpdateBoundsAndOwner()
+{
+    UpdateBounds();
+    if (m_pOwnerList)
+        m_pOwnerList->UpdateBounds();
+}
+
+void CQV_MivoSubPath::ComputeCurveBounds(CQV_Rect<double>& out) const
+{
+    if (!WalkBounds(m_Points, Cur, nullptr, out))
+        out = CQV_Rect<double>();
+}
+
+void CQV_MivoSubPath::UpdateCurveBounds() { ComputeCurveBounds(m_CurveBounds); }
+
+void CQV_MivoSubPath::ComputeSavedCurveBounds(CQV_Rect<double>& out) const
+{
+    if (!WalkBounds(m_Points, Saved, nullptr, out))
+        out = CQV_Rect<double>();
+}
+
+void CQV_MivoSubPath::Translate(double dx, double dy)
+{
+    for (CQV_MivoPoint* p : m_Points) {
+        p->x += dx;
+        p->y += dy;
+        p->savedX += dx;
+        p->savedY += dy;
+    }
+    for (CQV_Rect<double>* r : {&m_ControlBounds, &m_CurveBounds}) {
+        r->left += dx;
+        r->right += dx;
+        r->top += dy;
+        r->bottom += dy;
+    }
+}
+
+void CQV_MivoSubPath::TranslateAndFlip(bool flip, double dx, double dy, double height)
+{
+    for (size_t i = 0; i < m_Points.size(); ++i) {
+        CQV_MivoPoint* p = m_Points[i];
+        const double nx = p->savedX - dx;
+        const double ny = flip ? height - (p->savedY - dy) : p->savedY - dy;
+        p->x = p->savedX = nx;
+        p->y = p->savedY = ny;
+        if (i == 0)
+            SetRect(m_ControlBounds, nx, ny);
+        else
+            Widen(m_ControlBounds, nx, ny);
+    }
+    UpdateCurveBounds();
+}
+
+void CQV_MivoSubPath::Transform(const double* m, bool save)
+{
+    m_ControlBounds = CQV_Rect<double>();
+    if (m_Points.empty())
+        return;
+    auto map = [m, save](CQV_MivoPoint* p) {
+        const double sx = p->savedX, sy = p->savedY;
+        p->x = sx * m[0] + sy * m[3] + m[6];
+        p->y = sx * m[1] + sy * m[4] + m[7];
+        if (save) {
+            p->savedX = p->x;
+            p->savedY = p->y;
+        }
+        return Pt{p->x, p->y};
+    };
+    size_t i = 0;
+    while (i < m_Points.size() && m_Points[i]->IsControlPoint())
+        ++i;
+    if (i >= m_Points.size())
+        return;
+    Pt a = map(m_Points[i]);
+    SetRect(m_ControlBounds, a.x, a.y);
+    m_CurveBounds = m_ControlBounds;
+    ++i;
+    while (i < m_Points.size()) {
+        if (m_Points[i]->IsAnchor()) {
+            a = map(m_Points[i]);
+            Widen(m_ControlBounds, a.x, a.y);
+            Widen(m_CurveBounds, a.x, a.y);
+            ++i;
+            continue;
+        }
+        if (i + 2 >= m_Points.size())
+            break;
+        const Pt c1 = map(m_Points[i]), c2 = map(m_Points[i + 1]), e = map(m_Points[i + 2]);
+        Widen(m_ControlBounds, c1.x, c1.y);
+        Widen(m_ControlBounds, c2.x, c2.y);
+        Widen(m_ControlBounds, e.x, e.y);
+        Widen(m_CurveBounds, mivo_curve::Bounds(a, c1, c2, e));
+        a = e;
+        i += 3;
+    }
+}
+
+void CQV_MivoSubPath::Transform(const double* m) { Transform(m, false); }
+void CQV_MivoSubPath::TransformAndSave(const double* m) { Transform(m, true); }
+
+void CQV_MivoSubPath::TransformProjective(const double* m)
+{
+    for (size_t i = 0; i < m_Points.size(); ++i) {
+        CQV_MivoPoint* p = m_Points[i];
+        const double sx = p->savedX, sy = p->savedY;
+        const double w = sx * m[2] + sy * m[5] + m[8];
+        p->x = (sx * m[0] + sy * m[3] + m[6]) / w;
+        p->y = (sx * m[1] + sy * m[4] + m[7]) / w;
+        if (i == 0)
+            SetRect(m_ControlBounds, p->x, p->y);
+        else
+            Widen(m_ControlBounds, p->x, p->y);
+    }
+    UpdateCurveBounds();
+}

@@ -1,0 +1,192 @@
+#pragma once
+// One contour of a path list and its linked nodes. Every node keeps a saved and a
+// current position so transforms re-derive geometry without drift.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/geometry/CQV_BezierCurve.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/graphics/CQV_Color.h"
+
+class CQV_MivoSubPath;
+class CQV_MivoPathList;
+struct CQV_MivoPathSegment;
+class CQV_MivoGfxContext;
+class CQV_MivoCutter;
+class CQV_MivoCommandBuilderBase;
+class CQV_MivoPathCommand;
+
+// One node: an anchor on the outline (kind 0) or a control node (kind 2).
+class CQV_MivoPoint {
+public:
+    enum { kAnchor = 0, kControl = 2 };
+
+    double x = 0.0;
+    double y = 0.0;
+    double savedX = 0.0;
+    double savedY = 0.0;
+    int kind = kAnchor;
+    bool active = false;
+    bool selected = false;
+    bool handleVisible = true;
+    CQV_MivoPoint* prev = nullptr;
+    CQV_MivoPoint* next = nullptr;
+    CQV_MivoSubPath* owner = nullptr;
+    int nodeType = 0;
+
+    CQV_MivoPoint(int kind, int nodeType, double x, double y);
+    explicit CQV_MivoPoint(const CQV_MivoPoint& other);
+    CQV_MivoPoint& operator=(const CQV_MivoPoint&) = delete;
+
+    CQV_MivoPoint* Clone(bool resetSaved) const;
+    bool HitTest(double px, double py) const;
+    bool InRect(double rx, double ry, double width, double height) const;
+    bool IsAnchor() const { return kind == kAnchor; }
+    bool IsControlPoint() const { return kind == kControl; }
+    bool IsFirst() const { return prev == nullptr; }
+    bool IsLast() const { return next == nullptr; }
+    CQV_MivoPoint* PrevAnchor() const;
+    CQV_MivoPoint* NextAnchor() const;
+    CQV_MivoPoint* AnchorOfControl() const;
+    bool HasControlNeighbours() const;
+    void SetNodeType(int type);
+};
+
+class CQV_MivoSubPath {
+public:
+    CQV_Color m_CutColor;
+    std::vector<CQV_MivoPoint*> m_Points;
+    int m_State = 0;
+    int m_Provisional = 0;
+    bool m_Closed = false;
+    bool m_Pierce = false;
+    CQV_Rect<double> m_ControlBounds;
+    CQV_Rect<double> m_CurveBounds;
+    CQV_MivoPathList* m_pOwnerList = nullptr;
+    CQV_MivoPathList* m_pReferringList = nullptr;
+    CQV_MivoPoint* m_pDrawingNode = nullptr;
+
+    explicit CQV_MivoSubPath(int state = 0);
+    ~CQV_MivoSubPath();
+    CQV_MivoSubPath(const CQV_MivoSubPath&) = delete;
+    CQV_MivoSubPath& operator=(const CQV_MivoSubPath&) = delete;
+
+    // Building primitives.
+    void AppendPoint(CQV_MivoPoint* node);
+    void AddFirstPoint(CQV_MivoPoint* node);
+    void AppendPointGrow(CQV_MivoPoint* node);
+    void MoveTo(double px, double py);
+    void LineTo(double px, double py);
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void CurveToPoints(CQV_MivoPoint* c1, CQV_MivoPoint* c2, CQV_MivoPoint* end);
+    void QuadTo(double cx, double cy, double px, double py);
+    void AddCircle(const CQV_Rect<double>& rect);
+    void ClearPoints();
+    void BeginWalk() {}
+    void StripLeadingControlNodes();
+
+    CQV_MivoSubPath* Clone(int flags) const;
+    CQV_MivoSubPath* CopyAtSavedPositions() const;
+    void SavePositions();
+    void DeselectAllPoints();
+
+    CQV_MivoPoint* GetFirstPoint() const;
+    CQV_MivoPoint* GetLastPoint() const;
+    CQV_MivoPoint* GetPoint(int64_t index) const;
+    CQV_MivoPoint* GetAnchor(int64_t n) const;
+    CQV_MivoPoint* GetAnchorFromEnd(int64_t n) const;
+    int64_t GetPointCount() const { return static_cast<int64_t>(m_Points.size()); }
+    int64_t GetAnchorCount() const;
+    bool HasAtMostOneAnchor() const;
+    CQV_MivoPathList* GetList() const { return m_pReferringList ? m_pReferringList : m_pOwnerList; }
+    bool IsClosed() const { return m_Closed; }
+
+    void Close();
+    bool CloseIfEndsMeet();
+    void Reverse();
+    void UpdateBounds();
+    void UpdateBoundsAndOwner();
+    void ComputeCurveBounds(CQV_Rect<double>& out) const;
+    void UpdateCurveBounds();
+    void ComputeSavedCurveBounds(CQV_Rect<double>& out) const;
+
+    void Translate(double dx, double dy);
+    void TranslateAndFlip(bool flip, double dx, double dy, double height);
+    void Transform(const double* m);
+    void TransformAndSave(const double* m);
+    void TransformProjective(const double* m);
+
+    // Queries and hit tests.
+    bool HitTestOutline(CQV_MivoPathSegment* out, int flags, double px, double py, double tolerance) const;
+    bool FindNearestSegment(CQV_MivoPathSegment* out, double* outDistance, double px, double py,
+                            double tolerance) const;
+    bool PointInPolygon(double px, double py) const;
+    bool Contains(CQV_MivoSubPath* inner, bool tolerant) const;
+    bool Intersects(const CQV_MivoSubPath* other) const;
+    double GetLength() const;
+
+    // Flattening and smoothing.
+    double FlattenToPoints(std::vector<CQV_MivoPoint*>& out, bool subdivideLines, double step,
+                           double scale) const;
+    void FlattenSavedToPoints(std::vector<CQV_MivoPoint*>& out, double step, double scale) const;
+    CQV_MivoSubPath* FlattenCopy(bool subdivideLines, double step, double scale) const;
+    CQV_MivoSubPath* FlattenNodesCopy(bool subdivideLines, double step, double scale) const;
+    void FlattenInPlace(bool subdivideLines, double step, double scale);
+    static void EvalCubic(CQV_Point<double>& out, const CQV_Point<double>& p0, const CQV_Point<double>& p1,
+                          const CQV_Point<double>& p2, const CQV_Point<double>& p3, double t);
+    bool Smooth();
+
+    // Output: stroking into a context, cut output into a command builder, and the
+    // move/line/cubic commands of the path detail list (appended; the caller owns them).
+    void Stroke(CQV_MivoGfxContext& context) const;
+    bool CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder) const;
+    void ToCommands(std::vector<CQV_MivoPathCommand*>& out) const;
+
+private:
+    void Link(CQV_MivoPoint* node);
+    void Transform(const double* m, bool save);
+    CQV_MivoSubPath* FlattenCopyImpl(bool subdivideLines, double step, double scale, bool saved,
+                                     double minDiff) const;
+};
+
+// Deletes every node of a flattened point list and empties it.
+void FreePointList(std::vector<CQV_MivoPoint*>& points);
+
+// Result of a nearest-segment search: kind 0 straight, 1 cubic. Copies take the
+// kind, the node pointers and the hit point; the curve stays with its record.
+struct CQV_MivoPathSegment {
+    int kind = 0;
+    CQV_MivoPoint* start = nullptr;
+    CQV_MivoPoint* end = nullptr;
+    CQV_MivoPoint* control1 = nullptr;
+    CQV_MivoPoint* control2 = nullptr;
+    double hitX = 0.0;
+    double hitY = 0.0;
+    double parameter = 0.0;
+    CQV_BezierCurve* pCurve = nullptr;  // owned
+    double value1 = 0.0;
+    double value2 = 0.0;
+
+    CQV_MivoPathSegment() = default;
+    CQV_MivoPathSegment(const CQV_MivoPathSegment& o) { CopyFrom(o); }
+    CQV_MivoPathSegment& operator=(const CQV_MivoPathSegment& o)
+    {
+        if (this != &o)
+            CopyFrom(o);
+        return *this;
+    }
+    ~CQV_MivoPathSegment() { delete pCurve; }
+
+private:
+    void CopyFrom(const CQV_MivoPathSegment& o)
+    {
+        kind = o.kind;
+        start = o.start;
+        end = o.end;
+        control1 = o.control1;
+        control2 = o.control2;
+        hitX = o.hitX;
+        hitY = o.hitY;
+    }
+};

@@ -1,0 +1,215 @@
+// Flattening of a sub-path into polylines and smoothing by refitting curves.
+#include <algorithm>
+#include <cmath>
+
+#include "app/document/CQV_MivoCurve_p.h"
+#include "app/document/CQV_MivoSubPath.h"
+
+namespace {
+
+using Pt = CQV_Point<double>;
+
+// Upper bound on samples per curve, so a tiny step on a huge curve cannot exhaust memory.
+constexpr int64_t kMaxSamples = 1000000;
+
+Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
+Pt Saved(const CQV_MivoPoint* p) { return {p->savedX, p->savedY}; }
+
+int64_t SampleCount(double length, double step)
+{
+    if (!(step > 0.0) || !(length > 0.0))
+        return 0;
+    const double n = std::trunc(length / step);
+    return n > static_cast<double>(kMaxSamples) ? kMaxSamples : static_cast<int64_t>(n);
+}
+
+// Calls emit(sample) for i = 1 .. n along the cubic a c1 c2 e.
+template <typename Emit>
+void SampleCubic(const Pt& a, const Pt& c1, const Pt& c2, const Pt& e, int64_t n, Emit&& emit)
+{
+    if (n <= 0)
+        return;
+    const double dt = 1.0 / static_cast<double>(n);
+    double t = 0.0;
+    for (int64_t i = 1; i <= n; ++i) {
+        t = std::min(t + dt, 1.0);
+        Pt s;
+        CQV_MivoSubPath::EvalCubic(s, a, c1, c2, e, t);
+        emit(s);
+    }
+}
+
+bool Differs(const Pt& a, const Pt& b, double rule)
+{
+    return std::fabs(a.x - b.x) > rule || std::fabs(a.y - b.y) > rule;
+}
+
+// The shared walk of FlattenToPoints and FlattenSavedToPoints.
+template <typename Get>
+double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<CQV_MivoPoint*>& out,
+                   bool subdivide, double step, double scale)
+{
+    size_t i = 0;
+    while (i < pts.size() && pts[i]->IsControlPoint())
+        ++i;
+    if (i >= pts.size())
+        return 0.0;
+    Pt last;  // last emitted point, unscaled
+    auto emit = [&](const Pt& p) {
+        out.push_back(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, p.x * scale, p.y * scale));
+        last = p;
+    };
+    emit(get(pts[i]));
+    Pt source = last;  // previous anchor of the outline, for the length
+    double length = 0.0;
+    ++i;
+    while (i < pts.size()) {
+        if (pts[i]->IsAnchor()) {
+            const Pt p = get(pts[i]);
+            length += std::hypot(p.x - source.x, p.y - source.y);
+            source = p;
+            ++i;
+            if (!Differs(p, last, 0.5))
+                continue;
+            if (!subdivide) {
+                emit(p);
+                continue;
+            }
+            // A segment not longer than the step is not emitted: the polyline runs from
+            // the last emitted point straight to the next one.
+            const double d = std::hypot(p.x - last.x, p.y - last.y);
+            if (d <= step)
+                continue;
+            const Pt from = last;
+            Pt lastSub = from;
+            for (int64_t k = 1; k <= kMaxSamples && k * step < d; ++k) {
+                const double f = k * step / d;
+                lastSub = {from.x + (p.x - from.x) * f, from.y + (p.y - from.y) * f};
+                emit(lastSub);
+            }
+            if (!(lastSub == p))
+                emit(p);
+            continue;
+        }
+        if (i + 2 >= pts.size())
+            break;
+        const Pt c1 = get(pts[i]), c2 = get(pts[i + 1]), e = get(pts[i + 2]);
+        length += mivo_curve::Length(source, c1, c2, e);
+        source = e;
+        const Pt start = last;
+        SampleCubic(start, c1, c2, e, SampleCount(mivo_curve::Length(start, c1, c2, e), step), [&](const Pt& s) {
+            if (Differs(s, last, 0.5))
+                emit(s);
+        });
+        if (Differs(e, last, 0.5))
+            emit(e);
+        i += 3;
+    }
+    return length;
+}
+
+template <typename Get>
+CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdivide, double step, double scale,
+                                 double rule)
+{
+    const std::vector<CQV_MivoPoint*>& pts = src.m_Points;
+    if (pts.empty())
+        return nullptr;
+    auto* copy = new CQV_MivoSubPath(src.m_State);
+    Pt last;
+    auto append = [&](const Pt& p) {
+        copy->AppendPointGrow(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, p.x * scale, p.y * scale));
+        last = p;
+    };
+    append(get(pts[0]));
+    Pt a = last;
+    size_t i = 1;
+    while (i < pts.size()) {
+        if (pts[i]->IsAnchor()) {
+            const Pt p = get(pts[i]);
+            ++i;
+            if (!subdivide) {
+                append(p);
+                a = p;
+                continue;
+            }
+            const double d = std::hypot(p.x - a.x, p.y - a.y);
+            if (d > step) {
+                Pt lastSub = a;
+                for (int64_t k = 1; k <= kMaxSamples && k * step < d; ++k) {
+                    const double f = k * step / d;
+                    lastSub = {a.x + (p.x - a.x) * f, a.y + (p.y - a.y) * f};
+                    append(lastSub);
+                }
+                if (!(lastSub == p))
+                    append(p);
+            }
+            a = p;
+            continue;
+        }
+        if (i + 2 >= pts.size())
+            break;
+        const Pt c1 = get(pts[i]), c2 = get(pts[i + 1]), e = get(pts[i + 2]);
+        SampleCubic(a, c1, c2, e, SampleCount(mivo_curve::Length(a, c1, c2, e), step), [&](const Pt& s) {
+            if (Differs(s, last, rule))
+                append(s);
+        });
+        a = e;
+        i += 3;
+    }
+    copy->m_Closed = src.m_Closed;
+    return copy;
+}
+
+}  // namespace
+
+void CQV_MivoSubPath::EvalCubic(CQV_Point<double>& out, const CQV_Point<double>& p0, const CQV_Point<double>& p1,
+                                const CQV_Point<double>& p2, const CQV_Point<double>& p3, double tIn)
+{
+    const double t = static_cast<float>(tIn);
+    auto lerp = [t](const Pt& a, const Pt& b) { return Pt{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    const Pt a = lerp(p0, p1), b = lerp(p1, p2), c = lerp(p2, p3);
+    const Pt d = lerp(a, b), e = lerp(b, c);
+    out = lerp(d, e);
+}
+
+double CQV_MivoSubPath::FlattenToPoints(std::vector<CQV_MivoPoint*>& out, bool subdivideLines, double step,
+                                        double scale) const
+{
+    return FlattenWalk(m_Points, Cur, out, subdivideLines, step, scale);
+}
+
+void CQV_MivoSubPath::FlattenSavedToPoints(std::vector<CQV_MivoPoint*>& out, double step, double scale) const
+{
+    FlattenWalk(m_Points, Saved, out, false, step, scale);
+}
+
+CQV_MivoSubPath* CQV_MivoSubPath::FlattenCopy(bool subdivideLines, double step, double scale) const
+{
+    return FlattenCopyWalk(*this, Saved, subdivideLines, step, scale, 0.1);
+}
+
+CQV_MivoSubPath* CQV_MivoSubPath::FlattenNodesCopy(bool subdivideLines, double step, double scale) const
+{
+    return FlattenCopyWalk(*this, Cur, subdivideLines, step, scale, 0.0);
+}
+
+void CQV_MivoSubPath::FlattenInPlace(bool subdivideLines, double step, double scale)
+{
+    std::vector<CQV_MivoPoint*> pts;
+    FlattenToPoints(pts, subdivideLines, step, scale);
+    ClearPoints();
+    for (CQV_MivoPoint* p : pts)
+        AppendPoint(p);
+}
+
+bool CQV_MivoSubPath::Smooth()
+{
+    CQV_MivoSubPath* dense = FlattenCopy(true, 0.03, 1.0);
+    if (!dense)
+        return false;
+    // Refitting needs the geometry library's curve fitter, which is not available
+    // yet; until it is, the sub-path is left as it is.
+    delete dense;
+    return false;
+}

@@ -1,0 +1,125 @@
+#include "app/files/CQV_MivoObjectImporterEmbroidery.h"
+
+#include <algorithm>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/files/CQV_FileEmbroideryReaderPes.h"
+#include "app/files/QV_ImportTree_p.h"
+
+namespace {
+
+CQV_MivoObjectImporterEmbroidery* Importer(void* pContext)
+{
+    return static_cast<CQV_MivoObjectImporterEmbroidery*>(pContext);
+}
+
+void BeginBlock(void* c)
+{
+    Importer(c)->OnBeginBlock();
+}
+void EndBlock(void* c)
+{
+    Importer(c)->OnEndBlock();
+}
+void BlockColor(uint32_t packed, void* c)
+{
+    Importer(c)->OnBlockColor(packed);
+}
+void PenUp(void* c, double, double)
+{
+    Importer(c)->OnPenUp();
+}
+void Stitch(void* c, double x, double y)
+{
+    Importer(c)->OnStitch(x, y);
+}
+void Spare(void* c)
+{
+    Importer(c)->OnSpare();
+}
+
+constexpr double kUnitsPerInch = 96.0;
+
+} // namespace
+
+void CQV_MivoObjectImporterEmbroidery::OnPenUp()
+{
+    m_PointCounter = 0;
+}
+
+void CQV_MivoObjectImporterEmbroidery::OnStitch(double x, double y)
+{
+    if (!m_pCurrentShape)
+        return;
+    if (m_PointCounter < 1)
+        m_pCurrentShape->m_PathList.MoveTo(2, x * kUnitsPerInch, y * kUnitsPerInch);
+    else
+        m_pCurrentShape->m_PathList.LineTo(x * kUnitsPerInch, y * kUnitsPerInch);
+    ++m_PointCounter;
+}
+
+void CQV_MivoObjectImporterEmbroidery::OnBeginBlock()
+{
+    if (m_pCurrentShape && m_pCurrentShape->GetSubPathCount() == 0) {
+        m_pCurrentShape->RemoveFromParent();
+        delete m_pCurrentShape;
+        m_pCurrentShape = nullptr;
+    }
+    auto* shape = new CQV_MivoObjectShape;
+    m_pCurrentShape = shape;
+    shape->m_PathList.BeginPath();
+    if (m_pCurrentFolder)
+        m_pCurrentFolder->AddChild(shape);
+}
+
+void CQV_MivoObjectImporterEmbroidery::OnEndBlock()
+{
+    if (m_pCurrentShape)
+        m_pCurrentShape->m_PathList.EndPath(2);
+}
+
+void CQV_MivoObjectImporterEmbroidery::OnBlockColor(uint32_t packedColor)
+{
+    if (m_pCurrentShape)
+        m_pCurrentShape->SetStrokeColor(CQV_Color(packedColor));
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& path, uint64_t)
+{
+    m_PointCounter = 0;
+    m_FileName.SetString(path.GetFilenameString().c_str());
+    m_pCurrentShape = nullptr;
+    m_Scale = 96.0 / 25.4;
+
+    std::unique_ptr<CQV_FileEmbroideryReader> reader = NewReader();
+    if (!reader)
+        return nullptr;
+    reader->m_pContext = this;
+    reader->m_pOnBeginBlock = &BeginBlock;
+    reader->m_pOnEndBlock = &EndBlock;
+    reader->m_pOnBlockColor = &BlockColor;
+    reader->m_pOnPenUp = &PenUp;
+    reader->m_pOnStitch = &Stitch;
+    reader->m_pOnSpare = &Spare;
+
+    CQV_MivoObject* folder = QV_NewImportFolder();
+    folder->SetName(CQV_String(path.GetFilenameString(true).c_str()));
+    m_CreatedTrees.push_back(folder);
+    m_pCurrentFolder = folder;
+
+    const bool read = reader->Read(path.GetPathString().c_str());
+    m_pCurrentFolder = nullptr;
+    m_pCurrentShape = nullptr;
+    m_CreatedTrees.erase(std::remove(m_CreatedTrees.begin(), m_CreatedTrees.end(), folder), m_CreatedTrees.end());
+    if (!read) {
+        delete folder;
+        return nullptr;
+    }
+    QV_MirrorImportTree(folder);
+    return folder;
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterPes::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderPes>();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the embroidery importers share: they receive a reader's callbacks and
+// turn every block of stitches into one path shape in the block's colour.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/files/CQV_FileEmbroideryReader.h"
+#include "app/files/CQV_MivoObjectImporter.h"
+#include "toolkit/core/CQV_String.h"
+
+class CQV_MivoObject;
+
+class CQV_MivoObjectImporterEmbroidery : public CQV_MivoObjectImporter {
+public:
+    // Embroidery files ignore the flags.
+    CQV_MivoObject* ImportFile(const CQV_Path& path, uint64_t flags) override;
+
+    virtual void OnPenUp();
+    // x, y in inches.
+    virtual void OnStitch(double x, double y);
+    virtual void OnSpare() {}
+    virtual void OnBeginBlock();
+    virtual void OnEndBlock();
+    virtual void OnBlockColor(uint32_t packedColor);
+
+protected:
+    // The format's reader, not yet bound to this importer.
+    virtual std::unique_ptr<CQV_FileEmbroideryReader> NewReader() = 0;
+
+    std::vector<CQV_MivoObject*> m_CreatedTrees;
+    CQV_MivoObject* m_pCurrentFolder = nullptr;
+    CQV_MivoObject* m_pCurrentShape = nullptr;
+    CQV_String m_FileName;
+    int64_t m_PointCounter = 0;
+};
+
+class CQV_MivoObjectImporterPes : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};

@@ -1,0 +1,1 @@
+mivora_bench(document2_bench app_document)

@@ -1,0 +1,1 @@
+mivora_bench(document_bench app_document)

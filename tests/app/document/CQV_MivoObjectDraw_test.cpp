@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "MivoTestShapes_p.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba PixelOf(const CQV_Image& image, long x, long y)
+{
+    const int bytes = image.GetBitsPerPixel() / 8;
+    const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * bytes;
+    return {p[0], p[1], p[2], bytes == 4 ? p[3] : 255};
+}
+
+// The reference design of draw_reference.svg, built as document objects.
+void BuildReference(CQV_MivoObjectRoot& root)
+{
+    auto* square = Mivo_TestSquare(10, 10, 50, 50);
+    square->m_FillColor = CQV_Color(0x0000FFu);  // red
+    square->m_StrokeColor = CQV_Color(0xFF0000u);  // blue
+    square->m_StrokeWidth = 4;
+    root.AddChild(square);
+
+    auto* disc = new CQV_MivoObjectShape();
+    CQV_MivoPathList& p = disc->m_PathList;
+    p.MoveTo(0, 105, 30);
+    p.CurveTo(105, 41.046, 96.046, 50, 85, 50);
+    p.CurveTo(73.954, 50, 65, 41.046, 65, 30);
+    p.CurveTo(65, 18.954, 73.954, 10, 85, 10);
+    p.CurveTo(96.046, 10, 105, 18.954, 105, 30);
+    p.EndPath(1);
+    disc->m_FillType = 3;
+    disc->m_StrokeType = 0;
+    CQV_MivoGradient g;
+    g.SetLinearPoints(65, 30, 105, 30);
+    disc->SetGradient(&g, nullptr);
+    root.AddChild(disc);
+
+    auto* line = new CQV_MivoObjectShape();
+    line->m_PathList.MoveTo(0, 10, 80);
+    line->m_PathList.LineTo(60, 70);
+    line->m_PathList.LineTo(110, 90);
+    line->m_PathList.EndPath(0);
+    line->m_FillType = 0;
+    line->m_StrokeColor = CQV_Color(0x008000u);
+    line->m_StrokeWidth = 3;
+    line->m_StrokeCap = 1;
+    line->m_StrokeJoin = 1;
+    root.AddChild(line);
+
+    auto* glass = Mivo_TestSquare(20, 60, 40, 66);
+    glass->m_FillColor = CQV_Color(0x00FF00u);
+    glass->m_FillAlpha = 0.5;
+    glass->m_StrokeType = 0;
+    root.AddChild(glass);
+}
+
+} // namespace
+
+TEST(ObjectDraw, MatchesTheSvgRendering)
+{
+    CQV_MivoObjectRoot root;
+    BuildReference(root);
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(120, 100, 1));
+    ctx.Clear(0xFFFFFF);
+    root.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    CQV_Image drawn;
+    ASSERT_TRUE(ctx.CopyToImage(&drawn));
+
+    CQV_ImagePng reference;
+    ASSERT_TRUE(reference.LoadFromFile(MIVORA_TEST_DATA "/draw_reference.png"));
+    ASSERT_EQ(reference.GetWidth(), 120u);
+    ASSERT_EQ(reference.GetHeight(), 100u);
+
+    // Antialiasing may differ by a shade; a handful of edge pixels may differ more.
+    int large = 0;
+    for (long y = 0; y < 100; ++y)
+        for (long x = 0; x < 120; ++x) {
+            const Rgba a = PixelOf(drawn, x, y), b = PixelOf(reference, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 24)
+                ++large;
+        }
+    EXPECT_LE(large, 40);
+    // Spot checks: fill, stroke, both gradient ends, the translucent fill.
+    const Rgba fill = PixelOf(drawn, 30, 30), stroke = PixelOf(drawn, 10, 30);
+    EXPECT_GT(fill.r, 240);
+    EXPECT_LT(fill.b, 15);
+    EXPECT_GT(stroke.b, 200);
+    EXPECT_LT(PixelOf(drawn, 67, 30).r, 40);
+    EXPECT_GT(PixelOf(drawn, 103, 30).r, 215);
+    EXPECT_NEAR(PixelOf(drawn, 30, 63).r, 128, 3);
+}
+
+TEST(ObjectDraw, NothingWhenNeitherFilledNorStroked)
+{
+    struct Case {
+        const char* name;
+        uint64_t flags;
+        bool drawn;
+    } cases[] = {{"plain", 0x3, false}, {"show unstroked", 0x3 | 0x4000, true}, {"cut colours", 0x3 | 0x2000, true}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoObjectShape> s(Mivo_TestSquare(5, 5, 15, 15));
+        s->m_FillType = 0;
+        s->m_StrokeType = 0;
+        CQV_MivoGfxContext ctx;
+        ASSERT_TRUE(ctx.Create(20, 20, 1));
+        ctx.Clear(0xFFFFFF);
+        s->Draw(ctx, c.flags, nullptr, nullptr);
+        CQV_Image image;
+        ASSERT_TRUE(ctx.CopyToImage(&image));
+        const Rgba edge = PixelOf(image, 5, 10);
+        EXPECT_EQ(edge.r != 255 || edge.g != 255 || edge.b != 255, c.drawn) << c.name;
+    }
+}
+
+TEST(ObjectDraw, DashedObjectIsNeverFilled)
+{
+    std::unique_ptr<CQV_MivoObjectShape> s(Mivo_TestSquare(2, 2, 18, 18));
+    s->m_FillColor = CQV_Color(0u);
+    CQV_MivoStroke dash;
+    dash.m_Lengths[0] = 2;
+    dash.m_Lengths[1] = 2;
+    dash.m_Count = 2;
+    s->SetLineStyle(&dash, false);
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(20, 20, 1));
+    ctx.Clear(0xFFFFFF);
+    s->Draw(ctx, 0x3, nullptr, nullptr);
+    CQV_Image image;
+    ASSERT_TRUE(ctx.CopyToImage(&image));
+    EXPECT_EQ(PixelOf(image, 10, 10).r, 255);
+}
+
+TEST(ObjectDraw, DimmedFillUsesTheOpacityOption)
+{
+    std::unique_ptr<CQV_MivoObjectShape> s(Mivo_TestSquare(0, 0, 20, 20));
+    s->m_FillColor = CQV_Color(0u);
+    s->m_FillAlpha = 0.5;
+    s->m_StrokeType = 0;
+    const double saved = g_MivoDimOpacity;
+    g_MivoDimOpacity = 0.8;
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(20, 20, 1));
+    ctx.Clear(0xFFFFFF);
+    s->Draw(ctx, 0x2 | 0x20, nullptr, nullptr);
+    g_MivoDimOpacity = saved;
+    CQV_Image image;
+    ASSERT_TRUE(ctx.CopyToImage(&image));
+    EXPECT_NEAR(PixelOf(image, 10, 10).r, 153, 2);  // black at alpha 0.4 over white
+}
+
+TEST(ObjectDraw, OpenPathOfFilledUnstrokedObjectIsNotDrawn)
+{
+    std::unique_ptr<CQV_MivoObjectShape> s(new CQV_MivoObjectShape());
+    s->m_PathList.MoveTo(0, 2, 10);
+    s->m_PathList.LineTo(18, 10);
+    s->m_PathList.LineTo(18, 18);
+    s->m_PathList.EndPath(0);
+    s->m_StrokeType = 0;
+    s->m_FillColor = CQV_Color(0u);
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(20, 20, 1));
+    ctx.Clear(0xFFFFFF);
+    s->Draw(ctx, 0x3, nullptr, nullptr);
+    CQV_Image image;
+    ASSERT_TRUE(ctx.CopyToImage(&image));
+    EXPECT_EQ(PixelOf(image, 17, 12).r, 255);
+}
+
+TEST(ObjectDraw, FittedDrawingTreatsZeroHeightAsOneInch)
+{
+    std::unique_ptr<CQV_MivoObjectShape> line(new CQV_MivoObjectShape());
+    line->m_PathList.MoveTo(0, 0, 48);
+    line->m_PathList.LineTo(192, 48);
+    line->m_PathList.EndPath(0);
+    line->m_FillType = 0;
+    line->m_StrokeColor = CQV_Color(0u);
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(96, 96, 1));
+    ctx.Clear(0xFFFFFF);
+    // 2 x 1 inch (height taken as 1) fitted into 1 x 1 inch: scale 0.5, the 1-inch box
+    // centred vertically, so the line (at the box's top) lands at 24.
+    line->DrawFitted(ctx, CQV_Rect<long>(0, 0, 96, 96), 0x1, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(ctx.m_fScale, 0.5);
+    CQV_Image image;
+    ASSERT_TRUE(ctx.CopyToImage(&image));
+    EXPECT_LT(PixelOf(image, 48, 24).r, 200);
+    EXPECT_EQ(PixelOf(image, 48, 48).r, 255);
+}

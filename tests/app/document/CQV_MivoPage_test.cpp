@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoPage.h"
+#include "MivoTestShapes_p.h"
+
+namespace {
+struct PageFixture {
+    CQV_MivoData doc{nullptr};
+    CQV_MivoPage* page;
+    PageFixture() : page(new CQV_MivoPage(&doc)) { doc.AddPage(page); }
+    CQV_MivoObject* Layer(double x = 0)
+    {
+        CQV_MivoObject* s = Mivo_TestSquareInches(x, 0, 1, 1);
+        page->AddObject(s, 0, nullptr);
+        return s;
+    }
+};
+} // namespace
+
+TEST(Page, NumberObjectsDepthFirst)
+{
+    PageFixture f;
+    auto* g = new CQV_MivoObjectGroup();
+    CQV_MivoObject* c1 = Mivo_TestSquare(0, 0, 1, 1);
+    CQV_MivoObject* c2 = Mivo_TestSquare(0, 0, 1, 1);
+    g->AddChild(c1);
+    g->AddChild(c2);
+    f.page->AddObject(g, 0, nullptr);
+    CQV_MivoObject* second = f.Layer();
+    f.page->NumberObjects();
+    EXPECT_EQ(f.page->m_pRoot->m_OrderNumber, 1);
+    EXPECT_EQ(g->m_OrderNumber, 2);
+    EXPECT_EQ(c1->m_OrderNumber, 3);
+    EXPECT_EQ(c2->m_OrderNumber, 4);
+    EXPECT_EQ(second->m_OrderNumber, 5);
+}
+
+TEST(Page, LayerColoursCycleThroughSeventeen)
+{
+    PageFixture f;
+    std::vector<CQV_MivoObject*> layers;
+    for (int i = 0; i < 18; ++i) {
+        CQV_MivoObject* s = Mivo_TestSquare(0, 0, 1, 1);
+        f.page->AddObject(s, 1, nullptr);
+        layers.push_back(s);
+    }
+    EXPECT_EQ(layers[0]->m_LayerColor.GetPackedRgb() & 0xFFFFFF, 0x0000DDu);
+    EXPECT_EQ(layers[1]->m_LayerColor.GetPackedRgb() & 0xFFFFFF, 0x00DD00u);
+    EXPECT_EQ(layers[2]->m_LayerColor.GetPackedRgb() & 0xFFFFFF, 0xDD0000u);
+    EXPECT_EQ(layers[17]->m_LayerColor, layers[0]->m_LayerColor);
+}
+
+TEST(Page, AddObjectRecordsAnAddLayerItem)
+{
+    PageFixture f;
+    CQV_UndoAction_Mivo action;
+    CQV_MivoObject* s = Mivo_TestSquare(0, 0, 1, 1);
+    EXPECT_EQ(f.page->AddObject(s, 0, &action), 1);
+    ASSERT_EQ(action.GetItemCount(), 1);
+    EXPECT_EQ(action.GetItem(0)->m_Kind, CQV_UndoActionItem_Mivo::kAddLayer);
+    EXPECT_EQ(s->m_pPage, f.page);
+    EXPECT_EQ(f.page->AddObject(nullptr, 0, &action), 0);
+}
+
+TEST(Page, DeletingTheOnlyChildOfAFolderDeletesTheFolder)
+{
+    PageFixture f;
+    auto* folder = new CQV_MivoObjectGroupFolder();
+    CQV_MivoObject* s = Mivo_TestSquare(0, 0, 1, 1);
+    folder->AddChild(s);
+    f.page->AddObject(folder, 0, nullptr);
+    ASSERT_TRUE(f.page->DeleteLayer(s, nullptr, nullptr));
+    EXPECT_TRUE(f.page->IsEmpty());
+}
+
+TEST(Page, DeleteWithActionHandsObjectsToTheItems)
+{
+    PageFixture f;
+    CQV_MivoObject* s = f.Layer();
+    f.page->m_Selection.Add(s, false, false);
+    CQV_UndoAction_Mivo action;
+    ASSERT_TRUE(f.page->DeleteLayer(s, nullptr, &action));
+    ASSERT_EQ(action.GetItemCount(), 1);
+    auto* item = static_cast<CQV_UndoActionItem_Mivo_DeleteLayer*>(action.GetItem(0));
+    EXPECT_EQ(item->m_pObject, s);
+    // A deleted object never stays in the selection.
+    EXPECT_EQ(f.page->m_Selection.GetCount(), 0);
+}
+
+TEST(Page, DeleteEmptyObjectsHonoursFlags)
+{
+    PageFixture f;
+    auto* group = new CQV_MivoObjectGroup();
+    auto* folder = new CQV_MivoObjectGroupFolder();
+    f.page->AddObject(group, 0, nullptr);
+    f.page->AddObject(folder, 0, nullptr);
+    EXPECT_EQ(f.page->DeleteEmptyObjects(4, nullptr), 0);
+    EXPECT_EQ(f.page->m_pRoot->m_Children.size(), 2u);
+    EXPECT_EQ(f.page->DeleteEmptyObjects(1, nullptr), 1);
+    EXPECT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(f.page->m_pRoot->m_Children[0], folder);
+}
+
+TEST(Page, SelectAllSkipsHiddenAndLockedFrontFirst)
+{
+    PageFixture f;
+    CQV_MivoObject* a = f.Layer();
+    CQV_MivoObject* hidden = f.Layer();
+    CQV_MivoObject* locked = f.Layer();
+    CQV_MivoObject* d = f.Layer();
+    hidden->SetVisible(false);
+    locked->SetLocked(true);
+    f.page->SelectAll(true);
+    ASSERT_EQ(f.page->m_Selection.GetCount(), 2);
+    EXPECT_EQ(f.page->m_Selection.GetAt(0), d);
+    EXPECT_EQ(f.page->m_Selection.GetAt(1), a);
+}
+
+TEST(Page, InsertBelowObject)
+{
+    struct Case {
+        const char* name;
+        int reference;
+        int64_t expected;
+    } cases[] = {{"reference at 3", 3, 2}, {"reference at 0", 0, 0}};
+    for (const Case& c : cases) {
+        PageFixture f;
+        std::vector<CQV_MivoObject*> layers;
+        for (int i = 0; i < 4; ++i)
+            layers.push_back(f.Layer());
+        CQV_MivoObject* s = Mivo_TestSquare(0, 0, 1, 1);
+        ASSERT_TRUE(f.page->InsertBelowObject(s, layers[static_cast<size_t>(c.reference)], 0)) << c.name;
+        EXPECT_EQ(f.page->m_pRoot->GetChildIndex(s), c.expected) << c.name;
+    }
+}
+
+TEST(Page, MoveSelectionIntoReversesOrder)
+{
+    PageFixture f;
+    auto* target = new CQV_MivoObjectGroupFolder();
+    target->AddChild(Mivo_TestSquare(0, 0, 1, 1));
+    f.page->AddObject(target, 0, nullptr);
+    CQV_MivoObject* a = f.Layer();
+    CQV_MivoObject* b = f.Layer();
+    f.page->m_Selection.Add(a, false, false);
+    f.page->m_Selection.Add(b, false, false);
+    ASSERT_TRUE(f.page->MoveSelectionInto(target, nullptr));
+    EXPECT_EQ(target->GetChildIndex(b), 0);
+    EXPECT_EQ(target->GetChildIndex(a), 1);
+    EXPECT_FALSE(f.page->MoveSelectionInto(nullptr, nullptr));
+}
+
+TEST(Page, GroupSelectionMakesOneSelectedLayer)
+{
+    PageFixture f;
+    CQV_MivoObject* a = Mivo_TestSquare(0, 0, 1, 1);
+    CQV_MivoObject* b = Mivo_TestSquare(0, 0, 1, 1);
+    f.page->AddObject(a, 1, nullptr);
+    f.page->AddObject(b, 1, nullptr);
+    const CQV_Color colourB = b->m_LayerColor;
+    f.page->m_Selection.Add(a, false, false);
+    f.page->m_Selection.Add(b, false, false);
+    ASSERT_TRUE(f.page->GroupSelection());
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* g = f.page->m_pRoot->m_Children[0];
+    EXPECT_TRUE(g->m_Name.IsEqual("<group>"));
+    ASSERT_EQ(g->m_Children.size(), 2u);
+    EXPECT_EQ(g->m_Children[0], b);
+    EXPECT_EQ(g->m_Children[1], a);
+    EXPECT_EQ(g->m_LayerColor, colourB);
+    ASSERT_EQ(f.page->m_Selection.GetCount(), 1);
+    EXPECT_EQ(f.page->m_Selection.GetAt(0), g);
+    f.page->ClearSelection();
+    EXPECT_FALSE(f.page->GroupSelection());
+}
+
+TEST(Page, UngroupHandsChildrenToTheRoot)
+{
+    PageFixture f;
+    auto* g = new CQV_MivoObjectGroup();
+    g->AddChild(Mivo_TestSquare(0, 0, 1, 1));
+    g->AddChild(Mivo_TestSquare(0, 0, 1, 1));
+    f.page->AddObject(g, 0, nullptr);
+    f.page->m_Selection.Add(g, false, false);
+    f.page->UngroupSelection();
+    EXPECT_EQ(f.page->m_pRoot->m_Children.size(), 2u);
+}
+
+TEST(Page, RegMarkBoundsOfFourCorners)
+{
+    PageFixture f;
+    const double corners[8] = {1, 1, 9, 2, 10, 8, 0, 9};
+    std::copy(corners, corners + 8, f.page->m_RegMarkCorners);
+    CQV_Rect<double> r;
+    f.page->GetRegMarkBounds(r);
+    EXPECT_EQ(r, CQV_Rect<double>(0, 1, 10, 9));
+}
+
+TEST(Page, SetNameCountsOnlyRealChanges)
+{
+    PageFixture f;
+    Mivo_ResetModifyCount();
+    f.page->SetName("Page 1");
+    EXPECT_EQ(Mivo_GetModifyCount(false), 0u);
+    f.page->SetName("Front");
+    EXPECT_EQ(Mivo_GetModifyCount(false), 1u);
+}
+
+TEST(Page, CopyLayersAndFindById)
+{
+    PageFixture f;
+    CQV_MivoObject* a = f.Layer(1);
+    EXPECT_EQ(f.page->FindObjectById(a->m_UniqueId), a);
+    EXPECT_EQ(f.page->FindObjectById(0), f.page->m_pRoot);
+    CQV_MivoPage other(&f.doc);
+    ASSERT_TRUE(other.CopyLayersFrom(f.page));
+    ASSERT_EQ(other.m_pRoot->m_Children.size(), 1u);
+    EXPECT_NEAR(other.m_pRoot->m_Children[0]->GetX(), 1.0, 1e-9);
+    EXPECT_FALSE(other.CopyLayersFrom(nullptr));
+}
+
+namespace {
+std::vector<CQV_MivoObject*> g_Unioned;
+std::vector<CQV_MivoObject*> g_Erased;
+unsigned g_EraseFlags = 0;
+bool RecordUnion(const std::vector<CQV_MivoObject*>& objects, unsigned)
+{
+    g_Unioned = objects;
+    return true;
+}
+void RecordErase(const std::vector<CQV_MivoObject*>& objects, unsigned flags)
+{
+    g_Erased = objects;
+    g_EraseFlags = flags;
+}
+} // namespace
+
+TEST(PageEraseTool, MergeFindsTheFrontTouchedObject)
+{
+    PageFixture f;
+    g_MivoBoolUnion = RecordUnion;
+    auto* group = new CQV_MivoObjectGroup();
+    CQV_MivoObject* back = Mivo_TestSquareInches(0, 0, 2, 2);
+    CQV_MivoObject* front = Mivo_TestSquareInches(0.5, 0.5, 2, 2);
+    group->AddChild(back);
+    group->AddChild(front);
+    group->UpdateBounds();
+    f.page->AddObject(group, 0, nullptr);
+    std::unique_ptr<CQV_MivoObject> eraser(Mivo_TestSquareInches(1, 1, 0.5, 0.5));
+    EXPECT_TRUE(f.page->MergeWithTouchedObject(eraser.get()));
+    ASSERT_EQ(g_Unioned.size(), 2u);
+    EXPECT_EQ(g_Unioned[0], front);
+    EXPECT_EQ(g_Unioned[1], eraser.get());
+    EXPECT_EQ(eraser->m_OrderNumber, 9999999);
+    std::unique_ptr<CQV_MivoObject> far(Mivo_TestSquareInches(8, 8, 0.5, 0.5));
+    EXPECT_FALSE(f.page->MergeWithTouchedObject(far.get()));
+    g_MivoBoolUnion = nullptr;
+}
+
+TEST(PageEraseTool, EraseCollectsVisibleUnlockedLayers)
+{
+    PageFixture f;
+    g_MivoBoolEraseWithFront = RecordErase;
+    CQV_MivoObject* a = f.Layer(0);
+    CQV_MivoObject* locked = f.Layer(0);
+    locked->SetLocked(true);
+    f.Layer(5);
+    std::unique_ptr<CQV_MivoObject> eraser(Mivo_TestSquareInches(0.25, 0.25, 0.5, 0.5));
+    EXPECT_EQ(f.page->EraseWithShape(eraser.get(), true, nullptr), 1);
+    ASSERT_EQ(g_Erased.size(), 2u);
+    EXPECT_EQ(g_Erased[0], eraser.get());
+    EXPECT_EQ(g_Erased[1], a);
+    EXPECT_EQ(g_EraseFlags, 7u);
+    EXPECT_EQ(f.page->EraseWithShape(nullptr, false, nullptr), 0);
+    g_MivoBoolEraseWithFront = nullptr;
+}

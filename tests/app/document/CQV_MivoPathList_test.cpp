@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/document/CQV_MivoPathList.h"
+
+namespace {
+
+struct Xy {
+    double x, y;
+};
+
+void ExpectNodes(const CQV_MivoSubPath* sp, std::initializer_list<Xy> expected)
+{
+    ASSERT_NE(sp, nullptr);
+    ASSERT_EQ(sp->GetPointCount(), static_cast<int64_t>(expected.size()));
+    size_t i = 0;
+    for (const Xy& e : expected) {
+        EXPECT_NEAR(sp->m_Points[i]->x, e.x, 1e-9) << "node " << i;
+        EXPECT_NEAR(sp->m_Points[i]->y, e.y, 1e-9) << "node " << i;
+        ++i;
+    }
+}
+
+void ExpectRect(const CQV_Rect<double>& r, double l, double t, double rr, double b, double eps = 1e-9)
+{
+    EXPECT_NEAR(r.left, l, eps);
+    EXPECT_NEAR(r.top, t, eps);
+    EXPECT_NEAR(r.right, rr, eps);
+    EXPECT_NEAR(r.bottom, b, eps);
+}
+
+}  // namespace
+
+TEST(PathListBuilding, CloseIfEndsMeetKeepsTheLastAnchorInPlace)
+{
+    struct Case {
+        const char* name;
+        double lastX, lastY;
+        bool closed;
+    };
+    const Case cases[] = {{"ends within half a unit", 0.3, 0.2, true}, {"ends 0.6 apart", 0.6, 0.0, false}};
+    for (const Case& c : cases) {
+        CQV_MivoPathList list(nullptr);
+        list.MoveTo(2, 0, 0);
+        list.LineTo(10, 0);
+        list.LineTo(10, 10);
+        list.LineTo(c.lastX, c.lastY);
+        CQV_MivoSubPath* sp = list.EndPath(2);
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(list.GetSubPathCount(), 1);
+        EXPECT_EQ(sp->m_Closed, c.closed);
+        ExpectNodes(sp, {{0, 0}, {10, 0}, {10, 10}, {c.lastX, c.lastY}});
+    }
+}
+
+TEST(PathListBuilding, LineToOnAnIdleListStartsASubPath)
+{
+    CQV_MivoPathList list(nullptr);
+    list.LineTo(5, 5);
+    list.LineTo(7, 5);
+    ExpectNodes(list.EndPath(0), {{5, 5}, {7, 5}});
+}
+
+TEST(PathListBuilding, ClosingFlags)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        bool inList;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"0 appends open", 0, true, false},
+        {"1 closes", 1, true, true},
+        {"2 leaves far ends open", 2, true, false},
+        {"4 detaches", 4, false, false},
+        {"5: 1 wins over 4", 5, true, true},
+        {"6: 2 wins over 4", 6, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoPathList list(nullptr);
+        list.MoveTo(0, 0, 0);
+        list.LineTo(10, 0);
+        list.LineTo(10, 10);
+        CQV_MivoSubPath* sp = list.EndPath(c.flags);
+        ASSERT_NE(sp, nullptr);
+        EXPECT_EQ(list.GetSubPathCount(), c.inList ? 1 : 0);
+        EXPECT_EQ(sp->m_Closed, c.closed);
+        EXPECT_EQ(list.GetBuilding(), nullptr);
+        if (c.closed)
+            ExpectNodes(sp, {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+        if (!c.inList) {
+            ExpectRect(list.m_ControlBounds, 0, 0, 0, 0);
+            delete sp;
+        }
+    }
+    CQV_MivoPathList idle(nullptr);
+    EXPECT_EQ(idle.EndPath(1), nullptr);
+}
+
+TEST(PathListBuilding, NextMoveToFinishesThePreviousSubPath)
+{
+    CQV_MivoPathList list(nullptr);
+    list.MoveTo(2, 0, 0);
+    list.LineTo(10, 0);
+    list.LineTo(0.1, 0.1);
+    list.MoveTo(2, 50, 50);
+    ASSERT_EQ(list.GetSubPathCount(), 1);
+    EXPECT_TRUE(list.GetSubPath(0)->m_Closed);
+    list.EndPath(0);
+    EXPECT_EQ(list.GetSubPathCount(), 2);
+}
+
+TEST(PathListBuilding, QuadToMakesTheEquivalentCubic)
+{
+    CQV_MivoPathList list(nullptr);
+    list.MoveTo(2, 0, 0);
+    list.QuadTo(5, 10, 10, 0);
+    ExpectNodes(list.EndPath(0), {{0, 0}, {10.0 / 3, 20.0 / 3}, {20.0 / 3, 20.0 / 3}, {10, 0}});
+}
+
+TEST(PathListBuilding, ConicToNeedsACurrentPoint)
+{
+    CQV_MivoPathList list(nullptr);
+    list.ConicTo(1, 1, 2, 2);
+    EXPECT_EQ(list.GetBuilding(), nullptr);
+    list.MoveTo(0, 0, 0);
+    list.ConicTo(5, 10, 10, 0);
+    ExpectNodes(list.EndPath(0), {{0, 0}, {10.0 / 3, 20.0 / 3}, {20.0 / 3, 20.0 / 3}, {10, 0}});
+}
+
+TEST(PathListBuilding, CurrentAndFirstPoint)
+{
+    CQV_MivoPathList list(nullptr);
+    double x = 9, y = 9;
+    list.GetCurrentPoint(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    list.MoveTo(0, 1, 2);
+    list.CurveTo(3, 4, 5, 6, 7, 8);
+    list.GetFirstPoint(&x, &y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+    list.GetCurrentPoint(&x, &y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
+    list.EndPath(0);
+}
+
+TEST(PathListShapes, RectIsClosedWithAClosingAnchor)
+{
+    CQV_MivoPathList list(nullptr);
+    CQV_MivoSubPath* sp = list.AddRect(CQV_Rect<double>(1, 2, 11, 22));
+    ExpectNodes(sp, {{1, 2}, {11, 2}, {11, 22}, {1, 22}, {1, 2}});
+    EXPECT_TRUE(sp->m_Closed);
+    EXPECT_EQ(sp->GetAnchorCount(), 4);
+    ExpectRect(list.m_CurveBounds, 1, 2, 11, 22);
+}
+
+TEST(PathListShapes, CircleUsesTheWidthOnly)
+{
+    CQV_MivoPathList list(nullptr);
+    CQV_MivoSubPath* sp = list.AddCircle(CQV_Rect<double>(0, 0, 10, 20));
+    ASSERT_EQ(sp->GetPointCount(), 13);
+    EXPECT_TRUE(sp->m_Closed);
+    sp->UpdateBounds();
+    list.RecomputeBounds();
+    ExpectRect(list.m_CurveBounds, 0, 5, 10, 15, 1e-6);
+    EXPECT_NEAR(sp->m_Points[1]->x, 0, 1e-12);
+    EXPECT_NEAR(sp->m_Points[1]->y, 10 - 0.5522847498 * 5, 1e-9);
+}
+
+TEST(PathListShapes, RoundedRectClampsTheRadius)
+{
+    CQV_MivoPathList list(nullptr);
+    // Height 10, width 40, radius 8: vertical radius 5, horizontal 8.
+    CQV_MivoSubPath* sp = list.AddRoundedRect(CQV_Rect<double>(0, 0, 40, 10), 8);
+    EXPECT_NEAR(sp->m_Points[0]->y, 5, 1e-12);
+    EXPECT_NEAR(sp->m_Points[3]->x, 8, 1e-12);
+    EXPECT_TRUE(sp->m_Closed);
+    // The last cubic already ends at the start: no extra closing anchor.
+    EXPECT_EQ(sp->GetPointCount(), 1 + 3 + 1 + 3 + 1 + 3 + 1 + 3);
+
+    CQV_MivoPathList square(nullptr);
+    CQV_MivoSubPath* r0 = square.AddRoundedRect(CQV_Rect<double>(0, 0, 10, 10), 0);
+    EXPECT_TRUE(r0->m_Closed);
+    square.RecomputeBounds();
+    ExpectRect(square.m_CurveBounds, 0, 0, 10, 10);
+}
+
+TEST(PathListShapes, EllipseClosesWhatIsUnderConstructionCircleOnlyWhenEndsMeet)
+{
+    CQV_MivoPathList a(nullptr);
+    a.MoveTo(0, 0, 0);
+    a.LineTo(100, 0);
+    a.AddEllipse(CQV_Rect<double>(0, 0, 20, 10));
+    ASSERT_EQ(a.GetSubPathCount(), 2);
+    EXPECT_TRUE(a.GetSubPath(0)->m_Closed);
+
+    CQV_MivoPathList b(nullptr);
+    b.MoveTo(0, 0, 0);
+    b.LineTo(100, 0);
+    b.AddCircle(CQV_Rect<double>(0, 0, 20, 20));
+    ASSERT_EQ(b.GetSubPathCount(), 2);
+    EXPECT_FALSE(b.GetSubPath(0)->m_Closed);
+}
+
+TEST(PathListBounds, ZeroBoundsSubPathDoesNotWidenLaterLists)
+{
+    CQV_MivoPathList list(nullptr);
+    list.AddRect(CQV_Rect<double>(10, 10, 20, 20));
+    auto* dot = new CQV_MivoSubPath(0);
+    dot->MoveTo(0, 0);
+    list.AddSubPath(dot);
+    ExpectRect(list.m_ControlBounds, 10, 10, 20, 20);
+    EXPECT_TRUE(list.RemoveSubPath(list.GetSubPath(0)));
+    EXPECT_TRUE(list.RemoveSubPath(list.GetSubPath(0)));
+    ExpectRect(list.m_ControlBounds, 0, 0, 0, 0);
+    ExpectRect(list.m_CurveBounds, 0, 0, 0, 0);
+    EXPECT_FALSE(list.RemoveSubPathAt(0));
+    EXPECT_FALSE(list.RemoveSubPathAt(-1));
+}
+
+TEST(PathListBounds, CurveBoundsMatchAnIndependentImplementation)
+{
+    std::ifstream in(std::string(MIVORA_TEST_DATA) + "/curve_bounds.txt");
+    ASSERT_TRUE(in.good());
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream s(line);
+        double p[8], l, t, r, b;
+        for (double& v : p)
+            s >> v;
+        s >> l >> t >> r >> b;
+        SCOPED_TRACE(line);
+        CQV_MivoPathList list(nullptr);
+        list.MoveTo(0, p[0], p[1]);
+        list.CurveTo(p[2], p[3], p[4], p[5], p[6], p[7]);
+        list.EndPath(0);
+        list.RecomputeBounds();
+        ExpectRect(list.m_CurveBounds, l, t, r, b, 1e-6);
+        // Node bounds include the handles.
+        EXPECT_LE(list.m_ControlBounds.left, l + 1e-9);
+        EXPECT_GE(list.m_ControlBounds.right, r - 1e-9);
+        ++cases;
+    }
+    EXPECT_GT(cases, 40);
+}
+
+TEST(PathListEnclosure, InnerSquareIsMarkedAndRemoved)
+{
+    CQV_MivoPathList one(nullptr);
+    one.AddRect(CQV_Rect<double>(0, 0, 100, 100));
+    one.MarkEnclosed();
+    EXPECT_EQ(one.GetSubPath(0)->m_State, 1);
+
+    CQV_MivoPathList list(nullptr);
+    list.AddRect(CQV_Rect<double>(0, 0, 100, 100));
+    list.AddRect(CQV_Rect<double>(20, 20, 80, 80));
+    list.MarkEnclosed();
+    EXPECT_EQ(list.GetSubPath(0)->m_State, 0);
+    EXPECT_EQ(list.GetSubPath(1)->m_State, 2);
+    list.RemoveEnclosed();
+    ASSERT_EQ(list.GetSubPathCount(), 1);
+    EXPECT_EQ(list.GetSubPath(0)->m_ControlBounds.right, 100);
+}
+
+TEST(PathListCopying, AppendPathsSkipsEnclosedWithFlag1AndCopiesSavedWithFlag2)
+{
+    CQV_MivoPathList source(nullptr);
+    source.AddRect(CQV_Rect<double>(0, 0, 100, 100));
+    source.AddRect(CQV_Rect<double>(20, 20, 80, 80));
+    source.MarkEnclosed();
+    CQV_MivoPathList target(nullptr);
+    EXPECT_EQ(target.AppendPaths(&source, 1), 2);
+    EXPECT_EQ(target.GetSubPathCount(), 1);
+    EXPECT_EQ(target.AppendPaths(nullptr, 0), 0);
+
+    source.GetSubPath(0)->Translate(0, 0);
+    source.GetSubPath(0)->m_Points[0]->x = 5;  // current differs from saved
+    CQV_MivoPathList plain(nullptr), reset(nullptr);
+    plain.AppendPathCopy(&source, 0, 0);
+    reset.AppendPathCopy(&source, 0, 2);
+    EXPECT_EQ(plain.GetSubPath(0)->m_Points[0]->savedX, 0);
+    EXPECT_EQ(reset.GetSubPath(0)->m_Points[0]->savedX, 5);
+    EXPECT_FALSE(plain.AppendPathCopy(&source, 7, 0));
+}
+
+TEST(PathListCopying, AppendingAListToItselfDoublesIt)
+{
+    // Regression: appending a list to itself must not walk the growing vector.
+    CQV_MivoPathList list(nullptr);
+    list.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    list.AddRect(CQV_Rect<double>(20, 0, 30, 10));
+    EXPECT_EQ(list.AppendPaths(&list, 0), 2);
+    EXPECT_EQ(list.GetSubPathCount(), 4);
+}
+
+TEST(PathListReference, ClearLeavesTheSubPathsWithTheirOwner)
+{
+    CQV_MivoPathList owner(nullptr);
+    owner.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    {
+        CQV_MivoPathListReference ref(nullptr);
+        owner.CollectSubPaths(&ref, 0);
+        ASSERT_EQ(ref.GetSubPathCount(), 1);
+        CQV_MivoSubPath* sp = ref.GetSubPath(0);
+        EXPECT_EQ(sp->m_pOwnerList, &owner);
+        EXPECT_EQ(sp->GetList(), &ref);
+        EXPECT_EQ(sp->m_CutColor, CQV_Color(0xFFFFFFu));
+        ref.Clear();
+        EXPECT_EQ(ref.GetSubPathCount(), 0);
+        EXPECT_EQ(sp->GetList(), &owner);
+    }
+    EXPECT_EQ(owner.GetSubPathCount(), 1);
+    EXPECT_EQ(owner.GetSubPath(0)->GetPointCount(), 5);
+}
+
+TEST(PathListCounts, PointsAnchorsAndGeometry)
+{
+    CQV_MivoPathList list(nullptr);
+    EXPECT_FALSE(list.HasGeometry());
+    list.AddCircle(CQV_Rect<double>(0, 0, 10, 10));
+    list.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    EXPECT_TRUE(list.HasGeometry());
+    EXPECT_EQ(list.GetPointCount(), 13 + 5);
+    EXPECT_EQ(list.GetAnchorCount(), 4 + 4);
+    EXPECT_EQ(list.ReverseAll(), 2);
+    EXPECT_EQ(list.CloseAll(), 0);
+}
+
+TEST(PathListTransforms, TranslateMovesNodesSavedPositionsAndBounds)
+{
+    CQV_MivoPathList list(nullptr);
+    list.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    list.Translate(5, -2);
+    ExpectRect(list.m_CurveBounds, 5, -2, 15, 8);
+    EXPECT_EQ(list.GetSubPath(0)->m_Points[0]->savedX, 5);
+    CQV_Rect<double> saved;
+    list.GetSavedBounds(saved);
+    ExpectRect(saved, 5, -2, 15, 8);
+
+    list.TranslateAndFlip(true, 5, 0, 100);
+    ExpectRect(list.m_CurveBounds, 0, 92, 10, 102);
+}
+
+TEST(PathListReference, CollectingIntoAnOwningListIsRefused)
+{
+    // Regression: an owning target would take ownership of sub-paths it does not own.
+    CQV_MivoPathList a(nullptr), b(nullptr);
+    a.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    a.CollectSubPaths(&b, 0);
+    EXPECT_EQ(b.GetSubPathCount(), 0);
+    EXPECT_EQ(a.GetSubPath(0)->m_pOwnerList, &a);
+}

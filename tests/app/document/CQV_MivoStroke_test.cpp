@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/document/CQV_MivoStroke.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/mivo_strokes_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+CQV_MivoStroke* Custom(double a, double b)
+{
+    double l[10] = {a, b};
+    auto* s = new CQV_MivoStroke();
+    s->Set(l);
+    s->m_Custom = true;
+    return s;
+}
+
+}  // namespace
+
+TEST(Stroke, SetNormalisesTheCount)
+{
+    struct Case {
+        const char* name;
+        double lengths[10];
+        int64_t count;
+        double next;
+    };
+    const Case cases[] = {
+        {"solid", {}, 0, 0},
+        {"one length is repeated", {3}, 2, 3},
+        {"pair", {6, 3}, 2, 0},
+        {"stops at the first zero", {1, 2, 3, 0, 5}, 4, 3},
+        {"nine becomes ten", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoStroke s;
+        s.m_Custom = true;
+        s.Set(c.lengths);
+        EXPECT_FALSE(s.m_Custom);
+        EXPECT_EQ(s.m_Count, c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(s.m_Lengths[c.count - 1], c.next == 0 ? c.lengths[c.count - 1] : c.next);
+        }
+    }
+}
+
+TEST(StrokeList, DefaultsAndFind)
+{
+    CQV_MivoStrokeList list;
+    list.AddDefaults();
+    ASSERT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(list.GetAt(0)->m_Count, 0);
+    EXPECT_EQ(list.GetAt(2)->m_Lengths[0], 6);
+    EXPECT_EQ(list.GetAt(2)->m_Lengths[1], 3);
+    double l[10] = {6, 3};
+    CQV_MivoStroke builtIn;
+    builtIn.Set(l);
+    EXPECT_EQ(list.Find(builtIn), list.GetAt(2));
+    std::unique_ptr<CQV_MivoStroke> custom(Custom(6, 3));
+    EXPECT_EQ(list.Find(*custom), nullptr);
+    EXPECT_EQ(list.IndexOf(list.GetAt(4)), 4);
+    EXPECT_EQ(list.GetAt(6), nullptr);
+    EXPECT_TRUE(list.Remove(list.GetAt(5)));
+    EXPECT_FALSE(list.Remove(custom.get()));
+    list.AddDefaults();
+    EXPECT_EQ(list.GetCount(), 6);
+}
+
+TEST(StrokeList, CustomFileRoundTrip)
+{
+    TempDir dir;
+    CQV_MivoStrokeList list;
+    list.SetFolder(CQV_Path(dir.path.c_str()));
+    list.AddDefaults();
+    ASSERT_TRUE(list.Save());
+    std::string text;
+    {
+        std::ifstream in(dir.path + "/custom_strokes.xml");
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(text.find("custom_stroke"), std::string::npos);
+
+    list.Add(Custom(2.5, 1));
+    list.Add(Custom(3, 0));
+    ASSERT_TRUE(list.Save());
+    {
+        std::ifstream in(dir.path + "/custom_strokes.xml");
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(text.find("<custom_stroke sz=\"2\" p0=\"2.5\" p1=\"1\" p2=\"0\""), std::string::npos);
+
+    CQV_MivoStrokeList back;
+    back.SetFolder(CQV_Path(dir.path.c_str()));
+    ASSERT_TRUE(back.Load());
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_TRUE(back.GetAt(0)->m_Custom);
+    EXPECT_EQ(*back.GetAt(0), *list.GetAt(6));
+    EXPECT_EQ(back.GetAt(1)->m_Count, 2);  // p0 = 3 alone reads as 3, 3
+    EXPECT_EQ(back.GetAt(1)->m_Lengths[1], 3);
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.GetCount(), 4);  // loading twice appends twice
+}
+
+TEST(StrokeList, MissingFileKeepsTheList)
+{
+    CQV_MivoStrokeList list;
+    list.SetFolder(CQV_Path("/nonexistent-folder-for-strokes"));
+    list.AddDefaults();
+    EXPECT_FALSE(list.Load());
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_FALSE(list.Save());
+}
+
+TEST(StrokeRegistry, OneListPerKey)
+{
+    CQV_MivoStrokeList* l = Mivo_CreateStrokeList(nullptr);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(Mivo_CreateStrokeList(nullptr), nullptr);
+    EXPECT_EQ(Mivo_FindStrokeList(nullptr), l);
+    EXPECT_TRUE(Mivo_DeleteStrokeList(nullptr));
+    EXPECT_FALSE(Mivo_DeleteStrokeList(nullptr));
+    Mivo_CreateStrokeList(nullptr);
+    Mivo_DeleteStrokeLists();
+    EXPECT_EQ(Mivo_FindStrokeList(nullptr), nullptr);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// Shared helpers of the object-operation tests: small documents built from
+// rectangles and circles, and measurements of results independent of the clipper.
+
+#include <cmath>
+#include <vector>
+
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+
+namespace opstest {
+
+inline CQV_MivoObjectShape* Rect(double l, double t, double r, double b, const char* name = "Rect")
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+    s->SetName(name);
+    s->RecomputeBounds();
+    return s;
+}
+
+inline CQV_MivoObjectShape* Circle(double cx, double cy, double radius, const char* name = "Circle")
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.AddCircle(CQV_Rect<double>(cx - radius, cy - radius, cx + radius, cy + radius));
+    s->SetName(name);
+    s->RecomputeBounds();
+    return s;
+}
+
+// A page root (type code 18) that owns its layers.
+inline CQV_MivoObject* Root()
+{
+    return new CQV_MivoObjectRoot();
+}
+
+inline CQV_MivoObject* Container(int type, const char* name)
+{
+    CQV_MivoObject* c = nullptr;
+    if (type == kMivoTypeGroup)
+        c = new CQV_MivoObjectGroup();
+    else if (type == kMivoTypeFolder)
+        c = new CQV_MivoObjectGroupFolder();
+    else if (type == kMivoTypeText) {
+        // A stand-in text: a container that owns its glyphs, with the text type code.
+        c = new CQV_MivoObjectGroup();
+        c->m_Type = kMivoTypeText;
+    }
+    else {
+        c = new CQV_MivoObject();
+        c->m_Type = type;
+    }
+    c->SetName(name);
+    return c;
+}
+
+// Depth-first numbering like the page does before an operation.
+inline void Number(CQV_MivoObject* root)
+{
+    int64_t n = 0;
+    auto walk = [&n](auto&& self, CQV_MivoObject* o) -> void {
+        o->m_OrderNumber = n++;
+        for (CQV_MivoObject* c : o->m_Children)
+            self(self, c);
+    };
+    walk(walk, root);
+}
+
+// The outline of a sub-path as a polygon: lines as they are, each cubic sampled at
+// 64 parameter steps (independent of the document model's own flattening).
+inline std::vector<CQV_Point<double>> Polygon(const CQV_MivoSubPath* sp)
+{
+    std::vector<CQV_Point<double>> out;
+    const std::vector<CQV_MivoPoint*>& p = sp->m_Points;
+    size_t i = 0;
+    while (i < p.size() && p[i]->IsControlPoint())
+        ++i;
+    if (i >= p.size())
+        return out;
+    out.emplace_back(p[i]->x, p[i]->y);
+    for (++i; i < p.size();) {
+        if (p[i]->IsControlPoint() && i + 2 < p.size()) {
+            const CQV_Point<double> a = out.back();
+            const CQV_MivoPoint *c1 = p[i], *c2 = p[i + 1], *e = p[i + 2];
+            for (int k = 1; k <= 64; ++k) {
+                const double t = k / 64.0, u = 1 - t;
+                const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+                out.emplace_back(b0 * a.x + b1 * c1->x + b2 * c2->x + b3 * e->x,
+                                 b0 * a.y + b1 * c1->y + b2 * c2->y + b3 * e->y);
+            }
+            i += 3;
+        } else {
+            out.emplace_back(p[i]->x, p[i]->y);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Signed area of one sub-path (shoelace over its polygon).
+inline double SignedArea(const CQV_MivoSubPath* sp)
+{
+    const std::vector<CQV_Point<double>> pts = Polygon(sp);
+    double a = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const CQV_Point<double>& p = pts[i];
+        const CQV_Point<double>& q = pts[(i + 1) % pts.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+// Area of an even-odd region whose outlines alternate in orientation (outer against
+// hole), as the clipper writes them: the magnitude of the summed signed areas.
+inline double NetArea(const CQV_MivoObject* o)
+{
+    double a = 0;
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
+        a += SignedArea(sp);
+    return std::fabs(a);
+}
+
+// Node extent of one sub-path.
+inline CQV_Rect<double> Extent(const CQV_MivoSubPath* sp)
+{
+    CQV_Rect<double> r(1e300, 1e300, -1e300, -1e300);
+    for (const CQV_MivoPoint* p : sp->m_Points) {
+        r.left = std::min(r.left, p->x);
+        r.top = std::min(r.top, p->y);
+        r.right = std::max(r.right, p->x);
+        r.bottom = std::max(r.bottom, p->y);
+    }
+    return r;
+}
+
+}  // namespace opstest
