@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoCurve_p.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/QV_CurveFitter.h"
 
 namespace {
 
@@ -208,8 +209,26 @@ bool CQV_MivoSubPath::Smooth()
     CQV_MivoSubPath* dense = FlattenCopy(true, 0.03, 1.0);
     if (!dense)
         return false;
-    // Refitting needs the geometry library's curve fitter, which is not available
-    // yet; until it is, the sub-path is left as it is.
+    std::vector<CQV_Point<double>> samples;
+    samples.reserve(dense->m_Points.size());
+    for (const CQV_MivoPoint* p : dense->m_Points)
+        samples.emplace_back(p->x, p->y);
     delete dense;
-    return false;
+
+    std::vector<QV_FIT_SEGMENT> pieces;
+    if (!QV_CURVE_FITTER().FitPoints(samples, 0.2, pieces) || pieces.empty())
+        return false;
+
+    // The fitted anchors and cubics replace the nodes; closing flag and state stay.
+    const bool closed = m_Closed;
+    ClearPoints();
+    MoveTo(samples.front().x, samples.front().y);
+    for (const QV_FIT_SEGMENT& seg : pieces) {
+        if (seg.bCurve)
+            CurveTo(seg.c1.x, seg.c1.y, seg.c2.x, seg.c2.y, seg.end.x, seg.end.y);
+        else
+            LineTo(seg.end.x, seg.end.y);
+    }
+    m_Closed = closed;
+    return true;
 }

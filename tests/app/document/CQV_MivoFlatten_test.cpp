@@ -128,3 +128,29 @@ TEST(Flatten, SmoothOfAOneNodeSubPathFails)
     EXPECT_FALSE(sp.Smooth());
     EXPECT_EQ(sp.GetPointCount(), 1);
 }
+
+// A dense polyline round a circle refits to a few cubics that stay on the circle,
+// and the closing flag survives the node replacement.
+TEST(Flatten, SmoothRefitsAPolylineCircle)
+{
+    CQV_MivoSubPath sp(0);
+    const double r = 100.0;
+    const int n = 360;
+    sp.MoveTo(r, 0);
+    for (int i = 1; i <= n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        sp.LineTo(r * std::cos(a), r * std::sin(a));
+    }
+    sp.Close();
+    ASSERT_TRUE(sp.Smooth());
+    EXPECT_TRUE(sp.IsClosed());
+    EXPECT_LT(sp.GetPointCount(), n / 4);
+
+    std::vector<CQV_MivoPoint*> pts;
+    sp.FlattenToPoints(pts, true, 1.0, 1.0);
+    ASSERT_FALSE(pts.empty());
+    for (CQV_MivoPoint* p : pts) {
+        EXPECT_NEAR(std::hypot(p->x, p->y), r, 0.5);
+        delete p;
+    }
+}

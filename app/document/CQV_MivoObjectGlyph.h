@@ -1,0 +1,140 @@
+#pragma once
+// One typed character of a text object: its outline from a font, its metrics in
+// inches and the per-character attributes the text layout drives.
+
+#include <cstdint>
+
+#include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
+
+// The parameters of a new glyph.
+struct QV_TEXT_LAYOUT {
+    uint16_t character = 0;
+    CQV_MivoFontRef* font = nullptr;
+    double fontSize = 1.0;
+    int glyphType = 0;
+    double fontWidth = 1.0;
+    double tracking = 1.0;
+    double verticalOffset = 0.0;
+    double rotate = 0.0;
+    double skew = 0.0;
+    int independentSkew = 0;
+    int fixScaleMode = 0;
+    CQV_MivoLibraryContext* context = nullptr;
+};
+
+// The character cell drawn behind a selected glyph; its four corners are its nodes
+// (top-left, top-right, bottom-right, bottom-left).
+class CQV_MivoObjectHiliteBox : public CQV_MivoObjectShape {
+public:
+    CQV_MivoObjectHiliteBox();
+    CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectHiliteBox(); }
+    void SetRect(double left, double top, double right, double bottom);
+    void GetCorner(int index, double* x, double* y) const;
+    bool Contains(double x, double y) const;
+};
+
+struct CQV_MivoGlyphFingerprint {
+    CQV_Point<double> moves;
+    CQV_Point<double> lines;
+    CQV_Point<double> curves;
+    int64_t count = 0;
+};
+
+class CQV_MivoObjectGlyph : public CQV_MivoObject {
+public:
+    enum { kTypeHorizontal = 0, kTypeVertical = 1, kTypePath = 2, kTypeArch = 3 };
+
+    CQV_MivoFontRef m_Font;
+    double m_Ascent = 0, m_Descent = 0, m_Leading = 0;
+    double m_LeftBearing = 0, m_RightBearing = 0, m_AdvanceWidth = 0;
+    CQV_Rect<double> m_BuildBounds;
+    double m_FontSize = 0;
+    double m_Tracking = 1.0;
+    double m_VerticalOffset = 0;
+    double m_Rotate = 0, m_Skew = 0;
+    double m_FontWidth = 1.0;
+    uint16_t m_Character = 0;
+    int64_t m_Line = 1;
+    int m_UnitsPerEm = 0;
+    double m_FontScale = 0, m_EmTop = 0;
+    CQV_MivoObjectHiliteBox* m_HiliteBox = nullptr;
+    int m_GlyphType = 0;
+    int m_FixScaleMode = 0, m_PreviousFixScaleMode = 0;
+    CQV_MivoGlyphFingerprint m_Fingerprint;
+    double m_Em = 96.0;
+    double m_EmBox[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax
+    double m_GlyphTransform[9];
+    bool m_SingleStroke = false;
+    double m_JustX = 0, m_JustY = 0;
+    double m_ExtraOffsetX = 0, m_ExtraOffsetY = 0;
+    double m_FixScaleX = 1.0, m_FixScaleY = 1.0;
+    double m_FixOffsetX = 0, m_FixOffsetY = 0;
+    double m_PendingFontSize = 1.0;
+    bool m_IndependentSkew = false;
+    double m_PathAngle = 0;
+    double m_DesignWidth = 0;
+    // Rotation and path-rotation matrices, and the matrix last applied from outside
+    // (the text's transform), which every local change re-applies.
+    double m_RotateMatrix[9];
+    double m_PathRotateMatrix[9];
+    double m_OuterMatrix[9];
+
+    CQV_MivoObjectGlyph();
+    ~CQV_MivoObjectGlyph() override;
+
+    bool BuildOutline(const QV_TEXT_LAYOUT& params);
+    bool SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext* context);
+    bool LoadOutlineFreeType(uint16_t character, CQV_MivoLibraryContext* context);
+    bool LoadOutlineCoreText(uint16_t character);
+
+    void SetFontSize(bool force, int flags, double size);
+    void SetFixScaleMode(int mode, bool resetSize);
+    void SetTracking(double factor);
+    void SetVerticalOffset(bool apply, double offset);
+    void SetFontWidth(bool apply, double factor);
+    void SetRotate(double angle);
+    void SetSkew(double angle);
+    void SetIndependentSkew(bool flag);
+    void SetJustify(double x, double y);
+    void SetExtraOffset(double x, double y);
+    void SetLine(int64_t n) { m_Line = n; }
+
+    bool IsNewline() const { return m_Character == 10; }
+    double GetLineHeight() const { return m_Ascent + m_Descent + m_Leading; }
+    void GetCellExtents(double* x1, double* y1, double* x2, double* y2, bool leading) const;
+    int HitSide(double x, double y) const;
+    bool IsSameOutline(const CQV_MivoObjectGlyph* other) const;
+    double GetShadowSizeUnits() const;
+    void SetPathAngle(double angle);
+    void SetPathRotation(double a, double b);
+    void ResetPathTransform();
+    CQV_MivoObjectShape* ToShape(bool keepTransforms) const;
+    void DrawHiliteBox(CQV_MivoGfxContext& context, uint64_t flags);
+
+    // The glyph's translation in its text, 1/96 inch.
+    double GetTranslateX() const { return m_Transform[6]; }
+    double GetTranslateY() const { return m_Transform[7]; }
+
+    CQV_MivoObject* Clone(int flags, int attrFlags) override;
+    CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGlyph(); }
+    void SetFillType(int32_t type) override;
+    void ResetUnitScale() override { m_UnitScale = 96.0 / m_Em; }
+    void ApplyMatrix(const double* m, int flags) override;
+    void Rotate(int flags, double a, double b) override;
+    void SetRotationCenter(double x, double y) override;
+    void ClearGeometry() override;
+
+private:
+    bool DecomposeFace(FT_Face face, uint16_t character, bool flipToEm);
+    bool WalkSingleStroke(FT_Face face);
+    void ApplyFit();
+    void Refresh();
+    void ComposeLocal(double* out) const;
+    void GetLocalBounds(CQV_Rect<double>& out) const;
+    void BuildRotationMatrix(double a, double b, double cx, double cy, double* out) const;
+    void EmBoxFromOutline(bool emptyFallback);
+    bool m_IsFileOutline = false;
+    bool m_Mapped = false;
+};

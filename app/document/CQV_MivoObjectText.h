@@ -1,0 +1,193 @@
+#pragma once
+// Text objects: a run of glyph children in reading order, with the editing state
+// (cursor, selection), the paragraph settings and the line layout.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoSubPath.h"
+
+class CQV_MivoTextProperties;
+class CQV_UndoAction_Mivo;
+class CQV_MivoObjectGroupText;
+
+// Full-justification options of a text.
+struct QV_FULL_JUSTIFY {
+    int nMethod = 1;     // 0 char and word, 1 word, 2 char width, 3 char size
+    int nWidthMode = 1;  // 0 custom (fWidth), 1 longest line
+    int nAlign = 0;      // 0 full, 1 left, 2 center, 3 right (stored only)
+    double fWidth = 1.0;
+
+    bool operator==(const QV_FULL_JUSTIFY& o) const
+    {
+        return nMethod == o.nMethod && nWidthMode == o.nWidthMode && nAlign == o.nAlign && fWidth == o.fWidth;
+    }
+    void SetMethod(int v) { nMethod = v; }
+    void SetWidthMode(int v) { nWidthMode = v; }
+    void SetAlign(int v) { nAlign = v; }
+    bool SetWidth(double v)
+    {
+        if (!(v > 0))
+            return false;
+        fWidth = v;
+        return true;
+    }
+};
+
+struct QV_LINE_METRICS {
+    double ascent = 0, descent = 0, leading = 0;
+    double baseline = 0;
+    int64_t firstGlyph = 0;
+};
+
+// The document's text insertion point, in inches. The document owns where new text
+// starts; typing and deleting move it along.
+extern CQV_Point<double> g_MivoTextInsertionPoint;
+
+// Records a removed glyph in an undo action and takes ownership of it; the undo code
+// installs it. While it is unset removed glyphs are deleted.
+using Mivo_RecordDeletedGlyphFn = void (*)(CQV_UndoAction_Mivo* undo, CQV_MivoObjectGroupText* text,
+                                           CQV_MivoObjectGlyph* glyph, int64_t index);
+extern Mivo_RecordDeletedGlyphFn g_MivoRecordDeletedGlyph;
+
+class CQV_MivoObjectGroupText : public CQV_MivoObjectGroup {
+public:
+    int m_TextKind = 0;
+    CQV_Point<double> m_Origin;
+    int64_t m_Cursor = 0;
+    int64_t m_SelectionEnd = 0;
+    CQV_Rect<double> m_EmptyCaret;
+    QV_FULL_JUSTIFY m_FullJustify;
+    CQV_MivoSubPath m_OriginTrack;
+    bool m_Editing = false;
+    int m_Justification = 0;
+    double m_LineSpacing = 0.0;
+    std::vector<CQV_MivoObjectGlyph*> m_PendingGlyphs;
+    int64_t m_SizeJustifyRange[2] = {0, 1};
+
+    CQV_MivoObjectGroupText();
+    ~CQV_MivoObjectGroupText() override;
+
+    bool IsGroup() const override { return true; }
+    CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroupText(); }
+    CQV_MivoObject* Clone(int flags, int attrFlags) override;
+    bool AddChild(CQV_MivoObject* child) override;
+    void SetSelected(bool selected, bool recursive) override;
+    void UpdateName();
+    // Moves every glyph with the text: the glyphs' geometry is their local outline
+    // under the text's transform.
+    void ApplyMatrix(const double* m, int flags) override;
+    int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
+    // Gives every run of glyphs whose font name (their library string) is a key the
+    // mapped font.
+    void ReplaceFonts(const std::map<std::string, CQV_MivoFontRef*>& fonts);
+    void SetFillColor(const CQV_Color& colour) override;
+    void SetStrokeColor(const CQV_Color& colour) override;
+    // Style and shadow kind are the text's own, not its glyphs'.
+    int GetStyle(int32_t& out) const override { return CQV_MivoObject::GetStyle(out); }
+    int GetShadowType(int32_t& out) const override { return CQV_MivoObject::GetShadowType(out); }
+
+    CQV_MivoObjectGlyph* GetGlyph(int64_t index) const;
+    int64_t GetGlyphCount() const { return static_cast<int64_t>(m_Children.size()); }
+
+    virtual int GetJustification(int& out) const
+    {
+        out = m_Justification;
+        return 0;
+    }
+    virtual void SetJustification(int justification);
+    virtual void JustifyLines();
+    virtual void JustifyLine(std::vector<CQV_MivoObjectGlyph*>& line, int justification, double width, double target);
+    virtual void FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target);
+    virtual void FullJustifyByCharWidth(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target);
+    virtual void FullJustifyByCharSize(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target);
+    virtual double GetLongestLineWidth();
+    virtual double GetLineHeight(int64_t line) { return GetLinesHeight(line, line); }
+    virtual double GetLinesHeight(int64_t first, int64_t last);
+    virtual void PositionLines(int64_t from);
+    virtual QV_FULL_JUSTIFY* GetFullJustifyOptions() { return &m_FullJustify; }
+    virtual void SetFullJustifyOptions(const QV_FULL_JUSTIFY& options);
+    virtual bool InsertGlyph(CQV_MivoObjectGlyph* glyph);
+    virtual bool IsEditableText() const { return true; }
+    virtual bool AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo);
+    virtual void SelectAllGlyphs();
+    virtual int HitTestGlyphSide(double x, double y) const;
+    virtual void SetCursor(int64_t index);
+    virtual int64_t DeleteAtCursor(int flags, CQV_UndoAction_Mivo* undo);
+    virtual void MoveCursor(int step);
+    virtual void MoveCursorUp(bool toStart);
+    virtual void MoveCursorDown(bool toEnd);
+    virtual void GetSelectionProperties(CQV_MivoTextProperties& props);
+    virtual double GetReservedValue() const { return 0.0; }
+    virtual void ReservedHook() {}
+    virtual void DrawSelection(CQV_MivoGfxContext& context, uint64_t flags);
+    virtual void SetOrigin(double x, double y);
+    virtual void TransformGlyphs(const double* m, bool store);
+    virtual CQV_MivoObjectGlyph* FindGlyphAt(double x, double y) const;
+    virtual void GetCursorRect(double* left, double* top, double* right, double* bottom) const;
+    virtual CQV_MivoObjectGlyph* SetCursorAtPoint(double x, double y);
+    virtual CQV_MivoObjectGlyph* ExtendSelectionToPoint(double x, double y);
+    virtual void SetFixScaleMode(int mode, bool all);
+    virtual bool SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext* context, bool all);
+    virtual void SetFontSize(int flags, bool all, double size);
+    virtual void SetFontWidth(int flags, bool all, double factor);
+    virtual void SetTracking(bool all, double factor);
+    virtual void SetVerticalOffset(bool all, double inches);
+    virtual void SetGlyphRotate(bool all, double degrees);
+    virtual void SetGlyphSkew(bool all, double degrees);
+    virtual void SetIndependentSkew(bool flag, bool all);
+    virtual double GetStartLength() const { return 0.0; }
+    virtual bool SetStartLength(double) { return true; }
+    virtual void Relayout() {}
+    virtual void ApplyPendingFontSize(CQV_MivoObjectGlyph* glyph);
+    virtual void GetSelectionRange(int64_t* from, int64_t* to) const;
+
+    void GetLineSpacing(double& out) const { out = m_LineSpacing; }
+    void SetLineSpacing(double inches);
+    void GetText(CQV_String& out, long limit, bool sanitize) const;
+    void SetEditing(bool editing) { m_Editing = editing; }
+    bool GetLineMetrics(int64_t line, QV_LINE_METRICS& out) const;
+
+protected:
+    // Re-applies the text's transform to every glyph and refreshes the bounds.
+    void ReapplyTransform();
+    void RefreshFromLine(int64_t line);
+    void ShiftLineAfter(int64_t index, double dx);
+    void MoveGlyph(CQV_MivoObjectGlyph* g, double dx, double dy);
+    void PrepareGlyph(CQV_MivoObjectGlyph* glyph);
+    void DisposeGlyphs(std::vector<CQV_MivoObjectGlyph*>& removed, int64_t from, CQV_UndoAction_Mivo* undo);
+    // Removes [from, to) with the line handling of plain text; returns the advance sum.
+    double RemoveRange(int64_t from, int64_t to, CQV_UndoAction_Mivo* undo);
+    void ComputeLineWidths(std::vector<std::vector<CQV_MivoObjectGlyph*>>& lines, std::vector<double>& widths);
+    void GetRange(bool all, int64_t* from, int64_t* to) const;
+    template <typename Fn>
+    void ForRangeShifting(bool all, Fn&& fn);
+};
+
+// Glyphs stacked in one column, top to bottom.
+class CQV_MivoObjectGroupTextVertical : public CQV_MivoObjectGroupText {
+public:
+    CQV_MivoObjectGroupTextVertical();
+    CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroupTextVertical(); }
+
+    bool AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo) override;
+    bool InsertGlyph(CQV_MivoObjectGlyph* glyph) override;
+    int64_t DeleteAtCursor(int flags, CQV_UndoAction_Mivo* undo) override;
+    void GetCursorRect(double* left, double* top, double* right, double* bottom) const override;
+    void SetFixScaleMode(int mode, bool all) override;
+    void SetFontSize(int flags, bool all, double size) override;
+    void SetFontWidth(int flags, bool all, double factor) override;
+    void SetVerticalOffset(bool all, double inches) override;
+    void SetTracking(bool all, double factor) override;
+    bool SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext* context, bool all) override;
+
+private:
+    double SumFontSizes(int64_t from, int64_t to) const;
+    template <typename Fn>
+    void Restack(bool all, Fn&& fn);
+};

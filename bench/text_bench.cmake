@@ -1,0 +1,1 @@
+mivora_bench(text_bench app_document)

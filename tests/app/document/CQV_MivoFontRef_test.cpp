@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "CQV_MivoTextTestHelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/mivora_fontref_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string Copy(const char* source, const std::string& name) const
+    {
+        fs::copy_file(source, path / name);
+        return (path / name).string();
+    }
+};
+
+}  // namespace
+
+TEST(FontRef, FontFileGivesFamilyAndStyleNameAndHeader)
+{
+    CQV_MivoFontRef f;
+    ASSERT_TRUE(f.SetFontFile(CQV_Path(kDejaVuSans)));
+    EXPECT_EQ(f.m_Source, CQV_MivoFontRef::kSourceFile);
+    EXPECT_STREQ(f.m_Name.GetString(), "DejaVu Sans Book");
+    EXPECT_DOUBLE_EQ(f.m_UnitsPerEm, 2048);
+    EXPECT_DOUBLE_EQ(f.m_FaceAscender, 1901);
+    EXPECT_DOUBLE_EQ(f.m_FaceDescender, -483);
+    EXPECT_TRUE(f.IsFileFont());
+    EXPECT_FALSE(f.m_SingleStroke);
+}
+
+TEST(FontRef, MissingFileLeavesAnEmptyReference)
+{
+    CQV_MivoFontRef f;
+    EXPECT_FALSE(f.SetFontFile(CQV_Path("/nonexistent/font.ttf")));
+    EXPECT_EQ(f.m_Source, CQV_MivoFontRef::kSourceNone);
+    EXPECT_FALSE(f.SetDigiFont(CQV_Path("/nonexistent/font.mivofont")));
+    EXPECT_EQ(f.m_Source, CQV_MivoFontRef::kSourceNone);
+}
+
+TEST(FontRef, UnreadableFontFileFailsWithTheSourceSet)
+{
+    TempDir dir;
+    const std::string bad = (dir.path / "broken.ttf").string();
+    FILE* out = std::fopen(bad.c_str(), "wb");
+    std::fputs("not a font", out);
+    std::fclose(out);
+    CQV_MivoFontRef f;
+    EXPECT_FALSE(f.SetFontFile(CQV_Path(bad)));
+    EXPECT_EQ(f.m_Source, CQV_MivoFontRef::kSourceFile);
+}
+
+TEST(FontRef, OpfExtensionInCapitalsIsSingleStrokeAndTheFlagFollowsTheFont)
+{
+    TempDir dir;
+    const std::string opf = dir.Copy(kDejaVuSans, "stroke.OPF");
+    CQV_MivoFontRef f;
+    ASSERT_TRUE(f.SetFontFile(CQV_Path(opf)));
+    EXPECT_TRUE(f.m_SingleStroke);
+    // Regression: the flag stuck after re-pointing the reference at another font, so
+    // glyphs of an ordinary font came out unfilled and open.
+    ASSERT_TRUE(f.SetFontFile(CQV_Path(kDejaVuSans)));
+    EXPECT_FALSE(f.m_SingleStroke);
+    ASSERT_TRUE(f.SetFontFile(CQV_Path(opf)));
+    f.SetSystemFont("DejaVuSans");
+    EXPECT_FALSE(f.m_SingleStroke);
+}
+
+TEST(FontRef, SingleStrokeGlyphsStayOpenAndUnfilled)
+{
+    TempDir dir;
+    CQV_MivoFontRef stroke, normal;
+    ASSERT_TRUE(stroke.SetFontFile(CQV_Path(dir.Copy(kDejaVuSans, "s.opf"))));
+    ASSERT_TRUE(normal.SetFontFile(CQV_Path(dir.Copy(kDejaVuSans, "s.ttf"))));
+    std::unique_ptr<CQV_MivoObjectGlyph> open(NewGlyph('L', &stroke)), closed(NewGlyph('L', &normal));
+    ASSERT_TRUE(open && closed);
+    EXPECT_EQ(open->m_FillType, 0);
+    ASSERT_EQ(open->GetSubPathCount(), 1);
+    EXPECT_FALSE(open->m_PathList.GetSubPath(0)->IsClosed());
+    EXPECT_TRUE(closed->m_PathList.GetSubPath(0)->IsClosed());
+}
+
+TEST(FontRef, TwentyOneFilesEvictTheLeastRecentFace)
+{
+    TempDir dir;
+    std::vector<std::unique_ptr<CQV_MivoFontRef>> refs;
+    for (int i = 0; i < 21; ++i) {
+        auto f = std::make_unique<CQV_MivoFontRef>();
+        ASSERT_TRUE(f->SetFontFile(CQV_Path(dir.Copy(kDejaVuSans, "f" + std::to_string(i) + ".ttf"))));
+        ASSERT_TRUE(f->GetFreeTypeFace(nullptr));
+        refs.push_back(std::move(f));
+    }
+    EXPECT_LE(Mivo_GetFontFaceCache()->GetCount(), CQV_MivoFontFaceCache::kMaxEntries);
+    EXPECT_EQ(refs[0]->m_Face, nullptr);  // closed; reopened on next use
+    EXPECT_NE(refs[20]->m_Face, nullptr);
+    EXPECT_TRUE(refs[0]->GetFreeTypeFace(nullptr));
+    EXPECT_NE(refs[0]->m_Face, nullptr);
+}
+
+TEST(FontRef, AssignResetsTheSizeAndCopyFromKeepsIt)
+{
+    CQV_MivoFontRef sys;
+    sys.SetSystemFont("DejaVuSans");
+    sys.SetSize(40);
+    CQV_MivoFontRef a;
+    a.Assign(sys);
+    EXPECT_EQ(a.m_FontSize, 96);
+    EXPECT_EQ(a.m_Source, CQV_MivoFontRef::kSourceSystem);
+    CQV_MivoFontRef b;
+    b.CopyFrom(sys, 0);
+    EXPECT_EQ(b.m_FontSize, 40);
+    b.CopyFrom(sys, 12);
+    EXPECT_EQ(b.m_FontSize, 12);
+
+    CQV_MivoFontRef file;
+    file.SetFontFile(CQV_Path(kDejaVuSans));
+    CQV_MivoFontRef c;
+    c.SetSize(50);
+    c.CopyFrom(file, 12);
+    EXPECT_EQ(c.m_FontSize, 50);
+    EXPECT_FALSE(c.Differs(file));
+    EXPECT_TRUE(c.IsSameFont(file));
+}
+
+TEST(FontRef, SystemFontsResolveThroughFontconfigAliases)
+{
+    struct Case {
+        const char* name;
+        const char* display;
+    } cases[] = {
+        {"DejaVuSans", "DejaVu Sans"},
+        {"LiberationSans", "Liberation Sans"},
+        {"ArialMT", "Liberation Sans"},  // a saved macOS name finds its metric twin
+        {"Arial-BoldMT", "Liberation Sans Bold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoFontRef f;
+        EXPECT_TRUE(f.SetSystemFontByCFString(c.name));
+        EXPECT_STREQ(f.m_Name.GetString(), c.display);
+        EXPECT_STREQ(f.m_CoreTextName.GetString(), c.name);
+    }
+    CQV_MivoFontRef none;
+    EXPECT_FALSE(none.SetSystemFontByCFString("NoSuchFontAnywhere"));
+    EXPECT_TRUE(none.SetSystemFont("NoSuchFontAnywhere"));
+    double a, d, l;
+    EXPECT_FALSE(none.GetMetrics(a, d, l, nullptr));
+    EXPECT_DOUBLE_EQ(a, 96);
+}
+
+TEST(FontRef, BoldStyleOfASystemFontPicksTheBoldFace)
+{
+    CQV_MivoFontRef f;
+    f.SetBold(true);
+    f.SetSystemFont("DejaVuSans");
+    EXPECT_STREQ(f.m_Name.GetString(), "DejaVu Sans Bold");
+}
+
+TEST(FontRef, CharacterSetOfAFontFile)
+{
+    CQV_MivoFontRef f;
+    f.SetFontFile(CQV_Path(kDejaVuSans));
+    CQV_MivoFontCharacterSet* set = f.GetCharacterSet();
+    const long n = set->Build(f);
+    EXPECT_GT(n, 1000);
+    EXPECT_EQ(set->GetAt(-1), 0);
+    EXPECT_EQ(set->GetAt(n), 0);
+    bool hasA = false;
+    for (long i = 0; i < n; ++i)
+        hasA = hasA || set->GetAt(i) == 'A';
+    EXPECT_TRUE(hasA);
+    CQV_MivoFontRef digi;  // no face without a context: the codes 0..254
+    digi.SetDigiFont(CQV_Path(kDejaVuSans));
+    EXPECT_EQ(digi.GetCharacterSet()->Build(digi), 255);
+}
+
+TEST(FontRef, GlyphsBuildSafelyFromSeveralThreads)
+{
+    // Regression: the face cache and the FreeType handle were shared without a lock,
+    // so readers on worker threads raced the main thread (faces evicted in use).
+    TempDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 24; ++i)
+        files.push_back(dir.Copy(kDejaVuSans, "t" + std::to_string(i) + ".ttf"));
+    auto work = [&](int seed) {
+        for (int k = 0; k < 60; ++k) {
+            CQV_MivoFontRef f;
+            if (!f.SetFontFile(CQV_Path(files[static_cast<size_t>((k * 7 + seed) % 24)])))
+                continue;
+            std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph(static_cast<uint16_t>('A' + k % 26), &f));
+            EXPECT_TRUE(g);
+            if (g) {
+                EXPECT_GT(g->GetSubPathCount(), 0);
+            }
+        }
+    };
+    std::thread t1(work, 1), t2(work, 5), t3(work, 11);
+    t1.join();
+    t2.join();
+    t3.join();
+}
+
+namespace {
+
+// Fontconfig keeps its parsed configuration until FcFini; release it when the
+// tests end so the leak checker sees only our own allocations.
+class FontconfigEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+
+[[maybe_unused]] const auto* g_FontconfigEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment());
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "CQV_MivoTextTestHelpers.h"
+
+namespace {
+
+struct Reference {
+    int code;
+    int advance;
+    double xmin, ymin, xmax, ymax;
+    int contours;
+};
+
+struct FontReference {
+    int upem = 0, ascender = 0, descender = 0;
+    std::vector<Reference> glyphs;
+};
+
+// Values written by make_dejavu_glyphs.py from fontTools.
+FontReference LoadReference()
+{
+    FontReference out;
+    std::ifstream in(std::string(MIVORA_TEST_DATA) + "/dejavu_sans_glyphs.txt");
+    std::string word;
+    in >> word >> out.upem >> out.ascender >> out.descender;
+    Reference r{};
+    while (in >> r.code >> r.advance >> r.xmin >> r.ymin >> r.xmax >> r.ymax >> r.contours)
+        out.glyphs.push_back(r);
+    return out;
+}
+
+}  // namespace
+
+TEST(GlyphOutline, DejaVuSansAdvancesBoundsAndContoursMatchFontTools)
+{
+    const FontReference ref = LoadReference();
+    ASSERT_EQ(ref.upem, 2048);
+    ASSERT_GE(ref.glyphs.size(), 15u);
+    const double s = 96.0 / ref.upem;
+    const double descentUnits = -ref.descender * s;  // the outline moves up by the descent
+    for (const Reference& r : ref.glyphs) {
+        SCOPED_TRACE(static_cast<char>(r.code));
+        std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph(static_cast<uint16_t>(r.code)));
+        ASSERT_TRUE(g);
+        EXPECT_NEAR(g->m_AdvanceWidth, static_cast<double>(r.advance) / ref.upem, 1e-12);
+        EXPECT_NEAR(g->m_Ascent, static_cast<double>(ref.ascender) / ref.upem, 1e-12);
+        EXPECT_NEAR(g->m_Descent, static_cast<double>(-ref.descender) / ref.upem, 1e-12);
+        EXPECT_EQ(g->GetSubPathCount(), r.contours);
+        if (r.contours == 0) {
+            // A space: no outline, the em box spans the advance and the ascent.
+            EXPECT_DOUBLE_EQ(g->m_EmBox[0], 0.0);
+            EXPECT_NEAR(g->m_EmBox[1], r.advance * s, 1e-9);
+            EXPECT_DOUBLE_EQ(g->m_EmBox[2], 0.0);
+            EXPECT_NEAR(g->m_EmBox[3], ref.ascender * s, 1e-9);
+            continue;
+        }
+        EXPECT_NEAR(g->m_EmBox[0], r.xmin * s, 1e-3);
+        EXPECT_NEAR(g->m_EmBox[1], r.xmax * s, 1e-3);
+        EXPECT_NEAR(g->m_EmBox[2], s * (ref.upem - r.ymax) - descentUnits, 1e-3);
+        EXPECT_NEAR(g->m_EmBox[3], s * (ref.upem - r.ymin) - descentUnits, 1e-3);
+        EXPECT_EQ(g->m_Character, r.code);
+        EXPECT_STREQ(g->m_Name.GetString(), std::string(1, static_cast<char>(r.code)).c_str());
+        EXPECT_STREQ(g->m_Library.GetString(), "DejaVu Sans Book");
+    }
+}
+
+TEST(GlyphOutline, BaselineOfAFontFileLandsAtOneEmBeforeTheDescentShift)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('H'));
+    ASSERT_TRUE(g);
+    // "H" stands on the baseline: its bottom is at 96 - descent (outline units).
+    const double descent = 483.0 * 96.0 / 2048.0;
+    EXPECT_NEAR(g->m_EmBox[3], 96.0 - descent, 1e-9);
+    EXPECT_NEAR(g->m_FontScale, 96.0 / 2048.0, 1e-15);
+    EXPECT_EQ(g->m_UnitsPerEm, 2048);
+}
+
+TEST(GlyphOutline, LineBreakHasNoOutlineAndTheSpaceAdvance)
+{
+    // Regression: the line break's advance came from whatever glyph the shared face
+    // had loaded last, so it depended on the character typed before it.
+    std::unique_ptr<CQV_MivoObjectGlyph> w(NewGlyph('W'));
+    std::unique_ptr<CQV_MivoObjectGlyph> nl1(NewGlyph(10));
+    std::unique_ptr<CQV_MivoObjectGlyph> i(NewGlyph('i'));
+    std::unique_ptr<CQV_MivoObjectGlyph> nl2(NewGlyph(10));
+    ASSERT_TRUE(nl1 && nl2);
+    EXPECT_EQ(nl1->GetSubPathCount(), 0);
+    EXPECT_TRUE(nl1->IsNewline());
+    EXPECT_NEAR(nl1->m_AdvanceWidth, 651.0 / 2048.0, 1e-12);
+    EXPECT_DOUBLE_EQ(nl1->m_AdvanceWidth, nl2->m_AdvanceWidth);
+}
+
+TEST(GlyphOutline, FingerprintTellsOutlinesApart)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> a1(NewGlyph('A')), a2(NewGlyph('A')), v(NewGlyph('V'));
+    std::unique_ptr<CQV_MivoObjectGlyph> box(NewGlyph(0xE000));  // not in the font: .notdef
+    EXPECT_TRUE(a1->IsSameOutline(a2.get()));
+    EXPECT_FALSE(a1->IsSameOutline(v.get()));
+    EXPECT_FALSE(a1->IsSameOutline(box.get()));
+    EXPECT_FALSE(a1->IsSameOutline(nullptr));
+}
+
+TEST(GlyphOutline, MissingFontFailsAndAnUnopenableFileFallsBackToAnEmptyOutline)
+{
+    QV_TEXT_LAYOUT p;
+    p.character = 'A';
+    CQV_MivoObjectGlyph g;
+    EXPECT_FALSE(g.BuildOutline(p));  // no font reference at all
+
+    // A library font without a context has no face: the build succeeds empty, with
+    // the fallback metrics (ascent one em, descent and leading 0).
+    CQV_MivoFontRef digi;
+    ASSERT_TRUE(digi.SetDigiFont(CQV_Path(kDejaVuSans)));
+    std::unique_ptr<CQV_MivoObjectGlyph> e(NewGlyph('A', &digi));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->GetSubPathCount(), 0);
+    EXPECT_DOUBLE_EQ(e->m_Ascent, 1.0);
+    EXPECT_DOUBLE_EQ(e->m_Descent, 0.0);
+    EXPECT_DOUBLE_EQ(e->m_EmBox[3], 96.0);
+}
+
+TEST(GlyphOutline, SystemFontGlyphHasItsBaselineAtTheAscent)
+{
+    CQV_MivoFontRef sys;
+    sys.SetSystemFont("DejaVuSans");
+    ASSERT_TRUE(sys.m_CTFont);
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('H', &sys));
+    ASSERT_TRUE(g);
+    EXPECT_NEAR(g->m_AdvanceWidth, 1540.0 / 2048.0, 1e-12);
+    EXPECT_NEAR(g->m_EmBox[3], 1901.0 * 96.0 / 2048.0, 1e-9);  // bottom of H on the baseline
+    EXPECT_DOUBLE_EQ(g->m_LeftBearing, 0.0);
+}
+
+TEST(GlyphAttributes, FitModeProportionalScalesAboutTheBottomLeftAndUndoesExactly)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('o'));
+    const CQV_Rect<double> before = g->m_Bounds;
+    const double adv = g->m_AdvanceWidth;
+    const double h = (g->m_BuildBounds.bottom - g->m_BuildBounds.top) / 96.0;
+    g->SetFixScaleMode(2, false);
+    EXPECT_NEAR(g->m_Bounds.bottom, before.bottom, 1e-9);
+    EXPECT_NEAR(g->m_Bounds.left, before.left, 1e-9);
+    EXPECT_NEAR(g->m_Bounds.bottom - g->m_Bounds.top, (before.bottom - before.top) / h, 1e-6);
+    EXPECT_NEAR(g->m_AdvanceWidth, adv / h, 1e-9);
+    g->SetFixScaleMode(0, false);
+    EXPECT_NEAR(g->m_Bounds.top, before.top, 1e-9);
+    EXPECT_NEAR(g->m_Bounds.right, before.right, 1e-9);
+    EXPECT_NEAR(g->m_AdvanceWidth, adv, 1e-12);
+}
+
+TEST(GlyphAttributes, FontSizeKeepsTheBaselineAndScalesMetrics)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('H'));
+    const double baseline = g->m_Bounds.bottom;  // H stands on the baseline
+    const double asc = g->m_Ascent, adv = g->m_AdvanceWidth;
+    g->SetFontSize(false, 0, 2.0);
+    EXPECT_DOUBLE_EQ(g->m_FontSize, 2.0);
+    EXPECT_NEAR(g->m_Ascent, 2 * asc, 1e-12);
+    EXPECT_NEAR(g->m_AdvanceWidth, 2 * adv, 1e-12);
+    // The baseline sits at ascent below the glyph's top translation.
+    EXPECT_NEAR(g->GetTranslateY() + g->m_Ascent * 96.0, asc * 96.0, 1e-9);
+    (void)baseline;
+}
+
+TEST(GlyphAttributes, HitSideAndCellExtents)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('M'));
+    const double w = g->m_AdvanceWidth;  // inches; the cell spans 0..w, 0..ascent+descent
+    const double mid = (g->m_Bounds.left + g->m_Bounds.right) / 2.0 / 96.0;
+    EXPECT_EQ(g->HitSide(mid - 0.05, 0.5), -1);
+    EXPECT_EQ(g->HitSide(mid + 0.05, 0.5), 1);
+    EXPECT_EQ(g->HitSide(w + 0.5, 0.5), 0);
+    double x1, y1, x2, y2;
+    g->GetCellExtents(&x1, &y1, &x2, &y2, true);
+    EXPECT_DOUBLE_EQ(x1, 0.0);
+    EXPECT_DOUBLE_EQ(x2, 0.0);
+    EXPECT_DOUBLE_EQ(y1, 0.0);
+    EXPECT_NEAR(y2, (g->m_Ascent + g->m_Descent) * 96.0, 1e-9);
+    g->GetCellExtents(&x1, &y1, &x2, &y2, false);
+    EXPECT_NEAR(x1, w * 96.0, 1e-9);
+}
+
+TEST(GlyphAttributes, RotateAboutTheEmBoxCentreAndSkew)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('I'));
+    const double cx = (g->m_Bounds.left + g->m_Bounds.right) / 2, cy = (g->m_Bounds.top + g->m_Bounds.bottom) / 2;
+    g->SetRotate(30);
+    EXPECT_NEAR((g->m_Bounds.left + g->m_Bounds.right) / 2, cx, 1e-6);
+    EXPECT_NEAR((g->m_Bounds.top + g->m_Bounds.bottom) / 2, cy, 1e-6);
+    EXPECT_DOUBLE_EQ(g->m_Skew, 30.0);
+    g->SetIndependentSkew(true);
+    g->SetSkew(0);
+    EXPECT_DOUBLE_EQ(g->m_Rotate, 30.0);
+    EXPECT_DOUBLE_EQ(g->m_Skew, 0.0);
+}
+
+TEST(GlyphCopies, CloneKeepsOutlineAndPlacement)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('g'));
+    g->Translate(kMivoXfStore, 1.0, 0.5);
+    std::unique_ptr<CQV_MivoObject> c(g->Clone(1, 0));
+    auto* cg = static_cast<CQV_MivoObjectGlyph*>(c.get());
+    EXPECT_TRUE(cg->IsSameOutline(cg));
+    EXPECT_EQ(cg->GetSubPathCount(), g->GetSubPathCount());
+    EXPECT_NEAR(cg->m_Bounds.left, g->m_Bounds.left, 1e-9);
+    EXPECT_NEAR(cg->m_Bounds.bottom, g->m_Bounds.bottom, 1e-9);
+    EXPECT_DOUBLE_EQ(cg->m_AdvanceWidth, g->m_AdvanceWidth);
+}

@@ -1,0 +1,562 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CQV_MivoTextTestHelpers.h"
+#include "app/document/CQV_MivoObjectText.h"
+
+namespace {
+
+double X(const CQV_MivoObjectGlyph* g) { return g->GetTranslateX() / 96.0; }
+
+// Types a string into a text the way the page does: AddGlyph, then the pending size.
+void Type(CQV_MivoObjectGroupText& text, const std::string& s, double size = 1.0)
+{
+    for (char c : s) {
+        CQV_MivoObjectGlyph* g = NewGlyph(static_cast<uint8_t>(c), nullptr, text.m_TextKind, size);
+        ASSERT_TRUE(g);
+        ASSERT_TRUE(text.AddGlyph(g, nullptr));
+        text.UpdateName();
+        text.ApplyPendingFontSize(g);
+    }
+}
+
+std::string Text(const CQV_MivoObjectGroupText& t)
+{
+    CQV_String s;
+    t.GetText(s, 0, false);
+    return s.GetString() ? s.GetString() : "";
+}
+
+// Baseline of a line, in inches.
+double Baseline(const CQV_MivoObjectGroupText& t, int64_t line)
+{
+    QV_LINE_METRICS m;
+    EXPECT_TRUE(t.GetLineMetrics(line, m));
+    return m.baseline;
+}
+
+}  // namespace
+
+TEST(TextTyping, GlyphsSitAtTheSumOfTheAdvancesBeforeThem)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "Hello");
+    ASSERT_EQ(text.GetGlyphCount(), 5);
+    double x = 0;
+    for (int64_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(X(text.GetGlyph(i)), x, 1e-12);
+        EXPECT_EQ(text.GetGlyph(i)->m_Line, 1);
+        EXPECT_EQ(text.GetGlyph(i)->m_pParent, &text);
+        x += text.GetGlyph(i)->m_AdvanceWidth;
+    }
+    EXPECT_EQ(text.m_Cursor, 5);
+    EXPECT_EQ(Text(text), "Hello");
+    EXPECT_EQ(text.m_Type, kMivoTypeText);
+    EXPECT_FALSE(text.AddGlyph(nullptr, nullptr));
+}
+
+TEST(TextTyping, NameIsTheFirstEightCharactersSanitised)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "Ab cd\tefghij");
+    EXPECT_STREQ(text.m_Name.GetString(), "Ab_cd_ef");
+}
+
+TEST(TextTyping, EmptyCaretFollowsTheInsertionPointAndSurvivesDeletion)
+{
+    g_MivoTextInsertionPoint = {2.0, 3.0};
+    CQV_MivoObjectGroupText text;
+    Type(text, "W");
+    EXPECT_DOUBLE_EQ(text.m_EmptyCaret.left, 192.0);
+    EXPECT_DOUBLE_EQ(text.m_EmptyCaret.right, 192.0);
+    double l, t, r, b;
+    text.GetCursorRect(&l, &t, &r, &b);
+    EXPECT_NEAR(l, text.GetGlyph(0)->m_AdvanceWidth * 96.0, 1e-9);
+    EXPECT_EQ(text.DeleteAtCursor(1, nullptr), 1);
+    EXPECT_EQ(text.GetGlyphCount(), 0);
+    text.GetCursorRect(&l, &t, &r, &b);
+    EXPECT_DOUBLE_EQ(l, 0.0);  // where the deleted glyph's leading edge was
+    EXPECT_NEAR(t, -DejaVuFont().m_FaceAscender / 2048.0 * 96.0, 1e-9);
+    EXPECT_EQ(text.DeleteAtCursor(1, nullptr), 0);
+}
+
+TEST(TextTyping, NewlineSplitsTheLineAndBackspaceJoinsIt)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abcd");
+    const double xc = X(text.GetGlyph(2));
+    text.SetCursor(2);
+    Type(text, "\n");
+    ASSERT_EQ(text.GetGlyphCount(), 5);
+    EXPECT_EQ(text.GetGlyph(2)->m_Line, 1);  // the newline belongs to the line it ends
+    EXPECT_EQ(text.GetGlyph(3)->m_Line, 2);
+    EXPECT_EQ(text.GetGlyph(4)->m_Line, 2);
+    EXPECT_NEAR(X(text.GetGlyph(3)), 0.0, 1e-12);
+    const double asc = text.GetGlyph(0)->m_Ascent, desc = text.GetGlyph(0)->m_Descent;
+    const double lead = text.GetGlyph(0)->m_Leading;
+    EXPECT_NEAR(Baseline(text, 2) - Baseline(text, 1), desc + lead + asc, 1e-9);
+
+    EXPECT_EQ(text.m_Cursor, 3);
+    EXPECT_EQ(text.DeleteAtCursor(1, nullptr), 1);
+    ASSERT_EQ(text.GetGlyphCount(), 4);
+    EXPECT_EQ(Text(text), "abcd");
+    for (int64_t i = 0; i < 4; ++i)
+        EXPECT_EQ(text.GetGlyph(i)->m_Line, 1);
+    EXPECT_NEAR(X(text.GetGlyph(2)), xc, 1e-12);
+    EXPECT_NEAR(Baseline(text, 1), Baseline(text, 1), 0);
+    EXPECT_NEAR(text.GetGlyph(2)->GetTranslateY(), text.GetGlyph(0)->GetTranslateY(), 1e-9);
+}
+
+TEST(TextTyping, LineSpacingAddsToTheBaselineDistance)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\ncd");
+    const double d0 = Baseline(text, 2) - Baseline(text, 1);
+    text.SetLineSpacing(0.25);
+    EXPECT_NEAR((Baseline(text, 2) - Baseline(text, 1) - d0) * 96.0, 24.0, 1e-9);
+    double out;
+    text.GetLineSpacing(out);
+    EXPECT_DOUBLE_EQ(out, 0.25);
+}
+
+TEST(TextTyping, ReplacingASelectionAcrossTwoNewlinesRenumbersTheLines)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\ncd\nef");
+    ASSERT_EQ(text.GetGlyph(7)->m_Line, 3);
+    // Select "b\ncd\ne" and type "X".
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 7;
+    Type(text, "X");
+    EXPECT_EQ(Text(text), "aXf");
+    for (int64_t i = 0; i < 3; ++i)
+        EXPECT_EQ(text.GetGlyph(i)->m_Line, 1);
+    EXPECT_NEAR(X(text.GetGlyph(2)), X(text.GetGlyph(1)) + text.GetGlyph(1)->m_AdvanceWidth, 1e-12);
+    EXPECT_NEAR(text.GetGlyph(2)->GetTranslateY(), text.GetGlyph(0)->GetTranslateY(), 1e-9);
+}
+
+TEST(TextDeleting, ForwardDeleteKeepsTheCursorAndTheInsertionPoint)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abc");
+    text.SetCursor(1);
+    const double ip = g_MivoTextInsertionPoint.x;
+    EXPECT_EQ(text.DeleteAtCursor(0, nullptr), 1);
+    EXPECT_EQ(Text(text), "ac");
+    EXPECT_EQ(text.m_Cursor, 1);
+    EXPECT_DOUBLE_EQ(g_MivoTextInsertionPoint.x, ip);
+    EXPECT_NEAR(X(text.GetGlyph(1)), text.GetGlyph(0)->m_AdvanceWidth, 1e-12);
+    text.SetCursor(2);
+    EXPECT_EQ(text.DeleteAtCursor(0, nullptr), 0);  // at the end: nothing
+    text.SetCursor(0);
+    EXPECT_EQ(text.DeleteAtCursor(1, nullptr), 0);  // backspace at 0: nothing
+}
+
+TEST(TextDeleting, SelectionDeletionReturnsTheCount)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abcdef");
+    text.m_Cursor = 5;
+    text.m_SelectionEnd = 1;  // a backwards selection
+    EXPECT_EQ(text.DeleteAtCursor(1, nullptr), 4);
+    EXPECT_EQ(Text(text), "af");
+    EXPECT_EQ(text.m_Cursor, 1);
+    EXPECT_NEAR(X(text.GetGlyph(1)), text.GetGlyph(0)->m_AdvanceWidth, 1e-12);
+}
+
+TEST(TextDeleting, RemovedGlyphsGoToTheUndoRecorderLastFirst)
+{
+    static std::vector<std::pair<uint16_t, int64_t>> recorded;
+    recorded.clear();
+    g_MivoRecordDeletedGlyph = [](CQV_UndoAction_Mivo*, CQV_MivoObjectGroupText*, CQV_MivoObjectGlyph* g,
+                                  int64_t index) {
+        recorded.emplace_back(g->m_Character, index);
+        delete g;
+    };
+    CQV_MivoObjectGroupText text;
+    Type(text, "abcd");
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 3;
+    auto* undo = reinterpret_cast<CQV_UndoAction_Mivo*>(&recorded);  // any non-null action
+    EXPECT_EQ(text.DeleteAtCursor(1, undo), 2);
+    g_MivoRecordDeletedGlyph = nullptr;
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0], std::make_pair(uint16_t('c'), int64_t(2)));
+    EXPECT_EQ(recorded[1], std::make_pair(uint16_t('b'), int64_t(1)));
+}
+
+TEST(TextCursor, MovesClampAndFollowLines)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abc\ndef");
+    text.m_Cursor = 99;  // stale values are clamped, never trusted
+    text.MoveCursor(1);
+    EXPECT_EQ(text.m_Cursor, 7);
+    text.MoveCursor(-1);
+    EXPECT_EQ(text.m_Cursor, 6);
+    EXPECT_EQ(text.m_SelectionEnd, 6);
+
+    text.SetCursor(5);  // "e" on line 2
+    text.MoveCursorUp(false);
+    EXPECT_EQ(text.m_Cursor, 1);  // "b", above "e"
+    text.MoveCursorUp(false);
+    EXPECT_EQ(text.m_Cursor, 0);  // the first line goes to the start
+    text.SetCursor(1);
+    text.MoveCursorDown(false);
+    EXPECT_EQ(text.m_Cursor, 5);
+    text.MoveCursorDown(false);
+    EXPECT_EQ(text.m_Cursor, 7);  // the last line goes to the end
+    text.SetCursor(-4);
+    EXPECT_EQ(text.m_Cursor, 0);
+    text.SelectAllGlyphs();
+    int64_t from, to;
+    text.GetSelectionRange(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 7);
+    EXPECT_TRUE(text.m_Editing);
+}
+
+TEST(TextCursor, PointHitsPlaceTheCursorBesideTheGlyph)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "MM");
+    const CQV_MivoObjectGlyph* m2 = text.GetGlyph(1);
+    const double y = (m2->m_HiliteBox->m_Bounds.top + m2->m_HiliteBox->m_Bounds.bottom) / 2 / 96.0;
+    const double right = m2->m_Bounds.right / 96.0;
+    EXPECT_EQ(text.SetCursorAtPoint(right - 0.01, y), m2);
+    EXPECT_EQ(text.m_Cursor, 2);
+    EXPECT_EQ(text.ExtendSelectionToPoint(0.02, y), text.GetGlyph(0));
+    EXPECT_EQ(text.m_Cursor, 2);
+    EXPECT_EQ(text.m_SelectionEnd, 0);
+    EXPECT_EQ(text.SetCursorAtPoint(50, 50), nullptr);
+    EXPECT_EQ(text.m_Cursor, 2);
+}
+
+TEST(TextJustification, CenterAndRightShiftShorterLines)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ii\nMMMM");
+    const double w1 = text.GetGlyph(0)->m_AdvanceWidth + text.GetGlyph(1)->GetWidth();
+    const double W = text.GetLongestLineWidth();
+    text.SetJustification(1);
+    const CQV_MivoObjectGlyph* g = text.GetGlyph(0);
+    EXPECT_NEAR(g->m_JustX * g->m_FontSize / 96.0, (W - w1) * 0.5, 1e-12);
+    EXPECT_NEAR(text.GetGlyph(4)->m_JustX, 0.0, 1e-12);
+    text.SetJustification(2);
+    EXPECT_NEAR(g->m_JustX * g->m_FontSize / 96.0, W - w1, 1e-12);
+    text.SetJustification(0);
+    EXPECT_DOUBLE_EQ(g->m_JustX, 0.0);
+    int j = -1;
+    text.GetJustification(j);
+    EXPECT_EQ(j, 0);
+}
+
+TEST(TextJustification, EmptyLineInheritsThePreviousWidth)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "MMMM\nii\n\nx");
+    text.SetJustification(2);
+    // Line 3 is only a newline: it shifts like line 2.
+    EXPECT_DOUBLE_EQ(text.GetGlyph(7)->m_JustX, text.GetGlyph(5)->m_JustX);
+}
+
+namespace {
+
+struct FullCase {
+    const char* name;
+    const char* text;
+    int method;
+    int widthMode;
+    double width;  // custom width, inches
+};
+
+double ExtraOffset(const CQV_MivoObjectGlyph* g) { return g->m_ExtraOffsetX * g->m_FontSize / 96.0; }
+
+}  // namespace
+
+TEST(TextJustification, FullJustificationByWords)
+{
+    const FullCase cases[] = {
+        {"word method, one word: unchanged", "Mivora", 1, 0, 6.0},
+        {"custom width narrower than two words: unchanged", "ab cd", 0, 0, 0.5},
+        {"only spaces: every offset 0", "   ", 0, 0, 4.0},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoObjectGroupText text;
+        Type(text, c.text);
+        QV_FULL_JUSTIFY o;
+        o.nMethod = c.method;
+        o.nWidthMode = c.widthMode;
+        ASSERT_TRUE(o.SetWidth(c.width));
+        text.SetFullJustifyOptions(o);
+        text.SetJustification(3);
+        for (int64_t i = 0; i < text.GetGlyphCount(); ++i)
+            EXPECT_DOUBLE_EQ(ExtraOffset(text.GetGlyph(i)), 0.0);
+    }
+}
+
+TEST(TextJustification, FullJustificationSpansTheTargetWidth)
+{
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        CQV_MivoObjectGroupText text;
+        Type(text, "ab cd ef");
+        QV_FULL_JUSTIFY o;
+        o.nMethod = method;
+        o.nWidthMode = 0;
+        o.SetWidth(6.0);
+        text.SetFullJustifyOptions(o);
+        text.SetJustification(3);
+        double sum = 0;
+        for (int64_t i = 0; i < text.GetGlyphCount(); ++i)
+            sum += text.GetGlyph(i)->m_AdvanceWidth;
+        const CQV_MivoObjectGlyph* last = text.GetGlyph(text.GetGlyphCount() - 1);
+        EXPECT_NEAR(ExtraOffset(last) + sum, 6.0, 1e-9);
+        if (method == 1) {  // word method: letters keep their spacing
+            EXPECT_DOUBLE_EQ(ExtraOffset(text.GetGlyph(1)), 0.0);
+        }
+    }
+}
+
+TEST(TextJustification, CharAndWordSpreadsAOneWordLineOverItsLetterGaps)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abcd");
+    const double width = text.GetLongestLineWidth();
+    QV_FULL_JUSTIFY o;
+    o.nMethod = 0;
+    o.nWidthMode = 0;
+    o.SetWidth(width + 0.3);
+    text.SetFullJustifyOptions(o);
+    text.SetJustification(3);
+    for (int64_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(ExtraOffset(text.GetGlyph(i)), 0.1 * static_cast<double>(i), 1e-12);
+}
+
+TEST(TextJustification, LongestLineModeStoresTheWidth)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab cd\nabc defgh ij");
+    text.SetJustification(3);
+    const double W = text.GetLongestLineWidth();
+    EXPECT_DOUBLE_EQ(text.GetFullJustifyOptions()->fWidth, W);
+    for (int64_t i = 6; i < text.GetGlyphCount(); ++i)  // the longest line is unchanged
+        EXPECT_DOUBLE_EQ(ExtraOffset(text.GetGlyph(i)), 0.0);
+    EXPECT_GT(ExtraOffset(text.GetGlyph(4)), 0.0);
+    QV_FULL_JUSTIFY o;
+    EXPECT_FALSE(o.SetWidth(0));
+    EXPECT_FALSE(o.SetWidth(-1));
+    EXPECT_DOUBLE_EQ(o.fWidth, 1.0);
+}
+
+TEST(TextJustification, ByCharWidthScalesWidthAndTrackingAndIsStableWhenRepeated)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\nabcd");
+    QV_FULL_JUSTIFY o;
+    o.nMethod = 2;
+    text.SetFullJustifyOptions(o);
+    text.SetJustification(3);
+    const double f = text.GetGlyph(0)->m_FontWidth;
+    EXPECT_GT(f, 1.5);
+    EXPECT_DOUBLE_EQ(text.GetGlyph(0)->m_Tracking, f);
+    EXPECT_DOUBLE_EQ(text.GetGlyph(4)->m_FontWidth, 1.0);
+    // Regression: a second pass measured the already widened line, found it spanning
+    // W and set the factors back to 1, so every edit flipped the justification.
+    text.JustifyLines();
+    EXPECT_NEAR(text.GetGlyph(0)->m_FontWidth, f, 1e-9);
+    EXPECT_NEAR(text.GetGlyph(1)->m_Tracking, f, 1e-9);
+}
+
+TEST(TextJustification, ByCharSizeGrowsTheShortLine)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\nabcd");
+    QV_FULL_JUSTIFY o;
+    o.nMethod = 3;
+    text.SetFullJustifyOptions(o);
+    text.SetJustification(3);
+    EXPECT_GT(text.GetGlyph(0)->m_FontSize, 1.5);
+    EXPECT_DOUBLE_EQ(text.GetGlyph(0)->m_FontSize, text.GetGlyph(1)->m_FontSize);
+    EXPECT_NEAR(text.GetGlyph(4)->m_FontSize, 1.0, 1e-12);
+}
+
+TEST(TextSetters, FontSizeOfASelectionPushesTheRestOfTheLine)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abc");
+    const double adv = text.GetGlyph(1)->m_AdvanceWidth;
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 2;
+    text.SetFontSize(0, false, 2.0);
+    EXPECT_DOUBLE_EQ(text.GetGlyph(1)->m_FontSize, 2.0);
+    EXPECT_NEAR(X(text.GetGlyph(2)), text.GetGlyph(0)->m_AdvanceWidth + 2 * adv, 1e-12);
+    // The taller glyph defines the line's ascent: every glyph shares its baseline.
+    const double b0 = text.GetGlyph(0)->GetTranslateY() / 96 + text.GetGlyph(0)->m_Ascent;
+    const double b1 = text.GetGlyph(1)->GetTranslateY() / 96 + text.GetGlyph(1)->m_Ascent;
+    EXPECT_NEAR(b0, b1, 1e-9);
+}
+
+TEST(TextSetters, FontChangeGivesEveryGlyphItsFitModeBack)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abcd");
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 3;
+    text.SetFixScaleMode(1, false);
+    text.SetCursor(0);
+    CQV_MivoFontRef bold;
+    ASSERT_TRUE(bold.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    ASSERT_TRUE(text.SetFont(&bold, nullptr, true));
+    const int expected[] = {0, 1, 1, 0};
+    for (int64_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(text.GetGlyph(i)->m_FixScaleMode, expected[i]);
+        EXPECT_STREQ(text.GetGlyph(i)->m_Library.GetString(), "DejaVu Sans Bold");
+    }
+    double x = 0;
+    for (int64_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(X(text.GetGlyph(i)), x, 1e-9);
+        x += text.GetGlyph(i)->m_AdvanceWidth;
+    }
+}
+
+TEST(TextCopies, CloneKeepsPositionsButNotParagraphSettings)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\ncd");
+    text.SetJustification(1);
+    text.SetLineSpacing(0.5);
+    std::unique_ptr<CQV_MivoObject> c(text.Clone(1, 0));
+    auto* t = static_cast<CQV_MivoObjectGroupText*>(c.get());
+    ASSERT_EQ(t->GetGlyphCount(), 5);
+    EXPECT_EQ(t->m_Justification, 0);
+    EXPECT_DOUBLE_EQ(t->m_LineSpacing, 0.0);
+    EXPECT_EQ(t->m_FullJustify, QV_FULL_JUSTIFY());
+    for (int64_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(t->GetGlyph(i)->GetTranslateX(), text.GetGlyph(i)->GetTranslateX(), 1e-9);
+        EXPECT_NEAR(t->GetGlyph(i)->GetTranslateY(), text.GetGlyph(i)->GetTranslateY(), 1e-9);
+        EXPECT_EQ(t->GetGlyph(i)->m_Line, text.GetGlyph(i)->m_Line);
+    }
+}
+
+TEST(VerticalText, CellsStackByFontSize)
+{
+    CQV_MivoObjectGroupTextVertical text;
+    EXPECT_EQ(text.m_TextKind, 1);
+    const double sizes[] = {1.0, 0.5, 1.0};
+    const char chars[] = {'A', 'B', 'C'};
+    double expectedTop = 0;
+    for (int i = 0; i < 3; ++i) {
+        CQV_MivoObjectGlyph* g = NewGlyph(static_cast<uint16_t>(chars[i]), nullptr, 1);
+        g->SetFontSize(false, 0, sizes[i]);
+        const double y0 = g->GetTranslateY();
+        ASSERT_TRUE(text.AddGlyph(g, nullptr));
+        EXPECT_NEAR((g->GetTranslateY() - y0) / 96.0, expectedTop, 1e-12);
+        EXPECT_EQ(g->m_Line, 1);
+        expectedTop += sizes[i];
+    }
+    EXPECT_DOUBLE_EQ(text.GetGlyph(0)->m_AdvanceWidth, 1.0);  // a vertical advance is one em
+}
+
+TEST(VerticalText, NewlineTakesACellAndReplacingAGlyphMovesTheRest)
+{
+    CQV_MivoObjectGroupTextVertical text;
+    Type(text, "a\nc");
+    EXPECT_EQ(text.GetGlyph(1)->m_Line, 1);
+    const double y2 = text.GetGlyph(2)->GetTranslateY();
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 2;
+    CQV_MivoObjectGlyph* big = NewGlyph('B', nullptr, 1);
+    big->SetFontSize(false, 0, 2.0);
+    ASSERT_TRUE(text.AddGlyph(big, nullptr));
+    EXPECT_NEAR((text.GetGlyph(2)->GetTranslateY() - y2) / 96.0, 1.0, 1e-12);
+    EXPECT_EQ(text.DeleteAtCursor(1, nullptr), 1);
+    EXPECT_NEAR(text.GetGlyph(1)->GetTranslateY(), y2 - 96.0, 1e-9);
+}
+
+TEST(VerticalText, GrowingTheFirstGlyphRecentresItAndMovesTheColumnDown)
+{
+    CQV_MivoObjectGroupTextVertical text;
+    Type(text, "ab");
+    CQV_MivoObjectGlyph* a = text.GetGlyph(0);
+    const double cx = (a->m_Bounds.left + a->m_Bounds.right) / 2;
+    const double h0 = a->GetHeight();
+    const double y1 = text.GetGlyph(1)->GetTranslateY();
+    text.m_Cursor = 0;
+    text.m_SelectionEnd = 1;
+    text.SetFontSize(0, false, 2.0);
+    // Centred on the cell: the ink moves only by the growth of its left bearing.
+    EXPECT_NEAR((a->m_Bounds.left + a->m_Bounds.right) / 2 - cx, a->m_LeftBearing * 96.0, 1e-6);
+    EXPECT_NEAR(text.GetGlyph(1)->GetTranslateY() - y1, (a->GetHeight() - h0) * 96.0, 1e-9);
+    double l, t, r, b;
+    text.SetCursor(2);
+    text.GetCursorRect(&l, &t, &r, &b);
+    EXPECT_NEAR(r - l, text.GetGlyph(1)->m_FontSize * 96.0, 1e-9);
+}
+
+TEST(TextCopies, MovingTheTextMovesEveryGlyph)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\nc");
+    const double left = text.m_Bounds.left, top = text.m_Bounds.top;
+    const double x2 = text.GetGlyph(3)->m_Bounds.left;
+    text.Translate(kMivoXfStore, 1.0, 2.0);
+    EXPECT_NEAR(text.m_Bounds.left, left + 96.0, 1e-9);
+    EXPECT_NEAR(text.m_Bounds.top, top + 192.0, 1e-9);
+    EXPECT_NEAR(text.GetGlyph(3)->m_Bounds.left, x2 + 96.0, 1e-9);
+    // Further edits keep the glyphs under the moved transform.
+    text.SetCursor(4);
+    Type(text, "d");
+    EXPECT_NEAR(text.GetGlyph(3)->m_Bounds.left, x2 + 96.0, 1e-9);
+}
+
+TEST(TextSetters, FontSubstitutionReplacesRunsByFontName)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abc");
+    CQV_MivoFontRef bold;
+    ASSERT_TRUE(bold.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 2;
+    text.SetFont(&bold, nullptr, false);
+    CQV_MivoFontRef liberation;
+    ASSERT_TRUE(liberation.SetFontFile(CQV_Path(kLiberationSans)));
+    text.ReplaceFonts({{"DejaVu Sans Book", &liberation}});
+    EXPECT_STREQ(text.GetGlyph(0)->m_Library.GetString(), "Liberation Sans Regular");
+    EXPECT_STREQ(text.GetGlyph(1)->m_Library.GetString(), "DejaVu Sans Bold");
+    EXPECT_STREQ(text.GetGlyph(2)->m_Library.GetString(), "Liberation Sans Regular");
+    EXPECT_EQ(text.m_Cursor, 0);
+    EXPECT_EQ(text.m_SelectionEnd, 0);
+}
+
+TEST(TextSetters, ColoursReachEveryGlyph)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab");
+    CQV_Color red;
+    red.fRed = 1.0;
+    text.SetFillColor(red);
+    text.SetStrokeColor(red);
+    for (int64_t i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(text.GetGlyph(i)->m_FillColor.fRed, 1.0);
+        EXPECT_DOUBLE_EQ(text.GetGlyph(i)->m_StrokeColor.fRed, 1.0);
+    }
+    EXPECT_DOUBLE_EQ(text.m_FillColor.fRed, 1.0);
+}
+
+TEST(TextSetters, VerticalOffsetRaisesTheGlyphAndSurvivesRelayout)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab");
+    const double y = text.GetGlyph(1)->GetTranslateY();
+    text.m_Cursor = 1;
+    text.m_SelectionEnd = 2;
+    text.SetVerticalOffset(false, 0.25);
+    EXPECT_NEAR(text.GetGlyph(1)->GetTranslateY(), y - 24.0, 1e-9);
+    text.PositionLines(1);
+    text.SetLineSpacing(0.0);
+    EXPECT_NEAR(text.GetGlyph(1)->GetTranslateY(), y - 24.0, 1e-9);
+}
