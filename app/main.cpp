@@ -1,6 +1,8 @@
+#include "app/geometry/CQV_MivoObjectUtilsHooks.h"
 #include "platform/QV_Application.h"
 
 int main(int argc, char** argv)
 {
+    Mivo_InstallGeometryHooks();
     return QV_RunApplication(argc, argv);
 }

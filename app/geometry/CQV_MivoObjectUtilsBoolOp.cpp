@@ -115,37 +115,7 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsBoolOp::Union(unsigned flags, double)
 
 CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::Intersection(unsigned flags, double)
 {
-    if (m_Leaves.size() != 2) {
-        m_nResultState = 3;
-        return nullptr;
-    }
-    CQV_MivoObject *front = nullptr, *back = nullptr;
-    FrontAndBack(front, back);
-    m_pReference = back;
-    Operand cutter;
-    cutter.object = PrepareOperand(front, false, cutter.temporary);
-    std::vector<CQV_MivoObject*> objs;
-    CollectObjectsWithPathsFrom(back, objs);
-    if (objs.empty())
-        return nullptr;
-    CQV_MivoObject* container = (flags & kGroupContainer) ? mivo_ops::NewGroup() : mivo_ops::NewFolder();
-    container->SetName("<Intersection>");
-    for (CQV_MivoObject* obj : objs) {
-        CQV_MivoObjectShape* r = QV_ClipperBoolean(cutter.object, obj, kQvClipIntersection, false);
-        if (!r) {
-            // The front end refused an operand (a coordinate that is not a number, or
-            // the clipper failed): the whole operation fails and nothing changes.
-            Discard(container);
-            return nullptr;
-        }
-        if (flags & kRefit)
-            Refit(r);
-        mivo_ops::CopyAttributes(obj, r, 0x103);
-        container->AddChild(r);
-    }
-    if (flags & kReplace)
-        ReplaceSources(container);
-    return container;
+    return ClipOneByOther(flags, true, kQvClipIntersection, (flags & kGroupContainer) != 0, "<Intersection>");
 }
 
 CQV_MivoObjectShape* CQV_MivoObjectUtilsBoolOp::Exclude(unsigned flags, double)
@@ -178,38 +148,17 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsBoolOp::Exclude(unsigned flags, double)
 
 CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::SubtractBackFromFront(unsigned flags, double)
 {
-    if (m_Leaves.size() != 2) {
-        m_nResultState = 3;
-        return nullptr;
-    }
-    CQV_MivoObject *front = nullptr, *back = nullptr;
-    FrontAndBack(front, back);
-    m_pReference = front;
-    Operand cutter;
-    cutter.object = PrepareOperand(back, false, cutter.temporary);
-    std::vector<CQV_MivoObject*> objs;
-    CollectObjectsWithPathsFrom(front, objs);
-    if (objs.empty())
-        return nullptr;
-    CQV_MivoObject* container = mivo_ops::NewFolder();
-    container->SetName("<F-B>");
-    for (CQV_MivoObject* obj : objs) {
-        CQV_MivoObjectShape* r = QV_ClipperBoolean(obj, cutter.object, kQvClipAMinusB, false);
-        if (!r) {
-            Discard(container);
-            return nullptr;
-        }
-        if (flags & kRefit)
-            Refit(r);
-        mivo_ops::CopyAttributes(obj, r, 0x103);
-        container->AddChild(r);
-    }
-    if (flags & kReplace)
-        ReplaceSources(container);
-    return container;
+    return ClipOneByOther(flags, false, kQvClipAMinusB, false, "<F-B>");
 }
 
 CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::SubtractFrontFromBack(unsigned flags, double)
+{
+    const int operation = (flags & kLines) ? kQvClipLinesBMinusA : kQvClipBMinusA;
+    return ClipOneByOther(flags, true, operation, (flags & kGroupContainer) != 0, "<B-F>");
+}
+
+CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::ClipOneByOther(unsigned flags, bool frontCuts, int operation, bool group,
+                                                          const char* name)
 {
     if (m_Leaves.size() != 2) {
         m_nResultState = 3;
@@ -217,19 +166,24 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::SubtractFrontFromBack(unsigned flags,
     }
     CQV_MivoObject *front = nullptr, *back = nullptr;
     FrontAndBack(front, back);
-    m_pReference = back;
+    CQV_MivoObject* cut = frontCuts ? front : back;
+    CQV_MivoObject* target = frontCuts ? back : front;
+    m_pReference = target;
     Operand cutter;
-    cutter.object = PrepareOperand(front, false, cutter.temporary);
+    cutter.object = PrepareOperand(cut, false, cutter.temporary);
     std::vector<CQV_MivoObject*> objs;
-    CollectObjectsWithPathsFrom(back, objs);
+    CollectObjectsWithPathsFrom(target, objs);
     if (objs.empty())
         return nullptr;
-    CQV_MivoObject* container = (flags & kGroupContainer) ? mivo_ops::NewGroup() : mivo_ops::NewFolder();
-    container->SetName("<B-F>");
-    const int operation = (flags & kLines) ? kQvClipLinesBMinusA : kQvClipBMinusA;
+    CQV_MivoObject* container = group ? mivo_ops::NewGroup() : mivo_ops::NewFolder();
+    container->SetName(name);
     for (CQV_MivoObject* obj : objs) {
-        CQV_MivoObjectShape* r = QV_ClipperBoolean(cutter.object, obj, operation, false);
+        // The front operand always goes first.
+        CQV_MivoObjectShape* r = frontCuts ? QV_ClipperBoolean(cutter.object, obj, operation, false)
+                                           : QV_ClipperBoolean(obj, cutter.object, operation, false);
         if (!r) {
+            // The front end refused an operand (a coordinate that is not a number, or
+            // the clipper failed): the whole operation fails and nothing changes.
             Discard(container);
             return nullptr;
         }

@@ -32,6 +32,9 @@ public:
     CQV_MivoObject* SubtractFrontFromBack(unsigned flags, double tolerance);
     CQV_MivoObject* SubtractFromEach(unsigned flags);
     CQV_MivoObject* IntersectEach(unsigned flags);
+    // The erase tool's entry: every object behind the front object loses the front
+    // object's area (flag 8 cuts their outlines as lines); subtracts from each target.
+    CQV_MivoObject* EraseWithFront(unsigned flags) { return SubtractFromEach(flags); }
     static CQV_MivoObjectShape* UnionMembers(CQV_MivoObject* object);
 
 private:
@@ -41,4 +44,7 @@ private:
     // set when the caller must delete it. mergeOnly skips the union attempt.
     static CQV_MivoObject* PrepareOperand(CQV_MivoObject* operand, bool mergeOnly, bool& temporary);
     CQV_MivoObject* EachTarget(unsigned flags, int operation, bool frontEndRefit);
+    // One of the two leaves clips the other's path objects into a new container named
+    // name; frontCuts picks the front leaf as the cutter. Exactly two leaves needed.
+    CQV_MivoObject* ClipOneByOther(unsigned flags, bool frontCuts, int operation, bool group, const char* name);
 };

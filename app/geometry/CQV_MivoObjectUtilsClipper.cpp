@@ -53,6 +53,22 @@ bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed,
     return QV_ClipperSimplify(closed, simplified);
 }
 
+// Prepare for a boolean operand whose simplified closed paths the caller may keep: with
+// keep set they go to kept (made on first use), else to local. Null on failure.
+Paths* PrepareKept(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, uint8_t keep, Paths*& kept, Paths& closed,
+                   Paths& open, Paths& local)
+{
+    if (!QV_ClipperObjectToPaths(object, closed, open, options))
+        return nullptr;
+    Paths* simplified = &local;
+    if (keep) {
+        if (!kept)
+            kept = new Paths();
+        simplified = kept;
+    }
+    return QV_ClipperSimplify(closed, *simplified) ? simplified : nullptr;
+}
+
 // Runs a union of (r, ro) with (k closed, k open) into r, ro.
 bool UniteInto(Paths& r, Paths& ro, const Paths& sk, const Paths& openK, bool first, const Paths& openA)
 {
@@ -261,28 +277,14 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
 
     options.bClosedPaths = 1;
     Paths closedA, openA, localA;
-    if (!QV_ClipperObjectToPaths(a, closedA, openA, options))
-        return nullptr;
-    Paths* sA = &localA;
-    if (options.bKeepFirst) {
-        if (!options.pFirstPaths)
-            options.pFirstPaths = new Paths();
-        sA = options.pFirstPaths;
-    }
-    if (!QV_ClipperSimplify(closedA, *sA))
+    Paths* sA = PrepareKept(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA, localA);
+    if (!sA)
         return nullptr;
 
     options.bClosedPaths = operation != kQvClipLinesBMinusA ? 1 : 0;
     Paths closedB, openB, localB;
-    if (!QV_ClipperObjectToPaths(b, closedB, openB, options))
-        return nullptr;
-    Paths* sB = &localB;
-    if (options.bKeepSecond) {
-        if (!options.pSecondPaths)
-            options.pSecondPaths = new Paths();
-        sB = options.pSecondPaths;
-    }
-    if (!QV_ClipperSimplify(closedB, *sB))
+    Paths* sB = PrepareKept(b, options, options.bKeepSecond, options.pSecondPaths, closedB, openB, localB);
+    if (!sB)
         return nullptr;
 
     if (sA->empty() && sB->empty() && openA.empty() && openB.empty())

@@ -76,78 +76,64 @@ int LivarotPath::MoveToImpl(double x, double y, bool weighted, double w)
     return index;
 }
 
-int LivarotPath::LineToImpl(double x, double y, bool weighted, double w)
+PathDescrRecord* LivarotPath::BeginSegment(int kind, double x, double y, bool weighted, double w, int& index)
 {
     if (m_state & kRunOpen) {
         EndQuadRunImpl(x, y, weighted, w);
     }
     if (!(m_state & kSubPathOpen)) {
-        return MoveToImpl(x, y, weighted, w);
+        index = MoveToImpl(x, y, weighted, w);
+        return nullptr;
     }
-    int index = -1;
-    PathDescrRecord& r = Append(kLine, weighted, w, index);
+    PathDescrRecord& r = Append(kind, weighted, w, index);
     r.x = x;
     r.y = y;
+    return &r;
+}
+
+int LivarotPath::LineToImpl(double x, double y, bool weighted, double w)
+{
+    int index = -1;
+    BeginSegment(kLine, x, y, weighted, w, index);
     return index;
 }
 
 int LivarotPath::CubicToImpl(double x, double y, double d0x, double d0y, double d1x, double d1y, bool weighted,
                              double w)
 {
-    if (m_state & kRunOpen) {
-        EndQuadRunImpl(x, y, weighted, w);
-    }
-    if (!(m_state & kSubPathOpen)) {
-        return MoveToImpl(x, y, weighted, w);
-    }
     int index = -1;
-    PathDescrRecord& r = Append(kCubic, weighted, w, index);
-    r.x = x;
-    r.y = y;
-    r.d0x = d0x;
-    r.d0y = d0y;
-    r.d1x = d1x;
-    r.d1y = d1y;
+    if (PathDescrRecord* r = BeginSegment(kCubic, x, y, weighted, w, index)) {
+        r->d0x = d0x;
+        r->d0y = d0y;
+        r->d1x = d1x;
+        r->d1y = d1y;
+    }
     return index;
 }
 
 int LivarotPath::ArcToImpl(double x, double y, double rx, double ry, double angle, bool large, bool sweep,
                            bool weighted, double w)
 {
-    if (m_state & kRunOpen) {
-        EndQuadRunImpl(x, y, weighted, w);
-    }
-    if (!(m_state & kSubPathOpen)) {
-        return MoveToImpl(x, y, weighted, w);
-    }
     int index = -1;
-    PathDescrRecord& r = Append(kArc, weighted, w, index);
-    r.x = x;
-    r.y = y;
-    r.rx = rx;
-    r.ry = ry;
-    r.angle = angle;
-    r.large = large;
-    r.sweep = sweep;
+    if (PathDescrRecord* r = BeginSegment(kArc, x, y, weighted, w, index)) {
+        r->rx = rx;
+        r->ry = ry;
+        r->angle = angle;
+        r->large = large;
+        r->sweep = sweep;
+    }
     return index;
 }
 
 int LivarotPath::QuadRunToImpl(double x, double y, bool weighted, double w)
 {
-    if (m_state & kRunOpen) {
-        EndQuadRunImpl(x, y, weighted, w);
-    }
-    if (!(m_state & kSubPathOpen)) {
-        return MoveToImpl(x, y, weighted, w);
-    }
     int index = -1;
-    PathDescrRecord& r = Append(kQuadRun, weighted, w, index);
-    r.x = x;
-    r.y = y;
-    r.count = 0;
-    m_runIndex = index;
-    m_state |= kRunOpen;
-    m_state &= ~kRunEndMissing;
+    if (PathDescrRecord* r = BeginSegment(kQuadRun, x, y, weighted, w, index)) {
+        r->count = 0;
+        m_runIndex = index;
+        m_state |= kRunOpen;
+        m_state &= ~kRunEndMissing;
+    }
     return index;
 }
 

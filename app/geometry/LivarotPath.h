@@ -201,6 +201,9 @@ public:
 
 private:
     PathDescrRecord& Append(int kind, bool weighted, double w, int& index);
+    // Common start of the drawing commands: ends an open quadratic run at (x, y) and appends
+    // a record of kind there; with no sub-path open it moves instead and returns null.
+    PathDescrRecord* BeginSegment(int kind, double x, double y, bool weighted, double w, int& index);
     int LineToImpl(double x, double y, bool weighted, double w);
     int CubicToImpl(double x, double y, double d0x, double d0y, double d1x, double d1y, bool weighted, double w);
     int ArcToImpl(double x, double y, double rx, double ry, double angle, bool large, bool sweep, bool weighted,

@@ -132,15 +132,21 @@ bool QV_CURVE_FITTER::Try(int start, int count, Fit2& fit)
     const double error = Error(fit, t, chord, total, start, count, true);
     if (error >= m_Tolerance * m_Tolerance)
         return false;
+    Improve(fit, t, chord, total, start, count, error, true);
+    return true;
+}
+
+void QV_CURVE_FITTER::Improve(Fit2& fit, double* t, const double* chord, double total, int start, int count,
+                              double error, bool weighted) const
+{
     Reparametrise(fit, t, start, count);
     Fit2 second;
     if (Solve(t, start, count, second)) {
         // The first fit's curve measured at the improved parameters decides.
-        const double error2 = Error(fit, t, chord, total, start, count, true);
+        const double error2 = Error(fit, t, chord, total, start, count, weighted);
         if (error2 < error + 1e-5)
             fit = second;
     }
-    return true;
 }
 
 void QV_CURVE_FITTER::Refit(int start, int count, Fit2& fit)
@@ -178,13 +184,7 @@ void QV_CURVE_FITTER::Refit(int start, int count, Fit2& fit)
     if (!Solve(t, start, count, fit))
         return;
     const double error = Error(fit, t, chord, total, start, count, false);
-    Reparametrise(fit, t, start, count);
-    Fit2 second;
-    if (Solve(t, start, count, second)) {
-        const double error2 = Error(fit, t, chord, total, start, count, false);
-        if (error2 < error + 1e-5)
-            fit = second;
-    }
+    Improve(fit, t, chord, total, start, count, error, false);
 }
 
 bool QV_CURVE_FITTER::Solve(const double* t, int start, int count, Fit2& fit) const

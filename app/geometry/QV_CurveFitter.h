@@ -45,6 +45,9 @@ private:
     double Error(const Fit2& fit, const double* t, const double* chord, double total, int start, int count,
                  bool weighted) const;
     void Reparametrise(const Fit2& fit, double* t, int start, int count) const;
+    // Reparametrises and takes the second solve unless the first fit's error grew there.
+    void Improve(Fit2& fit, double* t, const double* chord, double total, int start, int count, double error,
+                 bool weighted) const;
 
     const std::vector<CQV_Point<double>>* m_pInput = nullptr;
     double m_Tolerance = 0.0;

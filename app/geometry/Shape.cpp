@@ -1,5 +1,6 @@
 // Storage, building operations and orders of the polygon graph.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeDirection_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,23 @@ void Shape::Clear(int capacity)
     m_flags &= ~(kPointsUnsorted | kEdgesUnsorted);
 }
 
+void Shape::CopyGeometry(const Shape* source)
+{
+    Clear(std::max(source->m_pointCount, source->m_edgeCount));
+    if (m_pointCapacity < source->m_pointCount) {
+        m_pointCapacity = source->m_pointCount;
+        GrowPoints();
+    }
+    for (int i = 0; i < source->m_pointCount; i++) {
+        m_points[i] = source->m_points[i];
+    }
+    for (int i = 0; i < source->m_edgeCount; i++) {
+        m_edges[i] = source->m_edges[i];
+    }
+    m_pointCount = source->m_pointCount;
+    m_edgeCount = source->m_edgeCount;
+}
+
 void Shape::CopyFrom(const Shape* source)
 {
     if (!source) {
@@ -45,19 +63,7 @@ void Shape::CopyFrom(const Shape* source)
     UseSweepResultAux(false);
     UseBackRefs(false);
     m_flags &= ~kHasSweepLine;
-    Clear(std::max(source->m_pointCount, source->m_edgeCount));
-    if (m_pointCapacity < source->m_pointCount) {
-        m_pointCapacity = source->m_pointCount;
-        GrowPoints();
-    }
-    for (int i = 0; i < source->m_pointCount; i++) {
-        m_points[i] = source->m_points[i];
-    }
-    for (int i = 0; i < source->m_edgeCount; i++) {
-        m_edges[i] = source->m_edges[i];
-    }
-    m_pointCount = source->m_pointCount;
-    m_edgeCount = source->m_edgeCount;
+    CopyGeometry(source);
     m_clean = source->m_clean;
     m_flags = (m_flags & ~(kPointsUnsorted | kEdgesUnsorted)) |
               (source->m_flags & (kPointsUnsorted | kEdgesUnsorted));
@@ -673,19 +679,8 @@ void Shape::OrderPointsOnGrid()
 
 int Shape::CompareDirections(double ax, double ay, double bx, double by)
 {
-    auto code = [](double x, double y) {
-        if (x == 0 && y < 0) return 0;
-        if (x > 0 && y < 0) return 1;
-        if (x > 0 && y == 0) return 2;
-        if (x > 0 && y > 0) return 3;
-        if (x == 0 && y > 0) return 4;
-        if (x < 0 && y > 0) return 5;
-        if (x < 0 && y == 0) return 6;
-        if (x < 0 && y < 0) return 7;
-        return -1;
-    };
-    const int ca = code(ax, ay);
-    const int cb = code(bx, by);
+    const int ca = ShapeDirectionCode(ax, ay);
+    const int cb = ShapeDirectionCode(bx, by);
     if (ca < cb) {
         return 1;
     }

@@ -183,6 +183,8 @@ private:
     friend class ShapeArrangement;
 
     void GrowPoints();
+    // Replaces the points and edges by copies of the source's; nothing else changes.
+    void CopyGeometry(const Shape* source);
     void GrowEdges();
     void RelinkPointList(int point, const std::vector<int>& list);
     void CollectPointList(int point, std::vector<int>& list) const;

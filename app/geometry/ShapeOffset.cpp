@@ -13,19 +13,7 @@ int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
     Clear();
     UseBackRefs(false);
     if (width == 0.0) {
-        Clear(std::max(source->m_pointCount, source->m_edgeCount));
-        if (m_pointCapacity < source->m_pointCount) {
-            m_pointCapacity = source->m_pointCount;
-            GrowPoints();
-        }
-        for (int i = 0; i < source->m_pointCount; i++) {
-            m_points[i] = source->m_points[i];
-        }
-        for (int i = 0; i < source->m_edgeCount; i++) {
-            m_edges[i] = source->m_edges[i];
-        }
-        m_pointCount = source->m_pointCount;
-        m_edgeCount = source->m_edgeCount;
+        CopyGeometry(source);
         return kDone;
     }
     // A non-finite width or limit would put non-finite points into the outline.

@@ -3,6 +3,7 @@
 // pieces are merged with weights, windings are carried around every point, and the fill
 // rule keeps the edges between inside and outside with the inside on their left.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeDirection_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,24 +332,11 @@ long double EntryParameter(const GridPoint& a, const GridPoint& b, const GridPoi
     return lo;
 }
 
-int DirectionCode(i64 x, i64 y)
-{
-    if (x == 0 && y < 0) return 0;
-    if (x > 0 && y < 0) return 1;
-    if (x > 0 && y == 0) return 2;
-    if (x > 0 && y > 0) return 3;
-    if (x == 0 && y > 0) return 4;
-    if (x < 0 && y > 0) return 5;
-    if (x < 0 && y == 0) return 6;
-    if (x < 0 && y < 0) return 7;
-    return -1;
-}
-
 // True when direction a comes before b around a point (codes ascending, then turning).
 bool DirectionBefore(i64 ax, i64 ay, i64 bx, i64 by)
 {
-    const int ca = DirectionCode(ax, ay);
-    const int cb = DirectionCode(bx, by);
+    const int ca = ShapeDirectionCode(ax, ay);
+    const int cb = ShapeDirectionCode(bx, by);
     if (ca != cb) {
         return ca < cb;
     }

@@ -3,9 +3,63 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
+
+namespace {
+
+// Most significant bit first, at most 32 bits; byteAt gives the byte under the bit
+// position (0 past the end). Signed values are sign-extended from their top bit.
+template <typename ByteAt> int64_t GatherBits(CQV_BitReader& reader, uint16_t nCount, bool bSigned, ByteAt byteAt)
+{
+    if (nCount == 0)
+        return 0;
+    const int count = std::min<int>(nCount, 32);
+    uint32_t value = 0;
+    for (int bit = count - 1; bit >= 0; --bit) {
+        if (reader.m_nBitPos == 8)
+            reader.AlignToByte();
+        const uint8_t byte = byteAt();
+        if ((byte >> (7 - reader.m_nBitPos)) & 1)
+            value |= 1u << bit;
+        ++reader.m_nBitPos;
+    }
+    int64_t result = (int32_t)value;
+    if (bSigned && count < 32 && ((value >> (count - 1)) & 1))
+        result = (int64_t)(value & ~(1u << (count - 1))) - ((int64_t)1 << (count - 1));
+    return result;
+}
+
+// n bytes read one by one into text, which ends at the first zero byte.
+void ReadChars(CQV_BitReader& reader, int n, CQV_String& text)
+{
+    std::string buffer((size_t)n, '\0');
+    for (char& c : buffer)
+        c = (char)reader.ReadUInt8();
+    text.SetString(buffer.c_str());
+}
+
+uint32_t LittleEndian32(const uint8_t* b)
+{
+    return b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+}
+
+uint32_t BigEndian32(const uint8_t* b)
+{
+    return (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
+}
+
+template <typename Float, typename Bits> Float FromBits(Bits v)
+{
+    static_assert(sizeof(Float) == sizeof(Bits));
+    Float f;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
+}
+
+}  // namespace
 
 CQV_BitReader::CQV_BitReader() = default;
 
@@ -173,23 +227,8 @@ void CQV_BitReader::AlignToByte()
 
 int64_t CQV_BitReader::ReadBits(uint16_t nCount, bool bSigned)
 {
-    if (nCount == 0)
-        return 0;
-    const int count = std::min<int>(nCount, 32);
-    uint32_t value = 0;
-    for (int bit = count - 1; bit >= 0; --bit) {
-        if (m_nBitPos == 8)
-            AlignToByte();
-        // Bits beyond the data read as 0.
-        const uint8_t byte = m_nPos < m_nSize ? m_pData[m_nPos] : 0;
-        if ((byte >> (7 - m_nBitPos)) & 1)
-            value |= 1u << bit;
-        ++m_nBitPos;
-    }
-    int64_t result = (int32_t)value;
-    if (bSigned && count < 32 && ((value >> (count - 1)) & 1))
-        result = (int64_t)(value & ~(1u << (count - 1))) - ((int64_t)1 << (count - 1));
-    return result;
+    // Bits beyond the data read as 0.
+    return GatherBits(*this, nCount, bSigned, [this] { return m_nPos < m_nSize ? m_pData[m_nPos] : (uint8_t)0; });
 }
 
 uint8_t CQV_BitReader::PeekByte()
@@ -209,23 +248,14 @@ uint8_t CQV_BitReader::ReadUInt8()
 uint8_t CQV_BitReader::ReadString8(CQV_String& text)
 {
     const uint8_t n = ReadUInt8();
-    char buffer[256];
-    for (int i = 0; i < n; ++i)
-        buffer[i] = (char)ReadUInt8();
-    buffer[n] = 0;
-    text.SetString(buffer);
+    ReadChars(*this, n, text);
     return n;
 }
 
 uint16_t CQV_BitReader::ReadString16(CQV_String& text)
 {
     const uint16_t n = ReadUInt16();
-    char* pBuffer = new char[(size_t)n + 1];
-    for (int i = 0; i < n; ++i)
-        pBuffer[i] = (char)ReadUInt8();
-    pBuffer[n] = 0;
-    text.SetString(pBuffer);
-    delete[] pBuffer;
+    ReadChars(*this, n, text);
     return n;
 }
 
@@ -337,8 +367,7 @@ int64_t CQV_BitReaderLittleEndian::ReadUInt32()
     uint8_t b[4];
     if (!TakeBytes(4, b))
         return 0;
-    const uint32_t v = b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-    return (int32_t)v;
+    return (int32_t)LittleEndian32(b);
 }
 
 uint16_t CQV_BitReaderLittleEndian::ReadUInt16()
@@ -354,10 +383,7 @@ float CQV_BitReaderLittleEndian::ReadFloat()
     uint8_t b[4];
     if (!TakeBytes(4, b))
         return 0;
-    const uint32_t v = b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-    float f;
-    std::memcpy(&f, &v, sizeof f);
-    return f;
+    return FromBits<float>(LittleEndian32(b));
 }
 
 double CQV_BitReaderLittleEndian::ReadDouble()
@@ -368,9 +394,7 @@ double CQV_BitReaderLittleEndian::ReadDouble()
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i)
         v = v << 8 | b[i];
-    double f;
-    std::memcpy(&f, &v, sizeof f);
-    return f;
+    return FromBits<double>(v);
 }
 
 int64_t CQV_BitReaderBigEndian::ReadUInt32()
@@ -378,8 +402,7 @@ int64_t CQV_BitReaderBigEndian::ReadUInt32()
     uint8_t b[4];
     if (!TakeBytes(4, b))
         return 0;
-    const uint32_t v = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
-    return (int32_t)v;
+    return (int32_t)BigEndian32(b);
 }
 
 uint16_t CQV_BitReaderBigEndian::ReadUInt16()
@@ -395,10 +418,7 @@ float CQV_BitReaderBigEndian::ReadFloat()
     uint8_t b[4];
     if (!TakeBytes(4, b))
         return 0;
-    const uint32_t v = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
-    float f;
-    std::memcpy(&f, &v, sizeof f);
-    return f;
+    return FromBits<float>(BigEndian32(b));
 }
 
 double CQV_BitReaderBigEndian::ReadDouble()
@@ -409,9 +429,7 @@ double CQV_BitReaderBigEndian::ReadDouble()
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i)
         v = v << 8 | b[i];
-    double f;
-    std::memcpy(&f, &v, sizeof f);
-    return f;
+    return FromBits<double>(v);
 }
 
 // Stream-backed reader.
@@ -459,21 +477,11 @@ int64_t CQV_BitFileReader::ReadBits(uint16_t nCount, bool bSigned)
 {
     if (nCount == 0)
         return 0;
-    const int count = std::min<int>(nCount, 32);
-    uint32_t value = 0;
-    for (int bit = count - 1; bit >= 0; --bit) {
-        if (m_nBitPos == 8)
-            AlignToByte();
+    const int64_t result = GatherBits(*this, nCount, bSigned, [this] {
         const int c = m_Stream.peek();
-        const uint8_t byte = c == std::char_traits<char>::eof() ? 0 : (uint8_t)c;
-        if ((byte >> (7 - m_nBitPos)) & 1)
-            value |= 1u << bit;
-        ++m_nBitPos;
-    }
+        return c == std::char_traits<char>::eof() ? (uint8_t)0 : (uint8_t)c;
+    });
     m_Stream.clear();
-    int64_t result = (int32_t)value;
-    if (bSigned && count < 32 && ((value >> (count - 1)) & 1))
-        result = (int64_t)(value & ~(1u << (count - 1))) - ((int64_t)1 << (count - 1));
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "toolkit/core/CQVNS_Url.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
 
@@ -260,19 +261,6 @@ char* QV_UrlEncode(const char* pText)
     return pOut;
 }
 
-namespace {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
-
 char* QV_UrlDecode(char* pText)
 {
     if (!pText)
@@ -282,7 +270,7 @@ char* QV_UrlDecode(char* pText)
     for (char* p = pText; *p;) {
         int hi, lo;
         // A '%' without two hexadecimal digits after it stays as it is.
-        if (p[0] == '%' && (hi = HexValue(p[1])) >= 0 && (lo = HexValue(p[2])) >= 0) {
+        if (p[0] == '%' && (hi = QV_AsciiHexDigitValue(p[1])) >= 0 && (lo = QV_AsciiHexDigitValue(p[2])) >= 0) {
             *q++ = char(hi * 16 + lo);
             p += 3;
         } else {

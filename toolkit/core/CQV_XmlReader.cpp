@@ -1,5 +1,6 @@
 #include "toolkit/core/CQV_XmlReader.h"
 
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Base64.h"
 #include "toolkit/graphics/CQV_Color.h"
 
@@ -55,17 +56,6 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes the five named references and "&#x...;"; anything else stays as it is.
 std::string DecodeEntities(const std::string& text)
 {
@@ -97,8 +87,8 @@ std::string DecodeEntities(const std::string& text)
             size_t j = i + 3;
             uint32_t cp = 0;
             bool overflow = false;
-            while (j < text.size() && HexDigit(text[j]) >= 0) {
-                cp = cp * 16 + static_cast<uint32_t>(HexDigit(text[j]));
+            while (j < text.size() && QV_AsciiHexDigitValue(text[j]) >= 0) {
+                cp = cp * 16 + static_cast<uint32_t>(QV_AsciiHexDigitValue(text[j]));
                 if (cp > 0x10FFFF)
                     overflow = true;
                 ++j;

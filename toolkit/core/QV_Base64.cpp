@@ -25,6 +25,37 @@ void EmitGroup(std::vector<unsigned char>& out, const int* v, int nChars)
         out.push_back(static_cast<unsigned char>((((v[2] & 0x03) << 6) | v[3]) & 0xFF));
 }
 
+// Collects sextets and appends the bytes of every full group of four.
+struct SextetGroups {
+    int group[4] = {0, 0, 0, 0};
+    int n = 0;
+
+    void Add(std::vector<unsigned char>& out, int v)
+    {
+        group[n++] = v;
+        if (n == 4) {
+            EmitGroup(out, group, 4);
+            n = 0;
+        }
+    }
+    // The bytes of the last, partial group.
+    void Finish(std::vector<unsigned char>& out) { EmitGroup(out, group, n); }
+};
+
+// Appends the four characters for 1 to 3 bytes, padded with '='.
+void EncodeGroup(std::vector<unsigned char>& out, const unsigned char* p, long n)
+{
+    unsigned v = unsigned(p[0]) << 16;
+    if (n > 1)
+        v |= unsigned(p[1]) << 8;
+    if (n > 2)
+        v |= p[2];
+    out.push_back(kAlphabet[(v >> 18) & 63]);
+    out.push_back(kAlphabet[(v >> 12) & 63]);
+    out.push_back(n > 1 ? kAlphabet[(v >> 6) & 63] : '=');
+    out.push_back(n > 2 ? kAlphabet[v & 63] : '=');
+}
+
 bool ReadPathFile(const CQV_Path& path, std::vector<unsigned char>& bytes)
 {
     return qv_file::ReadAll(path.GetPathText(), bytes);
@@ -40,27 +71,10 @@ bool QV_Base64Encode(std::vector<unsigned char>& out, const void* pData, long nL
     out.reserve(static_cast<size_t>(nLength) * 2);
     const unsigned char* p = static_cast<const unsigned char*>(pData);
     long i = 0;
-    for (; i + 3 <= nLength; i += 3) {
-        unsigned v = unsigned(p[i]) << 16 | unsigned(p[i + 1]) << 8 | p[i + 2];
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back(kAlphabet[v & 63]);
-    }
-    long rest = nLength - i;
-    if (rest == 1) {
-        unsigned v = unsigned(p[i]) << 16;
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back('=');
-        out.push_back('=');
-    } else if (rest == 2) {
-        unsigned v = unsigned(p[i]) << 16 | unsigned(p[i + 1]) << 8;
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back('=');
-    }
+    for (; i + 3 <= nLength; i += 3)
+        EncodeGroup(out, p + i, 3);
+    if (nLength > i)
+        EncodeGroup(out, p + i, nLength - i);
     return true;
 }
 
@@ -80,27 +94,22 @@ bool QV_Base64Decode(std::vector<unsigned char>& out, const char* pText, long nL
     if (!pText || nLength < 0)
         return false;
     out.reserve(static_cast<size_t>(nLength));
-    int group[4];
-    int n = 0;
+    SextetGroups groups;
     for (long i = 0; i < nLength; ++i) {
         unsigned char c = static_cast<unsigned char>(pText[i]);
         if (c < '+' || c > 'z')
             continue; // line breaks, blanks, tabs
         if (c == '=') {
             // Padding ends the data; in the first two places it ends it without a byte.
-            EmitGroup(out, group, n);
+            groups.Finish(out);
             return true;
         }
         int v = QV_Base64DecodeValue(static_cast<char>(c));
         if (v < 0)
             continue; // punctuation inside the kept range that is not Base64
-        group[n++] = v;
-        if (n == 4) {
-            EmitGroup(out, group, 4);
-            n = 0;
-        }
+        groups.Add(out, v);
     }
-    EmitGroup(out, group, n);
+    groups.Finish(out);
     return true;
 }
 
@@ -118,24 +127,19 @@ bool QV_Base64DecodeWideString(std::vector<unsigned char>& out, const wchar_t* p
     out.clear();
     if (!pText)
         return false;
-    int group[4];
-    int n = 0;
+    SextetGroups groups;
     for (const wchar_t* p = pText; *p; ++p) {
         char c = static_cast<char>(static_cast<unsigned long>(*p) & 0xFF);
         int v = QV_Base64DecodeValue(c);
         if (v == -2) {
-            EmitGroup(out, group, n);
+            groups.Finish(out);
             return true;
         }
         if (v < 0)
             return false;
-        group[n++] = v;
-        if (n == 4) {
-            EmitGroup(out, group, 4);
-            n = 0;
-        }
+        groups.Add(out, v);
     }
-    EmitGroup(out, group, n);
+    groups.Finish(out);
     return true;
 }
 
@@ -352,23 +356,13 @@ bool QV_Base64DecodeFileToFile(const CQV_Path& source, const CQV_Path& target)
         return false;
     std::vector<unsigned char> out;
     out.reserve(bytes.size());
-    int group[4] = {0, 0, 0, 0};
-    int n = 0;
+    SextetGroups groups;
     for (unsigned char c : bytes) {
         int v = QV_Base64DecodeValue(static_cast<char>(c));
-        if (v < 0)
-            continue;
-        group[n++] = v;
-        if (n == 4) {
-            EmitGroup(out, group, 4);
-            n = 0;
-        }
+        if (v >= 0)
+            groups.Add(out, v);
     }
-    if (n > 0) {
-        for (int k = n; k < 4; ++k)
-            group[k] = 0;
-        EmitGroup(out, group, n);
-    }
+    groups.Finish(out);
     return QV_WriteWholeFile(target, out.data(), out.size(), true);
 }
 

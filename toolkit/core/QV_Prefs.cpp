@@ -114,17 +114,6 @@ void Escape(std::string& out, const std::string& text)
     }
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool Unescape(const std::string& text, std::string& out)
 {
     out.clear();
@@ -143,8 +132,8 @@ bool Unescape(const std::string& text, std::string& out)
         case 'x': {
             if (i + 2 >= text.size())
                 return false;
-            const int hi = HexValue(text[i + 1]);
-            const int lo = HexValue(text[i + 2]);
+            const int hi = QV_AsciiHexDigitValue(text[i + 1]);
+            const int lo = QV_AsciiHexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0)
                 return false;
             out += static_cast<char>(hi * 16 + lo);
@@ -253,8 +242,8 @@ bool ParseLine(const std::string& line, std::string& key, Value& value)
             return false;
         value.bytes.clear();
         for (size_t i = 0; i < text.size(); i += 2) {
-            const int hi = HexValue(text[i]);
-            const int lo = HexValue(text[i + 1]);
+            const int hi = QV_AsciiHexDigitValue(text[i]);
+            const int lo = QV_AsciiHexDigitValue(text[i + 1]);
             if (hi < 0 || lo < 0)
                 return false;
             value.bytes += static_cast<char>(hi * 16 + lo);
@@ -455,6 +444,29 @@ bool AsInt32(const Value& value, int32_t& out)
     return true;
 }
 
+// The stored value of key when it has the given kind.
+const Value* LookupKind(QV_PREFS* prefs, const char* key, Kind kind)
+{
+    const Value* stored = Lookup(prefs, key);
+    return stored != nullptr && stored->kind == kind ? stored : nullptr;
+}
+
+// Reads key through one of the As conversions; false when it is missing or does not fit.
+template <typename T> bool LookupAs(QV_PREFS* prefs, const char* key, bool (*convert)(const Value&, T&), T& out)
+{
+    const Value* stored = Lookup(prefs, key);
+    return stored != nullptr && convert(*stored, out);
+}
+
+Value NumberValue(Kind kind, int64_t integer, double real)
+{
+    Value value;
+    value.kind = kind;
+    value.integer = integer;
+    value.real = real;
+    return value;
+}
+
 } // namespace
 
 QV_PREFS::QV_PREFS() = default;
@@ -543,9 +555,8 @@ bool QV_PrefsRemoveKey(QV_PREFS* prefs, const char* key)
 
 bool QV_PrefsGetLong(QV_PREFS* prefs, const char* key, long& value)
 {
-    const Value* stored = Lookup(prefs, key);
     int64_t number = 0;
-    if (stored == nullptr || !AsInteger(*stored, number))
+    if (!LookupAs(prefs, key, AsInteger, number))
         return false;
     value = static_cast<long>(number);
     return true;
@@ -553,17 +564,13 @@ bool QV_PrefsGetLong(QV_PREFS* prefs, const char* key, long& value)
 
 bool QV_PrefsSetLong(QV_PREFS* prefs, const char* key, long value)
 {
-    Value stored;
-    stored.kind = Kind::Integer;
-    stored.integer = value;
-    return Store(prefs, key, stored, kErrIntegerKey);
+    return Store(prefs, key, NumberValue(Kind::Integer, value, 0.0), kErrIntegerKey);
 }
 
 bool QV_PrefsGetLong32(QV_PREFS* prefs, const char* key, long& value)
 {
-    const Value* stored = Lookup(prefs, key);
     int32_t number = 0;
-    if (stored == nullptr || !AsInt32(*stored, number))
+    if (!LookupAs(prefs, key, AsInt32, number))
         return false;
     value = number;
     return true;
@@ -571,9 +578,8 @@ bool QV_PrefsGetLong32(QV_PREFS* prefs, const char* key, long& value)
 
 bool QV_PrefsGetInt(QV_PREFS* prefs, const char* key, int& value)
 {
-    const Value* stored = Lookup(prefs, key);
     int64_t number = 0;
-    if (stored == nullptr || !AsInteger(*stored, number))
+    if (!LookupAs(prefs, key, AsInteger, number))
         return false;
     value = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(number)));
     return true;
@@ -581,9 +587,8 @@ bool QV_PrefsGetInt(QV_PREFS* prefs, const char* key, int& value)
 
 bool QV_PrefsGetInt32(QV_PREFS* prefs, const char* key, int& value)
 {
-    const Value* stored = Lookup(prefs, key);
     int32_t number = 0;
-    if (stored == nullptr || !AsInt32(*stored, number))
+    if (!LookupAs(prefs, key, AsInt32, number))
         return false;
     value = number;
     return true;
@@ -596,9 +601,8 @@ bool QV_PrefsSetInt(QV_PREFS* prefs, const char* key, int value)
 
 bool QV_PrefsGetFloat(QV_PREFS* prefs, const char* key, float& value)
 {
-    const Value* stored = Lookup(prefs, key);
     double number = 0;
-    if (stored == nullptr || !AsDouble(*stored, number))
+    if (!LookupAs(prefs, key, AsDouble, number))
         return false;
     if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
         return false;
@@ -608,17 +612,13 @@ bool QV_PrefsGetFloat(QV_PREFS* prefs, const char* key, float& value)
 
 bool QV_PrefsSetFloat(QV_PREFS* prefs, const char* key, float value)
 {
-    Value stored;
-    stored.kind = Kind::Float;
-    stored.real = value;
-    return Store(prefs, key, stored, kErrRealKey);
+    return Store(prefs, key, NumberValue(Kind::Float, 0, value), kErrRealKey);
 }
 
 bool QV_PrefsGetDouble(QV_PREFS* prefs, const char* key, double& value)
 {
-    const Value* stored = Lookup(prefs, key);
     double number = 0;
-    if (stored == nullptr || !AsDouble(*stored, number))
+    if (!LookupAs(prefs, key, AsDouble, number))
         return false;
     value = number;
     return true;
@@ -626,16 +626,13 @@ bool QV_PrefsGetDouble(QV_PREFS* prefs, const char* key, double& value)
 
 bool QV_PrefsSetDouble(QV_PREFS* prefs, const char* key, double value)
 {
-    Value stored;
-    stored.kind = Kind::Double;
-    stored.real = value;
-    return Store(prefs, key, stored, kErrRealKey);
+    return Store(prefs, key, NumberValue(Kind::Double, 0, value), kErrRealKey);
 }
 
 bool QV_PrefsGetBool(QV_PREFS* prefs, const char* key, bool& value)
 {
-    const Value* stored = Lookup(prefs, key);
-    if (stored == nullptr || stored->kind != Kind::Bool)
+    const Value* stored = LookupKind(prefs, key, Kind::Bool);
+    if (stored == nullptr)
         return false;
     value = stored->integer != 0;
     return true;
@@ -643,16 +640,13 @@ bool QV_PrefsGetBool(QV_PREFS* prefs, const char* key, bool& value)
 
 bool QV_PrefsSetBool(QV_PREFS* prefs, const char* key, bool value)
 {
-    Value stored;
-    stored.kind = Kind::Bool;
-    stored.integer = value ? 1 : 0;
-    return Store(prefs, key, stored, kErrBoolKey);
+    return Store(prefs, key, NumberValue(Kind::Bool, value ? 1 : 0, 0.0), kErrBoolKey);
 }
 
 bool QV_PrefsGetString(QV_PREFS* prefs, const char* key, CQV_String& value)
 {
-    const Value* stored = Lookup(prefs, key);
-    if (stored == nullptr || stored->kind != Kind::Text)
+    const Value* stored = LookupKind(prefs, key, Kind::Text);
+    if (stored == nullptr)
         return false;
     return value.SetString(stored->bytes.c_str());
 }
@@ -661,8 +655,8 @@ bool QV_PrefsGetStringBuffer(QV_PREFS* prefs, const char* key, char* buffer, uns
 {
     if (buffer == nullptr || size == 0)
         return false;
-    const Value* stored = Lookup(prefs, key);
-    if (stored == nullptr || stored->kind != Kind::Text)
+    const Value* stored = LookupKind(prefs, key, Kind::Text);
+    if (stored == nullptr)
         return false;
     if (stored->bytes.size() + 1 > size)
         return false;
@@ -690,8 +684,8 @@ bool QV_PrefsSetString(QV_PREFS* prefs, const char* key, const char* text)
 
 unsigned char* QV_PrefsGetData(QV_PREFS* prefs, const char* key, unsigned long& length)
 {
-    const Value* stored = Lookup(prefs, key);
-    if (stored == nullptr || stored->kind != Kind::Data)
+    const Value* stored = LookupKind(prefs, key, Kind::Data);
+    if (stored == nullptr)
         return nullptr;
     auto* copy = new unsigned char[stored->bytes.size() + 1];
     std::memcpy(copy, stored->bytes.data(), stored->bytes.size());
@@ -702,8 +696,8 @@ unsigned char* QV_PrefsGetData(QV_PREFS* prefs, const char* key, unsigned long& 
 
 unsigned long QV_PrefsGetDataBuffer(QV_PREFS* prefs, const char* key, void* buffer, unsigned long size)
 {
-    const Value* stored = Lookup(prefs, key);
-    if (stored == nullptr || stored->kind != Kind::Data || buffer == nullptr || stored->bytes.size() > size)
+    const Value* stored = LookupKind(prefs, key, Kind::Data);
+    if (stored == nullptr || buffer == nullptr || stored->bytes.size() > size)
         return 0;
     std::memcpy(buffer, stored->bytes.data(), stored->bytes.size());
     return stored->bytes.size();

@@ -13,6 +13,11 @@ void SetPacked(cairo_t* cr, uint32_t c)
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
 }
 
+void AddRectPath(cairo_t* cr, const CQV_Rect<long>& rc)
+{
+    cairo_rectangle(cr, (double)rc.left, (double)rc.top, (double)(rc.right - rc.left), (double)(rc.bottom - rc.top));
+}
+
 // Text is laid out in a top-down space at the baseline point, whatever the bitmap's
 // current orientation, so it never comes out upside down.
 void UprightAt(cairo_t* cr, double x, double y)
@@ -173,8 +178,7 @@ void CQV_GfxContext::FillRect(const CQV_Rect<long>& rc, uint32_t nPacked)
     if (!m_pCGContext)
         return;
     SetPacked(m_pCGContext, nPacked);
-    cairo_rectangle(m_pCGContext, (double)rc.left, (double)rc.top, (double)(rc.right - rc.left),
-                    (double)(rc.bottom - rc.top));
+    AddRectPath(m_pCGContext, rc);
     cairo_fill(m_pCGContext);
 }
 
@@ -185,8 +189,7 @@ void CQV_GfxContext::FillRectColor(const CQV_Rect<long>& rc, const CQV_Color& co
     if (!m_pCGContext)
         return;
     SetSourceColor(color);
-    cairo_rectangle(m_pCGContext, (double)rc.left, (double)rc.top, (double)(rc.right - rc.left),
-                    (double)(rc.bottom - rc.top));
+    AddRectPath(m_pCGContext, rc);
     cairo_fill(m_pCGContext);
 }
 
@@ -195,8 +198,7 @@ void CQV_GfxContext::FrameRect(const CQV_Rect<long>& rc, uint32_t nPacked)
     if (!m_pCGContext)
         return;
     SetPacked(m_pCGContext, nPacked);
-    cairo_rectangle(m_pCGContext, (double)rc.left, (double)rc.top, (double)(rc.right - rc.left),
-                    (double)(rc.bottom - rc.top));
+    AddRectPath(m_pCGContext, rc);
     cairo_stroke(m_pCGContext);
 }
 
@@ -348,8 +350,7 @@ void CQV_GfxContext::DrawPart(const CQV_Rect<long>& rcSource, cairo_t* pDest, co
     // Only a vertical offset applies; the source's left edge is not used.
     cairo_surface_flush(m_pSurface);
     cairo_save(pDest);
-    cairo_rectangle(pDest, (double)rcDest.left, (double)rcDest.top, (double)(rcDest.right - rcDest.left),
-                    (double)(rcDest.bottom - rcDest.top));
+    AddRectPath(pDest, rcDest);
     cairo_clip(pDest);
     PaintBitmap(pDest, m_pSurface, (double)rcDest.left, (double)(rcDest.top - rcSource.top),
                 (double)m_rcBounds.bottom);

@@ -434,17 +434,7 @@ bool CQV_ImageFilterHalftone::Apply(const CQV_Image* source, CQV_Image* destinat
         const uint8_t* p = pixels + (region.top + y) * rowBytes + region.left * sourceBytes;
         for (long x = 0; x < width; ++x, p += sourceBytes) {
             const long average = (p[0] + p[1] + p[2]) / 3;
-            const uint8_t level = average > m_nThreshold ? 255 : 0;
-            if (destinationBits == 8) {
-                *out++ = level;
-            } else if (destinationBits == 32) {
-                out[0] = out[1] = out[2] = level;
-                out[3] = 0;
-                out += 4;
-            } else {
-                out[0] = out[1] = out[2] = level;
-                out += 3;
-            }
+            QV_PutGrey(out, destinationBits, average > m_nThreshold ? 255 : 0);
         }
     }
     return true;

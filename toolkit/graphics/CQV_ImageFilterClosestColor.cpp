@@ -69,17 +69,7 @@ bool CQV_ImageFilterClosestColor::FilterImage(const CQV_Image* source, CQV_Image
             const double dr = (p[0] - r0) * 0.299;
             const double dg = (p[1] - g0) * 0.587;
             const double db = (p[2] - b0) * 0.114;
-            const uint8_t v = limit >= dr * dr + dg * dg + db * db ? 0 : 255;
-            if (destinationBits == 8) {
-                *out++ = v;
-            } else if (destinationBits == 24) {
-                out[0] = out[1] = out[2] = v;
-                out += 3;
-            } else {
-                out[0] = out[1] = out[2] = v;
-                out[3] = 0;
-                out += 4;
-            }
+            QV_PutGrey(out, destinationBits, limit >= dr * dr + dg * dg + db * db ? 0 : 255);
         }
     }
     return true;

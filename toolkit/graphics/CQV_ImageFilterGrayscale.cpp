@@ -66,17 +66,7 @@ bool CQV_ImageFilterGrayscale::Apply(const CQV_Image* source, CQV_Image* destina
             case 6: grey = p[1]; break;
             default: grey = p[2]; break;
             }
-            const uint8_t level = m_LevelTable[grey];
-            if (destinationBits == 8) {
-                *out++ = level;
-            } else if (destinationBits == 24) {
-                out[0] = out[1] = out[2] = level;
-                out += 3;
-            } else {
-                out[0] = out[1] = out[2] = level;
-                out[3] = 0;
-                out += 4;
-            }
+            QV_PutGrey(out, destinationBits, m_LevelTable[grey]);
         }
     }
     return true;
@@ -85,15 +75,8 @@ bool CQV_ImageFilterGrayscale::Apply(const CQV_Image* source, CQV_Image* destina
 bool CQV_ImageFilterGrayscale::ApplyInPlace(CQV_Image* image)
 {
     BuildLevelTable();
-    if (image == nullptr || image->GetBitsPerPixel() != 24)
-        return false;
-    uint8_t* p = image->GetPixels();
-    if (p == nullptr)
-        return true;
-    const uint64_t count = static_cast<uint64_t>(image->GetWidth()) * image->GetHeight();
-    for (uint64_t i = 0; i < count; ++i, p += 3) {
+    return QV_ForEachPixel24(image, [](uint8_t* p) {
         const uint8_t grey = static_cast<uint8_t>((3 * p[0] + 4 * p[1] + 2 * p[2]) / 9);
         p[0] = p[1] = p[2] = grey;
-    }
-    return true;
+    });
 }

@@ -3,6 +3,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 
 #include <cstring>
+#include <initializer_list>
 
 bool QV_GetFilterRegion(const CQV_Image* source, const CQV_Rect<long>* rect, QV_FILTER_REGION& region)
 {
@@ -40,61 +41,55 @@ bool QV_DestinationFits(const CQV_Image* destination, const QV_FILTER_REGION& re
     return pixels * bytesPerPixel <= available;
 }
 
+namespace {
+
+// Weights in units of 1/divisor; the first row lists the pixels right of the current one,
+// the rows below start at the kernel's left edge. Unlisted cells are 0.
+void SetKernelWeights(double (&weights)[16][16], double divisor,
+                      std::initializer_list<std::initializer_list<double>> rows)
+{
+    std::memset(weights, 0, sizeof weights);
+    size_t r = 0;
+    for (const auto& row : rows) {
+        size_t c = 0;
+        for (double w : row)
+            weights[r][c++] = w / divisor;
+        ++r;
+    }
+}
+
+}  // namespace
+
 bool QV_LoadDiffusionKernel(int method, long& left, long& right, long& down, double (&weights)[16][16])
 {
     switch (method) {
-    case 2: {
+    case 2:
         left = -1;
         right = 1;
         down = 1;
-        std::memset(weights, 0, sizeof weights);
-        weights[0][0] = 7.0 / 16.0;
-        const double row1[] = {3.0 / 16.0, 5.0 / 16.0, 1.0 / 16.0};
-        std::memcpy(weights[1], row1, sizeof row1);
+        SetKernelWeights(weights, 16.0, {{7.0}, {3.0, 5.0, 1.0}});
         return true;
-    }
-    case 3: {
+    case 3:
         left = -2;
         right = 2;
         down = 2;
-        std::memset(weights, 0, sizeof weights);
-        weights[0][0] = 7.0 / 48.0;
-        weights[0][1] = 5.0 / 48.0;
-        const double row1[] = {3.0 / 48.0, 5.0 / 48.0, 7.0 / 48.0, 5.0 / 48.0, 3.0 / 48.0};
-        const double row2[] = {1.0 / 48.0, 3.0 / 48.0, 5.0 / 48.0, 3.0 / 48.0, 1.0 / 48.0};
-        std::memcpy(weights[1], row1, sizeof row1);
-        std::memcpy(weights[2], row2, sizeof row2);
+        SetKernelWeights(weights, 48.0, {{7.0, 5.0}, {3.0, 5.0, 7.0, 5.0, 3.0}, {1.0, 3.0, 5.0, 3.0, 1.0}});
         return true;
-    }
-    case 4: {
+    case 4:
         left = -2;
         right = 2;
         down = 2;
-        std::memset(weights, 0, sizeof weights);
-        weights[0][0] = 8.0 / 42.0;
-        weights[0][1] = 4.0 / 42.0;
-        const double row1[] = {2.0 / 42.0, 4.0 / 42.0, 8.0 / 42.0, 4.0 / 42.0, 2.0 / 42.0};
-        const double row2[] = {1.0 / 42.0, 2.0 / 42.0, 4.0 / 42.0, 2.0 / 42.0, 1.0 / 42.0};
-        std::memcpy(weights[1], row1, sizeof row1);
-        std::memcpy(weights[2], row2, sizeof row2);
+        SetKernelWeights(weights, 42.0, {{8.0, 4.0}, {2.0, 4.0, 8.0, 4.0, 2.0}, {1.0, 2.0, 4.0, 2.0, 1.0}});
         return true;
-    }
     default: return false;
     }
 }
 
 bool QV_ThresholdInPlace(CQV_Image* image, long threshold)
 {
-    if (image == nullptr || image->GetBitsPerPixel() != 24)
-        return false;
-    uint8_t* p = image->GetPixels();
-    if (p == nullptr)
-        return true;
-    const uint64_t count = static_cast<uint64_t>(image->GetWidth()) * image->GetHeight();
-    for (uint64_t i = 0; i < count; ++i, p += 3) {
+    return QV_ForEachPixel24(image, [threshold](uint8_t* p) {
         const long average = (p[0] + p[1] + p[2]) / 3;
         const uint8_t level = average > threshold ? 255 : 0;
         p[0] = p[1] = p[2] = level;
-    }
-    return true;
+    });
 }

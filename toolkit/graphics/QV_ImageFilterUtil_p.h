@@ -2,10 +2,10 @@
 // Checks and helpers shared by the threshold, dithering and colour filters.
 
 #include "toolkit/core/CQV_Point.h"
+#include "toolkit/graphics/CQV_Image.h"
 
 #include <cstdint>
 
-class CQV_Image;
 
 // The region a filter converts: the whole source or a rectangle inside it.
 struct QV_FILTER_REGION
@@ -26,3 +26,31 @@ bool QV_LoadDiffusionKernel(int method, long& left, long& right, long& down, dou
 // 24-bit images: a pixel whose average is above the threshold becomes white, any
 // other black. False, unchanged, for other depths.
 bool QV_ThresholdInPlace(CQV_Image* image, long threshold);
+// Runs fn on every pixel (three bytes) of a 24-bit image in place. False, unchanged, for
+// other depths; true with nothing done when the image has no pixels.
+template <typename Fn> bool QV_ForEachPixel24(CQV_Image* image, Fn fn)
+{
+    if (image == nullptr || image->GetBitsPerPixel() != 24)
+        return false;
+    uint8_t* p = image->GetPixels();
+    if (p == nullptr)
+        return true;
+    const uint64_t count = static_cast<uint64_t>(image->GetWidth()) * image->GetHeight();
+    for (uint64_t i = 0; i < count; ++i, p += 3)
+        fn(p);
+    return true;
+}
+// Writes one grey level at an 8-, 24- or 32-bit destination (fourth byte 0) and advances.
+inline void QV_PutGrey(uint8_t*& out, int destinationBits, uint8_t level)
+{
+    if (destinationBits == 8) {
+        *out++ = level;
+    } else if (destinationBits == 24) {
+        out[0] = out[1] = out[2] = level;
+        out += 3;
+    } else {
+        out[0] = out[1] = out[2] = level;
+        out[3] = 0;
+        out += 4;
+    }
+}

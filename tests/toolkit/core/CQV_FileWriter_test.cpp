@@ -1,5 +1,7 @@
 #include "toolkit/core/CQV_FileWriter.h"
 
+#include "tests/toolkit/core/TempFolderTest_p.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,28 +12,10 @@
 
 namespace {
 
-class FileWriterTest : public ::testing::Test
+class FileWriterTest : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mivora-writer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Folder); }
-
-    std::string File(const char* name) const { return m_Folder + "/" + name; }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-    std::string m_Folder;
+    FileWriterTest() : TempFolderTest("writer") {}
 };
 
 } // namespace

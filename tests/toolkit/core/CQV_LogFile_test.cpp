@@ -1,5 +1,7 @@
 #include "toolkit/core/CQV_LogFile.h"
 
+#include "tests/toolkit/core/TempFolderTest_p.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -14,26 +16,10 @@
 
 namespace {
 
-class LogFileTest : public ::testing::Test
+class LogFileTest : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mivora-log-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Folder); }
-
-    std::string File(const char* name) const { return m_Folder + "/" + name; }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    LogFileTest() : TempFolderTest("log") {}
 
     static void Write(const std::string& path, const std::string& text)
     {
@@ -49,8 +35,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::string m_Folder;
 };
 
 } // namespace

@@ -60,16 +60,26 @@ std::string ReadAll(int fd, size_t want)
     return out;
 }
 
+// A fresh listener; Connect opens a socket to it and accepts the connection there.
+class CQV_TCPSocketConnected : public ::testing::Test {
+protected:
+    void Connect(CQV_TCPSocket& sock, const char* host = "127.0.0.1")
+    {
+        ASSERT_TRUE(sock.SetHost(host));
+        ASSERT_TRUE(sock.SetPort(listener.Port()));
+        ASSERT_TRUE(sock.Open());
+        ASSERT_GE(listener.Accept(), 0);
+    }
+
+    Listener listener;
+};
+
 } // namespace
 
-TEST(CQV_TCPSocket, ExchangesBytesWithListener)
+TEST_F(CQV_TCPSocketConnected, ExchangesBytesWithListener)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    ASSERT_TRUE(sock.SetHost("127.0.0.1"));
-    ASSERT_TRUE(sock.SetPort(listener.Port()));
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
 
     const std::string command = "IN;PU0,0;PD100,100;";
     long written = -1;
@@ -85,14 +95,10 @@ TEST(CQV_TCPSocket, ExchangesBytesWithListener)
     EXPECT_EQ(std::string(buf, got), "OK\n");
 }
 
-TEST(CQV_TCPSocket, LargeWriteSendsEveryByteOnce)
+TEST_F(CQV_TCPSocketConnected, LargeWriteSendsEveryByteOnce)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    sock.SetHost("127.0.0.1");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
     std::vector<char> data(4 << 20);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = char(i * 7);
@@ -105,14 +111,10 @@ TEST(CQV_TCPSocket, LargeWriteSendsEveryByteOnce)
     EXPECT_EQ(received, std::string(data.begin(), data.end()));
 }
 
-TEST(CQV_TCPSocket, ReadAtEndOfStreamGivesZeroBytes)
+TEST_F(CQV_TCPSocketConnected, ReadAtEndOfStreamGivesZeroBytes)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    sock.SetHost("127.0.0.1");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
     shutdown(listener.Peer(), SHUT_WR);
     char buf[8];
     size_t got = 99;
@@ -156,28 +158,20 @@ TEST(CQV_TCPSocket, OpenFailsWithoutStream)
 }
 
 // Pins the fault where reopening an open socket left the first connection open.
-TEST(CQV_TCPSocket, ReopenClosesTheEarlierConnection)
+TEST_F(CQV_TCPSocketConnected, ReopenClosesTheEarlierConnection)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    sock.SetHost("127.0.0.1");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
     ASSERT_TRUE(sock.Open());
     char c;
     EXPECT_EQ(recv(listener.Peer(), &c, 1, 0), 0); // first connection saw its end
 }
 
 // Pins the fault where a write to a peer that went away reported success.
-TEST(CQV_TCPSocket, WriteToClosedPeerIsAShortWrite)
+TEST_F(CQV_TCPSocketConnected, WriteToClosedPeerIsAShortWrite)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    sock.SetHost("127.0.0.1");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
     // An unread byte makes close() reset the connection.
     sock.Write("x", 1, nullptr);
     usleep(20000);
@@ -211,14 +205,10 @@ TEST(CQV_TCPSocket, WriteOnClosedSocketFails)
     EXPECT_EQ(written, 0);
 }
 
-TEST(CQV_TCPSocket, WriteGivesUpWhenThePeerNeverReads)
+TEST_F(CQV_TCPSocketConnected, WriteGivesUpWhenThePeerNeverReads)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    sock.SetHost("127.0.0.1");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
     std::vector<char> data(64 << 20, 'b');
     long written = -1;
     EXPECT_FALSE(sock.Write(data.data(), data.size(), &written));
@@ -226,14 +216,10 @@ TEST(CQV_TCPSocket, WriteGivesUpWhenThePeerNeverReads)
     EXPECT_LT(written, long(data.size()));
 }
 
-TEST(CQV_TCPSocket, DatagramCheckTypeAcceptsHostNames)
+TEST_F(CQV_TCPSocketConnected, DatagramCheckTypeAcceptsHostNames)
 {
-    Listener listener;
     CQV_TCPSocket sock(1);
-    sock.SetHost("localhost");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock, "localhost"));
     long written = 0;
     EXPECT_TRUE(sock.Write("PG;", 3, &written));
     EXPECT_EQ(ReadAll(listener.Peer(), 3), "PG;");
@@ -241,14 +227,10 @@ TEST(CQV_TCPSocket, DatagramCheckTypeAcceptsHostNames)
     EXPECT_FALSE(sock.IsOpen());
 }
 
-TEST(CQV_TCPSocket, TestCommandsGoOut)
+TEST_F(CQV_TCPSocketConnected, TestCommandsGoOut)
 {
-    Listener listener;
     CQV_TCPSocket sock(0);
-    sock.SetHost("127.0.0.1");
-    sock.SetPort(listener.Port());
-    ASSERT_TRUE(sock.Open());
-    ASSERT_GE(listener.Accept(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
     sock.SendTestCommands();
     const std::string expected = ";:H A L0 ECN U; PU0,500;PU0,0;!PG;";
     EXPECT_EQ(ReadAll(listener.Peer(), expected.size()), expected);

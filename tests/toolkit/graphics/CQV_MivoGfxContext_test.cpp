@@ -9,6 +9,24 @@
 
 namespace {
 
+// A linear gradient with stops at offsets 0 and 1 from (0, 0) to (endX, 0); the gradient
+// does not own its stops, so they live beside it.
+struct TwoStopGradient {
+    CQV_MivoGradient gradient;
+    CQV_MivoGradient::GRADIENT_RECORD a, b;
+
+    TwoStopGradient(const CQV_Color& from, const CQV_Color& to, double endX)
+    {
+        a.fOffset = 0.0f;
+        a.color = from;
+        b.fOffset = 1.0f;
+        b.color = to;
+        gradient.m_Stops = {&a, &b};
+        gradient.m_ptStart = {0, 0};
+        gradient.m_ptEnd = {endX, 0};
+    }
+};
+
 TEST(MivoGfxContext, NewContextHasDefaults)
 {
     CQV_MivoGfxContext gc;
@@ -290,17 +308,9 @@ TEST(MivoGfxContext, GradientStopIsQuantisedToEightBits)
 {
     CQV_MivoGfxContext gc;
     ASSERT_TRUE(gc.Create(10, 10, 1));
-    CQV_MivoGradient gradient;
-    CQV_MivoGradient::GRADIENT_RECORD a, b;
-    a.fOffset = 0.0f;
-    a.color = CQV_Color(0.5, 0.5, 0.5);
-    b.fOffset = 1.0f;
-    b.color = CQV_Color(0.5, 0.5, 0.5);
-    gradient.m_Stops = {&a, &b};
-    gradient.m_ptStart = {0, 0};
-    gradient.m_ptEnd = {10, 0};
+    TwoStopGradient grey(CQV_Color(0.5, 0.5, 0.5), CQV_Color(0.5, 0.5, 0.5), 10);
     gc.AddRect(0, 0, 10, 10);
-    gc.FillGradient(gradient, 0, 1.0);
+    gc.FillGradient(grey.gradient, 0, 1.0);
     EXPECT_EQ(ProbePixel(gc, 5, 5).r, 128);
     EXPECT_EQ(gc.m_nSaveDepth, 0);
 }
@@ -309,17 +319,9 @@ TEST(MivoGfxContext, GradientLinearRunsFromStartToEnd)
 {
     CQV_MivoGfxContext gc;
     ASSERT_TRUE(gc.Create(100, 4, 1));
-    CQV_MivoGradient gradient;
-    CQV_MivoGradient::GRADIENT_RECORD a, b;
-    a.fOffset = 0.0f;
-    a.color = CQV_Color(0.0, 0.0, 0.0);
-    b.fOffset = 1.0f;
-    b.color = CQV_Color(1.0, 0.0, 0.0);
-    gradient.m_Stops = {&a, &b};
-    gradient.m_ptStart = {0, 0};
-    gradient.m_ptEnd = {100, 0};
+    TwoStopGradient blackToRed(CQV_Color(0.0, 0.0, 0.0), CQV_Color(1.0, 0.0, 0.0), 100);
     gc.AddRect(0, 0, 100, 4);
-    gc.FillGradient(gradient, 1, 1.0);
+    gc.FillGradient(blackToRed.gradient, 1, 1.0);
     EXPECT_LT(ProbePixel(gc, 2, 1).r, 10);
     EXPECT_GT(ProbePixel(gc, 97, 1).r, 245);
     double x1, y1, x2, y2;

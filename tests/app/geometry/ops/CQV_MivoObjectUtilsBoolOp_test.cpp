@@ -12,17 +12,6 @@ using namespace opstest;
 
 namespace {
 
-// A page root with the given top-level objects, numbered front to back in order.
-struct Page {
-    std::unique_ptr<CQV_MivoObject> root{Root()};
-    CQV_MivoObject* Add(CQV_MivoObject* o)
-    {
-        root->AddChild(o);
-        Number(root.get());
-        return o;
-    }
-};
-
 TEST(BoolOp, UnionOfThreeReplacesTheSourcesAtTheFirstPlace)
 {
     Page page;

@@ -15,16 +15,6 @@ using namespace opstest;
 
 namespace {
 
-struct Page {
-    std::unique_ptr<CQV_MivoObject> root{Root()};
-    CQV_MivoObject* Add(CQV_MivoObject* o)
-    {
-        root->AddChild(o);
-        Number(root.get());
-        return o;
-    }
-};
-
 CQV_MivoObjectShape* Line(double x1, double y1, double x2, double y2, const char* name = "Line")
 {
     auto* s = new CQV_MivoObjectShape();

@@ -15,16 +15,6 @@ using namespace opstest;
 
 namespace {
 
-struct Page {
-    std::unique_ptr<CQV_MivoObject> root{Root()};
-    CQV_MivoObject* Add(CQV_MivoObject* o)
-    {
-        root->AddChild(o);
-        Number(root.get());
-        return o;
-    }
-};
-
 const CQV_MivoObject* Find(const CQV_MivoObject* parent, const char* name)
 {
     for (const CQV_MivoObject* c : parent->m_Children)

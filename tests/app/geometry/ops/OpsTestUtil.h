@@ -3,6 +3,7 @@
 // rectangles and circles, and measurements of results independent of the clipper.
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -132,5 +133,16 @@ inline CQV_Rect<double> Extent(const CQV_MivoSubPath* sp)
     }
     return r;
 }
+
+// A page root with the given top-level objects, numbered front to back in order.
+struct Page {
+    std::unique_ptr<CQV_MivoObject> root{Root()};
+    CQV_MivoObject* Add(CQV_MivoObject* o)
+    {
+        root->AddChild(o);
+        Number(root.get());
+        return o;
+    }
+};
 
 }  // namespace opstest

@@ -1,0 +1,6 @@
+#pragma once
+// The document model cannot link the object operations (they link it), so it calls
+// the offset and boolean operations it needs through hooks; this points them here.
+
+// Installs the shadow-outline offset and the erase tool's union and erase.
+void Mivo_InstallGeometryHooks();
