@@ -305,7 +305,7 @@ void WalkTexts(CQV_MivoObject* object, Fn&& fn)
 
 void CQV_MivoFontList::CollectDocumentFonts(CQV_MivoObject* object)
 {
-    WalkTexts(object, [this](CQV_MivoObjectGlyph* g) { AddDocumentFont(&g->m_Font); });
+    WalkTexts(object, [this](CQV_MivoObjectGlyph* g) { g->CollectFonts(this); });
 }
 
 void CQV_MivoFontList::ReleaseObjectFonts(CQV_MivoObject* object)

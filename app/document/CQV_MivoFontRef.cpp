@@ -13,6 +13,8 @@
 #include <strings.h>
 #include <tuple>
 
+#include "app/library/CQV_MivoGlyphShapeCache.h"
+
 Mivo_ReadDigiFontFn g_MivoReadDigiFont = nullptr;
 
 namespace {
@@ -413,6 +415,7 @@ CQV_MivoFontRef::~CQV_MivoFontRef()
     ReleaseCTFont();
     ReleaseFace();
     delete m_CharacterSet;
+    ReleaseGlyphShapes();
     if (m_LibraryCounted)
         ReleaseLibrary();
 }
@@ -434,7 +437,7 @@ void CQV_MivoFontRef::ReleaseFace()
 void CQV_MivoFontRef::Clear()
 {
     ReleaseCTFont();
-    m_GlyphShapes = nullptr;
+    ReleaseGlyphShapes();
     m_Path.SetPath("");
     m_Source = kSourceNone;
     m_FaceIndex = 0;
@@ -684,4 +687,17 @@ CQV_MivoFontCharacterSet* CQV_MivoFontRef::GetCharacterSet()
     return m_CharacterSet;
 }
 
-bool CQV_MivoFontRef::LoadGlyphShapes(CQV_MivoLibraryContext*, bool) { return true; }
+bool CQV_MivoFontRef::LoadGlyphShapes(CQV_MivoLibraryContext* context, bool flag)
+{
+    if (!m_GlyphShapes) {
+        m_GlyphShapes = new CQV_MivoGlyphShapeCache();
+        m_GlyphShapes->Build(*this, context, flag);
+    }
+    return true;
+}
+
+void CQV_MivoFontRef::ReleaseGlyphShapes()
+{
+    delete m_GlyphShapes;
+    m_GlyphShapes = nullptr;
+}

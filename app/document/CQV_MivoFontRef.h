@@ -20,6 +20,7 @@ class CQV_MivoSystemFont;
 
 // Library context that opens library font packages; the library code supplies it.
 class CQV_MivoLibraryContext;
+class CQV_MivoGlyphShapeCache;
 
 // Reads the font bytes of a library font package; the package code installs it.
 // Returns false when the package holds no font. The buffer is new[]-allocated.
@@ -105,7 +106,7 @@ public:
     bool m_Bold = false;
     bool m_Italic = false;
     bool m_SingleStroke = false;
-    void* m_GlyphShapes = nullptr;  // built by the character browser; not used here
+    CQV_MivoGlyphShapeCache* m_GlyphShapes = nullptr;  // owned; for the character browser
     int64_t m_Extra[2] = {0, 0};
 
     CQV_MivoFontRef();
@@ -142,7 +143,7 @@ public:
     void ReleaseFace();
     CQV_MivoFontCharacterSet* GetCharacterSet();
     bool LoadGlyphShapes(CQV_MivoLibraryContext* context, bool flag);
-    void ReleaseGlyphShapes() { m_GlyphShapes = nullptr; }
+    void ReleaseGlyphShapes();
 
     // The face index inside a font collection (.ttc); 0 for plain files.
     long m_FaceIndex = 0;

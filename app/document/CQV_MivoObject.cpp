@@ -34,6 +34,7 @@ CQV_MivoObject::~CQV_MivoObject()
     for (auto& entry : m_JobSubstitutes)
         delete entry.second;
     m_JobSubstitutes.clear();
+    ReleaseThumbnail();
     // Children are owned by the group classes; those still here only lose their parent.
     for (CQV_MivoObject* child : m_Children)
         if (child && child->m_pParent == this)

@@ -18,6 +18,8 @@ class CQV_MivoCutMaterialPreset;
 class CQV_MivoPage;
 class CQV_MivoSelection;
 class CQV_MivoGfxContext;
+class CQV_BitReader;
+class CQV_BitStream;
 struct CUT_JOB;
 
 // Type codes of m_Type.
@@ -110,6 +112,7 @@ public:
     bool m_OutsideArea = false;
     bool m_Expanded = false;
     CQV_Color m_LayerColor;
+    CQV_MivoGfxContext* m_pThumbnail = nullptr;  // owned: the cached layer thumbnail
     CQV_MivoPage* m_pPage = nullptr;
     int64_t m_OrderNumber = 0;
     bool m_Dirty = true;
@@ -254,6 +257,8 @@ public:
     virtual void CopyToolAndPresetTo(CQV_MivoObject* target) const;
     virtual void UpdateShadow();
     virtual void MarkEnclosedPaths(bool useOutline);
+    virtual void WriteBinaryAppearance(CQV_BitStream& stream) const;
+    virtual void ReadBinaryAppearance(CQV_BitReader& reader);
     virtual double GetShadowDistance() const { return m_ShadowSize * 96.0; }
     // Line style: a dash record of the process-wide list, never owned here.
     virtual CQV_MivoStroke* GetLineStyle() const { return m_pLineStyle; }
@@ -312,7 +317,15 @@ public:
     virtual bool BoundsContain(const CQV_MivoObject* other) const;
     virtual bool ContainsPathsOf(CQV_MivoObject* other);
 
-    // ---- binary records hook
+    // ---- binary shape records: little-endian, coordinates stored with offsets derived
+    // from two random words of the record, the caller's key and the sub-path position
+    virtual void ReadBinaryGroup(CQV_BitReader& reader, uint32_t key);
+    virtual void WriteBinary(CQV_BitStream& stream, uint32_t key);
+    virtual void ReadBinary(CQV_BitReader& reader, uint32_t key);
+    virtual void WriteBinaryGeometry(CQV_BitStream& stream, uint32_t key, uint32_t r1, uint32_t r2);
+    virtual void ReadBinaryGeometry(CQV_BitReader& reader, uint32_t key, uint32_t r1, uint32_t r2);
+    virtual void WriteBinaryTransform(CQV_BitStream& stream);
+    virtual void ReadBinaryTransform(CQV_BitReader& reader);
     virtual void ResetUnitScale() { m_UnitScale = 1.0; }
 
     // ---- transform pipeline
@@ -414,6 +427,10 @@ public:
     bool IsFolder() const { return m_Type == kMivoTypeFolder; }
     bool IsLocked() const { return m_Locked; }
     void MergeIds(const CQV_MivoObject* source);
+    // The older record without offsets, in its own units.
+    void ReadPlainShapeRecord(CQV_BitReader& reader);
+    // The object record up to its geometry block; answers the child count it holds.
+    uint32_t ReadBinaryObjectPart(CQV_BitReader& reader, uint32_t key);
     bool CreateTextPath(bool replace);
 
     // ---- geometry access
@@ -458,6 +475,11 @@ public:
     CQV_MivoObject* FindFrontmostNear(CQV_MivoSelection* selection, int flags, double x, double y, double tx,
                                       double ty);
 
+    // ---- layer thumbnails: drawn again only after an edit marked the object dirty
+    CQV_MivoGfxContext* GetThumbnail(long w, long h);
+    void DrawThumbnail(CQV_MivoGfxContext& context, double x, double y);
+    void ReleaseThumbnail();
+
     // ---- cut-job substitutes
     CQV_MivoObject* GetLayoutPartner() const { return m_pLayoutPartner ? m_pLayoutPartner : m_pLayoutPartnerAlt; }
     void SetLayoutPartner(CQV_MivoObject* object, bool alternative);
@@ -498,3 +520,6 @@ bool Mivo_GetObjectsBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect
 void Mivo_RemoveNullObjects(std::vector<CQV_MivoObject*>& objects);
 void Mivo_DeleteObjects(std::vector<CQV_MivoObject*>& objects);
 void Mivo_SortObjects(std::vector<CQV_MivoObject*>& objects);
+
+// Writes the group record of an object and, after it, of each of its children.
+void Mivo_WriteBinaryGroup(CQV_MivoObject* object, CQV_BitStream& stream, uint32_t key);

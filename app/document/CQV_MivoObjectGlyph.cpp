@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -166,8 +167,8 @@ void CQV_MivoObjectGlyph::ClearGeometry()
     m_Mapped = false;
 }
 
-// Width-and-offset (fit, justification) x path rotation x rotation x transform.
-void CQV_MivoObjectGlyph::ComposeLocal(double* out) const
+// Fit scale and offset, then the justification and extra offsets.
+void CQV_MivoObjectGlyph::GetWidthMatrix(double* out) const
 {
     double w[9], t[9];
     ScaleMatrix(w, m_FixScaleX, m_FixScaleY);
@@ -175,7 +176,19 @@ void CQV_MivoObjectGlyph::ComposeLocal(double* out) const
     w[7] = m_FixOffsetY;
     Translation(t, m_JustX + m_ExtraOffsetX, m_JustY + m_ExtraOffsetY);
     Mivo_MatrixMultiply(w, t, out);
-    Mivo_MatrixMultiply(out, m_PathRotateMatrix, out);
+}
+
+void CQV_MivoObjectGlyph::GetComposedPreMatrix(double* out) const
+{
+    double w[9];
+    GetWidthMatrix(w);
+    Mivo_MatrixMultiply(w, m_PathRotateMatrix, out);
+}
+
+// Width-and-offset (fit, justification) x path rotation x rotation x transform.
+void CQV_MivoObjectGlyph::ComposeLocal(double* out) const
+{
+    GetComposedPreMatrix(out);
     Mivo_MatrixMultiply(out, m_RotateMatrix, out);
     Mivo_MatrixMultiply(out, m_Transform, out);
 }
@@ -207,6 +220,62 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     }
     if (!(flags & kMivoXfNoParentBounds) && m_pParent && !m_pParent->IsText())
         UpdateParentBounds();
+}
+
+void CQV_MivoObjectGlyph::Translate(int flags, double dx, double dy)
+{
+    CQV_MivoObject::Translate(flags, dx, dy);
+    SetRotationCenter(0, 0);
+}
+
+void CQV_MivoObjectGlyph::Scale(int flags, double sx, double sy)
+{
+    // Always composed into the transform: the outline is rebuilt from it.
+    CQV_MivoObject::Scale(flags | kMivoXfStore, sx, sy);
+    SetRotationCenter(0, 0);
+}
+
+void CQV_MivoObjectGlyph::ComposeTransform(const double* m, int)
+{
+    double copy[9];
+    Mivo_MatrixCopy(m, copy);
+    if (!Mivo_MatrixIsIdentity(copy))
+        Invalidate();
+    Mivo_MatrixMultiply(m_Transform, copy, m_Transform);
+}
+
+void CQV_MivoObjectGlyph::ResetTransforms()
+{
+    // The mapped outline becomes the glyph's own and the transform, rotation and
+    // path-rotation matrices the identity. The fit and justification offsets are
+    // stored values that later layout changes move from, so they stay: the outline
+    // is kept without them and they map it back to where it is drawn now.
+    double w[9], inverse[9];
+    GetWidthMatrix(w);
+    Mivo_MatrixInverseOf(inverse, w);
+    for (CQV_MivoObject* o : {static_cast<CQV_MivoObject*>(this), static_cast<CQV_MivoObject*>(m_HiliteBox)}) {
+        if (!o)
+            continue;
+        o->m_PathList.SavePositions();
+        o->m_PathList.TransformAndSave(inverse);
+        Mivo_MatrixIdentity(o->m_Transform);
+    }
+    for (double* mm : {m_RotateMatrix, m_PathRotateMatrix, m_OuterMatrix})
+        Mivo_MatrixIdentity(mm);
+    Mivo_MatrixIdentity(m_GlyphTransform);
+    m_Mapped = false;
+    Refresh();
+}
+
+void CQV_MivoObjectGlyph::BakeTransform(const double*, int)
+{
+    ResetTransforms();
+}
+
+void CQV_MivoObjectGlyph::CollectFonts(CQV_MivoFontList* list) const
+{
+    if (list)
+        list->AddDocumentFont(&m_Font);
 }
 
 void CQV_MivoObjectGlyph::Refresh()

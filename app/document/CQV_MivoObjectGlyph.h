@@ -8,6 +8,8 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
 
+class CQV_MivoFontList;
+
 // The parameters of a new glyph.
 struct QV_TEXT_LAYOUT {
     uint16_t character = 0;
@@ -125,6 +127,19 @@ public:
     void Rotate(int flags, double a, double b) override;
     void SetRotationCenter(double x, double y) override;
     void ClearGeometry() override;
+    // The layout moves glyphs with these; a moved or scaled glyph rotates about its origin.
+    void Translate(int flags, double dx, double dy) override;
+    void Scale(int flags, double sx, double sy) override;
+    // Composes into the object transform only: the outline follows at the next mapping.
+    void ComposeTransform(const double* m, int flags) override;
+    // Width-and-offset matrix times the path-rotation matrix.
+    void GetComposedPreMatrix(double* out) const override;
+    // Keeps the outline where it is now and makes every matrix the identity.
+    void ResetTransforms();
+    // A glyph has no children: baking keeps its outline and cell and resets its matrices.
+    void BakeTransform(const double* m, int flags) override;
+    // Adds the glyph's font to the document fonts of the list.
+    void CollectFonts(CQV_MivoFontList* list) const;
 
 private:
     bool DecomposeFace(FT_Face face, uint16_t character, bool flipToEm);
@@ -132,6 +147,7 @@ private:
     void ApplyFit();
     void Refresh();
     void ComposeLocal(double* out) const;
+    void GetWidthMatrix(double* out) const;
     void GetLocalBounds(CQV_Rect<double>& out) const;
     void BuildRotationMatrix(double a, double b, double cx, double cy, double* out) const;
     void EmBoxFromOutline(bool emptyFallback);

@@ -96,6 +96,8 @@ public:
     bool AccumulateBounds(CQV_Rect<double>& rect) override;
     void CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags) override;
     void CollectVisible(std::vector<CQV_MivoObject*>& out) override;
+    void ReadBinaryGroup(CQV_BitReader& reader, uint32_t key) override;
+    void ReadBinary(CQV_BitReader& reader, uint32_t key) override;
 
     void ComputePlacedBounds(double sx, double sy) override;
     void OffsetPlacedBounds(double dx, double dy) override;
@@ -138,6 +140,8 @@ public:
     void RestoreTransform(int flags) override;
     void CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags) override;
     void CollectVisible(std::vector<CQV_MivoObject*>& out) override;
+    // Reads its children after its own record, as plain groups do.
+    void ReadBinary(CQV_BitReader& reader, uint32_t key) override;
 
     virtual CQV_MivoObjectGroup* ConvertToGroup();
     static int64_t CountObjects(const CQV_MivoObject* folder, CQV_MivoObject** outLast);

@@ -4,10 +4,26 @@
 
 #include <algorithm>
 
+#include "app/document/CQV_MivoData.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+#include "app/document/CQV_MivoObjectText_p.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/geometry/Mivo_Matrix.h"
 
-CQV_Point<double> g_MivoTextInsertionPoint;
+CQV_Point<double> Mivo_GetTextInsertPoint()
+{
+    CQV_Point<double> p{0.0, 0.0};
+    Mivo_GetCurrentTextInsertPoint(Mivo_FindDataList(nullptr), &p.x, &p.y);
+    return p;
+}
+
+void Mivo_MoveTextInsertPoint(double dx, double dy)
+{
+    CQV_MivoDataList* list = Mivo_FindDataList(nullptr);
+    double x = 0.0, y = 0.0;
+    Mivo_GetCurrentTextInsertPoint(list, &x, &y);
+    Mivo_SetCurrentTextInsertPoint(list, x + dx, y + dy);
+}
 Mivo_RecordDeletedGlyphFn g_MivoRecordDeletedGlyph = nullptr;
 
 CQV_MivoObjectGroupText::CQV_MivoObjectGroupText() { m_Type = kMivoTypeText; }
@@ -48,9 +64,107 @@ void CQV_MivoObjectGroupText::ApplyMatrix(const double* m, int flags)
         Mivo_MatrixCopy(p, m_Transform);
     for (CQV_MivoObject* c : m_Children)
         c->ApplyMatrix(p, kMivoXfNoParentBounds);
+    for (CQV_MivoObject* c : m_Children)
+        if (c->m_pGradient)
+            c->m_pGradient->Transform(m, flags);
     UpdateBoundsFromChildren();
     if (!(flags & kMivoXfNoParentBounds))
         UpdateParentBounds();
+}
+
+void CQV_MivoObjectGroupText::ComposeTransform(const double* m, int)
+{
+    double copy[9];
+    Mivo_MatrixCopy(m, copy);
+    if (!Mivo_MatrixIsIdentity(copy))
+        Invalidate();
+    Mivo_MatrixMultiply(m_Transform, copy, m_Transform);
+    for (CQV_MivoObject* c : m_Children) {
+        CQV_MivoGradient* g = c->m_pGradient;
+        if (!g)
+            continue;
+        Mivo_MatrixIdentity(g->m_Matrix);
+        g->m_ptStart = g->m_ptAppliedStart = g->m_ptDefStart;
+        g->m_ptEnd = g->m_ptAppliedEnd = g->m_ptDefEnd;
+        g->m_ptStartRadius = g->m_ptAppliedStartRadius = g->m_ptDefStartRadius;
+        g->m_ptEndRadius = g->m_ptAppliedEndRadius = g->m_ptDefEndRadius;
+    }
+}
+
+void CQV_MivoObjectGroupText::BakeTransform(const double* m, int flags)
+{
+    // The glyphs' own transforms are their places on the lines, which every later
+    // layout moves from: baking them into the outlines would misplace the lines at the
+    // next edit. The text keeps its layout and only takes the matrix in.
+    double copy[9];
+    Mivo_MatrixCopy(m, copy);
+    Mivo_MatrixMultiply(m_Transform, copy, m_Transform);
+    if (!(flags & 8))
+        ReapplyTransform();
+}
+
+void CQV_MivoObjectGroupText::SaveTransform()
+{
+    Mivo_MatrixCopy(m_Transform, m_SavedTransform);
+    if (m_pGradient)
+        m_pGradient->SaveMatrix();
+    for (CQV_MivoObject* c : m_Children)
+        c->SaveTransform();
+}
+
+void CQV_MivoObjectGroupText::RestoreTransform(int)
+{
+    Mivo_MatrixCopy(m_SavedTransform, m_Transform);
+    if (m_pGradient)
+        m_pGradient->RestoreMatrix();
+    for (CQV_MivoObject* c : m_Children)
+        if (c->m_pGradient)
+            c->m_pGradient->RestoreMatrix();
+    // The glyphs are drawn under the text's transform: they go back with it.
+    ReapplyTransform();
+    UpdateParentBounds();
+}
+
+CQV_MivoObject* CQV_MivoObjectGroupText::CreateLike(bool withTransform)
+{
+    auto* t = static_cast<CQV_MivoObjectGroupText*>(NewInstance());
+    t->m_Origin = m_Origin;
+    t->m_Editing = false;
+    t->m_Library = m_Library;
+    t->m_Name = m_Name;
+    Mivo_MatrixCopy(m_Transform, t->m_Transform);
+    // A glyph without its outline and metrics would be an empty cell: copy it whole.
+    for (CQV_MivoObject* c : m_Children) {
+        auto* g = static_cast<CQV_MivoObjectGlyph*>(c->Clone(1, 0xFFFF));
+        g->m_Line = static_cast<CQV_MivoObjectGlyph*>(c)->m_Line;
+        t->InsertGlyph(g);
+    }
+    if (withTransform) {
+        Mivo_MatrixCopy(m_Transform, t->m_Transform);
+        t->ReapplyTransform();
+    }
+    return t;
+}
+
+void CQV_MivoObjectGroupText::RemoveAllChildren(bool deleteThem)
+{
+    std::vector<CQV_MivoObject*> children;
+    children.swap(m_Children);
+    for (CQV_MivoObject* c : children) {
+        c->m_pParent = nullptr;
+        if (deleteThem) {
+            delete c;
+            continue;
+        }
+        // The glyph is drawn under this text's transform; that becomes its own.
+        auto* g = static_cast<CQV_MivoObjectGlyph*>(c);
+        Mivo_MatrixIdentity(g->m_OuterMatrix);
+        g->ApplyMatrix(m_Transform, kMivoXfStore | kMivoXfNoParentBounds);
+    }
+    m_Cursor = m_SelectionEnd = 0;
+    Invalidate();
+    UpdateBoundsFromChildren();
+    UpdateParentBounds();
 }
 
 int CQV_MivoObjectGroupText::Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill,
@@ -288,7 +402,7 @@ bool CQV_MivoObjectGroupText::AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoActio
     ReapplyTransform();
 
     if (GetGlyphCount() == 1)
-        m_EmptyCaret.left = m_EmptyCaret.right = g_MivoTextInsertionPoint.x * 96.0;
+        m_EmptyCaret.left = m_EmptyCaret.right = Mivo_GetTextInsertPoint().x * 96.0;
     if (glyph->IsNewline()) {
         double x1, y1, x2, y2;
         glyph->GetCellExtents(&x1, &y1, &x2, &y2, true);
@@ -321,7 +435,7 @@ bool CQV_MivoObjectGroupText::InsertGlyph(CQV_MivoObjectGlyph* glyph)
         MoveGlyph(GetGlyph(i), dx, 0);
     const bool appended = from + 1 == GetGlyphCount() && to == from && GetGlyphCount() > 1;
     glyph->ApplyMatrix(m_Transform, kMivoXfNoParentBounds);
-    g_MivoTextInsertionPoint.x += glyph->m_AdvanceWidth;
+    Mivo_MoveTextInsertPoint(glyph->m_AdvanceWidth, 0.0);
     if (appended) {
         // Readers append glyph after glyph: grow the bounds instead of recomputing.
         auto zero = [](const CQV_Rect<double>& r) {
@@ -392,7 +506,7 @@ int64_t CQV_MivoObjectGroupText::DeleteAtCursor(int flags, CQV_UndoAction_Mivo* 
         }
         RefreshFromLine(std::min(firstLine, line));
         if (backspace) {
-            g_MivoTextInsertionPoint.x -= adv;
+            Mivo_MoveTextInsertPoint(-adv, 0.0);
             m_Cursor = std::max<int64_t>(0, from - 1);
             m_SelectionEnd = m_Cursor;
         }
@@ -400,7 +514,7 @@ int64_t CQV_MivoObjectGroupText::DeleteAtCursor(int flags, CQV_UndoAction_Mivo* 
     } else {
         const double adv = RemoveRange(from, to, undo);
         RefreshFromLine(firstLine);
-        g_MivoTextInsertionPoint.x -= adv;
+        Mivo_MoveTextInsertPoint(-adv, 0.0);
         removedCount = to - from;
     }
     Invalidate();
@@ -450,7 +564,7 @@ void CQV_MivoObjectGroupText::MoveCursor(int step)
         ++m_Cursor;
     }
     m_SelectionEnd = m_Cursor;
-    g_MivoTextInsertionPoint.x += offset;
+    Mivo_MoveTextInsertPoint(offset, 0.0);
 }
 
 void CQV_MivoObjectGroupText::MoveCursorUp(bool toStart)

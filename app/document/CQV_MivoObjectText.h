@@ -45,10 +45,6 @@ struct QV_LINE_METRICS {
     int64_t firstGlyph = 0;
 };
 
-// The document's text insertion point, in inches. The document owns where new text
-// starts; typing and deleting move it along.
-extern CQV_Point<double> g_MivoTextInsertionPoint;
-
 // Records a removed glyph in an undo action and takes ownership of it; the undo code
 // installs it. While it is unset removed glyphs are deleted.
 using Mivo_RecordDeletedGlyphFn = void (*)(CQV_UndoAction_Mivo* undo, CQV_MivoObjectGroupText* text,
@@ -76,6 +72,19 @@ public:
     bool IsGroup() const override { return true; }
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroupText(); }
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
+    // A copy of every glyph in a new text of the same class; with the flag the copy
+    // keeps this text's transform.
+    CQV_MivoObject* CreateLike(bool withTransform) override;
+    // Without deleting, every glyph keeps its place as a free object.
+    void RemoveAllChildren(bool deleteThem) override;
+    void SaveTransform() override;
+    void RestoreTransform(int flags) override;
+    // Composes into the text's transform only; the glyphs' gradients go back to their
+    // untransformed points.
+    void ComposeTransform(const double* m, int flags) override;
+    // Composes the matrix into the text's transform and keeps the glyph layout; with
+    // flag 8 the glyphs are not mapped again.
+    void BakeTransform(const double* m, int flags) override;
     bool AddChild(CQV_MivoObject* child) override;
     void SetSelected(bool selected, bool recursive) override;
     void UpdateName();

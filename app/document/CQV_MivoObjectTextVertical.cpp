@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoObjectText_p.h"
 
 CQV_MivoObjectGroupTextVertical::CQV_MivoObjectGroupTextVertical() { m_TextKind = 1; }
 
@@ -36,7 +37,7 @@ bool CQV_MivoObjectGroupTextVertical::AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_U
     for (int64_t i = from + 1; i < GetGlyphCount(); ++i)
         MoveGlyph(GetGlyph(i), 0, dy);
     ReapplyTransform();
-    g_MivoTextInsertionPoint.y += glyph->m_FontSize;
+    Mivo_MoveTextInsertPoint(0.0, glyph->m_FontSize);
     glyph->UpdateParentBounds();
     return true;
 }
@@ -60,7 +61,7 @@ bool CQV_MivoObjectGroupTextVertical::InsertGlyph(CQV_MivoObjectGlyph* glyph)
     for (int64_t i = from + 1; i < GetGlyphCount(); ++i)
         MoveGlyph(GetGlyph(i), 0, dy);
     ReapplyTransform();
-    g_MivoTextInsertionPoint.y += glyph->m_FontSize;
+    Mivo_MoveTextInsertPoint(0.0, glyph->m_FontSize);
     glyph->UpdateParentBounds();
     return true;
 }
@@ -101,7 +102,7 @@ int64_t CQV_MivoObjectGroupTextVertical::DeleteAtCursor(int flags, CQV_UndoActio
     m_Cursor = m_SelectionEnd = from;
     ReapplyTransform();
     if (moveInsertion)
-        g_MivoTextInsertionPoint.y -= height;
+        Mivo_MoveTextInsertPoint(0.0, -height);
     Invalidate();
     return to - from;
 }

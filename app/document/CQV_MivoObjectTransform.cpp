@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/geometry/Mivo_Matrix.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ void CQV_MivoObject::ComposeTransform(const double* m, int flags)
         }
         for (double* mm : {m_Transform, m_LayoutTransform, m_PreTransform, m_PostTransform, m_PreTransform2})
             Mivo_MatrixIdentity(mm);
+        // The geometry took its transform in: so do the gradient's points.
+        if (m_pGradient)
+            m_pGradient->Commit();
         return;
     }
     double p[9];
@@ -201,6 +205,9 @@ void CQV_MivoObject::ComposeTransform(const double* m, int flags)
         CopyBoundsFromVisible();
     }
     Mivo_MatrixCopy(p, m_Transform);
+    // The composed matrix is always kept here, so the gradient keeps it too.
+    if (m_pGradient)
+        m_pGradient->Transform(m, flags | kMivoXfStore);
 }
 
 void CQV_MivoObject::SetTransform(const double* m, int flags)
@@ -268,6 +275,8 @@ void CQV_MivoObject::ApplyMatrix(const double* m, int flags)
     CopyBoundsFromVisible();
     if (!(flags & kMivoXfNoParentBounds))
         UpdateParentBounds();
+    if (m_pGradient)
+        m_pGradient->Transform(m, flags);
 }
 
 void CQV_MivoObject::TranslateComposed(int flags, double dx, double dy)
@@ -335,12 +344,16 @@ void CQV_MivoObject::SaveTransform()
     Mivo_MatrixCopy(m_Transform, m_SavedTransform);
     for (CQV_MivoObject* child : m_Children)
         child->SaveTransform();
+    if (m_pGradient)
+        m_pGradient->SaveMatrix();
 }
 
 void CQV_MivoObject::RestoreTransform(int)
 {
     SetTransform(m_SavedTransform, kMivoXfStore | kMivoXfNoParentBounds);
     UpdateBounds();
+    if (m_pGradient)
+        m_pGradient->RestoreMatrix();
 }
 
 void CQV_MivoObject::ApplyToChildrenGeometry()

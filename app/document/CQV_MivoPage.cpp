@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/library/CQV_MivoCanvasSettings.h"
@@ -279,8 +280,34 @@ int CQV_MivoPage::AddObject(CQV_MivoObject* object, int flags, CQV_UndoAction_Mi
         return 0;
     object->SetPageRecursive(this);
     if (object->m_Type == kMivoTypeGlyph) {
-        // Typed glyphs go into text objects, which this library does not hold yet.
-        return 0;
+        auto* glyph = static_cast<CQV_MivoObjectGlyph*>(object);
+        auto* text = static_cast<CQV_MivoObjectGroupText*>(GetSelectedText());
+        const bool created = !text;
+        if (created) {
+            // Texts on a path or an arch are not made here: the caller keeps the glyph.
+            if (glyph->m_GlyphType == CQV_MivoObjectGlyph::kTypeHorizontal)
+                text = new CQV_MivoObjectGroupText();
+            else if (glyph->m_GlyphType == CQV_MivoObjectGlyph::kTypeVertical)
+                text = new CQV_MivoObjectGroupTextVertical();
+            else
+                return 0;
+            text->SetPageRecursive(this);
+            if (flags & 1)
+                text->SetLayerColor(NextLayerColor());
+            m_pRoot->AddChild(text);
+            double x = 0.0, y = 0.0;
+            if (m_pDocument)
+                m_pDocument->GetTextInsertPoint(&x, &y);
+            text->SetPosition(x, y);
+            ClearSelection();
+            m_Selection.Add(text, false, false);
+        }
+        text->AddGlyph(glyph, action);
+        text->UpdateName();
+        text->ApplyPendingFontSize(glyph);
+        if (action && created)
+            action->AddItem(new CQV_UndoActionItem_Mivo_AddLayer(text));
+        return 1;
     }
     if (flags & 1)
         object->SetLayerColor(NextLayerColor());
@@ -534,10 +561,14 @@ void CQV_MivoPage::UngroupSelection()
     Mivo_UngroupObjects(objects);
 }
 
-bool CQV_MivoPage::DeleteTextGlyph(bool, CQV_UndoAction_Mivo*)
+bool CQV_MivoPage::DeleteTextGlyph(bool backward, CQV_UndoAction_Mivo* action)
 {
-    // Glyph deletion belongs to the text objects, which this library does not hold yet.
-    return false;
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(GetSelectedText());
+    if (!text)
+        return false;
+    if (text->DeleteAtCursor(backward ? 1 : 2, action) > 0)
+        Mivo_AddModifyCount(1);
+    return true;
 }
 
 void CQV_MivoPage::SetWorkspaceData(CQV_MivoObject* object)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CQV_MivoTextTestHelpers.h"
+#include "app/library/CQV_MivoGlyphShapeCache.h"
 
 namespace fs = std::filesystem;
 
@@ -228,3 +229,46 @@ public:
     ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment());
 
 }  // namespace
+
+TEST(FontGlyphShapes, BuiltOnceWithoutEmptyOrRepeatedOutlines)
+{
+    CQV_MivoFontRef font;
+    ASSERT_TRUE(font.SetFontFile(CQV_Path(kDejaVuSans)));
+    EXPECT_TRUE(font.LoadGlyphShapes(nullptr, false));
+    CQV_MivoGlyphShapeCache* cache = font.m_GlyphShapes;
+    ASSERT_TRUE(cache);
+    EXPECT_TRUE(font.LoadGlyphShapes(nullptr, false));
+    EXPECT_EQ(font.m_GlyphShapes, cache);  // kept, not rebuilt
+
+    const auto& glyphs = cache->m_Glyphs;
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_LT(glyphs.size(), 255u);
+    bool hasA = false;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_GT(glyphs[i]->GetSubPathCount(), 0);
+        EXPECT_NE(glyphs[i]->m_Character, ' ');
+        EXPECT_LT(glyphs[i]->m_Character, 255);
+        if (i > 0) {
+            EXPECT_FALSE(glyphs[i]->IsSameOutline(glyphs[i - 1].get()));
+        }
+        hasA = hasA || glyphs[i]->m_Character == 'A';
+    }
+    EXPECT_TRUE(hasA);
+    // The control codes share the missing-glyph box: only the first of them stays.
+    EXPECT_EQ(glyphs[0]->m_Character, 0);
+    EXPECT_GT(glyphs[1]->m_Character, 32);
+
+    font.ReleaseGlyphShapes();
+    EXPECT_EQ(font.m_GlyphShapes, nullptr);
+}
+
+TEST(FontGlyphShapes, CharacterSetFlagUsesTheFontsOwnCharacters)
+{
+    CQV_MivoFontRef font;
+    ASSERT_TRUE(font.SetFontFile(CQV_Path(kLiberationSans)));
+    ASSERT_TRUE(font.LoadGlyphShapes(nullptr, true));
+    bool beyondLatin1 = false;
+    for (const auto& g : font.m_GlyphShapes->m_Glyphs)
+        beyondLatin1 = beyondLatin1 || g->m_Character > 255;
+    EXPECT_TRUE(beyondLatin1);
+}

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CQV_MivoTextTestHelpers.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/geometry/Mivo_Matrix.h"
 
 namespace {
 
@@ -211,4 +213,121 @@ TEST(GlyphCopies, CloneKeepsOutlineAndPlacement)
     EXPECT_NEAR(cg->m_Bounds.left, g->m_Bounds.left, 1e-9);
     EXPECT_NEAR(cg->m_Bounds.bottom, g->m_Bounds.bottom, 1e-9);
     EXPECT_DOUBLE_EQ(cg->m_AdvanceWidth, g->m_AdvanceWidth);
+}
+
+// ---------------------------------------------------------------- transforms of a free glyph
+
+namespace {
+
+void ExpectNearRect(const CQV_Rect<double>& a, const CQV_Rect<double>& b, double tol = 1e-6)
+{
+    EXPECT_NEAR(a.left, b.left, tol);
+    EXPECT_NEAR(a.top, b.top, tol);
+    EXPECT_NEAR(a.right, b.right, tol);
+    EXPECT_NEAR(a.bottom, b.bottom, tol);
+}
+
+}  // namespace
+
+TEST(GlyphTransforms, MovingOrScalingPutsTheRotationCentreAtTheOrigin)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('A'));
+    ASSERT_TRUE(g);
+    double x, y;
+    g->SetRotationCenter(1.0, 2.0);
+    g->Translate(kMivoXfStore, 0.5, 0.25);
+    g->GetRotationCenter(&x, &y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    g->m_HiliteBox->GetRotationCenter(&x, &y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+
+    const double w = g->m_Bounds.right - g->m_Bounds.left;
+    g->SetRotationCenter(1.0, 2.0);
+    g->Scale(0, 2.0, 2.0);  // composed into the transform even without the store flag
+    g->GetRotationCenter(&x, &y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(g->m_Transform[0], 2.0);
+    EXPECT_NEAR(g->m_Bounds.right - g->m_Bounds.left, 2 * w, 1e-6);
+}
+
+TEST(GlyphTransforms, PreMatrixIsTheWidthMatrixTimesThePathRotation)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('A'));
+    ASSERT_TRUE(g);
+    double pre[9];
+    g->GetComposedPreMatrix(pre);
+    EXPECT_TRUE(Mivo_MatrixIsIdentity(pre));
+
+    g->SetJustify(0.5, 0.0);
+    g->GetComposedPreMatrix(pre);
+    EXPECT_DOUBLE_EQ(pre[6], 48.0);
+
+    g->m_GlyphType = CQV_MivoObjectGlyph::kTypePath;
+    g->SetPathAngle(90.0);
+    double expected[9], width[9];
+    Mivo_MatrixIdentity(width);
+    width[6] = 48.0;
+    Mivo_MatrixMultiply(width, g->m_PathRotateMatrix, expected);
+    g->GetComposedPreMatrix(pre);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(pre[i], expected[i], 1e-12);
+}
+
+TEST(GlyphTransforms, ResettingKeepsTheOutlineAndClearsEveryMatrix)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('R'));
+    ASSERT_TRUE(g);
+    g->SetRotate(30.0);
+    g->SetJustify(0.25, 0.0);
+    g->Translate(kMivoXfStore, 1.0, 1.0);
+    const CQV_Rect<double> before = g->m_Bounds;
+    const CQV_Rect<double> cell = g->m_HiliteBox->m_Bounds;
+    g->ResetTransforms();
+    EXPECT_TRUE(Mivo_MatrixIsIdentity(g->m_Transform));
+    EXPECT_TRUE(Mivo_MatrixIsIdentity(g->m_RotateMatrix));
+    EXPECT_TRUE(Mivo_MatrixIsIdentity(g->m_PathRotateMatrix));
+    ExpectNearRect(g->m_Bounds, before);
+    // The justification offset stays a stored value that later layout moves from.
+    double pre[9];
+    g->GetComposedPreMatrix(pre);
+    EXPECT_DOUBLE_EQ(pre[6], 24.0);
+    // Mapping again from the reset state leaves glyph and cell where they were.
+    g->RefreshTransform(0);
+    g->Translate(kMivoXfStore, 0.0, 0.0);
+    double id[9];
+    Mivo_MatrixIdentity(id);
+    g->ApplyMatrix(id, kMivoXfStore);
+    ExpectNearRect(g->m_Bounds, before);
+    ExpectNearRect(g->m_HiliteBox->m_Bounds, cell);
+    g->SetJustify(0.0, 0.0);
+    EXPECT_NEAR(g->m_Bounds.left, before.left - 24.0, 1e-6);
+}
+
+TEST(GlyphTransforms, ComposingLeavesTheOutlineUntilTheNextMapping)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('A'));
+    ASSERT_TRUE(g);
+    const CQV_Rect<double> before = g->m_Bounds;
+    double t[9];
+    Mivo_MatrixIdentity(t);
+    t[6] = 96.0;
+    g->ComposeTransform(t, 0);
+    ExpectNearRect(g->m_Bounds, before);
+    EXPECT_DOUBLE_EQ(g->m_Transform[6], 96.0);
+    double id[9];
+    Mivo_MatrixIdentity(id);
+    g->ApplyMatrix(id, kMivoXfStore);
+    EXPECT_NEAR(g->m_Bounds.left, before.left + 96.0, 1e-6);
+}
+
+TEST(GlyphFonts, CollectingAddsTheGlyphFontToTheDocumentFonts)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('A'));
+    ASSERT_TRUE(g);
+    CQV_MivoFontList list;
+    g->CollectFonts(&list);
+    g->CollectFonts(nullptr);
+    ASSERT_EQ(list.m_DocumentFonts.size(), 1u);
 }

@@ -5,6 +5,11 @@
 
 #include "CQV_MivoTextTestHelpers.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+#include "app/geometry/Mivo_Matrix.h"
 
 namespace {
 
@@ -66,7 +71,7 @@ TEST(TextTyping, NameIsTheFirstEightCharactersSanitised)
 
 TEST(TextTyping, EmptyCaretFollowsTheInsertionPointAndSurvivesDeletion)
 {
-    g_MivoTextInsertionPoint = {2.0, 3.0};
+    ScopedTextDocument doc(2.0, 3.0);
     CQV_MivoObjectGroupText text;
     Type(text, "W");
     EXPECT_DOUBLE_EQ(text.m_EmptyCaret.left, 192.0);
@@ -142,11 +147,12 @@ TEST(TextDeleting, ForwardDeleteKeepsTheCursorAndTheInsertionPoint)
     CQV_MivoObjectGroupText text;
     Type(text, "abc");
     text.SetCursor(1);
-    const double ip = g_MivoTextInsertionPoint.x;
+    ScopedTextDocument doc(5.0, 0.0);
+    const double ip = doc.InsertPoint().x;
     EXPECT_EQ(text.DeleteAtCursor(0, nullptr), 1);
     EXPECT_EQ(Text(text), "ac");
     EXPECT_EQ(text.m_Cursor, 1);
-    EXPECT_DOUBLE_EQ(g_MivoTextInsertionPoint.x, ip);
+    EXPECT_DOUBLE_EQ(doc.InsertPoint().x, ip);
     EXPECT_NEAR(X(text.GetGlyph(1)), text.GetGlyph(0)->m_AdvanceWidth, 1e-12);
     text.SetCursor(2);
     EXPECT_EQ(text.DeleteAtCursor(0, nullptr), 0);  // at the end: nothing
@@ -559,4 +565,271 @@ TEST(TextSetters, VerticalOffsetRaisesTheGlyphAndSurvivesRelayout)
     text.PositionLines(1);
     text.SetLineSpacing(0.0);
     EXPECT_NEAR(text.GetGlyph(1)->GetTranslateY(), y - 24.0, 1e-9);
+}
+
+// ---------------------------------------------------------------- copies, transforms, the page
+
+namespace {
+
+void ExpectSameRect(const CQV_Rect<double>& a, const CQV_Rect<double>& b, double tol = 1e-9)
+{
+    EXPECT_NEAR(a.left, b.left, tol);
+    EXPECT_NEAR(a.top, b.top, tol);
+    EXPECT_NEAR(a.right, b.right, tol);
+    EXPECT_NEAR(a.bottom, b.bottom, tol);
+}
+
+void MoveText(CQV_MivoObjectGroupText& text, double dx, double dy)
+{
+    text.Translate(kMivoXfStore, dx, dy);
+}
+
+}  // namespace
+
+TEST(TextCopies, DuplicateKeepsEveryGlyphWhereItIsDrawn)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab\nc");
+    text.SetOrigin(1.5, 2.5);
+    text.m_Library = "lib";
+    text.m_Name = "name";
+    text.SelectAllGlyphs();
+    MoveText(text, 2.0, 1.0);
+    for (bool withTransform : {false, true}) {
+        SCOPED_TRACE(withTransform);
+        std::unique_ptr<CQV_MivoObject> copy(text.CreateLike(withTransform));
+        auto* t = dynamic_cast<CQV_MivoObjectGroupText*>(copy.get());
+        ASSERT_TRUE(t);
+        EXPECT_EQ(Text(*t), "ab\nc");
+        EXPECT_FALSE(t->m_Editing);
+        EXPECT_EQ(t->m_Origin.x, 1.5);
+        EXPECT_STREQ(t->m_Library.GetString(), "lib");
+        EXPECT_STREQ(t->m_Name.GetString(), "name");
+        for (int i = 0; i < 9; ++i)
+            EXPECT_DOUBLE_EQ(t->m_Transform[i], text.m_Transform[i]);
+        for (int64_t i = 0; i < text.GetGlyphCount(); ++i) {
+            EXPECT_EQ(t->GetGlyph(i)->m_Line, text.GetGlyph(i)->m_Line);
+            ExpectSameRect(t->GetGlyph(i)->m_Bounds, text.GetGlyph(i)->m_Bounds);
+            EXPECT_EQ(t->GetGlyph(i)->GetSubPathCount(), text.GetGlyph(i)->GetSubPathCount());
+        }
+    }
+}
+
+TEST(TextCopies, DuplicateOfAVerticalTextIsVertical)
+{
+    CQV_MivoObjectGroupTextVertical text;
+    Type(text, "xy");
+    std::unique_ptr<CQV_MivoObject> copy(text.CreateLike(true));
+    EXPECT_TRUE(dynamic_cast<CQV_MivoObjectGroupTextVertical*>(copy.get()));
+    EXPECT_EQ(Text(*static_cast<CQV_MivoObjectGroupText*>(copy.get())), "xy");
+}
+
+TEST(TextChildren, RemovingWithoutDeletingLeavesTheGlyphsInPlace)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab");
+    MoveText(text, 3.0, 2.0);
+    std::vector<CQV_MivoObject*> glyphs(text.m_Children.begin(), text.m_Children.end());
+    std::vector<CQV_Rect<double>> before;
+    std::vector<double> localX;
+    for (CQV_MivoObject* g : glyphs) {
+        before.push_back(g->m_Bounds);
+        localX.push_back(g->m_Transform[6]);
+    }
+    text.RemoveAllChildren(false);
+    EXPECT_EQ(text.GetGlyphCount(), 0);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_EQ(glyphs[i]->m_pParent, nullptr);
+        ExpectSameRect(glyphs[i]->m_Bounds, before[i], 1e-6);
+        // The text's move is now the glyph's own.
+        EXPECT_NEAR(glyphs[i]->m_Transform[6], localX[i] + 3.0 * 96.0, 1e-9);
+        glyphs[i]->RefreshTransform(0);
+        ExpectSameRect(glyphs[i]->m_Bounds, before[i], 1e-6);
+        delete glyphs[i];
+    }
+}
+
+TEST(TextChildren, RemovingWithDeletingEmptiesTheText)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abc");
+    text.RemoveAllChildren(true);
+    EXPECT_EQ(text.GetGlyphCount(), 0);
+    EXPECT_EQ(text.m_Cursor, 0);
+}
+
+TEST(TextTransforms, RestoreTakesTheGlyphsBackToTheSavedPlace)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "ab");
+    const CQV_Rect<double> b0 = text.GetGlyph(1)->m_Bounds;
+    text.SaveTransform();
+    MoveText(text, 1.0, 1.0);
+    EXPECT_NEAR(text.GetGlyph(1)->m_Bounds.left, b0.left + 96.0, 1e-6);
+    text.RestoreTransform(0);
+    ExpectSameRect(text.GetGlyph(1)->m_Bounds, b0, 1e-6);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_DOUBLE_EQ(text.m_Transform[i], text.m_SavedTransform[i]);
+}
+
+TEST(TextTransforms, ApplyMatrixMovesTheGlyphGradients)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "a");
+    CQV_MivoObjectGlyph* g = text.GetGlyph(0);
+    g->m_pGradient = new CQV_MivoGradient();
+    g->m_pGradient->SetLinearPoints(0, 0, 10, 0);
+    double t[9];
+    Mivo_MatrixIdentity(t);
+    t[6] = 5;
+    t[7] = 7;
+    text.ApplyMatrix(t, kMivoXfStore);
+    EXPECT_DOUBLE_EQ(g->m_pGradient->m_ptStart.x, 5);
+    EXPECT_DOUBLE_EQ(g->m_pGradient->m_ptEnd.y, 7);
+    EXPECT_DOUBLE_EQ(g->m_pGradient->m_Matrix[6], 5);
+}
+
+TEST(TextTransforms, ComposingKeepsGlyphGeometryAndResetsTheirGradients)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "a");
+    CQV_MivoObjectGlyph* g = text.GetGlyph(0);
+    g->m_pGradient = new CQV_MivoGradient();
+    g->m_pGradient->SetLinearPoints(1, 2, 3, 4);
+    double t[9];
+    Mivo_MatrixIdentity(t);
+    t[6] = 48;
+    g->m_pGradient->Transform(t, kMivoXfStore);
+    const CQV_Rect<double> b0 = g->m_Bounds;
+    text.ComposeTransform(t, 0);
+    EXPECT_DOUBLE_EQ(text.m_Transform[6], 48);
+    ExpectSameRect(g->m_Bounds, b0);
+    EXPECT_DOUBLE_EQ(g->m_pGradient->m_ptStart.x, 1);
+    EXPECT_DOUBLE_EQ(g->m_pGradient->m_ptEnd.x, 3);
+    EXPECT_DOUBLE_EQ(g->m_pGradient->m_Matrix[6], 0);
+    // The glyphs follow when the text is refreshed.
+    text.RefreshTransform(0);
+    EXPECT_NEAR(g->m_Bounds.left, b0.left + 48, 1e-6);
+}
+
+// Regression: baking the glyphs' line placements into their outlines put every line
+// in the wrong place at the next edit.
+TEST(TextTransforms, BakingKeepsTheGlyphsAndLaterLayoutStillWorks)
+{
+    CQV_MivoObjectGroupText baked, plain;
+    for (CQV_MivoObjectGroupText* t : {&baked, &plain}) {
+        Type(*t, "ab\nlonger");
+        t->SetJustification(1);
+        t->Translate(kMivoXfStore, 2.0, 1.0);
+    }
+    std::vector<CQV_Rect<double>> before;
+    for (int64_t i = 0; i < baked.GetGlyphCount(); ++i)
+        before.push_back(baked.GetGlyph(i)->m_Bounds);
+    double id[9];
+    Mivo_MatrixIdentity(id);
+    baked.BakeTransform(id, 0);
+    for (int64_t i = 0; i < baked.GetGlyphCount(); ++i)
+        ExpectSameRect(baked.GetGlyph(i)->m_Bounds, before[i], 1e-6);
+    for (CQV_MivoObjectGroupText* t : {&baked, &plain}) {
+        t->SetCursor(2);
+        Type(*t, "c");
+    }
+    for (int64_t i = 0; i < baked.GetGlyphCount(); ++i)
+        ExpectSameRect(baked.GetGlyph(i)->m_Bounds, plain.GetGlyph(i)->m_Bounds, 1e-6);
+}
+
+TEST(TextTransforms, BakingWithFlag8OnlyComposesTheTextTransform)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "a");
+    const CQV_Rect<double> b0 = text.GetGlyph(0)->m_Bounds;
+    double t[9];
+    Mivo_MatrixIdentity(t);
+    t[6] = 96.0;
+    text.BakeTransform(t, 8);
+    EXPECT_DOUBLE_EQ(text.m_Transform[6], 96.0);
+    ExpectSameRect(text.GetGlyph(0)->m_Bounds, b0);
+}
+
+TEST(TextFonts, CollectingFontsAddsEachGlyphFontOnce)
+{
+    CQV_MivoObjectGroupText text;
+    Type(text, "abc");
+    CQV_MivoFontList list;
+    list.CollectDocumentFonts(&text);
+    EXPECT_EQ(list.m_DocumentFonts.size(), 1u);
+}
+
+// ---------------------------------------------------------------- typing through the page
+
+namespace {
+
+struct TypingPage {
+    ScopedTextDocument doc{1.0, 2.0};
+    CQV_MivoPage* page = nullptr;
+    TypingPage() { page = new CQV_MivoPage(doc.document); }
+    ~TypingPage() { delete page; }
+};
+
+}  // namespace
+
+TEST(TextOnThePage, FirstGlyphMakesASelectedTextAtTheInsertionPoint)
+{
+    TypingPage p;
+    CQV_UndoAction_Mivo action;
+    ASSERT_EQ(p.page->AddObject(NewGlyph('H'), 0, &action), 1);
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(p.page->GetSelectedText());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->m_pParent, p.page->m_pRoot);
+    EXPECT_EQ(text->m_TextKind, 0);
+    ASSERT_EQ(action.GetItemCount(), 1);
+    EXPECT_EQ(action.GetItem(0)->m_Kind, CQV_UndoActionItem_Mivo::kAddLayer);
+    EXPECT_NEAR(text->m_Transform[6] / 96.0, 1.0, 1e-12);
+    EXPECT_NEAR(text->m_Transform[7] / 96.0, 2.0, 1e-12);
+
+    // A second glyph goes into the same text: no new layer.
+    ASSERT_EQ(p.page->AddObject(NewGlyph('i'), 0, &action), 1);
+    EXPECT_EQ(p.page->GetSelectedText(), text);
+    EXPECT_EQ(p.page->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(action.GetItemCount(), 1);
+    EXPECT_EQ(Text(*text), "Hi");
+    EXPECT_STREQ(text->m_Name.GetString(), "Hi");
+    // Typing reads the document's insertion point for the caret and leaves it in place.
+    EXPECT_DOUBLE_EQ(text->m_EmptyCaret.left, 96.0);
+    EXPECT_DOUBLE_EQ(p.doc.InsertPoint().x, 1.0);
+}
+
+TEST(TextOnThePage, VerticalGlyphMakesAVerticalText)
+{
+    TypingPage p;
+    ASSERT_EQ(p.page->AddObject(NewGlyph('V', nullptr, 1), 0, nullptr), 1);
+    EXPECT_TRUE(dynamic_cast<CQV_MivoObjectGroupTextVertical*>(p.page->GetSelectedText()));
+}
+
+TEST(TextOnThePage, PathAndArchGlyphsWithoutTheirTextAreRefused)
+{
+    TypingPage p;
+    for (int kind : {2, 3}) {
+        CQV_MivoObjectGlyph* g = NewGlyph('P', nullptr, kind);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(p.page->AddObject(g, 0, nullptr), 0);
+        EXPECT_TRUE(p.page->m_pRoot->m_Children.empty());
+        delete g;
+    }
+}
+
+TEST(TextOnThePage, DeletingAGlyphNeedsASelectedText)
+{
+    TypingPage p;
+    EXPECT_FALSE(p.page->DeleteTextGlyph(true, nullptr));
+    for (char c : std::string("abc"))
+        ASSERT_EQ(p.page->AddObject(NewGlyph(static_cast<uint8_t>(c)), 0, nullptr), 1);
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(p.page->GetSelectedText());
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(p.page->DeleteTextGlyph(true, nullptr));  // backspace
+    EXPECT_EQ(Text(*text), "ab");
+    text->SetCursor(0);
+    EXPECT_TRUE(p.page->DeleteTextGlyph(false, nullptr));  // forward delete
+    EXPECT_EQ(Text(*text), "b");
+    EXPECT_EQ(text->m_Cursor, 0);
 }

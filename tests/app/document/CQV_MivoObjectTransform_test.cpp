@@ -213,3 +213,51 @@ TEST(ObjectBounds, InchesAndEmptyGroups)
     empty.RemoveFromParent();
     EXPECT_EQ(group.m_Bounds, CQV_Rect<double>());
 }
+
+#include "toolkit/graphics/CQV_MivoGradient.h"
+
+TEST(ObjectTransform, GradientFollowsTheObject)
+{
+    auto s = Square(0, 0, 96, 48);
+    s->RecomputeBounds();
+    CQV_MivoGradient g;
+    const CQV_Rect<double> rect(0, 0, 96, 48);
+    ASSERT_TRUE(s->SetGradient(&g, &rect));
+    CQV_MivoGradient* sg = s->m_pGradient;
+    ASSERT_NE(sg, nullptr);
+    EXPECT_DOUBLE_EQ(sg->m_ptStart.x, 0.0);
+    EXPECT_DOUBLE_EQ(sg->m_ptEnd.x, 96.0);
+
+    // A drag preview moves the drawn points only; the stored move keeps them.
+    s->Translate(0, 0.5, 0);
+    EXPECT_DOUBLE_EQ(sg->m_ptStart.x, 48.0);
+    EXPECT_DOUBLE_EQ(sg->m_Matrix[6], 0.0);
+    s->Translate(kMivoXfStore, 1, 0);
+    EXPECT_DOUBLE_EQ(sg->m_ptStart.x, 96.0);
+    EXPECT_DOUBLE_EQ(sg->m_ptEnd.x, 192.0);
+    EXPECT_DOUBLE_EQ(sg->m_Matrix[6], 96.0);
+
+    // A tried transform that is taken back leaves the gradient where it was.
+    s->SaveTransform();
+    s->Scale(kMivoXfStore, 2, 2);
+    EXPECT_DOUBLE_EQ(sg->m_ptEnd.x, 384.0);
+    s->RestoreTransform(0);
+    EXPECT_DOUBLE_EQ(sg->m_ptStart.x, 96.0);
+    EXPECT_DOUBLE_EQ(sg->m_ptEnd.x, 192.0);
+
+    // Composing keeps the matrix; baking the transform into the geometry commits it.
+    double m[9];
+    Mivo_MatrixIdentity(m);
+    m[7] = 10;
+    s->ComposeTransform(m, 0);
+    EXPECT_DOUBLE_EQ(sg->m_ptStart.y, 24.0 + 10.0);
+    EXPECT_DOUBLE_EQ(sg->m_Matrix[7], 10.0);
+    s->ComposeTransform(m, kMivoXfCommit);
+    EXPECT_DOUBLE_EQ(sg->m_Matrix[6], 0.0);
+    EXPECT_DOUBLE_EQ(sg->m_Matrix[7], 0.0);
+    EXPECT_DOUBLE_EQ(sg->m_ptDefStart.x, 96.0);
+    EXPECT_DOUBLE_EQ(sg->m_ptDefStart.y, 34.0);
+    // After the commit a stored move starts from the committed points.
+    s->Translate(kMivoXfStore, 0, 1);
+    EXPECT_DOUBLE_EQ(sg->m_ptStart.y, 34.0 + 96.0);
+}

@@ -37,3 +37,29 @@ inline CQV_MivoObjectGlyph* NewGlyph(uint16_t c, CQV_MivoFontRef* font = nullptr
     }
     return g;
 }
+
+#include "app/document/CQV_MivoData.h"
+
+// Makes a fresh document the current one of the application's document list for the
+// test's lifetime, so that the text insertion point has an owner.
+struct ScopedTextDocument {
+    CQV_MivoDataList* list = nullptr;
+    CQV_MivoData* document = nullptr;
+    ScopedTextDocument(double x = 0.0, double y = 0.0)
+    {
+        list = Mivo_FindDataList(nullptr);
+        if (!list)
+            list = Mivo_CreateDataList(nullptr);
+        document = new CQV_MivoData(list);
+        list->m_Documents.push_back(document);
+        list->m_pCurrentDocument = document;
+        document->SetTextInsertPoint(x, y);
+    }
+    ~ScopedTextDocument() { Mivo_DeleteDataList(nullptr); }
+    CQV_Point<double> InsertPoint() const
+    {
+        CQV_Point<double> p;
+        document->GetTextInsertPoint(&p.x, &p.y);
+        return p;
+    }
+};
