@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/document/CQV_MivoXmlFile_p.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -311,13 +312,8 @@ void CQV_MivoGradient::RestoreMatrix()
 bool CQV_MivoGradient::ReadFile(const CQV_Path& path)
 {
     CQV_XmlReader reader;
-    if (!reader.OpenFile(path))
-        return false;
-    CQV_XmlElement root;
-    if (!reader.GetRootElement(root))
-        return false;
     CQV_XmlElementList children;
-    if (!root.GetChildElements(children))
+    if (!Mivo_OpenXmlRecords(reader, path, children))
         return false;
     ClearStops();
     for (int64_t i = 0; i < children.GetCount(); ++i) {

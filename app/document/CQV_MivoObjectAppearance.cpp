@@ -19,6 +19,16 @@ void ForwardTo(std::initializer_list<CQV_MivoObject*> companions, const auto& ca
         if (c)
             call(c);
 }
+
+// Stores a new value and marks the object for redrawing; an equal value changes nothing.
+template <typename T>
+void StoreChange(CQV_MivoObject* object, T& field, T value)
+{
+    if (value != field) {
+        field = value;
+        object->Invalidate();
+    }
+}
 } // namespace
 
 int CQV_MivoObject::GetFillColor(CQV_Color& out) const
@@ -179,10 +189,7 @@ bool CQV_MivoObject::SetFillAlpha(double alpha)
     const bool accepted = !(alpha < 0.0);
     if (!accepted)
         alpha = 0.0;
-    if (alpha != m_FillAlpha) {
-        m_FillAlpha = alpha;
-        Invalidate();
-    }
+    StoreChange(this, m_FillAlpha, alpha);
     return accepted;
 }
 
@@ -197,10 +204,7 @@ bool CQV_MivoObject::SetStrokeAlpha(double alpha)
     const bool accepted = !(alpha < 0.0);
     if (!accepted)
         alpha = 0.0;
-    if (alpha != m_StrokeAlpha) {
-        m_StrokeAlpha = alpha;
-        Invalidate();
-    }
+    StoreChange(this, m_StrokeAlpha, alpha);
     ForwardTo({m_pLineFill}, [&](CQV_MivoObject* c) { c->SetStrokeAlpha(alpha); });
     return accepted;
 }
@@ -213,10 +217,7 @@ int CQV_MivoObject::GetStrokeCap(int32_t& out) const
 
 void CQV_MivoObject::SetStrokeCap(int32_t cap)
 {
-    if (cap != m_StrokeCap) {
-        m_StrokeCap = cap;
-        Invalidate();
-    }
+    StoreChange(this, m_StrokeCap, cap);
 }
 
 int CQV_MivoObject::GetStrokeJoin(int32_t& out) const
@@ -227,10 +228,7 @@ int CQV_MivoObject::GetStrokeJoin(int32_t& out) const
 
 void CQV_MivoObject::SetStrokeJoin(int32_t join)
 {
-    if (join != m_StrokeJoin) {
-        m_StrokeJoin = join;
-        Invalidate();
-    }
+    StoreChange(this, m_StrokeJoin, join);
 }
 
 int CQV_MivoObject::GetStrokeMiter(double& out) const
@@ -243,10 +241,7 @@ bool CQV_MivoObject::SetStrokeMiter(double limit)
 {
     if (limit < 0.0)
         return false;
-    if (limit != m_StrokeMiter) {
-        m_StrokeMiter = limit;
-        Invalidate();
-    }
+    StoreChange(this, m_StrokeMiter, limit);
     return true;
 }
 
@@ -315,10 +310,7 @@ void CQV_MivoObject::SetStyle(int32_t style, bool rebuild)
 {
     if (m_Style == 4)
         return;
-    if (style != m_Style) {
-        m_Style = style;
-        Invalidate();
-    }
+    StoreChange(this, m_Style, style);
     if (!rebuild)
         return;
     switch (m_Style) {
@@ -470,10 +462,7 @@ void CQV_MivoObject::GetPositionInParent(double* x, double* y) const
 
 void CQV_MivoObject::SetLineStyle(CQV_MivoStroke* style, bool)
 {
-    if (style != m_pLineStyle) {
-        m_pLineStyle = style;
-        Invalidate();
-    }
+    StoreChange(this, m_pLineStyle, style);
 }
 
 bool CQV_MivoObject::HasLineStyle() const { return m_pLineStyle && m_pLineStyle->m_Lengths[0] != 0.0; }

@@ -19,6 +19,33 @@ constexpr uint64_t kStroke = 0x1, kFill = 0x2, kFillOverride = 0x8, kStrokeOverr
 
 double ContextScale(const CQV_MivoGfxContext& c) { return c.m_fScale > 0.0 ? c.m_fScale : 1.0; }
 
+// An object's size in inches (zero taken as one) fitted, centred and at its aspect ratio,
+// into a pixel rectangle at 96 per inch: the scale and the offset that places it.
+struct FitInRect {
+    double w, h;        // object size, inches
+    double boxW, boxH;  // rectangle size, inches
+    double scale, dx, dy;
+};
+
+FitInRect FitObject(const CQV_MivoObject& o, const CQV_Rect<long>& rect)
+{
+    double w = 0, h = 0, x = 0, y = 0;
+    o.GetSize(&w, &h);
+    if (w == 0.0)
+        w = 1.0;
+    if (h == 0.0)
+        h = 1.0;
+    o.GetPosition(&x, &y);
+    const double W = (rect.right - rect.left) / 96.0, H = (rect.bottom - rect.top) / 96.0;
+    double drawnW = W;
+    if (h / w * W > H)
+        drawnW = w / h * H;
+    const double s = drawnW / w;
+    const double leftX = (W - w * s) / 2.0, leftY = (H - h * s) / 2.0;
+    return {w, h, W, H, s, (rect.left / 96.0 + leftX) * 96.0 / s - x * 96.0,
+            (rect.top / 96.0 + leftY) * 96.0 / s - y * 96.0};
+}
+
 // Adds one sub-path to the context's path: anchors give lines, a control node starts a
 // cubic through the next control and the following anchor.
 void BuildSubPath(CQV_MivoGfxContext& ctx, const CQV_MivoSubPath* sp)
@@ -321,47 +348,23 @@ void CQV_MivoObject::DrawNode(CQV_MivoPoint* node, CQV_MivoGfxContext& ctx, uint
 void CQV_MivoObject::DrawFitted(CQV_MivoGfxContext& ctx, const CQV_Rect<long>& rect, uint64_t flags,
                                 const CQV_Color* A, const CQV_Color* B)
 {
-    double w = 0, h = 0, x = 0, y = 0;
-    GetSize(&w, &h);
-    if (w == 0.0)
-        w = 1.0;
-    if (h == 0.0)
-        h = 1.0;
-    GetPosition(&x, &y);
-    const double W = (rect.right - rect.left) / 96.0, H = (rect.bottom - rect.top) / 96.0;
-    double drawnW = W;
-    if (h / w * W > H)
-        drawnW = w / h * H;
-    const double s = drawnW / w;
+    const FitInRect f = FitObject(*this, rect);
     ctx.SaveState();
-    ctx.Scale(s, s);
-    ctx.m_fScale = s;
-    const double leftX = (W - w * s) / 2.0, leftY = (H - h * s) / 2.0;
-    ctx.Translate((rect.left / 96.0 + leftX) * 96.0 / s - x * 96.0, (rect.top / 96.0 + leftY) * 96.0 / s - y * 96.0);
-    ctx.SetLineWidth(1.0 / s);
+    ctx.Scale(f.scale, f.scale);
+    ctx.m_fScale = f.scale;
+    ctx.Translate(f.dx, f.dy);
+    ctx.SetLineWidth(1.0 / f.scale);
     Draw(ctx, flags, A, B);
     ctx.RestoreState();
 }
 
 void CQV_MivoObject::DrawInRect(CQV_MivoGfxContext& ctx, const CQV_Rect<long>& rect, int, int, uint64_t flags)
 {
-    double w = 0, h = 0, x = 0, y = 0;
-    GetSize(&w, &h);
-    if (w == 0.0)
-        w = 1.0;
-    if (h == 0.0)
-        h = 1.0;
-    GetPosition(&x, &y);
-    const double W = (rect.right - rect.left) / 96.0, H = (rect.bottom - rect.top) / 96.0;
-    double drawnW = W;
-    if (h / w * W > H)
-        drawnW = w / h * H;
-    const double s = drawnW / w;
+    const FitInRect f = FitObject(*this, rect);
     ctx.SaveState();
-    ctx.Scale(s, s);
-    ctx.m_fScale = std::min(W / w, H / h);
-    const double leftX = (W - w * s) / 2.0, leftY = (H - h * s) / 2.0;
-    ctx.Translate((rect.left / 96.0 + leftX) * 96.0 / s - x * 96.0, (rect.top / 96.0 + leftY) * 96.0 / s - y * 96.0);
+    ctx.Scale(f.scale, f.scale);
+    ctx.m_fScale = std::min(f.boxW / f.w, f.boxH / f.h);
+    ctx.Translate(f.dx, f.dy);
     Draw(ctx, flags | 0x21007, nullptr, nullptr);
     ctx.RestoreState();
 }

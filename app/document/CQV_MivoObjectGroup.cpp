@@ -31,6 +31,26 @@ int Common(const std::vector<CQV_MivoObject*>& children, T& out, Get get, Eq equ
 template <typename T>
 bool Same(const T& a, const T& b) { return a == b; }
 
+// Moves every child of one container into another, in order. The list is taken by value
+// because each removal edits the original.
+template <typename To>
+To* MoveChildrenInto(const std::vector<CQV_MivoObject*> children, To* to)
+{
+    for (CQV_MivoObject* c : children) {
+        c->RemoveFromParent();
+        to->AddChild(c);
+    }
+    return to;
+}
+
+bool AnyChildHits(const std::vector<CQV_MivoObject*>& children, int flags, double x, double y)
+{
+    for (CQV_MivoObject* c : children)
+        if (c->HitTest(flags, x, y))
+            return true;
+    return false;
+}
+
 } // namespace
 
 #define MIVO_COMMON(Getter, Type)                                                                                \
@@ -350,30 +370,6 @@ CQV_MivoObject* CQV_MivoObjectGroup::Clone(int flags, int attrFlags)
     return n;
 }
 
-bool CQV_MivoObjectGroup::SetSize(double w, double h)
-{
-    const double cw = GetWidth(), ch = GetHeight();
-    const bool mirrorX = w < 0, mirrorY = h < 0;
-    w = std::fabs(w);
-    h = std::fabs(h);
-    if (w != 0 && h != 0 && cw != 0 && ch != 0 && m_KeepAspectRatio) {
-        if (w != cw)
-            h = ch / cw * w;
-        else
-            w = cw / ch * h;
-    }
-    // A zero extent is never divided by; a requested zero keeps the axis as the base does.
-    double fx = (cw == 0 || w == 0) ? 1.0 : w / cw;
-    double fy = (ch == 0 || h == 0) ? 1.0 : h / ch;
-    if (mirrorX)
-        fx = -fx;
-    if (mirrorY)
-        fy = -fy;
-    Scale(kMivoXfStore | kMivoXfNoParentBounds, fx, fy);
-    UpdateBounds();
-    return true;
-}
-
 void CQV_MivoObjectGroup::ComposeTransform(const double* m, int flags)
 {
     double p[9];
@@ -480,10 +476,7 @@ void CQV_MivoObjectGroup::DrawFitted(CQV_MivoGfxContext& ctx, const CQV_Rect<lon
 
 bool CQV_MivoObjectGroup::HitTest(int flags, double x, double y)
 {
-    for (CQV_MivoObject* c : m_Children)
-        if (c->HitTest(flags, x, y))
-            return true;
-    return false;
+    return AnyChildHits(m_Children, flags, x, y);
 }
 
 int64_t CQV_MivoObjectGroup::CountVisibleAnchors()
@@ -526,13 +519,7 @@ void CQV_MivoObjectGroup::CollectVisible(std::vector<CQV_MivoObject*>& out)
 
 CQV_MivoObjectGroupFolder* CQV_MivoObjectGroup::ConvertToFolder()
 {
-    auto* folder = new CQV_MivoObjectGroupFolder();
-    const std::vector<CQV_MivoObject*> children = m_Children;
-    for (CQV_MivoObject* c : children) {
-        c->RemoveFromParent();
-        folder->AddChild(c);
-    }
-    return folder;
+    return MoveChildrenInto(m_Children, new CQV_MivoObjectGroupFolder());
 }
 
 bool CQV_MivoObjectGroup::DetachChild(CQV_MivoObject* child)
@@ -742,10 +729,7 @@ int CQV_MivoObjectGroupFolder::Draw(CQV_MivoGfxContext& ctx, uint64_t flags, con
 
 bool CQV_MivoObjectGroupFolder::HitTest(int flags, double x, double y)
 {
-    for (CQV_MivoObject* c : m_Children)
-        if (c->HitTest(flags, x, y))
-            return true;
-    return false;
+    return AnyChildHits(m_Children, flags, x, y);
 }
 
 void CQV_MivoObjectGroupFolder::SaveTransform()
@@ -774,13 +758,7 @@ void CQV_MivoObjectGroupFolder::CollectVisible(std::vector<CQV_MivoObject*>& out
 
 CQV_MivoObjectGroup* CQV_MivoObjectGroupFolder::ConvertToGroup()
 {
-    auto* group = new CQV_MivoObjectGroup();
-    const std::vector<CQV_MivoObject*> children = m_Children;
-    for (CQV_MivoObject* c : children) {
-        c->RemoveFromParent();
-        group->AddChild(c);
-    }
-    return group;
+    return MoveChildrenInto(m_Children, new CQV_MivoObjectGroup());
 }
 
 int64_t CQV_MivoObjectGroupFolder::CountObjects(const CQV_MivoObject* folder, CQV_MivoObject** outLast)

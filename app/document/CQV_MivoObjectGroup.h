@@ -79,7 +79,6 @@ public:
     CQV_MivoObject* CreateLike(bool withTransform) override;
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroup(); }
-    bool SetSize(double w, double h) override;
     void ComposeTransform(const double* m, int flags) override;
     void SetTransform(const double* m, int flags) override;
     void Rotate(int flags, double a, double b) override;

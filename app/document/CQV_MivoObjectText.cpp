@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "app/document/CQV_MivoObjectText_p.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -438,22 +439,13 @@ bool CQV_MivoObjectGroupText::InsertGlyph(CQV_MivoObjectGlyph* glyph)
     Mivo_MoveTextInsertPoint(glyph->m_AdvanceWidth, 0.0);
     if (appended) {
         // Readers append glyph after glyph: grow the bounds instead of recomputing.
-        auto zero = [](const CQV_Rect<double>& r) {
-            return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-        };
-        auto unite = [](CQV_Rect<double>& r, const CQV_Rect<double>& o) {
-            r.left = std::min(r.left, o.left);
-            r.top = std::min(r.top, o.top);
-            r.right = std::max(r.right, o.right);
-            r.bottom = std::max(r.bottom, o.bottom);
-        };
-        if (!zero(glyph->m_NodeBounds)) {
-            if (zero(m_NodeBounds)) {
+        if (!mivo_rect::IsZero(glyph->m_NodeBounds)) {
+            if (mivo_rect::IsZero(m_NodeBounds)) {
                 m_NodeBounds = glyph->m_NodeBounds;
                 m_Bounds = glyph->m_Bounds;
             } else {
-                unite(m_NodeBounds, glyph->m_NodeBounds);
-                unite(m_Bounds, glyph->m_Bounds);
+                mivo_rect::Unite(m_NodeBounds, glyph->m_NodeBounds);
+                mivo_rect::Unite(m_Bounds, glyph->m_Bounds);
             }
         }
     } else {

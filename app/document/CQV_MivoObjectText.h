@@ -199,4 +199,6 @@ private:
     double SumFontSizes(int64_t from, int64_t to) const;
     template <typename Fn>
     void Restack(bool all, Fn&& fn);
+    template <typename Fn>
+    void ApplyToRange(bool all, Fn&& fn);
 };

@@ -143,6 +143,17 @@ void CQV_MivoObjectGroupTextVertical::Restack(bool all, Fn&& fn)
     ReapplyTransform();
 }
 
+// Runs fn on each glyph of the range, then re-applies the text's transform.
+template <typename Fn>
+void CQV_MivoObjectGroupTextVertical::ApplyToRange(bool all, Fn&& fn)
+{
+    int64_t from, to;
+    GetRange(all, &from, &to);
+    for (int64_t i = from; i < to; ++i)
+        fn(GetGlyph(i));
+    ReapplyTransform();
+}
+
 void CQV_MivoObjectGroupTextVertical::SetFixScaleMode(int mode, bool all)
 {
     Restack(all, [&](CQV_MivoObjectGlyph* g) { g->SetFixScaleMode(mode, false); });
@@ -155,20 +166,12 @@ void CQV_MivoObjectGroupTextVertical::SetFontSize(int, bool all, double size)
 
 void CQV_MivoObjectGroupTextVertical::SetFontWidth(int, bool all, double factor)
 {
-    int64_t from, to;
-    GetRange(all, &from, &to);
-    for (int64_t i = from; i < to; ++i)
-        GetGlyph(i)->SetFontWidth(true, factor);
-    ReapplyTransform();
+    ApplyToRange(all, [&](CQV_MivoObjectGlyph* g) { g->SetFontWidth(true, factor); });
 }
 
 void CQV_MivoObjectGroupTextVertical::SetVerticalOffset(bool all, double inches)
 {
-    int64_t from, to;
-    GetRange(all, &from, &to);
-    for (int64_t i = from; i < to; ++i)
-        GetGlyph(i)->SetVerticalOffset(true, inches);
-    ReapplyTransform();
+    ApplyToRange(all, [&](CQV_MivoObjectGlyph* g) { g->SetVerticalOffset(true, inches); });
 }
 
 void CQV_MivoObjectGroupTextVertical::SetTracking(bool all, double factor)
@@ -187,10 +190,6 @@ void CQV_MivoObjectGroupTextVertical::SetTracking(bool all, double factor)
 
 bool CQV_MivoObjectGroupTextVertical::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext* context, bool all)
 {
-    int64_t from, to;
-    GetRange(all, &from, &to);
-    for (int64_t i = from; i < to; ++i)
-        GetGlyph(i)->SetFont(font, context);
-    ReapplyTransform();
+    ApplyToRange(all, [&](CQV_MivoObjectGlyph* g) { g->SetFont(font, context); });
     return true;
 }

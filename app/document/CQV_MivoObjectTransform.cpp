@@ -6,22 +6,24 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
-bool IsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
-
-void Unite(CQV_Rect<double>& r, const CQV_Rect<double>& o)
-{
-    r.left = std::min(r.left, o.left);
-    r.top = std::min(r.top, o.top);
-    r.right = std::max(r.right, o.right);
-    r.bottom = std::max(r.bottom, o.bottom);
-}
+using mivo_rect::IsZero;
+using mivo_rect::Unite;
 
 double Inches(double units) { return units / g_MivoUnitsPerInch; }
+
+// Translation matrix for an offset given in inches.
+void InchTranslation(double dx, double dy, double* t)
+{
+    Mivo_MatrixIdentity(t);
+    t[6] = dx * g_MivoUnitsPerInch;
+    t[7] = dy * g_MivoUnitsPerInch;
+}
 
 }  // namespace
 
@@ -229,9 +231,7 @@ void CQV_MivoObject::Translate(int flags, double dx, double dy)
     if (dx != 0 || dy != 0)
         Invalidate();
     double t[9];
-    Mivo_MatrixIdentity(t);
-    t[6] = dx * g_MivoUnitsPerInch;
-    t[7] = dy * g_MivoUnitsPerInch;
+    InchTranslation(dx, dy, t);
     ApplyMatrix(t, flags);
 }
 
@@ -284,9 +284,7 @@ void CQV_MivoObject::TranslateComposed(int flags, double dx, double dy)
     if (dx != 0 || dy != 0)
         Invalidate();
     double t[9];
-    Mivo_MatrixIdentity(t);
-    t[6] = dx * g_MivoUnitsPerInch;
-    t[7] = dy * g_MivoUnitsPerInch;
+    InchTranslation(dx, dy, t);
     ApplyMatrixComposed(t, flags);
 }
 

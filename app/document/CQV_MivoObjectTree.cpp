@@ -4,19 +4,13 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 namespace {
 
-bool IsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
-
-void Unite(CQV_Rect<double>& r, const CQV_Rect<double>& o)
-{
-    r.left = std::min(r.left, o.left);
-    r.top = std::min(r.top, o.top);
-    r.right = std::max(r.right, o.right);
-    r.bottom = std::max(r.bottom, o.bottom);
-}
+using mivo_rect::IsZero;
+using mivo_rect::Unite;
 
 }  // namespace
 

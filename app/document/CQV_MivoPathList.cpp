@@ -3,20 +3,14 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoRect_p.h"
 
 namespace {
 
 constexpr double kCircleK = 0.5522847498;
 
-bool IsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
-
-void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o)
-{
-    r.left = std::min(r.left, o.left);
-    r.top = std::min(r.top, o.top);
-    r.right = std::max(r.right, o.right);
-    r.bottom = std::max(r.bottom, o.bottom);
-}
+using mivo_rect::IsZero;
+using mivo_rect::Unite;
 
 }  // namespace
 
@@ -53,8 +47,8 @@ void CQV_MivoPathList::UnionBounds()
             m_CurveBounds = sp->m_CurveBounds;
             first = false;
         } else {
-            Widen(m_ControlBounds, sp->m_ControlBounds);
-            Widen(m_CurveBounds, sp->m_CurveBounds);
+            Unite(m_ControlBounds, sp->m_ControlBounds);
+            Unite(m_CurveBounds, sp->m_CurveBounds);
         }
     }
 }
@@ -123,8 +117,8 @@ void CQV_MivoPathList::AddSubPath(CQV_MivoSubPath* subPath)
         m_ControlBounds = subPath->m_ControlBounds;
         m_CurveBounds = subPath->m_CurveBounds;
     } else if (!IsZero(subPath->m_ControlBounds)) {
-        Widen(m_ControlBounds, subPath->m_ControlBounds);
-        Widen(m_CurveBounds, subPath->m_CurveBounds);
+        Unite(m_ControlBounds, subPath->m_ControlBounds);
+        Unite(m_CurveBounds, subPath->m_CurveBounds);
     }
     m_EnclosureStale = true;
 }
@@ -305,7 +299,7 @@ void CQV_MivoPathList::GetSavedBounds(CQV_Rect<double>& out) const
         if (first)
             out = r;
         else
-            Widen(out, r);
+            Unite(out, r);
         first = false;
     }
 }

@@ -1,12 +1,14 @@
 #include "app/document/CQV_MivoPatternFill.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "app/files/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
@@ -119,6 +121,36 @@ const char* OffsetWord(int32_t t)
     case 2: return "column";
     default: return "";
     }
+}
+
+template <typename T, size_t N>
+void WriteAttrList(CQV_XmlWriter& w, const std::pair<const char*, T> (&attrs)[N])
+{
+    for (const auto& [name, value] : attrs) {
+        WriteAttr(w, name);
+        w << value;
+        EndAttr(w);
+    }
+}
+
+// Source, tiling and mirroring attributes: the same in the current and the old element form.
+void WriteTileSettings(CQV_XmlWriter& w, const CQV_MivoPatternFill& p)
+{
+    WriteAttr(w, "src_type");
+    w.WriteText(SourceWord(p.m_SourceType));
+    EndAttr(w);
+    const std::pair<const char*, double> tile[] = {
+        {"origin_x", p.m_OriginX}, {"origin_y", p.m_OriginY}, {"width", p.m_TileWidth}, {"height", p.m_TileHeight}};
+    WriteAttrList(w, tile);
+    WriteAttr(w, "offset_type");
+    w.WriteText(OffsetWord(p.m_OffsetType));
+    EndAttr(w);
+    const std::pair<const char*, double> offsets[] = {
+        {"offset", p.m_Offset}, {"rotate", p.m_Rotation}, {"skew", p.m_Skew}};
+    WriteAttrList(w, offsets);
+    const std::pair<const char*, bool> mirrors[] = {
+        {"transform_sync", p.m_TransformSync}, {"mirror_h", p.m_MirrorH}, {"mirror_v", p.m_MirrorV}};
+    WriteAttrList(w, mirrors);
 }
 
 } // namespace
@@ -420,32 +452,7 @@ void CQV_MivoPatternFill::WriteXml(CQV_XmlWriter& w, int options) const
         w << m_StoreFile;
         EndAttr(w);
     }
-    WriteAttr(w, "src_type");
-    w.WriteText(SourceWord(m_SourceType));
-    EndAttr(w);
-    const std::pair<const char*, double> doubles1[] = {
-        {"origin_x", m_OriginX}, {"origin_y", m_OriginY}, {"width", m_TileWidth}, {"height", m_TileHeight}};
-    for (const auto& [name, value] : doubles1) {
-        WriteAttr(w, name);
-        w << value;
-        EndAttr(w);
-    }
-    WriteAttr(w, "offset_type");
-    w.WriteText(OffsetWord(m_OffsetType));
-    EndAttr(w);
-    const std::pair<const char*, double> doubles2[] = {{"offset", m_Offset}, {"rotate", m_Rotation}, {"skew", m_Skew}};
-    for (const auto& [name, value] : doubles2) {
-        WriteAttr(w, name);
-        w << value;
-        EndAttr(w);
-    }
-    const std::pair<const char*, bool> bools[] = {
-        {"transform_sync", m_TransformSync}, {"mirror_h", m_MirrorH}, {"mirror_v", m_MirrorV}};
-    for (const auto& [name, value] : bools) {
-        WriteAttr(w, name);
-        w << value;
-        EndAttr(w);
-    }
+    WriteTileSettings(w, *this);
     WriteAttr(w, "img_w");
     w << m_ImageWidth;
     EndAttr(w);
@@ -727,32 +734,7 @@ void CQV_MivoPatternFill::WriteXmlOld(CQV_XmlWriter& w, int options) const
     WriteAttr(w, "img_src_tmp");
     w << m_StoreFile;
     EndAttr(w);
-    WriteAttr(w, "src_type");
-    w.WriteText(SourceWord(m_SourceType));
-    EndAttr(w);
-    const std::pair<const char*, double> doubles[] = {{"origin_x", m_OriginX}, {"origin_y", m_OriginY},
-                                                      {"width", m_TileWidth},  {"height", m_TileHeight}};
-    for (const auto& [name, value] : doubles) {
-        WriteAttr(w, name);
-        w << value;
-        EndAttr(w);
-    }
-    WriteAttr(w, "offset_type");
-    w.WriteText(OffsetWord(m_OffsetType));
-    EndAttr(w);
-    const std::pair<const char*, double> more[] = {{"offset", m_Offset}, {"rotate", m_Rotation}, {"skew", m_Skew}};
-    for (const auto& [name, value] : more) {
-        WriteAttr(w, name);
-        w << value;
-        EndAttr(w);
-    }
-    const std::pair<const char*, bool> bools[] = {
-        {"transform_sync", m_TransformSync}, {"mirror_h", m_MirrorH}, {"mirror_v", m_MirrorV}};
-    for (const auto& [name, value] : bools) {
-        WriteAttr(w, name);
-        w << value;
-        EndAttr(w);
-    }
+    WriteTileSettings(w, *this);
     CQV_Image image;
     if (LoadStoreImage(image)) {
         const unsigned long rowBytes = static_cast<unsigned long>(image.GetBitsPerPixel() / 8) * image.GetWidth();

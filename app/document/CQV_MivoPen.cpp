@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
+#include "app/document/CQV_MivoXmlFile_p.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 std::atomic<uint64_t> s_NextPenId{1};
 std::atomic<uint64_t> s_NextPenSetKey{1};
-std::vector<CQV_MivoPenSetList*> s_PenSetLists;
+CQV_MivoOwnerRegistry<CQV_MivoPenSetList> s_PenSetLists;
 
 void SplitPacked(const CQV_Color& c, int64_t& r, int64_t& g, int64_t& b)
 {
@@ -223,13 +225,8 @@ bool CQV_MivoPenSet::ReadElement(const CQV_XmlElement& element)
 bool CQV_MivoPenSet::ReadFile(const CQV_Path& path)
 {
     CQV_XmlReader reader;
-    if (!reader.OpenFile(path))
-        return false;
-    CQV_XmlElement root;
-    if (!reader.GetRootElement(root))
-        return false;
     CQV_XmlElementList children;
-    if (!root.GetChildElements(children))
+    if (!Mivo_OpenXmlRecords(reader, path, children))
         return false;
     for (int64_t i = 0; i < children.GetCount(); ++i) {
         CQV_XmlElement child;
@@ -418,37 +415,10 @@ bool CQV_MivoPenSetList::MakeSetFilePath(const CQV_String& setName, CQV_Path& ou
 
 // ---------------------------------------------------------------- registry
 
-CQV_MivoPenSetList* Mivo_CreatePenSetList(const void* ownerKey)
-{
-    if (Mivo_FindPenSetList(ownerKey))
-        return nullptr;
-    auto* list = new CQV_MivoPenSetList(ownerKey);
-    s_PenSetLists.push_back(list);
-    return list;
-}
+CQV_MivoPenSetList* Mivo_CreatePenSetList(const void* ownerKey) { return s_PenSetLists.Create(ownerKey); }
 
-CQV_MivoPenSetList* Mivo_FindPenSetList(const void* ownerKey)
-{
-    for (CQV_MivoPenSetList* l : s_PenSetLists)
-        if (l->m_OwnerKey == ownerKey)
-            return l;
-    return nullptr;
-}
+CQV_MivoPenSetList* Mivo_FindPenSetList(const void* ownerKey) { return s_PenSetLists.Find(ownerKey); }
 
-bool Mivo_DeletePenSetList(const void* ownerKey)
-{
-    auto it = std::find_if(s_PenSetLists.begin(), s_PenSetLists.end(),
-                           [ownerKey](const CQV_MivoPenSetList* l) { return l->m_OwnerKey == ownerKey; });
-    if (it == s_PenSetLists.end())
-        return false;
-    delete *it;
-    s_PenSetLists.erase(it);
-    return true;
-}
+bool Mivo_DeletePenSetList(const void* ownerKey) { return s_PenSetLists.Delete(ownerKey); }
 
-void Mivo_DeletePenSetLists()
-{
-    for (CQV_MivoPenSetList* l : s_PenSetLists)
-        delete l;
-    s_PenSetLists.clear();
-}
+void Mivo_DeletePenSetLists() { s_PenSetLists.DeleteAll(); }

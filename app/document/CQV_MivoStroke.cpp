@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
+#include "app/document/CQV_MivoXmlFile_p.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
 namespace {
 
 constexpr const char* kFileName = "custom_strokes.xml";
-std::vector<CQV_MivoStrokeList*> s_StrokeLists;
+CQV_MivoOwnerRegistry<CQV_MivoStrokeList> s_StrokeLists;
 
 }  // namespace
 
@@ -125,13 +127,8 @@ bool CQV_MivoStrokeList::Load()
     CQV_Path file;
     file.SetPathInFolder(m_Folder, kFileName);
     CQV_XmlReader reader;
-    if (!reader.OpenFile(file))
-        return false;
-    CQV_XmlElement root;
-    if (!reader.GetRootElement(root))
-        return false;
     CQV_XmlElementList children;
-    if (!root.GetChildElements(children))
+    if (!Mivo_OpenXmlRecords(reader, file, children))
         return false;
     for (int64_t i = 0; i < children.GetCount(); ++i) {
         CQV_XmlElement child;
@@ -153,37 +150,10 @@ bool CQV_MivoStrokeList::Load()
     return true;
 }
 
-CQV_MivoStrokeList* Mivo_CreateStrokeList(const void* ownerKey)
-{
-    if (Mivo_FindStrokeList(ownerKey))
-        return nullptr;
-    auto* list = new CQV_MivoStrokeList(ownerKey);
-    s_StrokeLists.push_back(list);
-    return list;
-}
+CQV_MivoStrokeList* Mivo_CreateStrokeList(const void* ownerKey) { return s_StrokeLists.Create(ownerKey); }
 
-CQV_MivoStrokeList* Mivo_FindStrokeList(const void* ownerKey)
-{
-    for (CQV_MivoStrokeList* l : s_StrokeLists)
-        if (l->m_OwnerKey == ownerKey)
-            return l;
-    return nullptr;
-}
+CQV_MivoStrokeList* Mivo_FindStrokeList(const void* ownerKey) { return s_StrokeLists.Find(ownerKey); }
 
-bool Mivo_DeleteStrokeList(const void* ownerKey)
-{
-    auto it = std::find_if(s_StrokeLists.begin(), s_StrokeLists.end(),
-                           [ownerKey](const CQV_MivoStrokeList* l) { return l->m_OwnerKey == ownerKey; });
-    if (it == s_StrokeLists.end())
-        return false;
-    delete *it;
-    s_StrokeLists.erase(it);
-    return true;
-}
+bool Mivo_DeleteStrokeList(const void* ownerKey) { return s_StrokeLists.Delete(ownerKey); }
 
-void Mivo_DeleteStrokeLists()
-{
-    for (CQV_MivoStrokeList* l : s_StrokeLists)
-        delete l;
-    s_StrokeLists.clear();
-}
+void Mivo_DeleteStrokeLists() { s_StrokeLists.DeleteAll(); }

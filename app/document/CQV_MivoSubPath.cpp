@@ -5,6 +5,7 @@
 
 #include "app/document/CQV_MivoCurve_p.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_MivoSegments_p.h"
 
 namespace {
@@ -23,13 +24,7 @@ void Widen(CQV_Rect<double>& r, double x, double y)
     r.bottom = std::max(r.bottom, y);
 }
 
-void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o)
-{
-    r.left = std::min(r.left, o.left);
-    r.top = std::min(r.top, o.top);
-    r.right = std::max(r.right, o.right);
-    r.bottom = std::max(r.bottom, o.bottom);
-}
+void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o) { mivo_rect::Unite(r, o); }
 
 Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
 Pt Saved(const CQV_MivoPoint* p) { return {p->savedX, p->savedY}; }
