@@ -62,6 +62,8 @@ void Shape::CopyFrom(const Shape* source)
     UseSweepSourceAux(false);
     UseSweepResultAux(false);
     UseBackRefs(false);
+    m_eventHeap.Free();
+    m_activeSet.Free();
     m_flags &= ~kHasSweepLine;
     CopyGeometry(source);
     m_clean = source->m_clean;
@@ -443,36 +445,33 @@ void Shape::ExchangePoints(int a, int b)
     if (a == b || a < 0 || b < 0 || a >= m_pointCount || b >= m_pointCount) {
         return;
     }
-    std::vector<int> la, lb;
-    CollectPointList(a, la);
-    CollectPointList(b, lb);
-    struct Change {
+    // Sorting exchanges points a great many times: no allocation here. Edges joining a and b
+    // are in both lists, so every end is noted before any is renamed.
+    struct Rename {
         int edge;
         bool tail;
         int value;
     };
-    std::vector<Change> changes;
-    for (int e : la) {
-        if (m_edges[e].tail == a) {
-            changes.push_back({e, true, b});
+    static thread_local std::vector<Rename> renames;
+    renames.clear();
+    auto note = [&](int from, int to) {
+        int guard = m_edgeCount + 1;
+        for (int e = m_points[from].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(from, e)) {
+            if (m_edges[e].tail == from) {
+                renames.push_back({e, true, to});
+            }
+            if (m_edges[e].head == from) {
+                renames.push_back({e, false, to});
+            }
         }
-        if (m_edges[e].head == a) {
-            changes.push_back({e, false, b});
-        }
-    }
-    for (int e : lb) {
-        if (m_edges[e].tail == b) {
-            changes.push_back({e, true, a});
-        }
-        if (m_edges[e].head == b) {
-            changes.push_back({e, false, a});
-        }
-    }
-    for (const Change& c : changes) {
-        if (c.tail) {
-            m_edges[c.edge].tail = c.value;
+    };
+    note(a, b);
+    note(b, a);
+    for (const Rename& r : renames) {
+        if (r.tail) {
+            m_edges[r.edge].tail = r.value;
         } else {
-            m_edges[c.edge].head = c.value;
+            m_edges[r.edge].head = r.value;
         }
     }
     std::swap(m_points[a], m_points[b]);
@@ -602,62 +601,101 @@ bool Shape::IsBalanced(bool directed) const
 
 namespace {
 
-// Applies a permutation (order[new] = old) to the points and renames the edge ends.
-template <typename Aux, typename Label>
-void PermutePoints(std::vector<SHAPE_POINT>& points, std::vector<SHAPE_EDGE>& edges, int edgeCount,
-                   std::vector<Aux>& aux, bool hasAux, std::vector<Label>& labels, bool hasLabels,
-                   const std::vector<int>& order)
+// In-place quicksort with a three-way partition around the middle element; elements equal
+// to the pivot stay out of the recursion, the smaller side recurses, the larger iterates.
+template <typename KeyOf, typename Less, typename Swap>
+void ThreeWaySort(int lo, int hi, const KeyOf& keyOf, const Less& less, const Swap& swap)
 {
-    const int n = static_cast<int>(order.size());
-    std::vector<int> inverse(n);
-    for (int k = 0; k < n; k++) {
-        inverse[order[k]] = k;
-    }
-    std::vector<SHAPE_POINT> np(n);
-    for (int k = 0; k < n; k++) {
-        np[k] = points[order[k]];
-    }
-    std::copy(np.begin(), np.end(), points.begin());
-    if (hasAux) {
-        std::vector<Aux> na(n);
-        for (int k = 0; k < n; k++) {
-            na[k] = aux[order[k]];
+    while (lo < hi) {
+        if (hi - lo == 1) {
+            if (less(keyOf(hi), keyOf(lo))) {
+                swap(lo, hi);
+            }
+            return;
         }
-        std::copy(na.begin(), na.end(), aux.begin());
-    }
-    if (hasLabels) {
-        std::vector<Label> nl(n);
-        for (int k = 0; k < n; k++) {
-            nl[k] = labels[order[k]];
+        const auto pivot = keyOf((lo + hi) / 2);
+        int lt = lo, i = lo, gt = hi;
+        while (i <= gt) {
+            const auto k = keyOf(i);
+            if (less(k, pivot)) {
+                swap(lt++, i++);
+            } else if (less(pivot, k)) {
+                swap(i, gt--);
+            } else {
+                i++;
+            }
         }
-        std::copy(nl.begin(), nl.end(), labels.begin());
-    }
-    for (int e = 0; e < edgeCount; e++) {
-        if (edges[e].tail >= 0 && edges[e].tail < n) {
-            edges[e].tail = inverse[edges[e].tail];
-        }
-        if (edges[e].head >= 0 && edges[e].head < n) {
-            edges[e].head = inverse[edges[e].head];
+        if (lt - lo < hi - gt) {
+            ThreeWaySort(lo, lt - 1, keyOf, less, swap);
+            lo = gt + 1;
+        } else {
+            ThreeWaySort(gt + 1, hi, keyOf, less, swap);
+            hi = lt - 1;
         }
     }
 }
 
+struct PointKey {
+    double y, x;
+    int rank;
+};
+
+bool KeyBefore(const PointKey& a, const PointKey& b)
+{
+    return a.y < b.y || (a.y == b.y && (a.x < b.x || (a.x == b.x && a.rank < b.rank)));
+}
+
 }  // namespace
+
+void Shape::OrderPointRange(int lo, int hi)
+{
+    if (lo < 0 || hi >= m_pointCount) {
+        return;
+    }
+    ThreeWaySort(
+        lo, hi, [this](int i) { return PointKey{m_points[i].y, m_points[i].x, 0}; }, KeyBefore,
+        [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+void Shape::OrderGridPointRange(int lo, int hi)
+{
+    if (lo < 0 || hi >= m_pointCount || !(m_flags & kHasPointAux)) {
+        return;
+    }
+    ThreeWaySort(
+        lo, hi, [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; }, KeyBefore,
+        [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+void Shape::OrderPointRangeByRank(int lo, int hi)
+{
+    if (lo < 0 || hi >= m_pointCount || !(m_flags & kHasPointAux)) {
+        return;
+    }
+    ThreeWaySort(
+        lo, hi, [this](int i) { return PointKey{m_points[i].y, m_points[i].x, m_pointAux[i].oldIndex}; },
+        KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+void Shape::OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi)
+{
+    if (!list) {
+        return;
+    }
+    ThreeWaySort(
+        lo, hi, [list](int i) { return list[i]; },
+        [](const SHAPE_STAR_ENTRY& a, const SHAPE_STAR_ENTRY& b) {
+            return CompareDirections(a.x, a.y, b.x, b.y) > 0;
+        },
+        [list](int a, int b) { std::swap(list[a], list[b]); });
+}
 
 void Shape::OrderPoints()
 {
     if (!(m_flags & kPointsUnsorted) || m_pointCount <= 0) {
         return;
     }
-    std::vector<int> order(m_pointCount);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const SHAPE_POINT& p = m_points[a];
-        const SHAPE_POINT& q = m_points[b];
-        return p.y < q.y || (p.y == q.y && p.x < q.x);
-    });
-    PermutePoints(m_points, m_edges, m_edgeCount, m_pointAux, (m_flags & kHasPointAux) != 0, m_pointLabels,
-                  (m_flags & kHasSideLabels) != 0, order);
+    OrderPointRange(0, m_pointCount - 1);
     m_flags &= ~kPointsUnsorted;
 }
 
@@ -666,15 +704,7 @@ void Shape::OrderPointsOnGrid()
     if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
         return;
     }
-    std::vector<int> order(m_pointCount);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const SHAPE_POINT_AUX& p = m_pointAux[a];
-        const SHAPE_POINT_AUX& q = m_pointAux[b];
-        return p.gridY < q.gridY || (p.gridY == q.gridY && p.gridX < q.gridX);
-    });
-    PermutePoints(m_points, m_edges, m_edgeCount, m_pointAux, true, m_pointLabels, (m_flags & kHasSideLabels) != 0,
-                  order);
+    OrderGridPointRange(0, m_pointCount - 1);
 }
 
 int Shape::CompareDirections(double ax, double ay, double bx, double by)
@@ -698,20 +728,25 @@ void Shape::OrderEdgesAroundPoints()
     }
     m_flags &= ~kEdgesUnsorted;
     std::vector<int> list;
+    std::vector<SHAPE_STAR_ENTRY> star(static_cast<size_t>(std::max(m_edgeCount, 1)));
     for (int p = 0; p < m_pointCount; p++) {
         if (m_points[p].inDegree + m_points[p].outDegree <= 1) {
             continue;
         }
         CollectPointList(p, list);
-        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
-            const SHAPE_EDGE& ea = m_edges[a];
-            const SHAPE_EDGE& eb = m_edges[b];
-            const double ax = ea.tail == p ? ea.dx : -ea.dx;
-            const double ay = ea.tail == p ? ea.dy : -ea.dy;
-            const double bx = eb.tail == p ? eb.dx : -eb.dx;
-            const double by = eb.tail == p ? eb.dy : -eb.dy;
-            return CompareDirections(ax, ay, bx, by) > 0;
-        });
+        const int n = static_cast<int>(list.size());
+        if (static_cast<size_t>(n) > star.size()) {
+            star.resize(static_cast<size_t>(n));  // only when the lists are corrupt
+        }
+        for (int k = 0; k < n; k++) {
+            const SHAPE_EDGE& e = m_edges[list[k]];
+            const bool atTail = e.tail == p;
+            star[k] = {list[k], atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+        }
+        OrderStar(star.data(), 0, n - 1);
+        for (int k = 0; k < n; k++) {
+            list[k] = star[k].edge;
+        }
         RelinkPointList(p, list);
     }
 }

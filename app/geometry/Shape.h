@@ -2,6 +2,9 @@
 // knowing its edges; normalised under fill rules, combined, offset and traced back.
 #pragma once
 
+#include "app/geometry/ActiveEdge.h"
+#include "app/geometry/CrossEvent.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -82,6 +85,35 @@ struct SHAPE_EDGE_LABEL {
     int32_t right = -1;
 };
 
+// One event handled on the current line of a sweep.
+struct SHAPE_CHANGE {
+    enum Kind { kEdgeStarts = 0, kEdgeEnds = 1, kEdgesCross = 2 };
+    int32_t kind = 0;
+    int32_t point = -1;
+    Shape* firstShape = nullptr;
+    int32_t firstEdge = -1;
+    Shape* secondShape = nullptr;
+    int32_t secondEdge = -1;
+    Shape* leftShape = nullptr;
+    int32_t leftEdge = -1;
+    Shape* rightShape = nullptr;
+    int32_t rightEdge = -1;
+};
+
+// A result point recorded on a source edge; lists head at the edge's sweep-source waiting list.
+struct SHAPE_CROSSING {
+    int32_t next = -1;
+    int32_t point = -1;
+    double t = 0.0;
+};
+
+// Scratch entry for ordering the edges around one point.
+struct SHAPE_STAR_ENTRY {
+    int32_t edge = -1;
+    bool atTail = false;
+    double x = 0.0, y = 0.0;  // the edge's vector pointing away from the point
+};
+
 class Shape {
 public:
     enum Flag : uint32_t {
@@ -139,6 +171,10 @@ public:
     bool IsBalanced(bool directed) const;
     void OrderPoints();
     void OrderPointsOnGrid();
+    void OrderPointRange(int lo, int hi);
+    void OrderGridPointRange(int lo, int hi);
+    void OrderPointRangeByRank(int lo, int hi);
+    static void OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi);
     void OrderEdgesAroundPoints();
     static int CompareDirections(double ax, double ay, double bx, double by);
     void Dump(FILE* file) const;
@@ -150,6 +186,31 @@ public:
     int Offset(Shape* source, int joinType, double width, double miterLimit);
     int NormalizeBalanced(Shape* source);
     int WindingAt(double x, double y) const;
+    void MergeAllPoints(Shape* source);
+
+    // Sweep line: neighbour tests and crossing records, run on the shape that sweeps.
+    void TestNeighbours(ActiveEdge* node, bool withPrevious, bool otherShapesOnly);
+    static bool CrossNeighbours(ActiveEdge* left, ActiveEdge* right, double& x, double& y, double& tLeft,
+                                double& tRight, bool otherShapesOnly);
+    bool PointTouchesEdge(Shape* source, int edge, int point, bool record, double x, double y);
+    int AddCrossing(Shape* source, int edge, int point, double t);
+    int AddCrossingAtPoint(Shape* source, int edge, int point);
+    static bool EdgesCross(Shape* a, Shape* b, int edgeA, int edgeB, double& x, double& y, double& tA, double& tB);
+    void DumpCrossings();
+
+    // Steps of the normalising sweep.
+    void BeginSweepSources();
+    void EndSweepSources();
+    void RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
+                      int secondEdge);
+    int MergeCoincidentPoints(int first, int end);
+    void CollectTouchingPoints(int lineStart, int lineEnd);
+    void EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation);
+    void EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation);
+    void EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward);
+    void MergeParallelEdges();
+    void ComputeWindings(bool rayTest);
+    int WindingLeftOf(int point) const;
 
     // Tracing back into a description.
     void ToPath(LivarotPath* dest);
@@ -170,6 +231,12 @@ public:
     SHAPE_BACK_REF& BackRef(int i) { return m_backRefs[i]; }
     const SHAPE_BACK_REF& BackRef(int i) const { return m_backRefs[i]; }
     const SHAPE_EDGE_LABEL& EdgeLabel(int i) const { return m_edgeLabels[i]; }
+    ActiveEdgeSet& ActiveSet() { return m_activeSet; }
+    CrossEventHeap& EventHeap() { return m_eventHeap; }
+    int ChangeCount() const { return m_changeCount; }
+    const SHAPE_CHANGE& Change(int i) const { return m_changes[i]; }
+    int CrossingCount() const { return m_crossingCount; }
+    const SHAPE_CROSSING& Crossing(int i) const { return m_crossings[i]; }
     int CleanMark() const { return m_clean; }
     uint32_t Flags() const { return m_flags; }
     double Left() const { return m_left; }
@@ -188,6 +255,17 @@ private:
     void GrowEdges();
     void RelinkPointList(int point, const std::vector<int>& list);
     void CollectPointList(int point, std::vector<int>& list) const;
+
+    // The sweep shared by Normalize and Boolean (b null for a normalisation).
+    enum { kSweepOverrun = -1 };
+    int KeepIfBalanced();
+    int RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation);
+    void PrepareSweepSource();
+    bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
+    void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
+    int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);
+    void ApplyFillRule(bool boolean, int rule, bool invert);
+    void EndSweep(Shape* a, Shape* b);
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
 
@@ -207,4 +285,18 @@ private:
     std::vector<SHAPE_BACK_REF> m_backRefs;
     std::vector<SHAPE_POINT_LABEL> m_pointLabels;
     std::vector<SHAPE_EDGE_LABEL> m_edgeLabels;
+
+    // Sweep scratch, live only during a normalising sweep or a boolean.
+    int m_changeCount = 0;
+    int m_changeCapacity = 0;
+    std::vector<SHAPE_CHANGE> m_changes;
+    int m_crossingCount = 0;
+    int m_crossingCapacity = 0;
+    std::vector<SHAPE_CROSSING> m_crossings;
+    // Head of the list of source edges touched on the current line.
+    Shape* m_touchedShape = nullptr;
+    int m_touchedEdge = -1;
+    std::vector<int> m_sweepScratch;
+    ActiveEdgeSet m_activeSet;
+    CrossEventHeap m_eventHeap;
 };

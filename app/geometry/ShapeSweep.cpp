@@ -1,8 +1,9 @@
-// Normalisation and booleans: the source edges are cut at every crossing on the 1/32
+// Exact arrangement behind the sweeps: the source edges are cut at every crossing on the 1/32
 // grid (snap rounding through "hot" grid cells, so rounded pieces never cross), coincident
 // pieces are merged with weights, windings are carried around every point, and the fill
 // rule keeps the edges between inside and outside with the inside on their left.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeArrangement_p.h"
 #include "app/geometry/ShapeDirection_p.h"
 
 #include <algorithm>
@@ -344,17 +345,6 @@ bool DirectionBefore(i64 ax, i64 ay, i64 bx, i64 by)
 }
 
 }  // namespace
-
-// Builds the clean result of one or two sources; friend of Shape.
-class ShapeArrangement {
-public:
-    // mode: 0 normalise with fillRule/invert, 1 boolean with operation fillRule.
-    static int Run(Shape* result, Shape* const* sources, int sourceCount, const bool* reversed, int mode,
-                   int fillRule, bool invert, bool backRefs);
-
-private:
-    static int Select(int mode, int rule, bool invert, int wl, int wr);
-};
 
 int ShapeArrangement::Select(int mode, int rule, bool invert, int wl, int wr)
 {
@@ -786,79 +776,4 @@ int ShapeArrangement::Run(Shape* result, Shape* const* sources, int sourceCount,
     }
     result->m_clean = 1;
     return Shape::kDone;
-}
-
-int Shape::Normalize(Shape* source, int fillRule, bool invert)
-{
-    if (!source || source == this) {
-        return kRefused;
-    }
-    Clear();
-    UseBackRefs(false);
-    if (source->m_pointCount < 2 || source->m_edgeCount < 2) {
-        return kDone;
-    }
-    if (!source->IsBalanced(true)) {
-        return kRefused;
-    }
-    Shape* sources[1] = {source};
-    const bool reversed[1] = {false};
-    return ShapeArrangement::Run(this, sources, 1, reversed, 0, fillRule, invert,
-                                 (source->m_flags & kHasBackRefs) != 0);
-}
-
-int Shape::Boolean(Shape* a, Shape* b, int operation)
-{
-    if (!a || !b || a == b || a == this || b == this) {
-        return kRefused;
-    }
-    Clear();
-    UseBackRefs(false);
-    if (a->m_pointCount < 2 || a->m_edgeCount < 2 || b->m_pointCount < 2 || b->m_edgeCount < 2) {
-        return kDone;
-    }
-    if (a->m_clean != 1 || b->m_clean != 1) {
-        return kRefused;
-    }
-    Shape* sources[2] = {a, b};
-    const bool reverseB = operation == kDifference || operation == kSymmetricDifference;
-    const bool reversed[2] = {false, reverseB};
-    const bool refs = (a->m_flags & kHasBackRefs) && (b->m_flags & kHasBackRefs);
-    return ShapeArrangement::Run(this, sources, 2, reversed, 1, operation, false, refs);
-}
-
-int Shape::NormalizeBalanced(Shape* source)
-{
-    // Without crossings the general sweep gives the same result; it also copes when there are some.
-    return Normalize(source, 0, false);
-}
-
-int Shape::WindingAt(double x, double y) const
-{
-    int whole = 0;
-    int halves = 0;
-    for (int e = 0; e < m_edgeCount; e++) {
-        const SHAPE_EDGE& ed = m_edges[e];
-        if (ed.tail < 0 || ed.head < 0) {
-            continue;
-        }
-        const int weight = (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1;
-        const double ax = m_points[ed.tail].x, ay = m_points[ed.tail].y;
-        const double bx = m_points[ed.head].x, by = m_points[ed.head].y;
-        if (ax == bx) {
-            continue;  // vertical edges never cross the upward ray sideways
-        }
-        const int sign = bx < ax ? weight : -weight;
-        if ((ax < x && x < bx) || (bx < x && x < ax)) {
-            const double yl = ay + (by - ay) * (x - ax) / (bx - ax);
-            if (std::min(ay, by) < y && yl < y) {
-                whole += sign;
-            }
-        } else if (ax == x && ay < y) {
-            halves += sign;
-        } else if (bx == x && by < y) {
-            halves += sign;
-        }
-    }
-    return whole + halves / 2;
 }

@@ -166,10 +166,18 @@ TEST(ShapeNormalize, ManyCrossingStarsStayClean)
             EXPECT_EQ(NormalizedRings(s, {ring}, rule), 0) << round << " " << rule;
             ExpectClean(s, "random ring");
             EXPECT_GE(ShapeArea(s), -1e-9);
-            // Normalising a clean result again changes nothing.
+            // Normalising a clean result again keeps it: only an edge passing within a grid cell of
+            // a point is routed through that point, which moves the area by a sliver.
             Shape again;
             EXPECT_EQ(again.Normalize(&s, rule == 2 ? 2 : 1, false), 0);
-            EXPECT_NEAR(ShapeArea(again), ShapeArea(s), 1e-9);
+            ExpectClean(again, "normalised again");
+            double perimeter = 0;
+            for (int e = 0; e < s.EdgeCount(); e++) {
+                const SHAPE_POINT& a = s.Point(s.Edge(e).tail);
+                const SHAPE_POINT& b = s.Point(s.Edge(e).head);
+                perimeter += std::hypot(b.x - a.x, b.y - a.y);
+            }
+            EXPECT_NEAR(ShapeArea(again), ShapeArea(s), perimeter / 256) << round << " " << rule;
         }
     }
 }

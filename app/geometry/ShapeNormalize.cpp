@@ -1,0 +1,1141 @@
+// Normalisation and booleans by a downward sweep: source points and crossings are taken top
+// to bottom, rounded to the 1/32 grid and gathered line by line; at each line's close the
+// coincident points are merged and every touched source edge is cut at the line's points.
+// Parallel pieces are merged with weights, windings are carried around every point, and the
+// fill rule keeps the edges between inside and outside with the inside on their left.
+#include "app/geometry/Shape.h"
+#include "app/geometry/ShapeArrangement_p.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::atomic<int> g_ShapeSweepFallbacks{0};
+
+namespace {
+
+// Coordinates beyond this are refused: the grid products of the sweep and of the exact
+// arrangement must stay exact.
+constexpr double kMaxCoordinate = 1e9;
+constexpr double kGridStep = 1.0 / 32.0;
+// Crossing events handled before the sweep gives up; far above any real arrangement.
+constexpr long long kMaxEventsCap = 20000000;
+
+bool SweepableSource(const Shape* s)
+{
+    for (int i = 0; i < s->PointCount(); i++) {
+        const SHAPE_POINT& p = s->Point(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
+            std::fabs(p.y) > kMaxCoordinate) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The checks every normalisation starts with: -1 when the source is to be swept, otherwise
+// the result code (the result is cleared unless the request itself is refused).
+int StartNormalizing(Shape* result, Shape* source)
+{
+    if (!source || source == result) {
+        return Shape::kRefused;
+    }
+    result->Clear();
+    result->UseBackRefs(false);
+    if (source->PointCount() < 2 || source->EdgeCount() < 2) {
+        return Shape::kDone;
+    }
+    if (!source->IsBalanced(true) || !SweepableSource(source)) {
+        return Shape::kRefused;
+    }
+    return -1;
+}
+
+bool Odd(int w) { return ((w % 2) + 2) % 2 == 1; }
+
+// 1 keeps the edge, -1 keeps it flipped, 0 drops it.
+int Pick(bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); }
+
+int SelectEdge(bool boolean, int rule, bool invert, int wl, int wr)
+{
+    if (!boolean) {
+        switch (rule) {
+        case 0: return Pick(Odd(wl), Odd(wr));
+        case 1: return Pick(wl != 0, wr != 0);
+        case 2: return invert ? Pick(wl < 0, wr < 0) : Pick(wl > 0, wr > 0);
+        default: return 1;
+        }
+    }
+    switch (rule) {
+    case Shape::kIntersection: return Pick(wl >= 2, wr >= 2);
+    // Parity on both sides: a one-sided rule would keep an edge by its direction alone.
+    case Shape::kSymmetricDifference: return Pick(Odd(wl), Odd(wr));
+    default: return Pick(wl > 0, wr > 0);
+    }
+}
+
+ActiveEdge* NodeOf(Shape* shape, int edge)
+{
+    return static_cast<ActiveEdge*>(shape->SweepSource(edge).activeNode);
+}
+
+bool EdgeTouchesPoint(Shape* shape, int edge, int point)
+{
+    const SHAPE_EDGE& e = shape->Edge(edge);
+    return e.tail == point || e.head == point;
+}
+
+}  // namespace
+
+void Shape::BeginSweepSources()
+{
+    UsePointAux(true);
+    UseEdgeAux(true);
+    UseSweepSourceAux(true);
+}
+
+void Shape::EndSweepSources()
+{
+    UsePointAux(false);
+    UseEdgeAux(false);
+    UseSweepSourceAux(false);
+}
+
+void Shape::PrepareSweepSource()
+{
+    for (int i = 0; i < m_pointCount; i++) {
+        SHAPE_POINT_AUX& a = m_pointAux[i];
+        a.pendingEvents = 0;
+        a.link = -1;
+        a.nextWaiting = -1;
+        a.leftShape = nullptr;
+        a.leftEdge = -1;
+        a.gridX = RoundToGrid(m_points[i].x);
+        a.gridY = RoundToGrid(m_points[i].y);
+    }
+    for (int i = 0; i < m_edgeCount; i++) {
+        const SHAPE_EDGE& e = m_edges[i];
+        SHAPE_EDGE_AUX& a = m_edgeAux[i];
+        a.weight = 1;
+        a.gridDx = a.gridDy = 0.0;
+        if (e.tail >= 0 && e.head >= 0) {
+            a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
+            a.gridDy = m_pointAux[e.head].gridY - m_pointAux[e.tail].gridY;
+        }
+        a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
+        a.len = std::sqrt(a.len2);
+        // An edge shorter than the grid step has no direction: zeros rather than infinities.
+        a.invLen2 = a.len2 > 0.0 ? 1.0 / a.len2 : 0.0;
+        a.invLen = a.len > 0.0 ? 1.0 / a.len : 0.0;
+        a.downX = a.gridDx * a.invLen;
+        a.downY = a.gridDy * a.invLen;
+        if (a.downY < 0.0) {
+            a.downX = -a.downX;
+            a.downY = -a.downY;
+        }
+        m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
+    }
+    OrderPointsOnGrid();
+}
+
+void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
+                         int secondEdge)
+{
+    if (m_changeCount >= m_changeCapacity) {
+        m_changeCapacity = 2 * m_changeCount + 1;
+        m_changes.resize(static_cast<size_t>(m_changeCapacity));
+    }
+    SHAPE_CHANGE& c = m_changes[m_changeCount++];
+    c = SHAPE_CHANGE();
+    c.kind = kind;
+    c.point = point;
+    c.firstShape = firstShape;
+    c.firstEdge = firstEdge;
+    c.secondShape = secondShape;
+    c.secondEdge = secondEdge;
+    if (firstShape && firstEdge >= 0) {
+        if (ActiveEdge* n = NodeOf(firstShape, firstEdge)) {
+            if (ActiveEdge* l = n->Prev()) {
+                c.leftShape = l->shape;
+                c.leftEdge = l->edge;
+            }
+        }
+    }
+    Shape* rs = secondShape ? secondShape : firstShape;
+    const int re = secondShape ? secondEdge : firstEdge;
+    if (rs && re >= 0) {
+        if (ActiveEdge* n = NodeOf(rs, re)) {
+            if (ActiveEdge* r = n->Next()) {
+                c.rightShape = r->shape;
+                c.rightEdge = r->edge;
+            }
+        }
+    }
+    auto touch = [&](Shape* s, int e) {
+        if (!s || e < 0) {
+            return;
+        }
+        SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+        const double x = m_points[point].x;
+        if (src.firstOnLine < lineStart) {
+            src.firstOnLine = point;
+            src.lastOnLine = point;
+            src.nextTouchedShape = m_touchedShape;
+            src.nextTouchedEdge = m_touchedEdge;
+            m_touchedShape = s;
+            m_touchedEdge = e;
+            return;
+        }
+        if (x < m_points[src.firstOnLine].x) {
+            src.firstOnLine = point;
+        }
+        if (src.lastOnLine < lineStart || x > m_points[src.lastOnLine].x) {
+            src.lastOnLine = point;
+        }
+    };
+    touch(firstShape, firstEdge);
+    touch(secondShape, secondEdge);
+}
+
+int Shape::MergeCoincidentPoints(int first, int end)
+{
+    if (!(m_flags & kHasPointAux) || first < 0 || end > m_pointCount || end <= first) {
+        return std::max(first, std::min(end, m_pointCount));
+    }
+    for (int i = first; i < end; i++) {
+        m_pointAux[i].oldIndex = i;
+    }
+    OrderPointRangeByRank(first, end - 1);
+    // Pairs of (creation index, merged index); the column is written once all points have moved.
+    std::vector<int>& map = m_sweepScratch;
+    map.clear();
+    int w = first - 1;
+    for (int i = first; i < end; i++) {
+        const int created = m_pointAux[i].oldIndex;
+        if (w < first || m_points[i].x != m_points[w].x || m_points[i].y != m_points[w].y) {
+            w++;
+            if (w != i) {
+                m_points[w] = m_points[i];
+                m_pointAux[w] = m_pointAux[i];
+            }
+        } else if (!m_pointAux[w].leftShape && m_pointAux[i].leftShape) {
+            m_pointAux[w].leftShape = m_pointAux[i].leftShape;
+            m_pointAux[w].leftEdge = m_pointAux[i].leftEdge;
+        }
+        map.push_back(created);
+        map.push_back(w);
+    }
+    for (size_t k = 0; k + 1 < map.size(); k += 2) {
+        m_pointAux[map[k]].newIndex = map[k + 1];
+    }
+    return w + 1;
+}
+
+void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
+{
+    const int L0 = lineStart;
+    const int L1 = lineEnd;
+    auto touches = [&](Shape* s, int e, int p) {
+        return PointTouchesEdge(s, e, p, false, m_points[p].x, m_points[p].y);
+    };
+    auto widen = [&](Shape* s, int e, int p) {
+        SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+        if (src.firstOnLine < L0) {
+            src.firstOnLine = src.lastOnLine = p;
+            src.nextTouchedShape = m_touchedShape;
+            src.nextTouchedEdge = m_touchedEdge;
+            m_touchedShape = s;
+            m_touchedEdge = e;
+        } else {
+            src.firstOnLine = std::min(src.firstOnLine, p);
+            src.lastOnLine = std::max(src.lastOnLine, p);
+        }
+    };
+    // The span of each record as it stood before any edge was widened.
+    std::vector<int>& span = m_sweepScratch;
+    span.assign(static_cast<size_t>(2 * m_changeCount), 0);
+    for (int k = 0; k < m_changeCount; k++) {
+        const SHAPE_CHANGE& c = m_changes[k];
+        int lo = c.point, hi = c.point;
+        for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
+            if (!s || e < 0) {
+                continue;
+            }
+            const SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+            if (src.firstOnLine >= L0 && src.firstOnLine < L1) {
+                lo = std::min(lo, src.firstOnLine);
+                hi = std::max(hi, src.lastOnLine);
+            }
+        }
+        span[2 * k] = std::max(lo, L0);
+        span[2 * k + 1] = std::min(hi, L1 - 1);
+    }
+    const int guard = m_activeSet.Count() + 1;
+    for (int k = 0; k < m_changeCount; k++) {
+        const SHAPE_CHANGE c = m_changes[k];
+        const int lo = span[2 * k];
+        const int hi = span[2 * k + 1];
+        for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
+            if (!s || e < 0) {
+                continue;
+            }
+            SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+            if (src.firstOnLine < L0) {
+                continue;
+            }
+            while (src.firstOnLine - 1 >= L0 && touches(s, e, src.firstOnLine - 1)) {
+                src.firstOnLine--;
+            }
+            while (src.lastOnLine + 1 < L1 && touches(s, e, src.lastOnLine + 1)) {
+                src.lastOnLine++;
+            }
+        }
+        // Neighbours with no point of their own on the line may still pass through its points.
+        for (int side = 0; side < 2; side++) {
+            const bool left = side == 0;
+            Shape* s = left ? c.leftShape : c.rightShape;
+            int e = left ? c.leftEdge : c.rightEdge;
+            for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
+                SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+                if (src.firstOnLine >= L0) {
+                    break;
+                }
+                bool any = false;
+                if (left) {
+                    for (int p = hi; p >= lo; p--) {
+                        if (touches(s, e, p)) {
+                            widen(s, e, p);
+                            any = true;
+                        }
+                    }
+                    for (int p = lo - 1; p >= L0 && touches(s, e, p); p--) {
+                        widen(s, e, p);
+                        any = true;
+                    }
+                } else {
+                    for (int p = lo; p <= hi; p++) {
+                        if (touches(s, e, p)) {
+                            widen(s, e, p);
+                            any = true;
+                        }
+                    }
+                    for (int p = hi + 1; p < L1 && touches(s, e, p); p++) {
+                        widen(s, e, p);
+                        any = true;
+                    }
+                }
+                ActiveEdge* node = NodeOf(s, e);
+                ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
+                if (!any || !next) {
+                    break;
+                }
+                s = next->shape;
+                e = next->edge;
+            }
+        }
+    }
+}
+
+void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation)
+{
+    (void)a;
+    const bool reverseB = b && (operation == kDifference || operation == kSymmetricDifference);
+    auto orientation = [&](Shape* s) { return reverseB && s == b ? 0 : 1; };
+    for (int k = 0; k < m_changeCount; k++) {
+        const SHAPE_CHANGE& c = m_changes[k];
+        if (c.kind == SHAPE_CHANGE::kEdgeStarts && c.firstShape && c.firstEdge >= 0) {
+            c.firstShape->m_sweepSources[c.firstEdge].pieceStart = c.point;
+        }
+    }
+    for (int k = 0; k < m_changeCount; k++) {
+        const SHAPE_CHANGE& c = m_changes[k];
+        if (c.firstShape && c.firstEdge >= 0) {
+            EmitEdgePieces(lineStart, lineEnd, c.firstShape, c.firstEdge, orientation(c.firstShape));
+        }
+        if (c.secondShape && c.secondEdge >= 0) {
+            EmitEdgePieces(lineStart, lineEnd, c.secondShape, c.secondEdge, orientation(c.secondShape));
+        }
+    }
+    // The neighbours that gained points on the line are all on the touched list: emitting from
+    // the list reaches the same edges as walking the neighbours of every record, without walking
+    // long runs of coincident edges once per record.
+    Shape* s = m_touchedShape;
+    int e = m_touchedEdge;
+    int guard = m_activeSet.capacity + 1;
+    while (s && e >= 0 && guard-- > 0) {
+        EmitEdgePieces(lineStart, lineEnd, s, e, orientation(s));
+        const SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+        s = src.nextTouchedShape;
+        e = src.nextTouchedEdge;
+    }
+}
+
+void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation)
+{
+    SHAPE_SWEEP_SOURCE& src = source->m_sweepSources[edge];
+    if (src.emittedTo >= lineStart && src.emittedTo < lineEnd) {
+        return;
+    }
+    if (src.firstOnLine < lineStart || src.firstOnLine >= lineEnd || src.lastOnLine < src.firstOnLine ||
+        src.lastOnLine >= lineEnd) {
+        return;
+    }
+    const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
+    const bool rightward = aux.gridDy == 0.0 || aux.downX >= 0.0;
+    const int downward = (aux.gridDy > 0.0 || (aux.gridDy == 0.0 && aux.gridDx >= 0.0)) ? 1 : 0;
+    const int step = rightward ? 1 : -1;
+    int from = rightward ? src.firstOnLine : src.lastOnLine;
+    const int to = rightward ? src.lastOnLine : src.firstOnLine;
+    // A piece that would cut the corner of a one-step stair goes through the point below its start.
+    const int s0 = src.pieceStart;
+    if (s0 >= 0 && s0 < m_pointCount) {
+        const SHAPE_POINT& ps = m_points[s0];
+        const SHAPE_POINT& pf = m_points[from];
+        const int before = from - step;
+        if (ps.y == pf.y - kGridStep && pf.x == ps.x + step * kGridStep && before >= lineStart &&
+            before < lineEnd && m_points[before].x == ps.x) {
+            EmitEdgePiece(source, edge, before, orientation, downward);
+        }
+        // The mirror case: an edge through a cell corner touches the cell one step behind its
+        // start as well; stepping back there and forward again would zigzag across the corner
+        // and cross the pieces of an edge through the same corner the other way. It goes
+        // straight down instead.
+        const int after = from + step;
+        if (from != to && ps.y == pf.y - kGridStep && pf.x == ps.x - step * kGridStep &&
+            m_points[after].x == ps.x) {
+            from = after;
+        }
+    }
+    for (int q = from;; q += step) {
+        EmitEdgePiece(source, edge, q, orientation, downward);
+        if (q == to) {
+            break;
+        }
+    }
+    source->m_sweepSources[edge].emittedTo = lineEnd - 1;
+}
+
+void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward)
+{
+    const int s0 = source->m_sweepSources[edge].pieceStart;
+    const int tail = orientation == downward ? s0 : point;
+    const int head = orientation == downward ? point : s0;
+    const int n = NewEdge(tail, head);
+    source->m_sweepSources[edge].pieceStart = point;
+    if (n < 0) {
+        return;
+    }
+    if ((m_flags & kHasBackRefs) && (source->m_flags & kHasBackRefs)) {
+        const SHAPE_BACK_REF& from = source->m_backRefs[edge];
+        const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
+        SHAPE_BACK_REF& to = m_backRefs[n];
+        to.pathIndex = from.pathIndex;
+        to.pieceIndex = from.pieceIndex;
+        if (aux.len2 < 1e-5) {
+            to.tStart = to.tEnd = from.tStart;
+        } else {
+            const SHAPE_POINT_AUX& t0 = source->m_pointAux[source->m_edges[edge].tail];
+            auto param = [&](int p) {
+                const double t =
+                    ((m_points[p].y - t0.gridY) * aux.gridDy + (m_points[p].x - t0.gridX) * aux.gridDx) / aux.len2;
+                return (1.0 - t) * from.tStart + t * from.tEnd;
+            };
+            to.tStart = param(tail);
+            to.tEnd = param(head);
+        }
+    }
+    SHAPE_SWEEP_SOURCE& src = source->m_sweepSources[edge];
+    int guard = m_pointCount + 1;
+    for (int p = src.waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+        m_pointAux[p].leftShape = this;
+        m_pointAux[p].leftEdge = n;
+    }
+    m_sweepSources[n].waitingList = src.waitingList;
+    src.waitingList = -1;
+}
+
+void Shape::MergeParallelEdges()
+{
+    std::vector<int>& seen = m_sweepScratch;
+    seen.assign(static_cast<size_t>(m_pointCount), -1);
+    std::vector<char> dead(static_cast<size_t>(m_edgeCount), 0);
+    std::vector<int> list;
+    auto appendWaiting = [&](int survivor, int other) {
+        int guard = m_pointCount + 1;
+        int last = -1;
+        for (int p = m_sweepSources[other].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+            m_pointAux[p].leftEdge = survivor;
+            last = p;
+        }
+        if (last < 0) {
+            return;
+        }
+        m_pointAux[last].nextWaiting = m_sweepSources[survivor].waitingList;
+        m_sweepSources[survivor].waitingList = m_sweepSources[other].waitingList;
+        m_sweepSources[other].waitingList = -1;
+    };
+    for (int p = 0; p < m_pointCount; p++) {
+        if (m_points[p].inDegree + m_points[p].outDegree < 2) {
+            continue;
+        }
+        CollectPointList(p, list);
+        for (int e : list) {
+            const SHAPE_EDGE& ed = m_edges[e];
+            const int other = ed.tail == p ? ed.head : ed.tail;
+            if (other < 0) {
+                continue;
+            }
+            const int survivor = seen[other];
+            if (survivor < 0) {
+                seen[other] = e;
+                continue;
+            }
+            const bool same = m_edges[survivor].tail == ed.tail;
+            m_edgeAux[survivor].weight += same ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
+            appendWaiting(survivor, e);
+            DetachTail(e);
+            DetachHead(e);
+            dead[e] = 1;
+        }
+        for (int e : list) {
+            const SHAPE_EDGE& ed = m_edges[e];
+            if (ed.tail >= 0 && ed.head >= 0) {
+                seen[ed.tail == p ? ed.head : ed.tail] = -1;
+            }
+        }
+    }
+    // Highest first, so the edge moved into a hole is always a live one.
+    for (int e = m_edgeCount - 1; e >= 0; e--) {
+        if (!dead[e]) {
+            continue;
+        }
+        const int last = m_edgeCount - 1;
+        DeleteEdge(e);
+        if (e != last) {
+            int guard = m_pointCount + 1;
+            for (int p = m_sweepSources[e].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+                m_pointAux[p].leftEdge = e;
+            }
+        }
+    }
+    for (int e = 0; e < m_edgeCount; e++) {
+        if (m_edgeAux[e].weight < 0) {
+            FlipEdge(e);
+        }
+    }
+}
+
+int Shape::WindingLeftOf(int point) const
+{
+    if (!(m_flags & kHasPointAux) || !(m_flags & kHasSweepResults) || point < 0 || point >= m_pointCount) {
+        return 0;
+    }
+    const SHAPE_POINT_AUX& a = m_pointAux[point];
+    if (a.leftShape != this || a.leftEdge < 0 || a.leftEdge >= m_edgeCount) {
+        return 0;
+    }
+    const SHAPE_EDGE& e = m_edges[a.leftEdge];
+    return e.tail < e.head ? m_sweepResults[a.leftEdge].windingLeft : m_sweepResults[a.leftEdge].windingRight;
+}
+
+void Shape::ComputeWindings(bool rayTest)
+{
+    if (!(m_flags & kHasSweepResults)) {
+        return;
+    }
+    for (int e = 0; e < m_edgeCount; e++) {
+        m_sweepResults[e].visited = 0;
+        m_sweepResults[e].nextEdge = -1;
+        m_sweepResults[e].prevEdge = -1;
+    }
+    OrderEdgesAroundPoints();
+    auto weightOf = [&](int e) { return (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1; };
+    // Winding of the region met when turning backward past edge e around point q.
+    auto beyond = [&](int e, int q) {
+        return m_edges[e].head == q ? m_sweepResults[e].windingRight : m_sweepResults[e].windingLeft;
+    };
+    struct Step {
+        int edge;    // edge the walk came along
+        int point;   // point it reached
+        int cursor;  // last edge examined around the point
+    };
+    std::vector<Step> chain;
+    int sequence = 0;
+    for (int p = 0; p < m_pointCount; p++) {
+        const int first = m_points[p].firstEdge;
+        if (first < 0 || m_sweepResults[first].visited) {
+            continue;
+        }
+        int w = 0;
+        if (p != 0) {
+            w = rayTest ? WindingAt(m_points[p].x, m_points[p].y) : WindingLeftOf(p);
+        }
+        if (m_points[p].inDegree + m_points[p].outDegree == 1 && m_edges[first].head == p) {
+            if (weightOf(first) == 0) {
+                FlipEdge(first);
+            } else if ((m_flags & kHasPointAux) && m_edges[first].tail >= 0) {
+                m_pointAux[m_edges[first].tail].leftShape = m_pointAux[p].leftShape;
+                m_pointAux[m_edges[first].tail].leftEdge = m_pointAux[p].leftEdge;
+            }
+        }
+        SHAPE_SWEEP_RESULT& r = m_sweepResults[first];
+        r.visited = 1;
+        r.sequence = sequence++;
+        if (m_edges[first].head == p) {
+            w += weightOf(first);
+        }
+        r.windingLeft = w;
+        r.windingRight = w - weightOf(first);
+        r.nextEdge = r.prevEdge = -1;
+        // Both ends of the first edge are explored, the far one first.
+        const int far = m_edges[first].tail == p ? m_edges[first].head : m_edges[first].tail;
+        chain.clear();
+        chain.push_back({first, p, first});
+        if (far >= 0) {
+            chain.push_back({first, far, first});
+        }
+        while (!chain.empty()) {
+            Step& s = chain.back();
+            const int q = s.point;
+            int found = -1;
+            int guard = m_points[q].inDegree + m_points[q].outDegree + 1;
+            int c = s.cursor;
+            while (guard-- > 0) {
+                int prev = PrevEdgeAt(q, c);
+                if (prev < 0) {
+                    prev = m_points[q].lastEdge;
+                }
+                if (prev < 0 || prev == s.edge) {
+                    break;
+                }
+                if (!m_sweepResults[prev].visited) {
+                    found = prev;
+                    break;
+                }
+                c = prev;
+            }
+            if (found < 0) {
+                chain.pop_back();
+                continue;
+            }
+            // The region before the new edge is the one beyond the last edge passed.
+            const int carried = beyond(c, q);
+            SHAPE_SWEEP_RESULT& n = m_sweepResults[found];
+            n.visited = 1;
+            n.sequence = sequence++;
+            if (m_edges[found].tail == q) {
+                n.windingRight = carried;
+                n.windingLeft = carried + weightOf(found);
+            } else {
+                n.windingLeft = carried;
+                n.windingRight = carried - weightOf(found);
+            }
+            n.prevEdge = s.edge;
+            n.nextEdge = -1;
+            m_sweepResults[s.edge].nextEdge = found;
+            s.cursor = found;
+            const int next = m_edges[found].tail == q ? m_edges[found].head : m_edges[found].tail;
+            if (next >= 0) {
+                chain.push_back({found, next, found});
+            }
+        }
+    }
+}
+
+int Shape::WindingAt(double x, double y) const
+{
+    const bool grid = (m_flags & kHasPointAux) != 0;
+    auto at = [&](int p, double& px, double& py) {
+        if (grid) {
+            px = m_pointAux[p].gridX;
+            py = m_pointAux[p].gridY;
+        } else {
+            px = RoundToGrid(m_points[p].x);
+            py = RoundToGrid(m_points[p].y);
+        }
+    };
+    int whole = 0;
+    int halves = 0;
+    for (int e = 0; e < m_edgeCount; e++) {
+        const SHAPE_EDGE& ed = m_edges[e];
+        if (ed.tail < 0 || ed.head < 0) {
+            continue;
+        }
+        const int weight = (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1;
+        double ax, ay, bx, by;
+        at(ed.tail, ax, ay);
+        at(ed.head, bx, by);
+        if (ax == bx) {
+            continue;  // vertical edges never cross the upward ray sideways
+        }
+        const int sign = bx < ax ? weight : -weight;
+        if ((ax < x && x < bx) || (bx < x && x < ax)) {
+            const double yl = ay + (by - ay) * (x - ax) / (bx - ax);
+            if (std::min(ay, by) < y && yl < y) {
+                whole += sign;
+            }
+            continue;
+        }
+        if (ax == x && ay < y) {
+            halves += sign;
+        }
+        if (bx == x && by < y) {
+            halves += sign;
+        }
+    }
+    return whole + halves / 2;
+}
+
+int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
+{
+    const int merged = MergeCoincidentPoints(lineStart, end);
+    for (int p = lineStart; p < merged; p++) {
+        SHAPE_POINT_AUX& aux = m_pointAux[p];
+        aux.nextWaiting = -1;
+        if (aux.leftShape && aux.leftEdge >= 0) {
+            SHAPE_SWEEP_SOURCE& src = aux.leftShape->m_sweepSources[aux.leftEdge];
+            aux.nextWaiting = src.waitingList;
+            src.waitingList = p;
+        }
+    }
+    auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
+    int guard = 2 * m_changeCount + 1;
+    Shape* ts = m_touchedShape;
+    int te = m_touchedEdge;
+    while (ts && te >= 0 && guard-- > 0) {
+        SHAPE_SWEEP_SOURCE& src = ts->m_sweepSources[te];
+        src.firstOnLine = renumber(src.firstOnLine);
+        src.lastOnLine = renumber(src.lastOnLine);
+        ts = src.nextTouchedShape;
+        te = src.nextTouchedEdge;
+    }
+    for (int k = 0; k < m_changeCount; k++) {
+        SHAPE_CHANGE& c = m_changes[k];
+        c.point = renumber(c.point);
+        if (!c.firstShape || c.firstEdge < 0) {
+            continue;
+        }
+        const SHAPE_EDGE& e = c.firstShape->m_edges[c.firstEdge];
+        SHAPE_SWEEP_SOURCE& src = c.firstShape->m_sweepSources[c.firstEdge];
+        if (c.kind == SHAPE_CHANGE::kEdgeEnds) {
+            (e.tail > e.head ? src.resultTail : src.resultHead) = c.point;
+        } else if (c.kind == SHAPE_CHANGE::kEdgeStarts) {
+            (e.tail < e.head ? src.resultTail : src.resultHead) = c.point;
+        }
+    }
+    CollectTouchingPoints(lineStart, merged);
+    EmitChangedEdges(lineStart, merged, a, b, operation);
+    m_changeCount = 0;
+    m_touchedShape = nullptr;
+    m_touchedEdge = -1;
+    return merged;
+}
+
+bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, bool otherShapesOnly)
+{
+    int lastUp = -1;
+    int lastDown = -1;
+    const int degree = source->m_points[point].inDegree + source->m_points[point].outDegree;
+    auto isUp = [&](int e) {
+        const SHAPE_EDGE& ed = source->m_edges[e];
+        return std::max(ed.tail, ed.head) == point;
+    };
+    int guard = degree + 1;
+    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
+        (isUp(e) ? lastUp : lastDown) = e;
+    }
+    const int cont = lastUp >= 0 && lastDown >= 0 && NodeOf(source, lastUp) ? lastUp : -1;
+
+    guard = degree + 1;
+    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
+        ActiveEdge* node = NodeOf(source, e);
+        if (!isUp(e) || e == cont || !node) {
+            continue;
+        }
+        RecordChange(n, lineStart, SHAPE_CHANGE::kEdgeEnds, source, e, nullptr, -1);
+        ActiveEdge* l = node->Prev();
+        ActiveEdge* r = node->Next();
+        Shape* ls = l ? l->shape : nullptr;
+        const int le = l ? l->edge : -1;
+        Shape* rs = r ? r->shape : nullptr;
+        const int re = r ? r->edge : -1;
+        source->m_sweepSources[e].activeNode = nullptr;
+        node->Remove(m_activeSet, m_eventHeap, true);
+        // Removal may have moved the neighbours' records: find them again through their edges.
+        if (ls && rs && !(ls == source && EdgeTouchesPoint(ls, le, point)) &&
+            !(rs == source && EdgeTouchesPoint(rs, re, point))) {
+            TestNeighbours(NodeOf(ls, le), false, otherShapesOnly);
+        }
+    }
+    if (lastDown < 0) {
+        return true;
+    }
+
+    ActiveEdge* node = nullptr;
+    bool leftRecorded = false;
+    if (cont >= 0) {
+        node = NodeOf(source, cont);
+        RecordChange(n, lineStart, SHAPE_CHANGE::kEdgeEnds, source, cont, nullptr, -1);
+        source->m_sweepSources[cont].activeNode = nullptr;
+        node->DropEvents(m_eventHeap);
+        node->Reuse(source, lastDown, 1, n);
+    } else {
+        node = m_activeSet.NewNode(source, lastDown, 1, n);
+        if (!node) {
+            return false;
+        }
+        node->Insert(m_activeSet, m_eventHeap, this, n, true, true);
+        ActiveEdge* prev = node->Prev();
+        m_pointAux[n].leftShape = prev ? prev->shape : nullptr;
+        m_pointAux[n].leftEdge = prev ? prev->edge : -1;
+        leftRecorded = true;
+    }
+    source->m_sweepSources[lastDown].activeNode = node;
+    TestNeighbours(node, true, otherShapesOnly);
+    TestNeighbours(node, false, otherShapesOnly);
+    source->m_sweepSources[lastDown].pieceStart = n;
+    RecordChange(n, lineStart, SHAPE_CHANGE::kEdgeStarts, source, lastDown, nullptr, -1);
+
+    guard = degree + 1;
+    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
+        if (isUp(e) || e == lastDown) {
+            continue;
+        }
+        ActiveEdge* extra = m_activeSet.NewNode(source, e, 1, n);
+        if (!extra) {
+            return false;
+        }
+        extra->InsertBeside(m_activeSet, m_eventHeap, NodeOf(source, lastDown), point, true, true);
+        if (!leftRecorded) {
+            ActiveEdge* prev = extra->Prev();
+            m_pointAux[n].leftShape = prev ? prev->shape : nullptr;
+            m_pointAux[n].leftEdge = prev ? prev->edge : -1;
+            leftRecorded = true;
+        }
+        TestNeighbours(extra, true, otherShapesOnly);
+        TestNeighbours(extra, false, otherShapesOnly);
+        source->m_sweepSources[e].pieceStart = n;
+        RecordChange(n, lineStart, SHAPE_CHANGE::kEdgeStarts, source, e, nullptr, -1);
+    }
+    return true;
+}
+
+void Shape::SweepCrossing(ActiveEdge* left, ActiveEdge* right, int n, int lineStart, bool otherShapesOnly)
+{
+    left->DropEvent(m_eventHeap, true);
+    right->DropEvent(m_eventHeap, false);
+    RecordChange(n, lineStart, SHAPE_CHANGE::kEdgesCross, left->shape, left->edge, right->shape, right->edge);
+    left->SwapWithNext();
+    TestNeighbours(left, true, otherShapesOnly);
+    TestNeighbours(right, false, otherShapesOnly);
+}
+
+void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
+{
+    for (int e = 0; e < m_edgeCount;) {
+        const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
+        const int keep = SelectEdge(boolean, rule, invert, r.windingLeft, r.windingRight);
+        if (keep == 0) {
+            DeleteEdge(e);  // the last edge takes this index and is examined next
+            continue;
+        }
+        if (keep < 0) {
+            FlipEdge(e);
+        }
+        m_edgeAux[e].weight = 1;
+        e++;
+    }
+}
+
+void Shape::EndSweep(Shape* a, Shape* b)
+{
+    m_activeSet.Free();
+    m_eventHeap.Free();
+    m_flags &= ~kHasSweepLine;
+    std::vector<SHAPE_CHANGE>().swap(m_changes);
+    m_changeCount = m_changeCapacity = 0;
+    std::vector<SHAPE_CROSSING>().swap(m_crossings);
+    m_crossingCount = m_crossingCapacity = 0;
+    std::vector<int>().swap(m_sweepScratch);
+    m_touchedShape = nullptr;
+    m_touchedEdge = -1;
+    UsePointAux(false);
+    UseEdgeAux(false);
+    UseSweepSourceAux(false);
+    UseSweepResultAux(false);
+    if (a) {
+        a->EndSweepSources();
+    }
+    if (b) {
+        b->EndSweepSources();
+    }
+}
+
+int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation)
+{
+    const bool boolean = b != nullptr;
+    a->BeginSweepSources();
+    a->PrepareSweepSource();
+    if (b) {
+        b->BeginSweepSources();
+        b->PrepareSweepSource();
+    }
+    const int capacity = a->m_edgeCount + (b ? b->m_edgeCount : 0);
+    // The result has at least about as many points and edges as the sources: room up front
+    // saves growing every array it carries during the sweep.
+    Clear(capacity);
+    m_activeSet.Init(capacity);
+    m_eventHeap.Init(capacity);
+    m_flags |= kHasSweepLine;
+    UsePointAux(true);
+    UseEdgeAux(true);
+    UseSweepSourceAux(true);
+    UseSweepResultAux(true);
+    UseBackRefs(boolean ? (a->HasFlags(kHasBackRefs) && b->HasFlags(kHasBackRefs)) : a->HasFlags(kHasBackRefs));
+    m_changeCount = 0;
+    m_crossingCount = 0;
+    m_touchedShape = nullptr;
+    m_touchedEdge = -1;
+
+    double lineY = a->m_pointAux[0].gridY;
+    if (b && b->m_pointCount > 0) {
+        lineY = std::min(lineY, b->m_pointAux[0].gridY);
+    }
+    lineY -= 1.0;
+    int lineStart = 0;
+    int ia = 0;
+    int ib = 0;
+    const long long edges = capacity;
+    const long long maxEvents = std::min<long long>(kMaxEventsCap, 8 * edges * edges + 1024);
+    long long events = 0;
+    bool overrun = false;
+
+    for (;;) {
+        Shape* src = nullptr;
+        int p = -1;
+        if (ia < a->m_pointCount) {
+            src = a;
+            p = ia;
+        }
+        if (b && ib < b->m_pointCount) {
+            const SHAPE_POINT_AUX& pb = b->m_pointAux[ib];
+            // At the same grid position the second source's point comes first.
+            if (!src || pb.gridY < a->m_pointAux[ia].gridY ||
+                (pb.gridY == a->m_pointAux[ia].gridY && pb.gridX <= a->m_pointAux[ia].gridX)) {
+                src = b;
+                p = ib;
+            }
+        }
+        ActiveEdge* left = nullptr;
+        ActiveEdge* right = nullptr;
+        double ex = 0.0, ey = 0.0, tl = 0.0, tr = 0.0;
+        const bool haveEvent = m_eventHeap.Peek(left, right, ex, ey, tl, tr);
+        if (!src && !haveEvent) {
+            break;
+        }
+        bool takeEvent = false;
+        if (haveEvent) {
+            if (!src) {
+                takeEvent = true;
+            } else {
+                // A point still waiting for crossings above it lets them go first; with the heap
+                // empty it is taken whatever its count says.
+                const SHAPE_POINT_AUX& pa = src->m_pointAux[p];
+                takeEvent = pa.pendingEvents > 0 || pa.gridY > ey || (pa.gridY == ey && pa.gridX > ex);
+            }
+        }
+        double x, y;
+        if (takeEvent) {
+            if (++events > maxEvents) {
+                overrun = true;
+                break;
+            }
+            m_eventHeap.Pop(left, right, ex, ey, tl, tr);
+            if (!left || !right || left->Next() != right || !std::isfinite(ex) || !std::isfinite(ey)) {
+                continue;
+            }
+            x = ex;
+            y = ey;
+        } else {
+            (src == a ? ia : ib)++;
+            if (src->m_points[p].inDegree + src->m_points[p].outDegree == 0) {
+                continue;
+            }
+            x = src->m_pointAux[p].gridX;
+            y = src->m_pointAux[p].gridY;
+        }
+        const double rx = RoundToGrid(x);
+        // A crossing found a hair above the line joins the line rather than going back up.
+        const double ry = std::max(RoundToGrid(y), lineY);
+        int n = NewPoint(rx, ry);
+        if (ry > lineY) {
+            if (n > lineStart) {
+                const int merged = CloseLine(lineStart, n, a, b, operation);
+                if (merged != n) {
+                    m_points[merged] = m_points[n];
+                    m_pointAux[merged] = m_pointAux[n];
+                    m_pointCount = merged + 1;
+                    n = merged;
+                }
+            }
+            lineStart = n;
+            lineY = ry;
+        }
+        if (takeEvent) {
+            SweepCrossing(left, right, n, lineStart, boolean);
+        } else if (!SweepSourcePoint(src, p, n, lineStart, boolean)) {
+            overrun = true;
+            break;
+        }
+    }
+    if (overrun) {
+        Clear();
+        EndSweep(a, b);
+        return kSweepOverrun;
+    }
+    m_pointCount = CloseLine(lineStart, m_pointCount, a, b, operation);
+    std::vector<SHAPE_CHANGE>().swap(m_changes);
+    m_changeCount = m_changeCapacity = 0;
+    std::vector<SHAPE_CROSSING>().swap(m_crossings);
+    m_crossingCount = m_crossingCapacity = 0;
+
+    MergeParallelEdges();
+    for (int i = 0; i < m_pointCount; i++) {
+        m_points[i].recordedDegree = m_points[i].inDegree + m_points[i].outDegree;
+    }
+    m_flags |= kEdgesUnsorted;
+    ComputeWindings(false);
+    ApplyFillRule(boolean, boolean ? operation : fillRule, invert);
+    EndSweep(a, b);
+    return KeepIfBalanced();
+}
+
+int Shape::KeepIfBalanced()
+{
+    // A result that came out unbalanced is emptied rather than returned half-built.
+    if (!IsBalanced(true)) {
+        m_pointCount = 0;
+        m_edgeCount = 0;
+        m_clean = 1;
+        return kUnbalanced;
+    }
+    m_clean = 1;
+    return kDone;
+}
+
+int Shape::Normalize(Shape* source, int fillRule, bool invert)
+{
+    if (const int early = StartNormalizing(this, source); early >= 0) {
+        return early;
+    }
+    const int result = RunSweep(source, nullptr, fillRule, invert, 0);
+    if (result != kUnbalanced && result != kSweepOverrun) {
+        return result;
+    }
+    // A rounding accident must not cost the user the shape: the exact arrangement redoes it.
+    g_ShapeSweepFallbacks++;
+    Clear();
+    Shape* sources[1] = {source};
+    const bool reversed[1] = {false};
+    return ShapeArrangement::Run(this, sources, 1, reversed, 0, fillRule, invert,
+                                 (source->m_flags & kHasBackRefs) != 0);
+}
+
+int Shape::Boolean(Shape* a, Shape* b, int operation)
+{
+    if (!a || !b || a == b || a == this || b == this) {
+        return kRefused;
+    }
+    Clear();
+    UseBackRefs(false);
+    if (a->m_pointCount < 2 || a->m_edgeCount < 2 || b->m_pointCount < 2 || b->m_edgeCount < 2) {
+        return kDone;
+    }
+    if (a->m_clean != 1 || b->m_clean != 1 || !SweepableSource(a) || !SweepableSource(b)) {
+        return kRefused;
+    }
+    const int result = RunSweep(a, b, 0, false, operation);
+    if (result != kUnbalanced && result != kSweepOverrun) {
+        return result;
+    }
+    g_ShapeSweepFallbacks++;
+    Clear();
+    Shape* sources[2] = {a, b};
+    const bool reverseB = operation == kDifference || operation == kSymmetricDifference;
+    const bool reversed[2] = {false, reverseB};
+    const bool refs = (a->m_flags & kHasBackRefs) && (b->m_flags & kHasBackRefs);
+    return ShapeArrangement::Run(this, sources, 2, reversed, 1, operation, false, refs);
+}
+
+int Shape::NormalizeBalanced(Shape* source)
+{
+    if (const int early = StartNormalizing(this, source); early >= 0) {
+        return early;
+    }
+    CopyGeometry(source);
+    UsePointAux(true);
+    UseEdgeAux(true);
+    UseSweepResultAux(true);
+    for (int i = 0; i < m_pointCount; i++) {
+        SHAPE_POINT& p = m_points[i];
+        p.x = RoundToGrid(p.x);
+        p.y = RoundToGrid(p.y);
+        m_pointAux[i] = SHAPE_POINT_AUX();
+        m_pointAux[i].gridX = p.x;
+        m_pointAux[i].gridY = p.y;
+        p.recordedDegree = p.inDegree + p.outDegree;
+    }
+    for (int e = 0; e < m_edgeCount; e++) {
+        SHAPE_EDGE& ed = m_edges[e];
+        SHAPE_EDGE_AUX& a = m_edgeAux[e];
+        a = SHAPE_EDGE_AUX();
+        if (ed.tail >= 0 && ed.head >= 0) {
+            ed.dx = m_points[ed.head].x - m_points[ed.tail].x;
+            ed.dy = m_points[ed.head].y - m_points[ed.tail].y;
+        }
+        a.weight = 1;
+        a.gridDx = ed.dx;
+        a.gridDy = ed.dy;
+    }
+    OrderPointsOnGrid();
+    m_flags |= kEdgesUnsorted;
+    ComputeWindings(true);
+    for (int e = 0; e < m_edgeCount;) {
+        const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
+        const int keep = Pick(Odd(r.windingLeft), Odd(r.windingRight));
+        if (keep == 0) {
+            DeleteEdge(e);
+            continue;
+        }
+        if (keep < 0) {
+            FlipEdge(e);
+        }
+        e++;
+    }
+    UsePointAux(false);
+    UseEdgeAux(false);
+    UseSweepResultAux(false);
+    return KeepIfBalanced();
+}
+
+void Shape::MergeAllPoints(Shape* source)
+{
+    const bool hadAux = (m_flags & kHasPointAux) != 0;
+    UsePointAux(true);
+    const int count = m_pointCount;
+    const int merged = MergeCoincidentPoints(0, count);
+    auto renumber = [&](int p) { return p >= 0 && p < count ? m_pointAux[p].newIndex : p; };
+    if (source && (source->m_flags & kHasSweepSources)) {
+        for (int e = 0; e < source->m_edgeCount; e++) {
+            SHAPE_SWEEP_SOURCE& s = source->m_sweepSources[e];
+            s.resultTail = renumber(s.resultTail);
+            s.resultHead = renumber(s.resultHead);
+        }
+    }
+    for (int k = 0; k < m_crossingCount; k++) {
+        m_crossings[k].point = renumber(m_crossings[k].point);
+    }
+    m_pointCount = merged;
+    if (!hadAux) {
+        UsePointAux(false);
+    }
+}
