@@ -27,30 +27,23 @@ void MakePicture(CQV_Image& image, unsigned long size)
         }
 }
 
-void BM_QuantizeMergeTree(benchmark::State& state)
+template <class Quantizer>
+void RunQuantize(benchmark::State& state)
 {
     CQV_Image picture;
     MakePicture(picture, 1000);
-    CQV_ImageFilterQuantize2 filter;
+    Quantizer filter;
     filter.SetColors(8);
     for (auto _ : state) {
         CQV_Image result;
         benchmark::DoNotOptimize(filter.QuantizeImage(&picture, &result));
     }
 }
+
+void BM_QuantizeMergeTree(benchmark::State& state) { RunQuantize<CQV_ImageFilterQuantize2>(state); }
 BENCHMARK(BM_QuantizeMergeTree)->Unit(benchmark::kMillisecond);
 
-void BM_QuantizeOctree(benchmark::State& state)
-{
-    CQV_Image picture;
-    MakePicture(picture, 1000);
-    CQV_ImageFilterQuantize filter;
-    filter.SetColors(8);
-    for (auto _ : state) {
-        CQV_Image result;
-        benchmark::DoNotOptimize(filter.QuantizeImage(&picture, &result));
-    }
-}
+void BM_QuantizeOctree(benchmark::State& state) { RunQuantize<CQV_ImageFilterQuantize>(state); }
 BENCHMARK(BM_QuantizeOctree)->Unit(benchmark::kMillisecond);
 
 void BM_FloydSteinberg(benchmark::State& state)

@@ -71,11 +71,12 @@ void BM_JpegImage(benchmark::State& state)
 }
 BENCHMARK(BM_JpegImage)->Unit(benchmark::kMillisecond);
 
-void BM_JpegImporter(benchmark::State& state)
+template <class Importer>
+void RunImporter(benchmark::State& state, const std::string& file)
 {
-    const CQV_Path path(Files().jpeg);
+    const CQV_Path path(file);
     for (auto _ : state) {
-        CQV_MediaImporterJpg importer;
+        Importer importer;
         if (!importer.Load(path))
             state.SkipWithError("decode failed");
         CQV_Image image;
@@ -83,6 +84,8 @@ void BM_JpegImporter(benchmark::State& state)
         benchmark::DoNotOptimize(image.GetPixels());
     }
 }
+
+void BM_JpegImporter(benchmark::State& state) { RunImporter<CQV_MediaImporterJpg>(state, Files().jpeg); }
 BENCHMARK(BM_JpegImporter)->Unit(benchmark::kMillisecond);
 
 void BM_PngImage(benchmark::State& state)
@@ -97,18 +100,7 @@ void BM_PngImage(benchmark::State& state)
 }
 BENCHMARK(BM_PngImage)->Unit(benchmark::kMillisecond);
 
-void BM_PngImporter(benchmark::State& state)
-{
-    const CQV_Path path(Files().png);
-    for (auto _ : state) {
-        CQV_MediaImporterPng importer;
-        if (!importer.Load(path))
-            state.SkipWithError("decode failed");
-        CQV_Image image;
-        importer.GetImage(0, &image, nullptr, 32);
-        benchmark::DoNotOptimize(image.GetPixels());
-    }
-}
+void BM_PngImporter(benchmark::State& state) { RunImporter<CQV_MediaImporterPng>(state, Files().png); }
 BENCHMARK(BM_PngImporter)->Unit(benchmark::kMillisecond);
 
 } // namespace

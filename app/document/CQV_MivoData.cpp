@@ -8,6 +8,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoMatSizeLimits.h"
 #include "toolkit/core/QV_Resources.h"
@@ -19,9 +20,9 @@ uint64_t s_DocumentCounter = 0;
 constexpr uint32_t kPageColors[6] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
                                      0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 
-std::vector<CQV_MivoDataList*>& Registry()
+CQV_MivoOwnerRegistry<CQV_MivoDataList>& Registry()
 {
-    static std::vector<CQV_MivoDataList*> lists;
+    static CQV_MivoOwnerRegistry<CQV_MivoDataList> lists;
     return lists;
 }
 
@@ -592,34 +593,11 @@ void CQV_MivoDataList::UpdateMaterialPresets(const CQV_MivoCutMaterialPreset* pr
         d->UpdateMaterialPresets(preset, replacement);
 }
 
-CQV_MivoDataList* Mivo_CreateDataList(const void* ownerKey)
-{
-    if (Mivo_FindDataList(ownerKey))
-        return nullptr;
-    auto* list = new CQV_MivoDataList(ownerKey);
-    Registry().push_back(list);
-    return list;
-}
+CQV_MivoDataList* Mivo_CreateDataList(const void* ownerKey) { return Registry().Create(ownerKey); }
 
-CQV_MivoDataList* Mivo_FindDataList(const void* ownerKey)
-{
-    for (CQV_MivoDataList* l : Registry())
-        if (l->m_pOwnerKey == ownerKey)
-            return l;
-    return nullptr;
-}
+CQV_MivoDataList* Mivo_FindDataList(const void* ownerKey) { return Registry().Find(ownerKey); }
 
-bool Mivo_DeleteDataList(const void* ownerKey)
-{
-    auto& r = Registry();
-    auto it = std::find_if(r.begin(), r.end(), [ownerKey](CQV_MivoDataList* l) { return l->m_pOwnerKey == ownerKey; });
-    if (it == r.end())
-        return false;
-    CQV_MivoDataList* list = *it;
-    r.erase(it);
-    delete list;
-    return true;
-}
+bool Mivo_DeleteDataList(const void* ownerKey) { return Registry().Delete(ownerKey); }
 
 void Mivo_GetCurrentTextInsertPoint(CQV_MivoDataList* list, double* x, double* y)
 {

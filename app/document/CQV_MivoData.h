@@ -151,9 +151,9 @@ class CQV_MivoDataList {
 public:
     CQV_MivoData* m_pCurrentDocument = nullptr;
     std::vector<CQV_MivoData*> m_Documents;
-    const void* m_pOwnerKey = nullptr;
+    const void* m_OwnerKey = nullptr;
 
-    explicit CQV_MivoDataList(const void* ownerKey = nullptr) : m_pOwnerKey(ownerKey) {}
+    explicit CQV_MivoDataList(const void* ownerKey = nullptr) : m_OwnerKey(ownerKey) {}
     ~CQV_MivoDataList();
     CQV_MivoDataList(const CQV_MivoDataList&) = delete;
     CQV_MivoDataList& operator=(const CQV_MivoDataList&) = delete;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoXmlFile_p.h"
+#include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -13,24 +14,8 @@ namespace {
 
 void MapPoint(const double* m, const CQV_Point<double>& in, CQV_Point<double>& out)
 {
-    const double x = in.x, y = in.y;
-    out.x = x * m[0] + y * m[3] + m[6];
-    out.y = x * m[1] + y * m[4] + m[7];
-}
-
-void Multiply(const double* a, const double* b, double* out)
-{
-    double r[9];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
-    std::copy(r, r + 9, out);
-}
-
-void Identity(double* m)
-{
-    for (int i = 0; i < 9; ++i)
-        m[i] = (i % 4 == 0) ? 1.0 : 0.0;
+    out = in;
+    Mivo_MatrixApply(m, out.x, out.y);
 }
 
 bool ByOffset(const CQV_MivoGradient::GRADIENT_RECORD* a, const CQV_MivoGradient::GRADIENT_RECORD* b)
@@ -233,7 +218,7 @@ void CQV_MivoGradient::SetPointsInches(double x1, double y1, double x2, double y
         m_ptStartRadius = m_ptAppliedStartRadius = m_ptDefStartRadius = {x1, y1};
         m_ptEndRadius = m_ptAppliedEndRadius = m_ptDefEndRadius = {x2, y2};
     }
-    Identity(m_Matrix);
+    Mivo_MatrixIdentity(m_Matrix);
 }
 
 void CQV_MivoGradient::FitToRect(const CQV_Rect<double>& rect)
@@ -253,7 +238,7 @@ void CQV_MivoGradient::FitToRect(const CQV_Rect<double>& rect)
     m_ptAppliedEnd = m_ptEnd = m_ptDefEnd;
     m_ptAppliedStartRadius = m_ptStartRadius = m_ptDefStartRadius;
     m_ptAppliedEndRadius = m_ptEndRadius = m_ptDefEndRadius;
-    Identity(m_Matrix);
+    Mivo_MatrixIdentity(m_Matrix);
 }
 
 void CQV_MivoGradient::FitToRect(const CQV_Rect<long>& rect)
@@ -269,7 +254,7 @@ void CQV_MivoGradient::Transform(const double* m, int flags)
     if (!m)
         return;
     double product[9];
-    Multiply(m_Matrix, m, product);
+    Mivo_MatrixMultiply(m_Matrix, m, product);
     MapPoint(m, m_ptAppliedStart, m_ptStart);
     MapPoint(m, m_ptAppliedEnd, m_ptEnd);
     MapPoint(m, m_ptAppliedStartRadius, m_ptStartRadius);
@@ -289,7 +274,7 @@ void CQV_MivoGradient::Commit()
     m_ptAppliedEnd = m_ptDefEnd = m_ptEnd;
     m_ptAppliedStartRadius = m_ptDefStartRadius = m_ptStartRadius;
     m_ptAppliedEndRadius = m_ptDefEndRadius = m_ptEndRadius;
-    Identity(m_Matrix);
+    Mivo_MatrixIdentity(m_Matrix);
 }
 
 void CQV_MivoGradient::SaveMatrix() { std::copy(m_Matrix, m_Matrix + 9, m_SavedMatrix); }
@@ -394,7 +379,7 @@ void CQV_MivoGradient::DrawSwatch(CQV_MivoGfxContext& context, const CQV_Rect<lo
     double matrix[9], gradientMatrix[9];
     std::copy(m_Matrix, m_Matrix + 9, matrix);
     std::copy(m_GradientMatrix, m_GradientMatrix + 9, gradientMatrix);
-    Identity(m_GradientMatrix);
+    Mivo_MatrixIdentity(m_GradientMatrix);
     FitToRect(rect);
     context.AddRect(x, y, w, h);
     context.FillGradient(*this, 0, 1.0);

@@ -382,12 +382,7 @@ bool CQV_MivoObject::SetShadowSize(double size)
     Invalidate();
     delete m_pShadowOutline;
     m_pShadowOutline = nullptr;
-    if (m_Style == 3) {
-        UpdateShadow();
-        MarkEnclosedPaths(true);
-    } else if (m_Style == 1) {
-        UpdateShadow();
-    }
+    // Rebuilding the style makes the new outline and marks what it encloses.
     SetStyle(m_Style, true);
     return true;
 }
@@ -412,12 +407,6 @@ bool CQV_MivoObject::SetShadowMiter(double limit)
     Invalidate();
     delete m_pShadowOutline;
     m_pShadowOutline = nullptr;
-    if (m_Style == 3) {
-        UpdateShadow();
-        MarkEnclosedPaths(true);
-    } else if (m_Style == 1) {
-        UpdateShadow();
-    }
     SetStyle(m_Style, true);
     return true;
 }
@@ -438,8 +427,6 @@ void CQV_MivoObject::SetShadowType(int32_t type, bool rebuild)
         return;
     delete m_pShadowOutline;
     m_pShadowOutline = nullptr;
-    if (m_Style == 3)
-        MarkEnclosedPaths(true);
     SetStyle(m_Style, true);
 }
 

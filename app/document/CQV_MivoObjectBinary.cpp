@@ -9,6 +9,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
@@ -21,30 +22,9 @@ namespace {
 
 constexpr uint32_t kSeparator = 0xAABBCCDDu;
 
-// ---- little-endian writers, whatever the stream's own byte order
-
-void PutLE(CQV_BitStream& s, uint64_t v, int bytes)
-{
-    uint8_t b[8];
-    for (int i = 0; i < bytes; ++i)
-        b[i] = static_cast<uint8_t>(v >> (8 * i));
-    s.WriteBytes(b, bytes);
-}
-
-void PutF32(CQV_BitStream& s, double v)
-{
-    const float f = static_cast<float>(v);
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, 4);
-    PutLE(s, bits, 4);
-}
-
-void PutF64(CQV_BitStream& s, double v)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &v, 8);
-    PutLE(s, bits, 8);
-}
+using mivo_binary::PutF32;
+using mivo_binary::PutF64;
+using mivo_binary::PutLE;
 
 void PutStr16(CQV_BitStream& s, const CQV_String& text)
 {

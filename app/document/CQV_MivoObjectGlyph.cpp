@@ -12,6 +12,7 @@
 
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 namespace {
@@ -299,10 +300,7 @@ void CQV_MivoObjectGlyph::GetLocalBounds(CQV_Rect<double>& out) const
                 out = CQV_Rect<double>{x, y, x, y};
                 any = true;
             }
-            out.left = std::min(out.left, x);
-            out.right = std::max(out.right, x);
-            out.top = std::min(out.top, y);
-            out.bottom = std::max(out.bottom, y);
+            mivo_rect::Widen(out, x, y);
         }
     }
     if (!any)
@@ -431,14 +429,12 @@ bool CQV_MivoObjectGlyph::LoadOutlineFreeType(uint16_t character, CQV_MivoLibrar
     FT_Face face = m_Font.GetFreeTypeFace(context);
     if (!face)
         return false;
-    m_IsFileOutline = true;
     return DecomposeFace(face, character, true);
 }
 
 bool CQV_MivoObjectGlyph::LoadOutlineCoreText(uint16_t character)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    m_IsFileOutline = false;
     if (m_Font.m_Source != CQV_MivoFontRef::kSourceSystem || !m_Font.m_CTFont)
         return false;
     CQV_MivoFontFace* e =
@@ -476,6 +472,16 @@ void CQV_MivoObjectGlyph::EmBoxFromOutline(bool emptyFallback)
     } else {
         m_EmBox[0] = m_EmBox[1] = m_EmBox[2] = m_EmBox[3] = 0;
     }
+}
+
+void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
+{
+    double s[9];
+    ScaleMatrix(s, m_UnitScale, m_UnitScale);
+    m_PathList.TransformAndSave(s);
+    m_HiliteBox->m_PathList.TransformAndSave(s);
+    m_PathList.RecomputeBounds();
+    m_BuildBounds = m_PathList.m_CurveBounds;
 }
 
 bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
@@ -518,12 +524,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     m_DesignWidth = m_AdvanceWidth / m_Em;
     m_HiliteBox->SetRect(0, 0, m_AdvanceWidth, m_Ascent + m_Descent);
 
-    double s[9];
-    ScaleMatrix(s, m_UnitScale, m_UnitScale);
-    m_PathList.TransformAndSave(s);
-    m_HiliteBox->m_PathList.TransformAndSave(s);
-    m_PathList.RecomputeBounds();
-    m_BuildBounds = m_PathList.m_CurveBounds;
+    ScaleOutlineToUnits();
     TakeBounds(this);
 
     for (double* v : {&m_Ascent, &m_Descent, &m_Leading, &m_LeftBearing, &m_RightBearing, &m_AdvanceWidth})
@@ -596,12 +597,7 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     m_DesignWidth = m_AdvanceWidth / m_Em;
     m_HiliteBox->SetRect(0, 0, m_AdvanceWidth, m_Em);
 
-    double s[9];
-    ScaleMatrix(s, m_UnitScale, m_UnitScale);
-    m_PathList.TransformAndSave(s);
-    m_HiliteBox->m_PathList.TransformAndSave(s);
-    m_PathList.RecomputeBounds();
-    m_BuildBounds = m_PathList.m_CurveBounds;
+    ScaleOutlineToUnits();
 
     for (double* v : {&m_Ascent, &m_Descent, &m_Leading, &m_LeftBearing, &m_RightBearing, &m_AdvanceWidth})
         *v = *v / m_Em * m_FontSize;

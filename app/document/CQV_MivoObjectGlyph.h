@@ -151,6 +151,7 @@ private:
     void GetLocalBounds(CQV_Rect<double>& out) const;
     void BuildRotationMatrix(double a, double b, double cx, double cy, double* out) const;
     void EmBoxFromOutline(bool emptyFallback);
-    bool m_IsFileOutline = false;
+    // Outline and highlight box from em units to drawing units; keeps the built bounds.
+    void ScaleOutlineToUnits();
     bool m_Mapped = false;
 };

@@ -43,12 +43,29 @@ To* MoveChildrenInto(const std::vector<CQV_MivoObject*> children, To* to)
     return to;
 }
 
-bool AnyChildHits(const std::vector<CQV_MivoObject*>& children, int flags, double x, double y)
+// Scales and moves the context so the group's size (zero taken as one) fits, centred and
+// at its aspect ratio, into a pixel rectangle at 96 per inch; answers the scale.
+double FitInto(CQV_MivoGfxContext& ctx, const CQV_MivoObject& group, const CQV_Rect<long>& rect)
 {
-    for (CQV_MivoObject* c : children)
-        if (c->HitTest(flags, x, y))
-            return true;
-    return false;
+    double gw = group.GetWidth(), gh = group.GetHeight();
+    if (gw == 0.0)
+        gw = 1.0;
+    if (gh == 0.0)
+        gh = 1.0;
+    double x = 0, y = 0;
+    group.GetPosition(&x, &y);
+    const double rw = (rect.right - rect.left) / 96.0, rh = (rect.bottom - rect.top) / 96.0;
+    double fw = rw, fh = gh / gw * rw;
+    if (fh > rh) {
+        fh = rh;
+        fw = gw / gh * rh;
+    }
+    const double s = fw / gw;
+    ctx.Scale(s, s);
+    ctx.m_fScale = s;
+    ctx.Translate(-(x * 96.0) + (rw - fw) / 2.0 * 96.0 / s, -(y * 96.0) + (rh - fh) / 2.0 * 96.0 / s);
+    ctx.Translate(rect.left / s, rect.top / s);
+    return s;
 }
 
 } // namespace
@@ -273,13 +290,63 @@ void CQV_MivoObjectGroup_Base::SetLineStyle(CQV_MivoStroke* style, bool buildDas
     ReapplyTransform();
 }
 
-// ---------------------------------------------------------------- plain group
-
-void CQV_MivoObjectGroup::CollectDrawable(std::vector<CQV_MivoObject*>& out)
+void CQV_MivoObjectGroup_Base::CollectDrawable(std::vector<CQV_MivoObject*>& out)
 {
     for (CQV_MivoObject* c : m_Children)
         c->CollectDrawable(out);
 }
+
+void CQV_MivoObjectGroup_Base::CollectPrintable(std::vector<CQV_MivoObject*>& out)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->CollectPrintable(out);
+}
+
+void CQV_MivoObjectGroup_Base::CollectStroked(std::vector<CQV_MivoObject*>& out)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->CollectStroked(out);
+}
+
+void CQV_MivoObjectGroup_Base::CollectFilled(std::vector<CQV_MivoObject*>& out)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->CollectFilled(out);
+}
+
+void CQV_MivoObjectGroup_Base::CollectVisibleImages(std::vector<CQV_MivoObject*>& out)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->CollectVisibleImages(out);
+}
+
+void CQV_MivoObjectGroup_Base::CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->CollectVisibleNonImages(out, flags);
+}
+
+void CQV_MivoObjectGroup_Base::CollectVisible(std::vector<CQV_MivoObject*>& out)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->CollectVisible(out);
+}
+
+bool CQV_MivoObjectGroup_Base::HitTest(int flags, double x, double y)
+{
+    for (CQV_MivoObject* c : m_Children)
+        if (c->HitTest(flags, x, y))
+            return true;
+    return false;
+}
+
+void CQV_MivoObjectGroup_Base::ApplyPerspective(const double* m, int flags)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->ApplyPerspective(m, flags);
+}
+
+// ---------------------------------------------------------------- plain group
 
 void CQV_MivoObjectGroup::CollectPrintable(std::vector<CQV_MivoObject*>& out)
 {
@@ -289,24 +356,6 @@ void CQV_MivoObjectGroup::CollectPrintable(std::vector<CQV_MivoObject*>& out)
     }
     for (CQV_MivoObject* c : m_Children)
         c->CollectPrintable(out);
-}
-
-void CQV_MivoObjectGroup::CollectStroked(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectStroked(out);
-}
-
-void CQV_MivoObjectGroup::CollectFilled(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectFilled(out);
-}
-
-void CQV_MivoObjectGroup::CollectVisibleImages(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectVisibleImages(out);
 }
 
 CQV_MivoObject* CQV_MivoObjectGroup::CopyAsShape(int flags)
@@ -419,12 +468,6 @@ void CQV_MivoObjectGroup::ApplyMatrix(const double* m, int flags)
         UpdateParentBounds();
 }
 
-void CQV_MivoObjectGroup::ApplyPerspective(const double* m, int flags)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->ApplyPerspective(m, flags);
-}
-
 int64_t CQV_MivoObjectGroup::CheckCuttingArea(std::vector<CQV_MivoObject*>& out, double left, double right,
                                               double top, double bottom)
 {
@@ -448,35 +491,13 @@ int CQV_MivoObjectGroup::Draw(CQV_MivoGfxContext& ctx, uint64_t flags, const CQV
 void CQV_MivoObjectGroup::DrawFitted(CQV_MivoGfxContext& ctx, const CQV_Rect<long>& rect, uint64_t flags,
                                      const CQV_Color* fill, const CQV_Color* stroke)
 {
-    double gw = GetWidth(), gh = GetHeight();
-    if (gw == 0.0)
-        gw = 1.0;
-    if (gh == 0.0)
-        gh = 1.0;
-    double x = 0, y = 0;
-    GetPosition(&x, &y);
-    const double rw = (rect.right - rect.left) / 96.0, rh = (rect.bottom - rect.top) / 96.0;
-    double fw = rw, fh = gh / gw * rw;
-    if (fh > rh) {
-        fh = rh;
-        fw = gw / gh * rh;
-    }
-    const double s = fw / gw;
     ctx.SaveState();
-    ctx.Scale(s, s);
-    ctx.m_fScale = s;
-    ctx.Translate(-(x * 96.0) + (rw - fw) / 2.0 * 96.0 / s, -(y * 96.0) + (rh - fh) / 2.0 * 96.0 / s);
-    ctx.Translate(rect.left / s, rect.top / s);
+    const double s = FitInto(ctx, *this, rect);
     ctx.SetLineWidth(1.0 / s);
     if (flags & 4)
         for (CQV_MivoObject* c : m_Children)
             c->Draw(ctx, flags, fill, stroke);
     ctx.RestoreState();
-}
-
-bool CQV_MivoObjectGroup::HitTest(int flags, double x, double y)
-{
-    return AnyChildHits(m_Children, flags, x, y);
 }
 
 int64_t CQV_MivoObjectGroup::CountVisibleAnchors()
@@ -505,18 +526,6 @@ bool CQV_MivoObjectGroup::AccumulateBounds(CQV_Rect<double>& rect)
     return any;
 }
 
-void CQV_MivoObjectGroup::CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectVisibleNonImages(out, flags);
-}
-
-void CQV_MivoObjectGroup::CollectVisible(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectVisible(out);
-}
-
 CQV_MivoObjectGroupFolder* CQV_MivoObjectGroup::ConvertToFolder()
 {
     return MoveChildrenInto(m_Children, new CQV_MivoObjectGroupFolder());
@@ -536,10 +545,8 @@ bool CQV_MivoObjectGroup::DetachChild(CQV_MivoObject* child)
         child->ApplyMatrix(m, kMivoXfKeepGeometry);
     }
     child->m_pParent = nullptr;
-    double id[9];
-    Mivo_MatrixIdentity(id);
     CQV_MivoObject* layer = GetLayer();
-    (layer ? layer : this)->ApplyMatrix(id, 0);
+    (layer ? layer : this)->RefreshTransform(0);
     return true;
 }
 
@@ -561,26 +568,9 @@ void CQV_MivoObjectGroup::CopyEmSizeToChildren()
 
 void CQV_MivoObjectGroup::DrawFittedPreview(CQV_MivoGfxContext& ctx, const CQV_Rect<long>& rect)
 {
-    double gw = GetWidth(), gh = GetHeight();
-    if (gw == 0.0)
-        gw = 1.0;
-    if (gh == 0.0)
-        gh = 1.0;
-    double x = 0, y = 0;
-    GetPosition(&x, &y);
-    const double rw = (rect.right - rect.left) / 96.0, rh = (rect.bottom - rect.top) / 96.0;
-    double fw = rw, fh = gh / gw * rw;
-    if (fh > rh) {
-        fh = rh;
-        fw = gw / gh * rh;
-    }
-    const double s = fw / gw;
     const CQV_Color red(COLOR_PRESET_RED);
     ctx.SaveState();
-    ctx.Scale(s, s);
-    ctx.m_fScale = s;
-    ctx.Translate(-(x * 96.0) + (rw - fw) / 2.0 * 96.0 / s, -(y * 96.0) + (rh - fh) / 2.0 * 96.0 / s);
-    ctx.Translate(rect.left / s, rect.top / s);
+    FitInto(ctx, *this, rect);
     for (CQV_MivoObject* c : m_Children)
         c->Draw(ctx, 0x21007, &red, &red);
     ctx.RestoreState();
@@ -634,36 +624,6 @@ void CQV_MivoObjectGroup::OffsetPlacedBounds(double dx, double dy)
 
 CQV_MivoObjectGroupFolder::CQV_MivoObjectGroupFolder() { m_Type = kMivoTypeFolder; }
 
-void CQV_MivoObjectGroupFolder::CollectDrawable(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectDrawable(out);
-}
-
-void CQV_MivoObjectGroupFolder::CollectPrintable(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectPrintable(out);
-}
-
-void CQV_MivoObjectGroupFolder::CollectStroked(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectStroked(out);
-}
-
-void CQV_MivoObjectGroupFolder::CollectFilled(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectFilled(out);
-}
-
-void CQV_MivoObjectGroupFolder::CollectVisibleImages(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectVisibleImages(out);
-}
-
 CQV_MivoObject* CQV_MivoObjectGroupFolder::Clone(int flags, int attrFlags)
 {
     CQV_MivoObject* n = NewInstance();
@@ -713,23 +673,12 @@ void CQV_MivoObjectGroupFolder::ApplyMatrix(const double* m, int flags)
     UpdateBoundsFromChildren();
 }
 
-void CQV_MivoObjectGroupFolder::ApplyPerspective(const double* m, int flags)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->ApplyPerspective(m, flags);
-}
-
 int CQV_MivoObjectGroupFolder::Draw(CQV_MivoGfxContext& ctx, uint64_t flags, const CQV_Color* fill,
                                     const CQV_Color* stroke)
 {
     for (CQV_MivoObject* c : m_Children)
         c->Draw(ctx, flags, fill, stroke);
     return 0;
-}
-
-bool CQV_MivoObjectGroupFolder::HitTest(int flags, double x, double y)
-{
-    return AnyChildHits(m_Children, flags, x, y);
 }
 
 void CQV_MivoObjectGroupFolder::SaveTransform()
@@ -742,18 +691,6 @@ void CQV_MivoObjectGroupFolder::RestoreTransform(int flags)
 {
     for (CQV_MivoObject* c : m_Children)
         c->RestoreTransform(flags);
-}
-
-void CQV_MivoObjectGroupFolder::CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectVisibleNonImages(out, flags);
-}
-
-void CQV_MivoObjectGroupFolder::CollectVisible(std::vector<CQV_MivoObject*>& out)
-{
-    for (CQV_MivoObject* c : m_Children)
-        c->CollectVisible(out);
 }
 
 CQV_MivoObjectGroup* CQV_MivoObjectGroupFolder::ConvertToGroup()

@@ -59,6 +59,17 @@ public:
     void SetTool(int64_t tool) override;
     void SetLineStyle(CQV_MivoStroke* style, bool buildDash) override;
 
+    // Collection, hit tests and perspective reach every child.
+    void CollectDrawable(std::vector<CQV_MivoObject*>& out) override;
+    void CollectPrintable(std::vector<CQV_MivoObject*>& out) override;
+    void CollectStroked(std::vector<CQV_MivoObject*>& out) override;
+    void CollectFilled(std::vector<CQV_MivoObject*>& out) override;
+    void CollectVisibleImages(std::vector<CQV_MivoObject*>& out) override;
+    void CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags) override;
+    void CollectVisible(std::vector<CQV_MivoObject*>& out) override;
+    bool HitTest(int flags, double x, double y) override;
+    void ApplyPerspective(const double* m, int flags) override;
+
 protected:
     void ReapplyTransform() { SetTransform(m_Transform, 0); }
     // The children a style change applies to: only the text of a text-on-path pair.
@@ -70,11 +81,7 @@ public:
     CQV_MivoObjectGroup() = default;
     ~CQV_MivoObjectGroup() override = default;
 
-    void CollectDrawable(std::vector<CQV_MivoObject*>& out) override;
     void CollectPrintable(std::vector<CQV_MivoObject*>& out) override;
-    void CollectStroked(std::vector<CQV_MivoObject*>& out) override;
-    void CollectFilled(std::vector<CQV_MivoObject*>& out) override;
-    void CollectVisibleImages(std::vector<CQV_MivoObject*>& out) override;
     CQV_MivoObject* CopyAsShape(int flags) override;
     CQV_MivoObject* CreateLike(bool withTransform) override;
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
@@ -83,18 +90,14 @@ public:
     void SetTransform(const double* m, int flags) override;
     void Rotate(int flags, double a, double b) override;
     void ApplyMatrix(const double* m, int flags) override;
-    void ApplyPerspective(const double* m, int flags) override;
     int64_t CheckCuttingArea(std::vector<CQV_MivoObject*>& out, double left, double right, double top,
                              double bottom) override;
     int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
     void DrawFitted(CQV_MivoGfxContext& context, const CQV_Rect<long>& rect, uint64_t flags, const CQV_Color* fill,
                     const CQV_Color* stroke) override;
-    bool HitTest(int flags, double x, double y) override;
     int64_t CountVisibleAnchors() override;
     CQV_MivoObject* CreateGroupCopy() override;
     bool AccumulateBounds(CQV_Rect<double>& rect) override;
-    void CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags) override;
-    void CollectVisible(std::vector<CQV_MivoObject*>& out) override;
     void ReadBinaryGroup(CQV_BitReader& reader, uint32_t key) override;
     void ReadBinary(CQV_BitReader& reader, uint32_t key) override;
 
@@ -122,23 +125,14 @@ public:
     CQV_MivoObjectGroupFolder();
     ~CQV_MivoObjectGroupFolder() override = default;
 
-    void CollectDrawable(std::vector<CQV_MivoObject*>& out) override;
-    void CollectPrintable(std::vector<CQV_MivoObject*>& out) override;
-    void CollectStroked(std::vector<CQV_MivoObject*>& out) override;
-    void CollectFilled(std::vector<CQV_MivoObject*>& out) override;
-    void CollectVisibleImages(std::vector<CQV_MivoObject*>& out) override;
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroupFolder(); }
     void ComposeTransform(const double* m, int flags) override;
     void SetTransform(const double* m, int flags) override;
     void ApplyMatrix(const double* m, int flags) override;
-    void ApplyPerspective(const double* m, int flags) override;
     int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
-    bool HitTest(int flags, double x, double y) override;
     void SaveTransform() override;
     void RestoreTransform(int flags) override;
-    void CollectVisibleNonImages(std::vector<CQV_MivoObject*>& out, int flags) override;
-    void CollectVisible(std::vector<CQV_MivoObject*>& out) override;
     // Reads its children after its own record, as plain groups do.
     void ReadBinary(CQV_BitReader& reader, uint32_t key) override;
 

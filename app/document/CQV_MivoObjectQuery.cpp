@@ -7,22 +7,12 @@
 #include "app/document/CQV_MivoCurve_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_PointSegment.h"
 
 namespace {
 
 using Pt = CQV_Point<double>;
-
-bool Overlap(const CQV_Rect<double>& a, const CQV_Rect<double>& b)
-{
-    return b.left <= a.right && a.left <= b.right && b.top <= a.bottom && a.top <= b.bottom;
-}
-
-bool Inside(const CQV_Rect<double>& inner, const CQV_Rect<double>& outer)
-{
-    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
-           inner.bottom <= outer.bottom;
-}
 
 bool PolygonContains(const std::vector<CQV_MivoPoint*>& poly, double x, double y)
 {
@@ -110,12 +100,8 @@ bool CQV_MivoObject::IsNearBounds(double x, double y, double tx, double ty)
 {
     CQV_Rect<double> box = m_NodeBounds;
     if (const CQV_MivoSubPath* aux = m_PathList.m_pAuxSubPath) {
-        if (const CQV_MivoPoint* p = aux->GetPoint(1)) {
-            box.left = std::min(box.left, p->x);
-            box.top = std::min(box.top, p->y);
-            box.right = std::max(box.right, p->x);
-            box.bottom = std::max(box.bottom, p->y);
-        }
+        if (const CQV_MivoPoint* p = aux->GetPoint(1))
+            mivo_rect::Widen(box, p->x, p->y);
     }
     const double X = x * g_MivoUnitsPerInch, Y = y * g_MivoUnitsPerInch;
     const bool inY = box.top - ty <= Y && Y <= box.bottom + ty;
@@ -137,12 +123,12 @@ CQV_MivoObject* CQV_MivoObject::FindNearBoundsDeep(double x, double y, double tx
 
 bool CQV_MivoObject::BoundsIntersect(const CQV_MivoObject* other) const
 {
-    return other && Overlap(m_Bounds, other->m_Bounds);
+    return other && mivo_rect::Overlap(m_Bounds, other->m_Bounds);
 }
 
 bool CQV_MivoObject::BoundsContain(const CQV_MivoObject* other) const
 {
-    return other && Inside(other->m_Bounds, m_Bounds);
+    return other && mivo_rect::Inside(other->m_Bounds, m_Bounds);
 }
 
 bool CQV_MivoObject::ContainsPathsOf(CQV_MivoObject* other)
@@ -190,14 +176,14 @@ bool CQV_MivoObject::HitRect(int mode, double x, double y, double w, double h)
     const CQV_Rect<double>& b = m_Bounds;
     if (mode == 1)
         return b.left >= rx && b.top >= ry && rx + rw > b.right && ry + rh > b.bottom;
-    return Overlap(b, CQV_Rect<double>(rx, ry, rx + rw, ry + rh));
+    return mivo_rect::Overlap(b, CQV_Rect<double>(rx, ry, rx + rw, ry + rh));
 }
 
 bool CQV_MivoObject::HitSubPath(const CQV_MivoSubPath* t, int mode)
 {
     if (!t)
         return false;
-    if (mode == 1 ? !Inside(m_Bounds, t->m_CurveBounds) : !Overlap(m_Bounds, t->m_CurveBounds))
+    if (mode == 1 ? !mivo_rect::Inside(m_Bounds, t->m_CurveBounds) : !mivo_rect::Overlap(m_Bounds, t->m_CurveBounds))
         return false;
     if (!m_Children.empty()) {
         for (CQV_MivoObject* child : m_Children)
@@ -223,7 +209,7 @@ bool CQV_MivoObject::HitSubPath(const CQV_MivoSubPath* t, int mode)
 
 bool CQV_MivoObject::OverlapsSubPath(const CQV_MivoSubPath* t)
 {
-    if (!t || !Overlap(t->m_CurveBounds, m_Bounds))
+    if (!t || !mivo_rect::Overlap(t->m_CurveBounds, m_Bounds))
         return false;
     if (!m_Children.empty()) {
         for (CQV_MivoObject* child : m_Children)

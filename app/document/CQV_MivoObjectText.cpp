@@ -308,19 +308,19 @@ void CQV_MivoObjectGroupText::PrepareGlyph(CQV_MivoObjectGlyph* glyph)
     glyph->m_pPage = m_pPage;
 }
 
-void CQV_MivoObjectGroupText::DisposeGlyphs(std::vector<CQV_MivoObjectGlyph*>& removed, int64_t from,
-                                            CQV_UndoAction_Mivo* undo)
+void CQV_MivoObjectGroupText::RemoveGlyphs(int64_t from, int64_t to, CQV_UndoAction_Mivo* undo)
 {
+    const std::vector<CQV_MivoObject*> removed(m_Children.begin() + from, m_Children.begin() + to);
+    m_Children.erase(m_Children.begin() + from, m_Children.begin() + to);
     // Undo items go in last glyph first, so that replaying them restores the order.
     for (size_t k = removed.size(); k-- > 0;) {
-        CQV_MivoObjectGlyph* g = removed[k];
+        auto* g = static_cast<CQV_MivoObjectGlyph*>(removed[k]);
         g->m_pParent = nullptr;
         if (undo && g_MivoRecordDeletedGlyph)
             g_MivoRecordDeletedGlyph(undo, this, g, from + static_cast<int64_t>(k));
         else
             delete g;
     }
-    removed.clear();
 }
 
 double CQV_MivoObjectGroupText::RemoveRange(int64_t from, int64_t to, CQV_UndoAction_Mivo* undo)
@@ -338,11 +338,7 @@ double CQV_MivoObjectGroupText::RemoveRange(int64_t from, int64_t to, CQV_UndoAc
             ++newlines;
     }
     const double height = newlines ? GetLinesHeight(firstLine + 1, lastLine) : 0;
-    std::vector<CQV_MivoObjectGlyph*> removed;
-    for (int64_t i = from; i < to; ++i)
-        removed.push_back(GetGlyph(i));
-    m_Children.erase(m_Children.begin() + from, m_Children.begin() + to);
-    DisposeGlyphs(removed, from, undo);
+    RemoveGlyphs(from, to, undo);
 
     if (newlines == 0) {
         for (int64_t i = from; i < GetGlyphCount() && GetGlyph(i)->m_Line == firstLine; ++i)
@@ -483,9 +479,7 @@ int64_t CQV_MivoObjectGroupText::DeleteAtCursor(int flags, CQV_UndoAction_Mivo* 
         const bool newline = g->IsNewline();
         const double height = g->GetLineHeight();
         const double nx = g->GetTranslateX() / 96.0;
-        m_Children.erase(m_Children.begin() + index);
-        std::vector<CQV_MivoObjectGlyph*> removed{g};
-        DisposeGlyphs(removed, index, undo);
+        RemoveGlyphs(index, index + 1, undo);
         if (newline) {
             for (int64_t i = index; i < GetGlyphCount(); ++i) {
                 CQV_MivoObjectGlyph* f = GetGlyph(i);
@@ -814,13 +808,10 @@ bool CQV_MivoObjectGroupText::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryCont
         m_Cursor = c;
         m_SelectionEnd = e;
     }
-    for (int64_t i = from; i < to; ++i) {
-        CQV_MivoObjectGlyph* g = GetGlyph(i);
+    ForRangeShifting(all, [&](CQV_MivoObjectGlyph* g) {
         g->m_PreviousFixScaleMode = 0;
-        const double before = g->m_AdvanceWidth;
         g->SetFont(font, context);
-        ShiftLineAfter(i, g->m_AdvanceWidth - before);
-    }
+    });
     if (GetGlyph(from))
         RefreshFromLine(GetGlyph(from)->m_Line);
     else

@@ -169,7 +169,8 @@ protected:
     void ShiftLineAfter(int64_t index, double dx);
     void MoveGlyph(CQV_MivoObjectGlyph* g, double dx, double dy);
     void PrepareGlyph(CQV_MivoObjectGlyph* glyph);
-    void DisposeGlyphs(std::vector<CQV_MivoObjectGlyph*>& removed, int64_t from, CQV_UndoAction_Mivo* undo);
+    // Takes glyphs [from, to) out of the text; each is deleted or handed to the undo record.
+    void RemoveGlyphs(int64_t from, int64_t to, CQV_UndoAction_Mivo* undo);
     // Removes [from, to) with the line handling of plain text; returns the advance sum.
     double RemoveRange(int64_t from, int64_t to, CQV_UndoAction_Mivo* undo);
     void ComputeLineWidths(std::vector<std::vector<CQV_MivoObjectGlyph*>>& lines, std::vector<double>& widths);

@@ -22,11 +22,7 @@ bool CQV_MivoObjectGroupTextVertical::AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_U
     int64_t from, to;
     GetSelectionRange(&from, &to);
     const double removed = SumFontSizes(from, to);
-    std::vector<CQV_MivoObjectGlyph*> gone;
-    for (int64_t i = from; i < to; ++i)
-        gone.push_back(GetGlyph(i));
-    m_Children.erase(m_Children.begin() + from, m_Children.begin() + to);
-    DisposeGlyphs(gone, from, undo);
+    RemoveGlyphs(from, to, undo);
 
     m_Cursor = m_SelectionEnd = from + 1;
     MoveGlyph(glyph, -glyph->GetWidth() / 2.0, SumFontSizes(0, from));
@@ -92,11 +88,7 @@ int64_t CQV_MivoObjectGroupTextVertical::DeleteAtCursor(int flags, CQV_UndoActio
             to = from + 1;
     }
     const double height = SumFontSizes(from, to);
-    std::vector<CQV_MivoObjectGlyph*> gone;
-    for (int64_t i = from; i < to; ++i)
-        gone.push_back(GetGlyph(i));
-    m_Children.erase(m_Children.begin() + from, m_Children.begin() + to);
-    DisposeGlyphs(gone, from, undo);
+    RemoveGlyphs(from, to, undo);
     for (int64_t i = from; i < GetGlyphCount(); ++i)
         MoveGlyph(GetGlyph(i), 0, -height);
     m_Cursor = m_SelectionEnd = from;

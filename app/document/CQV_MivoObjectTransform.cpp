@@ -410,11 +410,8 @@ void CQV_MivoObject::ApplyParentTransform(const double* m)
 
 void CQV_MivoObject::RefreshLayer()
 {
-    if (CQV_MivoObject* layer = GetLayer()) {
-        double id[9];
-        Mivo_MatrixIdentity(id);
-        layer->ApplyMatrix(id, 0);
-    }
+    if (CQV_MivoObject* layer = GetLayer())
+        layer->RefreshTransform(0);
 }
 
 // ---------------------------------------------------------------- bounds

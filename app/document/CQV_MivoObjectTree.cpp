@@ -168,13 +168,8 @@ void CQV_MivoObject::OnPathsChanged()
     UpdateBounds();
 }
 
-void CQV_MivoObject::OnGroupPathChanged()
-{
-    // Rebuilding the guide of a text on a path belongs to the text-path classes;
-    // the base only recognises the situation.
-    if (!m_pParent || m_pParent->m_Type != kMivoTypeGroupPath || m_pParent->m_Children.size() != 2)
-        return;
-}
+// Rebuilding the guide of a text on a path belongs to the text-path classes.
+void CQV_MivoObject::OnGroupPathChanged() {}
 
 bool CQV_MivoObject::ReplaceChild(CQV_MivoObject* oldChild, CQV_MivoObject* newChild)
 {
@@ -267,16 +262,11 @@ void CQV_MivoObject::RemoveAllChildren(bool deleteThem)
     std::vector<CQV_MivoObject*> children;
     children.swap(m_Children);
     for (CQV_MivoObject* child : children) {
-        if (deleteThem) {
-            child->m_pParent = nullptr;
+        child->m_pParent = nullptr;
+        if (deleteThem)
             delete child;
-        } else {
-            child->m_pParent = nullptr;
-            // The matrix was taken with the first child still attached.
-            double world[9];
-            Mivo_MatrixCopy(m, world);
-            child->ApplyMatrix(world, kMivoXfStore);
-        }
+        else
+            child->ApplyMatrix(m, kMivoXfStore);  // taken with the first child still attached
     }
     Invalidate();
     UpdateParentBounds();

@@ -5,6 +5,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/library/CQV_MivoCanvasSettings.h"
@@ -15,11 +16,6 @@ Mivo_BoolUnionFn g_MivoBoolUnion = nullptr;
 Mivo_BoolEraseFn g_MivoBoolEraseWithFront = nullptr;
 
 namespace {
-
-bool Overlap(const CQV_Rect<double>& a, const CQV_Rect<double>& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
 
 // The object of a layer the erase shape merges with: containers are searched from the
 // front child back, descending where the bounds meet the shape's.
@@ -166,7 +162,6 @@ void CQV_MivoPage::NumberObjects()
 {
     if (!m_pRoot)
         return;
-    m_pRoot->m_OrderNumber = 0;
     int64_t counter = 1;
     Number(m_pRoot, counter);
 }
@@ -589,7 +584,7 @@ bool CQV_MivoPage::MergeWithTouchedObject(CQV_MivoObject* shape)
     const CQV_MivoSubPath* first = shape->m_PathList.GetSubPath(0);
     const std::vector<CQV_MivoObject*> layers = m_pRoot->m_Children;
     for (CQV_MivoObject* layer : layers) {
-        if (!layer->IsVisible() || layer->IsLocked() || !Overlap(layer->m_Bounds, shape->m_Bounds))
+        if (!layer->IsVisible() || layer->IsLocked() || !mivo_rect::Overlap(layer->m_Bounds, shape->m_Bounds))
             continue;
         CQV_MivoObject* target = FindMergeTarget(layer, shape, first);
         if (!target)

@@ -4,6 +4,33 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPathList.h"
 
+namespace {
+
+// Calls fn(point) for each visible point of a point query until fn returns true, and
+// returns the point it stopped at. Flag 16 skips enclosed sub-paths, 32 each sub-path's
+// last point; the start of a closed sub-path is never offered.
+template <typename Fn>
+CQV_MivoPoint* WalkQueryPoints(const std::vector<CQV_MivoSubPath*>& subPaths, int flags, Fn&& fn)
+{
+    for (const CQV_MivoSubPath* sp : subPaths) {
+        if ((flags & 16) && sp->m_State == 2)
+            continue;
+        size_t count = sp->m_Points.size();
+        if ((flags & 32) && count > 0)
+            --count;
+        for (size_t i = 0; i < count; ++i) {
+            CQV_MivoPoint* p = sp->m_Points[i];
+            if ((i == 0 && sp->m_Closed) || !p->handleVisible)
+                continue;
+            if (fn(p))
+                return p;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool CQV_MivoPathList::HitTest(int flags, double x, double y)
 {
     if ((flags & 1) && m_EnclosureStale)
@@ -84,34 +111,16 @@ int64_t CQV_MivoPathList::CollectPointsInRect(std::vector<CQV_MivoPoint*>& out, 
         MarkEnclosed();
     const double u = g_MivoUnitsPerInch;
     const double rx = xInches * u, ry = yInches * u, rw = widthInches * u, rh = heightInches * u;
-    for (const CQV_MivoSubPath* sp : m_SubPaths) {
-        if ((flags & 16) && sp->m_State == 2)
-            continue;
-        size_t count = sp->m_Points.size();
-        if ((flags & 32) && count > 0)
-            --count;
-        for (size_t i = 0; i < count; ++i) {
-            CQV_MivoPoint* p = sp->m_Points[i];
-            if (i == 0 && sp->m_Closed)
-                continue;
-            if (!p->handleVisible || !p->InRect(rx, ry, rw, rh))
-                continue;
-            if (p->IsControlPoint()) {
-                if (flags & 2) {
-                    if (flags & 4)
-                        continue;
-                } else {
-                    if (flags & 4)
-                        continue;
-                    if ((flags & 8) && !p->selected)
-                        continue;
-                }
-            }
-            if ((flags & 2) && p->active)
-                continue;
-            out.push_back(p);
-        }
-    }
+    WalkQueryPoints(m_SubPaths, flags, [&](CQV_MivoPoint* p) {
+        if (!p->InRect(rx, ry, rw, rh))
+            return false;
+        if (p->IsControlPoint() && ((flags & 4) || (!(flags & 2) && (flags & 8) && !p->selected)))
+            return false;
+        if ((flags & 2) && p->active)
+            return false;
+        out.push_back(p);
+        return false;
+    });
     return static_cast<int64_t>(out.size());
 }
 
@@ -120,27 +129,13 @@ CQV_MivoPoint* CQV_MivoPathList::FindPointAt(int flags, double xInches, double y
     if ((flags & 16) && m_EnclosureStale)
         MarkEnclosed();
     const double x = xInches * g_MivoUnitsPerInch, y = yInches * g_MivoUnitsPerInch;
-    for (const CQV_MivoSubPath* sp : m_SubPaths) {
-        if ((flags & 16) && sp->m_State == 2)
-            continue;
-        size_t count = sp->m_Points.size();
-        if ((flags & 32) && count > 0)
-            --count;
-        for (size_t i = 0; i < count; ++i) {
-            CQV_MivoPoint* p = sp->m_Points[i];
-            if ((i == 0 && sp->m_Closed) || !p->handleVisible || !p->HitTest(x, y))
-                continue;
-            if (flags & 2) {
-                if (!p->active && (!(flags & 4) || p->IsAnchor()))
-                    return p;
-            } else if (p->IsAnchor()) {
-                return p;
-            } else if (!(flags & 4) && (!(flags & 8) || p->selected)) {
-                return p;
-            }
-        }
-    }
-    return nullptr;
+    return WalkQueryPoints(m_SubPaths, flags, [&](const CQV_MivoPoint* p) {
+        if (!p->HitTest(x, y))
+            return false;
+        if (flags & 2)
+            return !p->active && (!(flags & 4) || p->IsAnchor());
+        return p->IsAnchor() || (!(flags & 4) && (!(flags & 8) || p->selected));
+    });
 }
 
 CQV_MivoPoint* CQV_MivoPathList::FindNearestPoint(int flags, double* outDistance, double xInches, double yInches)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/files/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
@@ -110,6 +111,22 @@ const char* SourceWord(int32_t t)
     case 1: return "file";
     case 2: return "mivopat";
     default: return "";
+    }
+}
+
+// The word of "src_type", when present and known, read back into the type.
+void ReadSourceType(const CQV_XmlNodeHandle& e, int32_t& type)
+{
+    CQV_XmlAttribute v;
+    if (!Attr(e, "src_type", v))
+        return;
+    CQV_String word;
+    v.GetValue(word);
+    for (int32_t t = 0; t < 3; ++t) {
+        if (word.IsEqual(SourceWord(t), true)) {
+            type = t;
+            return;
+        }
     }
 }
 
@@ -554,19 +571,7 @@ bool CQV_MivoPatternFill::ReadXml(const CQV_XmlNodeHandle& e)
         if (Attr(e, name, v))
             v.GetValuePath(*field);
     }
-    {
-        CQV_XmlAttribute v;
-        if (Attr(e, "src_type", v)) {
-            CQV_String word;
-            v.GetValue(word);
-            if (word.IsEqual("library", true))
-                m_SourceType = 0;
-            else if (word.IsEqual("file", true))
-                m_SourceType = 1;
-            else if (word.IsEqual("mivopat", true))
-                m_SourceType = 2;
-        }
-    }
+    ReadSourceType(e, m_SourceType);
     {
         CQV_XmlAttribute w, h, dx, dy;
         if (Attr(e, "img_w", w))
@@ -666,19 +671,7 @@ bool CQV_MivoPatternFill::ReadXmlOld(const CQV_XmlNodeHandle& e)
         if (Attr(e, name, v))
             v.GetValuePath(*field);
     }
-    {
-        CQV_XmlAttribute v;
-        if (Attr(e, "src_type", v)) {
-            CQV_String word;
-            v.GetValue(word);
-            if (word.IsEqual("library", true))
-                m_SourceType = 0;
-            else if (word.IsEqual("file", true))
-                m_SourceType = 1;
-            else if (word.IsEqual("mivopat", true))
-                m_SourceType = 2;
-        }
-    }
+    ReadSourceType(e, m_SourceType);
     CQV_XmlAttribute wa, ha, da;
     const unsigned long w = Attr(e, "img_w", wa) ? wa.GetValueULong(1) : 1;
     const unsigned long h = Attr(e, "img_h", ha) ? ha.GetValueULong(1) : 1;
@@ -761,27 +754,10 @@ void CQV_MivoPatternFill::WriteXmlOld(CQV_XmlWriter& w, int options) const
 
 // ---------------------------------------------------------------- byte-stream form
 
-namespace {
-// The record is little-endian whatever byte order the stream class uses.
-void PutLE(CQV_BitStream& s, uint32_t v, int bytes)
-{
-    uint8_t b[4];
-    for (int i = 0; i < bytes; ++i)
-        b[i] = static_cast<uint8_t>(v >> (8 * i));
-    s.WriteBytes(b, bytes);
-}
-
-void PutF32(CQV_BitStream& s, double v)
-{
-    const float f = static_cast<float>(v);
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, 4);
-    PutLE(s, bits, 4);
-}
-} // namespace
-
 void CQV_MivoPatternFill::WriteStream(CQV_BitStream& s) const
 {
+    using mivo_binary::PutF32;
+    using mivo_binary::PutLE;
     PutLE(s, 0, 4);
     PutF32(s, m_OriginX);
     PutF32(s, m_OriginY);

@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoRect_p.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ void CQV_MivoSelection::ComputeBounds(CQV_Rect<double>& out, int flags) const
     bool first = true;
     for (const CQV_MivoObject* o : m_Objects) {
         const CQV_Rect<double>& b = o->m_Bounds;
-        if (b.left == 0 && b.top == 0 && b.right == 0 && b.bottom == 0)
+        if (mivo_rect::IsZero(b))
             continue;
         if (first) {
             out = b;
@@ -305,10 +306,7 @@ void CQV_MivoSelection::ComputeBounds(CQV_Rect<double>& out, int flags) const
                 return;
             continue;
         }
-        out.left = std::min(out.left, b.left);
-        out.top = std::min(out.top, b.top);
-        out.right = std::max(out.right, b.right);
-        out.bottom = std::max(out.bottom, b.bottom);
+        mivo_rect::Unite(out, b);
     }
 }
 
@@ -381,10 +379,7 @@ bool CQV_MivoSelection::GetVisualBounds(CQV_Rect<double>& out) const
         CQV_Rect<double> b;
         if (!o->GetBoundsInches(b))
             continue;
-        out.left = std::min(out.left, b.left);
-        out.top = std::min(out.top, b.top);
-        out.right = std::max(out.right, b.right);
-        out.bottom = std::max(out.bottom, b.bottom);
+        mivo_rect::Unite(out, b);
         any = true;
     }
     return any;

@@ -16,14 +16,7 @@ constexpr double kCircleK = 0.5522847498;
 
 void SetRect(CQV_Rect<double>& r, double x, double y) { r = CQV_Rect<double>(x, y, x, y); }
 
-void Widen(CQV_Rect<double>& r, double x, double y)
-{
-    r.left = std::min(r.left, x);
-    r.top = std::min(r.top, y);
-    r.right = std::max(r.right, x);
-    r.bottom = std::max(r.bottom, y);
-}
-
+using mivo_rect::Widen;
 void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o) { mivo_rect::Unite(r, o); }
 
 Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }

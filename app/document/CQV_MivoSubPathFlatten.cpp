@@ -45,6 +45,25 @@ bool Differs(const Pt& a, const Pt& b, double rule)
     return std::fabs(a.x - b.x) > rule || std::fabs(a.y - b.y) > rule;
 }
 
+// A line from `from` to p longer than the step is cut into step-long pieces; emit(point)
+// gets each cut and then p. A line not longer than the step emits nothing. `from` is a
+// copy because emit moves the caller's last point.
+template <typename Emit>
+void SubdivideLine(const Pt from, const Pt& p, double step, Emit&& emit)
+{
+    const double d = std::hypot(p.x - from.x, p.y - from.y);
+    if (d <= step)
+        return;
+    Pt lastSub = from;
+    for (int64_t k = 1; k <= kMaxSamples && k * step < d; ++k) {
+        const double f = k * step / d;
+        lastSub = {from.x + (p.x - from.x) * f, from.y + (p.y - from.y) * f};
+        emit(lastSub);
+    }
+    if (!(lastSub == p))
+        emit(p);
+}
+
 // The shared walk of FlattenToPoints and FlattenSavedToPoints.
 template <typename Get>
 double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<CQV_MivoPoint*>& out,
@@ -78,18 +97,7 @@ double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<
             }
             // A segment not longer than the step is not emitted: the polyline runs from
             // the last emitted point straight to the next one.
-            const double d = std::hypot(p.x - last.x, p.y - last.y);
-            if (d <= step)
-                continue;
-            const Pt from = last;
-            Pt lastSub = from;
-            for (int64_t k = 1; k <= kMaxSamples && k * step < d; ++k) {
-                const double f = k * step / d;
-                lastSub = {from.x + (p.x - from.x) * f, from.y + (p.y - from.y) * f};
-                emit(lastSub);
-            }
-            if (!(lastSub == p))
-                emit(p);
+            SubdivideLine(last, p, step, emit);
             continue;
         }
         if (i + 2 >= pts.size())
@@ -134,17 +142,7 @@ CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdi
                 a = p;
                 continue;
             }
-            const double d = std::hypot(p.x - a.x, p.y - a.y);
-            if (d > step) {
-                Pt lastSub = a;
-                for (int64_t k = 1; k <= kMaxSamples && k * step < d; ++k) {
-                    const double f = k * step / d;
-                    lastSub = {a.x + (p.x - a.x) * f, a.y + (p.y - a.y) * f};
-                    append(lastSub);
-                }
-                if (!(lastSub == p))
-                    append(p);
-            }
+            SubdivideLine(a, p, step, append);
             a = p;
             continue;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoCurve_p.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_MivoSegments_p.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/geometry/Mivo_PointSegment.h"
@@ -38,12 +39,6 @@ bool PolygonContains(const std::vector<CQV_MivoPoint*>& poly, double x, double y
         prev = cur;
     }
     return inside;
-}
-
-bool RectInside(const CQV_Rect<double>& inner, const CQV_Rect<double>& outer)
-{
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-           inner.bottom <= outer.bottom;
 }
 
 bool BoxesOverlap(const CQV_MivoPoint* a0, const CQV_MivoPoint* a1, const CQV_MivoPoint* b0, const CQV_MivoPoint* b1)
@@ -127,7 +122,7 @@ bool CQV_MivoSubPath::Contains(CQV_MivoSubPath* inner, bool tolerant) const
     if (!inner || !m_Closed)
         return false;
     if (tolerant) {
-        if (!RectInside(inner->m_CurveBounds, m_CurveBounds)) {
+        if (!mivo_rect::Inside(inner->m_CurveBounds, m_CurveBounds)) {
             const double diffs[4] = {m_CurveBounds.left - inner->m_CurveBounds.left,
                                      m_CurveBounds.right - inner->m_CurveBounds.right,
                                      m_CurveBounds.top - inner->m_CurveBounds.top,
@@ -136,7 +131,7 @@ bool CQV_MivoSubPath::Contains(CQV_MivoSubPath* inner, bool tolerant) const
                 if (std::fabs(std::trunc(d)) > 20.0)
                     return false;
         }
-    } else if (!RectInside(inner->m_ControlBounds, m_ControlBounds)) {
+    } else if (!mivo_rect::Inside(inner->m_ControlBounds, m_ControlBounds)) {
         return false;
     }
     std::vector<CQV_MivoPoint*> outerPts, innerPts;

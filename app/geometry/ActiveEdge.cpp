@@ -292,8 +292,6 @@ void ActiveEdge::MoveInto(ActiveEdge* target)
         return;
     }
     PassPlaceTo(target);
-    // The position's balance goes with it, or the tree would rebalance on stale heights.
-    target->balance = balance;
     target->shape = shape;
     target->edge = edge;
     target->downward = downward;

@@ -367,6 +367,8 @@ void BalancedTreeNode::PassPlaceTo(BalancedTreeNode* destination)
     destination->parent = parent;
     destination->leftChild = leftChild;
     destination->rightChild = rightChild;
+    // The height balance belongs to the place, or the tree would rebalance on stale heights.
+    destination->balance = balance;
     if (prev) {
         prev->next = destination;
     }

@@ -19,6 +19,20 @@ double StoneSize(const CQV_MivoObject* companion)
     return first ? first->m_CurveBounds.right - first->m_CurveBounds.left : 0.0;
 }
 
+// Calls leaf(o) for every object without children at or below object.
+template <typename Leaf>
+void ForEachLeaf(CQV_MivoObject* object, const Leaf& leaf)
+{
+    if (!object)
+        return;
+    if (object->m_Children.empty()) {
+        leaf(object);
+        return;
+    }
+    for (CQV_MivoObject* child : object->m_Children)
+        ForEachLeaf(child, leaf);
+}
+
 }  // namespace
 
 int CQV_MivoObjectUtilsColorCounter::CountColors(CQV_MivoPage* page, QV_COLOR_COUNT_MAP* map)
@@ -34,20 +48,15 @@ int CQV_MivoObjectUtilsColorCounter::CountColors(CQV_MivoPage* page, QV_COLOR_CO
 
 void CQV_MivoObjectUtilsColorCounter::CountColorsIn(CQV_MivoObject* object, QV_COLOR_COUNT_MAP* map)
 {
-    if (!object)
-        return;
-    if (!object->m_Children.empty()) {
-        for (CQV_MivoObject* child : object->m_Children)
-            CountColorsIn(child, map);
-        return;
-    }
-    int32_t fillType = 0;
-    object->GetFillType(fillType);
-    if (fillType != 1)
-        return;
-    CQV_Color colour;
-    object->GetFillColor(colour);
-    Mivo_CountColor(map, &colour);
+    ForEachLeaf(object, [map](CQV_MivoObject* leaf) {
+        int32_t fillType = 0;
+        leaf->GetFillType(fillType);
+        if (fillType != 1)
+            return;
+        CQV_Color colour;
+        leaf->GetFillColor(colour);
+        Mivo_CountColor(map, &colour);
+    });
 }
 
 bool CQV_MivoObjectUtilsFontCounter::CountFonts(CQV_MivoPage* page, QV_FONT_COUNT_MAP* map)
@@ -63,17 +72,12 @@ bool CQV_MivoObjectUtilsFontCounter::CountFonts(CQV_MivoPage* page, QV_FONT_COUN
 
 void CQV_MivoObjectUtilsFontCounter::CountFontsIn(CQV_MivoObject* object, QV_FONT_COUNT_MAP* map)
 {
-    if (!object)
-        return;
-    if (!object->m_Children.empty()) {
-        for (CQV_MivoObject* child : object->m_Children)
-            CountFontsIn(child, map);
-        return;
-    }
-    if (object->m_Type != kMivoTypeGlyph)
-        return;
-    if (const auto* glyph = dynamic_cast<const CQV_MivoObjectGlyph*>(object))
-        map->Add(glyph->m_Font.m_Name.GetString());
+    ForEachLeaf(object, [map](CQV_MivoObject* leaf) {
+        if (leaf->m_Type != kMivoTypeGlyph)
+            return;
+        if (const auto* glyph = dynamic_cast<const CQV_MivoObjectGlyph*>(leaf))
+            map->Add(glyph->m_Font.m_Name.GetString());
+    });
 }
 
 bool CQV_MivoObjectUtilsRhinestoneCounter::CountStones(CQV_MivoPage* page, QV_RHINESTONE_COUNT_MAP* map)
@@ -89,31 +93,20 @@ bool CQV_MivoObjectUtilsRhinestoneCounter::CountStones(CQV_MivoPage* page, QV_RH
 
 void CQV_MivoObjectUtilsRhinestoneCounter::CountStonesIn(CQV_MivoObject* object, QV_RHINESTONE_COUNT_MAP* map)
 {
-    if (!object)
-        return;
-    if (!object->m_Children.empty()) {
-        for (CQV_MivoObject* child : object->m_Children)
-            CountStonesIn(child, map);
-        return;
-    }
-    if (!object->m_pRhinestone)
-        return;
-    CQV_Color colour;
-    object->GetFillColor(colour);
-    (*map)[colour.GetPackedRgb()][StoneSize(object->m_pRhinestone)] += StoneCount(object->m_pRhinestone);
+    ForEachLeaf(object, [map](CQV_MivoObject* leaf) {
+        if (!leaf->m_pRhinestone)
+            return;
+        CQV_Color colour;
+        leaf->GetFillColor(colour);
+        (*map)[colour.GetPackedRgb()][StoneSize(leaf->m_pRhinestone)] += StoneCount(leaf->m_pRhinestone);
+    });
 }
 
 int64_t CQV_MivoObjectUtilsRhinestoneCounter::StoneTotalOf(CQV_MivoObject* object)
 {
-    if (!object)
-        return 0;
-    if (!object->m_Children.empty()) {
-        int64_t n = 0;
-        for (CQV_MivoObject* child : object->m_Children)
-            n += StoneTotalOf(child);
-        return n;
-    }
-    return StoneCount(object->m_pRhinestone);
+    int64_t n = 0;
+    ForEachLeaf(object, [&n](CQV_MivoObject* leaf) { n += StoneCount(leaf->m_pRhinestone); });
+    return n;
 }
 
 int64_t CQV_MivoObjectUtilsRhinestoneCounter::GetStoneTotal()

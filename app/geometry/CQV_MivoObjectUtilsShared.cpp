@@ -40,10 +40,6 @@ void DeleteDetached(CQV_MivoObject* object)
     delete object;
 }
 
-}  // namespace mivo_ops
-
-namespace mivo_ops {
-
 CQV_MivoObject* FolderToGroup(CQV_MivoObject* folder)
 {
     if (!folder)

@@ -374,24 +374,33 @@ bool QV_CONVEX_INTERSECTOR::BuildResult()
     return true;
 }
 
-std::unique_ptr<QV_POLY_VERTEX> QV_CONVEX_INTERSECTOR::PocketCentre() const
+bool QV_CONVEX_INTERSECTOR::PocketBox(int backStep, double& minX, double& minY, double& maxX, double& maxY) const
 {
     if (!m_bWalkStarted || m_nPocket == 0 || m_nLastForward == 0)
-        return nullptr;
+        return false;
     const int fwd = m_nLastForward, bwd = 3 - fwd;
     const auto& F = Poly(fwd).vertices;
     const auto& B = Poly(bwd).vertices;
     if (F.empty() || B.empty())
-        return nullptr;
+        return false;
     const int32_t f = m_CrossIndex[fwd - 1].back(), b = m_CrossIndex[bwd - 1].back();
-    const Vec pts[4] = {At(*F[f]), At(*F[Wrap(f + 1, F.size())]), At(*B[b]), At(*B[Wrap(b + 1, B.size())])};
-    double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    const Vec pts[4] = {At(*F[f]), At(*F[Wrap(f + 1, F.size())]), At(*B[b]), At(*B[Wrap(b + backStep, B.size())])};
+    minX = maxX = pts[0].x;
+    minY = maxY = pts[0].y;
     for (const Vec& p : pts) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
+    return true;
+}
+
+std::unique_ptr<QV_POLY_VERTEX> QV_CONVEX_INTERSECTOR::PocketCentre() const
+{
+    double minX, minY, maxX, maxY;
+    if (!PocketBox(1, minX, minY, maxX, maxY))
+        return nullptr;
     auto v = std::make_unique<QV_POLY_VERTEX>();
     v->x = (minX + maxX) / 2;
     v->y = (minY + maxY) / 2;
@@ -400,22 +409,9 @@ std::unique_ptr<QV_POLY_VERTEX> QV_CONVEX_INTERSECTOR::PocketCentre() const
 
 double QV_CONVEX_INTERSECTOR::PocketSize() const
 {
-    if (!m_bWalkStarted || m_nPocket == 0 || m_nLastForward == 0)
+    double minX, minY, maxX, maxY;
+    if (!PocketBox(-1, minX, minY, maxX, maxY))
         return 1.0;
-    const int fwd = m_nLastForward, bwd = 3 - fwd;
-    const auto& F = Poly(fwd).vertices;
-    const auto& B = Poly(bwd).vertices;
-    if (F.empty() || B.empty())
-        return 1.0;
-    const int32_t f = m_CrossIndex[fwd - 1].back(), b = m_CrossIndex[bwd - 1].back();
-    const Vec pts[4] = {At(*F[f]), At(*F[Wrap(f + 1, F.size())]), At(*B[b]), At(*B[Wrap(b - 1, B.size())])};
-    double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (const Vec& p : pts) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
     return std::max(maxX - minX, maxY - minY);
 }
 

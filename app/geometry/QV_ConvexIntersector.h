@@ -73,6 +73,9 @@ private:
     const QV_POLYGON& Poly(int which) const { return which == 1 ? m_Poly1 : m_Poly2; }
     bool Advance(int which);
     void RemoveBridgeAt(size_t index);
+    // Box of the last pocket's crossing edges, the second polygon's taken backStep from its
+    // crossing; false before the pocket walk.
+    bool PocketBox(int backStep, double& minX, double& minY, double& maxX, double& maxY) const;
 
     double m_Heading1 = 0.0, m_Heading2 = 0.0;
     QV_POLYGON m_Poly1, m_Poly2, m_Result;

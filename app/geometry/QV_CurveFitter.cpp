@@ -19,6 +19,11 @@ double Norm2(const Pt& a) { return Dot(a, a); }
 
 struct Cubic {
     Pt p0, p1, p2, p3;
+    // The cubic from p0 to p3 whose derivatives at the ends are d0 and d3.
+    static Cubic FromEnds(const Pt& p0, const Pt& p3, const Pt& d0, const Pt& d3)
+    {
+        return {p0, Add(p0, Mul(d0, 1.0 / 3.0)), Sub(p3, Mul(d3, 1.0 / 3.0)), p3};
+    }
     Pt At(double t) const
     {
         const double u = 1 - t;
@@ -235,11 +240,7 @@ double QV_CURVE_FITTER::Error(const Fit2& fit, const double* t, const double* ch
                               int count, bool weighted) const
 {
     const std::vector<Pt>& q = *m_pInput;
-    Cubic c;
-    c.p0 = q[start];
-    c.p3 = q[start + count - 1];
-    c.p1 = Add(c.p0, Mul(fit.d0, 1.0 / 3.0));
-    c.p2 = Sub(c.p3, Mul(fit.d3, 1.0 / 3.0));
+    const Cubic c = Cubic::FromEnds(q[start], q[start + count - 1], fit.d0, fit.d3);
     double sum = 0;
     if (count >= 21) {
         for (int k = 1; k < count - 1; ++k)
@@ -263,11 +264,7 @@ double QV_CURVE_FITTER::Error(const Fit2& fit, const double* t, const double* ch
 void QV_CURVE_FITTER::Reparametrise(const Fit2& fit, double* t, int start, int count) const
 {
     const std::vector<Pt>& q = *m_pInput;
-    Cubic c;
-    c.p0 = q[start];
-    c.p3 = q[start + count - 1];
-    c.p1 = Add(c.p0, Mul(fit.d0, 1.0 / 3.0));
-    c.p2 = Sub(c.p3, Mul(fit.d3, 1.0 / 3.0));
+    const Cubic c = Cubic::FromEnds(q[start], q[start + count - 1], fit.d0, fit.d3);
     for (int k = 1; k < count - 1; ++k) {
         const Pt d = Sub(q[start + k], c.At(t[k]));
         const Pt v = c.Slope(t[k]);

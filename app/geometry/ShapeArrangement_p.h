@@ -12,7 +12,10 @@ public:
     static int Run(Shape* result, Shape* const* sources, int sourceCount, const bool* reversed, int mode,
                    int fillRule, bool invert, bool backRefs);
 
-private:
+    // Also used by the sweep, so both refuse the same sources and keep the same edges.
+    // False when a point is not finite or too far out for exact grid products.
+    static bool Sweepable(const Shape* s);
+    // 1 keeps the edge, -1 keeps it flipped, 0 drops it.
     static int Select(int mode, int rule, bool invert, int wl, int wr);
 };
 

@@ -13,24 +13,9 @@ std::atomic<int> g_ShapeSweepFallbacks{0};
 
 namespace {
 
-// Coordinates beyond this are refused: the grid products of the sweep and of the exact
-// arrangement must stay exact.
-constexpr double kMaxCoordinate = 1e9;
 constexpr double kGridStep = 1.0 / 32.0;
 // Crossing events handled before the sweep gives up; far above any real arrangement.
 constexpr long long kMaxEventsCap = 20000000;
-
-bool SweepableSource(const Shape* s)
-{
-    for (int i = 0; i < s->PointCount(); i++) {
-        const SHAPE_POINT& p = s->Point(i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
-            std::fabs(p.y) > kMaxCoordinate) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The checks every normalisation starts with: -1 when the source is to be swept, otherwise
 // the result code (the result is cleared unless the request itself is refused).
@@ -44,33 +29,10 @@ int StartNormalizing(Shape* result, Shape* source)
     if (source->PointCount() < 2 || source->EdgeCount() < 2) {
         return Shape::kDone;
     }
-    if (!source->IsBalanced(true) || !SweepableSource(source)) {
+    if (!source->IsBalanced(true) || !ShapeArrangement::Sweepable(source)) {
         return Shape::kRefused;
     }
     return -1;
-}
-
-bool Odd(int w) { return ((w % 2) + 2) % 2 == 1; }
-
-// 1 keeps the edge, -1 keeps it flipped, 0 drops it.
-int Pick(bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); }
-
-int SelectEdge(bool boolean, int rule, bool invert, int wl, int wr)
-{
-    if (!boolean) {
-        switch (rule) {
-        case 0: return Pick(Odd(wl), Odd(wr));
-        case 1: return Pick(wl != 0, wr != 0);
-        case 2: return invert ? Pick(wl < 0, wr < 0) : Pick(wl > 0, wr > 0);
-        default: return 1;
-        }
-    }
-    switch (rule) {
-    case Shape::kIntersection: return Pick(wl >= 2, wr >= 2);
-    // Parity on both sides: a one-sided rule would keep an edge by its direction alone.
-    case Shape::kSymmetricDifference: return Pick(Odd(wl), Odd(wr));
-    default: return Pick(wl > 0, wr > 0);
-    }
 }
 
 ActiveEdge* NodeOf(Shape* shape, int edge)
@@ -833,7 +795,7 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
 {
     for (int e = 0; e < m_edgeCount;) {
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-        const int keep = SelectEdge(boolean, rule, invert, r.windingLeft, r.windingRight);
+        const int keep = ShapeArrangement::Select(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight);
         if (keep == 0) {
             DeleteEdge(e);  // the last edge takes this index and is examined next
             continue;
@@ -1050,7 +1012,7 @@ int Shape::Boolean(Shape* a, Shape* b, int operation)
     if (a->m_pointCount < 2 || a->m_edgeCount < 2 || b->m_pointCount < 2 || b->m_edgeCount < 2) {
         return kDone;
     }
-    if (a->m_clean != 1 || b->m_clean != 1 || !SweepableSource(a) || !SweepableSource(b)) {
+    if (a->m_clean != 1 || b->m_clean != 1 || !ShapeArrangement::Sweepable(a) || !ShapeArrangement::Sweepable(b)) {
         return kRefused;
     }
     const int result = RunSweep(a, b, 0, false, operation);
@@ -1099,18 +1061,7 @@ int Shape::NormalizeBalanced(Shape* source)
     OrderPointsOnGrid();
     m_flags |= kEdgesUnsorted;
     ComputeWindings(true);
-    for (int e = 0; e < m_edgeCount;) {
-        const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-        const int keep = Pick(Odd(r.windingLeft), Odd(r.windingRight));
-        if (keep == 0) {
-            DeleteEdge(e);
-            continue;
-        }
-        if (keep < 0) {
-            FlipEdge(e);
-        }
-        e++;
-    }
+    ApplyFillRule(false, 0, false);  // even-odd
     UsePointAux(false);
     UseEdgeAux(false);
     UseSweepResultAux(false);

@@ -16,7 +16,8 @@ namespace {
 using i64 = int64_t;
 using i128 = __int128;
 
-// Coordinates beyond this are refused: grid products must stay exact in 128 bits.
+// Coordinates beyond this are refused: the grid products of the sweep and of the
+// arrangement must stay exact (128 bits here).
 constexpr double kMaxCoordinate = 1e9;
 constexpr int kMaxRoundingPasses = 8;
 constexpr i64 kLongSegmentSamples = 4096;
@@ -346,9 +347,20 @@ bool DirectionBefore(i64 ax, i64 ay, i64 bx, i64 by)
 
 }  // namespace
 
+bool ShapeArrangement::Sweepable(const Shape* s)
+{
+    for (int i = 0; i < s->m_pointCount; i++) {
+        const SHAPE_POINT& p = s->m_points[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
+            std::fabs(p.y) > kMaxCoordinate) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int ShapeArrangement::Select(int mode, int rule, bool invert, int wl, int wr)
 {
-    // Returns 1 to keep the edge, -1 to keep it flipped, 0 to drop it.
     auto pick = [](bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); };
     auto odd = [](int w) { return ((w % 2) + 2) % 2 == 1; };
     if (mode == 0) {
@@ -361,6 +373,7 @@ int ShapeArrangement::Select(int mode, int rule, bool invert, int wl, int wr)
     }
     switch (rule) {
     case Shape::kIntersection: return pick(wl >= 2, wr >= 2);
+    // Parity on both sides: a one-sided rule would keep an edge by its direction alone.
     case Shape::kSymmetricDifference: return pick(odd(wl), odd(wr));
     default: return pick(wl > 0, wr > 0);
     }
@@ -375,12 +388,8 @@ int ShapeArrangement::Run(Shape* result, Shape* const* sources, int sourceCount,
     std::vector<GridPoint> isolated;
     for (int s = 0; s < sourceCount; s++) {
         const Shape* src = sources[s];
-        for (int i = 0; i < src->m_pointCount; i++) {
-            const SHAPE_POINT& p = src->m_points[i];
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
-                std::fabs(p.y) > kMaxCoordinate) {
-                return Shape::kRefused;
-            }
+        if (!Sweepable(src)) {
+            return Shape::kRefused;
         }
         for (int e = 0; e < src->m_edgeCount; e++) {
             const SHAPE_EDGE& edge = src->m_edges[e];

@@ -10,9 +10,10 @@ namespace {
 
 // Walks the contours of a balanced shape; calls chain(edges) for every closed chain.
 template <typename Chain>
-void WalkContours(Shape& shape, std::vector<int>& visited, std::vector<int>& prev, Chain chain)
+void WalkContours(Shape& shape, Chain chain)
 {
     const int np = shape.PointCount();
+    std::vector<int> visited(shape.EdgeCount(), 0), prev(shape.EdgeCount(), -1);
     std::vector<int> edges;
     int searchFrom = 0;
     for (;;) {
@@ -87,8 +88,7 @@ void Shape::ToPath(LivarotPath* dest)
     dest->SetPointWeights(false);
     m_flags |= kEdgesUnsorted;
     OrderEdgesAroundPoints();
-    std::vector<int> visited(m_edgeCount, 0), prev(m_edgeCount, -1);
-    WalkContours(*this, visited, prev, [&](const std::vector<int>& chain) {
+    WalkContours(*this, [&](const std::vector<int>& chain) {
         const SHAPE_EDGE& first = m_edges[chain[0]];
         dest->MoveTo(m_points[first.head].x, m_points[first.head].y);
         for (size_t k = 1; k < chain.size(); k++) {
@@ -112,8 +112,7 @@ void Shape::ToPathWithSources(LivarotPath* dest, int sourceCount, LivarotPath** 
     dest->SetPointWeights(false);
     m_flags |= kEdgesUnsorted;
     OrderEdgesAroundPoints();
-    std::vector<int> visited(m_edgeCount, 0), prev(m_edgeCount, -1);
-    WalkContours(*this, visited, prev,
+    WalkContours(*this,
                  [&](const std::vector<int>& chain) { TraceSourceContour(dest, chain, sourceCount, sources); });
 }
 

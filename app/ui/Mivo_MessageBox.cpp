@@ -1,7 +1,8 @@
 #include "app/ui/Mivo_MessageBox.h"
 
-#include <cstdio>
-#include <vector>
+#include <string>
+
+#include "toolkit/core/CQV_LogFile.h"
 
 namespace {
 constexpr uint64_t kPlainNotice = QV_MB_OK | QV_MB_CRITICAL; // 257
@@ -11,21 +12,10 @@ bool Mivo_FormatMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, 
 {
     if (!pOptions)
         return false;
-    std::vector<char> buffer(256);
-    for (;;) {
-        va_list copy;
-        va_copy(copy, args);
-        int n = std::vsnprintf(buffer.data(), buffer.size(), pFormat ? pFormat : "", copy);
-        va_end(copy);
-        if (n < 0) {
-            buffer[0] = '\0';
-            break;
-        }
-        if (size_t(n) < buffer.size())
-            break;
-        buffer.resize(buffer.size() * 2);
-    }
-    pOptions->Show(pTitle, buffer.data());
+    // A missing or failing format shows an empty message.
+    std::string text;
+    QV_FormatLogText(text, pFormat, args);
+    pOptions->Show(pTitle, text.c_str());
     return true;
 }
 

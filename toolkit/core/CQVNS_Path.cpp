@@ -1,5 +1,6 @@
 #include "toolkit/core/CQVNS_Path.h"
 
+#include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_FileSystem_p.h"
 #include "toolkit/core/QV_Resources.h"
@@ -39,14 +40,6 @@ std::string PercentDecode(const std::string& text)
         }
     }
     return out;
-}
-
-// The path without trailing "/" (a lone "/" stays).
-std::string StripTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
 }
 
 } // namespace
@@ -94,10 +87,7 @@ std::string CQVNS_Path::GetFullPathString() const
 
 std::string CQVNS_Path::GetDirectoryString(bool bTrailingSlash) const
 {
-    std::string dir = qv_fs::DeleteLastComponent(m_NSPathString);
-    if (bTrailingSlash && !dir.empty() && dir.back() != '/')
-        dir += '/';
-    return dir;
+    return QV_GetParentPathText(m_NSPathString, bTrailingSlash);
 }
 
 std::string CQVNS_Path::GetFilenameString(bool bWithoutExtension) const
@@ -184,7 +174,7 @@ bool CQVNS_Path::CreateFile(bool bOverwrite)
 bool CQVNS_Path::DeleteFile(bool)
 {
     // Never the whole file system, whatever a caller computed.
-    if (!m_bHasPath || m_NSPathString.empty() || StripTrailingSlashes(m_NSPathString) == "/")
+    if (!m_bHasPath || m_NSPathString.empty() || qv_fs::StripTrailingSlashes(m_NSPathString) == "/")
         return false;
     std::error_code ec;
     fs::remove_all(m_NSPathString, ec);
@@ -208,7 +198,7 @@ bool CQVNS_Path::MoveFileTo(CQVNS_Path* pTarget, bool bOverwrite)
         return false;
     std::string dest = pTarget->m_NSPathString;
     if (pTarget->FolderExists())
-        dest = StripTrailingSlashes(dest) + "/" + GetFilenameString(false);
+        dest = qv_fs::StripTrailingSlashes(dest) + "/" + GetFilenameString(false);
     if (qv_fs::SameItem(m_NSPathString, dest))
         return true; // already there; removing the "existing" item would lose it
     if (qv_fs::Exists(dest) && !bOverwrite) {
@@ -238,7 +228,7 @@ bool CQVNS_Path::RenameFile(const std::string& newName)
         return false;
     }
     std::string dir = qv_fs::DeleteLastComponent(m_NSPathString);
-    std::string dest = dir.empty() ? newName : StripTrailingSlashes(dir) + (dir == "/" ? "" : "/") + newName;
+    std::string dest = dir.empty() ? newName : qv_fs::StripTrailingSlashes(dir) + (dir == "/" ? "" : "/") + newName;
     std::error_code ec;
     if (!qv_fs::RenameNoReplace(m_NSPathString, dest, ec)) {
         m_NSError = ec;
@@ -258,11 +248,11 @@ bool CQVNS_Path::CopyFileTo(CQVNS_Path* pDestination, const char* pNewName, bool
     }
     std::string dest;
     if (pDestination->FolderExists()) {
-        dest = StripTrailingSlashes(pDestination->m_NSPathString) + "/" +
+        dest = qv_fs::StripTrailingSlashes(pDestination->m_NSPathString) + "/" +
                (pNewName ? std::string(pNewName) : GetFilenameString(false));
     } else if (pNewName) {
         std::string dir = pDestination->GetDirectoryString(false);
-        dest = (dir.empty() ? std::string() : StripTrailingSlashes(dir) + (dir == "/" ? "" : "/")) + pNewName;
+        dest = (dir.empty() ? std::string() : qv_fs::StripTrailingSlashes(dir) + (dir == "/" ? "" : "/")) + pNewName;
     } else {
         dest = pDestination->m_NSPathString;
     }
@@ -288,7 +278,7 @@ std::vector<std::string> CQVNS_Path::GetChildPaths()
     m_NSError = ec;
     if (ec)
         return children;
-    const std::string base = StripTrailingSlashes(m_NSPathString);
+    const std::string base = qv_fs::StripTrailingSlashes(m_NSPathString);
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         children.push_back((base == "/" ? "" : base) + "/" + it->path().filename().string());
     }
@@ -310,14 +300,14 @@ bool CQVNS_Path::CreateShortcut(CQVNS_Path* pShortcutAt)
         if (ec)
             return false;
     }
-    return symlink(target.c_str(), StripTrailingSlashes(pShortcutAt->m_NSPathString).c_str()) == 0;
+    return symlink(target.c_str(), qv_fs::StripTrailingSlashes(pShortcutAt->m_NSPathString).c_str()) == 0;
 }
 
 bool CQVNS_Path::IsShortcut() const
 {
     struct stat st;
     return m_bHasPath && !m_NSPathString.empty() &&
-           lstat(StripTrailingSlashes(m_NSPathString).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+           lstat(qv_fs::StripTrailingSlashes(m_NSPathString).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool CQVNS_Path::ResolveShortcut(CQVNS_Path* pTarget)
@@ -325,7 +315,7 @@ bool CQVNS_Path::ResolveShortcut(CQVNS_Path* pTarget)
     if (!pTarget || !IsShortcut())
         return false;
     std::error_code ec;
-    const std::string link = StripTrailingSlashes(m_NSPathString);
+    const std::string link = qv_fs::StripTrailingSlashes(m_NSPathString);
     fs::path target = fs::read_symlink(link, ec);
     if (ec)
         return false;

@@ -232,10 +232,7 @@ bool CQV_Path::GetPath(CQV_String* pOut) const
 
 std::string CQV_Path::GetDirectoryString(bool bTrailingSlash) const
 {
-    std::string dir = qv_fs::DeleteLastComponent(m_strPath);
-    if (bTrailingSlash && !dir.empty() && dir.back() != '/')
-        dir += '/';
-    return dir;
+    return QV_GetParentPathText(m_strPath, bTrailingSlash);
 }
 
 bool CQV_Path::GetDirectory(CQV_String* pOut) const
@@ -381,13 +378,10 @@ bool CQV_Path::MoveFileTo(const CQV_Path& target, bool bOverwrite)
     const std::string name = GetFilenameString(false);
     if (!m_pImpl->m_Object.MoveFileTo(target.GetObject(), bOverwrite))
         return false;
-    if (bIntoFolder) {
-        std::string folder = target.m_strPath;
-        QV_AddTrailingSlash(folder);
-        SetPath(folder + name);
-    } else {
+    if (bIntoFolder)
+        SetPathInFolderString(target.m_strPath, name.c_str());
+    else
         SetPath(target.m_strPath);
-    }
     return true;
 }
 

@@ -23,20 +23,13 @@ std::error_code LastErrno()
     return std::error_code(errno, std::generic_category());
 }
 
-std::string StripTrailing(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 std::string AbsoluteText(const std::string& path)
 {
     std::error_code ec;
-    fs::path abs = fs::absolute(StripTrailing(path), ec);
+    fs::path abs = fs::absolute(StripTrailingSlashes(path), ec);
     if (ec)
-        return StripTrailing(path);
-    return StripTrailing(abs.lexically_normal().string());
+        return StripTrailingSlashes(path);
+    return StripTrailingSlashes(abs.lexically_normal().string());
 }
 
 // A free name for a temporary sibling of `path` (the name is created as an
@@ -86,19 +79,10 @@ bool CopyFileContents(const std::string& from, const std::string& to, std::error
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                ec = w < 0 ? LastErrno() : std::make_error_code(std::errc::io_error);
-                bOk = false;
-                break;
-            }
-            done += w;
-        }
-        if (!bOk)
+        if (!WriteAll(out, buf, static_cast<size_t>(n), ec)) {
+            bOk = false;
             break;
+        }
     }
     fchmod(out, st.st_mode & 07777);
     if (close(out) != 0 && bOk) {
@@ -212,9 +196,16 @@ bool TrashInto(const std::string& trashDir, const std::string& absPath, const st
 
 } // namespace
 
+std::string StripTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 std::string DeleteLastComponent(const std::string& path)
 {
-    std::string p = StripTrailing(path);
+    std::string p = StripTrailingSlashes(path);
     if (p == "/")
         return p;
     size_t nSlash = p.rfind('/');
@@ -222,12 +213,12 @@ std::string DeleteLastComponent(const std::string& path)
         return std::string();
     if (nSlash == 0)
         return "/";
-    return StripTrailing(p.substr(0, nSlash));
+    return StripTrailingSlashes(p.substr(0, nSlash));
 }
 
 std::string LastComponent(const std::string& path)
 {
-    std::string p = StripTrailing(path);
+    std::string p = StripTrailingSlashes(path);
     if (p == "/")
         return p;
     size_t nSlash = p.rfind('/');
@@ -251,20 +242,20 @@ bool IsPlainName(const std::string& name)
 bool Exists(const std::string& path)
 {
     struct stat st;
-    return !path.empty() && lstat(StripTrailing(path).c_str(), &st) == 0;
+    return !path.empty() && lstat(StripTrailingSlashes(path).c_str(), &st) == 0;
 }
 
 bool SameItem(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;
-    return lstat(StripTrailing(a).c_str(), &sa) == 0 && lstat(StripTrailing(b).c_str(), &sb) == 0 &&
+    return lstat(StripTrailingSlashes(a).c_str(), &sa) == 0 && lstat(StripTrailingSlashes(b).c_str(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool MoveItem(const std::string& from, const std::string& to, bool bReplace, std::error_code& ec)
 {
-    const std::string src = StripTrailing(from);
-    const std::string dst = StripTrailing(to);
+    const std::string src = StripTrailingSlashes(from);
+    const std::string dst = StripTrailingSlashes(to);
     if (Exists(dst) && !bReplace) {
         ec = std::make_error_code(std::errc::file_exists);
         return false;
@@ -293,8 +284,8 @@ bool MoveItem(const std::string& from, const std::string& to, bool bReplace, std
 
 bool CopyItem(const std::string& from, const std::string& to, std::error_code& ec)
 {
-    const std::string src = StripTrailing(from);
-    const std::string dst = StripTrailing(to);
+    const std::string src = StripTrailingSlashes(from);
+    const std::string dst = StripTrailingSlashes(to);
     struct stat st;
     if (lstat(src.c_str(), &st) != 0) {
         ec = LastErrno();
@@ -337,8 +328,8 @@ bool CopyItem(const std::string& from, const std::string& to, std::error_code& e
 
 bool RenameNoReplace(const std::string& from, const std::string& to, std::error_code& ec)
 {
-    const std::string src = StripTrailing(from);
-    const std::string dst = StripTrailing(to);
+    const std::string src = StripTrailingSlashes(from);
+    const std::string dst = StripTrailingSlashes(to);
     if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) {
@@ -378,9 +369,25 @@ bool MoveToTrash(const std::string& path, std::error_code& ec)
     return TrashInto(topTrash, abs, relative, ec);
 }
 
+bool WriteAll(int fd, const void* pData, size_t nSize, std::error_code& ec)
+{
+    const char* p = static_cast<const char*>(pData);
+    for (size_t done = 0; done < nSize;) {
+        ssize_t w = write(fd, p + done, nSize - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            ec = w < 0 ? LastErrno() : std::make_error_code(std::errc::io_error);
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* pData, size_t nSize, std::error_code& ec)
 {
-    const std::string dst = StripTrailing(path);
+    const std::string dst = StripTrailingSlashes(path);
     std::string temp = ReserveSiblingName(dst, ec);
     if (temp.empty())
         return false;
@@ -388,18 +395,8 @@ bool WriteFileAtomically(const std::string& path, const void* pData, size_t nSiz
     bool bOk = fd >= 0;
     if (!bOk)
         ec = LastErrno();
-    const char* p = static_cast<const char*>(pData);
-    for (size_t done = 0; bOk && done < nSize;) {
-        ssize_t w = write(fd, p + done, nSize - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            ec = w < 0 ? LastErrno() : std::make_error_code(std::errc::io_error);
-            bOk = false;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
+    if (bOk)
+        bOk = WriteAll(fd, pData, nSize, ec);
     if (fd >= 0) {
         // mkstemp made the file 0600: keep the mode of the file being replaced,
         // else give the usual mode of new files.
@@ -432,11 +429,11 @@ std::string HomeDir()
 {
     const char* pHome = getenv("HOME");
     if (pHome && pHome[0] == '/')
-        return StripTrailing(pHome);
+        return StripTrailingSlashes(pHome);
     struct passwd pw, *pResult = nullptr;
     char buf[4096];
     if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &pResult) == 0 && pResult && pw.pw_dir)
-        return StripTrailing(pw.pw_dir);
+        return StripTrailingSlashes(pw.pw_dir);
     return std::string();
 }
 
@@ -444,7 +441,7 @@ std::string XdgDir(const char* pVariable, const char* pHomeFallback)
 {
     const char* pValue = getenv(pVariable);
     if (pValue && pValue[0] == '/')
-        return StripTrailing(pValue);
+        return StripTrailingSlashes(pValue);
     std::string home = HomeDir();
     if (home.empty())
         return std::string();
@@ -457,7 +454,7 @@ bool MakeFolders(const std::string& path, unsigned nMode, std::error_code& ec)
         ec = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
-    std::string p = StripTrailing(path);
+    std::string p = StripTrailingSlashes(path);
     struct stat st;
     if (stat(p.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))

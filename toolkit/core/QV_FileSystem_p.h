@@ -10,6 +10,8 @@ namespace qv_fs {
 // Path text pieces with the platform's conventions: trailing "/" ignored,
 // "/" is its own last component, a leading dot starts no extension.
 std::string DeleteLastComponent(const std::string& path);
+// The path without trailing "/" (a lone "/" stays).
+std::string StripTrailingSlashes(std::string path);
 std::string LastComponent(const std::string& path);
 size_t ExtensionDot(const std::string& name);
 
@@ -25,6 +27,8 @@ bool MoveItem(const std::string& from, const std::string& to, bool bReplace, std
 bool CopyItem(const std::string& from, const std::string& to, std::error_code& ec);
 bool RenameNoReplace(const std::string& from, const std::string& to, std::error_code& ec);
 bool MoveToTrash(const std::string& path, std::error_code& ec);
+// Writes all `nSize` bytes to `fd`, retrying short and interrupted writes.
+bool WriteAll(int fd, const void* pData, size_t nSize, std::error_code& ec);
 // Writes a whole file through a temporary sibling and a rename.
 bool WriteFileAtomically(const std::string& path, const void* pData, size_t nSize, std::error_code& ec);
 

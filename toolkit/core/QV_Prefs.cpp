@@ -1,6 +1,7 @@
 #include "toolkit/core/QV_Prefs.h"
 
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_FileSystem_p.h"
 
 #include <utf8.h>
 
@@ -315,39 +316,6 @@ private:
     int m_Fd = -1;
 };
 
-bool MakeFolders(const std::string& folder)
-{
-    if (folder.empty())
-        return false;
-    std::string partial;
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = folder.find('/', pos + 1);
-        partial = folder.substr(0, pos);
-        if (partial.empty())
-            continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool WriteAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Replaces the file as a whole: a reader sees the old or the new content, never a mix.
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
@@ -357,7 +325,8 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     const int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+    std::error_code ec;
+    bool ok = qv_fs::WriteAll(fd, data.data(), data.size(), ec) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = std::rename(name.data(), path.c_str()) == 0;
@@ -521,7 +490,8 @@ bool QV_PrefsClose(QV_PREFS* prefs)
     QV_PrefsStore& store = *prefs->pStore;
     bool ok = false;
     const size_t slash = store.file.rfind('/');
-    if (MakeFolders(store.file.substr(0, slash))) {
+    std::error_code ec;
+    if (qv_fs::MakeFolders(store.file.substr(0, slash), 0700, ec)) {
         // Another running instance may have written since this handle opened:
         // merge this handle's changes over the file's current content.
         DomainLock lock(store.file, LOCK_EX);

@@ -43,13 +43,6 @@ bool IsFolder(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string JoinPath(const std::string& folder, const char* pName)
-{
-    std::string text = folder;
-    QV_AddTrailingSlash(text);
-    return text + (pName ? pName : "");
-}
-
 // ---- "key" = "value"; tables ------------------------------------------------
 
 class StringsParser
@@ -354,7 +347,7 @@ bool SetFolderFile(CQV_Path* pPath, bool bFound, const std::string& folder, cons
         pPath->SetPath(pName ? pName : "");
         return false;
     }
-    pPath->SetPath(JoinPath(folder, pName));
+    pPath->SetPathInFolderString(folder, pName);
     return true;
 }
 
@@ -387,13 +380,6 @@ std::string ResourceFolder()
     if (MIVORA_SOURCE_DIR[0] && IsFolder(source))
         return source;
     return std::string();
-}
-
-std::string StripSlashes(std::string text)
-{
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
 }
 
 // A resource name must stay inside the resource folder.
@@ -564,7 +550,7 @@ bool QV_GetApplicationFolderPath(CQV_Path* pPath, const char* pName)
     const std::string folder = ResourceFolder();
     if (!pPath || folder.empty())
         return false;
-    pPath->SetPath(JoinPath(qv_fs::DeleteLastComponent(folder), pName));
+    pPath->SetPathInFolderString(qv_fs::DeleteLastComponent(folder), pName);
     return true;
 }
 
@@ -624,7 +610,7 @@ bool QV_UnloadDefaultStringBundle()
 
 bool QV_LoadLanguageBundle(const CQV_Path& languageFolder)
 {
-    std::string folder = StripSlashes(languageFolder.GetPathString());
+    std::string folder = qv_fs::StripTrailingSlashes(languageFolder.GetPathString());
     std::string code = qv_fs::LastComponent(folder);
     const std::string kLproj = ".lproj";
     std::string root;
@@ -684,12 +670,12 @@ bool QV_FindNibFile(const QV_RESOURCE_LOCATION* pLocation, const char* pName, CQ
         return false;
     std::string file = pName;
     QV_ReplaceExtensionOfText(file, ".ui");
-    const std::string folder = StripSlashes(pLocation->m_pFolder->GetPathString());
-    pPath->SetPath(JoinPath(folder, file.c_str()));
+    const std::string folder = qv_fs::StripTrailingSlashes(pLocation->m_pFolder->GetPathString());
+    pPath->SetPathInFolderString(folder, file.c_str());
     if (pPath->FileExists())
         return true;
     // The English layout stands in for one that is not translated.
-    pPath->SetPath(JoinPath(qv_fs::DeleteLastComponent(folder) + "/" + kDefaultLanguage, file.c_str()));
+    pPath->SetPathInFolderString(qv_fs::DeleteLastComponent(folder) + "/" + kDefaultLanguage, file.c_str());
     return pPath->FileExists();
 }
 
@@ -760,7 +746,9 @@ bool QV_LoadResource(QV_RESOURCE_LOCATION*, const char*, const char* pName, QV_R
     if (folder.GetPathString().empty())
         return false;
     size_t nSize = 0;
-    char* pBytes = QV_ReadWholeFile(CQV_Path(JoinPath(folder.GetPathString(), pName)), &nSize);
+    CQV_Path file;
+    file.SetPathInFolder(folder, pName);
+    char* pBytes = QV_ReadWholeFile(file, &nSize);
     if (!pBytes)
         return false;
     unsigned char* pCopy = new unsigned char[nSize ? nSize : 1];

@@ -38,7 +38,7 @@ void CQV_GifDecoder::Close()
     if (m_pFile)
         std::fclose(m_pFile);
     m_pFile = nullptr;
-    m_pMemBase = m_pMemCur = nullptr;
+    m_pMemBase = nullptr;
     m_nMemSize = m_nMemPos = 0;
 }
 
@@ -48,8 +48,7 @@ bool CQV_GifDecoder::ReadBytes(void* pOut, size_t nCount)
         return std::fread(pOut, 1, nCount, m_pFile) == nCount;
     if (!m_pMemBase || nCount > m_nMemSize - m_nMemPos)
         return false;
-    std::memcpy(pOut, m_pMemCur, nCount);
-    m_pMemCur += nCount;
+    std::memcpy(pOut, m_pMemBase + m_nMemPos, nCount);
     m_nMemPos += nCount;
     return true;
 }
@@ -112,7 +111,7 @@ bool CQV_GifDecoder::DecodeMemory(const uint8_t* pBytes, long nSize, CQV_Image* 
     Close();
     if (!pBytes)
         return false;
-    m_pMemBase = m_pMemCur = pBytes;
+    m_pMemBase = pBytes;
     m_nMemSize = nSize > 0 ? (size_t)nSize : 0;
     m_nMemPos = 0;
     m_nOutputBitsPerPixel = nBitsPerPixel;

@@ -68,7 +68,6 @@ private:
     // Source: a file while decoding, or a memory block.
     FILE* m_pFile = nullptr;
     const uint8_t* m_pMemBase = nullptr;
-    const uint8_t* m_pMemCur = nullptr;
     size_t m_nMemSize = 0;
     size_t m_nMemPos = 0;
 

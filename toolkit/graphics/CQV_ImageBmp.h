@@ -17,7 +17,6 @@ public:
     void Reset() override;
     // 8- and 24-bit files, bottom-up or top-down; always a 24-bit image, rows top first.
     bool LoadFile(const CQV_Path& path) override;
-    void Reserved() override {}
 };
 
 bool QV_SaveImageBmp(const CQV_Image& image, const CQV_Path& path);

@@ -4,6 +4,7 @@
 
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/graphics/QV_ImageFilterUtil_p.h"
 
 CQV_ImageFilter* CQV_ImageFilter::Clone() const { return new CQV_ImageFilter; }
 
@@ -75,4 +76,32 @@ void CQV_ImageFilter::DestroyParamView(const ParamView& view)
     view.label.DestroyWindow();
     view.edit.DestroyWindow();
     view.slider.DestroyWindow();
+}
+
+bool CQV_ImageFilterThreshold::ApplyInPlace(CQV_Image* image)
+{
+    return QV_ThresholdInPlace(image, m_nThreshold);
+}
+
+bool CQV_ImageFilterThreshold::DestroySettingsView()
+{
+    DestroyParamView(View());
+    return true;
+}
+
+bool CQV_ImageFilterThreshold::OnCommand(unsigned long commandId)
+{
+    return HandleParamCommand(View(), m_nThreshold, commandId);
+}
+
+bool CQV_ImageFilterThreshold::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement& copy)
+{
+    ReadIntAttribute(copy, "threshold", &m_nThreshold);
+    return true;
+}
+
+bool CQV_ImageFilterThreshold::WriteSettings(CQV_XmlWriter& writer)
+{
+    WriteIntAttribute(writer, "threshold", m_nThreshold);
+    return true;
 }

@@ -67,3 +67,27 @@ protected:
     // Reads an attribute as a signed integer with automatic base; false when absent.
     static bool ReadIntAttribute(const CQV_XmlElement& element, const char* pszName, long* pValue);
 };
+
+// A filter with one threshold (0 to 255): its settings view, its XML attribute and the
+// plain black-and-white conversion in place.
+class CQV_ImageFilterThreshold : public CQV_ImageFilter {
+public:
+    explicit CQV_ImageFilterThreshold(long nThreshold) : m_nThreshold(nThreshold) {}
+
+    // 24-bit images only; false, unchanged, for any other depth.
+    bool ApplyInPlace(CQV_Image* image) override;
+    bool DestroySettingsView() override;
+    bool OnCommand(unsigned long commandId) override;
+    bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy) override;
+    bool WriteSettings(CQV_XmlWriter& writer) override;
+
+    void SetThreshold(long threshold) { SetReporting(m_nThreshold, threshold); }
+
+    long m_nThreshold;
+    CQV_ControlStaticText m_Label;
+    CQV_ControlEditBox m_Edit;
+    CQV_ControlSlider m_Slider;
+
+private:
+    ParamView View() { return ParamView{m_Label, m_Edit, m_Slider, 0, 255, 1001, 1002}; }
+};

@@ -1,7 +1,5 @@
 #include "toolkit/graphics/CQV_ImageFilterBlackWhite.h"
 
-#include "toolkit/core/CQV_XmlReader.h"
-#include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/QV_ImageFilterUtil_p.h"
 
@@ -238,7 +236,7 @@ bool CQV_ImageFilterDitherBase::ConvertDithered(const CQV_Image* source, CQV_Ima
 
 // ---------------------------------------------------------------- black and white
 
-CQV_ImageFilterBlackWhite::CQV_ImageFilterBlackWhite()
+CQV_ImageFilterBlackWhite::CQV_ImageFilterBlackWhite() : CQV_ImageFilterThreshold(127)
 {
     SetName("Black & White");
 }
@@ -248,34 +246,6 @@ CQV_ImageFilter* CQV_ImageFilterBlackWhite::Clone() const
     auto* copy = new CQV_ImageFilterBlackWhite;
     copy->m_nThreshold = m_nThreshold;
     return copy;
-}
-
-bool CQV_ImageFilterBlackWhite::ApplyInPlace(CQV_Image* image)
-{
-    return QV_ThresholdInPlace(image, m_nThreshold);
-}
-
-bool CQV_ImageFilterBlackWhite::DestroySettingsView()
-{
-    DestroyParamView(View());
-    return true;
-}
-
-bool CQV_ImageFilterBlackWhite::OnCommand(unsigned long commandId)
-{
-    return HandleParamCommand(View(), m_nThreshold, commandId);
-}
-
-bool CQV_ImageFilterBlackWhite::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement& copy)
-{
-    ReadIntAttribute(copy, "threshold", &m_nThreshold);
-    return true;
-}
-
-bool CQV_ImageFilterBlackWhite::WriteSettings(CQV_XmlWriter& writer)
-{
-    WriteIntAttribute(writer, "threshold", m_nThreshold);
-    return true;
 }
 
 bool CQV_ImageFilterBlackWhite::Apply(const CQV_Image* source, CQV_Image* destination, const CQV_Rect<long>* rect)
@@ -288,7 +258,7 @@ bool CQV_ImageFilterBlackWhite::Apply(const CQV_Image* source, CQV_Image* destin
 
 // ---------------------------------------------------------------- halftone
 
-CQV_ImageFilterHalftone::CQV_ImageFilterHalftone()
+CQV_ImageFilterHalftone::CQV_ImageFilterHalftone() : CQV_ImageFilterThreshold(100)
 {
     SetName("Black & White");
     // Floyd-Steinberg until another kernel is chosen.
@@ -300,34 +270,6 @@ CQV_ImageFilter* CQV_ImageFilterHalftone::Clone() const
     auto* copy = new CQV_ImageFilterHalftone;
     copy->m_nThreshold = m_nThreshold;
     return copy;
-}
-
-bool CQV_ImageFilterHalftone::ApplyInPlace(CQV_Image* image)
-{
-    return QV_ThresholdInPlace(image, m_nThreshold);
-}
-
-bool CQV_ImageFilterHalftone::DestroySettingsView()
-{
-    DestroyParamView(View());
-    return true;
-}
-
-bool CQV_ImageFilterHalftone::OnCommand(unsigned long commandId)
-{
-    return HandleParamCommand(View(), m_nThreshold, commandId);
-}
-
-bool CQV_ImageFilterHalftone::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement& copy)
-{
-    ReadIntAttribute(copy, "threshold", &m_nThreshold);
-    return true;
-}
-
-bool CQV_ImageFilterHalftone::WriteSettings(CQV_XmlWriter& writer)
-{
-    WriteIntAttribute(writer, "threshold", m_nThreshold);
-    return true;
 }
 
 uint32_t CQV_ImageFilterHalftone::FindNearestColor(uint32_t packed)
@@ -427,8 +369,6 @@ bool CQV_ImageFilterHalftone::Apply(const CQV_Image* source, CQV_Image* destinat
     }
 
     if ((sourceBits != 24 && sourceBits != 32) || (destinationBits != 8 && destinationBits != 24 && destinationBits != 32))
-        return true;
-    if (sourceBits == 24 && destinationBits == 24)
         return true;
     for (long y = 0; y < height; ++y) {
         const uint8_t* p = pixels + (region.top + y) * rowBytes + region.left * sourceBytes;

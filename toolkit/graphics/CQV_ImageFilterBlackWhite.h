@@ -55,71 +55,37 @@ protected:
     bool m_bKernelReady = false;
 };
 
-class CQV_ImageFilterBlackWhite : public CQV_ImageFilter, public CQV_ImageFilterDitherBase
+class CQV_ImageFilterBlackWhite : public CQV_ImageFilterThreshold, public CQV_ImageFilterDitherBase
 {
 public:
     CQV_ImageFilterBlackWhite();
     ~CQV_ImageFilterBlackWhite() override = default;
 
     CQV_ImageFilter* Clone() const override;
-    // 24-bit images only; false, unchanged, for any other depth.
-    bool ApplyInPlace(CQV_Image* image) override;
-    bool Reserved1() override { return true; }
-    bool DestroySettingsView() override;
-    bool OnCommand(unsigned long commandId) override;
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
-    bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy) override;
-    bool WriteSettings(CQV_XmlWriter& writer) override;
 
     bool Apply(const CQV_Image* source, CQV_Image* destination, const CQV_Rect<long>* rect = nullptr);
-    void SetThreshold(long threshold) { SetReporting(m_nThreshold, threshold); }
     long GetThreshold() const { return m_nThreshold; }
-
-    long m_nThreshold = 127;
-    CQV_ControlStaticText m_Label;
-    CQV_ControlEditBox m_Edit;
-    CQV_ControlSlider m_Slider;
-
-private:
-    ParamView View() { return ParamView{m_Label, m_Edit, m_Slider, 0, 255, 1001, 1002}; }
 };
 
-class CQV_ImageFilterHalftone : public CQV_ImageFilter
+class CQV_ImageFilterHalftone : public CQV_ImageFilterThreshold
 {
 public:
     CQV_ImageFilterHalftone();
     ~CQV_ImageFilterHalftone() override = default;
 
     CQV_ImageFilter* Clone() const override;
-    bool ApplyInPlace(CQV_Image* image) override;
-    bool Reserved1() override { return true; }
-    bool DestroySettingsView() override;
-    bool OnCommand(unsigned long commandId) override;
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
-    bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy) override;
-    bool WriteSettings(CQV_XmlWriter& writer) override;
 
     bool Apply(const CQV_Image* source, CQV_Image* destination, const CQV_Rect<long>* rect = nullptr);
     void SetMode(int mode) { m_nMode = mode; }
     void SetKernel(int kernel) { m_nKernel = kernel; }
-    void SetThreshold(long threshold) { SetReporting(m_nThreshold, threshold); }
     uint32_t FindNearestColor(uint32_t packed);
 
     int m_nMode = 0;
     int m_nKernel = 0;
-    long m_nThreshold = 100;
-    CQV_ControlStaticText m_Label;
-    CQV_ControlEditBox m_Edit;
-    CQV_ControlSlider m_Slider;
     long m_nKernelLeft = 0;
     long m_nKernelRight = 0;
     long m_nKernelDown = 0;
     double m_Weights[16][16] = {};
     std::set<uint32_t> m_Palette;
     std::map<uint32_t, uint32_t> m_NearestCache;
-
-private:
-    ParamView View() { return ParamView{m_Label, m_Edit, m_Slider, 0, 255, 1001, 1002}; }
 };

@@ -15,11 +15,8 @@ public:
     CQV_ImageFilter* Clone() const override;
     // 24- or 32-bit images; false, unchanged, for any other depth.
     bool ApplyInPlace(CQV_Image* image) override;
-    bool Reserved1() override { return true; }
     bool DestroySettingsView() override;
     bool OnCommand(unsigned long commandId) override;
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
     bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy) override;
     bool WriteSettings(CQV_XmlWriter& writer) override;
 

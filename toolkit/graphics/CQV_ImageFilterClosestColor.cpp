@@ -1,11 +1,9 @@
 #include "toolkit/graphics/CQV_ImageFilterClosestColor.h"
 
-#include "toolkit/core/CQV_XmlReader.h"
-#include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/QV_ImageFilterUtil_p.h"
 
-CQV_ImageFilterClosestColor::CQV_ImageFilterClosestColor()
+CQV_ImageFilterClosestColor::CQV_ImageFilterClosestColor() : CQV_ImageFilterThreshold(100)
 {
     SetName("Closest Color");
 }
@@ -15,34 +13,6 @@ CQV_ImageFilter* CQV_ImageFilterClosestColor::Clone() const
     auto* copy = new CQV_ImageFilterClosestColor;
     copy->m_nThreshold = m_nThreshold;
     return copy;
-}
-
-bool CQV_ImageFilterClosestColor::ApplyInPlace(CQV_Image* image)
-{
-    return QV_ThresholdInPlace(image, m_nThreshold);
-}
-
-bool CQV_ImageFilterClosestColor::DestroySettingsView()
-{
-    DestroyParamView(View());
-    return true;
-}
-
-bool CQV_ImageFilterClosestColor::OnCommand(unsigned long commandId)
-{
-    return HandleParamCommand(View(), m_nThreshold, commandId);
-}
-
-bool CQV_ImageFilterClosestColor::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement& copy)
-{
-    ReadIntAttribute(copy, "threshold", &m_nThreshold);
-    return true;
-}
-
-bool CQV_ImageFilterClosestColor::WriteSettings(CQV_XmlWriter& writer)
-{
-    WriteIntAttribute(writer, "threshold", m_nThreshold);
-    return true;
 }
 
 bool CQV_ImageFilterClosestColor::FilterImage(const CQV_Image* source, CQV_Image* destination,

@@ -15,9 +15,6 @@ public:
     CQV_ImageFilter* Clone() const override;
     // 24-bit images only; false, unchanged, for any other depth.
     bool ApplyInPlace(CQV_Image* image) override;
-    bool Reserved1() override { return true; }
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
 
     void SetMode(int mode) { m_nMode = mode; }
     void SetLevels(long levels) { m_nLevels = levels; }

@@ -15,11 +15,8 @@ public:
     CQV_ImageFilter* Clone() const override;
     // 8-, 24- or 32-bit images at least 2r + 1 pixels each way; false, image unchanged, otherwise.
     bool ApplyInPlace(CQV_Image* pImage) override;
-    bool Reserved1() override { return true; }
     bool DestroySettingsView() override;
     bool OnCommand(unsigned long nCommandId) override;
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
 
     void SetRadius(long nRadius) { SetReporting(m_nRadius, nRadius); }
     long GetRadius() const { return m_nRadius; }
@@ -39,11 +36,8 @@ public:
     CQV_ImageFilterMedian();
     CQV_ImageFilter* Clone() const override;
     bool ApplyInPlace(CQV_Image* pImage) override;
-    bool Reserved1() override { return true; }
     bool DestroySettingsView() override;
     bool OnCommand(unsigned long nCommandId) override;
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
 
     void SetRadius(long nRadiusTenths) { SetReporting(m_nRadiusTenths, nRadiusTenths); }
     long GetRadius() const { return m_nRadiusTenths; }
@@ -63,9 +57,6 @@ public:
     CQV_ImageFilterSharpen();
     CQV_ImageFilter* Clone() const override;
     bool ApplyInPlace(CQV_Image* pImage) override;
-    bool Reserved1() override { return true; }
-    long Reserved2() override { return 0; }
-    long Reserved3() override { return 0; }
 };
 
 long QV_GetOptimalKernelWidth1D(double fRadius, double fSigma);

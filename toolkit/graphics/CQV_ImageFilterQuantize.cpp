@@ -697,6 +697,10 @@ QV_QUANTIZE_RESULT* CQV_ImageFilterQuantize2::Quantize(const CQV_Image* source, 
     result->height = height;
     result->colorCount = static_cast<int>(palette.size());
     std::copy(palette.begin(), palette.end(), result->palette);
+    uint8_t colors[4 * 256] = {};
+    for (int i = 0; i < result->colorCount; ++i)
+        for (int c = 0; c < 3; ++c)
+            colors[4 * i + c] = static_cast<uint8_t>(Channel(palette[i], c));
     result->indices.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     result->rows.resize(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -704,20 +708,8 @@ QV_QUANTIZE_RESULT* CQV_ImageFilterQuantize2::Quantize(const CQV_Image* source, 
         result->rows[static_cast<size_t>(y)] = row;
         for (int x = 0; x < width; ++x) {
             const uint32_t cell = grid.rows[static_cast<size_t>(y)][x];
-            long best = -1;
-            int bestIndex = 0;
-            for (int i = 0; i < result->colorCount; ++i) {
-                long d = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const long diff = static_cast<long>(Channel(cell, c)) - static_cast<long>(Channel(palette[i], c));
-                    d += diff * diff;
-                }
-                if (best < 0 || d < best) {
-                    best = d;
-                    bestIndex = i;
-                }
-            }
-            row[x] = bestIndex;
+            row[x] = QV_NearestPaletteIndex(colors, result->colorCount, static_cast<int>(Channel(cell, 0)),
+                static_cast<int>(Channel(cell, 1)), static_cast<int>(Channel(cell, 2)));
         }
     }
     return result;

@@ -8,10 +8,6 @@
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kTwoPi = 6.283185307179586;
-
-inline double Red(uint32_t c) { return (c & 0xFF) / 255.0; }
-inline double Green(uint32_t c) { return ((c >> 8) & 0xFF) / 255.0; }
-inline double Blue(uint32_t c) { return ((c >> 16) & 0xFF) / 255.0; }
 } // namespace
 
 CQV_MivoGfxContext::CQV_MivoGfxContext() = default;
@@ -269,8 +265,7 @@ void CQV_MivoGfxContext::SetDash(int nMode)
 
 void CQV_MivoGfxContext::SourcePacked(uint32_t c, double fAlpha)
 {
-    if (m_pCairo)
-        cairo_set_source_rgba(m_pCairo, Red(c), Green(c), Blue(c), fAlpha);
+    SourceColor(CQV_Color(c), fAlpha);
 }
 
 void CQV_MivoGfxContext::SourceColor(const CQV_Color& color, double fAlpha)
@@ -346,9 +341,9 @@ void CQV_MivoGfxContext::FillGradient(CQV_MivoGradient& gradient, int nFlags, do
         if (!stop)
             continue;
         // Stops are quantised to 8 bits per channel, as every other colour here.
-        const uint32_t packed = stop->color.GetPackedRgb();
+        const CQV_Color rgb(stop->color.GetPackedRgb());
         const double a = (nFlags & 2) ? stop->color.GetLuminance() * fAlpha : stop->fOpacity * fAlpha;
-        cairo_pattern_add_color_stop_rgba(pattern, stop->fOffset, Red(packed), Green(packed), Blue(packed), a);
+        cairo_pattern_add_color_stop_rgba(pattern, stop->fOffset, rgb.fRed, rgb.fGreen, rgb.fBlue, a);
     }
     SaveState();
     cairo_set_source(m_pCairo, pattern);

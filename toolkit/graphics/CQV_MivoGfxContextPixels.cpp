@@ -186,7 +186,6 @@ bool CQV_MivoGfxContext::SavePng(const CQV_Path& path) { return SavePng(path.Get
 // The growing memory buffer of SavePngScaled.
 struct QV_PNG_STREAM_BUFFER {
     uint8_t* pData = nullptr;
-    uint8_t* pWrite = nullptr;
     uint32_t nUsed = 0;
     uint32_t nCapacity = 0;
     ~QV_PNG_STREAM_BUFFER() { delete[] pData; }
@@ -210,7 +209,6 @@ static cairo_status_t QV_PngStreamAppend(void* closure, const unsigned char* dat
     }
     std::memcpy(b->pData + b->nUsed, data, length);
     b->nUsed += length;
-    b->pWrite = b->pData + b->nUsed;
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -226,7 +224,6 @@ bool CQV_MivoGfxContext::SavePngScaled(const char* pszPath, long nWidth, long nH
     if (!buffer.pData)
         return false;
     buffer.nCapacity = (uint32_t)(initial ? initial : 1);
-    buffer.pWrite = buffer.pData;
     if (cairo_surface_write_to_png_stream(m_pSurface, QV_PngStreamAppend, &buffer) != CAIRO_STATUS_SUCCESS)
         return false;
     CQV_ImagePng image;

@@ -21,31 +21,21 @@
 
 namespace {
 
-std::map<std::string, QV_WindowControllerFactory>& WindowFactories()
+// The registered factories of one controller kind, by class name.
+template <class Controller>
+std::map<std::string, Controller* (*)()>& Factories()
 {
-    static std::map<std::string, QV_WindowControllerFactory> s_Map;
+    static std::map<std::string, Controller* (*)()> s_Map;
     return s_Map;
 }
 
-std::map<std::string, QV_ViewControllerFactory>& ViewFactories()
+// A registered class name gets its own controller, any other the plain one.
+template <class Controller>
+Controller* NewController(const char* pClassName)
 {
-    static std::map<std::string, QV_ViewControllerFactory> s_Map;
-    return s_Map;
-}
-
-CQVNS_WindowController* NewWindowController(const char* pClassName)
-{
-    auto it = WindowFactories().find(pClassName);
-    CQVNS_WindowController* c = it != WindowFactories().end() ? it->second() : new CQVNS_WindowController;
-    if (c)
-        c->m_ClassName = pClassName;
-    return c;
-}
-
-CQVNS_DialogViewController* NewViewController(const char* pClassName)
-{
-    auto it = ViewFactories().find(pClassName);
-    CQVNS_DialogViewController* c = it != ViewFactories().end() ? it->second() : new CQVNS_DialogViewController;
+    const auto& factories = Factories<Controller>();
+    auto it = factories.find(pClassName);
+    Controller* c = it != factories.end() ? it->second() : new Controller;
     if (c)
         c->m_ClassName = pClassName;
     return c;
@@ -82,13 +72,13 @@ bool FileExists(const std::string& path)
 void QV_RegisterWindowController(const char* pClassName, QV_WindowControllerFactory factory)
 {
     if (pClassName && factory)
-        WindowFactories()[pClassName] = factory;
+        Factories<CQVNS_WindowController>()[pClassName] = factory;
 }
 
 void QV_RegisterViewController(const char* pClassName, QV_ViewControllerFactory factory)
 {
     if (pClassName && factory)
-        ViewFactories()[pClassName] = factory;
+        Factories<CQVNS_DialogViewController>()[pClassName] = factory;
 }
 
 bool QV_FindLanguageNib(const char* pClassName, std::string* pPath)
@@ -382,7 +372,7 @@ CQVNS_WindowController* CQVNS_Dialog_Impl::MakeWindowController(const char* pCla
 {
     if (!pClassName || !*pClassName)
         return nullptr;
-    CQVNS_WindowController* c = NewWindowController(pClassName);
+    CQVNS_WindowController* c = NewController<CQVNS_WindowController>(pClassName);
     if (!c)
         return nullptr;
     std::string path;
@@ -450,7 +440,7 @@ bool CQVNS_Dialog_Impl::LoadView(const char* pClassName)
 {
     if (!pClassName || !*pClassName)
         return false;
-    CQVNS_DialogViewController* c = NewViewController(pClassName);
+    CQVNS_DialogViewController* c = NewController<CQVNS_DialogViewController>(pClassName);
     if (!c)
         return false;
     std::string path;

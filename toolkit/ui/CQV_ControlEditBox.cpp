@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cwctype>
-#include <vector>
 
+#include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
@@ -231,21 +231,14 @@ bool CQV_ControlEditBox::SetTextId(unsigned long textId, bool notify)
 
 bool CQV_ControlEditBox::SetTextFormat(bool notify, const char* pFormat, ...)
 {
-    if (!pFormat)
+    std::string text;
+    va_list args;
+    va_start(args, pFormat);
+    const bool formatted = QV_FormatLogText(text, pFormat, args);
+    va_end(args);
+    if (!formatted)
         return false;
-    std::vector<char> buffer(256);
-    for (;;) {
-        va_list args;
-        va_start(args, pFormat);
-        int n = std::vsnprintf(buffer.data(), buffer.size(), pFormat, args);
-        va_end(args);
-        if (n < 0)
-            return false;
-        if (size_t(n) < buffer.size())
-            break;
-        buffer.resize(buffer.size() * 2);
-    }
-    return SetText(buffer.data(), notify);
+    return SetText(text.c_str(), notify);
 }
 
 bool CQV_ControlEditBox::AppendText(const char* pText, bool notify)

@@ -171,7 +171,6 @@ TEST(BalancedTreeNode, PassPlaceTo)
     InsertByKey(root, &a);
     InsertByKey(root, &c);
     b.PassPlaceTo(&d);
-    d.balance = b.balance;
     if (root == &b) {
         root = &d;
     }

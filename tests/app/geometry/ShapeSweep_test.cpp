@@ -411,10 +411,6 @@ TEST(PathEngine, DescriptionToOutlineAndBack)
     EXPECT_NEAR(pathtest::PolylineArea(back), ShapeArea(outline), ShapeArea(outline) * 0.01);
 }
 
-}  // namespace
-
-namespace {
-
 // Rings on a coarse lattice: coincident points, collinear and overlapping edges everywhere.
 TEST(ShapeStress, LatticeRingsThroughEveryOperation)
 {
@@ -457,10 +453,6 @@ TEST(ShapeStress, LatticeRingsThroughEveryOperation)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Dense rings within a few grid steps: almost every edge is shorter than the rounding.
 TEST(ShapeStress, RingsSmallerThanTheGrid)
 {
@@ -487,10 +479,6 @@ TEST(ShapeStress, RingsSmallerThanTheGrid)
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(ShapeWinding, WindingAtPositions)
 {
@@ -528,10 +516,6 @@ TEST(LivarotPathMerge, CollinearRecordsMerge)
     EXPECT_EQ(p.Point(p.PointCount() - 1).x, 30);
 }
 
-}  // namespace
-
-namespace {
-
 // Areas of the four operations agree with each other on random overlapping polygons.
 TEST(ShapeBooleanProperties, AreaIdentities)
 {
@@ -566,10 +550,6 @@ TEST(ShapeBooleanProperties, AreaIdentities)
         EXPECT_NEAR(area[2], area[0] - ShapeArea(b), tol) << round;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // Curves of every kind come back from the back references of their flattened edges.
 TEST(ShapeToPath, RebuildsArcsAndQuadratics)

@@ -8,6 +8,7 @@
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_ImageFilterMedian.h"
+#include "FilterTestUtil.h"
 
 namespace {
 
@@ -80,17 +81,6 @@ struct Listener {
         last = f;
     }
 };
-
-std::string WriteToText(CQV_ImageFilter& filter)
-{
-    CQV_XmlWriterMemory writer;
-    CQV_FileWriterSettings settings;
-    settings.bWriteDeclaration = false;
-    writer.Open(settings);
-    filter.WriteXml(writer);
-    // Read before Close, which appends the document's end text.
-    return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), (size_t)writer.GetLength());
-}
 
 TEST(ImageFilter, SetterFiresOnlyOnChange)
 {
@@ -196,14 +186,14 @@ TEST(ImageFilter, CloneCopiesParametersNotDelegates)
 TEST(ImageFilter, XmlFormOfFilters)
 {
     TwoParamFilter two;
-    EXPECT_EQ(WriteToText(two), "<filter name=\"Brightness/Contrast\" brightness=\"0\" contrast=\"0\" />\n");
+    EXPECT_EQ(FilterXml(two), "<filter name=\"Brightness/Contrast\" brightness=\"0\" contrast=\"0\" />\n");
     two.first = -5;
-    EXPECT_EQ(WriteToText(two), "<filter name=\"Brightness/Contrast\" brightness=\"-5\" contrast=\"0\" />\n");
+    EXPECT_EQ(FilterXml(two), "<filter name=\"Brightness/Contrast\" brightness=\"-5\" contrast=\"0\" />\n");
     CQV_ImageFilterSharpen sharpen;
-    EXPECT_EQ(WriteToText(sharpen), "<filter name=\"Sharpen\" />\n");
+    EXPECT_EQ(FilterXml(sharpen), "<filter name=\"Sharpen\" />\n");
     CQV_ImageFilter amp;
     amp.SetName("Black & White");
-    EXPECT_EQ(WriteToText(amp), "<filter name=\"Black &amp; White\" />\n");
+    EXPECT_EQ(FilterXml(amp), "<filter name=\"Black &amp; White\" />\n");
 }
 
 TEST(ImageFilter, ReadXmlTakesPresentAttributesWithAutomaticBase)

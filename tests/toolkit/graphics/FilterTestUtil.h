@@ -52,5 +52,6 @@ inline std::string FilterXml(CQV_ImageFilter& filter)
     settings.bWriteDeclaration = false;
     writer.Open(settings);
     filter.WriteXml(writer);
+    // Read before Close, which appends the document's end text.
     return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), (size_t)writer.GetLength());
 }
