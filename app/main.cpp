@@ -1,4 +1,4 @@
-#include "app/geometry/CQV_MivoObjectUtilsHooks.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsHooks.h"
 #include "platform/QV_Application.h"
 
 int main(int argc, char** argv)

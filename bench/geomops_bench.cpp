@@ -11,8 +11,8 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/geometry/CQV_MivoObjectUtilsBoolOp.h"
-#include "app/geometry/CQV_MivoObjectUtilsOffset.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsBoolOp.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsOffset.h"
 
 namespace {
 

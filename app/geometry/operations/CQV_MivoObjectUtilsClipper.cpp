@@ -1,0 +1,544 @@
+#include "app/geometry/operations/CQV_MivoObjectUtilsClipper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsSimplify.h"
+#include "app/geometry/operations/CQV_MivoObjectUtils_p.h"
+#include "app/geometry/Mivo_Matrix.h"
+
+using namespace ClipperLib;
+
+namespace {
+
+constexpr double kArcTolerance = 0.25;
+constexpr double kCleanDistance = 1.415;
+
+JoinType ToJoin(int32_t type)
+{
+    switch (static_cast<uint32_t>(type)) {
+    case 0:
+        return jtSquare;
+    case 1:
+        return jtRound;
+    default:
+        return jtMiter;
+    }
+}
+
+void SortUnique(std::vector<uint32_t>& ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+void AppendIds(std::vector<uint32_t>& ids, const CQV_MivoObject* object)
+{
+    if (object)
+        ids.insert(ids.end(), object->m_Ids.begin(), object->m_Ids.end());
+}
+
+bool SkipsDuplicates(const CQV_MivoObject* object, const QV_CLIPPER_OPTIONS& options)
+{
+    return options.bSkipDuplicates || object->m_Style == 2 || object->m_Style == 3;
+}
+
+// Converts and simplifies one operand. False when it holds a coordinate the clipper
+// cannot take or the clipper refused it.
+bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open, Paths& simplified)
+{
+    if (!QV_ClipperObjectToPaths(object, closed, open, options))
+        return false;
+    return QV_ClipperSimplify(closed, simplified);
+}
+
+// Prepare for a boolean operand whose simplified closed paths the caller may keep: with
+// keep set they go to kept (made on first use), else to local. Null on failure.
+Paths* PrepareKept(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, uint8_t keep, Paths*& kept, Paths& closed,
+                   Paths& open, Paths& local)
+{
+    if (!QV_ClipperObjectToPaths(object, closed, open, options))
+        return nullptr;
+    Paths* simplified = &local;
+    if (keep) {
+        if (!kept)
+            kept = new Paths();
+        simplified = kept;
+    }
+    return QV_ClipperSimplify(closed, *simplified) ? simplified : nullptr;
+}
+
+// Runs a union of (r, ro) with (k closed, k open) into r, ro.
+bool UniteInto(Paths& r, Paths& ro, const Paths& sk, const Paths& openK, bool first, const Paths& openA)
+{
+    Clipper c(0);
+    bool ok = true;
+    if (first) {
+        ok = ok && QV_ClipperAddPaths(c, openA, ptSubject, false);
+        ok = ok && QV_ClipperAddPaths(c, r, ptSubject, true);
+    } else {
+        ok = ok && QV_ClipperAddPaths(c, r, ptSubject, true);
+        ok = ok && QV_ClipperAddPaths(c, ro, ptSubject, false);
+    }
+    ok = ok && QV_ClipperAddPaths(c, openK, ptSubject, false);
+    ok = ok && QV_ClipperAddPaths(c, sk, ptClip, true);
+    PolyTree tree;
+    if (!ok || !QV_ClipperExecute(c, ctUnion, tree))
+        return false;
+    ClosedPathsFromPolyTree(tree, r);
+    OpenPathsFromPolyTree(tree, ro);
+    return true;
+}
+
+// Steps 2 and 3 of the union of objects: R and Ro receive the united closed and open paths.
+bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTIONS& options, Paths& r, Paths& ro,
+                  std::vector<uint32_t>& ids)
+{
+    Paths closedA, openA, sA, closedB, openB, sB;
+    if (!Prepare(objects[0], options, closedA, openA, sA) || !Prepare(objects[1], options, closedB, openB, sB))
+        return false;
+    AppendIds(ids, objects[0]);
+    AppendIds(ids, objects[1]);
+    r = sA;
+    // openA S o, sA S c, openB S o, sB C c
+    if (!UniteInto(r, ro, sB, openB, true, openA))
+        return false;
+    for (size_t k = 2; k < objects.size(); ++k) {
+        Paths closedK, openK, sK;
+        if (!Prepare(objects[k], options, closedK, openK, sK))
+            return false;
+        AppendIds(ids, objects[k]);
+        if (!UniteInto(r, ro, sK, openK, false, openA))
+            return false;
+    }
+    return true;
+}
+
+bool AddOffsetPaths(ClipperOffset& offset, const Paths& closed, const Paths& open, int32_t joinType)
+{
+    try {
+        offset.AddPaths(closed, ToJoin(joinType), etClosedPolygon);
+        offset.AddPaths(open, ToJoin(joinType), etOpenButt);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ScaledDistance(double distance, double& delta)
+{
+    delta = distance * kQvClipperScale;
+    return std::isfinite(delta) && std::fabs(delta) <= kQvClipperMaxCoordinate;
+}
+
+}  // namespace
+
+QV_CLIPPER_OPTIONS::~QV_CLIPPER_OPTIONS()
+{
+    delete pFirstPaths;
+    delete pSecondPaths;
+}
+
+// ---------------------------------------------------------------- conversions
+
+bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV_CLIPPER_OPTIONS& options)
+{
+    out.clear();
+    if (!subPath)
+        return false;
+    // Non-finite nodes are refused before flattening: they must never reach the clipper.
+    for (const CQV_MivoPoint* p : subPath->m_Points)
+        if (!std::isfinite(p->x) || !std::isfinite(p->y))
+            return false;
+    std::vector<CQV_MivoPoint*> points;
+    // Curves are sampled by parameter steps in both modes here: the document model
+    // offers one sampling walk.
+    subPath->FlattenToPoints(points, false, 0.4, kQvClipperScale);
+    bool ok = true;
+    for (const CQV_MivoPoint* p : points) {
+        cInt x = 0, y = 0;
+        if (!QV_ClipperToInt(p->x, 1.0, x) || !QV_ClipperToInt(p->y, 1.0, y)) {
+            ok = false;
+            break;
+        }
+        if (!out.empty() && out.back().X == x && out.back().Y == y)
+            continue;
+        out.push_back(IntPoint(x, y));
+    }
+    FreePointList(points);
+    if (!ok) {
+        out.clear();
+        return false;
+    }
+    if (options.bClosedPaths)
+        while (out.size() > 1 && out.back() == out.front())
+            out.pop_back();
+    return true;
+}
+
+bool QV_ClipperObjectToPaths(CQV_MivoObject* object, Paths& closedOut, Paths& openOut, QV_CLIPPER_OPTIONS& options)
+{
+    if (!object)
+        return false;
+    CQV_MivoPathList* list = object->GetPathList(static_cast<int>(options.nPathMask));
+    if (!list)
+        return true;
+    const bool skipping = SkipsDuplicates(object, options);
+    if (skipping)
+        list->MarkEnclosed();
+    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        if (skipping && sp->m_State == 2)
+            continue;
+        Path path;
+        if (!QV_ClipperSubPathToPath(sp, path, options))
+            return false;
+        if (sp->m_Closed && options.bClosedPaths)
+            closedOut.push_back(path);
+        else
+            openOut.push_back(path);
+    }
+    return true;
+}
+
+void QV_ClipperAddPathToShape(const Path& path, CQV_MivoObjectShape* shape, const QV_CLIPPER_OPTIONS&, bool closed)
+{
+    if (path.empty() || !shape)
+        return;
+    auto* sp = new CQV_MivoSubPath(0);
+    for (const IntPoint& p : path) {
+        const double x = QV_ClipperToDouble(p.X), y = QV_ClipperToDouble(p.Y);
+        if (sp->m_Points.empty())
+            sp->MoveTo(x, y);
+        else
+            sp->LineTo(x, y);
+    }
+    if (closed)
+        sp->Close();
+    shape->m_PathList.AddSubPath(sp);
+}
+
+void QV_ClipperFinishShape(CQV_MivoObjectShape* shape, const QV_CLIPPER_OPTIONS& options)
+{
+    if (!shape)
+        return;
+    mivo_ops::RefreshBounds(shape);
+    if (options.bRefit && shape->m_PathList.GetSubPathCount() > 0) {
+        QV_PATH_SIMPLIFIER simplifier;
+        simplifier.Run({shape}, 1, nullptr, 0.1);
+    }
+    double identity[9];
+    Mivo_MatrixIdentity(identity);
+    shape->SetTransform(identity, 4);
+}
+
+CQV_MivoObjectShape* QV_ClipperShapeFromPaths(const Paths& closed, const Paths& open, const QV_CLIPPER_OPTIONS& options)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    for (const Path& p : closed)
+        QV_ClipperAddPathToShape(p, shape, options, true);
+    for (const Path& p : open)
+        QV_ClipperAddPathToShape(p, shape, options, false);
+    QV_ClipperFinishShape(shape, options);
+    return shape;
+}
+
+CQV_MivoObjectShape* QV_ClipperShapeFromClosedPaths(const Paths& closed, const QV_CLIPPER_OPTIONS& options)
+{
+    return QV_ClipperShapeFromPaths(closed, Paths(), options);
+}
+
+// ---------------------------------------------------------------- operations
+
+CQV_MivoObjectShape* QV_ClipperBoolean(CQV_MivoObject* a, CQV_MivoObject* b, int operation, bool refit)
+{
+    QV_CLIPPER_OPTIONS options;
+    options.bRefit = refit ? 1 : 0;
+    return QV_ClipperBooleanObjects(a, b, operation, options);
+}
+
+CQV_MivoObjectShape* QV_ClipperUnionAll(const std::vector<CQV_MivoObject*>& objects, bool refit)
+{
+    QV_CLIPPER_OPTIONS options;
+    options.bRefit = refit ? 1 : 0;
+    options.bOnlyVisible = 1;
+    options.bSkipLocked = 1;
+    return QV_ClipperUnionObjects(objects, options);
+}
+
+CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject* b, int operation,
+                                              QV_CLIPPER_OPTIONS& options)
+{
+    if (!a || !b)
+        return nullptr;
+    std::vector<uint32_t> ids;
+    AppendIds(ids, a);
+    AppendIds(ids, b);
+
+    options.bClosedPaths = 1;
+    Paths closedA, openA, localA;
+    Paths* sA = PrepareKept(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA, localA);
+    if (!sA)
+        return nullptr;
+
+    options.bClosedPaths = operation != kQvClipLinesBMinusA ? 1 : 0;
+    Paths closedB, openB, localB;
+    Paths* sB = PrepareKept(b, options, options.bKeepSecond, options.pSecondPaths, closedB, openB, localB);
+    if (!sB)
+        return nullptr;
+
+    if (sA->empty() && sB->empty() && openA.empty() && openB.empty())
+        return nullptr;
+
+    Clipper c(0);
+    bool ok = true;
+    ClipType type = ctUnion;
+    auto add = [&](const Paths& p, PolyType t, bool closed) { ok = ok && QV_ClipperAddPaths(c, p, t, closed); };
+    switch (operation) {
+    case kQvClipUnion:
+        add(*sA, ptSubject, true);
+        add(openA, ptSubject, false);
+        add(openB, ptSubject, false);
+        add(*sB, ptClip, true);
+        type = ctUnion;
+        break;
+    case kQvClipIntersection:
+    case kQvClipXor:
+        add(openA, ptSubject, false);
+        add(openB, ptSubject, false);
+        if (closedA.empty()) {
+            add(*sA, ptSubject, true);
+            add(*sB, ptClip, true);
+        } else {
+            add(*sB, ptSubject, true);
+            add(*sA, ptClip, true);
+        }
+        type = operation == kQvClipXor ? ctXor : ctIntersection;
+        break;
+    case kQvClipBMinusA:
+    case kQvClipLinesBMinusA:
+        add(*sB, ptSubject, true);
+        add(openB, ptSubject, false);
+        add(*sA, ptClip, true);
+        type = ctDifference;
+        break;
+    case kQvClipAMinusB:
+    case kQvClipAMinusB2:
+        add(*sA, ptSubject, true);
+        add(openA, ptSubject, false);
+        add(*sB, ptClip, true);
+        type = ctDifference;
+        break;
+    default:
+        type = ctUnion;
+        break;
+    }
+    PolyTree tree;
+    if (!ok || !QV_ClipperExecute(c, type, tree))
+        return nullptr;
+    Paths closed, open;
+    ClosedPathsFromPolyTree(tree, closed);
+    OpenPathsFromPolyTree(tree, open);
+    CQV_MivoObjectShape* result = QV_ClipperShapeFromPaths(closed, open, options);
+    SortUnique(ids);
+    result->m_Ids = ids;
+    a->CopyAttributesTo(result, 3);
+    return result;
+}
+
+CQV_MivoObjectShape* QV_ClipperUnionObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTIONS& options)
+{
+    if (objects.size() < 2)
+        return nullptr;
+    for (const CQV_MivoObject* o : objects)
+        if (!o)
+            return nullptr;
+    Paths r, ro;
+    std::vector<uint32_t> ids;
+    if (!UniteObjects(objects, options, r, ro, ids))
+        return nullptr;
+    CQV_MivoObjectShape* result = QV_ClipperShapeFromPaths(r, ro, options);
+    SortUnique(ids);
+    result->m_Ids = ids;
+    objects[0]->CopyAttributesTo(result, 3);
+    return result;
+}
+
+CQV_MivoObjectShape* QV_ClipperOffsetObject(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options)
+{
+    if (!object)
+        return nullptr;
+    Paths closed, open, s;
+    double delta = 0;
+    if (!ScaledDistance(options.fDistance, delta) || !std::isfinite(options.fMiterLimit))
+        return nullptr;
+    if (!Prepare(object, options, closed, open, s) || !QV_ClipperClean(s, kCleanDistance))
+        return nullptr;
+    ClipperOffset offset(options.fMiterLimit, kArcTolerance);
+    if (!AddOffsetPaths(offset, s, open, options.nJoinType))
+        return nullptr;
+    Paths outward;
+    if (!QV_ClipperExecuteOffset(offset, delta, outward))
+        return nullptr;
+    Paths inward;
+    if (options.nOutlineMode == 2 && !QV_ClipperExecuteOffset(offset, -delta, inward))
+        return nullptr;
+
+    auto* result = new CQV_MivoObjectShape();
+    for (const Path& p : outward)
+        QV_ClipperAddPathToShape(p, result, options, true);
+    for (const Path& p : inward)
+        QV_ClipperAddPathToShape(p, result, options, true);
+    if (options.nOutlineMode == 1) {
+        CQV_MivoPathList* list = object->GetPathList(static_cast<int>(options.nPathMask));
+        const bool skipping = SkipsDuplicates(object, options);
+        for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+            if (skipping && sp->m_State == 2)
+                continue;
+            result->m_PathList.AddSubPath(sp->CopyAtSavedPositions());
+        }
+    }
+    QV_ClipperFinishShape(result, options);
+    return result;
+}
+
+bool QV_ClipperUnionToPaths(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTIONS& options,
+                            Paths& closedOut, Paths& openOut, std::vector<uint32_t>& idsOut)
+{
+    options.bUnited = 1;
+    closedOut.clear();
+    openOut.clear();
+    idsOut.clear();
+    if (objects.empty())
+        return false;
+    if (objects.size() == 1) {
+        CQV_MivoObject* object = objects[0];
+        Paths closed;
+        if (!object || !QV_ClipperObjectToPaths(object, closed, openOut, options)) {
+            openOut.clear();
+            return false;
+        }
+        AppendIds(idsOut, object);
+        if (!closed.empty() && (!QV_ClipperSimplify(closed, closedOut) || !QV_ClipperClean(closedOut, kCleanDistance)))
+            return false;
+        return true;
+    }
+    for (const CQV_MivoObject* o : objects)
+        if (!o)
+            return false;
+    Paths r, ro;
+    if (!UniteObjects(objects, options, r, ro, idsOut)) {
+        idsOut.clear();
+        return false;
+    }
+    if (!QV_ClipperSimplify(r, closedOut) || !QV_ClipperClean(closedOut, kCleanDistance))
+        return false;
+    openOut = ro;
+    return true;
+}
+
+CQV_MivoObjectShape* QV_ClipperOffsetPaths(const Paths& closed, const Paths& open, const std::vector<uint32_t>& ids,
+                                           QV_CLIPPER_OPTIONS& options)
+{
+    double delta = 0;
+    if (!ScaledDistance(options.fDistance, delta) || !std::isfinite(options.fMiterLimit))
+        return nullptr;
+    ClipperOffset offset(options.fMiterLimit, kArcTolerance);
+    if (!AddOffsetPaths(offset, closed, open, options.nJoinType))
+        return nullptr;
+    PolyTree tree;
+    if (!QV_ClipperExecuteOffset(offset, delta, tree))
+        return nullptr;
+    Paths result;
+    ClosedPathsFromPolyTree(tree, result);
+    CQV_MivoObjectShape* shape = QV_ClipperShapeFromClosedPaths(result, options);
+    shape->m_Ids = ids;
+    return shape;
+}
+
+bool QV_ClipperSimplifyObject(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options)
+{
+    auto* target = dynamic_cast<CQV_MivoObjectShape*>(object);
+    if (!target)
+        return false;
+    Paths closed, open, s;
+    if (!Prepare(object, options, closed, open, s))
+        return false;
+    CQV_MivoObjectShape* temporary = QV_ClipperShapeFromPaths(s, open, options);
+    target->SetPathList(&temporary->m_PathList, 0);
+    delete temporary;
+    return true;
+}
+
+// ---------------------------------------------------------------- without callers
+
+CQV_MivoObjectShape* QV_ClipperOffsetUnion(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTIONS& options)
+{
+    if (objects.empty())
+        return nullptr;
+    Paths united;
+    std::vector<uint32_t> ids;
+    for (CQV_MivoObject* o : objects) {
+        Paths closed, open, s;
+        if (!o || !Prepare(o, options, closed, open, s))
+            return nullptr;
+        AppendIds(ids, o);
+        if (united.empty()) {
+            united = s;
+            continue;
+        }
+        Clipper c(0);
+        PolyTree tree;
+        if (!QV_ClipperAddPaths(c, united, ptSubject, true) || !QV_ClipperAddPaths(c, s, ptClip, true) ||
+            !QV_ClipperExecute(c, ctUnion, tree))
+            return nullptr;
+        ClosedPathsFromPolyTree(tree, united);
+    }
+    if (!QV_ClipperClean(united, kCleanDistance))
+        return nullptr;
+    double delta = 0;
+    if (!ScaledDistance(options.fDistance, delta))
+        return nullptr;
+    ClipperOffset offset(options.fMiterLimit, kArcTolerance);
+    Paths result;
+    if (!AddOffsetPaths(offset, united, Paths(), options.nJoinType) || !QV_ClipperExecuteOffset(offset, delta, result))
+        return nullptr;
+    CQV_MivoObjectShape* shape = QV_ClipperShapeFromClosedPaths(result, options);
+    SortUnique(ids);
+    shape->m_Ids = ids;
+    return shape;
+}
+
+CQV_MivoObjectShape* QV_ClipperOffsetPolyline(const std::vector<CQV_Point<double>>& points, QV_CLIPPER_OPTIONS& options)
+{
+    Path path;
+    if (!QV_ClipperPolylineToPath(points, path))
+        return nullptr;
+    Paths simplified;
+    if (!QV_ClipperSimplify(Paths{path}, simplified))
+        return nullptr;
+    double delta = 0;
+    if (!ScaledDistance(options.fDistance, delta))
+        return nullptr;
+    ClipperOffset offset(options.fMiterLimit, kArcTolerance);
+    Paths result;
+    if (!AddOffsetPaths(offset, simplified, Paths(), options.nJoinType) ||
+        !QV_ClipperExecuteOffset(offset, delta, result))
+        return nullptr;
+    return QV_ClipperShapeFromClosedPaths(result, options);
+}
+
+CQV_MivoObject* QV_ClipperFlattenCopy(CQV_MivoObject* object)
+{
+    if (!object)
+        return nullptr;
+    CQV_MivoObject* copy = object->Clone(1, 0xffff);
+    if (!copy)
+        return nullptr;
+    if (copy->m_PathList.GetSubPathCount() == 0) {
+        delete copy;
+        return nullptr;
+    }
+    copy->m_PathList.Flatten(false, 0.5, 1.0);
+    return copy;
+}
