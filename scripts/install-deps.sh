@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   locales
   unzip libopencv-dev
+  clang libclang-rt-14-dev
   python3-svgelements
   python3-shapely
   python3-fonttools

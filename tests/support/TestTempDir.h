@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -21,16 +22,30 @@ public:
     ~TempDir()
     {
         std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+        if (path.empty())
+            return;
+        // A test may have taken away its own access to check a failure.
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
+        std::filesystem::remove_all(path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     std::string File(const std::string& name) const { return path + "/" + name; }
-    void Write(const std::string& name, const std::string& text) const
+    // Creates the folders the name needs.
+    std::string Write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(File(name), std::ios::binary) << text;
+        const std::string file = File(name);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    static std::string Read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string Copy(const std::string& source, const std::string& name) const
     {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a while.
+# What a run learns grows build/fuzz/corpus/<target>; crashes, hangs, leaks and
+# out-of-memory inputs are kept in build/fuzz/found/<target>/. Fix the reader,
+# then copy the input to tests/fuzz/corpus/<target>/regress-<what> so every test
+# run replays it.
+# usage: bash scripts/fuzz.sh [seconds per target] [target ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
+seconds=${1:-60}
+shift || true
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMIVORA_FUZZ=ON -DMIVORA_BENCH=OFF >/dev/null
+cmake --build build/fuzz --target fuzz_all
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for f in tests/fuzz/corpus/*/; do targets+=("$(basename "$f")"); done
+fi
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+status=0
+for t in "${targets[@]}"; do
+  corpus=build/fuzz/corpus/$t
+  found=build/fuzz/found/$t
+  mkdir -p "$corpus" "$found"
+  echo "== $t"
+  if ! build/fuzz/tests/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+      -malloc_limit_mb=1100 -print_final_stats=1 -artifact_prefix="$found/" \
+      "$corpus" "tests/fuzz/corpus/$t" 2>&1 | grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)'; then
+    :
+  fi
+  if compgen -G "$found/*" >/dev/null; then
+    echo "   findings kept in $found"
+    status=1
+  fi
+done
+exit $status
