@@ -92,6 +92,25 @@ TEST(CQV_ImageBmp, EightBitWithoutPaletteIsGrey)
     EXPECT_EQ(p[2], 3);
 }
 
+// Regression: an 8-bit file whose colour count is 0 (a full palette of 256) had its
+// palette skipped and showed grey.
+TEST(CQV_ImageBmp, ColourCountZeroMeansAFullPalette)
+{
+    PictureTestDir dir;
+    QV_Bytes b = BmpHeader(1, 1, 8, 256);
+    Put32(b, 46, 0);
+    for (int i = 0; i < 256; ++i)
+        b.insert(b.end(), {(uint8_t)i, (uint8_t)(255 - i), 7, 0});
+    b.insert(b.end(), {200, 0, 0, 0});
+    CQV_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("full.bmp", b))));
+    EXPECT_EQ(image.GetBitsPerPixel(), 24);
+    const uint8_t* p = Pixel(image, 0, 0);
+    EXPECT_EQ(p[0], 7);
+    EXPECT_EQ(p[1], 55);
+    EXPECT_EQ(p[2], 200);
+}
+
 TEST(CQV_ImageBmp, RowPaddingOfTheWriters)
 {
     PictureTestDir dir;
@@ -191,6 +210,15 @@ TEST(CQV_ImageBmp, RefusedFiles)
     QV_Bytes palette = good;
     Put32(palette, 46, 0xFFFFFFFF);
     cases.push_back({"palette beyond the file", palette});
+    // Regression: an information header longer than the file made the reader seek
+    // past its end, and the palette check then let a huge palette be allocated.
+    QV_Bytes longHeader = BmpHeader(2, 2, 8, 0xFFFFFFFF);
+    Put32(longHeader, 14, 0x10000);
+    longHeader.resize(106, 0);
+    cases.push_back({"information header past the end", longHeader});
+    QV_Bytes longHeaderGiB = longHeader;
+    Put32(longHeaderGiB, 46, 1u << 28);
+    cases.push_back({"information header past the end, 1 GiB palette", longHeaderGiB});
     QV_Bytes empty = BmpHeader(0, 0, 24, 0);
     cases.push_back({"no pixels", empty});
     for (auto& v : BrokenVariants(good))
