@@ -239,6 +239,24 @@ TEST_F(DialogTest, EndOfEditingReachesOnEditEndWithTheControl)
     EXPECT_EQ(dialog.m_EditedText[0], "Zebra");
 }
 
+// Regression: SetNotifyDialog stored its handler and it was never called; the
+// dialog hears the end of editing once.
+TEST_F(DialogTest, NotifyDialogReportsTheEndOfEditingOnce)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.LoadDialog(QV_GetAppInstance(), kTestDialog, nullptr, 0));
+    dialog.ShowWindow(true);
+    dialog.m_Speed.SetNotifyDialog(&dialog, 1);
+    auto* field = dialog.Find<QLineEdit>("sSpd");
+    field->setFocus();
+    field->setText("12");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    ASSERT_EQ(dialog.m_Edited.size(), 1u);
+    EXPECT_EQ(dialog.m_Edited[0], &dialog.m_Speed);
+    EXPECT_EQ(dialog.m_EditedText[0], "12");
+}
+
 TEST_F(DialogTest, StepperSendsItsDirectionAndIsReset)
 {
     TestDialog dialog;
