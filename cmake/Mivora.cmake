@@ -25,7 +25,10 @@ function(mivora_library target)
 endfunction()
 
 # mivora_test(<library-target> [DEPS ...])
-# One test program per tests/ folder from every *_test.cpp in it.
+# One test program per tests/ folder from every *_test.cpp in it, registered with
+# CTest as MIVORA_TEST_SHARDS shards of one process each: one process per test
+# case costs more in start-up under the sanitizers than most cases take to run.
+set(MIVORA_TEST_SHARDS 4 CACHE STRING "CTest shards per test program")
 function(mivora_test lib)
   cmake_parse_arguments(MT "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
@@ -34,14 +37,21 @@ function(mivora_test lib)
   endif()
   set(_exe test_${lib})
   add_executable(${_exe} ${_src})
-  target_link_libraries(${_exe} PRIVATE ${lib} ${MT_DEPS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${_exe} PRIVATE
-    MIVORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    MIVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
-    PROPERTIES
-      ENVIRONMENT "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
-      ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  target_link_libraries(${_exe} PRIVATE ${lib} ${MT_DEPS} mivora_test_support GTest::gmock GTest::gtest_main)
+  file(RELATIVE_PATH _folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${_exe} PRIVATE MIVORA_TEST_FOLDER="${_folder}")
+  # Every test source parses the test framework: once per program is enough.
+  target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  set(_env
+    "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  math(EXPR _last "${MIVORA_TEST_SHARDS} - 1")
+  foreach(_shard RANGE ${_last})
+    add_test(NAME ${_exe}.${_shard} COMMAND ${_exe} --gtest_brief=1)
+    set_tests_properties(${_exe}.${_shard} PROPERTIES
+      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${MIVORA_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}"
+      LABELS ${lib})
+  endforeach()
 endfunction()
 
 # mivora_bench(<name> <library-target>...)

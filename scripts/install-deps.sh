@@ -30,3 +30,17 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The number-format tests switch to comma-decimal locales; a fresh machine has only C.
+want_locales=(de_DE.UTF-8 fr_FR.UTF-8)
+gen=0
+for l in "${want_locales[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}"; then
+    sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" >> /etc/locale.gen
+    gen=1
+  fi
+done
+if ((gen)); then
+  locale-gen >/dev/null
+fi

@@ -9,6 +9,9 @@
 
 namespace mivo_seg {
 
+inline CQV_Point<double> Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
+inline CQV_Point<double> Saved(const CQV_MivoPoint* p) { return {p->savedX, p->savedY}; }
+
 // fn(startIndex, isCubic, endIndex) -> bool (false stops the walk). For a cubic
 // the controls are at startIndex + 1 and + 2.
 template <typename Fn>

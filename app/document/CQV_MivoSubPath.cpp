@@ -19,8 +19,8 @@ void SetRect(CQV_Rect<double>& r, double x, double y) { r = CQV_Rect<double>(x, 
 using mivo_rect::Widen;
 void Widen(CQV_Rect<double>& r, const CQV_Rect<double>& o) { mivo_rect::Unite(r, o); }
 
-Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
-Pt Saved(const CQV_MivoPoint* p) { return {p->savedX, p->savedY}; }
+using mivo_seg::Cur;
+using mivo_seg::Saved;
 
 }  // namespace
 

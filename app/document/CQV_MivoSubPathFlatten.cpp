@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoCurve_p.h"
+#include "app/document/CQV_MivoSegments_p.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/geometry/QV_CurveFitter.h"
 
@@ -13,8 +14,8 @@ using Pt = CQV_Point<double>;
 // Upper bound on samples per curve, so a tiny step on a huge curve cannot exhaust memory.
 constexpr int64_t kMaxSamples = 1000000;
 
-Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
-Pt Saved(const CQV_MivoPoint* p) { return {p->savedX, p->savedY}; }
+using mivo_seg::Cur;
+using mivo_seg::Saved;
 
 int64_t SampleCount(double length, double step)
 {

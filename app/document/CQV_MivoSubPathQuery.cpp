@@ -12,7 +12,7 @@ namespace {
 
 using Pt = CQV_Point<double>;
 
-Pt Cur(const CQV_MivoPoint* p) { return {p->x, p->y}; }
+using mivo_seg::Cur;
 
 // Distance from q to the segment starting at pts[i]; the nearest point into hit.
 double SegmentDistance(const std::vector<CQV_MivoPoint*>& pts, size_t i, bool cubic, size_t e, const Pt& q,

@@ -61,3 +61,10 @@ void Mivo_TileLinesRecompute(QV_TILE_LINE_LIST* pList, const CQV_MivoObjectList*
         if (pLine)
             Mivo_ComputeTileLinePositions(pLine, pObjects, box.left, box.top, box.right, box.bottom);
 }
+
+// The tiles box, which lives above the toolkit, provides the real computation;
+// until it is linked in, a line keeps the cut positions it has.
+__attribute__((weak)) void Mivo_ComputeTileLinePositions(QV_TILE_LINE*, const CQV_MivoObjectList*, double, double,
+                                                         double, double)
+{
+}

@@ -38,6 +38,7 @@ void Mivo_TileLinesClear(QV_TILE_LINE_LIST* pList);
 void Mivo_TileLinesRecompute(QV_TILE_LINE_LIST* pList, const CQV_MivoObjectList* pObjects,
                              const CQV_Rect<double>& box);
 
-// Rebuilds one line's cut positions from the objects it crosses; provided by the effects.
+// Rebuilds one line's cut positions from the objects it crosses; provided by the
+// effects, which replace the toolkit's empty default.
 void Mivo_ComputeTileLinePositions(QV_TILE_LINE* pLine, const CQV_MivoObjectList* pObjects, double left,
                                    double top, double right, double bottom);

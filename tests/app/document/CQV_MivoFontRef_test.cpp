@@ -10,25 +10,13 @@
 
 #include "CQV_MivoTextTestHelpers.h"
 #include "app/library/CQV_MivoGlyphShapeCache.h"
+#include "tests/support/TestTempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/mivora_fontref_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string Copy(const char* source, const std::string& name) const
-    {
-        fs::copy_file(source, path / name);
-        return (path / name).string();
-    }
-};
+using mivora_test::TempDir;
 
 }  // namespace
 
@@ -57,7 +45,7 @@ TEST(FontRef, MissingFileLeavesAnEmptyReference)
 TEST(FontRef, UnreadableFontFileFailsWithTheSourceSet)
 {
     TempDir dir;
-    const std::string bad = (dir.path / "broken.ttf").string();
+    const std::string bad = dir.File("broken.ttf");
     FILE* out = std::fopen(bad.c_str(), "wb");
     std::fputs("not a font", out);
     std::fclose(out);

@@ -82,7 +82,7 @@ TEST(ObjectDraw, MatchesTheSvgRendering)
     ASSERT_TRUE(ctx.CopyToImage(&drawn));
 
     CQV_ImagePng reference;
-    ASSERT_TRUE(reference.LoadFromFile(MIVORA_TEST_DATA "/draw_reference.png"));
+    ASSERT_TRUE(reference.LoadFromFile((std::string(MIVORA_TEST_DATA) + "/draw_reference.png").c_str()));
     ASSERT_EQ(reference.GetWidth(), 120u);
     ASSERT_EQ(reference.GetHeight(), 100u);
 

@@ -5,15 +5,9 @@
 #include "app/cutting/CUT_JOB.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 
 namespace {
-
-std::unique_ptr<CQV_MivoObjectShape> Square(double l, double t, double r, double b)
-{
-    auto s = std::make_unique<CQV_MivoObjectShape>();
-    s->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
-    return s;
-}
 
 struct Detach {
     std::vector<CQV_MivoObject*> parents;
@@ -44,7 +38,7 @@ TEST(ObjectKinds, VisibilityAndCutDrawType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = Square(0, 0, 10, 10);
+        auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
         s->m_Visible = c.visible;
         s->m_CutDrawType = c.cutDraw;
         EXPECT_EQ(s->HasGeometry(), c.geometry);
@@ -60,7 +54,7 @@ TEST(ObjectKinds, VisibilityAndCutDrawType)
 TEST(ObjectInvalidate, MarksEveryAncestorDirtyAndCounts)
 {
     CQV_MivoObject root, group;
-    auto s = Square(0, 0, 1, 1);
+    auto s = Mivo_TestOwnedSquare(0, 0, 1, 1);
     Detach d{{&group, &root}};
     root.AddChild(&group);
     group.AddChild(s.get());
@@ -82,7 +76,7 @@ TEST(ObjectHitTest, PointRectangleAndFilledStyles)
     ring.m_Style = 2;  // blackout: holes count as filled
     EXPECT_TRUE(ring.HitTest(0, 0.5, 0.5));
 
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     EXPECT_FALSE(s->HitRect(1, 0, 0, 1, 1));  // right edge exactly on the object's edge
     EXPECT_TRUE(s->HitRect(1, 0, 0, 1.01, 1.01));
     EXPECT_TRUE(s->HitRect(1, 1.01, 1.01, -1.02, -1.02));  // negative size normalised
@@ -105,8 +99,8 @@ TEST(ObjectHitTest, FrontmostAtReturnsTheLaterChild)
 {
     CQV_MivoObject root;
     root.m_Type = kMivoTypeRoot;
-    auto back = Square(0, 0, 96, 96);
-    auto front = Square(48, 48, 144, 144);
+    auto back = Mivo_TestOwnedSquare(0, 0, 96, 96);
+    auto front = Mivo_TestOwnedSquare(48, 48, 144, 144);
     Detach d{{&root}};
     root.AddChild(back.get());
     root.AddChild(front.get());
@@ -125,7 +119,7 @@ TEST(ObjectHitTest, FrontmostAtReturnsTheLaterChild)
 
 TEST(ObjectHitTest, SubPathContainmentAndOverlap)
 {
-    auto s = Square(10, 10, 20, 20);
+    auto s = Mivo_TestOwnedSquare(10, 10, 20, 20);
     CQV_MivoPathList lasso(nullptr);
     CQV_MivoSubPath* big = lasso.AddRect(CQV_Rect<double>(0, 0, 100, 100));
     CQV_MivoSubPath* crossing = lasso.AddRect(CQV_Rect<double>(15, 15, 50, 50));
@@ -139,7 +133,7 @@ TEST(ObjectHitTest, SubPathContainmentAndOverlap)
     EXPECT_TRUE(s->OverlapsSubPath(crossing));
     EXPECT_FALSE(s->OverlapsSubPath(away));
 
-    auto outer = Square(0, 0, 100, 100);
+    auto outer = Mivo_TestOwnedSquare(0, 0, 100, 100);
     EXPECT_TRUE(outer->ContainsPathsOf(s.get()));
     EXPECT_FALSE(s->ContainsPathsOf(outer.get()));
     EXPECT_TRUE(outer->BoundsContain(s.get()));
@@ -150,8 +144,8 @@ TEST(ObjectFlags, VisibleAndLockedRecursion)
 {
     CQV_MivoObject group;
     group.m_Type = 1;
-    auto a = Square(0, 0, 1, 1);
-    auto b = Square(0, 0, 1, 1);
+    auto a = Mivo_TestOwnedSquare(0, 0, 1, 1);
+    auto b = Mivo_TestOwnedSquare(0, 0, 1, 1);
     Detach d{{&group}};
     group.AddChild(a.get());
     group.AddChild(b.get());
@@ -188,12 +182,12 @@ TEST(ObjectFlags, VisibleAndLockedRecursion)
 
 TEST(ObjectCuttingArea, ExtentsAndOutsideFlag)
 {
-    auto s = Square(-200, -100, -10, -5);
+    auto s = Mivo_TestOwnedSquare(-200, -100, -10, -5);
     std::vector<CQV_MivoObject*> outside;
     EXPECT_EQ(s->CheckCuttingArea(outside, 0, 12, 0, 12), 1);
     EXPECT_EQ(s->m_AreaExtents[1], 0);  // maximum x never below 0
     EXPECT_TRUE(s->m_OutsideArea);
-    auto in = Square(10, 10, 20, 20);
+    auto in = Mivo_TestOwnedSquare(10, 10, 20, 20);
     EXPECT_EQ(in->CheckCuttingArea(outside, 0, 12, 0, 12), 0);
     EXPECT_FALSE(in->m_OutsideArea);
     EXPECT_EQ(outside.size(), 1u);
@@ -205,7 +199,7 @@ TEST(ObjectCuttingArea, ExtentsAndOutsideFlag)
 
 TEST(ObjectOutput, SubstitutesByJobWeldAndPrintAndCut)
 {
-    auto s = Square(0, 0, 10, 10);
+    auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
     s->m_CutDrawType = 3;
     EXPECT_EQ(s->GetOutputSubstitute(2, nullptr), nullptr);
     EXPECT_EQ(s->GetOutputSubstitute(0, nullptr), s.get());
@@ -221,7 +215,7 @@ TEST(ObjectOutput, SubstitutesByJobWeldAndPrintAndCut)
     s->SetJobSubstitute(nullptr, &job);
     EXPECT_TRUE(s->m_JobSubstitutes.empty());
 
-    auto partner = Square(0, 0, 1, 1);
+    auto partner = Mivo_TestOwnedSquare(0, 0, 1, 1);
     s->m_Weld = true;
     EXPECT_EQ(s->GetOutputSubstitute(0, nullptr), nullptr);
     s->SetLayoutPartner(partner.get(), false);
@@ -278,7 +272,7 @@ TEST(ObjectNodes, InsertNodeOnLineAndCubic)
 
 TEST(ObjectNodes, LockedObjectsRefuseNodeSearches)
 {
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     CQV_MivoPathSegment seg;
     double d = 0;
     EXPECT_TRUE(s->FindNearestSegment(&seg, &d, 0.5, 0.01, 2));

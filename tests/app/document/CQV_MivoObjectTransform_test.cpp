@@ -9,13 +9,6 @@
 
 namespace {
 
-std::unique_ptr<CQV_MivoObjectShape> Square(double l, double t, double r, double b)
-{
-    auto s = std::make_unique<CQV_MivoObjectShape>();
-    s->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
-    return s;
-}
-
 std::vector<std::pair<double, double>> Positions(const CQV_MivoObject& o)
 {
     std::vector<std::pair<double, double>> v;
@@ -29,7 +22,7 @@ std::vector<std::pair<double, double>> Positions(const CQV_MivoObject& o)
 
 TEST(ObjectTransform, TranslateInInches)
 {
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     s->Translate(36, 1, 0);
     EXPECT_EQ(s->m_Bounds.left, 96);
     EXPECT_DOUBLE_EQ(s->GetX(), 1.0);
@@ -72,8 +65,8 @@ TEST(ObjectTransform, AThousandMovesAndRotationsAndBackLeaveNoDrift)
 
 TEST(ObjectTransform, TwoRotationsEqualOne)
 {
-    auto a = Square(0, 0, 96, 48);
-    auto b = Square(0, 0, 96, 48);
+    auto a = Mivo_TestOwnedSquare(0, 0, 96, 48);
+    auto b = Mivo_TestOwnedSquare(0, 0, 96, 48);
     for (auto* s : {a.get(), b.get()})
         s->SetRotationCenter(0.5, 0.25);
     a->Rotate(4, 45, 45);
@@ -90,13 +83,13 @@ TEST(ObjectTransform, TwoRotationsEqualOne)
 
 TEST(ObjectTransform, SkewKeepsYPositions)
 {
-    auto s = Square(0, 0, 96, 48);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 48);
     s->Rotate(4, 30, 0);
     const auto p = Positions(*s);
     EXPECT_NEAR(p[2].second, 48, 1e-12);
     const double a = 30 * std::acos(-1.0) / 180;
     EXPECT_NEAR(p[2].first, 96 * std::cos(a) + 48 * std::sin(a), 1e-9);
-    auto r = Square(0, 0, 96, 48);
+    auto r = Mivo_TestOwnedSquare(0, 0, 96, 48);
     r->SetRotateType(1);
     r->RotateBy(30);
     EXPECT_NEAR(Positions(*r)[2].second, 48, 1e-12);
@@ -119,7 +112,7 @@ TEST(ObjectTransform, SetSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = Square(0, 0, 96, 96);
+        auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
         s->SetKeepAspectRatio(c.keep);
         s->SetSize(c.w, c.h);
         EXPECT_NEAR(s->GetWidth(), c.expectW, 1e-12);
@@ -130,7 +123,7 @@ TEST(ObjectTransform, SetSize)
 
 TEST(ObjectTransform, ComposeWithCommitBakesAndResets)
 {
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     s->Translate(36, 1, 1);
     double m[9];
     Mivo_MatrixIdentity(m);
@@ -145,7 +138,7 @@ TEST(ObjectTransform, ComposeWithCommitBakesAndResets)
 
 TEST(ObjectTransform, RestoreAfterSaveReturnsTheNodes)
 {
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     s->Translate(36, 0.5, 0);
     const auto before = Positions(*s);
     s->SaveTransform();
@@ -160,13 +153,13 @@ TEST(ObjectTransform, RestoreAfterSaveReturnsTheNodes)
 
 TEST(ObjectTransform, PerspectiveAndBake)
 {
-    auto s = Square(0, 0, 10, 10);
+    auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
     const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 2};
     s->ApplyPerspective(m, 0x10);
     EXPECT_EQ(s->m_Bounds.right, 5);
     EXPECT_EQ(s->m_PathList.GetSubPath(0)->m_Points[1]->savedX, 5);
 
-    auto b = Square(0, 0, 10, 10);
+    auto b = Mivo_TestOwnedSquare(0, 0, 10, 10);
     b->Scale(4, 2, 2);
     double id[9];
     Mivo_MatrixIdentity(id);
@@ -177,7 +170,7 @@ TEST(ObjectTransform, PerspectiveAndBake)
 
 TEST(ObjectTransform, ComposedPathUsesPreAndPostMatrices)
 {
-    auto s = Square(0, 0, 10, 10);
+    auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
     s->m_PreTransform[0] = 2;  // pre-scale x by 2
     s->m_PostTransform[7] = 100;  // then move down
     s->TranslateComposed(4, 1, 0);
@@ -189,7 +182,7 @@ TEST(ObjectTransform, ComposedPathUsesPreAndPostMatrices)
 
 TEST(ObjectBounds, InchesAndEmptyGroups)
 {
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     CQV_Rect<double> r;
     EXPECT_FALSE(s->GetBoundsInches(r));
     EXPECT_EQ(r, CQV_Rect<double>());
@@ -202,7 +195,7 @@ TEST(ObjectBounds, InchesAndEmptyGroups)
     EXPECT_EQ(group.m_Bounds, CQV_Rect<double>());
     group.AddChild(s.get());
     EXPECT_EQ(group.m_Bounds, CQV_Rect<double>(0, 0, 96, 96));
-    auto t = Square(100, 100, 196, 196);
+    auto t = Mivo_TestOwnedSquare(100, 100, 196, 196);
     group.AddChild(t.get());
     EXPECT_EQ(group.m_Bounds, CQV_Rect<double>(0, 0, 196, 196));
     t->Translate(4, 1, 0);  // without 0x20 the parents follow at once
@@ -215,10 +208,11 @@ TEST(ObjectBounds, InchesAndEmptyGroups)
 }
 
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 
 TEST(ObjectTransform, GradientFollowsTheObject)
 {
-    auto s = Square(0, 0, 96, 48);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 48);
     s->RecomputeBounds();
     CQV_MivoGradient g;
     const CQV_Rect<double> rect(0, 0, 96, 48);

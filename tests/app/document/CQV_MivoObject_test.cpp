@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ public:
     explicit TypedObject(int32_t type) { m_Type = type; }
     CQV_MivoObject* NewInstance() const override { return new TypedObject(m_Type); }
 };
-
-std::unique_ptr<CQV_MivoObjectShape> Square(double l, double t, double r, double b)
-{
-    auto s = std::make_unique<CQV_MivoObjectShape>();
-    s->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
-    return s;
-}
 
 }  // namespace
 
@@ -54,7 +48,7 @@ TEST(ObjectIdentity, EveryTypeCodeConstructsClonesAndGetsAUniqueId)
 
 TEST(ObjectIdentity, CloneFlag2KeepsTheIdWithoutGeometry)
 {
-    auto s = Square(0, 0, 10, 10);
+    auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
     s->AddId(4, true);
     std::unique_ptr<CQV_MivoObject> c(s->Clone(2, 0));
     EXPECT_EQ(c->m_UniqueId, s->m_UniqueId);
@@ -64,7 +58,7 @@ TEST(ObjectIdentity, CloneFlag2KeepsTheIdWithoutGeometry)
 
 TEST(ObjectIdentity, CloneFlag1CopiesTheTransformAndDerivedGeometry)
 {
-    auto s = Square(0, 0, 96, 96);
+    auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
     s->Translate(kMivoXfStore, 1, 0);
     std::unique_ptr<CQV_MivoObject> c(s->Clone(1, 0));
     EXPECT_NE(c->m_UniqueId, s->m_UniqueId);
@@ -97,7 +91,7 @@ TEST(ObjectIds, AddRemoveMergeAndCollect)
     EXPECT_EQ(dst.m_Ids, (std::vector<uint32_t>{1, 3, 5}));
 
     CQV_MivoObject parent;
-    auto child = Square(0, 0, 1, 1);
+    auto child = Mivo_TestOwnedSquare(0, 0, 1, 1);
     child->m_Ids = {9};
     parent.m_Ids = {2};
     parent.AddChild(child.get());
@@ -166,7 +160,7 @@ TEST(ObjectDefaults, ShadowSizeColourAndKeepAspectComeFromTheProcessSettings)
 
 TEST(ObjectCopying, CreateLikeCopiesAppearanceButNoGeometry)
 {
-    auto s = Square(0, 0, 10, 10);
+    auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
     s->m_FillType = 0;
     s->m_StrokeColor = CQV_Color(COLOR_PRESET_BLUE);
     s->m_Ids = {8};

@@ -6,20 +6,11 @@
 #include <string>
 
 #include "app/document/CQV_MivoPen.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/mivo_pens_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string File(const char* name) const { return path + "/" + name; }
-    void Write(const char* name, const std::string& text) const { std::ofstream(File(name)) << text; }
-};
+using mivora_test::TempDir;
 
 CQV_MivoPen* MakePen(uint32_t packed, const char* name)
 {

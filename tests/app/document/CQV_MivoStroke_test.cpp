@@ -6,18 +6,11 @@
 #include <string>
 
 #include "app/document/CQV_MivoStroke.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/mivo_strokes_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using mivora_test::TempDir;
 
 CQV_MivoStroke* Custom(double a, double b)
 {

@@ -12,6 +12,12 @@ inline CQV_MivoObjectShape* Mivo_TestSquare(double l, double t, double r, double
     return s;
 }
 
+// The same square, owned by the caller.
+inline std::unique_ptr<CQV_MivoObjectShape> Mivo_TestOwnedSquare(double l, double t, double r, double b)
+{
+    return std::unique_ptr<CQV_MivoObjectShape>(Mivo_TestSquare(l, t, r, b));
+}
+
 // A square given in inches.
 inline CQV_MivoObjectShape* Mivo_TestSquareInches(double x, double y, double w, double h)
 {

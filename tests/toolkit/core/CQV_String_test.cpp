@@ -405,19 +405,25 @@ TEST(CQV_String, AsciiHelpers)
 // a comma-decimal locale would otherwise not read back.
 TEST(CQV_String, NumbersIgnoreACommaDecimalLocale)
 {
-    char dir[] = "/tmp/mivora-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string out = std::string(dir) + "/de_DE.UTF-8";
-    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + out + "' >/dev/null 2>&1";
-    if (system(cmd.c_str()) != 0 || !std::filesystem::exists(out)) {
-        std::filesystem::remove_all(dir);
-        GTEST_SKIP() << "no comma-decimal locale can be made here";
-    }
-    setenv("LOCPATH", dir, 1);
+    // The install script generates the locale; building one here is the slow
+    // fallback for machines set up otherwise.
+    std::string dir;
     if (!setlocale(LC_ALL, "de_DE.UTF-8")) {
-        unsetenv("LOCPATH");
-        std::filesystem::remove_all(dir);
-        GTEST_SKIP() << "the comma-decimal locale did not load";
+        char tmpl[] = "/tmp/mivora-locale-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        const std::string out = dir + "/de_DE.UTF-8";
+        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + out + "' >/dev/null 2>&1";
+        if (system(cmd.c_str()) != 0 || !std::filesystem::exists(out)) {
+            std::filesystem::remove_all(dir);
+            GTEST_SKIP() << "no comma-decimal locale can be made here";
+        }
+        setenv("LOCPATH", dir.c_str(), 1);
+        if (!setlocale(LC_ALL, "de_DE.UTF-8")) {
+            unsetenv("LOCPATH");
+            std::filesystem::remove_all(dir);
+            GTEST_SKIP() << "the comma-decimal locale did not load";
+        }
     }
     char check[32];
     snprintf(check, sizeof check, "%.1f", 1.5);
@@ -437,6 +443,8 @@ TEST(CQV_String, NumbersIgnoreACommaDecimalLocale)
     EXPECT_DOUBLE_EQ(CQV_String("0.125").ToDouble(), 0.125);
 
     setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
-    std::filesystem::remove_all(dir);
+    if (!dir.empty()) {
+        unsetenv("LOCPATH");
+        std::filesystem::remove_all(dir);
+    }
 }

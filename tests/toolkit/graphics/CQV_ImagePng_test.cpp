@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
@@ -19,18 +20,9 @@ std::vector<uint8_t> ReadAll(const std::string& path)
 }
 
 // A scratch folder per test, removed with its files.
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/qvpngtestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const char* name) const { return path + "/" + name; }
-};
+using mivora_test::TempDir;
 
-std::vector<uint8_t> Pixels(const CQV_Image& image)
+std::vector<uint8_t> PngPixels(const CQV_Image& image)
 {
     return std::vector<uint8_t>(image.GetPixels(), image.GetPixels() + image.GetByteLength());
 }
@@ -40,7 +32,7 @@ TEST(ImagePng, SixteenBitRgbaLoadsPremultiplied)
     CQV_ImagePng image;
     ASSERT_TRUE(image.LoadFromFile(Fixture("rgba16.png").c_str()));
     EXPECT_EQ(image.GetBitsPerPixel(), 32);
-    EXPECT_EQ(Pixels(image), (std::vector<uint8_t>{100, 50, 25, 128, 10, 20, 30, 255}));
+    EXPECT_EQ(PngPixels(image), (std::vector<uint8_t>{100, 50, 25, 128, 10, 20, 30, 255}));
     EXPECT_EQ(image.GetAlphaAt(0, 0), 128);
     EXPECT_EQ(image.GetAlphaAt(1, 0), 255);
     EXPECT_EQ(image.GetAlphaAt(2, 0), 0);
@@ -68,7 +60,7 @@ TEST(ImagePng, ColourTypesTable)
         CQV_ImagePng image;
         ASSERT_TRUE(image.LoadFromMemory(bytes.data(), bytes.size(), c.depth)) << c.name;
         EXPECT_EQ(image.GetBitsPerPixel(), c.bits) << c.name;
-        EXPECT_EQ(Pixels(image), c.pixels) << c.name;
+        EXPECT_EQ(PngPixels(image), c.pixels) << c.name;
         EXPECT_EQ(image.m_nRequestedDepth, c.bits) << c.name;
     }
 }
@@ -155,7 +147,7 @@ TEST(ImagePng, FileWriterWritesGreyAsRgbWithoutPhys)
     CQV_ImagePng back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), bytes.size(), 0));
     EXPECT_EQ(back.m_nColorType, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(Pixels(back), (std::vector<uint8_t>{10, 10, 10, 200, 200, 200}));
+    EXPECT_EQ(PngPixels(back), (std::vector<uint8_t>{10, 10, 10, 200, 200, 200}));
 }
 
 TEST(ImagePng, FileWriterPaletteUsesBgrEntries)
@@ -168,7 +160,7 @@ TEST(ImagePng, FileWriterPaletteUsesBgrEntries)
     CQV_ImagePng back;
     ASSERT_TRUE(back.LoadFromFile(path.c_str()));
     EXPECT_EQ(back.m_nColorType, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(Pixels(back), (std::vector<uint8_t>{0, 0, 255, 255, 0, 0}));
+    EXPECT_EQ(PngPixels(back), (std::vector<uint8_t>{0, 0, 255, 255, 0, 0}));
 }
 
 TEST(ImagePng, SaveImageThenLoad)
@@ -181,7 +173,7 @@ TEST(ImagePng, SaveImageThenLoad)
     ASSERT_TRUE(QV_SaveImagePng(image, path.c_str()));
     CQV_ImagePng back;
     ASSERT_TRUE(back.LoadFromFile(path.c_str()));
-    EXPECT_EQ(Pixels(back), px);
+    EXPECT_EQ(PngPixels(back), px);
 }
 
 TEST(ImagePng, RefusedInput)

@@ -9,19 +9,11 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/qvgfxtestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const char* name) const { return path + "/" + name; }
-};
+using mivora_test::TempDir;
 
 void SetSurfacePixel(CQV_MivoGfxContext& gc, long x, long y, uint8_t b, uint8_t g, uint8_t r, uint8_t a)
 {

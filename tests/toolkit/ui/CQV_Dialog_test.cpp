@@ -92,7 +92,7 @@ protected:
 
     static void UseGerman()
     {
-        ASSERT_TRUE(QV_LoadLanguageBundle(CQV_Path(MIVORA_TEST_DATA "/resources/ui/de")));
+        ASSERT_TRUE(QV_LoadLanguageBundle(CQV_Path(std::string(MIVORA_TEST_DATA) + "/resources/ui/de")));
     }
     static bool Logged(const std::string& line)
     {

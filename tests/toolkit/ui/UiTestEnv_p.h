@@ -26,7 +26,7 @@ inline QApplication* QV_TestApp()
 {
     static QApplication* s_pApp = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("MIVORA_RESOURCES", MIVORA_TEST_DATA "/resources", 1);
+        setenv("MIVORA_RESOURCES", (std::string(MIVORA_TEST_DATA) + "/resources").c_str(), 1);
         static int argc = 1;
         static char name[] = "toolkit_ui_test";
         static char* argv[] = {name, nullptr};
