@@ -313,26 +313,32 @@ void CQV_MivoFontList::ReleaseObjectFonts(CQV_MivoObject* object)
     WalkTexts(object, [this](CQV_MivoObjectGlyph* g) { ReleaseDocumentFont(&g->m_Font); });
 }
 
+CQV_MivoFontRef* CQV_MivoFontList::FindSystemFace(const CQV_MivoSystemFontInfo& info) const
+{
+    if (info.file.empty())
+        return nullptr;
+    for (CQV_MivoFontRef* f : m_AllFonts)
+        if (f->m_Source == CQV_MivoFontRef::kSourceSystem && f->m_CTFont &&
+            ((!info.postScriptName.empty() && f->m_CTFont->m_PostScriptName.IsEqual(info.postScriptName.c_str(), true)) ||
+             (f->m_CTFont->m_File == info.file && f->m_CTFont->m_Index == info.index)))
+            return f;
+    return FindByName(info.fullName.c_str(), kListAll);
+}
+
 CQV_MivoFontRef* CQV_MivoFontList::ResolveSavedName(const CQV_String& name) const
 {
     if (CQV_MivoFontRef* f = FindByName(name, kListAll))
         return f;
-    // The name of a face this system lacks: the installed face fontconfig offers
-    // for it, when that is a configured alias rather than its catch-all default.
-    const CQV_MivoSystemFontInfo info = Mivo_ResolveSystemFont(name.GetString() ? name.GetString() : "", false,
-                                                               false, true);
-    if (!info.file.empty()) {
-        if (CQV_MivoFontRef* f = FindByName(info.fullName.c_str(), kListAll))
+    // The name of a face this system lacks, then the usual fallbacks: each as the
+    // installed face fontconfig offers for it, when that is a configured alias
+    // rather than its catch-all default.
+    for (const char* candidate : {name.GetString() ? name.GetString() : "", "Arial", "Helvetica"}) {
+        if (CQV_MivoFontRef* f = FindByName(candidate, kListAll))
             return f;
-        for (CQV_MivoFontRef* f : m_AllFonts)
-            if (f->m_Source == CQV_MivoFontRef::kSourceSystem && f->m_CTFont && f->m_CTFont->m_File == info.file &&
-                f->m_CTFont->m_Index == info.index)
-                return f;
+        if (CQV_MivoFontRef* f = FindSystemFace(Mivo_ResolveSystemFont(candidate, false, false, true)))
+            return f;
     }
-    for (const char* fallback : {"Arial", "Helvetica"})
-        if (CQV_MivoFontRef* f = FindByName(fallback, kListAll))
-            return f;
-    return GetAt(1, kListAll);
+    return FindSystemFace(Mivo_DefaultSystemFont(false, false));
 }
 
 void Mivo_WriteFontElement(CQV_XmlWriter& writer, const CQV_MivoFontRef& font)
@@ -371,6 +377,9 @@ bool Mivo_ReadFontElement(const CQV_XmlNodeHandle& element, CQV_MivoFontRef& fon
                                                               : list->FindByName(name, CQV_MivoFontList::kListAll);
             if (match) {
                 font.Assign(*match);
+                found = true;
+            } else if (formatVersion >= 4 && font.SetSystemFont(name)) {
+                // A list without the default face (fonts from a folder only).
                 found = true;
             }
         }

@@ -59,8 +59,11 @@ public:
 
     // Resolves a font name read from a project file: list 0 by name, then the
     // installed face that fontconfig names for it (metric-compatible aliases), then
-    // "Arial", "Helvetica" and entry 1 of list 0. Null when list 0 is empty.
+    // "Arial" and "Helvetica" the same way, then fontconfig's default sans-serif
+    // face. Null when list 0 holds none of them.
     CQV_MivoFontRef* ResolveSavedName(const CQV_String& name) const;
+    // The list's entry for an installed face: by PostScript name, file or name.
+    CQV_MivoFontRef* FindSystemFace(const CQV_MivoSystemFontInfo& info) const;
 
     // Where the list logs its start-up lines; none by default.
     CQV_LogFile* m_pLog = nullptr;

@@ -84,7 +84,18 @@ CQV_MivoSystemFontInfo InfoFromPattern(FcPattern* p)
     info.postScriptName = FcString(p, FC_POSTSCRIPT_NAME);
     info.family = FcString(p, FC_FAMILY);
     info.style = FcString(p, FC_STYLE);
-    info.fullName = FcString(p, FC_FULLNAME);
+    info.type1 = FcString(p, FC_FONTFORMAT) == "Type 1";
+    // Some faces list their PostScript name as the first full name: the display
+    // name is the first one that reads like a name.
+    FcChar8* s = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FULLNAME, i, &s) == FcResultMatch; ++i) {
+        if (s && *s && info.postScriptName != reinterpret_cast<const char*>(s)) {
+            info.fullName = reinterpret_cast<const char*>(s);
+            break;
+        }
+    }
+    if (info.fullName.empty())
+        info.fullName = FcString(p, FC_FULLNAME);
     if (info.fullName.empty())
         info.fullName = info.style.empty() ? info.family : info.family + " " + info.style;
     return info;
@@ -125,6 +136,17 @@ std::vector<CQV_MivoSystemFontInfo>& SystemList()
     return list;
 }
 
+// The listed face for fontconfig's answer: the same PostScript name in the file
+// the list prefers, so that one face never goes by two names or two files.
+CQV_MivoSystemFontInfo ListedFace(const CQV_MivoSystemFontInfo& match)
+{
+    if (!match.postScriptName.empty())
+        for (const auto& f : SystemList())
+            if (f.postScriptName == match.postScriptName)
+                return f;
+    return match;
+}
+
 }  // namespace
 
 std::recursive_mutex& Mivo_FontMutex()
@@ -139,7 +161,7 @@ std::vector<CQV_MivoSystemFontInfo> Mivo_ListSystemFonts()
     std::vector<CQV_MivoSystemFontInfo> out;
     FcPattern* pat = FcPatternCreate();
     FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY, FC_STYLE,
-                                       static_cast<char*>(nullptr));
+                                       FC_FONTFORMAT, static_cast<char*>(nullptr));
     FcFontSet* set = (pat && os) ? FcFontList(nullptr, pat, os) : nullptr;
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
@@ -154,8 +176,11 @@ std::vector<CQV_MivoSystemFontInfo> Mivo_ListSystemFonts()
     if (pat)
         FcPatternDestroy(pat);
     // A stable order keeps name resolution independent of fontconfig's cache order.
+    // Of two files with one PostScript name the TrueType/OpenType one comes first:
+    // Type 1 files carry other line heights.
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.postScriptName, a.file, a.index) < std::tie(b.postScriptName, b.file, b.index);
+        return std::tie(a.postScriptName, a.type1, a.file, a.index) <
+               std::tie(b.postScriptName, b.type1, b.file, b.index);
     });
     return out;
 }
@@ -201,17 +226,23 @@ CQV_MivoSystemFontInfo Mivo_ResolveSystemFont(const std::string& name, bool bold
             static const std::string fallbackFamily = MatchFamily("mivora-no-such-family", false, false).family;
             CQV_MivoSystemFontInfo m = MatchFamily(family, styleBold, styleItalic);
             if (!m.file.empty() && (m.family != fallbackFamily || strcasecmp(family.c_str(), m.family.c_str()) == 0))
-                found = m;
+                found = ListedFace(m);
         }
         if (!found.file.empty() && (bold || italic)) {
             // The styled face of the same family, when there is one.
             const CQV_MivoSystemFontInfo styled = MatchFamily(found.family, bold, italic);
             if (!styled.file.empty() && styled.family == found.family)
-                found = styled;
+                found = ListedFace(styled);
         }
     }
     resolved[key] = found;
     return found;
+}
+
+CQV_MivoSystemFontInfo Mivo_DefaultSystemFont(bool bold, bool italic)
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    return ListedFace(MatchFamily("sans-serif", bold, italic));
 }
 
 // ---------------------------------------------------------------- face cache
@@ -447,8 +478,11 @@ void CQV_MivoFontRef::CreateCTFont()
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
     ReleaseCTFont();
-    const CQV_MivoSystemFontInfo info =
+    CQV_MivoSystemFontInfo info =
         Mivo_ResolveSystemFont(m_CoreTextName.GetString() ? m_CoreTextName.GetString() : "", m_Bold, m_Italic, true);
+    // A name this system cannot place draws in the default face, never in none.
+    if (info.file.empty())
+        info = Mivo_DefaultSystemFont(m_Bold, m_Italic);
     if (info.file.empty())
         return;
     auto* f = new CQV_MivoSystemFont();
@@ -490,7 +524,7 @@ bool CQV_MivoFontRef::SetSystemFont(const CQV_String& name)
     m_Name = name;
     m_SingleStroke = false;  // the flag follows the font it names
     CreateCTFont();
-    return true;
+    return m_CTFont != nullptr;
 }
 
 bool CQV_MivoFontRef::SetSystemFontByCFString(const CQV_String& name)

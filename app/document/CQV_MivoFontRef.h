@@ -181,11 +181,15 @@ struct CQV_MivoSystemFontInfo {
     std::string fullName;
     std::string family;
     std::string style;
+    bool type1 = false;
 };
 
 // Resolves a saved or typed name to an installed face: the PostScript name first,
 // then the full name, then fontconfig's match of the name as a family (its
 // metric-compatible aliases included). Empty file when nothing fits.
 CQV_MivoSystemFontInfo Mivo_ResolveSystemFont(const std::string& name, bool bold, bool italic, bool allowSubstitute);
+// Fontconfig's default sans-serif face, as the list holds it; empty file when no
+// font is installed.
+CQV_MivoSystemFontInfo Mivo_DefaultSystemFont(bool bold, bool italic);
 // Every installed face, as fontconfig lists it.
 std::vector<CQV_MivoSystemFontInfo> Mivo_ListSystemFonts();

@@ -1,6 +1,6 @@
 #include "app/document/CQV_MivoGlobals.h"
 
-const double g_MivoUnitsPerInch = 96.0;
+double Mivo_UnitsPerInch = 96.0;
 double g_MivoDimOpacity = 0.8;
 CQV_Color g_MivoDefaultObjectColor(0x888888u);
 double g_MivoDefaultShadowSize = 0.05;
@@ -26,6 +26,7 @@ struct SavedSettings {
     double defaultShadowSize = 0.05;
     bool defaultKeepAspectRatio = false;
     double zoom = 1.0;
+    double unitsPerInch = 96.0;
     double exportResolutionX = 96.0;
     double exportResolutionY = 96.0;
     double viewOriginX = 0.0;
@@ -90,6 +91,7 @@ void Mivo_SaveGlobalSettings()
     s_Saved.defaultShadowSize = g_MivoDefaultShadowSize;
     s_Saved.defaultKeepAspectRatio = g_MivoDefaultKeepAspectRatio;
     s_Saved.zoom = g_MivoZoom;
+    s_Saved.unitsPerInch = Mivo_UnitsPerInch;
     s_Saved.exportResolutionX = g_MivoExportResolutionX;
     s_Saved.exportResolutionY = g_MivoExportResolutionY;
     s_Saved.viewOriginX = g_MivoViewOriginX;
@@ -104,6 +106,7 @@ void Mivo_RestoreGlobalSettings()
     g_MivoDefaultShadowSize = s_Saved.defaultShadowSize;
     g_MivoDefaultKeepAspectRatio = s_Saved.defaultKeepAspectRatio;
     g_MivoZoom = s_Saved.zoom;
+    Mivo_UnitsPerInch = s_Saved.unitsPerInch;
     g_MivoExportResolutionX = s_Saved.exportResolutionX;
     g_MivoExportResolutionY = s_Saved.exportResolutionY;
     g_MivoViewOriginX = s_Saved.viewOriginX;

@@ -7,7 +7,7 @@
 
 #include "toolkit/graphics/CQV_Color.h"
 
-extern const double g_MivoUnitsPerInch;  // internal units (1/96 inch) per inch
+extern double Mivo_UnitsPerInch;  // internal units (1/96 inch) per inch, 96
 extern double g_MivoDimOpacity;          // opacity of dimmed drawing, 0..1
 extern CQV_Color g_MivoDefaultObjectColor;
 extern double g_MivoDefaultShadowSize;

@@ -245,8 +245,8 @@ void CQV_MivoObject::ReadBinaryGeometry(CQV_BitReader& r, uint32_t key, uint32_t
 {
     m_ShapeScaleX = r.ReadDouble() - ScaleOffset(r1);
     m_ShapeScaleY = r.ReadDouble() - ScaleOffset(r1);
-    m_ShapeScaleUnitsX = m_ShapeScaleX * g_MivoUnitsPerInch / 96.0;
-    m_ShapeScaleUnitsY = m_ShapeScaleY * g_MivoUnitsPerInch / 96.0;
+    m_ShapeScaleUnitsX = m_ShapeScaleX * Mivo_UnitsPerInch / 96.0;
+    m_ShapeScaleUnitsY = m_ShapeScaleY * Mivo_UnitsPerInch / 96.0;
     m_UnitScale = 1.0;
     const uint64_t count = r.ReadUInt16();
     NodeBuilder builder(m_PathList);
@@ -407,7 +407,7 @@ void CQV_MivoObject::ReadPlainShapeRecord(CQV_BitReader& r)
     r.ReadDouble();
     const double unitsPerUnit = r.ReadDouble();
     // A record without its unit keeps its numbers as they are.
-    m_UnitScale = unitsPerUnit != 0.0 ? g_MivoUnitsPerInch / unitsPerUnit : 1.0;
+    m_UnitScale = unitsPerUnit != 0.0 ? Mivo_UnitsPerInch / unitsPerUnit : 1.0;
     const uint64_t count = CapCount(r, static_cast<uint32_t>(r.ReadUInt32()), 4);
     NodeBuilder builder(m_PathList);
     for (uint64_t i = 0; i < count; ++i) {

@@ -103,7 +103,7 @@ bool CQV_MivoObject::IsNearBounds(double x, double y, double tx, double ty)
         if (const CQV_MivoPoint* p = aux->GetPoint(1))
             mivo_rect::Widen(box, p->x, p->y);
     }
-    const double X = x * g_MivoUnitsPerInch, Y = y * g_MivoUnitsPerInch;
+    const double X = x * Mivo_UnitsPerInch, Y = y * Mivo_UnitsPerInch;
     const bool inY = box.top - ty <= Y && Y <= box.bottom + ty;
     const bool inX = box.left - tx <= X && X <= box.right + tx;
     if (inX && inY)
@@ -157,14 +157,14 @@ bool CQV_MivoObject::ContainsPathsOf(CQV_MivoObject* other)
 
 bool CQV_MivoObject::HitTest(int flags, double x, double y)
 {
-    return GetVisiblePathList()->HitTest(flags | (IsHitAsFilled() ? 1 : 0), x * g_MivoUnitsPerInch,
-                                         y * g_MivoUnitsPerInch);
+    return GetVisiblePathList()->HitTest(flags | (IsHitAsFilled() ? 1 : 0), x * Mivo_UnitsPerInch,
+                                         y * Mivo_UnitsPerInch);
 }
 
 bool CQV_MivoObject::HitRect(int mode, double x, double y, double w, double h)
 {
-    double rx = x * g_MivoUnitsPerInch, ry = y * g_MivoUnitsPerInch;
-    double rw = w * g_MivoUnitsPerInch, rh = h * g_MivoUnitsPerInch;
+    double rx = x * Mivo_UnitsPerInch, ry = y * Mivo_UnitsPerInch;
+    double rw = w * Mivo_UnitsPerInch, rh = h * Mivo_UnitsPerInch;
     if (rw < 0) {
         rx += rw;
         rw = -rw;
@@ -359,7 +359,7 @@ int64_t CQV_MivoObject::CheckCuttingArea(std::vector<CQV_MivoObject*>& out, doub
     m_AreaExtents[1] = maxX;
     m_AreaExtents[2] = minY;
     m_AreaExtents[3] = maxY;
-    const double u = g_MivoUnitsPerInch;
+    const double u = Mivo_UnitsPerInch;
     m_OutsideArea = top * u > minY || maxY > bottom * u || minX < left * u || maxX > right * u;
     if (m_OutsideArea) {
         out.push_back(this);
@@ -394,7 +394,7 @@ int64_t CQV_MivoObject::WalkSelect(CQV_MivoSelection* selection, Pred&& pred)
 int64_t CQV_MivoObject::SelectCrossingLine(CQV_MivoSelection* selection, int, double x1, double y1, double x2,
                                            double y2)
 {
-    const double u = g_MivoUnitsPerInch;
+    const double u = Mivo_UnitsPerInch;
     const double ax = x1 * u, ay = y1 * u, bx = x2 * u, by = y2 * u;
     return WalkSelect(selection, [&](CQV_MivoObject* c) {
         const CQV_Rect<double>& b = c->m_Bounds;
@@ -627,13 +627,13 @@ bool CQV_MivoObject::FindNearestSegment(CQV_MivoPathSegment* out, double* outPar
     if (m_Locked)
         return false;
     return GetVisiblePathList()->FindNearestSegment(out, IsHitAsFilled() ? 1 : 0, outParameter,
-                                                    x * g_MivoUnitsPerInch, y * g_MivoUnitsPerInch, tolerance);
+                                                    x * Mivo_UnitsPerInch, y * Mivo_UnitsPerInch, tolerance);
 }
 
 bool CQV_MivoObject::HitOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance)
 {
     return GetVisiblePathList()->HitTestOutline(out, (flags & 4) | (IsHitAsFilled() ? 1 : 0),
-                                                x * g_MivoUnitsPerInch, y * g_MivoUnitsPerInch, tolerance);
+                                                x * Mivo_UnitsPerInch, y * Mivo_UnitsPerInch, tolerance);
 }
 
 void CQV_MivoObject::CollectNodesInRect(std::vector<CQV_MivoPoint*>& out, double x, double y, double w, double h)
@@ -643,7 +643,7 @@ void CQV_MivoObject::CollectNodesInRect(std::vector<CQV_MivoPoint*>& out, double
 
 CQV_MivoPoint* CQV_MivoObject::FindNodeAt(int flags, double x, double y)
 {
-    const double u = g_MivoUnitsPerInch;
+    const double u = Mivo_UnitsPerInch;
     return GetVisiblePathList()->FindPointAt(flags | (IsHitAsFilled() ? 0x10 : 0), x / u, y / u);
 }
 
@@ -651,7 +651,7 @@ CQV_MivoPoint* CQV_MivoObject::FindNodeNear(int flags, CQV_Point<double>* outPos
 {
     if (m_Locked)
         return nullptr;
-    const double u = g_MivoUnitsPerInch;
+    const double u = Mivo_UnitsPerInch;
     double distance = 0.0;
     CQV_MivoPoint* p = GetVisiblePathList()->FindNearestPoint(flags, &distance, x / u, y / u);
     if (p && outPosition)
@@ -676,7 +676,7 @@ bool CQV_MivoObject::InsertNodeOnSegment(CQV_MivoPoint* node, CQV_MivoPoint* nex
     auto at = std::find(pts.begin(), pts.end(), node);
     if (at == pts.end())
         return false;
-    const Pt q{x * g_MivoUnitsPerInch, y * g_MivoUnitsPerInch};
+    const Pt q{x * Mivo_UnitsPerInch, y * Mivo_UnitsPerInch};
     auto make = [sp](int kind, const Pt& p) {
         auto* n = new CQV_MivoPoint(kind, 0, p.x, p.y);
         n->owner = sp;

@@ -15,14 +15,14 @@ namespace {
 using mivo_rect::IsZero;
 using mivo_rect::Unite;
 
-double Inches(double units) { return units / g_MivoUnitsPerInch; }
+double Inches(double units) { return units / Mivo_UnitsPerInch; }
 
 // Translation matrix for an offset given in inches.
 void InchTranslation(double dx, double dy, double* t)
 {
     Mivo_MatrixIdentity(t);
-    t[6] = dx * g_MivoUnitsPerInch;
-    t[7] = dy * g_MivoUnitsPerInch;
+    t[6] = dx * Mivo_UnitsPerInch;
+    t[7] = dy * Mivo_UnitsPerInch;
 }
 
 }  // namespace
@@ -239,8 +239,8 @@ void CQV_MivoObject::Rotate(int flags, double a, double b)
 {
     if (a != 0 || b != 0)
         Invalidate();
-    const double cx = m_RotationCenter.x * g_MivoUnitsPerInch;
-    const double cy = m_RotationCenter.y * g_MivoUnitsPerInch;
+    const double cx = m_RotationCenter.x * Mivo_UnitsPerInch;
+    const double cy = m_RotationCenter.y * Mivo_UnitsPerInch;
     const double ra = a * std::numbers::pi / 180.0, rb = b * std::numbers::pi / 180.0;
     double r[9] = {std::cos(ra), -std::sin(rb), 0, std::sin(ra), std::cos(rb), 0, 0, 0, 1};
     double t1[9], t2[9], m[9];

@@ -488,7 +488,7 @@ bool Mivo_GetObjectsBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect
             Unite(out, o->m_Bounds);
         first = false;
     }
-    const double u = g_MivoUnitsPerInch;
+    const double u = Mivo_UnitsPerInch;
     out = CQV_Rect<double>(out.left / u, out.top / u, out.right / u, out.bottom / u);
     return true;
 }

@@ -109,7 +109,7 @@ int64_t CQV_MivoPathList::CollectPointsInRect(std::vector<CQV_MivoPoint*>& out, 
 {
     if ((flags & 16) && m_EnclosureStale)
         MarkEnclosed();
-    const double u = g_MivoUnitsPerInch;
+    const double u = Mivo_UnitsPerInch;
     const double rx = xInches * u, ry = yInches * u, rw = widthInches * u, rh = heightInches * u;
     WalkQueryPoints(m_SubPaths, flags, [&](CQV_MivoPoint* p) {
         if (!p->InRect(rx, ry, rw, rh))
@@ -128,7 +128,7 @@ CQV_MivoPoint* CQV_MivoPathList::FindPointAt(int flags, double xInches, double y
 {
     if ((flags & 16) && m_EnclosureStale)
         MarkEnclosed();
-    const double x = xInches * g_MivoUnitsPerInch, y = yInches * g_MivoUnitsPerInch;
+    const double x = xInches * Mivo_UnitsPerInch, y = yInches * Mivo_UnitsPerInch;
     return WalkQueryPoints(m_SubPaths, flags, [&](const CQV_MivoPoint* p) {
         if (!p->HitTest(x, y))
             return false;
@@ -140,10 +140,10 @@ CQV_MivoPoint* CQV_MivoPathList::FindPointAt(int flags, double xInches, double y
 
 CQV_MivoPoint* CQV_MivoPathList::FindNearestPoint(int flags, double* outDistance, double xInches, double yInches)
 {
-    const double h = (Mivo_GetHitMargin() + 6.0) / g_MivoUnitsPerInch;
+    const double h = (Mivo_GetHitMargin() + 6.0) / Mivo_UnitsPerInch;
     std::vector<CQV_MivoPoint*> found;
     CollectPointsInRect(found, flags | 64, xInches - h, yInches - h, 2 * h, 2 * h);
-    const double x = xInches * g_MivoUnitsPerInch, y = yInches * g_MivoUnitsPerInch;
+    const double x = xInches * Mivo_UnitsPerInch, y = yInches * Mivo_UnitsPerInch;
     CQV_MivoPoint* best = nullptr;
     double bestDistance = 0.0;
     for (CQV_MivoPoint* p : found) {

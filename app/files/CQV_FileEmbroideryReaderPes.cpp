@@ -84,8 +84,10 @@ bool CQV_FileBrotherPes_PecCodeBlock::ReadSection(QV_ByteReaderLE& reader)
 
     if (!reader.Seek(p + kPecColorCountOffset))
         return true;
-    uint8_t n = reader.ReadByte();
-    for (unsigned i = 0; i < (n ? n : 1u) && reader.GetBytesLeft() > 0; ++i)
+    // The byte holds the number of colours minus one; 0xFF means none.
+    const uint8_t n = reader.ReadByte();
+    const unsigned count = n == 0xFF ? 0u : n + 1u;
+    for (unsigned i = 0; i < count && reader.GetBytesLeft() > 0; ++i)
         m_ColorIndices.push_back(reader.ReadByte());
 
     if (!reader.Seek(p + kPecStitchOffset))

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
-#include "app/files/QV_ImportTree_p.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
     reader->m_pOnStitch = &Stitch;
     reader->m_pOnSpare = &Spare;
 
-    CQV_MivoObject* folder = QV_NewImportFolder();
+    CQV_MivoObject* folder = new CQV_MivoObjectGroupFolder;
     folder->SetName(CQV_String(path.GetFilenameString(true).c_str()));
     m_CreatedTrees.push_back(folder);
     m_pCurrentFolder = folder;
@@ -115,7 +115,9 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
         delete folder;
         return nullptr;
     }
-    QV_MirrorImportTree(folder);
+    folder->RefreshTransform(0);
+    if (YGrowsUpward())
+        folder->Scale(kMivoXfStore, 1.0, -1.0);
     return folder;
 }
 

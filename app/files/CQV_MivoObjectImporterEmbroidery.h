@@ -28,6 +28,9 @@ public:
 protected:
     // The format's reader, not yet bound to this importer.
     virtual std::unique_ptr<CQV_FileEmbroideryReader> NewReader() = 0;
+    // Most stitch formats count y upward and their designs are mirrored into the
+    // document, whose y grows downward.
+    virtual bool YGrowsUpward() const { return true; }
 
     std::vector<CQV_MivoObject*> m_CreatedTrees;
     CQV_MivoObject* m_pCurrentFolder = nullptr;
@@ -39,4 +42,6 @@ protected:
 class CQV_MivoObjectImporterPes : public CQV_MivoObjectImporterEmbroidery {
 protected:
     std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+    // PES and PEC stitches count y downward, as the document does.
+    bool YGrowsUpward() const override { return false; }
 };

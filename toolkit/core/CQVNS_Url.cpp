@@ -1,6 +1,7 @@
 #include "toolkit/core/CQVNS_Url.h"
 
-#include <cctype>
+#include <cstring>
+#include <strings.h>
 
 #include "toolkit/core/QV_Launch.h"
 
@@ -11,14 +12,12 @@ void CQVNS_Url::SetUrl(const char* pUtf8)
 
 bool CQVNS_Url::Launch() const
 {
-    // Only real addresses (a scheme before ':') go to the opener, never bare paths.
-    size_t colon = m_sUrl.find(':');
-    if (colon == std::string::npos || colon == 0 || !isalpha(static_cast<unsigned char>(m_sUrl[0])))
-        return false;
-    for (size_t i = 1; i < colon; ++i) {
-        char c = m_sUrl[i];
-        if (!isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return QV_OpenWithDesktop(m_sUrl.c_str());
+    // Only web and mail addresses go to the opener: any other scheme (javascript:,
+    // file:, a handler of some program) could run or open what the text chooses.
+    // Local files the program picked itself are opened with QV_OpenWithDesktop.
+    static const char* const kSchemes[] = {"http:", "https:", "mailto:"};
+    for (const char* scheme : kSchemes)
+        if (strncasecmp(m_sUrl.c_str(), scheme, strlen(scheme)) == 0 && m_sUrl.size() > strlen(scheme))
+            return QV_OpenWithDesktop(m_sUrl.c_str());
+    return false;
 }

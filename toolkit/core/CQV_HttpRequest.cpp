@@ -21,7 +21,10 @@ void InitCurlOnce()
 
 size_t CollectBytes(char* pData, size_t size, size_t count, void* pUser)
 {
-    static_cast<std::string*>(pUser)->append(pData, size * count);
+    auto* reply = static_cast<std::string*>(pUser);
+    if (size * count > CQV_HttpRequest::kMaxResponseBytes - reply->size())
+        return 0;  // curl ends the transfer with a write error
+    reply->append(pData, size * count);
     return size * count;
 }
 

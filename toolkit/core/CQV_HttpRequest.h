@@ -35,6 +35,9 @@ public:
     // No reply within this many seconds of silence ends the request as failed.
     static constexpr long kStallSeconds = 30;
     static constexpr long kConnectSeconds = 15;
+    // A reply larger than this ends the request as failed: the answers are short
+    // texts, and a broken or hostile server must not fill the memory.
+    static constexpr size_t kMaxResponseBytes = 16u << 20;
 
 private:
     bool SendGet();

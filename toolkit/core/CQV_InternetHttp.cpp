@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <strings.h>
 
 namespace {
 
@@ -51,7 +52,7 @@ bool SafeFileName(std::string& name)
     const size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos)
         name.erase(0, slash + 1);
-    if (name == "." || name == "..")
+    if (name.empty() || name == "." || name == "..")
         return false;
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7F)
@@ -134,7 +135,8 @@ bool CQV_HttpHeaderList::GetContentDispositionFileName(CQV_String& fileName) con
 {
     static const char kMarker[] = "filename=\"";
     for (const auto* entry : m_Entries) {
-        if (entry->first != "Content-Disposition")
+        // HTTP/2 sends header names in lower case; HTTP/1 names are case-blind too.
+        if (strcasecmp(entry->first.c_str(), "Content-Disposition") != 0)
             continue;
         const size_t at = entry->second.find(kMarker);
         if (at == std::string::npos)
@@ -155,7 +157,7 @@ bool CQV_HttpHeaderList::GetContentDispositionFileName(CQV_String& fileName) con
 bool CQV_HttpHeaderList::GetContentLength(unsigned long& length)
 {
     for (auto* entry : m_Entries) {
-        if (entry->first != "Content-Length")
+        if (strcasecmp(entry->first.c_str(), "Content-Length") != 0)
             continue;
         std::string& value = entry->second;
         size_t start = 0;

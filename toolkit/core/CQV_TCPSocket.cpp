@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,18 +14,29 @@
 
 namespace {
 
-bool ConnectTo(int fd, const sockaddr_in& addr)
+// Connects within the time-out: an unplugged cutter must not hold the caller for
+// the system's two minutes of retries. The socket stays blocking afterwards.
+bool ConnectTo(int fd, const sockaddr_in& addr, int timeoutMs)
 {
-    for (;;) {
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
+    const int flags = fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+        return false;
+    bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (!ok && (errno == EINPROGRESS || errno == EINTR)) {
+        pollfd pfd{fd, POLLOUT, 0};
+        int ready;
+        do {
+            ready = poll(&pfd, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        int error = 0;
+        socklen_t len = sizeof error;
+        ok = ready > 0 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
     }
+    return fcntl(fd, F_SETFL, flags) == 0 && ok;
 }
 
 // Stream socket to an IPv4 host given as text; -1 when it cannot connect.
-int ConnectStream(const std::string& host, int port, bool allowNames)
+int ConnectStream(const std::string& host, int port, bool allowNames, int timeoutMs)
 {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -44,7 +56,7 @@ int ConnectStream(const std::string& host, int port, bool allowNames)
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (!ConnectTo(fd, addr)) {
+    if (!ConnectTo(fd, addr, timeoutMs)) {
         close(fd);
         return -1;
     }
@@ -101,12 +113,12 @@ bool CQV_TCPSocket::Open()
         any.sin_family = AF_INET;
         any.sin_port = htons(static_cast<uint16_t>(m_nPort));
         any.sin_addr.s_addr = htonl(INADDR_ANY);
-        bool ok = ConnectTo(check, any);
+        bool ok = ConnectTo(check, any, m_nConnectTimeoutMs);
         close(check);
         if (!ok)
             return false;
     }
-    m_nSocket = ConnectStream(m_strHost, m_nPort, m_nType == 1);
+    m_nSocket = ConnectStream(m_strHost, m_nPort, m_nType == 1, m_nConnectTimeoutMs);
     return m_nSocket >= 0;
 }
 

@@ -33,10 +33,14 @@ public:
     static constexpr int kWriteWaitMs = 200;
     // A cutter that stops answering must not hold the cut worker forever.
     static constexpr int kReadTimeoutMs = 30000;
+    // A host that never answers fails Open after this long.
+    static constexpr int kConnectTimeoutMs = 10000;
+    void SetConnectTimeout(int ms) { m_nConnectTimeoutMs = ms; }
 
 private:
     std::string m_strHost;
     int m_nSocket = -1;
     int m_nType = 0;
     int m_nPort = 0;
+    int m_nConnectTimeoutMs = kConnectTimeoutMs;
 };

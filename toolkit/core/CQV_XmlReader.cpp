@@ -30,6 +30,32 @@ void EnsureParserReady()
 // No error output, no network; entities are never expanded and no DTD is loaded.
 const int kBaseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET;
 
+// Our documents never declare entities. A declared one would be expanded when its
+// value is read, and nested declarations grow without bound: such a document is
+// refused outright, whatever its size.
+void RefuseEntityDeclaration(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+// Parses a file (pFile) or a memory block; null for a document that does not read
+// or that declares entities.
+xmlDoc* ReadDocument(const char* pFile, const char* pBuffer, int nLength, int options)
+{
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return nullptr;
+    ctxt->sax->entityDecl = RefuseEntityDeclaration;
+    xmlDoc* doc = pFile ? xmlCtxtReadFile(ctxt, pFile, nullptr, options)
+                        : xmlCtxtReadMemory(ctxt, pBuffer, nLength, nullptr, nullptr, options);
+    if (doc && (!ctxt->wellFormed || ctxt->disableSAX)) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    xmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
 xmlNode* FirstElement(xmlNode* node)
 {
     while (node && node->type != XML_ELEMENT_NODE)
@@ -383,7 +409,7 @@ bool CQV_XmlReader::OpenFile(const CQV_Path& path)
     struct stat st;
     if (stat(text, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    m_pDocument = xmlReadFile(text, nullptr, kBaseOptions | XML_PARSE_HUGE);
+    m_pDocument = ReadDocument(text, nullptr, 0, kBaseOptions | XML_PARSE_HUGE);
     if (!m_pDocument)
         return false;
     if (!xmlDocGetRootElement(m_pDocument)) {
@@ -400,7 +426,7 @@ bool CQV_XmlReader::OpenMemory(const void* pBuffer, int nLength, bool bLocalData
     if (!pBuffer || nLength <= 0)
         return false;
     int options = kBaseOptions | (bLocalData ? XML_PARSE_HUGE : 0);
-    m_pDocument = xmlReadMemory(static_cast<const char*>(pBuffer), nLength, nullptr, nullptr, options);
+    m_pDocument = ReadDocument(nullptr, static_cast<const char*>(pBuffer), nLength, options);
     if (!m_pDocument)
         return false;
     if (!xmlDocGetRootElement(m_pDocument)) {

@@ -418,11 +418,29 @@ QV_RESOURCE_DATA::~QV_RESOURCE_DATA()
 // ---------------------------------------------------------------------------
 // Special folders
 
+namespace {
+
+// One plain name inside the temporary folder: no separator, never "." or "..",
+// so that no name reaches (or deletes) anything outside it.
+bool IsSafeTempName(const char* pName)
+{
+    if (!pName || !*pName || std::strcmp(pName, ".") == 0 || std::strcmp(pName, "..") == 0)
+        return false;
+    return std::strchr(pName, '/') == nullptr;
+}
+
+} // namespace
+
 bool QV_GetTempFilePath(CQV_Path* pPath, const char* pName, bool bInAppTempFolder)
 {
+    if (!IsSafeTempName(pName)) {
+        if (pPath)
+            pPath->SetPath("");
+        return false;
+    }
     std::string folder;
     bool bFound = TempFolder(folder);
-    std::string name = pName ? pName : "";
+    std::string name = pName;
     if (bInAppTempFolder && !g_AppTempName.empty())
         name = g_AppTempName + "/" + name;
     return SetFolderFile(pPath, bFound, folder, name.c_str());
@@ -437,7 +455,13 @@ bool QV_GetTempFolderPath(CQV_Path* pPath)
 
 bool QV_CreateAppTempFolder(const char* pName)
 {
-    g_AppTempName = pName ? pName : "";
+    // "" keeps files in the temporary folder itself.
+    const bool bNone = !pName || !*pName;
+    if (!bNone && !IsSafeTempName(pName)) {
+        g_AppTempName.clear();
+        return false;
+    }
+    g_AppTempName = bNone ? "" : pName;
     CQV_Path path;
     if (!QV_GetAppTempFolderPath(&path))
         return false;

@@ -60,7 +60,8 @@ struct QV_RESOURCE_DATA
 // followed by the name. A lookup that fails leaves only the name and sets a
 // non-zero status (QV_GetTempFolderStatus).
 // The temporary folder is private to the user (mode 0700) and kept across a
-// crash so that recovery data survives.
+// crash so that recovery data survives. Temporary file and sub-folder names are
+// one plain name ("", ".", ".." and names with "/" fail).
 bool QV_GetTempFilePath(CQV_Path* pPath, const char* pName, bool bInAppTempFolder);
 bool QV_GetTempFolderPath(CQV_Path* pPath);
 bool QV_CreateAppTempFolder(const char* pName);

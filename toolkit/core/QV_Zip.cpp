@@ -48,6 +48,25 @@ void FileTime(const struct stat& st, zip_fileinfo* pInfo)
     pInfo->tmz_date.tm_year = local.tm_year + 1900;
 }
 
+// An entry name that unpacks inside the folder it is unpacked into: relative,
+// with no ".." part and no empty one.
+bool IsSafeEntryName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/')
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 QV_ZipHandle QV_CreateZip(const char* pPath, const char* /*pPassword*/)
@@ -76,7 +95,7 @@ bool QV_ZipAddFile(QV_ZipHandle h, const char* pEntryName, const char* pSourcePa
             c = '/';
     if (name.size() > kMaxEntryName)
         name.resize(kMaxEntryName);
-    FILE* src = (name.empty() || !pSourcePath) ? nullptr : fopen(pSourcePath, "rb");
+    FILE* src = (!IsSafeEntryName(name) || !pSourcePath) ? nullptr : fopen(pSourcePath, "rb");
     struct stat st {};
     if (!src || fstat(fileno(src), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (src)

@@ -1,6 +1,8 @@
 #include "toolkit/graphics/CQV_GifDecoder.h"
 
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <new>
 
 #include "toolkit/core/CQV_Path.h"
@@ -141,7 +143,19 @@ bool CQV_GifDecoder::Decode(CQV_Image* pImage)
         if ((head[10] & 0x80) && !ReadColorTable(head[10], record->globalTable, &record->globalCount))
             break;
         const size_t pixels = (size_t)record->screenWidth * record->screenHeight;
-        if (pixels == 0 || pixels > kQV_DecodeMaxPixels)
+        if (!QV_DecodeSizeAllowed(record->screenWidth, record->screenHeight))
+            break;
+        // The picture must be one the remaining data could fill: a few bytes never
+        // stand for hundreds of megapixels.
+        uint64_t dataLeft = m_nMemSize - m_nMemPos;
+        if (m_pFile) {
+            struct stat st;
+            const long here = std::ftell(m_pFile);
+            dataLeft = fstat(fileno(m_pFile), &st) == 0 && here >= 0 && st.st_size >= here
+                           ? (uint64_t)(st.st_size - here)
+                           : 0;
+        }
+        if (pixels / kQV_GifMaxPixelsPerByte > dataLeft)
             break;
         canvas = new (std::nothrow) uint8_t[pixels];
         if (!canvas)

@@ -666,6 +666,13 @@ cairo_t* CQV_Image::CreateBitmapContext(uint8_t** ppBuffer, bool bReverseRows) c
     return cr;
 }
 
+cairo_t* CQV_Image::CreateArgbContext(uint8_t** ppBuffer) const
+{
+    if (m_nBitsPerPixel != 32)
+        return nullptr;
+    return CreateBitmapContext(ppBuffer, false);
+}
+
 // Draws like a bitmap image in a y-up space: the image's first row lands at the
 // rectangle's larger y, so it is upright in the bitmap context's own coordinates.
 void CQV_Image::DrawToGfxContext(CQV_GfxContext& gc, long x, long y, bool bFlipped) const

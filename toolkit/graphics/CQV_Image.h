@@ -31,6 +31,9 @@ public:
     // A cairo context over a new 4-byte-per-pixel copy of the pixels (cairo's native
     // ARGB32/RGB24 layout). The caller destroys the context, then frees *ppBuffer with delete[].
     virtual cairo_t* CreateBitmapContext(uint8_t** ppBuffer, bool bReverseRows) const;
+    // A drawing context over an alpha-first copy of a 32-bit image (PNG and TIFF
+    // pictures); null for other depths.
+    virtual cairo_t* CreateArgbContext(uint8_t** ppBuffer) const;
     virtual bool HasAlpha() const { return m_bHasAlpha; }
     virtual void SetHasAlpha(bool b) { m_bHasAlpha = b; }
 

@@ -1,5 +1,6 @@
 #include "toolkit/graphics/CQV_ImageBmp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,14 +107,21 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
     std::vector<uint8_t> palette; // blue, green, red, reserved per entry
     bool ok = ReadHeader(f, h);
     // Larger information headers (v4, v5) carry fields we do not use before the palette.
-    if (ok && h.headerSize > 40 && std::fseek(f, (long)(h.headerSize - 40), SEEK_CUR) != 0) {
+    // A header longer than the file would seek past its end and defeat the checks below.
+    if (ok && h.headerSize > 40 &&
+        ((int64_t)h.headerSize > fileLength - 14 || std::fseek(f, (long)(h.headerSize - 40), SEEK_CUR) != 0)) {
         Fatal("BMP_READ: Fatal error!", "  BMP_HEADER2_READ failed.");
         ok = false;
     }
-    if (ok && h.colorsUsed) {
-        const uint64_t bytes = (uint64_t)h.colorsUsed * 4;
+    // No colour count in an 8-bit file means a full palette of 2^8 entries, as far
+    // as the pixel rows leave room for one.
+    uint64_t colors = h.colorsUsed;
+    if (ok && colors == 0 && h.bitsPerPixel == 8 && h.bitmapOffset > std::ftell(f))
+        colors = std::min<uint64_t>(256, (h.bitmapOffset - (uint64_t)std::ftell(f)) / 4);
+    if (ok && colors) {
+        const uint64_t bytes = colors * 4;
         const int64_t here = std::ftell(f);
-        if (bytes <= (uint64_t)(fileLength - here))
+        if (here >= 0 && here <= fileLength && bytes <= (uint64_t)(fileLength - here))
             palette.resize(bytes);
         const size_t got = palette.empty() ? 0 : std::fread(palette.data(), 1, palette.size(), f);
         if (palette.empty() || got != palette.size()) {

@@ -9,6 +9,7 @@
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/QV_ImageLimits_p.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"
 
 namespace {
@@ -65,7 +66,8 @@ bool Decode(DecodeState& st, MemoryReader& reader, png_uint_32* pWidth, png_uint
     png_read_info(st.png, st.info);
     int bitDepth, colorType, interlace, compression, filter;
     png_get_IHDR(st.png, st.info, pWidth, pHeight, &bitDepth, &colorType, &interlace, &compression, &filter);
-    if (QV_ImageByteLength(*pWidth, *pHeight, 32) == 0)
+    if (!QV_DecodeSizeAllowed(*pWidth, *pHeight) ||
+        !QV_PngRowsFitData(png_get_rowbytes(st.png, st.info), *pHeight, reader.length))
         png_error(st.png, "image too large");
     header[0] = colorType;
     header[1] = interlace;
@@ -246,13 +248,6 @@ uint8_t CQV_ImagePng::GetAlphaAt(long x, long y) const
     if (x < 0 || y < 0 || (uint64_t)x >= m_nWidth || (uint64_t)y >= m_nHeight || !m_pPixels || !m_pAlphaMask)
         return 0;
     return m_pAlphaMask[(uint64_t)y * m_nWidth + (uint64_t)x];
-}
-
-cairo_t* CQV_ImagePng::CreateArgbContext(uint8_t** ppBuffer) const
-{
-    if (m_nBitsPerPixel != 32)
-        return nullptr;
-    return CreateBitmapContext(ppBuffer, false);
 }
 
 // --- writing ----------------------------------------------------------------

@@ -15,7 +15,6 @@ public:
 
     void Reset() override;
     // A cairo ARGB32 context over a copy of a 32-bit image (already premultiplied).
-    virtual cairo_t* CreateArgbContext(uint8_t** ppBuffer) const;
 
     bool LoadFromFile(const CQV_Path& path);
     bool LoadFromFile(const char* pszPath);

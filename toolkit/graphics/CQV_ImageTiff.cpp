@@ -1,6 +1,7 @@
 #include "toolkit/graphics/CQV_ImageTiff.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,13 +13,22 @@
 
 uint8_t* QV_TiffReadRgba(TIFF* pTiff, uint32_t nWidth, uint32_t nHeight)
 {
+    if (!QV_DecodeSizeAllowed(nWidth, nHeight))
+        return nullptr;
     const uint64_t pixels = (uint64_t)nWidth * nHeight;
-    if (pixels == 0 || pixels > kQV_DecodeMaxPixels)
+    // Uncompressed rows are in the file byte for byte: a file too short for them is
+    // refused before the picture is allocated.
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(pTiff, TIFFTAG_COMPRESSION, &compression);
+    struct stat st;
+    if (compression == COMPRESSION_NONE && fstat(TIFFFileno(pTiff), &st) == 0 &&
+        (uint64_t)TIFFScanlineSize64(pTiff) * nHeight > (uint64_t)st.st_size)
         return nullptr;
     uint32_t* raster = new (std::nothrow) uint32_t[pixels];
     if (!raster)
         return nullptr;
-    if (!TIFFReadRGBAImageOriented(pTiff, nWidth, nHeight, raster, ORIENTATION_TOPLEFT, 0)) {
+    // A strip or tile that does not read is a failed picture, not black rows.
+    if (!TIFFReadRGBAImageOriented(pTiff, nWidth, nHeight, raster, ORIENTATION_TOPLEFT, 1)) {
         delete[] raster;
         return nullptr;
     }

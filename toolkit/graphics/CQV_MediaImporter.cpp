@@ -342,7 +342,7 @@ bool PngDecode(PngReadState* st, PngResult* r)
     png_uint_32 w = 0, h = 0;
     png_get_IHDR(st->png, st->info, &w, &h, &r->bitDepth, &r->colorType, &r->interlace, &r->compression,
                  &r->filter);
-    if ((uint64_t)w * h > kQV_DecodeMaxPixels) {
+    if (!QV_DecodeSizeAllowed(w, h) || !QV_PngRowsFitData(png_get_rowbytes(st->png, st->info), h, st->size)) {
         PngFree(st);
         return false;
     }

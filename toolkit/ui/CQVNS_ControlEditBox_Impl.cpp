@@ -34,16 +34,33 @@ public:
         return m_pField->AcceptsText(inserted) ? Acceptable : Invalid;
     }
 
+    // Text the program sets is taken as it is. Judged as typed, text the filter
+    // refuses (a padded number) would leave the field marked invalid, and the
+    // field lets anything through after an invalid state.
+    void Expect(const QString& text) { m_Last = text; }
+
 private:
     CQVNS_NSTextField* m_pField;
     QString m_Last;
 };
+
+void SetFieldText(QLineEdit* pField, const QString& text)
+{
+    if (auto* filter = dynamic_cast<QV_CharFilterValidator*>(const_cast<QValidator*>(pField->validator())))
+        filter->Expect(text);
+    pField->setText(text);
+}
 
 } // namespace
 
 CQVNS_NSTextField::CQVNS_NSTextField(QWidget* pParent) : QLineEdit(pParent)
 {
     setValidator(new QV_CharFilterValidator(this));
+    // Return or the focus leaving ends the editing: the box tells its handler.
+    QObject::connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (auto* box = dynamic_cast<CQV_ControlEditBox*>(m_pCPPControl))
+            box->OnEndEditing();
+    });
 }
 
 bool CQVNS_NSTextField::AcceptsText(const QString& text) const
@@ -160,7 +177,7 @@ bool CQVNS_ControlEditBox_Impl::GetText(CQV_String* pText)
 void CQVNS_ControlEditBox_Impl::SetTextNS(const QString& text)
 {
     if (QLineEdit* f = GetField())
-        f->setText(text);
+        SetFieldText(f, text);
 }
 
 void CQVNS_ControlEditBox_Impl::SetTextString(const CQV_String& text)
@@ -171,7 +188,7 @@ void CQVNS_ControlEditBox_Impl::SetTextString(const CQV_String& text)
 void CQVNS_ControlEditBox_Impl::SetText(const char* pText)
 {
     if (QLineEdit* f = GetField())
-        f->setText(QString::fromUtf8(pText ? pText : ""));
+        SetFieldText(f, QString::fromUtf8(pText ? pText : ""));
 }
 
 // ---- arrows bridge ----

@@ -236,6 +236,9 @@ void CQVNS_Controller::ControlTextDidEndEditing(QWidget* pSender)
     if (!m_pCPPDlg)
         return;
     CQV_Control* control = QV_GetCPPControl(pSender);
+    // An edit box with a handler of its own reports the end itself.
+    if (auto* box = dynamic_cast<CQV_ControlEditBox*>(control); box && box->HasEndEditHandler())
+        return;
     m_pCPPDlg->OnEditEnd(nullptr, control ? control->GetImpl() : nullptr, control);
 }
 

@@ -212,6 +212,12 @@ void CQV_ControlEditBox::SetEndEditHandler(QV_EditBoxCallback function, void* pC
     m_pEndEditContext = pContext;
 }
 
+void CQV_ControlEditBox::OnEndEditing()
+{
+    if (m_pEndEdit)
+        m_pEndEdit(this, m_pEndEditContext);
+}
+
 void CQV_ControlEditBox::SetCallback(QV_EditBoxCallback function, void* pContext)
 {
     m_pCallback = function;

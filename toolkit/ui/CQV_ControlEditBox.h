@@ -58,6 +58,10 @@ public:
     bool AttachArrows(int a, int b, double min, double max, double step);
     void SetNotifyDialog(CQV_Dialog* pDialog, int64_t code);
     void SetEndEditHandler(QV_EditBoxCallback function, void* pContext);
+    bool HasEndEditHandler() const { return m_pEndEdit != nullptr; }
+    // The field's editing ended (Return, or the focus left it): calls the handler
+    // that SetEndEditHandler or SetNotifyDialog installed.
+    void OnEndEditing();
     void SetCallback(QV_EditBoxCallback function, void* pContext);
     void SetUserFlag(bool flag) { m_bUserFlag = flag; }
     void SetStepDecimals(int64_t decimals) { m_StepDecimals = decimals; }

@@ -45,7 +45,7 @@ void CQV_MivoObjectUtilsLineFill::FillObject(CQV_MivoObject* object)
     r += (d - w) / 2;
     t -= (d - h) / 2;
     bottom += (d - h) / 2;
-    const double step = 0.01 * g_MivoUnitsPerInch;
+    const double step = 0.01 * Mivo_UnitsPerInch;
     // A hatch of more than a million lines is no design: refuse it rather than hang.
     if (d / step > 1e6)
         return;
@@ -58,7 +58,7 @@ void CQV_MivoObjectUtilsLineFill::FillObject(CQV_MivoObject* object)
     }
     shape->m_PathList.EndPath(0);
     mivo_ops::RefreshBounds(shape);
-    shape->SetRotationCenter((l + r) / 2 / g_MivoUnitsPerInch, (t + bottom) / 2 / g_MivoUnitsPerInch);
+    shape->SetRotationCenter((l + r) / 2 / Mivo_UnitsPerInch, (t + bottom) / 2 / Mivo_UnitsPerInch);
     shape->Rotate(0x14, 45, 45);
     delete m_pHatch;
     m_pHatch = shape;

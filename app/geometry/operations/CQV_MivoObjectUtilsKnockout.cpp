@@ -20,7 +20,7 @@ CQV_MivoObjectShape* Outline(CQV_MivoObject* object, double inches)
     CQV_MivoObjectUtilsOffset offset;
     offset.AddObject(object, 0);
     QV_OFFSET_SETTINGS settings;
-    settings.fDistance = inches * g_MivoUnitsPerInch;
+    settings.fDistance = inches * Mivo_UnitsPerInch;
     return offset.OutlineAll(settings);
 }
 

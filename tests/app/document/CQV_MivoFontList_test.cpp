@@ -105,22 +105,45 @@ TEST(FontList, RecentFontsAreCutToTwentyBeforeEachInsertion)
     EXPECT_EQ(list.AddRecentFont(again.get()), -1);
 }
 
-TEST(FontList, MissingFontFallsBackAsProjectReadersDo)
+// Regression: "Helvetica", "Verdana", "Futura" and unknown names reopened as
+// entry 1 of the list, an arbitrary face.
+TEST(FontList, MissingFontFallsBackToTheFaceAUserExpects)
 {
     CQV_MivoFontList list;
     list.LoadSystemFonts(0);
     list.RemoveDuplicates();
-    // A saved macOS name finds its installed metric twin before any fallback.
-    CQV_MivoFontRef* arial = list.ResolveSavedName("ArialMT");
-    ASSERT_TRUE(arial);
-    EXPECT_STREQ(arial->m_Name.GetString(), "Liberation Sans");
-    // An unknown name with no alias: "Arial", then "Helvetica", then entry 1.
-    EXPECT_EQ(list.ResolveSavedName("No Such Font At All"), list.GetAt(1, 0));
-    auto* named = new CQV_MivoFontRef();
-    named->SetSystemFont("LiberationSans");
-    named->SetName("Helvetica");
-    list.m_AllFonts.push_back(named);
-    EXPECT_EQ(list.ResolveSavedName("No Such Font At All"), named);
+    struct Case {
+        const char* saved;
+        const char* expected;
+    } cases[] = {
+        {"ArialMT", "Liberation Sans"},  // a saved macOS name finds its installed metric twin
+        {"Helvetica", "Nimbus Sans"},
+        {"Verdana", "Liberation Sans"},  // no alias: "Arial" as the files of old did
+        {"Futura", "Liberation Sans"},
+        {"No Such Font At All", "Liberation Sans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        CQV_MivoFontRef* f = list.ResolveSavedName(c.saved);
+        ASSERT_TRUE(f);
+        EXPECT_STREQ(f->m_Name.GetString(), c.expected);
+    }
+    // Nimbus Sans goes by one name, in its OpenType file.
+    CQV_MivoFontRef* nimbus = list.FindByName("Nimbus Sans", 0);
+    ASSERT_TRUE(nimbus && nimbus->m_CTFont);
+    EXPECT_TRUE(nimbus->m_CTFont->m_File.ends_with("NimbusSans-Regular.otf")) << nimbus->m_CTFont->m_File;
+    EXPECT_EQ(list.FindByName("Nimbus Sans Regular", 0), nullptr);
+
+    // Without "Arial" or "Helvetica" in reach the default sans-serif face is used.
+    CQV_MivoFontList few;
+    for (const char* ps : {"DejaVuSans", "C059-BdIta", "P052-Roman"}) {
+        auto* f = new CQV_MivoFontRef();
+        f->SetSystemFontByCFString(ps);
+        few.m_AllFonts.push_back(f);
+    }
+    CQV_MivoFontRef* f = few.ResolveSavedName("Helvetica");
+    ASSERT_TRUE(f);
+    EXPECT_STREQ(f->m_Name.GetString(), "DejaVu Sans");
     CQV_MivoFontList empty;
     EXPECT_EQ(empty.ResolveSavedName("Anything"), nullptr);
 }

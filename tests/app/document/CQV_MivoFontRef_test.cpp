@@ -136,6 +136,8 @@ TEST(FontRef, SystemFontsResolveThroughFontconfigAliases)
         {"LiberationSans", "Liberation Sans"},
         {"ArialMT", "Liberation Sans"},  // a saved macOS name finds its metric twin
         {"Arial-BoldMT", "Liberation Sans Bold"},
+        {"Helvetica", "Nimbus Sans"},
+        {"NimbusSans-Regular", "Nimbus Sans"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,13 +145,28 @@ TEST(FontRef, SystemFontsResolveThroughFontconfigAliases)
         EXPECT_TRUE(f.SetSystemFontByCFString(c.name));
         EXPECT_STREQ(f.m_Name.GetString(), c.display);
         EXPECT_STREQ(f.m_CoreTextName.GetString(), c.name);
+        // Regression: the Type 1 file of a family was taken before its OpenType file.
+        ASSERT_TRUE(f.m_CTFont);
+        const std::string file = f.m_CTFont->m_File;
+        EXPECT_TRUE(file.ends_with(".ttf") || file.ends_with(".otf")) << file;
     }
-    CQV_MivoFontRef none;
-    EXPECT_FALSE(none.SetSystemFontByCFString("NoSuchFontAnywhere"));
-    EXPECT_TRUE(none.SetSystemFont("NoSuchFontAnywhere"));
-    double a, d, l;
-    EXPECT_FALSE(none.GetMetrics(a, d, l, nullptr));
-    EXPECT_DOUBLE_EQ(a, 96);
+}
+
+// Regression: a name that did not resolve built a face-less reference whose
+// glyphs were invisible with zero advance.
+TEST(FontRef, UnknownSystemNamesDrawInTheDefaultSansFace)
+{
+    for (const char* name : {"Verdana", "Futura", "NoSuchFontAnywhere", ""}) {
+        SCOPED_TRACE(name);
+        CQV_MivoFontRef f;
+        EXPECT_TRUE(f.SetSystemFont(name));
+        EXPECT_STREQ(f.m_Name.GetString(), "DejaVu Sans");
+        double a, d, l;
+        EXPECT_TRUE(f.GetMetrics(a, d, l, nullptr));
+        std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('H', &f));
+        ASSERT_TRUE(g);
+        EXPECT_GT(g->m_AdvanceWidth, 0);
+    }
 }
 
 TEST(FontRef, BoldStyleOfASystemFontPicksTheBoldFace)

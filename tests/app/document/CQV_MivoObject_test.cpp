@@ -266,6 +266,17 @@ TEST(GlobalSettings, RestoreNeverMovesTheIdCounterBack)
     Mivo_SetZoom(1.0);
 }
 
+// Regression: the units per inch were a constant of another name, outside the
+// saved set of drawing globals.
+TEST(GlobalSettings, UnitsPerInchAreSavedAndRestored)
+{
+    EXPECT_EQ(Mivo_UnitsPerInch, 96.0);
+    Mivo_SaveGlobalSettings();
+    Mivo_UnitsPerInch = 72.0;
+    Mivo_RestoreGlobalSettings();
+    EXPECT_EQ(Mivo_UnitsPerInch, 96.0);
+}
+
 TEST(ObjectGeometry, BuildingIntoAnObjectUpdatesItsBoundsAndItsParents)
 {
     CQV_MivoObject group;

@@ -137,6 +137,34 @@ TEST(PesReader, ColourCountZeroStillReadsOneIndex)
     EXPECT_EQ(Pec(reader).m_Blocks[1]->color.GetPackedRgb(), QV_PecPaletteColor(0));
 }
 
+// Regression: the byte at 48 was read as the number of colours, while real files
+// store it minus one (0xFF for none): the last thread of every design came out black.
+TEST(PesReader, ColourCountIsStoredMinusOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> colors;
+        std::vector<uint8_t> read;
+    } cases[] = {
+        {"three colours", {7, 8, 9}, {7, 8, 9}},
+        {"one colour", {4}, {4}},
+        {"none (0xFF)", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PecTestWriter w = TwoBlocks();
+        w.m_Colors = c.colors;
+        TestFolder folder;
+        const std::string path = folder.Write("colours.pec", MakePecFile(w));
+        CQV_FileEmbroideryReaderPes reader;
+        ASSERT_TRUE(reader.Read(path.c_str()));
+        EXPECT_EQ(Pec(reader).m_ColorIndices, c.read);
+        ASSERT_EQ(Pec(reader).m_Blocks.size(), 2u);
+        EXPECT_EQ(Pec(reader).m_Blocks[1]->color.GetPackedRgb(),
+                  QV_PecPaletteColor(c.read.size() > 1 ? c.read[1] : 0));
+    }
+}
+
 TEST(PesReader, LongFormCodes)
 {
     struct Case {
@@ -247,10 +275,13 @@ TEST(PesReader, EveryTruncationEndsCleanly)
 
 TEST(PesReader, StitchDataWithoutEndMarkKeepsItsBlocks)
 {
+    // The file ends with the stitch data, before the mark and the thumbnails.
     PecTestWriter w = TwoBlocks();
-    w.m_Stitches.resize(w.m_Stitches.size() - 2);
+    const size_t stitchesEnd = 8 + 532 + w.m_Stitches.size() - 2;
+    std::vector<uint8_t> bytes = MakePecFile(w);
+    bytes.resize(stitchesEnd);
     TestFolder folder;
-    const std::string path = folder.Write("noend.pec", MakePecFile(w));
+    const std::string path = folder.Write("noend.pec", bytes);
     CQV_FileEmbroideryReaderPes reader;
     ASSERT_TRUE(reader.Read(path.c_str()));
     ASSERT_EQ(Pec(reader).m_Blocks.size(), 2u);

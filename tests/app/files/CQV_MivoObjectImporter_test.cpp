@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoObjectImporter.h"
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
 #include "app/files/CQV_MivoObjectImporterEmbroidery.h"
-#include "app/files/QV_ImportTree_p.h"
 #include "tests/app/files/PesTestWriter_p.h"
 
 namespace {
@@ -28,7 +28,7 @@ CQV_MivoObjectShape* Square(double left, double top, double size)
 // A folder of objects that owns them.
 std::unique_ptr<CQV_MivoObject> Folder(std::initializer_list<CQV_MivoObject*> children)
 {
-    std::unique_ptr<CQV_MivoObject> f(QV_NewImportFolder());
+    std::unique_ptr<CQV_MivoObject> f(new CQV_MivoObjectGroupFolder);
     for (CQV_MivoObject* c : children)
         f->AddChild(c);
     return f;
@@ -131,15 +131,20 @@ TEST_F(PesImport, StitchesColoursAndSize)
     ASSERT_NE(tree, nullptr);
     EXPECT_STREQ(tree->m_Name.GetString(), "two colours");
     EXPECT_EQ(tree->m_Type, kMivoTypeFolder);
+    // Regression: a private stand-in folder came back, with nothing to draw or cut.
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(tree.get()), nullptr);
+    std::vector<CQV_MivoObject*> drawable;
+    tree->CollectDrawable(drawable);
+    EXPECT_EQ(drawable.size(), 2u);
     ASSERT_EQ(tree->m_Children.size(), 2u);
     CQV_MivoObject* first = tree->m_Children[0];
     CQV_MivoObject* second = tree->m_Children[1];
     EXPECT_EQ(first->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(5));
     EXPECT_EQ(second->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(13));
-    // 254 file units are one inch, 96 document units; y is mirrored.
+    // 254 file units are one inch, 96 document units; y grows downward in both.
     using Path = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(Nodes(first), (std::vector<Path>{{{0, 0}, {96, 0}, {96, -96}}}));
-    EXPECT_EQ(Nodes(second), (std::vector<Path>{{{0, -96}, {0, 0}}}));
+    EXPECT_EQ(Nodes(first), (std::vector<Path>{{{0, 0}, {96, 0}, {96, 96}}}));
+    EXPECT_EQ(Nodes(second), (std::vector<Path>{{{0, 96}, {0, 0}}}));
     double l, r, t, b;
     first->GetExtents(&l, &r, &t, &b);
     EXPECT_DOUBLE_EQ(r - l, 96.0);
@@ -184,7 +189,7 @@ TEST_F(PesImport, LoneFirstStitchOfABlockIsKept)
     ASSERT_EQ(nodes.size(), 1u);
     ASSERT_EQ(nodes[0].size(), 1u);
     EXPECT_NEAR(nodes[0][0].first, 10 * 96.0 / 254.0, 1e-9);
-    EXPECT_NEAR(nodes[0][0].second, -10 * 96.0 / 254.0, 1e-9);
+    EXPECT_NEAR(nodes[0][0].second, 10 * 96.0 / 254.0, 1e-9);
     EXPECT_EQ(tree->m_Children[1]->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(2));
 }
 
@@ -202,6 +207,54 @@ TEST_F(PesImport, EmptyShapeIsDroppedWhenTheNextBlockBegins)
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->m_Children.size(), 1u);
     EXPECT_EQ(tree->m_Children[0]->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(2));
+}
+
+// Regression: every design was mirrored vertically, which suits formats whose y
+// grows upward but turned PES and PEC designs, whose y grows downward, upside
+// down. The thumbnail every PEC section carries shows the design as it is meant.
+TEST_F(PesImport, DesignMatchesItsThumbnail)
+{
+    PecTestWriter w;
+    w.m_Colors = {2, 5};
+    w.Jump(0, 0);
+    w.Stitch(0, 0);
+    w.Stitch(400, 0);   // a flat top edge
+    w.Stitch(-400, 300); // to the bottom-left corner
+    w.ColorChange();
+    w.Jump(0, 0);
+    w.Stitch(0, 0);
+    w.Stitch(0, -300);  // up the left side
+    w.End();
+    const std::vector<uint8_t> file = MakePecFile(w);
+    const PecThumbnail expected = ReadPecThumbnail(file, 8);
+    m_Path = m_Folder.Write("triangle.pec", file);
+    CQV_MivoObjectImporterPes importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(m_Path), 0));
+    ASSERT_NE(tree, nullptr);
+
+    // Render the imported shapes the way the thumbnail was drawn and compare.
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    for (CQV_MivoObject* shape : tree->m_Children)
+        for (const auto& sub : Nodes(shape))
+            for (const auto& [x, y] : sub) {
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x);
+                box[3] = std::max(box[3], y);
+            }
+    PecThumbnail rendered;
+    for (CQV_MivoObject* shape : tree->m_Children)
+        for (const auto& sub : Nodes(shape))
+            for (size_t i = 1; i < sub.size(); ++i)
+                rendered.Line(sub[i - 1].first, sub[i - 1].second, sub[i].first, sub[i].second, box);
+    int both = 0, either = 0;
+    for (int y = 1; y < PecThumbnail::kHeight - 1; ++y)
+        for (int x = 1; x < PecThumbnail::kWidth - 1; ++x) {
+            both += expected.Get(x, y) && rendered.Get(x, y);
+            either += expected.Get(x, y) || rendered.Get(x, y);
+        }
+    ASSERT_GT(either, 0);
+    EXPECT_GE(double(both) / either, 0.9) << "the imported design does not look like its thumbnail";
 }
 
 TEST_F(PesImport, UnreadableOrWrongFilesGiveNothing)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -171,6 +172,20 @@ TEST(CQV_HttpRequest, PostWithEmptyReplyKeepsThePreviousResponse)
     EXPECT_EQ(Response(request), "kept");
 }
 
+// Regression: the blocking GET kept a reply of any size in memory.
+TEST(CQV_HttpRequest, GetRefusesAnOversizedReply)
+{
+    OneShotServer server(200, std::string(CQV_HttpRequest::kMaxResponseBytes + 1, 'x'));
+    CQV_HttpRequest request(CQV_String(server.Url().c_str()), 0);
+    EXPECT_FALSE(request.Send(true));
+    EXPECT_LE(size_t(request.GetResponseLength()), CQV_HttpRequest::kMaxResponseBytes);
+    server.Request();
+    OneShotServer fits(200, std::string(CQV_HttpRequest::kMaxResponseBytes, 'y'));
+    CQV_HttpRequest whole(CQV_String(fits.Url().c_str()), 0);
+    EXPECT_TRUE(whole.Send(true));
+    EXPECT_EQ(size_t(whole.GetResponseLength()), CQV_HttpRequest::kMaxResponseBytes);
+}
+
 TEST(CQV_HttpRequest, MethodsThatSendNothing)
 {
     CQV_HttpRequest other(CQV_String("http://127.0.0.1:1/"), 2);
@@ -188,6 +203,46 @@ TEST(CQV_HttpRequest, LaunchRefusesTextsThatAreNotAddresses)
         url.SetUrl(text);
         EXPECT_FALSE(url.Launch()) << text;
     }
+}
+
+// Regression: any scheme went to the desktop opener ("javascript:", "file:///etc/passwd").
+TEST(CQV_HttpRequest, LaunchOpensWebAndMailAddressesOnly)
+{
+    // A stand-in opener on PATH that does nothing, so that accepted addresses
+    // start it and the result shows what was handed over.
+    char tmpl[] = "/tmp/mivora_opener_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string opener = dir + "/xdg-open";
+    FILE* f = fopen(opener.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("#!/bin/sh\nexit 0\n", f);
+    fclose(f);
+    chmod(opener.c_str(), 0700);
+    const char* oldPath = getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", dir.c_str(), 1);
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://example.com/help", true},
+        {"HTTP://example.com", true},
+        {"mailto:help@example.com", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"ftp://example.com/x", false},
+        {"smb://host/share", false},
+        {"https:", false},
+    };
+    EXPECT_FALSE(CQVNS_Url().Launch());
+    for (const Case& c : cases) {
+        CQVNS_Url url;
+        url.SetUrl(c.url);
+        EXPECT_EQ(url.Launch(), c.opened) << c.url;
+    }
+    setenv("PATH", saved.c_str(), 1);
+    unlink(opener.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(QV_Url, EncodeDecodeAndHelpers)

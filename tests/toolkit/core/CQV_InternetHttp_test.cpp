@@ -462,6 +462,15 @@ TEST(HttpHeaderListTest, ParseStatusLengthAndBlankLine)
     EXPECT_EQ(list.m_Entries[1]->second, "12");
 }
 
+TEST(HttpHeaderListTest, ContentLengthInLowerCase)
+{
+    CQV_HttpHeaderList list;
+    list.AddEntry("content-length", " 34 ");
+    unsigned long length = 0;
+    EXPECT_TRUE(list.GetContentLength(length));
+    EXPECT_EQ(length, 34u);
+}
+
 TEST(HttpHeaderListTest, AnySplitGivesTheSameEntries)
 {
     const std::string bytes = "Date: Mon, 01 Jan 2024 10:11:12 GMT\r\nX: y\r\n";
@@ -500,9 +509,12 @@ TEST(HttpHeaderListTest, ContentDispositionFileNames)
         {"marker missing, later one has it",
             {{"Content-Disposition", "inline"}, {"Content-Disposition", "attachment; filename=\"b.png\""}}, true,
             "b.png"},
-        {"empty name", {{"Content-Disposition", "attachment; filename=\"\""}}, true, ""},
+        // Regression: an empty name, or one that was only a folder, gave success with no name.
+        {"empty name refused", {{"Content-Disposition", "attachment; filename=\"\""}}, false, "keep"},
+        {"folder only refused", {{"Content-Disposition", "attachment; filename=\"dir/\""}}, false, "keep"},
         {"no closing quote", {{"Content-Disposition", "attachment; filename=\"c.txt"}}, true, "c.txt"},
-        {"other case of the name", {{"content-disposition", "attachment; filename=\"d\""}}, false, "keep"},
+        // Regression: HTTP/2 lower-case header names were never matched.
+        {"lower-case name (HTTP/2)", {{"content-disposition", "attachment; filename=\"d\""}}, true, "d"},
         {"path parts dropped", {{"Content-Disposition", "filename=\"/etc/cron.d/job\""}}, true, "job"},
         {"backslashes dropped", {{"Content-Disposition", "filename=\"..\\..\\x.exe\""}}, true, "x.exe"},
         {"dot dot refused", {{"Content-Disposition", "filename=\"a/..\""}}, false, "keep"},

@@ -1,6 +1,7 @@
 #include "toolkit/core/CQV_TCPSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -15,14 +16,14 @@ namespace {
 // A listener on 127.0.0.1 with a port the kernel picks.
 class Listener {
 public:
-    Listener()
+    explicit Listener(int backlog = 1)
     {
         m_Fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_Fd, 1);
+        listen(m_Fd, backlog);
         socklen_t len = sizeof addr;
         getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
         m_Port = ntohs(addr.sin_port);
@@ -155,6 +156,31 @@ TEST(CQV_TCPSocket, OpenFailsWithoutStream)
         EXPECT_FALSE(sock.Open()) << c.name;
         EXPECT_FALSE(sock.IsOpen()) << c.name;
     }
+}
+
+// Regression: connect had no time-out and hung about two minutes on a host that
+// never answers. A listener whose queue is full drops the handshake the same way.
+TEST(CQV_TCPSocket, OpenGivesUpOnAHostThatNeverAnswers)
+{
+    Listener listener(0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(listener.Port()));
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(fd);
+    }
+    CQV_TCPSocket sock(0);
+    sock.SetHost("127.0.0.1");
+    sock.SetPort(listener.Port());
+    sock.SetConnectTimeout(300);
+    EXPECT_FALSE(sock.Open());
+    EXPECT_FALSE(sock.IsOpen());
+    for (int fd : fillers)
+        close(fd);
 }
 
 // Pins the fault where reopening an open socket left the first connection open.

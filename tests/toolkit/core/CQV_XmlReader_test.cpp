@@ -506,3 +506,43 @@ TEST(CQV_XmlRoundTrip, MemoryWriterToReader)
 }
 
 } // namespace
+
+// Regression: nested entity declarations (a "billion laughs" document) were
+// expanded when read, six levels giving a 29 MB value.
+TEST(CQV_XmlReader, DocumentsDeclaringEntitiesAreRefused)
+{
+    std::string bomb = "<!DOCTYPE xml [<!ENTITY a0 \"ha\">";
+    for (int level = 1; level <= 6; ++level) {
+        bomb += "<!ENTITY a" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            bomb += "&a" + std::to_string(level - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]><xml><e v=\"&a6;\">&a6;</e></xml>";
+    std::string plain = "<!DOCTYPE xml [<!ENTITY n \"name\">]><xml><e>&n;</e></xml>";
+    XmlTestDir dir;
+    for (std::string* doc : {&bomb, &plain}) {
+        XmlTestDir::Write(dir.File("doc.xml"), *doc);
+        for (int source = 0; source < 3; ++source) {
+            SCOPED_TRACE(source);
+            CQV_XmlReader r;
+            const bool opened = source == 0 ? r.OpenFile(CQV_Path(dir.File("doc.xml").c_str()))
+                                            : r.OpenMemory(doc->data(), static_cast<int>(doc->size()), source == 2);
+            EXPECT_FALSE(opened);
+            CQV_XmlAttribute root;
+            EXPECT_FALSE(r.GetRootElement(root));
+        }
+    }
+    // The predefined references still read.
+    const std::string ok = "<xml><e v=\"&lt;&amp;\">&gt;&#65;</e></xml>";
+    CQV_XmlReader r;
+    ASSERT_TRUE(r.OpenMemory(ok.data(), static_cast<int>(ok.size())));
+    CQV_XmlAttribute root, item, v;
+    CQV_XmlElementList list;
+    ASSERT_TRUE(r.GetRootElement(root));
+    ASSERT_TRUE(root.GetChildElements(list));
+    ASSERT_TRUE(list.GetElement(0, item));
+    EXPECT_EQ(item.GetValueStdString(), ">A");
+    ASSERT_TRUE(item.GetAttribute("v", v));
+    EXPECT_EQ(v.GetValueStdString(), "<&");
+}

@@ -176,6 +176,29 @@ TEST_F(Folders, DeleteAppTempFolderWithoutNameDeletesNothing)
     EXPECT_EQ(p.GetPathString(), m_Dir / "cache/Mivora/temp/x");
 }
 
+// Regression: QV_CreateAppTempFolder("..") then QV_DeleteAppTempFolder() deleted
+// the whole application cache folder, and file names could point outside.
+TEST_F(Folders, TempNamesStayInsideTheTemporaryFolder)
+{
+    m_Dir.Write("cache/Mivora/keep", "1");
+    m_Dir.Write("cache/Mivora/temp/keep", "1");
+    for (const char* name : {"..", ".", "a/b", "../x", "/abs"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QV_CreateAppTempFolder(name));
+        EXPECT_TRUE(QV_DeleteAppTempFolder());
+        EXPECT_TRUE(fs::exists(m_Dir / "cache/Mivora/keep"));
+        EXPECT_TRUE(fs::exists(m_Dir / "cache/Mivora/temp/keep"));
+        CQV_Path p;
+        EXPECT_FALSE(QV_GetTempFilePath(&p, name, false));
+        EXPECT_EQ(p.GetPathString(), "");
+    }
+    CQV_Path p;
+    EXPECT_FALSE(QV_GetTempFilePath(&p, "", true));
+    EXPECT_FALSE(QV_GetTempFilePath(&p, nullptr, true));
+    EXPECT_TRUE(QV_GetTempFilePath(&p, "..name", false));
+    EXPECT_EQ(p.GetPathString(), m_Dir / "cache/Mivora/temp/..name");
+}
+
 TEST_F(Folders, FailedLookupLeavesOnlyTheNameAndAStatus)
 {
     m_Dir.Write("blocked", "a file where a folder should be");

@@ -127,6 +127,23 @@ TEST_F(ZipTest, EmptyNameAddsNothing)
     EXPECT_TRUE(Entries(zip).empty());
 }
 
+// Regression: absolute and ".." entry names were stored, and unpack outside the
+// folder they are unpacked into.
+TEST_F(ZipTest, NamesLeavingTheFolderAreRefused)
+{
+    std::string zip = m_Dir + "/out.zip";
+    QV_ZipHandle h = QV_CreateZip(zip.c_str(), nullptr);
+    for (const char* name : {"/etc/cron.d/job", "\\abs", "../up.txt", "a/../../up.txt", "a\\..\\..\\x",
+                             "a//b", "./a", "dir/", ".."}) {
+        EXPECT_FALSE(QV_ZipAddFile(h, name, Make("x", "x").c_str())) << name;
+    }
+    EXPECT_TRUE(QV_ZipAddFile(h, "a/..b/c..txt", Make("y", "y").c_str()));
+    EXPECT_NE(QV_CloseZip(h), 0);
+    auto entries = Entries(zip);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "a/..b/c..txt");
+}
+
 TEST_F(ZipTest, CloseRightAfterCreateGivesEmptyArchive)
 {
     std::string zip = m_Dir + "/empty.zip";

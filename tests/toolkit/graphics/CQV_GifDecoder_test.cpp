@@ -181,6 +181,27 @@ TEST(CQV_GifDecoder, BrokenFilesFailAndLeaveTheImage)
     EXPECT_FALSE(decoder.DecodeMemory(small.data(), (long)small.size(), &image, 16));
 }
 
+// Regression: a 20-byte file decoded to a 268-megapixel picture (2.2 GB).
+TEST(CQV_GifDecoder, ScreenLargerThanTheDataCanFillIsRefused)
+{
+    QV_Bytes tiny = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0x00, 0x10, 0x80, 0, 0, 255, 0, 0, 0, 0, 255, 0x3B};
+    ASSERT_EQ(tiny.size(), 20u);
+    CQV_GifDecoder decoder;
+    CQV_Image image;
+    EXPECT_FALSE(decoder.DecodeMemory(tiny.data(), (long)tiny.size(), &image, 24));
+    PictureTestDir dir;
+    EXPECT_FALSE(decoder.DecodeFile(CQV_Path(dir.Write("tiny.gif", tiny)), &image, 24));
+    EXPECT_EQ(image.GetWidth(), 0u);
+    // A background-only screen the data could hold still reads.
+    QV_Bytes small = tiny;
+    small[6] = 4;
+    small[7] = 0;
+    small[8] = 4;
+    small[9] = 0;
+    EXPECT_TRUE(decoder.DecodeMemory(small.data(), (long)small.size(), &image, 24));
+    EXPECT_EQ(image.GetWidth(), 4u);
+}
+
 TEST(CQV_GifDecoder, IsGifFile)
 {
     CQV_GifDecoder decoder;

@@ -47,20 +47,38 @@ const uint8_t* Pixel(const CQV_Image& image, long x, long y)
 TEST(CQV_ImageBmp, PaletteEntryGivesTheColour)
 {
     PictureTestDir dir;
-    QV_Bytes b = BmpHeader(1, 1, 8, 6);
+    QV_Bytes counted = BmpHeader(1, 1, 8, 6);
     for (int i = 0; i < 6; ++i)
-        b.insert(b.end(), {0, 0, 0, 0});
-    b[54 + 5 * 4] = 10; // blue
-    b[54 + 5 * 4 + 1] = 20;
-    b[54 + 5 * 4 + 2] = 30;
-    b.insert(b.end(), {5, 0, 0, 0});
-    CQV_ImageBmp image;
-    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("p.bmp", b))));
-    EXPECT_EQ(image.GetBitsPerPixel(), 24);
-    const uint8_t* p = Pixel(image, 0, 0);
-    EXPECT_EQ(p[0], 30);
-    EXPECT_EQ(p[1], 20);
-    EXPECT_EQ(p[2], 10);
+        counted.insert(counted.end(), {0, 0, 0, 0});
+    counted[54 + 5 * 4] = 10; // blue
+    counted[54 + 5 * 4 + 1] = 20;
+    counted[54 + 5 * 4 + 2] = 30;
+    counted.insert(counted.end(), {5, 0, 0, 0});
+    // Regression: an 8-bit file whose colour count is 0 (a full palette of 256)
+    // had its palette skipped and showed grey.
+    QV_Bytes full = BmpHeader(1, 1, 8, 256);
+    Put32(full, 46, 0);
+    for (int i = 0; i < 256; ++i)
+        full.insert(full.end(), {(uint8_t)i, (uint8_t)(255 - i), 7, 0});
+    full.insert(full.end(), {200, 0, 0, 0});
+    struct Case {
+        const char* name;
+        const QV_Bytes& bytes;
+        uint8_t red, green, blue;
+    } cases[] = {
+        {"counted palette", counted, 30, 20, 10},
+        {"colour count 0", full, 7, 55, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_ImageBmp image;
+        ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("p.bmp", c.bytes))));
+        EXPECT_EQ(image.GetBitsPerPixel(), 24);
+        const uint8_t* p = Pixel(image, 0, 0);
+        EXPECT_EQ(p[0], c.red);
+        EXPECT_EQ(p[1], c.green);
+        EXPECT_EQ(p[2], c.blue);
+    }
 }
 
 TEST(CQV_ImageBmp, IndexPastThePaletteTakesTheLastEntry)
@@ -191,6 +209,15 @@ TEST(CQV_ImageBmp, RefusedFiles)
     QV_Bytes palette = good;
     Put32(palette, 46, 0xFFFFFFFF);
     cases.push_back({"palette beyond the file", palette});
+    // Regression: an information header longer than the file made the reader seek
+    // past its end, and the palette check then let a huge palette be allocated.
+    QV_Bytes longHeader = BmpHeader(2, 2, 8, 0xFFFFFFFF);
+    Put32(longHeader, 14, 0x10000);
+    longHeader.resize(106, 0);
+    cases.push_back({"information header past the end", longHeader});
+    QV_Bytes longHeaderGiB = longHeader;
+    Put32(longHeaderGiB, 46, 1u << 28);
+    cases.push_back({"information header past the end, 1 GiB palette", longHeaderGiB});
     QV_Bytes empty = BmpHeader(0, 0, 24, 0);
     cases.push_back({"no pixels", empty});
     for (auto& v : BrokenVariants(good))

@@ -200,6 +200,51 @@ TEST(ImagePng, RefusedInput)
     }
 }
 
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// A complete, blank 1-bit grey picture: a few kilobytes for many megapixels.
+std::vector<uint8_t> BlankBilevelPng(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    std::vector<uint8_t> row((width + 7) / 8, 0);
+    for (uint32_t y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace
+
+// Regression: the PNG reader allowed 2^30 pixels where every other decoder stops
+// at 2^28.
+TEST(ImagePng, SameSizeCapAsEveryOtherDecoder)
+{
+    const std::vector<uint8_t> over = BlankBilevelPng(16385, 16384);
+    ASSERT_FALSE(over.empty());
+    CQV_ImagePng image;
+    EXPECT_FALSE(image.LoadFromMemory(over.data(), over.size(), 0));
+    const std::vector<uint8_t> fits = BlankBilevelPng(64, 64);
+    EXPECT_TRUE(image.LoadFromMemory(fits.data(), fits.size(), 0));
+}
+
 // Fault pinned: the memory decoder had no length and read past the end of embedded data.
 TEST(ImagePng, MemoryDecoderStopsAtTheGivenLength)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <tiffio.h>
 
 #include "PictureTestUtil_p.h"
@@ -118,4 +119,40 @@ TEST(CQV_ImageTiff, BrokenFilesFail)
         EXPECT_FALSE(image.LoadFile(CQV_Path(dir.Write("bad.tiff", c.second)))) << c.first;
         EXPECT_EQ(image.GetWidth(), 1u) << c.first;
     }
+}
+
+// Regression: a file with its directory first and several strips, cut short,
+// loaded as a success with black rows.
+TEST(CQV_ImageTiff, FileCutShortInItsStripsFails)
+{
+    PictureTestDir dir;
+    const QV_Bytes whole = MakeStripsFirstTiff(8, 16, 2, 200);
+    CQV_ImageTiff image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("whole.tiff", whole))));
+    EXPECT_EQ(image.GetHeight(), 16u);
+    EXPECT_EQ(image.GetPixelPtr(7, 15)[0], 200);
+    const QV_Bytes cut(whole.begin(), whole.end() - 8 * 8);
+    CQV_ImageTiff cutImage;
+    cutImage.Create(1, 1, 24);
+    EXPECT_FALSE(cutImage.LoadFile(CQV_Path(dir.Write("cut.tiff", cut))));
+    EXPECT_EQ(cutImage.GetWidth(), 1u);
+}
+
+// Regression: TIFF pictures had no alpha-first drawing context.
+TEST(CQV_ImageTiff, ArgbContextOfAThirtyTwoBitPicture)
+{
+    PictureTestDir dir;
+    CQV_ImageTiff image;
+    ASSERT_TRUE(image.LoadFile(CQV_Path(dir.Write("g.tiff", MakeStripsFirstTiff(2, 2, 1, 60)))));
+    ASSERT_EQ(image.GetBitsPerPixel(), 32);
+    uint8_t* buffer = nullptr;
+    cairo_t* cr = image.CreateArgbContext(&buffer);
+    ASSERT_NE(cr, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer[0], 60); // blue of a native A R G B word
+    EXPECT_EQ(buffer[3], 255);
+    cairo_destroy(cr);
+    delete[] buffer;
+    CQV_ImageTiff none;
+    EXPECT_EQ(none.CreateArgbContext(&buffer), nullptr);
 }

@@ -154,6 +154,17 @@ TEST(CQV_MediaImporter, PngKeyColourAlphaAndDensity)
     EXPECT_FALSE(importer.CanImport(CQV_Path(PictureFixture("small.gif"))));
 }
 
+// Regression: a TIFF cut short in its strips imported as a picture with black rows.
+TEST(CQV_MediaImporter, TiffCutShortInItsStripsFails)
+{
+    PictureTestDir dir;
+    const QV_Bytes whole = MakeStripsFirstTiff(8, 16, 2, 200);
+    CQV_MediaImporterTiff importer;
+    EXPECT_TRUE(importer.Load(CQV_Path(dir.Write("whole.tiff", whole))));
+    CQV_MediaImporterTiff cutImporter;
+    EXPECT_FALSE(cutImporter.Load(CQV_Path(dir.Write("cut.tiff", QV_Bytes(whole.begin(), whole.end() - 64)))));
+}
+
 TEST(CQV_MediaImporter, TiffResolutionUnits)
 {
     PictureTestDir dir;

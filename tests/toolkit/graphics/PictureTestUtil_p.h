@@ -2,6 +2,7 @@
 // Scratch folders, file helpers and small JPEG/PNG fixture writers (straight over libjpeg
 // and libpng) for the picture-file tests.
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -207,4 +208,47 @@ inline std::vector<std::pair<std::string, QV_Bytes>> BrokenVariants(const QV_Byt
             v.push_back({"cut at " + std::to_string(cut), QV_Bytes(good.begin(), good.begin() + (long)cut)});
     }
     return v;
+}
+
+// An uncompressed 8-bit grey TIFF laid out as many writers do it: the directory
+// first, then the strip tables, then `rowsPerStrip`-row strips of pixel `value`.
+inline QV_Bytes MakeStripsFirstTiff(uint32_t width, uint32_t height, uint32_t rowsPerStrip, uint8_t value)
+{
+    const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const uint16_t entries = 9;
+    const uint32_t ifd = 8, tables = ifd + 2 + 12 * entries + 4;
+    const uint32_t data = tables + 8 * strips;
+    QV_Bytes b;
+    auto put16 = [&b](uint32_t v) { b.insert(b.end(), {(uint8_t)v, (uint8_t)(v >> 8)}); };
+    auto put32 = [&b](uint32_t v) { b.insert(b.end(), {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)}); };
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        put16(tag);
+        put16(type);
+        put32(count);
+        if (type == 3 && count == 1) {
+            put16(value);
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    b.insert(b.end(), {'I', 'I', 42, 0});
+    put32(ifd);
+    put16(entries);
+    entry(256, 4, 1, width);                            // width
+    entry(257, 4, 1, height);                           // length
+    entry(258, 3, 1, 8);                                // bits per sample
+    entry(259, 3, 1, 1);                                // no compression
+    entry(262, 3, 1, 1);                                // black is zero
+    entry(273, 4, strips, strips == 1 ? data : tables); // strip offsets
+    entry(277, 3, 1, 1);                                // samples per pixel
+    entry(278, 4, 1, rowsPerStrip);
+    entry(279, 4, strips, strips == 1 ? width * rowsPerStrip : tables + 4 * strips); // byte counts
+    put32(0);
+    for (uint32_t s = 0; s < strips; ++s)
+        put32(data + s * width * rowsPerStrip);
+    for (uint32_t s = 0; s < strips; ++s)
+        put32(width * std::min(rowsPerStrip, height - s * rowsPerStrip));
+    b.resize(data + (size_t)width * height, value);
+    return b;
 }

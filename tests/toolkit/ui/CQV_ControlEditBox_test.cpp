@@ -96,6 +96,51 @@ TEST_F(EditBoxTest, TypingAndPastingAreFiltered)
     EXPECT_EQ(m_Box.GetTextStdString(), "abc");
 }
 
+// Regression: once the program had set text the filter refuses (a padded
+// SetDouble, "abc" in a decimal box), typing was no longer filtered at all.
+TEST_F(EditBoxTest, FilterHoldsAfterTheProgramSetsRefusedText)
+{
+    m_Box.SetCharFilter(QV_EDIT_FILTER_DECIMAL);
+    m_pField->setFocus();
+    struct Case {
+        const char* name;
+        void (*set)(CQV_ControlEditBox&);
+        const char* shown;
+    } cases[] = {
+        {"padded number", [](CQV_ControlEditBox& b) { b.SetDouble(8, 2, false, 1.5); }, "    1.50"},
+        {"letters", [](CQV_ControlEditBox& b) { b.SetText("abc", false); }, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(m_Box);
+        EXPECT_EQ(m_Box.GetTextStdString(), c.shown);
+        m_pField->end(false);
+        Type("x-5");
+        EXPECT_EQ(m_Box.GetTextStdString(), std::string(c.shown) + "5");
+    }
+}
+
+// Regression: the end-of-editing handler was stored and never called.
+TEST_F(EditBoxTest, EndOfEditingCallsTheHandler)
+{
+    static int s_Calls = 0;
+    static void* s_Context = nullptr;
+    s_Calls = 0;
+    int context = 0;
+    m_Box.SetEndEditHandler(
+        [](CQV_ControlEditBox*, void* c) {
+            ++s_Calls;
+            s_Context = c;
+        },
+        &context);
+    m_pField->setFocus();
+    Type("7");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(m_pField, &enter);
+    EXPECT_EQ(s_Calls, 1);
+    EXPECT_EQ(s_Context, &context);
+}
+
 TEST_F(EditBoxTest, NumberFormats)
 {
     struct Case {

@@ -222,21 +222,41 @@ TEST_F(DialogTest, ButtonClickReachesOnCommandWithItsTag)
     EXPECT_EQ(dialog.m_Commands[1], QV_FourCC("bCan"));
 }
 
+// Types the text into the field and ends the editing with Return.
+void EndEditingWith(QLineEdit* field, const char* text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+}
+
 TEST_F(DialogTest, EndOfEditingReachesOnEditEndWithTheControl)
 {
     TestDialog dialog;
     ASSERT_TRUE(dialog.LoadDialog(QV_GetAppInstance(), kTestDialog, nullptr, 0));
     dialog.ShowWindow(true);
-    auto* field = dialog.Find<QLineEdit>("eNam");
-    field->setFocus();
-    field->setText("Zebra");
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
+    EndEditingWith(dialog.Find<QLineEdit>("eNam"), "Zebra");
     ASSERT_EQ(dialog.m_Edited.size(), 1u);
     EXPECT_EQ(dialog.m_Edited[0], &dialog.m_Name);
     EXPECT_EQ(dialog.m_EditNew[0], nullptr);
     EXPECT_EQ(dialog.m_EditOld[0], dialog.m_Name.GetImpl());
     EXPECT_EQ(dialog.m_EditedText[0], "Zebra");
+}
+
+// Regression: SetNotifyDialog stored its handler and it was never called; the
+// dialog hears the end of editing once.
+TEST_F(DialogTest, NotifyDialogReportsTheEndOfEditingOnce)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.LoadDialog(QV_GetAppInstance(), kTestDialog, nullptr, 0));
+    dialog.ShowWindow(true);
+    dialog.m_Speed.SetNotifyDialog(&dialog, 1);
+    EndEditingWith(dialog.Find<QLineEdit>("sSpd"), "12");
+    ASSERT_EQ(dialog.m_Edited.size(), 1u);
+    EXPECT_EQ(dialog.m_Edited[0], &dialog.m_Speed);
+    EXPECT_EQ(dialog.m_EditedText[0], "12");
 }
 
 TEST_F(DialogTest, StepperSendsItsDirectionAndIsReset)
