@@ -3,8 +3,8 @@
 CQV_MivoCutterSettings_Silhouette::CQV_MivoCutterSettings_Silhouette(CQV_MivoCutter* pCutter, const char* pModelKey)
     : CQV_MivoCutterSettings(pCutter, pModelKey), m_RegMarks(pCutter)
 {
-    m_DialogOptions |= QV_CUTTER_FEATURE_1 | QV_CUTTER_FEATURE_4;
-    m_bBladeListSizes = false;
-    m_bBladeListHolders = false;
+    m_nDialogOptions |= QV_CUTTER_FEATURE_1 | QV_CUTTER_FEATURE_4;
+    m_bShowBladeValues = false;
+    m_bListUserBladePresets = false;
     m_RegMarks.ResetDefaults();
 }

@@ -2,7 +2,7 @@
 // Settings of the Silhouette cutter family: its feature bits, a blade list of
 // names only, and the family's registration marks.
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 
 enum : uint64_t {
@@ -13,6 +13,7 @@ enum : uint64_t {
 class CQV_MivoCutterSettings_Silhouette : public CQV_MivoCutterSettings {
 public:
     CQV_MivoCutterSettings_Silhouette(CQV_MivoCutter* pCutter, const char* pModelKey);
+    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }
 
     CQV_MivoRegMarksSilhouette m_RegMarks;
 };

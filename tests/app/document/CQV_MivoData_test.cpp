@@ -190,9 +190,21 @@ TEST(Document, TitleFromPath)
     EXPECT_TRUE(d.GetTitle().IsEqual("Untitled"));
 }
 
+namespace {
+class CornerCutter : public CQV_MivoCutter {
+public:
+    CornerCutter() : m_Settings(this, "Test") {}
+    int GetOriginCorner() const override { return m_OriginCorner; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+    int m_OriginCorner = 0;
+};
+} // namespace
+
 TEST(Document, CutAreaAndOriginFollowActiveCutter)
 {
-    CQV_MivoCutter cutter;
+    CornerCutter cutter;
     cutter.m_MarginLeft = 0.5;
     cutter.m_MarginBottom = 1.0;
     cutter.m_OriginCorner = 1;

@@ -1,0 +1,30 @@
+#pragma once
+// The frame shared by the blade and material preset files: the writer's wrapper, one
+// root element with the manager's name, and one "preset" line per user preset.
+
+#include <functional>
+#include <string>
+
+#include "toolkit/core/CQV_String.h"
+
+class CQV_Path;
+class CQV_XmlNodeHandle;
+class CQV_XmlWriter;
+
+namespace qv_preset_file {
+
+// A model or brand name made into one file-name component: "/" and control bytes
+// become "_", and names that are empty, "." or ".." become "_".
+std::string SafeFileComponent(const char* name);
+
+// Writes through a temporary file that replaces the old one only when complete.
+bool Write(const CQV_Path& path, const char* rootName, const CQV_String& name,
+           const std::function<void(CQV_XmlWriter&)>& writePresets);
+
+// False when the file is missing or does not parse (nothing is handed on then), or
+// when it holds no element of the root name. Each such element's "name" goes to
+// onName, each of its "preset" children to onPreset.
+bool Read(const CQV_Path& path, const char* rootName, const std::function<void(const char*)>& onName,
+          const std::function<void(const CQV_XmlNodeHandle&)>& onPreset);
+
+} // namespace qv_preset_file
