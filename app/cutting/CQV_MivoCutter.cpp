@@ -37,12 +37,6 @@ CQV_Path Mivo_GetCutterPrefsFolder()
     return PrefsFolder();
 }
 
-CQV_MivoCutterList* Mivo_FindCutterList(int index)
-{
-    static CQV_MivoCutterList s_List;
-    return index == 0 ? &s_List : nullptr;
-}
-
 CQV_MivoCutter::~CQV_MivoCutter() { QV_StringPtrListFree(&m_ModelNames); }
 
 bool CQV_MivoCutter::SelectModel(const CQV_String& name)

@@ -108,10 +108,4 @@ public:
 void Mivo_SetCutterPrefsFolder(const CQV_Path& folder);
 CQV_Path Mivo_GetCutterPrefsFolder();
 
-class CQV_MivoCutterList {
-public:
-    CQV_MivoCutter* m_pCurrentCutter = nullptr;
-};
-
-// The cutter list whose current cutter is the active cutter (index 0).
-CQV_MivoCutterList* Mivo_FindCutterList(int index);
+#include "app/cutting/CQV_MivoCutterList.h"

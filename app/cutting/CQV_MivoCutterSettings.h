@@ -184,6 +184,8 @@ public:
     double m_dAfterCutAdvance = 1.0;
     int64_t m_nSensorOffsetX = 0, m_nSensorOffsetY = 0;
     int64_t m_nLaserOffsetX = 0, m_nLaserOffsetY = 0;
+    // The model's factory laser offset; the per-model resets copy it into the user's.
+    int64_t m_nLaserOffsetDefaultX = 0, m_nLaserOffsetDefaultY = 0;
     int64_t m_nCompBladeWidth = 28;
     int64_t m_nCompMinAngle = 33;
     int64_t m_nBladeOriginOffsetX = 0, m_nBladeOriginOffsetY = 0;

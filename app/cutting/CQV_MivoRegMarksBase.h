@@ -46,3 +46,20 @@ public:
     explicit CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter);
     void ResetDefaults() override;
 };
+
+// The mark sets of the cutter families. Their own mark layouts and readings are built on
+// top of these with the print-and-cut code; the settings only own and reset them.
+#define QV_DECLARE_REGMARKS(Name)                                                    \
+    class Name : public CQV_MivoRegMarksBase {                                       \
+    public:                                                                          \
+        explicit Name(CQV_MivoCutter* pCutter) : CQV_MivoRegMarksBase(pCutter) {}    \
+    };
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksRoland)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksGazelle)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksFoison)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks_AutoScan)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks_Koala)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks_AutoScanPazzles)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksDovrelKarto)
+#undef QV_DECLARE_REGMARKS
