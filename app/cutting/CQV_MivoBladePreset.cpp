@@ -180,20 +180,14 @@ CQV_MivoBladePresetManager::CQV_MivoBladePresetManager(const char* name)
 
 CQV_MivoBladePresetManager::~CQV_MivoBladePresetManager()
 {
-    for (CQV_MivoBladePreset* p : m_Standard)
-        delete p;
-    for (CQV_MivoBladePreset* p : m_User)
-        delete p;
+    qv_preset_file::DeleteAll(m_Standard);
+    qv_preset_file::DeleteAll(m_User);
 }
 
 void CQV_MivoBladePresetManager::Clear()
 {
-    for (CQV_MivoBladePreset* p : m_Standard)
-        delete p;
-    for (CQV_MivoBladePreset* p : m_User)
-        delete p;
-    m_Standard.clear();
-    m_User.clear();
+    qv_preset_file::DeleteAll(m_Standard);
+    qv_preset_file::DeleteAll(m_User);
     m_pDefault = m_pDefaultCut = m_pDefaultDraw = nullptr;
     m_pCurrent = &m_CustomCut;
 }
@@ -249,12 +243,7 @@ bool CQV_MivoBladePresetManager::AddUserPreset(CQV_MivoBladePreset* preset)
     if (!preset)
         return false;
     preset->m_bStandard = false;
-    std::vector<CQV_MivoBladePreset*>& user = GetSource()->m_User;
-    // Descending order without regard to case; equal names after the existing ones.
-    auto at = std::find_if(user.begin(), user.end(), [preset](const CQV_MivoBladePreset* p) {
-        return strcasecmp(p->m_Name.GetString(), preset->m_Name.GetString()) < 0;
-    });
-    user.insert(at, preset);
+    qv_preset_file::InsertDescending(GetSource()->m_User, preset);
     return true;
 }
 

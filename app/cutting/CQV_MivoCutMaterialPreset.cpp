@@ -271,20 +271,14 @@ CQV_MivoCutMaterialPresetManager::CQV_MivoCutMaterialPresetManager(const char* n
 
 CQV_MivoCutMaterialPresetManager::~CQV_MivoCutMaterialPresetManager()
 {
-    for (CQV_MivoCutMaterialPreset* p : m_AllStandard)
-        delete p;
-    for (CQV_MivoCutMaterialPreset* p : m_AllUser)
-        delete p;
+    qv_preset_file::DeleteAll(m_AllStandard);
+    qv_preset_file::DeleteAll(m_AllUser);
 }
 
 void CQV_MivoCutMaterialPresetManager::Clear()
 {
-    for (CQV_MivoCutMaterialPreset* p : m_AllStandard)
-        delete p;
-    for (CQV_MivoCutMaterialPreset* p : m_AllUser)
-        delete p;
-    m_AllStandard.clear();
-    m_AllUser.clear();
+    qv_preset_file::DeleteAll(m_AllStandard);
+    qv_preset_file::DeleteAll(m_AllUser);
     m_Standard.clear();
     m_User.clear();
     m_pDefault = m_pLastAdded = nullptr;
@@ -350,11 +344,7 @@ bool CQV_MivoCutMaterialPresetManager::AddUserPreset(CQV_MivoCutMaterialPreset* 
         }
     }
     preset->m_bStandard = false;
-    // Descending order without regard to case; equal names after the existing ones.
-    auto at = std::find_if(m_AllUser.begin(), m_AllUser.end(), [preset](const CQV_MivoCutMaterialPreset* p) {
-        return strcasecmp(p->m_Name.GetString(), preset->m_Name.GetString()) < 0;
-    });
-    m_AllUser.insert(at, preset);
+    qv_preset_file::InsertDescending(m_AllUser, preset);
     m_pLastAdded = preset;
     if (flags & QV_PRESET_MARK_MODIFIED)
         m_bModified = true;

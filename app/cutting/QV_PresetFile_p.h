@@ -2,8 +2,11 @@
 // The frame shared by the blade and material preset files: the writer's wrapper, one
 // root element with the manager's name, and one "preset" line per user preset.
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 #include "toolkit/core/CQV_String.h"
 
@@ -26,5 +29,25 @@ bool Write(const CQV_Path& path, const char* rootName, const CQV_String& name,
 // onName, each of its "preset" children to onPreset.
 bool Read(const CQV_Path& path, const char* rootName, const std::function<void(const char*)>& onName,
           const std::function<void(const CQV_XmlNodeHandle&)>& onPreset);
+
+// Deletes every preset of the list and empties it.
+template <typename Preset>
+void DeleteAll(std::vector<Preset*>& list)
+{
+    for (Preset* p : list)
+        delete p;
+    list.clear();
+}
+
+// User presets run in descending order of name without regard to case; a name equal
+// to listed ones goes after them.
+template <typename Preset>
+void InsertDescending(std::vector<Preset*>& list, Preset* preset)
+{
+    auto at = std::find_if(list.begin(), list.end(), [preset](const Preset* p) {
+        return strcasecmp(p->m_Name.GetString(), preset->m_Name.GetString()) < 0;
+    });
+    list.insert(at, preset);
+}
 
 } // namespace qv_preset_file

@@ -5,6 +5,7 @@
 #include "CuttingTestDir_p.h"
 #include "TestCutter_p.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "tests/toolkit/core/XmlMemory_p.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
@@ -14,27 +15,13 @@ namespace {
 
 std::string ModelXml(CQV_MivoCutterSettings& s)
 {
-    CQV_FileWriterSettings settings;
-    settings.bWriteDeclaration = false;
-    CQV_XmlWriterMemory w;
-    w.Open(settings);
-    s.WriteModelXml(w);
-    return std::string(reinterpret_cast<const char*>(w.m_pBuffer), static_cast<size_t>(w.GetLength()));
+    return XmlWrittenText([&](CQV_XmlWriter& w) { s.WriteModelXml(w); });
 }
 
-// Reads "<xml>text</xml>" and hands its first child to fn.
 template <typename Fn>
 bool WithFirstElement(const std::string& text, Fn fn)
 {
-    const std::string doc = "<xml>" + text + "</xml>";
-    CQV_XmlReader reader;
-    CQV_XmlAttribute root;
-    CQV_XmlElementList list;
-    CQV_XmlElement element;
-    if (!reader.OpenMemory(doc.data(), static_cast<int>(doc.size())) || !reader.GetRootElement(root) ||
-        !root.GetChildElements(list) || !list.GetElement(0, element))
-        return false;
-    return fn(element);
+    return XmlWithFirstElement(text, fn);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoBladePreset.h"
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutterSettingsToolData.h"
+#include "tests/toolkit/core/XmlMemory_p.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
@@ -16,24 +17,13 @@ namespace {
 template <typename Preset>
 std::string PresetLine(const Preset& p)
 {
-    CQV_FileWriterSettings settings;
-    settings.bWriteDeclaration = false;
-    CQV_XmlWriterMemory w;
-    w.Open(settings);
-    p.WriteXml(w);
-    return std::string(reinterpret_cast<const char*>(w.m_pBuffer), static_cast<size_t>(w.GetLength()));
+    return XmlWrittenText([&](CQV_XmlWriter& w) { p.WriteXml(w); });
 }
 
 template <typename Preset>
 bool ReadPreset(Preset& p, const std::string& text)
 {
-    const std::string doc = "<xml>" + text + "</xml>";
-    CQV_XmlReader reader;
-    CQV_XmlAttribute root;
-    CQV_XmlElementList list;
-    CQV_XmlElement element;
-    return reader.OpenMemory(doc.data(), static_cast<int>(doc.size())) && reader.GetRootElement(root) &&
-           root.GetChildElements(list) && list.GetElement(0, element) && p.ReadXml(element);
+    return XmlWithFirstElement(text, [&](const CQV_XmlElement& e) { return p.ReadXml(e); });
 }
 
 bool XmllintAccepts(const std::string& path)

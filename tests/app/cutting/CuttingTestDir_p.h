@@ -1,54 +1,17 @@
 #pragma once
-// A private scratch folder per test, used also as the preference folder, and
-// whole-file helpers.
+// A private scratch folder per test that is also the preference folder, and an open
+// preference handle in it.
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
+#include "tests/toolkit/core/XmlTestDir_p.h"
 #include "toolkit/core/QV_Prefs.h"
 
-class CuttingTestDir {
+class CuttingTestDir : public XmlTestDir {
 public:
-    CuttingTestDir()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mivora-cut-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            m_Dir = tmpl;
-        setenv("XDG_CONFIG_HOME", m_Dir.c_str(), 1);
-    }
-    ~CuttingTestDir()
-    {
-        std::error_code ec;
-        if (!m_Dir.empty())
-            std::filesystem::remove_all(m_Dir, ec);
-    }
-    CuttingTestDir(const CuttingTestDir&) = delete;
-    CuttingTestDir& operator=(const CuttingTestDir&) = delete;
-
-    const std::string& Dir() const { return m_Dir; }
-    std::string File(const std::string& name) const { return m_Dir + "/" + name; }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    static void Write(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-private:
-    std::string m_Dir;
+    CuttingTestDir() { setenv("XDG_CONFIG_HOME", Dir().c_str(), 1); }
 };
 
-// An open preference handle on a domain inside the test folder.
 struct TestPrefs {
     TestPrefs()
     {

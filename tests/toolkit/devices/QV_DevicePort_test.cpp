@@ -10,6 +10,7 @@
 #include "toolkit/devices/CQV_Device.h"
 #include "toolkit/devices/QV_DevicePort.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
+#include "tests/toolkit/core/XmlMemory_p.h"
 
 namespace {
 
@@ -25,28 +26,15 @@ QV_DEVICE_PORT* NewPort(int32_t kind, int64_t param, const char* path, const cha
 
 std::string WriteXml(const QV_DEVICE_PORT& port)
 {
-    CQV_FileWriterSettings settings;
-    settings.bWriteDeclaration = false;
-    CQV_XmlWriterMemory writer;
-    writer.Open(settings);
-    QV_DevicePortWriteXml(&port, writer);
-    // Taken before Close, which appends the end text.
-    return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), static_cast<size_t>(writer.GetLength()));
+    return XmlWrittenText([&](CQV_XmlWriter& w) { QV_DevicePortWriteXml(&port, w); });
 }
 
-// Reads the first element of "<xml>text</xml>" into the record.
 bool ReadXml(QV_DEVICE_PORT& port, const std::string& text)
 {
-    const std::string doc = "<xml>" + text + "</xml>";
-    CQV_XmlReader reader;
-    CQV_XmlAttribute root;
-    CQV_XmlElementList list;
-    CQV_XmlElement element;
-    if (!reader.OpenMemory(doc.data(), static_cast<int>(doc.size())) || !reader.GetRootElement(root) ||
-        !root.GetChildElements(list) || !list.GetElement(0, element))
-        return false;
-    QV_DevicePortReadXml(&port, element);
-    return true;
+    return XmlWithFirstElement(text, [&](const CQV_XmlElement& e) {
+        QV_DevicePortReadXml(&port, e);
+        return true;
+    });
 }
 
 class FakeSerialSource : public QV_SerialPortSource {
