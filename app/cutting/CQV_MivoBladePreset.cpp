@@ -105,26 +105,30 @@ bool CQV_MivoBladePreset::ReadXml(const CQV_XmlNodeHandle& element)
     CQV_String elementName;
     if (!element.GetName(elementName))
         return false;
+    // A value that is no whole number drops the preset, leaving this one unchanged.
+    struct Field {
+        const char* name;
+        int64_t flag;
+        int64_t CQV_MivoBladePreset::*value;
+    };
+    static const Field kFields[] = {{"bo", QV_BLADE_OFFSET, &CQV_MivoBladePreset::m_nBladeOffset},
+                                    {"boi", QV_BLADE_OFFSET_INDEX, &CQV_MivoBladePreset::m_nBladeOffsetIndex},
+                                    {"ov", QV_BLADE_OVERCUT, &CQV_MivoBladePreset::m_nOvercut},
+                                    {"ovi", QV_BLADE_OVERCUT_INDEX, &CQV_MivoBladePreset::m_nOvercutIndex}};
+    int64_t values[4] = {0, 0, 0, 0};
+    bool present[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i)
+        if (!qv_preset_file::ReadNumber(element, kFields[i].name, values[i], present[i]))
+            return false;
     m_nFlags = 0;
     CQV_XmlAttribute attr;
     if (element.GetAttribute("name", attr))
         attr.GetValue(m_Name);
-    if (element.GetAttribute("bo", attr)) {
-        m_nBladeOffset = attr.GetValueLong(0);
-        m_nFlags |= QV_BLADE_OFFSET;
-    }
-    if (element.GetAttribute("boi", attr)) {
-        m_nBladeOffsetIndex = attr.GetValueLong(0);
-        m_nFlags |= QV_BLADE_OFFSET_INDEX;
-    }
-    if (element.GetAttribute("ov", attr)) {
-        m_nOvercut = attr.GetValueLong(0);
-        m_nFlags |= QV_BLADE_OVERCUT;
-    }
-    if (element.GetAttribute("ovi", attr)) {
-        m_nOvercutIndex = attr.GetValueLong(0);
-        m_nFlags |= QV_BLADE_OVERCUT_INDEX;
-    }
+    for (int i = 0; i < 4; ++i)
+        if (present[i]) {
+            this->*(kFields[i].value) = values[i];
+            m_nFlags |= kFields[i].flag;
+        }
     if (element.GetAttribute("type", attr))
         ParseType(attr.GetValueStdString().c_str(), m_nType);
     return true;

@@ -1,6 +1,9 @@
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
 #include <cstdio>
 #include <string>
 #include <strings.h>
@@ -176,19 +179,25 @@ bool CQV_MivoCutMaterialPreset::ReadXml(const CQV_XmlNodeHandle& element)
     CQV_String elementName;
     if (!element.GetName(elementName))
         return false;
+    // A value that is no whole number drops the preset, leaving this one unchanged.
+    std::vector<std::pair<const OptionalField*, int64_t>> read;
+    for (const auto& table : {std::span<const OptionalField>(kSpeedPressure), std::span<const OptionalField>(kAfterHolder),
+                              std::span<const OptionalField>(kAfterAbt)})
+        for (const OptionalField& f : table) {
+            int64_t value = 0;
+            bool present = false;
+            if (!qv_preset_file::ReadNumber(element, f.xml, value, present))
+                return false;
+            if (present)
+                read.emplace_back(&f, value);
+        }
     CQV_XmlAttribute attr;
     if (element.GetAttribute("name", attr))
         attr.GetValue(m_Name);
-    auto readAll = [&](const OptionalField* begin, const OptionalField* end) {
-        for (const OptionalField* f = begin; f != end; ++f)
-            if (element.GetAttribute(f->xml, attr)) {
-                this->*(f->field) = attr.GetValueLong(0);
-                m_nFlags |= f->bit;
-            }
-    };
-    readAll(std::begin(kSpeedPressure), std::end(kSpeedPressure));
-    readAll(std::begin(kAfterHolder), std::end(kAfterHolder));
-    readAll(std::begin(kAfterAbt), std::end(kAfterAbt));
+    for (const auto& [f, value] : read) {
+        this->*(f->field) = value;
+        m_nFlags |= f->bit;
+    }
     if (element.GetAttribute("type", attr)) {
         const std::string t = attr.GetValueStdString();
         if (t == "cut")

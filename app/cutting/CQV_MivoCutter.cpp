@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/cutting/QV_PresetFile_p.h"
+
+#include <spdlog/spdlog.h>
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"
@@ -314,8 +316,12 @@ bool CQV_MivoCutter::LoadPrefsFile()
     CQV_XmlAttribute root;
     CQV_XmlElementList children;
     const CQV_Path path = GetPrefsFilePath();
-    if (!path.FileExists() || !reader.OpenFile(path) || !reader.GetRootElement(root) || !root.GetChildElements(children))
+    if (!path.FileExists())
         return false;
+    if (!reader.OpenFile(path) || !reader.GetRootElement(root) || !root.GetChildElements(children)) {
+        spdlog::warn("cutter settings file {} is not readable; the settings keep their values", path.GetPathString());
+        return false;
+    }
     CQV_String name;
     for (int64_t i = 0; i < children.GetCount(); ++i) {
         CQV_XmlElement child;

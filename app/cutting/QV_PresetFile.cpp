@@ -1,5 +1,10 @@
 #include "app/cutting/QV_PresetFile_p.h"
 
+#include <cerrno>
+#include <cstdlib>
+
+#include <spdlog/spdlog.h>
+
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
@@ -40,8 +45,10 @@ bool Read(const CQV_Path& path, const char* rootName, const std::function<void(c
     CQV_XmlReader reader;
     CQV_XmlAttribute root;
     CQV_XmlElementList children;
-    if (!reader.OpenFile(path) || !reader.GetRootElement(root) || !root.GetChildElements(children))
+    if (!reader.OpenFile(path) || !reader.GetRootElement(root) || !root.GetChildElements(children)) {
+        spdlog::warn("preset file {} is not readable; its presets are left out", path.GetPathString());
         return false;
+    }
     bool found = false;
     CQV_String elementName;
     for (int64_t i = 0; i < children.GetCount(); ++i) {
@@ -61,7 +68,25 @@ bool Read(const CQV_Path& path, const char* rootName, const std::function<void(c
                 onPreset(preset);
         }
     }
+    if (!found)
+        spdlog::warn("preset file {} holds no {} element; its presets are left out", path.GetPathString(), rootName);
     return found;
+}
+
+bool ReadNumber(const CQV_XmlNodeHandle& element, const char* name, int64_t& value, bool& present)
+{
+    CQV_XmlAttribute attr;
+    present = element.GetAttribute(name, attr);
+    if (!present)
+        return true;
+    const std::string text = attr.GetValueStdString();
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 0);
+    if (text.empty() || errno == ERANGE || !end || *end != '\0')
+        return false;
+    value = v;
+    return true;
 }
 
 } // namespace qv_preset_file

@@ -3,6 +3,7 @@
 // root element with the manager's name, and one "preset" line per user preset.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <strings.h>
@@ -29,6 +30,10 @@ bool Write(const CQV_Path& path, const char* rootName, const CQV_String& name,
 // onName, each of its "preset" children to onPreset.
 bool Read(const CQV_Path& path, const char* rootName, const std::function<void(const char*)>& onName,
           const std::function<void(const CQV_XmlNodeHandle&)>& onPreset);
+
+// A whole-number attribute (decimal, "0x" hexadecimal or leading-0 octal). Returns
+// false when it is present but not a number that fits 64 bits; absent: true, unset.
+bool ReadNumber(const CQV_XmlNodeHandle& element, const char* name, int64_t& value, bool& present);
 
 // Deletes every preset of the list and empties it.
 template <typename Preset>

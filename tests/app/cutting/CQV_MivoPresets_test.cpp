@@ -303,6 +303,10 @@ TEST(CQV_MivoCutMaterialPresetManager, FileEqualsTheExampleBrokenFilesFailCleanl
         {"truncated", good.substr(0, good.size() / 2), false},
         {"wrong root", "<xml><blade_presets name=\"x\"><preset name=\"a\" /></blade_presets></xml>", false},
         {"not XML", "\x01\x02garbage", false},
+        {"values out of range drop their preset only",
+         "<xml><cut_material_presets name=\"x\" ><preset name=\"Big\" speed=\"99999999999999999999999\" />"
+         "<preset name=\"Word\" pressure=\"hard\" /><preset name=\"Good\" speed=\"3\" /></cut_material_presets></xml>",
+         true},
     };
     for (const Case& c : cases) {
         const std::string file = dir.File(std::string("case.xml"));
@@ -314,6 +318,20 @@ TEST(CQV_MivoCutMaterialPresetManager, FileEqualsTheExampleBrokenFilesFailCleanl
     }
     CQV_MivoCutMaterialPresetManager missing("");
     EXPECT_FALSE(missing.Load(CQV_Path(dir.File("none.xml")), true));
+}
+
+TEST(CQV_MivoBladePresetManager, BrokenFileFailsWhileOthersLoad)
+{
+    CuttingTestDir dir;
+    CuttingTestDir::Write(dir.File("Blade_A.xml"), "<xml><blade_presets name=\"A\" ><preset name=\"a\" bo=\"1\" />");
+    CuttingTestDir::Write(dir.File("Blade_B.xml"), "<xml><blade_presets name=\"B\" ><preset name=\"b\" bo=\"0x10\" />"
+                                                   "<preset name=\"bad\" ov=\"1.5\" /></blade_presets></xml>");
+    CQV_MivoBladePresetManager a("A"), b("B");
+    EXPECT_FALSE(a.Load(CQV_Path(dir.File("Blade_A.xml")), false));
+    EXPECT_EQ(a.GetUserCount(), 0);
+    ASSERT_TRUE(b.Load(CQV_Path(dir.File("Blade_B.xml")), false));
+    ASSERT_EQ(b.GetUserCount(), 1);
+    EXPECT_EQ(b.GetUserAt(0)->m_nBladeOffset, 16);
 }
 
 TEST(CQV_MivoCutMaterialPresetManagerRef, LoadedPresetsReachReferences)
