@@ -28,3 +28,19 @@ TEST(QV_StringPtrList, GetFindAssignAndFree)
     QV_StringPtrListFree(&list);
     QV_StringPtrListFree(&two);
 }
+
+#include "toolkit/core/CQV_GoogleDriveFileData.h"
+
+TEST(QV_StringPtrList, CloudRecordCopiesItsNames)
+{
+    CQV_GoogleDriveFileData a;
+    EXPECT_EQ(a.m_pNames, nullptr);
+    a.AddName(CQV_String("one"));
+    a.AddName(CQV_String("two"));
+    CQV_GoogleDriveFileData b;
+    b.Assign(a);
+    ASSERT_NE(b.m_pNames, nullptr);
+    EXPECT_NE(b.m_pNames, a.m_pNames);
+    EXPECT_EQ(QV_StringPtrListGetCount(b.m_pNames), 2);
+    EXPECT_STREQ(QV_StringPtrListGet(b.m_pNames, 1)->GetString(), "two");
+}
