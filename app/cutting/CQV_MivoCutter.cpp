@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -288,9 +289,9 @@ CQV_Path CQV_MivoCutter::GetPrefsFilePath() const
 
 bool CQV_MivoCutter::SavePrefsFile()
 {
-    CQV_Path folder = Mivo_GetCutterPrefsFolder();
-    if (!folder.FolderExists())
-        folder.CreateFolder();
+    // The data folder may not exist on a first run; make the whole chain.
+    std::error_code ec;
+    std::filesystem::create_directories(Mivo_GetCutterPrefsFolder().GetPathString(), ec);
     CQV_FileWriterSettings settings;
     CQV_XmlWriter w;
     if (!w.Open(GetPrefsFilePath(), settings, true))

@@ -144,6 +144,10 @@ TEST(CQV_MivoCutter, PrefsFileRoundTrip)
     TwoModelCutter broken("Acme.Cutters", "acme");
     EXPECT_FALSE(broken.LoadPrefsFile());
     EXPECT_EQ(broken.m_Second.m_nCompMinAngle, 33);
+    // A folder that does not exist yet is made.
+    Mivo_SetCutterPrefsFolder(CQV_Path(dir.File("a/b")));
+    EXPECT_TRUE(b.SavePrefsFile());
+    EXPECT_TRUE(CQV_Path(dir.File("a/b/Acme.dat")).FileExists());
     Mivo_SetCutterPrefsFolder(CQV_Path(""));
 }
 
