@@ -1,18 +1,19 @@
 #pragma once
-// Settings of the Silhouette cutter family: its feature bits, a blade list of
-// names only, and the family's registration marks.
+// Settings of the Silhouette cutter family: its dialog sections, a blade list of names
+// only, the family's registration marks read by the cutter, its reset values and its
+// built-in material presets.
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
-
-enum : uint64_t {
-    QV_CUTTER_FEATURE_1 = 0x1,
-    QV_CUTTER_FEATURE_4 = 0x4,
-};
 
 class CQV_MivoCutterSettings_Silhouette : public CQV_MivoCutterSettings {
 public:
-    CQV_MivoCutterSettings_Silhouette(CQV_MivoCutter* pCutter, const char* pModelKey);
+    explicit CQV_MivoCutterSettings_Silhouette(CQV_MivoCutter* pCutter, const char* pModelKey = "Silhouette");
+    void ResetDefaults(uint64_t mask) override;
+    int GetRegMarksMode() const override { return 2; }
+    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }
+    void AddDefaultBladePresets() override;
+    void AddDefaultMaterialPresets() override;
 
     CQV_MivoRegMarksSilhouette m_RegMarks;
 };

@@ -13,6 +13,37 @@ void CQV_MivoRegMarksBase::ResetDefaults()
     m_fOffset = m_fDefaultOffset;
     m_fMarginLeft = m_fMarginRight = m_fMarginTop = m_fMarginBottom = kStandardMargin;
     m_bSegmentMarks = false;
+    m_nSensitivity = 19;
+}
+
+bool CQV_MivoRegMarksBase::SetOffset(double inches)
+{
+    if (!(inches >= 0.01 && inches <= 10.0))
+        return false;
+    m_fOffset = inches;
+    return true;
+}
+
+bool CQV_MivoRegMarksBase::SetSize(double mm)
+{
+    if (!(mm >= 2.0 && mm <= 100.0))
+        return false;
+    m_fSize = mm;
+    return true;
+}
+
+bool CQV_MivoRegMarksBase::SetThickness(double mm)
+{
+    if (!(mm >= 0.1 && mm <= 5.0))
+        return false;
+    m_fThickness = mm;
+    return true;
+}
+
+void CQV_MivoRegMarksBase::SetSensitivity(int value)
+{
+    if (value >= -24 && value <= 24)
+        m_nSensitivity = value;
 }
 
 CQV_MivoRegMarksSilhouette::CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter) : CQV_MivoRegMarksBase(pCutter)
@@ -28,4 +59,5 @@ void CQV_MivoRegMarksSilhouette::ResetDefaults()
     m_fThickness = kSilhouetteThickness;
     m_fSize = kSilhouetteSize;
     m_fOffset = m_fDefaultOffset;
+    m_nSensitivity = 19;
 }

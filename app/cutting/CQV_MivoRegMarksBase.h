@@ -2,6 +2,8 @@
 // Print-and-cut registration marks: the base set with its sizes, margins and
 // defaults, and the Silhouette family's set.
 
+#include <cstdint>
+
 class CQV_MivoCutter;
 
 class CQV_MivoRegMarksBase {
@@ -14,6 +16,18 @@ public:
     // Puts the set's standard defaults back.
     virtual void ResetDefaults();
 
+    // Each setter refuses a value outside its range and keeps the field.
+    bool SetOffset(double inches);        // 0.01 .. 10.0
+    bool SetSize(double mm);              // 2.0 .. 100.0
+    bool SetThickness(double mm);         // 0.1 .. 5.0
+    void SetSensitivity(int value);       // -24 .. 24
+    void SetType(int32_t type) { m_nType = type; }
+    double GetOffset() const { return m_fOffset; }
+    double GetSize() const { return m_fSize; }
+    double GetThickness() const { return m_fThickness; }
+    int GetSensitivity() const { return m_nSensitivity; }
+    int32_t GetType() const { return m_nType; }
+
     CQV_MivoCutter* m_pCutter = nullptr;
     double m_fThickness = 0.25;  // mm
     double m_fSize = 20.0;       // mm
@@ -23,6 +37,8 @@ public:
     double m_fDefaultOffset = 0.25;
     double m_fMarginLeft = 0.625, m_fMarginRight = 0.625, m_fMarginTop = 0.625, m_fMarginBottom = 0.625; // inch
     bool m_bSegmentMarks = false;
+    int m_nSensitivity = 19;
+    int32_t m_nType = 3;
 };
 
 class CQV_MivoRegMarksSilhouette : public CQV_MivoRegMarksBase {
@@ -30,3 +46,20 @@ public:
     explicit CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter);
     void ResetDefaults() override;
 };
+
+// The mark sets of the cutter families. Their own mark layouts and readings are built on
+// top of these with the print-and-cut code; the settings only own and reset them.
+#define QV_DECLARE_REGMARKS(Name)                                                    \
+    class Name : public CQV_MivoRegMarksBase {                                       \
+    public:                                                                          \
+        explicit Name(CQV_MivoCutter* pCutter) : CQV_MivoRegMarksBase(pCutter) {}    \
+    };
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksRoland)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksGazelle)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksFoison)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks_AutoScan)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks_Koala)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarks_AutoScanPazzles)
+QV_DECLARE_REGMARKS(CQV_MivoRegMarksDovrelKarto)
+#undef QV_DECLARE_REGMARKS

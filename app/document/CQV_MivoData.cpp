@@ -60,7 +60,7 @@ int64_t Mivo_InchesToMils(double inches) { return static_cast<int64_t>(inches * 
 CQV_MivoCutter* Mivo_GetActiveCutter()
 {
     CQV_MivoCutterList* list = Mivo_FindCutterList(0);
-    return list ? list->m_pCurrentCutter : nullptr;
+    return list ? list->m_pCurrent : nullptr;
 }
 
 CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings()

@@ -59,14 +59,16 @@ bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBui
         builder->BeginPierce();
 
     int64_t passes = 1;
-    if (CQV_MivoCutterSettings* settings = const_cast<CQV_MivoCutter*>(cutter)->GetSettings())
-        passes = settings->GetToolPassCount(builder->GetCurrentTool());
+    CQV_MivoCutter* model = const_cast<CQV_MivoCutter*>(cutter);
+    if (CQV_MivoCutterSettings* settings = model->GetSettings())
+        if (const CQV_MivoCutterSettingsToolData* tool = settings->GetToolData(builder->GetCurrentTool()))
+            passes = tool->m_nPasses;
     if (const CQV_MivoCutMaterialPreset* preset = builder->GetMaterialPreset())
-        if (preset->m_OwnPassCount)
-            passes = preset->m_PassCount;
+        if (preset->Has(QV_MAT_PASSES))
+            passes = preset->m_nPasses;
     builder->MultiCutPass(passes);
 
-    auto map = [cutter](const CQV_MivoPoint* p, double& x, double& y) { cutter->MapToDevice(&x, &y, p->x, p->y); };
+    auto map = [model](const CQV_MivoPoint* p, double& x, double& y) { model->ToDeviceCoordinates(&x, &y, p->x, p->y); };
     bool emitted = false;
     for (int64_t j = 0; j < passes; ++j) {
         double fx = 0, fy = 0;
@@ -75,7 +77,7 @@ bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBui
             builder->MoveTo(fx, fy);
             if (m_Pierce) {
                 builder->CutLine(fx, fy, fx, fy);
-                builder->MarkPassStart(j);
+                builder->SetPathOption(j);
             }
         }
         bool marked = false;
@@ -108,13 +110,13 @@ bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBui
             }
             emitted = true;
             if (!marked)
-                marked = builder->MarkPassStart(j + 1);
+                marked = builder->SetPathOption(j + 1);
         }
         if (emitted && !m_Closed)
-            builder->EndPath(false);
+            builder->EndPath(0);
     }
     if (emitted && m_Closed)
-        builder->EndPath(true);
+        builder->EndPath(1);
     if (enclosed)
         builder->EndBlackout();
     if (m_Pierce)

@@ -25,6 +25,11 @@ void CQV_GoogleDriveFileData::Clear()
         delete m_pEntries;
         m_pEntries = nullptr;
     }
+    if (m_pNames) {
+        QV_StringPtrListFree(m_pNames);
+        delete m_pNames;
+        m_pNames = nullptr;
+    }
 }
 
 void CQV_GoogleDriveFileData::Assign(const CQV_GoogleDriveFileData& other)
@@ -49,6 +54,17 @@ void CQV_GoogleDriveFileData::Assign(const CQV_GoogleDriveFileData& other)
             m_pEntries->push_back(pCopy);
         }
     }
+    if (other.m_pNames) {
+        m_pNames = new QV_StringPtrList;
+        QV_StringPtrListAssign(m_pNames, other.m_pNames);
+    }
+}
+
+void CQV_GoogleDriveFileData::AddName(const CQV_String& name)
+{
+    if (!m_pNames)
+        m_pNames = new QV_StringPtrList;
+    QV_StringPtrListAdd(m_pNames, name);
 }
 
 void CQV_GoogleDriveFileData::SetName(const CQV_String& name)

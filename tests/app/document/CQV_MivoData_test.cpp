@@ -190,13 +190,29 @@ TEST(Document, TitleFromPath)
     EXPECT_TRUE(d.GetTitle().IsEqual("Untitled"));
 }
 
+namespace {
+class CornerCutter : public CQV_MivoCutter {
+public:
+    CornerCutter() : m_Settings(this, "Test") {}
+    int GetOriginCorner() const override { return m_OriginCorner; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+    int m_OriginCorner = 0;
+};
+} // namespace
+
 TEST(Document, CutAreaAndOriginFollowActiveCutter)
 {
-    CQV_MivoCutter cutter;
+    CornerCutter cutter;
     cutter.m_MarginLeft = 0.5;
     cutter.m_MarginBottom = 1.0;
     cutter.m_OriginCorner = 1;
-    Mivo_FindCutterList(0)->m_pCurrentCutter = &cutter;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
+    if (!list)
+        list = Mivo_CreateCutterList(0);
+    ASSERT_TRUE(list->Add(&cutter));
+    ASSERT_TRUE(list->SetCurrent(&cutter));
     CQV_MivoData d(nullptr);
     EXPECT_EQ(d.GetCutAreaLeft(), 0.5);
     EXPECT_EQ(d.GetCutAreaBottom(), 11.0);
@@ -204,7 +220,7 @@ TEST(Document, CutAreaAndOriginFollowActiveCutter)
     d.GetCutterOrigin(&x, &y);
     EXPECT_EQ(x, 12.0);  // vertical, corner 1: (H, 0)
     EXPECT_EQ(y, 0.0);
-    Mivo_FindCutterList(0)->m_pCurrentCutter = nullptr;
+    list->Remove(&cutter, false);
 }
 
 TEST(DocumentList, UntitledNumbers)

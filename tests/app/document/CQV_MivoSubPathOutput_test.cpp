@@ -25,7 +25,7 @@ public:
     void BeginPierce() override { m_Calls.push_back("begin-pierce"); }
     void EndPierce() override { m_Calls.push_back("end-pierce"); }
     void MultiCutPass(int64_t n) override { m_Calls.push_back("passes " + std::to_string(n)); }
-    bool MarkPassStart(int64_t pass) override
+    bool SetPathOption(int64_t pass) override
     {
         if (m_Accepts)
             m_Calls.push_back("mark " + std::to_string(pass));
@@ -40,7 +40,7 @@ public:
     {
         m_Calls.push_back("curve " + P(x0, y0) + " " + P(x3, y3));
     }
-    void EndPath(bool closed) override { m_Calls.push_back(closed ? "end closed" : "end open"); }
+    void EndPath(int closed) override { m_Calls.push_back(closed ? "end closed" : "end open"); }
 
     int Count(const std::string& prefix) const
     {
@@ -63,7 +63,11 @@ public:
 // correction the way cutter models do.
 class TestCutter : public CQV_MivoCutter {
 public:
-    void MapToDevice(double* outX, double* outY, double x, double y) const override
+    TestCutter() : m_Settings(this, "Test") {}
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    void ToDeviceCoordinates(double* outX, double* outY, double x, double y) override
     {
         double dx = x / 96.0 * 100.0, dy = y / 96.0 * 100.0;
         if (m_Orient)
@@ -73,6 +77,7 @@ public:
         *outY = dy;
     }
     bool m_Orient = false;
+    CQV_MivoCutterSettings m_Settings;
 };
 
 std::unique_ptr<CQV_MivoPathList> Square()
@@ -131,7 +136,7 @@ TEST(SubPathOutput, OpenLineWithThreePasses)
     sp.AppendPoint(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, 0, 0));
     sp.AppendPoint(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, 96, 0));
     TestCutter cutter;
-    cutter.m_Settings.m_PassCount = 3;
+    cutter.m_Settings.m_Tool0.m_nPasses = 3;
     RecordingBuilder b;
     ASSERT_TRUE(sp.CutOutput(&cutter, &b));
     const std::vector<std::string> expected = {"passes 3",           "move 0,0",  "line 0,0 100,0", "end open",
@@ -146,11 +151,11 @@ TEST(SubPathOutput, ClosedSquareIsCutWithoutLifting)
     Mivo_ResetRegMarksTransform();
     auto list = Square();
     TestCutter cutter;
-    cutter.m_Settings.m_PassCount = 1;
+    cutter.m_Settings.m_Tool0.m_nPasses = 1;
     CQV_MivoCutMaterialPreset preset;
-    preset.SetOwnPassCount(true, 3);
+    preset.SetPasses(3, true);
     RecordingBuilder b;
-    b.m_pMaterialPreset = &preset;  // its own pass count wins over the cutter's
+    b.MaterialPreset(&preset);  // its own pass count wins over the cutter's
     ASSERT_TRUE(list->GetSubPath(0)->CutOutput(&cutter, &b));
     EXPECT_EQ(b.m_Calls.front(), "passes 3");
     EXPECT_EQ(b.Count("move"), 1);

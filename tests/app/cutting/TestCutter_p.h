@@ -1,0 +1,13 @@
+#pragma once
+// A cutter model of one settings record, for tests of the settings and presets.
+
+#include "app/cutting/CQV_MivoCutter.h"
+
+class TestCutter : public CQV_MivoCutter {
+public:
+    explicit TestCutter(const char* key = "Test") : m_Settings(this, key) { AddModelObject(&m_Settings); }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+};
