@@ -1,0 +1,74 @@
+// String operators.
+#include "app/files/CQV_PostscriptVM_Object_Operator.h"
+#include "app/files/QV_PostscriptVM_p.h"
+
+#include <string>
+
+namespace {
+
+void PushString(CQV_PostscriptVM& vm, const std::string& text)
+{
+    vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_String(text));
+}
+
+} // namespace
+
+bool CQV_PostscriptVM_Object_Operator_String::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_Ref count(vm.m_OperandStack.Pop());
+    if (!count)
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    if (count->m_nType != QV_PSVM_TYPE_INTEGER)
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    const int64_t n = count->GetInt();
+    if (!vm.CheckSize(n))
+        return false;
+    vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_String(n));
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_AnchorSearch::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_Ref operands[2]; // seek, string
+    if (!QV_PSVM_PopOperands(vm, operands, 2))
+        return false;
+    const std::string text = operands[1]->GetText();
+    const std::string& seek = operands[0]->GetText();
+    if (text.compare(0, seek.size(), seek) == 0 && seek.size() <= text.size()) {
+        PushString(vm, text.substr(seek.size()));
+        PushString(vm, seek);
+        QV_PSVM_PushBool(vm, true);
+    } else {
+        vm.m_OperandStack.Push(operands[1].Take());
+        QV_PSVM_PushBool(vm, false);
+    }
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_Search::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_Ref operands[2]; // seek, string
+    if (!QV_PSVM_PopOperands(vm, operands, 2))
+        return false;
+    const std::string text = operands[1]->GetText();
+    const std::string& seek = operands[0]->GetText();
+    const size_t nAt = seek.size() <= text.size() ? text.find(seek) : std::string::npos;
+    if (nAt != std::string::npos) {
+        PushString(vm, text.substr(nAt + seek.size()));
+        PushString(vm, seek);
+        PushString(vm, text.substr(0, nAt));
+        QV_PSVM_PushBool(vm, true);
+    } else {
+        vm.m_OperandStack.Push(operands[1].Take());
+        QV_PSVM_PushBool(vm, false);
+    }
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_Token::Execute(CQV_PostscriptVM& vm)
+{
+    if (!QV_PSVM_DiscardOperands(vm, 1))
+        return false;
+    QV_PSVM_PushBool(vm, false);
+    return true;
+}

@@ -1,0 +1,76 @@
+// Helpers shared by the PostScript interpreter's sources: an owning reference and the
+// operand handling that every operator repeats.
+#pragma once
+
+#include "app/files/CQV_PostscriptVM.h"
+#include "app/files/CQV_PostscriptVM_Object.h"
+
+#include <utility>
+
+// Owns one reference; releases it when it goes out of scope.
+class QV_PSVM_Ref {
+public:
+    explicit QV_PSVM_Ref(CQV_PostscriptVM_Object* p = nullptr) : m_p(p) {}
+    ~QV_PSVM_Ref() { Reset(); }
+    QV_PSVM_Ref(QV_PSVM_Ref&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    QV_PSVM_Ref& operator=(QV_PSVM_Ref&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            m_p = std::exchange(other.m_p, nullptr);
+        }
+        return *this;
+    }
+    QV_PSVM_Ref(const QV_PSVM_Ref&) = delete;
+    QV_PSVM_Ref& operator=(const QV_PSVM_Ref&) = delete;
+
+    CQV_PostscriptVM_Object* Get() const { return m_p; }
+    CQV_PostscriptVM_Object* operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    // Hands the reference to the caller.
+    CQV_PostscriptVM_Object* Take() { return std::exchange(m_p, nullptr); }
+    void Reset(CQV_PostscriptVM_Object* p = nullptr)
+    {
+        if (m_p)
+            m_p->Release();
+        m_p = p;
+    }
+
+private:
+    CQV_PostscriptVM_Object* m_p;
+};
+
+inline bool QV_PSVM_Fail(CQV_PostscriptVM& vm, int64_t nCode)
+{
+    vm.SetError(nCode);
+    return false;
+}
+
+// Pops nCount operands, the top one into out[0]. On a short stack sets stackunderflow,
+// releases what was popped and returns false.
+bool QV_PSVM_PopOperands(CQV_PostscriptVM& vm, QV_PSVM_Ref* out, int nCount);
+// Pops and releases nCount operands (the operators that ignore theirs).
+bool QV_PSVM_DiscardOperands(CQV_PostscriptVM& vm, int nCount);
+
+void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue);
+void QV_PSVM_PushReal(CQV_PostscriptVM& vm, double fValue);
+void QV_PSVM_PushBool(CQV_PostscriptVM& vm, bool bValue);
+void QV_PSVM_PushNull(CQV_PostscriptVM& vm);
+// Pushes the object itself with one more reference.
+void QV_PSVM_PushShared(CQV_PostscriptVM& vm, CQV_PostscriptVM_Object* pObject);
+
+// Runs a procedure's elements one by one; the nesting guard is taken here.
+class QV_PSVM_NestingGuard {
+public:
+    explicit QV_PSVM_NestingGuard(CQV_PostscriptVM& vm) : m_vm(vm), m_bEntered(vm.EnterNesting()) {}
+    ~QV_PSVM_NestingGuard()
+    {
+        if (m_bEntered)
+            m_vm.LeaveNesting();
+    }
+    bool Entered() const { return m_bEntered; }
+
+private:
+    CQV_PostscriptVM& m_vm;
+    bool m_bEntered;
+};
