@@ -298,14 +298,19 @@ bool CQV_PostscriptVM_Object_Array::ShareCells(CQV_PostscriptVM_Object_Array* pR
     return true;
 }
 
-CQV_PostscriptVM_Object_Array* CQV_PostscriptVM_Object_Array::GetInterval(int64_t nIndex, int64_t nCount)
+CQV_PostscriptVM_Object_Array* CQV_PostscriptVM_Object_Array::IntervalInto(CQV_PostscriptVM_Object_Array* pResult,
+                                                                           int64_t nIndex, int64_t nCount)
 {
-    auto* pResult = new CQV_PostscriptVM_Object_Array(0);
     if (!ShareCells(pResult, nIndex, nCount)) {
         pResult->Release();
         return nullptr;
     }
     return pResult;
+}
+
+CQV_PostscriptVM_Object_Array* CQV_PostscriptVM_Object_Array::GetInterval(int64_t nIndex, int64_t nCount)
+{
+    return IntervalInto(new CQV_PostscriptVM_Object_Array(0), nIndex, nCount);
 }
 
 bool CQV_PostscriptVM_Object_Array::CopyFrom(CQV_PostscriptVM_Object* pSource)
@@ -426,12 +431,7 @@ void CQV_PostscriptVM_Object_String::SetText(const std::string& text)
 
 CQV_PostscriptVM_Object_Array* CQV_PostscriptVM_Object_String::GetInterval(int64_t nIndex, int64_t nCount)
 {
-    auto* pResult = new CQV_PostscriptVM_Object_String(int64_t{0});
-    if (!ShareCells(pResult, nIndex, nCount)) {
-        pResult->Release();
-        return nullptr;
-    }
-    return pResult;
+    return IntervalInto(new CQV_PostscriptVM_Object_String(int64_t{0}), nIndex, nCount);
 }
 
 std::string QV_PSVM_KeyText(CQV_PostscriptVM_Object* pKey)

@@ -177,6 +177,8 @@ protected:
     CQV_PostscriptVM_Object_Array(int32_t nType, int32_t nExec);
     // Shares this array's cells [nIndex, nIndex + nCount) into pResult.
     bool ShareCells(CQV_PostscriptVM_Object_Array* pResult, int64_t nIndex, int64_t nCount);
+    // pResult sharing the interval's cells, or null (pResult released) out of range.
+    CQV_PostscriptVM_Object_Array* IntervalInto(CQV_PostscriptVM_Object_Array* pResult, int64_t nIndex, int64_t nCount);
     // Element-wise copy of this array into pTarget; pResult receives the shared cells.
     CQV_PostscriptVM_Object* CopyInto(CQV_PostscriptVM_Object* pTarget, CQV_PostscriptVM_Object_Array* pResult);
 };

@@ -30,12 +30,14 @@ bool CQV_PostscriptVM_Object_Dict::Put(const std::string& key, CQV_PostscriptVM_
 {
     if (!pObject)
         return false;
-    auto [it, bInserted] = m_Entries.emplace(key, pObject);
-    if (!bInserted) {
-        CQV_PostscriptVM_Object* pOld = it->second;
-        it->second = pObject;
-        pOld->Release();
+    auto it = m_Entries.find(key);
+    if (it == m_Entries.end()) {
+        m_Entries.emplace(key, pObject);
+        return true;
     }
+    CQV_PostscriptVM_Object* pOld = it->second;
+    it->second = pObject;
+    pOld->Release();
     return true;
 }
 

@@ -11,17 +11,9 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// Pops one number; stackunderflow or typecheck otherwise.
 bool PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
-    out.Reset(vm.m_OperandStack.Pop());
-    if (!out)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!out->IsNumber()) {
-        out.Reset();
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
-    }
-    return true;
+    return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
 }
 
 // Pops num2 then num1, checking the top one before the second is popped.

@@ -9,38 +9,17 @@ namespace {
 
 bool PopProcedure(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
-    out.Reset(vm.m_OperandStack.Pop());
-    if (!out)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!out->IsProcedure()) {
-        out.Reset();
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
-    }
-    return true;
+    return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsProcedure);
 }
 
 bool PopBoolean(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
-    out.Reset(vm.m_OperandStack.Pop());
-    if (!out)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (out->m_nType != QV_PSVM_TYPE_BOOLEAN) {
-        out.Reset();
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
-    }
-    return true;
+    return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsBoolean);
 }
 
 bool PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
-    out.Reset(vm.m_OperandStack.Pop());
-    if (!out)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!out->IsNumber()) {
-        out.Reset();
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
-    }
-    return true;
+    return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
 }
 
 // The exit that ended a loop is consumed with it: the code it left goes back to

@@ -16,11 +16,9 @@ bool PushDict(CQV_PostscriptVM& vm, CQV_PostscriptVM_Object_Dict* pDict)
 
 bool PopDictIgnored(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref dict(vm.m_OperandStack.Pop());
-    if (!dict)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (dict->m_nType != QV_PSVM_TYPE_DICT)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref dict;
+    if (!QV_PSVM_PopChecked(vm, dict, QV_PSVM_IsDict))
+        return false;
     return true;
 }
 
@@ -28,9 +26,9 @@ bool PopDictIgnored(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Begin::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand(vm.m_OperandStack.Pop());
-    if (!operand)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref operand;
+    if (!QV_PSVM_PopChecked(vm, operand))
+        return false;
     if (operand->m_nType != QV_PSVM_TYPE_DICT) {
         if (operand->m_nExec != 1)
             return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
@@ -69,11 +67,9 @@ bool CQV_PostscriptVM_Object_Operator_CountDictStack::Execute(CQV_PostscriptVM& 
 
 bool CQV_PostscriptVM_Object_Operator_DictStack::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref array(vm.m_OperandStack.Pop());
-    if (!array)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (array->m_nType != QV_PSVM_TYPE_ARRAY)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref array;
+    if (!QV_PSVM_PopChecked(vm, array, QV_PSVM_IsArray))
+        return false;
     auto* pArray = static_cast<CQV_PostscriptVM_Object_Array*>(array.Get());
     vm.m_DictStack.StoreInto(pArray, 0);
     const int64_t n = vm.m_DictStack.GetCount();
@@ -84,11 +80,9 @@ bool CQV_PostscriptVM_Object_Operator_DictStack::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Dict::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref size(vm.m_OperandStack.Pop());
-    if (!size)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!size->IsNumber())
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref size;
+    if (!QV_PSVM_PopChecked(vm, size, QV_PSVM_IsNumber))
+        return false;
     auto* pDict = new CQV_PostscriptVM_Object_Dict();
     pDict->m_nCapacity = size->GetInt();
     vm.m_OperandStack.Push(pDict);
@@ -124,9 +118,9 @@ bool CQV_PostscriptVM_Object_Operator_Store::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Load::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref key(vm.m_OperandStack.Pop());
-    if (!key)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref key;
+    if (!QV_PSVM_PopChecked(vm, key))
+        return false;
     CQV_PostscriptVM_Object* pValue = vm.m_DictStack.Lookup(QV_PSVM_KeyText(key.Get()));
     if (!pValue)
         return QV_PSVM_Fail(vm, QV_PSVM_ERROR_UNDEFINED);
@@ -136,9 +130,9 @@ bool CQV_PostscriptVM_Object_Operator_Load::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Where::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref key(vm.m_OperandStack.Pop());
-    if (!key)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref key;
+    if (!QV_PSVM_PopChecked(vm, key))
+        return false;
     CQV_PostscriptVM_Object_Dict* pDict = nullptr;
     if (vm.m_DictStack.Lookup(QV_PSVM_KeyText(key.Get()), &pDict) && pDict) {
         QV_PSVM_PushShared(vm, pDict);
@@ -163,11 +157,9 @@ bool CQV_PostscriptVM_Object_Operator_Known::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_MaxLength::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref dict(vm.m_OperandStack.Pop());
-    if (!dict)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (dict->m_nType != QV_PSVM_TYPE_DICT)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref dict;
+    if (!QV_PSVM_PopChecked(vm, dict, QV_PSVM_IsDict))
+        return false;
     QV_PSVM_PushInt(vm, dict->GetLength());
     return true;
 }

@@ -3,41 +3,33 @@
 #include "app/files/CQV_PostscriptVM_Object_Operator.h"
 #include "app/files/QV_PostscriptVM_p.h"
 
-#define QV_PSVM_FONT_STUB(Class, nPopped, pushResult)      \
-    bool Class::Execute(CQV_PostscriptVM& vm)               \
-    {                                                       \
-        if (!QV_PSVM_DiscardOperands(vm, nPopped))          \
-            return false;                                   \
-        pushResult;                                         \
-        return true;                                        \
-    }
 
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_DefineFont, 2, QV_PSVM_PushNull(vm))
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_FindFont, 1, QV_PSVM_PushNull(vm))
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_ScaleFont, 2, QV_PSVM_PushNull(vm))
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_MakeFont, 2, QV_PSVM_PushNull(vm))
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_SetFont, 1, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_CurrentFont, 0, QV_PSVM_PushNull(vm))
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_Show, 1, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_AShow, 3, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_WidthShow, 4, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_AWidthShow, 6, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_KShow, 2, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_CShow, 2, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_XShow, 2, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_XYShow, 2, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_YShow, 2, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_StringWidth, 1, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_CharPath, 2, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_SetCacheDevice, 6, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_SetCacheDevice2, 10, (void)0)
-QV_PSVM_FONT_STUB(CQV_PostscriptVM_Object_Operator_SetCacheParams, 4, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_DefineFont, 2, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_FindFont, 1, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ScaleFont, 2, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_MakeFont, 2, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetFont, 1, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentFont, 0, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_Show, 1, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_AShow, 3, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_WidthShow, 4, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_AWidthShow, 6, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_KShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_XShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_XYShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_YShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_StringWidth, 1, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CharPath, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice, 6, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice2, 10, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheParams, 4, (void)0)
 
 bool CQV_PostscriptVM_Object_Operator_SetCacheLimit::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref limit(vm.m_OperandStack.Pop());
-    if (!limit)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref limit;
+    if (!QV_PSVM_PopChecked(vm, limit))
+        return false;
     vm.m_nCacheLimit = limit->GetInt();
     return true;
 }

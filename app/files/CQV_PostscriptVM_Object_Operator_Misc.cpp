@@ -14,11 +14,9 @@ bool CQV_PostscriptVM_Object_Operator_Save::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Restore::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref save(vm.m_OperandStack.Pop());
-    if (!save)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (save->m_nType != QV_PSVM_TYPE_SAVE)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref save;
+    if (!QV_PSVM_PopChecked(vm, save, [](CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_SAVE; }))
+        return false;
     vm.m_GStateStack.Restore();
     return true;
 }
@@ -39,11 +37,9 @@ bool CQV_PostscriptVM_Object_Operator_CurrentGlobal::Execute(CQV_PostscriptVM& v
 
 bool CQV_PostscriptVM_Object_Operator_SetGlobal::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref flag(vm.m_OperandStack.Pop());
-    if (!flag)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (flag->m_nType != QV_PSVM_TYPE_BOOLEAN)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref flag;
+    if (!QV_PSVM_PopChecked(vm, flag, QV_PSVM_IsBoolean))
+        return false;
     vm.m_bGlobalAlloc = flag->GetInt() != 0;
     return true;
 }

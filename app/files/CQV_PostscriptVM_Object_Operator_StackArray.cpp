@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsArrayKind(CQV_PostscriptVM_Object* p)
-{
-    return p->m_nType == QV_PSVM_TYPE_ARRAY;
-}
-
 // Reads one element as "get" does; pushes the result. Returns an error code.
 int64_t GetElement(CQV_PostscriptVM& vm, CQV_PostscriptVM_Object* pContainer, CQV_PostscriptVM_Object* pKey)
 {
@@ -125,11 +120,9 @@ bool CQV_PostscriptVM_Object_Operator_Exch::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Index::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref n(vm.m_OperandStack.Pop());
-    if (!n)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!n->IsNumber())
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref n;
+    if (!QV_PSVM_PopChecked(vm, n, QV_PSVM_IsNumber))
+        return false;
     vm.m_OperandStack.Index(n->GetInt());
     return true;
 }
@@ -146,25 +139,21 @@ bool CQV_PostscriptVM_Object_Operator_Pop::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Roll::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref j(vm.m_OperandStack.Pop());
-    if (!j)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!j->IsNumber())
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
-    QV_PSVM_Ref n(vm.m_OperandStack.Pop());
-    if (!n)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!n->IsNumber())
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref j;
+    if (!QV_PSVM_PopChecked(vm, j, QV_PSVM_IsNumber))
+        return false;
+    QV_PSVM_Ref n;
+    if (!QV_PSVM_PopChecked(vm, n, QV_PSVM_IsNumber))
+        return false;
     vm.m_OperandStack.Roll(n->GetInt(), j->GetInt());
     return true;
 }
 
 bool CQV_PostscriptVM_Object_Operator_Length::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand(vm.m_OperandStack.Pop());
-    if (!operand)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref operand;
+    if (!QV_PSVM_PopChecked(vm, operand))
+        return false;
     QV_PSVM_PushInt(vm, operand->GetLength());
     return true;
 }
@@ -226,18 +215,18 @@ bool CQV_PostscriptVM_Object_Operator_PutInterval::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Copy::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref top(vm.m_OperandStack.Pop());
-    if (!top)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref top;
+    if (!QV_PSVM_PopChecked(vm, top))
+        return false;
     if (top->m_nType == QV_PSVM_TYPE_INTEGER) {
         const int64_t n = top->GetInt();
         if (n > 0)
             vm.m_OperandStack.CopyTop(n);
         return true;
     }
-    QV_PSVM_Ref source(vm.m_OperandStack.Pop());
-    if (!source)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref source;
+    if (!QV_PSVM_PopChecked(vm, source))
+        return false;
     CQV_PostscriptVM_Object* pResult = source->CopyTo(top.Get());
     if (!pResult)
         return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
@@ -251,14 +240,12 @@ bool CQV_PostscriptVM_Object_Operator_Copy::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_ForAll::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref proc(vm.m_OperandStack.Pop());
-    if (!proc)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!proc->IsProcedure())
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
-    QV_PSVM_Ref container(vm.m_OperandStack.Pop());
-    if (!container)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref proc;
+    if (!QV_PSVM_PopChecked(vm, proc, QV_PSVM_IsProcedure))
+        return false;
+    QV_PSVM_Ref container;
+    if (!QV_PSVM_PopChecked(vm, container))
+        return false;
     const int32_t nType = container->m_nType;
     if (nType == QV_PSVM_TYPE_ARRAY || nType == QV_PSVM_TYPE_STRING) {
         auto* pArray = static_cast<CQV_PostscriptVM_Object_Array*>(container.Get());
@@ -299,9 +286,9 @@ bool CQV_PostscriptVM_Object_Operator_ForAll::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Array::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref count(vm.m_OperandStack.Pop());
-    if (!count)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    QV_PSVM_Ref count;
+    if (!QV_PSVM_PopChecked(vm, count))
+        return false;
     const int64_t n = count->GetInt();
     if (!vm.CheckSize(n))
         return false;
@@ -311,11 +298,9 @@ bool CQV_PostscriptVM_Object_Operator_Array::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Aload::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref array(vm.m_OperandStack.Pop());
-    if (!array)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!IsArrayKind(array.Get()))
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref array;
+    if (!QV_PSVM_PopChecked(vm, array, QV_PSVM_IsArray))
+        return false;
     auto* pArray = static_cast<CQV_PostscriptVM_Object_Array*>(array.Get());
     for (int64_t i = 0; i < pArray->GetLength(); ++i)
         QV_PSVM_PushShared(vm, pArray->GetAt(i));
@@ -325,11 +310,9 @@ bool CQV_PostscriptVM_Object_Operator_Aload::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Astore::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref array(vm.m_OperandStack.Pop());
-    if (!array)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (!IsArrayKind(array.Get()))
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref array;
+    if (!QV_PSVM_PopChecked(vm, array, QV_PSVM_IsArray))
+        return false;
     auto* pArray = static_cast<CQV_PostscriptVM_Object_Array*>(array.Get());
     for (int64_t i = pArray->GetLength() - 1; i >= 0; --i) {
         CQV_PostscriptVM_Object* p = vm.m_OperandStack.Pop();

@@ -15,11 +15,9 @@ void PushString(CQV_PostscriptVM& vm, const std::string& text)
 
 bool CQV_PostscriptVM_Object_Operator_String::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref count(vm.m_OperandStack.Pop());
-    if (!count)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-    if (count->m_nType != QV_PSVM_TYPE_INTEGER)
-        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    QV_PSVM_Ref count;
+    if (!QV_PSVM_PopChecked(vm, count, [](CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_INTEGER; }))
+        return false;
     const int64_t n = count->GetInt();
     if (!vm.CheckSize(n))
         return false;

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool PopAny(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
-{
-    out.Reset(vm.m_OperandStack.Pop());
-    return out ? true : QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
-}
-
 bool SetAccess(CQV_PostscriptVM& vm, int32_t nAccess)
 {
     CQV_PostscriptVM_Object* pTop = vm.m_OperandStack.Peek(0);
@@ -79,7 +73,7 @@ const char* const kTypeNames[] = {"",          "booleantype",  "fonttype",     "
 bool CQV_PostscriptVM_Object_Operator_Type::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     const int32_t nType = operand->m_nType;
     const char* pName = nType >= 1 && nType <= 15 ? kTypeNames[nType] : "";
@@ -98,7 +92,7 @@ bool CQV_PostscriptVM_Object_Operator_Cvlit::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Cvx::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     return ConvertExec(vm, std::move(operand), 1);
 }
@@ -121,7 +115,7 @@ bool CQV_PostscriptVM_Object_Operator_NoAccess::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_XCheck::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     QV_PSVM_PushBool(vm, operand->m_nExec == 1);
     return true;
@@ -130,7 +124,7 @@ bool CQV_PostscriptVM_Object_Operator_XCheck::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_RCheck::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     QV_PSVM_PushBool(vm, operand->m_nAccess == 0 || operand->m_nAccess == 1);
     return true;
@@ -139,7 +133,7 @@ bool CQV_PostscriptVM_Object_Operator_RCheck::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_WCheck::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     QV_PSVM_PushBool(vm, operand->m_nAccess == 0);
     return true;
@@ -148,7 +142,7 @@ bool CQV_PostscriptVM_Object_Operator_WCheck::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Cvi::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     if (!IsConvertible(operand.Get()))
         return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
@@ -159,7 +153,7 @@ bool CQV_PostscriptVM_Object_Operator_Cvi::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Cvr::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     if (!IsConvertible(operand.Get()))
         return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
@@ -170,7 +164,7 @@ bool CQV_PostscriptVM_Object_Operator_Cvr::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Cvn::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref operand;
-    if (!PopAny(vm, operand))
+    if (!QV_PSVM_PopChecked(vm, operand))
         return false;
     if (!IsConvertible(operand.Get()))
         return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);

@@ -23,6 +23,18 @@ bool QV_PSVM_DiscardOperands(CQV_PostscriptVM& vm, int nCount)
     return true;
 }
 
+bool QV_PSVM_PopChecked(CQV_PostscriptVM& vm, QV_PSVM_Ref& out, bool (*bAccept)(CQV_PostscriptVM_Object*))
+{
+    out.Reset(vm.m_OperandStack.Pop());
+    if (!out)
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_STACKUNDERFLOW);
+    if (bAccept && !bAccept(out.Get())) {
+        out.Reset();
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+    }
+    return true;
+}
+
 void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue)
 {
     vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_Int(nValue));

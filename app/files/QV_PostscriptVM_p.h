@@ -51,6 +51,25 @@ inline bool QV_PSVM_Fail(CQV_PostscriptVM& vm, int64_t nCode)
 bool QV_PSVM_PopOperands(CQV_PostscriptVM& vm, QV_PSVM_Ref* out, int nCount);
 // Pops and releases nCount operands (the operators that ignore theirs).
 bool QV_PSVM_DiscardOperands(CQV_PostscriptVM& vm, int nCount);
+// Pops one operand into out: stackunderflow on an empty stack, typecheck (the
+// operand released) when bAccept rejects it.
+bool QV_PSVM_PopChecked(CQV_PostscriptVM& vm, QV_PSVM_Ref& out, bool (*bAccept)(CQV_PostscriptVM_Object*) = nullptr);
+
+inline bool QV_PSVM_IsNumber(CQV_PostscriptVM_Object* p) { return p->IsNumber(); }
+inline bool QV_PSVM_IsProcedure(CQV_PostscriptVM_Object* p) { return p->IsProcedure(); }
+inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_BOOLEAN; }
+inline bool QV_PSVM_IsDict(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_DICT; }
+inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_ARRAY; }
+
+// An operator that pops nPopped operands, ignores them and pushes a fixed result.
+#define QV_PSVM_STUB_OPERATOR(Class, nPopped, pushResult) \
+    bool Class::Execute(CQV_PostscriptVM& vm)              \
+    {                                                      \
+        if (!QV_PSVM_DiscardOperands(vm, nPopped))         \
+            return false;                                  \
+        pushResult;                                        \
+        return true;                                       \
+    }
 
 void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue);
 void QV_PSVM_PushReal(CQV_PostscriptVM& vm, double fValue);
