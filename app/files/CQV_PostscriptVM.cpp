@@ -40,6 +40,7 @@ const char* CQV_PostscriptVM::ErrorName(int64_t nCode)
     case QV_PSVM_ERROR_TIMEOUT: return "timeout";
     case QV_PSVM_ERROR_INTERRUPT: return "interrupt";
     case QV_PSVM_ERROR_UNDEFINEDRESULT: return "undefinedresult";
+    case QV_PSVM_ERROR_VMERROR: return "VMerror";
     default: return "unregistered";
     }
 }
@@ -82,7 +83,7 @@ bool CQV_PostscriptVM::CheckBudget()
         Abort(QV_PSVM_ERROR_STACKOVERFLOW);
         return false;
     }
-    if (m_DictStack.GetCount() > m_Limits.nMaxDictStack) {
+    if (m_DictStack.GetCount() > m_Limits.nMaxDictStack || m_GStateStack.GetDepth() > m_Limits.nMaxGStates) {
         Abort(QV_PSVM_ERROR_STACKOVERFLOW);
         return false;
     }
@@ -93,8 +94,11 @@ bool CQV_PostscriptVM::CheckSize(int64_t n)
 {
     if (n < 0)
         return QV_PSVM_Fail(*this, QV_PSVM_ERROR_RANGECHECK);
-    if (n > m_Limits.nMaxElements) {
-        Abort(QV_PSVM_ERROR_LIMITCHECK);
+    if (n > m_Limits.nMaxElements)
+        return QV_PSVM_Fail(*this, QV_PSVM_ERROR_LIMITCHECK);
+    m_nAllocated += n;
+    if (m_nAllocated > m_Limits.nMaxAllocation) {
+        Abort(QV_PSVM_ERROR_VMERROR);
         return false;
     }
     return true;
@@ -258,6 +262,7 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
     m_bAborted = false;
     m_bCancel.store(false, std::memory_order_relaxed);
     m_nOperations = 0;
+    m_nAllocated = 0;
     m_nNesting = 0;
     m_Deadline = std::chrono::steady_clock::now() + m_Limits.maxTime;
     if (!m_Scanner.Open(pFile))

@@ -38,6 +38,7 @@ enum : int64_t {
     QV_PSVM_ERROR_TIMEOUT = 14,
     QV_PSVM_ERROR_INTERRUPT = 15,
     QV_PSVM_ERROR_UNDEFINEDRESULT = 16,
+    QV_PSVM_ERROR_VMERROR = 17,
 };
 
 // EPS bounding box from the header comments.
@@ -53,7 +54,9 @@ struct QV_PSVM_LIMITS {
     int32_t nMaxNesting = 800;                      // procedures running inside each other
     int64_t nMaxOperands = 100'000;                 // operand stack depth
     int64_t nMaxDictStack = 1'000;                  // dictionary stack depth
-    int64_t nMaxElements = 65'535;                  // size of one array, string or dictionary literal
+    int64_t nMaxGStates = 1'000;                    // graphics states saved by gsave and save
+    int64_t nMaxElements = 65'535;                  // size of one array or string an operator makes
+    int64_t nMaxAllocation = 16'000'000;            // elements all operators of a run may make
 };
 
 class CQV_PostscriptVM {
@@ -77,8 +80,9 @@ public:
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
     // True once a limit or a cancel has ended the run: nothing may absorb that.
     bool IsAborted() const { return m_bAborted; }
-    // Checks a size that an operator is about to allocate; false (rangecheck or
-    // limitcheck set) for a negative or too large one.
+    // Checks and charges a size that an operator is about to allocate: false with
+    // rangecheck for a negative size, limitcheck for one larger than an array may be,
+    // and VMerror (ending the run) once the run's allocation budget is spent.
     bool CheckSize(int64_t n);
     // Procedure nesting; Enter fails (and aborts the run) past the limit.
     bool EnterNesting();
@@ -127,6 +131,7 @@ private:
     bool m_bAborted = false;
     int32_t m_nNesting = 0;
     int64_t m_nOperations = 0;
+    int64_t m_nAllocated = 0;
     std::chrono::steady_clock::time_point m_Deadline;
     uint32_t m_nRandState = 1;
 };

@@ -6,9 +6,13 @@
 
 namespace {
 
-void PushString(CQV_PostscriptVM& vm, const std::string& text)
+// Pushes a new string, charged to the run's allocation budget.
+bool PushString(CQV_PostscriptVM& vm, const std::string& text)
 {
+    if (!vm.CheckSize(static_cast<int64_t>(text.size())))
+        return false;
     vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_String(text));
+    return true;
 }
 
 } // namespace
@@ -33,8 +37,8 @@ bool CQV_PostscriptVM_Object_Operator_AnchorSearch::Execute(CQV_PostscriptVM& vm
     const std::string text = operands[1]->GetText();
     const std::string& seek = operands[0]->GetText();
     if (text.compare(0, seek.size(), seek) == 0 && seek.size() <= text.size()) {
-        PushString(vm, text.substr(seek.size()));
-        PushString(vm, seek);
+        if (!PushString(vm, text.substr(seek.size())) || !PushString(vm, seek))
+            return false;
         QV_PSVM_PushBool(vm, true);
     } else {
         vm.m_OperandStack.Push(operands[1].Take());
@@ -52,9 +56,9 @@ bool CQV_PostscriptVM_Object_Operator_Search::Execute(CQV_PostscriptVM& vm)
     const std::string& seek = operands[0]->GetText();
     const size_t nAt = seek.size() <= text.size() ? text.find(seek) : std::string::npos;
     if (nAt != std::string::npos) {
-        PushString(vm, text.substr(nAt + seek.size()));
-        PushString(vm, seek);
-        PushString(vm, text.substr(0, nAt));
+        if (!PushString(vm, text.substr(nAt + seek.size())) || !PushString(vm, seek) ||
+            !PushString(vm, text.substr(0, nAt)))
+            return false;
         QV_PSVM_PushBool(vm, true);
     } else {
         vm.m_OperandStack.Push(operands[1].Take());

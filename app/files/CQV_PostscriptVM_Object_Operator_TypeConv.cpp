@@ -35,11 +35,15 @@ bool IsConvertible(CQV_PostscriptVM_Object* p)
 
 // Writes text into the string and pushes the part that holds it (the string grows
 // when the text is longer).
-void PushWritten(CQV_PostscriptVM& vm, QV_PSVM_Ref string, const std::string& text)
+bool PushWritten(CQV_PostscriptVM& vm, QV_PSVM_Ref string, const std::string& text)
 {
     auto* pString = static_cast<CQV_PostscriptVM_Object_String*>(string.Get());
+    const int64_t nGrowth = static_cast<int64_t>(text.size()) - pString->GetLength();
+    if (nGrowth > 0 && !vm.CheckSize(nGrowth))
+        return false;
     pString->SetText(text);
     vm.m_OperandStack.Push(pString->GetInterval(0, static_cast<int64_t>(text.size())));
+    return true;
 }
 
 std::string Format(const char* pFormat, int64_t n)
@@ -190,8 +194,7 @@ bool CQV_PostscriptVM_Object_Operator_Cvrs::Execute(CQV_PostscriptVM& vm)
         break;
     default: text = Format("%" PRId64, pNumber->GetInt()); break;
     }
-    PushWritten(vm, std::move(operands[0]), text);
-    return true;
+    return PushWritten(vm, std::move(operands[0]), text);
 }
 
 bool CQV_PostscriptVM_Object_Operator_Cvs::Execute(CQV_PostscriptVM& vm)
@@ -212,6 +215,5 @@ bool CQV_PostscriptVM_Object_Operator_Cvs::Execute(CQV_PostscriptVM& vm)
     case QV_PSVM_TYPE_STRING: text = pAny->GetText(); break;
     default: text = "-nostringval-"; break;
     }
-    PushWritten(vm, std::move(operands[0]), text);
-    return true;
+    return PushWritten(vm, std::move(operands[0]), text);
 }

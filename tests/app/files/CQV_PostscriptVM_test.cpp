@@ -118,13 +118,17 @@ TEST(CQV_PostscriptVM, BudgetStopsRunawayPrograms)
         {"growing operand stack", "{ 1 } loop", "stackoverflow"},
         {"growing dictionary stack", "{ 1 dict begin } loop", "stackoverflow"},
         {"stopped does not catch the budget", "{ { } loop } stopped", "timeout"},
+        {"saves without restore", "{ save pop } loop", "stackoverflow"},
+        {"allocation budget", "{ 20000 array pop } loop", "VMerror"},
+        {"allocation budget in search", "20000 string { dup () search pop pop pop } loop", "VMerror"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CQV_PostscriptVM vm;
         QV_PSVM_LIMITS limits;
-        limits.nMaxOperations = 200'000;
+        limits.nMaxOperations = 100'000;
         limits.nMaxOperands = 10'000;
+        limits.nMaxAllocation = 200'000;
         vm.SetLimits(limits);
         EXPECT_FALSE(RunProgram(vm, c.program));
         EXPECT_STREQ(c.error, CQV_PostscriptVM::ErrorName(vm.m_nError));
@@ -211,6 +215,11 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         {"undefineresource", "/R 1 /ProcSet defineresource pop /R /ProcSet undefineresource /R /ProcSet findresource",
          "[null]"},
         {"languagelevel", "languagelevel", "[2]"},
+        {"too large an array is catchable", "{ 100000 array } stopped", "[true]"},
+        {"exit left by forall ends the for", "0 1 5 { [1 2] { pop exit } forall } for", "[0]"},
+        {"dictstack", "10 array dictstack length", "[4]"},
+        {"begin runs an executable operand", "{ 5 dict } begin /q 1 def currentdict /q known", "[true]"},
+        {"executeonly blocks rcheck", "(a) executeonly rcheck", "[false]"},
         {"break is stop", "{ break } stopped", "[true]"},
         {"no-op leaves operands", "1 2 3 countexecstack", "[1 2 3]"},
         {"restore without save", "save dup restore restore 1", "[1]"},
