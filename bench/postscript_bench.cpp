@@ -1,6 +1,6 @@
 // Interpreting a loop-heavy program (one million operator executions) with our
 // PostScript interpreter and with Ghostscript on the same program. Ghostscript times
-// the program itself with usertime, so its start-up is left out; the ratio
+// the program itself with usertime (ten runs averaged), so its start-up is left out; the ratio
 // ours/Ghostscript is printed as a counter.
 #include "app/files/CQV_PostscriptVM.h"
 
@@ -62,8 +62,9 @@ void Mivora(benchmark::State& state)
 
 void Ghostscript(benchmark::State& state)
 {
-    const std::string program =
-        WriteFile("mivora_ps_bench_gs", "usertime " + std::string(kProgram) + " pop usertime exch sub ==\n");
+    // usertime ticks in 10 ms steps: ten runs of the program, averaged.
+    const std::string program = WriteFile(
+        "mivora_ps_bench_gs", "usertime 10 { " + std::string(kProgram) + " pop } repeat usertime exch sub 10 idiv ==\n");
     for (auto _ : state) {
         const double fSeconds = RunGhostscriptSeconds(program);
         if (fSeconds < 0) {

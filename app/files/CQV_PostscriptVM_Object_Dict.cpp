@@ -2,6 +2,7 @@
 
 #include "app/files/CQV_PostscriptVM_Object_Operator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
@@ -86,11 +87,21 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_Dict::GetAt(int64_t nIndex, std
 {
     if (nIndex < 0 || nIndex >= static_cast<int64_t>(m_Entries.size()))
         return nullptr;
-    auto it = m_Entries.begin();
-    std::advance(it, nIndex);
+    const std::vector<std::string> keys = SortedKeys();
+    const std::string& key = keys[static_cast<size_t>(nIndex)];
     if (pOutKey)
-        *pOutKey = it->first;
-    return it->second;
+        *pOutKey = key;
+    return Get(key);
+}
+
+std::vector<std::string> CQV_PostscriptVM_Object_Dict::SortedKeys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(m_Entries.size());
+    for (const auto& entry : m_Entries)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_Dict::CopyTo(CQV_PostscriptVM_Object* pTarget)
@@ -110,7 +121,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_Dict::CopyTo(CQV_PostscriptVM_O
 void CQV_PostscriptVM_Object_Dict::Clear()
 {
     // Values may refer back to this dictionary; detach the map before releasing.
-    std::map<std::string, CQV_PostscriptVM_Object*> entries;
+    std::unordered_map<std::string, CQV_PostscriptVM_Object*> entries;
     entries.swap(m_Entries);
     for (auto& entry : entries)
         entry.second->Release();

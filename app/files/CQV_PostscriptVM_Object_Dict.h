@@ -4,8 +4,9 @@
 
 #include "app/files/CQV_PostscriptVM_Object.h"
 
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CQV_PostscriptVM_Object_Dict : public CQV_PostscriptVM_Object {
 public:
@@ -27,7 +28,12 @@ public:
     virtual bool Populate() { return true; }
     virtual void Clear();
 
-    std::map<std::string, CQV_PostscriptVM_Object*> m_Entries;
+    // The keys in enumeration order: bytewise, a key before the longer keys it begins.
+    std::vector<std::string> SortedKeys() const;
+
+    // Hashed: name lookup runs for every executed name. Ordered enumeration comes
+    // from SortedKeys.
+    std::unordered_map<std::string, CQV_PostscriptVM_Object*> m_Entries;
     int64_t m_nSerial;
     int64_t m_nCapacity = 0;
 };

@@ -267,9 +267,11 @@ bool CQV_PostscriptVM_Object_Operator_ForAll::Execute(CQV_PostscriptVM& vm)
     } else if (nType == QV_PSVM_TYPE_DICT) {
         // A snapshot: the procedure may change the dictionary while it runs.
         std::vector<std::pair<std::string, QV_PSVM_Ref>> entries;
-        for (const auto& entry : static_cast<CQV_PostscriptVM_Object_Dict*>(container.Get())->m_Entries) {
-            entry.second->Retain();
-            entries.emplace_back(entry.first, QV_PSVM_Ref(entry.second));
+        auto* pDict = static_cast<CQV_PostscriptVM_Object_Dict*>(container.Get());
+        for (const std::string& key : pDict->SortedKeys()) {
+            CQV_PostscriptVM_Object* pValue = pDict->Get(key);
+            pValue->Retain();
+            entries.emplace_back(key, QV_PSVM_Ref(pValue));
         }
         for (auto& entry : entries) {
             if (!vm.CheckBudget())
