@@ -5,6 +5,7 @@
 #include "app/files/QV_PostscriptVM_p.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -20,7 +21,30 @@ CQV_PostscriptVM::~CQV_PostscriptVM()
     m_Scanner.Close();
     m_OperandStack.Clear();
     m_DictStack.Clear();
+    m_HalftoneStack.Clear();
     m_Resources.Clear();
+    ReleaseCycles();
+}
+
+void CQV_PostscriptVM::ReleaseCycles()
+{
+    // Whatever is still alive is held only by other objects of this run (a dictionary
+    // that holds itself, an array put into itself). Emptying them all frees them.
+    std::vector<CQV_PostscriptVM_Object*> live(m_LiveObjects.objects.begin(), m_LiveObjects.objects.end());
+    for (auto* p : live)
+        p->Retain();
+    for (auto* p : live) {
+        if (p->m_nType == QV_PSVM_TYPE_DICT)
+            static_cast<CQV_PostscriptVM_Object_Dict*>(p)->Clear();
+        else
+            static_cast<CQV_PostscriptVM_Object_Array*>(p)->Clear();
+    }
+    for (auto* p : live)
+        p->Release();
+    // Objects that someone outside still holds must not reach back into this context.
+    for (auto* p : m_LiveObjects.objects)
+        p->m_pLiveRegistry = nullptr;
+    m_LiveObjects.objects.clear();
 }
 
 const char* CQV_PostscriptVM::ErrorName(int64_t nCode)
@@ -256,8 +280,23 @@ void CQV_PostscriptVM::EndRun()
     m_Scanner.Close();
 }
 
+namespace {
+
+// Objects made during a run join that run's live registry.
+class QV_PSVM_LiveScope {
+public:
+    explicit QV_PSVM_LiveScope(QV_PSVM_LIVE_REGISTRY* pRegistry) : m_pPrevious(QV_PSVM_SetLiveRegistry(pRegistry)) {}
+    ~QV_PSVM_LiveScope() { QV_PSVM_SetLiveRegistry(m_pPrevious); }
+
+private:
+    QV_PSVM_LIVE_REGISTRY* m_pPrevious;
+};
+
+} // namespace
+
 bool CQV_PostscriptVM::Run(std::FILE* pFile)
 {
+    QV_PSVM_LiveScope liveScope(&m_LiveObjects);
     m_nError = 0;
     m_bAborted = false;
     m_bCancel.store(false, std::memory_order_relaxed);

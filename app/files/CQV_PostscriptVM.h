@@ -80,6 +80,8 @@ public:
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
     // True once a limit or a cancel has ended the run: nothing may absorb that.
     bool IsAborted() const { return m_bAborted; }
+    // Ends the run with the code of a limit.
+    void Abort(int64_t nCode);
     // Checks and charges a size that an operator is about to allocate: false with
     // rangecheck for a negative size, limitcheck for one larger than an array may be,
     // and VMerror (ending the run) once the run's allocation budget is spent.
@@ -88,6 +90,8 @@ public:
     bool EnterNesting();
     void LeaveNesting() { --m_nNesting; }
     int64_t GetOperationCount() const { return m_nOperations; }
+    // Arrays, strings and dictionaries made by this interpreter and still alive.
+    int64_t GetLiveObjectCount() const { return static_cast<int64_t>(m_LiveObjects.objects.size()); }
     // Counts one operation against the budget and looks at the clock, the cancel flag
     // and the stack caps; false once the run must end. Loops call it every turn so
     // that an empty body cannot spin for ever.
@@ -124,8 +128,9 @@ private:
     bool SkipSection(int32_t nCloseKind);
     bool ScanHeader();
     void EndRun();
-    void Abort(int64_t nCode);
+    void ReleaseCycles();
 
+    QV_PSVM_LIVE_REGISTRY m_LiveObjects;
     QV_PSVM_LIMITS m_Limits;
     std::atomic<bool> m_bCancel{false};
     bool m_bAborted = false;

@@ -8,15 +8,58 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+thread_local QV_PSVM_LIVE_REGISTRY* t_pLiveRegistry = nullptr;
+// Objects whose last reference went while another object was being destroyed.
+thread_local std::vector<CQV_PostscriptVM_Object*>* t_pPendingDeletes = nullptr;
+
+} // namespace
+
+QV_PSVM_LIVE_REGISTRY* QV_PSVM_SetLiveRegistry(QV_PSVM_LIVE_REGISTRY* pRegistry)
+{
+    QV_PSVM_LIVE_REGISTRY* pPrevious = t_pLiveRegistry;
+    t_pLiveRegistry = pRegistry;
+    return pPrevious;
+}
+
 CQV_PostscriptVM_Object::CQV_PostscriptVM_Object(int32_t nType) : m_nType(nType) {}
+
+CQV_PostscriptVM_Object::~CQV_PostscriptVM_Object()
+{
+    if (m_pLiveRegistry)
+        m_pLiveRegistry->objects.erase(this);
+}
+
+void CQV_PostscriptVM_Object::RegisterLive()
+{
+    m_pLiveRegistry = t_pLiveRegistry;
+    if (m_pLiveRegistry)
+        m_pLiveRegistry->objects.insert(this);
+}
 
 void CQV_PostscriptVM_Object::Release()
 {
-    if (m_nRefCount <= 1) {
-        delete this;
+    if (m_nRefCount > 1) {
+        --m_nRefCount;
         return;
     }
-    --m_nRefCount;
+    // Destroying an object releases what it holds; nested arrays a file built
+    // thousands deep would recurse that deep. Objects freed meanwhile wait in a
+    // list that the outermost release empties.
+    if (t_pPendingDeletes) {
+        t_pPendingDeletes->push_back(this);
+        return;
+    }
+    std::vector<CQV_PostscriptVM_Object*> pending;
+    t_pPendingDeletes = &pending;
+    delete this;
+    while (!pending.empty()) {
+        CQV_PostscriptVM_Object* p = pending.back();
+        pending.pop_back();
+        delete p;
+    }
+    t_pPendingDeletes = nullptr;
 }
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Object::Copy()
@@ -202,10 +245,12 @@ CQV_PostscriptVM_Object_Array::CQV_PostscriptVM_Object_Array(int32_t nType, int3
     : CQV_PostscriptVM_Object(nType)
 {
     m_nExec = nExec;
+    RegisterLive();
 }
 
 CQV_PostscriptVM_Object_Array::CQV_PostscriptVM_Object_Array(int64_t n) : CQV_PostscriptVM_Object(QV_PSVM_TYPE_ARRAY)
 {
+    RegisterLive();
     for (int64_t i = 0; i < n; ++i)
         Append(new CQV_PostscriptVM_Object_Null());
 }

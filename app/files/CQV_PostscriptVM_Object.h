@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CQV_PostscriptVM;
@@ -32,6 +33,17 @@ enum : int32_t {
 
 class CQV_PostscriptVM_Object;
 
+// The arrays, strings and dictionaries that one interpreter has made and not yet
+// destroyed. Reference counting cannot free a dictionary that holds itself; the
+// interpreter breaks such cycles through this registry when it is destroyed.
+struct QV_PSVM_LIVE_REGISTRY {
+    std::unordered_set<CQV_PostscriptVM_Object*> objects;
+};
+
+// The registry that objects made on this thread join (the running interpreter's);
+// returns the previous one.
+QV_PSVM_LIVE_REGISTRY* QV_PSVM_SetLiveRegistry(QV_PSVM_LIVE_REGISTRY* pRegistry);
+
 // One element slot of an array or string; several arrays may list the same cell.
 struct QV_PSVM_CELL {
     CQV_PostscriptVM_Object* pObject = nullptr; // one reference held by the cell
@@ -43,7 +55,7 @@ public:
     explicit CQV_PostscriptVM_Object(int32_t nType);
     CQV_PostscriptVM_Object(const CQV_PostscriptVM_Object&) = delete;
     CQV_PostscriptVM_Object& operator=(const CQV_PostscriptVM_Object&) = delete;
-    virtual ~CQV_PostscriptVM_Object() = default;
+    virtual ~CQV_PostscriptVM_Object();
 
     void Retain() { ++m_nRefCount; }
     void Release();
@@ -72,6 +84,11 @@ public:
     int32_t m_nAccess = 0;
     std::string m_Text;
     int64_t m_nRefCount = 1;
+    QV_PSVM_LIVE_REGISTRY* m_pLiveRegistry = nullptr;
+
+protected:
+    // Composite kinds join the current live registry.
+    void RegisterLive();
 };
 
 class CQV_PostscriptVM_Object_Null : public CQV_PostscriptVM_Object {

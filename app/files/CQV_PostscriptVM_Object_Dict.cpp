@@ -18,6 +18,7 @@ std::atomic<int64_t> g_nDictSerial{0};
 CQV_PostscriptVM_Object_Dict::CQV_PostscriptVM_Object_Dict(const std::string& name)
     : CQV_PostscriptVM_Object(QV_PSVM_TYPE_DICT), m_nSerial(g_nDictSerial.fetch_add(1) + 1)
 {
+    RegisterLive();
     if (!name.empty()) {
         m_Text = name;
     } else {

@@ -374,8 +374,10 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadLiteralName()
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadProcedure()
 {
-    if (m_nProcDepth >= kMaxProcDepth)
+    if (m_nProcDepth >= kMaxProcDepth) {
+        m_pVM->Abort(QV_PSVM_ERROR_LIMITCHECK);
         return nullptr;
+    }
     ++m_nProcDepth;
     QV_PSVM_Ref proc(new CQV_PostscriptVM_Object_Proc());
     auto* pProc = static_cast<CQV_PostscriptVM_Object_Proc*>(proc.Get());
@@ -396,7 +398,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadProcedure()
         CQV_PostscriptVM_Object* pToken = NextToken(false);
         if (!pToken) {
             // A nested procedure that was refused, or the end of the input.
-            if (m_nProcDepth >= kMaxProcDepth || !m_pFile || std::feof(m_pFile)) {
+            if (m_pVM->IsAborted() || !m_pFile || std::feof(m_pFile)) {
                 --m_nProcDepth;
                 return nullptr;
             }

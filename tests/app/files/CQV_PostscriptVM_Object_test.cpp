@@ -189,6 +189,7 @@ TEST(CQV_PostscriptVM_Scanner, DeepNestingIsRefused)
     // bound and could overflow the native stack.
     CQV_PostscriptVM vm;
     EXPECT_FALSE(RunProgram(vm, std::string(100000, '{')));
+    EXPECT_STREQ("limitcheck", CQV_PostscriptVM::ErrorName(vm.m_nError));
 }
 
 TEST(CQV_PostscriptVM, RunLoopSectionsAndHeader)

@@ -279,3 +279,23 @@ TEST(CQV_PostscriptVM, CategoryDictionary)
                                "/K /ProcSet /Generic /Category findresource /FindResource get exec"));
     EXPECT_EQ("[5]", FormatStack(vm));
 }
+
+TEST(CQV_PostscriptVM, CyclesAreFreedWithTheInterpreter)
+{
+    // Regression: a dictionary or array that holds itself was never freed (the leak
+    // checker of the sanitizer build reports it at exit).
+    CQV_PostscriptVM vm;
+    ASSERT_TRUE(RunProgram(vm, "userdict /u userdict put currentdict /me currentdict put "
+                               "/a 1 array def a 0 a put 5 dict dup dup /self exch put"));
+    EXPECT_EQ("[-dict-]", FormatStack(vm));
+    EXPECT_GT(vm.GetLiveObjectCount(), 0);
+}
+
+TEST(CQV_PostscriptVM, DeeplyNestedArraysAreReleasedWithoutRecursion)
+{
+    // Regression: releasing arrays nested 50,000 deep recursed once per level and
+    // overflowed the native stack.
+    CQV_PostscriptVM vm;
+    ASSERT_TRUE(RunProgram(vm, "null 1 1 50000 { pop [ exch ] } for length"));
+    EXPECT_EQ("[1]", FormatStack(vm));
+}
