@@ -154,6 +154,26 @@ TEST(CQV_PostscriptVM_Object_Dict, KeysAndNames)
     EXPECT_FALSE(first.Remove("a"));
 }
 
+TEST(CQV_PostscriptVM_DictStack, AbbreviationsFallBackToTheirOperators)
+{
+    CQV_PostscriptVM_DictStack stack;
+    ASSERT_TRUE(stack.Init());
+    stack.m_pSystemDict->Put("fill", new CQV_PostscriptVM_Object_Int(1));
+    CQV_PostscriptVM_Object_Dict* pFound = nullptr;
+    ASSERT_NE(nullptr, stack.Lookup("f", &pFound));
+    EXPECT_EQ(stack.m_pSystemDict, pFound);
+    // A definition of the abbreviation itself wins.
+    stack.m_pUserDict->Put("f", new CQV_PostscriptVM_Object_Int(5));
+    EXPECT_EQ(5, stack.Lookup("f")->GetInt());
+    EXPECT_EQ(nullptr, stack.Lookup("nothing"));
+    EXPECT_TRUE(stack.Store("f", new CQV_PostscriptVM_Object_Int(6)));
+    EXPECT_EQ(6, stack.m_pUserDict->Get("f")->GetInt());
+    CQV_PostscriptVM_Object* pUnstored = new CQV_PostscriptVM_Object_Int(7);
+    EXPECT_FALSE(stack.Store("nothing", pUnstored));
+    pUnstored->Release();
+    EXPECT_EQ(stack.m_pUserDict, stack.FindDict("userdict"));
+}
+
 TEST(CQV_PostscriptVM_Scanner, Tokens)
 {
     struct Case {
@@ -213,6 +233,10 @@ TEST(CQV_PostscriptVM, RunLoopSectionsAndHeader)
         {"trailer ends run", "%!PS-Adobe-3.0\n%%EndComments\n1\n%%Trailer\n2\n", true, "[1]"},
         {"header ends at first name", "%!PS-Adobe-3.0\n%%Title: x\nnull\n%%EOF\n", true, "[null]"},
         {"stray close brace", "%!PS-Adobe-3.0\n%%EndComments\n1 }\n2\n%%EOF\n", false, "[1]"},
+        {"client injection is skipped",
+         "%!PS-Adobe-3.0\n%%EndComments\n%ADOBeginClientInjection: DocumentSetup Start\n1 2\n"
+         "%ADOEndClientInjection: DocumentSetup Start\n3\n%%EOF\n",
+         true, "[3]"},
         {"include resource pushes dict",
          "%!PS-Adobe-3.0\n%%EndComments\n%%IncludeResource: procset Mine\n/q 1 def currentdict /q known\n%%EOF\n",
          true, "[true]"},
