@@ -391,21 +391,11 @@ bool CQV_PostscriptVM_Object_Array::Execute(CQV_PostscriptVM& vm)
 {
     if (m_nExec != 1)
         return CQV_PostscriptVM_Object::Execute(vm);
-    QV_PSVM_NestingGuard guard(vm);
-    if (!guard.Entered())
-        return false;
     // An array made executable runs every element whatever they return.
-    for (int64_t i = 0; i < GetLength(); ++i) {
-        CQV_PostscriptVM_Object* pElement = GetAt(i);
-        pElement->Retain();
-        vm.RunToken(pElement);
-        if (vm.IsAborted())
-            return false;
-    }
-    return true;
+    return RunElements(vm, false);
 }
 
-bool CQV_PostscriptVM_Object_Proc::Execute(CQV_PostscriptVM& vm)
+bool CQV_PostscriptVM_Object_Array::RunElements(CQV_PostscriptVM& vm, bool bStopOnFailure)
 {
     QV_PSVM_NestingGuard guard(vm);
     if (!guard.Entered())
@@ -413,10 +403,16 @@ bool CQV_PostscriptVM_Object_Proc::Execute(CQV_PostscriptVM& vm)
     for (int64_t i = 0; i < GetLength(); ++i) {
         CQV_PostscriptVM_Object* pElement = GetAt(i);
         pElement->Retain();
-        if (!vm.RunToken(pElement))
+        const bool bOk = vm.RunToken(pElement);
+        if (vm.IsAborted() || (!bOk && bStopOnFailure))
             return false;
     }
     return true;
+}
+
+bool CQV_PostscriptVM_Object_Proc::Execute(CQV_PostscriptVM& vm)
+{
+    return RunElements(vm, true);
 }
 
 // --- strings ------------------------------------------------------------------------

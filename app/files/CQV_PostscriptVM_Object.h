@@ -194,6 +194,8 @@ protected:
     CQV_PostscriptVM_Object_Array(int32_t nType, int32_t nExec);
     // Shares this array's cells [nIndex, nIndex + nCount) into pResult.
     bool ShareCells(CQV_PostscriptVM_Object_Array* pResult, int64_t nIndex, int64_t nCount);
+    // Hands each element to the run loop; a procedure stops at the first failure.
+    bool RunElements(CQV_PostscriptVM& vm, bool bStopOnFailure);
     // pResult sharing the interval's cells, or null (pResult released) out of range.
     CQV_PostscriptVM_Object_Array* IntervalInto(CQV_PostscriptVM_Object_Array* pResult, int64_t nIndex, int64_t nCount);
     // Element-wise copy of this array into pTarget; pResult receives the shared cells.

@@ -29,42 +29,44 @@ bool CQV_PostscriptVM_Object_Operator_String::Execute(CQV_PostscriptVM& vm)
     return true;
 }
 
-bool CQV_PostscriptVM_Object_Operator_AnchorSearch::Execute(CQV_PostscriptVM& vm)
+namespace {
+
+// Finds seek's text in string's text (only at the start when bAnchored) and pushes
+// post, match and (unless anchored) pre as new strings and true; otherwise the
+// string and false.
+bool SearchText(CQV_PostscriptVM& vm, bool bAnchored)
 {
     QV_PSVM_Ref operands[2]; // seek, string
     if (!QV_PSVM_PopOperands(vm, operands, 2))
         return false;
     const std::string text = operands[1]->GetText();
     const std::string& seek = operands[0]->GetText();
-    if (text.compare(0, seek.size(), seek) == 0 && seek.size() <= text.size()) {
-        if (!PushString(vm, text.substr(seek.size())) || !PushString(vm, seek))
-            return false;
-        QV_PSVM_PushBool(vm, true);
-    } else {
+    size_t nAt = seek.size() <= text.size() ? text.find(seek) : std::string::npos;
+    if (bAnchored && nAt != 0)
+        nAt = std::string::npos;
+    if (nAt == std::string::npos) {
         vm.m_OperandStack.Push(operands[1].Take());
         QV_PSVM_PushBool(vm, false);
+        return true;
     }
+    if (!PushString(vm, text.substr(nAt + seek.size())) || !PushString(vm, seek))
+        return false;
+    if (!bAnchored && !PushString(vm, text.substr(0, nAt)))
+        return false;
+    QV_PSVM_PushBool(vm, true);
     return true;
+}
+
+} // namespace
+
+bool CQV_PostscriptVM_Object_Operator_AnchorSearch::Execute(CQV_PostscriptVM& vm)
+{
+    return SearchText(vm, true);
 }
 
 bool CQV_PostscriptVM_Object_Operator_Search::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operands[2]; // seek, string
-    if (!QV_PSVM_PopOperands(vm, operands, 2))
-        return false;
-    const std::string text = operands[1]->GetText();
-    const std::string& seek = operands[0]->GetText();
-    const size_t nAt = seek.size() <= text.size() ? text.find(seek) : std::string::npos;
-    if (nAt != std::string::npos) {
-        if (!PushString(vm, text.substr(nAt + seek.size())) || !PushString(vm, seek) ||
-            !PushString(vm, text.substr(0, nAt)))
-            return false;
-        QV_PSVM_PushBool(vm, true);
-    } else {
-        vm.m_OperandStack.Push(operands[1].Take());
-        QV_PSVM_PushBool(vm, false);
-    }
-    return true;
+    return SearchText(vm, false);
 }
 
 bool CQV_PostscriptVM_Object_Operator_Token::Execute(CQV_PostscriptVM& vm)
