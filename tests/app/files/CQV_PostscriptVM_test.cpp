@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -298,4 +300,30 @@ TEST(CQV_PostscriptVM, DeeplyNestedArraysAreReleasedWithoutRecursion)
     CQV_PostscriptVM vm;
     ASSERT_TRUE(RunProgram(vm, "null 1 1 50000 { pop [ exch ] } for length"));
     EXPECT_EQ("[1]", FormatStack(vm));
+}
+
+namespace {
+
+void* RunRecursion(void* pArg)
+{
+    auto* pVM = static_cast<CQV_PostscriptVM*>(pArg);
+    RunProgram(*pVM, "/f { 1 pop { f } exec } def f");
+    return nullptr;
+}
+
+} // namespace
+
+TEST(CQV_PostscriptVM, NestingLimitFitsAWorkerStack)
+{
+    // Imports run on worker threads: the nesting limit must end a runaway recursion
+    // before it uses up a 4 MB thread stack, even in the sanitizer build.
+    CQV_PostscriptVM vm;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 4 * 1024 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attr, RunRecursion, &vm));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_STREQ("execstackoverflow", CQV_PostscriptVM::ErrorName(vm.m_nError));
 }
