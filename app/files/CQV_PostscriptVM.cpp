@@ -192,14 +192,15 @@ bool CQV_PostscriptVM::RunToken(CQV_PostscriptVM_Object* pToken)
             return true;
         }
         if (pToken->m_Text == "<<") {
-            m_bInDictLiteral = 1;
+            // Counted, not a flag: a dictionary literal may hold another.
+            ++m_bInDictLiteral;
             m_OperandStack.Push(token.Take());
             return true;
         }
         if (pToken->m_Text == ">>") {
-            if (!m_bInDictLiteral)
+            if (m_bInDictLiteral <= 0)
                 return true;
-            m_bInDictLiteral = 0;
+            --m_bInDictLiteral;
             QV_PSVM_Ref dict(new CQV_PostscriptVM_Object_Dict());
             auto* pDict = static_cast<CQV_PostscriptVM_Object_Dict*>(dict.Get());
             for (;;) {

@@ -107,7 +107,7 @@ public:
     void (*m_pfnStrokePath)(CQV_PostscriptVM_Path* pPath, void* pUserData) = nullptr;
     void (*m_pfnFillPath)(CQV_PostscriptVM_Path* pPath, void* pUserData) = nullptr;
     int64_t m_nCacheLimit = 13003;
-    int32_t m_bInDictLiteral = 0;
+    int32_t m_bInDictLiteral = 0; // open "<<" marks
     CQV_PostscriptVM_Stack m_OperandStack;
     CQV_PostscriptVM_DictStack m_DictStack;
     CQV_PostscriptVM_GStateStack m_GStateStack;

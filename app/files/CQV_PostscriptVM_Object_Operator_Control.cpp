@@ -22,16 +22,6 @@ bool PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
     return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
 }
 
-// The exit that ended a loop is consumed with it: the code it left goes back to
-// what it was before the loop, so a file that leaves loops with "exit" still ends
-// with success.
-void ConsumeExit(CQV_PostscriptVM& vm, int64_t nErrorBefore)
-{
-    if (vm.m_bExitRequested && vm.m_nError == QV_PSVM_ERROR_EXIT)
-        vm.m_nError = nErrorBefore;
-    vm.m_bExitRequested = false;
-}
-
 } // namespace
 
 bool CQV_PostscriptVM_Object_Operator_Exec::Execute(CQV_PostscriptVM& vm)
@@ -106,7 +96,7 @@ bool CQV_PostscriptVM_Object_Operator_For::Execute(CQV_PostscriptVM& vm)
     }
     if (vm.IsAborted())
         return false;
-    ConsumeExit(vm, nErrorBefore);
+    QV_PSVM_ConsumeExit(vm, nErrorBefore);
     return true;
 }
 
@@ -126,7 +116,7 @@ bool CQV_PostscriptVM_Object_Operator_Repeat::Execute(CQV_PostscriptVM& vm)
     }
     if (vm.IsAborted())
         return false;
-    ConsumeExit(vm, nErrorBefore);
+    QV_PSVM_ConsumeExit(vm, nErrorBefore);
     return true;
 }
 
@@ -143,7 +133,7 @@ bool CQV_PostscriptVM_Object_Operator_Loop::Execute(CQV_PostscriptVM& vm)
     if (vm.IsAborted())
         return false;
     if (vm.m_nError == QV_PSVM_ERROR_EXIT) {
-        ConsumeExit(vm, nErrorBefore);
+        QV_PSVM_ConsumeExit(vm, nErrorBefore);
         return true;
     }
     vm.m_bExitRequested = false;
@@ -152,9 +142,11 @@ bool CQV_PostscriptVM_Object_Operator_Loop::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Exit::Execute(CQV_PostscriptVM& vm)
 {
+    // Fails so that the procedures around it end at once, up to the loop that
+    // consumes the request.
     vm.SetError(QV_PSVM_ERROR_EXIT);
     vm.m_bExitRequested = true;
-    return true;
+    return false;
 }
 
 bool CQV_PostscriptVM_Object_Operator_Stop::Execute(CQV_PostscriptVM& vm)
@@ -179,6 +171,7 @@ bool CQV_PostscriptVM_Object_Operator_Stopped::Execute(CQV_PostscriptVM& vm)
     const bool bStopped = !bOk || vm.m_nError == QV_PSVM_ERROR_STOP;
     if (bStopped) {
         vm.m_bStopRequested = false;
+        vm.m_bExitRequested = false;
         vm.m_nError = nErrorBefore;
     } else if (vm.m_nError == 0) {
         vm.m_nError = nErrorBefore;

@@ -246,6 +246,8 @@ bool CQV_PostscriptVM_Object_Operator_ForAll::Execute(CQV_PostscriptVM& vm)
     QV_PSVM_Ref container;
     if (!QV_PSVM_PopChecked(vm, container))
         return false;
+    const int64_t nErrorBefore = vm.m_nError;
+    vm.m_bExitRequested = false;
     const int32_t nType = container->m_nType;
     if (nType == QV_PSVM_TYPE_ARRAY || nType == QV_PSVM_TYPE_STRING) {
         auto* pArray = static_cast<CQV_PostscriptVM_Object_Array*>(container.Get());
@@ -263,6 +265,8 @@ bool CQV_PostscriptVM_Object_Operator_ForAll::Execute(CQV_PostscriptVM& vm)
             proc->Execute(vm);
             if (vm.IsAborted())
                 return false;
+            if (vm.m_bExitRequested)
+                break;
         }
     } else if (nType == QV_PSVM_TYPE_DICT) {
         // A snapshot: the procedure may change the dictionary while it runs.
@@ -281,8 +285,11 @@ bool CQV_PostscriptVM_Object_Operator_ForAll::Execute(CQV_PostscriptVM& vm)
             proc->Execute(vm);
             if (vm.IsAborted())
                 return false;
+            if (vm.m_bExitRequested)
+                break;
         }
     }
+    QV_PSVM_ConsumeExit(vm, nErrorBefore);
     return true;
 }
 

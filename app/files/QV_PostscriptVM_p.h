@@ -78,7 +78,17 @@ void QV_PSVM_PushNull(CQV_PostscriptVM& vm);
 // Pushes the object itself with one more reference.
 void QV_PSVM_PushShared(CQV_PostscriptVM& vm, CQV_PostscriptVM_Object* pObject);
 
-// Runs a procedure's elements one by one; the nesting guard is taken here.
+// The exit that ended a loop is consumed with it: the code it left goes back to
+// what it was before the loop, so a file that leaves loops with "exit" still ends
+// with success.
+inline void QV_PSVM_ConsumeExit(CQV_PostscriptVM& vm, int64_t nErrorBefore)
+{
+    if (vm.m_bExitRequested && vm.m_nError == QV_PSVM_ERROR_EXIT)
+        vm.m_nError = nErrorBefore;
+    vm.m_bExitRequested = false;
+}
+
+// Counts one level of procedure nesting for as long as it lives.
 class QV_PSVM_NestingGuard {
 public:
     explicit QV_PSVM_NestingGuard(CQV_PostscriptVM& vm) : m_vm(vm), m_bEntered(vm.EnterNesting()) {}
