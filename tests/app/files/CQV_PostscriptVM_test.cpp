@@ -329,3 +329,21 @@ TEST(CQV_PostscriptVM, NestingLimitFitsAWorkerStack)
     pthread_attr_destroy(&attr);
     EXPECT_STREQ("execstackoverflow", CQV_PostscriptVM::ErrorName(vm.m_nError));
 }
+
+TEST(CQV_PostscriptVM, InterpretersOnTwoThreadsDoNotShareState)
+{
+    // Imports may run side by side: each interpreter keeps its own dictionaries,
+    // random generator and object registry.
+    auto run = [](const char* program, std::string* pStack) {
+        CQV_PostscriptVM vm;
+        RunProgram(vm, program);
+        *pStack = FormatStack(vm);
+    };
+    std::string first, second;
+    std::thread a(run, "/n 0 def 1 1 2000 { n add /n exch def } for 5 srand n", &first);
+    std::thread b(run, "/n 1 def 1 1 2000 { pop /n n 1 add def } for 9 srand n", &second);
+    a.join();
+    b.join();
+    EXPECT_EQ("[2001000]", first);
+    EXPECT_EQ("[2001]", second);
+}
