@@ -121,16 +121,16 @@ TEST(CQV_PostscriptVM, BudgetStopsRunawayPrograms)
         {"growing dictionary stack", "{ 1 dict begin } loop", "stackoverflow"},
         {"stopped does not catch the budget", "{ { } loop } stopped", "timeout"},
         {"saves without restore", "{ save pop } loop", "stackoverflow"},
-        {"allocation budget", "{ 20000 array pop } loop", "VMerror"},
-        {"allocation budget in search", "20000 string { dup () search pop pop pop } loop", "VMerror"},
+        {"allocation budget", "{ 5000 array pop } loop", "VMerror"},
+        {"allocation budget in search", "5000 string { dup () search pop pop pop } loop", "VMerror"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CQV_PostscriptVM vm;
         QV_PSVM_LIMITS limits;
-        limits.nMaxOperations = 100'000;
-        limits.nMaxOperands = 10'000;
-        limits.nMaxAllocation = 200'000;
+        limits.nMaxOperations = 50'000;
+        limits.nMaxOperands = 5'000;
+        limits.nMaxAllocation = 50'000;
         vm.SetLimits(limits);
         EXPECT_FALSE(RunProgram(vm, c.program));
         EXPECT_STREQ(c.error, CQV_PostscriptVM::ErrorName(vm.m_nError));
