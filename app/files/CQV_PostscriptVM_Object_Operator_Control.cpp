@@ -165,7 +165,11 @@ bool CQV_PostscriptVM_Object_Operator_Stopped::Execute(CQV_PostscriptVM& vm)
     // and does not make the whole run fail.
     const int64_t nErrorBefore = vm.m_nError;
     vm.m_nError = 0;
-    const bool bOk = operand->Execute(vm);
+    // An executable name runs what it names, as with "exec".
+    const int32_t nType = operand->m_nType;
+    const bool bOk = (nType == QV_PSVM_TYPE_NAME || nType == QV_PSVM_TYPE_OPERATOR) && operand->m_nExec == 1
+                         ? vm.RunToken(operand.Take())
+                         : operand->Execute(vm);
     if (vm.IsAborted())
         return false;
     const bool bStopped = !bOk || vm.m_nError == QV_PSVM_ERROR_STOP;

@@ -196,6 +196,7 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         {"loop absorbs stop", "{ { stop } loop 7 } stopped", "[7 true]"},
         {"exec ignores stop", "{ stop } exec 5", "[5]"},
         {"stopped of a number", "3 stopped", "[3 false]"},
+        {"stopped of an executable name", "/p { 1 0 get } def /p cvx stopped", "[true]"},
         {"def at start goes to the Illustrator dictionary", "/x 1 def userdict /x known currentdict /x known",
          "[false true]"},
         {"store without definition", "/x 2 store x", "[2]"},
