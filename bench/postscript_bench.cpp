@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,14 +45,23 @@ double RunGhostscriptSeconds(const std::string& path)
 
 double g_fOurSeconds = 0;
 
+// Processor time, as Ghostscript's usertime measures it: a loaded machine then
+// skews neither side.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 void Mivora(benchmark::State& state)
 {
     const std::string path = WriteFile("mivora_ps_bench", "%!PS-Adobe-3.0\n%%EndComments\n" + std::string(kProgram) + "%%EOF\n");
     for (auto _ : state) {
         CQV_PostscriptVM vm;
-        const auto start = std::chrono::steady_clock::now();
+        const double fStart = CpuSeconds();
         const bool bOk = vm.RunFile(path);
-        g_fOurSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_fOurSeconds = CpuSeconds() - fStart;
         if (!bOk || vm.m_OperandStack.GetCount() != 1 || vm.m_OperandStack.GetAt(0)->GetInt() != 200000)
             state.SkipWithError("wrong result");
         state.SetIterationTime(g_fOurSeconds);
