@@ -20,6 +20,7 @@ PACKAGES=(
   python3-svgelements
   python3-shapely
   python3-fonttools
+  ghostscript
 )
 
 missing=()

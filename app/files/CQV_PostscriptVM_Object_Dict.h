@@ -1,0 +1,73 @@
+// PostScript dictionaries: text keys to objects, and the dictionaries that register
+// the interpreter's operators.
+#pragma once
+
+#include "app/files/CQV_PostscriptVM_Object.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CQV_PostscriptVM_Object_Dict : public CQV_PostscriptVM_Object {
+public:
+    explicit CQV_PostscriptVM_Object_Dict(const std::string& name = std::string());
+    ~CQV_PostscriptVM_Object_Dict() override { Clear(); }
+
+    bool Put(const std::string& key, CQV_PostscriptVM_Object* pObject);
+    bool PutObject(CQV_PostscriptVM_Object* pKey, CQV_PostscriptVM_Object* pObject);
+    void Register(const std::string& name, CQV_PostscriptVM_Object* pObject);
+    CQV_PostscriptVM_Object* Get(const std::string& key) const;
+    bool Replace(const std::string& key, CQV_PostscriptVM_Object* pObject);
+    bool Remove(const std::string& key);
+    CQV_PostscriptVM_Object* GetAt(int64_t nIndex, std::string* pOutKey = nullptr) const;
+
+    CQV_PostscriptVM_Object* Clone() override { return new CQV_PostscriptVM_Object_Dict(m_Text); }
+    CQV_PostscriptVM_Object* CopyTo(CQV_PostscriptVM_Object* pTarget) override;
+    int64_t GetLength() override { return static_cast<int64_t>(m_Entries.size()); }
+
+    virtual bool Populate() { return true; }
+    virtual void Clear();
+
+    // The keys in enumeration order: bytewise, a key before the longer keys it begins.
+    std::vector<std::string> SortedKeys() const;
+
+    // Hashed: name lookup runs for every executed name. Ordered enumeration comes
+    // from SortedKeys.
+    std::unordered_map<std::string, CQV_PostscriptVM_Object*> m_Entries;
+    int64_t m_nSerial;
+    int64_t m_nCapacity = 0;
+};
+
+// "systemdict": every operator of the interpreter.
+class CQV_PostscriptVM_Object_DictSystem : public CQV_PostscriptVM_Object_Dict {
+public:
+    CQV_PostscriptVM_Object_DictSystem() : CQV_PostscriptVM_Object_Dict("systemdict") {}
+    bool Populate() override;
+};
+
+// "systemai_dict": the abbreviated Illustrator operators. Their operator classes
+// come with the Illustrator operator set; until then the dictionary stays empty.
+class CQV_PostscriptVM_Object_DictAi : public CQV_PostscriptVM_Object_Dict {
+public:
+    CQV_PostscriptVM_Object_DictAi() : CQV_PostscriptVM_Object_Dict("systemai_dict") {}
+    bool Populate() override { return true; }
+};
+
+// One resource category; comes with the standard category procedures.
+class CQV_PostscriptVM_Object_DictCategory : public CQV_PostscriptVM_Object_Dict {
+public:
+    explicit CQV_PostscriptVM_Object_DictCategory(const std::string& name = std::string());
+    bool Populate() override;
+};
+
+class CQV_PostscriptVM_Object_DictHalftone : public CQV_PostscriptVM_Object_Dict {
+public:
+    explicit CQV_PostscriptVM_Object_DictHalftone(const std::string& name) : CQV_PostscriptVM_Object_Dict(name) {}
+    bool Populate() override;
+};
+
+class CQV_PostscriptVM_Object_DictInternal : public CQV_PostscriptVM_Object_Dict {
+public:
+    explicit CQV_PostscriptVM_Object_DictInternal(const std::string& name = std::string()) : CQV_PostscriptVM_Object_Dict(name) {}
+    bool Populate() override { return true; }
+};

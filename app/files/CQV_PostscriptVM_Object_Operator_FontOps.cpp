@@ -1,0 +1,43 @@
+// Font operators. Text is never imported: fonts are not loaded and nothing is
+// shown; each operator takes its operands and gives a fixed answer.
+#include "app/files/CQV_PostscriptVM_Object_Operator.h"
+#include "app/files/QV_PostscriptVM_p.h"
+
+
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_DefineFont, 2, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_FindFont, 1, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ScaleFont, 2, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_MakeFont, 2, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetFont, 1, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentFont, 0, QV_PSVM_PushNull(vm))
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_Show, 1, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_AShow, 3, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_WidthShow, 4, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_AWidthShow, 6, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_KShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_XShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_XYShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_YShow, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_StringWidth, 1, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CharPath, 2, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice, 6, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice2, 10, (void)0)
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheParams, 4, (void)0)
+
+bool CQV_PostscriptVM_Object_Operator_SetCacheLimit::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_Ref limit;
+    if (!QV_PSVM_PopChecked(vm, limit))
+        return false;
+    vm.m_nCacheLimit = limit->GetInt();
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_CacheStatus::Execute(CQV_PostscriptVM& vm)
+{
+    for (int64_t n : {1000, 10000, 1101, 11001, 1202, 12002})
+        QV_PSVM_PushInt(vm, n);
+    QV_PSVM_PushInt(vm, vm.m_nCacheLimit);
+    return true;
+}

@@ -1,0 +1,105 @@
+// Helpers shared by the PostScript interpreter's sources: an owning reference and the
+// operand handling that every operator repeats.
+#pragma once
+
+#include "app/files/CQV_PostscriptVM.h"
+#include "app/files/CQV_PostscriptVM_Object.h"
+
+#include <utility>
+
+// Owns one reference; releases it when it goes out of scope.
+class QV_PSVM_Ref {
+public:
+    explicit QV_PSVM_Ref(CQV_PostscriptVM_Object* p = nullptr) : m_p(p) {}
+    ~QV_PSVM_Ref() { Reset(); }
+    QV_PSVM_Ref(QV_PSVM_Ref&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    QV_PSVM_Ref& operator=(QV_PSVM_Ref&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            m_p = std::exchange(other.m_p, nullptr);
+        }
+        return *this;
+    }
+    QV_PSVM_Ref(const QV_PSVM_Ref&) = delete;
+    QV_PSVM_Ref& operator=(const QV_PSVM_Ref&) = delete;
+
+    CQV_PostscriptVM_Object* Get() const { return m_p; }
+    CQV_PostscriptVM_Object* operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    // Hands the reference to the caller.
+    CQV_PostscriptVM_Object* Take() { return std::exchange(m_p, nullptr); }
+    void Reset(CQV_PostscriptVM_Object* p = nullptr)
+    {
+        if (m_p)
+            m_p->Release();
+        m_p = p;
+    }
+
+private:
+    CQV_PostscriptVM_Object* m_p;
+};
+
+inline bool QV_PSVM_Fail(CQV_PostscriptVM& vm, int64_t nCode)
+{
+    vm.SetError(nCode);
+    return false;
+}
+
+// Pops nCount operands, the top one into out[0]. On a short stack sets stackunderflow,
+// releases what was popped and returns false.
+bool QV_PSVM_PopOperands(CQV_PostscriptVM& vm, QV_PSVM_Ref* out, int nCount);
+// Pops and releases nCount operands (the operators that ignore theirs).
+bool QV_PSVM_DiscardOperands(CQV_PostscriptVM& vm, int nCount);
+// Pops one operand into out: stackunderflow on an empty stack, typecheck (the
+// operand released) when bAccept rejects it.
+bool QV_PSVM_PopChecked(CQV_PostscriptVM& vm, QV_PSVM_Ref& out, bool (*bAccept)(CQV_PostscriptVM_Object*) = nullptr);
+
+inline bool QV_PSVM_IsNumber(CQV_PostscriptVM_Object* p) { return p->IsNumber(); }
+inline bool QV_PSVM_IsProcedure(CQV_PostscriptVM_Object* p) { return p->IsProcedure(); }
+inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_BOOLEAN; }
+inline bool QV_PSVM_IsDict(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_DICT; }
+inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_ARRAY; }
+
+// An operator that pops nPopped operands, ignores them and pushes a fixed result.
+#define QV_PSVM_STUB_OPERATOR(Class, nPopped, pushResult) \
+    bool Class::Execute(CQV_PostscriptVM& vm)              \
+    {                                                      \
+        if (!QV_PSVM_DiscardOperands(vm, nPopped))         \
+            return false;                                  \
+        pushResult;                                        \
+        return true;                                       \
+    }
+
+void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue);
+void QV_PSVM_PushReal(CQV_PostscriptVM& vm, double fValue);
+void QV_PSVM_PushBool(CQV_PostscriptVM& vm, bool bValue);
+void QV_PSVM_PushNull(CQV_PostscriptVM& vm);
+// Pushes the object itself with one more reference.
+void QV_PSVM_PushShared(CQV_PostscriptVM& vm, CQV_PostscriptVM_Object* pObject);
+
+// The exit that ended a loop is consumed with it: the code it left goes back to
+// what it was before the loop, so a file that leaves loops with "exit" still ends
+// with success.
+inline void QV_PSVM_ConsumeExit(CQV_PostscriptVM& vm, int64_t nErrorBefore)
+{
+    if (vm.m_bExitRequested && vm.m_nError == QV_PSVM_ERROR_EXIT)
+        vm.m_nError = nErrorBefore;
+    vm.m_bExitRequested = false;
+}
+
+// Counts one level of procedure nesting for as long as it lives.
+class QV_PSVM_NestingGuard {
+public:
+    explicit QV_PSVM_NestingGuard(CQV_PostscriptVM& vm) : m_vm(vm), m_bEntered(vm.EnterNesting()) {}
+    ~QV_PSVM_NestingGuard()
+    {
+        if (m_bEntered)
+            m_vm.LeaveNesting();
+    }
+    bool Entered() const { return m_bEntered; }
+
+private:
+    CQV_PostscriptVM& m_vm;
+    bool m_bEntered;
+};

@@ -1,0 +1,1 @@
+mivora_bench(postscript_bench app_files)
