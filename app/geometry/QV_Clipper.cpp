@@ -25,6 +25,20 @@ bool QV_ClipperSimplify(const Paths& in, Paths& out)
     }
 }
 
+bool QV_ClipperNormalize(const Paths& in, Paths& out)
+{
+    out.clear();
+    try {
+        Clipper c;
+        c.AddPaths(in, ptSubject, true);
+        c.Execute(ctUnion, out, pftEvenOdd, pftEvenOdd);
+        return true;
+    } catch (...) {
+        out.clear();
+        return false;
+    }
+}
+
 bool QV_ClipperClean(Paths& paths, double distance)
 {
     try {
@@ -36,12 +50,12 @@ bool QV_ClipperClean(Paths& paths, double distance)
     }
 }
 
-bool QV_ClipperExecute(Clipper& clipper, ClipType type, PolyTree& out)
+bool QV_ClipperExecute(Clipper& clipper, ClipType type, PolyTree& out, PolyFillType fill)
 {
     try {
         // The clipper also answers false when it was given no edge at all: that is an
         // empty result, not a failure.
-        if (!clipper.Execute(type, out, pftEvenOdd, pftEvenOdd))
+        if (!clipper.Execute(type, out, fill, fill))
             out.Clear();
         return true;
     } catch (...) {

@@ -92,15 +92,26 @@ void CQV_MediaImporter::ConvertRegion(uint8_t* pOut, long nLeft, long nTop, long
                                       long nBitsPerPixel) const
 {
     const size_t srcBytes = (size_t)m_nBitsPerPixel / 8, outBytes = (size_t)nBitsPerPixel / 8;
+    const size_t width = (size_t)nWidth;
     for (long y = 0; y < nHeight; ++y) {
         const uint8_t* s = m_pPixels + ((size_t)nLeft + (size_t)m_nWidth * (size_t)(nTop + y)) * srcBytes;
-        uint8_t* d = pOut + (size_t)y * (size_t)nWidth * outBytes;
-        for (long x = 0; x < nWidth; ++x, s += srcBytes, d += outBytes) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            if (outBytes == 4)
-                d[3] = srcBytes == 4 ? s[3] : 255;
+        uint8_t* d = pOut + (size_t)y * width * outBytes;
+        // Whole pictures pass through here: each depth pair has its own plain loop.
+        if (srcBytes == outBytes) {
+            std::memcpy(d, s, width * outBytes);
+        } else if (srcBytes == 3) {
+            for (size_t x = 0; x < width; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+            }
+        } else {
+            for (size_t x = 0; x < width; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
         }
     }
 }
@@ -292,6 +303,7 @@ struct PngReadState {
     size_t cursor = 0;
     uint8_t* rows = nullptr;   // the decoded rows, one block
     png_bytep* rowPointers = nullptr;
+    uint8_t* taken = nullptr;  // rows handed to the caller by PngTakeRows
 };
 
 void PngReadFromBuffer(png_structp png, png_bytep pOut, png_size_t nCount)
@@ -310,6 +322,14 @@ void PngFree(PngReadState* st)
     delete[] st->rowPointers;
     st->rows = nullptr;
     st->rowPointers = nullptr;
+}
+
+// Frees the reader but hands the decoded rows over in taken.
+void PngTakeRows(PngReadState* st)
+{
+    st->taken = st->rows;
+    st->rows = nullptr;
+    PngFree(st);
 }
 
 struct PngResult {
@@ -453,8 +473,17 @@ bool CQV_MediaImporterPng::Load(const CQV_Path& path)
     }
 
     const size_t pixels = (size_t)r.width * r.height;
-    uint8_t* out = new (std::nothrow) uint8_t[pixels * 4];
     const bool needMask = r.channels == 4 || m_pKeyColor;
+    if (!needMask && r.rowBytes == (size_t)r.width * 3) {
+        // Plain RGB rows are already the pixel layout: keep the decoded block.
+        PngTakeRows(&st);
+        m_nWidth = (long)r.width;
+        m_nHeight = (long)r.height;
+        m_nBitsPerPixel = 24;
+        m_pPixels = st.taken;
+        return true;
+    }
+    uint8_t* out = new (std::nothrow) uint8_t[pixels * (needMask ? 4 : 3)];
     uint8_t* mask = needMask ? new (std::nothrow) uint8_t[pixels] : nullptr;
     if (!out || (needMask && !mask)) {
         delete[] out;
