@@ -10,6 +10,12 @@
 
 class BenchRatio {
 public:
+    // The counter names of the two times; the ratio is always first over second.
+    explicit BenchRatio(const char* oursName = "ours_ms", const char* bareName = "bare_ms")
+        : m_OursName(oursName), m_BareName(bareName)
+    {
+    }
+
     // Runs f once and records its wall time under ours or bare.
     template <class F>
     void Ours(F&& f)
@@ -27,8 +33,8 @@ public:
     void Report(benchmark::State& state) const
     {
         const double ours = Median(m_Ours), bare = Median(m_Bare);
-        state.counters["ours_ms"] = ours * 1000.0;
-        state.counters["bare_ms"] = bare * 1000.0;
+        state.counters[m_OursName] = ours * 1000.0;
+        state.counters[m_BareName] = bare * 1000.0;
         state.counters["ratio"] = bare > 0 ? ours / bare : 0.0;
     }
 
@@ -51,6 +57,8 @@ private:
         const size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
+    const char* m_OursName;
+    const char* m_BareName;
     std::vector<double> m_Ours, m_Bare;
 };
 

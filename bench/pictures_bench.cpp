@@ -1,7 +1,7 @@
 // Decoding a 4000 x 3000 photo-sized picture as JPEG and as PNG, through the image
 // classes and through the media importers that place pictures on the mat; the importers
-// also against bare libjpeg and libpng decodes of the same file in the same run, with
-// the ratio printed.
+// also against bare libjpeg and libpng decodes of the same file into the same 32-bit
+// picture, in the same run, with the ratio printed.
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
@@ -79,7 +79,7 @@ void BM_JpegImage(benchmark::State& state)
 }
 BENCHMARK(BM_JpegImage)->Unit(benchmark::kMillisecond);
 
-// A plain libjpeg decode into RGB rows.
+// A plain libjpeg decode into four bytes per pixel, the picture the importer gives.
 size_t BareJpeg(const std::string& file)
 {
     FILE* f = std::fopen(file.c_str(), "rb");
@@ -91,9 +91,9 @@ size_t BareJpeg(const std::string& file)
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, f);
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
+    cinfo.out_color_space = JCS_EXT_RGBX;
     jpeg_start_decompress(&cinfo);
-    const size_t stride = static_cast<size_t>(cinfo.output_width) * 3;
+    const size_t stride = static_cast<size_t>(cinfo.output_width) * 4;
     std::unique_ptr<uint8_t[]> pixels(new uint8_t[stride * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = pixels.get() + cinfo.output_scanline * stride;
@@ -106,7 +106,7 @@ size_t BareJpeg(const std::string& file)
     return stride * cinfo.output_height;
 }
 
-// A plain libpng decode into RGB rows.
+// A plain libpng decode into four bytes per pixel.
 size_t BarePng(const std::string& file)
 {
     FILE* f = std::fopen(file.c_str(), "rb");
@@ -121,6 +121,7 @@ size_t BarePng(const std::string& file)
     }
     png_init_io(png, f);
     png_read_info(png, info);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     png_read_update_info(png, info);
     const size_t stride = png_get_rowbytes(png, info);

@@ -818,6 +818,19 @@ void CQV_MivoObjectGlyph::SetExtraOffset(double x, double y)
     Refresh();
 }
 
+void CQV_MivoObjectGlyph::SetJustifyAndOffset(double x, double y, double offsetX, double offsetY)
+{
+    const double fs = m_FontSize != 0 ? m_FontSize : 1.0;
+    const double jx = x * 96.0 / fs, jy = y * 96.0, ex = offsetX * 96.0 / fs, ey = offsetY * 96.0;
+    if (jx == m_JustX && jy == m_JustY && ex == m_ExtraOffsetX && ey == m_ExtraOffsetY)
+        return;
+    m_JustX = jx;
+    m_JustY = jy;
+    m_ExtraOffsetX = ex;
+    m_ExtraOffsetY = ey;
+    Refresh();
+}
+
 void CQV_MivoObjectGlyph::SetPathRotation(double a, double b)
 {
     double cx, cy;

@@ -180,6 +180,15 @@ void CQV_MivoObjectGroupText::JustifyLine(std::vector<CQV_MivoObjectGlyph*>& lin
         shift = (target - width) * 0.5;
     else if (justification == 2)
         shift = target - width;
+    if (justification == 3 && m_FullJustify.nMethod != 2 && m_FullJustify.nMethod != 3) {
+        // Each glyph's shift and spacing are set together: clearing the spacing and
+        // setting it again mapped every glyph of the text twice on every key typed.
+        std::vector<double> offsets;
+        FullJustifySpacing(line, width, target, offsets);
+        for (size_t i = 0; i < line.size(); ++i)
+            line[i]->SetJustifyAndOffset(shift, 0, offsets[i], 0);
+        return;
+    }
     for (CQV_MivoObjectGlyph* g : line)
         g->SetJustify(shift, 0);
     if (justification == 3)
@@ -197,6 +206,19 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
         FullJustifyByCharSize(line, width, target);
         return;
     }
+    std::vector<double> offsets;
+    if (!FullJustifySpacing(line, width, target, offsets))
+        return;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (!line[i]->IsNewline())
+            line[i]->SetExtraOffset(offsets[i], 0);
+}
+
+bool CQV_MivoObjectGroupText::FullJustifySpacing(const std::vector<CQV_MivoObjectGlyph*>& line, double width,
+                                                 double target, std::vector<double>& offsets) const
+{
+    offsets.assign(line.size(), 0.0);
+    const int method = m_FullJustify.nMethod;
     int64_t n = 0, H = 0, words = 0;
     double S = 0, P = 0, u = 0, v = 0;
     bool inWord = false;
@@ -227,7 +249,7 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
     const double slack = target - width;
     if (words == 1) {
         if (method == 1)
-            return;
+            return false;
         // A one-letter word has no gap to widen; leave what follows it in place.
         E = n > 1 ? slack / static_cast<double>(n - 1) : 0;
         G = 0;
@@ -235,7 +257,7 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
         E = G = 0;
     } else {
         if (slack <= 0)
-            return;
+            return false;
         const double f = method == 0 ? 3.0 : 1.0;
         const double V = v + f * P;
         E = method == 0 ? (V - S) / static_cast<double>(n - 1) : 0;
@@ -266,12 +288,14 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
         }
     }
     double offset = 0;
-    for (CQV_MivoObjectGlyph* g : line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const CQV_MivoObjectGlyph* g = line[i];
         if (g->IsNewline())
             continue;
-        g->SetExtraOffset(offset, 0);
+        offsets[i] = offset;
         offset += g->m_Character == 32 ? G : E;
     }
+    return true;
 }
 
 void CQV_MivoObjectGroupText::FullJustifyByCharWidth(std::vector<CQV_MivoObjectGlyph*>& line, double width,

@@ -135,7 +135,8 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    pJob->pPixels = new (std::nothrow) uint8_t[length];
+    const uint64_t capacity = pJob->bRoomFor32 ? std::max<uint64_t>(length, width * height * 4) : length;
+    pJob->pPixels = new (std::nothrow) uint8_t[capacity];
     if (!pJob->pPixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -206,6 +207,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     pJob->nHeight = height;
     pJob->nBitsPerPixel = bpp;
     pJob->nByteLength = length;
+    pJob->nCapacity = capacity;
     return true;
 }
 

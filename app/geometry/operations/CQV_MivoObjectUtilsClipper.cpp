@@ -85,6 +85,13 @@ const Paths* PrepareBooleanOperand(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& o
     return QV_ClipperSimplify(closed, *kept) ? kept : nullptr;
 }
 
+// True when the even-odd area of the closed paths is empty.
+bool AreaIsEmpty(const Paths& closed)
+{
+    Paths area;
+    return closed.empty() || (QV_ClipperNormalize(closed, area) && area.empty());
+}
+
 // Steps 2 and 3 of the union of objects: R and Ro receive the united closed and open
 // paths. All operands go into one clipper run: uniting them one at a time ran the
 // clipper once per object on a growing result.
@@ -369,6 +376,10 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
     Paths closed, open;
     ClosedPathsFromPolyTree(tree, closed);
     OpenPathsFromPolyTree(tree, open);
+    // Operands without any area (zero-area or cancelling outlines) give null, as when they
+    // were simplified first; only an empty result can come from such operands.
+    if (closed.empty() && open.empty() && openA.empty() && openB.empty() && AreaIsEmpty(*sA) && AreaIsEmpty(*sB))
+        return nullptr;
     CQV_MivoObjectShape* result = QV_ClipperShapeFromPaths(closed, open, options);
     SortUnique(ids);
     result->m_Ids = ids;
