@@ -158,16 +158,19 @@ void CQV_MivoObjectGroupText::JustifyLines()
     }
     m_SizeJustifyRange[0] = 0;
     m_SizeJustifyRange[1] = 1;
-    double W = GetLongestLineWidth();
+    // The lines are measured once: the longest of them is the target width.
+    std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
+    std::vector<double> widths;
+    ComputeLineWidths(lines, widths);
+    double W = 0;
+    for (double w : widths)
+        W = std::max(W, w);
     if (m_Justification == 3) {
         if (m_FullJustify.nWidthMode == 1)
             m_FullJustify.fWidth = W;
         else
             W = m_FullJustify.fWidth;
     }
-    std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
-    std::vector<double> widths;
-    ComputeLineWidths(lines, widths);
     for (size_t i = 0; i < lines.size(); ++i)
         JustifyLine(lines[i], m_Justification, widths[i], W);
 }
