@@ -41,6 +41,15 @@ void Metrics(const CQV_MivoObjectGroupText& text, const LineSpan& s, QV_LINE_MET
     out.firstGlyph = s.first;
 }
 
+// The widest of the measured lines; 0 without lines.
+double Widest(const std::vector<double>& widths)
+{
+    double w = 0;
+    for (double v : widths)
+        w = std::max(w, v);
+    return w;
+}
+
 }  // namespace
 
 bool CQV_MivoObjectGroupText::GetLineMetrics(int64_t line, QV_LINE_METRICS& out) const
@@ -143,10 +152,7 @@ double CQV_MivoObjectGroupText::GetLongestLineWidth()
     std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
     std::vector<double> widths;
     ComputeLineWidths(lines, widths);
-    double w = 0;
-    for (double v : widths)
-        w = std::max(w, v);
-    return w;
+    return Widest(widths);
 }
 
 void CQV_MivoObjectGroupText::JustifyLines()
@@ -162,9 +168,7 @@ void CQV_MivoObjectGroupText::JustifyLines()
     std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
     std::vector<double> widths;
     ComputeLineWidths(lines, widths);
-    double W = 0;
-    for (double w : widths)
-        W = std::max(W, w);
+    double W = Widest(widths);
     if (m_Justification == 3) {
         if (m_FullJustify.nWidthMode == 1)
             m_FullJustify.fWidth = W;

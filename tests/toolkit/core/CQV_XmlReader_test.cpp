@@ -31,6 +31,14 @@ struct OneElement {
     bool ok = false;
 };
 
+// Opens a memory document and lists the element children of its root.
+bool ListRootChildren(CQV_XmlReader& r, const std::string& doc, CQV_XmlElementList& list)
+{
+    CQV_XmlAttribute root;
+    return r.OpenMemory(doc.data(), static_cast<int>(doc.size())) && r.GetRootElement(root) &&
+           root.GetChildElements(list);
+}
+
 // Fault pinned: every look-up stepped from the first child again. The list must still
 // give each element child in document order, text and comments skipped, and nothing
 // past the end, also when it was filled by hand.
@@ -41,11 +49,8 @@ TEST(CQV_XmlReader, ElementListGivesEveryChildInOrder)
         doc += " text <!-- c --><e n=\"" + std::to_string(i) + "\"/>\n";
     doc += "</xml>";
     CQV_XmlReader r;
-    ASSERT_TRUE(r.OpenMemory(doc.data(), static_cast<int>(doc.size())));
-    CQV_XmlAttribute root;
-    ASSERT_TRUE(r.GetRootElement(root));
     CQV_XmlElementList filled;
-    ASSERT_TRUE(root.GetChildElements(filled));
+    ASSERT_TRUE(ListRootChildren(r, doc, filled));
     CQV_XmlElementList byHand;
     byHand.m_pParent = filled.m_pParent;
     byHand.m_nCount = filled.GetCount();
@@ -257,11 +262,8 @@ TEST(CQV_XmlReader, WalkingCountsOnlyElements)
 {
     const std::string doc = "<xml>\n  <!-- c -->\n  <a/>text<b/><?pi x?>\n  <c><d/></c>\n</xml>";
     CQV_XmlReader r;
-    ASSERT_TRUE(r.OpenMemory(doc.data(), static_cast<int>(doc.size())));
-    CQV_XmlAttribute root;
-    ASSERT_TRUE(r.GetRootElement(root));
     CQV_XmlElementList list;
-    ASSERT_TRUE(root.GetChildElements(list));
+    ASSERT_TRUE(ListRootChildren(r, doc, list));
     ASSERT_EQ(list.GetCount(), 3);
     const char* names[] = {"a", "b", "c"};
     for (int i = 0; i < 3; ++i) {
