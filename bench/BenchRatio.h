@@ -64,4 +64,4 @@ private:
 
 // Each iteration runs the project's code and the bare library once, alternately, so
 // that both see the same machine load.
-#define MIVORA_RATIO_BENCHMARK(fn) BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+#define MIVORA_RATIO_BENCHMARK(fn) BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9)

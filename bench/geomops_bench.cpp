@@ -78,9 +78,10 @@ Paths BareUnion(const std::vector<Letter>& letters)
 void BM_UnionLetters(benchmark::State& state)
 {
     const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
+    // The operations leave their sources as they are: one document serves every run.
+    LetterObjects input(letters);
     BenchRatio ratio;
     for (auto _ : state) {
-        LetterObjects input(letters);
         ratio.Ours([&] {
             CQV_MivoObjectUtilsBoolOp weld;
             weld.AddObjects(input.objects, 0);
@@ -97,9 +98,9 @@ MIVORA_RATIO_BENCHMARK(BM_UnionLetters)->Arg(2000);
 void BM_RoundOffsetOfUnion(benchmark::State& state)
 {
     const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
+    LetterObjects input(letters);
     BenchRatio ratio;
     for (auto _ : state) {
-        LetterObjects input(letters);
         ratio.Ours([&] {
             CQV_MivoObjectUtilsOffset offset;
             for (CQV_MivoObject* o : input.objects)
@@ -128,13 +129,17 @@ void BM_RoundOffsetOfUnion(benchmark::State& state)
 }
 MIVORA_RATIO_BENCHMARK(BM_RoundOffsetOfUnion)->Arg(2000);
 
-// A star of n vertices (alternating radii) around (cx, cy), in document units.
-std::vector<CQV_Point<double>> Star(int n, double cx, double cy)
+// A circle of n vertices around (cx, cy), in document units: one long outline whose
+// own simplification is what used to take the time. The radius keeps neighbouring
+// vertices more than half a unit apart, so that the conversion keeps every one of them.
+constexpr double kLargeRadius = 20000.0;
+
+std::vector<CQV_Point<double>> Circle(int n, double cx, double cy)
 {
     std::vector<CQV_Point<double>> out;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n, radius = (i % 2) ? 400.0 : 390.0;
-        out.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        const double a = 2 * M_PI * i / n;
+        out.emplace_back(cx + kLargeRadius * std::cos(a), cy + kLargeRadius * std::sin(a));
     }
     return out;
 }
@@ -142,20 +147,20 @@ std::vector<CQV_Point<double>> Star(int n, double cx, double cy)
 void BM_UnionTwoLargePolygons(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<CQV_Point<double>> starA = Star(n, 500, 500), starB = Star(n, 800, 600);
+    const std::vector<CQV_Point<double>> circleA = Circle(n, 0, 0), circleB = Circle(n, kLargeRadius, 2000);
     Paths bareA(1), bareB(1);
-    for (const auto& p : starA)
+    for (const auto& p : circleA)
         bareA[0].push_back(IntPoint(std::llround(p.x * 100), std::llround(p.y * 100)));
-    for (const auto& p : starB)
+    for (const auto& p : circleB)
         bareB[0].push_back(IntPoint(std::llround(p.x * 100), std::llround(p.y * 100)));
     auto root = std::make_unique<CQV_MivoObjectRoot>();
     std::vector<CQV_MivoObject*> objects;
-    for (const auto* star : {&starA, &starB}) {
+    for (const auto* circle : {&circleA, &circleB}) {
         auto* s = new CQV_MivoObjectShape();
         auto* sp = new CQV_MivoSubPath(0);
-        sp->MoveTo((*star)[0].x, (*star)[0].y);
-        for (size_t i = 1; i < star->size(); ++i)
-            sp->LineTo((*star)[i].x, (*star)[i].y);
+        sp->MoveTo((*circle)[0].x, (*circle)[0].y);
+        for (size_t i = 1; i < circle->size(); ++i)
+            sp->LineTo((*circle)[i].x, (*circle)[i].y);
         sp->Close();
         s->m_PathList.AddSubPath(sp);
         root->AddChild(s);
