@@ -1,9 +1,10 @@
-// Weld of many overlapping letter-sized outlines followed by an offset of the result,
-// through the object operations and through bare clipper calls on the same polygons,
-// so that the overhead of the document layer shows as the ratio of the two.
+// The object operations against bare clipper calls on the same polygons, in the same
+// run: the weld of many overlapping letter-sized outlines, a round offset of such a
+// weld, and the union of two very large outlines. Each prints the ratio of the two.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,15 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsOffset.h"
+#include "bench/BenchRatio.h"
 
 namespace {
 
-// An "O" of 36 x 48 units (about half an inch tall) with a rectangular counter, placed
-// on a grid whose pitch is smaller than the letter so that neighbours overlap.
+using namespace ClipperLib;
+
+// An "O" of 36 x 48 units (about half an inch tall) with a rectangular counter drawn in
+// the same direction, placed on a grid whose pitch is smaller than the letter so that
+// neighbours overlap.
 struct Letter {
     double l, t, r, b;
 };
@@ -32,13 +37,12 @@ std::vector<Letter> Letters(int count)
     return out;
 }
 
-void OurLayer(benchmark::State& state)
-{
-    const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto root = std::make_unique<CQV_MivoObjectRoot>();
-        std::vector<CQV_MivoObject*> objects;
+struct LetterObjects {
+    std::unique_ptr<CQV_MivoObjectRoot> root = std::make_unique<CQV_MivoObjectRoot>();
+    std::vector<CQV_MivoObject*> objects;
+
+    explicit LetterObjects(const std::vector<Letter>& letters)
+    {
         for (const Letter& g : letters) {
             auto* s = new CQV_MivoObjectShape();
             s->m_PathList.AddRect(CQV_Rect<double>(g.l, g.t, g.r, g.b));
@@ -46,52 +50,144 @@ void OurLayer(benchmark::State& state)
             root->AddChild(s);
             objects.push_back(s);
         }
-        state.ResumeTiming();
-        CQV_MivoObjectUtilsBoolOp weld;
-        weld.AddObjects(objects, 0);
-        std::unique_ptr<CQV_MivoObject> united(weld.Union(0, 0.1));
-        CQV_MivoObjectUtilsOffset offset;
-        offset.AddObject(united.get(), 0);
-        QV_OFFSET_SETTINGS settings;
-        settings.bRefit = 0;
-        settings.fDistance = 2.0;
-        std::unique_ptr<CQV_MivoObject> outline(offset.OutlineAll(settings));
-        benchmark::DoNotOptimize(outline.get());
     }
+};
+
+Path ScaledRect(double l, double t, double r, double b)
+{
+    auto p = [](double x, double y) { return IntPoint(std::llround(x * 100), std::llround(y * 100)); };
+    return Path{p(l, t), p(r, t), p(r, b), p(l, b)};
 }
 
-void BareClipper(benchmark::State& state)
+// What the weld needs of the clipper: each letter's even-odd area, then their union.
+Paths BareUnion(const std::vector<Letter>& letters)
 {
-    using namespace ClipperLib;
-    const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Paths all;
-        for (const Letter& g : letters) {
-            auto rect = [](double l, double t, double r, double b) {
-                return Path{IntPoint(static_cast<cInt>(l * 100), static_cast<cInt>(t * 100)),
-                            IntPoint(static_cast<cInt>(r * 100), static_cast<cInt>(t * 100)),
-                            IntPoint(static_cast<cInt>(r * 100), static_cast<cInt>(b * 100)),
-                            IntPoint(static_cast<cInt>(l * 100), static_cast<cInt>(b * 100))};
-            };
-            Paths letter{rect(g.l, g.t, g.r, g.b), rect(g.l + 8, g.t + 8, g.r - 8, g.b - 8)};
-            SimplifyPolygons(letter, pftEvenOdd);
-            all.insert(all.end(), letter.begin(), letter.end());
-        }
-        // Each letter is even-odd on its own; the weld is their non-zero union.
-        Clipper c;
-        c.AddPaths(all, ptSubject, true);
-        Paths united;
-        c.Execute(ctUnion, united, pftNonZero, pftNonZero);
-        CleanPolygons(united, 1.415);
-        ClipperOffset offset(8.0, 0.25);
-        offset.AddPaths(united, jtMiter, etClosedPolygon);
-        PolyTree tree;
-        offset.Execute(tree, 200.0);
-        benchmark::DoNotOptimize(tree.Total());
+    Clipper c;
+    for (const Letter& g : letters) {
+        Paths letter{ScaledRect(g.l, g.t, g.r, g.b), ScaledRect(g.l + 8, g.t + 8, g.r - 8, g.b - 8)};
+        SimplifyPolygons(letter, pftEvenOdd);
+        c.AddPaths(letter, ptSubject, true);
     }
+    PolyTree tree;
+    c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+    Paths united;
+    ClosedPathsFromPolyTree(tree, united);
+    return united;
 }
+
+void BM_UnionLetters(benchmark::State& state)
+{
+    const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
+    // The operations leave their sources as they are: one document serves every run.
+    LetterObjects input(letters);
+    BenchRatio ratio;
+    for (auto _ : state) {
+        ratio.Ours([&] {
+            CQV_MivoObjectUtilsBoolOp weld;
+            weld.AddObjects(input.objects, 0);
+            std::unique_ptr<CQV_MivoObject> united(weld.Union(0, 0.1));
+            benchmark::DoNotOptimize(united.get());
+        });
+        ratio.Bare([&] { benchmark::DoNotOptimize(BareUnion(letters).size()); });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+}
+MIVORA_RATIO_BENCHMARK(BM_UnionLetters)->Arg(2000);
+
+void BM_RoundOffsetOfUnion(benchmark::State& state)
+{
+    const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
+    LetterObjects input(letters);
+    BenchRatio ratio;
+    for (auto _ : state) {
+        ratio.Ours([&] {
+            CQV_MivoObjectUtilsOffset offset;
+            for (CQV_MivoObject* o : input.objects)
+                offset.AddObject(o, 0);
+            QV_OFFSET_SETTINGS settings;
+            settings.bRefit = 0;
+            settings.nJoinType = 1;
+            settings.fDistance = 2.0;
+            std::unique_ptr<CQV_MivoObject> outline(offset.OutlineAll(settings));
+            benchmark::DoNotOptimize(outline.get());
+        });
+        ratio.Bare([&] {
+            Paths united = BareUnion(letters);
+            CleanPolygons(united, 1.415);
+            ClipperOffset offset(8.0, 0.25);
+            offset.AddPaths(united, jtRound, etClosedPolygon);
+            PolyTree tree;
+            offset.Execute(tree, 200.0);
+            Paths out;
+            ClosedPathsFromPolyTree(tree, out);
+            benchmark::DoNotOptimize(out.size());
+        });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+}
+MIVORA_RATIO_BENCHMARK(BM_RoundOffsetOfUnion)->Arg(2000);
+
+// A circle of n vertices around (cx, cy), in document units: one long outline whose
+// own simplification is what used to take the time. The radius keeps neighbouring
+// vertices more than half a unit apart, so that the conversion keeps every one of them.
+constexpr double kLargeRadius = 20000.0;
+
+std::vector<CQV_Point<double>> Circle(int n, double cx, double cy)
+{
+    std::vector<CQV_Point<double>> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        out.emplace_back(cx + kLargeRadius * std::cos(a), cy + kLargeRadius * std::sin(a));
+    }
+    return out;
+}
+
+void BM_UnionTwoLargePolygons(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<CQV_Point<double>> circleA = Circle(n, 0, 0), circleB = Circle(n, kLargeRadius, 2000);
+    Paths bareA(1), bareB(1);
+    for (const auto& p : circleA)
+        bareA[0].push_back(IntPoint(std::llround(p.x * 100), std::llround(p.y * 100)));
+    for (const auto& p : circleB)
+        bareB[0].push_back(IntPoint(std::llround(p.x * 100), std::llround(p.y * 100)));
+    auto root = std::make_unique<CQV_MivoObjectRoot>();
+    std::vector<CQV_MivoObject*> objects;
+    for (const auto* circle : {&circleA, &circleB}) {
+        auto* s = new CQV_MivoObjectShape();
+        auto* sp = new CQV_MivoSubPath(0);
+        sp->MoveTo((*circle)[0].x, (*circle)[0].y);
+        for (size_t i = 1; i < circle->size(); ++i)
+            sp->LineTo((*circle)[i].x, (*circle)[i].y);
+        sp->Close();
+        s->m_PathList.AddSubPath(sp);
+        root->AddChild(s);
+        objects.push_back(s);
+    }
+    BenchRatio ratio;
+    for (auto _ : state) {
+        ratio.Ours([&] {
+            CQV_MivoObjectUtilsBoolOp weld;
+            weld.AddObjects(objects, 0);
+            std::unique_ptr<CQV_MivoObject> united(weld.Union(0, 0.1));
+            benchmark::DoNotOptimize(united.get());
+        });
+        ratio.Bare([&] {
+            Clipper c;
+            c.AddPaths(bareA, ptSubject, true);
+            c.AddPaths(bareB, ptClip, true);
+            PolyTree tree;
+            c.Execute(ctUnion, tree, pftEvenOdd, pftEvenOdd);
+            Paths out;
+            ClosedPathsFromPolyTree(tree, out);
+            benchmark::DoNotOptimize(out.size());
+        });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+}
+MIVORA_RATIO_BENCHMARK(BM_UnionTwoLargePolygons)->Arg(100000);
 
 }  // namespace
-
-BENCHMARK(OurLayer)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BareClipper)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,22 +1,32 @@
-// Laying out 10,000 characters of DejaVu Sans: building the glyphs into a text, and
-// a full relayout with full justification.
+// Laying out 10,000 characters of DejaVu Sans: building the glyphs into a text against
+// FreeType's own glyph load and outline walk of the same characters, a full relayout
+// with full justification, and typing into a fully justified text against typing into
+// a left-justified one. The comparisons print their ratio.
 #include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoObjectText.h"
+#include "bench/BenchRatio.h"
 
 namespace {
 
 constexpr int kChars = 10000;
+constexpr int kTyped = 1000;
 constexpr int kLineLength = 80;
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 CQV_MivoFontRef& Font()
 {
     static CQV_MivoFontRef* f = [] {
         auto* r = new CQV_MivoFontRef();
-        r->SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        r->SetFontFile(CQV_Path(kFontFile));
         return r;
     }();
     return *f;
@@ -60,15 +70,69 @@ std::unique_ptr<CQV_MivoObjectGroupText> MakeText()
     return text;
 }
 
+// FreeType alone: each character's glyph loaded unscaled and its outline walked into
+// a list of points, which is what a glyph needs of the font.
+struct OutlinePoints {
+    std::vector<FT_Vector> points;
+};
+
+int AddPoint(const FT_Vector* p, void* user)
+{
+    static_cast<OutlinePoints*>(user)->points.push_back(*p);
+    return 0;
+}
+int AddConic(const FT_Vector* c, const FT_Vector* p, void* user)
+{
+    AddPoint(c, user);
+    return AddPoint(p, user);
+}
+int AddCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* p, void* user)
+{
+    AddPoint(c1, user);
+    AddPoint(c2, user);
+    return AddPoint(p, user);
+}
+
+size_t BareLayout(FT_Face face)
+{
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = AddPoint;
+    funcs.line_to = AddPoint;
+    funcs.conic_to = AddConic;
+    funcs.cubic_to = AddCubic;
+    std::vector<OutlinePoints> glyphs(kChars);
+    for (int i = 0; i < kChars; ++i) {
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, CharAt(i)), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0)
+            FT_Outline_Decompose(&face->glyph->outline, &funcs, &glyphs[static_cast<size_t>(i)]);
+    }
+    return glyphs.size();
+}
+
 void BM_BuildTenThousandGlyphs(benchmark::State& state)
 {
-    for (auto _ : state) {
-        auto text = MakeText();
-        benchmark::DoNotOptimize(text->GetGlyphCount());
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontFile, 0, &face) != 0) {
+        state.SkipWithError("no font");
+        return;
     }
-    state.SetItemsProcessed(state.iterations() * kChars);
+    Font();
+    BenchRatio ratio;
+    for (auto _ : state) {
+        std::unique_ptr<CQV_MivoObjectGroupText> text;
+        // The text is taken down after the timing: laying out is what is measured.
+        ratio.Ours([&] {
+            text = MakeText();
+            benchmark::DoNotOptimize(text->GetGlyphCount());
+        });
+        ratio.Bare([&] { benchmark::DoNotOptimize(BareLayout(face)); });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
-BENCHMARK(BM_BuildTenThousandGlyphs)->Unit(benchmark::kMillisecond);
+MIVORA_RATIO_BENCHMARK(BM_BuildTenThousandGlyphs);
 
 void BM_FullJustifyTenThousandGlyphs(benchmark::State& state)
 {
@@ -85,5 +149,28 @@ void BM_FullJustifyTenThousandGlyphs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kChars);
 }
 BENCHMARK(BM_FullJustifyTenThousandGlyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Types the characters one at a time at the end of a text, as the text tool does.
+void Type(int justification)
+{
+    CQV_MivoObjectGroupText text;
+    text.SetJustification(justification);
+    for (int i = 0; i < kTyped; ++i)
+        text.AddGlyph(Build(CharAt(i)), nullptr);
+    benchmark::DoNotOptimize(text.GetGlyphCount());
+}
+
+void BM_TypeIntoJustifiedText(benchmark::State& state)
+{
+    Font();
+    BenchRatio ratio("justified_ms", "left_ms");
+    for (auto _ : state) {
+        ratio.Ours([] { Type(3); });
+        ratio.Bare([] { Type(0); });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+}
+MIVORA_RATIO_BENCHMARK(BM_TypeIntoJustifiedText);
 
 }  // namespace

@@ -290,7 +290,7 @@ CQV_MivoFontFace* CQV_MivoFontFaceCache::Find(const CQV_MivoFontRef& ref, int fl
     }
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         CQV_MivoFontFace* e = m_Entries[i];
-        if (e->m_Source == ref.m_Source && e->m_FaceIndex == index && e->m_Path.GetPathString() == path) {
+        if (e->m_Source == ref.m_Source && e->m_FaceIndex == index && e->m_PathText == path) {
             if ((flags & kMoveToFront) && i != 0) {
                 m_Entries.erase(m_Entries.begin() + static_cast<long>(i));
                 m_Entries.insert(m_Entries.begin(), e);
@@ -314,6 +314,7 @@ CQV_MivoFontFace* CQV_MivoFontFaceCache::Find(const CQV_MivoFontRef& ref, int fl
     e->m_Bytes = bytes;
     e->m_Size = size;
     e->m_Path.SetPath(path);
+    e->m_PathText = e->m_Path.GetPathString();
     e->m_FaceIndex = index;
     e->m_pCache = this;
     if (FT_New_Memory_Face(g_Library, bytes, static_cast<FT_Long>(size), index, &e->m_Face) != 0) {
@@ -582,12 +583,18 @@ void CQV_MivoFontRef::CopyCommon(const CQV_MivoFontRef& other, bool resetSize, i
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
     m_CoreTextName = other.m_CoreTextName;
     if (other.m_Source == kSourceFile) {
-        SetFontFile(other.m_Path);
-        // A file that vanished since still names the same font.
+        // The other reference has read this file's header already: its values are taken
+        // as they are. Looking at the file again cost a file-system call for every glyph
+        // built, and a file that vanished since still names the same font.
+        Clear();
         m_Source = kSourceFile;
         m_Path = other.m_Path;
         m_Name = other.m_Name;
         m_SingleStroke = other.m_SingleStroke;
+        m_UnitsPerEm = other.m_UnitsPerEm;
+        m_FaceAscender = other.m_FaceAscender;
+        m_FaceDescender = other.m_FaceDescender;
+        m_FaceHeight = other.m_FaceHeight;
     } else if (other.m_Source == kSourceDigi) {
         SetDigiFont(other.m_Path);
         m_Source = kSourceDigi;

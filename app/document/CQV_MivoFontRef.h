@@ -40,6 +40,7 @@ public:
     unsigned char* m_Bytes = nullptr;
     size_t m_Size = 0;
     CQV_Path m_Path;
+    std::string m_PathText;  // m_Path's text, compared on every look-up
     long m_FaceIndex = 0;
     CQV_String m_Name;
     std::unordered_set<CQV_MivoFontRef*> m_Refs;  // registered references

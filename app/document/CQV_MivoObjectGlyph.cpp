@@ -48,6 +48,8 @@ struct OutlineSink {
     double s;
     double top;   // y is placed at s * (top - y)
     bool flip;    // false: y placed at -s * y (baseline at 0)
+    const FT_Outline* outline = nullptr;
+    int contour = 0;  // the contour the next move starts
     double X(const FT_Vector* v) const { return s * static_cast<double>(v->x); }
     double Y(const FT_Vector* v) const
     {
@@ -59,7 +61,14 @@ int MoveTo(const FT_Vector* to, void* user)
 {
     auto* k = static_cast<OutlineSink*>(user);
     const double x = k->X(to), y = k->Y(to);
-    k->list->MoveTo(2, x, y);
+    CQV_MivoSubPath* sp = k->list->MoveTo(2, x, y);
+    // Room for the contour's nodes at once: a curve point becomes at most three nodes.
+    // Growing node by node left a trail of freed blocks behind every glyph.
+    if (sp && k->outline && k->contour < k->outline->n_contours) {
+        const int first = k->contour > 0 ? k->outline->contours[k->contour - 1] + 1 : 0;
+        sp->m_Points.reserve(static_cast<size_t>(3 * (k->outline->contours[k->contour] - first + 1) + 1));
+        ++k->contour;
+    }
     k->print->moves.x += x;
     k->print->moves.y += y;
     ++k->print->count;
@@ -333,7 +342,7 @@ bool CQV_MivoObjectGlyph::DecomposeFace(FT_Face face, uint16_t character, bool f
         return true;
     if (m_SingleStroke && flipToEm)
         return WalkSingleStroke(face);
-    OutlineSink sink{&m_PathList, &m_Fingerprint, s, m_EmTop, flipToEm};
+    OutlineSink sink{&m_PathList, &m_Fingerprint, s, m_EmTop, flipToEm, &face->glyph->outline};
     FT_Outline_Funcs funcs{};
     funcs.move_to = MoveTo;
     funcs.line_to = LineTo;
@@ -813,6 +822,19 @@ void CQV_MivoObjectGlyph::SetExtraOffset(double x, double y)
     const double ex = x * 96.0 / fs, ey = y * 96.0;
     if (ex == m_ExtraOffsetX && ey == m_ExtraOffsetY)
         return;
+    m_ExtraOffsetX = ex;
+    m_ExtraOffsetY = ey;
+    Refresh();
+}
+
+void CQV_MivoObjectGlyph::SetJustifyAndOffset(double x, double y, double offsetX, double offsetY)
+{
+    const double fs = m_FontSize != 0 ? m_FontSize : 1.0;
+    const double jx = x * 96.0 / fs, jy = y * 96.0, ex = offsetX * 96.0 / fs, ey = offsetY * 96.0;
+    if (jx == m_JustX && jy == m_JustY && ex == m_ExtraOffsetX && ey == m_ExtraOffsetY)
+        return;
+    m_JustX = jx;
+    m_JustY = jy;
     m_ExtraOffsetX = ex;
     m_ExtraOffsetY = ey;
     Refresh();

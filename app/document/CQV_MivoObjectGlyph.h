@@ -101,6 +101,9 @@ public:
     void SetIndependentSkew(bool flag);
     void SetJustify(double x, double y);
     void SetExtraOffset(double x, double y);
+    // SetJustify then SetExtraOffset in one step: the outline is mapped once, and not at
+    // all when nothing changes.
+    void SetJustifyAndOffset(double x, double y, double offsetX, double offsetY);
     void SetLine(int64_t n) { m_Line = n; }
 
     bool IsNewline() const { return m_Character == 10; }

@@ -113,6 +113,10 @@ public:
     virtual void JustifyLines();
     virtual void JustifyLine(std::vector<CQV_MivoObjectGlyph*>& line, int justification, double width, double target);
     virtual void FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target);
+    // The extra offset of each glyph of the line for the spacing methods (0 and 1) of full
+    // justification; false (all zero) when the line is left as it is.
+    bool FullJustifySpacing(const std::vector<CQV_MivoObjectGlyph*>& line, double width, double target,
+                            std::vector<double>& offsets) const;
     virtual void FullJustifyByCharWidth(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target);
     virtual void FullJustifyByCharSize(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target);
     virtual double GetLongestLineWidth();

@@ -41,6 +41,15 @@ void Metrics(const CQV_MivoObjectGroupText& text, const LineSpan& s, QV_LINE_MET
     out.firstGlyph = s.first;
 }
 
+// The widest of the measured lines; 0 without lines.
+double Widest(const std::vector<double>& widths)
+{
+    double w = 0;
+    for (double v : widths)
+        w = std::max(w, v);
+    return w;
+}
+
 }  // namespace
 
 bool CQV_MivoObjectGroupText::GetLineMetrics(int64_t line, QV_LINE_METRICS& out) const
@@ -143,10 +152,7 @@ double CQV_MivoObjectGroupText::GetLongestLineWidth()
     std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
     std::vector<double> widths;
     ComputeLineWidths(lines, widths);
-    double w = 0;
-    for (double v : widths)
-        w = std::max(w, v);
-    return w;
+    return Widest(widths);
 }
 
 void CQV_MivoObjectGroupText::JustifyLines()
@@ -158,16 +164,17 @@ void CQV_MivoObjectGroupText::JustifyLines()
     }
     m_SizeJustifyRange[0] = 0;
     m_SizeJustifyRange[1] = 1;
-    double W = GetLongestLineWidth();
+    // The lines are measured once: the longest of them is the target width.
+    std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
+    std::vector<double> widths;
+    ComputeLineWidths(lines, widths);
+    double W = Widest(widths);
     if (m_Justification == 3) {
         if (m_FullJustify.nWidthMode == 1)
             m_FullJustify.fWidth = W;
         else
             W = m_FullJustify.fWidth;
     }
-    std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
-    std::vector<double> widths;
-    ComputeLineWidths(lines, widths);
     for (size_t i = 0; i < lines.size(); ++i)
         JustifyLine(lines[i], m_Justification, widths[i], W);
 }
@@ -180,6 +187,15 @@ void CQV_MivoObjectGroupText::JustifyLine(std::vector<CQV_MivoObjectGlyph*>& lin
         shift = (target - width) * 0.5;
     else if (justification == 2)
         shift = target - width;
+    if (justification == 3 && m_FullJustify.nMethod != 2 && m_FullJustify.nMethod != 3) {
+        // Each glyph's shift and spacing are set together: clearing the spacing and
+        // setting it again mapped every glyph of the text twice on every key typed.
+        std::vector<double> offsets;
+        FullJustifySpacing(line, width, target, offsets);
+        for (size_t i = 0; i < line.size(); ++i)
+            line[i]->SetJustifyAndOffset(shift, 0, offsets[i], 0);
+        return;
+    }
     for (CQV_MivoObjectGlyph* g : line)
         g->SetJustify(shift, 0);
     if (justification == 3)
@@ -197,6 +213,19 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
         FullJustifyByCharSize(line, width, target);
         return;
     }
+    std::vector<double> offsets;
+    if (!FullJustifySpacing(line, width, target, offsets))
+        return;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (!line[i]->IsNewline())
+            line[i]->SetExtraOffset(offsets[i], 0);
+}
+
+bool CQV_MivoObjectGroupText::FullJustifySpacing(const std::vector<CQV_MivoObjectGlyph*>& line, double width,
+                                                 double target, std::vector<double>& offsets) const
+{
+    offsets.assign(line.size(), 0.0);
+    const int method = m_FullJustify.nMethod;
     int64_t n = 0, H = 0, words = 0;
     double S = 0, P = 0, u = 0, v = 0;
     bool inWord = false;
@@ -227,7 +256,7 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
     const double slack = target - width;
     if (words == 1) {
         if (method == 1)
-            return;
+            return false;
         // A one-letter word has no gap to widen; leave what follows it in place.
         E = n > 1 ? slack / static_cast<double>(n - 1) : 0;
         G = 0;
@@ -235,7 +264,7 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
         E = G = 0;
     } else {
         if (slack <= 0)
-            return;
+            return false;
         const double f = method == 0 ? 3.0 : 1.0;
         const double V = v + f * P;
         E = method == 0 ? (V - S) / static_cast<double>(n - 1) : 0;
@@ -266,12 +295,14 @@ void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>&
         }
     }
     double offset = 0;
-    for (CQV_MivoObjectGlyph* g : line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const CQV_MivoObjectGlyph* g = line[i];
         if (g->IsNewline())
             continue;
-        g->SetExtraOffset(offset, 0);
+        offsets[i] = offset;
         offset += g->m_Character == 32 ? G : E;
     }
+    return true;
 }
 
 void CQV_MivoObjectGroupText::FullJustifyByCharWidth(std::vector<CQV_MivoObjectGlyph*>& line, double width,

@@ -171,17 +171,18 @@ void CQV_BezierCurve::SplitInThree(CQV_BezierCurve& first, CQV_BezierCurve& midd
     head.Split(unused, middle, ratio);
 }
 
-int CQV_BezierCurve::QuadraticRootsInUnit(std::vector<double>& roots, double a, double b, double c)
+namespace {
+
+// Roots of a t^2 + b t + c in [0, 1] into out (at most two); their number.
+int RootsInUnit(double a, double b, double c, double out[2])
 {
     const double disc = b * b - 4 * a * c;
     if (disc < 0.0)
         return 0;
     int added = 0;
     auto take = [&](double t) {
-        if (t >= 0.0 && t <= 1.0) {
-            roots.push_back(t);
-            ++added;
-        }
+        if (t >= 0.0 && t <= 1.0)
+            out[added++] = t;
     };
     if (a == 0.0) {
         if (b != 0.0)
@@ -195,35 +196,40 @@ int CQV_BezierCurve::QuadraticRootsInUnit(std::vector<double>& roots, double a, 
     return added;
 }
 
+}  // namespace
+
+int CQV_BezierCurve::QuadraticRootsInUnit(std::vector<double>& roots, double a, double b, double c)
+{
+    double found[2];
+    const int n = RootsInUnit(a, b, c, found);
+    roots.insert(roots.end(), found, found + n);
+    return n;
+}
+
 void CQV_BezierCurve::GetBounds(CQV_Rect<double>& out) const
 {
-    std::vector<double> roots;
-    roots.reserve(4);
-    QuadraticRootsInUnit(roots, 3 * m_P3.x - 9 * m_P2.x + 9 * m_P1.x - 3 * m_P0.x,
-                         6 * m_P0.x - 12 * m_P1.x + 6 * m_P2.x, 3 * m_P1.x - 3 * m_P0.x);
-    QuadraticRootsInUnit(roots, 3 * m_P3.y - 9 * m_P2.y + 9 * m_P1.y - 3 * m_P0.y,
-                         6 * m_P0.y - 12 * m_P1.y + 6 * m_P2.y, 3 * m_P1.y - 3 * m_P0.y);
-    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-
-    std::vector<Pt> points;
-    points.reserve(8);
-    points.push_back(m_P0);
-    points.push_back(m_P3);
-    const Pt c1(3 * m_P1.x - 3 * m_P0.x, 3 * m_P1.y - 3 * m_P0.y);
-    const Pt c2(3 * m_P2.x - 6 * m_P1.x + 3 * m_P0.x, 3 * m_P2.y - 6 * m_P1.y + 3 * m_P0.y);
-    const Pt c3(m_P3.x - 3 * m_P2.x + 3 * m_P1.x - m_P0.x, m_P3.y - 3 * m_P2.y + 3 * m_P1.y - m_P0.y);
-    for (double t : roots) {
-        const double t2 = t * t, t3 = t2 * t;
-        points.emplace_back(m_P0.x + t * c1.x + t2 * c2.x + t3 * c3.x,
-                            m_P0.y + t * c1.y + t2 * c2.y + t3 * c3.y);
-    }
-    double minX = 9999999, minY = 9999999, maxX = -9999999, maxY = -9999999;
-    for (const Pt& p : points) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
+    // Axis by axis: the end points, widened by the curve's turning points. A curve stays
+    // within the hull of its four points, so when both control points lie between the end
+    // points nothing needs solving. Every transform of a path measures every curve, so
+    // this runs without allocating.
+    auto extent = [](double p0, double p1, double p2, double p3, double& lo, double& hi) {
+        lo = std::min(p0, p3);
+        hi = std::max(p0, p3);
+        if (p1 >= lo && p1 <= hi && p2 >= lo && p2 <= hi)
+            return;
+        double roots[2];
+        const int n = RootsInUnit(3 * p3 - 9 * p2 + 9 * p1 - 3 * p0, 6 * p0 - 12 * p1 + 6 * p2, 3 * p1 - 3 * p0, roots);
+        const double c1 = 3 * p1 - 3 * p0, c2 = 3 * p2 - 6 * p1 + 3 * p0, c3 = p3 - 3 * p2 + 3 * p1 - p0;
+        for (int i = 0; i < n; ++i) {
+            const double t = roots[i], t2 = t * t, t3 = t2 * t;
+            const double v = p0 + t * c1 + t2 * c2 + t3 * c3;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    };
+    double minX, maxX, minY, maxY;
+    extent(m_P0.x, m_P1.x, m_P2.x, m_P3.x, minX, maxX);
+    extent(m_P0.y, m_P1.y, m_P2.y, m_P3.y, minY, maxY);
     out = CQV_Rect<double>(minX, minY, maxX, maxY);
 }
 

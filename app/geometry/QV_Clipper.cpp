@@ -25,6 +25,126 @@ bool QV_ClipperSimplify(const Paths& in, Paths& out)
     }
 }
 
+namespace {
+
+using Wide = __int128;
+
+// Sign of the turn a -> b -> c: positive counter-clockwise, 0 when collinear.
+int Turn(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    const Wide v = Wide(b.X - a.X) * Wide(c.Y - a.Y) - Wide(b.Y - a.Y) * Wide(c.X - a.X);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// p lies on the segment a b, given that it is collinear with it.
+bool WithinBox(const IntPoint& a, const IntPoint& b, const IntPoint& p)
+{
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// The closed segments a b and c d share at least one point.
+bool SegmentsMeet(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
+{
+    const int d1 = Turn(c, d, a), d2 = Turn(c, d, b), d3 = Turn(a, b, c), d4 = Turn(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    return (d1 == 0 && WithinBox(c, d, a)) || (d2 == 0 && WithinBox(c, d, b)) || (d3 == 0 && WithinBox(a, b, c)) ||
+           (d4 == 0 && WithinBox(a, b, d));
+}
+
+Wide TwiceArea(const Path& path)
+{
+    Wide a = 0;
+    for (size_t i = 0, n = path.size(); i < n; ++i) {
+        const IntPoint& p = path[i];
+        const IntPoint& q = path[(i + 1) % n];
+        a += Wide(p.X) * Wide(q.Y) - Wide(q.X) * Wide(p.Y);
+    }
+    return a;
+}
+
+// p strictly inside the path by crossing count; p must not lie on the path.
+bool Inside(const IntPoint& p, const Path& path)
+{
+    bool inside = false;
+    for (size_t i = 0, n = path.size(); i < n; ++i) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[(i + 1) % n];
+        if ((a.Y > p.Y) == (b.Y > p.Y))
+            continue;
+        const Wide lhs = Wide(p.X - a.X) * Wide(b.Y - a.Y), rhs = Wide(p.Y - a.Y) * Wide(b.X - a.X);
+        if (b.Y > a.Y ? lhs < rhs : lhs > rhs)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Small outlines that neither cross nor touch one another or themselves are already
+// normalised once each is turned by its nesting depth (outer ones one way, holes the
+// other): checking that is far cheaper than a clipper run per object. False when the
+// paths do not qualify; out is then untouched.
+bool NormalizeDisjoint(const Paths& in, Paths& out)
+{
+    constexpr size_t kMaxEdges = 64;
+    size_t edges = 0;
+    for (const Path& p : in) {
+        if (p.size() < 3 || TwiceArea(p) == 0)
+            return false;
+        edges += p.size();
+    }
+    if (edges > kMaxEdges)
+        return false;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Path& p = in[i];
+        const size_t n = p.size();
+        for (size_t e = 0; e < n; ++e) {
+            const IntPoint &a = p[e], &b = p[(e + 1) % n], &c = p[(e + 2) % n];
+            // A node doubling back over its own edge.
+            if (Turn(a, b, c) == 0 && Wide(b.X - a.X) * Wide(c.X - b.X) + Wide(b.Y - a.Y) * Wide(c.Y - b.Y) <= 0)
+                return false;
+            for (size_t j = i; j < in.size(); ++j) {
+                const Path& q = in[j];
+                const size_t m = q.size();
+                for (size_t f = (j == i ? e + 1 : 0); f < m; ++f) {
+                    if (j == i && (f == e + 1 || (e == 0 && f == n - 1)))
+                        continue;  // neighbouring edges share their node
+                    if (SegmentsMeet(a, b, q[f], q[(f + 1) % m]))
+                        return false;
+                }
+            }
+        }
+    }
+    out = in;
+    for (size_t i = 0; i < out.size(); ++i) {
+        size_t depth = 0;
+        for (size_t j = 0; j < in.size(); ++j)
+            if (j != i && Inside(in[i][0], in[j]))
+                ++depth;
+        if ((TwiceArea(out[i]) > 0) != (depth % 2 == 0))
+            std::reverse(out[i].begin(), out[i].end());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool QV_ClipperNormalize(const Paths& in, Paths& out)
+{
+    out.clear();
+    if (NormalizeDisjoint(in, out))
+        return true;
+    try {
+        Clipper c;
+        c.AddPaths(in, ptSubject, true);
+        c.Execute(ctUnion, out, pftEvenOdd, pftEvenOdd);
+        return true;
+    } catch (...) {
+        out.clear();
+        return false;
+    }
+}
+
 bool QV_ClipperClean(Paths& paths, double distance)
 {
     try {
@@ -36,12 +156,12 @@ bool QV_ClipperClean(Paths& paths, double distance)
     }
 }
 
-bool QV_ClipperExecute(Clipper& clipper, ClipType type, PolyTree& out)
+bool QV_ClipperExecute(Clipper& clipper, ClipType type, PolyTree& out, PolyFillType fill)
 {
     try {
         // The clipper also answers false when it was given no edge at all: that is an
         // empty result, not a failure.
-        if (!clipper.Execute(type, out, pftEvenOdd, pftEvenOdd))
+        if (!clipper.Execute(type, out, fill, fill))
             out.Clear();
         return true;
     } catch (...) {

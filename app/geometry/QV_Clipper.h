@@ -24,12 +24,19 @@ inline double QV_ClipperToDouble(ClipperLib::cInt v, double scale = kQvClipperSc
 
 // Even-odd simplification; false (out emptied) when the clipper refused the input.
 bool QV_ClipperSimplify(const ClipperLib::Paths& in, ClipperLib::Paths& out);
+// The even-odd area of the paths as non-overlapping outlines with holes turned against
+// their outer outline, so that such sets can be united under the non-zero rule. The same
+// area as QV_ClipperSimplify without its pass that splits outlines at touching vertices,
+// which is quadratic in the vertices of an outline. False (out emptied) when refused.
+bool QV_ClipperNormalize(const ClipperLib::Paths& in, ClipperLib::Paths& out);
 // Removes near-duplicate vertices; false when the clipper refused the input.
 bool QV_ClipperClean(ClipperLib::Paths& paths, double distance = 1.415);
 
-// Executes a prepared clipper into a tree with the even-odd rule for both sides;
+// Executes a prepared clipper into a tree with the fill rule for both sides (even-odd
+// unless given);
 // false (tree cleared) when the clipper threw. Nothing to clip is an empty tree.
-bool QV_ClipperExecute(ClipperLib::Clipper& clipper, ClipperLib::ClipType type, ClipperLib::PolyTree& out);
+bool QV_ClipperExecute(ClipperLib::Clipper& clipper, ClipperLib::ClipType type, ClipperLib::PolyTree& out,
+                       ClipperLib::PolyFillType fill = ClipperLib::pftEvenOdd);
 // Offsets with delta into paths or a tree; false (output cleared) on failure.
 bool QV_ClipperExecuteOffset(ClipperLib::ClipperOffset& offset, double delta, ClipperLib::Paths& out);
 bool QV_ClipperExecuteOffset(ClipperLib::ClipperOffset& offset, double delta, ClipperLib::PolyTree& out);

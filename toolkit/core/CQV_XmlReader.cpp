@@ -160,11 +160,11 @@ bool CQV_XmlNodeHandle::GetChildElements(CQV_XmlElementList& list) const
     if (!m_pNode)
         return false;
     list.m_pParent = m_pNode;
-    int64_t n = 0;
+    list.m_Elements.clear();
     for (xmlNode* c = m_pNode->children; c; c = c->next)
         if (c->type == XML_ELEMENT_NODE)
-            ++n;
-    list.m_nCount = n;
+            list.m_Elements.push_back(c);
+    list.m_nCount = static_cast<int64_t>(list.m_Elements.size());
     return true;
 }
 
@@ -184,6 +184,14 @@ bool CQV_XmlElementList::GetElement(int64_t nIndex, CQV_XmlNodeHandle& element) 
 {
     if (!m_pParent || nIndex < 0)
         return false;
+    if (static_cast<int64_t>(m_Elements.size()) == m_nCount && !m_Elements.empty() &&
+        m_Elements.front()->parent == m_pParent) {
+        if (nIndex >= m_nCount)
+            return false;
+        element.m_pNode = m_Elements[static_cast<size_t>(nIndex)];
+        return true;
+    }
+    // A list filled by hand: walk the children.
     xmlNode* node = FirstElement(m_pParent->children);
     for (int64_t i = 0; node && i < nIndex; ++i)
         node = FirstElement(node->next);

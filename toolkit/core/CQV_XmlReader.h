@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -81,6 +82,9 @@ public:
     _xmlNode* m_pParent = nullptr;
     int64_t m_nCount = 0;
     CQV_Path m_DocumentPath;
+    // The element children in order, filled by GetChildElements so that a walk over the
+    // list does not step from the first child for every index.
+    std::vector<_xmlNode*> m_Elements;
 };
 
 class CQV_XmlReader {

@@ -4,6 +4,7 @@
 #include "toolkit/core/QV_FileUtil_p.h"
 #include "toolkit/graphics/CQV_Color.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -380,17 +381,19 @@ void CQV_XmlWriterMemory::Append(const void* pData, int64_t nCount)
     if (!pData || nCount <= 0)
         return;
     if (nCount > m_nFree) {
-        int64_t used = m_nBufferSize - m_nFree;
-        int64_t newSize = m_nBufferSize + nCount + kMemoryStep;
+        // The buffer at least doubles: growing by a fixed step copied everything written
+        // so far on every step, quadratic in the document size.
+        const int64_t used = m_nBufferSize - m_nFree;
+        const int64_t newSize = std::max(m_nBufferSize + nCount + kMemoryStep, 2 * m_nBufferSize);
         unsigned char* grown = new unsigned char[static_cast<size_t>(newSize)];
         if (m_pBuffer) {
-            std::memcpy(grown, m_pBuffer, static_cast<size_t>(m_nBufferSize));
-            explicit_bzero(m_pBuffer, static_cast<size_t>(m_nBufferSize));
+            std::memcpy(grown, m_pBuffer, static_cast<size_t>(used));
+            explicit_bzero(m_pBuffer, static_cast<size_t>(used));
             delete[] m_pBuffer;
         }
         m_pBuffer = grown;
         m_pWritePos = grown + used;
-        m_nFree += nCount + kMemoryStep;
+        m_nFree = newSize - used;
         m_nBufferSize = newSize;
     }
     std::memcpy(m_pWritePos, pData, static_cast<size_t>(nCount));
@@ -426,8 +429,10 @@ bool CQV_XmlWriterMemory::SaveToFile(const CQV_Path& path)
 
 void CQV_XmlWriterMemory::ReleaseBuffer()
 {
+    // Only the written bytes can hold document data; past them the buffer was zero-filled
+    // by Close or never written.
     if (m_pBuffer) {
-        explicit_bzero(m_pBuffer, static_cast<size_t>(m_nBufferSize));
+        explicit_bzero(m_pBuffer, static_cast<size_t>(GetLength()));
         delete[] m_pBuffer;
     }
     m_pBuffer = nullptr;

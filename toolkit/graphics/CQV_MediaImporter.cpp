@@ -30,6 +30,42 @@ void CQV_MediaImporter::FreePixels()
 {
     delete[] m_pPixels;
     m_pPixels = nullptr;
+    m_nPixelCapacity = 0;
+    m_bHandedOver = false;
+}
+
+bool CQV_MediaImporter::EnsurePixels()
+{
+    if (!m_pPixels && m_bHandedOver) {
+        const CQV_Path path = m_ReloadPath;
+        Load(path);
+    }
+    return m_pPixels != nullptr;
+}
+
+bool CQV_MediaImporter::HandOverPixels(CQV_Image* pImage, long nBitsPerPixel)
+{
+    const uint64_t pixels = (uint64_t)m_nWidth * (uint64_t)m_nHeight;
+    const bool expand = m_nBitsPerPixel == 24 && nBitsPerPixel == 32 && m_nPixelCapacity >= pixels * 4;
+    if (!m_pPixels || m_ReloadPath.GetPathString().empty() || (nBitsPerPixel != m_nBitsPerPixel && !expand) ||
+        QV_ImageByteLength((uint64_t)m_nWidth, (uint64_t)m_nHeight, (int)nBitsPerPixel) != pixels * (nBitsPerPixel / 8))
+        return false;
+    if (expand) {
+        // From the last pixel back, so no source byte is overwritten before it is read.
+        for (uint64_t i = pixels; i-- > 0;) {
+            const uint8_t r = m_pPixels[3 * i], g = m_pPixels[3 * i + 1], b = m_pPixels[3 * i + 2];
+            uint8_t* d = m_pPixels + 4 * i;
+            d[0] = r;
+            d[1] = g;
+            d[2] = b;
+            d[3] = 255;
+        }
+    }
+    uint8_t* buffer = m_pPixels;
+    m_pPixels = nullptr;
+    m_nPixelCapacity = 0;
+    m_bHandedOver = true;
+    return pImage->Create((unsigned long)m_nWidth, (unsigned long)m_nHeight, (int)nBitsPerPixel, buffer, false);
 }
 
 bool CQV_MediaImporter::GetResolution(long* pDpiX, long* pDpiY)
@@ -92,21 +128,33 @@ void CQV_MediaImporter::ConvertRegion(uint8_t* pOut, long nLeft, long nTop, long
                                       long nBitsPerPixel) const
 {
     const size_t srcBytes = (size_t)m_nBitsPerPixel / 8, outBytes = (size_t)nBitsPerPixel / 8;
+    const size_t width = (size_t)nWidth;
     for (long y = 0; y < nHeight; ++y) {
         const uint8_t* s = m_pPixels + ((size_t)nLeft + (size_t)m_nWidth * (size_t)(nTop + y)) * srcBytes;
-        uint8_t* d = pOut + (size_t)y * (size_t)nWidth * outBytes;
-        for (long x = 0; x < nWidth; ++x, s += srcBytes, d += outBytes) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            if (outBytes == 4)
-                d[3] = srcBytes == 4 ? s[3] : 255;
+        uint8_t* d = pOut + (size_t)y * width * outBytes;
+        // Whole pictures pass through here: each depth pair has its own plain loop.
+        if (srcBytes == outBytes) {
+            std::memcpy(d, s, width * outBytes);
+        } else if (srcBytes == 3) {
+            for (size_t x = 0; x < width; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+            }
+        } else {
+            for (size_t x = 0; x < width; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
         }
     }
 }
 
 long CQV_MediaImporter::CopyPixels(long, uint8_t* pBuffer, const CQV_Rect<long>* pRect, long nBitsPerPixel)
 {
+    EnsurePixels();
     long left, top, width, height;
     if (pBuffer && Region(pRect, nBitsPerPixel, &left, &top, &width, &height))
         ConvertRegion(pBuffer, left, top, width, height, nBitsPerPixel);
@@ -117,10 +165,15 @@ bool CQV_MediaImporter::GetImage(long, CQV_Image* pImage, const CQV_Rect<long>* 
 {
     if (!pImage)
         return false;
+    EnsurePixels();
     pImage->SetHasAlpha(HasAlphaMask());
     long left, top, width, height;
     if (!Region(pRect, nBitsPerPixel, &left, &top, &width, &height))
         return false;
+    if (left == 0 && top == 0 && width == m_nWidth && height == m_nHeight && HandOverPixels(pImage, nBitsPerPixel)) {
+        SetImageDpi(pImage);
+        return true;
+    }
     const uint64_t length = QV_ImageByteLength((uint64_t)width, (uint64_t)height, (int)nBitsPerPixel);
     uint8_t* buffer = length ? new (std::nothrow) uint8_t[length] : nullptr;
     if (!buffer)
@@ -128,12 +181,17 @@ bool CQV_MediaImporter::GetImage(long, CQV_Image* pImage, const CQV_Rect<long>* 
     ConvertRegion(buffer, left, top, width, height, nBitsPerPixel);
     if (!pImage->Create((unsigned long)width, (unsigned long)height, (int)nBitsPerPixel, buffer, false))
         return false;
+    SetImageDpi(pImage);
+    return true;
+}
+
+void CQV_MediaImporter::SetImageDpi(CQV_Image* pImage)
+{
     if (SetsImageDpi()) {
         long dpiX = 72, dpiY = 72;
         GetResolution(&dpiX, &dpiY);
         pImage->SetDpi((unsigned long)dpiX, (unsigned long)dpiY);
     }
-    return true;
 }
 
 bool CQV_MediaImporter::GetSourceRect(CQV_Rect<long>* pRect)
@@ -144,7 +202,7 @@ bool CQV_MediaImporter::GetSourceRect(CQV_Rect<long>* pRect)
 
 bool CQV_MediaImporter::GetInfo(QV_MEDIA_INFO* pInfo)
 {
-    if (!m_pPixels || !pInfo)
+    if (!EnsurePixels() || !pInfo)
         return false;
     *pInfo = QV_MEDIA_INFO();
     pInfo->nWidth = m_nWidth;
@@ -207,6 +265,7 @@ bool CQV_MediaImporterJpg::Load(const CQV_Path& path)
     QV_JpegDecodeJob job;
     job.pFile = pFile;
     job.bAlwaysRgb = true;
+    job.bRoomFor32 = true;
     job.pTransform = &transform;
     const bool ok = QV_JpegDecode(&job);
     std::fclose(pFile);
@@ -244,6 +303,8 @@ bool CQV_MediaImporterJpg::Load(const CQV_Path& path)
         m_nDpiX = m_nDpiY = 300;
     }
     m_pPixels = job.pPixels;
+    m_nPixelCapacity = job.nCapacity;
+    m_ReloadPath = path;
     return true;
 }
 
@@ -271,12 +332,13 @@ bool CQV_MediaImporterJpg::CanImport(const CQV_Path& path)
 
 bool CQV_MediaImporterJpg::DetachImage(CQV_Image* pImage)
 {
-    if (!m_pPixels || !pImage)
+    if (!EnsurePixels() || !pImage)
         return false;
     pImage->Reset();
     // The image adopts the buffer (or frees it when it refuses the size).
     pImage->Create((unsigned long)m_nWidth, (unsigned long)m_nHeight, (int)m_nBitsPerPixel, m_pPixels, false);
     m_pPixels = nullptr;
+    m_nPixelCapacity = 0;
     return true;
 }
 
@@ -292,6 +354,7 @@ struct PngReadState {
     size_t cursor = 0;
     uint8_t* rows = nullptr;   // the decoded rows, one block
     png_bytep* rowPointers = nullptr;
+    uint8_t* taken = nullptr;  // rows handed to the caller by PngTakeRows
 };
 
 void PngReadFromBuffer(png_structp png, png_bytep pOut, png_size_t nCount)
@@ -312,6 +375,14 @@ void PngFree(PngReadState* st)
     st->rowPointers = nullptr;
 }
 
+// Frees the reader but hands the decoded rows over in taken.
+void PngTakeRows(PngReadState* st)
+{
+    st->taken = st->rows;
+    st->rows = nullptr;
+    PngFree(st);
+}
+
 struct PngResult {
     uint32_t width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0, channels = 0;
@@ -319,6 +390,7 @@ struct PngResult {
     bool hasKey = false;
     uint8_t key[3] = {0, 0, 0};
     size_t rowBytes = 0;
+    size_t capacity = 0;  // bytes allocated for the rows
 };
 
 // libpng jumps back here on errors; everything to release lives in the state.
@@ -387,7 +459,10 @@ bool PngDecode(PngReadState* st, PngResult* r)
         PngFree(st);
         return false;
     }
-    st->rows = new (std::nothrow) uint8_t[r->rowBytes * h];
+    // Plain RGB rows get room for a fourth byte per pixel, which the picture at 32 bits
+    // then takes without a second buffer.
+    r->capacity = r->rowBytes * h + (r->channels == 3 ? (size_t)w * h : 0);
+    st->rows = new (std::nothrow) uint8_t[r->capacity];
     st->rowPointers = new (std::nothrow) png_bytep[h];
     if (!st->rows || !st->rowPointers) {
         PngFree(st);
@@ -453,8 +528,19 @@ bool CQV_MediaImporterPng::Load(const CQV_Path& path)
     }
 
     const size_t pixels = (size_t)r.width * r.height;
-    uint8_t* out = new (std::nothrow) uint8_t[pixels * 4];
     const bool needMask = r.channels == 4 || m_pKeyColor;
+    if (!needMask && r.rowBytes == (size_t)r.width * 3) {
+        // Plain RGB rows are already the pixel layout: keep the decoded block.
+        PngTakeRows(&st);
+        m_nWidth = (long)r.width;
+        m_nHeight = (long)r.height;
+        m_nBitsPerPixel = 24;
+        m_pPixels = st.taken;
+        m_nPixelCapacity = r.capacity;
+        m_ReloadPath = path;
+        return true;
+    }
+    uint8_t* out = new (std::nothrow) uint8_t[pixels * (needMask ? 4 : 3)];
     uint8_t* mask = needMask ? new (std::nothrow) uint8_t[pixels] : nullptr;
     if (!out || (needMask && !mask)) {
         delete[] out;
@@ -493,6 +579,8 @@ bool CQV_MediaImporterPng::Load(const CQV_Path& path)
     m_nHeight = (long)r.height;
     m_nBitsPerPixel = outBytes * 8;
     m_pPixels = out;
+    m_nPixelCapacity = pixels * outBytes;
+    m_ReloadPath = path;
     return true;
 }
 

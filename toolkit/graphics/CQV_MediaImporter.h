@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/graphics/CQV_GifDecoder.h"
 
 class CQV_Image;
-class CQV_Path;
 
 struct QV_MEDIA_INFO {
     long nReserved1 = 0;
@@ -67,6 +67,17 @@ protected:
     virtual bool HasAlphaMask() const { return false; }
     virtual bool SetsImageDpi() const { return false; }
     void FreePixels();
+    // A whole picture asked for at the stored depth, or a 24-bit picture at 32 bits whose
+    // buffer has room for that, takes the buffer itself instead of a second full-size
+    // copy; the file is decoded again should the pixels be needed later. Importers that
+    // can do so set the path and the buffer's size after a successful Load.
+    bool HandOverPixels(CQV_Image* pImage, long nBitsPerPixel);
+    // Decodes the file again after a hand-over; false when there are no pixels.
+    bool EnsurePixels();
+    void SetImageDpi(CQV_Image* pImage);
+    CQV_Path m_ReloadPath;
+    uint64_t m_nPixelCapacity = 0;  // bytes allocated at m_pPixels
+    bool m_bHandedOver = false;
     // Checks and resolves the region; false when it does not lie inside the picture.
     bool Region(const CQV_Rect<long>* pRect, long nBitsPerPixel, long* pLeft, long* pTop, long* pWidth,
                 long* pHeight) const;

@@ -1,5 +1,6 @@
 #include "toolkit/graphics/QV_Jpeg_p.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -134,7 +135,8 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    pJob->pPixels = new (std::nothrow) uint8_t[length];
+    const uint64_t capacity = pJob->bRoomFor32 ? std::max<uint64_t>(length, width * height * 4) : length;
+    pJob->pPixels = new (std::nothrow) uint8_t[capacity];
     if (!pJob->pPixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -153,7 +155,18 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
 
     const int outBytes = bpp / 8;
     const bool invert = cinfo.saw_Adobe_marker;
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // RGB into 24 bits is the decoder's own row layout: its rows go straight into place.
+    const bool direct = space == JCS_RGB && outBytes == 3;
+    while (direct && cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[16];
+        const uint64_t y = cinfo.output_scanline;
+        const uint64_t count = std::min<uint64_t>(16, height - y);
+        for (uint64_t i = 0; i < count; ++i)
+            rows[i] = pJob->pPixels + (y + i) * width * 3;
+        if (jpeg_read_scanlines(&cinfo, rows, (JDIMENSION)count) == 0)
+            break;
+    }
+    while (!direct && cinfo.output_scanline < cinfo.output_height) {
         const uint64_t y = cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
             break;
@@ -194,6 +207,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     pJob->nHeight = height;
     pJob->nBitsPerPixel = bpp;
     pJob->nByteLength = length;
+    pJob->nCapacity = capacity;
     return true;
 }
 

@@ -41,6 +41,7 @@ struct QV_JpegDecodeJob {
     const uint8_t* pData = nullptr;
     size_t nLength = 0;
     bool bAlwaysRgb = false; // 24 bits for every file (the importer), else 32 for CMYK
+    bool bRoomFor32 = false; // allocate 4 bytes per pixel whatever the depth
     CQV_ColorTransform* pTransform = nullptr;
 
     long nErrorCode = 0;
@@ -52,6 +53,7 @@ struct QV_JpegDecodeJob {
     int nBitsPerPixel = 0;
     uint8_t* pPixels = nullptr; // new[]; the caller takes it on success
     uint64_t nByteLength = 0;
+    uint64_t nCapacity = 0;     // bytes allocated at pPixels
 };
 bool QV_JpegDecode(QV_JpegDecodeJob* pJob);
 

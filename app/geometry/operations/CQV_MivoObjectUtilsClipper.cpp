@@ -39,79 +39,96 @@ void AppendIds(std::vector<uint32_t>& ids, const CQV_MivoObject* object)
         ids.insert(ids.end(), object->m_Ids.begin(), object->m_Ids.end());
 }
 
+// True when every node is an on-curve node.
+bool LinesOnly(const CQV_MivoSubPath* subPath)
+{
+    for (const CQV_MivoPoint* p : subPath->m_Points)
+        if (!p->IsAnchor())
+            return false;
+    return true;
+}
+
+// The flattening walk's rule for a repeated node: within half a unit on both axes.
+bool DiffersByHalf(const CQV_MivoPoint& a, const CQV_MivoPoint& b)
+{
+    return std::fabs(a.x - b.x) > 0.5 || std::fabs(a.y - b.y) > 0.5;
+}
+
 bool SkipsDuplicates(const CQV_MivoObject* object, const QV_CLIPPER_OPTIONS& options)
 {
     return options.bSkipDuplicates || object->m_Style == 2 || object->m_Style == 3;
 }
 
-// Converts and simplifies one operand. False when it holds a coordinate the clipper
+// Converts one operand and brings its closed paths into normalised form (the even-odd
+// area as non-overlapping outlines). False when it holds a coordinate the clipper
 // cannot take or the clipper refused it.
-bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open, Paths& simplified)
+bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open, Paths& normalised)
 {
     if (!QV_ClipperObjectToPaths(object, closed, open, options))
         return false;
-    return QV_ClipperSimplify(closed, simplified);
+    return QV_ClipperNormalize(closed, normalised);
 }
 
-// Prepare for a boolean operand whose simplified closed paths the caller may keep: with
-// keep set they go to kept (made on first use), else to local. Null on failure.
-Paths* PrepareKept(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, uint8_t keep, Paths*& kept, Paths& closed,
-                   Paths& open, Paths& local)
+// Converts a boolean operand. Its closed paths go in unchanged: the boolean reads
+// subject and clip with the even-odd rule, which gives the same area as simplifying
+// them first. Only when keep is set are they simplified, into kept (made on first use),
+// for the caller. Null on failure, else the closed paths to use.
+const Paths* PrepareBooleanOperand(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, uint8_t keep, Paths*& kept,
+                                   Paths& closed, Paths& open)
 {
     if (!QV_ClipperObjectToPaths(object, closed, open, options))
         return nullptr;
-    Paths* simplified = &local;
-    if (keep) {
-        if (!kept)
-            kept = new Paths();
-        simplified = kept;
-    }
-    return QV_ClipperSimplify(closed, *simplified) ? simplified : nullptr;
+    if (!keep)
+        return &closed;
+    if (!kept)
+        kept = new Paths();
+    return QV_ClipperSimplify(closed, *kept) ? kept : nullptr;
 }
 
-// Runs a union of (r, ro) with (k closed, k open) into r, ro.
-bool UniteInto(Paths& r, Paths& ro, const Paths& sk, const Paths& openK, bool first, const Paths& openA)
+// True when the even-odd area of the closed paths is empty.
+bool AreaIsEmpty(const Paths& closed)
 {
-    Clipper c(0);
-    bool ok = true;
-    if (first) {
-        ok = ok && QV_ClipperAddPaths(c, openA, ptSubject, false);
-        ok = ok && QV_ClipperAddPaths(c, r, ptSubject, true);
-    } else {
-        ok = ok && QV_ClipperAddPaths(c, r, ptSubject, true);
-        ok = ok && QV_ClipperAddPaths(c, ro, ptSubject, false);
-    }
-    ok = ok && QV_ClipperAddPaths(c, openK, ptSubject, false);
-    ok = ok && QV_ClipperAddPaths(c, sk, ptClip, true);
-    PolyTree tree;
-    if (!ok || !QV_ClipperExecute(c, ctUnion, tree))
-        return false;
-    ClosedPathsFromPolyTree(tree, r);
-    OpenPathsFromPolyTree(tree, ro);
-    return true;
+    Paths area;
+    return closed.empty() || (QV_ClipperNormalize(closed, area) && area.empty());
 }
 
-// Steps 2 and 3 of the union of objects: R and Ro receive the united closed and open paths.
+// Steps 2 and 3 of the union of objects: R and Ro receive the united closed and open
+// paths. All operands go into one clipper run: uniting them one at a time ran the
+// clipper once per object on a growing result.
 bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTIONS& options, Paths& r, Paths& ro,
                   std::vector<uint32_t>& ids)
 {
-    Paths closedA, openA, sA, closedB, openB, sB;
-    if (!Prepare(objects[0], options, closedA, openA, sA) || !Prepare(objects[1], options, closedB, openB, sB))
-        return false;
-    AppendIds(ids, objects[0]);
-    AppendIds(ids, objects[1]);
-    r = sA;
-    // openA S o, sA S c, openB S o, sB C c
-    if (!UniteInto(r, ro, sB, openB, true, openA))
-        return false;
-    for (size_t k = 2; k < objects.size(); ++k) {
-        Paths closedK, openK, sK;
-        if (!Prepare(objects[k], options, closedK, openK, sK))
+    Clipper c(0);
+    PolyFillType fill = pftEvenOdd;
+    if (objects.size() == 2) {
+        // Two operands: subject and clip are each read even-odd, as they stand.
+        Paths closedA, openA, closedB, openB;
+        if (!QV_ClipperObjectToPaths(objects[0], closedA, openA, options) ||
+            !QV_ClipperObjectToPaths(objects[1], closedB, openB, options))
             return false;
-        AppendIds(ids, objects[k]);
-        if (!UniteInto(r, ro, sK, openK, false, openA))
+        AppendIds(ids, objects[0]);
+        AppendIds(ids, objects[1]);
+        if (!QV_ClipperAddPaths(c, openA, ptSubject, false) || !QV_ClipperAddPaths(c, closedA, ptSubject, true) ||
+            !QV_ClipperAddPaths(c, openB, ptSubject, false) || !QV_ClipperAddPaths(c, closedB, ptClip, true))
             return false;
+    } else {
+        // More: each operand's even-odd area as normalised outlines (winding 1 inside,
+        // 0 outside), all united under the non-zero rule.
+        fill = pftNonZero;
+        for (CQV_MivoObject* object : objects) {
+            Paths closed, open, normalised;
+            if (!Prepare(object, options, closed, open, normalised))
+                return false;
+            AppendIds(ids, object);
+            if (!QV_ClipperAddPaths(c, open, ptSubject, false) || !QV_ClipperAddPaths(c, normalised, ptSubject, true))
+                return false;
+        }
     }
+    PolyTree tree;
+    if (!QV_ClipperExecute(c, ctUnion, tree, fill))
+        return false;
+    ClosedPathsFromPolyTree(tree, r);
+    OpenPathsFromPolyTree(tree, ro);
     return true;
 }
 
@@ -151,22 +168,42 @@ bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV
     for (const CQV_MivoPoint* p : subPath->m_Points)
         if (!std::isfinite(p->x) || !std::isfinite(p->y))
             return false;
-    std::vector<CQV_MivoPoint*> points;
-    // Curves are sampled by parameter steps in both modes here: the document model
-    // offers one sampling walk.
-    subPath->FlattenToPoints(points, false, 0.4, kQvClipperScale);
     bool ok = true;
-    for (const CQV_MivoPoint* p : points) {
+    auto append = [&out, &ok](double px, double py) {
         cInt x = 0, y = 0;
-        if (!QV_ClipperToInt(p->x, 1.0, x) || !QV_ClipperToInt(p->y, 1.0, y)) {
+        if (!QV_ClipperToInt(px, 1.0, x) || !QV_ClipperToInt(py, 1.0, y)) {
             ok = false;
-            break;
+            return;
         }
         if (!out.empty() && out.back().X == x && out.back().Y == y)
-            continue;
+            return;
         out.push_back(IntPoint(x, y));
+    };
+    if (LinesOnly(subPath)) {
+        // The points the flattening walk gives for straight segments, without a node
+        // allocated for each: that cost more than the clipper's own work on many outlines.
+        out.reserve(subPath->m_Points.size());
+        const CQV_MivoPoint* last = nullptr;
+        for (const CQV_MivoPoint* p : subPath->m_Points) {
+            if (last && !DiffersByHalf(*p, *last))
+                continue;
+            append(p->x * kQvClipperScale, p->y * kQvClipperScale);
+            if (!ok)
+                break;
+            last = p;
+        }
+    } else {
+        std::vector<CQV_MivoPoint*> points;
+        // Curves are sampled by parameter steps in both modes here: the document model
+        // offers one sampling walk.
+        subPath->FlattenToPoints(points, false, 0.4, kQvClipperScale);
+        for (const CQV_MivoPoint* p : points) {
+            append(p->x, p->y);
+            if (!ok)
+                break;
+        }
+        FreePointList(points);
     }
-    FreePointList(points);
     if (!ok) {
         out.clear();
         return false;
@@ -276,14 +313,14 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
     AppendIds(ids, b);
 
     options.bClosedPaths = 1;
-    Paths closedA, openA, localA;
-    Paths* sA = PrepareKept(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA, localA);
+    Paths closedA, openA;
+    const Paths* sA = PrepareBooleanOperand(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA);
     if (!sA)
         return nullptr;
 
     options.bClosedPaths = operation != kQvClipLinesBMinusA ? 1 : 0;
-    Paths closedB, openB, localB;
-    Paths* sB = PrepareKept(b, options, options.bKeepSecond, options.pSecondPaths, closedB, openB, localB);
+    Paths closedB, openB;
+    const Paths* sB = PrepareBooleanOperand(b, options, options.bKeepSecond, options.pSecondPaths, closedB, openB);
     if (!sB)
         return nullptr;
 
@@ -339,6 +376,10 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
     Paths closed, open;
     ClosedPathsFromPolyTree(tree, closed);
     OpenPathsFromPolyTree(tree, open);
+    // Operands without any area (zero-area or cancelling outlines) give null, as when they
+    // were simplified first; only an empty result can come from such operands.
+    if (closed.empty() && open.empty() && openA.empty() && openB.empty() && AreaIsEmpty(*sA) && AreaIsEmpty(*sB))
+        return nullptr;
     CQV_MivoObjectShape* result = QV_ClipperShapeFromPaths(closed, open, options);
     SortUnique(ids);
     result->m_Ids = ids;
@@ -419,7 +460,7 @@ bool QV_ClipperUnionToPaths(const std::vector<CQV_MivoObject*>& objects, QV_CLIP
             return false;
         }
         AppendIds(idsOut, object);
-        if (!closed.empty() && (!QV_ClipperSimplify(closed, closedOut) || !QV_ClipperClean(closedOut, kCleanDistance)))
+        if (!closed.empty() && (!QV_ClipperNormalize(closed, closedOut) || !QV_ClipperClean(closedOut, kCleanDistance)))
             return false;
         return true;
     }
@@ -431,9 +472,11 @@ bool QV_ClipperUnionToPaths(const std::vector<CQV_MivoObject*>& objects, QV_CLIP
         idsOut.clear();
         return false;
     }
-    if (!QV_ClipperSimplify(r, closedOut) || !QV_ClipperClean(closedOut, kCleanDistance))
+    // The union's outlines are already simple: only the clean-up is left.
+    closedOut = std::move(r);
+    if (!QV_ClipperClean(closedOut, kCleanDistance))
         return false;
-    openOut = ro;
+    openOut = std::move(ro);
     return true;
 }
 
@@ -462,7 +505,7 @@ bool QV_ClipperSimplifyObject(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& option
     if (!target)
         return false;
     Paths closed, open, s;
-    if (!Prepare(object, options, closed, open, s))
+    if (!QV_ClipperObjectToPaths(object, closed, open, options) || !QV_ClipperSimplify(closed, s))
         return false;
     CQV_MivoObjectShape* temporary = QV_ClipperShapeFromPaths(s, open, options);
     target->SetPathList(&temporary->m_PathList, 0);

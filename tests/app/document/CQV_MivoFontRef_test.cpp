@@ -126,6 +126,34 @@ TEST(FontRef, AssignResetsTheSizeAndCopyFromKeepsIt)
     EXPECT_TRUE(c.IsSameFont(file));
 }
 
+// Fault pinned: every copy of a file font looked at the file again (one file-system
+// call per glyph built). A copy takes the header values as they are, and a file that
+// vanished since still names the same font.
+TEST(FontRef, CopyOfAFileFontKeepsItsHeaderEvenWhenTheFileIsGone)
+{
+    TempDir dir;
+    const std::string file = dir.Copy(kDejaVuSans, "copy.ttf");
+    CQV_MivoFontRef source;
+    ASSERT_TRUE(source.SetFontFile(CQV_Path(file)));
+    struct Case {
+        const char* name;
+        bool removeFile;
+    };
+    for (const Case& c : {Case{"file present", false}, Case{"file removed", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.removeFile)
+            fs::remove(file);
+        CQV_MivoFontRef copy(source);
+        EXPECT_EQ(copy.m_Source, CQV_MivoFontRef::kSourceFile);
+        EXPECT_EQ(copy.m_Path.GetPathString(), file);
+        EXPECT_STREQ(copy.m_Name.GetString(), "DejaVu Sans Book");
+        EXPECT_DOUBLE_EQ(copy.m_UnitsPerEm, 2048);
+        EXPECT_DOUBLE_EQ(copy.m_FaceAscender, 1901);
+        EXPECT_DOUBLE_EQ(copy.m_FaceDescender, -483);
+        EXPECT_TRUE(copy.IsSameFont(source));
+    }
+}
+
 TEST(FontRef, SystemFontsResolveThroughFontconfigAliases)
 {
     struct Case {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "CQV_MivoTextTestHelpers.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -323,6 +325,58 @@ TEST(TextJustification, FullJustificationSpansTheTargetWidth)
         EXPECT_NEAR(ExtraOffset(last) + sum, 6.0, 1e-9);
         if (method == 1) {  // word method: letters keep their spacing
             EXPECT_DOUBLE_EQ(ExtraOffset(text.GetGlyph(1)), 0.0);
+        }
+    }
+}
+
+// Fault pinned: full justification cleared every glyph's spacing and set it again, so
+// each key typed mapped the whole text twice. Setting shift and spacing in one step must
+// place every glyph exactly where the two steps did.
+TEST(TextJustification, FullJustificationInOneStepMatchesClearThenSpace)
+{
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        QV_FULL_JUSTIFY o;
+        o.nMethod = method;
+        o.nWidthMode = 1;
+        // The layout steps of the text, open to the test.
+        struct Steps : CQV_MivoObjectGroupText {
+            using CQV_MivoObjectGroupText::ComputeLineWidths;
+            using CQV_MivoObjectGroupText::ReapplyTransform;
+        };
+        CQV_MivoObjectGroupText text;
+        Steps twoSteps;
+        Type(text, "ab cd efg\nhij k\nlmnopq rs tu");
+        Type(twoSteps, "ab cd efg\nhij k\nlmnopq rs tu");
+        text.SetFullJustifyOptions(o);
+        twoSteps.SetFullJustifyOptions(o);
+        text.SetJustification(3);
+        twoSteps.m_Justification = 3;
+        std::vector<std::vector<CQV_MivoObjectGlyph*>> lines;
+        std::vector<double> widths;
+        twoSteps.ComputeLineWidths(lines, widths);
+        double longest = 0;
+        for (double w : widths)
+            longest = std::max(longest, w);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (CQV_MivoObjectGlyph* g : lines[i])
+                g->SetJustify(0, 0);
+            twoSteps.FullJustifyLine(lines[i], widths[i], longest);
+        }
+        twoSteps.ReapplyTransform();
+        ASSERT_EQ(text.GetGlyphCount(), twoSteps.GetGlyphCount());
+        for (int64_t i = 0; i < text.GetGlyphCount(); ++i) {
+            const CQV_MivoObjectGlyph *a = text.GetGlyph(i), *b = twoSteps.GetGlyph(i);
+            EXPECT_DOUBLE_EQ(a->m_ExtraOffsetX, b->m_ExtraOffsetX) << i;
+            ASSERT_EQ(a->m_PathList.GetSubPathCount(), b->m_PathList.GetSubPathCount()) << i;
+            for (int64_t k = 0; k < a->m_PathList.GetSubPathCount(); ++k) {
+                const CQV_MivoSubPath *pa = a->m_PathList.GetSubPath(k), *pb = b->m_PathList.GetSubPath(k);
+                ASSERT_EQ(pa->GetPointCount(), pb->GetPointCount());
+                for (int64_t n = 0; n < pa->GetPointCount(); ++n) {
+                    EXPECT_NEAR(pa->GetPoint(n)->x, pb->GetPoint(n)->x, 1e-9);
+                    EXPECT_NEAR(pa->GetPoint(n)->y, pb->GetPoint(n)->y, 1e-9);
+                }
+            }
         }
     }
 }

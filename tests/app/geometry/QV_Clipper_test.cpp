@@ -1,5 +1,6 @@
 #include "app/geometry/QV_Clipper.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,55 @@ TEST(ClipperHelpers, RoundsHalfAwayFromZeroAndRefusesBadValues)
         EXPECT_EQ(out, 7);
     }
     EXPECT_DOUBLE_EQ(QV_ClipperToDouble(250), 2.5);
+}
+
+Path Square(cInt l, cInt t, cInt r, cInt b) { return Path{IntPoint(l, t), IntPoint(r, t), IntPoint(r, b), IntPoint(l, b)}; }
+
+double SignedAreaSum(const Paths& paths)
+{
+    double a = 0;
+    for (const Path& p : paths)
+        a += Area(p);
+    return a;
+}
+
+// Normalised outlines must hold the even-odd area of their input with a winding of 0 or 1
+// everywhere, so that sets of them unite under the non-zero rule; small disjoint outlines
+// are turned by their nesting, everything else goes through the clipper.
+TEST(ClipperHelpers, NormaliseKeepsTheEvenOddAreaWithWindingOne)
+{
+    struct Case {
+        const char* name;
+        Paths in;
+    };
+    Path reversed = Square(30, 30, 70, 70);
+    std::reverse(reversed.begin(), reversed.end());
+    const Case cases[] = {
+        {"one square", {Square(0, 0, 100, 100)}},
+        {"one square drawn the other way", {reversed}},
+        {"three nested squares drawn alike", {Square(0, 0, 100, 100), Square(10, 10, 90, 90), Square(20, 20, 80, 80)}},
+        {"hole drawn the other way", {Square(0, 0, 100, 100), reversed}},
+        {"two apart, one with a hole", {Square(0, 0, 100, 100), Square(200, 0, 300, 100), Square(220, 20, 280, 80)}},
+        {"bow tie", {Path{IntPoint(0, 0), IntPoint(100, 100), IntPoint(100, 0), IntPoint(0, 100)}}},
+        {"overlapping squares", {Square(0, 0, 100, 100), Square(50, 50, 150, 150)}},
+        {"squares touching at a corner", {Square(0, 0, 100, 100), Square(100, 100, 200, 200)}},
+        {"squares sharing an edge", {Square(0, 0, 100, 100), Square(100, 0, 200, 100)}},
+        {"equal squares cancel", {Square(0, 0, 100, 100), Square(0, 0, 100, 100)}},
+        {"spike doubling back", {Path{IntPoint(0, 0), IntPoint(100, 0), IntPoint(50, 0), IntPoint(50, 100)}}},
+        {"flat", {Path{IntPoint(0, 0), IntPoint(100, 0), IntPoint(200, 0)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths expected, normalised, rewound;
+        SimplifyPolygons(c.in, expected, pftEvenOdd);
+        ASSERT_TRUE(QV_ClipperNormalize(c.in, normalised));
+        EXPECT_NEAR(SignedAreaSum(normalised), SignedAreaSum(expected), 1e-6);
+        // Under the non-zero rule the outlines give the same area again: no winding of 2.
+        Clipper clipper;
+        clipper.AddPaths(normalised, ptSubject, true);
+        clipper.Execute(ctUnion, rewound, pftNonZero, pftNonZero);
+        EXPECT_NEAR(SignedAreaSum(rewound), SignedAreaSum(expected), 1e-6);
+    }
 }
 
 TEST(ClipperHelpers, PolylineRunsOutAndBack)

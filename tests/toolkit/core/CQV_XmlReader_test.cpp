@@ -31,6 +31,47 @@ struct OneElement {
     bool ok = false;
 };
 
+// Opens a memory document and lists the element children of its root.
+bool ListRootChildren(CQV_XmlReader& r, const std::string& doc, CQV_XmlElementList& list)
+{
+    CQV_XmlAttribute root;
+    return r.OpenMemory(doc.data(), static_cast<int>(doc.size())) && r.GetRootElement(root) &&
+           root.GetChildElements(list);
+}
+
+// Fault pinned: every look-up stepped from the first child again. The list must still
+// give each element child in document order, text and comments skipped, and nothing
+// past the end, also when it was filled by hand.
+TEST(CQV_XmlReader, ElementListGivesEveryChildInOrder)
+{
+    std::string doc = "<xml>";
+    for (int i = 0; i < 500; ++i)
+        doc += " text <!-- c --><e n=\"" + std::to_string(i) + "\"/>\n";
+    doc += "</xml>";
+    CQV_XmlReader r;
+    CQV_XmlElementList filled;
+    ASSERT_TRUE(ListRootChildren(r, doc, filled));
+    CQV_XmlElementList byHand;
+    byHand.m_pParent = filled.m_pParent;
+    byHand.m_nCount = filled.GetCount();
+    struct Case {
+        const char* name;
+        const CQV_XmlElementList* list;
+    };
+    for (const Case& c : {Case{"filled", &filled}, Case{"by hand", &byHand}}) {
+        ASSERT_EQ(c.list->GetCount(), 500) << c.name;
+        for (int64_t i : {int64_t(0), int64_t(1), int64_t(250), int64_t(499), int64_t(3)}) {
+            CQV_XmlAttribute e, n;
+            ASSERT_TRUE(c.list->GetElement(i, e)) << c.name << " " << i;
+            ASSERT_TRUE(e.GetAttribute("n", n));
+            EXPECT_EQ(n.GetValueLong(-1), i) << c.name;
+        }
+        CQV_XmlAttribute past;
+        EXPECT_FALSE(c.list->GetElement(500, past)) << c.name;
+        EXPECT_FALSE(c.list->GetElement(-1, past)) << c.name;
+    }
+}
+
 TEST(CQV_XmlReader, WrapperFileOpens)
 {
     CQV_XmlReader r;
@@ -221,11 +262,8 @@ TEST(CQV_XmlReader, WalkingCountsOnlyElements)
 {
     const std::string doc = "<xml>\n  <!-- c -->\n  <a/>text<b/><?pi x?>\n  <c><d/></c>\n</xml>";
     CQV_XmlReader r;
-    ASSERT_TRUE(r.OpenMemory(doc.data(), static_cast<int>(doc.size())));
-    CQV_XmlAttribute root;
-    ASSERT_TRUE(r.GetRootElement(root));
     CQV_XmlElementList list;
-    ASSERT_TRUE(root.GetChildElements(list));
+    ASSERT_TRUE(ListRootChildren(r, doc, list));
     ASSERT_EQ(list.GetCount(), 3);
     const char* names[] = {"a", "b", "c"};
     for (int i = 0; i < 3; ++i) {

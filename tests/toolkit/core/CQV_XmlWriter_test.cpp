@@ -323,7 +323,9 @@ TEST(CQV_XmlWriter, PathValues)
     EXPECT_EQ(Fragment([&](CQV_XmlWriter& w) { w << accented; }), "/tmp/caf\xC3\xA9/x.png");
 }
 
-TEST(CQV_XmlWriter, MemoryGrowsByTheMissingLengthPlusOneStep)
+// Fault pinned: the buffer grew by one fixed step at a time, copying everything written
+// so far on each step; it now at least doubles, and a large piece still fits at once.
+TEST(CQV_XmlWriter, MemoryGrowsByTheMissingLengthPlusOneStepOrDoubles)
 {
     CQV_FileWriterSettings s;
     s.bWriteDeclaration = false;
@@ -341,6 +343,18 @@ TEST(CQV_XmlWriter, MemoryGrowsByTheMissingLengthPlusOneStep)
     m.AppendWide(L"\u00e9");
     EXPECT_EQ(m.GetLength(), 2000003);
     EXPECT_EQ(m.m_pBuffer[2000000], '<');
+
+    // Small pieces past the end: the buffer doubles instead of growing by one step.
+    const std::string piece(1000, 'x');
+    while (m.GetLength() + static_cast<int64_t>(piece.size()) <= 1024000 + 2000000 + 1024000)
+        m.AppendText(piece.c_str());
+    m.AppendText(piece.c_str());
+    EXPECT_EQ(m.m_nBufferSize, 2 * (1024000 + 2000000 + 1024000));
+    EXPECT_EQ(std::memcmp(m.m_pBuffer, data.data(), data.size()), 0);
+    EXPECT_EQ(m.m_pBuffer[m.GetLength() - 1], 'x');
+    m.Close();
+    EXPECT_EQ(m.m_pWritePos[0], 0);
+    EXPECT_EQ(m.m_pBuffer[m.m_nBufferSize - 1], 0);
 
     m.ReleaseBuffer();
     EXPECT_EQ(m.m_pBuffer, nullptr);

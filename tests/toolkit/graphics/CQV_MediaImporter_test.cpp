@@ -243,6 +243,72 @@ TEST(CQV_MediaImporter, BmpAndGifImporters)
     EXPECT_EQ(fresh->TimeToFrame(5000), 0);
 }
 
+// Fault pinned: a whole picture at 32 bits was converted into a second full-size buffer.
+// The importer now hands its own buffer over (widened in place); the pixels must be the
+// same as a converted copy, and the importer must still answer every later request.
+TEST(CQV_MediaImporter, WholePictureTakesTheBufferAndTheImporterStillAnswers)
+{
+    PictureTestDir dir;
+    const int w = 7, h = 5;
+    std::vector<uint8_t> rgb(w * h * 3), rgba(w * h * 4);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 - i : i * 53 + 7);
+    TestPngOptions plain;
+    plain.width = w;
+    plain.height = h;
+    plain.pixels = rgb.data();
+    TestPngOptions alpha = plain;
+    alpha.colorType = PNG_COLOR_TYPE_RGBA;
+    alpha.pixels = rgba.data();
+    TestJpegOptions jpeg;
+    jpeg.width = w;
+    jpeg.height = h;
+    jpeg.pixels = rgb.data();
+    struct Case {
+        const char* name;
+        std::unique_ptr<CQV_MediaImporter> importer;
+        std::string file;
+        long depth;
+    };
+    Case cases[] = {
+        {"plain PNG at 32 bits", std::make_unique<CQV_MediaImporterPng>(), dir.Write("p.png", MakePng(plain)), 32},
+        {"plain PNG at 24 bits", std::make_unique<CQV_MediaImporterPng>(), dir.Write("q.png", MakePng(plain)), 24},
+        {"PNG with alpha at 32 bits", std::make_unique<CQV_MediaImporterPng>(), dir.Write("a.png", MakePng(alpha)), 32},
+        {"JPEG at 32 bits", std::make_unique<CQV_MediaImporterJpg>(), dir.Write("j.jpg", MakeJpeg(jpeg)), 32},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MediaImporter& importer = *c.importer;
+        ASSERT_TRUE(importer.Load(CQV_Path(c.file)));
+        // A converted copy first: a region one pixel short of the whole picture, and the
+        // whole picture's last column on its own.
+        const CQV_Rect<long> most{0, 0, w - 1, h}, lastColumn{w - 1, 0, w, h};
+        CQV_Image left, right, whole, again;
+        ASSERT_TRUE(importer.GetImage(0, &left, &most, c.depth));
+        ASSERT_TRUE(importer.GetImage(0, &right, &lastColumn, c.depth));
+        ASSERT_TRUE(importer.GetImage(0, &whole, nullptr, c.depth));
+        ASSERT_EQ(whole.GetBitsPerPixel(), c.depth);
+        const size_t bytes = static_cast<size_t>(c.depth / 8);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* expected = x < w - 1 ? left.GetPixelPtr(x, y) : right.GetPixelPtr(0, y);
+                EXPECT_EQ(QV_Bytes(whole.GetPixelPtr(x, y), whole.GetPixelPtr(x, y) + bytes),
+                          QV_Bytes(expected, expected + bytes))
+                    << x << "," << y;
+            }
+        }
+        // The importer decodes again when asked after the hand-over.
+        QV_MEDIA_INFO info;
+        EXPECT_TRUE(importer.GetInfo(&info));
+        EXPECT_EQ(info.nWidth, w);
+        ASSERT_TRUE(importer.GetImage(0, &again, nullptr, c.depth));
+        EXPECT_EQ(QV_Bytes(again.GetPixels(), again.GetPixels() + w * h * bytes),
+                  QV_Bytes(whole.GetPixels(), whole.GetPixels() + w * h * bytes));
+    }
+}
+
 TEST(CQV_MediaImporter, Regions)
 {
     CQV_MediaImporterJpg importer;

@@ -259,4 +259,107 @@ TEST(ClipperFrontEnd, SimplifyObjectMakesSelfOverlapEvenOdd)
     EXPECT_EQ(s->GetSubPathCount(), 0);  // two equal outlines cancel under even-odd
 }
 
+// Objects given as lists of rectangles (all drawn the same way round), each read
+// even-odd on its own.
+using Rects = std::vector<CQV_Rect<double>>;
+
+CQV_MivoObjectShape* Shape(const Rects& rects)
+{
+    auto* s = new CQV_MivoObjectShape();
+    for (const CQV_Rect<double>& r : rects)
+        s->m_PathList.AddRect(r);
+    s->RecomputeBounds();
+    return s;
+}
+
+struct UnionCase {
+    const char* name;
+    std::vector<Rects> objects;
+    double area;
+};
+
+class ClipperUnionTest : public ::testing::TestWithParam<UnionCase> {};
+
+// Fault pinned: the union ran the clipper once per object on the growing result; one
+// run over all operands must give the same areas, whatever their outlines look like.
+TEST_P(ClipperUnionTest, OneRunGivesTheEvenOddAreaOfEachObject)
+{
+    const UnionCase& c = GetParam();
+    std::vector<std::unique_ptr<CQV_MivoObject>> owned;
+    std::vector<CQV_MivoObject*> objects;
+    for (const Rects& rects : c.objects) {
+        owned.emplace_back(Shape(rects));
+        objects.push_back(owned.back().get());
+    }
+    std::unique_ptr<CQV_MivoObjectShape> r(QV_ClipperUnionAll(objects, false));
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(NetArea(r.get()), c.area, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, ClipperUnionTest,
+    ::testing::Values(
+        // Letters with a counter drawn the same way round as their outline.
+        UnionCase{"three_letters_keep_their_counters",
+                  {{{0, 0, 10, 10}, {3, 3, 7, 7}}, {{20, 0, 30, 10}, {23, 3, 27, 7}}, {{40, 0, 50, 10}, {43, 3, 47, 7}}},
+                  3 * 84},
+        UnionCase{"overlapping_letter_fills_the_counter_it_covers",
+                  {{{0, 0, 10, 10}, {3, 3, 7, 7}}, {{2, 2, 8, 8}}, {{100, 0, 101, 1}}},
+                  101},
+        // Two equal outlines cancel under even-odd: that object adds nothing.
+        UnionCase{"cancelling_object_adds_nothing", {{{0, 0, 10, 10}}, {{20, 0, 30, 10}, {20, 0, 30, 10}}, {{5, 0, 15, 10}}},
+                  150},
+        UnionCase{"two_objects_even_odd_each", {{{0, 0, 10, 10}, {3, 3, 7, 7}}, {{5, 5, 15, 15}}}, 84 + 100 - 25 + 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Fault pinned: each operand was simplified before the operation, quadratic in the
+// vertices of an outline; two large outlines must unite at once and exactly.
+TEST(ClipperFrontEnd, LargeOutlinesUniteToTheSameRegion)
+{
+    const int n = 20000;
+    auto polygon = [n](double cx) {
+        auto* s = new CQV_MivoObjectShape();
+        auto* sp = new CQV_MivoSubPath(0);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            if (i == 0)
+                sp->MoveTo(cx + 400 * std::cos(a), 400 * std::sin(a));
+            else
+                sp->LineTo(cx + 400 * std::cos(a), 400 * std::sin(a));
+        }
+        sp->Close();
+        s->m_PathList.AddSubPath(sp);
+        s->RecomputeBounds();
+        return s;
+    };
+    std::unique_ptr<CQV_MivoObject> a(polygon(0)), b(polygon(400));
+    std::unique_ptr<CQV_MivoObjectShape> r(QV_ClipperUnionAll({a.get(), b.get()}, false));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetSubPathCount(), 1);
+    // Two discs of radius 400 whose centres lie one radius apart.
+    const double lens = 2 * 400.0 * 400.0 * std::acos(0.5) - 200 * std::sqrt(4 * 400.0 * 400.0 - 400.0 * 400.0);
+    EXPECT_NEAR(NetArea(r.get()), 2 * M_PI * 400 * 400 - lens, 10.0);
+}
+
+// Fault pinned: booleans simplified both operands first; the even-odd reading of the
+// operation itself must give the same result for an operand with a same-way counter.
+TEST(ClipperFrontEnd, BooleanReadsUnsimplifiedOperandsEvenOdd)
+{
+    std::unique_ptr<CQV_MivoObject> letter(Shape({{0, 0, 10, 10}, {3, 3, 7, 7}}));
+    std::unique_ptr<CQV_MivoObject> bar(Shape({{5, -5, 15, 15}}));
+    struct Case {
+        const char* name;
+        int operation;
+        double area;
+    };
+    for (const Case& c : {Case{"intersection", kQvClipIntersection, 50 - 8},
+                          Case{"letter minus bar", kQvClipAMinusB, 50 - 8},
+                          Case{"bar minus letter", kQvClipBMinusA, 200 - 42},
+                          Case{"exclusive or", kQvClipXor, 84 + 200 - 84}}) {
+        std::unique_ptr<CQV_MivoObjectShape> r(QV_ClipperBoolean(letter.get(), bar.get(), c.operation, false));
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_NEAR(NetArea(r.get()), c.area, 1e-6) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// Times the project's code and the bare library on the same input in the same run and
+// reports both medians and their ratio, so that the figure holds on any machine.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+class BenchRatio {
+public:
+    // The counter names of the two times; the ratio is always first over second.
+    explicit BenchRatio(const char* oursName = "ours_ms", const char* bareName = "bare_ms")
+        : m_OursName(oursName), m_BareName(bareName)
+    {
+    }
+
+    // Runs f once and records its wall time under ours or bare.
+    template <class F>
+    void Ours(F&& f)
+    {
+        m_Ours.push_back(Time(f));
+    }
+    template <class F>
+    void Bare(F&& f)
+    {
+        m_Bare.push_back(Time(f));
+    }
+
+    // Reports ours_ms, bare_ms and ratio (median over median) as counters, and the
+    // project's time as the iteration time.
+    void Report(benchmark::State& state) const
+    {
+        const double ours = Median(m_Ours), bare = Median(m_Bare);
+        state.counters[m_OursName] = ours * 1000.0;
+        state.counters[m_BareName] = bare * 1000.0;
+        state.counters["ratio"] = bare > 0 ? ours / bare : 0.0;
+    }
+
+    // The time of the last project run, for manual-time benchmarks.
+    double LastOurs() const { return m_Ours.empty() ? 0.0 : m_Ours.back(); }
+
+private:
+    template <class F>
+    static double Time(F& f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    static double Median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    const char* m_OursName;
+    const char* m_BareName;
+    std::vector<double> m_Ours, m_Bare;
+};
+
+// Each iteration runs the project's code and the bare library once, alternately, so
+// that both see the same machine load.
+#define MIVORA_RATIO_BENCHMARK(fn) BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9)
