@@ -4,6 +4,7 @@
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -275,7 +276,17 @@ bool CQV_MivoObject::CreateTextPath(bool replace)
         return false;
     if (m_pTextPath && !replace)
         return true;
-    // Building the guide needs the text-path object class, which is not part of
-    // this library yet.
-    return false;
+    // A text that ran along the old guide keeps running along the new one.
+    CQV_MivoObject* text = nullptr;
+    if (auto* old = dynamic_cast<CQV_MivoObjectPath*>(m_pTextPath))
+        text = old->m_pText;
+    delete m_pTextPath;
+    auto* guide = new CQV_MivoObjectPath();
+    m_pTextPath = guide;
+    if (text) {
+        guide->SetText(text);
+        text->m_pTextPathObject = guide;
+    }
+    guide->SetSource(this);
+    return true;
 }

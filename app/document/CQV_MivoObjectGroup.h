@@ -70,6 +70,11 @@ public:
     bool HitTest(int flags, double x, double y) override;
     void ApplyPerspective(const double* m, int flags) override;
 
+    // For a group of exactly two children: the first that is not a text, and the first
+    // that is; null for any other number of children.
+    CQV_MivoObject* GetPathChild() const;
+    CQV_MivoObject* GetTextChild() const;
+
 protected:
     void ReapplyTransform() { SetTransform(m_Transform, 0); }
     // The children a style change applies to: only the text of a text-on-path pair.
