@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoStroke.h"
@@ -151,8 +152,12 @@ void CQV_MivoObject::WriteBinaryAppearance(CQV_BitStream& s) const
     // The reader takes a pattern record whenever the fill type is 2, so one is always
     // written then; an object without its own pattern gives an empty one.
     if (m_FillType == 2) {
-        CQV_MivoPatternFill empty;
-        empty.WriteStream(s);
+        if (const CQV_MivoObjectPattern* pattern = GetPatternFill()) {
+            pattern->m_PatternFill.WriteStream(s);
+        } else {
+            CQV_MivoPatternFill empty;
+            empty.WriteStream(s);
+        }
     }
     PutLE(s, static_cast<uint8_t>(m_StrokeType), 1);
     PutLE(s, m_StrokeColor.GetPackedRgb(), 4);
@@ -178,10 +183,9 @@ void CQV_MivoObject::ReadBinaryAppearance(CQV_BitReader& r)
     m_FillAlpha = r.ReadFloat();
     r.ReadUInt32();
     if (m_FillType == 2) {
-        // Read through to stay in step with the record; the pattern companion that
-        // would carry it is not part of this model.
         CQV_MivoPatternFill pattern;
-        pattern.ReadStream(r);
+        if (pattern.ReadStream(r))
+            SetPatternFill(&pattern, true);
     }
     m_StrokeType = r.ReadUInt8();
     m_StrokeColor = CQV_Color(static_cast<uint32_t>(r.ReadUInt32()));

@@ -58,6 +58,7 @@ public:
     bool SetWeld(bool weld) override;
     void SetTool(int64_t tool) override;
     void SetLineStyle(CQV_MivoStroke* style, bool buildDash) override;
+    bool SetPatternFill(const CQV_MivoPatternFill* record, bool build) override;
 
     // Collection, hit tests and perspective reach every child.
     void CollectDrawable(std::vector<CQV_MivoObject*>& out) override;

@@ -25,6 +25,7 @@ public:
     int Draw(CQV_MivoGfxContext&, uint64_t, const CQV_Color*, const CQV_Color*) override { return 0; }
     void OnGroupPathChanged() override {}
     void SetLineStyle(CQV_MivoStroke*, bool) override {}
+    bool SetPatternFill(const CQV_MivoPatternFill*, bool) override { return true; }
 
     bool SetSource(CQV_MivoObject* source);
     void SetStartLength(double length) { m_StartLength = length; }
