@@ -4,6 +4,7 @@
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPen.h"
@@ -195,12 +196,12 @@ void CQV_MivoObject::ClearAllIf(bool really)
         ClearAll();
 }
 
-CQV_MivoObject* CQV_MivoObject::CopyAsShape(int)
+CQV_MivoObject* CQV_MivoObject::CopyAsShape(int flags)
 {
-    // Canvas copies (flag 1) belong to the canvas class; the base always answers a shape.
-    auto* shape = new CQV_MivoObjectShape();
-    shape->m_PathList.AppendPaths(GetPathList(255), 2);
-    return shape;
+    CQV_MivoObject* copy = (flags & 1) ? static_cast<CQV_MivoObject*>(new CQV_MivoObjectCanvas())
+                                       : static_cast<CQV_MivoObject*>(new CQV_MivoObjectShape());
+    copy->m_PathList.AppendPaths(GetPathList(255), 2);
+    return copy;
 }
 
 // ---------------------------------------------------------------- clearing

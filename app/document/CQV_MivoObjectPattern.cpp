@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/document/CQV_MivoCairo_p.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -166,16 +167,6 @@ bool LoadTileImage(CQV_MivoPatternFill& record, int flags, CQV_Image& image)
     if (flags & 1)
         return record.LoadStoreImage(image);
     return record.LoadFromFile(record.m_Thumbnail, image, false);
-}
-
-// The context's state with the print scale: terms producing x scaled by rx / 96, those
-// producing y by ry / 96.
-void TransformForPrint(cairo_t* cr, const double* m)
-{
-    const double sx = g_MivoExportResolutionX / 96.0, sy = g_MivoExportResolutionY / 96.0;
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m[0] * sx, m[1] * sy, m[3] * sx, m[4] * sy, m[6] * sx, m[7] * sy);
-    cairo_transform(cr, &cm);
 }
 
 }  // namespace
@@ -372,7 +363,8 @@ void CQV_MivoObjectPattern::DrawForPrint(CQV_MivoGfxContext& context, uint64_t f
     }
     if (m_pTileSurface && m_pTileSurface->IsValid() && context.GetCairo()) {
         context.SaveState();
-        TransformForPrint(context.GetCairo(), m_Transform);
+        Mivo_CairoTransform(context.GetCairo(), m_Transform, g_MivoExportResolutionX / 96.0,
+                            g_MivoExportResolutionY / 96.0);
         m_pTileSurface->DrawContext(context, 0, 0);
         context.RestoreState();
     }

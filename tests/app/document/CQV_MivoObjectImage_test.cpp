@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "toolkit/core/CQV_BitReader.h"
+#include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kKey = 0x1D3Au;
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/mivora_image_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+// A red PNG file of the given size and resolution.
+std::string WritePng(const TempDir& dir, const char* name, unsigned long w, unsigned long h, unsigned long dpi)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(w, h, 32));
+    for (unsigned long y = 0; y < h; ++y)
+        for (unsigned long x = 0; x < w; ++x) {
+            uint8_t* p = image.GetPixelPtr(static_cast<long>(x), static_cast<long>(y));
+            p[0] = 255;
+            p[1] = p[2] = 0;
+            p[3] = 255;
+        }
+    image.SetDpi(dpi, dpi);
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(image, &size));
+    const std::string path = (dir.path / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.get()),
+                                                 static_cast<std::streamsize>(size));
+    return path;
+}
+
+std::vector<uint8_t> Bytes(CQV_BitStream& s)
+{
+    std::vector<unsigned char>& b = s.GetBuffer(true, nullptr);
+    return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+std::vector<uint8_t> Written(CQV_MivoObject& o, unsigned seed)
+{
+    std::srand(seed);
+    CQV_BitStream s;
+    o.WriteBinary(s, kKey);
+    return Bytes(s);
+}
+
+template <typename T>
+void ReadInto(const std::vector<uint8_t>& bytes, T& target)
+{
+    CQV_BitReaderLittleEndian reader;
+    std::vector<uint8_t> copy = bytes;
+    ASSERT_TRUE(reader.OpenMemory(copy.data(), static_cast<int64_t>(copy.size()), kQV_BitReaderCopyMemory));
+    target.ReadBinary(reader, kKey);
+}
+
+}  // namespace
+
+TEST(ImageObject, LoadingPlacesThePrintedSize)
+{
+    struct Case {
+        const char* name;
+        unsigned long w, h, dpi;
+        double inchesW, inchesH;
+        int64_t thumbW, thumbH;
+    };
+    const Case cases[] = {
+        {"ten inches fit the thumbnail", 600, 300, 60, 10, 5, 600, 300},
+        {"larger prints get a fitted thumbnail", 600, 300, 30, 20, 10, 720, 360},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string file = WritePng(dir, "pic.png", c.w, c.h, c.dpi);
+        CQV_MivoObjectImage image;
+        ASSERT_TRUE(image.LoadFromFile(CQV_Path(file), nullptr)) << c.name;
+        EXPECT_TRUE(image.m_StorePath.FileExists()) << c.name;
+        EXPECT_EQ(image.m_StorePath.GetExtension(false), "png") << c.name;
+        EXPECT_TRUE(image.m_ThumbnailPath.FileExists()) << c.name;
+        EXPECT_EQ(image.m_CacheWidth, c.thumbW) << c.name;
+        EXPECT_EQ(image.m_CacheHeight, c.thumbH) << c.name;
+        double w = 0, h = 0;
+        image.GetSize(&w, &h);
+        EXPECT_NEAR(w, c.inchesW, 1e-6) << c.name;
+        EXPECT_NEAR(h, c.inchesH, 1e-6) << c.name;
+        EXPECT_TRUE(image.m_Name.IsEqual("pic.png")) << c.name;
+    }
+    CQV_MivoObjectImage missing;
+    EXPECT_FALSE(missing.LoadFromFile(CQV_Path((dir.path / "none.png").string()), nullptr));
+    EXPECT_TRUE(missing.m_StorePath.GetPathString().empty());
+}
+
+TEST(ImageObject, ClonesShareTheStoreUntilTheLastGoes)
+{
+    TempDir dir;
+    auto image = std::make_unique<CQV_MivoObjectImage>();
+    ASSERT_TRUE(image->LoadFromFile(CQV_Path(WritePng(dir, "a.png", 20, 10, 72)), nullptr));
+    const CQV_Path store = image->m_StorePath, thumb = image->m_ThumbnailPath;
+    std::unique_ptr<CQV_MivoObject> clone(image->Clone(1, 0xffff));
+    auto* copy = dynamic_cast<CQV_MivoObjectImage*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_StorePath.GetPathString(), store.GetPathString());
+    EXPECT_EQ(Mivo_GetImageFileMap().at(store.GetPathString()).count, 2);
+    image.reset();
+    EXPECT_TRUE(store.FileExists());
+    EXPECT_TRUE(thumb.FileExists());
+    clone.reset();
+    EXPECT_FALSE(store.FileExists());
+    EXPECT_FALSE(thumb.FileExists());
+    EXPECT_EQ(Mivo_GetImageFileMap().count(store.GetPathString()), 0u);
+}
+
+// A relink to an unreadable file once released, and so deleted, the image's only store file.
+TEST(ImageObject, FailedRelinkKeepsTheStoreFile)
+{
+    TempDir dir;
+    CQV_MivoObjectImage image;
+    ASSERT_TRUE(image.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 20, 10, 72)), nullptr));
+    const std::string broken = (dir.path / "broken.png").string();
+    std::ofstream(broken) << "not a picture";
+    EXPECT_FALSE(image.RelinkImageFile(CQV_Path(broken)));
+    EXPECT_TRUE(image.m_StorePath.FileExists());
+    EXPECT_TRUE(image.RelinkImageFile(CQV_Path(WritePng(dir, "b.png", 40, 10, 72))));
+    EXPECT_EQ(image.m_PixelWidth, 40);
+    EXPECT_TRUE(image.m_StorePath.FileExists());
+    EXPECT_EQ(Mivo_GetImageFileMap().at(image.m_StorePath.GetPathString()).count, 1);
+}
+
+TEST(ImageObject, FixedAnswers)
+{
+    CQV_MivoObjectImage image;
+    image.SetCutDrawType(0);
+    int32_t type = -1;
+    image.GetCutDrawType(type);
+    EXPECT_EQ(type, 4);
+    EXPECT_EQ(image.GetImageColor().GetPackedRgb() & 0xFFFFFFu, 0u);
+    EXPECT_FALSE(image.HasGeometry());
+    EXPECT_FALSE(image.HasStroke());
+    image.SetWeld(true);
+    EXPECT_FALSE(image.m_Weld);
+    QV_IMAGE_CROP crop{-5, 3, 10, 10};
+    image.SetCrop(&crop);
+    EXPECT_EQ(crop.left, 0);
+    ASSERT_NE(image.m_pCrop, nullptr);
+    EXPECT_EQ(image.m_pCrop->left, 0);
+    EXPECT_EQ(image.m_pCrop->top, 3);
+    image.SetCrop(nullptr);
+    EXPECT_EQ(image.m_pCrop, nullptr);
+}
+
+TEST(ImageObject, DrawFittedCentresTheImage)
+{
+    TempDir dir;
+    CQV_MivoObjectImage image;
+    // 4 x 2 inches
+    ASSERT_TRUE(image.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 40, 20, 10)), nullptr));
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(200, 200, 1));
+    ctx.Clear(0xFFFFFF);
+    image.DrawFitted(ctx, CQV_Rect<long>(0, 0, 200, 200), 0, nullptr, nullptr);
+    CQV_Image out;
+    ASSERT_TRUE(ctx.CopyToImage(&out));
+    auto red = [&](long x, long y) {
+        const uint8_t* p = out.GetPixels() + y * out.GetRowBytes() + x * (out.GetBitsPerPixel() / 8);
+        return p[0] > 200 && p[1] < 60;
+    };
+    EXPECT_TRUE(red(100, 100));
+    EXPECT_TRUE(red(5, 55));
+    EXPECT_TRUE(red(195, 145));
+    EXPECT_FALSE(red(100, 40));
+    EXPECT_FALSE(red(100, 160));
+}
+
+TEST(ImageBinary, RecordRoundTripsByteForByte)
+{
+    TempDir dir;
+    CQV_MivoObjectImage image;
+    ASSERT_TRUE(image.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 30, 12, 72)), nullptr));
+    image.Translate(kMivoXfStore, 1.5, 0.25);
+    const std::vector<uint8_t> first = Written(image, 11);
+    CQV_MivoObjectImage back;
+    ReadInto(first, back);
+    EXPECT_EQ(back.m_PixelWidth, 30);
+    EXPECT_TRUE(back.m_StorePath.FileExists());
+    EXPECT_NE(back.m_StorePath.GetPathString(), image.m_StorePath.GetPathString());
+    EXPECT_EQ(Written(back, 11), first);
+
+    // inside a group the image comes back as an image
+    CQV_MivoObjectGroup group;
+    group.AddChild(image.Clone(1, 0xffff));
+    const std::vector<uint8_t> grouped = Written(group, 5);
+    CQV_MivoObjectGroup groupBack;
+    ReadInto(grouped, groupBack);
+    ASSERT_EQ(groupBack.m_Children.size(), 1u);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectImage*>(groupBack.m_Children[0]), nullptr);
+    EXPECT_EQ(Written(groupBack, 5), grouped);
+}
+
+TEST(ImageBinary, BrokenLengthReadsWithoutHarm)
+{
+    TempDir dir;
+    CQV_MivoObjectImage image;
+    ASSERT_TRUE(image.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 8, 8, 72)), nullptr));
+    std::vector<uint8_t> bytes = Written(image, 2);
+    bytes.resize(40);
+    CQV_MivoObjectImage back;
+    ReadInto(bytes, back);
+    EXPECT_FALSE(back.m_StorePath.FileExists());
+}
