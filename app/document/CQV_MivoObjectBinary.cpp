@@ -11,7 +11,9 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
@@ -120,6 +122,8 @@ CQV_MivoObject* NewChildForType(uint8_t type)
     case kMivoTypeFolder: return new CQV_MivoObjectGroupFolder();
     case kMivoTypeGroup: return new CQV_MivoObjectGroup();
     case kMivoTypeImage: return new CQV_MivoObjectImage();
+    case kMivoTypeGroupPath: return new CQV_MivoObjectGroupPath();
+    case kMivoTypeCanvas: return new CQV_MivoObjectCanvas();
     default: return new CQV_MivoObjectShape();
     }
 }

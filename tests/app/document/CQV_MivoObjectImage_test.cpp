@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -225,4 +228,51 @@ TEST(ImageBinary, BrokenLengthReadsWithoutHarm)
     CQV_MivoObjectImage back;
     ReadInto(bytes, back);
     EXPECT_FALSE(back.m_StorePath.FileExists());
+}
+
+TEST(ImageBinary, NewKindsRoundTripByteForByte)
+{
+    TempDir dir;
+    auto make = [&](const char* name) -> std::unique_ptr<CQV_MivoObject> {
+        const std::string kind = name;
+        if (kind == "pattern-filled shape") {
+            auto shape = std::make_unique<CQV_MivoObjectShape>();
+            shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 48));
+            CQV_MivoPatternFill record;
+            EXPECT_TRUE(record.SetImageFile(CQV_Path(WritePng(dir, "tile.png", 16, 16, 72))));
+            record.m_Rotation = 30;
+            record.m_MirrorH = true;
+            shape->m_FillType = 2;
+            shape->SetPatternFill(&record, true);
+            return shape;
+        }
+        std::unique_ptr<CQV_MivoObject> group;
+        if (kind == "text-path group")
+            group = std::make_unique<CQV_MivoObjectGroupPath>();
+        else
+            group = std::make_unique<CQV_MivoObjectCanvas>();
+        auto* a = new CQV_MivoObjectShape();
+        a->m_PathList.AddRect(CQV_Rect<double>(0, 0, 10, 20));
+        auto* b = new CQV_MivoObjectShape();
+        b->m_PathList.AddCircle(CQV_Rect<double>(5, 5, 50, 50));
+        group->AddChild(a);
+        group->AddChild(b);
+        return group;
+    };
+    for (const char* name : {"pattern-filled shape", "text-path group", "canvas"}) {
+        std::unique_ptr<CQV_MivoObject> source = make(name);
+        const std::vector<uint8_t> first = Written(*source, 9);
+        std::unique_ptr<CQV_MivoObject> back(source->NewInstance());
+        CQV_BitReaderLittleEndian reader;
+        std::vector<uint8_t> copy = first;
+        ASSERT_TRUE(reader.OpenMemory(copy.data(), static_cast<int64_t>(copy.size()), kQV_BitReaderCopyMemory));
+        back->ReadBinary(reader, kKey);
+        EXPECT_EQ(back->m_Type, source->m_Type) << name;
+        EXPECT_EQ(back->m_Children.size(), source->m_Children.size()) << name;
+        EXPECT_EQ(Written(*back, 9), first) << name;
+        if (source->GetPatternFill()) {
+            ASSERT_NE(back->GetPatternFill(), nullptr) << name;
+            EXPECT_EQ(back->GetPatternFill()->m_PatternFill.m_Rotation, 30) << name;
+        }
+    }
 }
