@@ -11,20 +11,17 @@
 #include "app/document/CQV_MivoCairo_p.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoImageImport_p.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
-#include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 int64_t g_MivoImageCounter = 1;
 bool g_MivoThumbnailFixedDpi = true;
 
 namespace {
-
-// Pictures beyond this many pixels are refused rather than decoded.
-constexpr int64_t kMaxPixels = 256ll * 1024 * 1024;
 
 constexpr uint64_t kSelectedOnly = 0x200000, kUnselectedOnly = 0x400000, kIncludeHidden = 0x10000,
                    kOutline = 0x200, kShowUnstroked = 0x4000, kFullResolution = 0x80000;
@@ -42,38 +39,13 @@ std::string Lower(std::string s)
     return s;
 }
 
-// The first of the toolkit's picture importers that takes the file.
-std::unique_ptr<CQV_MediaImporter> FindImporter(const CQV_Path& path)
-{
-    std::unique_ptr<CQV_MediaImporter> all[] = {
-        std::make_unique<CQV_MediaImporterPng>(), std::make_unique<CQV_MediaImporterJpg>(),
-        std::make_unique<CQV_MediaImporterGif>(), std::make_unique<CQV_MediaImporterTiff>(),
-        std::make_unique<CQV_MediaImporterBmp>()};
-    for (auto& importer : all)
-        if (importer->CanImport(path))
-            return std::move(importer);
-    return nullptr;
-}
-
 bool Decode(const CQV_Path& path, CQV_Image& image, const QV_IMAGE_CROP* crop)
 {
-    std::unique_ptr<CQV_MediaImporter> importer = FindImporter(path);
-    if (!importer || !importer->Load(path))
-        return false;
-    long w = 0, h = 0;
-    importer->GetSize(&w, &h);
-    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels)
-        return false;
-    CQV_Rect<long> rect;
-    if (crop)
-        rect = CQV_Rect<long>(static_cast<long>(crop->left), static_cast<long>(crop->top),
+    if (!crop)
+        return mivo_import::LoadImage32(path, image);
+    const CQV_Rect<long> part(static_cast<long>(crop->left), static_cast<long>(crop->top),
                               static_cast<long>(crop->right), static_cast<long>(crop->bottom));
-    if (!importer->GetImage(0, &image, crop ? &rect : nullptr, 32))
-        return false;
-    long dx = 72, dy = 72;
-    importer->GetResolution(&dx, &dy);
-    image.SetDpi(static_cast<unsigned long>(dx > 0 ? dx : 72), static_cast<unsigned long>(dy > 0 ? dy : 72));
-    return image.GetPixels() != nullptr;
+    return mivo_import::LoadImage32(path, image, &part);
 }
 
 bool Encode(const CQV_Image& image, Buffer& out)
