@@ -9,8 +9,8 @@
 
 #include "app/document/CQV_MivoAssetFile_p.h"
 #include "app/document/CQV_MivoCairo_p.h"
-#include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoPrintTurn_p.h"
 #include "app/document/CQV_MivoImageImport_p.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -532,29 +532,6 @@ void CQV_MivoObjectImage::DrawFitted(CQV_MivoGfxContext& context, const CQV_Rect
 
 void CQV_MivoObjectImage::DrawForPrint(CQV_MivoGfxContext& context, uint64_t)
 {
-    const bool turn = g_MivoCutOrientation.angle != 0;
-    double x = 0, y = 0, w = 0, h = 0;
-    GetPosition(&x, &y);
-    GetSize(&w, &h);
-    if (turn) {
-        SetRotationCenter(x + w / 2, y + h / 2);
-        RotateBy(-90);
-        SetPosition(g_MivoCutOrientation.areaHeight - y - h, x);
-    }
-    CQV_MivoGfxContext* cache = UpdateCache();
-    if (cache && cache->IsValid() && context.GetCairo()) {
-        context.SaveState();
-        Mivo_CairoTransform(context.GetCairo(), m_ImageTransform, g_MivoExportResolutionX / 96.0,
-                            g_MivoExportResolutionY / 96.0);
-        cache->DrawContext(context, 0, 0);
-        context.RestoreState();
-    }
-    if (turn) {
-        double cx = 0, cy = 0, cw = 0, ch = 0;
-        GetPosition(&cx, &cy);
-        GetSize(&cw, &ch);
-        SetRotationCenter(cx + cw / 2, cy + ch / 2);
-        RotateBy(90);
-        SetPosition(x, y);
-    }
+    CQV_MivoPrintTurn turn(this);
+    Mivo_PaintForPrint(context, m_ImageTransform, UpdateCache());
 }

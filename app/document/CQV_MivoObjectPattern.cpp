@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoCairo_p.h"
-#include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoPrintTurn_p.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -352,28 +352,6 @@ void CQV_MivoObjectPattern::DrawForPrint(CQV_MivoGfxContext& context, uint64_t f
 {
     if (flags & 4)
         return;
-    const bool turn = g_MivoCutOrientation.angle != 0;
-    double x = 0, y = 0, w = 0, h = 0;
-    GetPosition(&x, &y);
-    GetSize(&w, &h);
-    if (turn) {
-        SetRotationCenter(x + w / 2, y + h / 2);
-        RotateBy(-90);
-        SetPosition(g_MivoCutOrientation.areaHeight - y - h, x);
-    }
-    if (m_pTileSurface && m_pTileSurface->IsValid() && context.GetCairo()) {
-        context.SaveState();
-        Mivo_CairoTransform(context.GetCairo(), m_Transform, g_MivoExportResolutionX / 96.0,
-                            g_MivoExportResolutionY / 96.0);
-        m_pTileSurface->DrawContext(context, 0, 0);
-        context.RestoreState();
-    }
-    if (turn) {
-        double cx = 0, cy = 0, cw = 0, ch = 0;
-        GetPosition(&cx, &cy);
-        GetSize(&cw, &ch);
-        SetRotationCenter(cx + cw / 2, cy + ch / 2);
-        RotateBy(90);
-        SetPosition(x, y);
-    }
+    CQV_MivoPrintTurn turn(this);
+    Mivo_PaintForPrint(context, m_Transform, m_pTileSurface);
 }

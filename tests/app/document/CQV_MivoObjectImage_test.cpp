@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectPath.h"
@@ -14,6 +15,7 @@
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
@@ -52,6 +54,31 @@ std::string WritePng(const TempDir& dir, const char* name, unsigned long w, unsi
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.get()),
                                                  static_cast<std::streamsize>(size));
     return path;
+}
+
+std::string WriteJpg(const TempDir& dir, const char* name, unsigned long w, unsigned long h)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(w, h, 24));
+    for (unsigned long y = 0; y < h; ++y)
+        for (unsigned long x = 0; x < w; ++x) {
+            uint8_t* p = image.GetPixelPtr(static_cast<long>(x), static_cast<long>(y));
+            p[0] = 200;
+            p[1] = p[2] = 20;
+        }
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> jpg(QV_EncodeImageJpg(image, 90, &size));
+    EXPECT_NE(jpg, nullptr);
+    const std::string path = (dir.path / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpg.get()),
+                                                 static_cast<std::streamsize>(size));
+    return path;
+}
+
+std::string FileText(const CQV_Path& path)
+{
+    std::ifstream in(path.GetPathText(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<uint8_t> Bytes(CQV_BitStream& s)
@@ -110,6 +137,23 @@ TEST(ImageObject, LoadingPlacesThePrintedSize)
     CQV_MivoObjectImage missing;
     EXPECT_FALSE(missing.LoadFromFile(CQV_Path((dir.path / "none.png").string()), nullptr));
     EXPECT_TRUE(missing.m_StorePath.GetPathString().empty());
+}
+
+TEST(ImageObject, JpegFilesAreStoredAsTheyAreUnlessCropped)
+{
+    TempDir dir;
+    const std::string file = WriteJpg(dir, "photo.jpg", 32, 16);
+    CQV_MivoObjectImage plain;
+    ASSERT_TRUE(plain.LoadFromFile(CQV_Path(file), nullptr));
+    EXPECT_EQ(plain.m_StorePath.GetExtension(false), "jpg");
+    EXPECT_EQ(plain.m_StoreFormat, 1);
+    EXPECT_EQ(FileText(plain.m_StorePath), FileText(CQV_Path(file)));
+    QV_IMAGE_CROP crop{0, 0, 16, 16};
+    CQV_MivoObjectImage cropped;
+    ASSERT_TRUE(cropped.LoadFromFile(CQV_Path(file), &crop));
+    EXPECT_EQ(cropped.m_StorePath.GetExtension(false), "png");
+    EXPECT_EQ(cropped.m_StoreFormat, 2);
+    ASSERT_NE(cropped.m_pCrop, nullptr);
 }
 
 TEST(ImageObject, ClonesShareTheStoreUntilTheLastGoes)
@@ -275,4 +319,51 @@ TEST(ImageBinary, NewKindsRoundTripByteForByte)
             EXPECT_EQ(back->GetPatternFill()->m_PatternFill.m_Rotation, 30) << name;
         }
     }
+}
+
+TEST(ImageObject, PrintingUnderACutRotationLeavesTheImageInPlace)
+{
+    TempDir dir;
+    CQV_MivoObjectImage image;
+    ASSERT_TRUE(image.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 40, 20, 40)), nullptr));
+    image.SetPosition(1.0, 2.0);
+    Mivo_SetCutRotation(90, 12, 12);
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(400, 400, 1));
+    image.DrawForPrint(ctx, 0);
+    Mivo_SetCutRotation(0, 6, 6);
+    double x = 0, y = 0, w = 0, h = 0;
+    image.GetPosition(&x, &y);
+    image.GetSize(&w, &h);
+    EXPECT_NEAR(x, 1.0, 1e-9);
+    EXPECT_NEAR(y, 2.0, 1e-9);
+    EXPECT_NEAR(w, 1.0, 1e-9);
+    EXPECT_NEAR(h, 0.5, 1e-9);
+}
+
+TEST(PatternCompanion, FilledShapeShowsItsTilesInsideTheOutline)
+{
+    TempDir dir;
+    CQV_MivoObjectShape shape;
+    shape.m_PathList.AddRect(CQV_Rect<double>(20, 20, 80, 80));
+    CQV_MivoPatternFill record;
+    ASSERT_TRUE(record.SetImageFile(CQV_Path(WritePng(dir, "tile.png", 8, 8, 72))));
+    record.m_TileWidth = record.m_TileHeight = 0.25;
+    shape.m_FillType = 2;
+    shape.m_StrokeType = 0;
+    shape.SetPatternFill(&record, true);
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(100, 100, 1));
+    ctx.Clear(0xFFFFFF);
+    shape.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    CQV_Image out;
+    ASSERT_TRUE(ctx.CopyToImage(&out));
+    auto red = [&](long px, long py) {
+        const uint8_t* p = out.GetPixels() + py * out.GetRowBytes() + px * (out.GetBitsPerPixel() / 8);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    EXPECT_TRUE(red(50, 50));
+    EXPECT_TRUE(red(25, 75));
+    EXPECT_FALSE(red(10, 10));
+    EXPECT_FALSE(red(90, 50));
 }
