@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <string>
 #include <unistd.h>
 
 #include "app/document/CQV_MivoPatternFill.h"
@@ -58,6 +59,14 @@ bool WriteNew(const char* format, int64_t serial, uint64_t& key, const uint8_t* 
         return true;
     }
     return false;
+}
+
+bool LoadStore(const CQV_Path& path, CQV_Image& image)
+{
+    if (!path.FileExists())
+        return false;
+    const std::string ext = path.GetExtension(false);
+    return (ext == "jpg" || ext == "png") && Mivo_LoadImageFile(path, image);
 }
 
 }  // namespace mivo_asset

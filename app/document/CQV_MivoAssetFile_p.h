@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CQV_Path;
+class CQV_Image;
 
 namespace mivo_asset {
 
@@ -17,5 +18,8 @@ uint64_t NewKey();
 // the key changes when the first choice is taken. False when nothing was written.
 bool WriteNew(const char* format, int64_t serial, uint64_t& key, const uint8_t* bytes, size_t size,
               CQV_Path& out);
+
+// Decodes a store file; only "jpg" and "png" store files are read.
+bool LoadStore(const CQV_Path& path, CQV_Image& image);
 
 }  // namespace mivo_asset

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/document/CQV_MivoImageImport_p.h"
-#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "app/files/CQV_MivoDigiFile.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
@@ -152,42 +151,6 @@ bool CQV_MivoFillPatternList::Load(const CQV_Path& folder)
         Add(entry);
     }
     return true;
-}
-
-bool CQV_MivoFillPatternList::Add(CQV_MivoFillPattern* entry)
-{
-    if (!entry)
-        return false;
-    m_Entries.push_back(entry);
-    return true;
-}
-
-bool CQV_MivoFillPatternList::Remove(CQV_MivoFillPattern* entry)
-{
-    auto it = std::find(m_Entries.begin(), m_Entries.end(), entry);
-    if (it == m_Entries.end())
-        return false;
-    m_Entries.erase(it);
-    delete entry;
-    return true;
-}
-
-CQV_MivoFillPattern* CQV_MivoFillPatternList::GetAt(int64_t index) const
-{
-    return index >= 0 && index < GetCount() ? m_Entries[static_cast<size_t>(index)] : nullptr;
-}
-
-int64_t CQV_MivoFillPatternList::IndexOf(const CQV_MivoFillPattern* entry) const
-{
-    auto it = std::find(m_Entries.begin(), m_Entries.end(), entry);
-    return it == m_Entries.end() ? -1 : static_cast<int64_t>(it - m_Entries.begin());
-}
-
-void CQV_MivoFillPatternList::Clear()
-{
-    for (CQV_MivoFillPattern* e : m_Entries)
-        delete e;
-    m_Entries.clear();
 }
 
 CQV_MivoFillPatternList* Mivo_CreateFillPatternList(const void* ownerKey) { return Registry().Create(ownerKey); }

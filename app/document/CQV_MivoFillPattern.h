@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
@@ -58,25 +59,15 @@ public:
     CQV_Image* CreateImage() override { return nullptr; }
 };
 
-class CQV_MivoFillPatternList {
+class CQV_MivoFillPatternList : public CQV_MivoOwnedList<CQV_MivoFillPattern> {
 public:
-    std::vector<CQV_MivoFillPattern*> m_Entries;
     const void* m_OwnerKey = nullptr;
 
     explicit CQV_MivoFillPatternList(const void* ownerKey) : m_OwnerKey(ownerKey) {}
-    ~CQV_MivoFillPatternList() { Clear(); }
-    CQV_MivoFillPatternList(const CQV_MivoFillPatternList&) = delete;
-    CQV_MivoFillPatternList& operator=(const CQV_MivoFillPatternList&) = delete;
 
     // Packages first, then the JPEG files the image readers take; the list is not
     // emptied first. Always true.
     bool Load(const CQV_Path& folder);
-    bool Add(CQV_MivoFillPattern* entry);
-    bool Remove(CQV_MivoFillPattern* entry);
-    CQV_MivoFillPattern* GetAt(int64_t index) const;
-    int64_t IndexOf(const CQV_MivoFillPattern* entry) const;
-    int64_t GetCount() const { return static_cast<int64_t>(m_Entries.size()); }
-    void Clear();
 };
 
 CQV_MivoFillPatternList* Mivo_CreateFillPatternList(const void* ownerKey);

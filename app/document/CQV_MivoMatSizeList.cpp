@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/document/CQV_MivoData.h"
-#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "toolkit/core/QV_Prefs.h"
 
 namespace {
@@ -24,49 +23,10 @@ struct Key {
 
 }  // namespace
 
-CQV_MivoMatSizeList::~CQV_MivoMatSizeList() { Clear(); }
-
 CQV_MivoMatSizeList* CQV_MivoMatSizeList::Create(const void* key) { return Registry().Create(key); }
 CQV_MivoMatSizeList* CQV_MivoMatSizeList::Find(const void* key) { return Registry().Find(key); }
 bool CQV_MivoMatSizeList::Destroy(const void* key) { return Registry().Delete(key); }
 void CQV_MivoMatSizeList::DestroyAll() { Registry().DeleteAll(); }
-
-bool CQV_MivoMatSizeList::Add(CQV_MivoMatSize* entry)
-{
-    if (!entry)
-        return false;
-    m_Entries.push_back(entry);
-    return true;
-}
-
-bool CQV_MivoMatSizeList::Remove(CQV_MivoMatSize* entry)
-{
-    auto it = std::find(m_Entries.begin(), m_Entries.end(), entry);
-    if (it == m_Entries.end())
-        return false;
-    m_Entries.erase(it);
-    delete entry;
-    return true;
-}
-
-bool CQV_MivoMatSizeList::Clear()
-{
-    for (CQV_MivoMatSize* e : m_Entries)
-        delete e;
-    m_Entries.clear();
-    return true;
-}
-
-CQV_MivoMatSize* CQV_MivoMatSizeList::GetAt(int64_t index) const
-{
-    return index >= 0 && index < GetCount() ? m_Entries[static_cast<size_t>(index)] : nullptr;
-}
-
-int64_t CQV_MivoMatSizeList::IndexOf(const CQV_MivoMatSize* entry) const
-{
-    auto it = std::find(m_Entries.begin(), m_Entries.end(), entry);
-    return it == m_Entries.end() ? -1 : static_cast<int64_t>(it - m_Entries.begin());
-}
 
 CQV_MivoMatSize* CQV_MivoMatSizeList::FindByName(const CQV_String& name) const
 {

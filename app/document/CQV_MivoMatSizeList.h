@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "toolkit/core/CQV_String.h"
 
 struct QV_PREFS;
@@ -16,27 +17,17 @@ struct CQV_MivoMatSize {
     CQV_String strName;
 };
 
-class CQV_MivoMatSizeList {
+class CQV_MivoMatSizeList : public CQV_MivoOwnedList<CQV_MivoMatSize> {
 public:
-    std::vector<CQV_MivoMatSize*> m_Entries;
     const void* m_OwnerKey = nullptr;
 
     explicit CQV_MivoMatSizeList(const void* ownerKey) : m_OwnerKey(ownerKey) {}
-    ~CQV_MivoMatSizeList();
-    CQV_MivoMatSizeList(const CQV_MivoMatSizeList&) = delete;
-    CQV_MivoMatSizeList& operator=(const CQV_MivoMatSizeList&) = delete;
 
     static CQV_MivoMatSizeList* Create(const void* key);
     static CQV_MivoMatSizeList* Find(const void* key);
     static bool Destroy(const void* key);
     static void DestroyAll();
 
-    bool Add(CQV_MivoMatSize* entry);
-    bool Remove(CQV_MivoMatSize* entry);
-    bool Clear();
-    CQV_MivoMatSize* GetAt(int64_t index) const;
-    int64_t IndexOf(const CQV_MivoMatSize* entry) const;
-    int64_t GetCount() const { return static_cast<int64_t>(m_Entries.size()); }
     CQV_MivoMatSize* FindByName(const CQV_String& name) const;
     CQV_MivoMatSize* FindSize(const CQV_String& name, int64_t width, int64_t height, int64_t* outIndex) const;
     static void GetEntrySize(const CQV_MivoMatSize* entry, int32_t unit, double* width, double* height);

@@ -160,30 +160,31 @@ void CQV_MivoObjectImage::SetImageTransform(const double* m)
 
 // ---------------------------------------------------------------- store files
 
-bool CQV_MivoObjectImage::SaveImageJpg(const uint8_t* data, size_t length, bool alsoImportCopy)
+bool CQV_MivoObjectImage::SaveStore(const uint8_t* data, size_t length, bool alsoImportCopy, int32_t format)
 {
     if (!data)
         return false;
+    const bool jpeg = format == 1;
     auto key = static_cast<uint64_t>(m_StoreKey);
-    bool ok = mivo_asset::WriteNew("img_%d_%d.jpg", m_StoreSerial, key, data, length, m_StorePath);
+    bool ok = mivo_asset::WriteNew(jpeg ? "img_%d_%d.jpg" : "img_%d_%d.png", m_StoreSerial, key, data, length,
+                                   m_StorePath);
     if (alsoImportCopy)
-        ok = mivo_asset::WriteNew("img_import_%d_%d.jpg", m_StoreSerial, key, data, length, m_SourcePath) && ok;
+        ok = mivo_asset::WriteNew(jpeg ? "img_import_%d_%d.jpg" : "img_import_%d_%d.png", m_StoreSerial, key, data,
+                                  length, m_SourcePath) &&
+             ok;
     m_StoreKey = static_cast<int64_t>(key);
-    m_StoreFormat = 1;
+    m_StoreFormat = format;
     return ok;
+}
+
+bool CQV_MivoObjectImage::SaveImageJpg(const uint8_t* data, size_t length, bool alsoImportCopy)
+{
+    return SaveStore(data, length, alsoImportCopy, 1);
 }
 
 bool CQV_MivoObjectImage::SaveImagePng(const uint8_t* data, size_t length, bool alsoImportCopy)
 {
-    if (!data)
-        return false;
-    auto key = static_cast<uint64_t>(m_StoreKey);
-    bool ok = mivo_asset::WriteNew("img_%d_%d.png", m_StoreSerial, key, data, length, m_StorePath);
-    if (alsoImportCopy)
-        ok = mivo_asset::WriteNew("img_import_%d_%d.png", m_StoreSerial, key, data, length, m_SourcePath) && ok;
-    m_StoreKey = static_cast<int64_t>(key);
-    m_StoreFormat = 2;
-    return ok;
+    return SaveStore(data, length, alsoImportCopy, 2);
 }
 
 bool CQV_MivoObjectImage::SaveThumbnail(CQV_Image& image)
@@ -228,24 +229,12 @@ bool CQV_MivoObjectImage::LoadFile(const CQV_Path& path, CQV_Image& image, const
     return Encode(image, png) && SaveImagePng(png.data, png.size, false);
 }
 
-bool CQV_MivoObjectImage::LoadImageFile(CQV_Image& image) const
-{
-    if (!m_StorePath.FileExists())
-        return false;
-    const std::string ext = m_StorePath.GetExtension(false);
-    if (ext != "jpg" && ext != "png")
-        return false;
-    return Mivo_LoadImageFile(m_StorePath, image);
-}
+bool CQV_MivoObjectImage::LoadImageFile(CQV_Image& image) const { return mivo_asset::LoadStore(m_StorePath, image); }
 
 void CQV_MivoObjectImage::BuildFrame()
 {
     ClearGeometry();
-    m_PathList.MoveTo(0, 0, 0);
-    m_PathList.LineTo(m_PixelWidth, 0);
-    m_PathList.LineTo(m_PixelWidth, m_PixelHeight);
-    m_PathList.LineTo(0, m_PixelHeight);
-    m_PathList.EndPath(1);
+    m_PathList.AddRect(CQV_Rect<double>(0, 0, m_PixelWidth, m_PixelHeight));
     RefreshTransform(0);
 }
 

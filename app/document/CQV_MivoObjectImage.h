@@ -95,6 +95,7 @@ public:
     bool LoadImageFile(CQV_Image& image) const;
 
 private:
+    bool SaveStore(const uint8_t* data, size_t length, bool alsoImportCopy, int32_t format);
     void NewStoreNumbers();
     void TakeImageSize(const CQV_Image& image);
     void PaintImage(CQV_MivoGfxContext& context, uint64_t flags, bool silhouette);

@@ -292,11 +292,7 @@ bool CQV_MivoObjectPattern::SetPatternFill(const CQV_MivoPatternFill& record, CQ
     m_pFilledObject = filledObject;
     const double w = m_PatternFill.m_TileWidth * 96.0, h = m_PatternFill.m_TileHeight * 96.0;
     m_PathList.Clear();
-    m_PathList.MoveTo(0, 0, 0);
-    m_PathList.LineTo(w, 0);
-    m_PathList.LineTo(w, h);
-    m_PathList.LineTo(0, h);
-    m_PathList.EndPath(1);
+    m_PathList.AddRect(CQV_Rect<double>(0, 0, w, h));
     RefreshTransform(0);
     return true;
 }

@@ -326,20 +326,7 @@ bool CQV_MivoPatternFill::SaveThumbnail(CQV_Image& image)
     return png.data && WriteStoreFile("pat_%d_%d_th.png", png.data, png.size, m_Thumbnail);
 }
 
-bool CQV_MivoPatternFill::LoadStoreImage(CQV_Image& image) const
-{
-    if (!m_StoreFile.FileExists())
-        return false;
-    const std::string ext = m_StoreFile.GetExtension(false);
-    if (ext != "jpg" && ext != "png")
-        return false;
-    size_t size = 0;
-    std::unique_ptr<char[]> bytes(QV_ReadWholeFile(m_StoreFile, &size));
-    if (!bytes)
-        return false;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.get());
-    return ext == "jpg" ? DecodeJpeg(data, size, image) : DecodePng(data, size, image);
-}
+bool CQV_MivoPatternFill::LoadStoreImage(CQV_Image& image) const { return mivo_asset::LoadStore(m_StoreFile, image); }
 
 uint8_t* CQV_MivoPatternFill::GetStoreData(size_t* size) const
 {

@@ -192,6 +192,8 @@ private:
     std::vector<CQV_MivoObjectGroupTextArch*> ArchTexts() const;
     template <typename Fn>
     bool ForEachText(CQV_UndoAction_Mivo* undo, bool withPairs, Fn&& fn);
+    template <typename Fn>
+    bool ForEachArch(CQV_UndoAction_Mivo* undo, Fn&& fn);
     template <typename Place>
     void AlignEach(bool refresh, Place place);
     void Distribute(const CQV_Rect<double>& r, int flags, bool vertical, int mode);

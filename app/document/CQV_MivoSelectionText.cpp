@@ -82,6 +82,19 @@ bool CQV_MivoSelection::ForEachText(CQV_UndoAction_Mivo* undo, bool withPairs, F
     return true;
 }
 
+// Records and changes every arch text; stops at the first that refuses.
+template <typename Fn>
+bool CQV_MivoSelection::ForEachArch(CQV_UndoAction_Mivo* undo, Fn&& fn)
+{
+    for (CQV_MivoObjectGroupTextArch* arch : ArchTexts()) {
+        if (undo)
+            undo->AddItem(new CQV_UndoActionItem_Mivo_EditTextArchProperties(arch));
+        if (!fn(arch))
+            return false;
+    }
+    return true;
+}
+
 int64_t CQV_MivoSelection::CollectTexts(std::vector<CQV_MivoObjectGroupText*>& out, int kinds) const
 {
     out.clear();
@@ -230,12 +243,10 @@ int32_t CQV_MivoSelection::GetArchType() const
 
 bool CQV_MivoSelection::SetArchType(int32_t type, CQV_UndoAction_Mivo* undo)
 {
-    for (CQV_MivoObjectGroupTextArch* arch : ArchTexts()) {
-        if (undo)
-            undo->AddItem(new CQV_UndoActionItem_Mivo_EditTextArchProperties(arch));
+    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) {
         arch->SetArchType(type, true);
-    }
-    return true;
+        return true;
+    });
 }
 
 int64_t CQV_MivoSelection::GetArchAngle() const
@@ -246,13 +257,7 @@ int64_t CQV_MivoSelection::GetArchAngle() const
 
 bool CQV_MivoSelection::SetArchAngle(int64_t angle, CQV_UndoAction_Mivo* undo)
 {
-    for (CQV_MivoObjectGroupTextArch* arch : ArchTexts()) {
-        if (undo)
-            undo->AddItem(new CQV_UndoActionItem_Mivo_EditTextArchProperties(arch));
-        if (!arch->SetArchAngle(angle, true))
-            return false;
-    }
-    return true;
+    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) { return arch->SetArchAngle(angle, true); });
 }
 
 double CQV_MivoSelection::GetArchRadius() const
@@ -263,11 +268,5 @@ double CQV_MivoSelection::GetArchRadius() const
 
 bool CQV_MivoSelection::SetArchRadius(CQV_UndoAction_Mivo* undo, double radius)
 {
-    for (CQV_MivoObjectGroupTextArch* arch : ArchTexts()) {
-        if (undo)
-            undo->AddItem(new CQV_UndoActionItem_Mivo_EditTextArchProperties(arch));
-        if (!arch->SetArchRadius(radius, true))
-            return false;
-    }
-    return true;
+    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) { return arch->SetArchRadius(radius, true); });
 }

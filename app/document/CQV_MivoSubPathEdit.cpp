@@ -191,41 +191,29 @@ bool CQV_MivoSubPath::DeleteNode(CQV_MivoPoint* node)
     CQV_MivoPoint* next = node->next;
     auto isControl = [](const CQV_MivoPoint* p) { return p && p->IsControlPoint(); };
     std::vector<CQV_MivoPoint*> gone{node};
-    if (prev && next) {
-        if (isControl(prev) && isControl(next)) {
-            gone.push_back(prev);
-            gone.push_back(next);
-        } else if (isControl(next)) {
-            gone.push_back(next);
-            if (next->next && next->next->IsControlPoint())
-                gone.push_back(next->next);
-        } else if (isControl(prev)) {
-            gone.push_back(prev);
-            if (prev->prev && prev->prev->IsControlPoint())
-                gone.push_back(prev->prev);
-        }
-        ErasePoints(gone);
-        return true;
-    }
-    if (!prev) {
-        if (isControl(next)) {
-            gone.push_back(next);
-            if (next->next && next->next->IsControlPoint())
-                gone.push_back(next->next);
-        }
-        ErasePoints(gone);
-        if (m_Closed && !m_Points.empty())
-            Place(m_Points.back(), Pos(m_Points.front()));
-        return true;
-    }
-    if (isControl(prev)) {
+    // The two controls of the cubic on one side of the node go with it.
+    auto takeCubic = [&](CQV_MivoPoint* near, CQV_MivoPoint* far) {
+        gone.push_back(near);
+        if (isControl(far))
+            gone.push_back(far);
+    };
+    if (prev && next && isControl(prev) && isControl(next)) {
+        // A c1 c2 N c3 c4 B keeps A c1 c4 B
         gone.push_back(prev);
-        if (prev->prev && prev->prev->IsControlPoint())
-            gone.push_back(prev->prev);
+        gone.push_back(next);
+    } else if (isControl(next)) {
+        takeCubic(next, next->next);
+    } else if (isControl(prev)) {
+        takeCubic(prev, prev->prev);
     }
     ErasePoints(gone);
-    if (m_Closed && !m_Points.empty())
-        Place(m_Points.front(), Pos(m_Points.back()));
+    if (m_Closed && !m_Points.empty() && !(prev && next)) {
+        // The closing node stays on the first anchor.
+        if (!prev)
+            Place(m_Points.back(), Pos(m_Points.front()));
+        else
+            Place(m_Points.front(), Pos(m_Points.back()));
+    }
     return true;
 }
 
