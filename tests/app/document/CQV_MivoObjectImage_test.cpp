@@ -40,13 +40,7 @@ std::string WritePng(const TempDir& dir, const char* name, unsigned long w, unsi
 {
     CQV_Image image;
     EXPECT_TRUE(image.Create(w, h, 32));
-    for (unsigned long y = 0; y < h; ++y)
-        for (unsigned long x = 0; x < w; ++x) {
-            uint8_t* p = image.GetPixelPtr(static_cast<long>(x), static_cast<long>(y));
-            p[0] = 255;
-            p[1] = p[2] = 0;
-            p[3] = 255;
-        }
+    image.FillPacked(0x0000FFu);  // red first in memory
     image.SetDpi(dpi, dpi);
     size_t size = 0;
     std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(image, &size));
@@ -60,12 +54,7 @@ std::string WriteJpg(const TempDir& dir, const char* name, unsigned long w, unsi
 {
     CQV_Image image;
     EXPECT_TRUE(image.Create(w, h, 24));
-    for (unsigned long y = 0; y < h; ++y)
-        for (unsigned long x = 0; x < w; ++x) {
-            uint8_t* p = image.GetPixelPtr(static_cast<long>(x), static_cast<long>(y));
-            p[0] = 200;
-            p[1] = p[2] = 20;
-        }
+    image.FillPacked(0x1414C8u);
     size_t size = 0;
     std::unique_ptr<uint8_t[]> jpg(QV_EncodeImageJpg(image, 90, &size));
     EXPECT_NE(jpg, nullptr);
