@@ -168,6 +168,10 @@ public:
     bool SetVerticalOffset(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double value);
     bool SetGlyphRotate(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double angle);
     bool SetGlyphSkew(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double angle);
+    bool SetGlyphRotateType(int32_t type, bool bAllGlyphs, CQV_UndoAction_Mivo* undo);
+    // The size mode of the glyphs (0 to 2); a selected text is first brought back to
+    // mode 0 so that the new mode starts from plain sizes.
+    bool SetSizeMode(int mode, bool bAllGlyphs, CQV_UndoAction_Mivo* undo);
     bool SetLineSpacing(CQV_UndoAction_Mivo* undo, double spacing);
     int64_t SetFont(const CQV_MivoFontRef& font, CQV_MivoLibraryContext* context, CQV_MivoFontList* fonts,
                     bool bAllGlyphs, CQV_UndoAction_Mivo* undo);

@@ -156,6 +156,36 @@ bool CQV_MivoSelection::SetGlyphSkew(bool all, CQV_UndoAction_Mivo* undo, double
     return ForEachText(undo, true, [&](CQV_MivoObjectGroupText* t) { t->SetGlyphSkew(all, angle); });
 }
 
+bool CQV_MivoSelection::SetGlyphRotateType(int32_t type, bool all, CQV_UndoAction_Mivo* undo)
+{
+    return ForEachText(undo, true, [&](CQV_MivoObjectGroupText* t) {
+        int64_t from = 0, to = t->GetGlyphCount();
+        if (!all)
+            t->GetSelectionRange(&from, &to);
+        for (int64_t i = from; i < to; ++i)
+            if (CQV_MivoObjectGlyph* g = t->GetGlyph(i))
+                g->SetRotateType(type);
+        t->Invalidate();
+    });
+}
+
+bool CQV_MivoSelection::SetSizeMode(int mode, bool all, CQV_UndoAction_Mivo* undo)
+{
+    for (CQV_MivoObject* o : m_Objects) {
+        CQV_MivoObjectGroupText* text = o && o->IsText() ? AsText(o) : nullptr;
+        if (text && mode != 0)
+            text->SetFixScaleMode(0, all);
+        if (!text)
+            text = PairText(o);
+        if (!text)
+            continue;
+        if (undo)
+            undo->AddItem(new CQV_UndoActionItem_Mivo_EditText(text));
+        text->SetFixScaleMode(mode, all);
+    }
+    return true;
+}
+
 bool CQV_MivoSelection::SetLineSpacing(CQV_UndoAction_Mivo* undo, double spacing)
 {
     return ForEachText(undo, false, [&](CQV_MivoObjectGroupText* t) { t->SetLineSpacing(spacing); });

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoCutOrientation.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectPath.h"
@@ -355,4 +357,33 @@ TEST(PatternCompanion, FilledShapeShowsItsTilesInsideTheOutline)
     EXPECT_TRUE(red(25, 75));
     EXPECT_FALSE(red(10, 10));
     EXPECT_FALSE(red(90, 50));
+}
+
+TEST(ImageObject, DocumentRelinksLocatedImages)
+{
+    TempDir dir;
+    CQV_MivoData doc(nullptr);
+    CQV_MivoObjectImage a, b;
+    ASSERT_TRUE(a.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 10, 10, 72)), nullptr));
+    ASSERT_TRUE(b.LoadFromFile(CQV_Path(WritePng(dir, "b.png", 10, 10, 72)), nullptr));
+    const std::string located = WritePng(dir, "found.png", 24, 12, 72);
+    std::map<std::string, std::vector<CQV_MivoObjectImage*>> map{{located, {&a, &b}}};
+    EXPECT_EQ(doc.RelinkImages(map), 2);
+    EXPECT_EQ(a.m_PixelWidth, 24);
+    EXPECT_EQ(b.m_SourcePath.GetPathString(), located);
+    std::map<std::string, std::vector<CQV_MivoObjectImage*>> missing{{(dir.path / "gone.png").string(), {&a}}};
+    EXPECT_EQ(doc.RelinkImages(missing), 0);
+    EXPECT_EQ(a.m_PixelWidth, 24);
+}
+
+TEST(ImageObject, CanvasCopiesOfOutlines)
+{
+    CQV_MivoObjectShape shape;
+    shape.m_PathList.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    std::unique_ptr<CQV_MivoObject> plain(shape.CopyAsShape(0));
+    std::unique_ptr<CQV_MivoObject> canvas(shape.CopyAsShape(1));
+    EXPECT_EQ(plain->m_Type, kMivoTypeShape);
+    EXPECT_EQ(canvas->m_Type, kMivoTypeCanvas);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectCanvas*>(canvas.get()), nullptr);
+    EXPECT_EQ(canvas->GetSubPathCount(), 1);
 }

@@ -49,6 +49,9 @@ TEST(SelectionText, SettingsReachTextsAndPairTexts)
     EXPECT_EQ(undo.GetItem(0)->m_Kind, CQV_UndoActionItem_Mivo::kEditText);
     EXPECT_NE(static_cast<CQV_UndoActionItem_Mivo_EditText*>(undo.GetItem(1))->m_pBefore, nullptr);
     EXPECT_TRUE(f.sel.SetTracking(true, nullptr, 0.5));
+    EXPECT_TRUE(f.sel.SetSizeMode(1, true, &undo));
+    EXPECT_TRUE(f.sel.SetGlyphRotateType(1, true, &undo));
+    EXPECT_EQ(undo.GetItemCount(), 6);
 }
 
 TEST(SelectionText, LineSpacingLeavesPairTextsAlone)
