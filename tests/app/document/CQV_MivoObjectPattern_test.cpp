@@ -181,3 +181,21 @@ TEST(PatternCompanion, SetPatternFillBuildsTheTileRectangle)
     ASSERT_TRUE(shape->SetPatternFill(nullptr, true));
     EXPECT_EQ(shape->GetPatternFill(), nullptr);
 }
+
+// Copies of a pattern-filled object lost their pattern: the fill side now carries it.
+TEST(PatternCompanion, CopiesKeepThePattern)
+{
+    std::unique_ptr<CQV_MivoObjectShape> shape(Mivo_TestSquareInches(0, 0, 1, 1));
+    CQV_MivoPatternFill record;
+    record.m_Rotation = 15;
+    shape->m_FillType = 2;
+    shape->SetPatternFill(&record, true);
+    std::unique_ptr<CQV_MivoObjectShape> target(Mivo_TestSquareInches(0, 0, 1, 1));
+    shape->CopyAttributesTo(target.get(), 2);
+    ASSERT_NE(target->GetPatternFill(), nullptr);
+    EXPECT_EQ(target->GetPatternFill()->m_PatternFill.m_Rotation, 15);
+    EXPECT_EQ(target->GetPatternFill()->m_pFilledObject, target.get());
+    std::unique_ptr<CQV_MivoObjectShape> other(Mivo_TestSquareInches(0, 0, 1, 1));
+    shape->ApplyAppearanceTo(other.get());
+    EXPECT_NE(other->GetPatternFill(), nullptr);
+}
