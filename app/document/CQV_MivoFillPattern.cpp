@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoImageImport_p.h"
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "app/files/CQV_MivoDigiFile.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/document/CQV_MivoOwnerRegistry_p.h"
+#include "app/document/CQV_MivoOwnedList.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "toolkit/core/QV_Prefs.h"
 
 namespace {

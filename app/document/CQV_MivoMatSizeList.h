@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/document/CQV_MivoOwnerRegistry_p.h"
+#include "app/document/CQV_MivoOwnedList.h"
 #include "toolkit/core/CQV_String.h"
 
 struct QV_PREFS;
