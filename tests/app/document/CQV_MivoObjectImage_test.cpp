@@ -115,7 +115,9 @@ TEST(ImageObject, LoadingPlacesThePrintedSize)
         CQV_MivoObjectImage image;
         ASSERT_TRUE(image.LoadFromFile(CQV_Path(file), nullptr)) << c.name;
         EXPECT_TRUE(image.m_StorePath.FileExists()) << c.name;
-        EXPECT_EQ(image.m_StorePath.GetExtension(false), "png") << c.name;
+        const std::string stem = "img_" + std::to_string(image.m_StoreSerial) + "_" + std::to_string(image.m_StoreKey);
+        EXPECT_EQ(image.m_StorePath.GetFilenameString(false), stem + ".png") << c.name;
+        EXPECT_EQ(image.m_ThumbnailPath.GetFilenameString(false), stem + "_th.png") << c.name;
         EXPECT_TRUE(image.m_ThumbnailPath.FileExists()) << c.name;
         EXPECT_EQ(image.m_CacheWidth, c.thumbW) << c.name;
         EXPECT_EQ(image.m_CacheHeight, c.thumbH) << c.name;
@@ -386,4 +388,21 @@ TEST(ImageObject, CanvasCopiesOfOutlines)
     EXPECT_EQ(canvas->m_Type, kMivoTypeCanvas);
     EXPECT_NE(dynamic_cast<CQV_MivoObjectCanvas*>(canvas.get()), nullptr);
     EXPECT_EQ(canvas->GetSubPathCount(), 1);
+}
+
+TEST(PatternCompanion, RenderToImageUsesTheStoreImage)
+{
+    TempDir dir;
+    std::unique_ptr<CQV_MivoObjectShape> shape(new CQV_MivoObjectShape());
+    shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 192, 96));
+    CQV_MivoPatternFill record;
+    ASSERT_TRUE(record.SetImageFile(CQV_Path(WritePng(dir, "tile.png", 8, 8, 72))));
+    shape->SetPatternFill(&record, true);
+    CQV_Image out;
+    ASSERT_TRUE(shape->GetPatternFill()->RenderToImage(out));
+    EXPECT_EQ(out.GetWidth(), 192u);
+    EXPECT_EQ(out.GetHeight(), 96u);
+    const uint8_t* p = out.GetPixels() + 50 * out.GetRowBytes() + 100 * (out.GetBitsPerPixel() / 8);
+    EXPECT_GT(p[0], 200);
+    EXPECT_LT(p[1], 60);
 }
