@@ -8,6 +8,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoMatSizeLimits.h"
@@ -609,4 +610,14 @@ void Mivo_SetCurrentTextInsertPoint(CQV_MivoDataList* list, double x, double y)
 {
     if (list && list->m_pCurrentDocument)
         list->m_pCurrentDocument->SetTextInsertPoint(x, y);
+}
+
+int64_t CQV_MivoData::RelinkImages(const std::map<std::string, std::vector<CQV_MivoObjectImage*>>& located)
+{
+    int64_t done = 0;
+    for (const auto& [file, images] : located)
+        for (CQV_MivoObjectImage* image : images)
+            if (image && image->RelinkImageFile(CQV_Path(file)))
+                ++done;
+    return done;
 }

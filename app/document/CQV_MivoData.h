@@ -3,6 +3,8 @@
 // cutting area, title and path, and its undo manager; and the open-document list.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -18,6 +20,7 @@ class CQV_MivoCutter;
 class CQV_MivoCutterSettings;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoObject;
+class CQV_MivoObjectImage;
 
 double Mivo_MilsToInches(int64_t mils);
 int64_t Mivo_InchesToMils(double inches);
@@ -90,6 +93,9 @@ public:
     void PropagateIdToPages(uint32_t id);
     void RemapPages(void* table, void* arg);
     void UpdateMaterialPresets(const CQV_MivoCutMaterialPreset* preset, const CQV_MivoCutMaterialPreset* replacement);
+    // Each image file the user located again, with the images that missed it: every
+    // image reloads its pixels from the file. Answers how many did.
+    int64_t RelinkImages(const std::map<std::string, std::vector<CQV_MivoObjectImage*>>& located);
     bool PostLoadCheck() { return true; }
     bool RefreshState(bool) { return true; }
 
@@ -167,6 +173,9 @@ public:
     CQV_MivoData* FindDocumentByPath(const CQV_Path& path);
     bool MoveDocument(int64_t from, int64_t to);
     void UpdateMaterialPresets(const CQV_MivoCutMaterialPreset* preset, const CQV_MivoCutMaterialPreset* replacement);
+    // Each image file the user located again, with the images that missed it: every
+    // image reloads its pixels from the file. Answers how many did.
+    int64_t RelinkImages(const std::map<std::string, std::vector<CQV_MivoObjectImage*>>& located);
 };
 
 CQV_MivoDataList* Mivo_CreateDataList(const void* ownerKey);

@@ -4,6 +4,8 @@
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -194,12 +196,12 @@ void CQV_MivoObject::ClearAllIf(bool really)
         ClearAll();
 }
 
-CQV_MivoObject* CQV_MivoObject::CopyAsShape(int)
+CQV_MivoObject* CQV_MivoObject::CopyAsShape(int flags)
 {
-    // Canvas copies (flag 1) belong to the canvas class; the base always answers a shape.
-    auto* shape = new CQV_MivoObjectShape();
-    shape->m_PathList.AppendPaths(GetPathList(255), 2);
-    return shape;
+    CQV_MivoObject* copy = (flags & 1) ? static_cast<CQV_MivoObject*>(new CQV_MivoObjectCanvas())
+                                       : static_cast<CQV_MivoObject*>(new CQV_MivoObjectShape());
+    copy->m_PathList.AppendPaths(GetPathList(255), 2);
+    return copy;
 }
 
 // ---------------------------------------------------------------- clearing
@@ -275,7 +277,17 @@ bool CQV_MivoObject::CreateTextPath(bool replace)
         return false;
     if (m_pTextPath && !replace)
         return true;
-    // Building the guide needs the text-path object class, which is not part of
-    // this library yet.
-    return false;
+    // A text that ran along the old guide keeps running along the new one.
+    CQV_MivoObject* text = nullptr;
+    if (auto* old = dynamic_cast<CQV_MivoObjectPath*>(m_pTextPath))
+        text = old->m_pText;
+    delete m_pTextPath;
+    auto* guide = new CQV_MivoObjectPath();
+    m_pTextPath = guide;
+    if (text) {
+        guide->SetText(text);
+        text->m_pTextPathObject = guide;
+    }
+    guide->SetSource(this);
+    return true;
 }

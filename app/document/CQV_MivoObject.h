@@ -14,6 +14,8 @@
 class CQV_MivoPen;
 class CQV_MivoStroke;
 class CQV_MivoGradient;
+class CQV_MivoPatternFill;
+class CQV_MivoObjectPattern;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoPage;
 class CQV_MivoSelection;
@@ -264,6 +266,10 @@ public:
     virtual CQV_MivoStroke* GetLineStyle() const { return m_pLineStyle; }
     virtual void SetLineStyle(CQV_MivoStroke* style, bool buildDash);
     bool HasLineStyle() const;
+    // A record replaces the pattern companion by a new one built from a copy of it;
+    // null removes the companion. Always true.
+    virtual bool SetPatternFill(const CQV_MivoPatternFill* record, bool build);
+    CQV_MivoObjectPattern* GetPatternFill() const;
 
     // ---- drawing
     virtual void DrawHook(CQV_MivoGfxContext&) {}

@@ -5,6 +5,7 @@
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -532,6 +533,11 @@ void CQV_MivoObject::CopyAttributesTo(CQV_MivoObject* t, int flags) const
         const CQV_MivoObject* source = leaf ? this : m_Children.front();
         t->SetLineStyle(source->GetLineStyle(), false);
     }
+    if (flags & 2) {
+        const CQV_MivoObject* source = leaf ? this : m_Children.front();
+        if (const CQV_MivoObjectPattern* pattern = source->GetPatternFill())
+            t->SetPatternFill(&pattern->m_PatternFill, true);
+    }
     if (leaf && (flags & 0x1000))
         t->SetMaterialPreset(m_pMaterialPreset);
 }
@@ -555,6 +561,8 @@ void CQV_MivoObject::ApplyAppearanceTo(CQV_MivoObject* t) const
         t->SetPen(m_pPen);
         t->SetCutDrawType(m_CutDrawType);
         t->SetLineStyle(m_pLineStyle, false);
+        if (const CQV_MivoObjectPattern* pattern = GetPatternFill())
+            t->SetPatternFill(&pattern->m_PatternFill, true);
         return;
     }
     GetFillType(i);
@@ -584,6 +592,8 @@ void CQV_MivoObject::ApplyAppearanceTo(CQV_MivoObject* t) const
     GetCutDrawType(i);
     t->SetCutDrawType(i);
     t->SetLineStyle(m_Children.front()->GetLineStyle(), false);
+    if (const CQV_MivoObjectPattern* pattern = m_Children.front()->GetPatternFill())
+        t->SetPatternFill(&pattern->m_PatternFill, true);
 }
 
 void CQV_MivoObject::CopyToolAndPresetTo(CQV_MivoObject* t) const

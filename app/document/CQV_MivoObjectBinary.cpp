@@ -11,12 +11,19 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/CQV_Image.h"
 
 namespace {
 
@@ -114,6 +121,9 @@ CQV_MivoObject* NewChildForType(uint8_t type)
     switch (type) {
     case kMivoTypeFolder: return new CQV_MivoObjectGroupFolder();
     case kMivoTypeGroup: return new CQV_MivoObjectGroup();
+    case kMivoTypeImage: return new CQV_MivoObjectImage();
+    case kMivoTypeGroupPath: return new CQV_MivoObjectGroupPath();
+    case kMivoTypeCanvas: return new CQV_MivoObjectCanvas();
     default: return new CQV_MivoObjectShape();
     }
 }
@@ -151,8 +161,12 @@ void CQV_MivoObject::WriteBinaryAppearance(CQV_BitStream& s) const
     // The reader takes a pattern record whenever the fill type is 2, so one is always
     // written then; an object without its own pattern gives an empty one.
     if (m_FillType == 2) {
-        CQV_MivoPatternFill empty;
-        empty.WriteStream(s);
+        if (const CQV_MivoObjectPattern* pattern = GetPatternFill()) {
+            pattern->m_PatternFill.WriteStream(s);
+        } else {
+            CQV_MivoPatternFill empty;
+            empty.WriteStream(s);
+        }
     }
     PutLE(s, static_cast<uint8_t>(m_StrokeType), 1);
     PutLE(s, m_StrokeColor.GetPackedRgb(), 4);
@@ -178,10 +192,9 @@ void CQV_MivoObject::ReadBinaryAppearance(CQV_BitReader& r)
     m_FillAlpha = r.ReadFloat();
     r.ReadUInt32();
     if (m_FillType == 2) {
-        // Read through to stay in step with the record; the pattern companion that
-        // would carry it is not part of this model.
         CQV_MivoPatternFill pattern;
-        pattern.ReadStream(r);
+        if (pattern.ReadStream(r))
+            SetPatternFill(&pattern, true);
     }
     m_StrokeType = r.ReadUInt8();
     m_StrokeColor = CQV_Color(static_cast<uint32_t>(r.ReadUInt32()));
@@ -421,4 +434,73 @@ void CQV_MivoObject::ReadPlainShapeRecord(CQV_BitReader& r)
         builder.Finish();
     }
     Scale(0, m_UnitScale, m_UnitScale);
+}
+
+// ---------------------------------------------------------------- image record
+
+void CQV_MivoObjectImage::WriteBinary(CQV_BitStream& s, uint32_t key)
+{
+    const uint32_t r1 = RandomWord();
+    PutLE(s, 0u, 4);
+    PutLE(s, r1, 4);
+    PutStr16(s, m_Name);
+    const uint32_t r2 = RandomWord();
+    PutLE(s, r2, 4);
+    PutLE(s, static_cast<uint32_t>(m_PixelWidth), 4);
+    PutLE(s, static_cast<uint32_t>(m_PixelHeight), 4);
+    PutLE(s, static_cast<uint8_t>(m_StoreFormat), 1);
+    size_t size = 0;
+    std::unique_ptr<char[]> bytes(m_StorePath.FileExists() ? QV_ReadWholeFile(m_StorePath, &size) : nullptr);
+    if (!bytes || size > 0xFFFFFFFFu)
+        size = 0;
+    PutLE(s, static_cast<uint32_t>(size), 4);
+    if (size)
+        s.WriteBytes(bytes.get(), static_cast<long>(size));
+    WriteBinaryTransform(s);
+    WriteBinaryGeometry(s, key, r1, r2);
+}
+
+void CQV_MivoObjectImage::ReadBinary(CQV_BitReader& r, uint32_t key)
+{
+    Mivo_ImageMapRelease(Mivo_GetImageFileMap(), this);
+    NewStoreNumbers();
+    m_StorePath = CQV_Path();
+    m_ThumbnailPath = CQV_Path();
+    r.ReadUInt32();
+    const uint32_t r1 = static_cast<uint32_t>(r.ReadUInt32());
+    r.ReadString16(m_Name);
+    const uint32_t r2 = static_cast<uint32_t>(r.ReadUInt32());
+    const uint32_t width = static_cast<uint32_t>(r.ReadUInt32());
+    const uint32_t height = static_cast<uint32_t>(r.ReadUInt32());
+    const uint8_t format = r.ReadUInt8();
+    // A length beyond the bytes left is a broken record: take only what is there.
+    const uint32_t declared = static_cast<uint32_t>(r.ReadUInt32());
+    const uint64_t length = CapCount(r, declared, 1);
+    int64_t read = 0;
+    std::unique_ptr<uint8_t[]> data(length ? r.ReadBytes(static_cast<int64_t>(length), &read, false) : nullptr);
+    // A cut-short picture is not stored: it would only decode as garbage.
+    if (data && read > 0 && static_cast<uint64_t>(read) == declared && format != 0) {
+        const auto size = static_cast<size_t>(read);
+        if (format == 1)
+            SaveImageJpg(data.get(), size, false);
+        else
+            SaveImagePng(data.get(), size, false);
+        CQV_Image image;
+        if (LoadImageFile(image)) {
+            m_DpiX = image.GetDpiX() ? static_cast<int64_t>(image.GetDpiX()) : 72;
+            m_DpiY = image.GetDpiY() ? static_cast<int64_t>(image.GetDpiY()) : 72;
+            SaveThumbnail(image);
+        }
+    }
+    Mivo_ImageMapAdd(Mivo_GetImageFileMap(), this);
+    m_PixelWidth = width;
+    m_PixelHeight = height;
+    ReadBinaryTransform(r);
+    m_PathList.Clear();
+    ReadBinaryGeometry(r, key, r1, r2);
+    Mivo_MatrixCopy(m_Transform, m_ImageTransform);
+    SetStyle(m_Style, false);
+    RefreshTransform(0);
+    m_CacheDirty = 1;
+    UpdateCache();
 }

@@ -93,6 +93,26 @@ double FitInto(CQV_MivoGfxContext& ctx, const CQV_MivoObject& group, const CQV_R
 
 CQV_MivoObjectGroup_Base::CQV_MivoObjectGroup_Base() { m_Type = kMivoTypeGroup; }
 
+CQV_MivoObject* CQV_MivoObjectGroup_Base::GetPathChild() const
+{
+    if (m_Children.size() != 2)
+        return nullptr;
+    for (CQV_MivoObject* c : m_Children)
+        if (!c->IsText())
+            return c;
+    return nullptr;
+}
+
+CQV_MivoObject* CQV_MivoObjectGroup_Base::GetTextChild() const
+{
+    if (m_Children.size() != 2)
+        return nullptr;
+    for (CQV_MivoObject* c : m_Children)
+        if (c->IsText())
+            return c;
+    return nullptr;
+}
+
 CQV_MivoObjectGroup_Base::~CQV_MivoObjectGroup_Base()
 {
     std::vector<CQV_MivoObject*> children;

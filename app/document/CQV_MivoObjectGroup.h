@@ -58,6 +58,7 @@ public:
     bool SetWeld(bool weld) override;
     void SetTool(int64_t tool) override;
     void SetLineStyle(CQV_MivoStroke* style, bool buildDash) override;
+    bool SetPatternFill(const CQV_MivoPatternFill* record, bool build) override;
 
     // Collection, hit tests and perspective reach every child.
     void CollectDrawable(std::vector<CQV_MivoObject*>& out) override;
@@ -69,6 +70,11 @@ public:
     void CollectVisible(std::vector<CQV_MivoObject*>& out) override;
     bool HitTest(int flags, double x, double y) override;
     void ApplyPerspective(const double* m, int flags) override;
+
+    // For a group of exactly two children: the first that is not a text, and the first
+    // that is; null for any other number of children.
+    CQV_MivoObject* GetPathChild() const;
+    CQV_MivoObject* GetTextChild() const;
 
 protected:
     void ReapplyTransform() { SetTransform(m_Transform, 0); }

@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -168,8 +169,16 @@ void CQV_MivoObject::OnPathsChanged()
     UpdateBounds();
 }
 
-// Rebuilding the guide of a text on a path belongs to the text-path classes.
-void CQV_MivoObject::OnGroupPathChanged() {}
+// The shape under a text-path group changed: its text follows the new outline.
+void CQV_MivoObject::OnGroupPathChanged()
+{
+    auto* group = dynamic_cast<CQV_MivoObjectGroup_Base*>(m_pParent);
+    if (!group || group->m_Type != kMivoTypeGroupPath || group->GetPathChild() != this)
+        return;
+    CQV_MivoObject* text = group->GetTextChild();
+    if (auto* guide = text ? dynamic_cast<CQV_MivoObjectPath*>(text->m_pTextPathObject) : nullptr)
+        guide->SetSource(this);
+}
 
 bool CQV_MivoObject::ReplaceChild(CQV_MivoObject* oldChild, CQV_MivoObject* newChild)
 {

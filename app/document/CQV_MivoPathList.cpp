@@ -64,6 +64,8 @@ bool CQV_MivoPathList::RemoveSubPath(CQV_MivoSubPath* subPath)
     auto it = std::find(m_SubPaths.begin(), m_SubPaths.end(), subPath);
     if (m_SubPaths.empty() || !subPath || it == m_SubPaths.end())
         return false;
+    if (subPath == m_pBuilding)
+        m_pBuilding = nullptr;
     m_SubPaths.erase(it);
     delete subPath;
     UnionBounds();

@@ -78,6 +78,23 @@ public:
     CQV_MivoPoint* FindPointAt(int flags, double xInches, double yInches);
     CQV_MivoPoint* FindNearestPoint(int flags, double* outDistance, double xInches, double yInches);
 
+    // Interactive drawing on the sub-path under construction, which is a member of the
+    // list from the start so that the object shows it while it grows.
+    void BeginDrawing() {}
+    CQV_MivoSubPath* StartDrawing(double x, double y);
+    void FinishDrawing(int flags);
+    void CommitDrawingPoint(bool dropTail, double x, double y);
+    void MoveDrawingEnd(bool adjust, double x, double y);
+    bool IsDrawingNode(const CQV_MivoPoint* node) const;
+    bool TakeLastCurve(CQV_Point<double>* c1, CQV_Point<double>* c2, CQV_Point<double>* end);
+    bool PutCurve(const CQV_Point<double>& c1, const CQV_Point<double>& c2, const CQV_Point<double>& end);
+    bool ResumeDrawingAt(CQV_MivoPoint* node, bool commit);
+    bool ReleaseDrawingPoint(int straightenGuard, bool allowClose);
+    void DropFirstSegment();
+    void GetDrawingNodePosition(double* x, double* y) const;
+    void SetDrawingNodeType(int type);
+    void MoveDrawingNode(double dx, double dy);
+
     bool IsReference() const { return m_IsReference; }
     bool EnclosureStale() const { return m_EnclosureStale; }
     CQV_MivoObject* GetOwner() const { return m_pOwner; }

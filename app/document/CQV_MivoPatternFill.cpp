@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "app/document/CQV_MivoAssetFile_p.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/files/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
@@ -30,12 +31,7 @@ uint64_t s_ImageCounter = 1;
 constexpr unsigned long kMaxOldSide = 16384;
 constexpr uint64_t kMaxOldPixels = 64ull * 1024 * 1024;
 
-uint64_t RandomSecondId()
-{
-    // Seeded per run: an unseeded generator gives every run the same store names.
-    static std::mt19937_64 engine{std::random_device{}()};
-    return std::uniform_int_distribution<uint64_t>(1, 999999)(engine);
-}
+uint64_t RandomSecondId() { return mivo_asset::NewKey(); }
 
 template <typename T>
 bool Differs(const T& a, const T& b)
@@ -292,42 +288,7 @@ void CQV_MivoPatternFill::TakeNewIds()
 
 bool CQV_MivoPatternFill::WriteStoreFile(const char* format, const uint8_t* bytes, size_t size, CQV_Path& out)
 {
-    CQV_Path folder;
-    if (!GetStoreFolder(folder))
-        return false;
-    // Names come from the ids; a name already taken (another run, another record) is
-    // never replaced: a fresh second id is drawn instead.
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        CQV_String name;
-        name.Format(format, static_cast<int>(m_ImageId), static_cast<int>(m_ImageId2));
-        CQV_Path path;
-        path.SetPathInFolder(folder, name.GetString());
-        const int fd = open(path.GetPathText(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                m_ImageId2 = RandomSecondId();
-                continue;
-            }
-            return false;
-        }
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = write(fd, bytes + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        const bool ok = close(fd) == 0 && done == size;
-        if (!ok) {
-            unlink(path.GetPathText());
-            return false;
-        }
-        out = path;
-        return true;
-    }
-    return false;
+    return mivo_asset::WriteNew(format, static_cast<int64_t>(m_ImageId), m_ImageId2, bytes, size, out);
 }
 
 bool CQV_MivoPatternFill::SaveImageJpg(const uint8_t* bytes, size_t size, bool import)
@@ -365,20 +326,7 @@ bool CQV_MivoPatternFill::SaveThumbnail(CQV_Image& image)
     return png.data && WriteStoreFile("pat_%d_%d_th.png", png.data, png.size, m_Thumbnail);
 }
 
-bool CQV_MivoPatternFill::LoadStoreImage(CQV_Image& image) const
-{
-    if (!m_StoreFile.FileExists())
-        return false;
-    const std::string ext = m_StoreFile.GetExtension(false);
-    if (ext != "jpg" && ext != "png")
-        return false;
-    size_t size = 0;
-    std::unique_ptr<char[]> bytes(QV_ReadWholeFile(m_StoreFile, &size));
-    if (!bytes)
-        return false;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.get());
-    return ext == "jpg" ? DecodeJpeg(data, size, image) : DecodePng(data, size, image);
-}
+bool CQV_MivoPatternFill::LoadStoreImage(CQV_Image& image) const { return mivo_asset::LoadStore(m_StoreFile, image); }
 
 uint8_t* CQV_MivoPatternFill::GetStoreData(size_t* size) const
 {

@@ -13,6 +13,14 @@
 class CQV_MivoObject;
 class CQV_MivoPage;
 class CQV_MivoSubPath;
+class CQV_MivoObjectGroupText;
+class CQV_MivoObjectGroupTextArch;
+class CQV_MivoTextProperties;
+class CQV_MivoFontRef;
+class CQV_MivoFontList;
+class CQV_MivoLibraryContext;
+class CQV_UndoAction_Mivo;
+struct QV_FULL_JUSTIFY;
 
 class CQV_MivoSelection {
 public:
@@ -148,8 +156,48 @@ public:
     // Rebuilds the effect companions of every entry after a change.
     void UpdateEffects();
 
+    // ---- text operations. Texts are the selected text objects and the texts of selected
+    // text-on-path pairs; each is recorded in the undo action (when one is given)
+    // before it changes. Kinds mask: 1 plain, 2 vertical, 4 pair texts, 8 arch.
+    int64_t CollectTexts(std::vector<CQV_MivoObjectGroupText*>& out, int kinds) const;
+    void EndTextEditing();
+    void CollectTextProperties(CQV_MivoTextProperties& props, bool bAllGlyphs);
+    bool SetFontSize(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double size);
+    bool SetFontWidth(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double value);
+    bool SetTracking(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double value);
+    bool SetVerticalOffset(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double value);
+    bool SetGlyphRotate(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double angle);
+    bool SetGlyphSkew(bool bAllGlyphs, CQV_UndoAction_Mivo* undo, double angle);
+    bool SetGlyphRotateType(int32_t type, bool bAllGlyphs, CQV_UndoAction_Mivo* undo);
+    // The size mode of the glyphs (0 to 2); a selected text is first brought back to
+    // mode 0 so that the new mode starts from plain sizes.
+    bool SetSizeMode(int mode, bool bAllGlyphs, CQV_UndoAction_Mivo* undo);
+    bool SetLineSpacing(CQV_UndoAction_Mivo* undo, double spacing);
+    int64_t SetFont(const CQV_MivoFontRef& font, CQV_MivoLibraryContext* context, CQV_MivoFontList* fonts,
+                    bool bAllGlyphs, CQV_UndoAction_Mivo* undo);
+    int GetCommonJustification() const;
+    bool SetJustification(int justification);
+    int GetCommonFullJustify(QV_FULL_JUSTIFY& out) const;
+    bool SetFullJustify(const QV_FULL_JUSTIFY& settings);
+    double GetTextPathStart() const;
+    bool SetTextPathStart(CQV_UndoAction_Mivo* undo, double value);
+    int32_t GetArchType() const;
+    bool SetArchType(int32_t type, CQV_UndoAction_Mivo* undo);
+    int64_t GetArchAngle() const;
+    bool SetArchAngle(int64_t angle, CQV_UndoAction_Mivo* undo);
+    double GetArchRadius() const;
+    bool SetArchRadius(CQV_UndoAction_Mivo* undo, double radius);
+
 private:
     std::vector<CQV_MivoObject*> Layers() const;
+    // The text of every entry that is a text or a text-on-path pair, in entry order.
+    std::vector<CQV_MivoObjectGroupText*> EntryTexts(bool withPairs) const;
+    CQV_MivoObjectGroupText* FirstPairText() const;
+    std::vector<CQV_MivoObjectGroupTextArch*> ArchTexts() const;
+    template <typename Fn>
+    bool ForEachText(CQV_UndoAction_Mivo* undo, bool withPairs, Fn&& fn);
+    template <typename Fn>
+    bool ForEachArch(CQV_UndoAction_Mivo* undo, Fn&& fn);
     template <typename Place>
     void AlignEach(bool refresh, Place place);
     void Distribute(const CQV_Rect<double>& r, int flags, bool vertical, int mode);

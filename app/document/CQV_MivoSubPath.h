@@ -143,8 +143,32 @@ public:
     bool CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder) const;
     void ToCommands(std::vector<CQV_MivoPathCommand*>& out) const;
 
+    // Node editing. Node types: 0 plain, 1 corner, 2 smooth, 3 symmetric. At the first
+    // or last node ConvertNode and ReleaseHandles work on the pair of end nodes.
+    bool ConvertNode(CQV_MivoPoint* node, int type);
+    bool ReleaseHandles(CQV_MivoPoint* node);
+    bool DeleteNode(CQV_MivoPoint* node);
+    int64_t InsertBefore(int64_t position, CQV_MivoPoint* node);
+    bool RemoveLastSegment();
+    int64_t IndexOfPoint(const CQV_MivoPoint* node) const;
+
+    // Interactive drawing: the drawing node is the anchor being shaped; the nodes after
+    // it form the provisional segment that follows the pointer.
+    void StartDrawing(double px, double py);
+    void CommitDrawingPoint(bool dropTail, double px, double py);
+    void AppendCurve(const CQV_Point<double>& c1, const CQV_Point<double>& c2, const CQV_Point<double>& end);
+    void MoveDrawingEnd(bool adjust, double px, double py);
+    void MoveDrawingNode(double dx, double dy);
+    CQV_MivoPoint* ReleaseDrawingPoint(int straightenGuard, bool allowClose);
+    void EndDrawing(bool dropTail);
+    void DropFirstSegment();
+    int ConvertDrawingNode(int type);
+
 private:
     void Link(CQV_MivoPoint* node);
+    void Relink();
+    void ErasePoints(const std::vector<CQV_MivoPoint*>& nodes);
+    void DropAfter(CQV_MivoPoint* node);
     void Transform(const double* m, bool save);
     CQV_MivoSubPath* FlattenCopyImpl(bool subdivideLines, double step, double scale, bool saved,
                                      double minDiff) const;

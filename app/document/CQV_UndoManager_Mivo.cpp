@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoPage.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -11,6 +12,26 @@
 CQV_UndoActionItem_Mivo_AddLayer::CQV_UndoActionItem_Mivo_AddLayer(const CQV_MivoObject* object)
     : CQV_UndoActionItem_Mivo(kAddLayer), m_ObjectId(object ? object->m_UniqueId : 0)
 {
+}
+
+CQV_UndoActionItem_Mivo_EditText::CQV_UndoActionItem_Mivo_EditText(CQV_MivoObject* text)
+    : CQV_UndoActionItem_Mivo(kEditText),
+      m_ObjectId(text ? text->m_UniqueId : 0),
+      m_pBefore(text ? text->Clone(3, 0xffff) : nullptr)
+{
+}
+
+CQV_UndoActionItem_Mivo_EditText::~CQV_UndoActionItem_Mivo_EditText() { delete m_pBefore; }
+
+CQV_UndoActionItem_Mivo_EditTextArchProperties::CQV_UndoActionItem_Mivo_EditTextArchProperties(
+    const CQV_MivoObject* text)
+    : CQV_UndoActionItem_Mivo(kEditTextArch), m_ObjectId(text ? text->m_UniqueId : 0)
+{
+    if (const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(text)) {
+        m_ArchType = arch->m_ArchType;
+        m_ArchAngle = arch->m_ArchAngle;
+        m_ArchRadius = arch->m_ArchRadius;
+    }
 }
 
 CQV_UndoActionItem_Mivo_DeleteLayer::CQV_UndoActionItem_Mivo_DeleteLayer(CQV_MivoObject* object)

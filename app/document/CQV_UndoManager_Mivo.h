@@ -15,7 +15,7 @@ class CQV_MivoPage;
 
 class CQV_UndoActionItem_Mivo {
 public:
-    enum Kind { kAddLayer = 1, kDeleteLayer, kAddPage, kDeletePage, kAddGlyph };
+    enum Kind { kAddLayer = 1, kDeleteLayer, kAddPage, kDeletePage, kAddGlyph, kEditText, kEditTextArch };
     explicit CQV_UndoActionItem_Mivo(int kind) : m_Kind(kind) {}
     virtual ~CQV_UndoActionItem_Mivo() = default;
     int m_Kind;
@@ -49,6 +49,25 @@ public:
     explicit CQV_UndoActionItem_Mivo_DeletePage(CQV_MivoPage* page);
     ~CQV_UndoActionItem_Mivo_DeletePage() override;
     CQV_MivoPage* m_pPage = nullptr;
+};
+
+// The whole text before an edit: a copy that keeps its id.
+class CQV_UndoActionItem_Mivo_EditText : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditText(CQV_MivoObject* text);
+    ~CQV_UndoActionItem_Mivo_EditText() override;
+    uint64_t m_ObjectId = 0;
+    CQV_MivoObject* m_pBefore = nullptr;  // owned
+};
+
+// The arch settings of an arch text before an edit.
+class CQV_UndoActionItem_Mivo_EditTextArchProperties : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditTextArchProperties(const CQV_MivoObject* text);
+    uint64_t m_ObjectId = 0;
+    int32_t m_ArchType = 0;
+    int64_t m_ArchAngle = 0;
+    double m_ArchRadius = 0.0;
 };
 
 class CQV_UndoAction_Mivo {

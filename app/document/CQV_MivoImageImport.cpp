@@ -1,0 +1,41 @@
+#include "app/document/CQV_MivoImageImport_p.h"
+
+#include <cstdint>
+
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MediaImporter.h"
+
+namespace mivo_import {
+
+std::unique_ptr<CQV_MediaImporter> FindImporter(const CQV_Path& path)
+{
+    std::unique_ptr<CQV_MediaImporter> all[] = {
+        std::make_unique<CQV_MediaImporterPng>(), std::make_unique<CQV_MediaImporterJpg>(),
+        std::make_unique<CQV_MediaImporterGif>(), std::make_unique<CQV_MediaImporterTiff>(),
+        std::make_unique<CQV_MediaImporterBmp>()};
+    for (auto& importer : all)
+        if (importer->CanImport(path))
+            return std::move(importer);
+    return nullptr;
+}
+
+bool LoadImage32(const CQV_Path& path, CQV_Image& image, const CQV_Rect<long>* part)
+{
+    constexpr int64_t kMaxPixels = 256ll * 1024 * 1024;
+    std::unique_ptr<CQV_MediaImporter> importer = FindImporter(path);
+    if (!importer || !importer->Load(path))
+        return false;
+    long w = 0, h = 0;
+    importer->GetSize(&w, &h);
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels)
+        return false;
+    if (!importer->GetImage(0, &image, part, 32))
+        return false;
+    long dx = 72, dy = 72;
+    importer->GetResolution(&dx, &dy);
+    image.SetDpi(static_cast<unsigned long>(dx > 0 ? dx : 72), static_cast<unsigned long>(dy > 0 ? dy : 72));
+    return image.GetPixels() != nullptr;
+}
+
+}  // namespace mivo_import
