@@ -17,7 +17,7 @@ bool PopBoolean(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
     return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsBoolean);
 }
 
-bool PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
+bool PopLoopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
     return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
 }
@@ -58,7 +58,7 @@ bool CQV_PostscriptVM_Object_Operator_IfElse::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_For::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref proc, limit, increment, initial;
-    if (!PopProcedure(vm, proc) || !PopNumber(vm, limit) || !PopNumber(vm, increment) || !PopNumber(vm, initial))
+    if (!PopProcedure(vm, proc) || !PopLoopNumber(vm, limit) || !PopLoopNumber(vm, increment) || !PopLoopNumber(vm, initial))
         return false;
     const int64_t nErrorBefore = vm.m_nError;
     vm.m_bExitRequested = false;
@@ -103,7 +103,7 @@ bool CQV_PostscriptVM_Object_Operator_For::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Repeat::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref proc, count;
-    if (!PopProcedure(vm, proc) || !PopNumber(vm, count))
+    if (!PopProcedure(vm, proc) || !PopLoopNumber(vm, count))
         return false;
     const int64_t nErrorBefore = vm.m_nError;
     vm.m_bExitRequested = false;
