@@ -8,7 +8,7 @@
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsCounters.h"
-#include "tests/app/geometry/ops/OpsTestUtil.h"
+#include "tests/app/geometry/operations/OpsTestUtil.h"
 
 using namespace opstest;
 

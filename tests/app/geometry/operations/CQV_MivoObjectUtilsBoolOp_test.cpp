@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/geometry/operations/CQV_MivoObjectUtilsMerge.h"
-#include "tests/app/geometry/ops/OpsTestUtil.h"
+#include "tests/app/geometry/operations/OpsTestUtil.h"
 
 using namespace opstest;
 

@@ -6,7 +6,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "tests/app/geometry/ops/OpsTestUtil.h"
+#include "tests/app/geometry/operations/OpsTestUtil.h"
 
 using namespace opstest;
 

@@ -9,7 +9,7 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsRemoveDoubleLines.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/geometry/QV_CurveFitter.h"
-#include "tests/app/geometry/ops/OpsTestUtil.h"
+#include "tests/app/geometry/operations/OpsTestUtil.h"
 
 using namespace opstest;
 

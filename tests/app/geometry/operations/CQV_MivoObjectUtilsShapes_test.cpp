@@ -9,7 +9,7 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsKnockout.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsOffset.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsStrokePath.h"
-#include "tests/app/geometry/ops/OpsTestUtil.h"
+#include "tests/app/geometry/operations/OpsTestUtil.h"
 
 using namespace opstest;
 
