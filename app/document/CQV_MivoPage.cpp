@@ -552,6 +552,10 @@ bool CQV_MivoPage::SendSelectionToBack()
 void CQV_MivoPage::UngroupSelection()
 {
     const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    // A layer's pending transform must reach its children before they change parent,
+    // or the next refresh of the layer applies it to them a second time.
+    for (CQV_MivoObject* o : objects)
+        o->RefreshLayerGeometry(0);
     ClearSelection();
     Mivo_UngroupObjects(objects);
 }

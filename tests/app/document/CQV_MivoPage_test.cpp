@@ -278,3 +278,30 @@ TEST(PageEraseTool, EraseCollectsVisibleUnlockedLayers)
     EXPECT_EQ(f.page->EraseWithShape(nullptr, false, nullptr), 0);
     g_MivoBoolEraseWithFront = nullptr;
 }
+
+// Fault: ungrouping inside a rotated layer left the layer's rotation pending, so the
+// next refresh of the layer rotated and moved the handed-down children a second time.
+TEST(Page, UngroupInsideARotatedLayerKeepsChildrenInPlace)
+{
+    PageFixture f;
+    auto* layer = new CQV_MivoObjectGroup();
+    auto* inner = new CQV_MivoObjectGroup();
+    CQV_MivoObject* child = Mivo_TestSquareInches(1, 1, 2, 1);
+    inner->AddChild(child);
+    inner->AddChild(Mivo_TestSquareInches(4, 2, 1, 1));
+    layer->AddChild(inner);
+    layer->AddChild(Mivo_TestSquareInches(0, 4, 1, 1));
+    f.page->AddObject(layer, 0, nullptr);
+    layer->RotateBy(30);
+    const CQV_Rect<double> before = child->m_Bounds;
+    f.page->m_Selection.Add(inner, false, false);
+    f.page->UngroupSelection();
+    ASSERT_EQ(child->m_pParent, layer);
+    // A nudge by nothing refreshes the layer, as every move of the selection does.
+    f.page->m_Selection.Add(child, false, false);
+    f.page->m_Selection.UpdateLayers(0);
+    EXPECT_NEAR(child->m_Bounds.left, before.left, 1e-6);
+    EXPECT_NEAR(child->m_Bounds.top, before.top, 1e-6);
+    EXPECT_NEAR(child->m_Bounds.right, before.right, 1e-6);
+    EXPECT_NEAR(child->m_Bounds.bottom, before.bottom, 1e-6);
+}
