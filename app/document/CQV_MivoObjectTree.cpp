@@ -186,9 +186,33 @@ bool CQV_MivoObject::AddChild(CQV_MivoObject* child)
     return InsertChild(child, static_cast<int64_t>(m_Children.size()));
 }
 
+bool CQV_MivoObject::CanHoldChild(const CQV_MivoObject* child) const
+{
+    if (!child || child->m_Type == kMivoTypeRoot)
+        return false;
+    for (const CQV_MivoObject* p = this; p; p = p->m_pParent)
+        if (p == child)
+            return false;
+    switch (m_Type) {
+    case kMivoTypeText:
+        // The text code reads every child as a glyph.
+        return child->m_Type == kMivoTypeGlyph;
+    case kMivoTypeBase:
+    case kMivoTypeGroup:
+    case kMivoTypeFolder:
+    case kMivoTypeGroupPath:
+    case kMivoTypeRoot:
+    case kMivoTypeCanvas:
+        return true;
+    default:
+        // Leaves neither draw nor delete children.
+        return false;
+    }
+}
+
 bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
 {
-    if (!child || child == this)
+    if (!CanHoldChild(child))
         return false;
     if (GetChildIndex(child) >= 0)
         return true;

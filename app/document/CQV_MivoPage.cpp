@@ -509,7 +509,11 @@ bool CQV_MivoPage::MoveSelectionInto(CQV_MivoObject* target, CQV_MivoObject* anc
         return false;
     CQV_MivoObject* layer = target->GetLayer();
     (layer ? layer : target)->RefreshGeometry(0);
-    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    // What the target cannot hold stays where it is.
+    std::vector<CQV_MivoObject*> objects;
+    for (CQV_MivoObject* o : m_Selection.m_Objects)
+        if (target->CanHoldChild(o))
+            objects.push_back(o);
     ClearSelection();
     for (CQV_MivoObject* o : objects)
         o->RemoveFromParent();

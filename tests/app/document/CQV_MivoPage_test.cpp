@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "MivoTestShapes_p.h"
 
@@ -304,4 +305,31 @@ TEST(Page, UngroupInsideARotatedLayerKeepsChildrenInPlace)
     EXPECT_NEAR(child->m_Bounds.top, before.top, 1e-6);
     EXPECT_NEAR(child->m_Bounds.right, before.right, 1e-6);
     EXPECT_NEAR(child->m_Bounds.bottom, before.bottom, 1e-6);
+}
+
+// Fault: a group dropped into its own child made a cycle, and a shape dropped on a text
+// was taken in as a glyph.
+TEST(Page, MoveSelectionIntoLeavesWhatTheTargetCannotHold)
+{
+    PageFixture f;
+    auto* outer = new CQV_MivoObjectGroup();
+    auto* inner = new CQV_MivoObjectGroup();
+    inner->AddChild(Mivo_TestSquare(0, 0, 1, 1));
+    outer->AddChild(inner);
+    outer->AddChild(Mivo_TestSquare(2, 2, 3, 3));
+    f.page->AddObject(outer, 0, nullptr);
+    CQV_MivoObject* shape = f.Layer(5);
+    auto* text = new CQV_MivoObjectGroupText();
+    f.page->AddObject(text, 0, nullptr);
+
+    f.page->m_Selection.Add(outer, false, false);
+    EXPECT_TRUE(f.page->MoveSelectionInto(inner, nullptr));
+    EXPECT_EQ(outer->m_pParent, f.page->m_pRoot);
+    EXPECT_EQ(inner->m_pParent, outer);
+
+    f.page->ClearSelection();
+    f.page->m_Selection.Add(shape, false, false);
+    EXPECT_TRUE(f.page->MoveSelectionInto(text, nullptr));
+    EXPECT_EQ(shape->m_pParent, f.page->m_pRoot);
+    EXPECT_EQ(text->GetChildIndex(shape), -1);
 }
