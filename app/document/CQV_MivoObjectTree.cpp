@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -161,6 +162,15 @@ void CQV_MivoObject::RemoveFlaggedPaths() { m_PathList.RemoveEnclosed(); }
 
 // ---------------------------------------------------------------- tree
 
+namespace {
+// A page's selection must never name a deleted object.
+void ForgetBeforeDelete(const CQV_MivoObject* object)
+{
+    if (object->m_pPage)
+        object->m_pPage->m_Selection.ForgetSubtree(object);
+}
+}  // namespace
+
 void CQV_MivoObject::OnPathsChanged()
 {
     m_NodeBounds = m_PathList.m_ControlBounds;
@@ -263,6 +273,7 @@ bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* 
             *outIndex = it - m_Children.begin();
         m_Children.erase(it);
         if (deleteIt) {
+            ForgetBeforeDelete(child);
             child->m_pParent = nullptr;
             delete child;
         } else {
@@ -283,6 +294,9 @@ void CQV_MivoObject::RemoveAllChildren(bool deleteThem)
     Mivo_MatrixIdentity(m);
     if (!m_Children.empty())
         m_Children.front()->GetAncestorsTransform(m);
+    if (deleteThem)
+        for (const CQV_MivoObject* child : m_Children)
+            ForgetBeforeDelete(child);
     std::vector<CQV_MivoObject*> children;
     children.swap(m_Children);
     for (CQV_MivoObject* child : children) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoRect_p.h"
@@ -332,16 +333,10 @@ bool CQV_MivoPage::DeleteLayer(CQV_MivoObject* object, CQV_MivoFontList* fonts, 
     if (parent && parent->m_Type == kMivoTypeGroupPath)
         object = parent;
     // No entry may outlive the object it names: drop the object and its descendants.
-    auto& entries = m_Selection.m_Objects;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [object](CQV_MivoObject* e) {
-                                     for (CQV_MivoObject* p = e; p; p = p->m_pParent)
-                                         if (p == object)
-                                             return true;
-                                     return false;
-                                 }),
-                  entries.end());
+    m_Selection.ForgetSubtree(object);
     CQV_UndoActionItem_Mivo_DeleteLayer* item = action ? new CQV_UndoActionItem_Mivo_DeleteLayer(object) : nullptr;
+    if (fonts)
+        fonts->ReleaseObjectFonts(object);
     object->RemoveFromParent();
     if (parent && parent != object && parent->IsContainer() && parent->m_Type != kMivoTypeRoot &&
         parent->m_Children.empty())
@@ -364,8 +359,10 @@ bool CQV_MivoPage::DeleteSelectedLayers(CQV_MivoFontList* fonts, CQV_UndoAction_
     return true;
 }
 
-void CQV_MivoPage::DeleteAllLayers(CQV_MivoFontList*)
+void CQV_MivoPage::DeleteAllLayers(CQV_MivoFontList* fonts)
 {
+    if (fonts && m_pRoot)
+        fonts->ReleaseObjectFonts(m_pRoot);
     ClearSelection();
     if (m_pRoot)
         m_pRoot->RemoveAllChildren(true);

@@ -333,3 +333,30 @@ TEST(Page, MoveSelectionIntoLeavesWhatTheTargetCannotHold)
     EXPECT_EQ(shape->m_pParent, f.page->m_pRoot);
     EXPECT_EQ(text->GetChildIndex(shape), -1);
 }
+
+// Fault: an object deleted through the tree stayed in the page's selection, which then
+// named freed memory.
+TEST(Page, DeletingThroughTheTreeLeavesTheSelection)
+{
+    struct Case {
+        const char* name;
+        bool all;
+    } cases[] = {{"one child", false}, {"all children", true}};
+    for (const Case& c : cases) {
+        PageFixture f;
+        auto* g = new CQV_MivoObjectGroup();
+        CQV_MivoObject* child = Mivo_TestSquare(0, 0, 1, 1);
+        g->AddChild(child);
+        g->AddChild(Mivo_TestSquare(2, 0, 3, 1));
+        f.page->AddObject(g, 0, nullptr);
+        CQV_MivoObject* other = f.Layer(4);
+        f.page->m_Selection.Add(child, false, false);
+        f.page->m_Selection.Add(other, false, false);
+        if (c.all)
+            g->RemoveAllChildren(true);
+        else
+            g->RemoveChild(child, true, nullptr);
+        ASSERT_EQ(f.page->m_Selection.GetCount(), 1) << c.name;
+        EXPECT_EQ(f.page->m_Selection.GetAt(0), other) << c.name;
+    }
+}

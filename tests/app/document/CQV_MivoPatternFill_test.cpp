@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -318,4 +319,30 @@ TEST_F(PatternFill, RegisteredStoreFilesCountUses)
         EXPECT_EQ(map[key].uses, 1);
     }
     EXPECT_TRUE(map.empty());
+}
+
+// Fault: a pattern record whose image bytes were mangled still wrote them to a store
+// file that nothing could read or ever delete.
+TEST_F(PatternFill, MangledByteStreamStoresNoFile)
+{
+    CQV_MivoPatternFill fill;
+    ASSERT_TRUE(fill.SetImageFile(MakeImage("mangled.png", 6, 6, false)));
+    CQV_BitStream stream;
+    fill.WriteStream(stream);
+    std::vector<unsigned char> bytes(stream.GetData(), stream.GetData() + stream.GetSize());
+    for (size_t i = 45; i < bytes.size(); i += 3)
+        bytes[i] ^= 0x5A;
+    CQV_Path folder;
+    ASSERT_TRUE(CQV_MivoPatternFill::GetStoreFolder(folder));
+    const auto countFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder.GetPathText()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = countFiles();
+    CQV_BitReaderLittleEndian reader;
+    ASSERT_TRUE(reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size()), kQV_BitReaderCopyMemory));
+    CQV_MivoPatternFill back;
+    EXPECT_TRUE(back.ReadStream(reader));
+    EXPECT_EQ(countFiles(), before);
+    EXPECT_TRUE(back.m_StoreFile.GetPathString().empty());
 }
