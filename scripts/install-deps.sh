@@ -19,6 +19,7 @@ PACKAGES=(
   python3-svgelements
   python3-shapely
   python3-fonttools
+  librsvg2-bin
 )
 
 missing=()
