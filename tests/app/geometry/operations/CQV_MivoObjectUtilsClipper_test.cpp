@@ -260,3 +260,31 @@ TEST(ClipperFrontEnd, SimplifyObjectMakesSelfOverlapEvenOdd)
 }
 
 }  // namespace
+
+// Fault: points within half a document unit of the previous one were dropped before
+// scaling to clipper units, so small shapes lost most of their area or vanished.
+TEST(ClipperFrontEnd, SmallShapesKeepTheirOutline)
+{
+    struct Case {
+        const char* name;
+        CQV_MivoObjectShape* (*make)();
+        size_t points;
+        double area;
+    } cases[] = {
+        {"1-unit square", [] { return Rect(3, 3, 4, 4); }, 4, 1.0},
+        {"0.01-unit square", [] { return Rect(3, 3, 3.01, 3.01); }, 4, 1e-4},
+        {"0.3 by 0.02 sliver", [] { return Rect(0, 0, 0.3, 0.02); }, 4, 0.006},
+        // Each quarter is shorter than the sampling step: its end is its only point.
+        {"1-unit circle", [] { return Circle(5, 5, 0.5); }, 4, 0.5},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoObjectShape> s(c.make());
+        ClipperLib::Path path;
+        QV_CLIPPER_OPTIONS options;
+        options.bClosedPaths = 1;
+        ASSERT_TRUE(QV_ClipperSubPathToPath(s->m_PathList.GetSubPath(0), path, options)) << c.name;
+        EXPECT_EQ(path.size(), c.points) << c.name;
+        const double scale = kQvClipperScale * kQvClipperScale;
+        EXPECT_NEAR(std::fabs(ClipperLib::Area(path)) / scale, c.area, c.area * 1e-6) << c.name;
+    }
+}
