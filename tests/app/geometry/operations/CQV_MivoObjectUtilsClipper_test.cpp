@@ -288,3 +288,25 @@ TEST(ClipperFrontEnd, SmallShapesKeepTheirOutline)
         EXPECT_NEAR(std::fabs(ClipperLib::Area(path)) / scale, c.area, c.area * 1e-6) << c.name;
     }
 }
+
+// Fault: round offsets took any finite distance, and their points grow with its square
+// root: 1e10 units took 1.5 GB. Past about a thousand inches the offset is refused.
+TEST(ClipperFrontEnd, HugeOffsetDistancesAreRefused)
+{
+    struct Case {
+        const char* name;
+        double distance;
+        bool done;
+    } cases[] = {{"an inch", 96, true},      {"a hundred inches", 9600, true},
+                 {"the bound", 1e5, true},   {"past the bound", 1.0001e5, false},
+                 {"1e10", 1e10, false},      {"1e13 inward", -1e13, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoObject> square(Rect(0, 0, 10, 10));
+        QV_CLIPPER_OPTIONS options;
+        options.bRefit = 0;
+        options.nJoinType = 1;  // round
+        options.fDistance = c.distance;
+        std::unique_ptr<CQV_MivoObjectShape> r(QV_ClipperOffsetObject(square.get(), options));
+        EXPECT_EQ(r != nullptr, c.done) << c.name;
+    }
+}
