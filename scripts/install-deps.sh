@@ -18,6 +18,7 @@ PACKAGES=(
   unzip libopencv-dev
   python3-svgelements
   python3-shapely
+  python3-pyclipper
   python3-fonttools
   librsvg2-bin
 )
