@@ -42,14 +42,16 @@ double DistanceToPiece(const Pt& p, const QV_BIARC_SEGMENT& s)
     return best;
 }
 
-double MaxDeviation(const CQV_BezierCurve& c, const QV_BIARC_SEGMENTS& list)
+// Largest distance of the curve from the pieces, over samples + 1 curve points.
+double MaxDeviation(const CQV_BezierCurve& c, const QV_BIARC_SEGMENTS& list, int samples = 400,
+                    double (*distance)(const Pt&, const QV_BIARC_SEGMENT&) = DistanceToPiece)
 {
     double worst = 0;
-    for (int i = 0; i <= 400; ++i) {
-        const Pt p = Bernstein(c, i / 400.0);
+    for (int i = 0; i <= samples; ++i) {
+        const Pt p = Bernstein(c, static_cast<double>(i) / samples);
         double best = 1e300;
         for (const auto& s : list)
-            best = std::fmin(best, DistanceToPiece(p, s));
+            best = std::fmin(best, distance(p, s));
         worst = std::fmax(worst, best);
     }
     return worst;
@@ -349,14 +351,7 @@ TEST(Biarc, HairpinsStayWithinTheTolerance)
             continue;  // the caller then sends the curve itself
         ++converted;
         const CQV_BezierCurve c(Pt(v[0], v[1]), Pt(v[2], v[3]), Pt(v[4], v[5]), Pt(v[6], v[7]));
-        double dev = 0;
-        for (int k = 0; k <= 100; ++k) {
-            const Pt p = Bernstein(c, k / 100.0);
-            double best = 1e300;
-            for (const auto& s : list)
-                best = std::fmin(best, DistanceToPieceExact(p, s));
-            dev = std::fmax(dev, best);
-        }
+        const double dev = MaxDeviation(c, list, 100, DistanceToPieceExact);
         worst = std::fmax(worst, dev);
         off += dev > 1.05 ? 1 : 0;
     }

@@ -309,9 +309,8 @@ TEST(Merge, NoLeafOrNoGeometryGivesNull)
 TEST(BoolOp, SubtractFromEachInPlaceReachesEachTargetOnce)
 {
     Page page;
-    CQV_MivoObject* group = page.Add(Container(kMivoTypeGroup, "G"));
-    CQV_MivoObject* inner = Rect(0, 0, 10, 10, "S");
-    group->AddChild(inner);
+    CQV_MivoObject* inner = nullptr;
+    CQV_MivoObject* group = page.AddGroupOfOne("S", &inner);
     CQV_MivoObject* other = page.Add(Rect(20, 0, 30, 10, "T"));
     CQV_MivoObject* cutter = page.Add(Rect(5, -5, 25, 5, "Cutter"));
     Number(page.root.get());

@@ -314,9 +314,8 @@ TEST(LineFill, HatchCoversTheBoundsAtFortyFiveDegrees)
 TEST(ConvertPath, ObjectListedTwiceIsConvertedOnce)
 {
     Page page;
-    CQV_MivoObject* group = page.Add(Container(kMivoTypeGroup, "G"));
-    CQV_MivoObject* inner = Rect(0, 0, 10, 10, "S");
-    group->AddChild(inner);
+    CQV_MivoObject* inner = nullptr;
+    CQV_MivoObject* group = page.AddGroupOfOne("S", &inner);
     CQV_MivoObjectUtilsPath convert;
     convert.AddObjects({group, inner, group}, 0);
     ASSERT_TRUE(convert.ConvertAll(0));
