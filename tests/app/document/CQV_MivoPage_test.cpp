@@ -284,27 +284,33 @@ TEST(PageEraseTool, EraseCollectsVisibleUnlockedLayers)
 // next refresh of the layer rotated and moved the handed-down children a second time.
 TEST(Page, UngroupInsideARotatedLayerKeepsChildrenInPlace)
 {
-    PageFixture f;
-    auto* layer = new CQV_MivoObjectGroup();
-    auto* inner = new CQV_MivoObjectGroup();
-    CQV_MivoObject* child = Mivo_TestSquareInches(1, 1, 2, 1);
-    inner->AddChild(child);
-    inner->AddChild(Mivo_TestSquareInches(4, 2, 1, 1));
-    layer->AddChild(inner);
-    layer->AddChild(Mivo_TestSquareInches(0, 4, 1, 1));
-    f.page->AddObject(layer, 0, nullptr);
-    layer->RotateBy(30);
-    const CQV_Rect<double> before = child->m_Bounds;
-    f.page->m_Selection.Add(inner, false, false);
-    f.page->UngroupSelection();
-    ASSERT_EQ(child->m_pParent, layer);
-    // A nudge by nothing refreshes the layer, as every move of the selection does.
-    f.page->m_Selection.Add(child, false, false);
-    f.page->m_Selection.UpdateLayers(0);
-    EXPECT_NEAR(child->m_Bounds.left, before.left, 1e-6);
-    EXPECT_NEAR(child->m_Bounds.top, before.top, 1e-6);
-    EXPECT_NEAR(child->m_Bounds.right, before.right, 1e-6);
-    EXPECT_NEAR(child->m_Bounds.bottom, before.bottom, 1e-6);
+    struct Case {
+        const char* name;
+        bool ungroupTheLayer;
+    } cases[] = {{"group inside the layer", false}, {"the layer itself", true}};
+    for (const Case& c : cases) {
+        PageFixture f;
+        auto* layer = new CQV_MivoObjectGroup();
+        auto* inner = new CQV_MivoObjectGroup();
+        CQV_MivoObject* child = Mivo_TestSquareInches(1, 1, 2, 1);
+        inner->AddChild(child);
+        inner->AddChild(Mivo_TestSquareInches(4, 2, 1, 1));
+        layer->AddChild(inner);
+        layer->AddChild(Mivo_TestSquareInches(0, 4, 1, 1));
+        f.page->AddObject(layer, 0, nullptr);
+        layer->RotateBy(30);
+        const CQV_Rect<double> before = child->m_Bounds;
+        f.page->m_Selection.Add(c.ungroupTheLayer ? static_cast<CQV_MivoObject*>(layer) : inner, false, false);
+        f.page->UngroupSelection();
+        ASSERT_EQ(child->m_pParent, c.ungroupTheLayer ? inner : layer) << c.name;
+        // A nudge by nothing refreshes the layer, as every move of the selection does.
+        f.page->m_Selection.Add(child, false, false);
+        f.page->m_Selection.UpdateLayers(0);
+        EXPECT_NEAR(child->m_Bounds.left, before.left, 1e-6) << c.name;
+        EXPECT_NEAR(child->m_Bounds.top, before.top, 1e-6) << c.name;
+        EXPECT_NEAR(child->m_Bounds.right, before.right, 1e-6) << c.name;
+        EXPECT_NEAR(child->m_Bounds.bottom, before.bottom, 1e-6) << c.name;
+    }
 }
 
 // Fault: a group dropped into its own child made a cycle, and a shape dropped on a text
