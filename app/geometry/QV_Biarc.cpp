@@ -71,17 +71,22 @@ double ChordDeviation(const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
     return worst;
 }
 
+// Fits the two halves of a piece, the second only when the first succeeded.
+bool Halve(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth, double t0, double t1,
+           const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
+{
+    QV_BIARC_NODE first, middle, last;
+    Mivo_BiarcSplitNodes(a, b, 0.5, first, middle, last);
+    return Mivo_BiarcFit(s, list, depth + 1, t0, t1, first, middle) &&
+           Mivo_BiarcFit(s, list, depth + 1, t0, t1, middle, last);
+}
+
 // Halves a piece that the usual depth left outside the tolerance, down to the ceiling;
 // past it the conversion fails and the caller sends the curve itself.
 bool HalveBeyondLimit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth, double t0, double t1,
                       const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
 {
-    if (depth >= kDepthCeiling)
-        return false;
-    QV_BIARC_NODE first, middle, last;
-    Mivo_BiarcSplitNodes(a, b, 0.5, first, middle, last);
-    return Mivo_BiarcFit(s, list, depth + 1, t0, t1, first, middle) &&
-           Mivo_BiarcFit(s, list, depth + 1, t0, t1, middle, last);
+    return depth < kDepthCeiling && Halve(s, list, depth, t0, t1, a, b);
 }
 
 // A line stands for the piece only when the piece stays within the tolerance of it.
@@ -298,11 +303,7 @@ bool Mivo_BiarcSubdivide(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, in
 {
     if (depth >= DepthLimit(s))
         return LineOrHalve(s, list, depth, t0, t1, a, b);
-    QV_BIARC_NODE first, middle, last;
-    Mivo_BiarcSplitNodes(a, b, 0.5, first, middle, last);
-    if (!Mivo_BiarcFit(s, list, depth + 1, t0, t1, first, middle))
-        return false;
-    return Mivo_BiarcFit(s, list, depth + 1, t0, t1, middle, last);
+    return Halve(s, list, depth, t0, t1, a, b);
 }
 
 bool Mivo_BiarcFit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth,
