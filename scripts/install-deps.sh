@@ -19,8 +19,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
   python3-svgelements
   python3-shapely
+  python3-pyclipper
   python3-fonttools
   ghostscript
+  librsvg2-bin
 )
 
 missing=()

@@ -360,6 +360,9 @@ public:
     virtual bool ReplaceChild(CQV_MivoObject* oldChild, CQV_MivoObject* newChild);
     virtual bool AddChild(CQV_MivoObject* child);
     virtual bool InsertChild(CQV_MivoObject* child, int64_t index);
+    // False for what this kind of object cannot hold: itself or an ancestor (a cycle),
+    // the page root, anything but a glyph in a text, and any child under a leaf.
+    bool CanHoldChild(const CQV_MivoObject* child) const;
     virtual bool RemoveFromParent();
     virtual bool RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* outIndex);
     virtual void RemoveAllChildren(bool deleteThem);

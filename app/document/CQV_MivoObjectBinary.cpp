@@ -116,6 +116,21 @@ uint64_t CapCount(const CQV_BitReader& r, uint64_t count, int64_t entryBytes)
     return count < most ? count : most;
 }
 
+// The record stores the style's count and its first eight lengths: the dashes in use
+// are positive and finite, the rest are zero, and the count matches them.
+bool IsSoundDashRecord(uint16_t size, uint8_t customByte, const double* lengths, const CQV_MivoStroke& style)
+{
+    constexpr double kLongestDash = 1e5;
+    if (customByte > 1 || size > 10 || size % 2 != 0 || std::min<int64_t>(size, 8) != style.m_Count)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const bool used = i < style.m_Count;
+        if (used ? !(lengths[i] > 0.0 && lengths[i] <= kLongestDash) : lengths[i] != 0.0)
+            return false;
+    }
+    return true;
+}
+
 CQV_MivoObject* NewChildForType(uint8_t type)
 {
     switch (type) {
@@ -192,9 +207,20 @@ void CQV_MivoObject::ReadBinaryAppearance(CQV_BitReader& r)
     m_FillAlpha = r.ReadFloat();
     r.ReadUInt32();
     if (m_FillType == 2) {
-        CQV_MivoPatternFill pattern;
-        if (pattern.ReadStream(r))
-            SetPatternFill(&pattern, true);
+        // A record that does not read must not leave the files it stored behind.
+        CQV_Path stored[2];
+        {
+            CQV_MivoPatternFill pattern;
+            if (pattern.ReadStream(r)) {
+                SetPatternFill(&pattern, true);
+            } else {
+                stored[0] = pattern.m_StoreFile;
+                stored[1] = pattern.m_Thumbnail;
+            }
+        }
+        for (CQV_Path& file : stored)
+            if (!file.GetPathString().empty())
+                file.DeleteFile();
     }
     m_StrokeType = r.ReadUInt8();
     m_StrokeColor = CQV_Color(static_cast<uint32_t>(r.ReadUInt32()));
@@ -202,16 +228,22 @@ void CQV_MivoObject::ReadBinaryAppearance(CQV_BitReader& r)
     m_StrokeWidth = r.ReadFloat();
     m_StrokeCap = r.ReadUInt8();
     m_StrokeJoin = r.ReadUInt8();
-    if (r.ReadUInt16() != 0) {
-        const bool custom = r.ReadUInt8() != 0;
+    if (const uint16_t size = r.ReadUInt16(); size != 0) {
+        const uint8_t customByte = r.ReadUInt8();
         double lengths[10] = {};
         for (int i = 0; i < 8; ++i)
             lengths[i] = r.ReadDouble();
         auto style = std::make_unique<CQV_MivoStroke>();
         style->Set(lengths);
-        style->m_Custom = custom;
+        style->m_Custom = customByte != 0;
+        const bool custom = style->m_Custom;
         CQV_MivoStroke* use = nullptr;
-        if (CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr)) {
+        CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);
+        // A broken record must not grow the user's list of styles: a style is taken
+        // only when the record agrees with itself.
+        if (list && !IsSoundDashRecord(size, customByte, lengths, *style))
+            list = nullptr;
+        if (list) {
             use = list->Find(*style);
             if (!use && custom && list->Add(style.get()))
                 use = style.release();

@@ -5,6 +5,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -162,6 +163,15 @@ void CQV_MivoObject::RemoveFlaggedPaths() { m_PathList.RemoveEnclosed(); }
 
 // ---------------------------------------------------------------- tree
 
+namespace {
+// A page's selection must never name a deleted object.
+void ForgetBeforeDelete(const CQV_MivoObject* object)
+{
+    if (object->m_pPage)
+        object->m_pPage->m_Selection.ForgetSubtree(object);
+}
+}  // namespace
+
 void CQV_MivoObject::OnPathsChanged()
 {
     m_NodeBounds = m_PathList.m_ControlBounds;
@@ -195,9 +205,33 @@ bool CQV_MivoObject::AddChild(CQV_MivoObject* child)
     return InsertChild(child, static_cast<int64_t>(m_Children.size()));
 }
 
+bool CQV_MivoObject::CanHoldChild(const CQV_MivoObject* child) const
+{
+    if (!child || child->m_Type == kMivoTypeRoot)
+        return false;
+    for (const CQV_MivoObject* p = this; p; p = p->m_pParent)
+        if (p == child)
+            return false;
+    switch (m_Type) {
+    case kMivoTypeText:
+        // The text code reads every child as a glyph.
+        return child->m_Type == kMivoTypeGlyph;
+    case kMivoTypeBase:
+    case kMivoTypeGroup:
+    case kMivoTypeFolder:
+    case kMivoTypeGroupPath:
+    case kMivoTypeRoot:
+    case kMivoTypeCanvas:
+        return true;
+    default:
+        // Leaves neither draw nor delete children.
+        return false;
+    }
+}
+
 bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
 {
-    if (!child || child == this)
+    if (!CanHoldChild(child))
         return false;
     if (GetChildIndex(child) >= 0)
         return true;
@@ -248,6 +282,7 @@ bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* 
             *outIndex = it - m_Children.begin();
         m_Children.erase(it);
         if (deleteIt) {
+            ForgetBeforeDelete(child);
             child->m_pParent = nullptr;
             delete child;
         } else {
@@ -268,6 +303,9 @@ void CQV_MivoObject::RemoveAllChildren(bool deleteThem)
     Mivo_MatrixIdentity(m);
     if (!m_Children.empty())
         m_Children.front()->GetAncestorsTransform(m);
+    if (deleteThem)
+        for (const CQV_MivoObject* child : m_Children)
+            ForgetBeforeDelete(child);
     std::vector<CQV_MivoObject*> children;
     children.swap(m_Children);
     for (CQV_MivoObject* child : children) {

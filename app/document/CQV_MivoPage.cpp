@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoRect_p.h"
@@ -332,16 +333,10 @@ bool CQV_MivoPage::DeleteLayer(CQV_MivoObject* object, CQV_MivoFontList* fonts, 
     if (parent && parent->m_Type == kMivoTypeGroupPath)
         object = parent;
     // No entry may outlive the object it names: drop the object and its descendants.
-    auto& entries = m_Selection.m_Objects;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [object](CQV_MivoObject* e) {
-                                     for (CQV_MivoObject* p = e; p; p = p->m_pParent)
-                                         if (p == object)
-                                             return true;
-                                     return false;
-                                 }),
-                  entries.end());
+    m_Selection.ForgetSubtree(object);
     CQV_UndoActionItem_Mivo_DeleteLayer* item = action ? new CQV_UndoActionItem_Mivo_DeleteLayer(object) : nullptr;
+    if (fonts)
+        fonts->ReleaseObjectFonts(object);
     object->RemoveFromParent();
     if (parent && parent != object && parent->IsContainer() && parent->m_Type != kMivoTypeRoot &&
         parent->m_Children.empty())
@@ -364,8 +359,10 @@ bool CQV_MivoPage::DeleteSelectedLayers(CQV_MivoFontList* fonts, CQV_UndoAction_
     return true;
 }
 
-void CQV_MivoPage::DeleteAllLayers(CQV_MivoFontList*)
+void CQV_MivoPage::DeleteAllLayers(CQV_MivoFontList* fonts)
 {
+    if (fonts && m_pRoot)
+        fonts->ReleaseObjectFonts(m_pRoot);
     ClearSelection();
     if (m_pRoot)
         m_pRoot->RemoveAllChildren(true);
@@ -509,7 +506,11 @@ bool CQV_MivoPage::MoveSelectionInto(CQV_MivoObject* target, CQV_MivoObject* anc
         return false;
     CQV_MivoObject* layer = target->GetLayer();
     (layer ? layer : target)->RefreshGeometry(0);
-    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    // What the target cannot hold stays where it is.
+    std::vector<CQV_MivoObject*> objects;
+    for (CQV_MivoObject* o : m_Selection.m_Objects)
+        if (target->CanHoldChild(o))
+            objects.push_back(o);
     ClearSelection();
     for (CQV_MivoObject* o : objects)
         o->RemoveFromParent();
@@ -552,6 +553,10 @@ bool CQV_MivoPage::SendSelectionToBack()
 void CQV_MivoPage::UngroupSelection()
 {
     const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    // A layer's pending transform must reach its children before they change parent,
+    // or the next refresh of the layer applies it to them a second time.
+    for (CQV_MivoObject* o : objects)
+        o->RefreshLayerGeometry(0);
     ClearSelection();
     Mivo_UngroupObjects(objects);
 }

@@ -759,13 +759,12 @@ bool CQV_MivoPatternFill::ReadStream(CQV_BitReader& r)
     if (bytes && read > 0 && m_DataType != 0) {
         const size_t size = static_cast<size_t>(read);
         CQV_Image image;
+        // Bytes that are no image are not stored: nothing would ever read the file.
         if (m_DataType == 1) {
-            SaveImageJpg(bytes.get(), size, false);
-            if (DecodeJpeg(bytes.get(), size, image))
+            if (DecodeJpeg(bytes.get(), size, image) && SaveImageJpg(bytes.get(), size, false))
                 SaveThumbnail(image);
         } else {
-            SaveImagePng(bytes.get(), size, false);
-            if (DecodePng(bytes.get(), size, image))
+            if (DecodePng(bytes.get(), size, image) && SaveImagePng(bytes.get(), size, false))
                 SaveThumbnail(image);
         }
     }

@@ -79,6 +79,18 @@ void CQV_MivoSelection::Add(CQV_MivoObject* object, bool bToggle, bool bForce)
                     m_Objects.end());
 }
 
+void CQV_MivoSelection::ForgetSubtree(const CQV_MivoObject* object)
+{
+    m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),
+                                   [object](const CQV_MivoObject* e) {
+                                       for (const CQV_MivoObject* p = e; p; p = p->m_pParent)
+                                           if (p == object)
+                                               return true;
+                                       return false;
+                                   }),
+                    m_Objects.end());
+}
+
 bool CQV_MivoSelection::Remove(CQV_MivoObject* object)
 {
     if (!object || !object->IsSelected())

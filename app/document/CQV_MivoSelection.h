@@ -46,6 +46,8 @@ public:
     void Add(CQV_MivoObject* object, bool bToggle, bool bForce);
     bool Remove(CQV_MivoObject* object);
     void Clear();
+    // Drops the entries of an object about to be deleted and of its descendants.
+    void ForgetSubtree(const CQV_MivoObject* object);
     bool Contains(const CQV_MivoObject* object) const;
     void TakeEntries(std::vector<CQV_MivoObject*>& out);
     void AddEntry(CQV_MivoObject* object, bool bClearFirst);

@@ -40,12 +40,16 @@ bool CQV_MivoStroke::operator==(const CQV_MivoStroke& o) const
 
 CQV_MivoStrokeList::CQV_MivoStrokeList(const void* ownerKey) : m_Folder(""), m_OwnerKey(ownerKey) {}
 
-CQV_MivoStrokeList::~CQV_MivoStrokeList() { Clear(); }
+CQV_MivoStrokeList::~CQV_MivoStrokeList()
+{
+    Clear();
+    for (CQV_MivoStroke* s : m_Retired)
+        delete s;
+}
 
 void CQV_MivoStrokeList::Clear()
 {
-    for (CQV_MivoStroke* s : m_Styles)
-        delete s;
+    m_Retired.insert(m_Retired.end(), m_Styles.begin(), m_Styles.end());
     m_Styles.clear();
 }
 
@@ -95,7 +99,7 @@ bool CQV_MivoStrokeList::Remove(CQV_MivoStroke* style)
     auto it = std::find(m_Styles.begin(), m_Styles.end(), style);
     if (it == m_Styles.end())
         return false;
-    delete *it;
+    m_Retired.push_back(*it);
     m_Styles.erase(it);
     return true;
 }

@@ -42,6 +42,11 @@ public:
     void SetFolder(const CQV_Path& folder) { m_Folder = folder; }
     bool Save() const;
     bool Load();
+
+private:
+    // Objects keep pointers to the styles they use: a style leaving the list stays
+    // alive here until the list itself goes.
+    std::vector<CQV_MivoStroke*> m_Retired;
 };
 
 CQV_MivoStrokeList* Mivo_CreateStrokeList(const void* ownerKey);

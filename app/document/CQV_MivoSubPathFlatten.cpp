@@ -76,6 +76,9 @@ double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<
     if (i >= pts.size())
         return 0.0;
     Pt last;  // last emitted point, unscaled
+    // Points are distinct when they are more than half a unit apart once scaled: a
+    // fine scale (the clipper's) keeps the detail of small shapes.
+    const double rule = scale != 0.0 && std::isfinite(scale) ? 0.5 / std::fabs(scale) : 0.5;
     auto emit = [&](const Pt& p) {
         out.push_back(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, p.x * scale, p.y * scale));
         last = p;
@@ -90,7 +93,7 @@ double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<
             length += std::hypot(p.x - source.x, p.y - source.y);
             source = p;
             ++i;
-            if (!Differs(p, last, 0.5))
+            if (!Differs(p, last, rule))
                 continue;
             if (!subdivide) {
                 emit(p);
@@ -108,10 +111,10 @@ double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<
         source = e;
         const Pt start = last;
         SampleCubic(start, c1, c2, e, SampleCount(mivo_curve::Length(start, c1, c2, e), step), [&](const Pt& s) {
-            if (Differs(s, last, 0.5))
+            if (Differs(s, last, rule))
                 emit(s);
         });
-        if (Differs(e, last, 0.5))
+        if (Differs(e, last, rule))
             emit(e);
         i += 3;
     }

@@ -425,6 +425,10 @@ int QV_BSplineToBeziers(const QV_BSPLINE& spline, QV_BSPLINE& out)
     // Knots from a file may be anything: the walk below needs them finite and sorted.
     if (!FiniteAndSorted(spline))
         return Finish(QV_BSPLINE_U_UNDEFINED, r, spline, out);
+    // Every split below copies the whole spline, so the work grows with the square of
+    // the control points: beyond any real spline element it is refused as too large.
+    if (spline.pointCount > kMaxBezierConversionPoints)
+        return Finish(QV_BSPLINE_MALLOC, r, spline, out);
     r = spline;
     const uint64_t deg = r.degree;
     uint64_t k = 0;

@@ -70,6 +70,8 @@ int QV_BSplineInsertKnot(const QV_BSPLINE& spline, float u, uint64_t times, QV_B
 // Raises the multiplicity of u to the order, so that the curve breaks there.
 int QV_BSplineSplit(const QV_BSPLINE& spline, float u, QV_BSPLINE& out, uint64_t& index);
 // Every knot at full multiplicity: each run of order control points is one Bézier segment.
+// A spline of more than kMaxBezierConversionPoints control points is refused (-1).
+constexpr uint64_t kMaxBezierConversionPoints = 2048;
 int QV_BSplineToBeziers(const QV_BSPLINE& spline, QV_BSPLINE& out);
 // b = 1 keeps the spline, b = 0 lays every control point on the line first-to-last.
 int QV_BSplineStraighten(const QV_BSPLINE& spline, float b, QV_BSPLINE& out);

@@ -51,6 +51,55 @@ bool Finite(const QV_VEC2& v)
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// How far an arc bulges from its chord, the error of cutting it as a line.
+double Bulge(const QV_ARC& arc)
+{
+    return (arc.start - arc.centre).Length() * (1.0 - std::cos(arc.sweep / 2.0));
+}
+
+// Largest distance of the piece from its chord.
+double ChordDeviation(const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
+{
+    const QV_VEC2 p0 = a.anchor, d = b.anchor - a.anchor;
+    const double l2 = d.Dot(d);
+    double worst = 0.0;
+    for (int i = 1; i < 64; ++i) {
+        const QV_VEC2 p = Mivo_BiarcCurvePoint(a, b, i / 64.0);
+        const double t = l2 > 0.0 ? std::clamp((p - p0).Dot(d) / l2, 0.0, 1.0) : 0.0;
+        worst = std::max(worst, (p - (p0 + d * t)).Length());
+    }
+    return worst;
+}
+
+// Fits the two halves of a piece, the second only when the first succeeded.
+bool Halve(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth, double t0, double t1,
+           const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
+{
+    QV_BIARC_NODE first, middle, last;
+    Mivo_BiarcSplitNodes(a, b, 0.5, first, middle, last);
+    return Mivo_BiarcFit(s, list, depth + 1, t0, t1, first, middle) &&
+           Mivo_BiarcFit(s, list, depth + 1, t0, t1, middle, last);
+}
+
+// Halves a piece that the usual depth left outside the tolerance, down to the ceiling;
+// past it the conversion fails and the caller sends the curve itself.
+bool HalveBeyondLimit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth, double t0, double t1,
+                      const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
+{
+    return depth < kDepthCeiling && Halve(s, list, depth, t0, t1, a, b);
+}
+
+// A line stands for the piece only when the piece stays within the tolerance of it.
+bool LineOrHalve(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth, double t0, double t1,
+                 const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
+{
+    if (ChordDeviation(a, b) <= s.errorTolerance) {
+        AppendLine(list, a.anchor, b.anchor, t0, t1);
+        return true;
+    }
+    return HalveBeyondLimit(s, list, depth, t0, t1, a, b);
+}
+
 }  // namespace
 
 double QV_VEC2::Length() const
@@ -252,15 +301,9 @@ double Mivo_BiarcMaxDeviation(const QV_BIARC_SETTINGS& s, const QV_BIARC_NODE& a
 bool Mivo_BiarcSubdivide(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth,
                          double t0, double t1, const QV_BIARC_NODE& a, const QV_BIARC_NODE& b)
 {
-    if (depth >= DepthLimit(s)) {
-        AppendLine(list, a.anchor, b.anchor, t0, t1);
-        return true;
-    }
-    QV_BIARC_NODE first, middle, last;
-    Mivo_BiarcSplitNodes(a, b, 0.5, first, middle, last);
-    if (!Mivo_BiarcFit(s, list, depth + 1, t0, t1, first, middle))
-        return false;
-    return Mivo_BiarcFit(s, list, depth + 1, t0, t1, middle, last);
+    if (depth >= DepthLimit(s))
+        return LineOrHalve(s, list, depth, t0, t1, a, b);
+    return Halve(s, list, depth, t0, t1, a, b);
 }
 
 bool Mivo_BiarcFit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int depth,
@@ -275,10 +318,8 @@ bool Mivo_BiarcFit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int dept
     const double minCtl = s.minControlLength;
 
     // Nearly straight pieces.
-    if ((d < kShortChord && l0 < d / 4 && l1 < d / 4) || (l0 < minCtl && l1 < minCtl)) {
-        AppendLine(list, p0, p3, t0, t1);
-        return true;
-    }
+    if ((d < kShortChord && l0 < d / 4 && l1 < d / 4) || (l0 < minCtl && l1 < minCtl))
+        return LineOrHalve(s, list, depth, t0, t1, na, nb);
 
     // End tangents and the ratio of the control arms.
     QV_VEC2 ts, te;
@@ -304,8 +345,7 @@ bool Mivo_BiarcFit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int dept
     if (delta < s.angleTolerance || kPi - delta < s.angleTolerance) {
         if (d < minCtl || te.Length() < minCtl || ts.Length() < minCtl
             || 1 - std::fabs((p0 - p3).Dot(ts)) / (ts.Length() * d) < s.angleTolerance) {
-            AppendLine(list, p0, p3, t0, t1);
-            return true;
+            return LineOrHalve(s, list, depth, t0, t1, na, nb);
         }
     }
 
@@ -348,8 +388,7 @@ bool Mivo_BiarcFit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int dept
     if (!Finite(pm) || !Mivo_ArcFromTangentPoints(s, o1, sw1, p0, q1, pm)
         || !Mivo_ArcFromTangentPoints(s, o2, sw2, pm, q2, p3)
         || (o1 - p0).Length() < s.angleTolerance || (o2 - pm).Length() < s.angleTolerance) {
-        AppendLine(list, p0, p3, t0, t1);
-        return true;
+        return LineOrHalve(s, list, depth, t0, t1, na, nb);
     }
 
     // Too far from the curve: halve it.
@@ -358,6 +397,13 @@ bool Mivo_BiarcFit(const QV_BIARC_SETTINGS& s, QV_BIARC_SEGMENTS& list, int dept
     const double err = Mivo_BiarcMaxDeviation(s, na, nb, arc1, arc2, 0.01);
     if (err > s.errorTolerance && depth < DepthLimit(s))
         return Mivo_BiarcSubdivide(s, list, depth, t0, t1, na, nb);
+    // Past the usual depth, and for short arcs that are cut as lines, the tolerance
+    // still holds: such pieces are halved further.
+    const auto cutAsLine = [&](const QV_ARC& arc) {
+        return !s.arcsOnly && arc.start.Distance(arc.end) < kShortChord && err + Bulge(arc) > s.errorTolerance;
+    };
+    if (err > s.errorTolerance || cutAsLine(arc1) || cutAsLine(arc2))
+        return HalveBeyondLimit(s, list, depth, t0, t1, na, nb);
 
     AppendArc(s, list, p0, pm, o1, sw1, t0, t1);
     AppendArc(s, list, pm, p3, o2, sw2, t0, t1);

@@ -10,6 +10,8 @@ namespace {
 using Pt = CQV_Point<double>;
 
 constexpr int kInitialCapacity = 2000;
+// Longest run of points one piece may cover.
+constexpr int kMaxRunPoints = 8192;
 
 Pt Add(const Pt& a, const Pt& b) { return Pt(a.x + b.x, a.y + b.y); }
 Pt Sub(const Pt& a, const Pt& b) { return Pt(a.x - b.x, a.y - b.y); }
@@ -75,7 +77,9 @@ bool QV_CURVE_FITTER::FitPoints(const std::vector<Pt>& points, double tolerance,
         m_nRunStart = s;
         for (int e = 64; e >= 1; e /= 2) {
             for (;;) {
-                if (i + e >= n)
+                // Each try reads the whole run: capping the run keeps the fit linear in
+                // the number of points (a long run just ends in more pieces).
+                if (i + e >= n || i + e - s + 1 > kMaxRunPoints)
                     break;
                 Fit2 candidate;
                 if (Try(s, i + e - s + 1, candidate)) {

@@ -1,6 +1,7 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsBase.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -95,7 +96,8 @@ void CQV_MivoObjectUtilsBase::ExpandLeaves(std::vector<CQV_MivoObject*>& out, in
         return;
     for (CQV_MivoObject* leaf : m_Leaves)
         CollectChildless(leaf, out, flags);
-    RemoveAdjacentDuplicates(out);
+    // A leaf added twice, or beside an object that holds it, is listed once.
+    out = OutermostObjects(out);
 }
 
 void CQV_MivoObjectUtilsBase::RefreshLayers(const std::vector<CQV_MivoObject*>& objects)
@@ -216,6 +218,23 @@ bool CQV_MivoObjectUtilsBase::GetBounds(const std::vector<CQV_MivoObject*>& obje
         rect.bottom = std::max(rect.bottom, b.bottom);
     }
     return !first;
+}
+
+std::vector<CQV_MivoObject*> CQV_MivoObjectUtilsBase::OutermostObjects(const std::vector<CQV_MivoObject*>& objects)
+{
+    const std::unordered_set<const CQV_MivoObject*> listed(objects.begin(), objects.end());
+    std::unordered_set<const CQV_MivoObject*> taken;
+    std::vector<CQV_MivoObject*> kept;
+    for (CQV_MivoObject* o : objects) {
+        if (!o || !taken.insert(o).second)
+            continue;
+        bool inside = false;
+        for (const CQV_MivoObject* p = o->m_pParent; p && !inside; p = p->m_pParent)
+            inside = listed.count(p) != 0;
+        if (!inside)
+            kept.push_back(o);
+    }
+    return kept;
 }
 
 CQV_MivoObject* CQV_MivoObjectUtilsBase::FindByUniqueId(const std::vector<CQV_MivoObject*>& objects, uint64_t id)

@@ -44,6 +44,9 @@ public:
     // Union of the objects' extents (document units); false and rect untouched when empty.
     static bool GetBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect<double>& rect);
     static CQV_MivoObject* FindByUniqueId(const std::vector<CQV_MivoObject*>& objects, uint64_t id);
+    // The objects in order without nulls, repeats, and objects inside another listed
+    // object: an operation that deletes what it handles must reach each object once.
+    static std::vector<CQV_MivoObject*> OutermostObjects(const std::vector<CQV_MivoObject*>& objects);
 };
 
 // The root object of a page (its children are the page's layers), or null.

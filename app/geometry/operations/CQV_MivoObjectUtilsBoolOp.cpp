@@ -33,6 +33,18 @@ void Discard(CQV_MivoObject* container)
     delete container;
 }
 
+// True when one object is the other or holds it.
+bool Related(const CQV_MivoObject* a, const CQV_MivoObject* b)
+{
+    for (const CQV_MivoObject* p = a; p; p = p->m_pParent)
+        if (p == b)
+            return true;
+    for (const CQV_MivoObject* p = b; p; p = p->m_pParent)
+        if (p == a)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void CQV_MivoObjectUtilsBoolOp::FrontAndBack(CQV_MivoObject*& front, CQV_MivoObject*& back) const
@@ -222,12 +234,13 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::EachTarget(unsigned flags, int operat
     QV_CLIPPER_OPTIONS options;
     options.bRefit = (frontEndRefit && (flags & kRefit)) ? 1 : 0;
     options.bKeepFirst = 1;
-    const std::vector<CQV_MivoObject*> leaves = m_Leaves;
-    for (size_t i = 1; i < leaves.size(); ++i) {
-        CQV_MivoObject* target = leaves[i];
-        // The cutter is never its own target.
-        if (target == front)
-            continue;
+    // Replacing deletes each target: a target listed twice or inside another target is
+    // reached once, and neither the cutter nor an object that holds it is a target.
+    std::vector<CQV_MivoObject*> targets;
+    for (size_t i = 1; i < m_Leaves.size(); ++i)
+        if (!Related(m_Leaves[i], front))
+            targets.push_back(m_Leaves[i]);
+    for (CQV_MivoObject* target : OutermostObjects(targets)) {
         m_pReference = target;
         std::vector<CQV_MivoObject*> objs;
         CollectObjectsWithPathsFrom(target, objs);

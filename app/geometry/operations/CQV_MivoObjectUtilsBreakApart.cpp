@@ -11,32 +11,6 @@ CQV_MivoObjectUtilsBreakApart::Node::~Node()
 
 CQV_MivoObjectUtilsBreakApart::~CQV_MivoObjectUtilsBreakApart() { delete m_pTree; }
 
-namespace {
-
-// Breaking deletes objects: an entry listed twice, or inside another entry, would be
-// reached after its deletion, so only the outermost first entries are kept.
-std::vector<CQV_MivoObject*> OutermostObjects(const std::vector<CQV_MivoObject*>& objects)
-{
-    std::vector<CQV_MivoObject*> kept;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        CQV_MivoObject* o = objects[i];
-        bool inside = !o;
-        for (size_t j = 0; j < objects.size() && !inside; ++j) {
-            if (j == i || !objects[j])
-                continue;
-            if (objects[j] == o)
-                inside = j < i;
-            for (CQV_MivoObject* p = o ? o->m_pParent : nullptr; p && !inside; p = p->m_pParent)
-                inside = p == objects[j];
-        }
-        if (!inside)
-            kept.push_back(o);
-    }
-    return kept;
-}
-
-}  // namespace
-
 bool CQV_MivoObjectUtilsBreakApart::Run(void* context)
 {
     m_pContext = context;

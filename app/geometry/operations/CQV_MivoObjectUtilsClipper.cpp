@@ -143,10 +143,14 @@ bool AddOffsetPaths(ClipperOffset& offset, const Paths& closed, const Paths& ope
     }
 }
 
+// Round joins take points in proportion to the square root of the distance: past about
+// a thousand inches an offset would take gigabytes, and is refused.
+constexpr double kMaxOffsetDistance = 1.0e5;
+
 bool ScaledDistance(double distance, double& delta)
 {
     delta = distance * kQvClipperScale;
-    return std::isfinite(delta) && std::fabs(delta) <= kQvClipperMaxCoordinate;
+    return std::isfinite(delta) && std::fabs(distance) <= kMaxOffsetDistance;
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ bool CQV_MivoObjectUtilsPath::ConvertAll(int flags)
         CQV_MivoObject* layer = o->GetLayer();
         (layer ? layer : o)->RefreshGeometry(1);
     }
-    const std::vector<CQV_MivoObject*> objects = m_Objects;
-    for (CQV_MivoObject* o : objects)
+    // Converting replaces and deletes: each object is reached once, through its
+    // outermost listed ancestor.
+    for (CQV_MivoObject* o : OutermostObjects(m_Objects))
         ConvertObject(o, flags);
     return true;
 }

@@ -154,3 +154,23 @@ TEST(Flatten, SmoothRefitsAPolylineCircle)
         delete p;
     }
 }
+
+// Fault: the half-unit distinct-point rule ran before scaling, so a fine scale still
+// merged points that stay apart once scaled.
+TEST(Flatten, DistinctPointRuleAppliesAfterScaling)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        size_t points;
+    } cases[] = {{"unscaled", 1, 2}, {"scaled by 100", 100, 3}, {"scaled by 2", 2, 3}};
+    for (const Case& c : cases) {
+        CQV_MivoSubPath sp(0);
+        sp.MoveTo(0, 0);
+        sp.LineTo(0.4, 0);
+        sp.LineTo(0.4, 0.9);
+        Points p;
+        sp.FlattenToPoints(p.v, false, 5, c.scale);
+        EXPECT_EQ(p.v.size(), c.points) << c.name;
+    }
+}

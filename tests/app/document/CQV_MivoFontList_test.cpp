@@ -5,8 +5,10 @@
 #include <string>
 
 #include "CQV_MivoTextTestHelpers.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoPage.h"
 
 namespace fs = std::filesystem;
 
@@ -221,4 +223,34 @@ TEST(FontElement, MissingNameFallsBackInNewerVersionsOnly)
     CQV_MivoFontRef found;
     EXPECT_TRUE(ReadFont("<font src=\"sys\" name=\"DejaVu Sans\" bold=\"false\" italic=\"false\" ></font>", found, 3));
     EXPECT_STREQ(found.m_Name.GetString(), "DejaVu Sans");
+}
+
+// Fault: deleting layers ignored the font list, so the fonts of deleted texts stayed
+// counted as used by the document.
+TEST(FontList, DeletedTextsGiveTheirFontsBack)
+{
+    struct Case {
+        const char* name;
+        bool all;
+    } cases[] = {{"delete one layer", false}, {"delete all layers", true}};
+    for (const Case& c : cases) {
+        CQV_MivoData doc{nullptr};
+        auto* page = new CQV_MivoPage(&doc);
+        doc.AddPage(page);
+        auto* text = new CQV_MivoObjectGroupText();
+        for (char ch : std::string("ab"))
+            text->AddGlyph(NewGlyph(static_cast<uint16_t>(ch)), nullptr);
+        auto* group = new CQV_MivoObjectGroup();
+        group->AddChild(text);
+        page->AddObject(group, 0, nullptr);
+        CQV_MivoFontList list;
+        list.CollectDocumentFonts(page->m_pRoot);
+        ASSERT_EQ(list.GetCount(2), 1) << c.name;
+        if (c.all)
+            page->DeleteAllLayers(&list);
+        else
+            ASSERT_TRUE(page->DeleteLayer(group, &list, nullptr));
+        EXPECT_EQ(list.GetCount(2), 0) << c.name;
+        EXPECT_TRUE(page->IsEmpty()) << c.name;
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -342,4 +345,85 @@ TEST(ObjectBinary, DeeplyNestedRecordStopsAtALimit)
         ++depth;
     EXPECT_GE(depth, 32);
     EXPECT_LE(depth, 65);
+}
+
+// Fault: removing or resetting styles of the list freed the styles that objects still
+// pointed at, and writing such an object read freed memory.
+TEST(ObjectBinary, StylesLeavingTheListStayReadable)
+{
+    struct Case {
+        const char* name;
+        void (*change)(CQV_MivoStrokeList&, CQV_MivoStroke*);
+    } cases[] = {
+        {"remove", [](CQV_MivoStrokeList& l, CQV_MivoStroke* s) { l.Remove(s); }},
+        {"clear", [](CQV_MivoStrokeList& l, CQV_MivoStroke*) { l.Clear(); }},
+        {"defaults again", [](CQV_MivoStrokeList& l, CQV_MivoStroke*) { l.AddDefaults(); }},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoStrokeList list;
+        list.AddDefaults();
+        std::unique_ptr<CQV_MivoObjectShape> src(Drop());
+        src->SetLineStyle(list.GetAt(3), false);
+        c.change(list, list.GetAt(3));
+        CQV_BitStreamLittleEndian s;
+        src->WriteBinary(s, kKey);
+        ASSERT_NE(src->GetLineStyle(), nullptr) << c.name;
+        EXPECT_EQ(src->GetLineStyle()->m_Lengths[0], 5.0) << c.name;
+        EXPECT_EQ(src->GetLineStyle()->m_Lengths[1], 2.0) << c.name;
+    }
+}
+
+// Fault: a record mangled inside its dash style added the garbage style to the user's
+// list (a fuzz run grew it from 6 to 31 styles).
+TEST(ObjectBinary, BrokenDashStyleLeavesTheListAlone)
+{
+    CQV_MivoStrokeList* list = Mivo_CreateStrokeList(nullptr);
+    ASSERT_NE(list, nullptr);
+    list->AddDefaults();
+    CQV_MivoStroke custom;
+    const double lengths[10] = {7, 1, 3, 1};
+    custom.Set(lengths);
+    custom.m_Custom = true;
+    std::unique_ptr<CQV_MivoObjectShape> src(Drop());
+    src->SetLineStyle(&custom, false);
+    CQV_BitStreamLittleEndian s;
+    src->WriteBinary(s, kKey);
+    src->SetLineStyle(nullptr, false);
+    const std::vector<uint8_t> good = Bytes(s);
+    // The style sits as: u16 count, u8 custom flag, then the lengths 7, 1, 3, 1, 0...
+    std::vector<uint8_t> seven;
+    PutF64(seven, 7.0);
+    PutF64(seven, 1.0);
+    const auto at = std::search(good.begin(), good.end(), seven.begin(), seven.end());
+    ASSERT_NE(at, good.end());
+    const size_t lengthsAt = static_cast<size_t>(at - good.begin());
+    const auto setF64 = [](std::vector<uint8_t>& b, size_t pos, double v) {
+        std::vector<uint8_t> raw;
+        PutF64(raw, v);
+        std::copy(raw.begin(), raw.end(), b.begin() + static_cast<long>(pos));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> mangle;
+    } cases[] = {
+        {"not a number", [&](std::vector<uint8_t>& b) { setF64(b, lengthsAt + 8, std::nan("")); }},
+        {"huge dash", [&](std::vector<uint8_t>& b) { setF64(b, lengthsAt, 3e200); }},
+        {"negative gap", [&](std::vector<uint8_t>& b) { setF64(b, lengthsAt + 8, -1.0); }},
+        {"length after the end", [&](std::vector<uint8_t>& b) { setF64(b, lengthsAt + 6 * 8, 2.0); }},
+        {"custom flag of 9", [&](std::vector<uint8_t>& b) { b[lengthsAt - 1] = 9; }},
+        {"count of 6", [&](std::vector<uint8_t>& b) { b[lengthsAt - 3] = 6; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.mangle(bad);
+        CQV_MivoObjectShape back;
+        ReadFrom(bad, [&](CQV_BitReader& r) { back.ReadBinary(r, kKey); });
+        EXPECT_EQ(list->GetCount(), 6) << c.name;
+        EXPECT_EQ(back.GetLineStyle(), nullptr) << c.name;
+    }
+    // The sound record still brings its style in.
+    CQV_MivoObjectShape back;
+    ReadFrom(good, [&](CQV_BitReader& r) { back.ReadBinary(r, kKey); });
+    EXPECT_EQ(list->GetCount(), 7);
+    Mivo_DeleteStrokeList(nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -50,13 +51,13 @@ void BuildReference(CQV_MivoObjectRoot& root)
     root.AddChild(disc);
 
     auto* line = new CQV_MivoObjectShape();
-    line->m_PathList.MoveTo(0, 10, 80);
-    line->m_PathList.LineTo(60, 70);
-    line->m_PathList.LineTo(110, 90);
+    line->m_PathList.MoveTo(0, 60, 94);
+    line->m_PathList.LineTo(80, 66);
+    line->m_PathList.LineTo(100, 94);
     line->m_PathList.EndPath(0);
     line->m_FillType = 0;
     line->m_StrokeColor = CQV_Color(0x008000u);
-    line->m_StrokeWidth = 3;
+    line->m_StrokeWidth = 6;
     line->m_StrokeCap = 1;
     line->m_StrokeJoin = 1;
     root.AddChild(line);
@@ -68,35 +69,52 @@ void BuildReference(CQV_MivoObjectRoot& root)
     root.AddChild(glass);
 }
 
+// Renders the reference design, optionally spoiled, and compares it with the rendering
+// of the same design by an independent SVG renderer.
+struct ReferenceComparison {
+    CQV_Image drawn;
+    int offByMoreThan2 = 0;
+    int largest = 0;
+};
+
+void CompareWithReference(void (*spoil)(CQV_MivoObject& line), ReferenceComparison& out)
+{
+    CQV_MivoObjectRoot root;
+    BuildReference(root);
+    if (spoil)
+        spoil(*root.m_Children[2]);
+    CQV_MivoGfxContext ctx;
+    EXPECT_TRUE(ctx.Create(120, 100, 1));
+    ctx.Clear(0xFFFFFF);
+    root.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    EXPECT_TRUE(ctx.CopyToImage(&out.drawn));
+    CQV_ImagePng reference;
+    EXPECT_TRUE(reference.LoadFromFile(MIVORA_TEST_DATA "/draw_reference.png"));
+    EXPECT_EQ(reference.GetWidth(), 120u);
+    EXPECT_EQ(reference.GetHeight(), 100u);
+    if (reference.GetWidth() != 120u || reference.GetHeight() != 100u)
+        return;
+    for (long y = 0; y < 100; ++y)
+        for (long x = 0; x < 120; ++x) {
+            const Rgba a = PixelOf(out.drawn, x, y), b = PixelOf(reference, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            out.largest = std::max(out.largest, d);
+            out.offByMoreThan2 += d > 2 ? 1 : 0;
+        }
+}
+
+// Antialiasing may differ by a shade on a few edge pixels, never more.
+bool MatchesReference(const ReferenceComparison& c) { return c.largest <= 24 && c.offByMoreThan2 <= 8; }
+
 } // namespace
 
 TEST(ObjectDraw, MatchesTheSvgRendering)
 {
-    CQV_MivoObjectRoot root;
-    BuildReference(root);
-    CQV_MivoGfxContext ctx;
-    ASSERT_TRUE(ctx.Create(120, 100, 1));
-    ctx.Clear(0xFFFFFF);
-    root.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
-    CQV_Image drawn;
-    ASSERT_TRUE(ctx.CopyToImage(&drawn));
-
-    CQV_ImagePng reference;
-    ASSERT_TRUE(reference.LoadFromFile((std::string(MIVORA_TEST_DATA) + "/draw_reference.png").c_str()));
-    ASSERT_EQ(reference.GetWidth(), 120u);
-    ASSERT_EQ(reference.GetHeight(), 100u);
-
-    // Antialiasing may differ by a shade; a handful of edge pixels may differ more.
-    int large = 0;
-    for (long y = 0; y < 100; ++y)
-        for (long x = 0; x < 120; ++x) {
-            const Rgba a = PixelOf(drawn, x, y), b = PixelOf(reference, x, y);
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            if (d > 24)
-                ++large;
-        }
-    EXPECT_LE(large, 40);
+    ReferenceComparison c;
+    CompareWithReference(nullptr, c);
+    EXPECT_TRUE(MatchesReference(c)) << "largest " << c.largest << ", off " << c.offByMoreThan2;
     // Spot checks: fill, stroke, both gradient ends, the translucent fill.
+    const CQV_Image& drawn = c.drawn;
     const Rgba fill = PixelOf(drawn, 30, 30), stroke = PixelOf(drawn, 10, 30);
     EXPECT_GT(fill.r, 240);
     EXPECT_LT(fill.b, 15);
@@ -104,6 +122,27 @@ TEST(ObjectDraw, MatchesTheSvgRendering)
     EXPECT_LT(PixelOf(drawn, 67, 30).r, 40);
     EXPECT_GT(PixelOf(drawn, 103, 30).r, 215);
     EXPECT_NEAR(PixelOf(drawn, 30, 63).r, 128, 3);
+}
+
+// Fault: the comparison allowed 40 pixels off by any amount, so a round join drawn as a
+// miter or a round cap drawn flat still passed.
+TEST(ObjectDraw, ComparisonCatchesWrongJoinsAndCaps)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(CQV_MivoObject&);
+    } cases[] = {
+        {"round join drawn as a miter", [](CQV_MivoObject& l) { l.m_StrokeJoin = 0; }},
+        {"round join drawn bevelled", [](CQV_MivoObject& l) { l.m_StrokeJoin = 2; }},
+        {"round cap drawn flat", [](CQV_MivoObject& l) { l.m_StrokeCap = 0; }},
+        {"round cap drawn square", [](CQV_MivoObject& l) { l.m_StrokeCap = 2; }},
+        {"stroke a pixel thinner", [](CQV_MivoObject& l) { l.m_StrokeWidth -= 1; }},
+    };
+    for (const Case& c : cases) {
+        ReferenceComparison r;
+        CompareWithReference(c.spoil, r);
+        EXPECT_FALSE(MatchesReference(r)) << c.name;
+    }
 }
 
 TEST(ObjectDraw, NothingWhenNeitherFilledNorStroked)

@@ -273,3 +273,40 @@ TEST(ObjectTree, InsertingIntoASecondParentDetachesFromTheFirst)
     EXPECT_EQ(s->m_pParent, second);
     EXPECT_EQ(first->m_Bounds, CQV_Rect<double>());
 }
+
+// Fault: an ancestor inserted below its descendant made a cycle (a stack overflow on the
+// next walk), a shape under a text was read as a glyph, and children under a plain shape
+// were never deleted.
+TEST(ObjectTree, InsertRefusesWhatTheParentCannotHold)
+{
+    struct Case {
+        const char* name;
+        int32_t parentType;
+        int32_t childType;
+        bool childIsGrandparent;
+        bool accepted;
+    } cases[] = {
+        {"shape into a group", kMivoTypeGroup, kMivoTypeShape, false, true},
+        {"group into a folder", kMivoTypeFolder, kMivoTypeGroup, false, true},
+        {"glyph into a text", kMivoTypeText, kMivoTypeGlyph, false, true},
+        {"grandparent into its grandchild", kMivoTypeGroup, kMivoTypeGroup, true, false},
+        {"shape into a text", kMivoTypeText, kMivoTypeShape, false, false},
+        {"group into a text", kMivoTypeText, kMivoTypeGroup, false, false},
+        {"shape into a shape", kMivoTypeShape, kMivoTypeShape, false, false},
+        {"shape into an image", kMivoTypeImage, kMivoTypeShape, false, false},
+        {"root into a folder", kMivoTypeFolder, kMivoTypeRoot, false, false},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        CQV_MivoObject* top = t.Make(kMivoTypeGroup, "top");
+        CQV_MivoObject* middle = t.Make(kMivoTypeGroup, "middle");
+        CQV_MivoObject* parent = t.Make(c.parentType, "parent");
+        top->AddChild(middle);
+        middle->AddChild(parent);
+        CQV_MivoObject* child = c.childIsGrandparent ? top : t.Make(c.childType, "child");
+        EXPECT_EQ(parent->InsertChild(child, 0), c.accepted) << c.name;
+        EXPECT_EQ(parent->GetChildIndex(child) >= 0, c.accepted) << c.name;
+        EXPECT_EQ(child->m_pParent == parent, c.accepted) << c.name;
+        EXPECT_EQ(middle->m_pParent, top) << c.name;
+    }
+}

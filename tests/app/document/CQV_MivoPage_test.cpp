@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "MivoTestShapes_p.h"
 
@@ -277,4 +278,91 @@ TEST(PageEraseTool, EraseCollectsVisibleUnlockedLayers)
     EXPECT_EQ(g_EraseFlags, 7u);
     EXPECT_EQ(f.page->EraseWithShape(nullptr, false, nullptr), 0);
     g_MivoBoolEraseWithFront = nullptr;
+}
+
+// Fault: ungrouping inside a rotated layer left the layer's rotation pending, so the
+// next refresh of the layer rotated and moved the handed-down children a second time.
+TEST(Page, UngroupInsideARotatedLayerKeepsChildrenInPlace)
+{
+    struct Case {
+        const char* name;
+        bool ungroupTheLayer;
+    } cases[] = {{"group inside the layer", false}, {"the layer itself", true}};
+    for (const Case& c : cases) {
+        PageFixture f;
+        auto* layer = new CQV_MivoObjectGroup();
+        auto* inner = new CQV_MivoObjectGroup();
+        CQV_MivoObject* child = Mivo_TestSquareInches(1, 1, 2, 1);
+        inner->AddChild(child);
+        inner->AddChild(Mivo_TestSquareInches(4, 2, 1, 1));
+        layer->AddChild(inner);
+        layer->AddChild(Mivo_TestSquareInches(0, 4, 1, 1));
+        f.page->AddObject(layer, 0, nullptr);
+        layer->RotateBy(30);
+        const CQV_Rect<double> before = child->m_Bounds;
+        f.page->m_Selection.Add(c.ungroupTheLayer ? static_cast<CQV_MivoObject*>(layer) : inner, false, false);
+        f.page->UngroupSelection();
+        ASSERT_EQ(child->m_pParent, c.ungroupTheLayer ? inner : layer) << c.name;
+        // A nudge by nothing refreshes the layer, as every move of the selection does.
+        f.page->m_Selection.Add(child, false, false);
+        f.page->m_Selection.UpdateLayers(0);
+        EXPECT_NEAR(child->m_Bounds.left, before.left, 1e-6) << c.name;
+        EXPECT_NEAR(child->m_Bounds.top, before.top, 1e-6) << c.name;
+        EXPECT_NEAR(child->m_Bounds.right, before.right, 1e-6) << c.name;
+        EXPECT_NEAR(child->m_Bounds.bottom, before.bottom, 1e-6) << c.name;
+    }
+}
+
+// Fault: a group dropped into its own child made a cycle, and a shape dropped on a text
+// was taken in as a glyph.
+TEST(Page, MoveSelectionIntoLeavesWhatTheTargetCannotHold)
+{
+    PageFixture f;
+    auto* outer = new CQV_MivoObjectGroup();
+    auto* inner = new CQV_MivoObjectGroup();
+    inner->AddChild(Mivo_TestSquare(0, 0, 1, 1));
+    outer->AddChild(inner);
+    outer->AddChild(Mivo_TestSquare(2, 2, 3, 3));
+    f.page->AddObject(outer, 0, nullptr);
+    CQV_MivoObject* shape = f.Layer(5);
+    auto* text = new CQV_MivoObjectGroupText();
+    f.page->AddObject(text, 0, nullptr);
+
+    f.page->m_Selection.Add(outer, false, false);
+    EXPECT_TRUE(f.page->MoveSelectionInto(inner, nullptr));
+    EXPECT_EQ(outer->m_pParent, f.page->m_pRoot);
+    EXPECT_EQ(inner->m_pParent, outer);
+
+    f.page->ClearSelection();
+    f.page->m_Selection.Add(shape, false, false);
+    EXPECT_TRUE(f.page->MoveSelectionInto(text, nullptr));
+    EXPECT_EQ(shape->m_pParent, f.page->m_pRoot);
+    EXPECT_EQ(text->GetChildIndex(shape), -1);
+}
+
+// Fault: an object deleted through the tree stayed in the page's selection, which then
+// named freed memory.
+TEST(Page, DeletingThroughTheTreeLeavesTheSelection)
+{
+    struct Case {
+        const char* name;
+        bool all;
+    } cases[] = {{"one child", false}, {"all children", true}};
+    for (const Case& c : cases) {
+        PageFixture f;
+        auto* g = new CQV_MivoObjectGroup();
+        CQV_MivoObject* child = Mivo_TestSquare(0, 0, 1, 1);
+        g->AddChild(child);
+        g->AddChild(Mivo_TestSquare(2, 0, 3, 1));
+        f.page->AddObject(g, 0, nullptr);
+        CQV_MivoObject* other = f.Layer(4);
+        f.page->m_Selection.Add(child, false, false);
+        f.page->m_Selection.Add(other, false, false);
+        if (c.all)
+            g->RemoveAllChildren(true);
+        else
+            g->RemoveChild(child, true, nullptr);
+        ASSERT_EQ(f.page->m_Selection.GetCount(), 1) << c.name;
+        EXPECT_EQ(f.page->m_Selection.GetAt(0), other) << c.name;
+    }
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/files/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
@@ -318,4 +321,69 @@ TEST_F(PatternFill, RegisteredStoreFilesCountUses)
         EXPECT_EQ(map[key].uses, 1);
     }
     EXPECT_TRUE(map.empty());
+}
+
+// Fault: a pattern record whose image bytes were mangled still wrote them to a store
+// file that nothing could read or ever delete.
+TEST_F(PatternFill, MangledByteStreamStoresNoFile)
+{
+    CQV_MivoPatternFill fill;
+    ASSERT_TRUE(fill.SetImageFile(MakeImage("mangled.png", 6, 6, false)));
+    CQV_BitStream stream;
+    fill.WriteStream(stream);
+    std::vector<unsigned char> bytes(stream.GetData(), stream.GetData() + stream.GetSize());
+    for (size_t i = 45; i < bytes.size(); i += 3)
+        bytes[i] ^= 0x5A;
+    CQV_Path folder;
+    ASSERT_TRUE(CQV_MivoPatternFill::GetStoreFolder(folder));
+    const auto countFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder.GetPathText()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = countFiles();
+    CQV_BitReaderLittleEndian reader;
+    ASSERT_TRUE(reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size()), kQV_BitReaderCopyMemory));
+    CQV_MivoPatternFill back;
+    EXPECT_TRUE(back.ReadStream(reader));
+    EXPECT_EQ(countFiles(), before);
+    EXPECT_TRUE(back.m_StoreFile.GetPathString().empty());
+}
+
+// Fault: an object record's pattern is read only to stay in step, yet its image stayed
+// behind in the store as a file that nothing uses.
+TEST_F(PatternFill, ObjectRecordLeavesNoStoreFileBehind)
+{
+    CQV_MivoPatternFill fill;
+    ASSERT_TRUE(fill.SetImageFile(MakeImage("record.png", 6, 6, false)));
+    CQV_BitStream withImage, empty;
+    fill.WriteStream(withImage);
+    CQV_MivoPatternFill().WriteStream(empty);
+    CQV_MivoObjectShape shape;
+    shape.m_PathList.AddRect(CQV_Rect<double>(0, 0, 10, 10));
+    shape.m_FillType = 2;
+    CQV_BitStreamLittleEndian record;
+    shape.WriteBinary(record, 77);
+    // The writer leaves the pattern empty; put the one with an image in its place.
+    std::vector<unsigned char> bytes(record.GetData(), record.GetData() + record.GetSize());
+    const std::vector<unsigned char> hole(empty.GetData(), empty.GetData() + empty.GetSize());
+    const auto at = std::search(bytes.begin(), bytes.end(), hole.begin(), hole.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t pos = static_cast<size_t>(at - bytes.begin());
+    bytes.erase(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + hole.size()));
+    bytes.insert(bytes.begin() + static_cast<long>(pos), withImage.GetData(), withImage.GetData() + withImage.GetSize());
+
+    CQV_Path folder;
+    ASSERT_TRUE(CQV_MivoPatternFill::GetStoreFolder(folder));
+    const auto countFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder.GetPathText()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = countFiles();
+    CQV_BitReaderLittleEndian reader;
+    ASSERT_TRUE(reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size()), kQV_BitReaderCopyMemory));
+    CQV_MivoObjectShape back;
+    back.ReadBinary(reader, 77);
+    EXPECT_EQ(back.m_FillType, 2);
+    EXPECT_EQ(back.m_PathList.GetSubPathCount(), 1);
+    EXPECT_EQ(countFiles(), before);
 }

@@ -330,3 +330,26 @@ TEST(BSpline, FloatEquals)
 }
 
 }  // namespace
+
+// Fault: the conversion copied the whole spline for every knot, so 16,000 control points
+// took seconds; past a bound beyond any real spline element it is now refused at once.
+TEST(BSpline, ToBeziersRefusesSplinesPastTheBound)
+{
+    struct Case {
+        const char* name;
+        uint64_t points;
+        int status;
+    } cases[] = {{"small", 64, QV_BSPLINE_OK}, {"one past the bound", kMaxBezierConversionPoints + 1, QV_BSPLINE_MALLOC},
+                 {"sixteen thousand", 16000, QV_BSPLINE_MALLOC}};
+    for (const Case& c : cases) {
+        QV_BSPLINE s;
+        ASSERT_EQ(QV_BSplineNew(3, 2, c.points, QV_BSPLINE_CLAMPED, s), 0) << c.name;
+        for (uint64_t i = 0; i < c.points; ++i) {
+            s.points[2 * i] = static_cast<float>(i);
+            s.points[2 * i + 1] = static_cast<float>(i % 7);
+        }
+        QV_BSPLINE bez;
+        EXPECT_EQ(QV_BSplineToBeziers(s, bez), c.status) << c.name;
+        EXPECT_EQ(bez.pointCount == 0, c.status != QV_BSPLINE_OK) << c.name;
+    }
+}

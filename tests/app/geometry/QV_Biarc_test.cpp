@@ -42,14 +42,16 @@ double DistanceToPiece(const Pt& p, const QV_BIARC_SEGMENT& s)
     return best;
 }
 
-double MaxDeviation(const CQV_BezierCurve& c, const QV_BIARC_SEGMENTS& list)
+// Largest distance of the curve from the pieces, over samples + 1 curve points.
+double MaxDeviation(const CQV_BezierCurve& c, const QV_BIARC_SEGMENTS& list, int samples = 400,
+                    double (*distance)(const Pt&, const QV_BIARC_SEGMENT&) = DistanceToPiece)
 {
     double worst = 0;
-    for (int i = 0; i <= 400; ++i) {
-        const Pt p = Bernstein(c, i / 400.0);
+    for (int i = 0; i <= samples; ++i) {
+        const Pt p = Bernstein(c, static_cast<double>(i) / samples);
         double best = 1e300;
         for (const auto& s : list)
-            best = std::fmin(best, DistanceToPiece(p, s));
+            best = std::fmin(best, distance(p, s));
         worst = std::fmax(worst, best);
     }
     return worst;
@@ -297,3 +299,62 @@ TEST(Biarc, AngleInRangeAndVectors)
 }
 
 }  // namespace
+
+namespace {
+
+// Exact distance from p to a produced piece: to the segment, or to the arc (its circle
+// within the swept angle, else the nearer end).
+double DistanceToPieceExact(const Pt& p, const QV_BIARC_SEGMENT& s)
+{
+    const double ex = s.end.x - s.start.x, ey = s.end.y - s.start.y;
+    if (s.kind == 0) {
+        const double l2 = ex * ex + ey * ey;
+        const double t = l2 > 0 ? std::fmax(0, std::fmin(1, ((p.x - s.start.x) * ex + (p.y - s.start.y) * ey) / l2)) : 0;
+        return std::hypot(p.x - (s.start.x + t * ex), p.y - (s.start.y + t * ey));
+    }
+    const double r = std::hypot(s.start.x - s.centre.x, s.start.y - s.centre.y);
+    const double a0 = std::atan2(s.start.y - s.centre.y, s.start.x - s.centre.x);
+    double a = std::atan2(p.y - s.centre.y, p.x - s.centre.x) - a0;
+    // The angle from the start, measured in the direction of the sweep.
+    const double turn = 2 * M_PI;
+    a = std::fmod(a, turn);
+    if (s.sweep >= 0 && a < 0)
+        a += turn;
+    if (s.sweep < 0 && a > 0)
+        a -= turn;
+    if (std::fabs(a) <= std::fabs(s.sweep))
+        return std::fabs(std::hypot(p.x - s.centre.x, p.y - s.centre.y) - r);
+    return std::fmin(std::hypot(p.x - s.start.x, p.y - s.start.y), std::hypot(p.x - s.end.x, p.y - s.end.y));
+}
+
+}  // namespace
+
+// Fault: where no arc pair could be built the piece became one straight line, however far
+// the curve strayed from it; hairpin curves came out up to 63 % of their size off.
+TEST(Biarc, HairpinsStayWithinTheTolerance)
+{
+    QV_BIARC_SETTINGS settings;
+    Mivo_BiarcSetMode(settings, 1);
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed](double lo, double hi) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    int converted = 0, off = 0;
+    double worst = 0;
+    for (int i = 0; i < 600; ++i) {
+        const double height = next(20, 400), width = next(0, 30);
+        const double v[8] = {0, 0, next(-0.5, 0.5) * height, height, width + next(-0.5, 0.5) * height, height,
+                             width, next(-5, 5)};
+        QV_BIARC_SEGMENTS list;
+        if (!Mivo_BiarcConvertCubic(settings, list, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]))
+            continue;  // the caller then sends the curve itself
+        ++converted;
+        const CQV_BezierCurve c(Pt(v[0], v[1]), Pt(v[2], v[3]), Pt(v[4], v[5]), Pt(v[6], v[7]));
+        const double dev = MaxDeviation(c, list, 100, DistanceToPieceExact);
+        worst = std::fmax(worst, dev);
+        off += dev > 1.05 ? 1 : 0;
+    }
+    EXPECT_GT(converted, 500);
+    EXPECT_EQ(off, 0) << "worst " << worst << ", converted " << converted;
+}

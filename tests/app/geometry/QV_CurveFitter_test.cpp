@@ -124,3 +124,26 @@ TEST(CurveFitter, NoSegmentSpansExactlyThreeDistinctPoints)
 }
 
 }  // namespace
+
+// Fault: every try re-read the whole growing run, so a long smooth run cost the square
+// of its points (a million points took minutes); runs are now capped, and a long run
+// ends in more pieces that still pass through the points.
+TEST(CurveFitter, LongRunsAreCutIntoBoundedPieces)
+{
+    std::vector<Pt> points;
+    for (int i = 0; i <= 12000; ++i)
+        points.emplace_back(i * 0.03, 0.5 * std::sin(i * 0.0001));
+    QV_CURVE_FITTER fitter;
+    std::vector<QV_FIT_SEGMENT> out;
+    ASSERT_TRUE(fitter.FitPoints(points, 0.2, out));
+    ASSERT_GE(out.size(), 2u);
+    // Every piece ends on an input point, at most 8192 points after the previous end.
+    size_t at = 0;
+    for (const QV_FIT_SEGMENT& s : out) {
+        const size_t end = static_cast<size_t>(std::lround(s.end.x / 0.03));
+        EXPECT_NEAR(s.end.x, points[end].x, 1e-9);
+        EXPECT_LE(end - at, 8192u);
+        at = end;
+    }
+    EXPECT_EQ(at, points.size() - 1);
+}

@@ -77,7 +77,9 @@ TEST(CollectorBase, LayersOwnersAndBounds)
     root->AddChild(layer);
     CQV_MivoObject* text = Container(kMivoTypeText, "Text");
     layer->AddChild(text);
-    CQV_MivoObject* glyph = Rect(0, 0, 5, 5);
+    CQV_MivoObject* glyph = Container(kMivoTypeGlyph, "g");
+    glyph->m_PathList.AddRect(CQV_Rect<double>(0, 0, 5, 5));
+    glyph->RecomputeBounds();
     text->AddChild(glyph);
     CQV_MivoObject* top = Rect(10, 10, 20, 30);
     root->AddChild(top);

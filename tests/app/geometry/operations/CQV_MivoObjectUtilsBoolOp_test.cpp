@@ -303,3 +303,24 @@ TEST(Merge, NoLeafOrNoGeometryGivesNull)
 }
 
 }  // namespace
+
+// Fault: in place, a target listed twice or beside its own child was deleted once and
+// then reached again.
+TEST(BoolOp, SubtractFromEachInPlaceReachesEachTargetOnce)
+{
+    Page page;
+    CQV_MivoObject* inner = nullptr;
+    CQV_MivoObject* group = page.AddGroupOfOne("S", &inner);
+    CQV_MivoObject* other = page.Add(Rect(20, 0, 30, 10, "T"));
+    CQV_MivoObject* cutter = page.Add(Rect(5, -5, 25, 5, "Cutter"));
+    Number(page.root.get());
+    CQV_MivoObjectUtilsBoolOp op;
+    op.AddObjects({cutter, group, inner, other, group, other}, 0);
+    op.SubtractFromEach(CQV_MivoObjectUtilsBoolOp::kReplace);
+    ASSERT_EQ(page.root->m_Children.size(), 3u);
+    double area = 0;
+    for (const CQV_MivoObject* c : page.root->m_Children)
+        if (c != cutter)
+            area += NetArea(c->m_Children.empty() ? c : c->m_Children[0]);
+    EXPECT_NEAR(area, 75 + 75, 1e-6);
+}

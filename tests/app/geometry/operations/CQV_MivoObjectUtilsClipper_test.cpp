@@ -363,3 +363,53 @@ TEST(ClipperFrontEnd, BooleanReadsUnsimplifiedOperandsEvenOdd)
 }
 
 }  // namespace
+
+// Fault: points within half a document unit of the previous one were dropped before
+// scaling to clipper units, so small shapes lost most of their area or vanished.
+TEST(ClipperFrontEnd, SmallShapesKeepTheirOutline)
+{
+    struct Case {
+        const char* name;
+        CQV_MivoObjectShape* (*make)();
+        size_t points;
+        double area;
+    } cases[] = {
+        {"1-unit square", [] { return Rect(3, 3, 4, 4); }, 4, 1.0},
+        {"0.01-unit square", [] { return Rect(3, 3, 3.01, 3.01); }, 4, 1e-4},
+        {"0.3 by 0.02 sliver", [] { return Rect(0, 0, 0.3, 0.02); }, 4, 0.006},
+        // Each quarter is shorter than the sampling step: its end is its only point.
+        {"1-unit circle", [] { return Circle(5, 5, 0.5); }, 4, 0.5},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoObjectShape> s(c.make());
+        ClipperLib::Path path;
+        QV_CLIPPER_OPTIONS options;
+        options.bClosedPaths = 1;
+        ASSERT_TRUE(QV_ClipperSubPathToPath(s->m_PathList.GetSubPath(0), path, options)) << c.name;
+        EXPECT_EQ(path.size(), c.points) << c.name;
+        const double scale = kQvClipperScale * kQvClipperScale;
+        EXPECT_NEAR(std::fabs(ClipperLib::Area(path)) / scale, c.area, c.area * 1e-6) << c.name;
+    }
+}
+
+// Fault: round offsets took any finite distance, and their points grow with its square
+// root: 1e10 units took 1.5 GB. Past about a thousand inches the offset is refused.
+TEST(ClipperFrontEnd, HugeOffsetDistancesAreRefused)
+{
+    struct Case {
+        const char* name;
+        double distance;
+        bool done;
+    } cases[] = {{"an inch", 96, true},      {"a hundred inches", 9600, true},
+                 {"the bound", 1e5, true},   {"past the bound", 1.0001e5, false},
+                 {"1e10", 1e10, false},      {"1e13 inward", -1e13, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoObject> square(Rect(0, 0, 10, 10));
+        QV_CLIPPER_OPTIONS options;
+        options.bRefit = 0;
+        options.nJoinType = 1;  // round
+        options.fDistance = c.distance;
+        std::unique_ptr<CQV_MivoObjectShape> r(QV_ClipperOffsetObject(square.get(), options));
+        EXPECT_EQ(r != nullptr, c.done) << c.name;
+    }
+}

@@ -308,3 +308,45 @@ TEST(LineFill, HatchCoversTheBoundsAtFortyFiveDegrees)
 }
 
 }  // namespace
+
+// Fault: an object listed twice or beside its own child was converted, deleted, and
+// then reached again.
+TEST(ConvertPath, ObjectListedTwiceIsConvertedOnce)
+{
+    Page page;
+    CQV_MivoObject* inner = nullptr;
+    CQV_MivoObject* group = page.AddGroupOfOne("S", &inner);
+    CQV_MivoObjectUtilsPath convert;
+    convert.AddObjects({group, inner, group}, 0);
+    ASSERT_TRUE(convert.ConvertAll(0));
+    ASSERT_EQ(page.root->m_Children.size(), 1u);
+    const CQV_MivoObject* r = page.root->m_Children[0];
+    ASSERT_EQ(r->m_Children.size(), 1u);
+    EXPECT_STREQ(r->m_Children[0]->m_Name.GetString(), "S");
+}
+
+// Fault: a line listed twice, or inside a listed group, was joined to itself and its
+// path freed while still in use.
+TEST(Join, ObjectListedTwiceJoinsOnce)
+{
+    struct Case {
+        const char* name;
+        bool inGroup;
+    } cases[] = {{"listed twice", false}, {"beside its group", true}};
+    for (const Case& c : cases) {
+        Page page;
+        CQV_MivoObject* a = Line(0, 0, 10, 0, "A");
+        CQV_MivoObject* holder = a;
+        if (c.inGroup) {
+            holder = Container(kMivoTypeGroup, "G");
+            holder->AddChild(a);
+        }
+        page.Add(holder);
+        CQV_MivoObject* b = page.Add(Line(10.5, 0.3, 20, 0, "B"));
+        CQV_MivoObjectUtilsPathSegmentJoin join;
+        join.AddObjects({holder, b, a}, 0);
+        EXPECT_EQ(join.Join(), 0) << c.name;
+        ASSERT_EQ(a->m_PathList.GetSubPathCount(), 1) << c.name;
+        EXPECT_EQ(a->m_PathList.GetSubPath(0)->GetPointCount(), 3) << c.name;
+    }
+}

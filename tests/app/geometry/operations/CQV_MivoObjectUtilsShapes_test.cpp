@@ -266,9 +266,8 @@ TEST(BreakApart, GroupGivesOneFolderAndIsDeleted)
 TEST(BreakApart, ObjectListedTwiceIsBrokenOnce)
 {
     Page page;
-    CQV_MivoObject* group = page.Add(Container(kMivoTypeGroup, "G"));
-    CQV_MivoObject* a = Rect(0, 0, 10, 10, "A");
-    group->AddChild(a);
+    CQV_MivoObject* a = nullptr;
+    CQV_MivoObject* group = page.AddGroupOfOne("A", &a);
     CQV_MivoObjectUtilsBreakApart breaker;
     breaker.AddObjects({group, a, group}, 0);
     ASSERT_TRUE(breaker.Run(nullptr));

@@ -143,6 +143,15 @@ struct Page {
         Number(root.get());
         return o;
     }
+    // A group "G" on the page holding one 10 x 10 square, which goes to *child.
+    CQV_MivoObject* AddGroupOfOne(const char* childName, CQV_MivoObject** child)
+    {
+        CQV_MivoObject* group = Add(Container(kMivoTypeGroup, "G"));
+        *child = Rect(0, 0, 10, 10, childName);
+        group->AddChild(*child);
+        Number(root.get());
+        return group;
+    }
 };
 
 }  // namespace opstest
