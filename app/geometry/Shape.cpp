@@ -771,6 +771,7 @@ void Shape::Dump(FILE* file) const
 
 double Shape::RoundToGrid(double v)
 {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(std::round(static_cast<double>(f) * 32.0)) / 32.0;
+    // In double precision: through single precision the grid would be coarser than the
+    // 1/32 the sweep relies on beyond 2^19 units from the origin.
+    return std::round(v * 32.0) / 32.0;
 }

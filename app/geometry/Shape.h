@@ -41,6 +41,8 @@ struct SHAPE_POINT_AUX {
 
 struct SHAPE_EDGE_AUX {
     int32_t weight = 1;
+    // Set on a source edge whose grid copy is swept by another edge carrying its weight.
+    bool merged = false;
     double gridDx = 0.0, gridDy = 0.0;
     double len2 = 0.0, len = 0.0, invLen2 = 0.0, invLen = 0.0;
     double downY = 0.0, downX = 0.0;
@@ -261,6 +263,8 @@ private:
     int KeepIfBalanced();
     int RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation);
     void PrepareSweepSource();
+    void MergeIdenticalSweepEdges();
+    int SweptDegree(int point) const;
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
     int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 std::atomic<int> g_ShapeSweepFallbacks{0};
 
@@ -78,6 +80,7 @@ void Shape::PrepareSweepSource()
         const SHAPE_EDGE& e = m_edges[i];
         SHAPE_EDGE_AUX& a = m_edgeAux[i];
         a.weight = 1;
+        a.merged = false;
         a.gridDx = a.gridDy = 0.0;
         if (e.tail >= 0 && e.head >= 0) {
             a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
@@ -96,7 +99,70 @@ void Shape::PrepareSweepSource()
         }
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
     }
+    MergeIdenticalSweepEdges();
     OrderPointsOnGrid();
+}
+
+void Shape::MergeIdenticalSweepEdges()
+{
+    // n copies of one contour would meet each other in about n² crossings: every set of edges
+    // joining the same two grid positions is swept once, by one edge carrying their summed
+    // weight (counted along its own direction). A set that cancels out is not swept at all.
+    auto lowEnd = [&](const SHAPE_EDGE& e) {
+        const SHAPE_POINT_AUX& t = m_pointAux[e.tail];
+        const SHAPE_POINT_AUX& h = m_pointAux[e.head];
+        return t.gridY < h.gridY || (t.gridY == h.gridY && t.gridX < h.gridX) ? e.tail : e.head;
+    };
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(m_edgeCount));
+    for (int i = 0; i < m_edgeCount; i++) {
+        const SHAPE_EDGE& e = m_edges[i];
+        if (e.tail >= 0 && e.head >= 0 && m_edgeAux[i].len2 > 0.0) {
+            order.push_back(i);
+        }
+    }
+    auto key = [&](int i) {
+        const SHAPE_EDGE& e = m_edges[i];
+        const int lo = lowEnd(e);
+        const SHAPE_POINT_AUX& a = m_pointAux[lo];
+        const SHAPE_POINT_AUX& b = m_pointAux[lo == e.tail ? e.head : e.tail];
+        return std::make_tuple(a.gridY, a.gridX, b.gridY, b.gridX);
+    };
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+        const auto kx = key(x), ky = key(y);
+        return kx < ky || (kx == ky && x < y);
+    });
+    for (size_t k = 0; k < order.size();) {
+        const auto group = key(order[k]);
+        size_t j = k + 1;
+        while (j < order.size() && key(order[j]) == group) {
+            j++;
+        }
+        if (j - k > 1) {
+            const int keep = order[k];
+            const bool keepDown = lowEnd(m_edges[keep]) == m_edges[keep].tail;
+            int weight = 0;
+            for (size_t m = k; m < j; m++) {
+                const int e = order[m];
+                const bool down = lowEnd(m_edges[e]) == m_edges[e].tail;
+                weight += down == keepDown ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
+                m_edgeAux[e].merged = e != keep;
+            }
+            m_edgeAux[keep].weight = weight;
+            m_edgeAux[keep].merged = weight == 0;
+        }
+        k = j;
+    }
+}
+
+int Shape::SweptDegree(int point) const
+{
+    int degree = 0;
+    int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
+    for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
+        degree += m_edgeAux[e].merged ? 0 : 1;
+    }
+    return degree;
 }
 
 void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
@@ -386,6 +452,7 @@ void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, i
     if (n < 0) {
         return;
     }
+    m_edgeAux[n].weight = source->m_edgeAux[edge].weight;
     if ((m_flags & kHasBackRefs) && (source->m_flags & kHasBackRefs)) {
         const SHAPE_BACK_REF& from = source->m_backRefs[edge];
         const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
@@ -703,7 +770,9 @@ bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, boo
     };
     int guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        (isUp(e) ? lastUp : lastDown) = e;
+        if (!source->m_edgeAux[e].merged) {
+            (isUp(e) ? lastUp : lastDown) = e;
+        }
     }
     const int cont = lastUp >= 0 && lastDown >= 0 && NodeOf(source, lastUp) ? lastUp : -1;
 
@@ -759,7 +828,7 @@ bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, boo
 
     guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (isUp(e) || e == lastDown) {
+        if (isUp(e) || e == lastDown || source->m_edgeAux[e].merged) {
             continue;
         }
         ActiveEdge* extra = m_activeSet.NewNode(source, e, 1, n);
@@ -919,7 +988,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
             y = ey;
         } else {
             (src == a ? ia : ib)++;
-            if (src->m_points[p].inDegree + src->m_points[p].outDegree == 0) {
+            if (src->SweptDegree(p) == 0) {
                 continue;
             }
             x = src->m_pointAux[p].gridX;

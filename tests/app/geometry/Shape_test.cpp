@@ -100,10 +100,25 @@ TEST(ShapeOrder, DirectionsAroundPoint)
 
 TEST(ShapeOrder, RoundToGrid)
 {
-    EXPECT_EQ(Shape::RoundToGrid(0.015625), 0.03125);
-    EXPECT_EQ(Shape::RoundToGrid(-0.015625), -0.03125);
-    EXPECT_EQ(Shape::RoundToGrid(1e8 + 0.3), 1e8);
-    EXPECT_EQ(Shape::RoundToGrid(1.01), 1.0);
+    struct Case {
+        const char* name;
+        double value;
+        double rounded;
+    };
+    // Far from the origin the rounding used to go through single precision, whose steps there
+    // are coarser than the grid (1/16 at 2^19, 8 at 1e8).
+    const Case cases[] = {
+        {"half step up", 0.015625, 0.03125},
+        {"half step down", -0.015625, -0.03125},
+        {"near a point", 1.01, 1.0},
+        {"beyond 2^19", 524288.02, 524288.03125},
+        {"at 1e6", 1e6 + 0.3, 1e6 + 0.3125},
+        {"at 1e8", 1e8 + 0.3, 1e8 + 0.3125},
+        {"at -1e9", -1e9 - 0.04, -1e9 - 0.03125},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Shape::RoundToGrid(c.value), c.rounded) << c.name;
+    }
 }
 
 TEST(ShapeOrder, Balance)
