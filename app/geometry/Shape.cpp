@@ -1,10 +1,28 @@
 // Storage, building operations and orders of the polygon graph.
 #include "app/geometry/Shape.h"
-#include "app/geometry/ShapeDirection_p.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+namespace {
+
+// 0 for straight up (y < 0), then 1 up-right, 2 right, 3 down-right, 4 down, 5 down-left,
+// 6 left, 7 up-left; -1 for the null vector.
+int DirectionCode(double x, double y)
+{
+    if (x == 0 && y < 0) return 0;
+    if (x > 0 && y < 0) return 1;
+    if (x > 0 && y == 0) return 2;
+    if (x > 0 && y > 0) return 3;
+    if (x == 0 && y > 0) return 4;
+    if (x < 0 && y > 0) return 5;
+    if (x < 0 && y == 0) return 6;
+    if (x < 0 && y < 0) return 7;
+    return -1;
+}
+
+}  // namespace
 
 Shape::Shape() = default;
 Shape::~Shape() = default;
@@ -709,8 +727,8 @@ void Shape::OrderPointsOnGrid()
 
 int Shape::CompareDirections(double ax, double ay, double bx, double by)
 {
-    const int ca = ShapeDirectionCode(ax, ay);
-    const int cb = ShapeDirectionCode(bx, by);
+    const int ca = DirectionCode(ax, ay);
+    const int cb = DirectionCode(bx, by);
     if (ca < cb) {
         return 1;
     }

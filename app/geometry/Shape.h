@@ -249,8 +249,6 @@ public:
     int PrevEdgeAt(int point, int edge) const;
 
 private:
-    friend class ShapeArrangement;
-
     void GrowPoints();
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
@@ -259,7 +257,6 @@ private:
     void CollectPointList(int point, std::vector<int>& list) const;
 
     // The sweep shared by Normalize and Boolean (b null for a normalisation).
-    enum { kSweepOverrun = -1 };
     int KeepIfBalanced();
     int RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation);
     void PrepareSweepSource();

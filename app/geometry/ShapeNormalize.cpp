@@ -4,20 +4,55 @@
 // Parallel pieces are merged with weights, windings are carried around every point, and the
 // fill rule keeps the edges between inside and outside with the inside on their left.
 #include "app/geometry/Shape.h"
-#include "app/geometry/ShapeArrangement_p.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
 
-std::atomic<int> g_ShapeSweepFallbacks{0};
-
 namespace {
 
 constexpr double kGridStep = 1.0 / 32.0;
+// Coordinates beyond this are refused: grid positions and the products of grid vectors
+// must stay well inside the exact range of doubles.
+constexpr double kMaxCoordinate = 1e9;
 // Crossing events handled before the sweep gives up; far above any real arrangement.
 constexpr long long kMaxEventsCap = 20000000;
+
+// False when a point is not finite or too far out for the sweep.
+bool Sweepable(const Shape* s)
+{
+    for (int i = 0; i < s->PointCount(); i++) {
+        const SHAPE_POINT& p = s->Point(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
+            std::fabs(p.y) > kMaxCoordinate) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether an edge between windings wl (left) and wr (right) stays: 1 as it is, -1 flipped,
+// 0 dropped. mode 0 applies fill rule `rule`, mode 1 the boolean operation `rule`.
+int SelectEdge(int mode, int rule, bool invert, int wl, int wr)
+{
+    auto pick = [](bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); };
+    auto odd = [](int w) { return ((w % 2) + 2) % 2 == 1; };
+    if (mode == 0) {
+        switch (rule) {
+        case 0: return pick(odd(wl), odd(wr));
+        case 1: return pick(wl != 0, wr != 0);
+        case 2: return invert ? pick(wl < 0, wr < 0) : pick(wl > 0, wr > 0);
+        default: return 1;
+        }
+    }
+    switch (rule) {
+    case Shape::kIntersection: return pick(wl >= 2, wr >= 2);
+    // Parity on both sides: a one-sided rule would keep an edge by its direction alone.
+    case Shape::kSymmetricDifference: return pick(odd(wl), odd(wr));
+    default: return pick(wl > 0, wr > 0);
+    }
+}
 
 // The checks every normalisation starts with: -1 when the source is to be swept, otherwise
 // the result code (the result is cleared unless the request itself is refused).
@@ -31,7 +66,7 @@ int StartNormalizing(Shape* result, Shape* source)
     if (source->PointCount() < 2 || source->EdgeCount() < 2) {
         return Shape::kDone;
     }
-    if (!source->IsBalanced(true) || !ShapeArrangement::Sweepable(source)) {
+    if (!source->IsBalanced(true) || !Sweepable(source)) {
         return Shape::kRefused;
     }
     return -1;
@@ -864,7 +899,7 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
 {
     for (int e = 0; e < m_edgeCount;) {
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-        const int keep = ShapeArrangement::Select(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight);
+        const int keep = SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight);
         if (keep == 0) {
             DeleteEdge(e);  // the last edge takes this index and is examined next
             continue;
@@ -1019,9 +1054,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         }
     }
     if (overrun) {
+        // Given up on, like a result that came out unbalanced: empty, and said so.
         Clear();
         EndSweep(a, b);
-        return kSweepOverrun;
+        return kUnbalanced;
     }
     m_pointCount = CloseLine(lineStart, m_pointCount, a, b, operation);
     std::vector<SHAPE_CHANGE>().swap(m_changes);
@@ -1058,17 +1094,7 @@ int Shape::Normalize(Shape* source, int fillRule, bool invert)
     if (const int early = StartNormalizing(this, source); early >= 0) {
         return early;
     }
-    const int result = RunSweep(source, nullptr, fillRule, invert, 0);
-    if (result != kUnbalanced && result != kSweepOverrun) {
-        return result;
-    }
-    // A rounding accident must not cost the user the shape: the exact arrangement redoes it.
-    g_ShapeSweepFallbacks++;
-    Clear();
-    Shape* sources[1] = {source};
-    const bool reversed[1] = {false};
-    return ShapeArrangement::Run(this, sources, 1, reversed, 0, fillRule, invert,
-                                 (source->m_flags & kHasBackRefs) != 0);
+    return RunSweep(source, nullptr, fillRule, invert, 0);
 }
 
 int Shape::Boolean(Shape* a, Shape* b, int operation)
@@ -1081,20 +1107,10 @@ int Shape::Boolean(Shape* a, Shape* b, int operation)
     if (a->m_pointCount < 2 || a->m_edgeCount < 2 || b->m_pointCount < 2 || b->m_edgeCount < 2) {
         return kDone;
     }
-    if (a->m_clean != 1 || b->m_clean != 1 || !ShapeArrangement::Sweepable(a) || !ShapeArrangement::Sweepable(b)) {
+    if (a->m_clean != 1 || b->m_clean != 1 || !Sweepable(a) || !Sweepable(b)) {
         return kRefused;
     }
-    const int result = RunSweep(a, b, 0, false, operation);
-    if (result != kUnbalanced && result != kSweepOverrun) {
-        return result;
-    }
-    g_ShapeSweepFallbacks++;
-    Clear();
-    Shape* sources[2] = {a, b};
-    const bool reverseB = operation == kDifference || operation == kSymmetricDifference;
-    const bool reversed[2] = {false, reverseB};
-    const bool refs = (a->m_flags & kHasBackRefs) && (b->m_flags & kHasBackRefs);
-    return ShapeArrangement::Run(this, sources, 2, reversed, 1, operation, false, refs);
+    return RunSweep(a, b, 0, false, operation);
 }
 
 int Shape::NormalizeBalanced(Shape* source)

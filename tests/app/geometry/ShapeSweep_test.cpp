@@ -139,7 +139,10 @@ TEST(ShapeNormalize, DegenerateInputs)
     const Case cases[] = {
         {"zero-length segments", {{{0, 0}, {0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}, {10, 0}}}, 100},
         {"self-touching ring", {{{0, 0}, {0, 10}, {5, 5}, {10, 10}, {10, 0}, {5, 5}}}, 50},
+        // Copies of one contour used to meet each other in about 0.6 n² crossings.
         {"2000 coincident squares", coincident, 0},
+        {"three squares and two reversed", {Square(0, 0, 10), Square(0, 0, 10), Square(0, 0, 10, false),
+                                            Square(0, 0, 10), Square(0, 0, 10, false)}, 100},
         {"collapsed zigzag", {zigzag}, 0},
         {"collinear back and forth", {{{0, 0}, {10, 0}, {5, 0}, {20, 0}}}, 0},
         {"spike", {{{0, 0}, {0, 10}, {10, 10}, {10, 5}, {30, 5}, {10, 5}, {10, 0}}}, 100},
