@@ -109,6 +109,17 @@ struct SHAPE_CROSSING {
     double t = 0.0;
 };
 
+// A run of traced edges that came from one record of a source description: from piece
+// firstPiece at tStart (the start point) to piece lastPiece at tEnd (the end point).
+struct SHAPE_SOURCE_RUN {
+    const LivarotPath* source = nullptr;
+    int firstPiece = -1;
+    int lastPiece = -1;
+    double tStart = 0.0, tEnd = 0.0;
+    double startX = 0.0, startY = 0.0;
+    double endX = 0.0, endY = 0.0;
+};
+
 // Scratch entry for ordering the edges around one point.
 struct SHAPE_STAR_ENTRY {
     int32_t edge = -1;
@@ -269,6 +280,20 @@ private:
     void EndSweep(Shape* a, Shape* b);
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
+    bool ContinuesSourceRun(const LivarotPath* source, int edge, int next) const;
+
+public:
+    // Curves rebuilt from a run of edges that came from one record (a quadratic run may span
+    // several of its pieces): the current point of dest is the run's start.
+    static void RebuildLineRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildCubicRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildArcRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildQuadraticRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    // One quadratic through the piece's points at t0 (A) and t1 (B) and its point midway between.
+    static void RebuildQuadraticPiece(LivarotPath* dest, const LivarotPath* source, int piece, double t0, double ax,
+                                      double ay, double t1, double bx, double by);
+
+private:
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;
