@@ -76,22 +76,30 @@ void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
     LivarotPath path;
     AddRings(path, rings);
     const ClipperLib::Paths paths = ClipperRings(rings);
-    double engineMs = 0, clipperMs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    auto engineUnion = [&]() {
         Shape raw, clean;
         path.Fill(&raw, 0, false, true, false);
         benchmark::DoNotOptimize(clean.Normalize(&raw, 1, false));
         benchmark::DoNotOptimize(clean.EdgeCount());
-        const double engine = Milliseconds(start);
-        engineMs += engine;
-
-        start = std::chrono::steady_clock::now();
+    };
+    auto clipperUnion = [&]() {
         ClipperLib::Clipper c;
         c.AddPaths(paths, ClipperLib::ptSubject, true);
         ClipperLib::Paths united;
         c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         benchmark::DoNotOptimize(united.size());
+    };
+    // One untimed round each first: both then run on a heap that has seen the job once.
+    engineUnion();
+    clipperUnion();
+    double engineMs = 0, clipperMs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engineUnion();
+        const double engine = Milliseconds(start);
+        engineMs += engine;
+        start = std::chrono::steady_clock::now();
+        clipperUnion();
         const double clipper = Milliseconds(start);
         clipperMs += clipper;
         state.SetIterationTime((engine + clipper) / 1000);
@@ -101,7 +109,12 @@ void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
     state.counters["clipper_ms"] = clipperMs / n;
     state.counters["ratio"] = clipperMs > 0 ? engineMs / clipperMs : 0;
 }
-BENCHMARK(BM_UnionOfCirclesBesideClipper)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnionOfCirclesBesideClipper)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 // Copies of one square: every edge coincides with as many others.
 void BM_CoincidentSquares(benchmark::State& state)

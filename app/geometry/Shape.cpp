@@ -133,6 +133,50 @@ void Shape::GrowEdges()
 
 namespace {
 
+// Arrays a shape switched off wait here, per thread, for the next one that switches the same
+// kind on: the passes of a chain (normalise, offset, normalise) and repeated operations then
+// write into memory already mapped instead of fresh pages. Bounded in number and size.
+constexpr size_t kMaxSpareArrays = 4;
+constexpr size_t kMaxSpareBytes = size_t{64} << 20;
+
+template <typename T> std::vector<std::vector<T>>& SpareArrays()
+{
+    thread_local std::vector<std::vector<T>> spares;
+    return spares;
+}
+
+template <typename T> void TakeSpareArray(std::vector<T>& array, size_t size)
+{
+    std::vector<std::vector<T>>& spares = SpareArrays<T>();
+    if (array.capacity() >= size || spares.empty()) {
+        return;
+    }
+    // The largest spare, so that small arrays do not keep taking the big one's place.
+    auto best = std::max_element(spares.begin(), spares.end(),
+                                 [](const std::vector<T>& x, const std::vector<T>& y) { return x.capacity() < y.capacity(); });
+    array.swap(*best);
+    spares.erase(best);
+}
+
+template <typename T> void GiveSpareArray(std::vector<T>& array)
+{
+    std::vector<std::vector<T>>& spares = SpareArrays<T>();
+    array.clear();
+    if (array.capacity() > 0 && array.capacity() * sizeof(T) <= kMaxSpareBytes) {
+        if (spares.size() >= kMaxSpareArrays) {
+            auto smallest = std::min_element(
+                spares.begin(), spares.end(),
+                [](const std::vector<T>& x, const std::vector<T>& y) { return x.capacity() < y.capacity(); });
+            if (smallest->capacity() < array.capacity()) {
+                smallest->swap(array);
+            }
+        } else {
+            spares.push_back(std::move(array));
+        }
+    }
+    std::vector<T>().swap(array);
+}
+
 template <typename T>
 void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity)
 {
@@ -140,10 +184,11 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
         if (flags & bit) {
             return;
         }
+        TakeSpareArray(array, static_cast<size_t>(capacity));
         array.assign(static_cast<size_t>(capacity), T());
         flags |= bit;
     } else {
-        std::vector<T>().swap(array);
+        GiveSpareArray(array);
         flags &= ~bit;
     }
 }

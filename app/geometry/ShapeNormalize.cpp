@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -143,44 +142,45 @@ void Shape::MergeIdenticalSweepEdges()
     // n copies of one contour would meet each other in about n² crossings: every set of edges
     // joining the same two grid positions is swept once, by one edge carrying their summed
     // weight (counted along its own direction). A set that cancels out is not swept at all.
-    auto lowEnd = [&](const SHAPE_EDGE& e) {
-        const SHAPE_POINT_AUX& t = m_pointAux[e.tail];
-        const SHAPE_POINT_AUX& h = m_pointAux[e.head];
-        return t.gridY < h.gridY || (t.gridY == h.gridY && t.gridX < h.gridX) ? e.tail : e.head;
+    struct Key {
+        double y0, x0, y1, x1;  // the upper end first
+        int edge;
+        bool down;  // the edge runs from its upper end
     };
-    std::vector<int> order;
-    order.reserve(static_cast<size_t>(m_edgeCount));
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(m_edgeCount));
     for (int i = 0; i < m_edgeCount; i++) {
         const SHAPE_EDGE& e = m_edges[i];
-        if (e.tail >= 0 && e.head >= 0 && m_edgeAux[i].len2 > 0.0) {
-            order.push_back(i);
+        if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
+            continue;
         }
+        const SHAPE_POINT_AUX& t = m_pointAux[e.tail];
+        const SHAPE_POINT_AUX& h = m_pointAux[e.head];
+        const bool down = t.gridY < h.gridY || (t.gridY == h.gridY && t.gridX < h.gridX);
+        const SHAPE_POINT_AUX& u = down ? t : h;
+        const SHAPE_POINT_AUX& l = down ? h : t;
+        keys.push_back({u.gridY, u.gridX, l.gridY, l.gridX, i, down});
     }
-    auto key = [&](int i) {
-        const SHAPE_EDGE& e = m_edges[i];
-        const int lo = lowEnd(e);
-        const SHAPE_POINT_AUX& a = m_pointAux[lo];
-        const SHAPE_POINT_AUX& b = m_pointAux[lo == e.tail ? e.head : e.tail];
-        return std::make_tuple(a.gridY, a.gridX, b.gridY, b.gridX);
+    auto before = [](const Key& p, const Key& q) {
+        if (p.y0 != q.y0) return p.y0 < q.y0;
+        if (p.x0 != q.x0) return p.x0 < q.x0;
+        if (p.y1 != q.y1) return p.y1 < q.y1;
+        if (p.x1 != q.x1) return p.x1 < q.x1;
+        return p.edge < q.edge;
     };
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-        const auto kx = key(x), ky = key(y);
-        return kx < ky || (kx == ky && x < y);
-    });
-    for (size_t k = 0; k < order.size();) {
-        const auto group = key(order[k]);
+    auto same = [](const Key& p, const Key& q) { return p.y0 == q.y0 && p.x0 == q.x0 && p.y1 == q.y1 && p.x1 == q.x1; };
+    std::sort(keys.begin(), keys.end(), before);
+    for (size_t k = 0; k < keys.size();) {
         size_t j = k + 1;
-        while (j < order.size() && key(order[j]) == group) {
+        while (j < keys.size() && same(keys[j], keys[k])) {
             j++;
         }
         if (j - k > 1) {
-            const int keep = order[k];
-            const bool keepDown = lowEnd(m_edges[keep]) == m_edges[keep].tail;
+            const int keep = keys[k].edge;
             int weight = 0;
             for (size_t m = k; m < j; m++) {
-                const int e = order[m];
-                const bool down = lowEnd(m_edges[e]) == m_edges[e].tail;
-                weight += down == keepDown ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
+                const int e = keys[m].edge;
+                weight += keys[m].down == keys[k].down ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
                 m_edgeAux[e].merged = e != keep;
             }
             m_edgeAux[keep].weight = weight;

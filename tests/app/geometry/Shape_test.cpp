@@ -36,6 +36,41 @@ TEST(ShapeBuild, CapacityGrowth)
     }
 }
 
+// Arrays switched off are kept for the next shape that switches them on: that shape must
+// still find them holding nothing but default values.
+TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
+{
+    {
+        Shape first;
+        for (int i = 0; i < 50; i++) {
+            first.NewPoint(i, i);
+        }
+        first.UsePointAux(true);
+        first.UseEdgeAux(true);
+        for (int i = 0; i < 50; i++) {
+            first.PointAux(i).gridX = 99;
+            first.PointAux(i).link = 7;
+        }
+    }
+    Shape second;
+    for (int i = 0; i < 20; i++) {
+        second.NewPoint(i, 0);
+    }
+    for (int i = 0; i + 1 < 20; i++) {
+        second.NewEdge(i, i + 1);
+    }
+    second.UsePointAux(true);
+    second.UseEdgeAux(true);
+    for (int i = 0; i < second.PointCapacity(); i++) {
+        EXPECT_EQ(second.PointAux(i).gridX, 0.0) << i;
+        EXPECT_EQ(second.PointAux(i).link, -1) << i;
+    }
+    for (int e = 0; e < second.EdgeCount(); e++) {
+        EXPECT_EQ(second.EdgeAux(e).weight, 1) << e;
+        EXPECT_FALSE(second.EdgeAux(e).merged) << e;
+    }
+}
+
 TEST(ShapeBuild, BoundsOfEmptyShape)
 {
     Shape s;
