@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -715,9 +717,12 @@ void Shape::OrderPointRange(int lo, int hi)
     if (lo < 0 || hi >= m_pointCount) {
         return;
     }
-    ThreeWaySort(
-        lo, hi, [this](int i) { return PointKey{m_points[i].y, m_points[i].x, 0}; }, KeyBefore,
-        [this](int a, int b) { ExchangePoints(a, b); });
+    auto key = [this](int i) { return PointKey{m_points[i].y, m_points[i].x, 0}; };
+    if (lo == 0 && hi == m_pointCount - 1) {
+        OrderAllPoints(key);
+        return;
+    }
+    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void Shape::OrderGridPointRange(int lo, int hi)
@@ -725,9 +730,59 @@ void Shape::OrderGridPointRange(int lo, int hi)
     if (lo < 0 || hi >= m_pointCount || !(m_flags & kHasPointAux)) {
         return;
     }
-    ThreeWaySort(
-        lo, hi, [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; }, KeyBefore,
-        [this](int a, int b) { ExchangePoints(a, b); });
+    auto key = [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; };
+    if (lo == 0 && hi == m_pointCount - 1) {
+        OrderAllPoints(key);
+        return;
+    }
+    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
+{
+    // Every point moves at most once and every edge end is renamed once, rather than both at
+    // every exchange of a sort; points with equal keys keep their order.
+    const int n = m_pointCount;
+    std::vector<int> order(static_cast<size_t>(n));
+    std::vector<PointKey> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+        order[i] = i;
+        keys[i] = keyOf(i);
+        keys[i].rank = i;
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return KeyBefore(keys[a], keys[b]); });
+    std::vector<int> place(static_cast<size_t>(n));
+    bool moved = false;
+    for (int k = 0; k < n; k++) {
+        place[order[k]] = k;
+        moved = moved || order[k] != k;
+    }
+    if (!moved) {
+        return;
+    }
+    for (int e = 0; e < m_edgeCount; e++) {
+        SHAPE_EDGE& ed = m_edges[e];
+        if (ed.tail >= 0 && ed.tail < n) {
+            ed.tail = place[ed.tail];
+        }
+        if (ed.head >= 0 && ed.head < n) {
+            ed.head = place[ed.head];
+        }
+    }
+    auto permute = [&](auto& array) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        std::vector<T> copy(array.begin(), array.begin() + n);
+        for (int k = 0; k < n; k++) {
+            array[k] = copy[order[k]];
+        }
+    };
+    permute(m_points);
+    if (m_flags & kHasPointAux) {
+        permute(m_pointAux);
+    }
+    if (m_flags & kHasSideLabels) {
+        permute(m_pointLabels);
+    }
 }
 
 void Shape::OrderPointRangeByRank(int lo, int hi)

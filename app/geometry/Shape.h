@@ -261,6 +261,8 @@ public:
 
 private:
     void GrowPoints();
+    // Sorts all points by keyOf(index) (a y, x key) in one permutation.
+    template <typename KeyOf> void OrderAllPoints(const KeyOf& keyOf);
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();

@@ -946,9 +946,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         b->PrepareSweepSource();
     }
     const int capacity = a->m_edgeCount + (b ? b->m_edgeCount : 0);
-    // The result has at least about as many points and edges as the sources: room up front
-    // saves growing every array it carries during the sweep.
-    Clear(capacity);
+    // The result has at least about as many points and edges as the sources, and crossings
+    // add to both: room for twice as many up front saves growing, that is copying, every
+    // array it carries during the sweep.
+    Clear(2 * capacity);
     m_activeSet.Init(capacity);
     m_eventHeap.Init(capacity);
     m_flags |= kHasSweepLine;
