@@ -353,35 +353,36 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             }
         }
         // Neighbours with no point of their own on the line may still pass through its points.
+        // Each neighbour is tried on the points the one before it reached: an edge beyond one
+        // that passes through a point may pass through the same point, and an edge already on
+        // the line may have been reached from a record whose points it does not cover.
         for (int side = 0; side < 2; side++) {
             const bool left = side == 0;
             Shape* s = left ? c.leftShape : c.rightShape;
             int e = left ? c.leftEdge : c.rightEdge;
+            int from = lo, to = hi;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
                 SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
-                if (src.firstOnLine >= L0) {
-                    break;
-                }
                 bool any = false;
                 if (left) {
-                    for (int p = hi; p >= lo; p--) {
+                    for (int p = to; p >= from; p--) {
                         if (touches(s, e, p)) {
                             widen(s, e, p);
                             any = true;
                         }
                     }
-                    for (int p = lo - 1; p >= L0 && touches(s, e, p); p--) {
+                    for (int p = from - 1; p >= L0 && touches(s, e, p); p--) {
                         widen(s, e, p);
                         any = true;
                     }
                 } else {
-                    for (int p = lo; p <= hi; p++) {
+                    for (int p = from; p <= to; p++) {
                         if (touches(s, e, p)) {
                             widen(s, e, p);
                             any = true;
                         }
                     }
-                    for (int p = hi + 1; p < L1 && touches(s, e, p); p++) {
+                    for (int p = to + 1; p < L1 && touches(s, e, p); p++) {
                         widen(s, e, p);
                         any = true;
                     }
@@ -391,6 +392,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 if (!any || !next) {
                     break;
                 }
+                from = std::max(src.firstOnLine, L0);
+                to = std::min(src.lastOnLine, L1 - 1);
                 s = next->shape;
                 e = next->edge;
             }

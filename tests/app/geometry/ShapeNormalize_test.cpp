@@ -533,11 +533,11 @@ TEST_F(SweepTest, OffsetsAndBooleansFarFromTheOrigin)
     }
 }
 
-// A tangle of 21 edges within 8 x 8 grid cells: one rounded piece passes through a point of
-// the result without being cut there, so the windings disagree and the result comes out
-// unbalanced. With no second engine behind the sweep this must be reported, never returned
-// half-built, and the source must be left as it was.
-TEST_F(SweepTest, TangleOnAFewGridCellsIsReported)
+// A tangle of 21 edges within 8 x 8 grid cells: an edge passing through a point of the line
+// was looked for only on the points its inner neighbour's record started from, so one of its
+// pieces ran through that point uncut, the windings disagreed and the result came out
+// unbalanced.
+TEST_F(SweepTest, TangleOnAFewGridCells)
 {
     Ring ring = {{8, 4}, {2, 6}, {7, 0}, {3, 1}, {8, 4}, {1, 2}, {7, 6}, {8, 5}, {3, 8}, {8, 0}, {2, 6},
                  {3, 5}, {7, 7}, {6, 3}, {2, 1}, {0, 8}, {8, 5}, {3, 7}, {4, 6}, {6, 4}, {1, 4}};
@@ -547,13 +547,32 @@ TEST_F(SweepTest, TangleOnAFewGridCellsIsReported)
     }
     Shape raw;
     FillRings(raw, {ring});
-    const int edges = raw.EdgeCount();
-    Shape s;
-    ASSERT_EQ(s.Normalize(&raw, 0, false), Shape::kUnbalanced);
-    EXPECT_EQ(s.PointCount(), 0);
-    EXPECT_EQ(s.EdgeCount(), 0);
-    EXPECT_EQ(raw.EdgeCount(), edges);
+    for (int rule = 0; rule < 3; rule++) {
+        Shape s;
+        ASSERT_EQ(s.Normalize(&raw, rule, false), 0) << rule;
+        ExpectClean(s, "tangle");
+        EXPECT_GT(s.EdgeCount(), 0);
+    }
     EXPECT_FALSE(raw.HasFlags(Shape::kHasPointAux | Shape::kHasEdgeAux | Shape::kHasSweepSources));
+}
+
+// Random tangles of up to 24 edges on a few grid cells, where every edge passes through the
+// cells of others: each must come out of the sweep clean under every fill rule.
+TEST_F(SweepTest, RandomTanglesOnAFewGridCells)
+{
+    std::mt19937 rng(9);
+    for (int k = 0; k < 200; k++) {
+        Ring ring;
+        const int n = 4 + static_cast<int>(rng() % 21);
+        for (int i = 0; i < n; i++) {
+            ring.emplace_back((rng() % 13) / 32.0, (rng() % 13) / 32.0);
+        }
+        for (int rule = 0; rule < 3; rule++) {
+            Shape s;
+            ASSERT_EQ(NormalizedRings(s, {ring}, rule), 0) << k << " rule " << rule;
+            ExpectClean(s, "tangle " + std::to_string(k));
+        }
+    }
 }
 
 }  // namespace
