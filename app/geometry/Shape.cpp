@@ -150,26 +150,26 @@ template <typename T> std::vector<std::vector<T>>& SpareArrays()
 template <typename T> void TakeSpareArray(std::vector<T>& array, size_t size)
 {
     std::vector<std::vector<T>>& spares = SpareArrays<T>();
-    if (array.capacity() >= size || spares.empty()) {
+    if (array.size() >= size || spares.empty()) {
         return;
     }
     // The largest spare, so that small arrays do not keep taking the big one's place.
     auto best = std::max_element(spares.begin(), spares.end(),
-                                 [](const std::vector<T>& x, const std::vector<T>& y) { return x.capacity() < y.capacity(); });
+                                 [](const std::vector<T>& x, const std::vector<T>& y) { return x.size() < y.size(); });
     array.swap(*best);
     spares.erase(best);
 }
 
 template <typename T> void GiveSpareArray(std::vector<T>& array)
 {
+    // Given back with its elements: whoever takes it resets those it uses.
     std::vector<std::vector<T>>& spares = SpareArrays<T>();
-    array.clear();
-    if (array.capacity() > 0 && array.capacity() * sizeof(T) <= kMaxSpareBytes) {
+    if (!array.empty() && array.size() * sizeof(T) <= kMaxSpareBytes) {
         if (spares.size() >= kMaxSpareArrays) {
             auto smallest = std::min_element(
                 spares.begin(), spares.end(),
-                [](const std::vector<T>& x, const std::vector<T>& y) { return x.capacity() < y.capacity(); });
-            if (smallest->capacity() < array.capacity()) {
+                [](const std::vector<T>& x, const std::vector<T>& y) { return x.size() < y.size(); });
+            if (smallest->size() < array.size()) {
                 smallest->swap(array);
             }
         } else {
@@ -179,15 +179,20 @@ template <typename T> void GiveSpareArray(std::vector<T>& array)
     std::vector<T>().swap(array);
 }
 
+// Switching on gives every existing element (the first `count`) its default value; the
+// elements past them get theirs when the point or edge they belong to is created.
 template <typename T>
-void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity)
+void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity, int count)
 {
     if (on) {
         if (flags & bit) {
             return;
         }
         TakeSpareArray(array, static_cast<size_t>(capacity));
-        array.assign(static_cast<size_t>(capacity), T());
+        if (array.size() < static_cast<size_t>(capacity)) {
+            array.resize(static_cast<size_t>(capacity));
+        }
+        std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         flags |= bit;
     } else {
         GiveSpareArray(array);
@@ -197,23 +202,23 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
 
 }  // namespace
 
-void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity); }
-void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity); }
+void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
+void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount); }
 void Shape::UseSweepSourceAux(bool on)
 {
-    SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity);
+    SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity, m_edgeCount);
 }
 void Shape::UseSweepResultAux(bool on)
 {
-    SwitchArray(m_flags, kHasSweepResults, on, m_sweepResults, m_edgeCapacity);
+    SwitchArray(m_flags, kHasSweepResults, on, m_sweepResults, m_edgeCapacity, m_edgeCount);
 }
-void Shape::UseBackRefs(bool on) { SwitchArray(m_flags, kHasBackRefs, on, m_backRefs, m_edgeCapacity); }
+void Shape::UseBackRefs(bool on) { SwitchArray(m_flags, kHasBackRefs, on, m_backRefs, m_edgeCapacity, m_edgeCount); }
 void Shape::UseSideLabels(bool on)
 {
     if (on && (m_flags & kHasSideLabels)) {
         return;
     }
-    SwitchArray(m_flags, kHasSideLabels, on, m_pointLabels, m_pointCapacity);
+    SwitchArray(m_flags, kHasSideLabels, on, m_pointLabels, m_pointCapacity, m_pointCount);
     if (on) {
         m_edgeLabels.assign(static_cast<size_t>(m_edgeCapacity), SHAPE_EDGE_LABEL());
     } else {

@@ -61,10 +61,12 @@ TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
     }
     second.UsePointAux(true);
     second.UseEdgeAux(true);
-    for (int i = 0; i < second.PointCapacity(); i++) {
+    for (int i = 0; i < second.PointCount(); i++) {
         EXPECT_EQ(second.PointAux(i).gridX, 0.0) << i;
         EXPECT_EQ(second.PointAux(i).link, -1) << i;
     }
+    const int p = second.NewPoint(5, 5);
+    EXPECT_EQ(second.PointAux(p).link, -1);
     for (int e = 0; e < second.EdgeCount(); e++) {
         EXPECT_EQ(second.EdgeAux(e).weight, 1) << e;
         EXPECT_FALSE(second.EdgeAux(e).merged) << e;
