@@ -228,6 +228,15 @@ public:
     // Tracing back into a description.
     void ToPath(LivarotPath* dest);
     void ToPathWithSources(LivarotPath* dest, int sourceCount, LivarotPath** sources);
+    // Curves rebuilt from a run of edges that came from one record (a quadratic run may span
+    // several of its pieces): the current point of dest is the run's start.
+    static void RebuildLineRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildCubicRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildArcRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildQuadraticRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    // One quadratic through the piece's points at t0 (A) and t1 (B) and its point midway between.
+    static void RebuildQuadraticPiece(LivarotPath* dest, const LivarotPath* source, int piece, double t0, double ax,
+                                      double ay, double t1, double bx, double by);
 
     // Access.
     int PointCount() const { return m_pointCount; }
@@ -283,19 +292,6 @@ private:
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
     bool ContinuesSourceRun(const LivarotPath* source, int edge, int next) const;
-
-public:
-    // Curves rebuilt from a run of edges that came from one record (a quadratic run may span
-    // several of its pieces): the current point of dest is the run's start.
-    static void RebuildLineRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
-    static void RebuildCubicRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
-    static void RebuildArcRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
-    static void RebuildQuadraticRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
-    // One quadratic through the piece's points at t0 (A) and t1 (B) and its point midway between.
-    static void RebuildQuadraticPiece(LivarotPath* dest, const LivarotPath* source, int piece, double t0, double ax,
-                                      double ay, double t1, double bx, double by);
-
-private:
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;

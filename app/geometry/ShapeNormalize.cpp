@@ -12,8 +12,8 @@
 namespace {
 
 constexpr double kGridStep = 1.0 / 32.0;
-// Coordinates beyond this are refused: grid positions and the products of grid vectors
-// must stay well inside the exact range of doubles.
+// Coordinates beyond this are refused: their grid positions (32 per unit) and the sums and
+// differences the sweep takes of them must stay exact in doubles.
 constexpr double kMaxCoordinate = 1e9;
 // Crossing events handled before the sweep gives up; far above any real arrangement.
 constexpr long long kMaxEventsCap = 20000000;

@@ -614,11 +614,7 @@ TEST(ShapeToPath, QuadraticRunsAreRebuiltWhole)
     wave.Close();
     wave.Flatten(0.01);
     LivarotPath square;
-    square.MoveTo(0, 0);
-    square.LineTo(0, 50);
-    square.LineTo(80, 50);
-    square.LineTo(80, 0);
-    square.Close();
+    pathtest::AddRing(square, {{0, 0}, {0, 50}, {80, 50}, {80, 0}});
     square.Flatten(0.01);
     struct Case {
         const char* name;
