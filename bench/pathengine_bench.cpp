@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -64,6 +67,14 @@ ClipperLib::Paths ClipperRings(const std::vector<Ring>& rings)
     return paths;
 }
 
+// Pages the process has touched for the first time so far.
+long FreshPages()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double Milliseconds(std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
@@ -93,10 +104,13 @@ void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
     engineUnion();
     clipperUnion();
     double engineMs = 0, clipperMs = 0;
+    long enginePages = 0;
     for (auto _ : state) {
+        const long pages = FreshPages();
         auto start = std::chrono::steady_clock::now();
         engineUnion();
         const double engine = Milliseconds(start);
+        enginePages += FreshPages() - pages;
         engineMs += engine;
         start = std::chrono::steady_clock::now();
         clipperUnion();
@@ -108,6 +122,8 @@ void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
     state.counters["engine_ms"] = engineMs / n;
     state.counters["clipper_ms"] = clipperMs / n;
     state.counters["ratio"] = clipperMs > 0 ? engineMs / clipperMs : 0;
+    // Memory the engine's union touched afresh, in megabytes.
+    state.counters["engine_fresh_MB"] = enginePages * (sysconf(_SC_PAGESIZE) / 1048576.0) / n;
 }
 BENCHMARK(BM_UnionOfCirclesBesideClipper)
     ->Arg(1000)

@@ -851,20 +851,39 @@ void Shape::OrderEdgesAroundPoints()
     }
     m_flags &= ~kEdgesUnsorted;
     std::vector<int> list;
-    std::vector<SHAPE_STAR_ENTRY> star(static_cast<size_t>(std::max(m_edgeCount, 1)));
+    std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
     for (int p = 0; p < m_pointCount; p++) {
-        if (m_points[p].inDegree + m_points[p].outDegree <= 1) {
+        const int degree = m_points[p].inDegree + m_points[p].outDegree;
+        if (degree <= 1) {
             continue;
+        }
+        auto entry = [&](int edge) {
+            const SHAPE_EDGE& e = m_edges[edge];
+            const bool atTail = e.tail == p;
+            return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+        };
+        if (degree == 2) {
+            // Most points: two edges, in order already or exchanged, without building a list.
+            const int a = m_points[p].firstEdge;
+            const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
+            if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
+                star[0] = entry(a);
+                star[1] = entry(b);
+                OrderStar(star.data(), 0, 1);
+                if (star[0].edge != a) {
+                    list.assign({b, a});
+                    RelinkPointList(p, list);
+                }
+                continue;
+            }
         }
         CollectPointList(p, list);
         const int n = static_cast<int>(list.size());
         if (static_cast<size_t>(n) > star.size()) {
-            star.resize(static_cast<size_t>(n));  // only when the lists are corrupt
+            star.resize(static_cast<size_t>(n));
         }
         for (int k = 0; k < n; k++) {
-            const SHAPE_EDGE& e = m_edges[list[k]];
-            const bool atTail = e.tail == p;
-            star[k] = {list[k], atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+            star[k] = entry(list[k]);
         }
         OrderStar(star.data(), 0, n - 1);
         for (int k = 0; k < n; k++) {

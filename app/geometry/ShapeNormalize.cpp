@@ -541,8 +541,21 @@ void Shape::MergeParallelEdges()
         m_sweepSources[other].waitingList = -1;
     };
     for (int p = 0; p < m_pointCount; p++) {
-        if (m_points[p].inDegree + m_points[p].outDegree < 2) {
+        const int degree = m_points[p].inDegree + m_points[p].outDegree;
+        if (degree < 2) {
             continue;
+        }
+        if (degree == 2) {
+            // Most points: two edges, parallel only when they lead to the same point.
+            const int a = m_points[p].firstEdge;
+            const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
+            if (a >= 0 && b >= 0) {
+                const SHAPE_EDGE& ea = m_edges[a];
+                const SHAPE_EDGE& eb = m_edges[b];
+                if ((ea.tail == p ? ea.head : ea.tail) != (eb.tail == p ? eb.head : eb.tail)) {
+                    continue;
+                }
+            }
         }
         CollectPointList(p, list);
         for (int e : list) {
