@@ -558,15 +558,17 @@ void Shape::ExchangeEdges(int a, int b)
     if (a == b || a < 0 || b < 0 || a >= m_edgeCount || b >= m_edgeCount) {
         return;
     }
-    int ends[4] = {m_edges[a].tail, m_edges[a].head, m_edges[b].tail, m_edges[b].head};
-    std::vector<int> pts;
+    // Deleting edges exchanges them a great many times: no allocation here.
+    const int ends[4] = {m_edges[a].tail, m_edges[a].head, m_edges[b].tail, m_edges[b].head};
+    int pts[4];
+    int count = 0;
     for (int p : ends) {
-        if (p >= 0 && std::find(pts.begin(), pts.end(), p) == pts.end()) {
-            pts.push_back(p);
+        if (p >= 0 && std::find(pts, pts + count, p) == pts + count) {
+            pts[count++] = p;
         }
     }
-    std::vector<std::vector<int>> lists(pts.size());
-    for (size_t k = 0; k < pts.size(); k++) {
+    static thread_local std::vector<int> lists[4];
+    for (int k = 0; k < count; k++) {
         CollectPointList(pts[k], lists[k]);
         for (int& e : lists[k]) {
             e = e == a ? b : (e == b ? a : e);
@@ -588,7 +590,7 @@ void Shape::ExchangeEdges(int a, int b)
     if (m_flags & kHasSideLabels) {
         std::swap(m_edgeLabels[a], m_edgeLabels[b]);
     }
-    for (size_t k = 0; k < pts.size(); k++) {
+    for (int k = 0; k < count; k++) {
         RelinkPointList(pts[k], lists[k]);
     }
 }
