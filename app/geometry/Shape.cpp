@@ -315,29 +315,7 @@ int Shape::NewEdgeUnique(int tail, int head, int leftLabel, int rightLabel)
     return n;
 }
 
-int Shape::NextEdgeAt(int point, int edge) const
-{
-    const SHAPE_EDGE& e = m_edges[edge];
-    if (e.tail == point) {
-        return e.nextAtTail;
-    }
-    if (e.head == point) {
-        return e.nextAtHead;
-    }
-    return -1;
-}
 
-int Shape::PrevEdgeAt(int point, int edge) const
-{
-    const SHAPE_EDGE& e = m_edges[edge];
-    if (e.tail == point) {
-        return e.prevAtTail;
-    }
-    if (e.head == point) {
-        return e.prevAtHead;
-    }
-    return -1;
-}
 
 namespace {
 

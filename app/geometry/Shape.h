@@ -265,8 +265,18 @@ public:
     double Top() const { return m_top; }
     double Right() const { return m_right; }
     double Bottom() const { return m_bottom; }
-    int NextEdgeAt(int point, int edge) const;
-    int PrevEdgeAt(int point, int edge) const;
+    // The edge after or before `edge` in the list of `point`, -1 at the end; inline, as every
+    // walk around a point goes through them.
+    int NextEdgeAt(int point, int edge) const
+    {
+        const SHAPE_EDGE& e = m_edges[edge];
+        return e.tail == point ? e.nextAtTail : (e.head == point ? e.nextAtHead : -1);
+    }
+    int PrevEdgeAt(int point, int edge) const
+    {
+        const SHAPE_EDGE& e = m_edges[edge];
+        return e.tail == point ? e.prevAtTail : (e.head == point ? e.prevAtHead : -1);
+    }
 
 private:
     void GrowPoints();
