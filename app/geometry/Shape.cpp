@@ -462,6 +462,78 @@ void Shape::DeleteEdge(int edge)
     m_flags |= kEdgesUnsorted;
 }
 
+void Shape::RemoveEdges(std::vector<signed char>& keep)
+{
+    // The kept edges end up where deleting the others one at a time, each hole taken by the
+    // last edge, would put them; but every array moves once and no point list is rebuilt.
+    const int n = m_edgeCount;
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    int count = n;
+    for (int k = 0; k < count;) {
+        if (keep[order[k]] == 0) {
+            order[k] = order[count - 1];
+            count--;
+            continue;
+        }
+        k++;
+    }
+    if (count == n) {
+        return;
+    }
+    for (int e = 0; e < n; e++) {
+        if (keep[e] == 0) {
+            DetachTail(e);
+            DetachHead(e);
+        }
+    }
+    std::vector<int> place(static_cast<size_t>(n), -1);
+    for (int k = 0; k < count; k++) {
+        place[order[k]] = k;
+    }
+    auto permute = [&](auto& array) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        static thread_local std::vector<T> copy;  // kept: the next pass needs as much again
+        copy.assign(array.begin(), array.begin() + n);
+        for (int k = 0; k < count; k++) {
+            array[k] = copy[order[k]];
+        }
+    };
+    permute(m_edges);
+    permute(keep);
+    if (m_flags & kHasEdgeAux) {
+        permute(m_edgeAux);
+    }
+    if (m_flags & kHasSweepSources) {
+        permute(m_sweepSources);
+    }
+    if (m_flags & kHasSweepResults) {
+        permute(m_sweepResults);
+    }
+    if (m_flags & kHasBackRefs) {
+        permute(m_backRefs);
+    }
+    if (m_flags & kHasSideLabels) {
+        permute(m_edgeLabels);
+    }
+    auto renumber = [&](int32_t& e) { e = e >= 0 && e < n ? place[e] : -1; };
+    for (int k = 0; k < count; k++) {
+        SHAPE_EDGE& e = m_edges[k];
+        renumber(e.nextAtTail);
+        renumber(e.prevAtTail);
+        renumber(e.nextAtHead);
+        renumber(e.prevAtHead);
+    }
+    for (int p = 0; p < m_pointCount; p++) {
+        renumber(m_points[p].firstEdge);
+        renumber(m_points[p].lastEdge);
+    }
+    keep.resize(static_cast<size_t>(count));
+    m_edgeCount = count;
+    m_clean = 0;
+    m_flags |= kEdgesUnsorted;
+}
+
 void Shape::DeletePoint(int point)
 {
     if (point < 0 || point >= m_pointCount) {

@@ -287,6 +287,9 @@ private:
     void GrowEdges();
     void RelinkPointList(int point, const std::vector<int>& list);
     void CollectPointList(int point, std::vector<int>& list) const;
+    // Removes the edges whose keep entry is 0, leaving the others where deleting them one by
+    // one with DeleteEdge would; keep is reordered along with the edges.
+    void RemoveEdges(std::vector<signed char>& keep);
 
     // The sweep shared by Normalize and Boolean (b null for a normalisation).
     int KeepIfBalanced();

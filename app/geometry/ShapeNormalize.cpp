@@ -913,18 +913,17 @@ void Shape::SweepCrossing(ActiveEdge* left, ActiveEdge* right, int n, int lineSt
 
 void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
 {
-    for (int e = 0; e < m_edgeCount;) {
+    std::vector<signed char> keep(static_cast<size_t>(m_edgeCount));
+    for (int e = 0; e < m_edgeCount; e++) {
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-        const int keep = SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight);
-        if (keep == 0) {
-            DeleteEdge(e);  // the last edge takes this index and is examined next
-            continue;
-        }
-        if (keep < 0) {
+        keep[e] = static_cast<signed char>(SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight));
+    }
+    RemoveEdges(keep);
+    for (int e = 0; e < m_edgeCount; e++) {
+        if (keep[e] < 0) {
             FlipEdge(e);
         }
         m_edgeAux[e].weight = 1;
-        e++;
     }
 }
 
