@@ -137,8 +137,9 @@ namespace {
 
 // Arrays a shape switched off wait here, per thread, for the next one that switches the same
 // kind on: the passes of a chain (normalise, offset, normalise) and repeated operations then
-// write into memory already mapped instead of fresh pages. Bounded in number and size.
-constexpr size_t kMaxSpareArrays = 4;
+// write into memory already mapped instead of fresh pages. At most three of a kind (two
+// sources and a result) and 64 MB of a kind are kept.
+constexpr size_t kMaxSpareArrays = 3;
 constexpr size_t kMaxSpareBytes = size_t{64} << 20;
 
 template <typename T> std::vector<std::vector<T>>& SpareArrays()
@@ -162,19 +163,22 @@ template <typename T> void TakeSpareArray(std::vector<T>& array, size_t size)
 
 template <typename T> void GiveSpareArray(std::vector<T>& array)
 {
-    // Given back with its elements: whoever takes it resets those it uses.
+    // Given back with its elements: whoever takes it resets those it uses. The largest arrays
+    // that fit the budget are kept.
     std::vector<std::vector<T>>& spares = SpareArrays<T>();
-    if (!array.empty() && array.size() * sizeof(T) <= kMaxSpareBytes) {
-        if (spares.size() >= kMaxSpareArrays) {
-            auto smallest = std::min_element(
-                spares.begin(), spares.end(),
-                [](const std::vector<T>& x, const std::vector<T>& y) { return x.size() < y.size(); });
-            if (smallest->size() < array.size()) {
-                smallest->swap(array);
+    if (!array.empty()) {
+        spares.push_back(std::move(array));
+        std::sort(spares.begin(), spares.end(),
+                  [](const std::vector<T>& x, const std::vector<T>& y) { return x.size() > y.size(); });
+        size_t bytes = 0;
+        size_t kept = 0;
+        for (std::vector<T>& spare : spares) {
+            if (kept < kMaxSpareArrays && bytes + spare.size() * sizeof(T) <= kMaxSpareBytes) {
+                bytes += spare.size() * sizeof(T);
+                spares[kept++].swap(spare);
             }
-        } else {
-            spares.push_back(std::move(array));
         }
+        spares.resize(kept);
     }
     std::vector<T>().swap(array);
 }
