@@ -1,10 +1,30 @@
 // Storage, building operations and orders of the polygon graph.
 #include "app/geometry/Shape.h"
-#include "app/geometry/ShapeDirection_p.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// 0 for straight up (y < 0), then 1 up-right, 2 right, 3 down-right, 4 down, 5 down-left,
+// 6 left, 7 up-left; -1 for the null vector.
+int DirectionCode(double x, double y)
+{
+    if (x == 0 && y < 0) return 0;
+    if (x > 0 && y < 0) return 1;
+    if (x > 0 && y == 0) return 2;
+    if (x > 0 && y > 0) return 3;
+    if (x == 0 && y > 0) return 4;
+    if (x < 0 && y > 0) return 5;
+    if (x < 0 && y == 0) return 6;
+    if (x < 0 && y < 0) return 7;
+    return -1;
+}
+
+}  // namespace
 
 Shape::Shape() = default;
 Shape::~Shape() = default;
@@ -115,40 +135,94 @@ void Shape::GrowEdges()
 
 namespace {
 
+// Arrays a shape switched off wait here, per thread, for the next one that switches the same
+// kind on: the passes of a chain (normalise, offset, normalise) and repeated operations then
+// write into memory already mapped instead of fresh pages. At most three of a kind (two
+// sources and a result) and 64 MB of a kind are kept.
+constexpr size_t kMaxSpareArrays = 3;
+constexpr size_t kMaxSpareBytes = size_t{64} << 20;
+
+template <typename T> std::vector<std::vector<T>>& SpareArrays()
+{
+    thread_local std::vector<std::vector<T>> spares;
+    return spares;
+}
+
+template <typename T> void TakeSpareArray(std::vector<T>& array, size_t size)
+{
+    std::vector<std::vector<T>>& spares = SpareArrays<T>();
+    if (array.size() >= size || spares.empty()) {
+        return;
+    }
+    // The largest spare, so that small arrays do not keep taking the big one's place.
+    auto best = std::max_element(spares.begin(), spares.end(),
+                                 [](const std::vector<T>& x, const std::vector<T>& y) { return x.size() < y.size(); });
+    array.swap(*best);
+    spares.erase(best);
+}
+
+template <typename T> void GiveSpareArray(std::vector<T>& array)
+{
+    // Given back with its elements: whoever takes it resets those it uses. The largest arrays
+    // that fit the budget are kept.
+    std::vector<std::vector<T>>& spares = SpareArrays<T>();
+    if (!array.empty()) {
+        spares.push_back(std::move(array));
+        std::sort(spares.begin(), spares.end(),
+                  [](const std::vector<T>& x, const std::vector<T>& y) { return x.size() > y.size(); });
+        size_t bytes = 0;
+        size_t kept = 0;
+        for (std::vector<T>& spare : spares) {
+            if (kept < kMaxSpareArrays && bytes + spare.size() * sizeof(T) <= kMaxSpareBytes) {
+                bytes += spare.size() * sizeof(T);
+                spares[kept++].swap(spare);
+            }
+        }
+        spares.resize(kept);
+    }
+    std::vector<T>().swap(array);
+}
+
+// Switching on gives every existing element (the first `count`) its default value; the
+// elements past them get theirs when the point or edge they belong to is created.
 template <typename T>
-void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity)
+void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity, int count)
 {
     if (on) {
         if (flags & bit) {
             return;
         }
-        array.assign(static_cast<size_t>(capacity), T());
+        TakeSpareArray(array, static_cast<size_t>(capacity));
+        if (array.size() < static_cast<size_t>(capacity)) {
+            array.resize(static_cast<size_t>(capacity));
+        }
+        std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         flags |= bit;
     } else {
-        std::vector<T>().swap(array);
+        GiveSpareArray(array);
         flags &= ~bit;
     }
 }
 
 }  // namespace
 
-void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity); }
-void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity); }
+void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
+void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount); }
 void Shape::UseSweepSourceAux(bool on)
 {
-    SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity);
+    SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity, m_edgeCount);
 }
 void Shape::UseSweepResultAux(bool on)
 {
-    SwitchArray(m_flags, kHasSweepResults, on, m_sweepResults, m_edgeCapacity);
+    SwitchArray(m_flags, kHasSweepResults, on, m_sweepResults, m_edgeCapacity, m_edgeCount);
 }
-void Shape::UseBackRefs(bool on) { SwitchArray(m_flags, kHasBackRefs, on, m_backRefs, m_edgeCapacity); }
+void Shape::UseBackRefs(bool on) { SwitchArray(m_flags, kHasBackRefs, on, m_backRefs, m_edgeCapacity, m_edgeCount); }
 void Shape::UseSideLabels(bool on)
 {
     if (on && (m_flags & kHasSideLabels)) {
         return;
     }
-    SwitchArray(m_flags, kHasSideLabels, on, m_pointLabels, m_pointCapacity);
+    SwitchArray(m_flags, kHasSideLabels, on, m_pointLabels, m_pointCapacity, m_pointCount);
     if (on) {
         m_edgeLabels.assign(static_cast<size_t>(m_edgeCapacity), SHAPE_EDGE_LABEL());
     } else {
@@ -245,29 +319,7 @@ int Shape::NewEdgeUnique(int tail, int head, int leftLabel, int rightLabel)
     return n;
 }
 
-int Shape::NextEdgeAt(int point, int edge) const
-{
-    const SHAPE_EDGE& e = m_edges[edge];
-    if (e.tail == point) {
-        return e.nextAtTail;
-    }
-    if (e.head == point) {
-        return e.nextAtHead;
-    }
-    return -1;
-}
 
-int Shape::PrevEdgeAt(int point, int edge) const
-{
-    const SHAPE_EDGE& e = m_edges[edge];
-    if (e.tail == point) {
-        return e.prevAtTail;
-    }
-    if (e.head == point) {
-        return e.prevAtHead;
-    }
-    return -1;
-}
 
 namespace {
 
@@ -414,6 +466,78 @@ void Shape::DeleteEdge(int edge)
     m_flags |= kEdgesUnsorted;
 }
 
+void Shape::RemoveEdges(std::vector<signed char>& keep)
+{
+    // The kept edges end up where deleting the others one at a time, each hole taken by the
+    // last edge, would put them; but every array moves once and no point list is rebuilt.
+    const int n = m_edgeCount;
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    int count = n;
+    for (int k = 0; k < count;) {
+        if (keep[order[k]] == 0) {
+            order[k] = order[count - 1];
+            count--;
+            continue;
+        }
+        k++;
+    }
+    if (count == n) {
+        return;
+    }
+    for (int e = 0; e < n; e++) {
+        if (keep[e] == 0) {
+            DetachTail(e);
+            DetachHead(e);
+        }
+    }
+    std::vector<int> place(static_cast<size_t>(n), -1);
+    for (int k = 0; k < count; k++) {
+        place[order[k]] = k;
+    }
+    auto permute = [&](auto& array) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        static thread_local std::vector<T> copy;  // kept: the next pass needs as much again
+        copy.assign(array.begin(), array.begin() + n);
+        for (int k = 0; k < count; k++) {
+            array[k] = copy[order[k]];
+        }
+    };
+    permute(m_edges);
+    permute(keep);
+    if (m_flags & kHasEdgeAux) {
+        permute(m_edgeAux);
+    }
+    if (m_flags & kHasSweepSources) {
+        permute(m_sweepSources);
+    }
+    if (m_flags & kHasSweepResults) {
+        permute(m_sweepResults);
+    }
+    if (m_flags & kHasBackRefs) {
+        permute(m_backRefs);
+    }
+    if (m_flags & kHasSideLabels) {
+        permute(m_edgeLabels);
+    }
+    auto renumber = [&](int32_t& e) { e = e >= 0 && e < n ? place[e] : -1; };
+    for (int k = 0; k < count; k++) {
+        SHAPE_EDGE& e = m_edges[k];
+        renumber(e.nextAtTail);
+        renumber(e.prevAtTail);
+        renumber(e.nextAtHead);
+        renumber(e.prevAtHead);
+    }
+    for (int p = 0; p < m_pointCount; p++) {
+        renumber(m_points[p].firstEdge);
+        renumber(m_points[p].lastEdge);
+    }
+    keep.resize(static_cast<size_t>(count));
+    m_edgeCount = count;
+    m_clean = 0;
+    m_flags |= kEdgesUnsorted;
+}
+
 void Shape::DeletePoint(int point)
 {
     if (point < 0 || point >= m_pointCount) {
@@ -488,15 +612,17 @@ void Shape::ExchangeEdges(int a, int b)
     if (a == b || a < 0 || b < 0 || a >= m_edgeCount || b >= m_edgeCount) {
         return;
     }
-    int ends[4] = {m_edges[a].tail, m_edges[a].head, m_edges[b].tail, m_edges[b].head};
-    std::vector<int> pts;
+    // Deleting edges exchanges them a great many times: no allocation here.
+    const int ends[4] = {m_edges[a].tail, m_edges[a].head, m_edges[b].tail, m_edges[b].head};
+    int pts[4];
+    int count = 0;
     for (int p : ends) {
-        if (p >= 0 && std::find(pts.begin(), pts.end(), p) == pts.end()) {
-            pts.push_back(p);
+        if (p >= 0 && std::find(pts, pts + count, p) == pts + count) {
+            pts[count++] = p;
         }
     }
-    std::vector<std::vector<int>> lists(pts.size());
-    for (size_t k = 0; k < pts.size(); k++) {
+    static thread_local std::vector<int> lists[4];
+    for (int k = 0; k < count; k++) {
         CollectPointList(pts[k], lists[k]);
         for (int& e : lists[k]) {
             e = e == a ? b : (e == b ? a : e);
@@ -518,7 +644,7 @@ void Shape::ExchangeEdges(int a, int b)
     if (m_flags & kHasSideLabels) {
         std::swap(m_edgeLabels[a], m_edgeLabels[b]);
     }
-    for (size_t k = 0; k < pts.size(); k++) {
+    for (int k = 0; k < count; k++) {
         RelinkPointList(pts[k], lists[k]);
     }
 }
@@ -652,9 +778,12 @@ void Shape::OrderPointRange(int lo, int hi)
     if (lo < 0 || hi >= m_pointCount) {
         return;
     }
-    ThreeWaySort(
-        lo, hi, [this](int i) { return PointKey{m_points[i].y, m_points[i].x, 0}; }, KeyBefore,
-        [this](int a, int b) { ExchangePoints(a, b); });
+    auto key = [this](int i) { return PointKey{m_points[i].y, m_points[i].x, 0}; };
+    if (lo == 0 && hi == m_pointCount - 1) {
+        OrderAllPoints(key);
+        return;
+    }
+    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void Shape::OrderGridPointRange(int lo, int hi)
@@ -662,9 +791,59 @@ void Shape::OrderGridPointRange(int lo, int hi)
     if (lo < 0 || hi >= m_pointCount || !(m_flags & kHasPointAux)) {
         return;
     }
-    ThreeWaySort(
-        lo, hi, [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; }, KeyBefore,
-        [this](int a, int b) { ExchangePoints(a, b); });
+    auto key = [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; };
+    if (lo == 0 && hi == m_pointCount - 1) {
+        OrderAllPoints(key);
+        return;
+    }
+    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
+{
+    // Every point moves at most once and every edge end is renamed once, rather than both at
+    // every exchange of a sort; points with equal keys keep their order.
+    const int n = m_pointCount;
+    std::vector<int> order(static_cast<size_t>(n));
+    std::vector<PointKey> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+        order[i] = i;
+        keys[i] = keyOf(i);
+        keys[i].rank = i;
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return KeyBefore(keys[a], keys[b]); });
+    std::vector<int> place(static_cast<size_t>(n));
+    bool moved = false;
+    for (int k = 0; k < n; k++) {
+        place[order[k]] = k;
+        moved = moved || order[k] != k;
+    }
+    if (!moved) {
+        return;
+    }
+    for (int e = 0; e < m_edgeCount; e++) {
+        SHAPE_EDGE& ed = m_edges[e];
+        if (ed.tail >= 0 && ed.tail < n) {
+            ed.tail = place[ed.tail];
+        }
+        if (ed.head >= 0 && ed.head < n) {
+            ed.head = place[ed.head];
+        }
+    }
+    auto permute = [&](auto& array) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        std::vector<T> copy(array.begin(), array.begin() + n);
+        for (int k = 0; k < n; k++) {
+            array[k] = copy[order[k]];
+        }
+    };
+    permute(m_points);
+    if (m_flags & kHasPointAux) {
+        permute(m_pointAux);
+    }
+    if (m_flags & kHasSideLabels) {
+        permute(m_pointLabels);
+    }
 }
 
 void Shape::OrderPointRangeByRank(int lo, int hi)
@@ -709,8 +888,8 @@ void Shape::OrderPointsOnGrid()
 
 int Shape::CompareDirections(double ax, double ay, double bx, double by)
 {
-    const int ca = ShapeDirectionCode(ax, ay);
-    const int cb = ShapeDirectionCode(bx, by);
+    const int ca = DirectionCode(ax, ay);
+    const int cb = DirectionCode(bx, by);
     if (ca < cb) {
         return 1;
     }
@@ -728,20 +907,39 @@ void Shape::OrderEdgesAroundPoints()
     }
     m_flags &= ~kEdgesUnsorted;
     std::vector<int> list;
-    std::vector<SHAPE_STAR_ENTRY> star(static_cast<size_t>(std::max(m_edgeCount, 1)));
+    std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
     for (int p = 0; p < m_pointCount; p++) {
-        if (m_points[p].inDegree + m_points[p].outDegree <= 1) {
+        const int degree = m_points[p].inDegree + m_points[p].outDegree;
+        if (degree <= 1) {
             continue;
+        }
+        auto entry = [&](int edge) {
+            const SHAPE_EDGE& e = m_edges[edge];
+            const bool atTail = e.tail == p;
+            return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+        };
+        if (degree == 2) {
+            // Most points: two edges, in order already or exchanged, without building a list.
+            const int a = m_points[p].firstEdge;
+            const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
+            if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
+                star[0] = entry(a);
+                star[1] = entry(b);
+                OrderStar(star.data(), 0, 1);
+                if (star[0].edge != a) {
+                    list.assign({b, a});
+                    RelinkPointList(p, list);
+                }
+                continue;
+            }
         }
         CollectPointList(p, list);
         const int n = static_cast<int>(list.size());
         if (static_cast<size_t>(n) > star.size()) {
-            star.resize(static_cast<size_t>(n));  // only when the lists are corrupt
+            star.resize(static_cast<size_t>(n));
         }
         for (int k = 0; k < n; k++) {
-            const SHAPE_EDGE& e = m_edges[list[k]];
-            const bool atTail = e.tail == p;
-            star[k] = {list[k], atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+            star[k] = entry(list[k]);
         }
         OrderStar(star.data(), 0, n - 1);
         for (int k = 0; k < n; k++) {
@@ -771,6 +969,7 @@ void Shape::Dump(FILE* file) const
 
 double Shape::RoundToGrid(double v)
 {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(std::round(static_cast<double>(f) * 32.0)) / 32.0;
+    // In double precision: through single precision the grid would be coarser than the
+    // 1/32 the sweep relies on beyond 2^19 units from the origin.
+    return std::round(v * 32.0) / 32.0;
 }

@@ -41,6 +41,8 @@ struct SHAPE_POINT_AUX {
 
 struct SHAPE_EDGE_AUX {
     int32_t weight = 1;
+    // Set on a source edge whose grid copy is swept by another edge carrying its weight.
+    bool merged = false;
     double gridDx = 0.0, gridDy = 0.0;
     double len2 = 0.0, len = 0.0, invLen2 = 0.0, invLen = 0.0;
     double downY = 0.0, downX = 0.0;
@@ -105,6 +107,17 @@ struct SHAPE_CROSSING {
     int32_t next = -1;
     int32_t point = -1;
     double t = 0.0;
+};
+
+// A run of traced edges that came from one record of a source description: from piece
+// firstPiece at tStart (the start point) to piece lastPiece at tEnd (the end point).
+struct SHAPE_SOURCE_RUN {
+    const LivarotPath* source = nullptr;
+    int firstPiece = -1;
+    int lastPiece = -1;
+    double tStart = 0.0, tEnd = 0.0;
+    double startX = 0.0, startY = 0.0;
+    double endX = 0.0, endY = 0.0;
 };
 
 // Scratch entry for ordering the edges around one point.
@@ -215,6 +228,15 @@ public:
     // Tracing back into a description.
     void ToPath(LivarotPath* dest);
     void ToPathWithSources(LivarotPath* dest, int sourceCount, LivarotPath** sources);
+    // Curves rebuilt from a run of edges that came from one record (a quadratic run may span
+    // several of its pieces): the current point of dest is the run's start.
+    static void RebuildLineRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildCubicRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildArcRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    static void RebuildQuadraticRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run);
+    // One quadratic through the piece's points at t0 (A) and t1 (B) and its point midway between.
+    static void RebuildQuadraticPiece(LivarotPath* dest, const LivarotPath* source, int piece, double t0, double ax,
+                                      double ay, double t1, double bx, double by);
 
     // Access.
     int PointCount() const { return m_pointCount; }
@@ -243,24 +265,38 @@ public:
     double Top() const { return m_top; }
     double Right() const { return m_right; }
     double Bottom() const { return m_bottom; }
-    int NextEdgeAt(int point, int edge) const;
-    int PrevEdgeAt(int point, int edge) const;
+    // The edge after or before `edge` in the list of `point`, -1 at the end; inline, as every
+    // walk around a point goes through them.
+    int NextEdgeAt(int point, int edge) const
+    {
+        const SHAPE_EDGE& e = m_edges[edge];
+        return e.tail == point ? e.nextAtTail : (e.head == point ? e.nextAtHead : -1);
+    }
+    int PrevEdgeAt(int point, int edge) const
+    {
+        const SHAPE_EDGE& e = m_edges[edge];
+        return e.tail == point ? e.prevAtTail : (e.head == point ? e.prevAtHead : -1);
+    }
 
 private:
-    friend class ShapeArrangement;
-
     void GrowPoints();
+    // Sorts all points by keyOf(index) (a y, x key) in one permutation.
+    template <typename KeyOf> void OrderAllPoints(const KeyOf& keyOf);
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();
     void RelinkPointList(int point, const std::vector<int>& list);
     void CollectPointList(int point, std::vector<int>& list) const;
+    // Removes the edges whose keep entry is 0, leaving the others where deleting them one by
+    // one with DeleteEdge would; keep is reordered along with the edges.
+    void RemoveEdges(std::vector<signed char>& keep);
 
     // The sweep shared by Normalize and Boolean (b null for a normalisation).
-    enum { kSweepOverrun = -1 };
     int KeepIfBalanced();
     int RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation);
     void PrepareSweepSource();
+    void MergeIdenticalSweepEdges();
+    int SweptDegree(int point) const;
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
     int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);
@@ -268,6 +304,7 @@ private:
     void EndSweep(Shape* a, Shape* b);
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
+    bool ContinuesSourceRun(const LivarotPath* source, int edge, int next) const;
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;

@@ -4,18 +4,54 @@
 // Parallel pieces are merged with weights, windings are carried around every point, and the
 // fill rule keeps the edges between inside and outside with the inside on their left.
 #include "app/geometry/Shape.h"
-#include "app/geometry/ShapeArrangement_p.h"
 
 #include <algorithm>
 #include <cmath>
-
-std::atomic<int> g_ShapeSweepFallbacks{0};
+#include <vector>
 
 namespace {
 
 constexpr double kGridStep = 1.0 / 32.0;
+// Coordinates beyond this are refused: their grid positions (32 per unit) and the sums and
+// differences the sweep takes of them must stay exact in doubles.
+constexpr double kMaxCoordinate = 1e9;
 // Crossing events handled before the sweep gives up; far above any real arrangement.
 constexpr long long kMaxEventsCap = 20000000;
+
+// False when a point is not finite or too far out for the sweep.
+bool Sweepable(const Shape* s)
+{
+    for (int i = 0; i < s->PointCount(); i++) {
+        const SHAPE_POINT& p = s->Point(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
+            std::fabs(p.y) > kMaxCoordinate) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether an edge between windings wl (left) and wr (right) stays: 1 as it is, -1 flipped,
+// 0 dropped. mode 0 applies fill rule `rule`, mode 1 the boolean operation `rule`.
+int SelectEdge(int mode, int rule, bool invert, int wl, int wr)
+{
+    auto pick = [](bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); };
+    auto odd = [](int w) { return ((w % 2) + 2) % 2 == 1; };
+    if (mode == 0) {
+        switch (rule) {
+        case 0: return pick(odd(wl), odd(wr));
+        case 1: return pick(wl != 0, wr != 0);
+        case 2: return invert ? pick(wl < 0, wr < 0) : pick(wl > 0, wr > 0);
+        default: return 1;
+        }
+    }
+    switch (rule) {
+    case Shape::kIntersection: return pick(wl >= 2, wr >= 2);
+    // Parity on both sides: a one-sided rule would keep an edge by its direction alone.
+    case Shape::kSymmetricDifference: return pick(odd(wl), odd(wr));
+    default: return pick(wl > 0, wr > 0);
+    }
+}
 
 // The checks every normalisation starts with: -1 when the source is to be swept, otherwise
 // the result code (the result is cleared unless the request itself is refused).
@@ -29,7 +65,7 @@ int StartNormalizing(Shape* result, Shape* source)
     if (source->PointCount() < 2 || source->EdgeCount() < 2) {
         return Shape::kDone;
     }
-    if (!source->IsBalanced(true) || !ShapeArrangement::Sweepable(source)) {
+    if (!source->IsBalanced(true) || !Sweepable(source)) {
         return Shape::kRefused;
     }
     return -1;
@@ -78,6 +114,7 @@ void Shape::PrepareSweepSource()
         const SHAPE_EDGE& e = m_edges[i];
         SHAPE_EDGE_AUX& a = m_edgeAux[i];
         a.weight = 1;
+        a.merged = false;
         a.gridDx = a.gridDy = 0.0;
         if (e.tail >= 0 && e.head >= 0) {
             a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
@@ -96,7 +133,71 @@ void Shape::PrepareSweepSource()
         }
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
     }
+    MergeIdenticalSweepEdges();
     OrderPointsOnGrid();
+}
+
+void Shape::MergeIdenticalSweepEdges()
+{
+    // n copies of one contour would meet each other in about n² crossings: every set of edges
+    // joining the same two grid positions is swept once, by one edge carrying their summed
+    // weight (counted along its own direction). A set that cancels out is not swept at all.
+    struct Key {
+        double y0, x0, y1, x1;  // the upper end first
+        int edge;
+        bool down;  // the edge runs from its upper end
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(m_edgeCount));
+    for (int i = 0; i < m_edgeCount; i++) {
+        const SHAPE_EDGE& e = m_edges[i];
+        if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
+            continue;
+        }
+        const SHAPE_POINT_AUX& t = m_pointAux[e.tail];
+        const SHAPE_POINT_AUX& h = m_pointAux[e.head];
+        const bool down = t.gridY < h.gridY || (t.gridY == h.gridY && t.gridX < h.gridX);
+        const SHAPE_POINT_AUX& u = down ? t : h;
+        const SHAPE_POINT_AUX& l = down ? h : t;
+        keys.push_back({u.gridY, u.gridX, l.gridY, l.gridX, i, down});
+    }
+    auto before = [](const Key& p, const Key& q) {
+        if (p.y0 != q.y0) return p.y0 < q.y0;
+        if (p.x0 != q.x0) return p.x0 < q.x0;
+        if (p.y1 != q.y1) return p.y1 < q.y1;
+        if (p.x1 != q.x1) return p.x1 < q.x1;
+        return p.edge < q.edge;
+    };
+    auto same = [](const Key& p, const Key& q) { return p.y0 == q.y0 && p.x0 == q.x0 && p.y1 == q.y1 && p.x1 == q.x1; };
+    std::sort(keys.begin(), keys.end(), before);
+    for (size_t k = 0; k < keys.size();) {
+        size_t j = k + 1;
+        while (j < keys.size() && same(keys[j], keys[k])) {
+            j++;
+        }
+        if (j - k > 1) {
+            const int keep = keys[k].edge;
+            int weight = 0;
+            for (size_t m = k; m < j; m++) {
+                const int e = keys[m].edge;
+                weight += keys[m].down == keys[k].down ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
+                m_edgeAux[e].merged = e != keep;
+            }
+            m_edgeAux[keep].weight = weight;
+            m_edgeAux[keep].merged = weight == 0;
+        }
+        k = j;
+    }
+}
+
+int Shape::SweptDegree(int point) const
+{
+    int degree = 0;
+    int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
+    for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
+        degree += m_edgeAux[e].merged ? 0 : 1;
+    }
+    return degree;
 }
 
 void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
@@ -252,35 +353,36 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             }
         }
         // Neighbours with no point of their own on the line may still pass through its points.
+        // Each neighbour is tried on the points the one before it reached: an edge beyond one
+        // that passes through a point may pass through the same point, and an edge already on
+        // the line may have been reached from a record whose points it does not cover.
         for (int side = 0; side < 2; side++) {
             const bool left = side == 0;
             Shape* s = left ? c.leftShape : c.rightShape;
             int e = left ? c.leftEdge : c.rightEdge;
+            int from = lo, to = hi;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
                 SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
-                if (src.firstOnLine >= L0) {
-                    break;
-                }
                 bool any = false;
                 if (left) {
-                    for (int p = hi; p >= lo; p--) {
+                    for (int p = to; p >= from; p--) {
                         if (touches(s, e, p)) {
                             widen(s, e, p);
                             any = true;
                         }
                     }
-                    for (int p = lo - 1; p >= L0 && touches(s, e, p); p--) {
+                    for (int p = from - 1; p >= L0 && touches(s, e, p); p--) {
                         widen(s, e, p);
                         any = true;
                     }
                 } else {
-                    for (int p = lo; p <= hi; p++) {
+                    for (int p = from; p <= to; p++) {
                         if (touches(s, e, p)) {
                             widen(s, e, p);
                             any = true;
                         }
                     }
-                    for (int p = hi + 1; p < L1 && touches(s, e, p); p++) {
+                    for (int p = to + 1; p < L1 && touches(s, e, p); p++) {
                         widen(s, e, p);
                         any = true;
                     }
@@ -290,6 +392,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 if (!any || !next) {
                     break;
                 }
+                from = std::max(src.firstOnLine, L0);
+                to = std::min(src.lastOnLine, L1 - 1);
                 s = next->shape;
                 e = next->edge;
             }
@@ -386,6 +490,7 @@ void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, i
     if (n < 0) {
         return;
     }
+    m_edgeAux[n].weight = source->m_edgeAux[edge].weight;
     if ((m_flags & kHasBackRefs) && (source->m_flags & kHasBackRefs)) {
         const SHAPE_BACK_REF& from = source->m_backRefs[edge];
         const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
@@ -436,8 +541,21 @@ void Shape::MergeParallelEdges()
         m_sweepSources[other].waitingList = -1;
     };
     for (int p = 0; p < m_pointCount; p++) {
-        if (m_points[p].inDegree + m_points[p].outDegree < 2) {
+        const int degree = m_points[p].inDegree + m_points[p].outDegree;
+        if (degree < 2) {
             continue;
+        }
+        if (degree == 2) {
+            // Most points: two edges, parallel only when they lead to the same point.
+            const int a = m_points[p].firstEdge;
+            const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
+            if (a >= 0 && b >= 0) {
+                const SHAPE_EDGE& ea = m_edges[a];
+                const SHAPE_EDGE& eb = m_edges[b];
+                if ((ea.tail == p ? ea.head : ea.tail) != (eb.tail == p ? eb.head : eb.tail)) {
+                    continue;
+                }
+            }
         }
         CollectPointList(p, list);
         for (int e : list) {
@@ -703,7 +821,9 @@ bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, boo
     };
     int guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        (isUp(e) ? lastUp : lastDown) = e;
+        if (!source->m_edgeAux[e].merged) {
+            (isUp(e) ? lastUp : lastDown) = e;
+        }
     }
     const int cont = lastUp >= 0 && lastDown >= 0 && NodeOf(source, lastUp) ? lastUp : -1;
 
@@ -759,7 +879,7 @@ bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, boo
 
     guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (isUp(e) || e == lastDown) {
+        if (isUp(e) || e == lastDown || source->m_edgeAux[e].merged) {
             continue;
         }
         ActiveEdge* extra = m_activeSet.NewNode(source, e, 1, n);
@@ -793,18 +913,17 @@ void Shape::SweepCrossing(ActiveEdge* left, ActiveEdge* right, int n, int lineSt
 
 void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
 {
-    for (int e = 0; e < m_edgeCount;) {
+    std::vector<signed char> keep(static_cast<size_t>(m_edgeCount));
+    for (int e = 0; e < m_edgeCount; e++) {
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-        const int keep = ShapeArrangement::Select(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight);
-        if (keep == 0) {
-            DeleteEdge(e);  // the last edge takes this index and is examined next
-            continue;
-        }
-        if (keep < 0) {
+        keep[e] = static_cast<signed char>(SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight));
+    }
+    RemoveEdges(keep);
+    for (int e = 0; e < m_edgeCount; e++) {
+        if (keep[e] < 0) {
             FlipEdge(e);
         }
         m_edgeAux[e].weight = 1;
-        e++;
     }
 }
 
@@ -842,9 +961,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         b->PrepareSweepSource();
     }
     const int capacity = a->m_edgeCount + (b ? b->m_edgeCount : 0);
-    // The result has at least about as many points and edges as the sources: room up front
-    // saves growing every array it carries during the sweep.
-    Clear(capacity);
+    // The result has at least about as many points and edges as the sources, and crossings
+    // add to both: room for twice as many up front saves growing, that is copying, every
+    // array it carries during the sweep.
+    Clear(2 * capacity);
     m_activeSet.Init(capacity);
     m_eventHeap.Init(capacity);
     m_flags |= kHasSweepLine;
@@ -919,7 +1039,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
             y = ey;
         } else {
             (src == a ? ia : ib)++;
-            if (src->m_points[p].inDegree + src->m_points[p].outDegree == 0) {
+            if (src->SweptDegree(p) == 0) {
                 continue;
             }
             x = src->m_pointAux[p].gridX;
@@ -950,9 +1070,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         }
     }
     if (overrun) {
+        // Given up on, like a result that came out unbalanced: empty, and said so.
         Clear();
         EndSweep(a, b);
-        return kSweepOverrun;
+        return kUnbalanced;
     }
     m_pointCount = CloseLine(lineStart, m_pointCount, a, b, operation);
     std::vector<SHAPE_CHANGE>().swap(m_changes);
@@ -989,17 +1110,7 @@ int Shape::Normalize(Shape* source, int fillRule, bool invert)
     if (const int early = StartNormalizing(this, source); early >= 0) {
         return early;
     }
-    const int result = RunSweep(source, nullptr, fillRule, invert, 0);
-    if (result != kUnbalanced && result != kSweepOverrun) {
-        return result;
-    }
-    // A rounding accident must not cost the user the shape: the exact arrangement redoes it.
-    g_ShapeSweepFallbacks++;
-    Clear();
-    Shape* sources[1] = {source};
-    const bool reversed[1] = {false};
-    return ShapeArrangement::Run(this, sources, 1, reversed, 0, fillRule, invert,
-                                 (source->m_flags & kHasBackRefs) != 0);
+    return RunSweep(source, nullptr, fillRule, invert, 0);
 }
 
 int Shape::Boolean(Shape* a, Shape* b, int operation)
@@ -1012,20 +1123,10 @@ int Shape::Boolean(Shape* a, Shape* b, int operation)
     if (a->m_pointCount < 2 || a->m_edgeCount < 2 || b->m_pointCount < 2 || b->m_edgeCount < 2) {
         return kDone;
     }
-    if (a->m_clean != 1 || b->m_clean != 1 || !ShapeArrangement::Sweepable(a) || !ShapeArrangement::Sweepable(b)) {
+    if (a->m_clean != 1 || b->m_clean != 1 || !Sweepable(a) || !Sweepable(b)) {
         return kRefused;
     }
-    const int result = RunSweep(a, b, 0, false, operation);
-    if (result != kUnbalanced && result != kSweepOverrun) {
-        return result;
-    }
-    g_ShapeSweepFallbacks++;
-    Clear();
-    Shape* sources[2] = {a, b};
-    const bool reverseB = operation == kDifference || operation == kSymmetricDifference;
-    const bool reversed[2] = {false, reverseB};
-    const bool refs = (a->m_flags & kHasBackRefs) && (b->m_flags & kHasBackRefs);
-    return ShapeArrangement::Run(this, sources, 2, reversed, 1, operation, false, refs);
+    return RunSweep(a, b, 0, false, operation);
 }
 
 int Shape::NormalizeBalanced(Shape* source)

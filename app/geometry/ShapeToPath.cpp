@@ -116,6 +116,94 @@ void Shape::ToPathWithSources(LivarotPath* dest, int sourceCount, LivarotPath** 
                  [&](const std::vector<int>& chain) { TraceSourceContour(dest, chain, sourceCount, sources); });
 }
 
+namespace {
+
+// The quadratic run record whose pieces include record `piece`, or -1.
+int QuadRunOf(const LivarotPath* src, int piece)
+{
+    if (!src || piece < 0 || piece >= src->RecordCount()) {
+        return -1;
+    }
+    int run = piece;
+    while (run >= 0 && src->Record(run).Kind() == LivarotPath::kQuadControl) {
+        run--;
+    }
+    if (run < 0 || src->Record(run).Kind() != LivarotPath::kQuadRun) {
+        return -1;
+    }
+    const int count = src->Record(run).count;
+    const int k = piece - run + 1;
+    if (count <= 0 || k < 1 || k > count || run + count >= src->RecordCount()) {
+        return -1;
+    }
+    return run;
+}
+
+// Start, control and end of the quadratic that record `piece` of run `run` stands for; its
+// boundaries are the midpoints between consecutive controls.
+void QuadPiece(const LivarotPath* src, int run, int piece, double& sx, double& sy, double& qx, double& qy,
+               double& ex, double& ey)
+{
+    const int k = piece - run + 1;
+    const int count = src->Record(run).count;
+    const PathDescrRecord& q = src->Record(run + k);
+    qx = q.x;
+    qy = q.y;
+    if (k == 1) {
+        src->RecordEndPoint(run - 1, sx, sy);
+    } else {
+        const PathDescrRecord& qp = src->Record(run + k - 1);
+        sx = (qp.x + q.x) / 2;
+        sy = (qp.y + q.y) / 2;
+    }
+    if (k == count) {
+        ex = src->Record(run).x;
+        ey = src->Record(run).y;
+    } else {
+        const PathDescrRecord& qn = src->Record(run + k + 1);
+        ex = (q.x + qn.x) / 2;
+        ey = (q.y + qn.y) / 2;
+    }
+}
+
+// The point of a quadratic piece at one of its ends (t 0 or 1).
+void QuadPieceEnd(const LivarotPath* src, int run, int piece, double t, double& x, double& y)
+{
+    double sx, sy, qx, qy, ex, ey;
+    QuadPiece(src, run, piece, sx, sy, qx, qy, ex, ey);
+    x = t < 0.5 ? sx : ex;
+    y = t < 0.5 ? sy : ey;
+}
+
+}  // namespace
+
+bool Shape::ContinuesSourceRun(const LivarotPath* source, int edge, int next) const
+{
+    const SHAPE_BACK_REF& a = m_backRefs[edge];
+    const SHAPE_BACK_REF& b = m_backRefs[next];
+    const SHAPE_POINT& joint = m_points[m_edges[next].tail];
+    if (std::max(joint.inDegree + joint.outDegree, joint.recordedDegree) > 2 || b.pathIndex != a.pathIndex ||
+        b.pieceIndex < 0 || b.pieceIndex >= source->RecordCount()) {
+        return false;
+    }
+    if (b.pieceIndex == a.pieceIndex) {
+        return std::fabs(b.tStart - a.tEnd) < 1e-4;
+    }
+    // Across the pieces of one quadratic run: from the end of a piece into the start of the
+    // next one, or the other way round for a run traced backward.
+    const int run = QuadRunOf(source, a.pieceIndex);
+    if (run < 0 || QuadRunOf(source, b.pieceIndex) != run) {
+        return false;
+    }
+    if (b.pieceIndex == a.pieceIndex + 1) {
+        return a.tEnd > 0.9999 && b.tStart < 1e-4;
+    }
+    if (b.pieceIndex == a.pieceIndex - 1) {
+        return a.tEnd < 1e-4 && b.tStart > 0.9999;
+    }
+    return false;
+}
+
 void Shape::TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                                LivarotPath** sources)
 {
@@ -145,110 +233,37 @@ void Shape::TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain,
         const int first = chain[k];
         const LivarotPath* src = sourceOf(first);
         size_t last = k;
-        if (src) {
-            while (last + 1 < n) {
-                const int cur = chain[last];
-                const int nxt = chain[last + 1];
-                const SHAPE_BACK_REF& a = m_backRefs[cur];
-                const SHAPE_BACK_REF& b = m_backRefs[nxt];
-                if (degree(m_edges[nxt].tail) > 2 || b.pathIndex != a.pathIndex || b.pieceIndex != a.pieceIndex ||
-                    std::fabs(b.tStart - a.tEnd) >= 1e-4) {
-                    break;
-                }
-                last++;
-            }
+        while (src && last + 1 < n && ContinuesSourceRun(src, chain[last], chain[last + 1])) {
+            last++;
         }
+        const SHAPE_EDGE& fe = m_edges[first];
         const SHAPE_EDGE& le = m_edges[chain[last]];
-        const double endX = m_points[le.head].x;
-        const double endY = m_points[le.head].y;
+        SHAPE_SOURCE_RUN run;
+        run.source = src;
+        run.firstPiece = m_backRefs[first].pieceIndex;
+        run.lastPiece = m_backRefs[chain[last]].pieceIndex;
+        run.tStart = m_backRefs[first].tStart;
+        run.tEnd = m_backRefs[chain[last]].tEnd;
+        run.startX = m_points[fe.tail].x;
+        run.startY = m_points[fe.tail].y;
+        run.endX = m_points[le.head].x;
+        run.endY = m_points[le.head].y;
+        const int kind = src ? src->Record(run.firstPiece).Kind() : -1;
         if (!src) {
-            dest->LineTo(endX, endY);
+            RebuildLineRun(dest, run);
+        } else if (kind == LivarotPath::kLine ||
+                   (kind == LivarotPath::kQuadRun && src->Record(run.firstPiece).count == 0)) {
+            RebuildLineRun(dest, run);
+        } else if (kind == LivarotPath::kCubic) {
+            RebuildCubicRun(dest, run);
+        } else if (kind == LivarotPath::kArc) {
+            RebuildArcRun(dest, run);
+        } else if (kind == LivarotPath::kQuadRun || kind == LivarotPath::kQuadControl) {
+            RebuildQuadraticRun(dest, run);
         } else {
-            const SHAPE_BACK_REF& r0 = m_backRefs[first];
-            const double t0 = r0.tStart;
-            const double t1 = m_backRefs[chain[last]].tEnd;
-            const double span = t1 - t0;
-            const int piece = r0.pieceIndex;
-            const PathDescrRecord& rec = src->Record(piece);
-            double p0x = 0, p0y = 0;
-            src->RecordEndPoint(piece - 1, p0x, p0y);
-            switch (rec.Kind()) {
-            case LivarotPath::kCubic: {
-                double d0x, d0y, d1x, d1y;
-                LivarotPath::CubicDerivativeAt(t0, p0x, p0y, rec.d0x, rec.d0y, rec.x, rec.y, rec.d1x, rec.d1y, d0x,
-                                               d0y);
-                LivarotPath::CubicDerivativeAt(t1, p0x, p0y, rec.d0x, rec.d0y, rec.x, rec.y, rec.d1x, rec.d1y, d1x,
-                                               d1y);
-                dest->CubicTo(endX, endY, d0x * span, d0y * span, d1x * span, d1y * span);
-                break;
-            }
-            case LivarotPath::kArc: {
-                double sa, ea;
-                LivarotPath::ArcEndAngles(rec.large, rec.sweep, sa, ea, p0x, p0y, rec.x, rec.y, rec.rx, rec.ry,
-                                          rec.angle);
-                if (rec.sweep) {
-                    if (sa < ea) {
-                        sa += 2 * M_PI;
-                    }
-                } else if (sa > ea) {
-                    sa -= 2 * M_PI;
-                }
-                const double angleSpan = (ea - sa) * span;
-                const bool forward = t0 <= t1;
-                dest->EllipticArcTo(endX, endY, rec.rx, rec.ry, rec.angle, std::fabs(angleSpan) > M_PI,
-                                    forward ? rec.sweep : !rec.sweep);
-                break;
-            }
-            case LivarotPath::kQuadRun:
-            case LivarotPath::kQuadControl: {
-                // The quadratic piece this record stands for: start, control and end within its run.
-                int run = piece;
-                while (run >= 0 && src->Record(run).Kind() != LivarotPath::kQuadRun) {
-                    run--;
-                }
-                const int count = run >= 0 ? src->Record(run).count : 0;
-                const int k1 = piece - run + 1;
-                if (run < 0 || count <= 0 || k1 < 1 || k1 > count || run + count >= src->RecordCount()) {
-                    dest->LineTo(endX, endY);
-                    break;
-                }
-                const PathDescrRecord& runRec = src->Record(run);
-                const PathDescrRecord& q = src->Record(run + k1);
-                double sx, sy, ex, ey;
-                if (k1 == 1) {
-                    src->RecordEndPoint(run - 1, sx, sy);
-                } else {
-                    const PathDescrRecord& qp = src->Record(run + k1 - 1);
-                    sx = (qp.x + q.x) / 2;
-                    sy = (qp.y + q.y) / 2;
-                }
-                if (k1 == count) {
-                    ex = runRec.x;
-                    ey = runRec.y;
-                } else {
-                    const PathDescrRecord& qn = src->Record(run + k1 + 1);
-                    ex = (q.x + qn.x) / 2;
-                    ey = (q.y + qn.y) / 2;
-                }
-                const SHAPE_EDGE& fe = m_edges[first];
-                const double ax = m_points[fe.tail].x, ay = m_points[fe.tail].y;
-                double mx, my;
-                LivarotPath::QuadPointAt((t0 + t1) / 2, sx, sy, q.x, q.y, ex, ey, mx, my);
-                dest->QuadRunTo(endX, endY);
-                dest->AddQuadControl(2 * mx - (ax + endX) / 2, 2 * my - (ay + endY) / 2);
-                dest->StopQuadRun();
-                break;
-            }
-            default:
-                if (rec.Kind() == LivarotPath::kLine) {
-                    dest->LineTo(endX, endY);
-                } else {
-                    for (size_t j = k; j <= last; j++) {
-                        const SHAPE_EDGE& e = m_edges[chain[j]];
-                        dest->LineTo(m_points[e.head].x, m_points[e.head].y);
-                    }
-                }
-                break;
+            for (size_t j = k; j <= last; j++) {
+                const SHAPE_EDGE& e = m_edges[chain[j]];
+                dest->LineTo(m_points[e.head].x, m_points[e.head].y);
             }
         }
         if (last + 1 < n && degree(m_edges[chain[last + 1]].tail) > 2) {
@@ -257,4 +272,108 @@ void Shape::TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain,
         k = last + 1;
     }
     dest->Close();
+}
+
+void Shape::RebuildLineRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run) { dest->LineTo(run.endX, run.endY); }
+
+void Shape::RebuildCubicRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run)
+{
+    const PathDescrRecord& rec = run.source->Record(run.firstPiece);
+    double p0x = 0, p0y = 0;
+    run.source->RecordEndPoint(run.firstPiece - 1, p0x, p0y);
+    const double span = run.tEnd - run.tStart;
+    double d0x, d0y, d1x, d1y;
+    LivarotPath::CubicDerivativeAt(run.tStart, p0x, p0y, rec.d0x, rec.d0y, rec.x, rec.y, rec.d1x, rec.d1y, d0x, d0y);
+    LivarotPath::CubicDerivativeAt(run.tEnd, p0x, p0y, rec.d0x, rec.d0y, rec.x, rec.y, rec.d1x, rec.d1y, d1x, d1y);
+    dest->CubicTo(run.endX, run.endY, d0x * span, d0y * span, d1x * span, d1y * span);
+}
+
+void Shape::RebuildArcRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run)
+{
+    const PathDescrRecord& rec = run.source->Record(run.firstPiece);
+    double p0x = 0, p0y = 0;
+    run.source->RecordEndPoint(run.firstPiece - 1, p0x, p0y);
+    double sa, ea;
+    LivarotPath::ArcEndAngles(rec.large, rec.sweep, sa, ea, p0x, p0y, rec.x, rec.y, rec.rx, rec.ry, rec.angle);
+    if (rec.sweep) {
+        if (sa < ea) {
+            sa += 2 * M_PI;
+        }
+    } else if (sa > ea) {
+        sa -= 2 * M_PI;
+    }
+    const double angleSpan = (ea - sa) * (run.tEnd - run.tStart);
+    const bool forward = run.tStart <= run.tEnd;
+    dest->EllipticArcTo(run.endX, run.endY, rec.rx, rec.ry, rec.angle, std::fabs(angleSpan) > M_PI,
+                        forward ? rec.sweep : !rec.sweep);
+}
+
+void Shape::RebuildQuadraticRun(LivarotPath* dest, const SHAPE_SOURCE_RUN& run)
+{
+    const LivarotPath* src = run.source;
+    const int quad = QuadRunOf(src, run.firstPiece);
+    if (quad < 0 || QuadRunOf(src, run.lastPiece) != quad) {
+        dest->LineTo(run.endX, run.endY);
+        return;
+    }
+    const int k0 = run.firstPiece;
+    const int k1 = run.lastPiece;
+    if (k0 == k1) {
+        RebuildQuadraticPiece(dest, src, k0, run.tStart, run.startX, run.startY, run.tEnd, run.endX, run.endY);
+        return;
+    }
+    // Pieces are entered at parameter 0 going forward and at 1 going backward.
+    const int step = k1 > k0 ? 1 : -1;
+    const double entry = step > 0 ? 0.0 : 1.0;
+    const double exit = 1.0 - entry;
+    double cx = run.startX, cy = run.startY;
+    int wholeFrom = k0;
+    if (std::fabs(run.tStart - entry) >= 1e-4) {
+        double bx, by;
+        QuadPieceEnd(src, quad, k0, exit, bx, by);
+        RebuildQuadraticPiece(dest, src, k0, run.tStart, cx, cy, exit, bx, by);
+        cx = bx;
+        cy = by;
+        wholeFrom = k0 + step;
+    }
+    const bool partialEnd = std::fabs(run.tEnd - exit) >= 1e-4;
+    const int wholeTo = partialEnd ? k1 - step : k1;
+    if ((wholeTo - wholeFrom) * step >= 0) {
+        double ex = run.endX, ey = run.endY;
+        if (partialEnd) {
+            QuadPieceEnd(src, quad, wholeTo, exit, ex, ey);
+        }
+        // Whole pieces again as one run with the source's controls: the midpoints between them
+        // are the same piece boundaries whichever way the run is walked.
+        dest->QuadRunTo(ex, ey);
+        for (int piece = wholeFrom;; piece += step) {
+            const PathDescrRecord& q = src->Record(quad + (piece - quad + 1));
+            dest->AddQuadControl(q.x, q.y);
+            if (piece == wholeTo) {
+                break;
+            }
+        }
+        dest->StopQuadRun();
+        cx = ex;
+        cy = ey;
+    }
+    if (partialEnd) {
+        RebuildQuadraticPiece(dest, src, k1, entry, cx, cy, run.tEnd, run.endX, run.endY);
+    }
+}
+
+void Shape::RebuildQuadraticPiece(LivarotPath* dest, const LivarotPath* source, int piece, double t0, double ax,
+                                  double ay, double t1, double bx, double by)
+{
+    const int quad = QuadRunOf(source, piece);
+    if (quad < 0) {
+        dest->LineTo(bx, by);
+        return;
+    }
+    double sx, sy, qx, qy, ex, ey, mx, my;
+    QuadPiece(source, quad, piece, sx, sy, qx, qy, ex, ey);
+    LivarotPath::QuadPointAt((t0 + t1) / 2, sx, sy, qx, qy, ex, ey, mx, my);
+    dest->QuadRunTo(bx, by);
+    dest->AddQuadControl(2 * mx - (ax + bx) / 2, 2 * my - (ay + by) / 2);
+    dest->StopQuadRun();
 }

@@ -13,14 +13,19 @@ namespace pathtest {
 using Ring = std::vector<std::pair<double, double>>;
 
 // Area enclosed by a clean shape, positive for the inside (inside on the left, y down).
+// Taken about the first point, so that shapes far from the origin keep their precision.
 inline double ShapeArea(const Shape& s)
 {
+    if (s.PointCount() == 0) {
+        return 0;
+    }
+    const double ox = s.Point(0).x, oy = s.Point(0).y;
     double sum = 0;
     for (int e = 0; e < s.EdgeCount(); e++) {
         const SHAPE_EDGE& ed = s.Edge(e);
-        const SHAPE_POINT& a = s.Point(ed.tail);
-        const SHAPE_POINT& b = s.Point(ed.head);
-        sum += a.x * b.y - b.x * a.y;
+        const double ax = s.Point(ed.tail).x - ox, ay = s.Point(ed.tail).y - oy;
+        const double bx = s.Point(ed.head).x - ox, by = s.Point(ed.head).y - oy;
+        sum += ax * by - bx * ay;
     }
     return -sum / 2;
 }

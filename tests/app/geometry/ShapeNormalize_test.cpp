@@ -1,7 +1,5 @@
-// The normalising sweep and the boolean sweep on their own: the cases are small enough for
-// the sweep to finish them without handing them to the exact arrangement.
+// The normalising sweep and the boolean sweep on their own.
 #include "app/geometry/Shape.h"
-#include "app/geometry/ShapeArrangement_p.h"
 
 #include "PathEngineTestUtil.h"
 
@@ -9,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,15 +24,7 @@ using pathtest::Ring;
 using pathtest::ShapeArea;
 using pathtest::Square;
 
-// Every case here must be handled by the sweep itself.
-class SweepTest : public ::testing::Test {
-protected:
-    void SetUp() override { m_fallbacks = g_ShapeSweepFallbacks.load(); }
-    void TearDown() override { EXPECT_EQ(g_ShapeSweepFallbacks.load(), m_fallbacks) << "handed to the arrangement"; }
-
-private:
-    int m_fallbacks = 0;
-};
+class SweepTest : public ::testing::Test {};
 
 void ExpectClean(const Shape& s, const std::string& name)
 {
@@ -464,9 +455,89 @@ TEST_F(SweepTest, BackReferencesFollowThePieces)
     }
 }
 
-// A tangle of edges on a few grid cells where the rounded crossings leave the sweep's result
-// unbalanced: the exact arrangement redoes the request and the user still gets a clean shape.
-TEST(SweepFallback, UnbalancedSweepIsRedoneByTheArrangement)
+// Star-shaped ring with a random radius per corner, inside on the left.
+Ring RandomStar(std::mt19937& rng, double cx, double cy, int corners)
+{
+    std::uniform_real_distribution<double> radius(5, 40);
+    Ring ring;
+    for (int i = 0; i < corners; i++) {
+        const double a = -2 * M_PI * i / corners;
+        const double r = std::round(radius(rng) * 64) / 64;
+        ring.emplace_back(cx + std::round(r * std::cos(a) * 64) / 64, cy + std::round(r * std::sin(a) * 64) / 64);
+    }
+    return ring;
+}
+
+double Perimeter(const Shape& s)
+{
+    double sum = 0;
+    for (int e = 0; e < s.EdgeCount(); e++) {
+        const SHAPE_POINT& a = s.Point(s.Edge(e).tail);
+        const SHAPE_POINT& b = s.Point(s.Edge(e).head);
+        sum += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    return sum;
+}
+
+// Far from the origin the grid rounding went through single precision, coarser than the grid:
+// some offsets and booleans there came out unbalanced. Moved by a whole number of grid steps,
+// every result must come out of the sweep with the area it has near the origin.
+TEST_F(SweepTest, OffsetsAndBooleansFarFromTheOrigin)
+{
+    std::mt19937 rng(524288);
+    for (int k = 0; k < 12; k++) {
+        const Ring a = RandomStar(rng, 50, 50, 5 + static_cast<int>(rng() % 30));
+        const Ring b = RandomStar(rng, 40 + rng() % 20, 40 + rng() % 20, 5 + static_cast<int>(rng() % 30));
+        std::vector<double> areas;
+        for (double base : {0.0, 1e6, 1e8}) {
+            auto moved = [&](const Ring& r) {
+                Ring out = r;
+                for (auto& p : out) {
+                    p.first += base;
+                    p.second -= base;
+                }
+                return out;
+            };
+            const std::string at = "star " + std::to_string(k) + " at " + std::to_string(base);
+            Shape ca, cb;
+            ASSERT_EQ(NormalizedRings(ca, {moved(a)}, 0), 0) << at;
+            ASSERT_EQ(NormalizedRings(cb, {moved(b)}, 0), 0) << at;
+            std::vector<double> here;
+            // Points rounded at other places along the same outline move its area by slivers.
+            std::vector<double> slack;
+            for (int join = 0; join < 3; join++) {
+                for (double width : {2.0, -1.5}) {
+                    Shape raw, out;
+                    ASSERT_EQ(raw.Offset(&ca, join, width, 90), 0) << at;
+                    ASSERT_EQ(out.Normalize(&raw, 2, false), 0) << at << " join " << join << " width " << width;
+                    ExpectClean(out, at);
+                    here.push_back(ShapeArea(out));
+                    slack.push_back(Perimeter(out) / 64);
+                }
+            }
+            for (int op = 0; op < 4; op++) {
+                Shape out;
+                ASSERT_EQ(out.Boolean(&ca, &cb, op), 0) << at << " operation " << op;
+                ExpectClean(out, at);
+                here.push_back(ShapeArea(out));
+                slack.push_back(Perimeter(out) / 64);
+            }
+            if (areas.empty()) {
+                areas = here;
+                continue;
+            }
+            for (size_t i = 0; i < here.size(); i++) {
+                EXPECT_NEAR(here[i], areas[i], slack[i] + 1e-6) << at << " result " << i;
+            }
+        }
+    }
+}
+
+// A tangle of 21 edges within 8 x 8 grid cells: an edge passing through a point of the line
+// was looked for only on the points its inner neighbour's record started from, so one of its
+// pieces ran through that point uncut, the windings disagreed and the result came out
+// unbalanced.
+TEST_F(SweepTest, TangleOnAFewGridCells)
 {
     Ring ring = {{8, 4}, {2, 6}, {7, 0}, {3, 1}, {8, 4}, {1, 2}, {7, 6}, {8, 5}, {3, 8}, {8, 0}, {2, 6},
                  {3, 5}, {7, 7}, {6, 3}, {2, 1}, {0, 8}, {8, 5}, {3, 7}, {4, 6}, {6, 4}, {1, 4}};
@@ -476,13 +547,32 @@ TEST(SweepFallback, UnbalancedSweepIsRedoneByTheArrangement)
     }
     Shape raw;
     FillRings(raw, {ring});
-    const int before = g_ShapeSweepFallbacks.load();
-    Shape s;
-    ASSERT_EQ(s.Normalize(&raw, 0, false), 0);
-    EXPECT_EQ(g_ShapeSweepFallbacks.load() - before, 1);
-    ExpectClean(s, "redone");
-    EXPECT_GT(s.EdgeCount(), 0);
+    for (int rule = 0; rule < 3; rule++) {
+        Shape s;
+        ASSERT_EQ(s.Normalize(&raw, rule, false), 0) << rule;
+        ExpectClean(s, "tangle");
+        EXPECT_GT(s.EdgeCount(), 0);
+    }
     EXPECT_FALSE(raw.HasFlags(Shape::kHasPointAux | Shape::kHasEdgeAux | Shape::kHasSweepSources));
+}
+
+// Random tangles of up to 24 edges on a few grid cells, where every edge passes through the
+// cells of others: each must come out of the sweep clean under every fill rule.
+TEST_F(SweepTest, RandomTanglesOnAFewGridCells)
+{
+    std::mt19937 rng(9);
+    for (int k = 0; k < 200; k++) {
+        Ring ring;
+        const int n = 4 + static_cast<int>(rng() % 21);
+        for (int i = 0; i < n; i++) {
+            ring.emplace_back((rng() % 13) / 32.0, (rng() % 13) / 32.0);
+        }
+        for (int rule = 0; rule < 3; rule++) {
+            Shape s;
+            ASSERT_EQ(NormalizedRings(s, {ring}, rule), 0) << k << " rule " << rule;
+            ExpectClean(s, "tangle " + std::to_string(k));
+        }
+    }
 }
 
 }  // namespace

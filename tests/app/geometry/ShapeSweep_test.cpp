@@ -139,7 +139,10 @@ TEST(ShapeNormalize, DegenerateInputs)
     const Case cases[] = {
         {"zero-length segments", {{{0, 0}, {0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}, {10, 0}}}, 100},
         {"self-touching ring", {{{0, 0}, {0, 10}, {5, 5}, {10, 10}, {10, 0}, {5, 5}}}, 50},
+        // Copies of one contour used to meet each other in about 0.6 n² crossings.
         {"2000 coincident squares", coincident, 0},
+        {"three squares and two reversed", {Square(0, 0, 10), Square(0, 0, 10), Square(0, 0, 10, false),
+                                            Square(0, 0, 10), Square(0, 0, 10, false)}, 100},
         {"collapsed zigzag", {zigzag}, 0},
         {"collinear back and forth", {{{0, 0}, {10, 0}, {5, 0}, {20, 0}}}, 0},
         {"spike", {{{0, 0}, {0, 10}, {10, 10}, {10, 5}, {30, 5}, {10, 5}, {10, 0}}}, 100},
@@ -594,6 +597,56 @@ TEST(ShapeToPath, RebuildsArcsAndQuadratics)
         EXPECT_LE(out.RecordCount(), 16) << c.name;
         out.Flatten(0.01);
         EXPECT_NEAR(std::fabs(pathtest::PolylineArea(out)), expected, expected * 0.01) << c.name;
+    }
+}
+
+// Traced quadratic runs used to come back one piece at a time, each piece a run of its own.
+TEST(ShapeToPath, QuadraticRunsAreRebuiltWhole)
+{
+    // A wave of six pieces closed by a line, inside a square in the second case.
+    LivarotPath wave;
+    wave.MoveTo(10, 40);
+    wave.QuadRunTo(70, 40);
+    for (int i = 0; i < 6; i++) {
+        wave.AddQuadControl(15 + i * 10, i % 2 ? 30 : 20);
+    }
+    wave.EndQuadRun(70, 40);
+    wave.Close();
+    wave.Flatten(0.01);
+    LivarotPath square;
+    pathtest::AddRing(square, {{0, 0}, {0, 50}, {80, 50}, {80, 0}});
+    square.Flatten(0.01);
+    struct Case {
+        const char* name;
+        bool insideSquare;  // the wave is cut out of the square, so its run is traced backward
+    };
+    for (const Case& c : {Case{"forward", false}, Case{"backward", true}}) {
+        Shape raw, clean;
+        wave.Fill(&raw, 1, false, true, false);
+        ASSERT_EQ(clean.Normalize(&raw, 1, false), 0) << c.name;
+        Shape difference, rawSquare, cleanSquare;
+        if (c.insideSquare) {
+            square.Fill(&rawSquare, 0, false, true, false);
+            ASSERT_EQ(cleanSquare.Normalize(&rawSquare, 1, false), 0);
+            ASSERT_EQ(difference.Boolean(&cleanSquare, &clean, Shape::kDifference), 0);
+        }
+        Shape& result = c.insideSquare ? difference : clean;
+        ASSERT_TRUE(result.HasFlags(Shape::kHasBackRefs)) << c.name;
+        LivarotPath out;
+        LivarotPath* sources[] = {&square, &wave};
+        result.ToPathWithSources(&out, 2, sources);
+        int runs = 0, controls = 0;
+        for (int i = 0; i < out.RecordCount(); i++) {
+            runs += out.Record(i).Kind() == LivarotPath::kQuadRun;
+            controls += out.Record(i).Kind() == LivarotPath::kQuadControl;
+        }
+        // Six pieces come back as whole runs, except the piece the trace starts in, which gives a
+        // partial piece at either end of the contour: four runs, seven controls.
+        EXPECT_EQ(runs, 4) << c.name;
+        EXPECT_EQ(controls, 7) << c.name;
+        out.Flatten(0.01);
+        const double expected = pathtest::ShapeArea(result);
+        EXPECT_NEAR(pathtest::PolylineArea(out), expected, std::fabs(expected) * 0.005) << c.name;
     }
 }
 

@@ -36,6 +36,43 @@ TEST(ShapeBuild, CapacityGrowth)
     }
 }
 
+// Arrays switched off are kept for the next shape that switches them on: that shape must
+// still find them holding nothing but default values.
+TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
+{
+    {
+        Shape first;
+        for (int i = 0; i < 50; i++) {
+            first.NewPoint(i, i);
+        }
+        first.UsePointAux(true);
+        first.UseEdgeAux(true);
+        for (int i = 0; i < 50; i++) {
+            first.PointAux(i).gridX = 99;
+            first.PointAux(i).link = 7;
+        }
+    }
+    Shape second;
+    for (int i = 0; i < 20; i++) {
+        second.NewPoint(i, 0);
+    }
+    for (int i = 0; i + 1 < 20; i++) {
+        second.NewEdge(i, i + 1);
+    }
+    second.UsePointAux(true);
+    second.UseEdgeAux(true);
+    for (int i = 0; i < second.PointCount(); i++) {
+        EXPECT_EQ(second.PointAux(i).gridX, 0.0) << i;
+        EXPECT_EQ(second.PointAux(i).link, -1) << i;
+    }
+    const int p = second.NewPoint(5, 5);
+    EXPECT_EQ(second.PointAux(p).link, -1);
+    for (int e = 0; e < second.EdgeCount(); e++) {
+        EXPECT_EQ(second.EdgeAux(e).weight, 1) << e;
+        EXPECT_FALSE(second.EdgeAux(e).merged) << e;
+    }
+}
+
 TEST(ShapeBuild, BoundsOfEmptyShape)
 {
     Shape s;
@@ -100,10 +137,25 @@ TEST(ShapeOrder, DirectionsAroundPoint)
 
 TEST(ShapeOrder, RoundToGrid)
 {
-    EXPECT_EQ(Shape::RoundToGrid(0.015625), 0.03125);
-    EXPECT_EQ(Shape::RoundToGrid(-0.015625), -0.03125);
-    EXPECT_EQ(Shape::RoundToGrid(1e8 + 0.3), 1e8);
-    EXPECT_EQ(Shape::RoundToGrid(1.01), 1.0);
+    struct Case {
+        const char* name;
+        double value;
+        double rounded;
+    };
+    // Far from the origin the rounding used to go through single precision, whose steps there
+    // are coarser than the grid (1/16 at 2^19, 8 at 1e8).
+    const Case cases[] = {
+        {"half step up", 0.015625, 0.03125},
+        {"half step down", -0.015625, -0.03125},
+        {"near a point", 1.01, 1.0},
+        {"beyond 2^19", 524288.02, 524288.03125},
+        {"at 1e6", 1e6 + 0.3, 1e6 + 0.3125},
+        {"at 1e8", 1e8 + 0.3, 1e8 + 0.3125},
+        {"at -1e9", -1e9 - 0.04, -1e9 - 0.03125},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Shape::RoundToGrid(c.value), c.rounded) << c.name;
+    }
 }
 
 TEST(ShapeOrder, Balance)
