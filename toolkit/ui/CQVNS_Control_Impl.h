@@ -28,6 +28,12 @@ protected:
 // The control behind a widget, when the widget keeps one.
 CQV_Control* QV_GetCPPControl(QWidget* pView);
 
+// Puts a widget made in code right of another one. Inside a layout both share
+// the other's cell, so later layout passes keep them together; without a
+// layout the new widget keeps the geometry it was given. False when the
+// other widget has no parent.
+bool QV_PlaceBeside(QWidget* pAnchor, QWidget* pAdded);
+
 class CQVNS_Control_Impl {
 public:
     explicit CQVNS_Control_Impl(void* pOwner) : m_pOwner(pOwner) {}
