@@ -24,6 +24,7 @@
 #include <map>
 
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -115,6 +116,7 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_NSTextField", &MakeWidget<CQVNS_NSTextField>);
     classes.emplace("CQVNS_NSSecureTextField", &MakeWidget<CQVNS_NSSecureTextField>);
     classes.emplace("CQVNS_EditNSStepper", &MakeWidget<CQVNS_EditNSStepper>);
+    classes.emplace("CQVNS_NSComboBox", &MakeWidget<CQVNS_NSComboBox>);
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);
