@@ -1,0 +1,95 @@
+#include "toolkit/ui/CQV_ControlProgressBar.h"
+
+#include <QProgressBar>
+
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+
+namespace {
+class CQVNS_ControlProgressBar_Impl : public CQVNS_Control_Impl {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        m_pView = pView;
+        return Bar() != nullptr;
+    }
+    QProgressBar* Bar() const { return qobject_cast<QProgressBar*>(m_pView.data()); }
+};
+
+QProgressBar* BarOf(CQVNS_Control_Impl* pImpl)
+{
+    auto* impl = dynamic_cast<CQVNS_ControlProgressBar_Impl*>(pImpl);
+    return impl ? impl->Bar() : nullptr;
+}
+} // namespace
+
+bool CQV_ControlProgressBar::Attach(QV_NATIVE_VIEW view)
+{
+    if (!view)
+        return false;
+    auto* impl = new CQVNS_ControlProgressBar_Impl(this);
+    m_pImpl = impl;
+    return impl->Attach(static_cast<QWidget*>(view));
+}
+
+bool CQV_ControlProgressBar::SetPos(int64_t value, bool redraw)
+{
+    if (QProgressBar* bar = BarOf(m_pImpl))
+        bar->setValue(int(value));
+    if (redraw)
+        Redraw();
+    return true;
+}
+
+int64_t CQV_ControlProgressBar::GetPos()
+{
+    QProgressBar* bar = BarOf(m_pImpl);
+    return bar ? bar->value() : 0;
+}
+
+void CQV_ControlProgressBar::StepIt()
+{
+    SetPos(GetPos() + 1, true);
+}
+
+void CQV_ControlProgressBar::StepBack()
+{
+    SetPos(GetPos() - 1, true);
+}
+
+bool CQV_ControlProgressBar::SetRange(int64_t minimum, int64_t maximum, bool redraw)
+{
+    if (QProgressBar* bar = BarOf(m_pImpl))
+        bar->setRange(int(minimum), int(maximum));
+    if (redraw)
+        Redraw();
+    return true;
+}
+
+bool CQV_ControlProgressBar::GetRange(int64_t* pMinimum, int64_t* pMaximum)
+{
+    QProgressBar* bar = BarOf(m_pImpl);
+    if (pMinimum)
+        *pMinimum = bar ? bar->minimum() : 0;
+    if (pMaximum)
+        *pMaximum = bar ? bar->maximum() : 0;
+    return true;
+}
+
+int64_t CQV_ControlProgressBar::GetMin()
+{
+    QProgressBar* bar = BarOf(m_pImpl);
+    return bar ? bar->minimum() : 0;
+}
+
+int64_t CQV_ControlProgressBar::GetMax()
+{
+    QProgressBar* bar = BarOf(m_pImpl);
+    return bar ? bar->maximum() : 0;
+}
+
+void CQV_ControlProgressBar::Complete()
+{
+    SetPos(GetMax(), false);
+    Redraw();
+}
