@@ -34,6 +34,10 @@ bool QV_PlaceBeside(QWidget* pAnchor, QWidget* pAdded)
         pAdded->setParent(parent);
         return true;
     }
+    // The width it was made with stays; widgets sized only by their layout
+    // would otherwise shrink to nothing.
+    if (pAdded->width() > 0 && pAdded->sizeHint().width() <= 0)
+        pAdded->setFixedWidth(pAdded->width());
     auto* pair = new QWidget(parent);
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
