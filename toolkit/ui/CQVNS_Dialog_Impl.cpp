@@ -25,6 +25,10 @@
 
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
+#include "toolkit/ui/CQVNS_ControlImage.h"
+#include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
+#include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -117,6 +121,12 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_NSSecureTextField", &MakeWidget<CQVNS_NSSecureTextField>);
     classes.emplace("CQVNS_EditNSStepper", &MakeWidget<CQVNS_EditNSStepper>);
     classes.emplace("CQVNS_NSComboBox", &MakeWidget<CQVNS_NSComboBox>);
+    classes.emplace("CQVNS_NSTextFieldLink", &MakeWidget<CQVNS_NSTextFieldLink>);
+    classes.emplace("CQVNS_NSView", &MakeWidget<CQVNS_NSView>);
+    classes.emplace("CQVNS_NSScrollView", &MakeWidget<CQVNS_NSScrollView>);
+    classes.emplace("CQVNS_NSScrollContentView", &MakeWidget<CQVNS_NSScrollContentView>);
+    classes.emplace("CQVNS_NSSplitBarView", &MakeWidget<CQVNS_NSSplitBarView>);
+    classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);

@@ -57,17 +57,14 @@ void CQVNS_ControlButton_Impl::SetTitle(const char* pText)
 void CQVNS_ControlButton_Impl::SetButtonImage(const char* pName)
 {
     QAbstractButton* b = Button();
-    CQV_Path folder;
-    if (!b || !pName || !QV_GetBundlePath(&folder))
+    if (!b || !pName)
         return;
-    std::string path = folder.GetPathString();
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path += "images/";
-    path += pName;
-    if (path.find(".png") == std::string::npos)
-        path += ".png";
-    b->setIcon(QIcon(QString::fromStdString(path)));
+    std::string name = pName;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+        name += ".png";
+    CQV_Path path;
+    if (QV_GetBundleResourceURLPath(&path, name.c_str()))
+        b->setIcon(QIcon(QString::fromStdString(path.GetPathString())));
 }
 
 void CQVNS_ControlButton_Impl::ToggleState()
