@@ -19,6 +19,20 @@ constexpr int64_t kParameter = 2219;
 
 // ---- window ----
 
+CQV_PleaseWaitDialog::~CQV_PleaseWaitDialog()
+{
+    m_Gate.Close();
+}
+
+int64_t CQV_PleaseWaitDialog::DoModal(CQV_AppInstance* pInstance, const char* pControllerClass, void* pParent,
+                                      int64_t param, TQV_Delegate1<long>* pResultDelegate)
+{
+    m_Gate.Open();
+    const int64_t code = CQV_Dialog::DoModal(pInstance, pControllerClass, pParent, param, pResultDelegate);
+    m_Gate.Close();
+    return code;
+}
+
 bool CQV_PleaseWaitDialog::OnInitDialog()
 {
     AttachControls();
@@ -51,7 +65,7 @@ int CQV_PleaseWaitDialog::OnCommand(uint64_t command, int64_t*)
 
 void CQV_PleaseWaitDialog::End(int64_t code)
 {
-    QV_RunOnMainThread([this, code] { EndDialog(code); }, true);
+    m_Gate.Run([this, code] { EndDialog(code); });
 }
 
 void CQV_PleaseWaitDialog::Finish()
@@ -62,13 +76,13 @@ void CQV_PleaseWaitDialog::Finish()
 void CQV_PleaseWaitDialog::SetCanCancel(bool canCancel)
 {
     m_bCanCancel = canCancel;
-    QV_RunOnMainThread([this, canCancel] { m_Cancel.Enable(canCancel); }, true);
+    m_Gate.Run([this, canCancel] { m_Cancel.Enable(canCancel); });
 }
 
 void CQV_PleaseWaitDialog::SetStatus(const CQV_String& text)
 {
     CQV_String copy(text);
-    QV_RunOnMainThread([this, copy] { m_Status.SetText(copy.GetString(), false); }, true);
+    m_Gate.Run([this, copy] { m_Status.SetText(copy.GetString(), false); });
 }
 
 void CQV_PleaseWaitDialog::SetStatusId(unsigned long textId)
@@ -81,7 +95,7 @@ void CQV_PleaseWaitDialog::SetStatusId(unsigned long textId)
 // ---- the window of the core's worker jobs ----
 
 namespace {
-class CQV_ThreadPleaseWaitDialog : public CQV_PleaseWaitDialog, public CQV_PleaseWaitWindow {
+class CQV_ThreadPleaseWaitDialog : public CQV_PleaseWaitDialog {
 public:
     explicit CQV_ThreadPleaseWaitDialog(CQV_ThreadPleaseWaitUI* pOwner) : m_pOwner(pOwner) {}
 
@@ -98,25 +112,44 @@ public:
             m_pOwner->SetResult(1);
         return CQV_PleaseWaitDialog::OnCommand(command, pResult);
     }
-    long DoModal(const char* controllerName, void* parentWindow, long parameter) override
+    void StepProgress()
     {
-        m_bCanCancel = true;
-        return long(CQV_Dialog::DoModal(QV_GetAppInstance(), controllerName, parentWindow, parameter, nullptr));
+        m_Gate.Run([this] { m_Progress.StepIt(); });
     }
-    void EndFromWorker() override { Finish(); }
-    void StepProgress() override
-    {
-        QV_RunOnMainThread([this] { m_Progress.StepIt(); }, true);
-    }
-    void SetMessage(long textId) override { SetStatusId((unsigned long)textId); }
 
 private:
     CQV_ThreadPleaseWaitUI* m_pOwner;
 };
 
+// What the core holds. The core deletes it on the worker thread, so the
+// window itself goes on the main thread, after any work still queued for it.
+class CQV_PleaseWaitWindowProxy : public CQV_PleaseWaitWindow {
+public:
+    explicit CQV_PleaseWaitWindowProxy(CQV_ThreadPleaseWaitUI* pOwner) : m_pDialog(new CQV_ThreadPleaseWaitDialog(pOwner))
+    {
+    }
+    ~CQV_PleaseWaitWindowProxy() override
+    {
+        CQV_ThreadPleaseWaitDialog* dialog = m_pDialog;
+        QV_RunOnMainThread([dialog] { delete dialog; }, false);
+    }
+    long DoModal(const char* controllerName, void* parentWindow, long parameter) override
+    {
+        // Jobs of the core can always be cancelled; the worker reads the result.
+        m_pDialog->SetCanCancel(true);
+        return long(m_pDialog->DoModal(QV_GetAppInstance(), controllerName, parentWindow, parameter, nullptr));
+    }
+    void EndFromWorker() override { m_pDialog->Finish(); }
+    void StepProgress() override { m_pDialog->StepProgress(); }
+    void SetMessage(long textId) override { m_pDialog->SetStatusId((unsigned long)textId); }
+
+private:
+    CQV_ThreadPleaseWaitDialog* m_pDialog;
+};
+
 CQV_PleaseWaitWindow* MakePleaseWait(CQV_ThreadPleaseWaitUI* pOwner)
 {
-    return new CQV_ThreadPleaseWaitDialog(pOwner);
+    return new CQV_PleaseWaitWindowProxy(pOwner);
 }
 } // namespace
 

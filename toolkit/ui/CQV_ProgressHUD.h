@@ -8,15 +8,20 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlProgressBar.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_ThreadPleaseWaitUI;
 
 // The please-wait window: a status line, a progress bar and Cancel. End,
 // Finish, SetStatus and SetCanCancel may be called from the worker; they run
-// on the main thread and the worker waits until they have.
+// on the main thread and the worker waits until they have. Once the window's
+// run has ended they are dropped.
 class CQV_PleaseWaitDialog : public CQV_Dialog {
 public:
+    ~CQV_PleaseWaitDialog() override;
+    int64_t DoModal(CQV_AppInstance* pInstance, const char* pControllerClass, void* pParent, int64_t param,
+                    TQV_Delegate1<long>* pResultDelegate) override;
     bool AttachControls() override;
     bool InitControls() override;
     bool OnInitDialog() override;
@@ -33,6 +38,7 @@ public:
 
 protected:
     bool m_bCanCancel = false;
+    CQV_MainThreadGate m_Gate;
 };
 
 // Installs the please-wait window of worker jobs run by the toolkit core.

@@ -361,7 +361,7 @@ TEST_F(GalleryTest, PleaseWaitWindowFedFromAThreadClosesWhenTheWorkEnds)
     CQV_ProgressHUD hud;
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        QV_WaitUntilProgressVisible(&hud, 5000);
+        // Each report waits until the window's run has shown it.
         hud.m_PleaseWait.SetCanCancel(false);
         hud.m_PleaseWait.SetStatus(CQV_String("Converting"));
         done = true;
