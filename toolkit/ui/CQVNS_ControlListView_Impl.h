@@ -13,7 +13,7 @@ struct CQVNS_NSListViewItem {
     CQV_ControlListView::LV_ROW_DATA* m_pLvRowItem = nullptr;
 };
 
-class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemSource {
+class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemSource, public QObject {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
     ~CQVNS_ControlListView_Impl() override;
@@ -45,9 +45,17 @@ public:
     int Check(void* pItem, int column) override;
     bool SetCheck(void* pItem, int column, bool on) override;
     bool MoveRow(void* pParent, int from, int to) override;
+    QImage Image(void* pItem, int column) override;
+
+    // 1 while the view handles a click, 2 while it handles a key: selection
+    // changes seen then are the user's, others the program's.
+    int64_t m_SelectionChangedFrom = 0;
 
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
     CQVNS_ItemModel* Model() const { return m_pModel; }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }

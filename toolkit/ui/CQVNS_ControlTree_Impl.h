@@ -44,4 +44,5 @@ public:
 private:
     CQV_ControlTree* Tree() const { return static_cast<CQV_ControlTree*>(m_pOwner); }
     QPointer<CQVNS_ItemModel> m_pModel;
+    QMetaObject::Connection m_MenuConnection;
 };

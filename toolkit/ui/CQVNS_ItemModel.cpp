@@ -57,6 +57,10 @@ QVariant CQVNS_ItemModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_pSource->Text(ItemAt(index), index.column());
+    if (role == Qt::DecorationRole) {
+        QImage image = m_pSource->Image(ItemAt(index), index.column());
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
     if (role == Qt::CheckStateRole) {
         int state = m_pSource->Check(ItemAt(index), index.column());
         if (state < 0)

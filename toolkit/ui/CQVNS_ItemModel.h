@@ -5,6 +5,7 @@
 // dragged within the view. Sorting is the view's: a proxy in front of it.
 
 #include <QAbstractItemModel>
+#include <QImage>
 #include <QSortFilterProxyModel>
 #include <QString>
 
@@ -25,6 +26,8 @@ public:
     // -1: the cell has no check box; else 0 off, 1 on, 2 mixed.
     virtual int Check(void*, int) { return -1; }
     virtual bool SetCheck(void*, int, bool) { return false; }
+    // The picture shown before the text; null for none.
+    virtual QImage Image(void*, int) { return QImage(); }
     // Moves a child of the parent from one row to another (drag and drop).
     virtual bool MoveRow(void*, int, int) { return false; }
 };

@@ -1,6 +1,9 @@
 #include "toolkit/ui/CQV_ControlListView.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -81,6 +84,8 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
         return false;
     if (auto* tree = qobject_cast<QTreeView*>(view))
         tree->setRootIsDecorated(false);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     // The owning dialog hears of selection changes through the list's event.
     CQV_ControlListView* list = List();
     m_SelectionConnection = QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
@@ -239,6 +244,50 @@ bool CQVNS_ControlListView_Impl::SetCheck(void* pItem, int column, bool on)
         return false;
     cell->check = on;
     return true;
+}
+
+bool CQVNS_ControlListView_Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    QPointer<QAbstractItemView> view = View();
+    if (!view)
+        return false;
+    const bool key = pEvent->type() == QEvent::KeyPress && pWatched == view;
+    const bool click = pEvent->type() == QEvent::MouseButtonPress && pWatched == view->viewport();
+    if (!key && !click)
+        return false;
+    // The view handles the event now, while the origin of its selection changes is known.
+    QPointer<QWidget> target = static_cast<QWidget*>(pWatched);
+    int64_t row = -1;
+    if (click) {
+        const QModelIndex index = QV_SourceIndex(view, view->indexAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint()));
+        row = index.isValid() ? index.row() : -1;
+    }
+    QPointer<CQVNS_ItemModel> model = m_pModel;
+    m_SelectionChangedFrom = click ? 1 : 2;
+    target->removeEventFilter(this);
+    QCoreApplication::sendEvent(target, pEvent);
+    if (!model || !model->m_pSource)
+        return true; // the list went away while handling the event
+    if (target)
+        target->installEventFilter(this);
+    if (click)
+        List()->OnClickedRow(row);
+    m_SelectionChangedFrom = 0;
+    return true;
+}
+
+QImage CQVNS_ControlListView_Impl::Image(void* pItem, int column)
+{
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
+    CQV_Icon* icon = cell && (cell->mask & QV_LVIF_IMAGE) ? List()->m_Images.Get(cell->image) : nullptr;
+    cairo_surface_t* picture = icon ? (icon->m_pCGImage ? icon->m_pCGImage : icon->GetNSImage()) : nullptr;
+    if (!picture || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE)
+        return QImage();
+    cairo_surface_flush(picture);
+    return QImage(cairo_image_surface_get_data(picture), cairo_image_surface_get_width(picture),
+                  cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
 }
 
 bool CQVNS_ControlListView_Impl::MoveRow(void*, int from, int to)

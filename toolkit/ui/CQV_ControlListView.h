@@ -103,6 +103,9 @@ public:
     virtual bool DeleteAllItems();
     virtual void NotifyItem(int64_t row);
     virtual void Hook() {}
+    // A click in the view, after the view handled it: the row under the
+    // mouse, -1 below the last row. Owning dialogs override it.
+    virtual void OnClickedRow(int64_t) {}
 
     int64_t InsertColumn(int64_t index, const QV_LVCOLUMN& column);
     int64_t AddColumn(const QV_LVCOLUMN& column, bool model);

@@ -22,6 +22,7 @@ CQVNS_ControlTree_Impl::~CQVNS_ControlTree_Impl()
 
 void CQVNS_ControlTree_Impl::ForgetSource()
 {
+    QObject::disconnect(m_MenuConnection);
     if (m_pModel) {
         m_pModel->Reload();
         m_pModel->m_pSource = nullptr;
@@ -36,7 +37,17 @@ bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
     if (!view)
         return false;
     m_pModel = new CQVNS_ItemModel(this, view);
-    return QV_SetViewModel(view, m_pModel);
+    if (!QV_SetViewModel(view, m_pModel))
+        return false;
+    // A right click on an item is the tree's to answer (the library trees pop up their menus).
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_MenuConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& at) {
+        QAbstractItemView* v = View();
+        const QModelIndex index = v && m_pModel ? QV_SourceIndex(v, v->indexAt(at)) : QModelIndex();
+        if (auto* item = static_cast<QV_TVITEM*>(index.isValid() ? m_pModel->ItemAt(index) : nullptr))
+            Tree()->OnContextMenu(item, 0, 0, nullptr);
+    });
+    return true;
 }
 
 int64_t CQVNS_ControlTree_Impl::GetSelectedRow()

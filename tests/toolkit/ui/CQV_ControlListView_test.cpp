@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QTreeView>
 
+#include <cairo.h>
+
 #include "tests/toolkit/ui/UiTestEnv_p.h"
+#include "toolkit/graphics/CQV_Icon.h"
+#include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 #include "toolkit/ui/CQV_ControlListView.h"
 #include "toolkit/ui/CQV_ControlTree.h"
 
@@ -201,3 +206,96 @@ TEST(Tree, SetItemChangesOnlyTextAndValue)
 }
 
 } // namespace
+
+namespace {
+
+class ClickList : public CQV_ControlListView {
+public:
+    void OnClickedRow(int64_t row) override
+    {
+        m_Clicked.push_back(row);
+        m_Origins.push_back(static_cast<CQVNS_ControlListView_Impl*>(GetImpl())->m_SelectionChangedFrom);
+    }
+    std::vector<int64_t> m_Clicked;
+    std::vector<int64_t> m_Origins;
+};
+
+class MenuTree : public CQV_ControlTree {
+public:
+    void OnContextMenu(QV_TVITEM* pItem, int64_t, int64_t, void*) override { m_Items.push_back(pItem); }
+    std::vector<QV_TVITEM*> m_Items;
+};
+
+} // namespace
+
+TEST(ListView, ClicksReportTheirRowAndSelectionsTheirOrigin)
+{
+    QV_TestApp();
+    QTreeView view;
+    view.resize(200, 200);
+    view.show();
+    ClickList list;
+    ASSERT_TRUE(list.Attach(&view));
+    list.SetOwnsImpl();
+    list.AddColumn(Column("Name"), true);
+    list.InsertItem(TextItem(0, "one"));
+    list.InsertItem(TextItem(1, "two"));
+    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
+    std::vector<int64_t> origins;
+    static std::vector<int64_t>* s_pOrigins = nullptr;
+    static CQVNS_ControlListView_Impl* s_pImpl = nullptr;
+    s_pOrigins = &origins;
+    s_pImpl = impl;
+    list.m_OnListEvent.AddHandler(
+        QV_NewDelegate<CQV_ControlListView*>([](CQV_ControlListView*) { s_pOrigins->push_back(s_pImpl->m_SelectionChangedFrom); }));
+
+    list.SelectRow(0, true);
+    const QRect second = view.visualRect(view.model()->index(1, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(second.center()), view.viewport()->mapToGlobal(QPointF(second.center())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent below(QEvent::MouseButtonPress, QPointF(10, 190), view.viewport()->mapToGlobal(QPointF(10, 190)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &below);
+    EXPECT_EQ(list.m_Clicked, (std::vector<int64_t>{1, -1}));
+    EXPECT_EQ(list.m_Origins, (std::vector<int64_t>{1, 1})) << "still inside the click";
+    ASSERT_GE(origins.size(), 2u);
+    EXPECT_EQ(origins[0], 0) << "selected by the program";
+    EXPECT_EQ(origins[1], 1) << "selected by a click";
+}
+
+TEST(ListView, CellsShowTheirImage)
+{
+    QV_TestApp();
+    QTreeView view;
+    CQV_ControlListView list;
+    ASSERT_TRUE(list.Attach(&view));
+    list.SetOwnsImpl();
+    list.AddColumn(Column("Name"), true);
+    auto* icon = new CQV_Icon(1);
+    icon->SetCGImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 6, 4));
+    list.GetImages().Add(icon);
+    QV_LVITEM item = TextItem(0, "pictured");
+    item.mask |= QV_LVIF_IMAGE;
+    item.image = 0;
+    list.InsertItem(item);
+    list.InsertItem(TextItem(1, "plain"));
+    EXPECT_EQ(view.model()->index(0, 0).data(Qt::DecorationRole).value<QImage>().size(), QSize(6, 4));
+    EXPECT_FALSE(view.model()->index(1, 0).data(Qt::DecorationRole).isValid());
+}
+
+TEST(Tree, RightClickOnAnItemAsksTheTree)
+{
+    QV_TestApp();
+    QTreeView view;
+    view.resize(200, 200);
+    view.show();
+    MenuTree tree;
+    ASSERT_TRUE(tree.Attach(&view));
+    tree.SetOwnsImpl();
+    QV_TVITEM* item = tree.InsertItemSimple("item", nullptr, 0, 1, 1);
+    const QPoint on = view.visualRect(view.model()->index(0, 0)).center();
+    emit view.customContextMenuRequested(on);
+    emit view.customContextMenuRequested(QPoint(10, 190));
+    EXPECT_EQ(tree.m_Items, (std::vector<QV_TVITEM*>{item}));
+}

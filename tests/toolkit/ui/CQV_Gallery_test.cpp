@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -261,6 +262,13 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
     m_Dialog.m_Width.SetInt(50, false);
     EXPECT_EQ(m_Dialog.m_Width.GetTextStdString(), "50 %");
     EXPECT_TRUE(m_Dialog.m_Width.IsCharAllowed(u'x'));
+    // Units are letters: they can be typed whatever the filter kind.
+    m_Dialog.m_Width.SetCharFilter(QV_EDIT_FILTER_DIGITS);
+    auto* field = qobject_cast<QLineEdit*>(m_Dialog.Tagged("eWid"));
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    field->insert("12 mm");
+    EXPECT_EQ(field->text(), "12 mm");
 }
 
 TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)
