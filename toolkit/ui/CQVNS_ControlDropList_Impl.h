@@ -13,26 +13,35 @@
 
 class CQVNS_Menu_Impl;
 
-class CQVNS_ControlDropList_Impl : public CQVNS_Control_Impl {
+// The list operations both kinds share; nothing, 0 or -1 without a view.
+class CQVNS_ControlPopUpList_Impl : public CQVNS_Control_Impl {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    ~CQVNS_ControlDropList_Impl() override;
     bool Attach(QWidget* pView) override;
+
+    int64_t GetCount();
+    void SelectItem(int64_t index);
+    // The selected index; the title too when a string is given.
+    int64_t GetSelection(CQV_String* pTitle = nullptr);
+    void AddSeparatorItem();
+    virtual void RemoveAll();
+    void RemoveItem(int64_t index);
+
+    QComboBox* Combo() const { return qobject_cast<QComboBox*>(m_pView.data()); }
+};
+
+class CQVNS_ControlDropList_Impl : public CQVNS_ControlPopUpList_Impl {
+public:
+    using CQVNS_ControlPopUpList_Impl::CQVNS_ControlPopUpList_Impl;
+    ~CQVNS_ControlDropList_Impl() override;
 
     // The menu that mirrors the list's items for custom drawing.
     QMenu* GetMenu();
-    int64_t GetCount();
-    void SelectItem(int64_t index);
-    int64_t GetSelection(CQV_String* pTitle);
-    void AddSeparatorItem();
     void AddItem(const char* pTitle, bool custom);
     // A cairo image surface as the item's picture; the title is one space.
     void AddImageItem(void* pImage, const char* pTitle);
-    void RemoveAll();
-    void RemoveItem(int64_t index);
+    void RemoveAll() override;
     void SendAction();
-
-    QComboBox* Combo() const { return qobject_cast<QComboBox*>(m_pView.data()); }
 
 private:
     QPointer<QMenu> m_pMenu;
@@ -51,22 +60,14 @@ private:
     CQVNS_ControlDropList_Impl* m_pList;
 };
 
-class CQVNS_ControlComboBox_Impl : public CQVNS_Control_Impl {
+class CQVNS_ControlComboBox_Impl : public CQVNS_ControlPopUpList_Impl {
 public:
-    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    using CQVNS_ControlPopUpList_Impl::CQVNS_ControlPopUpList_Impl;
     bool Attach(QWidget* pView) override;
     virtual bool GetText(CQV_String* pText);
 
-    int64_t GetCount();
-    void SelectItem(int64_t index);
-    int64_t GetSelection();
-    void AddSeparatorItem();
     void AddItem(const char* pText);
-    void RemoveAll();
-    void RemoveItem(int64_t index);
     void SetText(const char* pText);
-
-    QComboBox* Combo() const { return qobject_cast<QComboBox*>(m_pView.data()); }
 };
 
 // The editable list of layouts; it keeps a pointer back to its control.

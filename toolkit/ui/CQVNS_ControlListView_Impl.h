@@ -13,7 +13,7 @@ struct CQVNS_NSListViewItem {
     CQV_ControlListView::LV_ROW_DATA* m_pLvRowItem = nullptr;
 };
 
-class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemSource, public QObject {
+class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
     ~CQVNS_ControlListView_Impl() override;
@@ -31,7 +31,7 @@ public:
     int64_t AddColumn(const QV_LVCOLUMN& column);
     std::vector<int64_t> GetSelectedRows();
     // The control is going away: the view shows nothing from now on.
-    void ForgetSource();
+    void Forget();
 
     // The rows as the view shows them.
     int ChildCount(void* pParent) override;
@@ -52,14 +52,12 @@ public:
     int64_t m_SelectionChangedFrom = 0;
 
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
-    CQVNS_ItemModel* Model() const { return m_pModel; }
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }
-    QPointer<CQVNS_ItemModel> m_pModel;
     int64_t m_NativeColumns = 0;
     QMetaObject::Connection m_SelectionConnection;
 };

@@ -12,7 +12,7 @@ struct CQVNS_NSTreeViewItem {
     QV_TVITEM* m_pTvItem = nullptr;
 };
 
-class CQVNS_ControlTree_Impl : public CQVNS_Control_Impl, public CQVNS_ItemSource {
+class CQVNS_ControlTree_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
     ~CQVNS_ControlTree_Impl() override;
@@ -27,7 +27,8 @@ public:
     virtual bool SelectItem(QV_TVITEM* pItem);
     virtual bool DeleteItem(QV_TVITEM* pItem);
     virtual bool DeleteAllItems();
-    void ForgetSource();
+    // The control is going away: the view shows nothing from now on.
+    void Forget();
 
     int ChildCount(void* pParent) override;
     void* Child(void* pParent, int row) override;
@@ -39,10 +40,8 @@ public:
     bool MoveRow(void* pParent, int from, int to) override;
 
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
-    CQVNS_ItemModel* Model() const { return m_pModel; }
 
 private:
     CQV_ControlTree* Tree() const { return static_cast<CQV_ControlTree*>(m_pOwner); }
-    QPointer<CQVNS_ItemModel> m_pModel;
     QMetaObject::Connection m_MenuConnection;
 };

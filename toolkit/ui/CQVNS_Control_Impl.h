@@ -75,6 +75,28 @@ protected:
     std::vector<CQVNS_Control_Impl*>* m_pHolderList = nullptr;
 };
 
+// The bridge of a control whose native view is one kind of Qt widget and that
+// needs nothing but the view.
+template <class W>
+class TQVNS_WidgetControl_Impl : public CQVNS_Control_Impl {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        m_pView = pView;
+        return Widget() != nullptr;
+    }
+    W* Widget() const { return qobject_cast<W*>(m_pView.data()); }
+};
+
+// The widget behind such a bridge; null for another bridge or no view.
+template <class W>
+W* QV_BridgeWidget(CQVNS_Control_Impl* pImpl)
+{
+    auto* bridge = dynamic_cast<TQVNS_WidgetControl_Impl<W>*>(pImpl);
+    return bridge ? bridge->Widget() : nullptr;
+}
+
 // The companion object of a control drawn by the program itself.
 class CQVNS_Control {
 public:

@@ -1,6 +1,7 @@
 #include "toolkit/ui/CQVNS_ItemModel.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTableWidget>
@@ -152,6 +153,40 @@ bool CQVNS_ItemModel::MoveRow(void* pParent, int from, int to)
     const bool moved = m_pSource->MoveRow(pParent, from, to);
     endMoveRows();
     return moved;
+}
+
+void CQVNS_ItemViewBridge::ForgetSource()
+{
+    // The view may outlive the control and its bridge: it must not ask a gone source.
+    if (m_pModel) {
+        m_pModel->Reload();
+        m_pModel->m_pSource = nullptr;
+        m_pModel->Reload();
+    }
+}
+
+bool CQVNS_ItemViewBridge::AttachModel(QAbstractItemView* pView)
+{
+    if (!pView)
+        return false;
+    m_pModel = new CQVNS_ItemModel(this, pView);
+    return QV_SetViewModel(pView, m_pModel);
+}
+
+void CQVNS_ItemViewBridge::ReloadModel()
+{
+    if (m_pModel)
+        m_pModel->Reload();
+}
+
+QModelIndexList CQVNS_ItemViewBridge::SelectedRows(QAbstractItemView* pView) const
+{
+    QModelIndexList rows;
+    if (!pView || !pView->selectionModel())
+        return rows;
+    for (const QModelIndex& index : pView->selectionModel()->selectedRows())
+        rows.append(QV_SourceIndex(pView, index));
+    return rows;
 }
 
 bool QV_SetViewModel(QAbstractItemView* pView, CQVNS_ItemModel* pModel)

@@ -5,6 +5,7 @@
 // dragged within the view. Sorting is the view's: a proxy in front of it.
 
 #include <QAbstractItemModel>
+#include <QPointer>
 #include <QImage>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -61,6 +62,24 @@ public:
     bool MoveRow(void* pParent, int from, int to);
 
     CQVNS_ItemSource* m_pSource = nullptr;
+};
+
+// What the list and tree bridges share: the model in front of the view, the
+// selection in the control's rows, and letting go of the control when it goes.
+class CQVNS_ItemViewBridge : public CQVNS_ItemSource {
+public:
+    CQVNS_ItemModel* Model() const { return m_pModel; }
+    // The control is going away: the view shows nothing from now on.
+    void ForgetSource();
+
+protected:
+    // Makes the model of the view; false for views that keep their own.
+    bool AttachModel(QAbstractItemView* pView);
+    void ReloadModel();
+    // The selected rows' first cells, as indexes of the model (not the view).
+    QModelIndexList SelectedRows(QAbstractItemView* pView) const;
+
+    QPointer<CQVNS_ItemModel> m_pModel;
 };
 
 // Puts the model behind a view with a sorting proxy; false for the item

@@ -10,15 +10,6 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-namespace {
-CQV_String Localized(unsigned long textId)
-{
-    CQV_String text;
-    text.LoadString(textId);
-    return text;
-}
-} // namespace
-
 // ---- bridges ----
 
 bool CQVNS_ControlButton_Impl::Attach(QWidget* pView)
@@ -135,22 +126,12 @@ CQVNS_ControlButton_Impl* CQV_ControlButton::ButtonImpl() const
 
 bool CQV_ControlButton::Create(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect, const char* pTitle)
 {
-    if (m_pImpl)
-        return false;
-    m_Id = id;
-    auto* impl = new CQVNS_ControlButton_Impl(this);
-    m_pImpl = impl;
-    if (!impl->CreateWithText(this, pParent, pTitle, rect)) {
-        delete impl;
-        m_pImpl = nullptr;
-        return false;
-    }
-    return true;
+    return QV_CreateNativeControl(this, new CQVNS_ControlButton_Impl(this), pParent, id, rect, pTitle);
 }
 
 bool CQV_ControlButton::CreateWithTextId(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect, unsigned long textId)
 {
-    return Create(pParent, id, rect, Localized(textId).GetString());
+    return Create(pParent, id, rect, CQV_String(textId).GetString());
 }
 
 bool CQV_ControlButton::Attach(QV_NATIVE_VIEW view)
@@ -180,7 +161,7 @@ bool CQV_ControlButton::SetText(const char* pText)
 
 bool CQV_ControlButton::SetTextId(unsigned long textId)
 {
-    return SetText(Localized(textId).GetString());
+    return SetText(CQV_String(textId).GetString());
 }
 
 void CQV_ControlButton::GetText(CQV_String* pText) const
@@ -204,7 +185,7 @@ bool CQV_ControlButtonSticky::Create(CQV_Dialog*, uint64_t id, const QV_RECT&, c
 bool CQV_ControlButtonSticky::CreateWithTextId(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect,
                                                unsigned long textId)
 {
-    return Create(pParent, id, rect, Localized(textId).GetString());
+    return Create(pParent, id, rect, CQV_String(textId).GetString());
 }
 
 bool CQV_ControlButtonSticky::Attach(QV_NATIVE_VIEW view)
@@ -271,23 +252,13 @@ CQVNS_ControlCheckBox_Impl* CQV_ControlCheckBox::CheckImpl() const
 
 bool CQV_ControlCheckBox::Create(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect, const char* pTitle)
 {
-    if (m_pImpl)
-        return false;
-    m_Id = id;
-    auto* impl = new CQVNS_ControlCheckBox_Impl(this);
-    m_pImpl = impl;
-    if (!impl->CreateWithText(this, pParent, pTitle, rect)) {
-        delete impl;
-        m_pImpl = nullptr;
-        return false;
-    }
-    return true;
+    return QV_CreateNativeControl(this, new CQVNS_ControlCheckBox_Impl(this), pParent, id, rect, pTitle);
 }
 
 bool CQV_ControlCheckBox::CreateWithTextId(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect,
                                            unsigned long textId)
 {
-    return Create(pParent, id, rect, Localized(textId).GetString());
+    return Create(pParent, id, rect, CQV_String(textId).GetString());
 }
 
 bool CQV_ControlCheckBox::Attach(QV_NATIVE_VIEW view)
@@ -332,6 +303,6 @@ int CQV_ControlCheckBox::GetCheck3()
 bool CQV_ControlCheckBox::SetTextId(unsigned long textId)
 {
     // The text is loaded and dropped: the box keeps the title of its layout.
-    Localized(textId);
+    CQV_String dropped(textId);
     return true;
 }

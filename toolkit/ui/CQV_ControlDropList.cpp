@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -21,13 +20,6 @@ namespace {
 QString Utf8(const char* pText)
 {
     return QString::fromUtf8(pText ? pText : "");
-}
-
-CQV_String Localized(unsigned long textId)
-{
-    CQV_String text;
-    text.LoadString(textId);
-    return text;
 }
 
 // A cairo image surface as a QImage copy.
@@ -43,17 +35,56 @@ QImage SurfaceToImage(cairo_surface_t* pSurface)
 }
 } // namespace
 
-// ---- drop list bridge ----
+// ---- the lists' bridges ----
+
+bool CQVNS_ControlPopUpList_Impl::Attach(QWidget* pView)
+{
+    m_pView = pView;
+    return Combo() != nullptr;
+}
+
+int64_t CQVNS_ControlPopUpList_Impl::GetCount()
+{
+    return Combo() ? Combo()->count() : 0;
+}
+
+void CQVNS_ControlPopUpList_Impl::SelectItem(int64_t index)
+{
+    if (Combo())
+        Combo()->setCurrentIndex(int(index));
+}
+
+int64_t CQVNS_ControlPopUpList_Impl::GetSelection(CQV_String* pTitle)
+{
+    QComboBox* combo = Combo();
+    if (!combo)
+        return -1;
+    if (pTitle)
+        pTitle->SetString(combo->currentText().toUtf8().constData());
+    return combo->currentIndex();
+}
+
+void CQVNS_ControlPopUpList_Impl::AddSeparatorItem()
+{
+    if (Combo())
+        Combo()->insertSeparator(Combo()->count());
+}
+
+void CQVNS_ControlPopUpList_Impl::RemoveAll()
+{
+    if (Combo())
+        Combo()->clear();
+}
+
+void CQVNS_ControlPopUpList_Impl::RemoveItem(int64_t index)
+{
+    if (Combo())
+        Combo()->removeItem(int(index));
+}
 
 CQVNS_ControlDropList_Impl::~CQVNS_ControlDropList_Impl()
 {
     delete m_pMenu.data();
-}
-
-bool CQVNS_ControlDropList_Impl::Attach(QWidget* pView)
-{
-    m_pView = pView;
-    return Combo() != nullptr;
 }
 
 QMenu* CQVNS_ControlDropList_Impl::GetMenu()
@@ -65,33 +96,6 @@ QMenu* CQVNS_ControlDropList_Impl::GetMenu()
         Combo()->setItemDelegate(new CQVNS_DropListItemDelegate(this, Combo()));
     }
     return m_pMenu;
-}
-
-int64_t CQVNS_ControlDropList_Impl::GetCount()
-{
-    return Combo() ? Combo()->count() : 0;
-}
-
-void CQVNS_ControlDropList_Impl::SelectItem(int64_t index)
-{
-    if (Combo())
-        Combo()->setCurrentIndex(int(index));
-}
-
-int64_t CQVNS_ControlDropList_Impl::GetSelection(CQV_String* pTitle)
-{
-    QComboBox* combo = Combo();
-    if (!combo)
-        return -1;
-    if (pTitle)
-        pTitle->SetString(combo->currentText().toUtf8().constData());
-    return combo->currentIndex();
-}
-
-void CQVNS_ControlDropList_Impl::AddSeparatorItem()
-{
-    if (Combo())
-        Combo()->insertSeparator(Combo()->count());
 }
 
 void CQVNS_ControlDropList_Impl::AddItem(const char* pTitle, bool custom)
@@ -128,16 +132,9 @@ void CQVNS_ControlDropList_Impl::AddImageItem(void* pImage, const char* pTitle)
 
 void CQVNS_ControlDropList_Impl::RemoveAll()
 {
-    if (Combo())
-        Combo()->clear();
+    CQVNS_ControlPopUpList_Impl::RemoveAll();
     if (m_pMenu)
         m_pMenu->clear();
-}
-
-void CQVNS_ControlDropList_Impl::RemoveItem(int64_t index)
-{
-    if (Combo())
-        Combo()->removeItem(int(index));
 }
 
 void CQVNS_ControlDropList_Impl::SendAction()
@@ -210,7 +207,7 @@ int64_t CQV_ControlDropList::AddString(const char* pTitle, bool customDraw)
 
 int64_t CQV_ControlDropList::AddStringId(unsigned long textId, bool customDraw)
 {
-    return AddString(Localized(textId).GetString(), customDraw);
+    return AddString(CQV_String(textId).GetString(), customDraw);
 }
 
 int64_t CQV_ControlDropList::AddImageItem(void* pImage, const char* pTitle)
@@ -290,12 +287,11 @@ void CQV_ControlDropList::SetDrawHandler(QV_MenuDrawHandler handler, void* pCont
 
 bool CQVNS_ControlComboBox_Impl::Attach(QWidget* pView)
 {
-    m_pView = pView;
-    if (QComboBox* combo = Combo()) {
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    }
-    return Combo() != nullptr;
+    if (!CQVNS_ControlPopUpList_Impl::Attach(pView))
+        return false;
+    Combo()->setEditable(true);
+    Combo()->setInsertPolicy(QComboBox::NoInsert);
+    return true;
 }
 
 bool CQVNS_ControlComboBox_Impl::GetText(CQV_String* pText)
@@ -307,44 +303,10 @@ bool CQVNS_ControlComboBox_Impl::GetText(CQV_String* pText)
     return true;
 }
 
-int64_t CQVNS_ControlComboBox_Impl::GetCount()
-{
-    return Combo() ? Combo()->count() : 0;
-}
-
-void CQVNS_ControlComboBox_Impl::SelectItem(int64_t index)
-{
-    if (Combo())
-        Combo()->setCurrentIndex(int(index));
-}
-
-int64_t CQVNS_ControlComboBox_Impl::GetSelection()
-{
-    return Combo() ? Combo()->currentIndex() : -1;
-}
-
-void CQVNS_ControlComboBox_Impl::AddSeparatorItem()
-{
-    if (Combo())
-        Combo()->insertSeparator(Combo()->count());
-}
-
 void CQVNS_ControlComboBox_Impl::AddItem(const char* pText)
 {
     if (Combo())
         Combo()->addItem(Utf8(pText));
-}
-
-void CQVNS_ControlComboBox_Impl::RemoveAll()
-{
-    if (Combo())
-        Combo()->clear();
-}
-
-void CQVNS_ControlComboBox_Impl::RemoveItem(int64_t index)
-{
-    if (Combo())
-        Combo()->removeItem(int(index));
 }
 
 void CQVNS_ControlComboBox_Impl::SetText(const char* pText)
@@ -390,7 +352,7 @@ int64_t CQV_ControlComboBox::AddString(const char* pText)
 
 int64_t CQV_ControlComboBox::AddStringId(unsigned long textId)
 {
-    return AddString(Localized(textId).GetString());
+    return AddString(CQV_String(textId).GetString());
 }
 
 int64_t CQV_ControlComboBox::AddSeparator()
@@ -457,19 +419,12 @@ bool CQV_ControlComboBox::SetTextFormat(bool notify, const char* pFormat, ...)
 {
     if (!pFormat)
         return false;
-    std::vector<char> buffer(256);
-    for (;;) {
-        va_list args;
-        va_start(args, pFormat);
-        int n = std::vsnprintf(buffer.data(), buffer.size(), pFormat, args);
-        va_end(args);
-        if (n < 0)
-            return false;
-        if (size_t(n) < buffer.size())
-            break;
-        buffer.resize(buffer.size() * 2);
-    }
-    return SetText(buffer.data(), notify);
+    CQV_String text;
+    va_list args;
+    va_start(args, pFormat);
+    const bool formatted = text.FormatV(pFormat, args);
+    va_end(args);
+    return formatted && SetText(text.GetString(), notify);
 }
 
 bool CQV_ControlComboBox::SetInt(int64_t value)

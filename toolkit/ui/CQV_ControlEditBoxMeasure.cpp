@@ -159,52 +159,43 @@ int32_t CQV_ControlEditBoxMeasure::ParseUnit(const char* pText)
     return pText[0] == 'm' ? QV_UNIT_METRE : pText[0] == '%' ? QV_UNIT_PERCENT : QV_UNIT_NONE;
 }
 
-bool CQV_ControlEditBoxMeasure::ParseValue(const char* pText, double* pValue, int32_t* pUnit) const
+namespace {
+// A number read from the start of the text by the reader given, then the unit
+// written after it (the box's own unit when none is).
+template <class T, class Reader>
+bool ParseWithUnit(const char* pText, Reader read, T* pValue, int32_t* pUnit, int32_t boxUnit)
 {
     if (!pText)
         return false;
     char* end = nullptr;
-    double value = std::strtod(pText, &end);
+    const T value = read(pText, &end);
     if (end == pText)
         return false;
-    int32_t unit = ParseUnit(end);
+    const int32_t unit = CQV_ControlEditBoxMeasure::ParseUnit(end);
     if (pValue)
         *pValue = value;
     if (pUnit)
-        *pUnit = unit ? unit : m_Unit;
+        *pUnit = unit ? unit : boxUnit;
     return true;
+}
+} // namespace
+
+bool CQV_ControlEditBoxMeasure::ParseValue(const char* pText, double* pValue, int32_t* pUnit) const
+{
+    return ParseWithUnit<double>(
+        pText, [](const char* p, char** e) { return std::strtod(p, e); }, pValue, pUnit, m_Unit);
 }
 
 bool CQV_ControlEditBoxMeasure::ParseSigned(const char* pText, int64_t* pValue, int32_t* pUnit) const
 {
-    if (!pText)
-        return false;
-    char* end = nullptr;
-    long long value = std::strtoll(pText, &end, 0);
-    if (end == pText)
-        return false;
-    int32_t unit = ParseUnit(end);
-    if (pValue)
-        *pValue = value;
-    if (pUnit)
-        *pUnit = unit ? unit : m_Unit;
-    return true;
+    return ParseWithUnit<int64_t>(
+        pText, [](const char* p, char** e) { return int64_t(std::strtoll(p, e, 0)); }, pValue, pUnit, m_Unit);
 }
 
 bool CQV_ControlEditBoxMeasure::ParseUnsigned(const char* pText, uint64_t* pValue, int32_t* pUnit) const
 {
-    if (!pText)
-        return false;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(pText, &end, 0);
-    if (end == pText)
-        return false;
-    int32_t unit = ParseUnit(end);
-    if (pValue)
-        *pValue = value;
-    if (pUnit)
-        *pUnit = unit ? unit : m_Unit;
-    return true;
+    return ParseWithUnit<uint64_t>(
+        pText, [](const char* p, char** e) { return uint64_t(std::strtoull(p, e, 0)); }, pValue, pUnit, m_Unit);
 }
 
 double CQV_ControlEditBoxMeasure::Convert(int32_t from, int32_t to, double value) const

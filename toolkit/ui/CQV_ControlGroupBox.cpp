@@ -6,20 +6,7 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
 namespace {
-class CQVNS_ControlGroupBox_Impl : public CQVNS_Control_Impl {
-public:
-    using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    bool Attach(QWidget* pView) override
-    {
-        m_pView = pView;
-        return pView != nullptr;
-    }
-    void SetTitle(const char* pText)
-    {
-        if (auto* box = qobject_cast<QGroupBox*>(m_pView.data()))
-            box->setTitle(QString::fromUtf8(pText ? pText : ""));
-    }
-};
+using CQVNS_ControlGroupBox_Impl = TQVNS_WidgetControl_Impl<QGroupBox>;
 } // namespace
 
 bool CQV_ControlGroupBox::Attach(QV_NATIVE_VIEW view)
@@ -33,10 +20,10 @@ bool CQV_ControlGroupBox::Attach(QV_NATIVE_VIEW view)
 
 bool CQV_ControlGroupBox::SetTitle(const char* pText)
 {
-    auto* impl = dynamic_cast<CQVNS_ControlGroupBox_Impl*>(m_pImpl);
-    if (!impl)
+    QGroupBox* box = QV_BridgeWidget<QGroupBox>(m_pImpl);
+    if (!box)
         return false;
-    impl->SetTitle(pText);
+    box->setTitle(QString::fromUtf8(pText ? pText : ""));
     return true;
 }
 

@@ -19,6 +19,17 @@ int64_t ColumnIndex(int64_t column)
 {
     return column >= 2000 ? column - 2000 : column;
 }
+
+QV_LVITEM CellRecord(uint64_t mask, int64_t row, int64_t column)
+{
+    QV_LVITEM item;
+    item.mask = mask;
+    item.row = row;
+    item.column = column;
+    item.pText = nullptr;
+    item.textCapacity = 255;
+    return item;
+}
 } // namespace
 
 // ---- image list ----
@@ -59,18 +70,13 @@ void CQV_ControlListView_ImageList::Clear()
 
 CQVNS_ControlListView_Impl::~CQVNS_ControlListView_Impl()
 {
-    ForgetSource();
+    Forget();
 }
 
-void CQVNS_ControlListView_Impl::ForgetSource()
+void CQVNS_ControlListView_Impl::Forget()
 {
-    // The view may outlive the control and this bridge: it must not ask a gone source.
     QObject::disconnect(m_SelectionConnection);
-    if (m_pModel) {
-        m_pModel->Reload();
-        m_pModel->m_pSource = nullptr;
-        m_pModel->Reload();
-    }
+    ForgetSource();
 }
 
 bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
@@ -79,8 +85,7 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
     QAbstractItemView* view = View();
     if (!view)
         return false;
-    m_pModel = new CQVNS_ItemModel(this, view);
-    if (!QV_SetViewModel(view, m_pModel))
+    if (!AttachModel(view))
         return false;
     if (auto* tree = qobject_cast<QTreeView*>(view))
         tree->setRootIsDecorated(false);
@@ -95,31 +100,22 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
 
 int64_t CQVNS_ControlListView_Impl::GetSelectedRow()
 {
-    QAbstractItemView* view = View();
-    if (!view || !view->selectionModel())
-        return -1;
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return -1;
-    return QV_SourceIndex(view, rows.first()).row();
+    const std::vector<int64_t> rows = GetSelectedRows();
+    return rows.empty() ? -1 : rows.front();
 }
 
 std::vector<int64_t> CQVNS_ControlListView_Impl::GetSelectedRows()
 {
     std::vector<int64_t> out;
-    QAbstractItemView* view = View();
-    if (!view || !view->selectionModel())
-        return out;
-    for (const QModelIndex& i : view->selectionModel()->selectedRows())
-        out.push_back(QV_SourceIndex(view, i).row());
+    for (const QModelIndex& index : SelectedRows(View()))
+        out.push_back(index.row());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 void CQVNS_ControlListView_Impl::Reload()
 {
-    if (m_pModel)
-        m_pModel->Reload();
+    ReloadModel();
 }
 
 bool CQVNS_ControlListView_Impl::CreateRowObject(CQV_ControlListView::LV_ROW_DATA* pRow)
@@ -307,7 +303,7 @@ CQV_ControlListView::LV_ROW_DATA::~LV_ROW_DATA()
 CQV_ControlListView::~CQV_ControlListView()
 {
     if (CQVNS_ControlListView_Impl* impl = ListImpl())
-        impl->ForgetSource();
+        impl->Forget();
     DeleteAllItems();
     DeleteAllColumnsData();
     m_OnItem.RemoveAllHandlers();
@@ -345,10 +341,7 @@ void CQV_ControlListView::Reload()
 
 void CQV_ControlListView::NotifyItem(int64_t row)
 {
-    QV_LVITEM item;
-    item.mask = 0;
-    item.row = row;
-    item.column = 0;
+    QV_LVITEM item = CellRecord(0, row, 0);
     m_OnItem.Fire(GetItem(&item) ? &item : nullptr);
 }
 
@@ -530,32 +523,21 @@ bool CQV_ControlListView::GetItem(QV_LVITEM* pItem)
 
 bool CQV_ControlListView::SetItemText(int64_t row, int64_t column, const char* pText)
 {
-    QV_LVITEM item;
-    item.mask = QV_LVIF_TEXT;
-    item.row = row;
-    item.column = column;
+    QV_LVITEM item = CellRecord(QV_LVIF_TEXT, row, column);
     item.pText = pText;
     return SetItem(item);
 }
 
 bool CQV_ControlListView::SetItemData(int64_t row, int64_t column, uint64_t value)
 {
-    QV_LVITEM item;
-    item.mask = QV_LVIF_PARAM;
-    item.row = row;
-    item.column = column;
+    QV_LVITEM item = CellRecord(QV_LVIF_PARAM, row, column);
     item.data = value;
     return SetItem(item);
 }
 
 bool CQV_ControlListView::GetItemText(int64_t row, int64_t column, CQV_String* pText)
 {
-    QV_LVITEM item;
-    item.mask = QV_LVIF_TEXT;
-    item.row = row;
-    item.column = column;
-    item.textCapacity = 255;
-    item.pText = nullptr;
+    QV_LVITEM item = CellRecord(QV_LVIF_TEXT, row, column);
     if (!GetItem(&item)) {
         if (pText)
             pText->Empty();
@@ -568,10 +550,7 @@ bool CQV_ControlListView::GetItemText(int64_t row, int64_t column, CQV_String* p
 
 bool CQV_ControlListView::GetItemData(int64_t row, int64_t column, uint64_t* pValue)
 {
-    QV_LVITEM item;
-    item.mask = QV_LVIF_PARAM;
-    item.row = row;
-    item.column = column;
+    QV_LVITEM item = CellRecord(QV_LVIF_PARAM, row, column);
     if (!GetItem(&item))
         return false;
     if (pValue)

@@ -5,21 +5,11 @@
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 
 namespace {
-class CQVNS_ControlProgressBar_Impl : public CQVNS_Control_Impl {
-public:
-    using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    bool Attach(QWidget* pView) override
-    {
-        m_pView = pView;
-        return Bar() != nullptr;
-    }
-    QProgressBar* Bar() const { return qobject_cast<QProgressBar*>(m_pView.data()); }
-};
+using CQVNS_ControlProgressBar_Impl = TQVNS_WidgetControl_Impl<QProgressBar>;
 
 QProgressBar* BarOf(CQVNS_Control_Impl* pImpl)
 {
-    auto* impl = dynamic_cast<CQVNS_ControlProgressBar_Impl*>(pImpl);
-    return impl ? impl->Bar() : nullptr;
+    return QV_BridgeWidget<QProgressBar>(pImpl);
 }
 } // namespace
 

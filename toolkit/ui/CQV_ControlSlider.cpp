@@ -5,21 +5,11 @@
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 
 namespace {
-class CQVNS_ControlSlider_Impl : public CQVNS_Control_Impl {
-public:
-    using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    bool Attach(QWidget* pView) override
-    {
-        m_pView = pView;
-        return Slider() != nullptr;
-    }
-    QAbstractSlider* Slider() const { return qobject_cast<QAbstractSlider*>(m_pView.data()); }
-};
+using CQVNS_ControlSlider_Impl = TQVNS_WidgetControl_Impl<QAbstractSlider>;
 
 QAbstractSlider* SliderOf(CQVNS_Control_Impl* pImpl)
 {
-    auto* impl = dynamic_cast<CQVNS_ControlSlider_Impl*>(pImpl);
-    return impl ? impl->Slider() : nullptr;
+    return QV_BridgeWidget<QAbstractSlider>(pImpl);
 }
 } // namespace
 
@@ -30,7 +20,7 @@ bool CQV_ControlSlider::Attach(QV_NATIVE_VIEW view)
     if (!impl->Attach(static_cast<QWidget*>(view)))
         return false;
     // The position set before the window existed carries over.
-    impl->Slider()->setValue(int(m_nPos));
+    impl->Widget()->setValue(int(m_nPos));
     return true;
 }
 

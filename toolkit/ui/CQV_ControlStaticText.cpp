@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "toolkit/core/QV_Launch.h"
 #include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
@@ -15,13 +14,6 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
-CQV_String Localized(unsigned long textId)
-{
-    CQV_String text;
-    text.LoadString(textId);
-    return text;
-}
-
 QString Utf8(const char* pText)
 {
     return QString::fromUtf8(pText ? pText : "");
@@ -159,17 +151,7 @@ CQVNS_ControlStaticText_Impl* CQV_ControlStaticText::TextImpl() const
 bool CQV_ControlStaticText::CreateWithTextId(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect,
                                              unsigned long textId)
 {
-    if (m_pImpl)
-        return false;
-    m_Id = id;
-    CQVNS_ControlStaticText_Impl* impl = NewImpl();
-    m_pImpl = impl;
-    if (!impl->CreateWithText(this, pParent, Localized(textId).GetString(), rect)) {
-        delete impl;
-        m_pImpl = nullptr;
-        return false;
-    }
-    return true;
+    return !m_pImpl && QV_CreateNativeControl(this, NewImpl(), pParent, id, rect, CQV_String(textId).GetString());
 }
 
 bool CQV_ControlStaticText::Attach(QV_NATIVE_VIEW view)
@@ -195,7 +177,7 @@ bool CQV_ControlStaticText::SetTextString(const CQV_String& text, bool notify)
 
 bool CQV_ControlStaticText::SetTextId(unsigned long textId)
 {
-    return SetText(Localized(textId).GetString(), false);
+    return SetText(CQV_String(textId).GetString(), false);
 }
 
 bool CQV_ControlStaticText::Clear()
@@ -208,19 +190,12 @@ bool CQV_ControlStaticText::SetTextFormat(bool notify, const char* pFormat, ...)
 {
     if (!pFormat)
         return false;
-    std::vector<char> buffer(256);
-    for (;;) {
-        va_list args;
-        va_start(args, pFormat);
-        int n = std::vsnprintf(buffer.data(), buffer.size(), pFormat, args);
-        va_end(args);
-        if (n < 0)
-            return false;
-        if (size_t(n) < buffer.size())
-            break;
-        buffer.resize(buffer.size() * 2);
-    }
-    return SetText(buffer.data(), notify);
+    CQV_String text;
+    va_list args;
+    va_start(args, pFormat);
+    const bool formatted = text.FormatV(pFormat, args);
+    va_end(args);
+    return formatted && SetText(text.GetString(), notify);
 }
 
 bool CQV_ControlStaticText::SetInt(int64_t value)
@@ -255,23 +230,13 @@ CQVNS_ControlStaticText_Impl* CQV_ControlStaticLink::NewImpl()
 
 bool CQV_ControlStaticLink::Create(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect, const char* pTitle)
 {
-    if (m_pImpl)
-        return false;
-    m_Id = id;
-    CQVNS_ControlStaticText_Impl* impl = NewImpl();
-    m_pImpl = impl;
-    if (!impl->CreateWithText(this, pParent, pTitle, rect)) {
-        delete impl;
-        m_pImpl = nullptr;
-        return false;
-    }
-    return true;
+    return !m_pImpl && QV_CreateNativeControl(this, NewImpl(), pParent, id, rect, pTitle);
 }
 
 bool CQV_ControlStaticLink::CreateWithTextId(CQV_Dialog* pParent, uint64_t id, const QV_RECT& rect,
                                              unsigned long textId)
 {
-    return Create(pParent, id, rect, Localized(textId).GetString());
+    return Create(pParent, id, rect, CQV_String(textId).GetString());
 }
 
 bool CQV_ControlStaticLink::SetUrl(const char* pUrl)
@@ -284,7 +249,7 @@ bool CQV_ControlStaticLink::SetUrl(const char* pUrl)
 
 bool CQV_ControlStaticLink::SetUrlId(unsigned long textId)
 {
-    return SetUrl(Localized(textId).GetString());
+    return SetUrl(CQV_String(textId).GetString());
 }
 
 void CQV_ControlStaticLink::SetHover(bool hover)

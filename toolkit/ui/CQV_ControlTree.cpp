@@ -17,17 +17,13 @@ QV_TVITEM::~QV_TVITEM()
 
 CQVNS_ControlTree_Impl::~CQVNS_ControlTree_Impl()
 {
-    ForgetSource();
+    Forget();
 }
 
-void CQVNS_ControlTree_Impl::ForgetSource()
+void CQVNS_ControlTree_Impl::Forget()
 {
     QObject::disconnect(m_MenuConnection);
-    if (m_pModel) {
-        m_pModel->Reload();
-        m_pModel->m_pSource = nullptr;
-        m_pModel->Reload();
-    }
+    ForgetSource();
 }
 
 bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
@@ -36,8 +32,7 @@ bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
     QAbstractItemView* view = View();
     if (!view)
         return false;
-    m_pModel = new CQVNS_ItemModel(this, view);
-    if (!QV_SetViewModel(view, m_pModel))
+    if (!AttachModel(view))
         return false;
     // A right click on an item is the tree's to answer (the library trees pop up their menus).
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -52,28 +47,19 @@ bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
 
 int64_t CQVNS_ControlTree_Impl::GetSelectedRow()
 {
-    QAbstractItemView* view = View();
-    if (!view || !view->selectionModel())
-        return -1;
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    const QModelIndexList rows = SelectedRows(View());
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 QV_TVITEM* CQVNS_ControlTree_Impl::GetSelectedItem()
 {
-    QAbstractItemView* view = View();
-    if (!view || !view->selectionModel() || !m_pModel)
-        return nullptr;
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return nullptr;
-    return static_cast<QV_TVITEM*>(m_pModel->ItemAt(QV_SourceIndex(view, rows.first())));
+    const QModelIndexList rows = SelectedRows(View());
+    return rows.isEmpty() || !m_pModel ? nullptr : static_cast<QV_TVITEM*>(m_pModel->ItemAt(rows.first()));
 }
 
 void CQVNS_ControlTree_Impl::Reload()
 {
-    if (m_pModel)
-        m_pModel->Reload();
+    ReloadModel();
 }
 
 bool CQVNS_ControlTree_Impl::InsertItem(QV_TVITEM* pItem)
@@ -180,7 +166,7 @@ bool CQVNS_ControlTree_Impl::MoveRow(void* pParent, int from, int to)
 CQV_ControlTree::~CQV_ControlTree()
 {
     if (CQVNS_ControlTree_Impl* impl = TreeImpl())
-        impl->ForgetSource();
+        impl->Forget();
     for (QV_TVITEM* item : m_Items)
         FreeItem(item);
     m_Items.clear();
