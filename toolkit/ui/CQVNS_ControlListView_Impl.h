@@ -16,7 +16,6 @@ struct CQVNS_NSListViewItem {
 class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    ~CQVNS_ControlListView_Impl() override;
 
     bool Attach(QWidget* pView) override;
     virtual int64_t GetSelectedRow();
@@ -30,8 +29,6 @@ public:
     virtual void ScrollToRow(int64_t row);
     int64_t AddColumn(const QV_LVCOLUMN& column);
     std::vector<int64_t> GetSelectedRows();
-    // The control is going away: the view shows nothing from now on.
-    void Forget();
 
     // The rows as the view shows them.
     int ChildCount(void* pParent) override;
@@ -59,5 +56,4 @@ protected:
 private:
     CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }
     int64_t m_NativeColumns = 0;
-    QMetaObject::Connection m_SelectionConnection;
 };

@@ -15,7 +15,6 @@ struct CQVNS_NSTreeViewItem {
 class CQVNS_ControlTree_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    ~CQVNS_ControlTree_Impl() override;
 
     bool Attach(QWidget* pView) override;
     virtual int64_t GetSelectedRow();
@@ -27,8 +26,6 @@ public:
     virtual bool SelectItem(QV_TVITEM* pItem);
     virtual bool DeleteItem(QV_TVITEM* pItem);
     virtual bool DeleteAllItems();
-    // The control is going away: the view shows nothing from now on.
-    void Forget();
 
     int ChildCount(void* pParent) override;
     void* Child(void* pParent, int row) override;
@@ -43,5 +40,4 @@ public:
 
 private:
     CQV_ControlTree* Tree() const { return static_cast<CQV_ControlTree*>(m_pOwner); }
-    QMetaObject::Connection m_MenuConnection;
 };

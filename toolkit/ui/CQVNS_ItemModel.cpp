@@ -157,9 +157,10 @@ bool CQVNS_ItemModel::MoveRow(void* pParent, int from, int to)
 
 void CQVNS_ItemViewBridge::ForgetSource()
 {
+    QObject::disconnect(m_ViewConnection);
     // The view may outlive the control and its bridge: it must not ask a gone source.
+    // The source goes first: even while the views let go, nothing asks it any more.
     if (m_pModel) {
-        m_pModel->Reload();
         m_pModel->m_pSource = nullptr;
         m_pModel->Reload();
     }

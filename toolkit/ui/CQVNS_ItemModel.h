@@ -68,8 +68,10 @@ public:
 // selection in the control's rows, and letting go of the control when it goes.
 class CQVNS_ItemViewBridge : public CQVNS_ItemSource {
 public:
+    ~CQVNS_ItemViewBridge() override { ForgetSource(); }
     CQVNS_ItemModel* Model() const { return m_pModel; }
-    // The control is going away: the view shows nothing from now on.
+    // The control is going away: the view shows nothing from now on and
+    // reports nothing more.
     void ForgetSource();
 
 protected:
@@ -80,6 +82,8 @@ protected:
     QModelIndexList SelectedRows(QAbstractItemView* pView) const;
 
     QPointer<CQVNS_ItemModel> m_pModel;
+    // The view's signal that reaches the control.
+    QMetaObject::Connection m_ViewConnection;
 };
 
 // Puts the model behind a view with a sorting proxy; false for the item

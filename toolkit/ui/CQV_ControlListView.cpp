@@ -68,17 +68,6 @@ void CQV_ControlListView_ImageList::Clear()
 
 // ---- bridge ----
 
-CQVNS_ControlListView_Impl::~CQVNS_ControlListView_Impl()
-{
-    Forget();
-}
-
-void CQVNS_ControlListView_Impl::Forget()
-{
-    QObject::disconnect(m_SelectionConnection);
-    ForgetSource();
-}
-
 bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
 {
     m_pView = pView;
@@ -93,7 +82,7 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
     view->viewport()->installEventFilter(this);
     // The owning dialog hears of selection changes through the list's event.
     CQV_ControlListView* list = List();
-    m_SelectionConnection = QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+    m_ViewConnection = QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                      [list] { list->m_OnListEvent.Fire(list); });
     return true;
 }
@@ -303,7 +292,7 @@ CQV_ControlListView::LV_ROW_DATA::~LV_ROW_DATA()
 CQV_ControlListView::~CQV_ControlListView()
 {
     if (CQVNS_ControlListView_Impl* impl = ListImpl())
-        impl->Forget();
+        impl->ForgetSource();
     DeleteAllItems();
     DeleteAllColumnsData();
     m_OnItem.RemoveAllHandlers();

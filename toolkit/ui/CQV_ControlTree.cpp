@@ -15,17 +15,6 @@ QV_TVITEM::~QV_TVITEM()
 
 // ---- bridge ----
 
-CQVNS_ControlTree_Impl::~CQVNS_ControlTree_Impl()
-{
-    Forget();
-}
-
-void CQVNS_ControlTree_Impl::Forget()
-{
-    QObject::disconnect(m_MenuConnection);
-    ForgetSource();
-}
-
 bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
 {
     m_pView = pView;
@@ -36,7 +25,7 @@ bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
         return false;
     // A right click on an item is the tree's to answer (the library trees pop up their menus).
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_MenuConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& at) {
+    m_ViewConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& at) {
         QAbstractItemView* v = View();
         const QModelIndex index = v && m_pModel ? QV_SourceIndex(v, v->indexAt(at)) : QModelIndex();
         if (auto* item = static_cast<QV_TVITEM*>(index.isValid() ? m_pModel->ItemAt(index) : nullptr))
@@ -166,7 +155,7 @@ bool CQVNS_ControlTree_Impl::MoveRow(void* pParent, int from, int to)
 CQV_ControlTree::~CQV_ControlTree()
 {
     if (CQVNS_ControlTree_Impl* impl = TreeImpl())
-        impl->Forget();
+        impl->ForgetSource();
     for (QV_TVITEM* item : m_Items)
         FreeItem(item);
     m_Items.clear();
