@@ -277,13 +277,22 @@ QWidget* QV_LoadUiFile(const std::string& path, QWidget* pParent)
     return w;
 }
 
-QWidget* QV_OwnerWindowFor(void* pParent)
+namespace {
+// The window of the parent when it is a dialog that exists now; parents come untyped.
+QWidget* LiveDialogWindow(void* pParent)
 {
     auto* dialog = static_cast<CQV_Dialog*>(pParent);
-    if (pParent && QV_IsLiveDialog(dialog) && dialog->GetDialogImpl()) {
-        if (QWidget* w = dialog->GetDialogImpl()->GetWidget())
-            return w->window();
-    }
+    if (!pParent || !QV_IsLiveDialog(dialog) || !dialog->GetDialogImpl())
+        return nullptr;
+    QWidget* w = dialog->GetDialogImpl()->GetWidget();
+    return w ? w->window() : nullptr;
+}
+} // namespace
+
+QWidget* QV_OwnerWindowFor(void* pParent)
+{
+    if (QWidget* owner = LiveDialogWindow(pParent))
+        return owner;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
@@ -678,6 +687,10 @@ bool CQVNS_Dialog_Impl::LoadDialog(const char* pClassName)
     ReleaseController();
     SetController(c);
     m_bOwnsController = true;
+    // A window opened for a parent dialog stays with it (over it, closed with it).
+    QWidget* owner = LiveDialogWindow(m_pOwner ? m_pOwner->GetParent() : nullptr);
+    if (owner && owner != c->GetWindow())
+        c->GetWindow()->setParent(owner, c->GetWindow()->windowFlags() | Qt::Window);
     c->WindowDidLoad();
     return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDial>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "toolkit/ui/CQVNS_Translations.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_Menu.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
 
@@ -189,6 +191,28 @@ TEST_F(BridgeTest, ModalWindowsBelongToTheirParentDialog)
     EXPECT_EQ(child.DoModal(QV_GetAppInstance(), "CQVNS_TestDialogController", &parent, 0, nullptr), 7);
     EXPECT_EQ(seenParent, parent.Widget()->window());
     EXPECT_FALSE(QV_IsLiveDialog(reinterpret_cast<void*>(&seenParent)));
+}
+
+TEST_F(BridgeTest, WindowsAndMessageBoxesBelongToTheirOwner)
+{
+    RecordingDialog parent;
+    ASSERT_TRUE(parent.LoadDialog(QV_GetAppInstance(), "CQVNS_GalleryController", nullptr, 0));
+    RecordingDialog tool;
+    ASSERT_TRUE(tool.LoadDialog(QV_GetAppInstance(), "CQVNS_TestDialogController", &parent, 0));
+    EXPECT_EQ(tool.Widget()->window()->parentWidget(), parent.Widget()->window());
+    EXPECT_TRUE(tool.Widget()->window()->isWindow());
+
+    parent.ShowWindow(true);
+    QApplication::setActiveWindow(parent.Widget()->window());
+    QWidget* boxOwner = nullptr;
+    QV_WhenModal([&](QWidget* modal) {
+        boxOwner = modal ? modal->parentWidget() : nullptr;
+        if (modal)
+            static_cast<QDialog*>(modal)->done(0);
+    });
+    CQV_MessageBoxOptions options(nullptr, 0, nullptr, nullptr);
+    options.Show("Title", "Text");
+    EXPECT_EQ(boxOwner, parent.Widget()->window());
 }
 
 } // namespace
