@@ -13,15 +13,12 @@
 class CQVNS_NSScrollView : public QScrollArea, public CQVNS_CPPControlView {
 public:
     explicit CQVNS_NSScrollView(QWidget* pParent = nullptr);
-    void setEnabled(bool enabled) { m_bEnabled = enabled; }
     // Scroll offsets of the document, each at least 0.
     QPoint GetScrollPos() const;
     // The document view; made on first use when the layout has none.
     QWidget* Document();
     void AssignNSScrollContentView(CQVNS_NSScrollContentView* pView) { pView->m_NSScrollView = this; }
     void OnSizeChanged();
-
-    bool m_bEnabled = true;
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;

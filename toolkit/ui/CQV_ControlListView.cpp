@@ -76,6 +76,9 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
         return false;
     if (!AttachModel(view))
         return false;
+    // Cells are edited only in views whose layout asks for it.
+    if (!view->property("editable").toBool())
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (auto* tree = qobject_cast<QTreeView*>(view))
         tree->setRootIsDecorated(false);
     view->installEventFilter(this);

@@ -23,6 +23,9 @@ bool CQVNS_ControlTree_Impl::Attach(QWidget* pView)
         return false;
     if (!AttachModel(view))
         return false;
+    // Cells are edited only in views whose layout asks for it.
+    if (!view->property("editable").toBool())
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A right click on an item is the tree's to answer (the library trees pop up their menus).
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_ViewConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& at) {

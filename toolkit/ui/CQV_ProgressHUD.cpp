@@ -63,6 +63,14 @@ int CQV_PleaseWaitDialog::OnCommand(uint64_t command, int64_t*)
     return 1;
 }
 
+bool CQV_PleaseWaitDialog::OnClose()
+{
+    if (m_bCanCancel)
+        End(int64_t(QV_FourCC("not!")));
+    // The window stays until the job or Cancel ends it.
+    return true;
+}
+
 void CQV_PleaseWaitDialog::End(int64_t code)
 {
     m_Gate.Run([this, code] { EndDialog(code); });

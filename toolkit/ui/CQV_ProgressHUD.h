@@ -2,6 +2,7 @@
 // The progress window shown while a worker thread runs, the record handed to it
 // before the worker starts, and the worker's wait until it is on screen.
 
+#include <atomic>
 #include <cstdint>
 
 #include "toolkit/core/CQV_String.h"
@@ -26,6 +27,8 @@ public:
     bool InitControls() override;
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
+    // Closing the window is Cancel, and only possible when Cancel is.
+    bool OnClose() override;
     virtual void End(int64_t code);
     virtual void SetCanCancel(bool canCancel);
     void Finish();
@@ -37,7 +40,7 @@ public:
     CQV_ControlButton m_Cancel;
 
 protected:
-    bool m_bCanCancel = false;
+    std::atomic<bool> m_bCanCancel{false}; // set by workers, read on the main thread
     CQV_MainThreadGate m_Gate;
 };
 

@@ -129,6 +129,30 @@ TEST_F(GalleryTest, TagsThatAreNoIdentifiersComeFromTheTagProperty)
     EXPECT_FALSE(qobject_cast<QPushButton*>(m_Dialog.Tagged("bMen"))->autoDefault());
 }
 
+// Closing a please-wait window used to end its run even when the job could not stop.
+TEST_F(GalleryTest, ClosingAPleaseWaitWindowIsCancel)
+{
+    struct Case {
+        const char* name;
+        bool canCancel;
+        int64_t result;
+    };
+    for (const Case& c : {Case{"can cancel", true, int64_t(QV_FourCC("not!"))}, Case{"cannot", false, int64_t(QV_FourCC("ok  "))}}) {
+        CQV_ProgressHUD hud;
+        hud.m_PleaseWait.SetCanCancel(c.canCancel);
+        QV_WhenModal([&hud](QWidget* modal) {
+            modal->close();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(modal, &escape);
+            // Still open when it cannot be cancelled: the job ends it.
+            if (modal->isVisible())
+                hud.Hide();
+        });
+        hud.Show(CQV_ProgressHUDSettings());
+        EXPECT_EQ(hud.m_PleaseWait.GetResultCode(), c.result) << c.name;
+    }
+}
+
 TEST_F(GalleryTest, EscapeClicksCancelAndTheDialogSeesItsCommand)
 {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -305,7 +329,9 @@ TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)
     EXPECT_EQ(QV_SourceIndex(view, view->selectionModel()->selectedRows().first()).row(), 0);
     view->sortByColumn(-1, Qt::AscendingOrder);
 
-    // Editing a cell and its check box writes into the control.
+    // Editing a cell and its check box writes into the control; only this list's layout lets users edit.
+    EXPECT_NE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(qobject_cast<QTreeView*>(m_Dialog.Tagged("tvLb"))->editTriggers(), QAbstractItemView::NoEditTriggers);
     QAbstractItemModel* model = view->model();
     ASSERT_TRUE(model->setData(model->index(1, 1), "14", Qt::EditRole));
     EXPECT_TRUE(m_Dialog.m_List.GetItemText(1, 1, &text));
