@@ -10,6 +10,7 @@
 #include <QWidgetAction>
 
 #include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -78,25 +79,19 @@ CQVNS_NSMenuItemNSView::CQVNS_NSMenuItemNSView(CQVNS_Menu_Impl* pMenuImpl, int64
 
 QImage CQVNS_NSMenuItemNSView::Render() const
 {
-    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
-    QColor back = m_bHilighted ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window);
-    image.fill(back);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
-                                                                   image.height(), int(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    if (m_pMenuImpl) {
-        QV_MENU_ITEM_DRAW_INFO info;
-        info.pContext = cr;
-        info.index = m_ItemIndex;
-        info.rect[2] = width();
-        info.rect[3] = height();
-        info.highlighted = m_bHilighted;
-        m_pMenuImpl->DrawItem(&info);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    return image;
+    const QColor back = m_bHilighted ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window);
+    return QV_PaintWithCairo(size(), back, [this](cairo_t* cr) {
+        if (m_pMenuImpl) {
+            QV_MENU_ITEM_DRAW_INFO info;
+            info.pContext = cr;
+            info.index = m_ItemIndex;
+            info.rect[2] = width();
+            info.rect[3] = height();
+            info.highlighted = m_bHilighted;
+            m_pMenuImpl->DrawItem(&info);
+        }
+        return true;
+    });
 }
 
 void CQVNS_NSMenuItemNSView::paintEvent(QPaintEvent*)

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextEdit>
 
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 #include "toolkit/ui/CQV_ControlSplitBar.h"
@@ -39,10 +40,18 @@ QImage CQVNS_NSSplitBarView::DrawBgLayer() const
     return image;
 }
 
+QImage CQVNS_NSSplitBarView::RenderBar() const
+{
+    if (!m_pSplitBar)
+        return QImage();
+    return QV_PaintWithCairo(size(), Qt::transparent,
+                             [this](cairo_t* cr) { return m_pSplitBar->DrawSplitBar(cr, width(), height()); });
+}
+
 void CQVNS_NSSplitBarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QImage drawn = m_pSplitBar ? m_pSplitBar->RenderBar(width(), height()) : QImage();
+    const QImage drawn = RenderBar();
     painter.drawImage(0, 0, drawn.isNull() ? DrawBgLayer() : drawn);
 }
 

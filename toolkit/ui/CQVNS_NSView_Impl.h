@@ -39,6 +39,8 @@ public:
     explicit CQVNS_NSSplitBarView(QWidget* pParent = nullptr) : QWidget(pParent) {}
     // The plain look: blue, with a cyan rectangle inset by 10 on every side.
     QImage DrawBgLayer() const;
+    // The bar as drawn by its split bar; null before its pictures are loaded.
+    QImage RenderBar() const;
 
     CQV_ControlSplitBar* m_pSplitBar = nullptr;
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 
@@ -22,17 +23,6 @@ QString Utf8(const char* pText)
     return QString::fromUtf8(pText ? pText : "");
 }
 
-// A cairo image surface as a QImage copy.
-QImage SurfaceToImage(cairo_surface_t* pSurface)
-{
-    if (!pSurface || cairo_surface_get_type(pSurface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return QImage();
-    cairo_surface_flush(pSurface);
-    QImage view(cairo_image_surface_get_data(pSurface), cairo_image_surface_get_width(pSurface),
-                cairo_image_surface_get_height(pSurface), cairo_image_surface_get_stride(pSurface),
-                QImage::Format_ARGB32_Premultiplied);
-    return view.copy();
-}
 } // namespace
 
 // ---- the lists' bridges ----
@@ -122,7 +112,7 @@ void CQVNS_ControlDropList_Impl::AddImageItem(void* pImage, const char* pTitle)
     if (!combo)
         return;
     combo->addItem(Utf8(pTitle));
-    QImage image = SurfaceToImage(static_cast<cairo_surface_t*>(pImage));
+    QImage image = QV_SurfaceToImage(static_cast<cairo_surface_t*>(pImage));
     if (!image.isNull()) {
         combo->setIconSize(image.size());
         combo->setItemIcon(combo->count() - 1, QIcon(QPixmap::fromImage(image)));
@@ -153,26 +143,23 @@ void CQVNS_DropListItemDelegate::paint(QPainter* pPainter, const QStyleOptionVie
         return;
     }
     const QRect r = option.rect;
-    QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
     const bool highlighted = option.state & QStyle::State_Selected;
-    image.fill(option.palette.color(highlighted ? QPalette::Highlight : QPalette::Base));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
-                                                                   image.height(), int(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    QV_MENU_ITEM_DRAW_INFO info;
-    info.pContext = cr;
     // The row among the drawn items is the item's index in the menu.
     int drawn = 0;
     for (int i = 0; i < index.row(); ++i)
         if (index.model()->index(i, 0).data(kQV_CustomDrawRole).toBool())
             ++drawn;
-    info.index = drawn;
-    info.rect[2] = r.width();
-    info.rect[3] = r.height();
-    info.highlighted = highlighted;
-    menu->DrawItem(&info);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    const QImage image = QV_PaintWithCairo(
+        r.size(), option.palette.color(highlighted ? QPalette::Highlight : QPalette::Base), [&](cairo_t* cr) {
+            QV_MENU_ITEM_DRAW_INFO info;
+            info.pContext = cr;
+            info.index = drawn;
+            info.rect[2] = r.width();
+            info.rect[3] = r.height();
+            info.highlighted = highlighted;
+            menu->DrawItem(&info);
+            return true;
+        });
     pPainter->drawImage(r.topLeft(), image);
 }
 

@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
 
 // ---- native side ----
@@ -25,15 +26,9 @@ bool CQV_ControlImage_Impl::Attach(QWidget* pView)
 void CQV_ControlImage_Impl::SetImage(cairo_surface_t* pImage)
 {
     auto* label = qobject_cast<QLabel*>(m_pView.data());
-    if (!label || !pImage || cairo_surface_get_type(pImage) != CAIRO_SURFACE_TYPE_IMAGE)
-        return;
-    cairo_surface_flush(pImage);
-    const QImage view(cairo_image_surface_get_data(pImage), cairo_image_surface_get_width(pImage),
-                      cairo_image_surface_get_height(pImage), cairo_image_surface_get_stride(pImage),
-                      cairo_image_surface_get_format(pImage) == CAIRO_FORMAT_ARGB32
-                          ? QImage::Format_ARGB32_Premultiplied
-                          : QImage::Format_RGB32);
-    label->setPixmap(QPixmap::fromImage(view.copy()));
+    const QImage image = QV_SurfaceToImage(pImage);
+    if (label && !image.isNull())
+        label->setPixmap(QPixmap::fromImage(image));
 }
 
 // ---- control ----

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "toolkit/graphics/CQV_Icon.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -268,14 +269,7 @@ QImage CQVNS_ControlListView_Impl::Image(void* pItem, int column)
 {
     auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
     CQV_Icon* icon = cell && (cell->mask & QV_LVIF_IMAGE) ? List()->m_Images.Get(cell->image) : nullptr;
-    cairo_surface_t* picture = icon ? (icon->m_pCGImage ? icon->m_pCGImage : icon->GetNSImage()) : nullptr;
-    if (!picture || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE)
-        return QImage();
-    cairo_surface_flush(picture);
-    return QImage(cairo_image_surface_get_data(picture), cairo_image_surface_get_width(picture),
-                  cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
+    return QV_SurfaceToImage(icon ? (icon->m_pCGImage ? icon->m_pCGImage : icon->GetNSImage()) : nullptr);
 }
 
 bool CQVNS_ControlListView_Impl::MoveRow(void*, int from, int to)

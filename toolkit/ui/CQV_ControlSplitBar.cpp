@@ -114,21 +114,14 @@ int CQV_ControlSplitBar::EndDrag()
     return 0;
 }
 
-QImage CQV_ControlSplitBar::RenderBar(int width, int height) const
+bool CQV_ControlSplitBar::DrawSplitBar(cairo_t* pContext, int width, int height) const
 {
     const int splitter = IsVertical() ? 1 : 0;
     cairo_surface_t* bar = m_Images[splitter] ? m_Images[splitter]->GetNSImage() : nullptr;
     cairo_surface_t* ridges = m_Images[splitter + 2] ? m_Images[splitter + 2]->GetNSImage() : nullptr;
-    if (!bar || width <= 0 || height <= 0)
-        return QImage();
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    cairo_surface_t* target = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, width, height,
-                                                                  int(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(target);
-    DrawScaled(cr, bar, width, height);
-    DrawScaled(cr, ridges, width, height);
-    cairo_destroy(cr);
-    cairo_surface_destroy(target);
-    return image;
+    if (!pContext || !bar || width <= 0 || height <= 0)
+        return false;
+    DrawScaled(pContext, bar, width, height);
+    DrawScaled(pContext, ridges, width, height);
+    return true;
 }

@@ -2,9 +2,9 @@
 // The bar between two panes. It draws itself from the application's splitter
 // and ridge images and hands mouse drags to the panels that derive from it.
 
-#include <cstdint>
+#include <cairo.h>
 
-#include <QImage>
+#include <cstdint>
 
 #include "toolkit/ui/CQV_Control.h"
 
@@ -44,9 +44,10 @@ public:
     bool IsDragging() const { return m_bDragging; }
     CQV_Control* GetDragTarget() const { return m_pDragTarget; }
     int64_t GetDragValue() const { return m_DragValue; }
-    // The bar drawn at that size: the splitter image of its orientation over
-    // the whole bar, then its ridges; null before the images are loaded.
-    QImage RenderBar(int width, int height) const;
+    // Draws the bar at that size: the splitter image of its orientation over
+    // the whole bar, then its ridges. False (nothing drawn) before the images
+    // are loaded.
+    bool DrawSplitBar(cairo_t* pContext, int width, int height) const;
 
 protected:
     CQV_Icon* m_Images[8] = {};

@@ -293,7 +293,8 @@ TEST_F(ViewsTest, SplitBarLoadsItsImagesAndHandsOnDrags)
     ASSERT_NE(view, nullptr);
     // The pictures loaded before the missing one still draw the bar.
     bar.SetOrientation(0);
-    QImage drawn = bar.RenderBar(60, 9);
+    view->resize(60, 9);
+    QImage drawn = view->RenderBar();
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(QColor(drawn.pixel(30, 4)), QColor(250, 250, 250));
     // Without pictures the view shows its plain blue and cyan.
