@@ -75,6 +75,16 @@ protected:
     std::vector<CQVNS_Control_Impl*>* m_pHolderList = nullptr;
 };
 
+// What every control's Attach does: makes its bridge class with the control
+// as owner, stores it and hands it the view.
+template <class Bridge>
+bool QV_AttachBridge(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    auto* bridge = new Bridge(pControl);
+    pControl->SetImpl(bridge);
+    return bridge->Attach(static_cast<QWidget*>(view));
+}
+
 // The bridge of a control whose native view is one kind of Qt widget and that
 // needs nothing but the view.
 template <class W>

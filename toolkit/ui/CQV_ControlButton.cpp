@@ -138,9 +138,7 @@ bool CQV_ControlButton::Attach(QV_NATIVE_VIEW view)
 {
     if (!view)
         return false;
-    auto* impl = new CQVNS_ControlButton_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlButton_Impl>(this, view);
 }
 
 bool CQV_ControlButton::SetImage(const char* pImageName, uint64_t)
@@ -190,9 +188,7 @@ bool CQV_ControlButtonSticky::CreateWithTextId(CQV_Dialog* pParent, uint64_t id,
 
 bool CQV_ControlButtonSticky::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlButton_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlButton_Impl>(this, view);
 }
 
 void CQV_ControlButtonSticky::SetCheck(bool check)
@@ -265,9 +261,7 @@ bool CQV_ControlCheckBox::Attach(QV_NATIVE_VIEW view)
 {
     if (!view)
         return false;
-    auto* impl = new CQVNS_ControlCheckBox_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlCheckBox_Impl>(this, view);
 }
 
 void CQV_ControlCheckBox::SetCheck(bool check)

@@ -178,9 +178,7 @@ CQVNS_ControlDropList_Impl* CQV_ControlDropList::ListImpl() const
 
 bool CQV_ControlDropList::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlDropList_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlDropList_Impl>(this, view);
 }
 
 int64_t CQV_ControlDropList::AddString(const char* pTitle, bool customDraw)
@@ -325,9 +323,7 @@ CQVNS_ControlComboBox_Impl* CQV_ControlComboBox::ComboImpl() const
 
 bool CQV_ControlComboBox::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlComboBox_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlComboBox_Impl>(this, view);
 }
 
 int64_t CQV_ControlComboBox::AddString(const char* pText)

@@ -13,9 +13,7 @@ bool CQV_ControlGroupBox::Attach(QV_NATIVE_VIEW view)
 {
     if (!view)
         return false;
-    auto* impl = new CQVNS_ControlGroupBox_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlGroupBox_Impl>(this, view);
 }
 
 bool CQV_ControlGroupBox::SetTitle(const char* pText)

@@ -50,9 +50,7 @@ bool CQV_ControlImage::Create(CQV_Dialog*, uint64_t id, const QV_RECT&, const ch
 
 bool CQV_ControlImage::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQV_ControlImage_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQV_ControlImage_Impl>(this, view);
 }
 
 bool CQV_ControlImage::DestroyWindow()

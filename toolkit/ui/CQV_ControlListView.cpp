@@ -304,9 +304,7 @@ CQVNS_ControlListView_Impl* CQV_ControlListView::ListImpl() const
 
 bool CQV_ControlListView::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlListView_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlListView_Impl>(this, view);
 }
 
 bool CQV_ControlListView::DeleteAllItems()

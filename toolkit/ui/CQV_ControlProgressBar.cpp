@@ -17,9 +17,7 @@ bool CQV_ControlProgressBar::Attach(QV_NATIVE_VIEW view)
 {
     if (!view)
         return false;
-    auto* impl = new CQVNS_ControlProgressBar_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlProgressBar_Impl>(this, view);
 }
 
 bool CQV_ControlProgressBar::SetPos(int64_t value, bool redraw)

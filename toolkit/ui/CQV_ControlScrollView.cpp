@@ -165,9 +165,7 @@ CQVNS_ControlScrollView_Impl* CQV_ControlScrollView::ScrollImpl() const
 
 bool CQV_ControlScrollView::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlScrollView_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlScrollView_Impl>(this, view);
 }
 
 void CQV_ControlScrollView::GetContentSize(double* pWidth, double* pHeight) const

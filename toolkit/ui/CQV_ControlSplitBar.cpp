@@ -63,9 +63,7 @@ CQV_ControlSplitBar::~CQV_ControlSplitBar()
 
 bool CQV_ControlSplitBar::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlSplitBar_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlSplitBar_Impl>(this, view);
 }
 
 bool CQV_ControlSplitBar::OnCreate(uint64_t, int64_t, int64_t)

@@ -276,9 +276,7 @@ CQV_ControlTextViewBox::~CQV_ControlTextViewBox()
 
 bool CQV_ControlTextViewBox::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlTextViewBox_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlTextViewBox_Impl>(this, view);
 }
 
 void CQV_ControlTextViewBox::Enable(bool enable)

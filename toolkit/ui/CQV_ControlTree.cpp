@@ -172,9 +172,7 @@ CQVNS_ControlTree_Impl* CQV_ControlTree::TreeImpl() const
 
 bool CQV_ControlTree::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlTree_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlTree_Impl>(this, view);
 }
 
 void CQV_ControlTree::FreeItem(QV_TVITEM* pItem)
