@@ -348,7 +348,7 @@ TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)
     EXPECT_EQ(m_Dialog.m_List.GetRowData(2)->number, 3);
 }
 
-TEST_F(GalleryTest, TreeItemsAreAddedSelectedEditedAndDeleted)
+TEST_F(GalleryTest, TreeItemsAreAddedSelectedSortedEditedDraggedAndDeleted)
 {
     CQV_ControlTree& tree = m_Dialog.m_Tree;
     QV_TVITEM* shapes = tree.InsertItemSimple("Shapes", nullptr, 7, 1, 1);
@@ -376,6 +376,12 @@ TEST_F(GalleryTest, TreeItemsAreAddedSelectedEditedAndDeleted)
     EXPECT_STREQ(query.pText, "Big hearts");
     EXPECT_EQ(query.data, 8u);
     query.pText = nullptr;
+
+    // Sorting is the view's; the tree's own order stays.
+    view->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(model->index(0, 0, model->index(0, 0)).data().toString(), "Stars");
+    EXPECT_EQ(tree.GetChildItem(shapes), hearts);
+    view->sortByColumn(-1, Qt::AscendingOrder);
 
     // A drag of a child within its parent reorders it.
     QMimeData* data = model->mimeData({model->index(1, 0, model->index(0, 0))});
