@@ -16,6 +16,7 @@
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
 QString Utf8(const char* pText)
@@ -489,10 +490,19 @@ bool CQV_ControlComboBox::IsCharAllowed(char16_t unit) const
     return probe.IsCharAllowed(unit);
 }
 
-void CQV_ControlComboBox::SetNotifyDialog(QV_EditBoxCallback function, void* pContext)
+namespace {
+void NotifyDialogEndEdit(CQV_ControlEditBox*, void* pContext)
 {
-    m_pEndEdit = function;
-    m_pEndEditContext = pContext;
+    auto* combo = static_cast<CQV_ControlComboBox*>(pContext);
+    if (combo && combo->GetNotifyDialog())
+        combo->GetNotifyDialog()->OnEditEnd(nullptr, combo->GetImpl(), combo);
+}
+} // namespace
+
+void CQV_ControlComboBox::SetNotifyDialog()
+{
+    m_pEndEdit = &NotifyDialogEndEdit;
+    m_pEndEditContext = this;
 }
 
 void CQV_ControlComboBox::SetCallback(QV_EditBoxCallback function, void* pContext)

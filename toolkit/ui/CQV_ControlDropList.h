@@ -71,17 +71,22 @@ public:
     size_t GetText(char* pBuffer, size_t size);
     bool GetIntChecked(int64_t* pValue);
     bool GetDoubleChecked(double* pValue);
+    // The embedded edit box's text operations: it has no view of its own.
     size_t GetTextString(CQV_String* pText);
+    bool StoreText(QV_StringRef text) { return m_EditBox.StoreText(text); }
     bool InitEditPart(uint64_t id);
     void SetCharFilter(int32_t kind) { m_CharFilter = kind; }
     bool IsCharAllowed(char16_t unit) const;
-    void SetNotifyDialog(QV_EditBoxCallback function, void* pContext);
+    // Installs the end-of-editing callback that tells the notify dialog; the
+    // dialog hears of the end of editing through its controller instead.
+    void SetNotifyDialog();
     void SetCallback(QV_EditBoxCallback function, void* pContext);
 
     struct AttachedObject {
         virtual ~AttachedObject() = default;
     };
     AttachedObject* GetAttachedObject() const { return m_pAttached; }
+    CQV_Dialog* GetNotifyDialog() const { return m_pNotifyDialog; }
 
     CQV_ControlEditBox m_EditBox;
 

@@ -73,6 +73,11 @@ public:
             EndDialog(int64_t(command));
         return 0;
     }
+    int OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override
+    {
+        m_EditEnds.push_back({pOld, pControl});
+        return 0;
+    }
     void OnMenu(unsigned long command)
     {
         int64_t result = 0;
@@ -103,6 +108,7 @@ public:
     CQV_ControlButton m_Ok;
     CQV_Menu m_Menu;
     std::vector<uint64_t> m_Commands;
+    std::vector<std::pair<CQVNS_Control_Impl*, CQV_Control*>> m_EditEnds;
 };
 
 class GalleryTest : public ::testing::Test {
@@ -208,6 +214,11 @@ TEST_F(GalleryTest, DropListsAndComboBoxesReportSelections)
     m_Dialog.m_Zoom.SetCurSel(2);
     EXPECT_EQ(m_Dialog.m_Zoom.GetCurSel(), 2);
     m_Dialog.m_Zoom.SetText("150%", false);
+    // The end of editing in the combo box's text names the combo box and its bridge.
+    emit qobject_cast<QComboBox*>(m_Dialog.Tagged("cZoo"))->lineEdit()->editingFinished();
+    ASSERT_EQ(m_Dialog.m_EditEnds.size(), 1u);
+    EXPECT_EQ(m_Dialog.m_EditEnds[0].first, m_Dialog.m_Zoom.GetImpl());
+    EXPECT_EQ(m_Dialog.m_EditEnds[0].second, &m_Dialog.m_Zoom);
     int64_t zoom = 0;
     ASSERT_TRUE(m_Dialog.m_Zoom.GetIntChecked(&zoom));
     EXPECT_EQ(zoom, 150);
