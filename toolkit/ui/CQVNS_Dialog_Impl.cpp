@@ -25,13 +25,13 @@
 
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
+#include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 #include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
-#include "toolkit/ui/CQVNS_NSView_Impl.h"
-#include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
