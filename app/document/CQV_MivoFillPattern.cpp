@@ -13,7 +13,7 @@
 
 namespace {
 
-CQV_MivoOwnerRegistry<CQV_MivoFillPatternList>& Registry()
+CQV_MivoOwnerRegistry<CQV_MivoFillPatternList>& FillPatternRegistry()
 {
     static CQV_MivoOwnerRegistry<CQV_MivoFillPatternList> registry;
     return registry;
@@ -154,7 +154,7 @@ bool CQV_MivoFillPatternList::Load(const CQV_Path& folder)
     return true;
 }
 
-CQV_MivoFillPatternList* Mivo_CreateFillPatternList(const void* ownerKey) { return Registry().Create(ownerKey); }
-CQV_MivoFillPatternList* Mivo_FindFillPatternList(const void* ownerKey) { return Registry().Find(ownerKey); }
-bool Mivo_DeleteFillPatternList(const void* ownerKey) { return Registry().Delete(ownerKey); }
-void Mivo_DeleteFillPatternLists() { Registry().DeleteAll(); }
+CQV_MivoFillPatternList* Mivo_CreateFillPatternList(const void* ownerKey) { return FillPatternRegistry().Create(ownerKey); }
+CQV_MivoFillPatternList* Mivo_FindFillPatternList(const void* ownerKey) { return FillPatternRegistry().Find(ownerKey); }
+bool Mivo_DeleteFillPatternList(const void* ownerKey) { return FillPatternRegistry().Delete(ownerKey); }
+void Mivo_DeleteFillPatternLists() { FillPatternRegistry().DeleteAll(); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-CQV_MivoOwnerRegistry<CQV_MivoMatSizeList>& Registry()
+CQV_MivoOwnerRegistry<CQV_MivoMatSizeList>& MatSizeRegistry()
 {
     static CQV_MivoOwnerRegistry<CQV_MivoMatSizeList> registry;
     return registry;
@@ -24,10 +24,10 @@ struct Key {
 
 }  // namespace
 
-CQV_MivoMatSizeList* CQV_MivoMatSizeList::Create(const void* key) { return Registry().Create(key); }
-CQV_MivoMatSizeList* CQV_MivoMatSizeList::Find(const void* key) { return Registry().Find(key); }
-bool CQV_MivoMatSizeList::Destroy(const void* key) { return Registry().Delete(key); }
-void CQV_MivoMatSizeList::DestroyAll() { Registry().DeleteAll(); }
+CQV_MivoMatSizeList* CQV_MivoMatSizeList::Create(const void* key) { return MatSizeRegistry().Create(key); }
+CQV_MivoMatSizeList* CQV_MivoMatSizeList::Find(const void* key) { return MatSizeRegistry().Find(key); }
+bool CQV_MivoMatSizeList::Destroy(const void* key) { return MatSizeRegistry().Delete(key); }
+void CQV_MivoMatSizeList::DestroyAll() { MatSizeRegistry().DeleteAll(); }
 
 CQV_MivoMatSize* CQV_MivoMatSizeList::FindByName(const CQV_String& name) const
 {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/document/CQV_MivoDrawFlags_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPen.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-constexpr uint64_t kStroke = 0x1, kFill = 0x2, kFillOverride = 0x8, kStrokeOverride = 0x10, kDimmed = 0x20,
-                   kNodes = 0x40, kSmallMarkers = 0x80, kOutline = 0x200, kKeepRhinestones = 0x400,
-                   kHairline = 0x1000, kCutColours = 0x2000, kShowUnstroked = 0x4000, kIncludeHidden = 0x10000,
-                   kNoCompanions = 0x20000, kNoPenHalo = 0x40000, kSkipScore = 0x80000, kPathOnly = 0x100000,
-                   kSelectedOnly = 0x200000, kUnselectedOnly = 0x400000, kGrey = 0x1000000;
+using namespace mivo_draw_flags;
 
 double ContextScale(const CQV_MivoGfxContext& c) { return c.m_fScale > 0.0 ? c.m_fScale : 1.0; }
 

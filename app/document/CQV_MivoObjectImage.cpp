@@ -9,6 +9,7 @@
 
 #include "app/document/CQV_MivoAssetFile_p.h"
 #include "app/document/CQV_MivoCairo_p.h"
+#include "app/document/CQV_MivoDrawFlags_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPrintTurn_p.h"
 #include "app/document/CQV_MivoImageImport_p.h"
@@ -23,8 +24,7 @@ bool g_MivoThumbnailFixedDpi = true;
 
 namespace {
 
-constexpr uint64_t kSelectedOnly = 0x200000, kUnselectedOnly = 0x400000, kIncludeHidden = 0x10000,
-                   kOutline = 0x200, kShowUnstroked = 0x4000, kFullResolution = 0x80000;
+using namespace mivo_draw_flags;
 
 struct Buffer {
     uint8_t* data = nullptr;

@@ -11,14 +11,14 @@ constexpr double kEvenStep = 0.03;
 constexpr double kTinyCubic = 0.1;
 constexpr double kStraight = 0.01;
 
-struct Pt {
+struct LivPt {
     double x, y;
 };
 
-bool Within(const Pt& a, const Pt& b, double d) { return std::fabs(a.x - b.x) < d && std::fabs(a.y - b.y) < d; }
+bool Within(const LivPt& a, const LivPt& b, double d) { return std::fabs(a.x - b.x) < d && std::fabs(a.y - b.y) < d; }
 
 // Distance of p from the line through a and b (from a when they coincide).
-double FromLine(const Pt& p, const Pt& a, const Pt& b)
+double FromLine(const LivPt& p, const LivPt& a, const LivPt& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len = std::hypot(dx, dy);
@@ -30,13 +30,13 @@ double FromLine(const Pt& p, const Pt& a, const Pt& b)
 void ToEngine(const CQV_MivoSubPath* sp, bool saved, LivarotPath& path)
 {
     const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
-    auto at = [saved](const CQV_MivoPoint* p) { return saved ? Pt{p->savedX, p->savedY} : Pt{p->x, p->y}; };
+    auto at = [saved](const CQV_MivoPoint* p) { return saved ? LivPt{p->savedX, p->savedY} : LivPt{p->x, p->y}; };
     size_t i = 0;
     while (i < pts.size() && pts[i]->IsControlPoint())
         ++i;
     if (i >= pts.size())
         return;
-    Pt cur = at(pts[i]);
+    LivPt cur = at(pts[i]);
     path.MoveTo(cur.x, cur.y);
     for (++i; i < pts.size();) {
         if (pts[i]->IsAnchor()) {
@@ -47,7 +47,7 @@ void ToEngine(const CQV_MivoSubPath* sp, bool saved, LivarotPath& path)
         }
         if (i + 2 >= pts.size())
             break;  // a cubic cut short ends the walk
-        const Pt c1 = at(pts[i]), c2 = at(pts[i + 1]), end = at(pts[i + 2]);
+        const LivPt c1 = at(pts[i]), c2 = at(pts[i + 1]), end = at(pts[i + 2]);
         const bool tiny = Within(cur, end, kTinyCubic) && Within(c1, end, kTinyCubic) && Within(c2, end, kTinyCubic);
         if (!(saved && tiny))
             path.CubicTo(end.x, end.y, 3 * (c1.x - cur.x), 3 * (c1.y - cur.y), 3 * (end.x - c2.x), 3 * (end.y - c2.y));
@@ -61,7 +61,7 @@ void ToEngine(const CQV_MivoSubPath* sp, bool saved, LivarotPath& path)
 CQV_MivoSubPath* FromEngine(const LivarotPath& path)
 {
     auto* sp = new CQV_MivoSubPath(0);
-    Pt cur{0, 0};
+    LivPt cur{0, 0};
     for (int i = 0; i < path.RecordCount(); ++i) {
         const PathDescrRecord& r = path.Record(i);
         switch (r.Kind()) {
@@ -74,9 +74,9 @@ CQV_MivoSubPath* FromEngine(const LivarotPath& path)
             cur = {r.x, r.y};
             break;
         case LivarotPath::kCubic: {
-            const Pt end{r.x, r.y};
-            const Pt c1{cur.x + r.d0x / 3, cur.y + r.d0y / 3};
-            const Pt c2{end.x - r.d1x / 3, end.y - r.d1y / 3};
+            const LivPt end{r.x, r.y};
+            const LivPt c1{cur.x + r.d0x / 3, cur.y + r.d0y / 3};
+            const LivPt c2{end.x - r.d1x / 3, end.y - r.d1y / 3};
             if (FromLine(c1, cur, end) < kStraight && FromLine(c2, cur, end) < kStraight)
                 sp->LineTo(end.x, end.y);
             else

@@ -215,6 +215,9 @@ bool CQVNS_ControlLittleArrows_Impl::Create(CQV_Control* pOwner, CQV_Dialog*, co
         return false;
     auto* stepper = new CQVNS_EditNSStepper(field->parentWidget());
     stepper->setGeometry(int(rect.left), int(rect.top), int(rect.right - rect.left), int(rect.bottom - rect.top));
+    // In a layout the arrows take the field's cell with it; placed by the
+    // rectangle alone they would stay where the field was before layout.
+    QV_PlaceBeside(field, stepper);
     stepper->SetIntValue(0);
     stepper->Init(arrows);
     stepper->show();

@@ -1,7 +1,54 @@
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+
 #include <QCursor>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QWidget>
+
+namespace {
+// The layout under the given one that directly holds the widget.
+QLayout* LayoutHolding(QLayout* pLayout, QWidget* pWidget)
+{
+    if (!pLayout)
+        return nullptr;
+    for (int i = 0; i < pLayout->count(); ++i) {
+        QLayoutItem* item = pLayout->itemAt(i);
+        if (item->widget() == pWidget)
+            return pLayout;
+        if (QLayout* inner = LayoutHolding(item->layout(), pWidget))
+            return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool QV_PlaceBeside(QWidget* pAnchor, QWidget* pAdded)
+{
+    QWidget* parent = pAnchor ? pAnchor->parentWidget() : nullptr;
+    if (!parent || !pAdded)
+        return false;
+    QLayout* holder = LayoutHolding(parent->layout(), pAnchor);
+    if (!holder) {
+        pAdded->setParent(parent);
+        return true;
+    }
+    // The width it was made with stays; widgets sized only by their layout
+    // would otherwise shrink to nothing.
+    if (pAdded->width() > 0 && pAdded->sizeHint().width() <= 0)
+        pAdded->setFixedWidth(pAdded->width());
+    auto* pair = new QWidget(parent);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    delete holder->replaceWidget(pAnchor, pair);
+    row->addWidget(pAnchor, 1);
+    row->addWidget(pAdded, 0);
+    pAnchor->show();
+    pair->show();
+    return true;
+}
 
 CQV_Control* QV_GetCPPControl(QWidget* pView)
 {
@@ -44,10 +91,13 @@ bool CQVNS_Control_Impl::CreateWithText(CQV_Control*, CQV_Dialog*, const char*, 
     return false;
 }
 
-bool CQVNS_Control_Impl::LoadContextMenu(void*, const char*, int64_t, int64_t)
+bool CQVNS_Control_Impl::LoadContextMenu(void* pMenu, const char* pName, int64_t, int64_t)
 {
-    // Context menus are bound by the menu classes; a plain control holds none.
-    return false;
+    if (!m_pView)
+        return false;
+    // The view's own menus first, then those of the layout it belongs to.
+    auto* menu = static_cast<CQV_Menu*>(pMenu);
+    return QV_BindContextMenu(menu, m_pView, pName) || QV_BindContextMenu(menu, m_pView->window(), pName);
 }
 
 bool CQVNS_Control_Impl::SetToolTip(const CQV_String& text)

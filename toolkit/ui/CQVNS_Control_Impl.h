@@ -28,6 +28,12 @@ protected:
 // The control behind a widget, when the widget keeps one.
 CQV_Control* QV_GetCPPControl(QWidget* pView);
 
+// Puts a widget made in code right of another one. Inside a layout both share
+// the other's cell, so later layout passes keep them together; without a
+// layout the new widget keeps the geometry it was given. False when the
+// other widget has no parent.
+bool QV_PlaceBeside(QWidget* pAnchor, QWidget* pAdded);
+
 class CQVNS_Control_Impl {
 public:
     explicit CQVNS_Control_Impl(void* pOwner) : m_pOwner(pOwner) {}
@@ -68,6 +74,38 @@ protected:
     void* m_pOwner = nullptr;
     std::vector<CQVNS_Control_Impl*>* m_pHolderList = nullptr;
 };
+
+// What every control's Attach does: makes its bridge class with the control
+// as owner, stores it and hands it the view.
+template <class Bridge>
+bool QV_AttachBridge(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    auto* bridge = new Bridge(pControl);
+    pControl->SetImpl(bridge);
+    return bridge->Attach(static_cast<QWidget*>(view));
+}
+
+// The bridge of a control whose native view is one kind of Qt widget and that
+// needs nothing but the view.
+template <class W>
+class TQVNS_WidgetControl_Impl : public CQVNS_Control_Impl {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        m_pView = pView;
+        return Widget() != nullptr;
+    }
+    W* Widget() const { return qobject_cast<W*>(m_pView.data()); }
+};
+
+// The widget behind such a bridge; null for another bridge or no view.
+template <class W>
+W* QV_BridgeWidget(CQVNS_Control_Impl* pImpl)
+{
+    auto* bridge = dynamic_cast<TQVNS_WidgetControl_Impl<W>*>(pImpl);
+    return bridge ? bridge->Widget() : nullptr;
+}
 
 // The companion object of a control drawn by the program itself.
 class CQVNS_Control {

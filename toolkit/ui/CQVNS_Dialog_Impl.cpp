@@ -1,10 +1,19 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QUiLoader>
@@ -15,8 +24,14 @@
 #include <map>
 
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
+#include "toolkit/ui/CQVNS_ControlImage.h"
+#include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
+#include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
@@ -41,20 +56,107 @@ Controller* NewController(const char* pClassName)
     return c;
 }
 
+std::map<QString, QV_WidgetFactory>& WidgetClasses()
+{
+    static std::map<QString, QV_WidgetFactory> s_Map;
+    return s_Map;
+}
+
+std::map<const QMetaObject*, QV_ActionWiring>& ActionWirings()
+{
+    static std::map<const QMetaObject*, QV_ActionWiring> s_Map;
+    return s_Map;
+}
+
+template <class W>
+QWidget* MakeWidget(QWidget* pParent)
+{
+    return new W(pParent);
+}
+
+void WireButton(QWidget* w, CQVNS_Controller* c)
+{
+    auto* button = static_cast<QAbstractButton*>(w);
+    QObject::connect(button, &QAbstractButton::clicked, button, [c, button] { c->OnCommand(button); });
+}
+
+void WireLineEdit(QWidget* w, CQVNS_Controller* c)
+{
+    auto* edit = static_cast<QLineEdit*>(w);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [c, edit] { c->ControlTextDidEndEditing(edit); });
+}
+
+void WireStepper(QWidget* w, CQVNS_Controller* c)
+{
+    auto* spin = static_cast<QSpinBox*>(w);
+    spin->setRange(-1, 1);
+    spin->setValue(0);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [c, spin] { c->OnStepperAction(spin); });
+}
+
+// A pick in a pop-up list is its action; the text of an editable list ends
+// editing like a field.
+void WireComboBox(QWidget* w, CQVNS_Controller* c)
+{
+    auto* combo = static_cast<QComboBox*>(w);
+    QObject::connect(combo, &QComboBox::activated, combo, [c, combo] { c->OnCommand(combo); });
+    if (QLineEdit* edit = combo->lineEdit())
+        QObject::connect(edit, &QLineEdit::editingFinished, combo, [c, combo] { c->ControlTextDidEndEditing(combo); });
+}
+
+void WireSlider(QWidget* w, CQVNS_Controller* c)
+{
+    auto* slider = static_cast<QAbstractSlider*>(w);
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [c, slider] { c->OnCommand(slider); });
+}
+
+void RegisterBuiltIns()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    auto& classes = WidgetClasses();
+    classes.emplace("CQVNS_NSTextField", &MakeWidget<CQVNS_NSTextField>);
+    classes.emplace("CQVNS_NSSecureTextField", &MakeWidget<CQVNS_NSSecureTextField>);
+    classes.emplace("CQVNS_EditNSStepper", &MakeWidget<CQVNS_EditNSStepper>);
+    classes.emplace("CQVNS_NSComboBox", &MakeWidget<CQVNS_NSComboBox>);
+    classes.emplace("CQVNS_NSTextFieldLink", &MakeWidget<CQVNS_NSTextFieldLink>);
+    classes.emplace("CQVNS_NSView", &MakeWidget<CQVNS_NSView>);
+    classes.emplace("CQVNS_NSScrollView", &MakeWidget<CQVNS_NSScrollView>);
+    classes.emplace("CQVNS_NSScrollContentView", &MakeWidget<CQVNS_NSScrollContentView>);
+    classes.emplace("CQVNS_NSSplitBarView", &MakeWidget<CQVNS_NSSplitBarView>);
+    classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
+    auto& wirings = ActionWirings();
+    wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
+    wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);
+    wirings.emplace(&QSpinBox::staticMetaObject, &WireStepper);
+    wirings.emplace(&QComboBox::staticMetaObject, &WireComboBox);
+    wirings.emplace(&QAbstractSlider::staticMetaObject, &WireSlider);
+}
+
+QV_ActionWiring FindWiring(const QMetaObject* pClass)
+{
+    RegisterBuiltIns();
+    const auto& wirings = ActionWirings();
+    for (const QMetaObject* m = pClass; m; m = m->superClass()) {
+        auto it = wirings.find(m);
+        if (it != wirings.end())
+            return it->second;
+    }
+    return nullptr;
+}
+
 // Creates the program's own widget classes named in layout files.
 class QV_UiLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* pParent, const QString& name) override
     {
         QWidget* w = nullptr;
-        if (className == QLatin1String("CQVNS_NSTextField"))
-            w = new CQVNS_NSTextField(pParent);
-        else if (className == QLatin1String("CQVNS_NSSecureTextField"))
-            w = new CQVNS_NSSecureTextField(pParent);
-        else if (className == QLatin1String("CQVNS_EditNSStepper"))
-            w = new CQVNS_EditNSStepper(pParent);
-        else if (!pParent && className == QLatin1String("QDialog"))
+        if (!pParent && className == QLatin1String("QDialog"))
             w = new CQVNS_DialogWindow(nullptr);
+        else
+            w = QV_CreateRegisteredWidget(className, pParent);
         if (!w)
             return QUiLoader::createWidget(className, pParent, name);
         w->setObjectName(name);
@@ -68,6 +170,38 @@ bool FileExists(const std::string& path)
 }
 
 } // namespace
+
+void QV_RegisterWidgetClass(const char* pClassName, QV_WidgetFactory factory)
+{
+    RegisterBuiltIns();
+    if (pClassName && factory)
+        WidgetClasses()[QString::fromUtf8(pClassName)] = factory;
+}
+
+QWidget* QV_CreateRegisteredWidget(const QString& className, QWidget* pParent)
+{
+    RegisterBuiltIns();
+    const auto& classes = WidgetClasses();
+    auto it = classes.find(className);
+    return it != classes.end() ? it->second(pParent) : nullptr;
+}
+
+void QV_RegisterActionWiring(const QMetaObject* pClass, QV_ActionWiring wiring)
+{
+    RegisterBuiltIns();
+    if (pClass && wiring)
+        ActionWirings()[pClass] = wiring;
+}
+
+bool QV_WireWidget(QWidget* pWidget, CQV_Dialog* pDialog)
+{
+    CQVNS_Controller* c = pDialog && pDialog->GetDialogImpl() ? pDialog->GetDialogImpl()->GetController() : nullptr;
+    QV_ActionWiring wiring = pWidget ? FindWiring(pWidget->metaObject()) : nullptr;
+    if (!c || !wiring)
+        return false;
+    wiring(pWidget, c);
+    return true;
+}
 
 void QV_RegisterWindowController(const char* pClassName, QV_WindowControllerFactory factory)
 {
@@ -128,10 +262,40 @@ QWidget* QV_LoadUiFile(const std::string& path, QWidget* pParent)
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     QV_UiLoader loader;
+    // Pictures named in a layout sit beside it, wherever the program was started.
+    const QFileInfo info(file.fileName());
+    loader.setWorkingDirectory(info.absoluteDir());
     QWidget* w = loader.load(&file, pParent);
-    if (!w)
+    if (!w) {
         qWarning("layout %s: %s", path.c_str(), qPrintable(loader.errorString()));
+        return nullptr;
+    }
+    // The layout's context menus, kept in a menu file beside it.
+    const QString menus = info.absolutePath() + "/" + info.completeBaseName() + ".menus.xml";
+    const QByteArray context = info.completeBaseName().toUtf8();
+    QV_LoadMenuFile(menus.toStdString(), w, context.constData());
     return w;
+}
+
+namespace {
+// The window of the parent when it is a dialog that exists now; parents come untyped.
+QWidget* LiveDialogWindow(void* pParent)
+{
+    auto* dialog = static_cast<CQV_Dialog*>(pParent);
+    if (!pParent || !QV_IsLiveDialog(dialog) || !dialog->GetDialogImpl())
+        return nullptr;
+    QWidget* w = dialog->GetDialogImpl()->GetWidget();
+    return w ? w->window() : nullptr;
+}
+} // namespace
+
+QWidget* QV_OwnerWindowFor(void* pParent)
+{
+    if (QWidget* owner = LiveDialogWindow(pParent))
+        return owner;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
 
 QString QV_TagToName(uint64_t tag)
@@ -154,10 +318,50 @@ uint64_t QV_NameToTag(const QString& name)
     return tag;
 }
 
+uint64_t QV_GetWidgetTag(const QObject* pObject)
+{
+    if (!pObject)
+        return 0;
+    QVariant tag = pObject->property("tag");
+    if (tag.isValid()) {
+        if (tag.typeId() == QMetaType::QString || tag.typeId() == QMetaType::QByteArray)
+            return QV_NameToTag(tag.toString());
+        bool ok = false;
+        qulonglong value = tag.toULongLong(&ok);
+        if (ok)
+            return value;
+    }
+    return QV_NameToTag(pObject->objectName());
+}
+
+QWidget* QV_FindTaggedWidget(QWidget* pRoot, uint64_t tag)
+{
+    if (!pRoot || !tag)
+        return nullptr;
+    if (QV_GetWidgetTag(pRoot) == tag)
+        return pRoot;
+    QWidget* named = pRoot->findChild<QWidget*>(QV_TagToName(tag));
+    if (named && QV_GetWidgetTag(named) == tag)
+        return named;
+    const QList<QWidget*> all = pRoot->findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (QV_GetWidgetTag(w) == tag)
+            return w;
+    return nullptr;
+}
+
 // ---- window ----
 
 void CQVNS_DialogWindow::reject()
 {
+    // Escape is the Cancel button: the dialog sees its command, as for a click.
+    if (!m_bClosingFromCode && m_pController) {
+        auto* cancel = qobject_cast<QAbstractButton*>(m_pController->GetNativeControl(QV_FourCC("not!")));
+        if (cancel && cancel->isEnabled() && cancel->isVisible()) {
+            cancel->click();
+            return;
+        }
+    }
     if (!m_bClosingFromCode && m_pController && !m_pController->WindowShouldClose())
         return;
     QDialog::reject();
@@ -197,6 +401,28 @@ void CQVNS_DialogWindow::resizeEvent(QResizeEvent* pEvent)
         m_pController->m_pCPPDlg->OnSize(width(), height());
 }
 
+void CQVNS_DialogWindow::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (pEvent->mimeData()->hasUrls())
+        pEvent->acceptProposedAction();
+}
+
+void CQVNS_DialogWindow::dropEvent(QDropEvent* pEvent)
+{
+    // Drags that started in this window are moves within it, not files.
+    auto* source = qobject_cast<QWidget*>(pEvent->source());
+    if (source && source->window() == this)
+        return;
+    CQV_Dialog* dialog = m_pController ? m_pController->m_pCPPDlg : nullptr;
+    if (!dialog)
+        return;
+    const QList<QUrl> urls = pEvent->mimeData()->urls();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            dialog->OnDropFile(CQV_Path(url.toLocalFile().toUtf8().constData()));
+    pEvent->acceptProposedAction();
+}
+
 // ---- controllers ----
 
 QWidget* CQVNS_Controller::GetNativeControl(uint64_t tag) const
@@ -204,10 +430,7 @@ QWidget* CQVNS_Controller::GetNativeControl(uint64_t tag) const
     QWidget* root = GetRootView();
     if (!root || !tag)
         return nullptr;
-    QString name = QV_TagToName(tag);
-    if (root->objectName() == name)
-        return root;
-    return root->findChild<QWidget*>(name);
+    return QV_FindTaggedWidget(root, tag);
 }
 
 void CQVNS_Controller::OnCommand(QWidget* pSender)
@@ -215,7 +438,7 @@ void CQVNS_Controller::OnCommand(QWidget* pSender)
     if (!m_pCPPDlg || !pSender)
         return;
     int64_t result = 0;
-    m_pCPPDlg->OnCommand(QV_NameToTag(pSender->objectName()), &result);
+    m_pCPPDlg->OnCommand(QV_GetWidgetTag(pSender), &result);
 }
 
 void CQVNS_Controller::OnStepperAction(QWidget* pSender)
@@ -223,7 +446,7 @@ void CQVNS_Controller::OnStepperAction(QWidget* pSender)
     QPointer<QSpinBox> spin = qobject_cast<QSpinBox*>(pSender);
     if (!m_pCPPDlg || !spin)
         return;
-    m_pCPPDlg->OnStepper(QV_NameToTag(spin->objectName()), spin->value() > 0 ? 1 : -1);
+    m_pCPPDlg->OnStepper(QV_GetWidgetTag(spin), spin->value() > 0 ? 1 : -1);
     // The stepper only counts clicks: back to 0 so that the next click moves again.
     if (spin) {
         QSignalBlocker block(spin.data());
@@ -249,19 +472,51 @@ void CQVNS_Controller::WireControls()
         return;
     const QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
-        if (!QV_NameToTag(w->objectName()))
-            continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            QObject::connect(button, &QAbstractButton::clicked, button, [this, button] { OnCommand(button); });
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            QObject::connect(edit, &QLineEdit::editingFinished, edit,
-                             [this, edit] { ControlTextDidEndEditing(edit); });
-        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-            spin->setRange(-1, 1);
-            spin->setValue(0);
-            QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, spin] { OnStepperAction(spin); });
+        // Return presses the 'ok  ' button (or one marked default), never
+        // whichever button happens to come first.
+        if (auto* push = qobject_cast<QPushButton*>(w)) {
+            bool isDefault = QV_GetWidgetTag(push) == QV_FourCC("ok  ") || push->property("default").toBool();
+            push->setAutoDefault(isDefault);
+            push->setDefault(isDefault);
         }
+        if (!QV_GetWidgetTag(w))
+            continue;
+        if (QV_ActionWiring wiring = FindWiring(w->metaObject()))
+            wiring(w, this);
     }
+}
+
+CQVNS_Controller::~CQVNS_Controller()
+{
+    for (auto& [id, timer] : m_Timers)
+        delete timer.data();
+}
+
+bool CQVNS_Controller::SetTimer(uint64_t timerId, int intervalMs)
+{
+    QWidget* root = GetRootView();
+    if (!root || intervalMs < 0)
+        return false;
+    RemoveTimer(timerId);
+    auto* timer = new QTimer(root);
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, root, [this, timerId, timer] {
+        if (m_pCPPDlg)
+            m_pCPPDlg->OnTimer(timerId, timer);
+    });
+    timer->start();
+    m_Timers[timerId] = timer;
+    return true;
+}
+
+bool CQVNS_Controller::RemoveTimer(uint64_t timerId)
+{
+    auto it = m_Timers.find(timerId);
+    if (it == m_Timers.end())
+        return false;
+    delete it->second.data();
+    m_Timers.erase(it);
+    return true;
 }
 
 CQVNS_DialogViewController::~CQVNS_DialogViewController()
@@ -435,6 +690,10 @@ bool CQVNS_Dialog_Impl::LoadDialog(const char* pClassName)
     ReleaseController();
     SetController(c);
     m_bOwnsController = true;
+    // A window opened for a parent dialog stays with it (over it, closed with it).
+    QWidget* owner = LiveDialogWindow(m_pOwner ? m_pOwner->GetParent() : nullptr);
+    if (owner && owner != c->GetWindow())
+        c->GetWindow()->setParent(owner, c->GetWindow()->windowFlags() | Qt::Window);
     c->WindowDidLoad();
     return true;
 }
@@ -473,6 +732,10 @@ int64_t CQVNS_Dialog_Impl::DoModal(const char* pClassName)
     // after the run still find their widgets.
     m_bOwnsController = true;
     QPointer<CQVNS_DialogWindow> window = c->GetWindow();
+    // A modal window stays over (and centred on) the window it was opened from.
+    QWidget* owner = QV_OwnerWindowFor(m_pOwner ? m_pOwner->GetParent() : nullptr);
+    if (owner && owner != window)
+        window->setParent(owner, window->windowFlags() | Qt::Dialog);
     window->m_PendingEnd = false;
     c->WindowDidLoad();
     if (window->m_PendingEnd)
@@ -484,9 +747,9 @@ int64_t CQVNS_Dialog_Impl::DoModal(const char* pClassName)
     return code;
 }
 
-bool CQVNS_Dialog_Impl::LoadContextMenu(void*, const char*, int64_t, int64_t)
+bool CQVNS_Dialog_Impl::LoadContextMenu(void* pMenu, const char* pName, int64_t, int64_t)
 {
-    return false;
+    return QV_BindContextMenu(static_cast<CQV_Menu*>(pMenu), GetWidget(), pName);
 }
 
 int64_t CQVNS_Dialog_Impl::RunModal()

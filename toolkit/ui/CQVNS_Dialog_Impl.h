@@ -5,10 +5,12 @@
 // controller class, found in the chosen language's folder, else in English.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "toolkit/ui/CQV_Control.h"
@@ -27,6 +29,8 @@ public:
     void EndRun(int code);
     // Closes without asking the dialog (the dialog asked for it).
     void CloseFromCode();
+    // Dropped files reach the dialog's OnDropFile once this is on.
+    void SetAcceptsFileDrops(bool accept) { setAcceptDrops(accept); }
 
     bool m_bRunning = false;
     bool m_PendingEnd = false;
@@ -36,6 +40,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 };
 
 // The plain content view of windows built in code; already y-down.
@@ -51,7 +57,7 @@ public:
     CQVNS_Controller() = default;
     CQVNS_Controller(const CQVNS_Controller&) = delete;
     CQVNS_Controller& operator=(const CQVNS_Controller&) = delete;
-    virtual ~CQVNS_Controller() = default;
+    virtual ~CQVNS_Controller();
 
     // The widget that holds the controls (a view, or a window's content).
     virtual QWidget* GetRootView() const = 0;
@@ -65,11 +71,18 @@ public:
     // Qt lays out from the top already.
     virtual void FlipViews() {}
     virtual void SetAutoLayoutConstraints() {}
-    // Connects the signals of every tagged widget to the handlers above.
+    // Connects the action signal of every tagged widget to the handlers above
+    // and makes only the 'ok  ' button (or one marked default) the default.
     void WireControls();
+    // Repeating timers that call the dialog's OnTimer with their id.
+    bool SetTimer(uint64_t timerId, int intervalMs);
+    bool RemoveTimer(uint64_t timerId);
 
     CQV_Dialog* m_pCPPDlg = nullptr;
     std::string m_ClassName;
+
+private:
+    std::map<uint64_t, QPointer<QTimer>> m_Timers;
 };
 
 class CQVNS_DialogViewController : public CQVNS_Controller {
@@ -114,6 +127,11 @@ void QV_RegisterViewController(const char* pClassName, QV_ViewControllerFactory 
 bool QV_FindLanguageNib(const char* pClassName, std::string* pPath);
 // The layout file among the application's own English layouts.
 bool QV_FindEnglishNib(const char* pClassName, std::string* pPath);
+// The window a dialog or message box opened for this parent belongs to: the
+// parent dialog's window when the parent is a live dialog, else the window the
+// user works in.
+QWidget* QV_OwnerWindowFor(void* pParent);
+
 // Loads a layout file with the program's own widget classes available.
 QWidget* QV_LoadUiFile(const std::string& path, QWidget* pParent);
 
@@ -121,6 +139,25 @@ QWidget* QV_LoadUiFile(const std::string& path, QWidget* pParent);
 QString QV_TagToName(uint64_t tag);
 // An object name as a tag; 0 when the name is not four characters.
 uint64_t QV_NameToTag(const QString& name);
+// The tag of a widget: its "tag" property when set (layout editors take only
+// identifiers as object names, so 'ok  ' and 'not!' are written there), else
+// its object name.
+uint64_t QV_GetWidgetTag(const QObject* pObject);
+// The widget under the root (or the root itself) that carries the tag.
+QWidget* QV_FindTaggedWidget(QWidget* pRoot, uint64_t tag);
+
+// Widget classes that layout files may name, beyond Qt's own.
+typedef QWidget* (*QV_WidgetFactory)(QWidget* pParent);
+void QV_RegisterWidgetClass(const char* pClassName, QV_WidgetFactory factory);
+QWidget* QV_CreateRegisteredWidget(const QString& className, QWidget* pParent);
+
+// How a kind of widget reports its action to the dialog (the target/action of
+// the layout). The most derived registered class of a widget wins.
+typedef void (*QV_ActionWiring)(QWidget* pWidget, CQVNS_Controller* pController);
+void QV_RegisterActionWiring(const QMetaObject* pClass, QV_ActionWiring wiring);
+// Wires one widget made in code as the layout's widgets are; false when no
+// registered kind fits or the dialog has no controller.
+bool QV_WireWidget(QWidget* pWidget, CQV_Dialog* pDialog);
 
 class CQVNS_Dialog_Impl {
 public:

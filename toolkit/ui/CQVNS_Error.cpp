@@ -4,12 +4,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 uint64_t CQVNS_Error::MessageBox(CQV_MessageBoxOptions* pOptions, uint64_t flags, const char* pTitle,
                                  const char* pMessage)
 {
-    QMessageBox box;
+    // Owned by the window the user works in, so it opens over it.
+    QMessageBox box(QV_OwnerWindowFor(nullptr));
     box.setText(QString::fromUtf8(pTitle ? pTitle : ""));
     box.setInformativeText(QString::fromUtf8(pMessage ? pMessage : ""));
     if (flags & QV_MB_CRITICAL)

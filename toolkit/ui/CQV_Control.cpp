@@ -3,6 +3,23 @@
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
+bool QV_CreateNativeControl(CQV_Control* pControl, CQVNS_Control_Impl* pImpl, CQV_Dialog* pParent, uint64_t id,
+                            const QV_RECT& rect, const char* pTitle)
+{
+    if (!pControl || pControl->m_pImpl) {
+        delete pImpl;
+        return false;
+    }
+    pControl->m_Id = id;
+    pControl->m_pImpl = pImpl;
+    if (!pImpl || !pImpl->CreateWithText(pControl, pParent, pTitle, rect)) {
+        delete pImpl;
+        pControl->m_pImpl = nullptr;
+        return false;
+    }
+    return true;
+}
+
 CQV_Control::CQV_Control() = default;
 
 CQV_Control::~CQV_Control()

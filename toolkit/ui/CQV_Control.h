@@ -43,6 +43,14 @@ inline QV_FRAME QV_RectToFrame(const QV_RECT& r)
 // An untyped native view handle; only the bridges know what it points at.
 typedef void* QV_NATIVE_VIEW;
 
+class CQV_Control;
+
+// Makes a control's native view in code through the bridge given: false (and
+// the bridge deleted, the control left unattached) when the control has a
+// bridge already or the view cannot be made.
+bool QV_CreateNativeControl(CQV_Control* pControl, CQVNS_Control_Impl* pImpl, CQV_Dialog* pParent, uint64_t id,
+                            const QV_RECT& rect, const char* pTitle);
+
 class CQV_Control {
 public:
     CQV_Control();
@@ -108,6 +116,9 @@ public:
     CQVNS_Control_Impl* GetImpl() const { return m_pImpl; }
 
 protected:
+    friend bool QV_CreateNativeControl(CQV_Control*, CQVNS_Control_Impl*, CQV_Dialog*, uint64_t, const QV_RECT&,
+                                       const char*);
+
     CQVNS_Dialog_Impl* m_pDialogImpl = nullptr;
     uint64_t m_Id = 0;
     int64_t m_OwnerParam = 0;

@@ -59,9 +59,7 @@ CQVNS_ControlEditBox_Impl* CQV_ControlEditBox::EditImpl() const
 
 bool CQV_ControlEditBox::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlEditBox_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlEditBox_Impl>(this, view);
 }
 
 bool CQV_ControlEditBox::OnCreate(uint64_t, int64_t, int64_t)
@@ -378,9 +376,7 @@ CQV_ControlLittleArrows::~CQV_ControlLittleArrows() = default;
 
 bool CQV_ControlLittleArrows::Attach(QV_NATIVE_VIEW view)
 {
-    auto* impl = new CQVNS_ControlLittleArrows_Impl(this);
-    m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return QV_AttachBridge<CQVNS_ControlLittleArrows_Impl>(this, view);
 }
 
 bool CQV_ControlLittleArrows::CreateStepper()

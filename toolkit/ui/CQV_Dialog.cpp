@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -30,13 +31,28 @@ void CQV_DialogWorkerThreadParams::Reset()
     m_Extra = 0;
 }
 
+namespace {
+std::set<const void*>& LiveDialogs()
+{
+    static std::set<const void*> s_Set;
+    return s_Set;
+}
+} // namespace
+
+bool QV_IsLiveDialog(const void* pDialog)
+{
+    return pDialog && LiveDialogs().count(pDialog) > 0;
+}
+
 CQV_Dialog::CQV_Dialog()
 {
+    LiveDialogs().insert(this);
     m_pImpl = new CQVNS_Window_Impl(this);
 }
 
 CQV_Dialog::~CQV_Dialog()
 {
+    LiveDialogs().erase(this);
     delete m_pImpl;
     m_pImpl = nullptr;
     std::vector<CQVNS_Control_Impl*> impls;

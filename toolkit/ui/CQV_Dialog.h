@@ -159,6 +159,8 @@ private:
     std::vector<CQVNS_Control_Impl*> m_AttachedImpls;
 };
 
+// Whether the pointer is a dialog that exists now (parents are passed untyped).
+bool QV_IsLiveDialog(const void* pDialog);
 // Deletes a dialog; null is ignored.
 void QV_DeleteDialog(CQV_Dialog* pDialog);
 void QV_SleepMilliseconds(int64_t milliseconds);

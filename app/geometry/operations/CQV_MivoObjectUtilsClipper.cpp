@@ -48,10 +48,12 @@ bool LinesOnly(const CQV_MivoSubPath* subPath)
     return true;
 }
 
-// The flattening walk's rule for a repeated node: within half a unit on both axes.
-bool DiffersByHalf(const CQV_MivoPoint& a, const CQV_MivoPoint& b)
+// The flattening walk's rule for a repeated node at the clipper's scale: within half
+// a clipper unit on both axes, so small shapes keep their corners.
+bool DiffersAtClipperScale(const CQV_MivoPoint& a, const CQV_MivoPoint& b)
 {
-    return std::fabs(a.x - b.x) > 0.5 || std::fabs(a.y - b.y) > 0.5;
+    const double rule = 0.5 / kQvClipperScale;
+    return std::fabs(a.x - b.x) > rule || std::fabs(a.y - b.y) > rule;
 }
 
 bool SkipsDuplicates(const CQV_MivoObject* object, const QV_CLIPPER_OPTIONS& options)
@@ -189,7 +191,7 @@ bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV
         out.reserve(subPath->m_Points.size());
         const CQV_MivoPoint* last = nullptr;
         for (const CQV_MivoPoint* p : subPath->m_Points) {
-            if (last && !DiffersByHalf(*p, *last))
+            if (last && !DiffersAtClipperScale(*p, *last))
                 continue;
             append(p->x * kQvClipperScale, p->y * kQvClipperScale);
             if (!ok)

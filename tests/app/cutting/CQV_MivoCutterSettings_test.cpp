@@ -9,7 +9,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
-#include "toolkit/ui/CQV_ControlDropList.h"
+#include "tests/app/cutting/DropListProbe_p.h"
 
 namespace {
 
@@ -179,28 +179,29 @@ TEST(CQV_MivoCutterSettings, BladeListTexts)
     s.AddDefaultBladePresets();
     s.GetBladePresetManager()->AddUserPreset(new CQV_MivoBladePreset("Deep", 20, 80, 0x3, QV_PRESET_CUT));
     s.GetBladePresetManager()->AddUserPreset(new CQV_MivoBladePreset("Indexed", 2, 0, 0x4, QV_PRESET_CUT));
-    CQV_ControlDropList list;
+    DropListProbe probe;
+    CQV_ControlDropList& list = probe.list;
     s.FillBladePresetList(list);
     ASSERT_EQ(list.GetCount(), 5);
-    EXPECT_EQ(list.GetItemText(0), "Blade (0.30 mm)");
-    EXPECT_EQ(list.GetItemText(1), "Pen (0.00 mm, 0.00 mm)");
-    EXPECT_EQ(list.GetItemText(2), "< Custom Cut Preset >");
-    EXPECT_EQ(list.GetItemText(3), "Indexed (0.00 mm)");
-    EXPECT_EQ(list.GetItemText(4), "Deep (0.50 mm, 2.00 mm)");
+    EXPECT_EQ(probe.Text(0), "Blade (0.30 mm)");
+    EXPECT_EQ(probe.Text(1), "Pen (0.00 mm, 0.00 mm)");
+    EXPECT_EQ(probe.Text(2), "< Custom Cut Preset >");
+    EXPECT_EQ(probe.Text(3), "Indexed (0.00 mm)");
+    EXPECT_EQ(probe.Text(4), "Deep (0.50 mm, 2.00 mm)");
 
     s.m_bShowBladeValues = false;
     s.m_bListUserBladePresets = false;
     s.FillBladePresetList(list);
     ASSERT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.GetItemText(0), "Blade");
+    EXPECT_EQ(probe.Text(0), "Blade");
 
     s.AddDefaultMaterialPresets();
     s.GetMaterialPresetManager()->SetListMode(0);
     s.FillMaterialPresetList(list, 0x1);
     ASSERT_EQ(list.GetCount(), 4);
-    EXPECT_EQ(list.GetItemText(0), "< Default >");
-    EXPECT_EQ(list.GetItemText(1), "Cut");
-    EXPECT_EQ(list.GetItemText(2), "Pen");
+    EXPECT_EQ(probe.Text(0), "< Default >");
+    EXPECT_EQ(probe.Text(1), "Cut");
+    EXPECT_EQ(probe.Text(2), "Pen");
 }
 
 TEST(CQV_MivoCutterSettings, ModelXmlRoundTripsByteForByte)

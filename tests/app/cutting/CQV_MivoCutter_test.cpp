@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlWriter.h"
-#include "toolkit/ui/CQV_ControlDropList.h"
+#include "tests/app/cutting/DropListProbe_p.h"
 
 namespace {
 
@@ -58,10 +58,11 @@ TEST(CQV_MivoCutter, ModelNamesAndSelection)
     c.SetModelIndex(5);
     EXPECT_STREQ(c.GetModelName(name).GetString(), "");
     EXPECT_EQ(c.FindSettings(CQV_String("Second")), &c.m_Second);
-    CQV_ControlDropList list;
+    DropListProbe probe;
+    CQV_ControlDropList& list = probe.list;
     c.FillModelList(list);
     ASSERT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.GetItemText(1), "Second");
+    EXPECT_EQ(probe.Text(1), "Second");
     CQV_String speed;
     c.FormatSpeed(7, speed);
     EXPECT_STREQ(speed.GetString(), "7");

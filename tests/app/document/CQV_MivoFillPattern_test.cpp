@@ -9,20 +9,13 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "tests/support/TestTempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/mivora_fillpat_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using mivora_test::TempDir;
 
 // A blue picture, written as PNG bytes whatever the file's name says; the importers
 // go by content where the name allows it.
@@ -48,23 +41,23 @@ void WritePicture(const fs::path& path, unsigned long w, unsigned long h)
 TEST(FillPatternList, FolderListsJpegFilesOnly)
 {
     TempDir dir;
-    WritePicture(dir.path / "a.JPG", 4, 4);
-    WritePicture(dir.path / "b.png", 4, 4);
-    std::ofstream(dir.path / "c.txt") << "text";
+    WritePicture(fs::path(dir.File("a.JPG")), 4, 4);
+    WritePicture(fs::path(dir.File("b.png")), 4, 4);
+    std::ofstream(fs::path(dir.File("c.txt"))) << "text";
     CQV_MivoFillPatternList list(nullptr);
-    EXPECT_TRUE(list.Load(CQV_Path(dir.path.string())));
+    EXPECT_TRUE(list.Load(CQV_Path(dir.path)));
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetAt(0)->GetFilePath().GetFilenameString(false), "a.JPG");
     // loading again appends
-    list.Load(CQV_Path(dir.path.string()));
+    list.Load(CQV_Path(dir.path));
     EXPECT_EQ(list.GetCount(), 2);
-    EXPECT_TRUE(list.Load(CQV_Path((dir.path / "missing").string())));
+    EXPECT_TRUE(list.Load(CQV_Path(dir.File("missing"))));
 }
 
 TEST(FillPatternList, ThumbnailIsFittedAndCentred)
 {
     TempDir dir;
-    const fs::path file = dir.path / "wide.png";
+    const fs::path file = fs::path(dir.File("wide.png"));
     WritePicture(file, 400, 200);
     CQV_MivoFillPattern entry;
     entry.SetFile(CQV_Path(file.string()));

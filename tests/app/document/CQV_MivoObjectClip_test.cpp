@@ -12,18 +12,18 @@
 
 namespace {
 
-struct Rgb {
+struct ClipRgb {
     int r, g, b;
 };
 
-Rgb PixelOf(const CQV_Image& image, long x, long y)
+ClipRgb ClipPixelOf(const CQV_Image& image, long x, long y)
 {
     const int bytes = image.GetBitsPerPixel() / 8;
     const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * bytes;
     return {p[0], p[1], p[2]};
 }
 
-bool IsWhite(const Rgb& c) { return c.r > 250 && c.g > 250 && c.b > 250; }
+bool IsWhite(const ClipRgb& c) { return c.r > 250 && c.g > 250 && c.b > 250; }
 
 // A group of a big filled square and a small clip square in (20, 20)-(40, 40).
 std::unique_ptr<CQV_MivoObjectGroup> ClippedSquare(int32_t mode)
@@ -68,10 +68,10 @@ TEST(ClipGroupDraw, OnlyWhatLiesInsideTheClipShows)
         auto group = ClippedSquare(c.mode);
         CQV_Image image;
         Render(group.get(), image);
-        EXPECT_EQ(IsWhite(PixelOf(image, 10, 10)), c.outsideWhite) << c.name;
-        EXPECT_EQ(IsWhite(PixelOf(image, 70, 50)), c.outsideWhite) << c.name;
+        EXPECT_EQ(IsWhite(ClipPixelOf(image, 10, 10)), c.outsideWhite) << c.name;
+        EXPECT_EQ(IsWhite(ClipPixelOf(image, 70, 50)), c.outsideWhite) << c.name;
         if (c.mode != kMivoClipNone) {
-            const Rgb inside = PixelOf(image, 30, 30);
+            const ClipRgb inside = ClipPixelOf(image, 30, 30);
             EXPECT_GT(inside.r, 240) << c.name;
             EXPECT_LT(inside.b, 15) << c.name;
         }
@@ -84,7 +84,7 @@ TEST(ClipGroupDraw, DarkMaskHidesTheContent)
     group->m_Children.back()->m_FillColor = CQV_Color(0u);
     CQV_Image image;
     Render(group.get(), image);
-    EXPECT_TRUE(IsWhite(PixelOf(image, 30, 30)));
+    EXPECT_TRUE(IsWhite(ClipPixelOf(image, 30, 30)));
 }
 
 TEST(ClipGroupMake, ShapesOfOneLayerBecomeAGroupInTheFirstPlace)

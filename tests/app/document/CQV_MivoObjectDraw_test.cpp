@@ -89,7 +89,7 @@ void CompareWithReference(void (*spoil)(CQV_MivoObject& line), ReferenceComparis
     root.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
     EXPECT_TRUE(ctx.CopyToImage(&out.drawn));
     CQV_ImagePng reference;
-    EXPECT_TRUE(reference.LoadFromFile(MIVORA_TEST_DATA "/draw_reference.png"));
+    EXPECT_TRUE(reference.LoadFromFile((std::string(MIVORA_TEST_DATA) + "/draw_reference.png").c_str()));
     EXPECT_EQ(reference.GetWidth(), 120u);
     EXPECT_EQ(reference.GetHeight(), 100u);
     if (reference.GetWidth() != 120u || reference.GetHeight() != 100u)

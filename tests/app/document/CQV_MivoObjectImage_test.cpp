@@ -20,22 +20,15 @@
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "tests/support/TestTempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kKey = 0x1D3Au;
+constexpr uint32_t kImageKey = 0x1D3Au;
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/mivora_image_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using mivora_test::TempDir;
 
 // A red PNG file of the given size and resolution.
 std::string WritePng(const TempDir& dir, const char* name, unsigned long w, unsigned long h, unsigned long dpi)
@@ -46,7 +39,7 @@ std::string WritePng(const TempDir& dir, const char* name, unsigned long w, unsi
     image.SetDpi(dpi, dpi);
     size_t size = 0;
     std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(image, &size));
-    const std::string path = (dir.path / name).string();
+    const std::string path = dir.File(name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.get()),
                                                  static_cast<std::streamsize>(size));
     return path;
@@ -60,7 +53,7 @@ std::string WriteJpg(const TempDir& dir, const char* name, unsigned long w, unsi
     size_t size = 0;
     std::unique_ptr<uint8_t[]> jpg(QV_EncodeImageJpg(image, 90, &size));
     EXPECT_NE(jpg, nullptr);
-    const std::string path = (dir.path / name).string();
+    const std::string path = dir.File(name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpg.get()),
                                                  static_cast<std::streamsize>(size));
     return path;
@@ -72,7 +65,7 @@ std::string FileText(const CQV_Path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> Bytes(CQV_BitStream& s)
+std::vector<uint8_t> ImageBytes(CQV_BitStream& s)
 {
     std::vector<unsigned char>& b = s.GetBuffer(true, nullptr);
     return std::vector<uint8_t>(b.begin(), b.end());
@@ -82,8 +75,8 @@ std::vector<uint8_t> Written(CQV_MivoObject& o, unsigned seed)
 {
     std::srand(seed);
     CQV_BitStream s;
-    o.WriteBinary(s, kKey);
-    return Bytes(s);
+    o.WriteBinary(s, kImageKey);
+    return ImageBytes(s);
 }
 
 template <typename T>
@@ -92,7 +85,7 @@ void ReadInto(const std::vector<uint8_t>& bytes, T& target)
     CQV_BitReaderLittleEndian reader;
     std::vector<uint8_t> copy = bytes;
     ASSERT_TRUE(reader.OpenMemory(copy.data(), static_cast<int64_t>(copy.size()), kQV_BitReaderCopyMemory));
-    target.ReadBinary(reader, kKey);
+    target.ReadBinary(reader, kImageKey);
 }
 
 }  // namespace
@@ -128,7 +121,7 @@ TEST(ImageObject, LoadingPlacesThePrintedSize)
         EXPECT_TRUE(image.m_Name.IsEqual("pic.png")) << c.name;
     }
     CQV_MivoObjectImage missing;
-    EXPECT_FALSE(missing.LoadFromFile(CQV_Path((dir.path / "none.png").string()), nullptr));
+    EXPECT_FALSE(missing.LoadFromFile(CQV_Path(dir.File("none.png")), nullptr));
     EXPECT_TRUE(missing.m_StorePath.GetPathString().empty());
 }
 
@@ -175,7 +168,7 @@ TEST(ImageObject, FailedRelinkKeepsTheStoreFile)
     TempDir dir;
     CQV_MivoObjectImage image;
     ASSERT_TRUE(image.LoadFromFile(CQV_Path(WritePng(dir, "a.png", 20, 10, 72)), nullptr));
-    const std::string broken = (dir.path / "broken.png").string();
+    const std::string broken = dir.File("broken.png");
     std::ofstream(broken) << "not a picture";
     EXPECT_FALSE(image.RelinkImageFile(CQV_Path(broken)));
     EXPECT_TRUE(image.m_StorePath.FileExists());
@@ -303,7 +296,7 @@ TEST(ImageBinary, NewKindsRoundTripByteForByte)
         CQV_BitReaderLittleEndian reader;
         std::vector<uint8_t> copy = first;
         ASSERT_TRUE(reader.OpenMemory(copy.data(), static_cast<int64_t>(copy.size()), kQV_BitReaderCopyMemory));
-        back->ReadBinary(reader, kKey);
+        back->ReadBinary(reader, kImageKey);
         EXPECT_EQ(back->m_Type, source->m_Type) << name;
         EXPECT_EQ(back->m_Children.size(), source->m_Children.size()) << name;
         EXPECT_EQ(Written(*back, 9), first) << name;
@@ -373,7 +366,7 @@ TEST(ImageObject, DocumentRelinksLocatedImages)
     EXPECT_EQ(doc.RelinkImages(map), 2);
     EXPECT_EQ(a.m_PixelWidth, 24);
     EXPECT_EQ(b.m_SourcePath.GetPathString(), located);
-    std::map<std::string, std::vector<CQV_MivoObjectImage*>> missing{{(dir.path / "gone.png").string(), {&a}}};
+    std::map<std::string, std::vector<CQV_MivoObjectImage*>> missing{{dir.File("gone.png"), {&a}}};
     EXPECT_EQ(doc.RelinkImages(missing), 0);
     EXPECT_EQ(a.m_PixelWidth, 24);
 }

@@ -381,9 +381,12 @@ TEST_F(PatternFill, ObjectRecordLeavesNoStoreFileBehind)
     const auto before = countFiles();
     CQV_BitReaderLittleEndian reader;
     ASSERT_TRUE(reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size()), kQV_BitReaderCopyMemory));
-    CQV_MivoObjectShape back;
-    back.ReadBinary(reader, 77);
-    EXPECT_EQ(back.m_FillType, 2);
-    EXPECT_EQ(back.m_PathList.GetSubPathCount(), 1);
+    {
+        CQV_MivoObjectShape back;
+        back.ReadBinary(reader, 77);
+        EXPECT_EQ(back.m_FillType, 2);
+        EXPECT_EQ(back.m_PathList.GetSubPathCount(), 1);
+    }
+    // The object owned the pattern's files; they go with it.
     EXPECT_EQ(countFiles(), before);
 }

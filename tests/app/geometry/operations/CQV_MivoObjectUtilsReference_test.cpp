@@ -39,7 +39,7 @@ struct Case {
 std::vector<Case> ReadCases()
 {
     std::vector<Case> cases;
-    std::ifstream in(MIVORA_TEST_DATA "/ops_reference.txt");
+    std::ifstream in(std::string(MIVORA_TEST_DATA) + "/ops_reference.txt");
     const std::map<std::string, int> ops = {{"union", kQvClipUnion}, {"intersection", kQvClipIntersection},
                                             {"a_minus_b", kQvClipAMinusB}, {"xor", kQvClipXor}};
     const std::map<std::string, int> joins = {{"square", 0}, {"round", 1}, {"miter", 2}};

@@ -1,0 +1,30 @@
+#pragma once
+// A drop list on a real combo box (offscreen), so that the texts the cutter code
+// fills in can be read back.
+
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+
+#include "toolkit/ui/CQV_ControlDropList.h"
+
+class DropListProbe {
+public:
+    DropListProbe()
+    {
+        static QApplication* app = [] {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            static int argc = 1;
+            static char name[] = "app_cutting_test";
+            static char* argv[] = {name, nullptr};
+            return new QApplication(argc, argv);
+        }();
+        (void)app;
+        list.Attach(&combo);
+    }
+    std::string Text(int index) const { return combo.itemText(index).toStdString(); }
+
+    QComboBox combo;
+    CQV_ControlDropList list;
+};

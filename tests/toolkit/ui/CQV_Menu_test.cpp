@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <memory>
+#include <QComboBox>
+#include <QWidgetAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "tests/toolkit/ui/UiTestEnv_p.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
+#include "toolkit/ui/CQV_Dialog.h"
+#include "toolkit/ui/CQV_Menu.h"
+
+namespace {
+
+std::vector<unsigned long>& Picks()
+{
+    static std::vector<unsigned long> s_Picks;
+    return s_Picks;
+}
+
+void RecordPick(unsigned long id)
+{
+    Picks().push_back(id);
+}
+
+std::vector<int64_t>& DrawnIndexes()
+{
+    static std::vector<int64_t> s_Indexes;
+    return s_Indexes;
+}
+
+void DrawItem(QV_MENU_ITEM_DRAW_INFO* pInfo, void*)
+{
+    DrawnIndexes().push_back(pInfo->index);
+    cairo_set_source_rgb(pInfo->pContext, 1, 0, 0);
+    cairo_rectangle(pInfo->pContext, 0, 0, double(pInfo->rect[2]), double(pInfo->rect[3]));
+    cairo_fill(pInfo->pContext);
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestApp();
+        Picks().clear();
+        DrawnIndexes().clear();
+        m_pOwner = std::make_unique<QWidget>();
+        m_pNative = new QMenu(m_pOwner.get());
+        m_pNative->setTitle("IDR_CMENU_TEST");
+        m_Menu.AttachNativeMenu(m_pNative);
+    }
+    std::unique_ptr<QWidget> m_pOwner;
+    QMenu* m_pNative = nullptr;
+    CQV_Menu m_Menu;
+};
+
+TEST_F(MenuTest, UnboundMenusAnswerNeutralValues)
+{
+    CQV_Menu menu;
+    EXPECT_FALSE(menu.IsLoaded());
+    EXPECT_EQ(menu.GetMenuItemCount(), 0);
+    EXPECT_EQ(menu.GetMenuItemIndex(1), -1);
+    EXPECT_FALSE(menu.AppendMenu(1, CQV_String("x"), 0, 0, 0, false));
+    EXPECT_TRUE(menu.AppendMenuText(1, "x", 0, 0, 0, false));
+    EXPECT_TRUE(menu.RemoveAllMenuItems());
+    EXPECT_TRUE(menu.UncheckAllMenuItems());
+    EXPECT_FALSE(menu.DisableAllMenuItems());
+    EXPECT_FALSE(menu.DestroyMenu());
+    EXPECT_FALSE(menu.LoadMenu(nullptr, "IDR_CMENU_TEST", nullptr));
+    EXPECT_EQ(menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, nullptr), -1);
+}
+
+TEST_F(MenuTest, ItemsByIdAndByPosition)
+{
+    EXPECT_EQ(m_Menu.GetMenuItemIndex(QV_FourCC("mOne")), -1) << "an empty menu";
+    m_Menu.AppendMenuText(QV_FourCC("mOne"), "One", 0, 0, 0, false);
+    m_Menu.AppendSeparator();
+    m_Menu.AppendMenuText(QV_FourCC("mTwo"), "Two", 0, 0, 0, false);
+    m_Menu.InsertMenuText(0, QV_FourCC("mZer"), "Zero", 0, 0, 0);
+    EXPECT_EQ(m_Menu.GetMenuItemCount(), 4);
+    EXPECT_EQ(m_Menu.GetMenuItemIndex(QV_FourCC("mTwo")), 3);
+    CQV_String text;
+    EXPECT_TRUE(m_Menu.GetItemText(&text, 0, true));
+    EXPECT_STREQ(text.GetString(), "Zero");
+    EXPECT_TRUE(m_Menu.SetItemText("Eins", QV_FourCC("mOne"), false));
+    EXPECT_TRUE(m_Menu.GetItemText(&text, QV_FourCC("mOne"), false));
+    EXPECT_STREQ(text.GetString(), "Eins");
+    EXPECT_FALSE(m_Menu.SetItemText("x", QV_FourCC("none"), false)) << "a tag no item carries";
+    EXPECT_TRUE(m_Menu.EnableMenuItem(QV_FourCC("mTwo"), false, false));
+    EXPECT_FALSE(m_Menu.IsMenuItemEnabled(QV_FourCC("mTwo"), false));
+    EXPECT_TRUE(m_Menu.EnableAllMenuItems(true));
+    EXPECT_TRUE(m_Menu.IsMenuItemEnabled(3, true));
+    EXPECT_TRUE(m_Menu.CheckMenuItem(QV_FourCC("mOne"), false, true));
+    EXPECT_TRUE(m_Menu.IsMenuItemChecked(1, true));
+    EXPECT_TRUE(m_Menu.UncheckAllMenuItems());
+    EXPECT_FALSE(m_Menu.IsMenuItemChecked(1, true));
+    EXPECT_TRUE(m_Menu.RemoveLastMenuItem());
+    EXPECT_EQ(m_Menu.GetMenuItemCount(), 3);
+    EXPECT_TRUE(m_Menu.RemoveMenu(QV_FourCC("mZer"), false));
+    EXPECT_FALSE(m_Menu.RemoveMenu(QV_FourCC("mZer"), false));
+    EXPECT_TRUE(m_Menu.RemoveAllMenuItems());
+    EXPECT_EQ(m_Menu.GetMenuItemCount(), 0);
+    m_Menu.SetName(std::string(300, 'n').c_str());
+    EXPECT_EQ(std::strlen(m_Menu.GetName()), 255u);
+}
+
+TEST_F(MenuTest, EachPopUpDeliversOnePickToItsDelegate)
+{
+    m_Menu.AppendMenuText(QV_FourCC("mOne"), "One", 0, 0, 0, false);
+    m_Menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, QV_NewDelegate(&RecordPick));
+    m_pNative->actions()[0]->trigger();
+    // Reopened without a new delegate, a second pick reaches nobody.
+    m_Menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, nullptr);
+    m_pNative->actions()[0]->trigger();
+    m_pNative->close();
+    EXPECT_EQ(Picks(), (std::vector<unsigned long>{QV_FourCC("mOne")}));
+}
+
+// A second pop-up must not connect the items again: one pick would fire twice.
+TEST_F(MenuTest, ReopeningDoesNotDoubleTheItemsTargets)
+{
+    m_Menu.AppendMenuText(QV_FourCC("mOne"), "One", 0, 0, 0, false);
+    m_Menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, nullptr);
+    m_Menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, QV_NewDelegate(&RecordPick));
+    m_pNative->actions()[0]->trigger();
+    m_pNative->close();
+    EXPECT_EQ(Picks().size(), 1u);
+}
+
+TEST_F(MenuTest, CustomDrawnItemsDrawWithTheirIndex)
+{
+    for (int i = 0; i < 3; ++i)
+        m_Menu.AppendMenuText(uint64_t(i + 1), "plain", 0, 0, 0, false);
+    m_Menu.AppendMenuText(4, "drawn", 0, 0, 0, true);
+    m_Menu.SetDrawHandler(&DrawItem, nullptr);
+    auto* action = dynamic_cast<QWidgetAction*>(m_pNative->actions()[3]);
+    ASSERT_NE(action, nullptr);
+    auto* view = dynamic_cast<CQVNS_NSMenuItemNSView*>(action->defaultWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->size(), QSize(300, 20));
+    QImage image = view->Render();
+    EXPECT_EQ(DrawnIndexes(), (std::vector<int64_t>{3}));
+    EXPECT_EQ(QColor(image.pixel(150, 10)), QColor(255, 0, 0));
+    EXPECT_FALSE(m_Menu.SetMenuItemImage("x", 0)) << "no draw data";
+}
+
+TEST_F(MenuTest, MainMenuSubmenusByTagAndPosition)
+{
+    QMenuBar bar;
+    QMenu* file = bar.addMenu("File");
+    QV_SetActionTag(file->menuAction(), QV_FourCC("mFil"));
+    file->addAction("Open");
+    QMenu* edit = bar.addMenu("Edit");
+    edit->addAction("Cut");
+    edit->addAction("Copy");
+    QV_SetMainMenuBar(&bar);
+    CQV_MenuBar main;
+    ASSERT_TRUE(main.Create(nullptr));
+    CQV_Menu target;
+    ASSERT_TRUE(main.GetSubMenu(&target, QV_FourCC("mFil")));
+    EXPECT_EQ(target.GetMenuItemCount(), 1);
+    EXPECT_FALSE(main.GetSubMenu(&target, QV_FourCC("none")));
+    CQVNS_MenuBar_Impl impl;
+    impl.LoadMainMenu();
+    CQV_Menu second;
+    ASSERT_TRUE(impl.GetSubMenuAt(&second, 1));
+    EXPECT_EQ(second.GetMenuItemCount(), 2);
+    QV_SetMainMenuBar(nullptr);
+}
+
+TEST_F(MenuTest, ControlsFindTheMenusOfTheirLayout)
+{
+    CQV_Dialog dialog;
+    ASSERT_TRUE(dialog.LoadDialog(QV_GetAppInstance(), "CQVNS_GalleryController", nullptr, 0));
+    CQV_ControlButton button;
+    ASSERT_TRUE(dialog.AttachControl(QV_NameToTag("bMen"), &button));
+    CQV_Menu menu;
+    EXPECT_TRUE(menu.LoadMenuFromControl("IDR_CMENU_GALLERY", &button));
+    EXPECT_STREQ(menu.GetName(), "IDR_CMENU_GALLERY");
+    EXPECT_EQ(menu.GetMenuItemCount(), 4);
+    CQV_Menu other;
+    EXPECT_FALSE(other.LoadMenuFromControl("IDR_CMENU_OTHER", &button));
+}
+
+TEST_F(MenuTest, BrokenMenuFilesMakeNoMenus)
+{
+    EXPECT_EQ(QV_LoadMenuFile((std::string(MIVORA_TEST_DATA) + "/resources/ui/en/CQVNS_GalleryController.ui").c_str(), m_pOwner.get(), "x"), 0);
+    EXPECT_EQ(QV_LoadMenuFile("/nonexistent/x.menus.xml", m_pOwner.get(), "x"), 0);
+    EXPECT_EQ(QV_LoadMenuFile((std::string(MIVORA_TEST_DATA) + "/resources/ui/en/CQVNS_GalleryController.menus.xml").c_str(), nullptr, "x"), 0);
+}
+
+TEST(DropListMenu, DrawnItemsGoThroughTheListsMenu)
+{
+    QV_TestApp();
+    QComboBox combo;
+    CQV_ControlDropList list;
+    ASSERT_TRUE(list.Attach(&combo));
+    list.SetOwnsImpl();
+    list.AddString("Plain");
+    EXPECT_EQ(list.AddString("Lost", true), 1) << "drawn items need the draw handler first";
+    list.SetDrawHandler(&DrawItem, nullptr);
+    EXPECT_EQ(list.m_Menu.GetOwnerDropList(), &list);
+    EXPECT_EQ(list.AddString("Drawn", true), 2);
+    EXPECT_EQ(list.m_Menu.GetMenuItemCount(), 1);
+    // Items of a drop list's menu carry no action of their own.
+    CQV_Menu& menu = list.m_Menu;
+    menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, QV_NewDelegate(&RecordPick));
+    Picks().clear();
+    menu.GetImpl()->GetNativeMenu()->actions()[0]->trigger();
+    menu.GetImpl()->GetNativeMenu()->close();
+    EXPECT_TRUE(Picks().empty());
+
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 8);
+    EXPECT_EQ(list.AddImageItem(picture, "ignored"), 3);
+    cairo_surface_destroy(picture);
+    EXPECT_EQ(combo.itemText(2), " ");
+    EXPECT_FALSE(combo.itemIcon(2).isNull());
+    EXPECT_EQ(list.AddSeparator(), 4) << "a separator is an item of the list";
+    EXPECT_EQ(list.DeleteString(3), 3);
+    EXPECT_EQ(list.ResetContent(), 0);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+} // namespace

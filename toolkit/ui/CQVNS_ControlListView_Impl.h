@@ -1,0 +1,59 @@
+#pragma once
+// Native side of the list view: an item view over the shared item model.
+
+#include <QAbstractItemView>
+#include <QPointer>
+
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_ItemModel.h"
+#include "toolkit/ui/CQV_ControlListView.h"
+
+// The object a row shows as in the view.
+struct CQVNS_NSListViewItem {
+    CQV_ControlListView::LV_ROW_DATA* m_pLvRowItem = nullptr;
+};
+
+class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+
+    bool Attach(QWidget* pView) override;
+    virtual int64_t GetSelectedRow();
+    virtual void Reload();
+    virtual bool CreateRowObject(CQV_ControlListView::LV_ROW_DATA* pRow);
+    virtual void SelectRow(int64_t row, bool select);
+    virtual void DeselectAll();
+    virtual int64_t GetColumnCount();
+    virtual bool RemoveAllColumns();
+    virtual bool RemoveColumn(int64_t index);
+    virtual void ScrollToRow(int64_t row);
+    int64_t AddColumn(const QV_LVCOLUMN& column);
+    std::vector<int64_t> GetSelectedRows();
+
+    // The rows as the view shows them.
+    int ChildCount(void* pParent) override;
+    void* Child(void* pParent, int row) override;
+    void* ParentOf(void*) override { return nullptr; }
+    int RowOf(void* pItem) override;
+    int ColumnCount() override;
+    QString Header(int column) override;
+    QString Text(void* pItem, int column) override;
+    bool SetText(void* pItem, int column, const QString& text) override;
+    int Check(void* pItem, int column) override;
+    bool SetCheck(void* pItem, int column, bool on) override;
+    bool MoveRow(void* pParent, int from, int to) override;
+    QImage Image(void* pItem, int column) override;
+
+    // 1 while the view handles a click, 2 while it handles a key: selection
+    // changes seen then are the user's, others the program's.
+    int64_t m_SelectionChangedFrom = 0;
+
+    QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }
+    int64_t m_NativeColumns = 0;
+};

@@ -1,0 +1,80 @@
+#include "toolkit/ui/CQVNS_MainThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+bool QV_IsMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void QV_RunOnMainThread(std::function<void()> work, bool wait)
+{
+    if (!work)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QV_IsMainThread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+CQV_MainThreadGate::CQV_MainThreadGate() : m_pState(std::make_shared<State>()) {}
+
+void CQV_MainThreadGate::Open()
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    m_pState->closed = false;
+}
+
+void CQV_MainThreadGate::Close()
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    m_pState->closed = true;
+    m_pState->changed.notify_all();
+}
+
+bool CQV_MainThreadGate::Run(std::function<void()> work)
+{
+    if (!work)
+        return false;
+    std::shared_ptr<State> state = m_pState;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QV_IsMainThread()) {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->closed)
+                return false;
+        }
+        work();
+        return true;
+    }
+    auto done = std::make_shared<bool>(false);
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (state->closed)
+            return false;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [state, done, work = std::move(work)] {
+            // Close also runs on the main thread, so the window cannot end between this check and the work.
+            bool closed = false;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                closed = state->closed;
+            }
+            if (!closed)
+                work();
+            std::lock_guard<std::mutex> lock(state->mutex);
+            *done = !closed;
+            state->changed.notify_all();
+            // A dropped job still wakes its worker, through the closed flag.
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->changed.wait(lock, [&] { return *done || state->closed; });
+    return *done;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Calls from worker threads into the user interface: the work runs on the
+// main thread, at once when already there, else queued to its loop.
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+bool QV_IsMainThread();
+// With wait the caller blocks until the work has run (never when already on
+// the main thread, which would deadlock). Without an application object the
+// work runs at once on the calling thread.
+void QV_RunOnMainThread(std::function<void()> work, bool wait);
+
+// Work that workers hand to a window while its modal run lasts. While the run
+// is on, a worker waits until its work has run on the main thread; once the
+// run has ended (Close), work still queued or handed later is dropped and
+// waiting workers go on, so a worker reporting after a Cancel neither
+// deadlocks against a main thread that stopped serving events nor touches a
+// window that is gone.
+class CQV_MainThreadGate {
+public:
+    CQV_MainThreadGate();
+    // Main thread: a run begins; work is accepted again.
+    void Open();
+    // Main thread: the run has ended.
+    void Close();
+    // Any thread; false when the work was dropped.
+    bool Run(std::function<void()> work);
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool closed = false;
+    };
+    std::shared_ptr<State> m_pState;
+};

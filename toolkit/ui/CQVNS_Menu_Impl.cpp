@@ -1,0 +1,460 @@
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidgetAction>
+
+#include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace {
+const char* const kCPPMenuProperty = "qvCPPMenu";
+const char* const kTagProperty = "qvTag";
+
+// Connections made by SetItemTargets, so that a second pop-up does not fire twice.
+const char* const kTargetProperty = "qvTargeted";
+
+QString Text(const char* pText)
+{
+    return QString::fromUtf8(pText ? pText : "");
+}
+} // namespace
+
+// ---- native menu ----
+
+void CQVNS_NSMenu::SetCPPMenu(QMenu* pMenu, CQV_Menu* pCPPMenu)
+{
+    if (pMenu)
+        pMenu->setProperty(kCPPMenuProperty, QVariant::fromValue<void*>(pCPPMenu));
+}
+
+CQV_Menu* CQVNS_NSMenu::GetCPPMenu(QMenu* pMenu)
+{
+    return pMenu ? static_cast<CQV_Menu*>(pMenu->property(kCPPMenuProperty).value<void*>()) : nullptr;
+}
+
+void CQVNS_NSMenu::OnMenuAction(QMenu* pMenu, QAction* pSender)
+{
+    if (pSender)
+        OnCommand(pMenu, QV_GetActionTag(pSender));
+}
+
+void CQVNS_NSMenu::OnCommand(QMenu* pMenu, uint64_t tag)
+{
+    if (CQV_Menu* menu = GetCPPMenu(pMenu))
+        menu->OnMenuCommand(tag);
+}
+
+uint64_t QV_GetActionTag(const QAction* pAction)
+{
+    if (!pAction)
+        return 0;
+    QVariant tag = pAction->property(kTagProperty);
+    if (tag.isValid())
+        return tag.toULongLong();
+    // Actions made in a layout carry their tag in the "tag" property or their name.
+    return QV_GetWidgetTag(pAction);
+}
+
+void QV_SetActionTag(QAction* pAction, uint64_t tag)
+{
+    if (pAction)
+        pAction->setProperty(kTagProperty, QVariant::fromValue<qulonglong>(tag));
+}
+
+// ---- custom-drawn items ----
+
+CQVNS_NSMenuItemNSView::CQVNS_NSMenuItemNSView(CQVNS_Menu_Impl* pMenuImpl, int64_t index, QWidget* pParent)
+    : QWidget(pParent), m_pMenuImpl(pMenuImpl), m_ItemIndex(index)
+{
+    setFixedSize(300, 20);
+    setMouseTracking(true);
+}
+
+QImage CQVNS_NSMenuItemNSView::Render() const
+{
+    const QColor back = m_bHilighted ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window);
+    return QV_PaintWithCairo(size(), back, [this](cairo_t* cr) {
+        if (m_pMenuImpl) {
+            QV_MENU_ITEM_DRAW_INFO info;
+            info.pContext = cr;
+            info.index = m_ItemIndex;
+            info.rect[2] = width();
+            info.rect[3] = height();
+            info.highlighted = m_bHilighted;
+            m_pMenuImpl->DrawItem(&info);
+        }
+        return true;
+    });
+}
+
+void CQVNS_NSMenuItemNSView::paintEvent(QPaintEvent*)
+{
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        m_bHilighted = false;
+    QPainter painter(this);
+    painter.drawImage(0, 0, Render());
+}
+
+void CQVNS_NSMenuItemNSView::enterEvent(QEnterEvent*)
+{
+    m_bHilighted = true;
+    update();
+}
+
+void CQVNS_NSMenuItemNSView::leaveEvent(QEvent*)
+{
+    m_bHilighted = false;
+    update();
+}
+
+void CQVNS_NSMenuItemNSView::mouseReleaseEvent(QMouseEvent*)
+{
+    // A click on the drawn item chooses it like a plain one.
+    QMenu* menu = qobject_cast<QMenu*>(parentWidget());
+    QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>();
+    if (menu && m_ItemIndex >= 0 && m_ItemIndex < actions.size()) {
+        QAction* action = actions[int(m_ItemIndex)];
+        menu->close();
+        action->trigger();
+    }
+}
+
+// ---- bridge ----
+
+bool CQVNS_Menu_Impl::SetNativeMenu(QMenu* pMenu)
+{
+    m_pMenu = pMenu;
+    return pMenu != nullptr;
+}
+
+QAction* CQVNS_Menu_Impl::FindItem(uint64_t idOrPosition, bool byPosition) const
+{
+    if (!m_pMenu)
+        return nullptr;
+    const QList<QAction*> actions = m_pMenu->actions();
+    if (byPosition)
+        return idOrPosition < uint64_t(actions.size()) ? actions[int(idOrPosition)] : nullptr;
+    for (QAction* a : actions)
+        if (!a->isSeparator() && QV_GetActionTag(a) == idOrPosition)
+            return a;
+    return nullptr;
+}
+
+int64_t CQVNS_Menu_Impl::GetItemCount()
+{
+    return m_pMenu ? m_pMenu->actions().size() : 0;
+}
+
+int64_t CQVNS_Menu_Impl::GetItemIndex(uint64_t id)
+{
+    if (!m_pMenu)
+        return -1;
+    QAction* a = FindItem(id, false);
+    return a ? m_pMenu->actions().indexOf(a) : -1;
+}
+
+bool CQVNS_Menu_Impl::GetSubMenu(int64_t position, CQV_Menu* pTarget)
+{
+    QAction* a = position >= 0 ? FindItem(uint64_t(position), true) : nullptr;
+    if (!a || !a->menu() || !pTarget)
+        return false;
+    pTarget->AttachNativeMenu(a->menu());
+    return true;
+}
+
+bool CQVNS_Menu_Impl::RemoveItem(uint64_t idOrPosition, bool byPosition)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    if (!a)
+        return false;
+    m_pMenu->removeAction(a);
+    if (a->parent() == m_pMenu)
+        delete a;
+    return true;
+}
+
+bool CQVNS_Menu_Impl::RemoveAllItems()
+{
+    if (!m_pMenu)
+        return false;
+    m_pMenu->clear();
+    return true;
+}
+
+bool CQVNS_Menu_Impl::InsertItem(int64_t position, uint64_t id, const char* pTitle)
+{
+    if (!m_pMenu)
+        return false;
+    auto* action = new QAction(Text(pTitle), m_pMenu);
+    QV_SetActionTag(action, id);
+    m_pMenu->insertAction(position >= 0 ? FindItem(uint64_t(position), true) : nullptr, action);
+    return true;
+}
+
+bool CQVNS_Menu_Impl::AppendItem(uint64_t id, const char* pTitle, int64_t, int64_t, int64_t, bool customDraw)
+{
+    if (!m_pMenu)
+        return false;
+    QAction* action = nullptr;
+    if (customDraw) {
+        auto* drawn = new QWidgetAction(m_pMenu);
+        drawn->setText(Text(pTitle));
+        drawn->setDefaultWidget(new CQVNS_NSMenuItemNSView(this, m_pMenu->actions().size()));
+        action = drawn;
+    } else {
+        action = new QAction(Text(pTitle), m_pMenu);
+    }
+    QV_SetActionTag(action, id);
+    // Items of a drop list's menu carry no action: the list handles the pick.
+    if (m_pOwner && m_pOwner->GetOwnerDropList())
+        action->setProperty(kTargetProperty, true);
+    m_pMenu->addAction(action);
+    return true;
+}
+
+bool CQVNS_Menu_Impl::InsertSeparator(int64_t position)
+{
+    if (!m_pMenu)
+        return false;
+    QAction* before = position >= 0 ? FindItem(uint64_t(position), true) : nullptr;
+    m_pMenu->insertSeparator(before);
+    return true;
+}
+
+bool CQVNS_Menu_Impl::AppendSeparator()
+{
+    if (!m_pMenu)
+        return false;
+    m_pMenu->addSeparator();
+    return true;
+}
+
+bool CQVNS_Menu_Impl::GetItemText(CQV_String* pText, uint64_t idOrPosition, bool byPosition)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    if (!a || !pText)
+        return false;
+    pText->SetString(a->text().toUtf8().constData());
+    return true;
+}
+
+bool CQVNS_Menu_Impl::SetItemText(const char* pText, uint64_t idOrPosition, bool byPosition)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    if (!a)
+        return false;
+    a->setText(Text(pText));
+    return true;
+}
+
+bool CQVNS_Menu_Impl::EnableItem(uint64_t idOrPosition, bool byPosition, bool enable)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    if (!a)
+        return false;
+    a->setEnabled(enable);
+    return true;
+}
+
+bool CQVNS_Menu_Impl::IsItemEnabled(uint64_t idOrPosition, bool byPosition)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    return a && a->isEnabled();
+}
+
+bool CQVNS_Menu_Impl::CheckItem(uint64_t idOrPosition, bool byPosition, bool check)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    if (!a)
+        return false;
+    a->setCheckable(true);
+    a->setChecked(check);
+    return true;
+}
+
+bool CQVNS_Menu_Impl::UncheckAllItems()
+{
+    if (!m_pMenu)
+        return false;
+    for (QAction* a : m_pMenu->actions())
+        a->setChecked(false);
+    return true;
+}
+
+bool CQVNS_Menu_Impl::IsItemChecked(uint64_t idOrPosition, bool byPosition)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    return a && a->isCheckable() && a->isChecked();
+}
+
+void CQVNS_Menu_Impl::SetItemTargets(QMenu* pMenu)
+{
+    if (!pMenu || !m_pMenu)
+        return;
+    QPointer<QMenu> top = m_pMenu;
+    for (QAction* a : pMenu->actions()) {
+        if (a->menu()) {
+            SetItemTargets(a->menu());
+            continue;
+        }
+        if (a->isSeparator() || a->property(kTargetProperty).toBool())
+            continue;
+        a->setProperty(kTargetProperty, true);
+        QObject::connect(a, &QAction::triggered, m_pMenu, [top, a] {
+            if (top)
+                CQVNS_NSMenu::OnMenuAction(top, a);
+        });
+    }
+}
+
+void CQVNS_Menu_Impl::TrackPopup(int64_t, int64_t, void*, uint64_t, void*)
+{
+    if (!m_pMenu)
+        return;
+    CQVNS_NSMenu::SetCPPMenu(m_pMenu, m_pOwner);
+    SetItemTargets(m_pMenu);
+    m_pMenu->popup(QCursor::pos());
+}
+
+void CQVNS_Menu_Impl::DrawItem(QV_MENU_ITEM_DRAW_INFO* pInfo)
+{
+    if (m_pDrawHandler)
+        m_pDrawHandler(pInfo, m_pDrawContext);
+    else if (m_pOwner)
+        m_pOwner->OnDrawItem(pInfo);
+}
+
+// ---- main menu ----
+
+namespace {
+QPointer<QMenuBar>& MainMenuBar()
+{
+    static QPointer<QMenuBar> s_Bar;
+    return s_Bar;
+}
+} // namespace
+
+void QV_SetMainMenuBar(QMenuBar* pMenuBar)
+{
+    MainMenuBar() = pMenuBar;
+}
+
+bool CQVNS_MenuBar_Impl::LoadMainMenu()
+{
+    m_pMainMenu = MainMenuBar();
+    return true;
+}
+
+bool CQVNS_MenuBar_Impl::GetSubMenuAt(CQV_Menu* pTarget, int64_t position)
+{
+    if (!m_pMainMenu || !pTarget || position < 0)
+        return false;
+    const QList<QAction*> actions = m_pMainMenu->actions();
+    if (position >= actions.size() || !actions[int(position)]->menu())
+        return false;
+    pTarget->AttachNativeMenu(actions[int(position)]->menu());
+    return true;
+}
+
+bool CQVNS_MenuBar_Impl::GetSubMenuByTag(CQV_Menu* pTarget, uint64_t tag)
+{
+    if (!m_pMainMenu || !pTarget)
+        return false;
+    for (QAction* a : m_pMainMenu->actions()) {
+        if (a->menu() && (QV_GetActionTag(a) == tag || QV_GetWidgetTag(a->menu()) == tag)) {
+            pTarget->AttachNativeMenu(a->menu());
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- menu files ----
+
+namespace {
+std::string Attribute(const CQV_XmlNodeHandle& node, const char* pName)
+{
+    CQV_XmlAttribute value;
+    return node.GetAttribute(pName, value) ? value.GetValueStdString() : std::string();
+}
+
+void FillMenu(QMenu* pMenu, const CQV_XmlNodeHandle& node, const char* pContext, int depth)
+{
+    CQV_XmlElementList children;
+    node.GetChildElements(children);
+    for (int64_t i = 0; i < children.GetCount(); ++i) {
+        CQV_XmlNodeHandle child;
+        CQV_String name;
+        if (!children.GetElement(i, child) || !child.GetName(name))
+            continue;
+        const std::string kind = name.GetString();
+        const QString text =
+            QCoreApplication::translate(pContext, Attribute(child, "text").c_str());
+        if (kind == "separator") {
+            pMenu->addSeparator();
+        } else if (kind == "item") {
+            QAction* a = pMenu->addAction(text);
+            QV_SetActionTag(a, QV_NameToTag(QString::fromStdString(Attribute(child, "tag"))));
+            a->setCheckable(Attribute(child, "checkable") == "true");
+        } else if (kind == "menu" && depth < 16) {
+            QMenu* sub = pMenu->addMenu(text);
+            QV_SetActionTag(sub->menuAction(), QV_NameToTag(QString::fromStdString(Attribute(child, "tag"))));
+            FillMenu(sub, child, pContext, depth + 1);
+        }
+    }
+}
+} // namespace
+
+int QV_LoadMenuFile(const std::string& path, QWidget* pRoot, const char* pContext)
+{
+    if (!pRoot || !QFile::exists(QString::fromStdString(path)))
+        return 0;
+    CQV_XmlReader reader;
+    CQV_XmlNodeHandle root;
+    if (!reader.OpenFile(CQV_Path(path)) || !reader.GetRootElement(root))
+        return 0;
+    CQV_XmlElementList menus;
+    root.GetChildElements(menus);
+    int made = 0;
+    for (int64_t i = 0; i < menus.GetCount(); ++i) {
+        CQV_XmlNodeHandle node;
+        CQV_String name;
+        if (!menus.GetElement(i, node) || !node.GetName(name) || std::string(name.GetString()) != "menu")
+            continue;
+        auto* menu = new QMenu(pRoot);
+        menu->setTitle(QString::fromStdString(Attribute(node, "title")));
+        menu->setObjectName(menu->title());
+        FillMenu(menu, node, pContext ? pContext : "", 0);
+        ++made;
+    }
+    return made;
+}
+
+QMenu* QV_FindContextMenu(QWidget* pScope, const char* pName)
+{
+    if (!pScope || !pName || !*pName)
+        return nullptr;
+    const QString name = QString::fromUtf8(pName);
+    const QList<QMenu*> menus = pScope->findChildren<QMenu*>();
+    for (QMenu* m : menus)
+        if (m->title() == name || m->objectName() == name)
+            return m;
+    return nullptr;
+}
+
+bool QV_BindContextMenu(CQV_Menu* pMenu, QWidget* pScope, const char* pName)
+{
+    QMenu* native = QV_FindContextMenu(pScope, pName);
+    if (!pMenu || !native)
+        return false;
+    pMenu->AttachNativeMenu(native);
+    CQVNS_NSMenu::SetCPPMenu(native, pMenu);
+    return true;
+}

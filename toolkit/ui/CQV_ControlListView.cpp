@@ -1,0 +1,610 @@
+#include "toolkit/ui/CQV_ControlListView.h"
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
+
+#include "toolkit/graphics/CQV_Icon.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
+#include "toolkit/ui/CQVNS_ControlListView_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+namespace {
+int64_t ColumnIndex(int64_t column)
+{
+    return column >= 2000 ? column - 2000 : column;
+}
+
+QV_LVITEM CellRecord(uint64_t mask, int64_t row, int64_t column)
+{
+    QV_LVITEM item;
+    item.mask = mask;
+    item.row = row;
+    item.column = column;
+    item.pText = nullptr;
+    item.textCapacity = 255;
+    return item;
+}
+} // namespace
+
+// ---- image list ----
+
+bool CQV_ControlListView_ImageList::Add(CQV_Icon* pIcon)
+{
+    if (!pIcon)
+        return false;
+    m_Icons.push_back(pIcon);
+    return true;
+}
+
+bool CQV_ControlListView_ImageList::Remove(int64_t index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    delete m_Icons[size_t(index)];
+    m_Icons.erase(m_Icons.begin() + index);
+    return true;
+}
+
+void CQV_ControlListView_ImageList::Replace(int64_t index, CQV_Icon* pIcon)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    delete m_Icons[size_t(index)];
+    m_Icons[size_t(index)] = pIcon;
+}
+
+void CQV_ControlListView_ImageList::Clear()
+{
+    for (CQV_Icon* icon : m_Icons)
+        delete icon;
+    m_Icons.clear();
+}
+
+// ---- bridge ----
+
+bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
+{
+    m_pView = pView;
+    QAbstractItemView* view = View();
+    if (!view)
+        return false;
+    if (!AttachModel(view))
+        return false;
+    // Cells are edited only in views whose layout asks for it.
+    if (!view->property("editable").toBool())
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (auto* tree = qobject_cast<QTreeView*>(view))
+        tree->setRootIsDecorated(false);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    // The owning dialog hears of selection changes through the list's event.
+    CQV_ControlListView* list = List();
+    m_ViewConnection = QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                     [list] { list->m_OnListEvent.Fire(list); });
+    return true;
+}
+
+int64_t CQVNS_ControlListView_Impl::GetSelectedRow()
+{
+    const std::vector<int64_t> rows = GetSelectedRows();
+    return rows.empty() ? -1 : rows.front();
+}
+
+std::vector<int64_t> CQVNS_ControlListView_Impl::GetSelectedRows()
+{
+    std::vector<int64_t> out;
+    for (const QModelIndex& index : SelectedRows(View()))
+        out.push_back(index.row());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void CQVNS_ControlListView_Impl::Reload()
+{
+    ReloadModel();
+}
+
+bool CQVNS_ControlListView_Impl::CreateRowObject(CQV_ControlListView::LV_ROW_DATA* pRow)
+{
+    if (!pRow)
+        return false;
+    delete pRow->pNativeRow;
+    pRow->pNativeRow = new CQVNS_NSListViewItem{pRow};
+    return true;
+}
+
+void CQVNS_ControlListView_Impl::SelectRow(int64_t row, bool select)
+{
+    QAbstractItemView* view = View();
+    if (!view || !m_pModel)
+        return;
+    const QModelIndex index = QV_ViewIndex(view, m_pModel->index(int(row), 0));
+    if (!index.isValid())
+        return;
+    if (select)
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        view->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+void CQVNS_ControlListView_Impl::DeselectAll()
+{
+    if (QAbstractItemView* view = View())
+        view->clearSelection();
+}
+
+int64_t CQVNS_ControlListView_Impl::GetColumnCount()
+{
+    return View() ? int64_t(List()->m_Columns.size()) : 0;
+}
+
+bool CQVNS_ControlListView_Impl::RemoveAllColumns()
+{
+    if (!View())
+        return false;
+    m_NativeColumns = 0;
+    return true;
+}
+
+bool CQVNS_ControlListView_Impl::RemoveColumn(int64_t index)
+{
+    return View() && index >= 0 && index < int64_t(List()->m_Columns.size());
+}
+
+void CQVNS_ControlListView_Impl::ScrollToRow(int64_t row)
+{
+    QAbstractItemView* view = View();
+    if (view && m_pModel)
+        view->scrollTo(QV_ViewIndex(view, m_pModel->index(int(row), 0)), QAbstractItemView::PositionAtTop);
+}
+
+int64_t CQVNS_ControlListView_Impl::AddColumn(const QV_LVCOLUMN&)
+{
+    if (!View())
+        return -1;
+    return ++m_NativeColumns;
+}
+
+int CQVNS_ControlListView_Impl::ChildCount(void* pParent)
+{
+    return pParent ? 0 : int(List()->GetRowCount());
+}
+
+void* CQVNS_ControlListView_Impl::Child(void* pParent, int row)
+{
+    return pParent ? nullptr : List()->GetRowData(row);
+}
+
+int CQVNS_ControlListView_Impl::RowOf(void* pItem)
+{
+    const auto& rows = List()->m_Rows;
+    auto it = std::find(rows.begin(), rows.end(), pItem);
+    return it == rows.end() ? -1 : int(it - rows.begin());
+}
+
+int CQVNS_ControlListView_Impl::ColumnCount()
+{
+    return int(List()->m_Columns.size());
+}
+
+QString CQVNS_ControlListView_Impl::Header(int column)
+{
+    const auto& columns = List()->m_Columns;
+    return column >= 0 && column < int(columns.size()) ? QString::fromUtf8(columns[size_t(column)]->title.GetString())
+                                                       : QString();
+}
+
+QString CQVNS_ControlListView_Impl::Text(void* pItem, int column)
+{
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
+    return cell ? QString::fromUtf8(cell->text.GetString()) : QString();
+}
+
+bool CQVNS_ControlListView_Impl::SetText(void* pItem, int column, const QString& text)
+{
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
+    if (!cell)
+        return false;
+    cell->text.SetString(text.toUtf8().constData());
+    cell->mask |= QV_LVIF_TEXT;
+    return true;
+}
+
+int CQVNS_ControlListView_Impl::Check(void* pItem, int column)
+{
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
+    if (!cell || column != 0 || !(cell->mask & QV_LVIF_CHECK))
+        return -1;
+    return cell->check ? 1 : 0;
+}
+
+bool CQVNS_ControlListView_Impl::SetCheck(void* pItem, int column, bool on)
+{
+    // The check box of a row is its first cell's; no event, the dialog reads it later.
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), 0);
+    if (!cell || column != 0)
+        return false;
+    cell->check = on;
+    return true;
+}
+
+bool CQVNS_ControlListView_Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    QPointer<QAbstractItemView> view = View();
+    if (!view)
+        return false;
+    const bool key = pEvent->type() == QEvent::KeyPress && pWatched == view;
+    const bool click = pEvent->type() == QEvent::MouseButtonPress && pWatched == view->viewport();
+    if (!key && !click)
+        return false;
+    // The view handles the event now, while the origin of its selection changes is known.
+    QPointer<QWidget> target = static_cast<QWidget*>(pWatched);
+    int64_t row = -1;
+    if (click) {
+        const QModelIndex index = QV_SourceIndex(view, view->indexAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint()));
+        row = index.isValid() ? index.row() : -1;
+    }
+    QPointer<CQVNS_ItemModel> model = m_pModel;
+    m_SelectionChangedFrom = click ? 1 : 2;
+    target->removeEventFilter(this);
+    QCoreApplication::sendEvent(target, pEvent);
+    if (!model || !model->m_pSource)
+        return true; // the list went away while handling the event
+    if (target)
+        target->installEventFilter(this);
+    if (click)
+        List()->OnClickedRow(row);
+    m_SelectionChangedFrom = 0;
+    return true;
+}
+
+QImage CQVNS_ControlListView_Impl::Image(void* pItem, int column)
+{
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
+    CQV_Icon* icon = cell && (cell->mask & QV_LVIF_IMAGE) ? List()->m_Images.Get(cell->image) : nullptr;
+    return QV_SurfaceToImage(icon ? (icon->m_pCGImage ? icon->m_pCGImage : icon->GetNSImage()) : nullptr);
+}
+
+bool CQVNS_ControlListView_Impl::MoveRow(void*, int from, int to)
+{
+    return List()->MoveRow(from, to);
+}
+
+// ---- control ----
+
+CQV_ControlListView::LV_ROW_DATA::~LV_ROW_DATA()
+{
+    for (LV_ITEM_DATA* cell : cells)
+        delete cell;
+    delete pNativeRow;
+}
+
+CQV_ControlListView::~CQV_ControlListView()
+{
+    if (CQVNS_ControlListView_Impl* impl = ListImpl())
+        impl->ForgetSource();
+    DeleteAllItems();
+    DeleteAllColumnsData();
+    m_OnItem.RemoveAllHandlers();
+    m_OnItem2.RemoveAllHandlers();
+    m_OnListEvent.RemoveAllHandlers();
+}
+
+CQVNS_ControlListView_Impl* CQV_ControlListView::ListImpl() const
+{
+    return dynamic_cast<CQVNS_ControlListView_Impl*>(m_pImpl);
+}
+
+bool CQV_ControlListView::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachBridge<CQVNS_ControlListView_Impl>(this, view);
+}
+
+bool CQV_ControlListView::DeleteAllItems()
+{
+    for (LV_ROW_DATA* row : m_Rows)
+        delete row;
+    m_Rows.clear();
+    Reload();
+    return true;
+}
+
+void CQV_ControlListView::Reload()
+{
+    // Views keep pointers to rows: every change of rows or columns is shown at once.
+    if (CQVNS_ControlListView_Impl* impl = ListImpl())
+        impl->Reload();
+}
+
+void CQV_ControlListView::NotifyItem(int64_t row)
+{
+    QV_LVITEM item = CellRecord(0, row, 0);
+    m_OnItem.Fire(GetItem(&item) ? &item : nullptr);
+}
+
+void CQV_ControlListView::Renumber()
+{
+    int64_t n = 1;
+    for (LV_ROW_DATA* row : m_Rows)
+        row->number = n++;
+}
+
+int64_t CQV_ControlListView::InsertColumn(int64_t index, const QV_LVCOLUMN& column)
+{
+    if (index < 0 || index >= int64_t(m_Columns.size()))
+        return AddColumn(column, true);
+    auto* data = new LV_COLUMN_DATA;
+    data->mask = column.mask;
+    data->flags = column.flags;
+    data->width = column.width;
+    data->index = index;
+    if (column.mask & 0x10)
+        data->title = column.title;
+    m_Columns.insert(m_Columns.begin() + index, data);
+    for (LV_ROW_DATA* row : m_Rows) {
+        auto* cell = new LV_ITEM_DATA;
+        cell->column = index;
+        row->cells.insert(row->cells.begin() + std::min<int64_t>(index, int64_t(row->cells.size())), cell);
+    }
+    Reload();
+    return index;
+}
+
+int64_t CQV_ControlListView::AddColumn(const QV_LVCOLUMN& column, bool model)
+{
+    if (!column.bInNib) {
+        CQVNS_ControlListView_Impl* impl = ListImpl();
+        if (!impl || impl->AddColumn(column) < 0)
+            return -1;
+    }
+    if (model) {
+        auto* data = new LV_COLUMN_DATA;
+        data->mask = column.mask;
+        data->flags = column.flags;
+        data->width = column.width;
+        data->index = int64_t(m_Columns.size());
+        if (column.mask & 0x10)
+            data->title = column.title;
+        m_Columns.push_back(data);
+        for (LV_ROW_DATA* row : m_Rows) {
+            while (row->cells.size() < m_Columns.size()) {
+                auto* cell = new LV_ITEM_DATA;
+                cell->row = row->number - 1;
+                cell->column = int64_t(row->cells.size());
+                row->cells.push_back(cell);
+            }
+        }
+    }
+    Reload();
+    return int64_t(m_Columns.size()) - 1;
+}
+
+int64_t CQV_ControlListView::DeleteColumn(int64_t index)
+{
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    if (!m_bColumnsChangeable || !impl || !impl->RemoveColumn(index))
+        return 0;
+    delete m_Columns[size_t(index)];
+    m_Columns.erase(m_Columns.begin() + index);
+    for (LV_ROW_DATA* row : m_Rows) {
+        if (index < int64_t(row->cells.size())) {
+            delete row->cells[size_t(index)];
+            row->cells.erase(row->cells.begin() + index);
+        }
+    }
+    Reload();
+    return 0;
+}
+
+bool CQV_ControlListView::DeleteAllColumns()
+{
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    if (!m_bColumnsChangeable || !impl || !impl->RemoveAllColumns())
+        return false;
+    DeleteAllColumnsData();
+    return true;
+}
+
+void CQV_ControlListView::DeleteAllColumnsData()
+{
+    while (!m_Columns.empty()) {
+        const size_t last = m_Columns.size() - 1;
+        delete m_Columns[last];
+        m_Columns.pop_back();
+        for (LV_ROW_DATA* row : m_Rows) {
+            if (last < row->cells.size()) {
+                delete row->cells[last];
+                row->cells.erase(row->cells.begin() + int64_t(last));
+            }
+        }
+    }
+    Reload();
+}
+
+int64_t CQV_ControlListView::GetColumnCount()
+{
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    return impl ? impl->GetColumnCount() : 0;
+}
+
+int64_t CQV_ControlListView::InsertItem(const QV_LVITEM& item)
+{
+    auto* row = new LV_ROW_DATA;
+    auto* first = new LV_ITEM_DATA;
+    first->row = item.row;
+    first->column = item.column;
+    first->mask = item.mask;
+    if ((item.mask & QV_LVIF_TEXT) && item.pText)
+        first->text.SetString(item.pText);
+    if (item.mask & QV_LVIF_PARAM)
+        first->data = item.data;
+    if (item.mask & QV_LVIF_IMAGE)
+        first->image = item.image;
+    if (item.mask & QV_LVIF_CHECK)
+        first->check = item.check;
+    row->cells.push_back(first);
+    while (row->cells.size() < m_Columns.size()) {
+        auto* cell = new LV_ITEM_DATA;
+        cell->column = int64_t(row->cells.size());
+        row->cells.push_back(cell);
+    }
+    const int64_t at = std::clamp<int64_t>(item.row, 0, int64_t(m_Rows.size()));
+    m_Rows.insert(m_Rows.begin() + at, row);
+    Renumber();
+    if (CQVNS_ControlListView_Impl* impl = ListImpl())
+        impl->CreateRowObject(row);
+    Reload();
+    return at;
+}
+
+CQV_ControlListView::LV_ITEM_DATA* CQV_ControlListView::FindCell(int64_t row, int64_t column) const
+{
+    return GetRowCell(GetRowData(row), ColumnIndex(column));
+}
+
+bool CQV_ControlListView::SetItem(const QV_LVITEM& item)
+{
+    LV_ITEM_DATA* cell = FindCell(item.row, item.column);
+    if (!cell)
+        return false;
+    cell->mask = item.mask;
+    if (item.mask & QV_LVIF_TEXT)
+        cell->text.SetStringOrEmpty(item.pText);
+    if (item.mask & QV_LVIF_PARAM)
+        cell->data = item.data;
+    if (item.mask & QV_LVIF_IMAGE)
+        cell->image = item.image;
+    if (item.mask & QV_LVIF_CHECK)
+        cell->check = item.check;
+    if (item.mask & QV_LVIF_PROGRESS)
+        cell->progress = item.progress;
+    Reload();
+    return true;
+}
+
+bool CQV_ControlListView::GetItem(QV_LVITEM* pItem)
+{
+    LV_ITEM_DATA* cell = pItem ? FindCell(pItem->row, pItem->column) : nullptr;
+    if (!cell)
+        return false;
+    if (pItem->mask & QV_LVIF_TEXT)
+        pItem->pText = cell->text.GetString();
+    if (pItem->mask & QV_LVIF_PARAM)
+        pItem->data = cell->data;
+    if (pItem->mask & QV_LVIF_IMAGE)
+        pItem->image = cell->image;
+    if (pItem->mask & QV_LVIF_CHECK)
+        pItem->check = cell->check;
+    return true;
+}
+
+bool CQV_ControlListView::SetItemText(int64_t row, int64_t column, const char* pText)
+{
+    QV_LVITEM item = CellRecord(QV_LVIF_TEXT, row, column);
+    item.pText = pText;
+    return SetItem(item);
+}
+
+bool CQV_ControlListView::SetItemData(int64_t row, int64_t column, uint64_t value)
+{
+    QV_LVITEM item = CellRecord(QV_LVIF_PARAM, row, column);
+    item.data = value;
+    return SetItem(item);
+}
+
+bool CQV_ControlListView::GetItemText(int64_t row, int64_t column, CQV_String* pText)
+{
+    QV_LVITEM item = CellRecord(QV_LVIF_TEXT, row, column);
+    if (!GetItem(&item)) {
+        if (pText)
+            pText->Empty();
+        return false;
+    }
+    if (pText)
+        pText->SetString(item.pText);
+    return true;
+}
+
+bool CQV_ControlListView::GetItemData(int64_t row, int64_t column, uint64_t* pValue)
+{
+    QV_LVITEM item = CellRecord(QV_LVIF_PARAM, row, column);
+    if (!GetItem(&item))
+        return false;
+    if (pValue)
+        *pValue = item.data;
+    return true;
+}
+
+CQV_ControlListView::LV_ITEM_DATA* CQV_ControlListView::GetCell(int64_t row1, int64_t column1)
+{
+    if (column1 > 2000)
+        column1 -= 2000;
+    return FindCell(row1 - 1, column1 - 1);
+}
+
+CQV_ControlListView::LV_ROW_DATA* CQV_ControlListView::GetRowData(int64_t row) const
+{
+    return row >= 0 && row < int64_t(m_Rows.size()) ? m_Rows[size_t(row)] : nullptr;
+}
+
+CQV_ControlListView::LV_ITEM_DATA* CQV_ControlListView::GetRowCell(const LV_ROW_DATA* pRow, int64_t column) const
+{
+    if (!pRow || column < 0 || column >= int64_t(pRow->cells.size()))
+        return nullptr;
+    return pRow->cells[size_t(column)];
+}
+
+bool CQV_ControlListView::MoveRow(int64_t from, int64_t to)
+{
+    const int64_t n = int64_t(m_Rows.size());
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return false;
+    LV_ROW_DATA* row = m_Rows[size_t(from)];
+    m_Rows.erase(m_Rows.begin() + from);
+    m_Rows.insert(m_Rows.begin() + to, row);
+    Renumber();
+    return true;
+}
+
+int64_t CQV_ControlListView::GetSelectedRow()
+{
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    return impl ? impl->GetSelectedRow() : -1;
+}
+
+int CQV_ControlListView::SelectRow(int64_t row, bool select)
+{
+    if (CQVNS_ControlListView_Impl* impl = ListImpl())
+        impl->SelectRow(row, select);
+    return 0;
+}
+
+int CQV_ControlListView::DeselectAll()
+{
+    if (CQVNS_ControlListView_Impl* impl = ListImpl())
+        impl->DeselectAll();
+    return 0;
+}
+
+int CQV_ControlListView::ScrollToRow(int64_t row)
+{
+    if (CQVNS_ControlListView_Impl* impl = ListImpl())
+        impl->ScrollToRow(row);
+    return 1;
+}
+
+int64_t CQV_ControlListView::GetSelectedRows(std::vector<int64_t>* pRows)
+{
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    std::vector<int64_t> rows = impl ? impl->GetSelectedRows() : std::vector<int64_t>();
+    if (pRows)
+        *pRows = rows;
+    return int64_t(rows.size());
+}
