@@ -491,7 +491,7 @@ bool CQV_ControlComboBox::IsCharAllowed(char16_t unit) const
 }
 
 namespace {
-void NotifyDialogEndEdit(CQV_ControlEditBox*, void* pContext)
+void NotifyComboEndEdit(CQV_ControlEditBox*, void* pContext)
 {
     auto* combo = static_cast<CQV_ControlComboBox*>(pContext);
     if (combo && combo->GetNotifyDialog())
@@ -501,7 +501,7 @@ void NotifyDialogEndEdit(CQV_ControlEditBox*, void* pContext)
 
 void CQV_ControlComboBox::SetNotifyDialog()
 {
-    m_pEndEdit = &NotifyDialogEndEdit;
+    m_pEndEdit = &NotifyComboEndEdit;
     m_pEndEditContext = this;
 }
 

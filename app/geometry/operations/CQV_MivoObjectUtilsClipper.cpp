@@ -71,6 +71,16 @@ bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed,
     return QV_ClipperNormalize(closed, normalised);
 }
 
+// An offset operand is simplified strictly: where a ring touches itself at a corner the
+// joins differ from those of the merely normalised ring.
+bool PrepareOffsetOperand(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open,
+                          Paths& simplified)
+{
+    if (!QV_ClipperObjectToPaths(object, closed, open, options))
+        return false;
+    return QV_ClipperSimplify(closed, simplified);
+}
+
 // Converts a boolean operand. Its closed paths go in unchanged: the boolean reads
 // subject and clip with the even-odd rule, which gives the same area as simplifying
 // them first. Only when keep is set are they simplified, into kept (made on first use),
@@ -419,7 +429,7 @@ CQV_MivoObjectShape* QV_ClipperOffsetObject(CQV_MivoObject* object, QV_CLIPPER_O
     double delta = 0;
     if (!ScaledDistance(options.fDistance, delta) || !std::isfinite(options.fMiterLimit))
         return nullptr;
-    if (!Prepare(object, options, closed, open, s) || !QV_ClipperClean(s, kCleanDistance))
+    if (!PrepareOffsetOperand(object, options, closed, open, s) || !QV_ClipperClean(s, kCleanDistance))
         return nullptr;
     ClipperOffset offset(options.fMiterLimit, kArcTolerance);
     if (!AddOffsetPaths(offset, s, open, options.nJoinType))

@@ -9,9 +9,9 @@
 
 #include "toolkit/ui/CQV_ControlDropList.h"
 
-class DropListProbe {
-public:
-    DropListProbe()
+// The application object has to exist before the first widget.
+struct DropListProbeApp {
+    DropListProbeApp()
     {
         static QApplication* app = [] {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -21,7 +21,15 @@ public:
             return new QApplication(argc, argv);
         }();
         (void)app;
+    }
+};
+
+class DropListProbe : private DropListProbeApp {
+public:
+    DropListProbe()
+    {
         list.Attach(&combo);
+        list.SetOwnsImpl();
     }
     std::string Text(int index) const { return combo.itemText(index).toStdString(); }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/files/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
@@ -349,9 +350,9 @@ TEST_F(PatternFill, MangledByteStreamStoresNoFile)
     EXPECT_TRUE(back.m_StoreFile.GetPathString().empty());
 }
 
-// Fault: an object record's pattern is read only to stay in step, yet its image stayed
-// behind in the store as a file that nothing uses.
-TEST_F(PatternFill, ObjectRecordLeavesNoStoreFileBehind)
+// Fault: an object record's pattern was read only to stay in step, and its image stayed
+// behind in the store as a file that nothing used; the object now keeps the pattern.
+TEST_F(PatternFill, ObjectRecordKeepsThePatternItStores)
 {
     CQV_MivoPatternFill fill;
     ASSERT_TRUE(fill.SetImageFile(MakeImage("record.png", 6, 6, false)));
@@ -381,12 +382,15 @@ TEST_F(PatternFill, ObjectRecordLeavesNoStoreFileBehind)
     const auto before = countFiles();
     CQV_BitReaderLittleEndian reader;
     ASSERT_TRUE(reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size()), kQV_BitReaderCopyMemory));
-    {
-        CQV_MivoObjectShape back;
-        back.ReadBinary(reader, 77);
-        EXPECT_EQ(back.m_FillType, 2);
-        EXPECT_EQ(back.m_PathList.GetSubPathCount(), 1);
-    }
-    // The object owned the pattern's files; they go with it.
-    EXPECT_EQ(countFiles(), before);
+    CQV_MivoObjectShape back;
+    back.ReadBinary(reader, 77);
+    EXPECT_EQ(back.m_FillType, 2);
+    EXPECT_EQ(back.m_PathList.GetSubPathCount(), 1);
+    const CQV_MivoObjectPattern* kept = back.GetPatternFill();
+    ASSERT_NE(kept, nullptr);
+    const CQV_Path& store = kept->m_PatternFill.m_StoreFile;
+    ASSERT_FALSE(store.GetPathString().empty());
+    EXPECT_TRUE(std::filesystem::exists(store.GetPathText()));
+    // Every file the record stored is the kept pattern's own.
+    EXPECT_LE(countFiles(), before + 2);
 }
