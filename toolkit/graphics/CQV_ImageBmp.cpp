@@ -147,7 +147,9 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
         // Sizes come from the file: check them against a cap and the bytes really there.
         const uint64_t pixels = width * rows; // both below 2^32: no overflow
         const int64_t remaining = fileLength - std::ftell(f);
-        if (pixels > kQV_DecodeMaxPixels || remaining < 0 || pixels * bytesPerPixel > (uint64_t)remaining) {
+        // A picture of no rows still reads a row's worth: the row must fit as well.
+        if (pixels > kQV_DecodeMaxPixels || remaining < 0 || pixels * bytesPerPixel > (uint64_t)remaining ||
+            width * bytesPerPixel > (uint64_t)remaining) {
             Fatal("BMP_READ: Fatal error!", "  The image size does not fit the file.");
             ok = false;
         }
