@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/Mivo_Matrix.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 
 namespace {
 
@@ -208,7 +209,6 @@ TEST(ObjectBounds, InchesAndEmptyGroups)
 }
 
 #include "toolkit/graphics/CQV_MivoGradient.h"
-#include "tests/app/document/MivoTestShapes_p.h"
 
 TEST(ObjectTransform, GradientFollowsTheObject)
 {
