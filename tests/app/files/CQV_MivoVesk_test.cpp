@@ -409,3 +409,19 @@ TEST(CQV_MivoVesk, HelpFileNamesCannotLeaveTheFolder)
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("evil.html")));
 }
+
+// Writes the fuzz seeds with the saver: run with --gtest_also_run_disabled_tests and
+// MIVORA_SEED_DIR set to tests/fuzz/corpus/vesk.
+TEST(CQV_MivoVesk, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("MIVORA_SEED_DIR");
+    ASSERT_NE(folder, nullptr);
+    auto doc = MakeRichDocument();
+    ASSERT_TRUE(Save(*doc, std::string(folder) + "/seed-rich.vesk5", 5));
+    ASSERT_TRUE(Save(*doc, std::string(folder) + "/seed-bare.vesk5", 7));
+    CQV_MivoData small(nullptr);
+    small.AddPage(new CQV_MivoPage(&small));
+    small.m_ProjectInfo.m_HelpKind = 1;
+    small.m_ProjectInfo.m_Help = "help";
+    ASSERT_TRUE(Save(small, std::string(folder) + "/seed-preview.vesk5", 1));
+}
