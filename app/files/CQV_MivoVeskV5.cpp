@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoData.h"
@@ -758,6 +759,8 @@ bool CQV_MivoVeskV5::ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& e
         return false;
     CQV_XmlElementList children;
     e.GetChildElements(children);
+    std::vector<CQV_MivoObject*> read;
+    read.reserve(static_cast<size_t>(children.GetCount()));
     for (int64_t i = 0; i < children.GetCount(); ++i) {
         CQV_XmlElement child;
         CQV_String name;
@@ -773,9 +776,33 @@ bool CQV_MivoVeskV5::ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& e
                     entry.pObject = nullptr;
             continue;
         }
-        parent->AddChild(object.release());
+        read.push_back(object.release());
     }
+    AttachReadChildren(parent, read);
     return true;
+}
+
+void CQV_MivoVeskV5::AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children)
+{
+    if (children.empty())
+        return;
+    if (!parent->m_Children.empty()) {
+        for (CQV_MivoObject* child : children)
+            parent->AddChild(child);
+        return;
+    }
+    // New objects of a new list: attached in one go and the bounds taken once, where
+    // adding them one by one walks the list for every object.
+    const bool takesColor = parent->m_Type != kMivoTypeFolder && parent->m_Type != kMivoTypeRoot;
+    parent->m_Children.reserve(children.size());
+    for (CQV_MivoObject* child : children) {
+        if (takesColor)
+            child->SetLayerColor(parent->m_LayerColor);
+        child->SetParent(parent);
+        parent->m_Children.push_back(child);
+    }
+    parent->UpdateBoundsFromChildren();
+    parent->Invalidate();
 }
 
 bool CQV_MivoVeskV5::ReadObject(CQV_MivoObject* object, const CQV_XmlElement& e)

@@ -2,6 +2,8 @@
 // Version 5 of the project file, the one every save writes, and the older versions
 // the reader facade chooses by extension.
 
+#include <vector>
+
 #include "app/files/CQV_MivoVesk.h"
 
 class CQV_MivoGuideline;
@@ -68,6 +70,7 @@ protected:
     void WriteContainer(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& writer);
     void WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& writer);
     bool ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& element);
+    void AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children);
 
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
 };

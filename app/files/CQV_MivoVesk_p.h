@@ -1,7 +1,10 @@
 #pragma once
 // Attribute helpers shared by the project-file element writers and readers.
 
+#include <strings.h>
+
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,59 +76,88 @@ inline void AttrColor(CQV_XmlWriter& w, const char* pName, const CQV_Color& valu
     w.WriteText("\"");
 }
 
-inline bool GetAttr(const CQV_XmlNodeHandle& e, const char* pName, std::string& out)
+// The attribute's text as the parser left it; false when absent. Most values are read
+// without a copy; one the parser kept in pieces goes the general way.
+inline bool GetAttrRaw(const CQV_XmlNodeHandle& e, const char* pName, std::string& scratch, const char*& out)
 {
+    out = e.PeekAttribute(pName);
+    if (out)
+        return true;
     CQV_XmlAttribute a;
     if (!e.GetAttribute(pName, a))
         return false;
-    CQV_String decoded;
-    a.GetValueDecoded(decoded);
-    out = decoded.GetString() ? decoded.GetString() : "";
+    scratch = a.m_Value.GetString() ? a.m_Value.GetString() : "";
+    out = scratch.c_str();
+    return true;
+}
+
+inline bool GetAttr(const CQV_XmlNodeHandle& e, const char* pName, std::string& out)
+{
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
+        return false;
+    out = v;
     return true;
 }
 
 inline bool GetAttrText(const CQV_XmlNodeHandle& e, const char* pName, CQV_String& out)
 {
-    std::string s;
-    if (!GetAttr(e, pName, s))
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
         return false;
-    out = s.c_str();
+    out.SetString(v);
     return true;
 }
 
+// Integers with base 0 (decimal, "0x" hexadecimal, leading-0 octal); what does not
+// parse reads as 0.
 inline bool GetAttrLong(const CQV_XmlNodeHandle& e, const char* pName, long& out)
 {
-    CQV_XmlAttribute a;
-    if (!e.GetAttribute(pName, a))
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
         return false;
-    out = a.GetValueLong(0);
+    out = std::strtol(v, nullptr, 0);
     return true;
 }
 
 inline bool GetAttrULong(const CQV_XmlNodeHandle& e, const char* pName, unsigned long& out)
 {
-    CQV_XmlAttribute a;
-    if (!e.GetAttribute(pName, a))
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
         return false;
-    out = a.GetValueULong(0);
+    out = std::strtoul(v, nullptr, 0);
     return true;
 }
 
+// "." whatever the locale; the leading number of the text, 0 when there is none.
 inline bool GetAttrReal(const CQV_XmlNodeHandle& e, const char* pName, double& out)
 {
-    CQV_XmlAttribute a;
-    if (!e.GetAttribute(pName, a))
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
         return false;
-    out = a.GetValueDouble(0.0);
+    while (*v == ' ' || *v == '\t' || *v == '\n' || *v == '\r')
+        ++v;
+    if (*v == '+')
+        ++v;
+    double d = 0.0;
+    if (std::from_chars(v, v + std::strlen(v), d).ec != std::errc())
+        d = 0.0;
+    out = d;
     return true;
 }
 
 inline bool GetAttrBool(const CQV_XmlNodeHandle& e, const char* pName, bool& out)
 {
-    CQV_XmlAttribute a;
-    if (!e.GetAttribute(pName, a))
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
         return false;
-    out = a.GetValueBool();
+    out = strcasecmp(v, "true") == 0;
     return true;
 }
 
