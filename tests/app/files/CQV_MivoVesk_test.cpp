@@ -272,13 +272,17 @@ TEST(CQV_MivoVesk, BrokenFilesFailCleanly)
                         "<page id=\"9223372036854775807\"><tiles col_even=\"2147483647\" row_even=\"-5\">"
                         "<tile l=\"99999999999999999999\"/></tiles></page></pages></mivo5_data></mivora></xml>",
          true},
+        // Nesting past the reader's limit drops the innermost groups instead of
+        // recursing without bound.
         {"deep nesting", "<xml><mivora><mivo5_data><pages><page><objects>" + [] {
              std::string s;
-             for (int i = 0; i < 400; ++i)
+             for (int i = 0; i < 2000; ++i)
                  s += "<group><objects>";
+             for (int i = 0; i < 2000; ++i)
+                 s += "</objects></group>";
              return s;
          }() + "</objects></page></pages></mivo5_data></mivora></xml>",
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,4 +428,25 @@ TEST(CQV_MivoVesk, DISABLED_WriteFuzzSeeds)
     small.m_ProjectInfo.m_HelpKind = 1;
     small.m_ProjectInfo.m_Help = "help";
     ASSERT_TRUE(Save(small, std::string(folder) + "/seed-preview.vesk5", 1));
+}
+
+TEST(CQV_MivoVesk, InsertMergesFirstPageAndAppendsTheRest)
+{
+    mivora_test::TempDir dir;
+    auto source = MakeRichDocument();
+    const std::string path = dir.File("two.vesk5");
+    ASSERT_TRUE(Save(*source, path, 5));
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    AddShape(page->m_pRoot, "mine");
+    doc.AddPage(page);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &doc, kMivoVeskLoadInsert));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    EXPECT_EQ(doc.GetPage(0)->m_pRoot->m_Children.size(), 3u);  // "mine" plus the two layers
+    EXPECT_STREQ(doc.GetPage(1)->m_Name.GetString(), "Second (two)");
+    EXPECT_EQ(doc.GetCurrentPageIndex(), 1);
+    // Inserted pages and objects get ids of their own: undo finds them by id.
+    EXPECT_NE(doc.GetPage(1)->m_PageId, doc.GetPage(0)->m_PageId);
+    EXPECT_NE(doc.GetPage(1)->m_pRoot->GetChild(0)->m_UniqueId, source->GetPage(1)->m_pRoot->GetChild(0)->m_UniqueId);
 }
