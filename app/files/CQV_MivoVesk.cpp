@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "app/files/CQV_MivoVesk_p.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_XmlReaderSAX.h"
 #include "toolkit/core/CQV_XmlWriter.h"
@@ -33,8 +34,6 @@ bool ReadWholeFile(const CQV_Path& path, std::string& out)
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
-
-bool NameIs(const CQV_String& name, const char* pText) { return name.GetString() && !std::strcmp(name.GetString(), pText); }
 
 }  // namespace
 
@@ -193,37 +192,38 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
         CQV_String name;
         if (!children.GetElement(i, child) || !child.GetName(name))
             continue;
-        if (NameIs(name, "mivora")) {
+        if (mivo_vesk::NameIs(name, "mivora")) {
             rootSeen = true;
             CQV_XmlAttribute major, minor;
             m_State.m_nVersionMajor = child.GetAttribute("version_major", major) ? major.GetValueLong(0) : 0;
             m_State.m_nVersionMinor = child.GetAttribute("version_minor", minor) ? minor.GetValueLong(0) : 0;
-            CQV_XmlElementList inner;
-            child.GetChildElements(inner);
-            for (int64_t j = 0; j < inner.GetCount(); ++j) {
-                CQV_XmlElement element;
-                CQV_String innerName;
-                if (!inner.GetElement(j, element) || !element.GetName(innerName))
-                    continue;
-                if (NameIs(innerName, "project_notes")) {
+            // Only the first body element is read; what follows it is left alone.
+            bool bodyDone = false, bodyRead = false;
+            mivo_vesk::ForEachChild(child, nullptr, [&](const CQV_XmlElement& element, const CQV_String& innerName) {
+                if (bodyDone)
+                    return;
+                if (mivo_vesk::NameIs(innerName, "project_notes")) {
                     ReadProjectNotes(document->m_ProjectInfo, element);
-                } else if (NameIs(innerName, "project_help")) {
+                } else if (mivo_vesk::NameIs(innerName, "project_help")) {
                     // Read back what Save writes: the help text would be lost otherwise.
                     ReadProjectHelpElement(document->m_ProjectInfo, element);
-                } else if (bLayerPresets && NameIs(innerName, "layer_presets")) {
+                } else if (bLayerPresets && mivo_vesk::NameIs(innerName, "layer_presets")) {
                     ReadLayerPresetsHook(element);
-                } else if (NameIs(innerName, pBodyElement)) {
-                    if (ReadDocument(document, element))
-                        return true;
-                    // A reader that failed without saying why still failed.
-                    m_nError = m_State.m_nError ? m_State.m_nError : kMivoVeskErrorNotProject;
-                    return false;
+                } else if (mivo_vesk::NameIs(innerName, pBodyElement)) {
+                    bodyDone = true;
+                    bodyRead = ReadDocument(document, element);
                 }
+            });
+            if (bodyDone) {
+                // A reader that failed without saying why still failed.
+                if (!bodyRead)
+                    m_nError = m_State.m_nError ? m_State.m_nError : kMivoVeskErrorNotProject;
+                return bodyRead;
             }
-        } else if (NameIs(name, "mivo_undo")) {
+        } else if (mivo_vesk::NameIs(name, "mivo_undo")) {
             CQV_XmlAttribute page;
             undoWithoutPage = !child.GetAttribute("page", page);
-        } else if (NameIs(name, "mivo2_data")) {
+        } else if (mivo_vesk::NameIs(name, "mivo2_data")) {
             if (undoWithoutPage)
                 document->DeletePages();
             rootSeen = true;

@@ -232,14 +232,7 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
                     document->SetTool(t.code);
         document->SetMatTypeCode(52);
     }
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (children.GetElement(i, child) && child.GetName(name) && NameIs(name, "pages"))
-            ReadPages(document, child);
-    }
+    ForEachChild(e, "pages", [&](const CQV_XmlElement& child, const CQV_String&) { ReadPages(document, child); });
     if (document->GetPageCount() == 0)
         document->AddPage(new CQV_MivoPage(document));
     document->UpdateCutArea();
@@ -255,17 +248,11 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
     GetAttrLong(e, "current", current);
     const uint32_t options = m_State.m_nLoadFlags;
     const bool insert = options & CQV_MivoVeskState::kLoadInsert;
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
     bool first = true;
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (!children.GetElement(i, child) || !child.GetName(name) || !NameIs(name, "page"))
-            continue;
+    ForEachChild(e, "page", [&](const CQV_XmlElement& child, const CQV_String&) {
         auto page = std::make_unique<CQV_MivoPage>(document);
         if (!ReadPage(page.get(), child))
-            continue;
+            return;
         if (insert) {
             CQV_String pageName = page->m_Name;
             pageName.Append(document->m_PageNameSuffix.GetString() ? document->m_PageNameSuffix.GetString() : "");
@@ -299,7 +286,7 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
             current = document->GetCurrentPageIndex();
         }
         first = false;
-    }
+    });
     if (current >= 0 && current < document->GetPageCount())
         document->SetCurrentPage(current);
     return true;
@@ -375,13 +362,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     GetAttrBool(e, "guides", page->m_ShowGuides);
 
     m_State.m_PendingSelection.clear();
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (!children.GetElement(i, child) || !child.GetName(name))
-            continue;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "selection"))
             ReadSelection(page, child);
         else if (NameIs(name, "objects"))
@@ -392,7 +373,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
             ReadCanvas(page, child);
         else if (NameIs(name, "guides"))
             ReadGuides(page, child);
-    }
+    });
     page->m_pRoot->SetPageRecursive(page);
     page->m_pRoot->RefreshTransform(0);
     page->m_Selection.Clear();
@@ -416,16 +397,11 @@ void CQV_MivoVeskV5::WriteSelection(CQV_MivoPage* page, CQV_XmlWriter& w)
 
 bool CQV_MivoVeskV5::ReadSelection(CQV_MivoPage*, const CQV_XmlElement& e)
 {
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
+    ForEachChild(e, "select", [&](const CQV_XmlElement& child, const CQV_String&) {
         long id = 0;
-        if (children.GetElement(i, child) && child.GetName(name) && NameIs(name, "select")
-            && GetAttrLong(child, "id", id))
+        if (GetAttrLong(child, "id", id))
             m_State.m_PendingSelection.push_back({id, nullptr});
-    }
+    });
     return true;
 }
 
@@ -458,17 +434,11 @@ bool CQV_MivoVeskV5::ReadGuides(CQV_MivoPage* page, const CQV_XmlElement& e)
     CQV_MivoGuides* guides = page->GetGuides();
     if (!guides)
         return false;
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (!children.GetElement(i, child) || !child.GetName(name) || !NameIs(name, "guide"))
-            continue;
+    ForEachChild(e, "guide", [&](const CQV_XmlElement& child, const CQV_String&) {
         CQV_MivoGuideline guide;
         ReadGuide(guide, child);
         guides->Append(guide);
-    }
+    });
     return true;
 }
 
@@ -537,13 +507,7 @@ bool CQV_MivoVeskV5::ReadCanvas(CQV_MivoPage* page, const CQV_XmlElement& e)
     GetAttrText(e, "vn", s.m_Name);
     GetAttrText(e, "sn", s.m_Second);
 
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (!children.GetElement(i, child) || !child.GetName(name) || !NameIs(name, "objects"))
-            continue;
+    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) {
         CQV_MivoObjectGroup scratch;
         ReadObjects(&scratch, child);
         CQV_MivoObject* first = scratch.GetChild(0);
@@ -554,7 +518,7 @@ bool CQV_MivoVeskV5::ReadCanvas(CQV_MivoPage* page, const CQV_XmlElement& e)
             page->SetCanvas(canvas);
         }
         scratch.RemoveAllChildren(true);
-    }
+    });
     return true;
 }
 
@@ -610,14 +574,7 @@ bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
     GetAttrBool(e, "row_overlap", t.m_OverlapV);
     GetAttrReal(e, "row_overlap_inch", t.m_OverlapVSize);
     t.ClearTiles();
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (children.GetElement(i, child) && child.GetName(name) && NameIs(name, "tile"))
-            ReadTile(t, child);
-    }
+    ForEachChild(e, "tile", [&](const CQV_XmlElement& child, const CQV_String&) { ReadTile(t, child); });
     return true;
 }
 
@@ -757,27 +714,20 @@ bool CQV_MivoVeskV5::ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& e
 {
     if (!parent)
         return false;
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
     std::vector<CQV_MivoObject*> read;
-    read.reserve(static_cast<size_t>(children.GetCount()));
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (!children.GetElement(i, child) || !child.GetName(name))
-            continue;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         std::unique_ptr<CQV_MivoObject> object(CreateObjectForElement(name.GetString(), child));
         if (!object)
-            continue;
+            return;
         if (!ReadObject(object.get(), child)) {
             // The selection must not keep an object that is thrown away.
             for (QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
                 if (entry.pObject == object.get())
                     entry.pObject = nullptr;
-            continue;
+            return;
         }
         read.push_back(object.release());
-    }
+    });
     AttachReadChildren(parent, read);
     return true;
 }
@@ -835,14 +785,7 @@ bool CQV_MivoVeskV5::ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& 
         return false;
     }
     ++m_nDepth;
-    CQV_XmlElementList children;
-    e.GetChildElements(children);
-    for (int64_t i = 0; i < children.GetCount(); ++i) {
-        CQV_XmlElement child;
-        CQV_String name;
-        if (children.GetElement(i, child) && child.GetName(name) && NameIs(name, "objects"))
-            ReadObjects(object, child);
-    }
+    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) { ReadObjects(object, child); });
     --m_nDepth;
     return true;
 }

@@ -21,6 +21,24 @@ inline bool NameIs(const CQV_String& name, const char* pText)
     return name.GetString() && !std::strcmp(name.GetString(), pText);
 }
 
+// Calls f(child, name) for each element child in order; with pOnly, only for children
+// of that name.
+template <class F>
+void ForEachChild(const CQV_XmlNodeHandle& e, const char* pOnly, F&& f)
+{
+    CQV_XmlElementList children;
+    e.GetChildElements(children);
+    for (int64_t i = 0; i < children.GetCount(); ++i) {
+        CQV_XmlElement child;
+        CQV_String name;
+        if (!children.GetElement(i, child) || !child.GetName(name))
+            continue;
+        if (pOnly && !NameIs(name, pOnly))
+            continue;
+        f(child, name);
+    }
+}
+
 // ` name="`; the caller writes the value and the closing quote.
 inline void AttrStart(CQV_XmlWriter& w, const char* pName)
 {
