@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVesk_p.h"
@@ -788,4 +791,160 @@ bool CQV_MivoVeskV5::ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& 
     ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) { ReadObjects(object, child); });
     --m_nDepth;
     return true;
+}
+
+// ---- layered page layout of older files
+
+bool CQV_MivoVeskV5::ReadPageLayers(CQV_MivoPage* page, const CQV_XmlElement& e)
+{
+    return page && ReadLayers(page->m_pRoot, e);
+}
+
+bool CQV_MivoVeskV5::ReadLayers(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    bool ok = true;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "layer"))
+            ok = ReadLayer(parent, child) && ok;
+        else if (NameIs(name, "layer_folder"))
+            ok = ReadLayerFolder(parent, child) && ok;
+    });
+    return ok;
+}
+
+bool CQV_MivoVeskV5::ReadLayerAttributes(QV_MIVO_LAYER_ATTRIBUTES& a, const CQV_XmlElement& e)
+{
+    a = QV_MIVO_LAYER_ATTRIBUTES();
+    CQV_String name;
+    if (GetAttrText(e, "name", name))
+        a.name = name;
+    unsigned long packed = 0;
+    if (GetAttrULong(e, "color", packed))
+        a.color = static_cast<uint32_t>(packed);
+    // "selected" is not taken: a loaded layer starts unselected.
+    GetAttrBool(e, "visible", a.visible);
+    GetAttrBool(e, "locked", a.locked);
+    GetAttrBool(e, "expanded", a.expanded);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadLayer(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    QV_MIVO_LAYER_ATTRIBUTES attributes;
+    ReadLayerAttributes(attributes, e);
+    bool ok = true;
+    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) {
+        ok = ReadLayerObjects(parent, child, attributes) && ok;
+    });
+    return ok;
+}
+
+bool CQV_MivoVeskV5::ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlElement& e,
+                                      const QV_MIVO_LAYER_ATTRIBUTES& attributes)
+{
+    bool ok = true, ended = false;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (ended)
+            return;
+        if (NameIs(name, "group_path")) {
+            ended = true;
+            return;
+        }
+        std::unique_ptr<CQV_MivoObject> object;
+        if (NameIs(name, "shape_svg") || NameIs(name, "shape"))
+            object.reset(new CQV_MivoObjectShape());
+        else if (NameIs(name, "image"))
+            object.reset(new CQV_MivoObjectImage());
+        else if (name.GetString() && !std::strncmp(name.GetString(), "group_text", 10))
+            object.reset(CreateObjectForElement(name.GetString(), child));
+        else
+            object.reset(new CQV_MivoObject());
+        if (!object || !ReadObject(object.get(), child)) {
+            m_State.m_nError = kMivoVeskErrorNotProject;
+            ok = false;
+            ended = true;
+            return;
+        }
+        object->m_Name = attributes.name;
+        object->m_LayerColor = ColorFromPacked(attributes.color);
+        object->m_Visible = attributes.visible;
+        object->m_Locked = attributes.locked;
+        parent->AddChild(object.release());
+    });
+    return ok;
+}
+
+bool CQV_MivoVeskV5::ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    QV_MIVO_LAYER_ATTRIBUTES attributes;
+    ReadLayerAttributes(attributes, e);
+    std::unique_ptr<CQV_MivoObject> folder;
+    bool ok = true;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "objects") && !folder) {
+            folder.reset(ReadLayerFolderObjects(child));
+        } else if (NameIs(name, "layers")) {
+            // A folder whose layers come first, or that has no objects, holds them in
+            // an empty layer folder.
+            if (!folder)
+                folder.reset(new CQV_MivoObjectGroupFolder());
+            ok = ReadLayers(folder.get(), child) && ok;
+        }
+    });
+    if (!folder)
+        folder.reset(new CQV_MivoObjectGroupFolder());
+    folder->m_Name = attributes.name;
+    folder->m_LayerColor = ColorFromPacked(attributes.color);
+    folder->m_Locked = attributes.locked;
+    folder->m_Visible = attributes.visible;
+    folder->m_Expanded = attributes.expanded;
+    CQV_MivoObject* added = folder.release();
+    parent->AddChild(added);
+    if (added->m_Type == kMivoTypeGroupPath) {
+        auto* path = static_cast<CQV_MivoObjectGroupPath*>(added);
+        path->FitTextToPath(path->m_StartLength);
+    }
+    return ok;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::ReadLayerFolderObjects(const CQV_XmlElement& e)
+{
+    CQV_MivoObject* folder = nullptr;
+    std::vector<int64_t> ids;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (folder)
+            return;
+        if (NameIs(name, "group"))
+            folder = ReadLayerGroup(child, ids);
+        else if (NameIs(name, "group_path"))
+            folder = ReadLayerGroupPath(child, ids);
+    });
+    return folder;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::ReadLayerGroup(const CQV_XmlElement& e, std::vector<int64_t>& memberIds)
+{
+    auto* group = new CQV_MivoObjectGroup();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        long id = 0;
+        if (NameIs(name, "transform"))
+            ReadTransform(group, child);
+        else if (NameIs(name, "obj") && GetAttrLong(child, "id", id))
+            memberIds.push_back(id);
+    });
+    return group;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::ReadLayerGroupPath(const CQV_XmlElement& e, std::vector<int64_t>& memberIds)
+{
+    auto* group = new CQV_MivoObjectGroupPath();
+    GetAttrReal(e, "start_length", group->m_StartLength);
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        long id = 0;
+        if (NameIs(name, "transform"))
+            ReadTransform(group, child);
+        else if ((NameIs(name, "obj") || NameIs(name, "obj_group")) && GetAttrLong(child, "id", id))
+            memberIds.push_back(id);
+    });
+    return group;
 }

@@ -9,6 +9,15 @@
 class CQV_MivoGuideline;
 class CQV_MivoTileLayout;
 
+// The attributes of a layer of the layered page layout of older files.
+struct QV_MIVO_LAYER_ATTRIBUTES {
+    CQV_String name;
+    uint32_t color = 0xff000000u;
+    bool visible = true;
+    bool locked = false;
+    bool expanded = false;
+};
+
 class CQV_MivoVeskV5 : public CQV_MivoVesk {
 public:
     explicit CQV_MivoVeskV5(int nVersionId = -1);
@@ -57,6 +66,20 @@ public:
     void WriteGuides(CQV_MivoPage* page, CQV_XmlWriter& writer);
     void WriteGroupCanvas(CQV_MivoObject* canvas, CQV_XmlWriter& writer);
     bool ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElement& element);
+    // The layered page layout of older files, read only.
+    bool ReadPageLayers(CQV_MivoPage* page, const CQV_XmlElement& element) override;
+    bool ReadLayers(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    bool ReadLayer(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    bool ReadLayerAttributes(QV_MIVO_LAYER_ATTRIBUTES& attributes, const CQV_XmlElement& element);
+    bool ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlElement& element,
+                          const QV_MIVO_LAYER_ATTRIBUTES& attributes);
+    bool ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    // The folder object of a folder's "objects": its first "group" or "group_path", or
+    // null. The member ids of such a group are listed, not resolved.
+    CQV_MivoObject* ReadLayerFolderObjects(const CQV_XmlElement& element);
+    CQV_MivoObject* ReadLayerGroup(const CQV_XmlElement& element, std::vector<int64_t>& memberIds);
+    CQV_MivoObject* ReadLayerGroupPath(const CQV_XmlElement& element, std::vector<int64_t>& memberIds);
+
     void WriteGroupFolder(CQV_MivoObject* folder, CQV_XmlWriter& writer);
     bool ReadGroupFolder(CQV_MivoObject* folder, const CQV_XmlElement& element);
 

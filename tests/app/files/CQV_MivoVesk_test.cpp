@@ -21,6 +21,7 @@
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
@@ -449,4 +450,38 @@ TEST(CQV_MivoVesk, InsertMergesFirstPageAndAppendsTheRest)
     // Inserted pages and objects get ids of their own: undo finds them by id.
     EXPECT_NE(doc.GetPage(1)->m_PageId, doc.GetPage(0)->m_PageId);
     EXPECT_NE(doc.GetPage(1)->m_pRoot->GetChild(0)->m_UniqueId, source->GetPage(1)->m_pRoot->GetChild(0)->m_UniqueId);
+}
+
+TEST(CQV_MivoVesk, LayeredPageLayoutOfOlderFiles)
+{
+    mivora_test::TempDir dir;
+    const std::string text =
+        "<xml><layers current=\"1\">"
+        "<layer name=\"Cut\" color=\"4278190335\" visible=\"false\" locked=\"true\" selected=\"true\">"
+        "<objects><shape id=\"5\" /><shape_svg id=\"6\" /><group_path id=\"7\" /><shape id=\"8\" /></objects></layer>"
+        "<layer_folder name=\"Folder\" expanded=\"true\"><objects><group><obj id=\"5\" /></group></objects>"
+        "<layers><layer name=\"Inner\"><objects><shape /></objects></layer></layers></layer_folder>"
+        "<layer_folder name=\"Empty\"><layers /></layer_folder>"
+        "</layers></xml>";
+    CQV_XmlReader xml;
+    ASSERT_TRUE(xml.OpenFile(CQV_Path(dir.Write("layers.xml", text))));
+    CQV_XmlElement root, layers;
+    CQV_XmlElementList list;
+    ASSERT_TRUE(xml.GetRootElement(root) && root.GetChildElements(list) && list.GetElement(0, layers));
+    CQV_MivoData doc(nullptr);
+    CQV_MivoPage page(&doc);
+    CQV_MivoVeskV5 vesk;
+    ASSERT_TRUE(vesk.ReadPageLayers(&page, layers));
+    const auto& kids = page.m_pRoot->m_Children;
+    ASSERT_EQ(kids.size(), 4u);  // "group_path" ends the first layer's list
+    EXPECT_STREQ(kids[0]->m_Name.GetString(), "Cut");
+    EXPECT_FALSE(kids[0]->m_Visible);
+    EXPECT_TRUE(kids[0]->m_Locked);
+    EXPECT_FALSE(kids[0]->m_Selected);
+    EXPECT_EQ(kids[2]->m_Type, kMivoTypeGroup);
+    EXPECT_STREQ(kids[2]->m_Name.GetString(), "Folder");
+    EXPECT_TRUE(kids[2]->m_Expanded);
+    ASSERT_EQ(kids[2]->m_Children.size(), 1u);
+    EXPECT_STREQ(kids[2]->m_Children[0]->m_Name.GetString(), "Inner");
+    EXPECT_EQ(kids[3]->m_Type, kMivoTypeFolder);
 }
