@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -484,4 +485,54 @@ TEST(CQV_MivoVesk, LayeredPageLayoutOfOlderFiles)
     ASSERT_EQ(kids[2]->m_Children.size(), 1u);
     EXPECT_STREQ(kids[2]->m_Children[0]->m_Name.GetString(), "Inner");
     EXPECT_EQ(kids[3]->m_Type, kMivoTypeFolder);
+}
+
+TEST(CQV_MivoVesk, DocumentAttributeEdgeCases)
+{
+    struct Case {
+        const char* name;
+        const char* body;  // inside "mivo5_data"'s start tag and element
+        std::function<void(CQV_MivoData&)> check;
+    };
+    const Case cases[] = {
+        {"mat_w only counts without mat_wu", "mat_wu=\"12000\" mat_w=\"24\" mat_hu=\"12000\"><pages/>",
+         [](CQV_MivoData& d) { EXPECT_EQ(d.m_MatWidth, 12000); }},
+        {"mat_w in inches", "mat_w=\"24\" mat_h=\"12.5\"><pages/>",
+         [](CQV_MivoData& d) {
+             EXPECT_EQ(d.m_MatWidth, 24000);
+             EXPECT_EQ(d.m_MatHeight, 12500);
+         }},
+        {"colour without the high byte", "><pages><page color=\"255\"/></pages>",
+         [](CQV_MivoData& d) { EXPECT_EQ(d.GetPage(0)->m_Color.GetPackedRgb(), 0xff0000ffu); }},
+        {"unknown tool keeps the tool", "tool_type=\"\"><pages/>",
+         [](CQV_MivoData& d) { EXPECT_EQ(d.m_ToolData.m_ToolKind, 0); }},
+        {"guide d=x is vertical", "><pages><page><guides><guide d=\"x\" x=\"3\"/></guides></page></pages>",
+         [](CQV_MivoData& d) { EXPECT_EQ(d.GetPage(0)->GetGuides()->m_Vertical.size(), 1u); }},
+        {"current past the pages", "><pages current=\"7\"><page/><page/></pages>",
+         [](CQV_MivoData& d) { EXPECT_EQ(d.GetCurrentPageIndex(), 1); }},
+        {"no pages gives one empty page", "><pages/>",
+         [](CQV_MivoData& d) {
+             ASSERT_EQ(d.GetPageCount(), 1);
+             EXPECT_TRUE(d.GetPage(0)->IsEmpty());
+         }},
+        {"canvas too narrow keeps width 1",
+         "><pages><page><canvas w=\"0.05\" h=\"3\"><objects><group_canvas id=\"4\"/></objects></canvas></page></pages>",
+         [](CQV_MivoData& d) {
+             ASSERT_NE(d.GetPage(0)->m_pCanvas, nullptr);
+             EXPECT_DOUBLE_EQ(d.GetPage(0)->m_pCanvas->m_Settings.m_Width, 1.0);
+             EXPECT_DOUBLE_EQ(d.GetPage(0)->m_pCanvas->m_Settings.m_Height, 3.0);
+         }},
+        {"page read after pages keeps ids apart", "><pages><page id=\"40\"/></pages>",
+         [](CQV_MivoData& d) { EXPECT_GT(d.m_NextPageId, 40); }},
+    };
+    mivora_test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            std::string("<xml><mivora><mivo5_data ") + c.body + "</mivo5_data></mivora></xml>";
+        CQV_MivoData doc(nullptr);
+        CQV_MivoVeskReader reader;
+        ASSERT_TRUE(reader.Load(CQV_Path(dir.Write("e.vesk5", text)), &doc, 0));
+        c.check(doc);
+    }
 }
