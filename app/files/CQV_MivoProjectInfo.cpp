@@ -43,19 +43,6 @@ bool WriteNewFile(const std::string& path, const uint8_t* pData, int64_t nCount)
 
 }  // namespace
 
-void CQV_MivoProjectInfo::Clear()
-{
-    for (CQV_String* s : {&m_Title, &m_Author, &m_Email, &m_Website, &m_Notes, &m_Category, &m_Description, &m_Help,
-                          &m_Instructions})
-        s->Empty();
-    for (CQV_String& k : m_Keywords)
-        k.Empty();
-    m_CutType = -1;
-    m_HelpKind = 0;
-    m_ProjectId = 0;
-    m_HelpFiles.clear();
-}
-
 void CQV_MivoProjectInfo::WriteHelpFiles(CQV_BitStream& stream) const
 {
     CQV_BitStreamLittleEndian body;

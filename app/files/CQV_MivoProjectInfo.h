@@ -2,6 +2,7 @@
 // Notes, help and instructions stored with a project; one per document.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
@@ -12,8 +13,20 @@ class CQV_BitStream;
 
 class CQV_MivoProjectInfo {
 public:
-    // Empties every text and list and resets the kinds and the id.
-    void Clear();
+    // Empties every text and list and resets the kinds and the id. Inline: the
+    // document model clears its record without linking the file formats.
+    void Clear()
+    {
+        for (CQV_String* s : {&m_Title, &m_Author, &m_Email, &m_Website, &m_Notes, &m_Category, &m_Description,
+                              &m_Help, &m_Instructions})
+            s->Empty();
+        for (CQV_String& k : m_Keywords)
+            k.Empty();
+        m_CutType = -1;
+        m_HelpKind = 0;
+        m_ProjectId = 0;
+        m_HelpFiles.clear();
+    }
 
     // Help files as a little-endian block: u16 count, u32 length of the rest, then per
     // file a one-byte-length name, a u32 size and the bytes. A file that cannot be read
