@@ -366,8 +366,10 @@ VeskKind KindForExtension(const CQV_Path& path, bool bWriter)
         return VeskKind::V2;
     if (is("vesk"))
         return bWriter ? VeskKind::None : VeskKind::V1;
+    // State files are written as version 5 and read back as version 5: read as
+    // version 3 they came back without pages.
     if (is("sstate"))
-        return bWriter ? VeskKind::V5 : VeskKind::V3;
+        return VeskKind::V5;
     return bWriter ? VeskKind::None : VeskKind::V3;
 }
 

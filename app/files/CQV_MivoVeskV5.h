@@ -133,14 +133,30 @@ public:
     }
 };
 
-// Version 2: read and written by its own format class, which comes with it.
+// Version 2: read and written by its own format class, which comes with it; until then
+// its files are refused with an error rather than opened empty.
 class CQV_MivoVeskV2 : public CQV_MivoVesk {
 public:
     using CQV_MivoVesk::CQV_MivoVesk;
+    bool Load(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorCreate;
+        return false;
+    }
 };
 
-// Version 1: read only.
+// Version 1: read only, by the reader of its own format, which comes with it.
 class CQV_MivoVeskV1 : public CQV_MivoVesk {
 public:
     using CQV_MivoVesk::CQV_MivoVesk;
+    bool Load(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
 };

@@ -536,3 +536,16 @@ TEST(CQV_MivoVesk, DocumentAttributeEdgeCases)
         c.check(doc);
     }
 }
+
+TEST(CQV_MivoVesk, StateFileReadsBackItsPages)
+{
+    // State files were written as version 5 and read as version 3, which found no pages.
+    mivora_test::TempDir dir;
+    auto doc = MakeRichDocument();
+    const std::string path = dir.File("work.sstate");
+    ASSERT_TRUE(Save(*doc, path, 5));
+    CQV_MivoData loaded(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &loaded, 0));
+    EXPECT_EQ(DocumentText(*doc), DocumentText(loaded));
+}
