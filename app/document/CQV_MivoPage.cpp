@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/geometry/Mivo_Matrix.h"
-#include "app/library/CQV_MivoCanvasSettings.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/ui/CQV_MivoGuides.h"
 #include "app/ui/Mivo_MakeGroup.h"
 
@@ -125,7 +125,7 @@ void CQV_MivoPage::SetColor(const CQV_Color& colour)
 
 int64_t CQV_MivoPage::GetPageIndex() const { return m_pDocument ? m_pDocument->GetPageIndex(this) : -1; }
 
-void CQV_MivoPage::SetCanvas(CQV_MivoCanvasSettings* canvas)
+void CQV_MivoPage::SetCanvas(CQV_MivoObjectCanvas* canvas)
 {
     if (canvas == m_pCanvas)
         return;

@@ -14,7 +14,7 @@
 
 class CQV_MivoData;
 class CQV_MivoGuides;
-class CQV_MivoCanvasSettings;
+class CQV_MivoObjectCanvas;
 class CQV_MivoFontList;
 class CQV_MivoCutMaterialPreset;
 class CQV_UndoAction_Mivo;
@@ -34,7 +34,7 @@ public:
     CQV_Color m_Color;
     CQV_MivoGuides* m_pGuides = nullptr;
     CQV_MivoSelection m_Selection;
-    CQV_MivoCanvasSettings* m_pCanvas = nullptr;
+    CQV_MivoObjectCanvas* m_pCanvas = nullptr;  // owned
     CQV_MivoObjectRoot* m_pRoot = nullptr;
     int32_t m_RegMarkMode = 0;
     double m_RegMarkCorners[8] = {};
@@ -59,7 +59,8 @@ public:
     CQV_MivoGuides* GetGuides() const { return m_pGuides; }
     void SetShowGuides(bool show) { m_ShowGuides = show; }
     void SetShowCanvas(bool show) { m_ShowCanvas = show; }
-    void SetCanvas(CQV_MivoCanvasSettings* canvas);
+    // Takes the canvas object; the previous one is deleted.
+    void SetCanvas(CQV_MivoObjectCanvas* canvas);
     void SetRegMarkMode(int32_t mode) { m_RegMarkMode = mode; }
     void SetRegMarkRect(double left, double top, double right, double bottom);
     void GetRegMarkBounds(CQV_Rect<double>& out) const;

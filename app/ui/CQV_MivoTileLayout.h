@@ -1,7 +1,66 @@
 #pragma once
-// The tile layout of a page, built and edited by the tiling command.
+// The tile grid over a page's design for cutting it in panels, built and edited by the
+// tiling command.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CQV_MivoTileLayout;
+
+// One tile of a layout, in the layout's units.
+struct QV_TILE {
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
+    bool enabled = true;
+    CQV_MivoTileLayout* pOwner = nullptr;
+};
 
 class CQV_MivoTileLayout {
 public:
     virtual ~CQV_MivoTileLayout() = default;
+
+    // Width and height modes: 0 even, 1 fixed, 2 custom.
+    void SetWidthMode(int32_t mode) { Change(m_WidthMode, mode); }
+    void SetHeightMode(int32_t mode) { Change(m_HeightMode, mode); }
+    void SetColumns(int64_t count) { Change(m_Columns, count); }
+    void SetRows(int64_t count) { Change(m_Rows, count); }
+    void SetTileWidth(double width) { Change(m_TileWidth, width); }
+    void SetTileHeight(double height) { Change(m_TileHeight, height); }
+    void ClearTiles() { m_Tiles.clear(); }
+    QV_TILE& AppendTile()
+    {
+        m_Tiles.push_back(std::make_unique<QV_TILE>());
+        m_Tiles.back()->pOwner = this;
+        return *m_Tiles.back();
+    }
+
+    std::vector<std::unique_ptr<QV_TILE>> m_Tiles;
+    int32_t m_WidthMode = 0;
+    int32_t m_HeightMode = 0;
+    int64_t m_Columns = 1;
+    int64_t m_Rows = 1;
+    double m_TileWidth = 12.0;
+    double m_TileHeight = 12.0;
+    bool m_OverlapH = false;
+    double m_OverlapHSize = 0.0;
+    bool m_OverlapV = false;
+    double m_OverlapVSize = 0.0;
+
+protected:
+    // The grid is laid out over the page's design by the tiling command; without one
+    // there is nothing to recompute.
+    virtual void RecomputeTiles() {}
+
+private:
+    template <typename T>
+    void Change(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        RecomputeTiles();
+    }
 };

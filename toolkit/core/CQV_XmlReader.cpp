@@ -180,6 +180,22 @@ bool CQV_XmlNodeHandle::GetAttribute(const char* pName, CQV_XmlAttribute& value)
     return true;
 }
 
+const char* CQV_XmlNodeHandle::PeekAttribute(const char* pName) const
+{
+    if (!m_pNode || !pName || m_pNode->type != XML_ELEMENT_NODE)
+        return nullptr;
+    xmlAttr* attr = xmlHasProp(m_pNode, reinterpret_cast<const xmlChar*>(pName));
+    if (!attr || attr->type != XML_ATTRIBUTE_NODE)
+        return nullptr;
+    xmlNode* text = attr->children;
+    if (!text)
+        return "";
+    // A value the parser kept in several nodes has no single text to point at.
+    if (text->next || text->type != XML_TEXT_NODE || !text->content)
+        return nullptr;
+    return reinterpret_cast<const char*>(text->content);
+}
+
 bool CQV_XmlElementList::GetElement(int64_t nIndex, CQV_XmlNodeHandle& element) const
 {
     if (!m_pParent || nIndex < 0)

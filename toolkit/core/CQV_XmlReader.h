@@ -31,6 +31,10 @@ public:
     // Stores the attribute's value text in the holder; false when it is absent (holder
     // untouched). Use a fresh holder for each attribute: a holder's node wins over its text.
     bool GetAttribute(const char* pName, CQV_XmlAttribute& value) const;
+    // The attribute's value as the parser left it (entities and character references
+    // already replaced), without a copy: for readers that take many attributes of many
+    // elements. Null when absent; valid while the reader lives.
+    const char* PeekAttribute(const char* pName) const;
 
     _xmlNode* m_pNode = nullptr;
     CQV_Path m_DocumentPath;

@@ -1,0 +1,950 @@
+#include "app/files/CQV_MivoVeskV5.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoProjectInfo.h"
+#include "app/files/CQV_MivoVesk_p.h"
+#include "app/ui/CQV_MivoGuides.h"
+#include "app/ui/CQV_MivoMatSizeLimits.h"
+#include "app/ui/CQV_MivoTileLayout.h"
+#include "toolkit/core/CQV_BitStream.h"
+
+using namespace mivo_vesk;
+
+namespace {
+
+const char* const kVeskCutTypes[] = {"cut", "print2cut", "pattern", "font", "draw"};
+const char* const kVeskTileModes[] = {"even", "fixed", "custom"};
+
+struct VeskToolName {
+    int32_t code;
+    const char* name;
+};
+const VeskToolName kVeskTools[] = {
+    {0, "arrow"},         {1, "arrow_node"},     {2, "text"},          {3, "text_vert"},      {4, "text_path"},
+    {6, "zoom"},          {7, "zoom_out"},       {8, "hand"},          {9, "draw_bezier"},    {10, "distort"},
+    {11, "cut"},          {13, "dropper"},       {14, "freehand"},     {15, "lasso"},         {16, "brush"},
+    {17, "erase"},        {18, "gradient"},      {19, "ruler"},        {20, "crop"},          {21, "shape_rect"},
+    {22, "shape_circle"}, {23, "shape_star"},    {25, "shape_triangle"}, {26, "shape_roundrect"},
+    {27, "shape_polygon"}, {28, "stencil"},      {29, "text_arch"},    {30, "shape_spiral"},
+};
+
+const char* VeskToolNameOf(int32_t code)
+{
+    for (const VeskToolName& t : kVeskTools)
+        if (t.code == code)
+            return t.name;
+    return "";
+}
+
+// Index of the text in the table, or -1.
+template <size_t N>
+int VeskIndexOf(const char* const (&table)[N], const std::string& text)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (text == table[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <size_t N>
+const char* VeskNameAt(const char* const (&table)[N], int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? table[index] : "";
+}
+
+// Nested objects deeper than this are refused: the reader recurses per level.
+constexpr int kVeskMaxDepth = 256;
+
+}  // namespace
+
+CQV_MivoVeskV5::CQV_MivoVeskV5(int nVersionId) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
+
+bool CQV_MivoVeskV5::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
+{
+    return LoadFrame(path, document, flags, "mivo5_data", true);
+}
+
+bool CQV_MivoVeskV5::Save(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
+{
+    return SaveFrame(path, document, flags, 0x50);
+}
+
+// ---- notes and help
+
+void CQV_MivoVeskV5::WriteProjectNotes(const CQV_MivoProjectInfo& info, CQV_XmlWriter& w)
+{
+    w.WriteText("<project_notes");
+    AttrText(w, "title", info.m_Title);
+    AttrText(w, "author", info.m_Author);
+    AttrText(w, "email", info.m_Email);
+    AttrText(w, "website", info.m_Website);
+    AttrText(w, "notes", info.m_Notes);
+    AttrText(w, "category", info.m_Category);
+    const char* const keys[] = {"keyword1", "keyword2", "keyword3", "keyword4"};
+    for (int i = 0; i < 4; ++i)
+        AttrText(w, keys[i], info.m_Keywords[i]);
+    AttrText(w, "description", info.m_Description);
+    AttrText(w, "cut_type", VeskNameAt(kVeskCutTypes, info.m_CutType));
+    AttrText(w, "help", info.m_HelpKind == 1 ? "text" : info.m_HelpKind == 2 ? "html" : "none");
+    w.WriteText(" />\n");
+}
+
+bool CQV_MivoVeskV5::ReadProjectNotes(CQV_MivoProjectInfo& info, const CQV_XmlElement& e)
+{
+    info.Clear();
+    GetAttrText(e, "title", info.m_Title);
+    GetAttrText(e, "author", info.m_Author);
+    GetAttrText(e, "email", info.m_Email);
+    GetAttrText(e, "website", info.m_Website);
+    GetAttrText(e, "notes", info.m_Notes);
+    GetAttrText(e, "category", info.m_Category);
+    const char* const keys[] = {"keyword1", "keyword2", "keyword3", "keyword4"};
+    for (int i = 0; i < 4; ++i)
+        GetAttrText(e, keys[i], info.m_Keywords[i]);
+    GetAttrText(e, "description", info.m_Description);
+    std::string value;
+    if (GetAttr(e, "cut_type", value) && VeskIndexOf(kVeskCutTypes, value) >= 0)
+        info.m_CutType = VeskIndexOf(kVeskCutTypes, value);
+    info.m_HelpKind = 0;
+    if (GetAttr(e, "help", value))
+        info.m_HelpKind = value == "text" ? 1 : value == "html" ? 2 : 0;
+    unsigned long id = 0;
+    if (GetAttrULong(e, "id", id))
+        info.m_ProjectId = id;
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteProjectHelp(const CQV_MivoProjectInfo& info, CQV_XmlWriter& w)
+{
+    if (info.m_HelpKind == 0)
+        return;
+    w.WriteText("<project_help");
+    if (info.m_HelpKind == 2) {
+        AttrText(w, "type", "html");
+        CQV_BitStreamLittleEndian stream;
+        info.WriteHelpFiles(stream);
+        AttrStart(w, "data");
+        w.WriteBase64(stream.GetData(), stream.GetSize());
+        w.WriteText("\"");
+    } else {
+        AttrText(w, "type", "text");
+        AttrText(w, "txt", info.m_Help);
+    }
+    w.WriteText(" />\n");
+}
+
+bool CQV_MivoVeskV5::ReadProjectHelpElement(CQV_MivoProjectInfo& info, const CQV_XmlElement& e)
+{
+    std::string type;
+    GetAttr(e, "type", type);
+    info.m_HelpKind = type == "text" ? 1 : type == "html" ? 2 : 0;
+    GetAttrText(e, "txt", info.m_Help);
+    // The files of an html help are extracted only where a folder is given.
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteLayerPresets(CQV_MivoProjectInfo&, CQV_XmlWriter&) {}
+
+bool CQV_MivoVeskV5::ReadLayerPresets(const CQV_XmlElement&) { return true; }
+
+// ---- document
+
+void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
+{
+    int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
+    document->GetMatSizeRaw(&matW, &matH);
+    document->GetMaterialSizeRaw(&materialW, &materialH);
+    w.WriteText("<mivo5_data ");
+    AttrLong(w, "mat_wu", matW);
+    AttrLong(w, "mat_hu", matH);
+    AttrLong(w, "material_wu", materialW);
+    AttrLong(w, "material_hu", materialH);
+    AttrText(w, "mat_orientation",
+             document->m_Orientation == 0 ? "horizontal" : document->m_Orientation == 1 ? "vertical" : "");
+    AttrText(w, "mat_units", document->m_Units == 1 ? "mm" : document->m_Units == 2 ? "cm" : "in");
+    AttrReal(w, "mat_zoom", document->m_Zoom);
+    if (CQV_MivoCutter* cutter = Mivo_GetActiveCutter()) {
+        CQV_String brand, model;
+        cutter->GetNames(brand, model);
+        AttrText(w, "cut_machine", brand);
+        AttrText(w, "cut_model", model);
+    }
+    AttrText(w, "tool_type", VeskToolNameOf(document->m_ToolData.m_ToolKind));
+    w.WriteText(" >\n<pages ");
+    if (document->GetCurrentPage())
+        AttrLong(w, "current", document->GetCurrentPageIndex());
+    w.WriteText(">\n");
+    for (CQV_MivoPage* page : document->m_Pages)
+        WritePage(page, w);
+    w.WriteText("</pages>\n</mivo5_data>\n");
+}
+
+bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& e)
+{
+    const bool insert = m_State.m_nLoadFlags & CQV_MivoVeskState::kLoadInsert;
+    if (!insert)
+        document->InitDefaults();
+    m_State.m_nMaxPageId = 0;
+    m_State.m_nMaxObjectId = 0;
+    if (!insert) {
+        long v = 0;
+        double d = 0;
+        int64_t matW = 0, matH = 0;
+        document->GetMatSizeRaw(&matW, &matH);
+        if (GetAttrLong(e, "mat_wu", v))
+            matW = v;
+        else if (GetAttrReal(e, "mat_w", d))
+            matW = static_cast<int64_t>(d * 1000.0);
+        if (GetAttrLong(e, "mat_hu", v))
+            matH = v;
+        else if (GetAttrReal(e, "mat_h", d))
+            matH = static_cast<int64_t>(d * 1000.0);
+        if (GetAttrLong(e, "material_xu", v))
+            document->m_MaterialX = v;
+        if (GetAttrLong(e, "material_yu", v))
+            document->m_MaterialY = v;
+        if (GetAttrLong(e, "material_wu", v))
+            document->m_MaterialWidth = v;
+        if (GetAttrLong(e, "material_hu", v))
+            document->m_MaterialHeight = v;
+        document->m_MatWidth = matW;
+        document->m_MatHeight = matH;
+        document->SetMatSizeRaw(matW, matH);
+        std::string s;
+        if (GetAttr(e, "mat_orientation", s) && (s == "horizontal" || s == "vertical"))
+            document->SetOrientation(s == "vertical" ? 1 : 0, false);
+        if (GetAttr(e, "mat_units", s) && (s == "in" || s == "mm" || s == "cm"))
+            document->SetUnits(s == "in" ? 0 : s == "mm" ? 1 : 2);
+        if (GetAttr(e, "tool_type", s) && !s.empty())
+            for (const VeskToolName& t : kVeskTools)
+                if (s == t.name)
+                    document->SetTool(t.code);
+        document->SetMatTypeCode(52);
+    }
+    ForEachChild(e, "pages", [&](const CQV_XmlElement& child, const CQV_String&) { ReadPages(document, child); });
+    if (document->GetPageCount() == 0)
+        document->AddPage(new CQV_MivoPage(document));
+    document->UpdateCutArea();
+    // Never lower the counters: ids already handed out stay unique.
+    document->m_NextPageId = std::max(document->m_NextPageId, m_State.m_nMaxPageId + 1);
+    Mivo_NoteUniqueId(static_cast<uint64_t>(m_State.m_nMaxObjectId));
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
+{
+    long current = 0;
+    GetAttrLong(e, "current", current);
+    const uint32_t options = m_State.m_nLoadFlags;
+    const bool insert = options & CQV_MivoVeskState::kLoadInsert;
+    bool first = true;
+    ForEachChild(e, "page", [&](const CQV_XmlElement& child, const CQV_String&) {
+        auto page = std::make_unique<CQV_MivoPage>(document);
+        if (!ReadPage(page.get(), child))
+            return;
+        if (insert) {
+            CQV_String pageName = page->m_Name;
+            pageName.Append(document->m_PageNameSuffix.GetString() ? document->m_PageNameSuffix.GetString() : "");
+            page->SetName(pageName);
+            // Inserted pages get ids of this document: undo finds pages by id.
+            page->m_PageId = document->NextPageId(true);
+        }
+        page->RefreshRootTransform();
+        if (!insert) {
+            document->AddPage(page.release());
+        } else if (options & CQV_MivoVeskState::kLoadReplaceEmptyPage) {
+            CQV_MivoPage* lone = document->GetPageCount() == 1 ? document->GetPage(0) : nullptr;
+            CQV_MivoPage* added = page.get();
+            if (lone && lone->IsEmpty() && document->ReplacePage(added, lone->m_PageId))
+                page.release();
+            else
+                document->AddPage(page.release());
+            current = document->GetPageCount() - 1;
+        } else if (!first || !document->GetCurrentPage()) {
+            document->AddPage(page.release());
+            current = document->GetPageCount() - 1;
+        } else {
+            CQV_MivoPage* target = document->GetCurrentPage();
+            std::vector<CQV_MivoObject*> layers = page->m_pRoot->m_Children;
+            for (CQV_MivoObject* layer : layers) {
+                page->m_Selection.Clear();
+                page->m_pRoot->RemoveChild(layer, false, nullptr);
+                target->m_pRoot->AddChild(layer);
+            }
+            target->m_pRoot->SetPageRecursive(target);
+            current = document->GetCurrentPageIndex();
+        }
+        first = false;
+    });
+    if (current >= 0 && current < document->GetPageCount())
+        document->SetCurrentPage(current);
+    return true;
+}
+
+// ---- page
+
+void CQV_MivoVeskV5::WritePage(CQV_MivoPage* page, CQV_XmlWriter& w)
+{
+    w.WriteText("<page");
+    AttrLong(w, "id", page->m_PageId);
+    AttrText(w, "name", page->m_Name);
+    AttrULong(w, "color", page->m_Color.GetPackedRgb());
+    const int kind = page->m_RegMarkMode;
+    AttrText(w, "regmark", kind == 0 ? "n" : kind == 1 ? "r" : kind == 2 ? "a" : "");
+    if (kind == 2) {
+        const char* const names[] = {"areg_tlx", "areg_tly", "areg_trx", "areg_try",
+                                     "areg_blx", "areg_bly", "areg_brx", "areg_bry"};
+        for (int i = 0; i < 8; ++i)
+            AttrReal(w, names[i], page->m_RegMarkCorners[i]);
+    } else if (kind == 1) {
+        const char* const names[] = {"rreg_l", "rreg_r", "rreg_t", "rreg_b"};
+        for (int i = 0; i < 4; ++i)
+            AttrReal(w, names[i], page->m_RegMarkRect[i]);
+    }
+    AttrBool(w, "guides", page->m_ShowGuides);
+    AttrBool(w, "canvas", page->m_ShowCanvas);
+    w.WriteText(" >\n");
+    WriteGuides(page, w);
+    if (page->m_pCanvas)
+        WriteCanvas(page, w);
+    WriteTiles(page, w);
+    WriteSelection(page, w);
+    w.WriteText("<objects>\n");
+    for (CQV_MivoObject* child : page->m_pRoot->m_Children)
+        WriteObject(child, w);
+    w.WriteText("</objects>\n</page>\n");
+}
+
+bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
+{
+    long id = 0;
+    // Ids beyond what a page counter reaches keep the page's fresh id.
+    if (GetAttrLong(e, "id", id) && id > 0 && id < INT32_MAX) {
+        page->m_PageId = id;
+        m_State.m_nMaxPageId = std::max<int64_t>(m_State.m_nMaxPageId, id);
+    }
+    GetAttrText(e, "name", page->m_Name);
+    unsigned long packed = 0;
+    if (GetAttrULong(e, "color", packed))
+        page->m_Color = ColorFromPacked(packed);
+    std::string kind;
+    if (GetAttr(e, "regmark", kind)) {
+        if (kind == "n") {
+            page->m_RegMarkMode = 0;
+        } else if (kind == "r") {
+            page->m_RegMarkMode = 1;
+            double l = 0, t = 0, r = 0, b = 0;
+            GetAttrReal(e, "rreg_l", l);
+            GetAttrReal(e, "rreg_t", t);
+            GetAttrReal(e, "rreg_r", r);
+            GetAttrReal(e, "rreg_b", b);
+            page->SetRegMarkRect(l, t, r, b);
+        } else if (kind == "a") {
+            page->m_RegMarkMode = 2;
+            const char* const names[] = {"areg_tlx", "areg_tly", "areg_trx", "areg_try",
+                                         "areg_blx", "areg_bly", "areg_brx", "areg_bry"};
+            for (int i = 0; i < 8; ++i)
+                GetAttrReal(e, names[i], page->m_RegMarkCorners[i]);
+        }
+    }
+    GetAttrBool(e, "canvas", page->m_ShowCanvas);
+    GetAttrBool(e, "guides", page->m_ShowGuides);
+
+    m_State.m_PendingSelection.clear();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "selection"))
+            ReadSelection(page, child);
+        else if (NameIs(name, "objects"))
+            ReadObjects(page->m_pRoot, child);
+        else if (NameIs(name, "tiles"))
+            ReadTiles(page, child);
+        else if (NameIs(name, "canvas"))
+            ReadCanvas(page, child);
+        else if (NameIs(name, "guides"))
+            ReadGuides(page, child);
+    });
+    page->m_pRoot->SetPageRecursive(page);
+    page->m_pRoot->RefreshTransform(0);
+    page->m_Selection.Clear();
+    for (const QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
+        if (entry.pObject)
+            page->m_Selection.Add(entry.pObject, false, false);
+    m_State.m_PendingSelection.clear();
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteSelection(CQV_MivoPage* page, CQV_XmlWriter& w)
+{
+    w.WriteText("<selection>");
+    for (CQV_MivoObject* object : page->m_Selection.m_Objects) {
+        w.WriteText("<select");
+        AttrLong(w, "id", static_cast<long long>(object->m_UniqueId));
+        w.WriteText(" />\n");
+    }
+    w.WriteText("</selection>\n");
+}
+
+bool CQV_MivoVeskV5::ReadSelection(CQV_MivoPage*, const CQV_XmlElement& e)
+{
+    ForEachChild(e, "select", [&](const CQV_XmlElement& child, const CQV_String&) {
+        long id = 0;
+        if (GetAttrLong(child, "id", id))
+            m_State.m_PendingSelection.push_back({id, nullptr});
+    });
+    return true;
+}
+
+// ---- guides
+
+void CQV_MivoVeskV5::WriteGuides(CQV_MivoPage* page, CQV_XmlWriter& w)
+{
+    w.WriteText("<guides>");
+    if (CQV_MivoGuides* guides = page->GetGuides()) {
+        for (const auto* list : {&guides->m_Horizontal, &guides->m_Vertical}) {
+            for (const CQV_MivoGuideline& g : *list) {
+                w.WriteText("<guide");
+                AttrText(w, "d", list == &guides->m_Horizontal ? "h" : "v");
+                AttrText(w, "n", g.m_Name);
+                AttrColor(w, "c", g.m_Color);
+                AttrReal(w, "x", g.m_X);
+                AttrReal(w, "y", g.m_Y);
+                AttrReal(w, "a", g.m_Angle);
+                AttrBool(w, "l", g.m_Locked);
+                AttrBool(w, "v", g.m_Visible);
+                w.WriteText("/>\n");
+            }
+        }
+    }
+    w.WriteText("</guides>\n");
+}
+
+bool CQV_MivoVeskV5::ReadGuides(CQV_MivoPage* page, const CQV_XmlElement& e)
+{
+    CQV_MivoGuides* guides = page->GetGuides();
+    if (!guides)
+        return false;
+    ForEachChild(e, "guide", [&](const CQV_XmlElement& child, const CQV_String&) {
+        CQV_MivoGuideline guide;
+        ReadGuide(guide, child);
+        guides->Append(guide);
+    });
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadGuide(CQV_MivoGuideline& g, const CQV_XmlElement& e)
+{
+    std::string d;
+    if (GetAttr(e, "d", d))
+        g.m_Direction = d == "h" ? 0 : 1;
+    GetAttrText(e, "n", g.m_Name);
+    GetAttrColor(e, "c", g.m_Color);
+    GetAttrReal(e, "x", g.m_X);
+    GetAttrReal(e, "y", g.m_Y);
+    GetAttrReal(e, "a", g.m_Angle);
+    GetAttrBool(e, "l", g.m_Locked);
+    GetAttrBool(e, "v", g.m_Visible);
+    return true;
+}
+
+// ---- canvas
+
+void CQV_MivoVeskV5::WriteCanvas(CQV_MivoPage* page, CQV_XmlWriter& w)
+{
+    CQV_MivoObjectCanvas* canvas = page->m_pCanvas;
+    const CQV_MivoCanvasSettings& s = canvas->m_Settings;
+    w.WriteText("<canvas");
+    AttrULong(w, "id", static_cast<unsigned long>(canvas->m_UniqueId));
+    AttrText(w, "st", s.m_Mode == 1 ? "f" : "l");
+    AttrReal(w, "x", s.m_X);
+    AttrReal(w, "y", s.m_Y);
+    AttrReal(w, "w", s.m_Width);
+    AttrReal(w, "h", s.m_Height);
+    AttrBool(w, "kr", s.m_KeepProportions);
+    AttrReal(w, "a", s.m_Angle);
+    AttrBool(w, "fh", s.m_Flag1);
+    AttrBool(w, "fv", s.m_Flag2);
+    AttrBool(w, "ufc", s.m_Fill);
+    AttrColor(w, "fc", s.m_FillColor);
+    AttrText(w, "vn", s.m_Name);
+    AttrText(w, "sn", s.m_Second);
+    w.WriteText(">\n<objects>\n");
+    WriteObject(canvas, w);
+    w.WriteText("</objects>\n</canvas>\n");
+}
+
+bool CQV_MivoVeskV5::ReadCanvas(CQV_MivoPage* page, const CQV_XmlElement& e)
+{
+    CQV_MivoCanvasSettings s;
+    std::string st;
+    if (GetAttr(e, "st", st))
+        s.m_Mode = st == "f" ? 1 : 0;
+    GetAttrReal(e, "x", s.m_X);
+    GetAttrReal(e, "y", s.m_Y);
+    s.m_KeepProportions = false;
+    double v = 0;
+    if (GetAttrReal(e, "w", v))
+        s.SetWidth(v);
+    if (GetAttrReal(e, "h", v))
+        s.SetHeight(v);
+    GetAttrBool(e, "kr", s.m_KeepProportions);
+    if (GetAttrReal(e, "a", v))
+        s.SetAngle(v);
+    GetAttrBool(e, "fh", s.m_Flag1);
+    GetAttrBool(e, "fv", s.m_Flag2);
+    GetAttrBool(e, "ufc", s.m_Fill);
+    GetAttrColor(e, "fc", s.m_FillColor);
+    GetAttrText(e, "vn", s.m_Name);
+    GetAttrText(e, "sn", s.m_Second);
+
+    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) {
+        CQV_MivoObjectGroup scratch;
+        ReadObjects(&scratch, child);
+        CQV_MivoObject* first = scratch.GetChild(0);
+        if (first && first->m_Type == kMivoTypeCanvas) {
+            scratch.RemoveChild(first, false, nullptr);
+            auto* canvas = static_cast<CQV_MivoObjectCanvas*>(first);
+            canvas->m_Settings = s;
+            page->SetCanvas(canvas);
+        }
+        scratch.RemoveAllChildren(true);
+    });
+    return true;
+}
+
+// ---- tiles
+
+void CQV_MivoVeskV5::WriteTiles(CQV_MivoPage* page, CQV_XmlWriter& w)
+{
+    const CQV_MivoTileLayout& t = page->m_Tiles;
+    w.WriteText("<tiles");
+    AttrText(w, "col_type", VeskNameAt(kVeskTileModes, t.m_WidthMode));
+    AttrText(w, "row_type", VeskNameAt(kVeskTileModes, t.m_HeightMode));
+    AttrLong(w, "col_even", t.m_Columns);
+    AttrLong(w, "row_even", t.m_Rows);
+    AttrReal(w, "col_fixed", t.m_TileWidth);
+    AttrReal(w, "row_fixed", t.m_TileHeight);
+    AttrBool(w, "col_overlap", t.m_OverlapH);
+    AttrReal(w, "col_overlap_inch", t.m_OverlapHSize);
+    AttrBool(w, "row_overlap", t.m_OverlapV);
+    AttrReal(w, "row_overlap_inch", t.m_OverlapVSize);
+    w.WriteText(" >\n");
+    for (const auto& tile : t.m_Tiles) {
+        w.WriteText("<tile");
+        AttrLong(w, "l", tile->left);
+        AttrLong(w, "t", tile->top);
+        AttrLong(w, "r", tile->right);
+        AttrLong(w, "b", tile->bottom);
+        AttrBool(w, "active", tile->enabled);
+        w.WriteText(" />\n");
+    }
+    w.WriteText("</tiles>\n");
+}
+
+bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
+{
+    CQV_MivoTileLayout& t = page->m_Tiles;
+    std::string s;
+    if (GetAttr(e, "col_type", s) && VeskIndexOf(kVeskTileModes, s) >= 0)
+        t.SetWidthMode(VeskIndexOf(kVeskTileModes, s));
+    if (GetAttr(e, "row_type", s) && VeskIndexOf(kVeskTileModes, s) >= 0)
+        t.SetHeightMode(VeskIndexOf(kVeskTileModes, s));
+    long n = 0;
+    if (GetAttrLong(e, "col_even", n))
+        t.SetColumns(n);
+    if (GetAttrLong(e, "row_even", n))
+        t.SetRows(n);
+    double d = 0;
+    if (GetAttrReal(e, "col_fixed", d))
+        t.SetTileWidth(d);
+    if (GetAttrReal(e, "row_fixed", d))
+        t.SetTileHeight(d);
+    GetAttrBool(e, "col_overlap", t.m_OverlapH);
+    GetAttrReal(e, "col_overlap_inch", t.m_OverlapHSize);
+    GetAttrBool(e, "row_overlap", t.m_OverlapV);
+    GetAttrReal(e, "row_overlap_inch", t.m_OverlapVSize);
+    t.ClearTiles();
+    ForEachChild(e, "tile", [&](const CQV_XmlElement& child, const CQV_String&) { ReadTile(t, child); });
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadTile(CQV_MivoTileLayout& layout, const CQV_XmlElement& e)
+{
+    QV_TILE& tile = layout.AppendTile();
+    long v = 0;
+    if (GetAttrLong(e, "l", v))
+        tile.left = v;
+    if (GetAttrLong(e, "t", v))
+        tile.top = v;
+    if (GetAttrLong(e, "r", v))
+        tile.right = v;
+    if (GetAttrLong(e, "b", v))
+        tile.bottom = v;
+    std::string active;
+    tile.enabled = !GetAttr(e, "active", active) || CQV_String(active.c_str()).IsEqual("true", false);
+    return true;
+}
+
+// ---- objects: identity, layer attributes and children. Geometry, style and the
+// companions of each kind are written by the object elements of their own.
+
+void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (!object)
+        return;
+    switch (object->m_Type) {
+    case kMivoTypeGroup: WriteGroup(object, w); break;
+    case kMivoTypeShape: WriteObjectShape(object, w); break;
+    case kMivoTypeFolder: WriteGroupFolder(object, w); break;
+    case kMivoTypeCanvas: WriteGroupCanvas(object, w); break;
+    default: WriteObjectElement(object, w); break;
+    }
+}
+
+void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    w.WriteText("<");
+    w.WriteText(pName);
+    w.WriteText(" ");
+    WriteStyleAttributes(object, w);
+    w.WriteText(" >\n");
+    WriteChildren(object, w);
+    w.WriteText("</");
+    w.WriteText(pName);
+    w.WriteText(">\n");
+}
+
+void CQV_MivoVeskV5::WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (object->m_Children.empty())
+        return;
+    w.WriteText("<objects>\n");
+    for (CQV_MivoObject* child : object->m_Children)
+        WriteObject(child, w);
+    w.WriteText("</objects>\n");
+}
+
+void CQV_MivoVeskV5::WriteObjectElement(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    WriteContainer(object->m_Children.empty() ? "object" : "object_group", object, w);
+}
+
+void CQV_MivoVeskV5::WriteGroup(CQV_MivoObject* group, CQV_XmlWriter& w) { WriteContainer("group", group, w); }
+
+void CQV_MivoVeskV5::WriteObjectShape(CQV_MivoObject* shape, CQV_XmlWriter& w) { WriteContainer("shape", shape, w); }
+
+void CQV_MivoVeskV5::WriteGroupFolder(CQV_MivoObject* folder, CQV_XmlWriter& w)
+{
+    WriteContainer("group_folder", folder, w);
+}
+
+void CQV_MivoVeskV5::WriteGroupCanvas(CQV_MivoObject* canvas, CQV_XmlWriter& w)
+{
+    WriteContainer("group_canvas", canvas, w);
+}
+
+void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    AttrLong(w, "id", static_cast<long long>(object->m_UniqueId));
+    WriteNameAttributes(object, w);
+}
+
+void CQV_MivoVeskV5::WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    AttrText(w, "name", object->m_Name);
+    AttrText(w, "library", object->m_Library);
+    AttrULong(w, "layer_color", object->m_LayerColor.GetPackedRgb());
+    AttrBool(w, "visible", object->m_Visible);
+    AttrBool(w, "locked", object->m_Locked);
+    AttrBool(w, "expanded", object->m_Expanded);
+}
+
+bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    long id = 0;
+    if (GetAttrLong(e, "id", id) && id > 0 && id < INT32_MAX) {
+        m_State.m_nMaxObjectId = std::max<int64_t>(m_State.m_nMaxObjectId, id);
+        // Inserted objects keep their fresh ids; the file's id still finds the selection.
+        if (!(m_State.m_nLoadFlags & CQV_MivoVeskState::kLoadInsert))
+            object->m_UniqueId = static_cast<uint64_t>(id);
+        m_State.ResolveSelection(object, id);
+    }
+    return ReadNameAttributes(object, e);
+}
+
+bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    CQV_String text;
+    if (GetAttrText(e, "name", text) && text.GetLength() < 128)
+        object->m_Name = text;
+    if (GetAttrText(e, "library", text) && text.GetLength() < 128)
+        object->m_Library = text;
+    unsigned long packed = 0;
+    if (GetAttrULong(e, "layer_color", packed))
+        object->m_LayerColor = ColorFromPacked(packed);
+    GetAttrBool(e, "visible", object->m_Visible);
+    GetAttrBool(e, "locked", object->m_Locked);
+    GetAttrBool(e, "expanded", object->m_Expanded);
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const CQV_XmlElement&)
+{
+    const std::string name(pName ? pName : "");
+    if (name == "group")
+        return new CQV_MivoObjectGroup();
+    if (name == "group_folder")
+        return new CQV_MivoObjectGroupFolder();
+    if (name == "group_canvas")
+        return new CQV_MivoObjectCanvas();
+    return new CQV_MivoObjectShape();
+}
+
+bool CQV_MivoVeskV5::ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    if (!parent)
+        return false;
+    std::vector<CQV_MivoObject*> read;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        std::unique_ptr<CQV_MivoObject> object(CreateObjectForElement(name.GetString(), child));
+        if (!object)
+            return;
+        if (!ReadObject(object.get(), child)) {
+            // The selection must not keep an object that is thrown away.
+            for (QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
+                if (entry.pObject == object.get())
+                    entry.pObject = nullptr;
+            return;
+        }
+        read.push_back(object.release());
+    });
+    AttachReadChildren(parent, read);
+    return true;
+}
+
+void CQV_MivoVeskV5::AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children)
+{
+    if (children.empty())
+        return;
+    if (!parent->m_Children.empty()) {
+        for (CQV_MivoObject* child : children)
+            parent->AddChild(child);
+        return;
+    }
+    // New objects of a new list: attached in one go and the bounds taken once, where
+    // adding them one by one walks the list for every object.
+    const bool takesColor = parent->m_Type != kMivoTypeFolder && parent->m_Type != kMivoTypeRoot;
+    parent->m_Children.reserve(children.size());
+    for (CQV_MivoObject* child : children) {
+        if (takesColor)
+            child->SetLayerColor(parent->m_LayerColor);
+        child->SetParent(parent);
+        parent->m_Children.push_back(child);
+    }
+    parent->UpdateBoundsFromChildren();
+    parent->Invalidate();
+}
+
+bool CQV_MivoVeskV5::ReadObject(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    switch (object->m_Type) {
+    case kMivoTypeShape: return ReadObjectShape(object, e);
+    default: return ReadGroup(object, e);
+    }
+}
+
+bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement& e)
+{
+    return ReadStyleAttributes(shape, e);
+}
+
+bool CQV_MivoVeskV5::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
+{
+    ReadStyleAttributes(group, e);
+    return ReadChildren(group, e);
+}
+
+bool CQV_MivoVeskV5::ReadGroupFolder(CQV_MivoObject* folder, const CQV_XmlElement& e) { return ReadGroup(folder, e); }
+
+bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElement& e) { return ReadGroup(canvas, e); }
+
+bool CQV_MivoVeskV5::ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    if (m_nDepth >= kVeskMaxDepth) {
+        m_State.m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+    ++m_nDepth;
+    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) { ReadObjects(object, child); });
+    --m_nDepth;
+    return true;
+}
+
+// ---- layered page layout of older files
+
+bool CQV_MivoVeskV5::ReadPageLayers(CQV_MivoPage* page, const CQV_XmlElement& e)
+{
+    return page && ReadLayers(page->m_pRoot, e);
+}
+
+bool CQV_MivoVeskV5::ReadLayers(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    bool ok = true;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "layer"))
+            ok = ReadLayer(parent, child) && ok;
+        else if (NameIs(name, "layer_folder"))
+            ok = ReadLayerFolder(parent, child) && ok;
+    });
+    return ok;
+}
+
+bool CQV_MivoVeskV5::ReadLayerAttributes(QV_MIVO_LAYER_ATTRIBUTES& a, const CQV_XmlElement& e)
+{
+    a = QV_MIVO_LAYER_ATTRIBUTES();
+    CQV_String name;
+    if (GetAttrText(e, "name", name))
+        a.name = name;
+    unsigned long packed = 0;
+    if (GetAttrULong(e, "color", packed))
+        a.color = static_cast<uint32_t>(packed);
+    // "selected" is not taken: a loaded layer starts unselected.
+    GetAttrBool(e, "visible", a.visible);
+    GetAttrBool(e, "locked", a.locked);
+    GetAttrBool(e, "expanded", a.expanded);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadLayer(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    QV_MIVO_LAYER_ATTRIBUTES attributes;
+    ReadLayerAttributes(attributes, e);
+    bool ok = true;
+    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) {
+        ok = ReadLayerObjects(parent, child, attributes) && ok;
+    });
+    return ok;
+}
+
+bool CQV_MivoVeskV5::ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlElement& e,
+                                      const QV_MIVO_LAYER_ATTRIBUTES& attributes)
+{
+    bool ok = true, ended = false;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (ended)
+            return;
+        if (NameIs(name, "group_path")) {
+            ended = true;
+            return;
+        }
+        std::unique_ptr<CQV_MivoObject> object;
+        if (NameIs(name, "shape_svg") || NameIs(name, "shape"))
+            object.reset(new CQV_MivoObjectShape());
+        else if (NameIs(name, "image"))
+            object.reset(new CQV_MivoObjectImage());
+        else if (name.GetString() && !std::strncmp(name.GetString(), "group_text", 10))
+            object.reset(CreateObjectForElement(name.GetString(), child));
+        else
+            object.reset(new CQV_MivoObject());
+        if (!object || !ReadObject(object.get(), child)) {
+            m_State.m_nError = kMivoVeskErrorNotProject;
+            ok = false;
+            ended = true;
+            return;
+        }
+        object->m_Name = attributes.name;
+        object->m_LayerColor = ColorFromPacked(attributes.color);
+        object->m_Visible = attributes.visible;
+        object->m_Locked = attributes.locked;
+        parent->AddChild(object.release());
+    });
+    return ok;
+}
+
+bool CQV_MivoVeskV5::ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElement& e)
+{
+    QV_MIVO_LAYER_ATTRIBUTES attributes;
+    ReadLayerAttributes(attributes, e);
+    std::unique_ptr<CQV_MivoObject> folder;
+    bool ok = true;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "objects") && !folder) {
+            folder.reset(ReadLayerFolderObjects(child));
+        } else if (NameIs(name, "layers")) {
+            // A folder whose layers come first, or that has no objects, holds them in
+            // an empty layer folder.
+            if (!folder)
+                folder.reset(new CQV_MivoObjectGroupFolder());
+            ok = ReadLayers(folder.get(), child) && ok;
+        }
+    });
+    if (!folder)
+        folder.reset(new CQV_MivoObjectGroupFolder());
+    folder->m_Name = attributes.name;
+    folder->m_LayerColor = ColorFromPacked(attributes.color);
+    folder->m_Locked = attributes.locked;
+    folder->m_Visible = attributes.visible;
+    folder->m_Expanded = attributes.expanded;
+    CQV_MivoObject* added = folder.release();
+    parent->AddChild(added);
+    if (added->m_Type == kMivoTypeGroupPath) {
+        auto* path = static_cast<CQV_MivoObjectGroupPath*>(added);
+        path->FitTextToPath(path->m_StartLength);
+    }
+    return ok;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::ReadLayerFolderObjects(const CQV_XmlElement& e)
+{
+    CQV_MivoObject* folder = nullptr;
+    std::vector<int64_t> ids;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (folder)
+            return;
+        if (NameIs(name, "group"))
+            folder = ReadLayerGroup(child, ids);
+        else if (NameIs(name, "group_path"))
+            folder = ReadLayerGroupPath(child, ids);
+    });
+    return folder;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::ReadLayerGroup(const CQV_XmlElement& e, std::vector<int64_t>& memberIds)
+{
+    auto* group = new CQV_MivoObjectGroup();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        long id = 0;
+        if (NameIs(name, "transform"))
+            ReadTransform(group, child);
+        else if (NameIs(name, "obj") && GetAttrLong(child, "id", id))
+            memberIds.push_back(id);
+    });
+    return group;
+}
+
+CQV_MivoObject* CQV_MivoVeskV5::ReadLayerGroupPath(const CQV_XmlElement& e, std::vector<int64_t>& memberIds)
+{
+    auto* group = new CQV_MivoObjectGroupPath();
+    GetAttrReal(e, "start_length", group->m_StartLength);
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        long id = 0;
+        if (NameIs(name, "transform"))
+            ReadTransform(group, child);
+        else if ((NameIs(name, "obj") || NameIs(name, "obj_group")) && GetAttrLong(child, "id", id))
+            memberIds.push_back(id);
+    });
+    return group;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// Version 5 of the project file, the one every save writes, and the older versions
+// the reader facade chooses by extension.
+
+#include <vector>
+
+#include "app/files/CQV_MivoVesk.h"
+
+class CQV_MivoGuideline;
+class CQV_MivoTileLayout;
+
+// The attributes of a layer of the layered page layout of older files.
+struct QV_MIVO_LAYER_ATTRIBUTES {
+    CQV_String name;
+    uint32_t color = 0xff000000u;
+    bool visible = true;
+    bool locked = false;
+    bool expanded = false;
+};
+
+class CQV_MivoVeskV5 : public CQV_MivoVesk {
+public:
+    explicit CQV_MivoVeskV5(int nVersionId = -1);
+
+    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override;
+    bool Save(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override;
+
+    void WriteProjectNotes(const CQV_MivoProjectInfo& info, CQV_XmlWriter& writer) override;
+    bool ReadProjectNotes(CQV_MivoProjectInfo& info, const CQV_XmlElement& element) override;
+    void WriteProjectHelp(const CQV_MivoProjectInfo& info, CQV_XmlWriter& writer) override;
+    bool ReadProjectHelpElement(CQV_MivoProjectInfo& info, const CQV_XmlElement& element) override;
+    void WriteDocument(CQV_MivoData* document, CQV_XmlWriter& writer) override;
+    bool ReadDocument(CQV_MivoData* document, const CQV_XmlElement& element) override;
+    bool ReadPages(CQV_MivoData* document, const CQV_XmlElement& element) override;
+    void WritePage(CQV_MivoPage* page, CQV_XmlWriter& writer) override;
+    void WriteSelection(CQV_MivoPage* page, CQV_XmlWriter& writer) override;
+    bool ReadPage(CQV_MivoPage* page, const CQV_XmlElement& element) override;
+    bool ReadSelection(CQV_MivoPage* page, const CQV_XmlElement& element) override;
+
+    // Objects: the element of each kind, its identity and layer attributes and its
+    // children.
+    bool ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& element) override;
+    CQV_MivoObject* CreateObjectForElement(const char* pName, const CQV_XmlElement& element) override;
+    void WriteObject(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadObject(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteObjectElement(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    void WriteGroup(CQV_MivoObject* group, CQV_XmlWriter& writer) override;
+    bool ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& element) override;
+    void WriteObjectShape(CQV_MivoObject* shape, CQV_XmlWriter& writer) override;
+    bool ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement& element) override;
+    void WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+
+    // ---- added by version 5
+    void WriteLayerPresets(CQV_MivoProjectInfo& info, CQV_XmlWriter& writer);
+    bool ReadLayerPresets(const CQV_XmlElement& element);
+    bool ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& element);
+    void WriteTiles(CQV_MivoPage* page, CQV_XmlWriter& writer);
+    bool ReadTile(CQV_MivoTileLayout& layout, const CQV_XmlElement& element);
+    bool ReadCanvas(CQV_MivoPage* page, const CQV_XmlElement& element);
+    void WriteCanvas(CQV_MivoPage* page, CQV_XmlWriter& writer);
+    bool ReadGuides(CQV_MivoPage* page, const CQV_XmlElement& element);
+    bool ReadGuide(CQV_MivoGuideline& guide, const CQV_XmlElement& element);
+    void WriteGuides(CQV_MivoPage* page, CQV_XmlWriter& writer);
+    void WriteGroupCanvas(CQV_MivoObject* canvas, CQV_XmlWriter& writer);
+    bool ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElement& element);
+    // The layered page layout of older files, read only.
+    bool ReadPageLayers(CQV_MivoPage* page, const CQV_XmlElement& element) override;
+    bool ReadLayers(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    bool ReadLayer(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    bool ReadLayerAttributes(QV_MIVO_LAYER_ATTRIBUTES& attributes, const CQV_XmlElement& element);
+    bool ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlElement& element,
+                          const QV_MIVO_LAYER_ATTRIBUTES& attributes);
+    bool ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    // The folder object of a folder's "objects": its first "group" or "group_path", or
+    // null. The member ids of such a group are listed, not resolved.
+    CQV_MivoObject* ReadLayerFolderObjects(const CQV_XmlElement& element);
+    CQV_MivoObject* ReadLayerGroup(const CQV_XmlElement& element, std::vector<int64_t>& memberIds);
+    CQV_MivoObject* ReadLayerGroupPath(const CQV_XmlElement& element, std::vector<int64_t>& memberIds);
+
+    void WriteGroupFolder(CQV_MivoObject* folder, CQV_XmlWriter& writer);
+    bool ReadGroupFolder(CQV_MivoObject* folder, const CQV_XmlElement& element);
+
+protected:
+    void WriteLayerPresetsHook(CQV_MivoProjectInfo& info, CQV_XmlWriter& writer) override
+    {
+        WriteLayerPresets(info, writer);
+    }
+    bool ReadLayerPresetsHook(const CQV_XmlElement& element) override { return ReadLayerPresets(element); }
+    // An element with the shared attributes and, for containers, the children.
+    void WriteContainer(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& writer);
+    void WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    bool ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& element);
+    void AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children);
+
+    int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
+};
+
+// Version 4: the frame of version 5 with its own body element; its elements come with
+// the version-4 format.
+class CQV_MivoVeskV4 : public CQV_MivoVesk {
+public:
+    explicit CQV_MivoVeskV4(int nVersionId = -1) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
+    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override
+    {
+        return LoadFrame(path, document, flags, "mivo4_data", false);
+    }
+    // Its element writers come with the version's own format: until then nothing is
+    // written rather than a file without its design.
+    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorCreate;
+        return false;
+    }
+};
+
+// Version 3, and the reader of every extension no other version claims.
+class CQV_MivoVeskV3 : public CQV_MivoVesk {
+public:
+    explicit CQV_MivoVeskV3(int nVersionId = -1) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
+    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override
+    {
+        return LoadFrame(path, document, flags, "mivo3_data", false);
+    }
+    // Its element writers come with the version's own format: until then nothing is
+    // written rather than a file without its design.
+    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorCreate;
+        return false;
+    }
+};
+
+// Version 2: read and written by its own format class, which comes with it; until then
+// its files are refused with an error rather than opened empty.
+class CQV_MivoVeskV2 : public CQV_MivoVesk {
+public:
+    using CQV_MivoVesk::CQV_MivoVesk;
+    bool Load(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorCreate;
+        return false;
+    }
+};
+
+// Version 1: read only, by the reader of its own format, which comes with it.
+class CQV_MivoVeskV1 : public CQV_MivoVesk {
+public:
+    using CQV_MivoVesk::CQV_MivoVesk;
+    bool Load(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    {
+        m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+};

@@ -1,0 +1,1 @@
+mivora_bench(vesk_bench app_files)
