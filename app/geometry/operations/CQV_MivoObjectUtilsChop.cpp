@@ -32,6 +32,19 @@ void SplitByRect(const std::vector<CQV_MivoObject*>& items, const CQV_Rect<doubl
         (BoundsOverlap(item->m_Bounds, r) ? overlapping : outside).push_back(item);
 }
 
+bool ItemsByRect(const std::vector<CQV_MivoObject*>& objects, double left, double top, double right, double bottom,
+                 CQV_Rect<double>& r, std::vector<CQV_MivoObject*>& overlapping, std::vector<CQV_MivoObject*>& outside)
+{
+    const double u = Mivo_UnitsPerInch;
+    r = {left * u, top * u, right * u, bottom * u};
+    if (!ValidRect(r))
+        return false;
+    std::vector<CQV_MivoObject*> items;
+    CQV_MivoObjectUtilsChop::CollectItems(objects, items);
+    SplitByRect(items, r, overlapping, outside);
+    return true;
+}
+
 void TakeGeometry(CQV_MivoObject* item, CQV_MivoObject* result)
 {
     item->m_PathList.Clear();
@@ -70,14 +83,10 @@ void CQV_MivoObjectUtilsChop::CollectItems(const std::vector<CQV_MivoObject*>& o
 
 int64_t CQV_MivoObjectUtilsChop::ChopWithRect(double left, double top, double right, double bottom)
 {
-    std::vector<CQV_MivoObject*> items;
-    CollectItems(m_Objects, items);
-    const double u = Mivo_UnitsPerInch;
-    CQV_Rect<double> r(left * u, top * u, right * u, bottom * u);
-    if (!mivo_ops::ValidRect(r))
-        return 0;
+    CQV_Rect<double> r;
     std::vector<CQV_MivoObject*> inside, outside;
-    mivo_ops::SplitByRect(items, r, inside, outside);
+    if (!mivo_ops::ItemsByRect(m_Objects, left, top, right, bottom, r, inside, outside))
+        return 0;
     const int64_t result = static_cast<int64_t>(inside.size());
     if (result > 0) {
         CQV_MivoObjectShape rect;
@@ -100,14 +109,10 @@ int64_t CQV_MivoObjectUtilsChop::ChopWithRect(double left, double top, double ri
 
 int64_t CQV_MivoObjectUtilsFindIntersections::Find(double left, double top, double right, double bottom)
 {
-    std::vector<CQV_MivoObject*> items;
-    CQV_MivoObjectUtilsChop::CollectItems(m_Objects, items);
-    const double u = Mivo_UnitsPerInch;
-    CQV_Rect<double> r(left * u, top * u, right * u, bottom * u);
-    if (!mivo_ops::ValidRect(r))
-        return 0;
+    CQV_Rect<double> r;
     std::vector<CQV_MivoObject*> kept, missed;
-    mivo_ops::SplitByRect(items, r, kept, missed);
+    if (!mivo_ops::ItemsByRect(m_Objects, left, top, right, bottom, r, kept, missed))
+        return 0;
     if (kept.empty())
         return 0;
     CQV_MivoObjectShape rect;

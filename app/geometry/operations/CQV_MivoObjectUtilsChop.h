@@ -32,6 +32,10 @@ bool ValidRect(CQV_Rect<double>& r);
 // Splits items into those whose bounds overlap r and the others, keeping order.
 void SplitByRect(const std::vector<CQV_MivoObject*>& items, const CQV_Rect<double>& r,
                  std::vector<CQV_MivoObject*>& overlapping, std::vector<CQV_MivoObject*>& outside);
+// The items of the objects split by the rectangle given in inches (r receives it in
+// document units); false when the rectangle is not usable.
+bool ItemsByRect(const std::vector<CQV_MivoObject*>& objects, double left, double top, double right, double bottom,
+                 CQV_Rect<double>& r, std::vector<CQV_MivoObject*>& overlapping, std::vector<CQV_MivoObject*>& outside);
 // Replaces a text by a new group at its index; glyphs overlapping r go through make
 // and the pieces carry the glyph's attributes. False (text unchanged) without parent.
 template <typename Make>

@@ -189,14 +189,10 @@ CQV_MivoObject* CQV_MivoObjectUtilsCrop::CropToRect(CQV_MivoObject* source, int 
 
 int64_t CQV_MivoObjectUtilsCrop::CropAll(double left, double top, double right, double bottom)
 {
-    std::vector<CQV_MivoObject*> items;
-    CQV_MivoObjectUtilsChop::CollectItems(m_Objects, items);
-    const double u = Mivo_UnitsPerInch;
-    CQV_Rect<double> r(left * u, top * u, right * u, bottom * u);
-    if (!mivo_ops::ValidRect(r))
-        return 0;
+    CQV_Rect<double> r;
     std::vector<CQV_MivoObject*> inside, outside;
-    mivo_ops::SplitByRect(items, r, inside, outside);
+    if (!mivo_ops::ItemsByRect(m_Objects, left, top, right, bottom, r, inside, outside))
+        return 0;
     mivo_ops::DeleteItems(outside);
     RefreshLayers(inside);
     const double tl = std::trunc(r.left), tt = std::trunc(r.top), tr = std::trunc(r.right), tb = std::trunc(r.bottom);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -318,6 +319,44 @@ CQV_MivoObject* GroupToFolderInPlace(CQV_MivoObject* group)
     return folder;
 }
 
+bool CutComposite(CQV_MivoObject* object, const std::function<int64_t(CQV_MivoObject*, bool)>& cut, int64_t& result)
+{
+    result = 0;
+    if (object->IsContainer() && !object->IsText()) {
+        const std::vector<CQV_MivoObject*> children = object->m_Children;
+        for (CQV_MivoObject* c : children)
+            result += cut(c, false);
+        if (result > 0)
+            GroupToFolderInPlace(object);
+        return true;
+    }
+    if (!object->IsText() || !object->m_pParent)
+        return false;
+    const std::vector<CQV_MivoObject*> glyphs = object->m_Children;
+    for (CQV_MivoObject* g : glyphs) {
+        if (cut(g, true) <= 0)
+            continue;
+        CQV_MivoObjectUtilsPath conv;
+        CQV_MivoObject* folder = conv.ConvertText(object, 1);
+        if (!folder)
+            return false;
+        CQV_MivoObject* parent = object->m_pParent;
+        if (!parent->ReplaceChild(object, folder)) {
+            delete folder;
+            return false;
+        }
+        const std::vector<CQV_MivoObject*> shapes = folder->m_Children;
+        for (CQV_MivoObject* s : shapes)
+            result += cut(s, false);
+        parent->RefreshTransform(0);
+        delete object;
+        result = std::max<int64_t>(result, 1);
+        return true;
+    }
+    return false;
+}
+
+
 }  // namespace mivo_ops
 
 int64_t CQV_MivoObjectUtilsKnife::Cut(double x1, double y1, double x2, double y2)
@@ -340,38 +379,10 @@ int64_t CQV_MivoObjectUtilsKnife::CutObject(CQV_MivoObject* object, double x1, d
     if (!object || !object->IsVisible() || object->IsLocked())
         return 0;
     m_CutCount = 0;
-    if (object->IsContainer() && !object->IsText()) {
-        int64_t sum = 0;
-        const std::vector<CQV_MivoObject*> children = object->m_Children;
-        for (CQV_MivoObject* c : children)
-            sum += CutObject(c, x1, y1, x2, y2, false);
-        if (sum > 0)
-            mivo_ops::GroupToFolderInPlace(object);
-        return sum;
-    }
-    if (object->IsText() && object->m_pParent) {
-        const std::vector<CQV_MivoObject*> glyphs = object->m_Children;
-        for (CQV_MivoObject* g : glyphs) {
-            if (CutObject(g, x1, y1, x2, y2, true) <= 0)
-                continue;
-            CQV_MivoObjectUtilsPath conv;
-            CQV_MivoObject* folder = conv.ConvertText(object, 1);
-            if (!folder)
-                break;
-            CQV_MivoObject* parent = object->m_pParent;
-            if (!parent->ReplaceChild(object, folder)) {
-                delete folder;
-                break;
-            }
-            int64_t sum = 0;
-            const std::vector<CQV_MivoObject*> shapes = folder->m_Children;
-            for (CQV_MivoObject* s : shapes)
-                sum += CutObject(s, x1, y1, x2, y2, false);
-            parent->RefreshTransform(0);
-            delete object;
-            return std::max<int64_t>(sum, 1);
-        }
-    }
+    int64_t composite = 0;
+    if (mivo_ops::CutComposite(
+            object, [&](CQV_MivoObject* o, bool p) { return CutObject(o, x1, y1, x2, y2, p); }, composite))
+        return composite;
     const CQV_Point<double> p(x1 * Mivo_UnitsPerInch, y1 * Mivo_UnitsPerInch);
     const CQV_Point<double> q(x2 * Mivo_UnitsPerInch, y2 * Mivo_UnitsPerInch);
     m_CutCount = 0;

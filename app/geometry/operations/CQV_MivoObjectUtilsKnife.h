@@ -4,6 +4,7 @@
 // and the dealing of pieces are shared with the crop and the symmetric mirror.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/geometry/CQV_BezierCurve.h"
@@ -56,4 +57,10 @@ namespace mivo_ops {
 CQV_Rect<double> KnifeBox(const std::vector<CQV_MivoObject*>& objects);
 // Turns a plain group into a layer folder in its place; the folder, or the object.
 CQV_MivoObject* GroupToFolderInPlace(CQV_MivoObject* group);
+// The container and text steps shared by the knife and the mirror: members are cut
+// through cut (probe flag second), a cut group becomes a layer folder, and a text with
+// a cut glyph becomes a folder of glyph shapes that are cut in turn. False when the
+// object is to be cut as a leaf.
+bool CutComposite(CQV_MivoObject* object, const std::function<int64_t(CQV_MivoObject*, bool)>& cut,
+                  int64_t& result);
 }  // namespace mivo_ops

@@ -85,38 +85,10 @@ int64_t CQV_MivoObjectUtilsSymmetricalMirror::MirrorObject(CQV_MivoObject* objec
     if (!object || !object->IsVisible() || object->IsLocked())
         return 0;
     m_CutCount = 0;
-    if (object->IsContainer() && !object->IsText()) {
-        int64_t sum = 0;
-        const std::vector<CQV_MivoObject*> children = object->m_Children;
-        for (CQV_MivoObject* c : children)
-            sum += MirrorObject(c, x1, y1, x2, y2, false);
-        if (sum > 0)
-            mivo_ops::GroupToFolderInPlace(object);
-        return sum;
-    }
-    if (object->IsText() && object->m_pParent) {
-        const std::vector<CQV_MivoObject*> glyphs = object->m_Children;
-        for (CQV_MivoObject* g : glyphs) {
-            if (MirrorObject(g, x1, y1, x2, y2, true) <= 0)
-                continue;
-            CQV_MivoObjectUtilsPath conv;
-            CQV_MivoObject* folder = conv.ConvertText(object, 1);
-            if (!folder)
-                break;
-            CQV_MivoObject* parent = object->m_pParent;
-            if (!parent->ReplaceChild(object, folder)) {
-                delete folder;
-                break;
-            }
-            int64_t sum = 0;
-            const std::vector<CQV_MivoObject*> shapes = folder->m_Children;
-            for (CQV_MivoObject* s : shapes)
-                sum += MirrorObject(s, x1, y1, x2, y2, false);
-            parent->RefreshTransform(0);
-            delete object;
-            return std::max<int64_t>(sum, 1);
-        }
-    }
+    int64_t composite = 0;
+    if (mivo_ops::CutComposite(
+            object, [&](CQV_MivoObject* o, bool p) { return MirrorObject(o, x1, y1, x2, y2, p); }, composite))
+        return composite;
     return MirrorLeaf(object, x1, y1, x2, y2, probe);
 }
 

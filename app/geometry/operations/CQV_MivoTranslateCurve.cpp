@@ -409,13 +409,23 @@ void CQV_MivoTranslateCurve_Bulge::TranslatePoint(double x, double y, double& ou
 
 // ---- 3-D rotations
 
+namespace {
+
+// Turns (x, y, z) about x, then y, then z (degrees).
+void CurveRotate(double ax, double ay, double az, double& x, double& y, double& z)
+{
+    CQV_Matrix3D m;
+    m.SetIdentity();
+    m.Rotate(ax, ay, az);
+    m.TransformPoint(x, y, z);
+}
+
+}  // namespace
+
 void CQV_MivoTranslateCurve_Perspective::TranslatePoint(double x, double y, double& outX, double& outY)
 {
     double px = x - m_CentreX, py = y - m_CentreY, pz = 0.0;
-    CQV_Matrix3D m;
-    m.SetIdentity();
-    m.Rotate(m_RotationX, m_RotationY, m_RotationZ);
-    m.TransformPoint(px, py, pz);
+    CurveRotate(m_RotationX, m_RotationY, m_RotationZ, px, py, pz);
     outX = m_CentreX + px;
     outY = m_CentreY + py;
 }
@@ -423,10 +433,7 @@ void CQV_MivoTranslateCurve_Perspective::TranslatePoint(double x, double y, doub
 void CQV_MivoTranslateCurve_3dRotate::TranslatePoint(double x, double y, double& outX, double& outY)
 {
     double px = x - m_CentreX, py = y - m_CentreY, pz = 0.0;
-    CQV_Matrix3D m;
-    m.SetIdentity();
-    m.Rotate(m_RotationX, m_RotationY, m_RotationZ);
-    m.TransformPoint(px, py, pz);
+    CurveRotate(m_RotationX, m_RotationY, m_RotationZ, px, py, pz);
     if (m_Perspective > 100)
         m_Perspective = 100;
     if (m_Perspective == 0) {
