@@ -54,6 +54,15 @@ void QV_POINT_GRID::RangePoints(double x0, double y0, double x1, double y1,
                 QV_PushNewPoint(out, p->x, p->y);
 }
 
+void QV_POINT_GRID::RangeRefs(double x0, double y0, double x1, double y1,
+                              std::vector<CQV_Point<double>*>& out) const
+{
+    const int64_t c0 = CellOf(x0), c1 = CellOf(x1), r0 = CellOf(y0), r1 = CellOf(y1);
+    for (auto c = m_Cells.lower_bound(c0); c != m_Cells.end() && c->first <= c1; ++c)
+        for (auto r = c->second.lower_bound(r0); r != c->second.end() && r->first <= r1; ++r)
+            out.insert(out.end(), r->second.begin(), r->second.end());
+}
+
 bool QV_POINT_GRID::RemovePoint(const CQV_Point<double>& point)
 {
     auto c = m_Cells.find(CellOf(point.x));
@@ -74,6 +83,8 @@ bool QV_POINT_GRID::RemovePoint(const CQV_Point<double>& point)
 }
 
 namespace {
+
+constexpr uint64_t kHullWorkBudget = 40000000;
 
 double HullCross(const CQV_Point<double>& o, const CQV_Point<double>& a, const CQV_Point<double>& b)
 {
@@ -128,6 +139,10 @@ bool QV_CONCAVE_HULL::Intersects(const CQV_Point<double>& s, const CQV_Point<dou
         const CQV_Point<double>& e0 = *hull[i];
         const CQV_Point<double>& e1 = *hull[i + 1];
         if (s == e0 || s == e1)
+            continue;
+        // Segments whose boxes are apart cannot cross: a cheap test before the exact one.
+        if (std::max(s.x, t.x) + 1 < std::min(e0.x, e1.x) || std::min(s.x, t.x) - 1 > std::max(e0.x, e1.x) ||
+            std::max(s.y, t.y) + 1 < std::min(e0.y, e1.y) || std::min(s.y, t.y) - 1 > std::max(e0.y, e1.y))
             continue;
         if (SegmentsCross(s, t, e0, e1))
             return true;
@@ -212,10 +227,14 @@ void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GR
     // grid, so the loop ends at the latest when the grid is empty.
     bool inserted = true;
     std::vector<CQV_Point<double>*> candidates;
+    // Digging a large sparse cloud costs about hull size times candidates per edge and
+    // pass; past this budget the hull found so far is kept (it still encloses every
+    // point) rather than keeping the user waiting.
+    uint64_t work = 0;
     const double cell = static_cast<double>(grid.m_CellSize);
-    while (inserted) {
+    while (inserted && work < kHullWorkBudget) {
         inserted = false;
-        for (size_t i = 0; i + 1 < hull.size(); ++i) {
+        for (size_t i = 0; i + 1 < hull.size() && work < kHullWorkBudget; ++i) {
             const CQV_Point<double> a = *hull[i];
             const CQV_Point<double> b = *hull[i + 1];
             const double dx = b.x - a.x, dy = b.y - a.y;
@@ -237,8 +256,10 @@ void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GR
                 box.bottom += grow;
                 width = box.right - box.left;
                 height = box.bottom - box.top;
-                QV_DeletePoints(candidates);
-                grid.RangePoints(box.left, box.top, box.right, box.bottom, candidates);
+                // References into the grid: the found point is copied before it leaves it.
+                candidates.clear();
+                grid.RangeRefs(box.left, box.top, box.right, box.bottom, candidates);
+                work += candidates.size() * (hull.size() / 64 + 1);
                 found = MidPoint(a, b, candidates, hull);
                 factor += 1.0;
             } while (!found && (limitWidth > width || limitHeight > height));
@@ -253,7 +274,6 @@ void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GR
             }
         }
     }
-    QV_DeletePoints(candidates);
 }
 
 bool QV_CONCAVE_HULL::Compute(std::vector<CQV_Point<double>*>& points, long concavity,

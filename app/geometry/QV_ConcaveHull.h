@@ -24,6 +24,8 @@ struct QV_POINT_GRID {
     std::vector<CQV_Point<double>*>* CellPoints(int64_t column, int64_t row);
     // Appends copies of the points of every cell of the box, bounds inclusive.
     void RangePoints(double x0, double y0, double x1, double y1, std::vector<CQV_Point<double>*>& out) const;
+    // The same points without copies (pointers into the grid).
+    void RangeRefs(double x0, double y0, double x1, double y1, std::vector<CQV_Point<double>*>& out) const;
     bool RemovePoint(const CQV_Point<double>& point);
     void Clear();
     int64_t CellOf(double v) const;

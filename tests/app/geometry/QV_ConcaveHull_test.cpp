@@ -1,6 +1,7 @@
 #include "app/geometry/QV_ConcaveHull.h"
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,29 @@ TEST(ConcaveHull, ThinCloudsAndNonNumbersTerminate)
     EXPECT_GE(hull.size(), 3u);
     for (const CQV_Point<double>* p : hull)
         EXPECT_TRUE(std::isfinite(p->x));
+    QV_DeletePoints(pts);
+    QV_DeletePoints(hull);
+}
+
+TEST(ConcaveHull, SparseCloudFinishesAndEnclosesEveryPoint)
+{
+    // Digging a sparse cloud deeper than its spacing took minutes; the hull found within
+    // the work budget is kept.
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> d(0, 1000);
+    std::vector<CQV_Point<double>> cloud;
+    std::vector<CQV_Point<double>*> pts;
+    for (int i = 0; i < 1200; ++i) {
+        cloud.emplace_back(std::round(d(rng)), std::round(d(rng)));
+        QV_PushNewPoint(pts, cloud.back().x, cloud.back().y);
+    }
+    std::vector<CQV_Point<double>*> hull;
+    QV_CONCAVE_HULL().Compute(pts, 10, hull);
+    ASSERT_GE(hull.size(), 4u);
+    int outside = 0;
+    for (const auto& p : cloud)
+        outside += InsideOrOn(hull, p) ? 0 : 1;
+    EXPECT_EQ(outside, 0);
     QV_DeletePoints(pts);
     QV_DeletePoints(hull);
 }
