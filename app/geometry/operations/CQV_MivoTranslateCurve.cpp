@@ -71,11 +71,13 @@ CQV_MivoPathList* CQV_MivoTranslateCurve::TranslatePathList(const CQV_MivoPathLi
     BeginTranslate();
     ResetBounds();
     auto* result = new CQV_MivoPathList();
+    // A list kept by the curve (the extrude faces) stays the curve's.
+    CQV_MivoPathList* kept = m_pResult;
     m_pResult = result;
     for (const CQV_MivoSubPath* sp : list->SubPaths())
         TranslatePath(sp);
     EndTranslate();
-    m_pResult = nullptr;
+    m_pResult = kept;
     result->RecomputeBounds();
     return result;
 }
@@ -90,6 +92,7 @@ CQV_MivoObjectShape* CQV_MivoTranslateCurve::TranslateObject(CQV_MivoObject* obj
     BeginTranslate();
     ResetBounds();
     auto* shape = new CQV_MivoObjectShape();
+    CQV_MivoPathList* kept = m_pResult;
     m_pResult = &shape->m_PathList;
     if (CQV_MivoPathList* list = object->GetPathList(0xffff)) {
         const std::vector<CQV_MivoSubPath*> subs = list->SubPaths();
@@ -97,7 +100,7 @@ CQV_MivoObjectShape* CQV_MivoTranslateCurve::TranslateObject(CQV_MivoObject* obj
             TranslatePath(sp);
     }
     EndTranslate();
-    m_pResult = nullptr;
+    m_pResult = kept;
     shape->m_PathList.RecomputeBounds();
     shape->OnPathsChanged();
     return shape;

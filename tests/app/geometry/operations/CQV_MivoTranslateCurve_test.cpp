@@ -234,6 +234,10 @@ TEST(Extrude, TenUnitEdgeGivesEightFacesAndAPicture)
     EXPECT_NEAR(face->GetPoint(2)->x, 1.25 + 48, 1e-9);  // Q moved by half an inch of direction
     EXPECT_EQ(m.m_Front.GetSubPathCount(), 1);
     EXPECT_EQ(m.m_Front.GetSubPath(0)->m_Points.size(), 2u);
+    // A plain translation used to drop the faces the curve keeps (a leak).
+    CQV_MivoPathList* faces = m.m_pResult;
+    delete m.TranslatePathList(&shape.m_PathList, b);
+    EXPECT_EQ(m.m_pResult, faces);
 
     mivora_test::TempDir dir;
     EXPECT_TRUE(m.RenderToPng(dir.File("fx.png").c_str()));
