@@ -202,6 +202,15 @@ struct CQV_MivoPathSegment {
     }
     ~CQV_MivoPathSegment() { delete pCurve; }
 
+    // The cubic (start anchor, its next node, the end anchor's previous node, end
+    // anchor) when both neighbours are control nodes; false and out untouched otherwise.
+    bool GetCurve(CQV_BezierCurve& out) const;
+    // Node-tool drag of the segment's middle, positions in inches: a cubic bends so the
+    // grabbed point follows, a straight segment moves as a whole. value1 and value2
+    // hold the drag reference.
+    void BeginDrag(double x, double y);
+    void DragTo(double x, double y);
+
 private:
     void CopyFrom(const CQV_MivoPathSegment& o)
     {

@@ -1,0 +1,1 @@
+mivora_bench(cropgrid_bench app_geometry_operations)

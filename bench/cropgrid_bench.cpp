@@ -1,0 +1,114 @@
+// Cropping many paths to a grid of tiles, as the tiled cut job and the tiled exports
+// do, beside bare clipper intersections of the same polygons with the same tiles. The
+// ratio of the two is printed.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <polyclipping/clipper.hpp>
+
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
+#include "bench/BenchRatio.h"
+
+namespace {
+
+using namespace ClipperLib;
+
+constexpr int kGrid = 100;           // paths per row and column
+constexpr double kPitch = 30.0;      // units between path centres
+constexpr double kRadius = 20.0;     // neighbours overlap a little
+constexpr int kTiles = 4;            // tiles per row and column
+constexpr double kTile = kGrid * kPitch / kTiles;
+
+std::vector<CQV_Point<double>> Octagon(double cx, double cy)
+{
+    std::vector<CQV_Point<double>> out;
+    for (int k = 0; k < 8; ++k) {
+        const double a = 2 * M_PI * (k + 0.5) / 8;
+        out.emplace_back(cx + kRadius * std::cos(a), cy + kRadius * std::sin(a));
+    }
+    return out;
+}
+
+struct Tile {
+    double l, t, r, b;
+};
+
+std::vector<Tile> Tiles()
+{
+    std::vector<Tile> out;
+    for (int i = 0; i < kTiles; ++i)
+        for (int j = 0; j < kTiles; ++j)
+            out.push_back({j * kTile, i * kTile, (j + 1) * kTile, (i + 1) * kTile});
+    return out;
+}
+
+bool Overlaps(const CQV_Rect<double>& b, const Tile& t)
+{
+    return !(t.l > b.right || b.left > t.r || t.t > b.bottom || b.top > t.b);
+}
+
+void BM_CropPathsToTiles(benchmark::State& state)
+{
+    auto root = std::make_unique<CQV_MivoObjectRoot>();
+    std::vector<CQV_MivoObject*> objects;
+    std::vector<Path> bare;
+    for (int i = 0; i < kGrid * kGrid; ++i) {
+        const auto pts = Octagon((i % kGrid) * kPitch + 15, (i / kGrid) * kPitch + 15);
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.MoveTo(2, pts[0].x, pts[0].y);
+        Path p;
+        for (const auto& q : pts) {
+            if (&q != &pts[0])
+                s->m_PathList.LineTo(q.x, q.y);
+            p.push_back(IntPoint(std::llround(q.x * 100), std::llround(q.y * 100)));
+        }
+        s->m_PathList.EndPath(1);
+        s->RecomputeBounds();
+        root->AddChild(s);
+        objects.push_back(s);
+        bare.push_back(p);
+    }
+    const std::vector<Tile> tiles = Tiles();
+    BenchRatio ratio;
+    for (auto _ : state) {
+        ratio.Ours([&] {
+            for (const Tile& t : tiles)
+                for (CQV_MivoObject* o : objects) {
+                    if (!Overlaps(o->m_Bounds, t))
+                        continue;
+                    CQV_MivoObjectUtilsCrop crop;
+                    std::unique_ptr<CQV_MivoObject> r(crop.Crop(o, 1, t.l, t.t, t.r, t.b));
+                    benchmark::DoNotOptimize(r.get());
+                }
+        });
+        ratio.Bare([&] {
+            for (const Tile& t : tiles) {
+                const Path rect{IntPoint(std::llround(t.l * 100), std::llround(t.t * 100)),
+                                IntPoint(std::llround(t.r * 100), std::llround(t.t * 100)),
+                                IntPoint(std::llround(t.r * 100), std::llround(t.b * 100)),
+                                IntPoint(std::llround(t.l * 100), std::llround(t.b * 100))};
+                for (size_t i = 0; i < bare.size(); ++i) {
+                    if (!Overlaps(objects[i]->m_Bounds, t))
+                        continue;
+                    Clipper c;
+                    c.AddPath(bare[i], ptSubject, true);
+                    c.AddPath(rect, ptClip, true);
+                    Paths out;
+                    c.Execute(ctIntersection, out, pftEvenOdd, pftEvenOdd);
+                    benchmark::DoNotOptimize(out.size());
+                }
+            }
+        });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+}
+MIVORA_RATIO_BENCHMARK(BM_CropPathsToTiles);
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/geometry/operations/CQV_MivoObjectUtilsChop.h"
+#include "tests/app/geometry/operations/CutCropReference.h"
+
+using namespace opstest;
+
+namespace {
+
+constexpr double kU = 96.0;
+
+std::vector<CutCropCase> CropCases()
+{
+    std::vector<CutCropCase> out;
+    for (CutCropCase& c : LoadCutCropCases())
+        if (c.kind == "crop")
+            out.push_back(c);
+    return out;
+}
+
+TEST(Crop, AreaIntersectionMatchesTheReference)
+{
+    const auto cases = CropCases();
+    ASSERT_EQ(cases.size(), 10u);
+    for (const CutCropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObject> src(c.Shape());
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), 1, c.rect[0], c.rect[1], c.rect[2], c.rect[3]));
+        ASSERT_NE(r, nullptr);
+        // The result is refitted with curves at 0.1 unit, so the area moves a little.
+        EXPECT_NEAR(TotalNetArea(r.get()), c.inter, 0.002 * c.inter + 1.0);
+    }
+}
+
+TEST(Crop, OutlineClippingMatchesTheReferenceLength)
+{
+    for (const CutCropCase& c : CropCases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObject> src(c.Shape());
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), 0, c.rect[0], c.rect[1], c.rect[2], c.rect[3]));
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(OutlineLength(r.get()), c.outline, 1e-6 * (c.outline + 1));
+        // Every kept point lies inside the rectangle.
+        for (const CQV_MivoSubPath* sp : r->m_PathList.SubPaths())
+            for (const CQV_MivoPoint* p : sp->m_Points) {
+                EXPECT_GE(p->x, c.rect[0] - 1e-9);
+                EXPECT_LE(p->x, c.rect[2] + 1e-9);
+                EXPECT_GE(p->y, c.rect[1] - 1e-9);
+                EXPECT_LE(p->y, c.rect[3] + 1e-9);
+            }
+    }
+}
+
+TEST(Crop, ContourInsideStaysOneClosedSubPath)
+{
+    std::unique_ptr<CQV_MivoObject> src(Rect(50, 50, 150, 150));
+    CQV_MivoObjectUtilsCrop crop;
+    std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), 0, 0, 0, 300, 300));
+    ASSERT_EQ(r->m_PathList.GetSubPathCount(), 1);
+    EXPECT_TRUE(r->m_PathList.GetSubPath(0)->IsClosed());
+}
+
+TEST(Crop, CircleCrossingAnEdgeKeepsTheInsideArcs)
+{
+    std::unique_ptr<CQV_MivoObject> src(Circle(100, 100, 50));
+    CQV_MivoObjectUtilsCrop crop;
+    std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), 0, 100, 0, 300, 300));
+    // Half of the circle's outline survives.
+    EXPECT_NEAR(OutlineLength(r.get()), M_PI * 50, 0.5);
+}
+
+TEST(Crop, DegenerateRectanglesGiveNothingAndLeaveTheSource)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        double l, t, r, b;
+    } cases[] = {
+        {"zero size, area", 1, 50, 50, 50, 50},
+        {"zero size, outline", 0, 50, 50, 50, 50},
+        {"not a number", 1, NAN, 0, 10, 10},
+        {"outside, area", 1, 500, 500, 600, 600},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<CQV_MivoObject> src(Rect(0, 0, 100, 100));
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), k.mode, k.l, k.t, k.r, k.b));
+        if (r)
+            EXPECT_NEAR(TotalNetArea(r.get()), 0.0, 1e-9);
+        EXPECT_EQ(src->m_PathList.GetSubPathCount(), 1);
+        EXPECT_NEAR(NetArea(src.get()), 10000, 1e-9);
+    }
+}
+
+TEST(Chop, ItemsAreIntersectedInPlaceAndOutsideOnesDeleted)
+{
+    // The squares and two stars: the crop test covers the rest with the same clipper call.
+    const std::vector<CutCropCase> all = CropCases();
+    for (const CutCropCase& c : std::vector<CutCropCase>(all.begin(), all.begin() + 6)) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        CQV_MivoObject* item = page.Add(c.Shape());
+        page.Add(Rect(5000, 5000, 5100, 5100, "Far"));
+        CQV_MivoObjectUtilsChop chop;
+        chop.AddObjects(page.root->m_Children, 0);
+        EXPECT_EQ(chop.ChopWithRect(c.rect[0] / kU, c.rect[1] / kU, c.rect[2] / kU, c.rect[3] / kU), 1);
+        ASSERT_EQ(page.root->m_Children.size(), 1u);
+        EXPECT_EQ(page.root->m_Children[0], item);
+        EXPECT_NEAR(NetArea(item), c.inter, 0.002 * c.inter + 1.0);
+    }
+}
+
+TEST(Chop, RectangleTouchingNothingDeletesEverything)
+{
+    Page page;
+    page.Add(Rect(0, 0, 10, 10));
+    CQV_MivoObject* g = page.Add(Container(kMivoTypeGroup, "G"));
+    g->AddChild(Rect(20, 20, 30, 30));
+    CQV_MivoObjectUtilsChop chop;
+    chop.AddObjects(page.root->m_Children, 0);
+    EXPECT_EQ(chop.ChopWithRect(10, 10, 11, 11), 0);
+    ASSERT_EQ(page.root->m_Children.size(), 1u);  // the group stays, emptied
+    EXPECT_TRUE(g->m_Children.empty());
+}
+
+TEST(FindIntersections, ItemGainsTheUncoveredPartOfTheRectangle)
+{
+    Page page;
+    CQV_MivoObject* item = page.Add(Rect(0, 0, 96, 96));
+    CQV_MivoObjectUtilsFindIntersections find;
+    find.AddObject(item, 0);
+    EXPECT_EQ(find.Find(0.5, 0.5, 1.5, 1.5), 0);
+    // The rectangle minus the item: an L of area 96^2 - 48^2.
+    ASSERT_GE(item->m_PathList.GetSubPathCount(), 2);
+    double added = 0;
+    for (int64_t i = 1; i < item->m_PathList.GetSubPathCount(); ++i)
+        added += SignedArea(item->m_PathList.GetSubPath(i));
+    EXPECT_NEAR(std::fabs(added), 96.0 * 96 - 48.0 * 48, 1.0);
+}
+
+}  // namespace
