@@ -11,7 +11,7 @@ using namespace opstest;
 
 namespace {
 
-constexpr double kU = 96.0;
+constexpr double kKnifeUnit = 96.0;
 
 // The two sides of a cut object: the folder's shapes' net areas, sorted.
 std::vector<double> SideAreas(CQV_MivoObject* folder)
@@ -37,7 +37,7 @@ TEST(Knife, RingSplitsIntoTwoPartsMatchingTheReference)
         const double total = NetArea(ring);
         CQV_MivoObjectUtilsKnife knife;
         knife.AddObject(ring, 0);
-        const int64_t n = knife.Cut(c.line[0] / kU, c.line[1] / kU, c.line[2] / kU, c.line[3] / kU);
+        const int64_t n = knife.Cut(c.line[0] / kKnifeUnit, c.line[1] / kKnifeUnit, c.line[2] / kKnifeUnit, c.line[3] / kKnifeUnit);
         EXPECT_EQ(n, 2);  // both outlines of the ring were cut
         ASSERT_EQ(page.root->m_Children.size(), 1u);
         CQV_MivoObject* folder = page.root->m_Children[0];

@@ -11,7 +11,7 @@ using namespace opstest;
 
 namespace {
 
-CQV_MivoObjectShape* Ring()
+CQV_MivoObjectShape* BridgeRing()
 {
     auto* s = Rect(0, 0, 192, 192, "Ring");
     s->m_PathList.MoveTo(2, 48, 48);
@@ -26,7 +26,7 @@ CQV_MivoObjectShape* Ring()
 TEST(StencilBridge, NegativeBarOpensAGapThroughBothOutlines)
 {
     CQV_MivoPage page(nullptr);
-    CQV_MivoObject* ring = Ring();
+    CQV_MivoObject* ring = BridgeRing();
     ring->m_FillColor = CQV_Color(0.0, 1.0, 0.0);
     page.m_pRoot->AddChild(ring);
     CQV_MivoObjectUtilsStencilBridge bridge;
