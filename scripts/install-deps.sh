@@ -21,6 +21,7 @@ PACKAGES=(
   python3-shapely
   python3-fonttools
   ghostscript
+  hp2xx
 )
 
 missing=()

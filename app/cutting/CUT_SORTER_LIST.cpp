@@ -1,0 +1,477 @@
+// The cut-order sorter.
+
+#include "app/cutting/CUT_SORTER_LIST.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoSubPath.h"
+
+namespace {
+
+bool SorterBoxInside(const double* inner, const double* outer)
+{
+    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
+void SorterUnionOf(const CUT_SORTER_LIST& list, double* box)
+{
+    if (list.m_Entries.empty()) {
+        box[0] = box[1] = box[2] = box[3] = 0.0;
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        box[i] = list.m_Entries[0]->m_Box[i];
+    for (const CQV_MivoCutObjectSorterEntry* e : list.m_Entries) {
+        box[0] = std::min(box[0], e->m_Box[0]);
+        box[1] = std::min(box[1], e->m_Box[1]);
+        box[2] = std::max(box[2], e->m_Box[2]);
+        box[3] = std::max(box[3], e->m_Box[3]);
+    }
+}
+
+void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
+{
+    CUT_SORTER_LIST* from = entry->m_pList;
+    if (!from)
+        return;
+    auto it = std::find(from->m_Entries.begin(), from->m_Entries.end(), entry);
+    if (it != from->m_Entries.end())
+        from->m_Entries.erase(it);
+    entry->m_pList = nullptr;
+}
+
+void SorterAttach(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry)
+{
+    SorterDetach(entry);
+    list->m_Entries.push_back(entry);
+    entry->m_pList = list;
+}
+
+// Moves every other entry of the list that the new entry contains under it.
+bool SorterMoveContained(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* newEntry, bool compoundsOnly)
+{
+    std::vector<CQV_MivoCutObjectSorterEntry*> moving;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        if (e == newEntry || (compoundsOnly && e->GetKind() != 1))
+            continue;
+        if (newEntry->Contains(e))
+            moving.push_back(e);
+    }
+    for (CQV_MivoCutObjectSorterEntry* e : moving)
+        SorterAttach(&newEntry->m_Children, e);
+    return !moving.empty();
+}
+
+void SorterClearVisited(CUT_SORTER_LIST* list)
+{
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        e->m_bDone = false;
+        SorterClearVisited(&e->m_Children);
+    }
+}
+
+using SorterFinder = CQV_MivoCutObjectSorterEntry* (*)(const CUT_SORTER_LIST*);
+
+void SorterOrderPass(CUT_SORTER_LIST* list, SorterFinder findStart, bool vertical, double limit)
+{
+    const size_t n = list->m_Entries.size();
+    CQV_MivoCutObjectSorterEntry* first = findStart(list);
+    if (!first)
+        return;
+    std::vector<CQV_MivoCutObjectSorterEntry*> order;
+    order.reserve(n);
+    first->m_bDone = true;
+    order.push_back(first);
+    for (size_t step = 1; step < n; ++step) {
+        CQV_MivoCutObjectSorterEntry* current = order.back();
+        int64_t dx = 0, dy = 0;
+        CQV_MivoCutObjectSorterEntry* nearest = Mivo_SorterFindNearest(list, current, &dx, &dy);
+        CQV_MivoCutObjectSorterEntry* rowStart = findStart(list);
+        CQV_MivoCutObjectSorterEntry* taken = nullptr;
+        if (!nearest && !rowStart)
+            return;
+        if (!nearest || !rowStart || nearest == rowStart) {
+            taken = nearest ? nearest : rowStart;
+        } else {
+            int64_t rdx = 0, rdy = 0;
+            const double dNear = Mivo_SorterBoxDistance(nearest->m_Box, current->m_Box, &dx, &dy);
+            const double dRow = Mivo_SorterBoxDistance(rowStart->m_Box, current->m_Box, &rdx, &rdy);
+            const double offset = static_cast<double>(vertical ? dy : dx);
+            taken = (dNear < dRow && offset < limit) ? nearest : rowStart;
+        }
+        taken->m_bDone = true;
+        order.push_back(taken);
+    }
+    list->m_Entries.swap(order);
+}
+
+} // namespace
+
+CQV_MivoCutObjectSorterEntry::CQV_MivoCutObjectSorterEntry()
+{
+    Mivo_SorterListInit(&m_Children, this);
+    m_Box[0] = 999999999.0;
+    m_Box[1] = 999999999.0;
+    m_Box[2] = -999999999.0;
+    m_Box[3] = -99999999999.0;
+}
+
+CQV_MivoCutObjectSorterEntry::~CQV_MivoCutObjectSorterEntry() { Mivo_SorterListClear(&m_Children); }
+
+bool CQV_MivoCutObjectSorterEntry::Contains(const CQV_MivoCutObjectSorterEntry* other) const
+{
+    if (!other || !m_pSubPath || !other->m_pSubPath || other == this)
+        return false;
+    return m_pSubPath->Contains(other->m_pSubPath, true);
+}
+
+bool CQV_MivoCutObjectSorterEntry::AdoptContained(CQV_MivoCutObjectSorterEntry* newChild, bool compoundsOnly)
+{
+    if (!SorterMoveContained(&m_Children, newChild, compoundsOnly))
+        return false;
+    SorterUnionOf(m_Children, m_Box);
+    return true;
+}
+
+bool CQV_MivoCutObjectSorterEntry::InsertNested(CQV_MivoCutObjectSorterEntry* other)
+{
+    if (!other || !Contains(other))
+        return false;
+    for (CQV_MivoCutObjectSorterEntry* child : m_Children.m_Entries)
+        if (child->InsertNested(other))
+            return true;
+    SorterAttach(&m_Children, other);
+    AdoptContained(other, false);
+    return true;
+}
+
+void CQV_MivoCutObjectSorterEntry::EmitChildren(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                                                uint64_t flags)
+{
+    if (flags & 0x01)
+        return;
+    for (CQV_MivoCutObjectSorterEntry* child : m_Children.m_Entries)
+        child->Emit(cutter, builder, flags);
+}
+
+bool CQV_MivoCutObjectSorterEntry::Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                                        uint64_t flags)
+{
+    if (!builder)
+        return true;
+    if (m_nType == 1)
+        builder->CutActionDraw();
+    else if (m_nType == 2)
+        builder->CutActionScore();
+    else
+        builder->CutActionCut();
+    builder->ToolIndex(m_nTool);
+    EmitChildren(cutter, builder, flags);
+    if (m_pSubPath)
+        m_pSubPath->CutOutput(cutter, builder);
+    return true;
+}
+
+bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
+{
+    if (!subPath)
+        return false;
+    m_pSubPath = subPath;
+    subPath->UpdateCurveBounds();
+    const CQV_Rect<double>& b = subPath->m_CurveBounds;
+    m_Box[0] = b.left;
+    m_Box[1] = b.top;
+    m_Box[2] = b.right;
+    m_Box[3] = b.bottom;
+    return true;
+}
+
+void CQV_MivoCutObjectSorterEntry::OrderChildren(const CUT_PATH_LIST* options, int64_t depth)
+{
+    Mivo_SorterListOrder(&m_Children, options, depth);
+}
+
+void CQV_MivoCutObjectSorterEntry::GetObjectName(CQV_String& out) const
+{
+    out = CQV_String();
+    if (!m_pSubPath)
+        return;
+    const CQV_MivoPathList* list = m_pSubPath->GetList();
+    if (list && list->GetOwner())
+        out = list->GetOwner()->m_Name;
+}
+
+void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* target)
+{
+    if (!target || target == this)
+        return;
+    target->m_pSubPath = m_pSubPath;
+    target->m_nType = m_nType;
+    target->m_nTool = m_nTool;
+    target->m_bDone = m_bDone;
+    for (int i = 0; i < 4; ++i)
+        target->m_Box[i] = m_Box[i];
+    std::vector<CQV_MivoCutObjectSorterEntry*> children;
+    children.swap(m_Children.m_Entries);
+    for (CQV_MivoCutObjectSorterEntry* child : children) {
+        child->m_pList = nullptr;
+        SorterAttach(&target->m_Children, child);
+    }
+}
+
+bool CQV_MivoCutObjectSorterEntryCompound::Contains(const CQV_MivoCutObjectSorterEntry* other) const
+{
+    return other && other != this && SorterBoxInside(other->m_Box, m_Box);
+}
+
+bool CQV_MivoCutObjectSorterEntryCompound::Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                                                uint64_t flags)
+{
+    if (!builder)
+        return true;
+    EmitChildren(cutter, builder, flags);
+    if (m_pSubPath)
+        m_pSubPath->CutOutput(cutter, builder);
+    return true;
+}
+
+bool CQV_MivoCutObjectSorterEntryCompound::InsertCompound(CQV_MivoCutObjectSorterEntry* other)
+{
+    if (!other || other->GetKind() != 1 || !Contains(other))
+        return false;
+    for (CQV_MivoCutObjectSorterEntry* child : m_Children.m_Entries)
+        if (child->GetKind() == 1 && static_cast<CQV_MivoCutObjectSorterEntryCompound*>(child)->InsertCompound(other))
+            return true;
+    SorterAttach(&m_Children, other);
+    AdoptContained(other, true);
+    return true;
+}
+
+void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* owner)
+{
+    if (!list)
+        return;
+    list->m_Entries.clear();
+    list->m_pOwner = owner;
+    list->m_fRowTolerance = 96.0;
+}
+
+void Mivo_SorterListClear(CUT_SORTER_LIST* list)
+{
+    if (!list)
+        return;
+    std::vector<CQV_MivoCutObjectSorterEntry*> entries;
+    entries.swap(list->m_Entries);
+    for (CQV_MivoCutObjectSorterEntry* e : entries) {
+        e->m_pList = nullptr;
+        delete e;
+    }
+}
+
+void Mivo_SorterListDestroy(CUT_SORTER_LIST* list)
+{
+    Mivo_SorterListClear(list);
+    if (list)
+        list->m_Entries.shrink_to_fit();
+}
+
+namespace {
+
+bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQV_MivoCutObjectSorterEntry* boxOwner,
+                  bool compound)
+{
+    if (!list || !entry)
+        return false;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        if (e == entry)
+            continue;
+        const bool taken = compound ? (e->GetKind() == 1 &&
+                                       static_cast<CQV_MivoCutObjectSorterEntryCompound*>(e)->InsertCompound(entry))
+                                    : e->InsertNested(entry);
+        if (taken)
+            return true;
+    }
+    if (boxOwner) {
+        if (list->m_Entries.empty()) {
+            for (int i = 0; i < 4; ++i)
+                boxOwner->m_Box[i] = entry->m_Box[i];
+        } else {
+            boxOwner->m_Box[0] = std::min(boxOwner->m_Box[0], entry->m_Box[0]);
+            boxOwner->m_Box[1] = std::min(boxOwner->m_Box[1], entry->m_Box[1]);
+            boxOwner->m_Box[2] = std::max(boxOwner->m_Box[2], entry->m_Box[2]);
+            boxOwner->m_Box[3] = std::max(boxOwner->m_Box[3], entry->m_Box[3]);
+        }
+    }
+    SorterAttach(list, entry);
+    if (SorterMoveContained(list, entry, compound) && list->m_pOwner)
+        SorterUnionOf(*list, list->m_pOwner->m_Box);
+    return true;
+}
+
+} // namespace
+
+bool Mivo_SorterListInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry,
+                           CQV_MivoCutObjectSorterEntry* boxOwner)
+{
+    return SorterInsert(list, entry, boxOwner, false);
+}
+
+bool Mivo_SorterListInsertCompound(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* compound,
+                                   CQV_MivoCutObjectSorterEntry* boxOwner)
+{
+    return SorterInsert(list, compound, boxOwner, true);
+}
+
+void Mivo_SorterListOrder(CUT_SORTER_LIST* list, const CUT_PATH_LIST* options, int64_t depth)
+{
+    if (!list)
+        return;
+    if (depth == 0)
+        SorterClearVisited(list);
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        e->OrderChildren(options, depth + 1);
+    const int mode = options ? options->m_nMode : 4;
+    const double rowLimit = options ? options->m_fRowLimit : 296.0;
+    const double columnLimit = options ? options->m_fColumnLimit : 296.0;
+    switch (mode) {
+    case 0:
+        SorterOrderPass(list, Mivo_SorterFindTopLeft, true, rowLimit);
+        break;
+    case 1:
+        SorterOrderPass(list, Mivo_SorterFindBottomRight, true, rowLimit);
+        break;
+    case 2:
+        SorterOrderPass(list, Mivo_SorterFindLeftmost, false, columnLimit);
+        break;
+    case 3:
+        SorterOrderPass(list, Mivo_SorterFindRightmost, false, columnLimit);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Mivo_SorterListEmit(CUT_SORTER_LIST* list, const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                         uint64_t flags)
+{
+    if (!list)
+        return true;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        e->Emit(cutter, builder, flags);
+    return true;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindTopLeft(const CUT_SORTER_LIST* list)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        if (e->m_bDone)
+            continue;
+        if (!best) {
+            best = e;
+            continue;
+        }
+        const double d = std::trunc(std::fabs(e->m_Box[1] - best->m_Box[1]));
+        if ((e->m_Box[1] < best->m_Box[1] && d >= list->m_fRowTolerance) ||
+            (d < list->m_fRowTolerance && e->m_Box[0] < best->m_Box[0]))
+            best = e;
+    }
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindBottomRight(const CUT_SORTER_LIST* list)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        if (e->m_bDone)
+            continue;
+        if (!best) {
+            best = e;
+            continue;
+        }
+        const double d = std::trunc(std::fabs(e->m_Box[3] - best->m_Box[3]));
+        if ((e->m_Box[3] > best->m_Box[3] && d >= list->m_fRowTolerance) ||
+            (d < list->m_fRowTolerance && e->m_Box[2] > best->m_Box[2]))
+            best = e;
+    }
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindLeftmost(const CUT_SORTER_LIST* list)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        if (!e->m_bDone && (!best || e->m_Box[0] < best->m_Box[0]))
+            best = e;
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindRightmost(const CUT_SORTER_LIST* list)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        if (!e->m_bDone && (!best || e->m_Box[2] > best->m_Box[2]))
+            best = e;
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list,
+                                                     const CQV_MivoCutObjectSorterEntry* current, int64_t* dx,
+                                                     int64_t* dy)
+{
+    if (!list || !current || list->m_Entries.size() < 2)
+        return nullptr;
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    double bestDistance = 999999999999.0;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        if (e->m_bDone || e == current)
+            continue;
+        int64_t ex = 0, ey = 0;
+        const double d = Mivo_SorterBoxDistance(e->m_Box, current->m_Box, &ex, &ey);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = e;
+            if (dx)
+                *dx = ex;
+            if (dy)
+                *dy = ey;
+        }
+    }
+    return best;
+}
+
+double Mivo_SorterBoxDistance(const double* a, const double* b, int64_t* outDx, int64_t* outDy)
+{
+    // Boxes: left, top, right, bottom.
+    double dx = 0.0, dy = 0.0;
+    auto pick = [](double p, double q, bool tieToQ) {
+        return (std::fabs(q) < std::fabs(p) || (tieToQ && std::fabs(q) == std::fabs(p))) ? q : p;
+    };
+    const bool right = b[0] >= a[2];
+    const bool left = a[0] >= b[2];
+    if (right || left) {
+        dx = right ? a[2] - b[0] : a[0] - b[2];
+        if (b[1] >= a[3])
+            dy = a[3] - b[1];
+        else if (a[1] >= b[3])
+            dy = a[1] - b[3];
+        else
+            dy = pick(a[1] - b[1], a[3] - b[3], true);
+    } else {
+        dx = pick(a[0] - b[0], a[2] - b[2], true);
+        dy = b[1] >= a[3] ? a[3] - b[1] : a[1] - b[3];
+    }
+    auto truncated = [](double v) {
+        const double t = std::trunc(std::fabs(v));
+        return std::isfinite(t) && t < 9.0e18 ? static_cast<int64_t>(t) : INT64_MAX;
+    };
+    if (outDx)
+        *outDx = truncated(dx);
+    if (outDy)
+        *outDy = truncated(dy);
+    return std::sqrt(dx * dx + dy * dy);
+}
