@@ -74,23 +74,109 @@ void SorterClearVisited(CUT_SORTER_LIST* list)
     }
 }
 
-using SorterFinder = CQV_MivoCutObjectSorterEntry* (*)(const CUT_SORTER_LIST*);
+using SorterEntries = std::vector<CQV_MivoCutObjectSorterEntry*>;
+
+// The start finders over a list of candidates in list order; visited ones are skipped
+// and ties keep the earlier entry.
+CQV_MivoCutObjectSorterEntry* SorterTopLeft(const SorterEntries& entries, double tolerance)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : entries) {
+        if (e->m_bDone)
+            continue;
+        if (!best) {
+            best = e;
+            continue;
+        }
+        const double d = std::trunc(std::fabs(e->m_Box[1] - best->m_Box[1]));
+        if ((e->m_Box[1] < best->m_Box[1] && d >= tolerance) || (d < tolerance && e->m_Box[0] < best->m_Box[0]))
+            best = e;
+    }
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* SorterBottomRight(const SorterEntries& entries, double tolerance)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : entries) {
+        if (e->m_bDone)
+            continue;
+        if (!best) {
+            best = e;
+            continue;
+        }
+        const double d = std::trunc(std::fabs(e->m_Box[3] - best->m_Box[3]));
+        if ((e->m_Box[3] > best->m_Box[3] && d >= tolerance) || (d < tolerance && e->m_Box[2] > best->m_Box[2]))
+            best = e;
+    }
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* SorterLeftmost(const SorterEntries& entries, double)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : entries)
+        if (!e->m_bDone && (!best || e->m_Box[0] < best->m_Box[0]))
+            best = e;
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* SorterRightmost(const SorterEntries& entries, double)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : entries)
+        if (!e->m_bDone && (!best || e->m_Box[2] > best->m_Box[2]))
+            best = e;
+    return best;
+}
+
+CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const CQV_MivoCutObjectSorterEntry* current,
+                                            int64_t* dx, int64_t* dy)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    double bestDistance = 999999999999.0;
+    for (CQV_MivoCutObjectSorterEntry* e : entries) {
+        if (e->m_bDone || e == current)
+            continue;
+        int64_t ex = 0, ey = 0;
+        const double d = Mivo_SorterBoxDistance(e->m_Box, current->m_Box, &ex, &ey);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = e;
+            if (dx)
+                *dx = ex;
+            if (dy)
+                *dy = ey;
+        }
+    }
+    return best;
+}
+
+using SorterFinder = CQV_MivoCutObjectSorterEntry* (*)(const SorterEntries&, double);
 
 void SorterOrderPass(CUT_SORTER_LIST* list, SorterFinder findStart, bool vertical, double limit)
 {
     const size_t n = list->m_Entries.size();
-    CQV_MivoCutObjectSorterEntry* first = findStart(list);
+    const double tolerance = list->m_fRowTolerance;
+    CQV_MivoCutObjectSorterEntry* first = findStart(list->m_Entries, tolerance);
     if (!first)
         return;
-    std::vector<CQV_MivoCutObjectSorterEntry*> order;
+    // The unvisited entries in list order; taken entries leave it, so each step
+    // looks only at what is left.
+    SorterEntries remaining;
+    remaining.reserve(n);
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        if (!e->m_bDone && e != first)
+            remaining.push_back(e);
+    SorterEntries order;
     order.reserve(n);
     first->m_bDone = true;
     order.push_back(first);
     for (size_t step = 1; step < n; ++step) {
         CQV_MivoCutObjectSorterEntry* current = order.back();
         int64_t dx = 0, dy = 0;
-        CQV_MivoCutObjectSorterEntry* nearest = Mivo_SorterFindNearest(list, current, &dx, &dy);
-        CQV_MivoCutObjectSorterEntry* rowStart = findStart(list);
+        CQV_MivoCutObjectSorterEntry* nearest = SorterNearest(remaining, current, &dx, &dy);
+        CQV_MivoCutObjectSorterEntry* rowStart = findStart(remaining, tolerance);
         CQV_MivoCutObjectSorterEntry* taken = nullptr;
         if (!nearest && !rowStart)
             return;
@@ -105,6 +191,7 @@ void SorterOrderPass(CUT_SORTER_LIST* list, SorterFinder findStart, bool vertica
         }
         taken->m_bDone = true;
         order.push_back(taken);
+        remaining.erase(std::find(remaining.begin(), remaining.end(), taken));
     }
     list->m_Entries.swap(order);
 }
@@ -125,6 +212,12 @@ CQV_MivoCutObjectSorterEntry::~CQV_MivoCutObjectSorterEntry() { Mivo_SorterListC
 bool CQV_MivoCutObjectSorterEntry::Contains(const CQV_MivoCutObjectSorterEntry* other) const
 {
     if (!other || !m_pSubPath || !other->m_pSubPath || other == this)
+        return false;
+    // The sub-path test needs the other's box inside this one, each edge allowed
+    // 20 units out; most pairs of a page fail here without flattening anything.
+    const CQV_Rect<double>& a = m_pSubPath->m_CurveBounds;
+    const CQV_Rect<double>& b = other->m_pSubPath->m_CurveBounds;
+    if (b.left < a.left - 21.0 || b.top < a.top - 21.0 || b.right > a.right + 21.0 || b.bottom > a.bottom + 21.0)
         return false;
     return m_pSubPath->Contains(other->m_pSubPath, true);
 }
@@ -339,16 +432,16 @@ void Mivo_SorterListOrder(CUT_SORTER_LIST* list, const CUT_PATH_LIST* options, i
     const double columnLimit = options ? options->m_fColumnLimit : 296.0;
     switch (mode) {
     case 0:
-        SorterOrderPass(list, Mivo_SorterFindTopLeft, true, rowLimit);
+        SorterOrderPass(list, SorterTopLeft, true, rowLimit);
         break;
     case 1:
-        SorterOrderPass(list, Mivo_SorterFindBottomRight, true, rowLimit);
+        SorterOrderPass(list, SorterBottomRight, true, rowLimit);
         break;
     case 2:
-        SorterOrderPass(list, Mivo_SorterFindLeftmost, false, columnLimit);
+        SorterOrderPass(list, SorterLeftmost, false, columnLimit);
         break;
     case 3:
-        SorterOrderPass(list, Mivo_SorterFindRightmost, false, columnLimit);
+        SorterOrderPass(list, SorterRightmost, false, columnLimit);
         break;
     default:
         break;
@@ -367,56 +460,22 @@ bool Mivo_SorterListEmit(CUT_SORTER_LIST* list, const CQV_MivoCutter* cutter, CQ
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindTopLeft(const CUT_SORTER_LIST* list)
 {
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
-        if (e->m_bDone)
-            continue;
-        if (!best) {
-            best = e;
-            continue;
-        }
-        const double d = std::trunc(std::fabs(e->m_Box[1] - best->m_Box[1]));
-        if ((e->m_Box[1] < best->m_Box[1] && d >= list->m_fRowTolerance) ||
-            (d < list->m_fRowTolerance && e->m_Box[0] < best->m_Box[0]))
-            best = e;
-    }
-    return best;
+    return list ? SorterTopLeft(list->m_Entries, list->m_fRowTolerance) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindBottomRight(const CUT_SORTER_LIST* list)
 {
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
-        if (e->m_bDone)
-            continue;
-        if (!best) {
-            best = e;
-            continue;
-        }
-        const double d = std::trunc(std::fabs(e->m_Box[3] - best->m_Box[3]));
-        if ((e->m_Box[3] > best->m_Box[3] && d >= list->m_fRowTolerance) ||
-            (d < list->m_fRowTolerance && e->m_Box[2] > best->m_Box[2]))
-            best = e;
-    }
-    return best;
+    return list ? SorterBottomRight(list->m_Entries, list->m_fRowTolerance) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindLeftmost(const CUT_SORTER_LIST* list)
 {
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
-        if (!e->m_bDone && (!best || e->m_Box[0] < best->m_Box[0]))
-            best = e;
-    return best;
+    return list ? SorterLeftmost(list->m_Entries, 0.0) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindRightmost(const CUT_SORTER_LIST* list)
 {
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
-        if (!e->m_bDone && (!best || e->m_Box[2] > best->m_Box[2]))
-            best = e;
-    return best;
+    return list ? SorterRightmost(list->m_Entries, 0.0) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list,
@@ -425,23 +484,7 @@ CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list
 {
     if (!list || !current || list->m_Entries.size() < 2)
         return nullptr;
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    double bestDistance = 999999999999.0;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
-        if (e->m_bDone || e == current)
-            continue;
-        int64_t ex = 0, ey = 0;
-        const double d = Mivo_SorterBoxDistance(e->m_Box, current->m_Box, &ex, &ey);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = e;
-            if (dx)
-                *dx = ex;
-            if (dy)
-                *dy = ey;
-        }
-    }
-    return best;
+    return SorterNearest(list->m_Entries, current, dx, dy);
 }
 
 double Mivo_SorterBoxDistance(const double* a, const double* b, int64_t* outDx, int64_t* outDy)
