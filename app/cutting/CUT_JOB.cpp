@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPen.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
@@ -42,21 +43,17 @@ int64_t JobToolOf(const CQV_MivoObject* object)
 // White with a red diagonal: the swatch of a job without colour.
 void JobNoColourSwatch(CQV_Image& image)
 {
-    const int bpp = image.GetBitsPerPixel() / 8;
-    uint8_t* pixels = image.GetPixels();
-    if (!pixels || (bpp != 3 && bpp != 4))
-        return;
-    image.FillPacked(0xFFFFFF);
     const long w = static_cast<long>(image.GetWidth()), h = static_cast<long>(image.GetHeight());
-    const long steps = std::max(w, h);
-    for (long i = 0; i < steps; ++i) {
-        const long x = steps > 1 ? i * (w - 1) / (steps - 1) : 0;
-        const long y = steps > 1 ? i * (h - 1) / (steps - 1) : 0;
-        uint8_t* p = pixels + (y * w + x) * bpp;
-        p[0] = 255;
-        p[1] = 0;
-        p[2] = 0;
-    }
+    CQV_MivoGfxContext context;
+    if (w <= 0 || h <= 0 || !context.Create(w, h, 1))
+        return;
+    context.Clear(0xFFFFFF);
+    context.MoveTo(0.0, 0.0);
+    context.LineTo(static_cast<double>(w), static_cast<double>(h));
+    context.SetColor(0x0000FF);
+    context.SetLineWidth(1.0);
+    context.Stroke();
+    context.CopyToImage(&image);
 }
 
 } // namespace

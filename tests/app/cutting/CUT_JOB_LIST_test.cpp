@@ -396,6 +396,20 @@ TEST(CutJob, ExtractAndPreview)
     job.RenderPreview(image);
     EXPECT_EQ(image.GetPixels()[0], 0xFF);
     EXPECT_EQ(image.GetPixels()[1], 0x00);
+
+    // No fill: white with a red diagonal.
+    CUT_JOB plain;
+    Page n;
+    n.Add(0, kRed, 0, kRed);
+    plain.m_Objects = n.list;
+    CQV_Image swatch;
+    ASSERT_TRUE(swatch.Create(8, 8, 32));
+    plain.RenderPreview(swatch);
+    const uint8_t* corner = swatch.GetPixels() + 7 * 4;
+    EXPECT_EQ(corner[0], 0xFF);
+    EXPECT_EQ(corner[1], 0xFF) << "off the diagonal stays white";
+    const uint8_t* middle = swatch.GetPixels() + (4 * 8 + 4) * 4;
+    EXPECT_GT(middle[0], middle[1]) << "the diagonal is red";
 }
 
 } // namespace
