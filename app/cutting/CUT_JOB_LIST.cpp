@@ -554,45 +554,20 @@ int64_t CUT_JOB_LIST::CountPasses() const
     return passes;
 }
 
-bool CUT_JOB_LIST::SetCopiesAreaX(double inches)
+bool CUT_JOB_LIST::StoreCopiesValue(double& field, double value, double lowest)
 {
-    if (!(inches >= 1.0))
+    if (!(value >= lowest))
         return false;
-    m_fCopiesAreaX = inches;
+    field = value;
     if (m_bFitCopies)
         FitCopies();
     return true;
 }
 
-bool CUT_JOB_LIST::SetCopiesAreaY(double inches)
-{
-    if (!(inches >= 1.0))
-        return false;
-    m_fCopiesAreaY = inches;
-    if (m_bFitCopies)
-        FitCopies();
-    return true;
-}
-
-bool CUT_JOB_LIST::SetCopiesSpacingX(double inches)
-{
-    if (!(inches >= 0.0))
-        return false;
-    m_fCopiesSpacingX = inches;
-    if (m_bFitCopies)
-        FitCopies();
-    return true;
-}
-
-bool CUT_JOB_LIST::SetCopiesSpacingY(double inches)
-{
-    if (!(inches >= 0.0))
-        return false;
-    m_fCopiesSpacingY = inches;
-    if (m_bFitCopies)
-        FitCopies();
-    return true;
-}
+bool CUT_JOB_LIST::SetCopiesAreaX(double inches) { return StoreCopiesValue(m_fCopiesAreaX, inches, 1.0); }
+bool CUT_JOB_LIST::SetCopiesAreaY(double inches) { return StoreCopiesValue(m_fCopiesAreaY, inches, 1.0); }
+bool CUT_JOB_LIST::SetCopiesSpacingX(double inches) { return StoreCopiesValue(m_fCopiesSpacingX, inches, 0.0); }
+bool CUT_JOB_LIST::SetCopiesSpacingY(double inches) { return StoreCopiesValue(m_fCopiesSpacingY, inches, 0.0); }
 
 bool CUT_JOB_LIST::SetCopiesCountX(int64_t count)
 {

@@ -104,6 +104,8 @@ struct CUT_JOB_LIST {
 private:
     CUT_JOB* NewJob(uint32_t kind, uint64_t flags, const std::vector<CQV_MivoObject*>& objects);
     bool DesignSize(double& width, double& height) const;
+    // Stores a copies value unless it is below the lowest allowed, then refits.
+    bool StoreCopiesValue(double& field, double value, double lowest);
 };
 
 // Draw objects (cut/draw type 1) and the others, each keeping the given order.

@@ -19,6 +19,19 @@ void PathListEmitReverse(CUT_SORTER_LIST& list, const CQV_MivoCutter* cutter, CQ
     }
 }
 
+// A plain entry of the given type and tool for a sub-path; null when it has none.
+CQV_MivoCutObjectSorterEntry* PathListNewEntry(CQV_MivoSubPath* subPath, int type, int64_t tool)
+{
+    auto* entry = new CQV_MivoCutObjectSorterEntry;
+    entry->m_nType = type;
+    entry->m_nTool = tool;
+    if (!entry->InitFromSubPath(subPath)) {
+        delete entry;
+        return nullptr;
+    }
+    return entry;
+}
+
 } // namespace
 
 CUT_ORDER_OPTIONS Mivo_GetCutOrderOptions(const CQV_MivoData* document)
@@ -119,31 +132,17 @@ void CUT_PATH_LIST::AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t
     if (paths.GetSubPathCount() == 0)
         return;
     if (!(m_nFlags & 0x02)) {
-        for (CQV_MivoSubPath* subPath : paths.SubPaths()) {
-            auto* entry = new CQV_MivoCutObjectSorterEntry;
-            entry->m_nType = type;
-            entry->m_nTool = tool;
-            if (!entry->InitFromSubPath(subPath)) {
-                delete entry;
-                continue;
-            }
-            Mivo_SorterListInsert(&m_Paths, entry, nullptr);
-        }
+        for (CQV_MivoSubPath* subPath : paths.SubPaths())
+            if (CQV_MivoCutObjectSorterEntry* entry = PathListNewEntry(subPath, type, tool))
+                Mivo_SorterListInsert(&m_Paths, entry, nullptr);
         return;
     }
     CQV_MivoCutObjectSorterEntry scratch;
     scratch.m_nType = type;
     scratch.m_nTool = tool;
-    for (CQV_MivoSubPath* subPath : paths.SubPaths()) {
-        auto* entry = new CQV_MivoCutObjectSorterEntry;
-        entry->m_nType = type;
-        entry->m_nTool = tool;
-        if (!entry->InitFromSubPath(subPath)) {
-            delete entry;
-            continue;
-        }
-        Mivo_SorterListInsert(&scratch.m_Children, entry, &scratch);
-    }
+    for (CQV_MivoSubPath* subPath : paths.SubPaths())
+        if (CQV_MivoCutObjectSorterEntry* entry = PathListNewEntry(subPath, type, tool))
+            Mivo_SorterListInsert(&scratch.m_Children, entry, &scratch);
     auto* compound = new CQV_MivoCutObjectSorterEntryCompound;
     scratch.MoveContentsTo(compound);
     Mivo_SorterListInsertCompound(&m_Paths, compound, nullptr);

@@ -76,10 +76,13 @@ void SorterClearVisited(CUT_SORTER_LIST* list)
 
 using SorterEntries = std::vector<CQV_MivoCutObjectSorterEntry*>;
 
-// The start finders over a list of candidates in list order; visited ones are skipped
-// and ties keep the earlier entry.
-CQV_MivoCutObjectSorterEntry* SorterTopLeft(const SorterEntries& entries, double tolerance)
+// Start of the next row: the entry whose band edge (top or bottom) comes first by
+// more than the tolerance, or, within the tolerance, whose side edge (left or right)
+// comes first. Visited entries are skipped; ties keep the earlier entry.
+CQV_MivoCutObjectSorterEntry* SorterRowStart(const SorterEntries& entries, double tolerance, int bandEdge,
+                                             int sideEdge, bool smallerFirst)
 {
+    auto before = [smallerFirst](double a, double b) { return smallerFirst ? a < b : a > b; };
     CQV_MivoCutObjectSorterEntry* best = nullptr;
     for (CQV_MivoCutObjectSorterEntry* e : entries) {
         if (e->m_bDone)
@@ -88,28 +91,22 @@ CQV_MivoCutObjectSorterEntry* SorterTopLeft(const SorterEntries& entries, double
             best = e;
             continue;
         }
-        const double d = std::trunc(std::fabs(e->m_Box[1] - best->m_Box[1]));
-        if ((e->m_Box[1] < best->m_Box[1] && d >= tolerance) || (d < tolerance && e->m_Box[0] < best->m_Box[0]))
+        const double d = std::trunc(std::fabs(e->m_Box[bandEdge] - best->m_Box[bandEdge]));
+        if ((before(e->m_Box[bandEdge], best->m_Box[bandEdge]) && d >= tolerance) ||
+            (d < tolerance && before(e->m_Box[sideEdge], best->m_Box[sideEdge])))
             best = e;
     }
     return best;
 }
 
+CQV_MivoCutObjectSorterEntry* SorterTopLeft(const SorterEntries& entries, double tolerance)
+{
+    return SorterRowStart(entries, tolerance, 1, 0, true);
+}
+
 CQV_MivoCutObjectSorterEntry* SorterBottomRight(const SorterEntries& entries, double tolerance)
 {
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : entries) {
-        if (e->m_bDone)
-            continue;
-        if (!best) {
-            best = e;
-            continue;
-        }
-        const double d = std::trunc(std::fabs(e->m_Box[3] - best->m_Box[3]));
-        if ((e->m_Box[3] > best->m_Box[3] && d >= tolerance) || (d < tolerance && e->m_Box[2] > best->m_Box[2]))
-            best = e;
-    }
-    return best;
+    return SorterRowStart(entries, tolerance, 3, 2, false);
 }
 
 CQV_MivoCutObjectSorterEntry* SorterLeftmost(const SorterEntries& entries, double)
