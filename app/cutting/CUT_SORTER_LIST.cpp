@@ -51,12 +51,16 @@ void SorterAttach(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry)
     entry->m_pList = list;
 }
 
-// Moves every other entry of the list that the new entry contains under it.
-bool SorterMoveContained(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* newEntry, bool compoundsOnly)
+// Moves every candidate (entries of the list, in list order) that the new entry
+// contains under it.
+bool SorterMoveContainedOf(const std::vector<CQV_MivoCutObjectSorterEntry*>& candidates,
+                           CQV_MivoCutObjectSorterEntry* newEntry, bool compoundsOnly)
 {
     std::vector<CQV_MivoCutObjectSorterEntry*> moving;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+    for (CQV_MivoCutObjectSorterEntry* e : candidates) {
         if (e == newEntry || (compoundsOnly && e->GetKind() != 1))
+            continue;
+        if (!compoundsOnly && newEntry->m_pSubPath && e->m_pSubPath && newEntry->CannotContain(e))
             continue;
         if (newEntry->Contains(e))
             moving.push_back(e);
@@ -64,6 +68,38 @@ bool SorterMoveContained(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* ne
     for (CQV_MivoCutObjectSorterEntry* e : moving)
         SorterAttach(&newEntry->m_Children, e);
     return !moving.empty();
+}
+
+bool SorterMoveContained(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* newEntry, bool compoundsOnly)
+{
+    const std::vector<CQV_MivoCutObjectSorterEntry*> entries = list->m_Entries;
+    return SorterMoveContainedOf(entries, newEntry, compoundsOnly);
+}
+
+// Offsets of the box distance, untruncated and signed.
+inline void SorterBoxDelta(const double* a, const double* b, double& dx, double& dy)
+{
+    auto pick = [](double p, double q) { return std::fabs(q) <= std::fabs(p) ? q : p; };
+    const bool right = b[0] >= a[2];
+    const bool left = a[0] >= b[2];
+    if (right || left) {
+        dx = right ? a[2] - b[0] : a[0] - b[2];
+        if (b[1] >= a[3])
+            dy = a[3] - b[1];
+        else if (a[1] >= b[3])
+            dy = a[1] - b[3];
+        else
+            dy = pick(a[1] - b[1], a[3] - b[3]);
+    } else {
+        dx = pick(a[0] - b[0], a[2] - b[2]);
+        dy = b[1] >= a[3] ? a[3] - b[1] : a[1] - b[3];
+    }
+}
+
+int64_t SorterTruncatedOffset(double v)
+{
+    const double t = std::trunc(std::fabs(v));
+    return std::isfinite(t) && t < 9.0e18 ? static_cast<int64_t>(t) : INT64_MAX;
 }
 
 void SorterClearVisited(CUT_SORTER_LIST* list)
@@ -131,21 +167,24 @@ CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const 
                                             int64_t* dx, int64_t* dy)
 {
     CQV_MivoCutObjectSorterEntry* best = nullptr;
-    double bestDistance = 999999999999.0;
+    double bestDistance = 999999999999.0, bestDx = 0.0, bestDy = 0.0;
     for (CQV_MivoCutObjectSorterEntry* e : entries) {
         if (e->m_bDone || e == current)
             continue;
-        int64_t ex = 0, ey = 0;
-        const double d = Mivo_SorterBoxDistance(e->m_Box, current->m_Box, &ex, &ey);
+        double ex = 0.0, ey = 0.0;
+        SorterBoxDelta(e->m_Box, current->m_Box, ex, ey);
+        const double d = std::sqrt(ex * ex + ey * ey);
         if (d < bestDistance) {
             bestDistance = d;
             best = e;
-            if (dx)
-                *dx = ex;
-            if (dy)
-                *dy = ey;
+            bestDx = ex;
+            bestDy = ey;
         }
     }
+    if (best && dx)
+        *dx = SorterTruncatedOffset(bestDx);
+    if (best && dy)
+        *dy = SorterTruncatedOffset(bestDy);
     return best;
 }
 
@@ -212,9 +251,7 @@ bool CQV_MivoCutObjectSorterEntry::Contains(const CQV_MivoCutObjectSorterEntry* 
         return false;
     // The sub-path test needs the other's box inside this one, each edge allowed
     // 20 units out; most pairs of a page fail here without flattening anything.
-    const CQV_Rect<double>& a = m_pSubPath->m_CurveBounds;
-    const CQV_Rect<double>& b = other->m_pSubPath->m_CurveBounds;
-    if (b.left < a.left - 21.0 || b.top < a.top - 21.0 || b.right > a.right + 21.0 || b.bottom > a.bottom + 21.0)
+    if (CannotContain(other))
         return false;
     return m_pSubPath->Contains(other->m_pSubPath, true);
 }
@@ -277,6 +314,7 @@ bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
     m_Box[1] = b.top;
     m_Box[2] = b.right;
     m_Box[3] = b.bottom;
+    std::copy(m_Box, m_Box + 4, m_PathBounds);
     return true;
 }
 
@@ -305,6 +343,7 @@ void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* 
     target->m_bDone = m_bDone;
     for (int i = 0; i < 4; ++i)
         target->m_Box[i] = m_Box[i];
+    std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
     std::vector<CQV_MivoCutObjectSorterEntry*> children;
     children.swap(m_Children.m_Entries);
     for (CQV_MivoCutObjectSorterEntry* child : children) {
@@ -376,9 +415,21 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
 {
     if (!list || !entry)
         return false;
+    // One walk offers the new entry to each entry and notes, by box, the entries it
+    // may contain, so a long list is read once.
+    const bool plain = !compound && entry->m_pSubPath;
+    std::vector<CQV_MivoCutObjectSorterEntry*> candidates;
     for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
         if (e == entry)
             continue;
+        if (plain && e->m_pSubPath) {
+            if (!entry->CannotContain(e))
+                candidates.push_back(e);
+            if (e->CannotContain(entry))
+                continue;
+        } else {
+            candidates.push_back(e);
+        }
         const bool taken = compound ? (e->GetKind() == 1 &&
                                        static_cast<CQV_MivoCutObjectSorterEntryCompound*>(e)->InsertCompound(entry))
                                     : e->InsertNested(entry);
@@ -397,7 +448,7 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
         }
     }
     SorterAttach(list, entry);
-    if (SorterMoveContained(list, entry, compound) && list->m_pOwner)
+    if (SorterMoveContainedOf(candidates, entry, compound) && list->m_pOwner)
         SorterUnionOf(*list, list->m_pOwner->m_Box);
     return true;
 }
@@ -486,32 +537,13 @@ CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list
 
 double Mivo_SorterBoxDistance(const double* a, const double* b, int64_t* outDx, int64_t* outDy)
 {
-    // Boxes: left, top, right, bottom.
+    // Boxes: left, top, right, bottom; on a tie of the two edge pairs the right
+    // (or bottom) pair counts.
     double dx = 0.0, dy = 0.0;
-    auto pick = [](double p, double q, bool tieToQ) {
-        return (std::fabs(q) < std::fabs(p) || (tieToQ && std::fabs(q) == std::fabs(p))) ? q : p;
-    };
-    const bool right = b[0] >= a[2];
-    const bool left = a[0] >= b[2];
-    if (right || left) {
-        dx = right ? a[2] - b[0] : a[0] - b[2];
-        if (b[1] >= a[3])
-            dy = a[3] - b[1];
-        else if (a[1] >= b[3])
-            dy = a[1] - b[3];
-        else
-            dy = pick(a[1] - b[1], a[3] - b[3], true);
-    } else {
-        dx = pick(a[0] - b[0], a[2] - b[2], true);
-        dy = b[1] >= a[3] ? a[3] - b[1] : a[1] - b[3];
-    }
-    auto truncated = [](double v) {
-        const double t = std::trunc(std::fabs(v));
-        return std::isfinite(t) && t < 9.0e18 ? static_cast<int64_t>(t) : INT64_MAX;
-    };
+    SorterBoxDelta(a, b, dx, dy);
     if (outDx)
-        *outDx = truncated(dx);
+        *outDx = SorterTruncatedOffset(dx);
     if (outDy)
-        *outDy = truncated(dy);
+        *outDy = SorterTruncatedOffset(dy);
     return std::sqrt(dx * dx + dy * dy);
 }

@@ -46,6 +46,16 @@ public:
     int m_nType = 0;  // 0 cut, 1 draw, 2 score
     int64_t m_nTool = 0;
     bool m_bDone = false;
+    // The sub-path's cut bounds as bound; m_Box may later shrink to the children's.
+    double m_PathBounds[4] = {0.0, 0.0, 0.0, 0.0};
+
+    // Whether the box test alone already rules out that this entry contains the other.
+    bool CannotContain(const CQV_MivoCutObjectSorterEntry* other) const
+    {
+        const double* a = m_PathBounds;
+        const double* b = other->m_PathBounds;
+        return b[0] < a[0] - 21.0 || b[1] < a[1] - 21.0 || b[2] > a[2] + 21.0 || b[3] > a[3] + 21.0;
+    }
 
 protected:
     void EmitChildren(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, uint64_t flags);

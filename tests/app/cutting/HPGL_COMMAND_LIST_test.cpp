@@ -38,31 +38,38 @@ void ExpectPoint(const QV_HPGL_POINT& p, double x, double y, const char* what)
 
 TEST_F(HpglOffsetTest, SquareGetsCornerArcsEvery22Degrees)
 {
-    CQV_MivoHpglCommand* path = Path({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, true);
-    QV_HPGL_POINT prevStart, prevEnd;
-    prevEnd.y = 1.0;
-    Mivo_HpglProcessPath(path, true, false, prevStart, prevEnd, 28.0, 56.0);
-    const std::vector<QV_HPGL_POINT>& out = path->m_Output;
-    // The blade points along +y, so the path starts on the side from (100, 0) down.
-    ASSERT_GE(out.size(), 9u);
-    ExpectPoint(out[0], 100, 28, "start moved along the first side");
-    ExpectPoint(out[1], 100, 128, "corner moved 28 along the incoming side");
-    // Arc about the corner (100, 100) from 90 to 180 degrees in steps of 22.
-    size_t i = 2;
-    for (double a = 90.0; a < 180.0; a += 22.0, ++i) {
-        const double r = a * kPi / 180.0;
-        ExpectPoint(out[i], 100 + 28 * std::cos(r), 100 + 28 * std::sin(r), "arc point");
+    for (const double side : {28.0, 100.0}) {
+        SCOPED_TRACE(side);
+        const double s = side;
+        CQV_MivoHpglCommand* path = Path({{0, 0}, {s, 0}, {s, s}, {0, s}, {0, 0}}, true);
+        QV_HPGL_POINT prevStart, prevEnd;
+        prevEnd.y = 1.0;
+        Mivo_HpglProcessPath(path, true, false, prevStart, prevEnd, 28.0, 56.0);
+        const std::vector<QV_HPGL_POINT>& out = path->m_Output;
+        // The blade points along +y, so the path starts on the side from (s, 0) down.
+        ASSERT_GE(out.size(), 9u);
+        ExpectPoint(out[0], s, 28, "start moved along the first side");
+        ExpectPoint(out[1], s, s + 28, "corner moved 28 along the incoming side");
+        // Arc about the corner (s, s) from 90 to 180 degrees in steps of 22.
+        size_t i = 2;
+        for (double a = 90.0; a < 180.0; a += 22.0, ++i) {
+            const double r = a * kPi / 180.0;
+            ExpectPoint(out[i], s + 28 * std::cos(r), s + 28 * std::sin(r), "arc point");
+        }
+        ExpectPoint(out[i], s - 28, s, "arc end at the outgoing direction");
+        ExpectPoint(out[i + 1], s - 28, s, "last point 28 along the outgoing side");
+        ExpectPoint(out[i + 2], -28, s, "next corner moved along its incoming side");
+        // Every point lies on the circle of the offset around one of the corners (on a
+        // square wider than two offsets, where no circle passes another corner).
+        for (const QV_HPGL_POINT& p : out) {
+            if (s <= 56.0)
+                break;
+            const double d = std::min({std::hypot(p.x - s, p.y - s), std::hypot(p.x, p.y - s), std::hypot(p.x, p.y),
+                                       std::hypot(p.x - s, p.y)});
+            EXPECT_NEAR(d, 28.0, 1e-9);
+        }
+        delete path;
     }
-    ExpectPoint(out[i], 72, 100, "arc end at the outgoing direction");
-    ExpectPoint(out[i + 1], 72, 100, "last point 28 along the outgoing side");
-    ExpectPoint(out[i + 2], -28, 100, "next corner moved along its incoming side");
-    // Every point made at a corner lies on the circle of the offset around it.
-    for (const QV_HPGL_POINT& p : out) {
-        const double d = std::min({std::hypot(p.x - 100, p.y - 100), std::hypot(p.x - 0, p.y - 100),
-                                   std::hypot(p.x - 0, p.y - 0), std::hypot(p.x - 100, p.y - 0)});
-        EXPECT_NEAR(d, 28.0, 1e-9);
-    }
-    delete path;
 }
 
 TEST_F(HpglOffsetTest, GentleTurnsGetNoArcs)
