@@ -26,7 +26,7 @@ void CopyFlaggedValues(CQV_MivoBladePreset& to, const CQV_MivoBladePreset& from)
         to.m_nOvercutIndex = from.m_nOvercutIndex;
 }
 
-std::string Key(const char* prefix, const char* ending)
+std::string BladeKey(const char* prefix, const char* ending)
 {
     return std::string(prefix ? prefix : "") + ending;
 }
@@ -155,21 +155,21 @@ bool CQV_MivoBladePreset::WriteXml(CQV_XmlWriter& writer) const
 
 void CQV_MivoBladePreset::SavePrefs(QV_PREFS* prefs, const char* prefix) const
 {
-    QV_PrefsSetString(prefs, Key(prefix, "_name").c_str(), m_Name.GetString());
-    QV_PrefsSetLong(prefs, Key(prefix, "_offset").c_str(), static_cast<long>(m_nBladeOffset));
+    QV_PrefsSetString(prefs, BladeKey(prefix, "_name").c_str(), m_Name.GetString());
+    QV_PrefsSetLong(prefs, BladeKey(prefix, "_offset").c_str(), static_cast<long>(m_nBladeOffset));
     if (const char* t = TypeText(m_nType))
-        QV_PrefsSetString(prefs, Key(prefix, "_type").c_str(), t);
+        QV_PrefsSetString(prefs, BladeKey(prefix, "_type").c_str(), t);
 }
 
 void CQV_MivoBladePreset::LoadPrefs(QV_PREFS* prefs, const char* prefix)
 {
     char text[256];
-    if (QV_PrefsGetStringBuffer(prefs, Key(prefix, "_name").c_str(), text, sizeof text))
+    if (QV_PrefsGetStringBuffer(prefs, BladeKey(prefix, "_name").c_str(), text, sizeof text))
         m_Name.SetString(text);
     long offset = 0;
-    if (QV_PrefsGetLong(prefs, Key(prefix, "_offset").c_str(), offset))
+    if (QV_PrefsGetLong(prefs, BladeKey(prefix, "_offset").c_str(), offset))
         m_nBladeOffset = offset;
-    if (QV_PrefsGetStringBuffer(prefs, Key(prefix, "_type").c_str(), text, sizeof text))
+    if (QV_PrefsGetStringBuffer(prefs, BladeKey(prefix, "_type").c_str(), text, sizeof text))
         ParseType(text, m_nType);
 }
 

@@ -72,7 +72,7 @@ bool PresentEqual(const CQV_MivoCutMaterialPreset& a, const CQV_MivoCutMaterialP
     return true;
 }
 
-std::string Key(const char* prefix, const char* ending)
+std::string MaterialKey(const char* prefix, const char* ending)
 {
     std::string key(prefix ? prefix : "");
     if (key.size() > 255)
@@ -244,24 +244,24 @@ bool CQV_MivoCutMaterialPreset::WriteXml(CQV_XmlWriter& writer) const
 
 void CQV_MivoCutMaterialPreset::SavePrefs(QV_PREFS* prefs, const char* prefix) const
 {
-    QV_PrefsSetString(prefs, Key(prefix, "_name").c_str(), m_Name.GetString());
-    QV_PrefsSetLong(prefs, Key(prefix, "_pressure").c_str(), static_cast<long>(m_nPressure));
-    QV_PrefsSetLong(prefs, Key(prefix, "_speed").c_str(), static_cast<long>(m_nSpeed));
+    QV_PrefsSetString(prefs, MaterialKey(prefix, "_name").c_str(), m_Name.GetString());
+    QV_PrefsSetLong(prefs, MaterialKey(prefix, "_pressure").c_str(), static_cast<long>(m_nPressure));
+    QV_PrefsSetLong(prefs, MaterialKey(prefix, "_speed").c_str(), static_cast<long>(m_nSpeed));
     if (m_nType == 0 || m_nType == 1)
-        QV_PrefsSetString(prefs, Key(prefix, "_type").c_str(), m_nType == 0 ? "cut" : "draw");
+        QV_PrefsSetString(prefs, MaterialKey(prefix, "_type").c_str(), m_nType == 0 ? "cut" : "draw");
 }
 
 void CQV_MivoCutMaterialPreset::LoadPrefs(QV_PREFS* prefs, const char* prefix)
 {
     char text[256];
-    if (QV_PrefsGetStringBuffer(prefs, Key(prefix, "_name").c_str(), text, sizeof text))
+    if (QV_PrefsGetStringBuffer(prefs, MaterialKey(prefix, "_name").c_str(), text, sizeof text))
         m_Name.SetString(text);
     long v = 0;
-    if (QV_PrefsGetLong(prefs, Key(prefix, "_pressure").c_str(), v))
+    if (QV_PrefsGetLong(prefs, MaterialKey(prefix, "_pressure").c_str(), v))
         m_nPressure = v;
-    if (QV_PrefsGetLong(prefs, Key(prefix, "_speed").c_str(), v))
+    if (QV_PrefsGetLong(prefs, MaterialKey(prefix, "_speed").c_str(), v))
         m_nSpeed = v;
-    if (QV_PrefsGetStringBuffer(prefs, Key(prefix, "_type").c_str(), text, sizeof text)) {
+    if (QV_PrefsGetStringBuffer(prefs, MaterialKey(prefix, "_type").c_str(), text, sizeof text)) {
         if (std::string(text) == "cut")
             m_nType = 0;
         else if (std::string(text) == "draw")
