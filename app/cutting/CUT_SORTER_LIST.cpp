@@ -112,53 +112,34 @@ void SorterClearVisited(CUT_SORTER_LIST* list)
 
 using SorterEntries = std::vector<CQV_MivoCutObjectSorterEntry*>;
 
-// Start of the next row: the entry whose band edge (top or bottom) comes first by
-// more than the tolerance, or, within the tolerance, whose side edge (left or right)
-// comes first. Visited entries are skipped; ties keep the earlier entry.
-CQV_MivoCutObjectSorterEntry* SorterRowStart(const SorterEntries& entries, double tolerance, int bandEdge,
-                                             int sideEdge, bool smallerFirst)
+// Whether a candidate replaces the best start so far. Rows: the band edge (top or
+// bottom) comes first by more than the tolerance, or, within the tolerance, the side
+// edge (left or right) comes first. Columns: the side edge alone. Ties keep the best.
+template <int BandEdge, int SideEdge, bool SmallerFirst>
+bool SorterStartsBefore(const CQV_MivoCutObjectSorterEntry* e, const CQV_MivoCutObjectSorterEntry* best,
+                        double tolerance)
 {
-    auto before = [smallerFirst](double a, double b) { return smallerFirst ? a < b : a > b; };
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : entries) {
-        if (e->m_bDone)
-            continue;
-        if (!best) {
-            best = e;
-            continue;
-        }
-        const double d = std::trunc(std::fabs(e->m_Box[bandEdge] - best->m_Box[bandEdge]));
-        if ((before(e->m_Box[bandEdge], best->m_Box[bandEdge]) && d >= tolerance) ||
-            (d < tolerance && before(e->m_Box[sideEdge], best->m_Box[sideEdge])))
-            best = e;
+    auto before = [](double a, double b) { return SmallerFirst ? a < b : a > b; };
+    if constexpr (BandEdge < 0) {
+        return before(e->m_Box[SideEdge], best->m_Box[SideEdge]);
+    } else {
+        const double d = std::trunc(std::fabs(e->m_Box[BandEdge] - best->m_Box[BandEdge]));
+        return (before(e->m_Box[BandEdge], best->m_Box[BandEdge]) && d >= tolerance) ||
+               (d < tolerance && before(e->m_Box[SideEdge], best->m_Box[SideEdge]));
     }
-    return best;
 }
 
-CQV_MivoCutObjectSorterEntry* SorterTopLeft(const SorterEntries& entries, double tolerance)
-{
-    return SorterRowStart(entries, tolerance, 1, 0, true);
-}
+using SorterStartTest = bool (*)(const CQV_MivoCutObjectSorterEntry*, const CQV_MivoCutObjectSorterEntry*, double);
+constexpr SorterStartTest kSorterTopLeft = SorterStartsBefore<1, 0, true>;
+constexpr SorterStartTest kSorterBottomRight = SorterStartsBefore<3, 2, false>;
+constexpr SorterStartTest kSorterLeftmost = SorterStartsBefore<-1, 0, true>;
+constexpr SorterStartTest kSorterRightmost = SorterStartsBefore<-1, 2, false>;
 
-CQV_MivoCutObjectSorterEntry* SorterBottomRight(const SorterEntries& entries, double tolerance)
-{
-    return SorterRowStart(entries, tolerance, 3, 2, false);
-}
-
-CQV_MivoCutObjectSorterEntry* SorterLeftmost(const SorterEntries& entries, double)
+CQV_MivoCutObjectSorterEntry* SorterFindStart(const SorterEntries& entries, double tolerance, SorterStartTest test)
 {
     CQV_MivoCutObjectSorterEntry* best = nullptr;
     for (CQV_MivoCutObjectSorterEntry* e : entries)
-        if (!e->m_bDone && (!best || e->m_Box[0] < best->m_Box[0]))
-            best = e;
-    return best;
-}
-
-CQV_MivoCutObjectSorterEntry* SorterRightmost(const SorterEntries& entries, double)
-{
-    CQV_MivoCutObjectSorterEntry* best = nullptr;
-    for (CQV_MivoCutObjectSorterEntry* e : entries)
-        if (!e->m_bDone && (!best || e->m_Box[2] > best->m_Box[2]))
+        if (!e->m_bDone && (!best || test(e, best, tolerance)))
             best = e;
     return best;
 }
@@ -188,17 +169,15 @@ CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const 
     return best;
 }
 
-using SorterFinder = CQV_MivoCutObjectSorterEntry* (*)(const SorterEntries&, double);
-
-void SorterOrderPass(CUT_SORTER_LIST* list, SorterFinder findStart, bool vertical, double limit)
+void SorterOrderPass(CUT_SORTER_LIST* list, SorterStartTest startsBefore, bool vertical, double limit)
 {
     const size_t n = list->m_Entries.size();
     const double tolerance = list->m_fRowTolerance;
-    CQV_MivoCutObjectSorterEntry* first = findStart(list->m_Entries, tolerance);
+    CQV_MivoCutObjectSorterEntry* first = SorterFindStart(list->m_Entries, tolerance, startsBefore);
     if (!first)
         return;
     // The unvisited entries in list order; taken entries leave it, so each step
-    // looks only at what is left.
+    // reads only what is left, once for both the nearest entry and the row start.
     SorterEntries remaining;
     remaining.reserve(n);
     for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
@@ -210,20 +189,31 @@ void SorterOrderPass(CUT_SORTER_LIST* list, SorterFinder findStart, bool vertica
     order.push_back(first);
     for (size_t step = 1; step < n; ++step) {
         CQV_MivoCutObjectSorterEntry* current = order.back();
-        int64_t dx = 0, dy = 0;
-        CQV_MivoCutObjectSorterEntry* nearest = SorterNearest(remaining, current, &dx, &dy);
-        CQV_MivoCutObjectSorterEntry* rowStart = findStart(remaining, tolerance);
-        CQV_MivoCutObjectSorterEntry* taken = nullptr;
+        CQV_MivoCutObjectSorterEntry* nearest = nullptr;
+        CQV_MivoCutObjectSorterEntry* rowStart = nullptr;
+        double nearestDistance = 999999999999.0, nearestDx = 0.0, nearestDy = 0.0;
+        for (CQV_MivoCutObjectSorterEntry* e : remaining) {
+            double ex = 0.0, ey = 0.0;
+            SorterBoxDelta(e->m_Box, current->m_Box, ex, ey);
+            const double d = std::sqrt(ex * ex + ey * ey);
+            if (d < nearestDistance) {
+                nearestDistance = d;
+                nearest = e;
+                nearestDx = ex;
+                nearestDy = ey;
+            }
+            if (!rowStart || startsBefore(e, rowStart, tolerance))
+                rowStart = e;
+        }
         if (!nearest && !rowStart)
             return;
+        CQV_MivoCutObjectSorterEntry* taken = nullptr;
         if (!nearest || !rowStart || nearest == rowStart) {
             taken = nearest ? nearest : rowStart;
         } else {
-            int64_t rdx = 0, rdy = 0;
-            const double dNear = Mivo_SorterBoxDistance(nearest->m_Box, current->m_Box, &dx, &dy);
-            const double dRow = Mivo_SorterBoxDistance(rowStart->m_Box, current->m_Box, &rdx, &rdy);
-            const double offset = static_cast<double>(vertical ? dy : dx);
-            taken = (dNear < dRow && offset < limit) ? nearest : rowStart;
+            const double dRow = Mivo_SorterBoxDistance(rowStart->m_Box, current->m_Box, nullptr, nullptr);
+            const int64_t offset = SorterTruncatedOffset(vertical ? nearestDy : nearestDx);
+            taken = (nearestDistance < dRow && static_cast<double>(offset) < limit) ? nearest : rowStart;
         }
         taken->m_bDone = true;
         order.push_back(taken);
@@ -480,16 +470,16 @@ void Mivo_SorterListOrder(CUT_SORTER_LIST* list, const CUT_PATH_LIST* options, i
     const double columnLimit = options ? options->m_fColumnLimit : 296.0;
     switch (mode) {
     case 0:
-        SorterOrderPass(list, SorterTopLeft, true, rowLimit);
+        SorterOrderPass(list, kSorterTopLeft, true, rowLimit);
         break;
     case 1:
-        SorterOrderPass(list, SorterBottomRight, true, rowLimit);
+        SorterOrderPass(list, kSorterBottomRight, true, rowLimit);
         break;
     case 2:
-        SorterOrderPass(list, SorterLeftmost, false, columnLimit);
+        SorterOrderPass(list, kSorterLeftmost, false, columnLimit);
         break;
     case 3:
-        SorterOrderPass(list, SorterRightmost, false, columnLimit);
+        SorterOrderPass(list, kSorterRightmost, false, columnLimit);
         break;
     default:
         break;
@@ -508,22 +498,22 @@ bool Mivo_SorterListEmit(CUT_SORTER_LIST* list, const CQV_MivoCutter* cutter, CQ
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindTopLeft(const CUT_SORTER_LIST* list)
 {
-    return list ? SorterTopLeft(list->m_Entries, list->m_fRowTolerance) : nullptr;
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterTopLeft) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindBottomRight(const CUT_SORTER_LIST* list)
 {
-    return list ? SorterBottomRight(list->m_Entries, list->m_fRowTolerance) : nullptr;
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterBottomRight) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindLeftmost(const CUT_SORTER_LIST* list)
 {
-    return list ? SorterLeftmost(list->m_Entries, 0.0) : nullptr;
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterLeftmost) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindRightmost(const CUT_SORTER_LIST* list)
 {
-    return list ? SorterRightmost(list->m_Entries, 0.0) : nullptr;
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterRightmost) : nullptr;
 }
 
 CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list,
