@@ -112,6 +112,54 @@ void SorterClearVisited(CUT_SORTER_LIST* list)
 
 using SorterEntries = std::vector<CQV_MivoCutObjectSorterEntry*>;
 
+// Two paths of very many nodes would take the product of their sizes to test point by
+// point (two coincident outlines of a million tiny segments never finish). Beyond this
+// many node pairs the inner path is tested at an even sample of its nodes.
+constexpr size_t kSorterExactPairLimit = 4000000;
+constexpr size_t kSorterSampledNodes = 64;
+
+bool SorterPointInside(const std::vector<CQV_MivoPoint*>& polygon, double x, double y)
+{
+    bool inside = false;
+    const CQV_MivoPoint* prev = polygon.back();
+    for (const CQV_MivoPoint* cur : polygon) {
+        if (((cur->y <= y && y < prev->y) || (prev->y <= y && y < cur->y)) &&
+            x < (y - cur->y) * (prev->x - cur->x) / (prev->y - cur->y) + cur->x)
+            inside = !inside;
+        prev = cur;
+    }
+    return inside;
+}
+
+// The containment test of the document model on a sample of the inner path's nodes.
+bool SorterContainsSampled(const CQV_MivoSubPath* outer, CQV_MivoSubPath* inner)
+{
+    if (!outer->IsClosed())
+        return false;
+    const CQV_Rect<double>& a = outer->m_CurveBounds;
+    const CQV_Rect<double>& b = inner->m_CurveBounds;
+    if (!(b.left >= a.left && b.top >= a.top && b.right <= a.right && b.bottom <= a.bottom)) {
+        const double diffs[4] = {a.left - b.left, a.right - b.right, a.top - b.top, a.bottom - b.bottom};
+        for (double d : diffs)
+            if (std::fabs(std::trunc(d)) > 20.0)
+                return false;
+    }
+    std::vector<CQV_MivoPoint*> polygon;
+    outer->FlattenToPoints(polygon, false, 5.0, 1.0);
+    bool inside = !polygon.empty();
+    const size_t n = inner->m_Points.size();
+    const size_t step = std::max<size_t>(1, n / kSorterSampledNodes);
+    for (size_t i = 0; inside && i < n; i += step) {
+        const CQV_MivoPoint* p = inner->m_Points[i];
+        if (!p->IsControlPoint())
+            inside = SorterPointInside(polygon, p->x, p->y);
+    }
+    FreePointList(polygon);
+    if (inside)
+        inner->m_State = 2;
+    return inside;
+}
+
 // Whether a candidate replaces the best start so far. Rows: the band edge (top or
 // bottom) comes first by more than the tolerance, or, within the tolerance, the side
 // edge (left or right) comes first. Columns: the side edge alone. Ties keep the best.
@@ -243,7 +291,10 @@ bool CQV_MivoCutObjectSorterEntry::Contains(const CQV_MivoCutObjectSorterEntry* 
     // 20 units out; most pairs of a page fail here without flattening anything.
     if (CannotContain(other))
         return false;
-    return m_pSubPath->Contains(other->m_pSubPath, true);
+    const size_t pairs = m_pSubPath->m_Points.size() * other->m_pSubPath->m_Points.size();
+    if (pairs <= kSorterExactPairLimit)
+        return m_pSubPath->Contains(other->m_pSubPath, true);
+    return SorterContainsSampled(m_pSubPath, other->m_pSubPath);
 }
 
 bool CQV_MivoCutObjectSorterEntry::AdoptContained(CQV_MivoCutObjectSorterEntry* newChild, bool compoundsOnly)

@@ -242,4 +242,27 @@ TEST_F(CutPathListTest, DegenerateShapesOrderAndEmit)
     EXPECT_EQ(EmitOrder(options, true).size(), order.size());
 }
 
+// Two coincident outlines of very many tiny segments used to be compared point by
+// point against each other, which never finished.
+TEST_F(CutPathListTest, CoincidentOutlinesOfManyTinySegmentsEnd)
+{
+    for (int copy = 0; copy < 2; ++copy) {
+        auto* ring = new CQV_MivoObjectShape();
+        ring->m_PathList.MoveTo(0, 0, 0);
+        const int perSide = 25000;
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(i * 0.02, 0);
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(500, i * 0.02);
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(500 - i * 0.02, 500);
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(0, 500 - i * 0.02);
+        ring->m_PathList.EndPath(1);
+        m_Objects.emplace_back(ring);
+    }
+    CUT_ORDER_OPTIONS options;
+    EXPECT_EQ(EmitOrder(options).size(), 2u);
+}
+
 } // namespace
