@@ -95,29 +95,6 @@ void Mivo_SplitDrawObjects(const std::vector<CQV_MivoObject*>& objects, std::vec
     }
 }
 
-void CQV_MivoMatLayout::AddPage(const CQV_MivoPage* page, bool keepImages)
-{
-    m_Output.clear();
-    if (!page || !page->m_pRoot)
-        return;
-    auto take = [&](CQV_MivoObject* o) {
-        if (!o)
-            return;
-        const int32_t type = JobListCutDrawType(o);
-        if (type == 4 || (!keepImages && o->m_Type == kMivoTypeImage))
-            return;
-        m_Output.push_back(o);
-    };
-    for (CQV_MivoObject* child : page->m_pRoot->m_Children) {
-        if (child && child->m_Type == kMivoTypeFolder) {
-            for (CQV_MivoObject* o : child->m_Children)
-                take(o);
-        } else {
-            take(child);
-        }
-    }
-}
-
 CUT_JOB_LIST::~CUT_JOB_LIST() { Clear(); }
 
 void CUT_JOB_LIST::Reset()

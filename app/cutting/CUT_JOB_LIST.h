@@ -9,6 +9,7 @@
 #include "app/cutting/CQV_MivoCutByColor.h"
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "app/cutting/CUT_JOB.h"
+#include "app/ui/CQV_MivoMatLayout.h"
 #include "app/ui/CQV_MivoTileLayout.h"
 
 class CQV_MivoCutter;
@@ -25,18 +26,6 @@ struct CUT_SPLIT_OPTIONS {
 struct CUT_PREPARE_OPTIONS {
     CQV_MivoPage* pPage = nullptr;
     bool bNoToolSplit = false;
-};
-
-// The objects of a page as the cut sees them. The full mat layout (arrangement,
-// copies) is built on top of this; for now it collects the page's objects.
-class CQV_MivoMatLayout {
-public:
-    void Clear() { m_Output.clear(); }
-    // The page's objects, leaving out print-only objects and, without the flag, images.
-    void AddPage(const CQV_MivoPage* page, bool keepImages);
-    void CollectOutput(std::vector<CQV_MivoObject*>& out) const { out = m_Output; }
-
-    std::vector<CQV_MivoObject*> m_Output;
 };
 
 struct CUT_JOB_LIST {
