@@ -192,29 +192,38 @@ CQV_MivoCutObjectSorterEntry* SorterFindStart(const SorterEntries& entries, doub
     return best;
 }
 
-CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const CQV_MivoCutObjectSorterEntry* current,
-                                            int64_t* dx, int64_t* dy)
-{
+// The nearest entry by box distance seen so far; a candidate must be strictly nearer.
+struct SorterNearestSoFar {
     CQV_MivoCutObjectSorterEntry* best = nullptr;
-    double bestDistance = 999999999999.0, bestDx = 0.0, bestDy = 0.0;
-    for (CQV_MivoCutObjectSorterEntry* e : entries) {
-        if (e->m_bDone || e == current)
-            continue;
+    double distance = 999999999999.0;
+    double dx = 0.0, dy = 0.0;
+
+    void Offer(CQV_MivoCutObjectSorterEntry* e, const CQV_MivoCutObjectSorterEntry* current)
+    {
         double ex = 0.0, ey = 0.0;
         SorterBoxDelta(e->m_Box, current->m_Box, ex, ey);
         const double d = std::sqrt(ex * ex + ey * ey);
-        if (d < bestDistance) {
-            bestDistance = d;
+        if (d < distance) {
+            distance = d;
             best = e;
-            bestDx = ex;
-            bestDy = ey;
+            dx = ex;
+            dy = ey;
         }
     }
-    if (best && dx)
-        *dx = SorterTruncatedOffset(bestDx);
-    if (best && dy)
-        *dy = SorterTruncatedOffset(bestDy);
-    return best;
+};
+
+CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const CQV_MivoCutObjectSorterEntry* current,
+                                            int64_t* dx, int64_t* dy)
+{
+    SorterNearestSoFar nearest;
+    for (CQV_MivoCutObjectSorterEntry* e : entries)
+        if (!e->m_bDone && e != current)
+            nearest.Offer(e, current);
+    if (nearest.best && dx)
+        *dx = SorterTruncatedOffset(nearest.dx);
+    if (nearest.best && dy)
+        *dy = SorterTruncatedOffset(nearest.dy);
+    return nearest.best;
 }
 
 void SorterOrderPass(CUT_SORTER_LIST* list, SorterStartTest startsBefore, bool vertical, double limit)
@@ -237,22 +246,14 @@ void SorterOrderPass(CUT_SORTER_LIST* list, SorterStartTest startsBefore, bool v
     order.push_back(first);
     for (size_t step = 1; step < n; ++step) {
         CQV_MivoCutObjectSorterEntry* current = order.back();
-        CQV_MivoCutObjectSorterEntry* nearest = nullptr;
+        SorterNearestSoFar near;
         CQV_MivoCutObjectSorterEntry* rowStart = nullptr;
-        double nearestDistance = 999999999999.0, nearestDx = 0.0, nearestDy = 0.0;
         for (CQV_MivoCutObjectSorterEntry* e : remaining) {
-            double ex = 0.0, ey = 0.0;
-            SorterBoxDelta(e->m_Box, current->m_Box, ex, ey);
-            const double d = std::sqrt(ex * ex + ey * ey);
-            if (d < nearestDistance) {
-                nearestDistance = d;
-                nearest = e;
-                nearestDx = ex;
-                nearestDy = ey;
-            }
+            near.Offer(e, current);
             if (!rowStart || startsBefore(e, rowStart, tolerance))
                 rowStart = e;
         }
+        CQV_MivoCutObjectSorterEntry* nearest = near.best;
         if (!nearest && !rowStart)
             return;
         CQV_MivoCutObjectSorterEntry* taken = nullptr;
@@ -260,8 +261,8 @@ void SorterOrderPass(CUT_SORTER_LIST* list, SorterStartTest startsBefore, bool v
             taken = nearest ? nearest : rowStart;
         } else {
             const double dRow = Mivo_SorterBoxDistance(rowStart->m_Box, current->m_Box, nullptr, nullptr);
-            const int64_t offset = SorterTruncatedOffset(vertical ? nearestDy : nearestDx);
-            taken = (nearestDistance < dRow && static_cast<double>(offset) < limit) ? nearest : rowStart;
+            const int64_t offset = SorterTruncatedOffset(vertical ? near.dy : near.dx);
+            taken = (near.distance < dRow && static_cast<double>(offset) < limit) ? nearest : rowStart;
         }
         taken->m_bDone = true;
         order.push_back(taken);
