@@ -23,6 +23,7 @@ PACKAGES=(
   python3-fonttools
   ghostscript
   librsvg2-bin
+  hp2xx
 )
 
 missing=()

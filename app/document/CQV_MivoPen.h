@@ -19,6 +19,8 @@ public:
     CQV_String m_SetName;
     uint64_t m_PenId = 0;
     uint64_t m_SetKey = 0;
+    // The cutter tool the pen is mounted in; written by the cut job, not copied by Assign.
+    int64_t m_nToolIndex = 0;
 
     CQV_MivoPen();
     CQV_MivoPen(const CQV_MivoPen&) = delete;

@@ -8,7 +8,7 @@
 
 class CQV_MivoTileLayout;
 
-// One tile of a layout, in the layout's units.
+// One tile of a layout, in 1/96 inch.
 struct QV_TILE {
     int64_t left = 0;
     int64_t top = 0;
@@ -16,6 +16,18 @@ struct QV_TILE {
     int64_t bottom = 0;
     bool enabled = true;
     CQV_MivoTileLayout* pOwner = nullptr;
+    // Overlaps of the layout this tile belongs to; zero when the switches are off.
+    int64_t nOverlapX = 0;
+    int64_t nOverlapY = 0;
+
+    // Left, top, right, bottom widened by the layout's overlaps.
+    void GetRectWithOverlap(int64_t* out) const
+    {
+        out[0] = left - nOverlapX;
+        out[1] = top - nOverlapY;
+        out[2] = right + nOverlapX;
+        out[3] = bottom + nOverlapY;
+    }
 };
 
 class CQV_MivoTileLayout {

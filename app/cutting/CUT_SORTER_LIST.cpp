@@ -1,0 +1,591 @@
+// The cut-order sorter.
+
+#include "app/cutting/CUT_SORTER_LIST.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoSubPath.h"
+
+namespace {
+
+bool SorterBoxInside(const double* inner, const double* outer)
+{
+    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
+void SorterUnionOf(const CUT_SORTER_LIST& list, double* box)
+{
+    if (list.m_Entries.empty()) {
+        box[0] = box[1] = box[2] = box[3] = 0.0;
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        box[i] = list.m_Entries[0]->m_Box[i];
+    for (const CQV_MivoCutObjectSorterEntry* e : list.m_Entries) {
+        box[0] = std::min(box[0], e->m_Box[0]);
+        box[1] = std::min(box[1], e->m_Box[1]);
+        box[2] = std::max(box[2], e->m_Box[2]);
+        box[3] = std::max(box[3], e->m_Box[3]);
+    }
+}
+
+void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
+{
+    CUT_SORTER_LIST* from = entry->m_pList;
+    if (!from)
+        return;
+    auto it = std::find(from->m_Entries.begin(), from->m_Entries.end(), entry);
+    if (it != from->m_Entries.end())
+        from->m_Entries.erase(it);
+    entry->m_pList = nullptr;
+}
+
+void SorterAttach(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry)
+{
+    SorterDetach(entry);
+    list->m_Entries.push_back(entry);
+    entry->m_pList = list;
+}
+
+// Moves every candidate (entries of the list, in list order) that the new entry
+// contains under it.
+bool SorterMoveContainedOf(const std::vector<CQV_MivoCutObjectSorterEntry*>& candidates,
+                           CQV_MivoCutObjectSorterEntry* newEntry, bool compoundsOnly)
+{
+    std::vector<CQV_MivoCutObjectSorterEntry*> moving;
+    for (CQV_MivoCutObjectSorterEntry* e : candidates) {
+        if (e == newEntry || (compoundsOnly && e->GetKind() != 1))
+            continue;
+        if (!compoundsOnly && newEntry->m_pSubPath && e->m_pSubPath && newEntry->CannotContain(e))
+            continue;
+        if (newEntry->Contains(e))
+            moving.push_back(e);
+    }
+    for (CQV_MivoCutObjectSorterEntry* e : moving)
+        SorterAttach(&newEntry->m_Children, e);
+    return !moving.empty();
+}
+
+bool SorterMoveContained(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* newEntry, bool compoundsOnly)
+{
+    const std::vector<CQV_MivoCutObjectSorterEntry*> entries = list->m_Entries;
+    return SorterMoveContainedOf(entries, newEntry, compoundsOnly);
+}
+
+// Offsets of the box distance, untruncated and signed.
+inline void SorterBoxDelta(const double* a, const double* b, double& dx, double& dy)
+{
+    auto pick = [](double p, double q) { return std::fabs(q) <= std::fabs(p) ? q : p; };
+    const bool right = b[0] >= a[2];
+    const bool left = a[0] >= b[2];
+    if (right || left) {
+        dx = right ? a[2] - b[0] : a[0] - b[2];
+        if (b[1] >= a[3])
+            dy = a[3] - b[1];
+        else if (a[1] >= b[3])
+            dy = a[1] - b[3];
+        else
+            dy = pick(a[1] - b[1], a[3] - b[3]);
+    } else {
+        dx = pick(a[0] - b[0], a[2] - b[2]);
+        dy = b[1] >= a[3] ? a[3] - b[1] : a[1] - b[3];
+    }
+}
+
+int64_t SorterTruncatedOffset(double v)
+{
+    const double t = std::trunc(std::fabs(v));
+    return std::isfinite(t) && t < 9.0e18 ? static_cast<int64_t>(t) : INT64_MAX;
+}
+
+void SorterClearVisited(CUT_SORTER_LIST* list)
+{
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        e->m_bDone = false;
+        SorterClearVisited(&e->m_Children);
+    }
+}
+
+using SorterEntries = std::vector<CQV_MivoCutObjectSorterEntry*>;
+
+// Two paths of very many nodes would take the product of their sizes to test point by
+// point (two coincident outlines of a million tiny segments never finish). Beyond this
+// many node pairs the inner path is tested at an even sample of its nodes.
+constexpr size_t kSorterExactPairLimit = 4000000;
+constexpr size_t kSorterSampledNodes = 64;
+
+bool SorterPointInside(const std::vector<CQV_MivoPoint*>& polygon, double x, double y)
+{
+    bool inside = false;
+    const CQV_MivoPoint* prev = polygon.back();
+    for (const CQV_MivoPoint* cur : polygon) {
+        if (((cur->y <= y && y < prev->y) || (prev->y <= y && y < cur->y)) &&
+            x < (y - cur->y) * (prev->x - cur->x) / (prev->y - cur->y) + cur->x)
+            inside = !inside;
+        prev = cur;
+    }
+    return inside;
+}
+
+// The containment test of the document model on a sample of the inner path's nodes.
+bool SorterContainsSampled(const CQV_MivoSubPath* outer, CQV_MivoSubPath* inner)
+{
+    if (!outer->IsClosed())
+        return false;
+    const CQV_Rect<double>& a = outer->m_CurveBounds;
+    const CQV_Rect<double>& b = inner->m_CurveBounds;
+    if (!(b.left >= a.left && b.top >= a.top && b.right <= a.right && b.bottom <= a.bottom)) {
+        const double diffs[4] = {a.left - b.left, a.right - b.right, a.top - b.top, a.bottom - b.bottom};
+        for (double d : diffs)
+            if (std::fabs(std::trunc(d)) > 20.0)
+                return false;
+    }
+    std::vector<CQV_MivoPoint*> polygon;
+    outer->FlattenToPoints(polygon, false, 5.0, 1.0);
+    bool inside = !polygon.empty();
+    const size_t n = inner->m_Points.size();
+    const size_t step = std::max<size_t>(1, n / kSorterSampledNodes);
+    for (size_t i = 0; inside && i < n; i += step) {
+        const CQV_MivoPoint* p = inner->m_Points[i];
+        if (!p->IsControlPoint())
+            inside = SorterPointInside(polygon, p->x, p->y);
+    }
+    FreePointList(polygon);
+    if (inside)
+        inner->m_State = 2;
+    return inside;
+}
+
+// Whether a candidate replaces the best start so far. Rows: the band edge (top or
+// bottom) comes first by more than the tolerance, or, within the tolerance, the side
+// edge (left or right) comes first. Columns: the side edge alone. Ties keep the best.
+template <int BandEdge, int SideEdge, bool SmallerFirst>
+bool SorterStartsBefore(const CQV_MivoCutObjectSorterEntry* e, const CQV_MivoCutObjectSorterEntry* best,
+                        double tolerance)
+{
+    auto before = [](double a, double b) { return SmallerFirst ? a < b : a > b; };
+    if constexpr (BandEdge < 0) {
+        return before(e->m_Box[SideEdge], best->m_Box[SideEdge]);
+    } else {
+        const double d = std::trunc(std::fabs(e->m_Box[BandEdge] - best->m_Box[BandEdge]));
+        return (before(e->m_Box[BandEdge], best->m_Box[BandEdge]) && d >= tolerance) ||
+               (d < tolerance && before(e->m_Box[SideEdge], best->m_Box[SideEdge]));
+    }
+}
+
+using SorterStartTest = bool (*)(const CQV_MivoCutObjectSorterEntry*, const CQV_MivoCutObjectSorterEntry*, double);
+constexpr SorterStartTest kSorterTopLeft = SorterStartsBefore<1, 0, true>;
+constexpr SorterStartTest kSorterBottomRight = SorterStartsBefore<3, 2, false>;
+constexpr SorterStartTest kSorterLeftmost = SorterStartsBefore<-1, 0, true>;
+constexpr SorterStartTest kSorterRightmost = SorterStartsBefore<-1, 2, false>;
+
+CQV_MivoCutObjectSorterEntry* SorterFindStart(const SorterEntries& entries, double tolerance, SorterStartTest test)
+{
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    for (CQV_MivoCutObjectSorterEntry* e : entries)
+        if (!e->m_bDone && (!best || test(e, best, tolerance)))
+            best = e;
+    return best;
+}
+
+// The nearest entry by box distance seen so far; a candidate must be strictly nearer.
+struct SorterNearestSoFar {
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
+    double distance = 999999999999.0;
+    double dx = 0.0, dy = 0.0;
+
+    void Offer(CQV_MivoCutObjectSorterEntry* e, const CQV_MivoCutObjectSorterEntry* current)
+    {
+        double ex = 0.0, ey = 0.0;
+        SorterBoxDelta(e->m_Box, current->m_Box, ex, ey);
+        const double d = std::sqrt(ex * ex + ey * ey);
+        if (d < distance) {
+            distance = d;
+            best = e;
+            dx = ex;
+            dy = ey;
+        }
+    }
+};
+
+CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const CQV_MivoCutObjectSorterEntry* current,
+                                            int64_t* dx, int64_t* dy)
+{
+    SorterNearestSoFar nearest;
+    for (CQV_MivoCutObjectSorterEntry* e : entries)
+        if (!e->m_bDone && e != current)
+            nearest.Offer(e, current);
+    if (nearest.best && dx)
+        *dx = SorterTruncatedOffset(nearest.dx);
+    if (nearest.best && dy)
+        *dy = SorterTruncatedOffset(nearest.dy);
+    return nearest.best;
+}
+
+void SorterOrderPass(CUT_SORTER_LIST* list, SorterStartTest startsBefore, bool vertical, double limit)
+{
+    const size_t n = list->m_Entries.size();
+    const double tolerance = list->m_fRowTolerance;
+    CQV_MivoCutObjectSorterEntry* first = SorterFindStart(list->m_Entries, tolerance, startsBefore);
+    if (!first)
+        return;
+    // The unvisited entries in list order; taken entries leave it, so each step
+    // reads only what is left, once for both the nearest entry and the row start.
+    SorterEntries remaining;
+    remaining.reserve(n);
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        if (!e->m_bDone && e != first)
+            remaining.push_back(e);
+    SorterEntries order;
+    order.reserve(n);
+    first->m_bDone = true;
+    order.push_back(first);
+    for (size_t step = 1; step < n; ++step) {
+        CQV_MivoCutObjectSorterEntry* current = order.back();
+        SorterNearestSoFar near;
+        CQV_MivoCutObjectSorterEntry* rowStart = nullptr;
+        for (CQV_MivoCutObjectSorterEntry* e : remaining) {
+            near.Offer(e, current);
+            if (!rowStart || startsBefore(e, rowStart, tolerance))
+                rowStart = e;
+        }
+        CQV_MivoCutObjectSorterEntry* nearest = near.best;
+        if (!nearest && !rowStart)
+            return;
+        CQV_MivoCutObjectSorterEntry* taken = nullptr;
+        if (!nearest || !rowStart || nearest == rowStart) {
+            taken = nearest ? nearest : rowStart;
+        } else {
+            const double dRow = Mivo_SorterBoxDistance(rowStart->m_Box, current->m_Box, nullptr, nullptr);
+            const int64_t offset = SorterTruncatedOffset(vertical ? near.dy : near.dx);
+            taken = (near.distance < dRow && static_cast<double>(offset) < limit) ? nearest : rowStart;
+        }
+        taken->m_bDone = true;
+        order.push_back(taken);
+        remaining.erase(std::find(remaining.begin(), remaining.end(), taken));
+    }
+    list->m_Entries.swap(order);
+}
+
+} // namespace
+
+CQV_MivoCutObjectSorterEntry::CQV_MivoCutObjectSorterEntry()
+{
+    Mivo_SorterListInit(&m_Children, this);
+    m_Box[0] = 999999999.0;
+    m_Box[1] = 999999999.0;
+    m_Box[2] = -999999999.0;
+    m_Box[3] = -99999999999.0;
+}
+
+CQV_MivoCutObjectSorterEntry::~CQV_MivoCutObjectSorterEntry() { Mivo_SorterListClear(&m_Children); }
+
+bool CQV_MivoCutObjectSorterEntry::Contains(const CQV_MivoCutObjectSorterEntry* other) const
+{
+    if (!other || !m_pSubPath || !other->m_pSubPath || other == this)
+        return false;
+    // The sub-path test needs the other's box inside this one, each edge allowed
+    // 20 units out; most pairs of a page fail here without flattening anything.
+    if (CannotContain(other))
+        return false;
+    const size_t pairs = m_pSubPath->m_Points.size() * other->m_pSubPath->m_Points.size();
+    if (pairs <= kSorterExactPairLimit)
+        return m_pSubPath->Contains(other->m_pSubPath, true);
+    return SorterContainsSampled(m_pSubPath, other->m_pSubPath);
+}
+
+bool CQV_MivoCutObjectSorterEntry::AdoptContained(CQV_MivoCutObjectSorterEntry* newChild, bool compoundsOnly)
+{
+    if (!SorterMoveContained(&m_Children, newChild, compoundsOnly))
+        return false;
+    SorterUnionOf(m_Children, m_Box);
+    return true;
+}
+
+bool CQV_MivoCutObjectSorterEntry::InsertNested(CQV_MivoCutObjectSorterEntry* other)
+{
+    if (!other || !Contains(other))
+        return false;
+    for (CQV_MivoCutObjectSorterEntry* child : m_Children.m_Entries)
+        if (child->InsertNested(other))
+            return true;
+    SorterAttach(&m_Children, other);
+    AdoptContained(other, false);
+    return true;
+}
+
+void CQV_MivoCutObjectSorterEntry::EmitChildren(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                                                uint64_t flags)
+{
+    if (flags & 0x01)
+        return;
+    for (CQV_MivoCutObjectSorterEntry* child : m_Children.m_Entries)
+        child->Emit(cutter, builder, flags);
+}
+
+bool CQV_MivoCutObjectSorterEntry::Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                                        uint64_t flags)
+{
+    if (!builder)
+        return true;
+    if (m_nType == 1)
+        builder->CutActionDraw();
+    else if (m_nType == 2)
+        builder->CutActionScore();
+    else
+        builder->CutActionCut();
+    builder->ToolIndex(m_nTool);
+    EmitChildren(cutter, builder, flags);
+    if (m_pSubPath)
+        m_pSubPath->CutOutput(cutter, builder);
+    return true;
+}
+
+bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
+{
+    if (!subPath)
+        return false;
+    m_pSubPath = subPath;
+    subPath->UpdateCurveBounds();
+    const CQV_Rect<double>& b = subPath->m_CurveBounds;
+    m_Box[0] = b.left;
+    m_Box[1] = b.top;
+    m_Box[2] = b.right;
+    m_Box[3] = b.bottom;
+    std::copy(m_Box, m_Box + 4, m_PathBounds);
+    return true;
+}
+
+void CQV_MivoCutObjectSorterEntry::OrderChildren(const CUT_PATH_LIST* options, int64_t depth)
+{
+    Mivo_SorterListOrder(&m_Children, options, depth);
+}
+
+void CQV_MivoCutObjectSorterEntry::GetObjectName(CQV_String& out) const
+{
+    out = CQV_String();
+    if (!m_pSubPath)
+        return;
+    const CQV_MivoPathList* list = m_pSubPath->GetList();
+    if (list && list->GetOwner())
+        out = list->GetOwner()->m_Name;
+}
+
+void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* target)
+{
+    if (!target || target == this)
+        return;
+    target->m_pSubPath = m_pSubPath;
+    target->m_nType = m_nType;
+    target->m_nTool = m_nTool;
+    target->m_bDone = m_bDone;
+    for (int i = 0; i < 4; ++i)
+        target->m_Box[i] = m_Box[i];
+    std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
+    std::vector<CQV_MivoCutObjectSorterEntry*> children;
+    children.swap(m_Children.m_Entries);
+    for (CQV_MivoCutObjectSorterEntry* child : children) {
+        child->m_pList = nullptr;
+        SorterAttach(&target->m_Children, child);
+    }
+}
+
+bool CQV_MivoCutObjectSorterEntryCompound::Contains(const CQV_MivoCutObjectSorterEntry* other) const
+{
+    return other && other != this && SorterBoxInside(other->m_Box, m_Box);
+}
+
+bool CQV_MivoCutObjectSorterEntryCompound::Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                                                uint64_t flags)
+{
+    if (!builder)
+        return true;
+    EmitChildren(cutter, builder, flags);
+    if (m_pSubPath)
+        m_pSubPath->CutOutput(cutter, builder);
+    return true;
+}
+
+bool CQV_MivoCutObjectSorterEntryCompound::InsertCompound(CQV_MivoCutObjectSorterEntry* other)
+{
+    if (!other || other->GetKind() != 1 || !Contains(other))
+        return false;
+    for (CQV_MivoCutObjectSorterEntry* child : m_Children.m_Entries)
+        if (child->GetKind() == 1 && static_cast<CQV_MivoCutObjectSorterEntryCompound*>(child)->InsertCompound(other))
+            return true;
+    SorterAttach(&m_Children, other);
+    AdoptContained(other, true);
+    return true;
+}
+
+void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* owner)
+{
+    if (!list)
+        return;
+    list->m_Entries.clear();
+    list->m_pOwner = owner;
+    list->m_fRowTolerance = 96.0;
+}
+
+void Mivo_SorterListClear(CUT_SORTER_LIST* list)
+{
+    if (!list)
+        return;
+    std::vector<CQV_MivoCutObjectSorterEntry*> entries;
+    entries.swap(list->m_Entries);
+    for (CQV_MivoCutObjectSorterEntry* e : entries) {
+        e->m_pList = nullptr;
+        delete e;
+    }
+}
+
+void Mivo_SorterListDestroy(CUT_SORTER_LIST* list)
+{
+    Mivo_SorterListClear(list);
+    if (list)
+        list->m_Entries.shrink_to_fit();
+}
+
+namespace {
+
+bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQV_MivoCutObjectSorterEntry* boxOwner,
+                  bool compound)
+{
+    if (!list || !entry)
+        return false;
+    // One walk offers the new entry to each entry and notes, by box, the entries it
+    // may contain, so a long list is read once.
+    const bool plain = !compound && entry->m_pSubPath;
+    std::vector<CQV_MivoCutObjectSorterEntry*> candidates;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
+        if (e == entry)
+            continue;
+        if (plain && e->m_pSubPath) {
+            if (!entry->CannotContain(e))
+                candidates.push_back(e);
+            if (e->CannotContain(entry))
+                continue;
+        } else {
+            candidates.push_back(e);
+        }
+        const bool taken = compound ? (e->GetKind() == 1 &&
+                                       static_cast<CQV_MivoCutObjectSorterEntryCompound*>(e)->InsertCompound(entry))
+                                    : e->InsertNested(entry);
+        if (taken)
+            return true;
+    }
+    if (boxOwner) {
+        if (list->m_Entries.empty()) {
+            for (int i = 0; i < 4; ++i)
+                boxOwner->m_Box[i] = entry->m_Box[i];
+        } else {
+            boxOwner->m_Box[0] = std::min(boxOwner->m_Box[0], entry->m_Box[0]);
+            boxOwner->m_Box[1] = std::min(boxOwner->m_Box[1], entry->m_Box[1]);
+            boxOwner->m_Box[2] = std::max(boxOwner->m_Box[2], entry->m_Box[2]);
+            boxOwner->m_Box[3] = std::max(boxOwner->m_Box[3], entry->m_Box[3]);
+        }
+    }
+    SorterAttach(list, entry);
+    if (SorterMoveContainedOf(candidates, entry, compound) && list->m_pOwner)
+        SorterUnionOf(*list, list->m_pOwner->m_Box);
+    return true;
+}
+
+} // namespace
+
+bool Mivo_SorterListInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry,
+                           CQV_MivoCutObjectSorterEntry* boxOwner)
+{
+    return SorterInsert(list, entry, boxOwner, false);
+}
+
+bool Mivo_SorterListInsertCompound(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* compound,
+                                   CQV_MivoCutObjectSorterEntry* boxOwner)
+{
+    return SorterInsert(list, compound, boxOwner, true);
+}
+
+void Mivo_SorterListOrder(CUT_SORTER_LIST* list, const CUT_PATH_LIST* options, int64_t depth)
+{
+    if (!list)
+        return;
+    if (depth == 0)
+        SorterClearVisited(list);
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        e->OrderChildren(options, depth + 1);
+    const int mode = options ? options->m_nMode : 4;
+    const double rowLimit = options ? options->m_fRowLimit : 296.0;
+    const double columnLimit = options ? options->m_fColumnLimit : 296.0;
+    switch (mode) {
+    case 0:
+        SorterOrderPass(list, kSorterTopLeft, true, rowLimit);
+        break;
+    case 1:
+        SorterOrderPass(list, kSorterBottomRight, true, rowLimit);
+        break;
+    case 2:
+        SorterOrderPass(list, kSorterLeftmost, false, columnLimit);
+        break;
+    case 3:
+        SorterOrderPass(list, kSorterRightmost, false, columnLimit);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Mivo_SorterListEmit(CUT_SORTER_LIST* list, const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                         uint64_t flags)
+{
+    if (!list)
+        return true;
+    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
+        e->Emit(cutter, builder, flags);
+    return true;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindTopLeft(const CUT_SORTER_LIST* list)
+{
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterTopLeft) : nullptr;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindBottomRight(const CUT_SORTER_LIST* list)
+{
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterBottomRight) : nullptr;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindLeftmost(const CUT_SORTER_LIST* list)
+{
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterLeftmost) : nullptr;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindRightmost(const CUT_SORTER_LIST* list)
+{
+    return list ? SorterFindStart(list->m_Entries, list->m_fRowTolerance, kSorterRightmost) : nullptr;
+}
+
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list,
+                                                     const CQV_MivoCutObjectSorterEntry* current, int64_t* dx,
+                                                     int64_t* dy)
+{
+    if (!list || !current || list->m_Entries.size() < 2)
+        return nullptr;
+    return SorterNearest(list->m_Entries, current, dx, dy);
+}
+
+double Mivo_SorterBoxDistance(const double* a, const double* b, int64_t* outDx, int64_t* outDy)
+{
+    // Boxes: left, top, right, bottom; on a tie of the two edge pairs the right
+    // (or bottom) pair counts.
+    double dx = 0.0, dy = 0.0;
+    SorterBoxDelta(a, b, dx, dy);
+    if (outDx)
+        *outDx = SorterTruncatedOffset(dx);
+    if (outDy)
+        *outDy = SorterTruncatedOffset(dy);
+    return std::sqrt(dx * dx + dy * dy);
+}

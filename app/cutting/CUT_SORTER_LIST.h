@@ -1,0 +1,96 @@
+#pragma once
+// The cut-order tree of one colour group of a job. Each sub-path to cut, draw or
+// score is an entry; an entry whose path lies inside another closed path is nested
+// under it, so inner shapes go out before the shape around them. Each list is then
+// ordered by rows or columns, walking to the nearest entry within a band.
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/core/CQV_String.h"
+
+class CQV_MivoSubPath;
+class CQV_MivoCutter;
+class CQV_MivoCommandBuilderBase;
+class CQV_MivoCutObjectSorterEntry;
+struct CUT_PATH_LIST;
+
+struct CUT_SORTER_LIST {
+    std::vector<CQV_MivoCutObjectSorterEntry*> m_Entries;  // owned
+    CQV_MivoCutObjectSorterEntry* m_pOwner = nullptr;
+    double m_fRowTolerance = 96.0;
+};
+
+class CQV_MivoCutObjectSorterEntry {
+public:
+    CQV_MivoCutObjectSorterEntry();
+    CQV_MivoCutObjectSorterEntry(const CQV_MivoCutObjectSorterEntry&) = delete;
+    CQV_MivoCutObjectSorterEntry& operator=(const CQV_MivoCutObjectSorterEntry&) = delete;
+    virtual ~CQV_MivoCutObjectSorterEntry();
+
+    virtual int GetKind() const { return 0; }
+    virtual bool Contains(const CQV_MivoCutObjectSorterEntry* other) const;
+    virtual bool InsertNested(CQV_MivoCutObjectSorterEntry* other);
+    // Flags bit 0x01: the children are emitted by the caller (reverse walk).
+    virtual bool Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, uint64_t flags);
+
+    bool InitFromSubPath(CQV_MivoSubPath* subPath);
+    void OrderChildren(const CUT_PATH_LIST* options, int64_t depth);
+    void GetObjectName(CQV_String& out) const;
+    void MoveContentsTo(CQV_MivoCutObjectSorterEntry* target);
+
+    CQV_MivoSubPath* m_pSubPath = nullptr;
+    CUT_SORTER_LIST m_Children;
+    CUT_SORTER_LIST* m_pList = nullptr;
+    double m_Box[4];  // left, top, right, bottom
+    int m_nType = 0;  // 0 cut, 1 draw, 2 score
+    int64_t m_nTool = 0;
+    bool m_bDone = false;
+    // The sub-path's cut bounds as bound; m_Box may later shrink to the children's.
+    double m_PathBounds[4] = {0.0, 0.0, 0.0, 0.0};
+
+    // Whether the box test alone already rules out that this entry contains the other.
+    bool CannotContain(const CQV_MivoCutObjectSorterEntry* other) const
+    {
+        const double* a = m_PathBounds;
+        const double* b = other->m_PathBounds;
+        return b[0] < a[0] - 21.0 || b[1] < a[1] - 21.0 || b[2] > a[2] + 21.0 || b[3] > a[3] + 21.0;
+    }
+
+protected:
+    void EmitChildren(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, uint64_t flags);
+    // Moves every other child this entry's new child contains under it.
+    bool AdoptContained(CQV_MivoCutObjectSorterEntry* newChild, bool compoundsOnly);
+};
+
+// All sub-paths of one object kept together; its box is the union of theirs.
+class CQV_MivoCutObjectSorterEntryCompound : public CQV_MivoCutObjectSorterEntry {
+public:
+    int GetKind() const override { return 1; }
+    bool Contains(const CQV_MivoCutObjectSorterEntry* other) const override;
+    bool Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, uint64_t flags) override;
+    virtual bool InsertCompound(CQV_MivoCutObjectSorterEntry* other);
+};
+
+void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* owner);
+void Mivo_SorterListClear(CUT_SORTER_LIST* list);
+void Mivo_SorterListDestroy(CUT_SORTER_LIST* list);
+bool Mivo_SorterListInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry,
+                           CQV_MivoCutObjectSorterEntry* boxOwner);
+bool Mivo_SorterListInsertCompound(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* compound,
+                                   CQV_MivoCutObjectSorterEntry* boxOwner);
+void Mivo_SorterListOrder(CUT_SORTER_LIST* list, const CUT_PATH_LIST* options, int64_t depth);
+bool Mivo_SorterListEmit(CUT_SORTER_LIST* list, const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder,
+                         uint64_t flags);
+
+// Start finders over the unvisited entries; null when there is none.
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindTopLeft(const CUT_SORTER_LIST* list);
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindBottomRight(const CUT_SORTER_LIST* list);
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindLeftmost(const CUT_SORTER_LIST* list);
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindRightmost(const CUT_SORTER_LIST* list);
+// The unvisited entry nearest to the current one by box distance, with its offsets.
+CQV_MivoCutObjectSorterEntry* Mivo_SorterFindNearest(const CUT_SORTER_LIST* list,
+                                                     const CQV_MivoCutObjectSorterEntry* current, int64_t* dx,
+                                                     int64_t* dy);
+// Distance between the boxes of a (the candidate) and b (the current entry).
+double Mivo_SorterBoxDistance(const double* a, const double* b, int64_t* dx, int64_t* dy);

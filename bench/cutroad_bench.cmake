@@ -1,0 +1,1 @@
+mivora_bench(cutroad_bench app_cutting)

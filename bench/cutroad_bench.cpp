@@ -1,0 +1,170 @@
+// The cut road: ordering 5,000 paths (goal under 200 ms); the pen-up travel of that
+// order against a 2-opt tour of the same paths computed here (goal within 1.1x); and
+// the blade offset of a path of 100,000 segments.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPathList.h"
+
+namespace {
+
+class BenchCutter : public CQV_MivoCutter {
+public:
+    BenchCutter() : m_Settings(this, "Bench") { AddModelObject(&m_Settings); }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+};
+
+struct Pt {
+    double x, y;
+};
+
+// Small shapes scattered over a 12 x 12 inch mat (1/96 inch units), none inside another.
+std::vector<std::unique_ptr<CQV_MivoObject>> Scatter(int count)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(0.0, 1152.0 - 12.0);
+    std::vector<std::unique_ptr<CQV_MivoObject>> page;
+    for (int i = 0; i < count; ++i) {
+        auto shape = std::make_unique<CQV_MivoObjectShape>();
+        const double x = at(random), y = at(random);
+        shape->m_PathList.AddRect(CQV_Rect<double>(x, y, x + 6 + i % 5, y + 6 + i % 3));
+        page.push_back(std::move(shape));
+    }
+    return page;
+}
+
+void Order(CUT_PATH_LIST& list, const std::vector<std::unique_ptr<CQV_MivoObject>>& page, CQV_MivoCutter& cutter)
+{
+    std::vector<CQV_MivoObject*> objects;
+    for (const auto& o : page)
+        objects.push_back(o.get());
+    list.Init(nullptr, &cutter);
+    list.SetObjects(objects, true);
+    list.BuildFromOptions(CUT_ORDER_OPTIONS());
+}
+
+double Dist(const Pt& a, const Pt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Pen-up travel from the origin through the start points in the given order.
+double Travel(const std::vector<Pt>& tour)
+{
+    double total = 0.0;
+    Pt at{0, 0};
+    for (const Pt& p : tour) {
+        total += Dist(at, p);
+        at = p;
+    }
+    return total;
+}
+
+// 2-opt on an open tour that starts at the origin, from a nearest-neighbour start.
+std::vector<Pt> TwoOpt(std::vector<Pt> points)
+{
+    std::vector<Pt> tour;
+    tour.push_back({0, 0});
+    std::vector<bool> used(points.size(), false);
+    for (size_t k = 0; k < points.size(); ++k) {
+        size_t best = 0;
+        double bestD = 1e300;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (!used[i] && Dist(tour.back(), points[i]) < bestD) {
+                bestD = Dist(tour.back(), points[i]);
+                best = i;
+            }
+        used[best] = true;
+        tour.push_back(points[best]);
+    }
+    const size_t n = tour.size();
+    for (bool improved = true; improved;) {
+        improved = false;
+        for (size_t i = 1; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j) {
+                const double before = Dist(tour[i - 1], tour[i]) + (j + 1 < n ? Dist(tour[j], tour[j + 1]) : 0.0);
+                const double after = Dist(tour[i - 1], tour[j]) + (j + 1 < n ? Dist(tour[i], tour[j + 1]) : 0.0);
+                if (after < before - 1e-9) {
+                    std::reverse(tour.begin() + i, tour.begin() + j + 1);
+                    improved = true;
+                }
+            }
+    }
+    tour.erase(tour.begin());
+    return tour;
+}
+
+void BM_Order5000Paths(benchmark::State& state)
+{
+    BenchCutter cutter;
+    auto page = Scatter(5000);
+    for (auto _ : state) {
+        CUT_PATH_LIST list;
+        Order(list, page, cutter);
+        benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+    }
+}
+BENCHMARK(BM_Order5000Paths)->Unit(benchmark::kMillisecond);
+
+void BM_TravelAgainstTwoOpt(benchmark::State& state)
+{
+    BenchCutter cutter;
+    const int count = static_cast<int>(state.range(0));
+    auto page = Scatter(count);
+    double ours = 0.0, optimum = 0.0;
+    for (auto _ : state) {
+        CUT_PATH_LIST list;
+        Order(list, page, cutter);
+        std::vector<Pt> order;
+        for (const CQV_MivoCutObjectSorterEntry* e : list.m_Paths.m_Entries) {
+            const CQV_MivoPoint* p = e->m_pSubPath->GetFirstPoint();
+            order.push_back({p->x, p->y});
+        }
+        ours = Travel(order);
+        state.PauseTiming();
+        optimum = Travel(TwoOpt(order));
+        state.ResumeTiming();
+    }
+    state.counters["ours_travel"] = ours;
+    state.counters["two_opt_travel"] = optimum;
+    state.counters["ratio"] = optimum > 0 ? ours / optimum : 0.0;
+}
+BENCHMARK(BM_TravelAgainstTwoOpt)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BladeOffset100kSegments(benchmark::State& state)
+{
+    Mivo_HpglResetParams();
+    CQV_MivoHpglCommandCutPath path;
+    // A closed wavy ring: gentle turns with a sharp corner every 50 segments.
+    const int n = 100000;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        const double r = 20000.0 + ((i % 50) == 0 ? 300.0 : 0.0);
+        QV_HPGL_POINT p;
+        p.x = r * std::cos(a);
+        p.y = r * std::sin(a);
+        path.m_Input.push_back(p);
+    }
+    path.m_Input.back() = path.m_Input.front();
+    path.m_bClosed = true;
+    QV_HPGL_POINT s, e;
+    e.y = 1.0;
+    for (auto _ : state) {
+        Mivo_HpglProcessPath(&path, true, true, s, e, 28.0, 56.0);
+        benchmark::DoNotOptimize(path.m_Output.data());
+    }
+    state.counters["output_points"] = static_cast<double>(path.m_Output.size());
+}
+BENCHMARK(BM_BladeOffset100kSegments)->Unit(benchmark::kMillisecond);
+
+} // namespace

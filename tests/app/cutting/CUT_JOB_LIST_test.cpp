@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestCutter_p.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPen.h"
+#include "toolkit/graphics/CQV_Image.h"
+
+namespace {
+
+const CQV_Color kRed(1.0, 0.0, 0.0);
+const CQV_Color kBlue(0.0, 0.0, 1.0);
+
+// The objects of one test, owned here as the page would own them.
+struct Page {
+    CQV_MivoObject* Add(int32_t fillType, const CQV_Color& fill, int32_t strokeType, const CQV_Color& stroke,
+                        int32_t cutDraw = 0, int32_t type = kMivoTypePath)
+    {
+        auto o = std::make_unique<CQV_MivoObject>();
+        o->m_Type = type;
+        o->SetFillType(fillType);
+        o->SetFillColor(fill);
+        o->SetStrokeType(strokeType);
+        o->SetStrokeColor(stroke);
+        o->SetCutDrawType(cutDraw);
+        o->m_Bounds = CQV_Rect<double>(0, 0, 96, 96);
+        list.push_back(o.get());
+        owned.push_back(std::move(o));
+        return list.back();
+    }
+    CQV_MivoObject* WithPreset(const char* name, int32_t type)
+    {
+        CQV_MivoObject* o = Add(1, kRed, 0, kRed, type == 1 ? 1 : 0);
+        CQV_MivoCutMaterialPreset p(name, 1, 1, type);
+        o->SetMaterialPreset(&p);
+        return o;
+    }
+    std::vector<CQV_MivoObject*> list;
+    std::vector<std::unique_ptr<CQV_MivoObject>> owned;
+};
+
+std::vector<std::string> JobNames(const CUT_JOB_LIST& jobs)
+{
+    std::vector<std::string> names;
+    for (const CUT_JOB* job : jobs.m_Jobs)
+        names.push_back(job->m_Name.GetString());
+    return names;
+}
+
+TEST(CutByColor, FillAndStrokeGrouping)
+{
+    Page page;
+    CQV_MivoObject* redSquare = page.Add(1, kRed, 0, kBlue);
+    CQV_MivoObject* strokedSquare = page.Add(0, kBlue, 1, kRed);
+    CQV_MivoObject* blueCircle = page.Add(1, kBlue, 0, kRed);
+    CQV_MivoCutByColor byColor;
+    byColor.SetObjects(page.list);
+    const auto& groups = byColor.m_ColorGroups.m_Groups;
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(groups[0]->color == kRed);
+    EXPECT_EQ(groups[0]->objects, (std::vector<CQV_MivoObject*>{redSquare, strokedSquare}));
+    EXPECT_EQ(groups[1]->objects, (std::vector<CQV_MivoObject*>{blueCircle}));
+
+    groups[1]->bInclude = false;
+    EXPECT_FALSE(byColor.SetGroupMode(false)) << "same mode keeps the groups";
+    EXPECT_FALSE(groups[1]->bInclude);
+    EXPECT_TRUE(byColor.SetGroupMode(true));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->nKind, 0);
+    EXPECT_EQ(groups[0]->objects, (std::vector<CQV_MivoObject*>{redSquare, blueCircle}));
+    EXPECT_EQ(groups[1]->objects, (std::vector<CQV_MivoObject*>{strokedSquare}));
+    EXPECT_EQ(groups[1]->bStroke, 1);
+    EXPECT_TRUE(groups[0]->bInclude && groups[1]->bInclude);
+}
+
+TEST(CutByColor, ImagesAndKeyObjects)
+{
+    Page page;
+    page.Add(1, kRed, 0, kRed);
+    CQV_MivoObject* image = page.Add(1, kRed, 0, kRed, 0, kMivoTypeImage);
+    page.Add(1, kBlue, 0, kRed);
+    CQV_MivoObject* key = page.Add(1, kRed, 0, kRed, 5);
+    CQV_MivoCutByColor byColor;
+    byColor.SetObjects(page.list);
+    auto& groups = byColor.m_ColorGroups;
+    ASSERT_EQ(groups.GetCount(), 3);
+    EXPECT_EQ(groups.m_Groups[1], groups.m_pImageGroup);
+    EXPECT_EQ(groups.m_Groups[1]->objects.front(), image);
+    for (CUT_COLOR_GROUP* g : groups.m_Groups)
+        EXPECT_EQ(g->objects.back(), key);
+    groups.RemoveKeyObjectsAfterFirst();
+    EXPECT_EQ(groups.m_Groups[0]->objects.back(), key);
+    EXPECT_NE(groups.m_Groups[1]->objects.back(), key);
+    EXPECT_NE(groups.m_Groups[2]->objects.back(), key);
+}
+
+TEST(CutByColor, MoveGroup)
+{
+    struct Case {
+        const char* name;
+        long from, to;
+        bool result;
+        std::string order;
+    };
+    const Case cases[] = {
+        {"0 to 2", 0, 2, true, "BAC"}, {"0 to 3", 0, 3, true, "BCA"}, {"2 to 0", 2, 0, true, "CAB"},
+        {"5 to 0", 5, 0, false, "ABC"}, {"1 to 1", 1, 1, true, "ABC"},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoCutByColor::CUT_COLOR_GROUPS groups;
+        Page page;
+        const CQV_Color colours[3] = {kRed, kBlue, CQV_Color(0.0, 1.0, 0.0)};
+        for (const CQV_Color& colour : colours)
+            groups.AddObject(page.Add(1, colour, 0, colour), 0);
+        EXPECT_EQ(groups.MoveGroup(c.from, c.to), c.result) << c.name;
+        std::string order;
+        for (const CUT_COLOR_GROUP* g : groups.m_Groups)
+            order += g->color == kRed ? 'A' : g->color == kBlue ? 'B' : 'C';
+        EXPECT_EQ(order, c.order) << c.name;
+    }
+}
+
+TEST(CutJobList, SplitByColour)
+{
+    Page page;
+    page.Add(1, kRed, 0, kRed);
+    page.Add(1, kBlue, 0, kRed);
+    page.Add(1, CQV_Color(0.0, 1.0, 0.0), 0, kRed);
+    CUT_JOB_LIST jobs;
+    jobs.m_CutByColor.SetObjects(page.list);
+    jobs.m_CutByColor.m_ColorGroups.m_Groups[2]->bInclude = false;
+    CUT_SPLIT_OPTIONS options;
+    options.nByColor = 1;
+    EXPECT_EQ(jobs.SplitByColorAndMaterial(options), 2);
+    EXPECT_EQ(JobNames(jobs), (std::vector<std::string>{" Color #FF0000", " Color #0000FF"}));
+    EXPECT_EQ(jobs.m_Jobs[0]->m_nFlags, 1u);
+    EXPECT_EQ(jobs.CountPasses(), 2);
+    jobs.m_Jobs[1]->m_Color = kRed;
+    EXPECT_EQ(jobs.CountPasses(), 1) << "two red colour jobs in a row are one pass";
+    EXPECT_TRUE(jobs.HasOutput());
+
+    for (CUT_COLOR_GROUP* g : jobs.m_CutByColor.m_ColorGroups.m_Groups)
+        g->bInclude = false;
+    EXPECT_EQ(jobs.SplitByColorAndMaterial(options), 0);
+    EXPECT_EQ(jobs.GetCount(), 2) << "nothing included leaves the jobs";
+}
+
+TEST(CutJobList, SplitByMaterial)
+{
+    struct Case {
+        const char* name;
+        int64_t perJob, joined;
+        std::vector<std::string> names;
+        uint64_t firstFlags;
+        int64_t passes;
+    };
+    const Case cases[] = {
+        {"all presets in one", 0, 0, {"A", "B"}, 6, 2},
+        {"one job per preset", 1, 0, {"A", "B", "C"}, 2, 3},
+        {"joined presets", 0, 1, {"A", "B", "C"}, 10, 1},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        page.WithPreset("A", 0);
+        page.WithPreset("B", 1);
+        page.WithPreset("C", 0);
+        CUT_JOB_LIST jobs;
+        jobs.m_CutByColor.SetObjects(page.list);
+        jobs.m_MaterialGroups.Build(page.list);
+        CUT_SPLIT_OPTIONS options;
+        options.bByMaterialPreset = true;
+        options.nPresetPerJob = c.perJob;
+        options.nPresetJoined = c.joined;
+        EXPECT_EQ(jobs.SplitByColorAndMaterial(options), static_cast<int64_t>(c.names.size())) << c.name;
+        EXPECT_EQ(JobNames(jobs), c.names) << c.name;
+        ASSERT_FALSE(jobs.m_Jobs.empty());
+        EXPECT_EQ(jobs.m_Jobs[0]->m_nFlags, c.firstFlags) << c.name;
+        EXPECT_EQ(jobs.CountPasses(), c.passes) << c.name;
+        EXPECT_EQ(jobs.m_Jobs[1]->m_nKind, 1u) << c.name << ": preset B draws";
+    }
+}
+
+TEST(CutJobList, DefaultPresetNameAndExcludedGroups)
+{
+    Page page;
+    page.WithPreset("", 0);
+    page.WithPreset("X", 0);
+    CUT_JOB_LIST jobs;
+    jobs.m_MaterialGroups.Build(page.list);
+    jobs.m_MaterialGroups.GetGroup(1)->m_Members[0]->m_bIncluded = false;
+    EXPECT_EQ(jobs.AddMaterialPresetJobs(&jobs.m_MaterialGroups, 2, nullptr), 1);
+    EXPECT_EQ(JobNames(jobs), (std::vector<std::string>{"< Default >"}));
+}
+
+TEST(CutJobList, PassCountOfJoinedJobs)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint64_t> flags;
+        int64_t passes;
+    };
+    const Case cases[] = {
+        {"three joined", {10, 10, 10}, 1},
+        {"a stop in the middle", {10, 2, 10}, 3},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        CUT_JOB_LIST jobs;
+        for (uint64_t f : c.flags) {
+            CUT_JOB* job = CUT_JOB::Init(0);
+            job->m_nFlags = f;
+            jobs.Add(job);
+        }
+        EXPECT_EQ(jobs.CountPasses(), c.passes) << c.name;
+    }
+}
+
+TEST(CutJobList, BuildWithPenJobs)
+{
+    Page page;
+    CQV_MivoPen first, second;
+    CQV_MivoObject* b = page.Add(0, kRed, 1, kBlue, 1);
+    CQV_MivoObject* a = page.Add(0, kRed, 1, kRed, 1);
+    page.Add(1, kRed, 0, kRed, 0);
+    a->SetPen(&first);
+    b->SetPen(&second);
+    struct Case {
+        const char* name;
+        uint64_t flags;
+        size_t jobs;
+    };
+    const Case cases[] = {{"pen jobs and a cut job", 3, 3}, {"pen jobs only", 11, 2}, {"one job", 0, 1}};
+    for (const Case& c : cases) {
+        CUT_JOB_LIST jobs;
+        jobs.Build(page.list, c.flags);
+        ASSERT_EQ(jobs.m_Jobs.size(), c.jobs) << c.name;
+        if (c.jobs >= 2) {
+            EXPECT_EQ(jobs.m_Jobs[0]->m_Objects, (std::vector<CQV_MivoObject*>{a})) << c.name << ": lower pen id first";
+            ASSERT_NE(jobs.m_Jobs[0]->m_pPen, nullptr);
+            EXPECT_EQ(jobs.m_Jobs[0]->m_pPen->m_PenId, first.m_PenId);
+            EXPECT_EQ(jobs.m_Jobs[1]->m_nKind, 1u);
+        }
+    }
+}
+
+TEST(CutJobList, PrepareForCutterSplitsTools)
+{
+    struct Case {
+        const char* name;
+        int32_t holder;
+        bool force, prompt;
+        std::vector<size_t> objectsPerJob;
+    };
+    const Case cases[] = {
+        {"blade drops draw objects", QV_HOLDER_BLADE, false, false, {1}},
+        {"blade with force keeps them", QV_HOLDER_BLADE, true, false, {2}},
+        {"prompt moves draw objects into a pen job in front", QV_HOLDER_BLADE, false, true, {1, 1}},
+        {"pen drops cut objects and splits", QV_HOLDER_PEN, false, false, {1}},
+    };
+    for (const Case& c : cases) {
+        TestCutter cutter;
+        CQV_MivoCutterSettingsToolData* tool = cutter.m_Settings.GetToolData(0);
+        ASSERT_NE(tool, nullptr);
+        tool->m_nHolder = c.holder;
+        tool->m_bForceCutDraw = c.force;
+        tool->m_bBladePrompt = c.prompt;
+        Page page;
+        CQV_MivoObject* cut = page.Add(1, kRed, 0, kRed, 0);
+        CQV_MivoObject* draw = page.Add(0, kRed, 1, kRed, 1);
+        CUT_JOB_LIST jobs;
+        jobs.Build(page.list, 0);
+        CUT_PREPARE_OPTIONS options;
+        EXPECT_TRUE(jobs.PrepareForCutter(&cutter, options)) << c.name;
+        std::vector<size_t> sizes;
+        for (const CUT_JOB* job : jobs.m_Jobs)
+            sizes.push_back(job->m_Objects.size());
+        EXPECT_EQ(sizes, c.objectsPerJob) << c.name;
+        if (c.prompt) {
+            EXPECT_EQ(jobs.m_Jobs[0]->m_Objects.front(), draw) << c.name;
+            EXPECT_EQ(jobs.m_Jobs[1]->m_Objects.front(), cut) << c.name;
+        }
+    }
+    CUT_JOB_LIST empty;
+    EXPECT_FALSE(empty.PrepareForCutter(nullptr, CUT_PREPARE_OPTIONS()));
+}
+
+TEST(CutJobList, Tiles)
+{
+    Page page;
+    page.Add(1, kRed, 0, kRed)->m_Bounds = CQV_Rect<double>(10, 10, 300, 50);
+    CUT_JOB_LIST jobs;
+    jobs.Build(page.list, 0);
+    jobs.m_Jobs[0]->m_Name.SetString("Job");
+    QV_TILE tiles[3];
+    tiles[0] = QV_TILE{0, 0, 100, 100, true};
+    tiles[1] = QV_TILE{100, 0, 200, 100, false};
+    tiles[2] = QV_TILE{200, 0, 300, 100, true};
+    std::vector<QV_TILE*> list = {&tiles[0], &tiles[1], &tiles[2]};
+    EXPECT_TRUE(jobs.ApplyTiles(list));
+    EXPECT_EQ(JobNames(jobs), (std::vector<std::string>{"Job Tile 1", "Job Tile 3"}));
+    int64_t bounds[4];
+    jobs.GetTileBounds(bounds);
+    EXPECT_EQ(bounds[0], 0);
+    EXPECT_EQ(bounds[2], 300);
+
+    QV_TILE far{1000, 1000, 1100, 1100, true};
+    std::vector<QV_TILE*> none = {&far};
+    EXPECT_TRUE(jobs.ApplyTiles(none));
+    EXPECT_EQ(jobs.GetCount(), 2) << "no overlap leaves the jobs";
+}
+
+TEST(CutJobList, Copies)
+{
+    CUT_JOB_LIST jobs;
+    EXPECT_FALSE(jobs.SetCopiesAreaX(0.5));
+    EXPECT_EQ(jobs.m_fCopiesAreaX, 1.0);
+    EXPECT_TRUE(jobs.SetCopiesSpacingY(0.0));
+    EXPECT_FALSE(jobs.SetCopiesCountX(0));
+    Page page;
+    page.Add(1, kRed, 0, kRed)->m_Bounds = CQV_Rect<double>(0, 0, 192, 96);
+    jobs.m_CutByColor.SetObjects(page.list);
+    EXPECT_TRUE(jobs.SetCopiesAreaX(12.0));
+    jobs.SetFitCopies(true);
+    EXPECT_EQ(jobs.m_nCopiesX, 5);
+    double x = 0, y = 0;
+    jobs.GetCopiesSize(&x, &y);
+    EXPECT_NEAR(x, 2.1 * 5, 1e-9);
+}
+
+TEST(CutJob, ToolDataJoinAndPen)
+{
+    CUT_JOB job;
+    EXPECT_NE(&job.GetToolData(1), &job.GetToolData(0));
+    EXPECT_EQ(&job.GetToolData(2), &job.GetToolData(0));
+    EXPECT_EQ(&job.GetToolData(-1), &job.GetToolData(0));
+
+    CQV_MivoPen pen;
+    job.SetPen(&pen);
+    job.SetToolIndex(2);
+    ASSERT_NE(job.m_pPen, nullptr);
+    EXPECT_EQ(job.m_pPen->m_nToolIndex, 2);
+
+    struct Case {
+        const char* name;
+        uint64_t f1, f2;
+        uint32_t k2;
+        bool sameColour;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"joined material jobs", 10, 10, 0, false, true},
+        {"other kind", 10, 10, 1, true, false},
+        {"colour jobs of two colours", 11, 11, 0, false, false},
+        {"colour jobs of one colour", 11, 11, 0, true, true},
+        {"second not joined", 10, 2, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        CUT_JOB_LIST jobs;
+        CUT_JOB* a = CUT_JOB::Init(0);
+        CUT_JOB* b = CUT_JOB::Init(c.k2);
+        a->m_nFlags = c.f1;
+        b->m_nFlags = c.f2;
+        a->m_Color = kRed;
+        b->m_Color = c.sameColour ? kRed : kBlue;
+        jobs.Add(a);
+        jobs.Add(b);
+        EXPECT_EQ(a->CanJoinNext(), c.joins) << c.name;
+        EXPECT_EQ(a->CountJoined(), c.joins ? 1 : 0) << c.name;
+    }
+}
+
+TEST(CutJob, ExtractAndPreview)
+{
+    Page page;
+    page.Add(1, kRed, 0, kRed, 0);
+    page.Add(0, kRed, 1, kRed, 1);
+    page.Add(1, kRed, 0, kRed, 3);
+    CUT_JOB job;
+    job.m_Objects = page.list;
+    job.ExtractDrawObjects(-1, nullptr);
+    EXPECT_EQ(job.m_Objects.size(), 2u);
+
+    CQV_Image image;
+    ASSERT_TRUE(image.Create(4, 4, 32));
+    image.FillPacked(0x00FF00);
+    CUT_JOB gradient;
+    Page g;
+    g.Add(3, kRed, 0, kRed);
+    gradient.m_Objects = g.list;
+    gradient.RenderPreview(image);
+    EXPECT_EQ(image.GetPixels()[1], 0xFF) << "a gradient swatch leaves the image";
+    job.RenderPreview(image);
+    EXPECT_EQ(image.GetPixels()[0], 0xFF);
+    EXPECT_EQ(image.GetPixels()[1], 0x00);
+
+    // No fill: white with a red diagonal.
+    CUT_JOB plain;
+    Page n;
+    n.Add(0, kRed, 0, kRed);
+    plain.m_Objects = n.list;
+    CQV_Image swatch;
+    ASSERT_TRUE(swatch.Create(8, 8, 32));
+    plain.RenderPreview(swatch);
+    const uint8_t* corner = swatch.GetPixels() + 7 * 4;
+    EXPECT_EQ(corner[0], 0xFF);
+    EXPECT_EQ(corner[1], 0xFF) << "off the diagonal stays white";
+    const uint8_t* middle = swatch.GetPixels() + (4 * 8 + 4) * 4;
+    EXPECT_GT(middle[0], middle[1]) << "the diagonal is red";
+}
+
+} // namespace

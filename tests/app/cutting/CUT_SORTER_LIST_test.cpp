@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingBuilder_p.h"
+#include "TestCutter_p.h"
+#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/CUT_SORTER_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPathList.h"
+
+namespace {
+
+// An entry with a hand-made box and no path.
+CQV_MivoCutObjectSorterEntry* BoxEntry(CUT_SORTER_LIST& list, double l, double t, double r, double b)
+{
+    auto* e = new CQV_MivoCutObjectSorterEntry;
+    e->m_Box[0] = l;
+    e->m_Box[1] = t;
+    e->m_Box[2] = r;
+    e->m_Box[3] = b;
+    e->m_pList = &list;
+    list.m_Entries.push_back(e);
+    return e;
+}
+
+std::vector<int> OrderOf(const CUT_SORTER_LIST& list, const std::vector<CQV_MivoCutObjectSorterEntry*>& made)
+{
+    std::vector<int> order;
+    for (const CQV_MivoCutObjectSorterEntry* e : list.m_Entries)
+        order.push_back(static_cast<int>(std::find(made.begin(), made.end(), e) - made.begin()));
+    return order;
+}
+
+TEST(CutSorter, OrderingModes)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<std::array<double, 4>> boxes;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"tops within one inch form a row: the left one first", 0,
+         {{300, 50, 350, 100}, {0, 100, 50, 150}}, {1, 0}},
+        {"rows from the top-left", 0,
+         {{0, 500, 50, 550}, {200, 0, 250, 50}, {0, 0, 50, 50}}, {2, 1, 0}},
+        {"rows from the bottom-right", 1,
+         {{0, 500, 50, 550}, {200, 0, 250, 50}, {0, 0, 50, 50}}, {0, 1, 2}},
+        {"columns from the left", 2, {{500, 0, 550, 50}, {0, 0, 50, 50}, {200, 0, 250, 50}}, {1, 2, 0}},
+        {"columns from the right", 3, {{500, 0, 550, 50}, {0, 0, 50, 50}, {200, 0, 250, 50}}, {0, 2, 1}},
+        {"layer order keeps the insertion order", 4, {{500, 0, 550, 50}, {0, 0, 50, 50}}, {0, 1}},
+        {"a single entry", 0, {{5, 5, 6, 6}}, {0}},
+        // Far below the band: back to the start of the next row, not the nearest.
+        {"nearest beyond the row limit gives way to the row start", 0,
+         {{0, 0, 50, 50}, {1000, 0, 1050, 50}, {0, 400, 50, 450}}, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        CUT_PATH_LIST options;
+        options.Init(nullptr, nullptr);
+        options.m_nMode = c.mode;
+        CUT_SORTER_LIST list;
+        Mivo_SorterListInit(&list, nullptr);
+        std::vector<CQV_MivoCutObjectSorterEntry*> made;
+        for (const auto& b : c.boxes)
+            made.push_back(BoxEntry(list, b[0], b[1], b[2], b[3]));
+        Mivo_SorterListOrder(&list, &options, 0);
+        EXPECT_EQ(OrderOf(list, made), c.expected) << c.name;
+        Mivo_SorterListClear(&list);
+    }
+}
+
+TEST(CutSorter, BoxDistance)
+{
+    const double a[4] = {0, 0, 10, 10};
+    const double right[4] = {20, 0, 30, 10};
+    int64_t dx = 0, dy = 0;
+    EXPECT_DOUBLE_EQ(Mivo_SorterBoxDistance(a, right, &dx, &dy), 10.0);
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 0);
+    const double below[4] = {0, 30, 10, 40};
+    EXPECT_DOUBLE_EQ(Mivo_SorterBoxDistance(a, below, &dx, &dy), 20.0);
+    EXPECT_EQ(dy, 20);
+}
+
+// Objects of a page for the path-list tests, owned by the fixture.
+class CutPathListTest : public ::testing::Test {
+protected:
+    CQV_MivoObjectShape* Rect(double l, double t, double r, double b, int cutDraw = 0)
+    {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+        shape->SetCutDrawType(cutDraw);
+        m_Objects.emplace_back(shape);
+        return shape;
+    }
+    std::vector<CQV_MivoObject*> All()
+    {
+        std::vector<CQV_MivoObject*> out;
+        for (auto& o : m_Objects)
+            out.push_back(o.get());
+        return out;
+    }
+    // Index of the object whose first corner the move goes to, -1 for none.
+    int MovedTo(const std::pair<double, double>& move)
+    {
+        for (size_t i = 0; i < m_Objects.size(); ++i) {
+            const CQV_MivoPoint* p = m_Objects[i]->m_PathList.GetSubPath(0)->GetFirstPoint();
+            double x = 0, y = 0;
+            m_Cutter.ToDeviceCoordinates(&x, &y, p->x, p->y);
+            if (std::abs(x - move.first) < 0.5 && std::abs(y - move.second) < 0.5)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    std::vector<int> EmitOrder(const CUT_ORDER_OPTIONS& options, bool reverse = false)
+    {
+        CUT_PATH_LIST list;
+        list.Init(&m_Document, &m_Cutter);
+        list.SetObjects(All(), true);
+        list.BuildFromOptions(options);
+        m_Builder.m_Calls.clear();
+        m_Builder.m_Moves.clear();
+        EXPECT_TRUE(list.Emit(&m_Cutter, &m_Builder, reverse));
+        std::vector<int> order;
+        for (const auto& m : m_Builder.m_Moves)
+            order.push_back(MovedTo(m));
+        return order;
+    }
+
+    std::vector<std::unique_ptr<CQV_MivoObject>> m_Objects;
+    CQV_MivoData m_Document{nullptr};
+    TestCutter m_Cutter;
+    RecordingBuilder m_Builder;
+};
+
+TEST_F(CutPathListTest, InnerShapesGoBeforeTheShapesAroundThem)
+{
+    Rect(0, 0, 300, 300);      // outer, first on the page
+    Rect(100, 100, 200, 200);  // the hole
+    Rect(400, 0, 500, 100);    // a shape to the right
+    CUT_ORDER_OPTIONS options;
+    const std::vector<int> order = EmitOrder(options);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 2}));
+    // The inner path is wrapped in blackout commands.
+    const auto& calls = m_Builder.m_Calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "blackout"), 1);
+    EXPECT_EQ(calls[0], "cut");
+    EXPECT_EQ(calls[1], "tool 0");
+}
+
+TEST_F(CutPathListTest, GroupedSubPathsStayTogether)
+{
+    CQV_MivoObjectShape* letter = Rect(0, 0, 300, 300);
+    letter->m_PathList.AddRect(CQV_Rect<double>(100, 100, 200, 200));
+    Rect(400, 0, 500, 100);
+    CUT_ORDER_OPTIONS options;
+    options.bGroupSubPaths = true;
+    EmitOrder(options);
+    ASSERT_EQ(m_Builder.m_Moves.size(), 3u);
+    // The counter of the letter first, then its outline, then the other shape.
+    double x = 0, y = 0;
+    m_Cutter.ToDeviceCoordinates(&x, &y, 100, 100);
+    EXPECT_NEAR(m_Builder.m_Moves[0].first, x, 0.5);
+    EXPECT_EQ(MovedTo(m_Builder.m_Moves[1]), 0);
+    EXPECT_EQ(MovedTo(m_Builder.m_Moves[2]), 1);
+}
+
+TEST_F(CutPathListTest, ClassifyByOrientationAndCorner)
+{
+    struct Case {
+        const char* name;
+        int kind, orientation, corner, mode;
+    };
+    const Case cases[] = {
+        {"closest, vertical, corner 0", 0, 1, 0, 0}, {"closest, vertical, corner 2", 0, 1, 2, 1},
+        {"closest, horizontal, corner 1", 0, 0, 1, 2}, {"closest, horizontal, corner 3", 0, 0, 3, 3},
+        {"farthest, vertical, corner 0", 1, 1, 0, 1}, {"farthest, horizontal, corner 2", 1, 0, 2, 2},
+        {"back to front", 2, 1, 0, 4}, {"front to back", 3, 1, 0, 5}, {"unknown kind", 9, 1, 0, 4},
+    };
+    for (const Case& c : cases) {
+        class CornerCutter : public TestCutter {
+        public:
+            int GetOriginCorner() const override { return m_Corner; }
+            int m_Corner = 0;
+        } cutter;
+        cutter.m_Corner = c.corner;
+        m_Document.m_Orientation = c.orientation;
+        CUT_PATH_LIST list;
+        list.Init(&m_Document, &cutter);
+        CUT_ORDER_OPTIONS options;
+        options.nKind = c.kind;
+        int mode = -1;
+        uint64_t flags = 99;
+        list.Classify(options, mode, flags);
+        EXPECT_EQ(mode, c.mode) << c.name;
+        EXPECT_EQ(flags, 0u) << c.name;
+    }
+}
+
+TEST_F(CutPathListTest, LayerOrderKeepsTheObjectOrder)
+{
+    Rect(400, 0, 500, 100);
+    Rect(0, 0, 100, 100);
+    Rect(200, 400, 300, 500);
+    CUT_ORDER_OPTIONS options;
+    options.nKind = 2;
+    EXPECT_EQ(EmitOrder(options), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(EmitOrder(options, true), (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(CutPathListTest, EmptyJobEmitsNothing)
+{
+    CUT_ORDER_OPTIONS options;
+    EXPECT_TRUE(EmitOrder(options).empty());
+    EXPECT_TRUE(m_Builder.m_Calls.empty());
+}
+
+// Coincident paths, single points and open paths must not hang or nest in a loop.
+TEST_F(CutPathListTest, DegenerateShapesOrderAndEmit)
+{
+    Rect(0, 0, 100, 100);
+    Rect(0, 0, 100, 100);
+    Rect(0, 0, 100, 100);
+    auto* dot = new CQV_MivoObjectShape();
+    dot->m_PathList.MoveTo(0, 50, 50);
+    dot->m_PathList.EndPath(0);
+    m_Objects.emplace_back(dot);
+    CUT_ORDER_OPTIONS options;
+    const std::vector<int> order = EmitOrder(options);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 0) + std::count(order.begin(), order.end(), 1) +
+                  std::count(order.begin(), order.end(), 2),
+              3);
+    options.nKind = 1;
+    options.bGroupSubPaths = true;
+    EXPECT_EQ(EmitOrder(options, true).size(), order.size());
+}
+
+// Two coincident outlines of very many tiny segments used to be compared point by
+// point against each other, which never finished.
+TEST_F(CutPathListTest, CoincidentOutlinesOfManyTinySegmentsEnd)
+{
+    for (int copy = 0; copy < 2; ++copy) {
+        auto* ring = new CQV_MivoObjectShape();
+        ring->m_PathList.MoveTo(0, 0, 0);
+        const int perSide = 25000;
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(i * 0.02, 0);
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(500, i * 0.02);
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(500 - i * 0.02, 500);
+        for (int i = 1; i <= perSide; ++i)
+            ring->m_PathList.LineTo(0, 500 - i * 0.02);
+        ring->m_PathList.EndPath(1);
+        m_Objects.emplace_back(ring);
+    }
+    CUT_ORDER_OPTIONS options;
+    EXPECT_EQ(EmitOrder(options).size(), 2u);
+}
+
+} // namespace
