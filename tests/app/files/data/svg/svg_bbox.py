@@ -13,7 +13,11 @@ for e in svg.elements():
         if b is not None:
             boxes.append(b)
     elif isinstance(e, svgelements.Image):
-        b = e.bbox()
+        # Pictures by their placement rectangle, without loading their pixels.
+        x, y = float(e.values.get("x", 0)), float(e.values.get("y", 0))
+        w, h = float(e.values.get("width", 0)), float(e.values.get("height", 0))
+        pts = [e.transform.point_in_matrix_space((px, py)) for px, py in ((x, y), (x + w, y), (x, y + h), (x + w, y + h))]
+        b = (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts))
         if b is not None:
             boxes.append(b)
 if not boxes:

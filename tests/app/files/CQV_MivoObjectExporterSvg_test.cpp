@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoObjectExporterSvg.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_SvgDocument.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+
+namespace {
+
+std::string ExportData(const char* name)
+{
+    return std::string(MIVORA_TEST_DATA) + "/svg/" + name;
+}
+
+constexpr uint64_t kInPlace96 = CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition;
+
+std::array<double, 4> ExportBounds(CQV_MivoObject* o)
+{
+    CQV_Rect<double> r;
+    EXPECT_TRUE(Mivo_SvgTreeBounds(o, r));
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Imports a file onto a fresh page and writes the page back at 96 units per inch.
+bool RoundTrip(const std::string& source, const std::string& target)
+{
+    CQV_MivoObjectImporterSvg importer;
+    CQV_MivoObject* tree = importer.ImportFile(CQV_Path(source), kInPlace96);
+    if (!tree)
+        return false;
+    CQV_MivoPage page(nullptr);
+    page.m_pRoot->AddChild(tree);
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    CQV_MivoObjectExporterSvg exporter;
+    return exporter.ExportFile(nullptr, &page, CQV_Path(target), &options);
+}
+
+int RunTool(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// Share of pixels, over the smaller canvas, whose colour differs by more than a small amount.
+double RenderDifference(const std::string& a, const std::string& b, const std::string& dir)
+{
+    const std::string pa = dir + "/a.png", pb = dir + "/b.png";
+    if (RunTool("rsvg-convert -b white -o '" + pa + "' '" + a + "'") != 0 ||
+        RunTool("rsvg-convert -b white -o '" + pb + "' '" + b + "'") != 0)
+        return 1.0;
+    CQV_ImagePng ia, ib;
+    if (!ia.LoadFromFile(pa.c_str()) || !ib.LoadFromFile(pb.c_str()))
+        return 1.0;
+    const long w = long(std::min(ia.GetWidth(), ib.GetWidth())), h = long(std::min(ia.GetHeight(), ib.GetHeight()));
+    long differing = 0;
+    for (long y = 0; y < h; ++y) {
+        for (long x = 0; x < w; ++x) {
+            uint32_t ca = 0, cb = 0;
+            ia.GetPixel(x, y, &ca);
+            ib.GetPixel(x, y, &cb);
+            int worst = 0;
+            for (int s = 0; s < 24; s += 8)
+                worst = std::max(worst, std::abs(int((ca >> s) & 0xFF) - int((cb >> s) & 0xFF)));
+            differing += worst > 48;
+        }
+    }
+    return w * h ? double(differing) / double(w * h) : 1.0;
+}
+
+struct ExportCase {
+    const char* name;
+    const char* file;
+};
+
+class SvgRoundTrip : public ::testing::TestWithParam<ExportCase> {};
+
+} // namespace
+
+TEST_P(SvgRoundTrip, ExportedFileIsValidAndReadsBackTheSame)
+{
+    mivora_test::TempDir dir;
+    const std::string source = ExportData(GetParam().file);
+    const std::string target = dir.path + "/out.svg";
+    ASSERT_TRUE(RoundTrip(source, target));
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+
+    CQV_MivoObjectImporterSvg a, b;
+    std::unique_ptr<CQV_MivoObject> original(a.ImportFile(CQV_Path(source), kInPlace96));
+    std::unique_ptr<CQV_MivoObject> again(b.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(original);
+    ASSERT_TRUE(again);
+    const auto ba = ExportBounds(original.get()), bb = ExportBounds(again.get());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ba[i], bb[i], 1e-3) << "edge " << i;
+    EXPECT_LT(RenderDifference(source, target, dir.path), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, SvgRoundTrip,
+                         ::testing::Values(ExportCase{"shapes", "shapes.svg"}, ExportCase{"paths", "paths.svg"},
+                                           ExportCase{"transforms", "transforms.svg"},
+                                           ExportCase{"use", "use.svg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SvgWriter, TextKeepsUtf8AndEscapesMarkup)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/t.svg";
+    {
+        svgtk::CQV_SvgDocument document;
+        ASSERT_TRUE(document.WriteHeader(target, svgtk::CQV_SvgHeader(), false));
+        auto* group = new svgtk::CQV_SvgGroup;
+        group->SetId(std::string("A&B<\xC3\xA9>\"'"));
+        auto* text = new svgtk::CQV_SvgText;
+        text->m_Text = "x < y & \xE2\x82\xAC";
+        group->AddChild(text);
+        EXPECT_TRUE(svgtk::QV_WriteSvgObject(document, group, false));
+        EXPECT_TRUE(document.Finish());
+    }
+    std::ifstream in(target);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find("id=\"A&amp;B&lt;\xC3\xA9&gt;&quot;&apos;\""), std::string::npos);
+    EXPECT_NE(all.str().find("x &lt; y &amp; \xE2\x82\xAC"), std::string::npos);
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+}
+
+TEST(SvgWriter, FailuresAreReported)
+{
+    mivora_test::TempDir dir;
+    svgtk::CQV_SvgDocument document;
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(document.WriteHeader(dir.path + "/missing/x.svg", svgtk::CQV_SvgHeader(), true));
+    const std::string existing = dir.path + "/e.svg";
+    std::ofstream(existing) << "keep";
+    EXPECT_FALSE(document.WriteHeader(existing, svgtk::CQV_SvgHeader(), false));
+    std::ifstream in(existing);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+    CQV_MivoObjectExporterSvg exporter;
+    CQV_MivoObjectExporterOptions options;
+    EXPECT_FALSE(exporter.ExportFile(nullptr, nullptr, CQV_Path(dir.path + "/n.svg"), &options));
+}
