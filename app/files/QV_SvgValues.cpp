@@ -349,7 +349,7 @@ int QV_SvgParseColor(QV_SVG_COLOR* pColor, const char* pText)
                 return QV_SVG_PARSE_ERROR;
             QV_SvgSkipSpace(&p);
             if (*p == '%') {
-                v *= 2.55;
+                v = v * 255.0 / 100.0;
                 ++p;
             }
             QV_SvgSkipSpace(&p);
