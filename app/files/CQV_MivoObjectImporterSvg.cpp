@@ -415,14 +415,20 @@ void CQV_MivoObjectImporterSvg::EndElement()
 {
     if (m_StyleStack.size() > 1)
         m_StyleStack.pop_back();
+    CQV_MivoObjectShape* shape = m_ShapeStack.empty() ? nullptr : m_ShapeStack.back();
+    if (shape) {
+        shape->m_PathList.EndPath(0);
+        // The gradient needs the finished outline and the element's own transform.
+        if (m_pPendingGradient && shape == m_CurrentShape)
+            ApplyGradientToShape(shape, *m_pPendingGradient);
+    }
+    m_pPendingGradient = nullptr;
     PopMatrix();
     --m_Depth;
-    if (m_ShapeStack.empty())
+    if (!shape)
         return;
-    CQV_MivoObjectShape* shape = m_ShapeStack.back();
     m_ShapeStack.pop_back();
     m_CurrentShape = m_ShapeStack.empty() ? nullptr : m_ShapeStack.back();
-    shape->m_PathList.EndPath(0);
     bool drawn = false;
     for (const CQV_MivoSubPath* sub : shape->m_PathList.SubPaths())
         drawn = drawn || sub->GetPointCount() > 1;
@@ -461,6 +467,7 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
             if (!g.stops.empty()) {
                 shape->SetFillColor(SvgOpaque(g.stops.front().color));
                 shape->SetFillType(1);
+                m_pPendingGradient = &g;
             }
         }
         break;
@@ -493,6 +500,54 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         if (CQV_MivoStroke* style = SvgFindOrAddStroke(lengths))
             shape->SetLineStyle(style, true);
     }
+}
+
+void CQV_MivoObjectImporterSvg::ApplyGradientToShape(CQV_MivoObjectShape* shape, const QV_SVG_GRADIENT& g)
+{
+    shape->m_PathList.RecomputeBounds();
+    const CQV_Rect<double> box = shape->m_PathList.m_CurveBounds;
+    if (!(box.right >= box.left) || !(box.bottom >= box.top))
+        return;
+    // Gradient space -> (bounding box or user space) -> document units.
+    const double* gt = &g.transform.a;
+    auto toDocument = [&](double u, double v, double* px, double* py) {
+        const double x = gt[0] * u + gt[2] * v + gt[4], y = gt[1] * u + gt[3] * v + gt[5];
+        if (g.units == QV_SVG_BOUNDING_BOX) {
+            *px = box.left + x * (box.right - box.left);
+            *py = box.top + y * (box.bottom - box.top);
+        } else {
+            MapPoint(x, y, px, py);
+        }
+    };
+    // Percentages are fractions of the box, or of the viewport in user space.
+    auto coord = [&](const CQV_SvgLength& l) {
+        if (g.units == QV_SVG_BOUNDING_BOX)
+            return l.unit == svgtk::QV_SVG_UNIT_PERCENT ? l.value / 100.0 : l.value;
+        double v = 0;
+        LengthToUserUnits(&l, &v);
+        return v;
+    };
+    CQV_MivoGradient gradient;
+    gradient.ClearStops();
+    for (const QV_SVG_GRADIENT_STOP& stop : g.stops)
+        gradient.SetStop(SvgOpaque(stop.color), float(std::clamp(stop.offset, 0.0, 1.0)),
+                         float(std::clamp(stop.opacity, 0.0, 1.0)));
+    if (g.sort == QV_SVG_GRADIENT_RADIAL) {
+        double cx, cy, fx, fy, ex, ey;
+        toDocument(coord(g.coords[0]), coord(g.coords[1]), &cx, &cy);
+        toDocument(coord(g.coords[3]), coord(g.coords[4]), &fx, &fy);
+        toDocument(coord(g.coords[0]) + coord(g.coords[2]), coord(g.coords[1]), &ex, &ey);
+        gradient.SetKind(1);
+        gradient.SetRadialPoints(fx, fy, 0, cx, cy, std::hypot(ex - cx, ey - cy));
+    } else {
+        double x1, y1, x2, y2;
+        toDocument(coord(g.coords[0]), coord(g.coords[1]), &x1, &y1);
+        toDocument(coord(g.coords[2]), coord(g.coords[3]), &x2, &y2);
+        gradient.SetKind(0);
+        gradient.SetLinearPoints(x1, y1, x2, y2);
+    }
+    shape->SetGradient(&gradient, nullptr);
+    shape->SetFillType(3);
 }
 
 void CQV_MivoObjectImporterSvg::MoveTo(double x, double y)

@@ -105,7 +105,10 @@ private:
     void PopMatrix();
     void MapPoint(double x, double y, double* px, double* py) const;
     void ApplyStyleToShape();
+    // Gives the shape its gradient fill once its extent is known.
+    void ApplyGradientToShape(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_GRADIENT& gradient);
     bool m_StyleApplied = false;
+    const qvsvgparser::QV_SVG_GRADIENT* m_pPendingGradient = nullptr;
 
     std::vector<CQV_MivoObject*> m_GroupStack;
     std::vector<CQV_MivoObjectShape*> m_ShapeStack;

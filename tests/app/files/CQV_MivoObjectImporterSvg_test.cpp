@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
@@ -223,4 +224,42 @@ TEST(SvgImporter, TruncatedAndBitFlippedFilesFailCleanly)
         ImportSvgText(flipped, 0);
     }
     SUCCEED();
+}
+
+TEST(SvgImporter, GradientsInBothUnitsMapOntoTheShape)
+{
+    auto tree = ImportSvgFile(SvgData("gradients.svg"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), 3u);
+    struct {
+        const char* name;
+        int child;
+        int kind;
+        double x1, y1, x2, y2;
+    } cases[] = {
+        // objectBoundingBox 0%..100% across the rect at x 10..130.
+        {"linear in box units", 0, 0, 10, 10, 130, 10},
+        // userSpaceOnUse centre (220, 100), radius 60.
+        {"radial in user space", 1, 1, 220, 100, 220, 100},
+        // Inherited through xlink:href with its own end point: top to bottom.
+        {"linear through a reference", 2, 0, 10, 110, 10, 190},
+    };
+    for (const auto& c : cases) {
+        CQV_MivoObject* shape = tree->m_Children[c.child];
+        CQV_MivoGradient* g = nullptr;
+        ASSERT_EQ(shape->GetGradient(g), 0) << c.name;
+        ASSERT_NE(g, nullptr) << c.name;
+        int32_t fillType = 0;
+        shape->GetFillType(fillType);
+        EXPECT_EQ(fillType, 3) << c.name;
+        EXPECT_EQ(g->m_nKind, c.kind) << c.name;
+        EXPECT_NEAR(g->m_ptStart.x, c.x1, 1e-6) << c.name;
+        EXPECT_NEAR(g->m_ptStart.y, c.y1, 1e-6) << c.name;
+        EXPECT_NEAR(g->m_ptEnd.x, c.x2, 1e-6) << c.name;
+        EXPECT_NEAR(g->m_ptEnd.y, c.y2, 1e-6) << c.name;
+        // Offsets written as percentages arrive as fractions.
+        ASSERT_EQ(g->m_Stops.size(), 2u) << c.name;
+        EXPECT_EQ(g->m_Stops[1]->fOffset, 1.0f) << c.name;
+    }
+    EXPECT_NEAR(tree->m_Children[1]->m_pGradient ? tree->m_Children[1]->m_pGradient->GetEndRadius() : 0, 60, 1e-6);
 }
