@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -53,6 +58,43 @@ bool ReferenceBounds(const std::string& path, std::array<double, 4>& out)
     return read && (in >> out[0] >> out[1] >> out[2] >> out[3]);
 }
 
+// Share of pixels whose colour differs clearly between our drawing of the
+// imported file and rsvg-convert's rendering of it, both one pixel per unit.
+double DrawingDifference(const std::string& path)
+{
+    mivora_test::TempDir dir;
+    const std::string png = dir.path + "/rsvg.png";
+    if (std::system(("rsvg-convert -b white -o '" + png + "' '" + path + "' >/dev/null 2>&1").c_str()) != 0)
+        return 1.0;
+    CQV_ImagePng reference;
+    if (!reference.LoadFromFile(png.c_str()))
+        return 1.0;
+    const long w = long(reference.GetWidth()), h = long(reference.GetHeight());
+    CQV_MivoObjectRoot root;
+    root.AddChild(ImportSvgFile(path).release());
+    CQV_MivoGfxContext ctx;
+    if (!ctx.Create(w, h, 1))
+        return 1.0;
+    ctx.Clear(0xFFFFFF);
+    root.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    CQV_Image drawn;
+    if (!ctx.CopyToImage(&drawn))
+        return 1.0;
+    const int db = drawn.GetBitsPerPixel() / 8, rb = reference.GetBitsPerPixel() / 8;
+    long differing = 0;
+    for (long y = 0; y < h; ++y) {
+        for (long x = 0; x < w; ++x) {
+            const uint8_t* a = drawn.GetPixels() + y * drawn.GetRowBytes() + x * db;
+            const uint8_t* b = reference.GetPixels() + y * reference.GetRowBytes() + x * rb;
+            int worst = 0;
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+            differing += worst > 64;
+        }
+    }
+    return double(differing) / double(w * h);
+}
+
 struct SvgFixtureCase {
     const char* name;
     const char* file;
@@ -72,6 +114,15 @@ TEST_P(SvgFixtures, BoundsMatchTheReference)
     const auto got = BoundsInUnits(tree.get());
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(got[i], expected[i], 0.5) << "edge " << i;
+}
+
+TEST_P(SvgFixtures, DrawingMatchesRsvg)
+{
+    // Pattern fills keep the shape's own fill; pictures are drawn from the store.
+    const std::string file = GetParam().file;
+    if (file == "pattern.svg" || file == "image.svg")
+        GTEST_SKIP() << "not drawn like the reference";
+    EXPECT_LT(DrawingDifference(SvgData(GetParam().file)), 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, SvgFixtures,
