@@ -6,11 +6,12 @@
 #include "app/files/CQV_MivoObjectExporter.h"
 
 class CQV_MivoObject;
+class CQV_MivoSubPath;
 
 namespace svgtk {
 class CQV_SvgDocument;
 class CQV_SvgObj;
-class CQV_SvgContainer;
+class CQV_SvgPath;
 } // namespace svgtk
 
 struct SVG_EXPORT_CONTEXT {
@@ -27,12 +28,19 @@ public:
     CQV_MivoData* m_pDocument = nullptr;
     CQV_MivoPage* m_pPage = nullptr;
     CQV_MivoObjectExporterOptions* m_pOptions = nullptr;
+    // Writes one object and its descendants: into the container when there is
+    // one, else straight to the file. False when it wrote nothing.
+    virtual bool ExportObject(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
+                              svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
+    // Appends one sub-path's commands, in file units.
+    virtual bool AddSubPath(const CQV_MivoSubPath* pSubPath, svgtk::CQV_SvgPath* pPath);
+
     bool m_bWriteIds = true;
+    bool m_bDashAsGeometry = false;
     bool m_bSkipImages = false;
     double m_fScale = 1.0;
 
 private:
-    // The element for an object and its children, or null when it writes nothing.
-    svgtk::CQV_SvgObj* ExportObject(svgtk::CQV_SvgDocument& document, CQV_MivoObject* pObject,
-                                    const SVG_EXPORT_CONTEXT& context);
+    void Emit(svgtk::CQV_SvgObj* pElement, svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
+    bool m_bWriteFailed = false;
 };

@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
@@ -151,4 +152,69 @@ TEST(SvgWriter, FailuresAreReported)
     CQV_MivoObjectExporterSvg exporter;
     CQV_MivoObjectExporterOptions options;
     EXPECT_FALSE(exporter.ExportFile(nullptr, nullptr, CQV_Path(dir.path + "/n.svg"), &options));
+}
+
+namespace {
+
+CQV_MivoObjectShape* ExportSquare(double x, double y, double size)
+{
+    auto* s = new CQV_MivoObjectShape;
+    s->m_PathList.MoveTo(0, x, y);
+    s->m_PathList.LineTo(x + size, y);
+    s->m_PathList.LineTo(x + size, y + size);
+    s->m_PathList.EndPath(1);
+    s->SetFillType(1);
+    s->SetFillColor(CQV_Color(1.0, 0.0, 0.0));
+    return s;
+}
+
+std::string ExportPageText(CQV_MivoPage& page, CQV_MivoObjectExporterOptions& options, const std::string& target)
+{
+    CQV_MivoObjectExporterSvg exporter;
+    EXPECT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(target), &options));
+    std::ifstream in(target);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    return all.str();
+}
+
+} // namespace
+
+TEST(SvgExporter, UnitsScaleTheCoordinates)
+{
+    struct {
+        const char* name;
+        double dpi;
+        int64_t units;
+        const char* data;
+    } cases[] = {{"72 per inch", 72, 0, "d=\"M 72 144 "}, {"millimetres", 72, 3, "d=\"M 25400 50800 "}};
+    for (const auto& c : cases) {
+        mivora_test::TempDir dir;
+        CQV_MivoPage page(nullptr);
+        page.m_pRoot->AddChild(ExportSquare(96, 192, 96));
+        CQV_MivoObjectExporterOptions options;
+        options.fDpi = c.dpi;
+        options.nUnits = c.units;
+        const std::string text = ExportPageText(page, options, dir.path + "/u.svg");
+        EXPECT_NE(text.find(c.data), std::string::npos) << c.name << "\n" << text;
+        EXPECT_NE(text.find("mivo:dpi=\"72\""), std::string::npos) << c.name;
+    }
+}
+
+TEST(SvgExporter, ClipGroupWritesAClipPath)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    auto* group = new CQV_MivoObjectGroup;
+    group->AddChild(ExportSquare(0, 0, 10));
+    group->AddChild(ExportSquare(20, 0, 10));
+    group->AddChild(ExportSquare(0, 0, 25));
+    group->SetClip(1);
+    page.m_pRoot->AddChild(group);
+    CQV_MivoObjectExporterOptions options;
+    const std::string text = ExportPageText(page, options, dir.path + "/c.svg");
+    const size_t clip = text.find("<clipPath id=\"CLIP");
+    ASSERT_NE(clip, std::string::npos) << text;
+    EXPECT_NE(text.find("clip-path=\"url(#CLIP", clip), std::string::npos) << text;
 }
