@@ -93,6 +93,17 @@ void SvgMultiply(const double* outer, const double* inner, double* out)
     std::copy(r, r + 6, out);
 }
 
+// Adds a child without refreshing the parent's bounds: a file of many
+// thousand shapes would otherwise recompute them once per shape. The
+// finished tree's bounds are brought up to date in one pass.
+void SvgAppendChild(CQV_MivoObject* parent, CQV_MivoObject* child)
+{
+    if (parent->m_Type != kMivoTypeFolder && parent->m_Type != kMivoTypeRoot)
+        child->SetLayerColor(parent->m_LayerColor);
+    child->SetParent(parent);
+    parent->m_Children.push_back(child);
+}
+
 } // namespace
 
 bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect)
@@ -137,6 +148,8 @@ CQV_MivoObjectImporterSvg::CQV_MivoObjectImporterSvg() : m_UnitsPerInch(Mivo_Get
 
 CQV_MivoObjectImporterSvg::~CQV_MivoObjectImporterSvg()
 {
+    for (CQV_MivoObjectShape* shape : m_ShapeStack)
+        delete shape; // shapes not yet given to a group
     delete m_Root; // a tree still held after a failed import
 }
 
@@ -179,7 +192,10 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     m_CurrentShape = nullptr;
     m_RegMarkShape = nullptr;
     m_GroupStack.clear();
+    for (CQV_MivoObjectShape* shape : m_ShapeStack)
+        delete shape;
     m_ShapeStack.clear();
+    m_ShapeParents.clear();
     m_StyleStack.assign(1, QV_SVG_IMPORT_STYLE());
     m_DpiX = m_DpiY = m_UnitsPerInch;
     m_ViewBoxWidth = m_ViewBoxHeight = m_ViewportWidth = m_ViewportHeight = 0;
@@ -304,7 +320,7 @@ void CQV_MivoObjectImporterSvg::BeginGroup(const char* pId, const QV_SVG_STYLE* 
     if (pStyle && !pStyle->Has(QV_SVG_STYLE_VISIBLE))
         group->SetVisible(false);
     if (m_CurrentGroup)
-        m_CurrentGroup->AddChild(group);
+        SvgAppendChild(m_CurrentGroup, group);
     QV_SVG_IMPORT_STYLE state = m_StyleStack.back();
     state.owner = group;
     m_StyleStack.push_back(state);
@@ -326,21 +342,28 @@ void CQV_MivoObjectImporterSvg::EndGroup(double)
     m_CurrentGroup = m_GroupStack.empty() ? nullptr : m_GroupStack.back();
     CQV_MivoObject* parent = group->m_pParent;
     if (group->m_Children.empty()) {
-        if (group == m_Root) {
+        if (group == m_Root)
             m_Root = nullptr;
-        } else {
+        else if (parent && !parent->m_Children.empty() && parent->m_Children.back() == group)
+            parent->m_Children.pop_back(); // the group was the last one added
+        else
             group->RemoveFromParent();
-        }
         delete group;
     } else if (group->m_Children.size() == 1 && m_UnwrapSingleChild && parent && parent->m_Type != kClipGroupType) {
         CQV_MivoObject* child = group->m_Children[0];
-        group->RemoveChild(child, false, nullptr);
+        group->m_Children.clear();
         child->m_Name = group->m_Name;
         if (!group->IsVisible())
             child->SetVisible(false);
-        int64_t index = parent->GetChildIndex(group);
-        group->RemoveFromParent();
-        parent->InsertChild(child, index < 0 ? int64_t(parent->m_Children.size()) : index);
+        // The child takes the group's place.
+        auto at = std::find(parent->m_Children.rbegin(), parent->m_Children.rend(), group);
+        if (at != parent->m_Children.rend()) {
+            *at = child;
+            child->SetParent(parent);
+        } else {
+            SvgAppendChild(parent, child);
+        }
+        group->SetParent(nullptr);
         delete group;
     }
 }
@@ -408,7 +431,8 @@ void CQV_MivoObjectImporterSvg::BeginElement(const char* pId, const QV_SVG_STYLE
     }
     if (!m_CurrentGroup->IsVisible())
         shape->SetVisible(false);
-    m_CurrentGroup->AddChild(shape);
+    // The shape joins its group once it has geometry.
+    m_ShapeParents.push_back(m_CurrentGroup);
 }
 
 void CQV_MivoObjectImporterSvg::EndElement()
@@ -428,6 +452,8 @@ void CQV_MivoObjectImporterSvg::EndElement()
     if (!shape)
         return;
     m_ShapeStack.pop_back();
+    CQV_MivoObject* parent = m_ShapeParents.back();
+    m_ShapeParents.pop_back();
     m_CurrentShape = m_ShapeStack.empty() ? nullptr : m_ShapeStack.back();
     bool drawn = false;
     for (const CQV_MivoSubPath* sub : shape->m_PathList.SubPaths())
@@ -435,11 +461,11 @@ void CQV_MivoObjectImporterSvg::EndElement()
     if (!drawn) {
         if (m_RegMarkShape == shape)
             m_RegMarkShape = nullptr;
-        shape->RemoveFromParent();
         delete shape;
         return;
     }
     shape->RecomputeBounds();
+    SvgAppendChild(parent, shape);
 }
 
 void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
@@ -746,12 +772,12 @@ void CQV_MivoObjectImporterSvg::RenderImage(const uint8_t* pPixels, uint32_t pw,
         delete object;
         return;
     }
+    SvgAppendChild(m_CurrentGroup, object);
     double x, y, w, h;
     LengthToUserUnits(xl, &x);
     LengthToUserUnits(yl, &y);
     LengthToUserUnits(wl, &w);
     LengthToUserUnits(hl, &h);
-    m_CurrentGroup->AddChild(object);
     // The picture's frame runs from (0, 0) to its pixel size; map it onto its rectangle.
     double p0x, p0y, p1x, p1y, p2x, p2y;
     MapPoint(x, y, &p0x, &p0y);
@@ -801,6 +827,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t
         delete root;
         return nullptr;
     }
+    root->UpdateBoundsFromChildren();
     root->RefreshTransform(0);
     if (!(flags & kSvgKeepPosition)) {
         CQV_Rect<double> bounds;

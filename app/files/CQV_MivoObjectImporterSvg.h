@@ -112,6 +112,7 @@ private:
 
     std::vector<CQV_MivoObject*> m_GroupStack;
     std::vector<CQV_MivoObjectShape*> m_ShapeStack;
+    std::vector<CQV_MivoObject*> m_ShapeParents; // the group each open shape joins
     std::vector<QV_SVG_IMPORT_STYLE> m_StyleStack;
     std::vector<std::array<double, 6>> m_MatrixStack;
     double m_Combined[6] = {1, 0, 0, 1, 0, 0};
