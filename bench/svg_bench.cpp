@@ -50,7 +50,7 @@ void SvgImport(benchmark::State& state)
             std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
             benchmark::DoNotOptimize(tree.get());
         });
-        const std::string command = "rsvg-convert -o /dev/null '" + path + "' 2>/dev/null";
+        const std::string command = "rsvg-convert -f png '" + path + "' >/dev/null 2>&1";
         int status = 0;
         ratio.Bare([&] { status = std::system(command.c_str()); });
         if (status != 0) {

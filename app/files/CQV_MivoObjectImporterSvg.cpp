@@ -827,13 +827,15 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t
         delete root;
         return nullptr;
     }
-    root->UpdateBoundsFromChildren();
-    root->RefreshTransform(0);
+    // Children leave their parents' bounds alone here; one pass brings them up to date.
+    root->RefreshTransform(kMivoXfNoParentBounds);
     if (!(flags & kSvgKeepPosition)) {
         CQV_Rect<double> bounds;
         if (Mivo_SvgTreeBounds(root, bounds) && (bounds.left != 0 || bounds.top != 0))
-            root->Translate(kMivoXfStore, -bounds.left / kUnitsPerInch, -bounds.top / kUnitsPerInch);
+            root->Translate(kMivoXfStore | kMivoXfNoParentBounds, -bounds.left / kUnitsPerInch,
+                            -bounds.top / kUnitsPerInch);
     }
+    root->UpdateBoundsFromChildren();
     CQV_MivoObject* result = root;
     if (root->m_Children.size() == 1 && m_UnwrapSingleChild) {
         CQV_MivoObject* child = root->m_Children[0];
