@@ -118,9 +118,9 @@ TEST_P(SvgFixtures, BoundsMatchTheReference)
 
 TEST_P(SvgFixtures, DrawingMatchesRsvg)
 {
-    // Pattern fills keep the shape's own fill; pictures are drawn from the store.
+    // Pattern fills keep the shape's own fill.
     const std::string file = GetParam().file;
-    if (file == "pattern.svg" || file == "image.svg")
+    if (file == "pattern.svg")
         GTEST_SKIP() << "not drawn like the reference";
     EXPECT_LT(DrawingDifference(SvgData(GetParam().file)), 0.02);
 }
