@@ -22,10 +22,10 @@ namespace {
 
 std::atomic<double> s_SvgDpi{72.0};
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr double kKappa = 0.5522847498308;
-constexpr double kDegrees = 0.017453292519943295;
-constexpr int32_t kClipGroupType = 19;
+constexpr double kSvgUnitsPerInch = 96.0;
+constexpr double kSvgKappa = 0.5522847498308;
+constexpr double kSvgDegrees = 0.017453292519943295;
+constexpr int32_t kSvgClipGroupType = 19;
 
 CQV_MivoObjectImporterSvg* SvgImporter(void* u)
 {
@@ -220,8 +220,8 @@ void CQV_MivoObjectImporterSvg::LengthToUserUnits(const CQV_SvgLength* l, double
 void CQV_MivoObjectImporterSvg::MapPoint(double x, double y, double* px, double* py) const
 {
     const double* m = m_Combined;
-    *px = (m[0] * x + m[2] * y + m[4]) * kUnitsPerInch / m_DpiX;
-    *py = (m[1] * x + m[3] * y + m[5]) * kUnitsPerInch / m_DpiY;
+    *px = (m[0] * x + m[2] * y + m[4]) * kSvgUnitsPerInch / m_DpiX;
+    *py = (m[1] * x + m[3] * y + m[5]) * kSvgUnitsPerInch / m_DpiY;
 }
 
 void CQV_MivoObjectImporterSvg::PushMatrix(const double* m)
@@ -349,7 +349,7 @@ void CQV_MivoObjectImporterSvg::EndGroup(double)
         else
             group->RemoveFromParent();
         delete group;
-    } else if (group->m_Children.size() == 1 && m_UnwrapSingleChild && parent && parent->m_Type != kClipGroupType) {
+    } else if (group->m_Children.size() == 1 && m_UnwrapSingleChild && parent && parent->m_Type != kSvgClipGroupType) {
         CQV_MivoObject* child = group->m_Children[0];
         group->m_Children.clear();
         child->m_Name = group->m_Name;
@@ -413,7 +413,7 @@ void CQV_MivoObjectImporterSvg::BeginElement(const char* pId, const QV_SVG_STYLE
                 std::string digits;
                 while (*p >= '0' && *p <= '9' && digits.size() < 31)
                     digits += *p++;
-                *slot = std::floor(std::atof(digits.c_str()) * kUnitsPerInch / 72.0 + 0.5);
+                *slot = std::floor(std::atof(digits.c_str()) * kSvgUnitsPerInch / 72.0 + 0.5);
             }
             if (dash == 0 || gap == 0)
                 dash = gap = 4;
@@ -506,7 +506,7 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         shape->SetStrokeColor(SvgOpaque(s.stroke.color));
         shape->SetStrokeType(1);
         shape->SetStrokeAlpha(s.strokeOpacity);
-        shape->SetStrokeWidth(width * kUnitsPerInch / m_DpiX);
+        shape->SetStrokeWidth(width * kSvgUnitsPerInch / m_DpiX);
         break;
     case QV_SVG_PAINT_NONE:
         shape->SetStrokeColor(CQV_Color(1.0, 1.0, 1.0));
@@ -516,7 +516,7 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         shape->SetStrokeColor(CQV_Color(1.0, 1.0, 1.0));
         shape->SetStrokeType(1);
         shape->SetStrokeAlpha(s.strokeOpacity);
-        shape->SetStrokeWidth(width * kUnitsPerInch / m_DpiX);
+        shape->SetStrokeWidth(width * kSvgUnitsPerInch / m_DpiX);
         break;
     }
     if (!s.dashes.empty()) {
@@ -636,7 +636,7 @@ void CQV_MivoObjectImporterSvg::ArcTo(int largeArc, int sweep, double rx, double
         LineTo(x, y);
         return;
     }
-    const double phi = rotation * kDegrees, cphi = std::cos(phi), sphi = std::sin(phi);
+    const double phi = rotation * kSvgDegrees, cphi = std::cos(phi), sphi = std::sin(phi);
     const double dx = (x1 - x) / 2, dy = (y1 - y) / 2;
     const double x1p = cphi * dx + sphi * dy, y1p = -sphi * dx + cphi * dy;
     const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
@@ -714,7 +714,7 @@ void CQV_MivoObjectImporterSvg::RenderEllipse(const CQV_SvgLength* cxl, const CQ
     LengthToUserUnits(ryl, &ry);
     if (!(rx > 0) || !(ry > 0))
         return;
-    const double kx = kKappa * rx, ky = kKappa * ry;
+    const double kx = kSvgKappa * rx, ky = kSvgKappa * ry;
     MoveTo(cx - rx, cy);
     CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
     CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
@@ -746,7 +746,7 @@ void CQV_MivoObjectImporterSvg::RenderRect(const CQV_SvgLength* xl, const CQV_Sv
         return;
     }
     // Rounded corners, each a quarter ellipse.
-    const double kx = (1 - kKappa) * rx, ky = (1 - kKappa) * ry;
+    const double kx = (1 - kSvgKappa) * rx, ky = (1 - kSvgKappa) * ry;
     MoveTo(x + rx, y);
     LineTo(x + w - rx, y);
     CurveTo(x + w - kx, y, x + w, y + ky, x + w, y + ry);
@@ -832,8 +832,8 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t
     if (!(flags & kSvgKeepPosition)) {
         CQV_Rect<double> bounds;
         if (Mivo_SvgTreeBounds(root, bounds) && (bounds.left != 0 || bounds.top != 0))
-            root->Translate(kMivoXfStore | kMivoXfNoParentBounds, -bounds.left / kUnitsPerInch,
-                            -bounds.top / kUnitsPerInch);
+            root->Translate(kMivoXfStore | kMivoXfNoParentBounds, -bounds.left / kSvgUnitsPerInch,
+                            -bounds.top / kSvgUnitsPerInch);
     }
     root->UpdateBoundsFromChildren();
     CQV_MivoObject* result = root;
@@ -849,13 +849,30 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t
     return result;
 }
 
+namespace {
+
+// Flags 0x20 and 0x40 force the resolution for one call.
+class SvgResolutionScope {
+public:
+    SvgResolutionScope(double& value, uint64_t flags) : m_Value(value), m_Saved(value)
+    {
+        if (flags & CQV_MivoObjectImporterSvg::kSvg72Dpi)
+            value = 72;
+        else if (flags & CQV_MivoObjectImporterSvg::kSvg96Dpi)
+            value = 96;
+    }
+    ~SvgResolutionScope() { m_Value = m_Saved; }
+
+private:
+    double& m_Value;
+    double m_Saved;
+};
+
+} // namespace
+
 CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint64_t flags)
 {
-    const double saved = m_UnitsPerInch;
-    if (flags & kSvg72Dpi)
-        m_UnitsPerInch = 72;
-    else if (flags & kSvg96Dpi)
-        m_UnitsPerInch = 96;
+    SvgResolutionScope resolution(m_UnitsPerInch, flags);
     CQV_SvgParser parser;
     SetupParser(&parser, flags);
     const std::string file = path.GetPathString();
@@ -872,23 +889,17 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
         result->SetName(name);
         result->SetLibrary(name);
     }
-    m_UnitsPerInch = saved;
     return result;
 }
 
 CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_t nLength, uint64_t flags)
 {
-    const double saved = m_UnitsPerInch;
-    if (flags & kSvg72Dpi)
-        m_UnitsPerInch = 72;
-    else if (flags & kSvg96Dpi)
-        m_UnitsPerInch = 96;
+    SvgResolutionScope resolution(m_UnitsPerInch, flags);
     CQV_SvgParser parser;
     SetupParser(&parser, flags);
     CQV_MivoObject* result = nullptr;
     if (parser.ParseMemory(pText, nLength))
         result = FinishImport(&parser, flags);
-    m_UnitsPerInch = saved;
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 #include <cmath>
 #include <cinttypes>
 #include <cstdio>
@@ -25,6 +27,15 @@ void WriterAttr(CQV_SvgDocument& d, const char* name, double v)
     d.Write("=\"");
     d.WriteDouble(v);
     d.Write("\"");
+}
+
+// Each attribute followed by one space.
+void WriterAttrs(CQV_SvgDocument& d, std::initializer_list<std::pair<const char*, double>> attrs)
+{
+    for (const auto& a : attrs) {
+        WriterAttr(d, a.first, a.second);
+        d.Write(" ");
+    }
 }
 
 void WriterRef(CQV_SvgDocument& d, const char* name, const CQV_SvgObj* target)
@@ -367,31 +378,30 @@ void CQV_SvgPathCommand::WriteLetter(CQV_SvgDocument& d, char upper) const
     d.Write(text);
 }
 
+void CQV_SvgPathCommand::WriteNumbers(CQV_SvgDocument& d, std::initializer_list<double> values) const
+{
+    for (double v : values) {
+        d.WriteDouble(v);
+        d.Write(" ");
+    }
+}
+
 void CQV_SvgPathCommandMoveTo::Write(CQV_SvgDocument& d)
 {
     WriteLetter(d, 'M');
-    d.WriteDouble(m_X);
-    d.Write(" ");
-    d.WriteDouble(m_Y);
-    d.Write(" ");
+    WriteNumbers(d, {m_X, m_Y});
 }
 
 void CQV_SvgPathCommandLineTo::Write(CQV_SvgDocument& d)
 {
     WriteLetter(d, 'L');
-    d.WriteDouble(m_X);
-    d.Write(" ");
-    d.WriteDouble(m_Y);
-    d.Write(" ");
+    WriteNumbers(d, {m_X, m_Y});
 }
 
 void CQV_SvgPathCommandCurveTo::Write(CQV_SvgDocument& d)
 {
     WriteLetter(d, 'C');
-    for (double v : {m_X1, m_Y1, m_X2, m_Y2, m_X, m_Y}) {
-        d.WriteDouble(v);
-        d.Write(" ");
-    }
+    WriteNumbers(d, {m_X1, m_Y1, m_X2, m_Y2, m_X, m_Y});
 }
 
 void CQV_SvgPathCommandClosePath::Write(CQV_SvgDocument& d)
@@ -440,14 +450,8 @@ void CQV_SvgImage::Write(CQV_SvgDocument& d)
     WriterRef(d, "clip-path", m_pClipPath);
     WriterRef(d, "mask", m_pMask);
     d.Write(" ");
-    WriterAttr(d, "x", m_X);
-    d.Write(" ");
-    WriterAttr(d, "y", m_Y);
-    d.Write(" ");
-    WriterAttr(d, "width", m_Width);
-    d.Write(" ");
-    WriterAttr(d, "height", m_Height);
-    d.Write(" preserveAspectRatio=\"none\" ");
+    WriterAttrs(d, {{"x", m_X}, {"y", m_Y}, {"width", m_Width}, {"height", m_Height}});
+    d.Write("preserveAspectRatio=\"none\" ");
     if (m_pTransform)
         m_pTransform->Write(d);
     d.Write(" xlink:href=\"");
@@ -474,21 +478,10 @@ void CQV_SvgGradient::Write(CQV_SvgDocument& d)
     d.Write(m_Kind == 0 ? "<linearGradient id=\"grad" : "<radialGradient id=\"grad");
     d.WriteLong(m_Number);
     d.Write("\" gradientUnits=\"userSpaceOnUse\" ");
-    if (m_Kind == 0) {
-        WriterAttr(d, "x1", m_X1);
-        d.Write(" ");
-        WriterAttr(d, "y1", m_Y1);
-        d.Write(" ");
-        WriterAttr(d, "x2", m_X2);
-        d.Write(" ");
-        WriterAttr(d, "y2", m_Y2);
-    } else {
-        WriterAttr(d, "cx", m_Cx);
-        d.Write(" ");
-        WriterAttr(d, "cy", m_Cy);
-        d.Write(" ");
-        WriterAttr(d, "r", m_R);
-    }
+    if (m_Kind == 0)
+        WriterAttrs(d, {{"x1", m_X1}, {"y1", m_Y1}, {"x2", m_X2}, {"y2", m_Y2}});
+    else
+        WriterAttrs(d, {{"cx", m_Cx}, {"cy", m_Cy}, {"r", m_R}});
     d.Write(">");
     for (const CQV_SvgGradientStop& s : m_Stops) {
         char color[64];
@@ -507,10 +500,7 @@ void CQV_SvgGradient::Write(CQV_SvgDocument& d)
 void CQV_SvgText::Write(CQV_SvgDocument& d)
 {
     d.Write("<text ");
-    WriterAttr(d, "x", m_X);
-    d.Write(" ");
-    WriterAttr(d, "y", m_Y);
-    d.Write(" ");
+    WriterAttrs(d, {{"x", m_X}, {"y", m_Y}});
     WriteStyle(d);
     d.Write(">");
     d.WriteEscaped(m_Text.c_str());
@@ -520,14 +510,7 @@ void CQV_SvgText::Write(CQV_SvgDocument& d)
 void CQV_SvgRect::Write(CQV_SvgDocument& d)
 {
     d.Write("<rect ");
-    WriterAttr(d, "x", m_X);
-    d.Write(" ");
-    WriterAttr(d, "y", m_Y);
-    d.Write(" ");
-    WriterAttr(d, "width", m_Width);
-    d.Write(" ");
-    WriterAttr(d, "height", m_Height);
-    d.Write(" ");
+    WriterAttrs(d, {{"x", m_X}, {"y", m_Y}, {"width", m_Width}, {"height", m_Height}});
     WriteStyle(d);
     d.Write("/>\n");
 }
@@ -535,12 +518,7 @@ void CQV_SvgRect::Write(CQV_SvgDocument& d)
 void CQV_SvgCircle::Write(CQV_SvgDocument& d)
 {
     d.Write("<circle ");
-    WriterAttr(d, "cx", m_Cx);
-    d.Write(" ");
-    WriterAttr(d, "cy", m_Cy);
-    d.Write(" ");
-    WriterAttr(d, "r", m_R);
-    d.Write(" ");
+    WriterAttrs(d, {{"cx", m_Cx}, {"cy", m_Cy}, {"r", m_R}});
     WriteStyle(d);
     d.Write("/>\n");
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,7 @@ public:
 
 protected:
     void WriteLetter(CQV_SvgDocument& document, char upper) const;
+    void WriteNumbers(CQV_SvgDocument& document, std::initializer_list<double> values) const;
 };
 
 class CQV_SvgPathCommandMoveTo : public CQV_SvgPathCommand {

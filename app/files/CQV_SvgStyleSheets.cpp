@@ -21,6 +21,21 @@ bool SheetSkipComment(const std::string& t, size_t& i)
     return true;
 }
 
+// After a selector: white space is skipped, "{" opens the declarations and
+// anything else drops back to looking for a selector.
+void SheetAfterSelector(char c, size_t& i, int& state, std::string& decl)
+{
+    if (SheetIsSpace(c)) {
+        ++i;
+    } else if (c == '{') {
+        decl.clear();
+        state = 3;
+        ++i;
+    } else {
+        state = 0;
+    }
+}
+
 } // namespace
 
 void CQV_SvgStyleSheetBuffer::Reset()
@@ -67,14 +82,7 @@ void CQV_SvgClassStyleSheet::Parse()
             }
             break;
         case 2:
-            if (SheetIsSpace(c))
-                ++i;
-            else if (c == '{') {
-                decl.clear();
-                state = 3;
-                ++i;
-            } else
-                state = 0;
+            SheetAfterSelector(c, i, state, decl);
             break;
         default:
             if (c == '}') {
@@ -136,14 +144,7 @@ void CQV_SvgCdataStyleSheet::Parse()
             }
             break;
         case 2:
-            if (SheetIsSpace(c))
-                ++i;
-            else if (c == '{') {
-                decl.clear();
-                state = 3;
-                ++i;
-            } else
-                state = 0;
+            SheetAfterSelector(c, i, state, decl);
             break;
         default:
             if (c == '}') {

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "app/files/CQV_SvgParser.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Base64.h"
 #include "toolkit/graphics/CQV_GifDecoder.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -71,23 +72,12 @@ int ImageDecode(QV_SVG_IMAGE* pImage, const std::vector<unsigned char>& bytes, i
     return QV_SVG_PARSE_ERROR;
 }
 
-int ImageHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string ImagePercentDecode(const char* p)
 {
     std::string out;
     for (; *p; ++p) {
-        if (*p == '%' && ImageHexValue(p[1]) >= 0 && ImageHexValue(p[2]) >= 0) {
-            out += char(ImageHexValue(p[1]) * 16 + ImageHexValue(p[2]));
+        if (*p == '%' && QV_AsciiHexDigitValue(p[1]) >= 0 && QV_AsciiHexDigitValue(p[2]) >= 0) {
+            out += char(QV_AsciiHexDigitValue(p[1]) * 16 + QV_AsciiHexDigitValue(p[2]));
             p += 2;
         } else {
             out += *p;

@@ -3,6 +3,7 @@
 // the record is reported to the client.
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "app/files/CQV_SvgParser.h"
@@ -20,6 +21,21 @@ int StyleWordIndex(const char* pText, const char* const* ppWords, int n)
         if (std::strcmp(pText, ppWords[i]) == 0)
             return i;
     return -1;
+}
+
+// One of a fixed list of words, stored as its index.
+int StyleParseKeyword(QV_SVG_STYLE* s, const char* v, std::initializer_list<const char*> words, int* pField, int bit)
+{
+    int i = 0;
+    for (const char* w : words) {
+        if (std::strcmp(v, w) == 0) {
+            *pField = i;
+            s->Set(bit);
+            return QV_SVG_OK;
+        }
+        ++i;
+    }
+    return QV_SVG_PARSE_ERROR;
 }
 
 int StyleParseReference(QV_SVG_STYLE*, const char* v)
@@ -86,13 +102,7 @@ int StyleParseFill(QV_SVG_STYLE* s, const char* v)
 
 int StyleParseFillRule(QV_SVG_STYLE* s, const char* v)
 {
-    static const char* const kRules[] = {"nonzero", "evenodd"};
-    const int i = StyleWordIndex(v, kRules, 2);
-    if (i < 0)
-        return QV_SVG_PARSE_ERROR;
-    s->fillRule = i;
-    s->Set(QV_SVG_STYLE_FILL_RULE);
-    return QV_SVG_OK;
+    return StyleParseKeyword(s, v, {"nonzero", "evenodd"}, &s->fillRule, QV_SVG_STYLE_FILL_RULE);
 }
 
 int StyleParseFontFamily(QV_SVG_STYLE* s, const char* v)
@@ -112,13 +122,7 @@ int StyleParseFontSize(QV_SVG_STYLE* s, const char* v)
 
 int StyleParseFontStyle(QV_SVG_STYLE* s, const char* v)
 {
-    static const char* const kStyles[] = {"normal", "italic", "oblique"};
-    const int i = StyleWordIndex(v, kStyles, 3);
-    if (i < 0)
-        return QV_SVG_PARSE_ERROR;
-    s->fontStyle = i;
-    s->Set(QV_SVG_STYLE_FONT_STYLE);
-    return QV_SVG_OK;
+    return StyleParseKeyword(s, v, {"normal", "italic", "oblique"}, &s->fontStyle, QV_SVG_STYLE_FONT_STYLE);
 }
 
 int StyleParseFontWeight(QV_SVG_STYLE* s, const char* v)
@@ -182,24 +186,12 @@ int StyleParseDashOffset(QV_SVG_STYLE* s, const char* v)
 
 int StyleParseLineCap(QV_SVG_STYLE* s, const char* v)
 {
-    static const char* const kCaps[] = {"butt", "round", "square"};
-    const int i = StyleWordIndex(v, kCaps, 3);
-    if (i < 0)
-        return QV_SVG_PARSE_ERROR;
-    s->lineCap = i;
-    s->Set(QV_SVG_STYLE_LINE_CAP);
-    return QV_SVG_OK;
+    return StyleParseKeyword(s, v, {"butt", "round", "square"}, &s->lineCap, QV_SVG_STYLE_LINE_CAP);
 }
 
 int StyleParseLineJoin(QV_SVG_STYLE* s, const char* v)
 {
-    static const char* const kJoins[] = {"miter", "round", "bevel"};
-    const int i = StyleWordIndex(v, kJoins, 3);
-    if (i < 0)
-        return QV_SVG_PARSE_ERROR;
-    s->lineJoin = i;
-    s->Set(QV_SVG_STYLE_LINE_JOIN);
-    return QV_SVG_OK;
+    return StyleParseKeyword(s, v, {"miter", "round", "bevel"}, &s->lineJoin, QV_SVG_STYLE_LINE_JOIN);
 }
 
 int StyleParseMiterLimit(QV_SVG_STYLE* s, const char* v)
@@ -239,13 +231,7 @@ int StyleParseStrokeWidth(QV_SVG_STYLE* s, const char* v)
 
 int StyleParseTextAnchor(QV_SVG_STYLE* s, const char* v)
 {
-    static const char* const kAnchors[] = {"start", "middle", "end"};
-    const int i = StyleWordIndex(v, kAnchors, 3);
-    if (i < 0)
-        return QV_SVG_PARSE_ERROR;
-    s->textAnchor = i;
-    s->Set(QV_SVG_STYLE_TEXT_ANCHOR);
-    return QV_SVG_OK;
+    return StyleParseKeyword(s, v, {"start", "middle", "end"}, &s->textAnchor, QV_SVG_STYLE_TEXT_ANCHOR);
 }
 
 int StyleParseVisibility(QV_SVG_STYLE* s, const char* v)

@@ -185,15 +185,11 @@ const SvgColorKeyword kSvgColorKeywords[] = {
     {"yellowgreen", 0x9ACD32},
 };
 
+// A character that is not a hexadecimal digit counts as 0.
 int SvgHexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    const int v = QV_AsciiHexDigitValue(static_cast<unsigned char>(c));
+    return v < 0 ? 0 : v;
 }
 
 bool SvgStartsNumber(char c)

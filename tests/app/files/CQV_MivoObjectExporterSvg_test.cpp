@@ -14,6 +14,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
+#include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
@@ -63,20 +64,7 @@ double RenderDifference(const std::string& a, const std::string& b, const std::s
     CQV_ImagePng ia, ib;
     if (!ia.LoadFromFile(pa.c_str()) || !ib.LoadFromFile(pb.c_str()))
         return 1.0;
-    const long w = long(std::min(ia.GetWidth(), ib.GetWidth())), h = long(std::min(ia.GetHeight(), ib.GetHeight()));
-    long differing = 0;
-    for (long y = 0; y < h; ++y) {
-        for (long x = 0; x < w; ++x) {
-            uint32_t ca = 0, cb = 0;
-            ia.GetPixel(x, y, &ca);
-            ib.GetPixel(x, y, &cb);
-            int worst = 0;
-            for (int s = 0; s < 24; s += 8)
-                worst = std::max(worst, std::abs(int((ca >> s) & 0xFF) - int((cb >> s) & 0xFF)));
-            differing += worst > 48;
-        }
-    }
-    return w * h ? double(differing) / double(w * h) : 1.0;
+    return mivora_svg_test::ShareOfDifferentPixels(ia, ib, 48);
 }
 
 struct ExportCase {

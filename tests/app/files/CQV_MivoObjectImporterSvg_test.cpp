@@ -8,6 +8,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -80,19 +81,7 @@ double DrawingDifference(const std::string& path)
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;
-    const int db = drawn.GetBitsPerPixel() / 8, rb = reference.GetBitsPerPixel() / 8;
-    long differing = 0;
-    for (long y = 0; y < h; ++y) {
-        for (long x = 0; x < w; ++x) {
-            const uint8_t* a = drawn.GetPixels() + y * drawn.GetRowBytes() + x * db;
-            const uint8_t* b = reference.GetPixels() + y * reference.GetRowBytes() + x * rb;
-            int worst = 0;
-            for (int k = 0; k < 3; ++k)
-                worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
-            differing += worst > 64;
-        }
-    }
-    return double(differing) / double(w * h);
+    return mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
 }
 
 struct SvgFixtureCase {
