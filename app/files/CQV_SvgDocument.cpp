@@ -342,6 +342,19 @@ void CQV_SvgDefs::Write(CQV_SvgDocument& d)
     d.Write("</defs>\n");
 }
 
+void CQV_SvgContainer::WriteDefinition(CQV_SvgDocument& d, const char* tag)
+{
+    d.Write("<");
+    d.Write(tag);
+    d.Write(" id=\"");
+    d.WriteEscaped(m_Id.c_str());
+    d.Write("\">\n");
+    WriteChildren(d);
+    d.Write("</");
+    d.Write(tag);
+    d.Write(">\n");
+}
+
 CQV_SvgClipPath::CQV_SvgClipPath(int64_t number)
 {
     m_Id = "CLIP" + std::to_string(number);
@@ -349,11 +362,7 @@ CQV_SvgClipPath::CQV_SvgClipPath(int64_t number)
 
 void CQV_SvgClipPath::Write(CQV_SvgDocument& d)
 {
-    d.Write("<clipPath id=\"");
-    d.WriteEscaped(m_Id.c_str());
-    d.Write("\">\n");
-    WriteChildren(d);
-    d.Write("</clipPath>\n");
+    WriteDefinition(d, "clipPath");
 }
 
 CQV_SvgMask::CQV_SvgMask(int64_t number)
@@ -363,11 +372,7 @@ CQV_SvgMask::CQV_SvgMask(int64_t number)
 
 void CQV_SvgMask::Write(CQV_SvgDocument& d)
 {
-    d.Write("<mask id=\"");
-    d.WriteEscaped(m_Id.c_str());
-    d.Write("\">\n");
-    WriteChildren(d);
-    d.Write("</mask>\n");
+    WriteDefinition(d, "mask");
 }
 
 void CQV_SvgPathCommand::Write(CQV_SvgDocument&) {}

@@ -143,6 +143,8 @@ public:
 
 protected:
     void WriteChildren(CQV_SvgDocument& document);
+    // "<tag id=...>", the children, "</tag>": clip paths and masks.
+    void WriteDefinition(CQV_SvgDocument& document, const char* tag);
 };
 
 class CQV_SvgGroup : public CQV_SvgContainer {
