@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -158,6 +159,7 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     (void)flags;
     QV_SVG_RENDER_ENGINE& e = p->m_Engine;
     e = QV_SVG_RENDER_ENGINE();
+    m_pParser = p;
     p->m_pUserData = this;
     e.begin_group = CbBeginGroup;
     e.end_group = CbEndGroup;
@@ -447,10 +449,13 @@ void CQV_MivoObjectImporterSvg::EndElement()
             ApplyGradientToShape(shape, *m_pPendingGradient);
     }
     m_pPendingGradient = nullptr;
-    PopMatrix();
-    --m_Depth;
-    if (!shape)
+    const QV_SVG_ELEMENT* pattern = shape == m_CurrentShape ? m_pPendingPattern : nullptr;
+    m_pPendingPattern = nullptr;
+    if (!shape) {
+        PopMatrix();
+        --m_Depth;
         return;
+    }
     m_ShapeStack.pop_back();
     CQV_MivoObject* parent = m_ShapeParents.back();
     m_ShapeParents.pop_back();
@@ -459,13 +464,122 @@ void CQV_MivoObjectImporterSvg::EndElement()
     for (const CQV_MivoSubPath* sub : shape->m_PathList.SubPaths())
         drawn = drawn || sub->GetPointCount() > 1;
     if (!drawn) {
+        PopMatrix();
+        --m_Depth;
         if (m_RegMarkShape == shape)
             m_RegMarkShape = nullptr;
         delete shape;
         return;
     }
     shape->RecomputeBounds();
-    SvgAppendChild(parent, shape);
+    // The pattern's tiles are drawn in the element's own coordinates.
+    CQV_MivoObject* clipGroup = pattern ? MakePatternGroup(shape, *pattern) : nullptr;
+    PopMatrix();
+    --m_Depth;
+    SvgAppendChild(parent, clipGroup ? clipGroup : static_cast<CQV_MivoObject*>(shape));
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern)
+{
+    const QV_SVG_PATTERN& p = pattern.pattern;
+    if (!p.content || p.content->children.empty() || !m_pParser)
+        return nullptr;
+    // The shape's extent in the element's user space, through the inverse of the current mapping.
+    const double* m = m_Combined;
+    const double sx = kSvgUnitsPerInch / m_DpiX, sy = kSvgUnitsPerInch / m_DpiY;
+    const double a = m[0] * sx, b = m[1] * sy, c = m[2] * sx, d = m[3] * sy, e = m[4] * sx, f = m[5] * sy;
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12))
+        return nullptr;
+    const CQV_Rect<double> box = shape->m_PathList.m_CurveBounds;
+    double ux0 = 1e300, uy0 = 1e300, ux1 = -1e300, uy1 = -1e300;
+    for (double X : {box.left, box.right}) {
+        for (double Y : {box.top, box.bottom}) {
+            const double u = (d * (X - e) - c * (Y - f)) / det, v = (-b * (X - e) + a * (Y - f)) / det;
+            ux0 = std::min(ux0, u), uy0 = std::min(uy0, v), ux1 = std::max(ux1, u), uy1 = std::max(uy1, v);
+        }
+    }
+    double tx, ty, tw, th;
+    if (p.units == QV_SVG_BOUNDING_BOX) {
+        auto frac = [](const CQV_SvgLength& l) { return l.unit == svgtk::QV_SVG_UNIT_PERCENT ? l.value / 100 : l.value; };
+        tx = ux0 + frac(p.x) * (ux1 - ux0), ty = uy0 + frac(p.y) * (uy1 - uy0);
+        tw = frac(p.width) * (ux1 - ux0), th = frac(p.height) * (uy1 - uy0);
+    } else {
+        LengthToUserUnits(&p.x, &tx);
+        LengthToUserUnits(&p.y, &ty);
+        LengthToUserUnits(&p.width, &tw);
+        LengthToUserUnits(&p.height, &th);
+    }
+    if (!(tw > 0) || !(th > 0))
+        return nullptr;
+    // Tiles covering the shape; the pattern transform is taken as a plain offset grid.
+    const double ix0 = std::floor((ux0 - tx) / tw), iy0 = std::floor((uy0 - ty) / th);
+    const double ix1 = std::ceil((ux1 - tx) / tw), iy1 = std::ceil((uy1 - ty) / th);
+    // A hostile pattern could ask for millions of tiles.
+    constexpr double kMaxPatternElements = 20000;
+    const double tiles = (ix1 - ix0) * (iy1 - iy0);
+    if (!(tiles > 0) || tiles * double(p.content->children.size()) > kMaxPatternElements)
+        return nullptr;
+    auto* tilesGroup = new CQV_MivoObjectGroup;
+    CQV_MivoObject* savedGroup = m_CurrentGroup;
+    m_GroupStack.push_back(tilesGroup);
+    m_CurrentGroup = tilesGroup;
+    ++m_PatternDepth;
+    ++m_Depth;
+    for (double iy = iy0; iy < iy1; ++iy) {
+        for (double ix = ix0; ix < ix1; ++ix) {
+            QV_SVG_TRANSFORM place = p.transform;
+            place.e += tx + ix * tw;
+            place.f += ty + iy * th;
+            const double local[6] = {place.a, place.b, place.c, place.d, place.e, place.f};
+            PushMatrix(local);
+            for (const auto& child : p.content->children)
+                QV_SvgElementRender(child.get(), m_pParser);
+            PopMatrix();
+        }
+    }
+    --m_Depth;
+    --m_PatternDepth;
+    m_GroupStack.pop_back();
+    m_CurrentGroup = savedGroup;
+    if (tilesGroup->m_Children.empty()) {
+        delete tilesGroup;
+        return nullptr;
+    }
+    // The shape, last, clips the tiles.
+    auto* clip = new CQV_MivoObjectGroup;
+    clip->SetName(shape->m_Name);
+    SvgAppendChild(clip, tilesGroup);
+    SvgAppendChild(clip, shape);
+    clip->SetClip(kMivoClipPath);
+    clip->UpdateBoundsFromChildren();
+    int32_t strokeType = 0;
+    shape->GetStrokeType(strokeType);
+    if (strokeType == 0)
+        return clip;
+    // The clip outline is not drawn: a stroked shape keeps its outline as a
+    // stroke-only copy above the tiles.
+    auto* outline = new CQV_MivoObjectShape;
+    outline->m_PathList.AppendPaths(&shape->m_PathList, 0);
+    CQV_Color colour;
+    shape->GetStrokeColor(colour);
+    double width = 1, alpha = 1;
+    shape->GetStrokeWidth(width);
+    shape->GetStrokeAlpha(alpha);
+    outline->SetFillType(0);
+    outline->SetStrokeType(strokeType);
+    outline->SetStrokeColor(colour);
+    outline->SetStrokeWidth(width);
+    outline->SetStrokeAlpha(alpha);
+    if (shape->GetLineStyle())
+        outline->SetLineStyle(shape->GetLineStyle(), true);
+    outline->RecomputeBounds();
+    auto* both = new CQV_MivoObjectGroup;
+    both->SetName(shape->m_Name);
+    SvgAppendChild(both, clip);
+    SvgAppendChild(both, outline);
+    both->UpdateBoundsFromChildren();
+    return both;
 }
 
 void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
@@ -496,6 +610,10 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
                 m_pPendingGradient = &g;
             }
         }
+        break;
+    case QV_SVG_PAINT_PATTERN:
+        if (s.fill.pattern && m_PatternDepth == 0)
+            m_pPendingPattern = s.fill.pattern;
         break;
     default: break;
     }

@@ -109,6 +109,12 @@ private:
     void ApplyGradientToShape(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_GRADIENT& gradient);
     bool m_StyleApplied = false;
     const qvsvgparser::QV_SVG_GRADIENT* m_pPendingGradient = nullptr;
+    // Fills the shape with tiles of the pattern's content, clipped by the shape;
+    // answers the clipping group that takes the shape's place, or null.
+    CQV_MivoObject* MakePatternGroup(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern);
+    const qvsvgparser::QV_SVG_ELEMENT* m_pPendingPattern = nullptr;
+    qvsvgparser::CQV_SvgParser* m_pParser = nullptr;
+    int m_PatternDepth = 0;
 
     std::vector<CQV_MivoObject*> m_GroupStack;
     std::vector<CQV_MivoObjectShape*> m_ShapeStack;

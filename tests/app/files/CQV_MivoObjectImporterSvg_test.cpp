@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
@@ -59,6 +60,20 @@ bool ReferenceBounds(const std::string& path, std::array<double, 4>& out)
     return read && (in >> out[0] >> out[1] >> out[2] >> out[3]);
 }
 
+// Draws a tree as page renderers do: clipping groups through their clip outline.
+void DrawSvgTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    if (clip != kMivoClipNone)
+        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
+    else if (!o->m_Children.empty())
+        for (CQV_MivoObject* c : o->m_Children)
+            DrawSvgTree(c, ctx);
+    else
+        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+}
+
 // Share of pixels whose colour differs clearly between our drawing of the
 // imported file and rsvg-convert's rendering of it, both one pixel per unit.
 double DrawingDifference(const std::string& path)
@@ -71,13 +86,14 @@ double DrawingDifference(const std::string& path)
     if (!reference.LoadFromFile(png.c_str()))
         return 1.0;
     const long w = long(reference.GetWidth()), h = long(reference.GetHeight());
-    CQV_MivoObjectRoot root;
-    root.AddChild(ImportSvgFile(path).release());
+    std::unique_ptr<CQV_MivoObject> tree = ImportSvgFile(path);
+    if (!tree)
+        return 1.0;
     CQV_MivoGfxContext ctx;
     if (!ctx.Create(w, h, 1))
         return 1.0;
     ctx.Clear(0xFFFFFF);
-    root.Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    DrawSvgTree(tree.get(), ctx);
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;
@@ -107,10 +123,6 @@ TEST_P(SvgFixtures, BoundsMatchTheReference)
 
 TEST_P(SvgFixtures, DrawingMatchesRsvg)
 {
-    // Pattern fills keep the shape's own fill.
-    const std::string file = GetParam().file;
-    if (file == "pattern.svg")
-        GTEST_SKIP() << "not drawn like the reference";
     EXPECT_LT(DrawingDifference(SvgData(GetParam().file)), 0.02);
 }
 
@@ -302,4 +314,16 @@ TEST(SvgImporter, GradientsInBothUnitsMapOntoTheShape)
         EXPECT_EQ(g->m_Stops[1]->fOffset, 1.0f) << c.name;
     }
     EXPECT_NEAR(tree->m_Children[1]->m_pGradient ? tree->m_Children[1]->m_pGradient->GetEndRadius() : 0, 60, 1e-6);
+}
+
+TEST(SvgImporter, PatternWithTooManyTilesKeepsThePlainShape)
+{
+    // A tiny tile over a large shape would ask for a hundred million copies.
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg"><defs>
+        <pattern id="p" width="0.01" height="0.01" patternUnits="userSpaceOnUse"><rect width="0.005" height="0.005"/></pattern>
+        </defs><rect width="100" height="100" fill="url(#p)"/></svg>)";
+    auto tree = ImportSvgText(svg, 0);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->m_Children.empty());
+    EXPECT_EQ(tree->m_Type, kMivoTypeShape);
 }
