@@ -319,9 +319,9 @@ TEST(SvgImporter, GradientsInBothUnitsMapOntoTheShape)
 TEST(SvgImporter, PatternWithTooManyTilesKeepsThePlainShape)
 {
     // A tiny tile over a large shape would ask for a hundred million copies.
-    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg"><defs>
+    const std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><defs>
         <pattern id="p" width="0.01" height="0.01" patternUnits="userSpaceOnUse"><rect width="0.005" height="0.005"/></pattern>
-        </defs><rect width="100" height="100" fill="url(#p)"/></svg>)";
+        </defs><rect width="100" height="100" fill="url(#p)"/></svg>)svg";
     auto tree = ImportSvgText(svg, 0);
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->m_Children.empty());
