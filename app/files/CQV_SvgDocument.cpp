@@ -335,6 +335,25 @@ void CQV_SvgGroup::Write(CQV_SvgDocument& d)
     d.Write("</g>\n");
 }
 
+void CQV_SvgSymbol::Write(CQV_SvgDocument& d)
+{
+    WriteDefinition(d, "symbol");
+}
+
+void CQV_SvgUse::Write(CQV_SvgDocument& d)
+{
+    d.Write("<use id=\"");
+    d.WriteEscaped(m_Id.c_str());
+    d.Write("\" ");
+    WriterAttrs(d, {{"x", m_X}, {"y", m_Y}});
+    if (!m_Reference.empty()) {
+        d.Write("xlink:href=\"#");
+        d.WriteEscaped(m_Reference.c_str());
+        d.Write("\"");
+    }
+    d.Write("/>\n");
+}
+
 void CQV_SvgDefs::Write(CQV_SvgDocument& d)
 {
     d.Write("<defs>\n");
@@ -407,6 +426,24 @@ void CQV_SvgPathCommandCurveTo::Write(CQV_SvgDocument& d)
 {
     WriteLetter(d, 'C');
     WriteNumbers(d, {m_X1, m_Y1, m_X2, m_Y2, m_X, m_Y});
+}
+
+void CQV_SvgPathCommandHorizontalLineTo::Write(CQV_SvgDocument& d)
+{
+    WriteLetter(d, 'H');
+    WriteNumbers(d, {m_X});
+}
+
+void CQV_SvgPathCommandVerticalLineTo::Write(CQV_SvgDocument& d)
+{
+    WriteLetter(d, 'V');
+    WriteNumbers(d, {m_Y});
+}
+
+void CQV_SvgPathCommandQuadraticCurveTo::Write(CQV_SvgDocument& d)
+{
+    WriteLetter(d, 'Q');
+    WriteNumbers(d, {m_X1, m_Y1, m_X, m_Y});
 }
 
 void CQV_SvgPathCommandClosePath::Write(CQV_SvgDocument& d)
@@ -526,6 +563,48 @@ void CQV_SvgCircle::Write(CQV_SvgDocument& d)
     WriterAttrs(d, {{"cx", m_Cx}, {"cy", m_Cy}, {"r", m_R}});
     WriteStyle(d);
     d.Write("/>\n");
+}
+
+void CQV_SvgEllipse::Write(CQV_SvgDocument& d)
+{
+    d.Write("<ellipse ");
+    WriterAttrs(d, {{"cx", m_Cx}, {"cy", m_Cy}, {"rx", m_Rx}, {"ry", m_Ry}});
+    WriteStyle(d);
+    d.Write("/>\n");
+}
+
+void CQV_SvgLine::Write(CQV_SvgDocument& d)
+{
+    d.Write("<line ");
+    WriterAttrs(d, {{"x1", m_X1}, {"y1", m_Y1}, {"x2", m_X2}, {"y2", m_Y2}});
+    WriteStyle(d);
+    d.Write("/>\n");
+}
+
+void CQV_SvgPolyline::WritePoints(CQV_SvgDocument& d, const char* tag)
+{
+    d.Write("<");
+    d.Write(tag);
+    d.Write(" points=\"");
+    for (const auto& p : m_Points) {
+        d.WriteDouble(p.first);
+        d.Write(",");
+        d.WriteDouble(p.second);
+        d.Write(" ");
+    }
+    d.Write("\" ");
+    WriteStyle(d);
+    d.Write("/>\n");
+}
+
+void CQV_SvgPolyline::Write(CQV_SvgDocument& d)
+{
+    WritePoints(d, "polyline");
+}
+
+void CQV_SvgPolygon::Write(CQV_SvgDocument& d)
+{
+    WritePoints(d, "polygon");
 }
 
 bool QV_WriteSvgObject(CQV_SvgDocument& document, CQV_SvgObj* pObject, bool keep)

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -157,6 +158,20 @@ public:
     void Write(CQV_SvgDocument& document) override;
 };
 
+class CQV_SvgSymbol : public CQV_SvgContainer {
+public:
+    void Write(CQV_SvgDocument& document) override;
+};
+
+class CQV_SvgUse : public CQV_SvgObj {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    const std::string* GetIdText() const override { return &m_Id; }
+    std::string m_Id;
+    double m_X = 0, m_Y = 0;
+    std::string m_Reference; // the id it shows, without "#"
+};
+
 class CQV_SvgClipPath : public CQV_SvgContainer {
 public:
     explicit CQV_SvgClipPath(int64_t number);
@@ -203,6 +218,30 @@ public:
     }
     void Write(CQV_SvgDocument& document) override;
     double m_X1, m_Y1, m_X2, m_Y2, m_X, m_Y;
+};
+
+class CQV_SvgPathCommandHorizontalLineTo : public CQV_SvgPathCommand {
+public:
+    explicit CQV_SvgPathCommandHorizontalLineTo(double x, int absolute = 1) : CQV_SvgPathCommand(absolute), m_X(x) {}
+    void Write(CQV_SvgDocument& document) override;
+    double m_X;
+};
+
+class CQV_SvgPathCommandVerticalLineTo : public CQV_SvgPathCommand {
+public:
+    explicit CQV_SvgPathCommandVerticalLineTo(double y, int absolute = 1) : CQV_SvgPathCommand(absolute), m_Y(y) {}
+    void Write(CQV_SvgDocument& document) override;
+    double m_Y;
+};
+
+class CQV_SvgPathCommandQuadraticCurveTo : public CQV_SvgPathCommand {
+public:
+    CQV_SvgPathCommandQuadraticCurveTo(double x1, double y1, double x, double y, int absolute = 1)
+        : CQV_SvgPathCommand(absolute), m_X1(x1), m_Y1(y1), m_X(x), m_Y(y)
+    {
+    }
+    void Write(CQV_SvgDocument& document) override;
+    double m_X1, m_Y1, m_X, m_Y;
 };
 
 class CQV_SvgPathCommandClosePath : public CQV_SvgPathCommand {
@@ -265,6 +304,33 @@ class CQV_SvgCircle : public CQV_SvgBasicShape {
 public:
     void Write(CQV_SvgDocument& document) override;
     double m_Cx = 0, m_Cy = 0, m_R = 0;
+};
+
+class CQV_SvgEllipse : public CQV_SvgBasicShape {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    double m_Cx = 0, m_Cy = 0, m_Rx = 0, m_Ry = 0;
+};
+
+class CQV_SvgLine : public CQV_SvgBasicShape {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    double m_X1 = 0, m_Y1 = 0, m_X2 = 0, m_Y2 = 0;
+};
+
+// Polyline and polygon: a list of points.
+class CQV_SvgPolyline : public CQV_SvgBasicShape {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    std::vector<std::pair<double, double>> m_Points;
+
+protected:
+    void WritePoints(CQV_SvgDocument& document, const char* tag);
+};
+
+class CQV_SvgPolygon : public CQV_SvgPolyline {
+public:
+    void Write(CQV_SvgDocument& document) override;
 };
 
 // Writes the element and deletes it unless keep is set; false when the document's file failed.

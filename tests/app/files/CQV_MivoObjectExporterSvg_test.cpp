@@ -206,3 +206,53 @@ TEST(SvgExporter, ClipGroupWritesAClipPath)
     ASSERT_NE(clip, std::string::npos) << text;
     EXPECT_NE(text.find("clip-path=\"url(#CLIP", clip), std::string::npos) << text;
 }
+
+TEST(SvgWriter, ElementsReadBackThroughTheParser)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/e.svg";
+    {
+        svgtk::CQV_SvgDocument document;
+        svgtk::CQV_SvgHeader header;
+        header.width = 200;
+        header.height = 100;
+        ASSERT_TRUE(document.WriteHeader(target, header, false));
+        auto* defs = new svgtk::CQV_SvgDefs;
+        auto* symbol = new svgtk::CQV_SvgSymbol;
+        symbol->SetId(std::string("s"));
+        defs->AddChild(symbol);
+        svgtk::QV_WriteSvgObject(document, defs, false);
+        auto* line = new svgtk::CQV_SvgLine;
+        line->m_X1 = 10, line->m_Y1 = 10, line->m_X2 = 50, line->m_Y2 = 20;
+        auto* lineStyle = new svgtk::CQV_SvgStyle;
+        lineStyle->SetStrokeOnly(0x0000FF);
+        line->SetStyle(lineStyle);
+        svgtk::QV_WriteSvgObject(document, line, false);
+        auto* ellipse = new svgtk::CQV_SvgEllipse;
+        ellipse->m_Cx = 100, ellipse->m_Cy = 50, ellipse->m_Rx = 20, ellipse->m_Ry = 10;
+        svgtk::QV_WriteSvgObject(document, ellipse, false);
+        auto* polygon = new svgtk::CQV_SvgPolygon;
+        polygon->m_Points = {{150, 10}, {190, 10}, {170, 40}};
+        svgtk::QV_WriteSvgObject(document, polygon, false);
+        auto* path = new svgtk::CQV_SvgPath;
+        path->AddCommand(new svgtk::CQV_SvgPathCommandMoveTo(10, 90));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandHorizontalLineTo(30));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandVerticalLineTo(70));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandQuadraticCurveTo(20, 60, 10, 70));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandClosePath);
+        svgtk::QV_WriteSvgObject(document, path, false);
+        auto* use = new svgtk::CQV_SvgUse;
+        use->m_Reference = "s";
+        svgtk::QV_WriteSvgObject(document, use, false);
+        ASSERT_TRUE(document.Finish());
+    }
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(tree);
+    // line, ellipse, polygon and path
+    EXPECT_EQ(tree->m_Children.size(), 4u);
+    const auto b = ExportBounds(tree.get());
+    EXPECT_NEAR(b[0], 10, 1e-6);
+    EXPECT_NEAR(b[3], 90, 1e-6);
+}
