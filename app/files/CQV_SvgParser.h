@@ -178,7 +178,7 @@ struct QV_SVG_DOCUMENT {
 };
 
 // Elements that "use" may still copy in one parse.
-constexpr size_t kSvgCloneBudget = 200000;
+constexpr size_t kSvgCloneBudget = 100000;
 // Elements nested deeper are skipped with their content.
 constexpr unsigned kSvgMaxDepth = 200;
 
