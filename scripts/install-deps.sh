@@ -17,7 +17,7 @@ PACKAGES=(
   locales
   unzip libopencv-dev
   clang libclang-rt-14-dev
-  python3-svgelements
+  python3-svgelements librsvg2-bin
   python3-shapely
   python3-pyclipper
   python3-fonttools

@@ -11,6 +11,7 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
+
 // Pops num2 then num1, checking the top one before the second is popped.
 bool PopTwoNumbers(CQV_PostscriptVM& vm, QV_PSVM_Ref& num1, QV_PSVM_Ref& num2)
 {

@@ -17,6 +17,7 @@ bool PopBoolean(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
     return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsBoolean);
 }
 
+
 } // namespace
 
 bool CQV_PostscriptVM_Object_Operator_Exec::Execute(CQV_PostscriptVM& vm)

@@ -24,6 +24,13 @@ enum {
 
 class CQV_SvgLength {
 public:
+    CQV_SvgLength() = default;
+    CQV_SvgLength(double v, int u, int o) : value(v), unit(u), orientation(o) {}
+
+    // The length in user units, given the user units per inch and the
+    // reference size that a percentage is taken of.
+    double ToUserUnits(double unitsPerInch, double percentBase) const;
+
     double value = 0.0;
     int unit = QV_SVG_UNIT_PX;
     int orientation = QV_SVG_HORIZONTAL;

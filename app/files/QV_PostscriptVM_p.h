@@ -56,13 +56,13 @@ bool QV_PSVM_DiscardOperands(CQV_PostscriptVM& vm, int nCount);
 bool QV_PSVM_PopChecked(CQV_PostscriptVM& vm, QV_PSVM_Ref& out, bool (*bAccept)(CQV_PostscriptVM_Object*) = nullptr);
 
 inline bool QV_PSVM_IsNumber(CQV_PostscriptVM_Object* p) { return p->IsNumber(); }
-inline bool QV_PSVM_IsProcedure(CQV_PostscriptVM_Object* p) { return p->IsProcedure(); }
-inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_BOOLEAN; }
-// Pops one number operand (typecheck otherwise).
+// Pops a number, or sets typecheck or stackunderflow.
 inline bool QV_PSVM_PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
     return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
 }
+inline bool QV_PSVM_IsProcedure(CQV_PostscriptVM_Object* p) { return p->IsProcedure(); }
+inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_BOOLEAN; }
 inline bool QV_PSVM_IsDict(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_DICT; }
 inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_ARRAY; }
 

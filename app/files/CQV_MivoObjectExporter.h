@@ -1,0 +1,39 @@
+#pragma once
+// Base of every writer that turns one page of a document into an outside file,
+// and the option record each of them receives.
+
+#include <cstdint>
+
+#include "toolkit/core/CQV_Path.h"
+
+class CQV_MivoData;
+class CQV_MivoPage;
+
+struct CQV_MivoObjectExporterOptions {
+    double fDpi = 72.0;
+    bool bSelectedOnly = false;
+    bool bRegMarks = false;
+    bool bCompatibleOutput = false;
+    double fWidth = 1.0;  // output: inches written
+    double fHeight = 1.0; // output
+    double fPenWidth = 0.35;
+    int64_t nPenVelocity = 32;
+    int64_t nPlotterUnits = 1016;
+    int64_t nPlotterOrigin = 0;
+    int64_t nCurveResolution = 1;
+    int64_t nUnits = 0; // SVG: 0 user units at fDpi, 1 in, 2 cm, 3 mm
+    bool bTiles = false;
+    const void* pTiles = nullptr; // the page's tile list, not owned
+};
+
+class CQV_MivoObjectExporter {
+public:
+    CQV_MivoObjectExporter() = default;
+    CQV_MivoObjectExporter(const CQV_MivoObjectExporter&) = delete;
+    CQV_MivoObjectExporter& operator=(const CQV_MivoObjectExporter&) = delete;
+    virtual ~CQV_MivoObjectExporter() = default;
+
+    // Writes the page to the path; true when the file was written.
+    virtual bool ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                            CQV_MivoObjectExporterOptions* pOptions);
+};

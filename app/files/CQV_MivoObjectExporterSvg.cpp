@@ -1,0 +1,282 @@
+#include "app/files/CQV_MivoObjectExporterSvg.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_SvgDocument.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+
+using namespace svgtk;
+
+bool CQV_MivoObjectExporter::ExportFile(CQV_MivoData*, CQV_MivoPage*, const CQV_Path&, CQV_MivoObjectExporterOptions*)
+{
+    return false;
+}
+
+namespace {
+
+uint32_t ExporterPacked(const CQV_Color& c)
+{
+    return c.GetPackedRgb() & 0xFFFFFF;
+}
+
+} // namespace
+
+bool CQV_MivoObjectExporterSvg::AddSubPath(const CQV_MivoSubPath* pSub, CQV_SvgPath* pPath)
+{
+    if (!pSub || !pPath)
+        return false;
+    const auto& pts = pSub->m_Points;
+    const double scale = m_fScale;
+    size_t first = 0;
+    while (first < pts.size() && pts[first]->kind != CQV_MivoPoint::kAnchor)
+        ++first;
+    if (first >= pts.size())
+        return false;
+    pPath->AddCommand(new CQV_SvgPathCommandMoveTo(pts[first]->x * scale, pts[first]->y * scale));
+    std::vector<const CQV_MivoPoint*> controls;
+    const CQV_MivoPoint* last = pts[first];
+    // Anchors are joined by lines, or by cubics through the control points between them.
+    auto segment = [&](const CQV_MivoPoint* to) {
+        if (controls.empty()) {
+            pPath->AddCommand(new CQV_SvgPathCommandLineTo(to->x * scale, to->y * scale));
+        } else if (controls.size() == 1) {
+            const CQV_MivoPoint* c = controls.front();
+            // One control point: a quadratic, raised to a cubic.
+            pPath->AddCommand(new CQV_SvgPathCommandCurveTo(
+                (last->x + 2 * c->x) / 3 * scale, (last->y + 2 * c->y) / 3 * scale, (to->x + 2 * c->x) / 3 * scale,
+                (to->y + 2 * c->y) / 3 * scale, to->x * scale, to->y * scale));
+        } else {
+            const CQV_MivoPoint* c1 = controls.front();
+            const CQV_MivoPoint* c2 = controls.back();
+            pPath->AddCommand(new CQV_SvgPathCommandCurveTo(c1->x * scale, c1->y * scale, c2->x * scale, c2->y * scale,
+                                                            to->x * scale, to->y * scale));
+        }
+        controls.clear();
+        last = to;
+    };
+    for (size_t i = first + 1; i < pts.size(); ++i) {
+        if (pts[i]->kind == CQV_MivoPoint::kAnchor)
+            segment(pts[i]);
+        else
+            controls.push_back(pts[i]);
+    }
+    if (pSub->IsClosed()) {
+        if (!controls.empty())
+            segment(pts[first]);
+        pPath->AddCommand(new CQV_SvgPathCommandClosePath);
+    }
+    return true;
+}
+
+void CQV_MivoObjectExporterSvg::Emit(CQV_SvgObj* pElement, CQV_SvgObj* pContainer, CQV_SvgDocument& writer)
+{
+    if (pContainer)
+        pContainer->AddChild(pElement);
+    else if (!QV_WriteSvgObject(writer, pElement, false))
+        m_bWriteFailed = true;
+}
+
+bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT_CONTEXT& context,
+                                             CQV_SvgObj* pContainer, CQV_SvgDocument& writer)
+{
+    if (!o || !o->IsVisible())
+        return false;
+    const char* name = o->m_Name.GetString() ? o->m_Name.GetString() : "";
+    if (!o->m_Children.empty()) {
+        if (context.bInDefinition) {
+            // The content of a clip path or mask is flattened.
+            for (CQV_MivoObject* c : o->m_Children)
+                ExportObject(c, context, pContainer, writer);
+            return true;
+        }
+        int32_t clip = 0;
+        o->GetClip(&clip);
+        if ((clip == 1 || clip == 2) && o->m_Children.size() >= 2) {
+            auto* outer = new CQV_SvgGroup;
+            auto* defs = new CQV_SvgDefs;
+            CQV_SvgContainer* shape = clip == 1 ? static_cast<CQV_SvgContainer*>(new CQV_SvgClipPath(QV_NextSvgClipNumber()))
+                                                : static_cast<CQV_SvgContainer*>(new CQV_SvgMask(QV_NextSvgMaskNumber()));
+            SVG_EXPORT_CONTEXT inside;
+            inside.bInDefinition = true;
+            ExportObject(o->m_Children.back(), inside, shape, writer);
+            defs->AddChild(shape);
+            outer->AddChild(defs);
+            auto* inner = new CQV_SvgGroup;
+            if (clip == 1)
+                inner->SetClipPath(shape);
+            else
+                inner->SetMask(shape);
+            for (size_t i = 0; i + 1 < o->m_Children.size(); ++i)
+                ExportObject(o->m_Children[i], SVG_EXPORT_CONTEXT(), inner, writer);
+            outer->AddChild(inner);
+            Emit(outer, pContainer, writer);
+            return true;
+        }
+        auto* group = new CQV_SvgGroup;
+        if (m_bWriteIds)
+            group->SetId(std::string(name));
+        bool any = false;
+        for (CQV_MivoObject* c : o->m_Children)
+            any = ExportObject(c, SVG_EXPORT_CONTEXT(), group, writer) || any;
+        if (!any) {
+            delete group;
+            return false;
+        }
+        Emit(group, pContainer, writer);
+        return true;
+    }
+    if (m_pOptions && m_pOptions->bSelectedOnly && !o->IsSelected())
+        return false;
+    if (o->m_Type == kMivoTypeImage) {
+        if (m_bSkipImages)
+            return true;
+        auto* object = static_cast<CQV_MivoObjectImage*>(o);
+        auto* element = new CQV_SvgImage;
+        element->SetClipPath(context.pClipPath);
+        element->SetMask(context.pMask);
+        CQV_Image image;
+        if (!object->LoadImageFile(image) || !element->SetImage(image))
+            element->SetSize(object->m_PixelWidth, object->m_PixelHeight); // written with an empty href
+        // The frame (0, 0)-(pixel size) through the object's transform.
+        const double* m = o->m_Transform;
+        auto* t = new CQV_SvgTransform;
+        t->SetMatrix(m[0] * m_fScale, m[1] * m_fScale, m[3] * m_fScale, m[4] * m_fScale, m[6] * m_fScale,
+                     m[7] * m_fScale);
+        element->SetPosition(0, 0);
+        element->SetTransform(t);
+        Emit(element, pContainer, writer);
+        return true;
+    }
+    if (o->m_PathList.GetSubPathCount() == 0)
+        return true;
+    auto* path = new CQV_SvgPath;
+    if (m_bWriteIds)
+        path->SetId(std::string(name));
+    path->SetClipPath(context.pClipPath);
+    path->SetMask(context.pMask);
+    for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths())
+        AddSubPath(sub, path);
+    auto* style = new CQV_SvgStyle;
+    uint64_t flags = 0;
+    int32_t fillType = 0, strokeType = 0;
+    o->GetFillType(fillType);
+    o->GetStrokeType(strokeType);
+    CQV_Color colour;
+    if (strokeType == 1) {
+        o->GetStrokeColor(colour);
+        style->SetStrokeColor(ExporterPacked(colour));
+        double width = 1, alpha = 1;
+        o->GetStrokeWidth(width);
+        o->GetStrokeAlpha(alpha);
+        style->m_StrokeWidth = width * m_fScale;
+        style->m_StrokeOpacity = alpha;
+        flags |= CQV_SvgStyle::kStrokeColor | CQV_SvgStyle::kStrokeWidth | CQV_SvgStyle::kStrokeOpacity;
+    }
+    CQV_MivoGradient* gradient = nullptr;
+    if (fillType == 1) {
+        o->GetFillColor(colour);
+        style->SetFillColor(ExporterPacked(colour));
+        double alpha = 1;
+        o->GetFillAlpha(alpha);
+        style->m_FillOpacity = alpha;
+        flags |= CQV_SvgStyle::kFillColor | CQV_SvgStyle::kFillOpacity;
+    } else if (fillType == 3 && o->GetGradient(gradient) == 0 && gradient) {
+        auto* g = new CQV_SvgGradient;
+        g->m_Kind = gradient->m_nKind == 1 ? 1 : 0;
+        g->m_X1 = gradient->m_ptStart.x * m_fScale, g->m_Y1 = gradient->m_ptStart.y * m_fScale;
+        g->m_X2 = gradient->m_ptEnd.x * m_fScale, g->m_Y2 = gradient->m_ptEnd.y * m_fScale;
+        g->m_Cx = g->m_X2, g->m_Cy = g->m_Y2;
+        g->m_Fx = g->m_X1, g->m_Fy = g->m_Y1;
+        g->m_R = (gradient->GetEndRadius() - gradient->GetStartRadius()) * m_fScale;
+        for (const auto* stop : gradient->m_Stops)
+            g->m_Stops.push_back({stop->fOffset, ExporterPacked(stop->color), stop->fOpacity});
+        g->m_Number = writer.m_NextNumber++;
+        style->m_Gradient = g->m_Number;
+        flags |= CQV_SvgStyle::kGradientFill;
+        if (!QV_WriteSvgObject(writer, g, false))
+            m_bWriteFailed = true;
+    }
+    if (const CQV_MivoStroke* dash = o->GetLineStyle(); dash && dash->m_Count > 0) {
+        std::vector<double> lengths(dash->m_Lengths, dash->m_Lengths + std::min<int64_t>(dash->m_Count, 32));
+        for (double& l : lengths)
+            l *= m_fScale;
+        style->SetDashArray(lengths);
+        flags |= CQV_SvgStyle::kDashArray;
+        // A dashed outline is drawn without its colour fill.
+        flags &= ~uint64_t(CQV_SvgStyle::kFillColor | CQV_SvgStyle::kFillOpacity);
+    }
+    style->SetFlags(flags);
+    path->SetStyle(style);
+    Emit(path, pContainer, writer);
+    return true;
+}
+
+bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                           CQV_MivoObjectExporterOptions* pOptions)
+{
+    if (!pPage || !pOptions)
+        return false;
+    m_pDocument = pDocument;
+    m_pPage = pPage;
+    m_pOptions = pOptions;
+    m_bWriteIds = true;
+    m_bDashAsGeometry = false;
+    m_bSkipImages = false;
+    m_bWriteFailed = false;
+    if (pOptions->bCompatibleOutput) {
+        pOptions->fDpi = 72;
+        m_bWriteIds = false;
+        m_bDashAsGeometry = true;
+        m_bSkipImages = true;
+    }
+    if (!(pOptions->fDpi > 0) || !std::isfinite(pOptions->fDpi))
+        pOptions->fDpi = 72;
+    double s = pOptions->fDpi / 96.0, k = 1;
+    int unitKind = 0;
+    switch (pOptions->nUnits) {
+    case 1: s = 1 / 96.0, k = 1000, unitKind = 1; break;
+    case 2: s = 2.54 / 96.0, k = 1000, unitKind = 2; break;
+    case 3: s = 25.4 / 96.0, k = 1000, unitKind = 3; break;
+    default: break;
+    }
+    double width = 1, height = 1;
+    if (pDocument) {
+        pDocument->GetMatSizeInches(&width, &height);
+        if (pDocument->m_Orientation == 1)
+            std::swap(width, height);
+    } else if (pPage->m_pRoot) {
+        // Without a document the page's content sets the size.
+        CQV_Rect<double> r;
+        if (Mivo_SvgTreeBounds(pPage->m_pRoot, r))
+            width = std::max(r.right, 1.0) / 96.0, height = std::max(r.bottom, 1.0) / 96.0;
+    }
+    pOptions->fWidth = width;
+    pOptions->fHeight = height;
+    CQV_SvgHeader header;
+    header.unitKind = unitKind;
+    header.width = width * 96 * s;
+    header.height = height * 96 * s;
+    header.viewBoxScale = k;
+    m_fScale = s * k;
+    CQV_SvgDocument writer;
+    writer.m_Comment = "Mivora";
+    writer.m_ExtraAttribute1 = "xmlns:mivo=\"http://www.mivora.example/namespaces/mivora\"";
+    writer.m_ExtraAttribute2 = "mivo:dpi=\"" + std::to_string(int(pOptions->fDpi)) + "\"";
+    if (!writer.WriteHeader(path.GetPathString(), header, true))
+        return false;
+    if (pPage->m_pRoot)
+        for (CQV_MivoObject* layer : pPage->m_pRoot->m_Children)
+            ExportObject(layer, SVG_EXPORT_CONTEXT(), nullptr, writer);
+    // A file that could not be written completely is reported, and not left behind.
+    return writer.Finish() && !m_bWriteFailed;
+}

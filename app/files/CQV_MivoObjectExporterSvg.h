@@ -1,0 +1,46 @@
+#pragma once
+// Writes one page of a document as an SVG 1.1 file: layers and groups as
+// nested g elements, shapes as paths with their fill, stroke and dash style,
+// gradients as definitions and pictures as embedded PNG images.
+
+#include "app/files/CQV_MivoObjectExporter.h"
+
+class CQV_MivoObject;
+class CQV_MivoSubPath;
+
+namespace svgtk {
+class CQV_SvgDocument;
+class CQV_SvgObj;
+class CQV_SvgPath;
+} // namespace svgtk
+
+struct SVG_EXPORT_CONTEXT {
+    svgtk::CQV_SvgObj* pClipPath = nullptr;
+    svgtk::CQV_SvgObj* pMask = nullptr;
+    bool bInDefinition = false;
+};
+
+class CQV_MivoObjectExporterSvg : public CQV_MivoObjectExporter {
+public:
+    bool ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                    CQV_MivoObjectExporterOptions* pOptions) override;
+
+    CQV_MivoData* m_pDocument = nullptr;
+    CQV_MivoPage* m_pPage = nullptr;
+    CQV_MivoObjectExporterOptions* m_pOptions = nullptr;
+    // Writes one object and its descendants: into the container when there is
+    // one, else straight to the file. False when it wrote nothing.
+    virtual bool ExportObject(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
+                              svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
+    // Appends one sub-path's commands, in file units.
+    virtual bool AddSubPath(const CQV_MivoSubPath* pSubPath, svgtk::CQV_SvgPath* pPath);
+
+    bool m_bWriteIds = true;
+    bool m_bDashAsGeometry = false;
+    bool m_bSkipImages = false;
+    double m_fScale = 1.0;
+
+private:
+    void Emit(svgtk::CQV_SvgObj* pElement, svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
+    bool m_bWriteFailed = false;
+};

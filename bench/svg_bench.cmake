@@ -1,0 +1,1 @@
+mivora_bench(svg_bench app_files)

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/files/CQV_MivoObjectExporterSvg.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_SvgDocument.h"
+#include "tests/app/files/SvgRenderCompare_p.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+
+namespace {
+
+std::string ExportData(const char* name)
+{
+    return std::string(MIVORA_TEST_DATA) + "/svg/" + name;
+}
+
+constexpr uint64_t kInPlace96 = CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition;
+
+std::array<double, 4> ExportBounds(CQV_MivoObject* o)
+{
+    CQV_Rect<double> r;
+    EXPECT_TRUE(Mivo_SvgTreeBounds(o, r));
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Imports a file onto a fresh page and writes the page back at 96 units per inch.
+bool RoundTrip(const std::string& source, const std::string& target)
+{
+    CQV_MivoObjectImporterSvg importer;
+    CQV_MivoObject* tree = importer.ImportFile(CQV_Path(source), kInPlace96);
+    if (!tree)
+        return false;
+    CQV_MivoPage page(nullptr);
+    page.m_pRoot->AddChild(tree);
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    CQV_MivoObjectExporterSvg exporter;
+    return exporter.ExportFile(nullptr, &page, CQV_Path(target), &options);
+}
+
+int RunTool(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// Share of pixels, over the smaller canvas, whose colour differs by more than a small amount.
+double RenderDifference(const std::string& a, const std::string& b, const std::string& dir)
+{
+    const std::string pa = dir + "/a.png", pb = dir + "/b.png";
+    if (RunTool("rsvg-convert -b white -o '" + pa + "' '" + a + "'") != 0 ||
+        RunTool("rsvg-convert -b white -o '" + pb + "' '" + b + "'") != 0)
+        return 1.0;
+    CQV_ImagePng ia, ib;
+    if (!ia.LoadFromFile(pa.c_str()) || !ib.LoadFromFile(pb.c_str()))
+        return 1.0;
+    return mivora_svg_test::ShareOfDifferentPixels(ia, ib, 48);
+}
+
+struct ExportCase {
+    const char* name;
+    const char* file;
+};
+
+class SvgRoundTrip : public ::testing::TestWithParam<ExportCase> {};
+
+} // namespace
+
+TEST_P(SvgRoundTrip, ExportedFileIsValidAndReadsBackTheSame)
+{
+    mivora_test::TempDir dir;
+    const std::string source = ExportData(GetParam().file);
+    const std::string target = dir.path + "/out.svg";
+    ASSERT_TRUE(RoundTrip(source, target));
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+
+    CQV_MivoObjectImporterSvg a, b;
+    std::unique_ptr<CQV_MivoObject> original(a.ImportFile(CQV_Path(source), kInPlace96));
+    std::unique_ptr<CQV_MivoObject> again(b.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(original);
+    ASSERT_TRUE(again);
+    const auto ba = ExportBounds(original.get()), bb = ExportBounds(again.get());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ba[i], bb[i], 1e-3) << "edge " << i;
+    EXPECT_LT(RenderDifference(source, target, dir.path), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, SvgRoundTrip,
+                         ::testing::Values(ExportCase{"shapes", "shapes.svg"}, ExportCase{"paths", "paths.svg"},
+                                           ExportCase{"transforms", "transforms.svg"},
+                                           ExportCase{"use", "use.svg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SvgWriter, TextKeepsUtf8AndEscapesMarkup)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/t.svg";
+    {
+        svgtk::CQV_SvgDocument document;
+        ASSERT_TRUE(document.WriteHeader(target, svgtk::CQV_SvgHeader(), false));
+        auto* group = new svgtk::CQV_SvgGroup;
+        group->SetId(std::string("A&B<\xC3\xA9>\"'"));
+        auto* text = new svgtk::CQV_SvgText;
+        text->m_Text = "x < y & \xE2\x82\xAC";
+        group->AddChild(text);
+        EXPECT_TRUE(svgtk::QV_WriteSvgObject(document, group, false));
+        EXPECT_TRUE(document.Finish());
+    }
+    std::ifstream in(target);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find("id=\"A&amp;B&lt;\xC3\xA9&gt;&quot;&apos;\""), std::string::npos);
+    EXPECT_NE(all.str().find("x &lt; y &amp; \xE2\x82\xAC"), std::string::npos);
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+}
+
+TEST(SvgWriter, FailuresAreReported)
+{
+    mivora_test::TempDir dir;
+    svgtk::CQV_SvgDocument document;
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(document.WriteHeader(dir.path + "/missing/x.svg", svgtk::CQV_SvgHeader(), true));
+    const std::string existing = dir.path + "/e.svg";
+    std::ofstream(existing) << "keep";
+    EXPECT_FALSE(document.WriteHeader(existing, svgtk::CQV_SvgHeader(), false));
+    std::ifstream in(existing);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+    CQV_MivoObjectExporterSvg exporter;
+    CQV_MivoObjectExporterOptions options;
+    EXPECT_FALSE(exporter.ExportFile(nullptr, nullptr, CQV_Path(dir.path + "/n.svg"), &options));
+}
+
+namespace {
+
+CQV_MivoObjectShape* ExportSquare(double x, double y, double size)
+{
+    auto* s = new CQV_MivoObjectShape;
+    s->m_PathList.MoveTo(0, x, y);
+    s->m_PathList.LineTo(x + size, y);
+    s->m_PathList.LineTo(x + size, y + size);
+    s->m_PathList.EndPath(1);
+    s->SetFillType(1);
+    s->SetFillColor(CQV_Color(1.0, 0.0, 0.0));
+    return s;
+}
+
+std::string ExportPageText(CQV_MivoPage& page, CQV_MivoObjectExporterOptions& options, const std::string& target)
+{
+    CQV_MivoObjectExporterSvg exporter;
+    EXPECT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(target), &options));
+    std::ifstream in(target);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    return all.str();
+}
+
+} // namespace
+
+TEST(SvgExporter, UnitsScaleTheCoordinates)
+{
+    struct {
+        const char* name;
+        double dpi;
+        int64_t units;
+        const char* data;
+    } cases[] = {{"72 per inch", 72, 0, "d=\"M 72 144 "}, {"millimetres", 72, 3, "d=\"M 25400 50800 "}};
+    for (const auto& c : cases) {
+        mivora_test::TempDir dir;
+        CQV_MivoPage page(nullptr);
+        page.m_pRoot->AddChild(ExportSquare(96, 192, 96));
+        CQV_MivoObjectExporterOptions options;
+        options.fDpi = c.dpi;
+        options.nUnits = c.units;
+        const std::string text = ExportPageText(page, options, dir.path + "/u.svg");
+        EXPECT_NE(text.find(c.data), std::string::npos) << c.name << "\n" << text;
+        EXPECT_NE(text.find("mivo:dpi=\"72\""), std::string::npos) << c.name;
+    }
+}
+
+TEST(SvgExporter, ClipGroupWritesAClipPath)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    auto* group = new CQV_MivoObjectGroup;
+    group->AddChild(ExportSquare(0, 0, 10));
+    group->AddChild(ExportSquare(20, 0, 10));
+    group->AddChild(ExportSquare(0, 0, 25));
+    group->SetClip(1);
+    page.m_pRoot->AddChild(group);
+    CQV_MivoObjectExporterOptions options;
+    const std::string text = ExportPageText(page, options, dir.path + "/c.svg");
+    const size_t clip = text.find("<clipPath id=\"CLIP");
+    ASSERT_NE(clip, std::string::npos) << text;
+    EXPECT_NE(text.find("clip-path=\"url(#CLIP", clip), std::string::npos) << text;
+}
+
+TEST(SvgWriter, ElementsReadBackThroughTheParser)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/e.svg";
+    {
+        svgtk::CQV_SvgDocument document;
+        svgtk::CQV_SvgHeader header;
+        header.width = 200;
+        header.height = 100;
+        ASSERT_TRUE(document.WriteHeader(target, header, false));
+        auto* defs = new svgtk::CQV_SvgDefs;
+        auto* symbol = new svgtk::CQV_SvgSymbol;
+        symbol->SetId(std::string("s"));
+        defs->AddChild(symbol);
+        svgtk::QV_WriteSvgObject(document, defs, false);
+        auto* line = new svgtk::CQV_SvgLine;
+        line->m_X1 = 10, line->m_Y1 = 10, line->m_X2 = 50, line->m_Y2 = 20;
+        auto* lineStyle = new svgtk::CQV_SvgStyle;
+        lineStyle->SetStrokeOnly(0x0000FF);
+        line->SetStyle(lineStyle);
+        svgtk::QV_WriteSvgObject(document, line, false);
+        auto* ellipse = new svgtk::CQV_SvgEllipse;
+        ellipse->m_Cx = 100, ellipse->m_Cy = 50, ellipse->m_Rx = 20, ellipse->m_Ry = 10;
+        svgtk::QV_WriteSvgObject(document, ellipse, false);
+        auto* polygon = new svgtk::CQV_SvgPolygon;
+        polygon->m_Points = {{150, 10}, {190, 10}, {170, 40}};
+        svgtk::QV_WriteSvgObject(document, polygon, false);
+        auto* path = new svgtk::CQV_SvgPath;
+        path->AddCommand(new svgtk::CQV_SvgPathCommandMoveTo(10, 90));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandHorizontalLineTo(30));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandVerticalLineTo(70));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandQuadraticCurveTo(20, 60, 10, 70));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandClosePath);
+        svgtk::QV_WriteSvgObject(document, path, false);
+        auto* use = new svgtk::CQV_SvgUse;
+        use->m_Reference = "s";
+        svgtk::QV_WriteSvgObject(document, use, false);
+        ASSERT_TRUE(document.Finish());
+    }
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(tree);
+    // line, ellipse, polygon and path
+    EXPECT_EQ(tree->m_Children.size(), 4u);
+    const auto b = ExportBounds(tree.get());
+    EXPECT_NEAR(b[0], 10, 1e-6);
+    EXPECT_NEAR(b[3], 90, 1e-6);
+}

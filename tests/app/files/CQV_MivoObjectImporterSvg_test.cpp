@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "tests/app/files/SvgRenderCompare_p.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+
+namespace {
+
+std::string SvgData(const char* name)
+{
+    return std::string(MIVORA_TEST_DATA) + "/svg/" + name;
+}
+
+// Imports at 96 user units per inch, in place, so that document units are user units.
+std::unique_ptr<CQV_MivoObject> ImportSvgFile(const std::string& path)
+{
+    CQV_MivoObjectImporterSvg importer;
+    return std::unique_ptr<CQV_MivoObject>(importer.ImportFile(
+        CQV_Path(path), CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition));
+}
+
+std::unique_ptr<CQV_MivoObject> ImportSvgText(const std::string& text, uint64_t flags)
+{
+    CQV_MivoObjectImporterSvg importer;
+    return std::unique_ptr<CQV_MivoObject>(importer.ImportMemory(text.data(), text.size(), flags));
+}
+
+std::array<double, 4> BoundsInUnits(CQV_MivoObject* o)
+{
+    CQV_Rect<double> r;
+    EXPECT_TRUE(Mivo_SvgTreeBounds(o, r));
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The reference bounds that python3-svgelements computes for the file.
+bool ReferenceBounds(const std::string& path, std::array<double, 4>& out)
+{
+    const std::string command = "/usr/bin/python3 " + SvgData("svg_bbox.py") + " '" + path + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    std::istringstream in(line);
+    return read && (in >> out[0] >> out[1] >> out[2] >> out[3]);
+}
+
+// Draws a tree as page renderers do: clipping groups through their clip outline.
+void DrawSvgTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    if (clip != kMivoClipNone)
+        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
+    else if (!o->m_Children.empty())
+        for (CQV_MivoObject* c : o->m_Children)
+            DrawSvgTree(c, ctx);
+    else
+        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+}
+
+// Share of pixels whose colour differs clearly between our drawing of the
+// imported file and rsvg-convert's rendering of it, both one pixel per unit.
+double DrawingDifference(const std::string& path)
+{
+    mivora_test::TempDir dir;
+    const std::string png = dir.path + "/rsvg.png";
+    if (std::system(("rsvg-convert -b white -o '" + png + "' '" + path + "' >/dev/null 2>&1").c_str()) != 0)
+        return 1.0;
+    CQV_ImagePng reference;
+    if (!reference.LoadFromFile(png.c_str()))
+        return 1.0;
+    const long w = long(reference.GetWidth()), h = long(reference.GetHeight());
+    std::unique_ptr<CQV_MivoObject> tree = ImportSvgFile(path);
+    if (!tree)
+        return 1.0;
+    CQV_MivoGfxContext ctx;
+    if (!ctx.Create(w, h, 1))
+        return 1.0;
+    ctx.Clear(0xFFFFFF);
+    DrawSvgTree(tree.get(), ctx);
+    CQV_Image drawn;
+    if (!ctx.CopyToImage(&drawn))
+        return 1.0;
+    return mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
+}
+
+struct SvgFixtureCase {
+    const char* name;
+    const char* file;
+};
+
+class SvgFixtures : public ::testing::TestWithParam<SvgFixtureCase> {};
+
+} // namespace
+
+TEST_P(SvgFixtures, BoundsMatchTheReference)
+{
+    const std::string path = SvgData(GetParam().file);
+    std::array<double, 4> expected;
+    ASSERT_TRUE(ReferenceBounds(path, expected)) << "python3-svgelements could not read " << path;
+    auto tree = ImportSvgFile(path);
+    ASSERT_TRUE(tree);
+    const auto got = BoundsInUnits(tree.get());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], expected[i], 0.5) << "edge " << i;
+}
+
+TEST_P(SvgFixtures, DrawingMatchesRsvg)
+{
+    EXPECT_LT(DrawingDifference(SvgData(GetParam().file)), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, SvgFixtures,
+                         ::testing::Values(SvgFixtureCase{"shapes", "shapes.svg"},
+                                           SvgFixtureCase{"paths_every_command", "paths.svg"},
+                                           SvgFixtureCase{"nested_transforms", "transforms.svg"},
+                                           SvgFixtureCase{"gradients_both_units", "gradients.svg"},
+                                           SvgFixtureCase{"pattern_fill", "pattern.svg"},
+                                           SvgFixtureCase{"use", "use.svg"},
+                                           SvgFixtureCase{"style_sheets", "stylesheet.svg"},
+                                           SvgFixtureCase{"embedded_png", "image.svg"},
+                                           SvgFixtureCase{"units_mm_viewbox", "units_mm.svg"},
+                                           SvgFixtureCase{"units_in_pt_percent", "units_in.svg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SvgImporter, CompressedFileImportsLikeThePlainOne)
+{
+    auto plain = ImportSvgFile(SvgData("shapes.svg"));
+    auto packed = ImportSvgFile(SvgData("shapes.svgz"));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(BoundsInUnits(plain.get()), BoundsInUnits(packed.get()));
+    EXPECT_EQ(plain->m_Children.size(), packed->m_Children.size());
+}
+
+TEST(SvgImporter, ForwardUseAndSymbolViewBox)
+{
+    auto tree = ImportSvgFile(SvgData("use_forward.svg"));
+    ASSERT_TRUE(tree);
+    // The later circle through the second pass, the symbol scaled 5 times.
+    const auto b = BoundsInUnits(tree.get());
+    EXPECT_NEAR(b[0], 10, 0.01);
+    EXPECT_NEAR(b[1], 20, 0.01);
+    EXPECT_NEAR(b[2], 220, 0.01);
+    EXPECT_NEAR(b[3], 150, 0.01);
+}
+
+TEST(SvgImporter, ResolutionFlags)
+{
+    const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="96" height="96"/></svg>)";
+    struct {
+        const char* name;
+        uint64_t flags;
+        double inches;
+    } cases[] = {{"96 per inch", CQV_MivoObjectImporterSvg::kSvg96Dpi, 1.0},
+                 {"72 per inch", CQV_MivoObjectImporterSvg::kSvg72Dpi, 96.0 / 72.0}};
+    for (const auto& c : cases) {
+        auto tree = ImportSvgText(square, c.flags);
+        ASSERT_TRUE(tree) << c.name;
+        const auto b = BoundsInUnits(tree.get());
+        EXPECT_NEAR((b[2] - b[0]) / 96, c.inches, 1e-6) << c.name;
+        EXPECT_NEAR(b[0], 0, 1e-9) << c.name << ": moved to the origin";
+    }
+}
+
+TEST(SvgImporter, PhysicalSizeWithViewBoxFixesTheScale)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 200 100">
+        <rect width="200" height="10"/></svg>)";
+    for (uint64_t flags : {uint64_t(0), uint64_t(CQV_MivoObjectImporterSvg::kSvg96Dpi)}) {
+        auto tree = ImportSvgText(svg, flags);
+        ASSERT_TRUE(tree);
+        const auto b = BoundsInUnits(tree.get());
+        EXPECT_NEAR((b[2] - b[0]) / 96, 2.0, 1e-6);
+    }
+}
+
+TEST(SvgImporter, CutTypesAndNamesFromIds)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg">
+        <rect id="cut1.SCORE" width="10" height="10"/>
+        <rect id="a.PERF.6.3" x="20" width="10" height="10"/></svg>)";
+    auto tree = ImportSvgText(svg, 0);
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), 2u);
+    int32_t type = 0;
+    tree->m_Children[0]->GetCutDrawType(type);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(std::string(tree->m_Children[0]->m_Name.GetString()), "cut1");
+    EXPECT_EQ(std::string(tree->m_Children[1]->m_Name.GetString()), "a");
+    ASSERT_NE(tree->m_Children[1]->GetLineStyle(), nullptr);
+    EXPECT_EQ(tree->m_Children[1]->GetLineStyle()->m_Lengths[0], 8); // 6 pt
+    EXPECT_EQ(tree->m_Children[1]->GetLineStyle()->m_Lengths[1], 4); // 3 pt
+    tree.reset();
+    Mivo_DeleteStrokeLists();
+}
+
+TEST(SvgImporter, NothingDrawableGivesNothing)
+{
+    struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"empty root", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"},
+        {"only a move", R"(<svg xmlns="http://www.w3.org/2000/svg"><path d="M 10 10"/></svg>)"},
+        {"zero circle", R"(<svg xmlns="http://www.w3.org/2000/svg"><circle r="0"/></svg>)"},
+        {"not xml", "this is not svg"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(ImportSvgText(c.text, 0)) << c.name;
+}
+
+TEST(SvgImporter, BillionLaughsThroughUseIsRefused)
+{
+    // Each level uses the one below ten times: 10^9 copies if nothing stopped it.
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><defs>)";
+    svg += R"(<g id="l0"><rect width="1" height="1"/></g>)";
+    for (int level = 1; level <= 9; ++level) {
+        svg += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            svg += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\"/>";
+        svg += "</g>";
+    }
+    svg += R"(</defs><use xlink:href="#l9"/><rect x="5" width="2" height="2"/></svg>)";
+    auto tree = ImportSvgText(svg, CQV_MivoObjectImporterSvg::kSvgKeepPosition);
+    // The copies past the budget are dropped; the rest of the file still imports.
+    ASSERT_TRUE(tree);
+}
+
+TEST(SvgImporter, LinkedImagesStayBesideTheFile)
+{
+    auto tree = ImportSvgFile(SvgData("linked.svg"));
+    // The picture next to the file loads; /etc/passwd is no picture and adds nothing.
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->m_Type, kMivoTypeImage);
+}
+
+TEST(SvgImporter, TruncatedAndBitFlippedFilesFailCleanly)
+{
+    std::string text;
+    {
+        FILE* f = std::fopen(SvgData("paths.svg").c_str(), "rb");
+        ASSERT_TRUE(f);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        std::fclose(f);
+    }
+    for (size_t cut = 0; cut < text.size(); cut += 37)
+        ImportSvgText(text.substr(0, cut), 0);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 200; ++round) {
+        std::string flipped = text;
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            flipped[(seed >> 8) % flipped.size()] ^= char(1u << ((seed >> 4) % 8));
+        }
+        ImportSvgText(flipped, 0);
+    }
+    SUCCEED();
+}
+
+TEST(SvgImporter, GradientsInBothUnitsMapOntoTheShape)
+{
+    auto tree = ImportSvgFile(SvgData("gradients.svg"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), 3u);
+    struct {
+        const char* name;
+        int child;
+        int kind;
+        double x1, y1, x2, y2;
+    } cases[] = {
+        // objectBoundingBox 0%..100% across the rect at x 10..130.
+        {"linear in box units", 0, 0, 10, 10, 130, 10},
+        // userSpaceOnUse centre (220, 100), radius 60.
+        {"radial in user space", 1, 1, 220, 100, 220, 100},
+        // Inherited through xlink:href with its own end point: top to bottom.
+        {"linear through a reference", 2, 0, 10, 110, 10, 190},
+    };
+    for (const auto& c : cases) {
+        CQV_MivoObject* shape = tree->m_Children[c.child];
+        CQV_MivoGradient* g = nullptr;
+        ASSERT_EQ(shape->GetGradient(g), 0) << c.name;
+        ASSERT_NE(g, nullptr) << c.name;
+        int32_t fillType = 0;
+        shape->GetFillType(fillType);
+        EXPECT_EQ(fillType, 3) << c.name;
+        EXPECT_EQ(g->m_nKind, c.kind) << c.name;
+        EXPECT_NEAR(g->m_ptStart.x, c.x1, 1e-6) << c.name;
+        EXPECT_NEAR(g->m_ptStart.y, c.y1, 1e-6) << c.name;
+        EXPECT_NEAR(g->m_ptEnd.x, c.x2, 1e-6) << c.name;
+        EXPECT_NEAR(g->m_ptEnd.y, c.y2, 1e-6) << c.name;
+        // Offsets written as percentages arrive as fractions.
+        ASSERT_EQ(g->m_Stops.size(), 2u) << c.name;
+        EXPECT_EQ(g->m_Stops[1]->fOffset, 1.0f) << c.name;
+    }
+    EXPECT_NEAR(tree->m_Children[1]->m_pGradient ? tree->m_Children[1]->m_pGradient->GetEndRadius() : 0, 60, 1e-6);
+}
+
+TEST(SvgImporter, PatternWithTooManyTilesKeepsThePlainShape)
+{
+    // A tiny tile over a large shape would ask for a hundred million copies.
+    const std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><defs>
+        <pattern id="p" width="0.01" height="0.01" patternUnits="userSpaceOnUse"><rect width="0.005" height="0.005"/></pattern>
+        </defs><rect width="100" height="100" fill="url(#p)"/></svg>)svg";
+    auto tree = ImportSvgText(svg, 0);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->m_Children.empty());
+    EXPECT_EQ(tree->m_Type, kMivoTypeShape);
+}
