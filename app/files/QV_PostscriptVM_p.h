@@ -71,6 +71,25 @@ inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == Q
         return true;                                       \
     }
 
+// Pops nCount numbers into out in program order (out[0] the deepest). Missing:
+// stackunderflow; not a number: typecheck. Everything popped is released.
+bool QV_PSVM_PopNumbers(CQV_PostscriptVM& vm, double* out, int nCount);
+// The same without a type check and without an error code: a short stack only
+// returns false (the path operators).
+bool QV_PSVM_PopReals(CQV_PostscriptVM& vm, double* out, int nCount);
+// Hands the current path to the importer: the colour, then the fill or stroke callback.
+void QV_PSVM_PaintPath(CQV_PostscriptVM& vm, bool bFill, double r, double g, double b);
+
+// PostScript matrix arrays: elements 0 to 5 are a, b, c, d, e, f.
+void QV_PsMatrixFromArray(CQV_PostscriptVM_Object_Array* pArray, CQV_Matrix& matrix);
+void QV_PsMatrixToArray(const CQV_Matrix& matrix, CQV_PostscriptVM_Object_Array* pArray);
+
+// The current graphics state.
+inline CQV_PostscriptVM_Object_GState& QV_PSVM_GS(CQV_PostscriptVM& vm)
+{
+    return vm.m_GStateStack.Current();
+}
+
 void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue);
 void QV_PSVM_PushReal(CQV_PostscriptVM& vm, double fValue);
 void QV_PSVM_PushBool(CQV_PostscriptVM& vm, bool bValue);

@@ -1,0 +1,314 @@
+// The abbreviated operators of Illustrator files ("m", "l", "c", "f", "S", "k", "*u"
+// ...), defined by the interpreter itself in "systemai_dict". They work on the
+// current graphics state and hand painted paths to the importer; layers, text,
+// clipping, patterns and images are consumed and dropped.
+#include "app/files/CQV_PostscriptVM_GStateStack.h"
+#include "app/files/CQV_PostscriptVM_Object_Dict.h"
+#include "app/files/CQV_PostscriptVM_Object_Operator.h"
+#include "app/files/QV_PostscriptVM_p.h"
+
+namespace {
+
+// Checks the run's path budget after the Illustrator operator added points.
+bool ChargeAiSegment(CQV_PostscriptVM& vm, int64_t nPointsBefore)
+{
+    return vm.ChargePathPoints(QV_PSVM_GS(vm).m_Path.GetPointCount() - nPointsBefore);
+}
+
+enum : int { kAiClose = 1, kAiFill = 2, kAiStroke = 4 };
+
+bool AiPaint(CQV_PostscriptVM& vm, int nHow)
+{
+    if (nHow & kAiClose) {
+        const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+        QV_PSVM_GS(vm).ClosePath();
+        if (!ChargeAiSegment(vm, nBefore))
+            return false;
+    }
+    if (nHow & kAiFill) {
+        const QV_PSVM_RGB c = QV_PSVM_GS(vm).m_FillColor;
+        QV_PSVM_PaintPath(vm, true, c.r, c.g, c.b);
+    }
+    if (nHow & kAiStroke) {
+        const QV_PSVM_RGB c = QV_PSVM_GS(vm).m_Color;
+        QV_PSVM_PaintPath(vm, false, c.r, c.g, c.b);
+    }
+    QV_PSVM_GS(vm).NewPath();
+    return true;
+}
+
+// The lower-case name sets the fill colour, the upper-case one the stroke colour.
+bool AiIsFillForm(const std::string& name)
+{
+    return name == "g" || name == "k" || name == "Xa";
+}
+
+// Pops nCount operands of any type and reads their integer values, which nothing uses.
+bool AiDiscardSettings(CQV_PostscriptVM& vm, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        QV_PSVM_Ref operand;
+        if (!QV_PSVM_PopChecked(vm, operand))
+            return false;
+        (void)operand->GetInt();
+    }
+    return true;
+}
+
+bool IsStringOperand(CQV_PostscriptVM_Object* p)
+{
+    return p->m_nType == QV_PSVM_TYPE_STRING;
+}
+
+} // namespace
+
+bool CQV_PostscriptVM_Object_Operator_AiLineTo::Execute(CQV_PostscriptVM& vm)
+{
+    double v[2];
+    if (!QV_PSVM_PopReals(vm, v, 2))
+        return false;
+    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+    QV_PSVM_GS(vm).LineTo(v[0], v[1]);
+    return ChargeAiSegment(vm, nBefore);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiCurveTo::Execute(CQV_PostscriptVM& vm)
+{
+    double v[6];
+    if (!QV_PSVM_PopReals(vm, v, 6))
+        return false;
+    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+    QV_PSVM_GS(vm).CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return ChargeAiSegment(vm, nBefore);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiCurveInsert::Execute(CQV_PostscriptVM& vm)
+{
+    double v[4];
+    if (!QV_PSVM_PopReals(vm, v, 4))
+        return false;
+    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+    // "v": the first control point is the current point; "y": the second control
+    // point is the end point.
+    if (m_Text == "y" || m_Text == "Y")
+        QV_PSVM_GS(vm).CurveTo(v[0], v[1], v[2], v[3], v[2], v[3]);
+    else
+        QV_PSVM_GS(vm).CurveFromCurrent(v[0], v[1], v[2], v[3]);
+    return ChargeAiSegment(vm, nBefore);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiClosePath::Execute(CQV_PostscriptVM& vm)
+{
+    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+    QV_PSVM_GS(vm).ClosePath();
+    return ChargeAiSegment(vm, nBefore);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiCompoundPathGroup::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_GS(vm).BeginCompoundPath();
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiCompoundPathUngroup::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_GS(vm).EndCompoundPath();
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintNoFillNoStroke::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, 0);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathNoFillNoStroke::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiClose);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintFill::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiFill);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathFill::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiClose | kAiFill);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintStroke::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiStroke);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathStroke::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiClose | kAiStroke);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintFillStroke::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiFill | kAiStroke);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathFillStroke::Execute(CQV_PostscriptVM& vm)
+{
+    return AiPaint(vm, kAiClose | kAiFill | kAiStroke);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiSetGray::Execute(CQV_PostscriptVM& vm)
+{
+    double v[1];
+    if (!QV_PSVM_PopNumbers(vm, v, 1))
+        return false;
+    QV_PSVM_GS(vm).SetGray(AiIsFillForm(m_Text), v[0]);
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiSetCmykColor::Execute(CQV_PostscriptVM& vm)
+{
+    double v[4];
+    if (!QV_PSVM_PopNumbers(vm, v, 4))
+        return false;
+    QV_PSVM_GS(vm).SetCmyk(AiIsFillForm(m_Text), v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiSetRgbColor::Execute(CQV_PostscriptVM& vm)
+{
+    double v[3];
+    if (!QV_PSVM_PopNumbers(vm, v, 3))
+        return false;
+    QV_PSVM_GS(vm).SetRgb(AiIsFillForm(m_Text), v[0], v[1], v[2]);
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiSetFillRule::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiWindingOrder::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiLocked::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiShowCenter::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiResolution::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiFillOverprint::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiStrokeOverprint::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 1);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiLayerBegin::Execute(CQV_PostscriptVM& vm)
+{
+    return AiDiscardSettings(vm, 9);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiLayerName::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_Ref name;
+    return QV_PSVM_PopChecked(vm, name, &IsStringOperand);
+}
+
+bool CQV_PostscriptVM_Object_Operator_AiImage::Execute(CQV_PostscriptVM& vm)
+{
+    if (!QV_PSVM_DiscardOperands(vm, 12))
+        return false;
+    QV_PSVM_Ref matrix;
+    if (!QV_PSVM_PopChecked(vm, matrix, &QV_PSVM_IsArray))
+        return false;
+    // A short matrix is refused like the matrix operators refuse it.
+    if (matrix->GetLength() < 6)
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_RANGECHECK);
+    CQV_Matrix unused;
+    QV_PsMatrixFromArray(static_cast<CQV_PostscriptVM_Object_Array*>(matrix.Get()), unused);
+    return true;
+}
+
+namespace {
+
+template <typename T>
+CQV_PostscriptVM_Object* MakeAi()
+{
+    return new T();
+}
+
+struct QV_PSVM_AI_ENTRY {
+    const char* pName;
+    CQV_PostscriptVM_Object* (*pfnMake)();
+};
+
+} // namespace
+
+bool CQV_PostscriptVM_Object_DictAi::Populate()
+{
+    static const QV_PSVM_AI_ENTRY kEntries[] = {
+        {"m", &MakeAi<CQV_PostscriptVM_Object_Operator_MoveTo>},
+        {"l", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLineTo>},
+        {"L", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLineTo>},
+        {"c", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveTo>},
+        {"C", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveTo>},
+        {"v", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"V", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"y", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"Y", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"h", &MakeAi<CQV_PostscriptVM_Object_Operator_AiClosePath>},
+        {"H", &MakeAi<CQV_PostscriptVM_Object_Operator_AiClosePath>},
+        {"*u", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCompoundPathGroup>},
+        {"*U", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCompoundPathUngroup>},
+        {"N", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintNoFillNoStroke>},
+        {"n", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathNoFillNoStroke>},
+        {"F", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintFill>},
+        {"f", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathFill>},
+        {"S", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintStroke>},
+        {"s", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathStroke>},
+        {"B", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintFillStroke>},
+        {"b", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathFillStroke>},
+        {"g", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetGray>},
+        {"G", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetGray>},
+        {"k", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetCmykColor>},
+        {"K", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetCmykColor>},
+        {"Xa", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetRgbColor>},
+        {"XA", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetRgbColor>},
+        {"w", &MakeAi<CQV_PostscriptVM_Object_Operator_SetLineWidth>},
+        {"j", &MakeAi<CQV_PostscriptVM_Object_Operator_SetLineJoin>},
+        {"J", &MakeAi<CQV_PostscriptVM_Object_Operator_SetLineCap>},
+        {"M", &MakeAi<CQV_PostscriptVM_Object_Operator_SetMiterLimit>},
+        {"d", &MakeAi<CQV_PostscriptVM_Object_Operator_SetDash>},
+        {"i", &MakeAi<CQV_PostscriptVM_Object_Operator_SetFlat>},
+        {"XR", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetFillRule>},
+        {"D", &MakeAi<CQV_PostscriptVM_Object_Operator_AiWindingOrder>},
+        {"A", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLocked>},
+        {"Ap", &MakeAi<CQV_PostscriptVM_Object_Operator_AiShowCenter>},
+        {"Ar", &MakeAi<CQV_PostscriptVM_Object_Operator_AiResolution>},
+        {"O", &MakeAi<CQV_PostscriptVM_Object_Operator_AiFillOverprint>},
+        {"R", &MakeAi<CQV_PostscriptVM_Object_Operator_AiStrokeOverprint>},
+        {"Lb", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLayerBegin>},
+        {"LB", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLayerEnd>},
+        {"Ln", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLayerName>},
+        {"Np", &MakeAi<CQV_PostscriptVM_Object_Operator_AiNonPrintingObjects>},
+        {"XI", &MakeAi<CQV_PostscriptVM_Object_Operator_AiImage>},
+    };
+    for (const auto& entry : kEntries)
+        Register(entry.pName, entry.pfnMake());
+    return true;
+}
