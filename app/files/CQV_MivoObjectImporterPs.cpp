@@ -52,6 +52,9 @@ void PlaceShape(CQV_MivoObject* pObject, double fLeft, double fTop, double fBott
             pPoint->y = fTop + fBottom - pPoint->y;
         }
     }
+    // Transforms map from the saved positions: the moved ones become the saved.
+    pObject->m_PathList.SavePositions();
+    pObject->m_PathList.RecomputeBounds();
     pObject->m_PathList.UpdateBounds();
     for (CQV_MivoObject* pChild : pObject->m_Children)
         PlaceShape(pChild, fLeft, fTop, fBottom);
@@ -66,7 +69,7 @@ void CQV_MivoObjectImporterPs::SetColor(double red, double green, double blue)
 
 bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath)
 {
-    if (!pPath || pPath->m_SubPaths.empty()) {
+    if (!pPath || pPath->m_SubPaths.empty() || !m_pGroup) {
         m_pShape = nullptr;
         return false;
     }
