@@ -55,7 +55,10 @@ void PlaceShape(CQV_MivoObject* pObject, double fLeft, double fTop, double fBott
     // Transforms map from the saved positions: the moved ones become the saved.
     pObject->m_PathList.SavePositions();
     pObject->m_PathList.RecomputeBounds();
-    pObject->m_PathList.UpdateBounds();
+    // The object's own bounds only: the group's are brought up to date once, after
+    // every shape has moved.
+    pObject->m_NodeBounds = pObject->m_PathList.m_ControlBounds;
+    pObject->m_Bounds = pObject->m_PathList.m_CurveBounds;
     for (CQV_MivoObject* pChild : pObject->m_Children)
         PlaceShape(pChild, fLeft, fTop, fBottom);
 }
@@ -113,7 +116,12 @@ bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath)
         m_pShape->SetStrokeType(0);
         // A further compound member without its compound shape would otherwise
         // reach no group: it is kept as a shape of its own.
-        m_pGroup->AddChild(m_pShape);
+        // During an import the shapes join the group together at the end; a
+        // path handed in outside an import joins the group at once.
+        if (m_pVM)
+            m_Built.push_back(m_pShape);
+        else
+            m_pGroup->AddChild(m_pShape);
     }
     pPath->Clear();
     if (pPath->m_CompoundCount > 0)
@@ -137,6 +145,22 @@ void CQV_MivoObjectImporterPs::FillPath(CQV_PostscriptVM_Path* pPath)
     }
 }
 
+void CQV_MivoObjectImporterPs::AttachBuiltShapes(CQV_MivoObject* pGroup)
+{
+    // Shapes are built apart from the group and joined to it in one step: adding
+    // children one by one recomputes the group's bounds over all of them each
+    // time, which is quadratic in the number of painted paths.
+    pGroup->m_Children.reserve(pGroup->m_Children.size() + m_Built.size());
+    for (CQV_MivoObject* pShape : m_Built) {
+        pShape->SetLayerColor(pGroup->m_LayerColor);
+        pShape->SetParent(pGroup);
+        pGroup->m_Children.push_back(pShape);
+    }
+    m_Built.clear();
+    pGroup->UpdateBounds();
+    pGroup->Invalidate();
+}
+
 CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint64_t flags)
 {
     m_Scale = Mivo_UnitsPerInch / 72.0;
@@ -157,12 +181,14 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     m_Groups.push_back(pGroup);
     m_pGroup = pGroup;
 
+    m_Built.clear();
     const bool bRan = vm->RunFile(path.GetPathString());
     vm.reset();
     m_pVM = nullptr;
     m_pShape = nullptr;
     m_pCompoundShape = nullptr;
     m_pGroup = nullptr;
+    AttachBuiltShapes(pGroup);
     if (!bRan && pGroup->m_Children.empty()) {
         m_Groups.erase(std::remove(m_Groups.begin(), m_Groups.end(), pGroup), m_Groups.end());
         delete pGroup;
@@ -172,7 +198,9 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
     pGroup->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
     if (!pGroup->m_Children.empty()) {
-        PlaceShape(pGroup, fLeft, fTop, fBottom);
+        for (CQV_MivoObject* pChild : pGroup->m_Children)
+            PlaceShape(pChild, fLeft, fTop, fBottom);
+        pGroup->UpdateBounds();
         pGroup->RefreshTransform(0);
     }
     return pGroup;

@@ -46,6 +46,9 @@ public:
 private:
     // Builds the shape for a painted path; false when the path has no sub-path.
     bool BuildShape(CQV_PostscriptVM_Path* pPath);
+    // Makes the shapes built by this import children of the group, in order.
+    void AttachBuiltShapes(CQV_MivoObject* pGroup);
 
+    std::vector<CQV_MivoObject*> m_Built;
     std::atomic<bool> m_bCancel{false};
 };
