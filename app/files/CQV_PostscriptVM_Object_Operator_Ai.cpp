@@ -9,22 +9,13 @@
 
 namespace {
 
-// Checks the run's path budget after the Illustrator operator added points.
-bool ChargeAiSegment(CQV_PostscriptVM& vm, int64_t nPointsBefore)
-{
-    return vm.ChargePathPoints(QV_PSVM_GS(vm).m_Path.GetPointCount() - nPointsBefore);
-}
-
 enum : int { kAiClose = 1, kAiFill = 2, kAiStroke = 4 };
 
 bool AiPaint(CQV_PostscriptVM& vm, int nHow)
 {
-    if (nHow & kAiClose) {
-        const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-        QV_PSVM_GS(vm).ClosePath();
-        if (!ChargeAiSegment(vm, nBefore))
-            return false;
-    }
+    if ((nHow & kAiClose) &&
+        !QV_PSVM_BuildPath<0>(vm, [](auto& gs, const double*) { gs.ClosePath(); }))
+        return false;
     if (nHow & kAiFill) {
         const QV_PSVM_RGB c = QV_PSVM_GS(vm).m_FillColor;
         QV_PSVM_PaintPath(vm, true, c.r, c.g, c.b);
@@ -64,44 +55,30 @@ bool IsStringOperand(CQV_PostscriptVM_Object* p)
 
 bool CQV_PostscriptVM_Object_Operator_AiLineTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    if (!QV_PSVM_PopReals(vm, v, 2))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).LineTo(v[0], v[1]);
-    return ChargeAiSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<2>(vm, [](auto& gs, const double* v) { gs.LineTo(v[0], v[1]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiCurveTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[6];
-    if (!QV_PSVM_PopReals(vm, v, 6))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-    return ChargeAiSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<6>(vm, [](auto& gs, const double* v) { gs.CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiCurveInsert::Execute(CQV_PostscriptVM& vm)
 {
-    double v[4];
-    if (!QV_PSVM_PopReals(vm, v, 4))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
     // "v": the first control point is the current point; "y": the second control
     // point is the end point.
-    if (m_Text == "y" || m_Text == "Y")
-        QV_PSVM_GS(vm).CurveTo(v[0], v[1], v[2], v[3], v[2], v[3]);
-    else
-        QV_PSVM_GS(vm).CurveFromCurrent(v[0], v[1], v[2], v[3]);
-    return ChargeAiSegment(vm, nBefore);
+    const bool bEndControl = m_Text == "y" || m_Text == "Y";
+    return QV_PSVM_BuildPath<4>(vm, [bEndControl](auto& gs, const double* v) {
+        if (bEndControl)
+            gs.CurveTo(v[0], v[1], v[2], v[3], v[2], v[3]);
+        else
+            gs.CurveFromCurrent(v[0], v[1], v[2], v[3]);
+    });
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiClosePath::Execute(CQV_PostscriptVM& vm)
 {
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).ClosePath();
-    return ChargeAiSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<0>(vm, [](auto& gs, const double* v) { (void)v, gs.ClosePath(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiCompoundPathGroup::Execute(CQV_PostscriptVM& vm)

@@ -201,20 +201,22 @@ bool CQV_PostscriptVM_Object_Operator_CurrentColor::Execute(CQV_PostscriptVM& vm
 
 namespace {
 
-bool PopLineNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& operand)
+// Pops one number and hands it to set with the current graphics state.
+template <class Set>
+bool SetNumberParameter(CQV_PostscriptVM& vm, Set set)
 {
-    return QV_PSVM_PopChecked(vm, operand, &QV_PSVM_IsNumber);
+    QV_PSVM_Ref operand;
+    if (!QV_PSVM_PopChecked(vm, operand, &QV_PSVM_IsNumber))
+        return false;
+    set(QV_PSVM_GS(vm), operand.Get());
+    return true;
 }
 
 } // namespace
 
 bool CQV_PostscriptVM_Object_Operator_SetLineWidth::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand;
-    if (!PopLineNumber(vm, operand))
-        return false;
-    QV_PSVM_GS(vm).m_LineWidth = operand->GetReal();
-    return true;
+    return SetNumberParameter(vm, [](auto& gs, CQV_PostscriptVM_Object* p) { gs.m_LineWidth = p->GetReal(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentLineWidth::Execute(CQV_PostscriptVM& vm)
@@ -225,11 +227,7 @@ bool CQV_PostscriptVM_Object_Operator_CurrentLineWidth::Execute(CQV_PostscriptVM
 
 bool CQV_PostscriptVM_Object_Operator_SetLineCap::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand;
-    if (!PopLineNumber(vm, operand))
-        return false;
-    QV_PSVM_GS(vm).m_LineCap = operand->GetInt();
-    return true;
+    return SetNumberParameter(vm, [](auto& gs, CQV_PostscriptVM_Object* p) { gs.m_LineCap = p->GetInt(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentLineCap::Execute(CQV_PostscriptVM& vm)
@@ -240,11 +238,7 @@ bool CQV_PostscriptVM_Object_Operator_CurrentLineCap::Execute(CQV_PostscriptVM& 
 
 bool CQV_PostscriptVM_Object_Operator_SetLineJoin::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand;
-    if (!PopLineNumber(vm, operand))
-        return false;
-    QV_PSVM_GS(vm).m_LineJoin = operand->GetInt();
-    return true;
+    return SetNumberParameter(vm, [](auto& gs, CQV_PostscriptVM_Object* p) { gs.m_LineJoin = p->GetInt(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentLineJoin::Execute(CQV_PostscriptVM& vm)
@@ -255,11 +249,7 @@ bool CQV_PostscriptVM_Object_Operator_CurrentLineJoin::Execute(CQV_PostscriptVM&
 
 bool CQV_PostscriptVM_Object_Operator_SetMiterLimit::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand;
-    if (!PopLineNumber(vm, operand))
-        return false;
-    QV_PSVM_GS(vm).m_MiterLimit = operand->GetReal();
-    return true;
+    return SetNumberParameter(vm, [](auto& gs, CQV_PostscriptVM_Object* p) { gs.m_MiterLimit = p->GetReal(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentMiterLimit::Execute(CQV_PostscriptVM& vm)
@@ -271,7 +261,7 @@ bool CQV_PostscriptVM_Object_Operator_CurrentMiterLimit::Execute(CQV_PostscriptV
 bool CQV_PostscriptVM_Object_Operator_SetDash::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref offset, array;
-    if (!PopLineNumber(vm, offset))
+    if (!QV_PSVM_PopChecked(vm, offset, &QV_PSVM_IsNumber))
         return false;
     return QV_PSVM_PopChecked(vm, array, &QV_PSVM_IsArray);
 }
@@ -285,11 +275,7 @@ bool CQV_PostscriptVM_Object_Operator_CurrentDash::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_SetFlat::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_Ref operand;
-    if (!PopLineNumber(vm, operand))
-        return false;
-    QV_PSVM_GS(vm).m_Flatness = operand->GetReal();
-    return true;
+    return SetNumberParameter(vm, [](auto& gs, CQV_PostscriptVM_Object* p) { gs.m_Flatness = p->GetReal(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentFlat::Execute(CQV_PostscriptVM& vm)

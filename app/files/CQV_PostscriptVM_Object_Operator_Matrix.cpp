@@ -18,7 +18,8 @@ void QV_PsMatrixFromArray(CQV_PostscriptVM_Object_Array* pArray, CQV_Matrix& mat
 
 void QV_PsMatrixToArray(const CQV_Matrix& matrix, CQV_PostscriptVM_Object_Array* pArray)
 {
-    const double v[6] = {matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1], matrix.m[2][0], matrix.m[2][1]};
+    const double v[6] = {matrix.m[0][0], matrix.m[0][1], matrix.m[1][0],
+                         matrix.m[1][1], matrix.m[2][0], matrix.m[2][1]};
     for (int i = 0; i < 6; ++i) {
         auto* pReal = new CQV_PostscriptVM_Object_Real(v[i]);
         if (!pArray->SetAt(i, pReal))
@@ -91,6 +92,19 @@ bool ApplyTransformation(CQV_PostscriptVM& vm, const CQV_Matrix& x, QV_PSVM_Ref&
     product.Multiply(ctm);
     ctm = product;
     return true;
+}
+
+// "translate", "scale" and "rotate": nCount numbers and an optional matrix.
+template <int nCount, class Make>
+bool TransformOperator(CQV_PostscriptVM& vm, Make make)
+{
+    double v[nCount];
+    QV_PSVM_Ref matrix;
+    if (!PopNumbersWithMatrix(vm, v, nCount, matrix))
+        return false;
+    CQV_Matrix x;
+    make(x, v);
+    return ApplyTransformation(vm, x, matrix);
 }
 
 enum class MapKind { Point, Distance };
@@ -185,36 +199,20 @@ bool CQV_PostscriptVM_Object_Operator_SetMatrix::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Translate::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    QV_PSVM_Ref matrix;
-    if (!PopNumbersWithMatrix(vm, v, 2, matrix))
-        return false;
-    CQV_Matrix x;
-    x.SetAffine(1, 0, 0, 1, v[0], v[1]);
-    return ApplyTransformation(vm, x, matrix);
+    return TransformOperator<2>(vm, [](CQV_Matrix& x, const double* v) { x.SetAffine(1, 0, 0, 1, v[0], v[1]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_Scale::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    QV_PSVM_Ref matrix;
-    if (!PopNumbersWithMatrix(vm, v, 2, matrix))
-        return false;
-    CQV_Matrix x;
-    x.SetAffine(v[0], 0, 0, v[1], 0, 0);
-    return ApplyTransformation(vm, x, matrix);
+    return TransformOperator<2>(vm, [](CQV_Matrix& x, const double* v) { x.SetAffine(v[0], 0, 0, v[1], 0, 0); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_Rotate::Execute(CQV_PostscriptVM& vm)
 {
-    double v[1];
-    QV_PSVM_Ref matrix;
-    if (!PopNumbersWithMatrix(vm, v, 1, matrix))
-        return false;
-    const double a = v[0] * kDegreesToRadians;
-    CQV_Matrix x;
-    x.SetAffine(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
-    return ApplyTransformation(vm, x, matrix);
+    return TransformOperator<1>(vm, [](CQV_Matrix& x, const double* v) {
+        const double a = v[0] * kDegreesToRadians;
+        x.SetAffine(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
+    });
 }
 
 bool CQV_PostscriptVM_Object_Operator_Concat::Execute(CQV_PostscriptVM& vm)

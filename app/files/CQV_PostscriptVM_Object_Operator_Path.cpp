@@ -6,16 +6,6 @@
 #include "app/files/CQV_PostscriptVM_Object_Operator.h"
 #include "app/files/QV_PostscriptVM_p.h"
 
-namespace {
-
-// Checks the run's path budget after a segment was added.
-bool ChargeSegment(CQV_PostscriptVM& vm, int64_t nPointsBefore)
-{
-    return vm.ChargePathPoints(QV_PSVM_GS(vm).m_Path.GetPointCount() - nPointsBefore);
-}
-
-} // namespace
-
 bool CQV_PostscriptVM_Object_Operator_NewPath::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_GS(vm).NewPath();
@@ -24,69 +14,37 @@ bool CQV_PostscriptVM_Object_Operator_NewPath::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_MoveTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    if (!QV_PSVM_PopReals(vm, v, 2))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).MoveTo(v[0], v[1]);
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<2>(vm, [](auto& gs, const double* v) { gs.MoveTo(v[0], v[1]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_LineTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    if (!QV_PSVM_PopReals(vm, v, 2))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).LineTo(v[0], v[1]);
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<2>(vm, [](auto& gs, const double* v) { gs.LineTo(v[0], v[1]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurveTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[6];
-    if (!QV_PSVM_PopReals(vm, v, 6))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<6>(vm, [](auto& gs, const double* v) { gs.CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_RMoveTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    if (!QV_PSVM_PopReals(vm, v, 2))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).RMoveTo(v[0], v[1]);
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<2>(vm, [](auto& gs, const double* v) { gs.RMoveTo(v[0], v[1]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_RLineTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[2];
-    if (!QV_PSVM_PopReals(vm, v, 2))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).RLineTo(v[0], v[1]);
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<2>(vm, [](auto& gs, const double* v) { gs.RLineTo(v[0], v[1]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_RCurveTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[6];
-    if (!QV_PSVM_PopReals(vm, v, 6))
-        return false;
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).RCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<6>(vm, [](auto& gs, const double* v) { gs.RCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_ClosePath::Execute(CQV_PostscriptVM& vm)
 {
-    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
-    QV_PSVM_GS(vm).ClosePath();
-    return ChargeSegment(vm, nBefore);
+    return QV_PSVM_BuildPath<0>(vm, [](auto& gs, const double* v) { (void)v, gs.ClosePath(); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentPoint::Execute(CQV_PostscriptVM& vm)
@@ -99,38 +57,22 @@ bool CQV_PostscriptVM_Object_Operator_CurrentPoint::Execute(CQV_PostscriptVM& vm
 
 bool CQV_PostscriptVM_Object_Operator_Arc::Execute(CQV_PostscriptVM& vm)
 {
-    double v[5];
-    if (!QV_PSVM_PopReals(vm, v, 5))
-        return false;
-    QV_PSVM_GS(vm).Arc(v[0], v[1], v[2], v[3], v[4]);
-    return true;
+    return QV_PSVM_BuildPath<5>(vm, [](auto& gs, const double* v) { gs.Arc(v[0], v[1], v[2], v[3], v[4]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_Arcn::Execute(CQV_PostscriptVM& vm)
 {
-    double v[5];
-    if (!QV_PSVM_PopReals(vm, v, 5))
-        return false;
-    QV_PSVM_GS(vm).ArcN(v[0], v[1], v[2], v[3], v[4]);
-    return true;
+    return QV_PSVM_BuildPath<5>(vm, [](auto& gs, const double* v) { gs.ArcN(v[0], v[1], v[2], v[3], v[4]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_Arct::Execute(CQV_PostscriptVM& vm)
 {
-    double v[5];
-    if (!QV_PSVM_PopReals(vm, v, 5))
-        return false;
-    QV_PSVM_GS(vm).ArcT(v[0], v[1], v[2], v[3], v[4]);
-    return true;
+    return QV_PSVM_BuildPath<5>(vm, [](auto& gs, const double* v) { gs.ArcT(v[0], v[1], v[2], v[3], v[4]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_ArcTo::Execute(CQV_PostscriptVM& vm)
 {
-    double v[5];
-    if (!QV_PSVM_PopReals(vm, v, 5))
-        return false;
-    QV_PSVM_GS(vm).ArcTo(v[0], v[1], v[2], v[3], v[4]);
-    return true;
+    return QV_PSVM_BuildPath<5>(vm, [](auto& gs, const double* v) { gs.ArcTo(v[0], v[1], v[2], v[3], v[4]); });
 }
 
 bool CQV_PostscriptVM_Object_Operator_ClipPath::Execute(CQV_PostscriptVM& vm)

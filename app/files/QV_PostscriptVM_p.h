@@ -90,6 +90,20 @@ inline CQV_PostscriptVM_Object_GState& QV_PSVM_GS(CQV_PostscriptVM& vm)
     return vm.m_GStateStack.Current();
 }
 
+// The path operators: pops nCount numbers (a short stack returns false with no
+// error code), hands them in program order to build with the current graphics
+// state, and charges the points build added against the run's path budget.
+template <int nCount, class Build>
+bool QV_PSVM_BuildPath(CQV_PostscriptVM& vm, Build build)
+{
+    double v[nCount > 0 ? nCount : 1] = {};
+    if (nCount > 0 && !QV_PSVM_PopReals(vm, v, nCount))
+        return false;
+    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+    build(QV_PSVM_GS(vm), v);
+    return vm.ChargePathPoints(QV_PSVM_GS(vm).m_Path.GetPointCount() - nBefore);
+}
+
 void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue);
 void QV_PSVM_PushReal(CQV_PostscriptVM& vm, double fValue);
 void QV_PSVM_PushBool(CQV_PostscriptVM& vm, bool bValue);

@@ -123,7 +123,8 @@ std::string Points(const std::vector<CQV_PostscriptVM_PathPoint>& points)
     std::string text;
     char buffer[64];
     for (const auto& p : points) {
-        std::snprintf(buffer, sizeof buffer, "%s%g,%g%s", text.empty() ? "" : " ", p.x, p.y, p.m_IsControl ? "c" : "");
+        std::snprintf(buffer, sizeof buffer, "%s%g,%g%s", text.empty() ? "" : " ", p.x, p.y,
+                      p.m_IsControl ? "c" : "");
         text += buffer;
     }
     return text;
@@ -328,4 +329,8 @@ TEST(CQV_PostscriptVM_Graphics, GSaveCopiesCountAgainstThePathBudget)
     vm.SetLimits(limits);
     EXPECT_FALSE(RunProgram(vm, "0 0 moveto 1000 { 1 0 rlineto } repeat { gsave grestore } loop"));
     EXPECT_EQ(vm.m_nError, QV_PSVM_ERROR_LIMITCHECK);
+    CQV_PostscriptVM other;
+    other.SetLimits(limits);
+    EXPECT_FALSE(RunProgram(other, "0 0 moveto 1000 { 1 0 rlineto } repeat { save restore } loop"));
+    EXPECT_EQ(other.m_nError, QV_PSVM_ERROR_LIMITCHECK);
 }
