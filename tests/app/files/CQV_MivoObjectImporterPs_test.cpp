@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/CQV_MivoObject.h"
@@ -390,6 +391,23 @@ TEST(CQV_MivoObjectImporterPs, CancelBeforeTheRunEndsIt)
     std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "loop.eps", Eps("{ 1 pop } loop")), &importer);
     EXPECT_FALSE(group);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The import runs on a worker and the user cancels it from elsewhere: what was
+// painted before the cancel is kept. A program that never ends would otherwise
+// hold the worker until its time budget ran out.
+TEST(CQV_MivoObjectImporterPs, CancelFromAnotherThreadKeepsWhatWasPainted)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteFile(dir, "spin.eps", Eps("0 0 moveto 10 0 lineto 10 10 lineto fill { 1 pop } loop"));
+    CQV_MivoObjectImporterPs importer;
+    std::unique_ptr<CQV_MivoObject> group;
+    std::thread worker([&] { group = Import(path, &importer); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    importer.RequestCancel();
+    worker.join();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->m_Children.size(), 1u);
 }
 
 // Truncated and bit-flipped copies of every fixture import or fail without a crash
