@@ -11,17 +11,12 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-bool PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
-{
-    return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
-}
-
 // Pops num2 then num1, checking the top one before the second is popped.
 bool PopTwoNumbers(CQV_PostscriptVM& vm, QV_PSVM_Ref& num1, QV_PSVM_Ref& num2)
 {
-    if (!PopNumber(vm, num2))
+    if (!QV_PSVM_PopNumber(vm, num2))
         return false;
-    if (!PopNumber(vm, num1)) {
+    if (!QV_PSVM_PopNumber(vm, num1)) {
         num2.Reset();
         return false;
     }
@@ -55,7 +50,7 @@ template <typename RealOp>
 bool UnaryReal(CQV_PostscriptVM& vm, RealOp realOp)
 {
     QV_PSVM_Ref num;
-    if (!PopNumber(vm, num))
+    if (!QV_PSVM_PopNumber(vm, num))
         return false;
     QV_PSVM_PushReal(vm, realOp(num->GetReal()));
     return true;
@@ -66,7 +61,7 @@ template <typename RealOp>
 bool Rounding(CQV_PostscriptVM& vm, RealOp realOp)
 {
     QV_PSVM_Ref num;
-    if (!PopNumber(vm, num))
+    if (!QV_PSVM_PopNumber(vm, num))
         return false;
     if (num->m_nType == QV_PSVM_TYPE_INTEGER)
         QV_PSVM_PushInt(vm, num->GetInt());
@@ -138,7 +133,7 @@ bool CQV_PostscriptVM_Object_Operator_Mod::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Abs::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref num;
-    if (!PopNumber(vm, num))
+    if (!QV_PSVM_PopNumber(vm, num))
         return false;
     if (num->m_nType == QV_PSVM_TYPE_INTEGER) {
         const int64_t n = num->GetInt();
@@ -152,7 +147,7 @@ bool CQV_PostscriptVM_Object_Operator_Abs::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Neg::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref num;
-    if (!PopNumber(vm, num))
+    if (!QV_PSVM_PopNumber(vm, num))
         return false;
     if (num->m_nType == QV_PSVM_TYPE_INTEGER)
         QV_PSVM_PushInt(vm, Wrap(0 - static_cast<uint64_t>(num->GetInt())));
@@ -247,7 +242,7 @@ bool CQV_PostscriptVM_Object_Operator_Rrand::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Srand::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref seed;
-    if (!PopNumber(vm, seed))
+    if (!QV_PSVM_PopNumber(vm, seed))
         return false;
     vm.SeedRandom(static_cast<uint32_t>(seed->GetInt() & 0xFFFFFFFF));
     return true;

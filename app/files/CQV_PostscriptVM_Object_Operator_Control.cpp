@@ -17,11 +17,6 @@ bool PopBoolean(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
     return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsBoolean);
 }
 
-bool PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
-{
-    return QV_PSVM_PopChecked(vm, out, QV_PSVM_IsNumber);
-}
-
 } // namespace
 
 bool CQV_PostscriptVM_Object_Operator_Exec::Execute(CQV_PostscriptVM& vm)
@@ -58,7 +53,7 @@ bool CQV_PostscriptVM_Object_Operator_IfElse::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_For::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref proc, limit, increment, initial;
-    if (!PopProcedure(vm, proc) || !PopNumber(vm, limit) || !PopNumber(vm, increment) || !PopNumber(vm, initial))
+    if (!PopProcedure(vm, proc) || !QV_PSVM_PopNumber(vm, limit) || !QV_PSVM_PopNumber(vm, increment) || !QV_PSVM_PopNumber(vm, initial))
         return false;
     const int64_t nErrorBefore = vm.m_nError;
     vm.m_bExitRequested = false;
@@ -103,7 +98,7 @@ bool CQV_PostscriptVM_Object_Operator_For::Execute(CQV_PostscriptVM& vm)
 bool CQV_PostscriptVM_Object_Operator_Repeat::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref proc, count;
-    if (!PopProcedure(vm, proc) || !PopNumber(vm, count))
+    if (!PopProcedure(vm, proc) || !QV_PSVM_PopNumber(vm, count))
         return false;
     const int64_t nErrorBefore = vm.m_nError;
     vm.m_bExitRequested = false;

@@ -206,7 +206,7 @@ template <class Set>
 bool SetNumberParameter(CQV_PostscriptVM& vm, Set set)
 {
     QV_PSVM_Ref operand;
-    if (!QV_PSVM_PopChecked(vm, operand, &QV_PSVM_IsNumber))
+    if (!QV_PSVM_PopNumber(vm, operand))
         return false;
     set(QV_PSVM_GS(vm), operand.Get());
     return true;
@@ -261,7 +261,7 @@ bool CQV_PostscriptVM_Object_Operator_CurrentMiterLimit::Execute(CQV_PostscriptV
 bool CQV_PostscriptVM_Object_Operator_SetDash::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref offset, array;
-    if (!QV_PSVM_PopChecked(vm, offset, &QV_PSVM_IsNumber))
+    if (!QV_PSVM_PopNumber(vm, offset))
         return false;
     return QV_PSVM_PopChecked(vm, array, &QV_PSVM_IsArray);
 }

@@ -61,6 +61,12 @@ inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType ==
 inline bool QV_PSVM_IsDict(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_DICT; }
 inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_ARRAY; }
 
+// Pops one integer or real: stackunderflow on an empty stack, else typecheck.
+inline bool QV_PSVM_PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
+{
+    return QV_PSVM_PopChecked(vm, out, &QV_PSVM_IsNumber);
+}
+
 // An operator that pops nPopped operands, ignores them and pushes a fixed result.
 #define QV_PSVM_STUB_OPERATOR(Class, nPopped, pushResult) \
     bool Class::Execute(CQV_PostscriptVM& vm)              \

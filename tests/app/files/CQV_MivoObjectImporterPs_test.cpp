@@ -22,6 +22,8 @@
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_Path.h"
 
+// Named so that the helpers of the test files of this folder never meet.
+namespace ps_importer_test {
 namespace {
 
 constexpr double kScale = 96.0 / 72.0;
@@ -430,3 +432,5 @@ TEST(CQV_MivoObjectImporterPs, DamagedFilesFailCleanly)
         }
     }
 }
+
+} // namespace ps_importer_test

@@ -13,6 +13,8 @@
 using psvm_test::FormatStack;
 using psvm_test::RunProgram;
 
+// Named so that the helpers of the test files of this folder never meet.
+namespace psvm_graphics_test {
 namespace {
 
 struct StackCase {
@@ -334,3 +336,5 @@ TEST(CQV_PostscriptVM_Graphics, GSaveCopiesCountAgainstThePathBudget)
     EXPECT_FALSE(RunProgram(other, "0 0 moveto 1000 { 1 0 rlineto } repeat { save restore } loop"));
     EXPECT_EQ(other.m_nError, QV_PSVM_ERROR_LIMITCHECK);
 }
+
+} // namespace psvm_graphics_test
