@@ -221,69 +221,54 @@ bool CQV_PostscriptVM_Object_Operator_AiImage::Execute(CQV_PostscriptVM& vm)
     return true;
 }
 
-namespace {
-
-template <typename T>
-CQV_PostscriptVM_Object* MakeAi()
-{
-    return new T();
-}
-
-struct QV_PSVM_AI_ENTRY {
-    const char* pName;
-    CQV_PostscriptVM_Object* (*pfnMake)();
-};
-
-} // namespace
-
 bool CQV_PostscriptVM_Object_DictAi::Populate()
 {
-    static const QV_PSVM_AI_ENTRY kEntries[] = {
-        {"m", &MakeAi<CQV_PostscriptVM_Object_Operator_MoveTo>},
-        {"l", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLineTo>},
-        {"L", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLineTo>},
-        {"c", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveTo>},
-        {"C", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveTo>},
-        {"v", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
-        {"V", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
-        {"y", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
-        {"Y", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
-        {"h", &MakeAi<CQV_PostscriptVM_Object_Operator_AiClosePath>},
-        {"H", &MakeAi<CQV_PostscriptVM_Object_Operator_AiClosePath>},
-        {"*u", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCompoundPathGroup>},
-        {"*U", &MakeAi<CQV_PostscriptVM_Object_Operator_AiCompoundPathUngroup>},
-        {"N", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintNoFillNoStroke>},
-        {"n", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathNoFillNoStroke>},
-        {"F", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintFill>},
-        {"f", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathFill>},
-        {"S", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintStroke>},
-        {"s", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathStroke>},
-        {"B", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintFillStroke>},
-        {"b", &MakeAi<CQV_PostscriptVM_Object_Operator_AiPaintClosePathFillStroke>},
-        {"g", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetGray>},
-        {"G", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetGray>},
-        {"k", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetCmykColor>},
-        {"K", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetCmykColor>},
-        {"Xa", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetRgbColor>},
-        {"XA", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetRgbColor>},
-        {"w", &MakeAi<CQV_PostscriptVM_Object_Operator_SetLineWidth>},
-        {"j", &MakeAi<CQV_PostscriptVM_Object_Operator_SetLineJoin>},
-        {"J", &MakeAi<CQV_PostscriptVM_Object_Operator_SetLineCap>},
-        {"M", &MakeAi<CQV_PostscriptVM_Object_Operator_SetMiterLimit>},
-        {"d", &MakeAi<CQV_PostscriptVM_Object_Operator_SetDash>},
-        {"i", &MakeAi<CQV_PostscriptVM_Object_Operator_SetFlat>},
-        {"XR", &MakeAi<CQV_PostscriptVM_Object_Operator_AiSetFillRule>},
-        {"D", &MakeAi<CQV_PostscriptVM_Object_Operator_AiWindingOrder>},
-        {"A", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLocked>},
-        {"Ap", &MakeAi<CQV_PostscriptVM_Object_Operator_AiShowCenter>},
-        {"Ar", &MakeAi<CQV_PostscriptVM_Object_Operator_AiResolution>},
-        {"O", &MakeAi<CQV_PostscriptVM_Object_Operator_AiFillOverprint>},
-        {"R", &MakeAi<CQV_PostscriptVM_Object_Operator_AiStrokeOverprint>},
-        {"Lb", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLayerBegin>},
-        {"LB", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLayerEnd>},
-        {"Ln", &MakeAi<CQV_PostscriptVM_Object_Operator_AiLayerName>},
-        {"Np", &MakeAi<CQV_PostscriptVM_Object_Operator_AiNonPrintingObjects>},
-        {"XI", &MakeAi<CQV_PostscriptVM_Object_Operator_AiImage>},
+    static const QV_PSVM_OPERATOR_ENTRY kEntries[] = {
+        {"m", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_MoveTo>},
+        {"l", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiLineTo>},
+        {"L", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiLineTo>},
+        {"c", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCurveTo>},
+        {"C", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCurveTo>},
+        {"v", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"V", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"y", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"Y", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCurveInsert>},
+        {"h", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiClosePath>},
+        {"H", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiClosePath>},
+        {"*u", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCompoundPathGroup>},
+        {"*U", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiCompoundPathUngroup>},
+        {"N", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintNoFillNoStroke>},
+        {"n", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintClosePathNoFillNoStroke>},
+        {"F", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintFill>},
+        {"f", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintClosePathFill>},
+        {"S", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintStroke>},
+        {"s", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintClosePathStroke>},
+        {"B", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintFillStroke>},
+        {"b", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiPaintClosePathFillStroke>},
+        {"g", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetGray>},
+        {"G", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetGray>},
+        {"k", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetCmykColor>},
+        {"K", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetCmykColor>},
+        {"Xa", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetRgbColor>},
+        {"XA", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetRgbColor>},
+        {"w", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetLineWidth>},
+        {"j", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetLineJoin>},
+        {"J", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetLineCap>},
+        {"M", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetMiterLimit>},
+        {"d", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetDash>},
+        {"i", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetFlat>},
+        {"XR", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiSetFillRule>},
+        {"D", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiWindingOrder>},
+        {"A", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiLocked>},
+        {"Ap", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiShowCenter>},
+        {"Ar", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiResolution>},
+        {"O", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiFillOverprint>},
+        {"R", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiStrokeOverprint>},
+        {"Lb", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiLayerBegin>},
+        {"LB", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiLayerEnd>},
+        {"Ln", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiLayerName>},
+        {"Np", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiNonPrintingObjects>},
+        {"XI", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_AiImage>},
     };
     for (const auto& entry : kEntries)
         Register(entry.pName, entry.pfnMake());

@@ -61,6 +61,18 @@ inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType ==
 inline bool QV_PSVM_IsDict(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_DICT; }
 inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_ARRAY; }
 
+// A registration table entry: a PostScript name and the maker of its operator.
+struct QV_PSVM_OPERATOR_ENTRY {
+    const char* pName;
+    CQV_PostscriptVM_Object* (*pfnMake)();
+};
+
+template <typename T>
+CQV_PostscriptVM_Object* QV_PSVM_Make()
+{
+    return new T();
+}
+
 // Pops one integer or real: stackunderflow on an empty stack, else typecheck.
 inline bool QV_PSVM_PopNumber(CQV_PostscriptVM& vm, QV_PSVM_Ref& out)
 {
