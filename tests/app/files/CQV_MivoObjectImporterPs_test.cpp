@@ -181,65 +181,72 @@ bool RenderGhostscript(const std::string& path, const mivora_test::TempDir& dir,
     return true;
 }
 
-} // namespace
-
 // Files written by hand and by cairo from SVG: the imported drawing has the size of
 // the ink Ghostscript measures, and renders the same pixels as Ghostscript.
-TEST(CQV_MivoObjectImporterPs, FixturesMatchGhostscript)
+void ExpectLikeGhostscript(const char* file, size_t nShapes)
 {
-    struct Case {
-        const char* file;
-        size_t nShapes;
-    };
-    const Case cases[] = {
-        {"hand_square.eps", 1},
-        {"hand_transforms.eps", 4},
-        {"cairo_shapes.eps", 4},
-        {"cairo_curves.eps", 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string path = Fixture(c.file);
-        std::unique_ptr<CQV_MivoObject> group = Import(path);
-        ASSERT_TRUE(group);
-        EXPECT_EQ(group->m_Children.size(), c.nShapes);
-        Box ink, frame;
-        ASSERT_TRUE(GhostscriptInk(path, ink));
-        ASSERT_TRUE(FileBoundingBox(path, frame));
-        double left, right, top, bottom;
-        Extents(group.get(), left, right, top, bottom);
-        EXPECT_NEAR(left, 0.0, 1e-6);
-        EXPECT_NEAR((right - left) / kScale, ink.urx - ink.llx, 0.5);
-        EXPECT_NEAR((bottom - top) / kScale, ink.ury - ink.lly, 0.5);
+    const std::string path = Fixture(file);
+    std::unique_ptr<CQV_MivoObject> group = Import(path);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->m_Children.size(), nShapes);
+    Box ink, frame;
+    ASSERT_TRUE(GhostscriptInk(path, ink));
+    ASSERT_TRUE(FileBoundingBox(path, frame));
+    double left, right, top, bottom;
+    Extents(group.get(), left, right, top, bottom);
+    EXPECT_NEAR(left, 0.0, 1e-6);
+    EXPECT_NEAR((right - left) / kScale, ink.urx - ink.llx, 0.5);
+    EXPECT_NEAR((bottom - top) / kScale, ink.ury - ink.lly, 0.5);
 
-        int width = 0, height = 0;
-        const std::vector<uint8_t> ours = RenderImported(group.get(), frame, ink.llx, width, height);
-        mivora_test::TempDir dir;
-        std::vector<uint8_t> theirs;
-        ASSERT_TRUE(RenderGhostscript(path, dir, width, height, theirs));
-        // A pixel differs when no pixel of Ghostscript's within one pixel agrees:
-        // edges may round either way, a misplaced shape may not.
-        size_t nInk = 0, nDiffer = 0;
-        for (int row = 0; row < height; ++row) {
-            for (int col = 0; col < width; ++col) {
-                const size_t i = static_cast<size_t>(row) * width + col;
-                nInk += theirs[i];
-                bool bAgrees = false;
-                for (int dy = -1; dy <= 1 && !bAgrees; ++dy)
-                    for (int dx = -1; dx <= 1 && !bAgrees; ++dx) {
-                        const int r = row + dy, k = col + dx;
-                        // Beyond the page edge lies blank paper.
-                        const uint8_t nTheirs = r >= 0 && r < height && k >= 0 && k < width
-                                                    ? theirs[static_cast<size_t>(r) * width + k]
-                                                    : 0;
-                        bAgrees = nTheirs == ours[i];
-                    }
-                nDiffer += !bAgrees;
-            }
+    int width = 0, height = 0;
+    const std::vector<uint8_t> ours = RenderImported(group.get(), frame, ink.llx, width, height);
+    mivora_test::TempDir dir;
+    std::vector<uint8_t> theirs;
+    ASSERT_TRUE(RenderGhostscript(path, dir, width, height, theirs));
+    // A pixel differs when no pixel of Ghostscript's within one pixel agrees:
+    // edges may round either way, a misplaced shape may not.
+    size_t nInk = 0, nDiffer = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const size_t i = static_cast<size_t>(row) * width + col;
+            nInk += theirs[i];
+            bool bAgrees = false;
+            for (int dy = -1; dy <= 1 && !bAgrees; ++dy)
+                for (int dx = -1; dx <= 1 && !bAgrees; ++dx) {
+                    const int r = row + dy, k = col + dx;
+                    // Beyond the page edge lies blank paper.
+                    const uint8_t nTheirs = r >= 0 && r < height && k >= 0 && k < width
+                                                ? theirs[static_cast<size_t>(r) * width + k]
+                                                : 0;
+                    bAgrees = nTheirs == ours[i];
+                }
+            nDiffer += !bAgrees;
         }
-        ASSERT_GT(nInk, 100u);
-        EXPECT_LT(static_cast<double>(nDiffer), 0.005 * static_cast<double>(nInk)) << nDiffer << " of " << nInk;
     }
+    ASSERT_GT(nInk, 100u);
+    EXPECT_LT(static_cast<double>(nDiffer), 0.005 * static_cast<double>(nInk)) << nDiffer << " of " << nInk;
+}
+
+} // namespace
+
+TEST(CQV_MivoObjectImporterPs, HandWrittenSquareMatchesGhostscript)
+{
+    ExpectLikeGhostscript("hand_square.eps", 1);
+}
+
+TEST(CQV_MivoObjectImporterPs, HandWrittenTransformsMatchGhostscript)
+{
+    ExpectLikeGhostscript("hand_transforms.eps", 4);
+}
+
+TEST(CQV_MivoObjectImporterPs, CairoShapesMatchGhostscript)
+{
+    ExpectLikeGhostscript("cairo_shapes.eps", 4);
+}
+
+TEST(CQV_MivoObjectImporterPs, CairoCurvesMatchGhostscript)
+{
+    ExpectLikeGhostscript("cairo_curves.eps", 3);
 }
 
 TEST(CQV_MivoObjectImporterPs, SquareBecomesOneShape)
@@ -412,25 +419,37 @@ TEST(CQV_MivoObjectImporterPs, CancelFromAnotherThreadKeepsWhatWasPainted)
     EXPECT_EQ(group->m_Children.size(), 1u);
 }
 
-// Truncated and bit-flipped copies of every fixture import or fail without a crash
-// or a leak.
-TEST(CQV_MivoObjectImporterPs, DamagedFilesFailCleanly)
+// Truncated and bit-flipped copies of a fixture import or fail without a crash or
+// a leak.
+void ImportDamagedCopies(const char* name)
 {
     mivora_test::TempDir dir;
     std::mt19937 random(30);
-    for (const char* name : {"hand_transforms.eps", "cairo_shapes.eps", "ai_compound.ai"}) {
-        SCOPED_TRACE(name);
-        const std::string text = ReadFile(Fixture(name));
-        ASSERT_FALSE(text.empty());
-        for (size_t nCut = 0; nCut < text.size(); nCut += text.size() / 23 + 1)
-            Import(WriteFile(dir, "cut.eps", text.substr(0, nCut)));
-        for (int i = 0; i < 40; ++i) {
-            std::string flipped = text;
-            for (int j = 0; j < 4; ++j)
-                flipped[random() % flipped.size()] ^= static_cast<char>(1u << (random() % 8));
-            Import(WriteFile(dir, "flip.eps", flipped));
-        }
+    const std::string text = ReadFile(Fixture(name));
+    ASSERT_FALSE(text.empty());
+    for (size_t nCut = 0; nCut < text.size(); nCut += text.size() / 23 + 1)
+        Import(WriteFile(dir, "cut.eps", text.substr(0, nCut)));
+    for (int i = 0; i < 40; ++i) {
+        std::string flipped = text;
+        for (int j = 0; j < 4; ++j)
+            flipped[random() % flipped.size()] ^= static_cast<char>(1u << (random() % 8));
+        Import(WriteFile(dir, "flip.eps", flipped));
     }
+}
+
+TEST(CQV_MivoObjectImporterPs, DamagedHandWrittenFileFailsCleanly)
+{
+    ImportDamagedCopies("hand_transforms.eps");
+}
+
+TEST(CQV_MivoObjectImporterPs, DamagedCairoFileFailsCleanly)
+{
+    ImportDamagedCopies("cairo_shapes.eps");
+}
+
+TEST(CQV_MivoObjectImporterPs, DamagedIllustratorFileFailsCleanly)
+{
+    ImportDamagedCopies("ai_compound.ai");
 }
 
 } // namespace ps_importer_test
