@@ -330,6 +330,7 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
         return false;
     }
     m_DictStack.Init();
+    m_GStateStack.Current().RenewColorArray();
     auto* pAi = new CQV_PostscriptVM_Object_DictAi();
     pAi->Populate();
     m_DictStack.Push(pAi);

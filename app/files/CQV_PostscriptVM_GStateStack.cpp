@@ -77,6 +77,15 @@ void CQV_PostscriptVM_Object_GState::Reset()
     SetColorSpaceName("DeviceGray");
 }
 
+void CQV_PostscriptVM_Object_GState::RenewColorArray()
+{
+    auto* pArray = new CQV_PostscriptVM_Object_Array(0);
+    for (int64_t i = 0; i < m_ColorArray->GetLength(); ++i)
+        pArray->Append(m_ColorArray->GetAt(i)->Copy());
+    m_ColorArray->Release();
+    m_ColorArray = pArray;
+}
+
 // --- colour ------------------------------------------------------------------------
 
 void CQV_PostscriptVM_Object_GState::SetGray(bool bFill, double v)

@@ -34,6 +34,10 @@ public:
     CQV_PostscriptVM_Object* CopyTo(CQV_PostscriptVM_Object* pTarget) override;
     // Everything but the path, the sub-path start and the procedures to defaults.
     void Reset();
+    // Replaces the colour array by a new one with the same elements, made by the
+    // running interpreter: a program can put the array into itself, and only
+    // arrays the interpreter made have such cycles broken when it ends.
+    void RenewColorArray();
 
     // Colours; bFill selects the Illustrator fill colour instead of the current one.
     void SetGray(bool bFill, double v);

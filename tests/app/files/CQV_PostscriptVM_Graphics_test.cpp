@@ -310,6 +310,18 @@ TEST(CQV_PostscriptVM_Graphics, CompoundCounterSurvivesNewPath)
     EXPECT_EQ(rec.painted[2].nCompound, 0);
 }
 
+// The colour-space array put into itself is a cycle that reference counting
+// alone never frees; the leak checker sees it if the interpreter does not break it.
+TEST(CQV_PostscriptVM_Graphics, ColourSpaceArrayInItselfIsFreed)
+{
+    for (const char* program : {"currentcolorspace dup 0 exch put", "gsave currentcolorspace dup 1 exch put"}) {
+        SCOPED_TRACE(program);
+        CQV_PostscriptVM vm;
+        RunProgram(vm, program);
+        RunProgram(vm, program);
+    }
+}
+
 // A path that grows without end must stop the run, not exhaust memory.
 TEST(CQV_PostscriptVM_Graphics, PathBudgetEndsTheRun)
 {
