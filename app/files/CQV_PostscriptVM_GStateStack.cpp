@@ -16,10 +16,32 @@ CQV_PostscriptVM_Object_GState::~CQV_PostscriptVM_Object_GState()
     m_BlackGeneration->Release();
 }
 
+namespace {
+
+// How many graphics states are being copied inside each other on this thread.
+thread_local int t_nGStateCopyDepth = 0;
+constexpr int kMaxGStateCopyDepth = 16;
+
+// A colour-array element as a copy of a state takes it. A graphics state in the
+// array is copied with its own colour array; a program that nests states inside
+// each other would make that copy recurse without bound, so deep ones are shared.
+CQV_PostscriptVM_Object* CopyColorElement(CQV_PostscriptVM_Object* p)
+{
+    if (p->m_nType == QV_PSVM_TYPE_GSTATE && t_nGStateCopyDepth >= kMaxGStateCopyDepth) {
+        p->Retain();
+        return p;
+    }
+    return p->Copy();
+}
+
+} // namespace
+
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_GState::Copy()
 {
     auto* pCopy = new CQV_PostscriptVM_Object_GState();
+    ++t_nGStateCopyDepth;
     CopyTo(pCopy);
+    --t_nGStateCopyDepth;
     return pCopy;
 }
 
@@ -49,7 +71,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_GState::CopyTo(CQV_PostscriptVM
     // Copies first: this colour array may hold the target's elements.
     std::vector<CQV_PostscriptVM_Object*> elements;
     for (int64_t i = 0; i < m_ColorArray->GetLength(); ++i)
-        elements.push_back(m_ColorArray->GetAt(i)->Copy());
+        elements.push_back(CopyColorElement(m_ColorArray->GetAt(i)));
     p->m_ColorArray->Clear();
     for (auto* pElement : elements)
         p->m_ColorArray->Append(pElement);
@@ -81,7 +103,7 @@ void CQV_PostscriptVM_Object_GState::RenewColorArray()
 {
     auto* pArray = new CQV_PostscriptVM_Object_Array(0);
     for (int64_t i = 0; i < m_ColorArray->GetLength(); ++i)
-        pArray->Append(m_ColorArray->GetAt(i)->Copy());
+        pArray->Append(CopyColorElement(m_ColorArray->GetAt(i)));
     m_ColorArray->Release();
     m_ColorArray = pArray;
 }
@@ -246,7 +268,7 @@ void CQV_PostscriptVM_Object_GState::SetColorSpaceArray(CQV_PostscriptVM_Object_
         return;
     std::vector<CQV_PostscriptVM_Object*> elements;
     for (int64_t i = 0; i < pArray->GetLength(); ++i)
-        elements.push_back(pArray->GetAt(i)->Copy());
+        elements.push_back(CopyColorElement(pArray->GetAt(i)));
     m_ColorArray->Clear();
     for (auto* pElement : elements)
         m_ColorArray->Append(pElement);

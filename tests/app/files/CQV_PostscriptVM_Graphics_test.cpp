@@ -322,6 +322,16 @@ TEST(CQV_PostscriptVM_Graphics, ColourSpaceArrayInItselfIsFreed)
     }
 }
 
+// Each graphics state copied into the colour space holds the one before: copying
+// such a chain recursed once per level, without bound; deep levels are shared.
+TEST(CQV_PostscriptVM_Graphics, NestedStatesInTheColourSpaceCopyBoundedly)
+{
+    CQV_PostscriptVM vm;
+    EXPECT_TRUE(RunProgram(vm, "1 1 400 { pop [/Pattern gstate] setcolorspace } for "
+                               "currentcolorspace length"));
+    EXPECT_EQ(FormatStack(vm), "[2]");
+}
+
 // A path that grows without end must stop the run, not exhaust memory.
 TEST(CQV_PostscriptVM_Graphics, PathBudgetEndsTheRun)
 {
