@@ -94,7 +94,8 @@ bool CQV_PostscriptVM::CheckBudget()
         return false;
     }
     if (m_nOperations % kCheckInterval == 0) {
-        if (m_bCancel.load(std::memory_order_relaxed)) {
+        if (m_bCancel.load(std::memory_order_relaxed) ||
+            (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed))) {
             Abort(QV_PSVM_ERROR_INTERRUPT);
             return false;
         }
@@ -123,6 +124,18 @@ bool CQV_PostscriptVM::CheckSize(int64_t n)
     m_nAllocated += n;
     if (m_nAllocated > m_Limits.nMaxAllocation) {
         Abort(QV_PSVM_ERROR_VMERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CQV_PostscriptVM::ChargePathPoints(int64_t n)
+{
+    if (m_bAborted)
+        return false;
+    m_nPathPoints += n;
+    if (m_nPathPoints > m_Limits.nMaxPathPoints) {
+        Abort(QV_PSVM_ERROR_LIMITCHECK);
         return false;
     }
     return true;
@@ -303,6 +316,7 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
     m_bCancel.store(false, std::memory_order_relaxed);
     m_nOperations = 0;
     m_nAllocated = 0;
+    m_nPathPoints = 0;
     m_nNesting = 0;
     m_Deadline = std::chrono::steady_clock::now() + m_Limits.maxTime;
     if (!m_Scanner.Open(pFile))
@@ -316,6 +330,7 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
         return false;
     }
     m_DictStack.Init();
+    m_GStateStack.Current().RenewColorArray();
     auto* pAi = new CQV_PostscriptVM_Object_DictAi();
     pAi->Populate();
     m_DictStack.Push(pAi);

@@ -57,6 +57,7 @@ struct QV_PSVM_LIMITS {
     int64_t nMaxGStates = 1'000;                    // graphics states saved by gsave and save
     int64_t nMaxElements = 65'535;                  // size of one array or string an operator makes
     int64_t nMaxAllocation = 16'000'000;            // elements all operators of a run may make
+    int64_t nMaxPathPoints = 20'000'000;            // path points a run may add or copy
 };
 
 class CQV_PostscriptVM {
@@ -78,6 +79,9 @@ public:
     void SetLimits(const QV_PSVM_LIMITS& limits) { m_Limits = limits; }
     const QV_PSVM_LIMITS& GetLimits() const { return m_Limits; }
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
+    // A cancel flag owned by the caller, looked at with the context's own; it is not
+    // reset when a run starts, so a cancel that comes before the run is kept.
+    void SetCancelFlag(const std::atomic<bool>* pFlag) { m_pCancelFlag = pFlag; }
     // True once a limit or a cancel has ended the run: nothing may absorb that.
     bool IsAborted() const { return m_bAborted; }
     // Ends the run with the code of a limit.
@@ -86,6 +90,9 @@ public:
     // rangecheck for a negative size, limitcheck for one larger than an array may be,
     // and VMerror (ending the run) once the run's allocation budget is spent.
     bool CheckSize(int64_t n);
+    // Charges path points that are about to be added or copied; past the run's
+    // budget the run ends with limitcheck.
+    bool ChargePathPoints(int64_t n);
     // Procedure nesting; Enter fails (and aborts the run) past the limit.
     bool EnterNesting();
     void LeaveNesting() { --m_nNesting; }
@@ -133,10 +140,12 @@ private:
     QV_PSVM_LIVE_REGISTRY m_LiveObjects;
     QV_PSVM_LIMITS m_Limits;
     std::atomic<bool> m_bCancel{false};
+    const std::atomic<bool>* m_pCancelFlag = nullptr;
     bool m_bAborted = false;
     int32_t m_nNesting = 0;
     int64_t m_nOperations = 0;
     int64_t m_nAllocated = 0;
+    int64_t m_nPathPoints = 0;
     std::chrono::steady_clock::time_point m_Deadline;
     uint32_t m_nRandState = 1;
 };

@@ -45,12 +45,12 @@ public:
     bool Populate() override;
 };
 
-// "systemai_dict": the abbreviated Illustrator operators. Their operator classes
-// come with the Illustrator operator set; until then the dictionary stays empty.
+// "systemai_dict": the abbreviated Illustrator operators, on top of the dictionary
+// stack when a run starts.
 class CQV_PostscriptVM_Object_DictAi : public CQV_PostscriptVM_Object_Dict {
 public:
     CQV_PostscriptVM_Object_DictAi() : CQV_PostscriptVM_Object_Dict("systemai_dict") {}
-    bool Populate() override { return true; }
+    bool Populate() override;
 };
 
 // One resource category; comes with the standard category procedures.

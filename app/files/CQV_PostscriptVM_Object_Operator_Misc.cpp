@@ -7,6 +7,9 @@
 
 bool CQV_PostscriptVM_Object_Operator_Save::Execute(CQV_PostscriptVM& vm)
 {
+    // The saved state copies the path: it counts against the run's path budget.
+    if (!vm.ChargePathPoints(QV_PSVM_GS(vm).m_Path.GetPointCount()))
+        return false;
     vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_Save());
     vm.m_GStateStack.Save();
     return true;

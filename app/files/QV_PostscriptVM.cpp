@@ -35,6 +35,37 @@ bool QV_PSVM_PopChecked(CQV_PostscriptVM& vm, QV_PSVM_Ref& out, bool (*bAccept)(
     return true;
 }
 
+bool QV_PSVM_PopNumbers(CQV_PostscriptVM& vm, double* out, int nCount)
+{
+    for (int i = nCount - 1; i >= 0; --i) {
+        QV_PSVM_Ref operand;
+        if (!QV_PSVM_PopChecked(vm, operand, &QV_PSVM_IsNumber))
+            return false;
+        out[i] = operand->GetReal();
+    }
+    return true;
+}
+
+bool QV_PSVM_PopReals(CQV_PostscriptVM& vm, double* out, int nCount)
+{
+    for (int i = nCount - 1; i >= 0; --i) {
+        QV_PSVM_Ref operand(vm.m_OperandStack.Pop());
+        if (!operand)
+            return false;
+        out[i] = operand->GetReal();
+    }
+    return true;
+}
+
+void QV_PSVM_PaintPath(CQV_PostscriptVM& vm, bool bFill, double r, double g, double b)
+{
+    if (vm.m_pfnSetColor)
+        vm.m_pfnSetColor(vm.m_pUserData, r, g, b);
+    auto pfnPath = bFill ? vm.m_pfnFillPath : vm.m_pfnStrokePath;
+    if (pfnPath)
+        pfnPath(&vm.m_GStateStack.Current().m_Path, vm.m_pUserData);
+}
+
 void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue)
 {
     vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_Int(nValue));

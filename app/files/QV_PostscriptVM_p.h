@@ -66,6 +66,18 @@ inline bool QV_PSVM_IsBoolean(CQV_PostscriptVM_Object* p) { return p->m_nType ==
 inline bool QV_PSVM_IsDict(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_DICT; }
 inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == QV_PSVM_TYPE_ARRAY; }
 
+// A registration table entry: a PostScript name and the maker of its operator.
+struct QV_PSVM_OPERATOR_ENTRY {
+    const char* pName;
+    CQV_PostscriptVM_Object* (*pfnMake)();
+};
+
+template <typename T>
+CQV_PostscriptVM_Object* QV_PSVM_Make()
+{
+    return new T();
+}
+
 // An operator that pops nPopped operands, ignores them and pushes a fixed result.
 #define QV_PSVM_STUB_OPERATOR(Class, nPopped, pushResult) \
     bool Class::Execute(CQV_PostscriptVM& vm)              \
@@ -75,6 +87,39 @@ inline bool QV_PSVM_IsArray(CQV_PostscriptVM_Object* p) { return p->m_nType == Q
         pushResult;                                        \
         return true;                                       \
     }
+
+// Pops nCount numbers into out in program order (out[0] the deepest). Missing:
+// stackunderflow; not a number: typecheck. Everything popped is released.
+bool QV_PSVM_PopNumbers(CQV_PostscriptVM& vm, double* out, int nCount);
+// The same without a type check and without an error code: a short stack only
+// returns false (the path operators).
+bool QV_PSVM_PopReals(CQV_PostscriptVM& vm, double* out, int nCount);
+// Hands the current path to the importer: the colour, then the fill or stroke callback.
+void QV_PSVM_PaintPath(CQV_PostscriptVM& vm, bool bFill, double r, double g, double b);
+
+// PostScript matrix arrays: elements 0 to 5 are a, b, c, d, e, f.
+void QV_PsMatrixFromArray(CQV_PostscriptVM_Object_Array* pArray, CQV_Matrix& matrix);
+void QV_PsMatrixToArray(const CQV_Matrix& matrix, CQV_PostscriptVM_Object_Array* pArray);
+
+// The current graphics state.
+inline CQV_PostscriptVM_Object_GState& QV_PSVM_GS(CQV_PostscriptVM& vm)
+{
+    return vm.m_GStateStack.Current();
+}
+
+// The path operators: pops nCount numbers (a short stack returns false with no
+// error code), hands them in program order to build with the current graphics
+// state, and charges the points build added against the run's path budget.
+template <int nCount, class Build>
+bool QV_PSVM_BuildPath(CQV_PostscriptVM& vm, Build build)
+{
+    double v[nCount > 0 ? nCount : 1] = {};
+    if (nCount > 0 && !QV_PSVM_PopReals(vm, v, nCount))
+        return false;
+    const int64_t nBefore = QV_PSVM_GS(vm).m_Path.GetPointCount();
+    build(QV_PSVM_GS(vm), v);
+    return vm.ChargePathPoints(QV_PSVM_GS(vm).m_Path.GetPointCount() - nBefore);
+}
 
 void QV_PSVM_PushInt(CQV_PostscriptVM& vm, int64_t nValue);
 void QV_PSVM_PushReal(CQV_PostscriptVM& vm, double fValue);

@@ -258,7 +258,7 @@ TEST(CQV_PostscriptVM, SystemDictIsPerInterpreter)
     ASSERT_TRUE(first.Init());
     ASSERT_TRUE(second.Init());
     EXPECT_NE(first.m_pSystemDict, second.m_pSystemDict);
-    EXPECT_EQ(179, first.m_pSystemDict->GetLength());
+    EXPECT_EQ(280, first.m_pSystemDict->GetLength());
     CQV_PostscriptVM_Object* pCeiling = first.m_pSystemDict->Get("ceiling");
     ASSERT_NE(nullptr, dynamic_cast<CQV_PostscriptVM_Object_Operator_Ceiling*>(pCeiling));
     EXPECT_EQ("ceiling", pCeiling->m_Text);

@@ -1,0 +1,1 @@
+mivora_bench(eps_import_bench app_files)
