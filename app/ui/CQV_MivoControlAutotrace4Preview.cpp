@@ -355,6 +355,14 @@ void CQV_MivoControlAutotrace4Preview::PaintMask(int64_t x, int64_t y)
     cairo_surface_mark_dirty(surface);
 }
 
+void CQV_MivoControlAutotrace4Preview::PickColor(double ix, double iy, bool hover)
+{
+    uint32_t colour = 0;
+    if (m_pDialog->m_pSourceImage &&
+        m_pDialog->m_pSourceImage->GetPixel(static_cast<long>(ix), static_cast<long>(iy), &colour))
+        m_pDialog->SetPickedColor(colour, hover);
+}
+
 void CQV_MivoControlAutotrace4Preview::OnMouseDown(int64_t x, int64_t y)
 {
     if (m_pDialog == nullptr || m_ImageRect.Width() <= 0) return;
@@ -370,10 +378,7 @@ void CQV_MivoControlAutotrace4Preview::OnMouseDown(int64_t x, int64_t y)
         return;
     }
     if (m_nTool == kToolPick) {
-        uint32_t colour = 0;
-        if (m_pDialog->m_pSourceImage &&
-            m_pDialog->m_pSourceImage->GetPixel(static_cast<long>(ix), static_cast<long>(iy), &colour))
-            m_pDialog->SetPickedColor(colour, false);
+        PickColor(ix, iy, false);
         m_nTool = kToolNone;
         return;
     }
@@ -422,10 +427,7 @@ void CQV_MivoControlAutotrace4Preview::OnMouseMove(int64_t x, int64_t y)
         return;
     }
     if (m_nTool == kToolPick) {
-        uint32_t colour = 0;
-        if (m_pDialog->m_pSourceImage &&
-            m_pDialog->m_pSourceImage->GetPixel(static_cast<long>(ix), static_cast<long>(iy), &colour))
-            m_pDialog->SetPickedColor(colour, true);
+        PickColor(ix, iy, true);
         return;
     }
     if (m_nDrag < 3 || m_nDrag > kDragMove) return;

@@ -61,6 +61,7 @@ private:
     bool MakeOverlay(const CQV_Image* image, uint32_t zeroColour);
     CQV_Point<int64_t> HandlePoint(int code) const;
     void ImagePoint(int64_t x, int64_t y, double* ix, double* iy) const;
+    void PickColor(double ix, double iy, bool hover);
 
     CQV_MivoAutotrace4Dialog* m_pDialog = nullptr;
     std::unique_ptr<CQV_MivoGfxContext> m_pBack;

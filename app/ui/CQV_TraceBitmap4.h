@@ -134,6 +134,9 @@ public:
     int WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height);
     void WriteSvgPaths(std::string& out, const PATH_TYPE* list, int depth);
     void WriteSvgCurve(std::string& out, const CURVE_TYPE& curve, bool absolute);
+    // Writes the text beside the target and renames it over, so a failed write
+    // never leaves half a file; a file that cannot be written is skipped.
+    static void WriteTextFileReplacing(const CQV_Path& path, const std::string& text);
     // The path data of the tree, as the SVG file holds it.
     std::string SvgPathData(const PATH_TYPE* tree);
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -114,21 +112,7 @@ int64_t CQV_TraceBitmap4Color::TraceImage(const CQV_Image& image, const CQV_Path
         for (size_t i = 0; i < group->m_Children.size(); ++i)
             ShapeToSvgPath(static_cast<const CQV_MivoObjectShape*>(group->m_Children[i]), text);
         text += "</g>\n</svg>\n";
-        const std::string target = svgPath.GetPathString();
-        if (!target.empty()) {
-            const std::string temp = target + ".part";
-            std::error_code ec;
-            {
-                std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-                if (file) file << text;
-                file.flush();
-                if (!file) std::filesystem::remove(temp, ec);
-            }
-            if (std::filesystem::exists(temp, ec)) {
-                std::filesystem::rename(temp, target, ec);
-                if (ec) std::filesystem::remove(temp, ec);
-            }
-        }
+        WriteTextFileReplacing(svgPath, text);
     }
     return 0;
 }

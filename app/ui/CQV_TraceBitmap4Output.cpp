@@ -129,24 +129,27 @@ int CQV_TraceBitmap4::WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, doub
     WriteSvgPaths(text, tree, 0);
     text += "</g>\n</svg>\n";
 
-    // Write beside the target and rename, so a failed write never leaves half a file.
+    WriteTextFileReplacing(path, text);
+    return 0;
+}
+
+void CQV_TraceBitmap4::WriteTextFileReplacing(const CQV_Path& path, const std::string& text)
+{
     const std::string target = path.GetPathString();
-    if (target.empty()) return 0;
+    if (target.empty()) return;
     const std::string temp = target + ".part";
+    std::error_code ec;
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return 0;
+        if (!file) return;
         file << text;
         file.flush();
         if (!file) {
             file.close();
-            std::error_code ec;
             std::filesystem::remove(temp, ec);
-            return 0;
+            return;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temp, target, ec);
     if (ec) std::filesystem::remove(temp, ec);
-    return 0;
 }

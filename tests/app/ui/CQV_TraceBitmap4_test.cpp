@@ -55,7 +55,7 @@ Gray RenderShape(const CQV_MivoObjectShape& shape, int w, int h)
             if (pts.empty()) continue;
             cairo_move_to(cr, pts[0]->x, pts[0]->y);
             for (size_t i = 1; i < pts.size();) {
-                if (pts[i]->kind == CQV_MivoPoint::kControl && i + 2 < pts.size() + 0 && i + 2 <= pts.size() - 1) {
+                if (pts[i]->kind == CQV_MivoPoint::kControl && i + 2 < pts.size()) {
                     cairo_curve_to(cr, pts[i]->x, pts[i]->y, pts[i + 1]->x, pts[i + 1]->y, pts[i + 2]->x, pts[i + 2]->y);
                     i += 3;
                 } else {
@@ -97,6 +97,16 @@ void Disc(cairo_t* cr, double x, double y, double r)
     cairo_fill(cr);
 }
 
+// A ring of ink around a hole.
+void Ring(cairo_t* cr, double outer, double inner)
+{
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, 50, 50, outer, 0, 6.283185307179586);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 50, 50, inner, 0, 6.283185307179586);
+    cairo_fill(cr);
+}
+
 struct RoundTripCase {
     const char* name;
     int w, h;
@@ -124,23 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Ring",
                       100,
                       100,
-                      [](cairo_t* cr) {
-                          cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                          cairo_arc(cr, 50, 50, 40, 0, 6.283185307179586);
-                          cairo_new_sub_path(cr);
-                          cairo_arc(cr, 50, 50, 20, 0, 6.283185307179586);
-                          cairo_fill(cr);
-                      },
+                      [](cairo_t* cr) { Ring(cr, 40, 20); },
                       2},
         RoundTripCase{"RingWithDot",
                       100,
                       100,
                       [](cairo_t* cr) {
-                          cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                          cairo_arc(cr, 50, 50, 40, 0, 6.283185307179586);
-                          cairo_new_sub_path(cr);
-                          cairo_arc(cr, 50, 50, 25, 0, 6.283185307179586);
-                          cairo_fill(cr);
+                          Ring(cr, 40, 25);
                           Disc(cr, 50, 50, 8);
                       },
                       3},
@@ -299,13 +299,7 @@ TEST(TraceBitmap4, SquarePathDataIsExact)
 
 TEST(TraceBitmap4, SvgIsValidAndRendersLikeOurDrawing)
 {
-    const Gray input = DrawGray(100, 100, [](cairo_t* cr) {
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_arc(cr, 50, 50, 40, 0, 6.283185307179586);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 50, 50, 20, 0, 6.283185307179586);
-        cairo_fill(cr);
-    });
+    const Gray input = DrawGray(100, 100, [](cairo_t* cr) { Ring(cr, 40, 20); });
     mivora_test::TempDir dir;
     const std::string svg = dir.path + "/trace.svg", png = dir.path + "/trace.png";
     CQV_TraceBitmapSettings s = WholeImage(input);
