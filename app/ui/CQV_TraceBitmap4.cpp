@@ -24,32 +24,40 @@ int64_t CQV_TraceBitmap4::Trace(const uint8_t* pixels, int64_t width, int64_t he
     BITMAP_TYPE bitmap;
     if (!CreateBitmap(bitmap, pixels, width, height, bitsPerPixel, rowBytes, settings)) return 2;
     PATH_TYPE* tree = nullptr;
-    try {
-        if (BitmapToPathList(bitmap, &tree, settings) != 0) {
-            FreeBitmap(bitmap);
-            return -1;
-        }
-        ProcessPathList(tree, settings);
-        CQV_MivoObjectShape* shape = BuildShape(tree);
-        if (settings.nDoubleLineTolerance > 0) {
-            CQV_MivoObjectUtilsRemoveDoubleLines op;
-            op.AddObject(shape, 0);
-            op.Remove(static_cast<double>(settings.nDoubleLineTolerance));
-        }
-        m_pResult = shape;
-        if (settings.bWriteSvg) {
-            CQV_Path target(svgPath);
-            target.DeleteFile();
-            WriteSvg(target, tree, bitmap.w, bitmap.h);
-        }
-    } catch (const std::bad_alloc&) {
-        FreePathList(tree);
+    CQV_MivoObjectShape* shape = TraceToShape(bitmap, settings, &tree);
+    if (shape == nullptr) {
         FreeBitmap(bitmap);
         return -1;
+    }
+    if (settings.nDoubleLineTolerance > 0) {
+        CQV_MivoObjectUtilsRemoveDoubleLines op;
+        op.AddObject(shape, 0);
+        op.Remove(static_cast<double>(settings.nDoubleLineTolerance));
+    }
+    m_pResult = shape;
+    if (settings.bWriteSvg) {
+        CQV_Path target(svgPath);
+        target.DeleteFile();
+        WriteSvg(target, tree, bitmap.w, bitmap.h);
     }
     FreePathList(tree);
     FreeBitmap(bitmap);
     return 0;
+}
+
+CQV_MivoObjectShape* CQV_TraceBitmap4::TraceToShape(const BITMAP_TYPE& bitmap, const CQV_TraceBitmapSettings& settings,
+                                                   PATH_TYPE** tree)
+{
+    *tree = nullptr;
+    try {
+        if (BitmapToPathList(bitmap, tree, settings) != 0) return nullptr;
+        ProcessPathList(*tree, settings);
+        return BuildShape(*tree);
+    } catch (const std::bad_alloc&) {
+        FreePathList(*tree);
+        *tree = nullptr;
+        return nullptr;
+    }
 }
 
 int64_t CQV_TraceBitmap4::TraceImage(const CQV_Image& image, const CQV_Path& svgPath,

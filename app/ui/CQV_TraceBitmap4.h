@@ -124,6 +124,11 @@ public:
     static void FreePathList(PATH_TYPE* list);
     static int RandomBit(int64_t x, int64_t y);
 
+    // Decomposition, curve fitting and the shape of one bitmap; null when memory ran
+    // out. The caller frees the tree.
+    CQV_MivoObjectShape* TraceToShape(const BITMAP_TYPE& bitmap, const CQV_TraceBitmapSettings& settings,
+                                      PATH_TYPE** tree);
+
     // Curve fitting.
     int ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings);
 

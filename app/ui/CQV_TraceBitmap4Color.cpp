@@ -42,7 +42,8 @@ int64_t CQV_TraceBitmap4Color::TraceImage(const CQV_Image& image, const CQV_Path
         crop.right < crop.left || crop.bottom < crop.top || crop.right > iw || crop.bottom > ih)
         return 2;
     const int64_t w = crop.right - crop.left, h = crop.bottom - crop.top;
-    if (w * h > kMaxTracePixels) return 2;
+    // One 8-byte distance per pixel: a tighter bound than the one-colour tracer.
+    if (w * h > kMaxTracePixels / 4) return 2;
 
     DISTANCE_MAP map;
     try {
@@ -133,25 +134,18 @@ int CQV_TraceBitmap4Color::TraceColorLayer(int64_t index, uint64_t colour, DISTA
             if (values[x] == 0) SetPixel(bitmap, x, y, true);
     }
     PATH_TYPE* tree = nullptr;
-    try {
-        if (BitmapToPathList(bitmap, &tree, *m_pSettings) != 0) {
-            FreeBitmap(bitmap);
-            return -1;
-        }
-        ProcessPathList(tree, *m_pSettings);
-        CQV_MivoObjectShape* shape = BuildShape(tree);
-        const CQV_Color fill(static_cast<uint32_t>(colour & 0xFFFFFF));
-        shape->SetFillType(1);
-        shape->SetFillColor(fill);
-        shape->SetStrokeType(1);
-        shape->SetStrokeColor(fill);
-        layer.shape = shape;
-        if (shape->m_PathList.GetPointCount() > 0) ++m_nNonEmpty;
-    } catch (const std::bad_alloc&) {
-        FreePathList(tree);
+    CQV_MivoObjectShape* shape = TraceToShape(bitmap, *m_pSettings, &tree);
+    if (shape == nullptr) {
         FreeBitmap(bitmap);
         return -1;
     }
+    const CQV_Color fill(static_cast<uint32_t>(colour & 0xFFFFFF));
+    shape->SetFillType(1);
+    shape->SetFillColor(fill);
+    shape->SetStrokeType(1);
+    shape->SetStrokeColor(fill);
+    layer.shape = shape;
+    if (shape->m_PathList.GetPointCount() > 0) ++m_nNonEmpty;
     FreePathList(tree);
     FreeBitmap(bitmap);
     return 1;
