@@ -17,25 +17,25 @@
 
 namespace {
 
-struct DiscSpec {
+struct DiscPlace {
     double x, y, r;
 };
 
-std::vector<DiscSpec> Discs(int count, int size)
+std::vector<DiscPlace> Discs(int count, int size)
 {
     std::mt19937 rng(42);
     std::uniform_real_distribution<double> pos(0, size), rad(20, 160);
-    std::vector<DiscSpec> out;
+    std::vector<DiscPlace> out;
     for (int i = 0; i < count; ++i) out.push_back({pos(rng), pos(rng), rad(rng)});
     return out;
 }
 
 // Draws the discs; returns an 8-bit grey picture (0 ink) when wanted.
-std::vector<uint8_t> DrawDiscs(const std::vector<DiscSpec>& discs, int size, bool keep)
+std::vector<uint8_t> DrawDiscs(const std::vector<DiscPlace>& discs, int size, bool keep)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, size, size);
     cairo_t* cr = cairo_create(surface);
-    for (const DiscSpec& d : discs) {
+    for (const DiscPlace& d : discs) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, d.x, d.y, d.r, 0, 6.283185307179586);
     }
@@ -59,7 +59,7 @@ std::vector<uint8_t> DrawDiscs(const std::vector<DiscSpec>& discs, int size, boo
 void BM_TraceDiscs(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
-    const std::vector<DiscSpec> discs = Discs(300, size);
+    const std::vector<DiscPlace> discs = Discs(300, size);
     const std::vector<uint8_t> px = DrawDiscs(discs, size, true);
     CQV_TraceBitmapSettings settings;
     settings.rcCrop = CQV_Rect<long>(0, 0, size, size);
