@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/CQV_TraceBitmap4.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -132,6 +133,27 @@ TEST(MivoControlAutotrace4Preview, MaskPainting)
     f.dialog.m_nMaskBrushKind = 1;
     f.preview->OnMouseDown(f.Vx(60), f.Vy(60));
     EXPECT_EQ(f.Input(60, 60), 240);
+}
+
+TEST(MivoControlAutotrace4Preview, ShowsTracedObjectAndReplacesIt)
+{
+    PreviewFixture f(60, 40);
+    for (int y = 10; y < 30; ++y) std::memset(f.input.GetPixels() + y * f.input.GetRowBytes() + 10, 0, 30);
+    for (int round = 0; round < 2; ++round) {
+        CQV_TraceBitmapSettings s;
+        s.rcCrop = CQV_Rect<long>(0, 0, 60, 40);
+        CQV_TraceBitmap4 tracer;
+        ASSERT_EQ(tracer.TraceImage(f.input, CQV_Path(), s), 0);
+        f.settings.bShowNodes = round == 1;
+        // The preview owns the object and deletes the one it replaces.
+        f.preview->SetTracedObject(tracer.m_pResult, true);
+    }
+    f.preview->SetTool(CQV_MivoControlAutotrace4Preview::kToolPick);
+    f.preview->OnMouseMove(f.Vx(5), f.Vy(5));
+    EXPECT_TRUE(f.dialog.m_bPickedHover);
+    f.preview->OnMouseDown(f.Vx(5), f.Vy(5));
+    EXPECT_FALSE(f.dialog.m_bPickedHover);
+    f.preview->SetTracedObject(nullptr, true);
 }
 
 }  // namespace
