@@ -1,0 +1,468 @@
+#include "app/ui/CQV_TraceBitmap4.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <new>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/QV_ConcaveHull.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsRemoveDoubleLines.h"
+#include "toolkit/graphics/CQV_Image.h"
+
+CQV_TraceBitmap4::~CQV_TraceBitmap4() = default;
+
+int64_t CQV_TraceBitmap4::Trace(const uint8_t* pixels, int64_t width, int64_t height, int64_t bitsPerPixel,
+                                int64_t rowBytes, const CQV_Path& svgPath, const CQV_TraceBitmapSettings& settings)
+{
+    // A reused tracer must never hand back the object of an earlier trace.
+    m_pResult = nullptr;
+    if (pixels == nullptr) return 0;
+    if (settings.nMode == 3) return TracePixelHull(pixels, width, height, rowBytes);
+    m_fResolution = settings.fResolution;
+
+    BITMAP_TYPE bitmap;
+    if (!CreateBitmap(bitmap, pixels, width, height, bitsPerPixel, rowBytes, settings)) return 2;
+    PATH_TYPE* tree = nullptr;
+    CQV_MivoObjectShape* shape = TraceToShape(bitmap, settings, &tree);
+    if (shape == nullptr) {
+        FreeBitmap(bitmap);
+        return -1;
+    }
+    if (settings.nDoubleLineTolerance > 0) {
+        CQV_MivoObjectUtilsRemoveDoubleLines op;
+        op.AddObject(shape, 0);
+        op.Remove(static_cast<double>(settings.nDoubleLineTolerance));
+    }
+    m_pResult = shape;
+    if (settings.bWriteSvg) {
+        CQV_Path target(svgPath);
+        target.DeleteFile();
+        WriteSvg(target, tree, bitmap.w, bitmap.h);
+    }
+    FreePathList(tree);
+    FreeBitmap(bitmap);
+    return 0;
+}
+
+CQV_MivoObjectShape* CQV_TraceBitmap4::TraceToShape(const BITMAP_TYPE& bitmap, const CQV_TraceBitmapSettings& settings,
+                                                   PATH_TYPE** tree)
+{
+    *tree = nullptr;
+    try {
+        if (BitmapToPathList(bitmap, tree, settings) != 0) return nullptr;
+        ProcessPathList(*tree, settings);
+        return BuildShape(*tree);
+    } catch (const std::bad_alloc&) {
+        FreePathList(*tree);
+        *tree = nullptr;
+        return nullptr;
+    }
+}
+
+int64_t CQV_TraceBitmap4::TraceImage(const CQV_Image& image, const CQV_Path& svgPath,
+                                     const CQV_TraceBitmapSettings& settings)
+{
+    return Trace(image.GetPixels(), static_cast<int64_t>(image.GetWidth()), static_cast<int64_t>(image.GetHeight()),
+                 image.GetBitsPerPixel(), image.GetRowBytes(), svgPath, settings);
+}
+
+int64_t CQV_TraceBitmap4::TracePixelHull(const uint8_t* pixels, int64_t width, int64_t height, int64_t rowBytes)
+{
+    m_pResult = nullptr;
+    std::vector<CQV_Point<double>*> points;
+    std::vector<CQV_Point<double>*> hull;
+    auto* shape = new CQV_MivoObjectShape();
+    if (pixels != nullptr && width > 0 && height > 0 && rowBytes >= width &&
+        width * height <= kMaxTracePixels) {
+        for (int64_t y = 0; y < height; ++y) {
+            const uint8_t* row = pixels + y * rowBytes;
+            for (int64_t x = 0; x < width; ++x)
+                if (row[x] == 0) points.push_back(new CQV_Point<double>(static_cast<double>(x), static_cast<double>(y)));
+        }
+        if (points.size() >= 2) {
+            QV_CONCAVE_HULL concave;
+            concave.Compute(points, 5, hull);
+        }
+    }
+    if (hull.size() >= 2) {
+        CQV_MivoPathList& list = shape->m_PathList;
+        list.BeginPath();
+        list.MoveTo(2, hull[0]->x, hull[0]->y);
+        for (size_t i = 1; i < hull.size(); ++i) list.LineTo(hull[i]->x, hull[i]->y);
+        list.EndPath(2);
+    }
+    for (auto* p : points) delete p;
+    for (auto* p : hull) delete p;
+    m_pResult = shape;
+    return 0;
+}
+
+bool CQV_TraceBitmap4::NewBitmap(BITMAP_TYPE& bitmap, int width, int height)
+{
+    if (width < 0 || height < 0) return false;
+    bitmap.w = width;
+    bitmap.h = height;
+    bitmap.dy = (width + 63) / 64;
+    try {
+        bitmap.map.assign(static_cast<size_t>(bitmap.dy) * static_cast<size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void CQV_TraceBitmap4::ClearBitmap(BITMAP_TYPE& bitmap, bool ones)
+{
+    std::fill(bitmap.map.begin(), bitmap.map.end(), ones ? ~uint64_t(0) : uint64_t(0));
+}
+
+void CQV_TraceBitmap4::FreeBitmap(BITMAP_TYPE& bitmap)
+{
+    std::vector<uint64_t>().swap(bitmap.map);
+}
+
+bool CQV_TraceBitmap4::GetPixel(const BITMAP_TYPE& bitmap, int64_t x, int64_t y)
+{
+    if (x < 0 || y < 0 || x >= bitmap.w || y >= bitmap.h) return false;
+    return (bitmap.map[static_cast<size_t>(y * bitmap.dy + x / 64)] >> (63 - (x & 63))) & 1;
+}
+
+void CQV_TraceBitmap4::SetPixel(BITMAP_TYPE& bitmap, int64_t x, int64_t y, bool ink)
+{
+    if (x < 0 || y < 0 || x >= bitmap.w || y >= bitmap.h) return;
+    uint64_t& word = bitmap.map[static_cast<size_t>(y * bitmap.dy + x / 64)];
+    const uint64_t bit = uint64_t(1) << (63 - (x & 63));
+    word = ink ? (word | bit) : (word & ~bit);
+}
+
+bool CQV_TraceBitmap4::CreateBitmap(BITMAP_TYPE& bitmap, const uint8_t* pixels, int64_t width, int64_t height,
+                                    int64_t bitsPerPixel, int64_t rowBytes, const CQV_TraceBitmapSettings& settings)
+{
+    const CQV_Rect<long>& crop = settings.rcCrop;
+    // The crop must lie inside the picture: reading outside it would run past the rows.
+    if (pixels == nullptr || crop.left < 0 || crop.top < 0 || crop.right < crop.left || crop.bottom < crop.top ||
+        crop.right > width || crop.bottom > height || (crop.right > crop.left && rowBytes < crop.right))
+        return false;
+    const int64_t w = crop.right - crop.left;
+    const int64_t h = crop.bottom - crop.top;
+    if (w * h > kMaxTracePixels || w > std::numeric_limits<int>::max() / 2 || h > std::numeric_limits<int>::max() / 2)
+        return false;
+    if (!NewBitmap(bitmap, static_cast<int>(w), static_cast<int>(h))) return false;
+    const int background = bitsPerPixel == 8 ? 0 : 255;
+    for (int64_t y = 0; y < h; ++y) {
+        const uint8_t* row = pixels + (crop.top + y) * rowBytes + crop.left;
+        uint64_t* words = bitmap.map.data() + y * bitmap.dy;
+        for (int64_t x = 0; x < w; ++x) {
+            const bool ink = settings.bMaskInput ? row[x] != background : row[x] < 128;
+            if (ink) words[x / 64] |= uint64_t(1) << (63 - (x & 63));
+        }
+    }
+    return true;
+}
+
+bool CQV_TraceBitmap4::CreateBitmapFromImage(BITMAP_TYPE& bitmap, const CQV_Image& image,
+                                             const CQV_TraceBitmapSettings& settings)
+{
+    return CreateBitmap(bitmap, image.GetPixels(), static_cast<int64_t>(image.GetWidth()),
+                        static_cast<int64_t>(image.GetHeight()), image.GetBitsPerPixel(), image.GetRowBytes(),
+                        settings);
+}
+
+// ---- outline decomposition ------------------------------------------------
+
+CQV_TraceBitmap4::PATH_TYPE* CQV_TraceBitmap4::NewPath()
+{
+    auto* path = new PATH_TYPE();
+    path->priv = new PRIVATE_PATH_TYPE();
+    return path;
+}
+
+void CQV_TraceBitmap4::FreePath(PATH_TYPE* path)
+{
+    if (path == nullptr) return;
+    delete path->priv;
+    delete path;
+}
+
+void CQV_TraceBitmap4::FreePathList(PATH_TYPE* list)
+{
+    while (list != nullptr) {
+        PATH_TYPE* next = list->next;
+        FreePath(list);
+        list = next;
+    }
+}
+
+namespace {
+
+// Lowest bit of the multiplicative inverse of i in GF(2^8) modulo x^8+x^4+x^3+x+1.
+struct TraceInverseParity {
+    int t[256];
+    TraceInverseParity()
+    {
+        auto mul = [](int a, int b) {
+            int r = 0;
+            while (b) {
+                if (b & 1) r ^= a;
+                a <<= 1;
+                if (a & 0x100) a ^= 0x11B;
+                b >>= 1;
+            }
+            return r;
+        };
+        t[0] = 0;
+        for (int i = 1; i < 256; ++i)
+            for (int j = 1; j < 256; ++j)
+                if (mul(i, j) == 1) {
+                    t[i] = j & 1;
+                    break;
+                }
+    }
+};
+
+const TraceInverseParity& TraceParityTable()
+{
+    static const TraceInverseParity table;
+    return table;
+}
+
+}  // namespace
+
+int CQV_TraceBitmap4::RandomBit(int64_t x, int64_t y)
+{
+    const int* t = TraceParityTable().t;
+    uint32_t z = ((0x04B3E375u * static_cast<uint32_t>(x)) ^ static_cast<uint32_t>(y)) * 0x05A8EF93u;
+    return t[z & 0xFF] ^ t[(z >> 8) & 0xFF] ^ t[(z >> 16) & 0xFF] ^ t[(z >> 24) & 0xFF];
+}
+
+int CQV_TraceBitmap4::Majority(const BITMAP_TYPE& bitmap, int64_t x, int64_t y)
+{
+    for (int i = 2; i < 5; ++i) {
+        int count = 0;
+        for (int a = -i + 1; a <= i - 1; ++a) {
+            count += GetPixel(bitmap, x + a, y + i - 1) ? 1 : -1;
+            count += GetPixel(bitmap, x + i - 1, y + a - 1) ? 1 : -1;
+            count += GetPixel(bitmap, x + a - 1, y - i) ? 1 : -1;
+            count += GetPixel(bitmap, x - i, y + a) ? 1 : -1;
+        }
+        if (count > 0) return 1;
+        if (count < 0) return 0;
+    }
+    return 0;
+}
+
+CQV_TraceBitmap4::PATH_TYPE* CQV_TraceBitmap4::FindPath(const BITMAP_TYPE& bitmap, int64_t x0, int64_t y0, int sign,
+                                                        int turnPolicy)
+{
+    int64_t x = x0, y = y0, dx = 0, dy = -1;
+    int64_t area = 0;
+    std::vector<POINT_TYPE> pts;
+    for (;;) {
+        if (pts.size() == pts.capacity()) pts.reserve(static_cast<size_t>((pts.capacity() + 100) * 1.3));
+        pts.push_back({x, y});
+        x += dx;
+        y += dy;
+        area += x * dy;
+        if (x == x0 && y == y0) break;
+        const bool c = GetPixel(bitmap, x + (dx + dy - 1) / 2, y + (dy - dx - 1) / 2);
+        const bool d = GetPixel(bitmap, x + (dx - dy - 1) / 2, y + (dy + dx - 1) / 2);
+        int64_t tmp;
+        if (c && d) {
+            tmp = dx;
+            dx = dy;
+            dy = -tmp;
+        } else if (!c && !d) {
+            tmp = dx;
+            dx = -dy;
+            dy = tmp;
+        } else if (c && !d) {
+            const bool right = turnPolicy == 3 || (turnPolicy == 0 && sign == '+') ||
+                               (turnPolicy == 1 && sign == '-') ||
+                               (turnPolicy == 4 && Majority(bitmap, x, y) == 0) ||
+                               (turnPolicy == 5 && Majority(bitmap, x, y) == 1) ||
+                               (turnPolicy == 6 && RandomBit(x, y) == 1);
+            if (right) {
+                tmp = dx;
+                dx = dy;
+                dy = -tmp;
+            } else {
+                tmp = dx;
+                dx = -dy;
+                dy = tmp;
+            }
+        }
+    }
+    PATH_TYPE* path = NewPath();
+    path->priv->pt = std::move(pts);
+    path->priv->len = static_cast<int>(path->priv->pt.size());
+    path->area = static_cast<int>(std::clamp<int64_t>(area, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
+    path->sign = sign;
+    return path;
+}
+
+void CQV_TraceBitmap4::XorPath(BITMAP_TYPE& bitmap, const PATH_TYPE* path)
+{
+    const auto& p = path->priv->pt;
+    const size_t n = p.size();
+    if (n == 0) return;
+    const int64_t xa = p[0].x & ~int64_t(63);
+    int64_t y1 = p[n - 1].y;
+    for (size_t k = 0; k < n; ++k) {
+        const int64_t x = p[k].x, y = p[k].y;
+        if (y != y1) {
+            const int64_t row = std::min(y, y1);
+            if (row >= 0 && row < bitmap.h) {
+                uint64_t* words = bitmap.map.data() + row * bitmap.dy;
+                const int64_t xhi = x & ~int64_t(63);
+                for (int64_t i = std::min(xhi, xa); i < std::max(xhi, xa); i += 64) words[i / 64] ^= ~uint64_t(0);
+                if (x & 63) words[xhi / 64] ^= ~uint64_t(0) << (64 - (x & 63));
+            }
+            y1 = y;
+        }
+    }
+}
+
+void CQV_TraceBitmap4::SetBBoxPath(const PATH_TYPE* path, BBOX_TYPE& bbox)
+{
+    bbox.x0 = bbox.y0 = std::numeric_limits<int>::max();
+    bbox.x1 = bbox.y1 = 0;
+    for (const POINT_TYPE& p : path->priv->pt) {
+        bbox.x0 = std::min(bbox.x0, p.x);
+        bbox.x1 = std::max(bbox.x1, p.x);
+        bbox.y0 = std::min(bbox.y0, p.y);
+        bbox.y1 = std::max(bbox.y1, p.y);
+    }
+}
+
+namespace {
+
+void TraceAppendAtHook(CQV_TraceBitmap4::PATH_TYPE* p, CQV_TraceBitmap4::PATH_TYPE**& hook)
+{
+    p->next = *hook;
+    *hook = p;
+    hook = &p->next;
+}
+
+bool TraceFindNext(const CQV_TraceBitmap4::BITMAP_TYPE& bm, int64_t& xp, int64_t& yp)
+{
+    for (int64_t y = yp; y >= 0; --y) {
+        const uint64_t* words = bm.map.data() + y * bm.dy;
+        for (int64_t wi = 0; wi < bm.dy; ++wi) {
+            if (words[wi] != 0) {
+                int64_t x = wi * 64;
+                uint64_t w = words[wi];
+                while (!(w & (uint64_t(1) << 63))) {
+                    w <<= 1;
+                    ++x;
+                }
+                xp = x;
+                yp = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** out,
+                                       const CQV_TraceBitmapSettings& settings)
+{
+    *out = nullptr;
+    BITMAP_TYPE work;
+    try {
+        work = bitmap;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    if (work.w % 64 != 0) {
+        const uint64_t mask = ~uint64_t(0) << (64 - work.w % 64);
+        for (int y = 0; y < work.h; ++y) work.map[static_cast<size_t>(y) * work.dy + work.dy - 1] &= mask;
+    }
+    PATH_TYPE* list = nullptr;
+    PATH_TYPE** hook = &list;
+    int64_t x = 0, y = work.h - 1;
+    const int policy = static_cast<int>(settings.nTurnPolicy);
+    while (y >= 0 && TraceFindNext(work, x, y)) {
+        const int sign = GetPixel(bitmap, x, y) ? '+' : '-';
+        PATH_TYPE* p = FindPath(work, x, y + 1, sign, policy);
+        XorPath(work, p);
+        if (p->area > settings.nSpeckleSize)
+            TraceAppendAtHook(p, hook);
+        else
+            FreePath(p);
+    }
+    PathListToTree(list, work);
+    *out = list;
+    return 0;
+}
+
+void CQV_TraceBitmap4::PathListToTree(PATH_TYPE*& list, BITMAP_TYPE& bm)
+{
+    ClearBitmap(bm, false);
+    for (PATH_TYPE* p = list; p; p = p->next) {
+        p->sibling = p->next;
+        p->childlist = nullptr;
+    }
+    std::vector<PATH_TYPE*> stack;
+    if (list) stack.push_back(list);
+    while (!stack.empty()) {
+        PATH_TYPE* head = stack.back();
+        stack.pop_back();
+        PATH_TYPE* cur = head->next;
+        head->next = nullptr;
+        XorPath(bm, head);
+        BBOX_TYPE box;
+        SetBBoxPath(head, box);
+        PATH_TYPE** hookIn = &head->childlist;
+        PATH_TYPE** hookOut = &head->next;
+        while (cur) {
+            PATH_TYPE* p = cur;
+            cur = cur->next;
+            p->next = nullptr;
+            if (p->priv->pt[0].y <= box.y0) {
+                TraceAppendAtHook(p, hookOut);
+                *hookOut = cur;
+                break;
+            }
+            if (GetPixel(bm, p->priv->pt[0].x, p->priv->pt[0].y - 1))
+                TraceAppendAtHook(p, hookIn);
+            else
+                TraceAppendAtHook(p, hookOut);
+        }
+        // Clear the head's box, whole words.
+        const int64_t wx0 = box.x0 / 64, wx1 = std::min<int64_t>((box.x1 + 63) / 64, bm.dy);
+        for (int64_t yy = std::max<int64_t>(box.y0, 0); yy < std::min<int64_t>(box.y1, bm.h); ++yy)
+            for (int64_t wi = wx0; wi < wx1; ++wi) bm.map[static_cast<size_t>(yy * bm.dy + wi)] = 0;
+        if (head->next) stack.push_back(head->next);
+        if (head->childlist) stack.push_back(head->childlist);
+    }
+    // Siblings now link the outlines that share a parent.
+    for (PATH_TYPE* p = list; p;) {
+        PATH_TYPE* successor = p->sibling;
+        p->sibling = p->next;
+        p = successor;
+    }
+    // Rebuild the next links level by level.
+    std::deque<PATH_TYPE*> queue;
+    if (list) queue.push_back(list);
+    PATH_TYPE* rebuilt = nullptr;
+    PATH_TYPE** hook = &rebuilt;
+    while (!queue.empty()) {
+        PATH_TYPE* heap = queue.front();
+        queue.pop_front();
+        for (PATH_TYPE* p = heap; p; p = p->sibling) {
+            TraceAppendAtHook(p, hook);
+            *hook = nullptr;
+            for (PATH_TYPE* c = p->childlist; c; c = c->sibling) {
+                TraceAppendAtHook(c, hook);
+                *hook = nullptr;
+                if (c->childlist) queue.push_back(c->childlist);
+            }
+        }
+    }
+    list = rebuilt;
+}

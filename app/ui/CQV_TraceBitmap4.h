@@ -1,0 +1,147 @@
+#pragma once
+// Turns an 8-bit raster image into closed vector outlines: a 1-bit bitmap of the
+// crop, outline decomposition with a turn policy, optimal polygon, vertex
+// adjustment, corner detection and curve optimisation.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "toolkit/core/CQV_Path.h"
+
+class CQV_Image;
+class CQV_MivoObject;
+class CQV_MivoObjectShape;
+
+class CQV_TraceBitmap4 {
+public:
+    struct BITMAP_TYPE {
+        int w = 0;
+        int h = 0;
+        int dy = 0;  // words per row
+        std::vector<uint64_t> map;
+    };
+    struct POINT_TYPE {
+        int64_t x = 0;
+        int64_t y = 0;
+    };
+    struct DPOINT_TYPE {
+        double x = 0.0;
+        double y = 0.0;
+    };
+    struct CURVE_TYPE {
+        virtual ~CURVE_TYPE() = default;
+        int n = 0;
+        std::vector<int> tag;                     // 1 curve, 2 corner
+        std::vector<DPOINT_TYPE> c;               // 3 per segment
+        DPOINT_TYPE& C(int i, int k) { return c[static_cast<size_t>(i) * 3 + k]; }
+        const DPOINT_TYPE& C(int i, int k) const { return c[static_cast<size_t>(i) * 3 + k]; }
+    };
+    struct PRIVATE_CURVE_TYPE : CURVE_TYPE {
+        int alphacurve = 0;
+        std::vector<DPOINT_TYPE> vertex;
+        std::vector<double> alpha;
+        std::vector<double> alpha0;
+        std::vector<double> beta;
+    };
+    struct SUMS_TYPE {
+        double x = 0, y = 0, x2 = 0, xy = 0, y2 = 0;
+    };
+    struct PRIVATE_PATH_TYPE {
+        int len = 0;
+        std::vector<POINT_TYPE> pt;
+        std::vector<int> lon;
+        int x0 = 0;
+        int y0 = 0;
+        std::vector<SUMS_TYPE> sums;
+        int m = 0;
+        std::vector<int> po;
+        PRIVATE_CURVE_TYPE curve;
+        PRIVATE_CURVE_TYPE ocurve;
+        PRIVATE_CURVE_TYPE* fcurve = nullptr;
+    };
+    struct PATH_TYPE {
+        int area = 0;
+        int sign = '+';
+        CURVE_TYPE curve;
+        PATH_TYPE* next = nullptr;
+        PATH_TYPE* childlist = nullptr;
+        PATH_TYPE* sibling = nullptr;
+        PRIVATE_PATH_TYPE* priv = nullptr;
+    };
+    struct BBOX_TYPE {
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    struct OPTI_TYPE {
+        double pen = 0.0;
+        DPOINT_TYPE c[2];
+        double t = 0.0;
+        double s = 0.0;
+        double alpha = 0.0;
+    };
+
+    // Largest crop the tracer accepts, in pixels: bounds memory and time for
+    // pictures that users hand in.
+    static constexpr int64_t kMaxTracePixels = 100LL * 1000 * 1000;
+
+    double m_fResolution = 72.0;
+    DPOINT_TYPE m_LastPoint;
+    char m_LastCommand = 0;
+    CQV_MivoObject* m_pResult = nullptr;
+
+    CQV_TraceBitmap4() = default;
+    virtual ~CQV_TraceBitmap4();
+    CQV_TraceBitmap4(const CQV_TraceBitmap4&) = delete;
+    CQV_TraceBitmap4& operator=(const CQV_TraceBitmap4&) = delete;
+
+    virtual int64_t Trace(const uint8_t* pixels, int64_t width, int64_t height, int64_t bitsPerPixel,
+                          int64_t rowBytes, const CQV_Path& svgPath, const CQV_TraceBitmapSettings& settings);
+    virtual int64_t TraceImage(const CQV_Image& image, const CQV_Path& svgPath,
+                               const CQV_TraceBitmapSettings& settings);
+    int64_t TracePixelHull(const uint8_t* pixels, int64_t width, int64_t height, int64_t rowBytes);
+
+    // Bitmap operations.
+    static bool CreateBitmap(BITMAP_TYPE& bitmap, const uint8_t* pixels, int64_t width, int64_t height,
+                             int64_t bitsPerPixel, int64_t rowBytes, const CQV_TraceBitmapSettings& settings);
+    static bool CreateBitmapFromImage(BITMAP_TYPE& bitmap, const CQV_Image& image,
+                                      const CQV_TraceBitmapSettings& settings);
+    static bool NewBitmap(BITMAP_TYPE& bitmap, int width, int height);
+    static void ClearBitmap(BITMAP_TYPE& bitmap, bool ones);
+    static void FreeBitmap(BITMAP_TYPE& bitmap);
+    static bool GetPixel(const BITMAP_TYPE& bitmap, int64_t x, int64_t y);
+    static void SetPixel(BITMAP_TYPE& bitmap, int64_t x, int64_t y, bool ink);
+
+    // Outline decomposition.
+    int BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** out, const CQV_TraceBitmapSettings& settings);
+    static PATH_TYPE* FindPath(const BITMAP_TYPE& bitmap, int64_t x0, int64_t y0, int sign, int turnPolicy);
+    static int Majority(const BITMAP_TYPE& bitmap, int64_t x, int64_t y);
+    static void XorPath(BITMAP_TYPE& bitmap, const PATH_TYPE* path);
+    void PathListToTree(PATH_TYPE*& list, BITMAP_TYPE& bitmap);
+    static void SetBBoxPath(const PATH_TYPE* path, BBOX_TYPE& bbox);
+    static PATH_TYPE* NewPath();
+    static void FreePath(PATH_TYPE* path);
+    static void FreePathList(PATH_TYPE* list);
+    static int RandomBit(int64_t x, int64_t y);
+
+    // Decomposition, curve fitting and the shape of one bitmap; null when memory ran
+    // out. The caller frees the tree.
+    CQV_MivoObjectShape* TraceToShape(const BITMAP_TYPE& bitmap, const CQV_TraceBitmapSettings& settings,
+                                      PATH_TYPE** tree);
+
+    // Curve fitting.
+    int ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings);
+
+    // Outputs.
+    CQV_MivoObjectShape* BuildShape(const PATH_TYPE* tree);
+    void AddPathTree(CQV_MivoObjectShape* shape, const PATH_TYPE* list, int depth);
+    void AddCurve(CQV_MivoObjectShape* shape, const CURVE_TYPE& curve, bool outer);
+    int WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height);
+    void WriteSvgPaths(std::string& out, const PATH_TYPE* list, int depth);
+    void WriteSvgCurve(std::string& out, const CURVE_TYPE& curve, bool absolute);
+    // Writes the text beside the target and renames it over, so a failed write
+    // never leaves half a file; a file that cannot be written is skipped.
+    static void WriteTextFileReplacing(const CQV_Path& path, const std::string& text);
+    // The path data of the tree, as the SVG file holds it.
+    std::string SvgPathData(const PATH_TYPE* tree);
+};

@@ -1,0 +1,560 @@
+// Curve fitting of traced outlines: straight runs, optimal polygon, vertex
+// adjustment, corner detection and curve optimisation.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "app/ui/CQV_TraceBitmap4.h"
+
+namespace {
+
+using TB = CQV_TraceBitmap4;
+using IP = TB::POINT_TYPE;
+using DP = TB::DPOINT_TYPE;
+
+inline int64_t FitMod(int64_t a, int64_t n) { return a >= n ? a % n : a >= 0 ? a : n - 1 - (-1 - a) % n; }
+inline int64_t FitFloorDiv(int64_t a, int64_t n) { return a >= 0 ? a / n : -1 - (-1 - a) / n; }
+template <typename T> inline int FitSign(T v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+inline bool FitCyclic(int64_t a, int64_t b, int64_t c) { return a <= c ? (a <= b && b < c) : (a <= b || b < c); }
+inline int64_t FitXprod(IP p, IP q) { return p.x * q.y - p.y * q.x; }
+inline double FitDpara(DP p0, DP p1, DP p2) { return (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y); }
+inline double FitCprod(DP p0, DP p1, DP p2, DP p3) { return (p1.x - p0.x) * (p3.y - p2.y) - (p3.x - p2.x) * (p1.y - p0.y); }
+inline double FitIprod(DP p0, DP p1, DP p2) { return (p1.x - p0.x) * (p2.x - p0.x) + (p1.y - p0.y) * (p2.y - p0.y); }
+inline double FitIprod1(DP p0, DP p1, DP p2, DP p3) { return (p1.x - p0.x) * (p3.x - p2.x) + (p1.y - p0.y) * (p3.y - p2.y); }
+inline double FitDdist(DP p, DP q) { return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y)); }
+inline DP FitInterval(double l, DP a, DP b) { return {a.x + l * (b.x - a.x), a.y + l * (b.y - a.y)}; }
+inline DP FitBezier(double t, DP p0, DP p1, DP p2, DP p3)
+{
+    const double s = 1 - t;
+    return {s * s * s * p0.x + 3 * (s * s * t) * p1.x + 3 * (t * t * s) * p2.x + t * t * t * p3.x,
+            s * s * s * p0.y + 3 * (s * s * t) * p1.y + 3 * (t * t * s) * p2.y + t * t * t * p3.y};
+}
+inline double FitDdenom(DP p0, DP p2)
+{
+    const double rx = -FitSign(p2.y - p0.y), ry = FitSign(p2.x - p0.x);
+    return ry * (p2.x - p0.x) - rx * (p2.y - p0.y);
+}
+using Quad = double[3][3];
+double FitQuadForm(const Quad& q, DP w)
+{
+    const double v[3] = {w.x, w.y, 1.0};
+    double sum = 0.0;
+    for (int l = 0; l < 3; ++l)
+        for (int k = 0; k < 3; ++k) sum += v[l] * q[l][k] * v[k];
+    return sum;
+}
+double FitTangent(DP p0, DP p1, DP p2, DP p3, DP q0, DP q1)
+{
+    const double A = FitCprod(p0, p1, q0, q1), B = FitCprod(p1, p2, q0, q1), C = FitCprod(p2, p3, q0, q1);
+    const double a = A - 2 * B + C, b = -2 * A + 2 * B, c = A;
+    const double d = b * b - 4 * a * c;
+    if (a == 0 || d < 0) return -1.0;
+    const double s = std::sqrt(d);
+    const double r1 = (-b + s) / (2 * a), r2 = (-b - s) / (2 * a);
+    if (r1 >= 0 && r1 <= 1) return r1;
+    if (r2 >= 0 && r2 <= 1) return r2;
+    return -1.0;
+}
+
+DP ToD(IP p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
+
+void InitPrivateCurve(TB::PRIVATE_CURVE_TYPE& c, int n)
+{
+    c.n = n;
+    c.tag.assign(n, 0);
+    c.c.assign(static_cast<size_t>(n) * 3, DP{});
+    c.vertex.assign(n, DP{});
+    c.alpha.assign(n, 0.0);
+    c.alpha0.assign(n, 0.0);
+    c.beta.assign(n, 0.0);
+    c.alphacurve = 0;
+}
+
+struct Fit {
+    TB::PRIVATE_PATH_TYPE& pp;
+    int n;
+
+    void CalcSums()
+    {
+        pp.x0 = static_cast<int>(pp.pt[0].x);
+        pp.y0 = static_cast<int>(pp.pt[0].y);
+        pp.sums.assign(n + 1, TB::SUMS_TYPE{});
+        for (int i = 0; i < n; ++i) {
+            // Widened products keep the sums exact for any picture size.
+            const int64_t x = pp.pt[i].x - pp.x0, y = pp.pt[i].y - pp.y0;
+            auto& s = pp.sums[i + 1];
+            const auto& p = pp.sums[i];
+            s.x = p.x + x;
+            s.y = p.y + y;
+            s.x2 = p.x2 + static_cast<double>(x * x);
+            s.xy = p.xy + static_cast<double>(x * y);
+            s.y2 = p.y2 + static_cast<double>(y * y);
+        }
+    }
+
+    void CalcLon()
+    {
+        const auto& pt = pp.pt;
+        std::vector<int64_t> nc(n), pivk(n);
+        int64_t k = 0;
+        for (int64_t i = n - 1; i >= 0; --i) {
+            if (pt[i].x != pt[k].x && pt[i].y != pt[k].y) k = i + 1;
+            nc[i] = k;
+        }
+        pp.lon.assign(n, 0);
+        for (int64_t i = n - 1; i >= 0; --i) {
+            int ct[4] = {0, 0, 0, 0};
+            const int64_t i1 = FitMod(i + 1, n);
+            int dir = (3 + 3 * FitSign(pt[i1].x - pt[i].x) + FitSign(pt[i1].y - pt[i].y)) / 2;
+            ct[dir]++;
+            IP c0{0, 0}, c1{0, 0};
+            k = nc[i];
+            int64_t k1 = i;
+            bool done = false;
+            for (;;) {
+                dir = (3 + 3 * FitSign(pt[k].x - pt[k1].x) + FitSign(pt[k].y - pt[k1].y)) / 2;
+                ct[dir]++;
+                if (ct[0] && ct[1] && ct[2] && ct[3]) {
+                    pivk[i] = k1;
+                    done = true;
+                    break;
+                }
+                IP cur{pt[k].x - pt[i].x, pt[k].y - pt[i].y};
+                if (FitXprod(c0, cur) < 0 || FitXprod(c1, cur) > 0) break;
+                if (std::llabs(cur.x) <= 1 && std::llabs(cur.y) <= 1) {
+                } else {
+                    IP off{cur.x + ((cur.y >= 0 && (cur.y > 0 || cur.x < 0)) ? 1 : -1),
+                           cur.y + ((cur.x <= 0 && (cur.x < 0 || cur.y < 0)) ? 1 : -1)};
+                    if (FitXprod(c0, off) >= 0) c0 = off;
+                    off = {cur.x + ((cur.y <= 0 && (cur.y < 0 || cur.x < 0)) ? 1 : -1),
+                           cur.y + ((cur.x >= 0 && (cur.x > 0 || cur.y < 0)) ? 1 : -1)};
+                    if (FitXprod(c1, off) <= 0) c1 = off;
+                }
+                k1 = k;
+                k = nc[k1];
+                if (!FitCyclic(k, i, k1)) break;
+            }
+            if (done) continue;
+            IP dk{FitSign(pt[k].x - pt[k1].x), FitSign(pt[k].y - pt[k1].y)};
+            IP cur{pt[k1].x - pt[i].x, pt[k1].y - pt[i].y};
+            const int64_t a = FitXprod(c0, cur), b = FitXprod(c0, dk), c = FitXprod(c1, cur), d = FitXprod(c1, dk);
+            int64_t j = 10000000;
+            if (b < 0) j = FitFloorDiv(a, -b);
+            if (d > 0) j = std::min(j, FitFloorDiv(-c, d));
+            pivk[i] = FitMod(k1 + j, n);
+        }
+        int64_t j = pivk[n - 1];
+        pp.lon[n - 1] = static_cast<int>(j);
+        for (int64_t i = n - 2; i >= 0; --i) {
+            if (FitCyclic(i + 1, pivk[i], j)) j = pivk[i];
+            pp.lon[i] = static_cast<int>(j);
+        }
+        for (int64_t i = n - 1; FitCyclic(FitMod(i + 1, n), j, pp.lon[i]); --i) pp.lon[i] = static_cast<int>(j);
+    }
+
+    // Sums over points i..j (j may wrap once), as the two fits use them.
+    void Range(int64_t i, int64_t j, int64_t r, TB::SUMS_TYPE& s, double& k) const
+    {
+        const auto& S = pp.sums;
+        s.x = S[j + 1].x - S[i].x + r * S[n].x;
+        s.y = S[j + 1].y - S[i].y + r * S[n].y;
+        s.x2 = S[j + 1].x2 - S[i].x2 + r * S[n].x2;
+        s.xy = S[j + 1].xy - S[i].xy + r * S[n].xy;
+        s.y2 = S[j + 1].y2 - S[i].y2 + r * S[n].y2;
+        k = static_cast<double>(j + 1 - i + r * n);
+    }
+
+    double Penalty3(int64_t i, int64_t j) const
+    {
+        int64_t r = 0;
+        if (j >= n) {
+            j -= n;
+            r = 1;
+        }
+        TB::SUMS_TYPE s;
+        double k;
+        Range(i, j, r, s, k);
+        const auto& pt = pp.pt;
+        const double px = (pt[i].x + pt[j].x) / 2.0 - pt[0].x, py = (pt[i].y + pt[j].y) / 2.0 - pt[0].y;
+        const double ey = static_cast<double>(pt[j].x - pt[i].x), ex = -static_cast<double>(pt[j].y - pt[i].y);
+        const double a = (s.x2 - 2 * s.x * px) / k + px * px;
+        const double b = (s.xy - s.x * py - s.y * px) / k + px * py;
+        const double c = (s.y2 - 2 * s.y * py) / k + py * py;
+        return std::sqrt(std::max(0.0, ex * ex * a + 2 * ex * ey * b + ey * ey * c));
+    }
+
+    void BestPolygon()
+    {
+        std::vector<int64_t> clip0(n), clip1(n + 1), seg0(n + 1), seg1(n + 1), prev(n + 1);
+        std::vector<double> pen(n + 1);
+        for (int64_t i = 0; i < n; ++i) {
+            int64_t c = FitMod(pp.lon[FitMod(i - 1, n)] - 1, n);
+            if (c == i) c = FitMod(i + 1, n);
+            clip0[i] = c < i ? n : c;
+        }
+        int64_t j = 1;
+        for (int64_t i = 0; i < n; ++i)
+            while (j <= clip0[i]) clip1[j++] = i;
+        int64_t i = 0;
+        for (j = 0; i < n; ++j) {
+            seg0[j] = i;
+            i = clip0[i];
+        }
+        seg0[j] = n;
+        const int64_t m = j;
+        i = n;
+        for (j = m; j > 0; --j) {
+            seg1[j] = i;
+            i = clip1[i];
+        }
+        seg1[0] = 0;
+        pen[0] = 0;
+        for (j = 1; j <= m; ++j) {
+            for (i = seg1[j]; i <= seg0[j]; ++i) {
+                double best = -1;
+                for (int64_t k = seg0[j - 1]; k >= clip1[i]; --k) {
+                    const double p = Penalty3(k, i) + pen[k];
+                    if (best < 0 || p < best) {
+                        prev[i] = k;
+                        best = p;
+                    }
+                }
+                pen[i] = best;
+            }
+        }
+        pp.m = static_cast<int>(m);
+        pp.po.assign(m, 0);
+        for (i = n, j = m - 1; i > 0; --j) {
+            i = prev[i];
+            pp.po[j] = static_cast<int>(i);
+        }
+    }
+
+    void PointSlope(int64_t i, int64_t j, DP& ctr, DP& dir) const
+    {
+        int64_t r = 0;
+        while (j >= n) { j -= n; ++r; }
+        while (i >= n) { i -= n; --r; }
+        while (j < 0) { j += n; --r; }
+        while (i < 0) { i += n; ++r; }
+        TB::SUMS_TYPE s;
+        double k;
+        Range(i, j, r, s, k);
+        ctr = {s.x / k, s.y / k};
+        double a = (s.x2 - s.x * s.x / k) / k, b = (s.xy - s.x * s.y / k) / k, c = (s.y2 - s.y * s.y / k) / k;
+        const double lambda = (a + c + std::sqrt((a - c) * (a - c) + 4 * b * b)) / 2;
+        a -= lambda;
+        c -= lambda;
+        double l;
+        if (std::fabs(a) >= std::fabs(c)) {
+            l = std::sqrt(a * a + b * b);
+            if (l != 0) dir = {-b / l, a / l};
+        } else {
+            l = std::sqrt(c * c + b * b);
+            if (l != 0) dir = {-c / l, b / l};
+        }
+        if (l == 0) dir = {0, 0};
+    }
+
+    void AdjustVertices()
+    {
+        const int m = pp.m;
+        InitPrivateCurve(pp.curve, m);
+        std::vector<DP> ctr(m), dir(m);
+        std::vector<std::array<std::array<double, 3>, 3>> q(m);
+        for (int i = 0; i < m; ++i) {
+            const int64_t j = FitMod(pp.po[FitMod(i + 1, m)] - pp.po[i], n) + pp.po[i];
+            PointSlope(pp.po[i], j, ctr[i], dir[i]);
+        }
+        for (int i = 0; i < m; ++i) {
+            const double d = dir[i].x * dir[i].x + dir[i].y * dir[i].y;
+            for (auto& row : q[i]) row = {0, 0, 0};
+            if (d == 0) continue;
+            const double v[3] = {dir[i].y, -dir[i].x, -dir[i].x * ctr[i].y - dir[i].y * ctr[i].x};
+            // v[2] = -v[1] ctr.y - v[0] ctr.x
+            const double v2 = -v[1] * ctr[i].y - v[0] * ctr[i].x;
+            const double vv[3] = {v[0], v[1], v2};
+            for (int l = 0; l < 3; ++l)
+                for (int k = 0; k < 3; ++k) q[i][l][k] = vv[l] * vv[k] / d;
+        }
+        for (int i = 0; i < m; ++i) {
+            const DP s{static_cast<double>(pp.pt[pp.po[i]].x - pp.x0), static_cast<double>(pp.pt[pp.po[i]].y - pp.y0)};
+            const int64_t jm = FitMod(i - 1, m);
+            Quad Q;
+            for (int l = 0; l < 3; ++l)
+                for (int k = 0; k < 3; ++k) Q[l][k] = q[jm][l][k] + q[i][l][k];
+            DP w;
+            for (;;) {
+                const double det = Q[0][0] * Q[1][1] - Q[0][1] * Q[1][0];
+                if (det != 0) {
+                    w = {(-Q[0][2] * Q[1][1] + Q[1][2] * Q[0][1]) / det, (Q[0][2] * Q[1][0] - Q[1][2] * Q[0][0]) / det};
+                    break;
+                }
+                double v[3];
+                if (Q[0][0] > Q[1][1]) {
+                    v[0] = -Q[0][1];
+                    v[1] = Q[0][0];
+                } else if (Q[1][1] != 0) {
+                    v[0] = -Q[1][1];
+                    v[1] = Q[1][0];
+                } else {
+                    v[0] = 1;
+                    v[1] = 0;
+                }
+                const double d = v[0] * v[0] + v[1] * v[1];
+                v[2] = -v[1] * s.y - v[0] * s.x;
+                for (int l = 0; l < 3; ++l)
+                    for (int k = 0; k < 3; ++k) Q[l][k] += v[l] * v[k] / d;
+            }
+            if (std::fabs(w.x - s.x) <= 0.5 && std::fabs(w.y - s.y) <= 0.5) {
+                pp.curve.vertex[i] = {w.x + pp.x0, w.y + pp.y0};
+                continue;
+            }
+            double best = FitQuadForm(Q, s);
+            DP xy = s;
+            if (Q[0][0] != 0) {
+                for (int z = 0; z < 2; ++z) {
+                    w.y = s.y - 0.5 + z;
+                    w.x = -(Q[0][1] * w.y + Q[0][2]) / Q[0][0];
+                    const double cand = FitQuadForm(Q, w);
+                    if (std::fabs(w.x - s.x) <= 0.5 && cand < best) {
+                        best = cand;
+                        xy = w;
+                    }
+                }
+            }
+            if (Q[1][1] != 0) {
+                for (int z = 0; z < 2; ++z) {
+                    w.x = s.x - 0.5 + z;
+                    w.y = -(Q[1][0] * w.x + Q[1][2]) / Q[1][1];
+                    const double cand = FitQuadForm(Q, w);
+                    if (std::fabs(w.y - s.y) <= 0.5 && cand < best) {
+                        best = cand;
+                        xy = w;
+                    }
+                }
+            }
+            for (int l = 0; l < 2; ++l)
+                for (int k = 0; k < 2; ++k) {
+                    w = {s.x - 0.5 + l, s.y - 0.5 + k};
+                    const double cand = FitQuadForm(Q, w);
+                    if (cand < best) {
+                        best = cand;
+                        xy = w;
+                    }
+                }
+            pp.curve.vertex[i] = {xy.x + pp.x0, xy.y + pp.y0};
+        }
+    }
+};
+
+void Smooth(TB::PRIVATE_CURVE_TYPE& curve, int sign, double alphamax)
+{
+    const int m = curve.n;
+    if (sign == '-' && m > 1)
+        for (int i = 0, j = m - 1; i < j; ++i, --j) std::swap(curve.vertex[i], curve.vertex[j]);
+    for (int i = 0; i < m; ++i) {
+        const int j = static_cast<int>(FitMod(i + 1, m)), k = static_cast<int>(FitMod(i + 2, m));
+        const DP p4 = FitInterval(0.5, curve.vertex[k], curve.vertex[j]);
+        const double denom = FitDdenom(curve.vertex[i], curve.vertex[k]);
+        double alpha;
+        if (denom != 0.0) {
+            double dd = FitDpara(curve.vertex[i], curve.vertex[j], curve.vertex[k]) / denom;
+            dd = std::fabs(dd);
+            alpha = dd > 1 ? (1 - 1.0 / dd) : 0;
+            alpha = alpha / 0.75;
+        } else {
+            alpha = 4.0 / 3.0;
+        }
+        curve.alpha0[j] = alpha;
+        if (alpha > alphamax) {
+            curve.tag[j] = 2;
+            curve.C(j, 1) = curve.vertex[j];
+            curve.C(j, 2) = p4;
+        } else {
+            alpha = std::clamp(alpha, 0.55, 1.0);
+            curve.tag[j] = 1;
+            curve.C(j, 0) = FitInterval(0.5 + 0.5 * alpha, curve.vertex[i], curve.vertex[j]);
+            curve.C(j, 1) = FitInterval(0.5 + 0.5 * alpha, curve.vertex[k], curve.vertex[j]);
+            curve.C(j, 2) = p4;
+        }
+        curve.alpha[j] = alpha;
+        curve.beta[j] = 0.5;
+    }
+    curve.alphacurve = 1;
+}
+
+int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE& res, double opttolerance,
+                const std::vector<int>& convc, const std::vector<double>& areac)
+{
+    const int m = curve.n;
+    if (i == j) return 1;
+    const int i1 = static_cast<int>(FitMod(i + 1, m));
+    const int conv = convc[i1];
+    if (conv == 0) return 1;
+    const double d = FitDdist(curve.vertex[i], curve.vertex[i1]);
+    for (int k = i1; k != j;) {
+        const int k1 = static_cast<int>(FitMod(k + 1, m)), k2 = static_cast<int>(FitMod(k + 2, m));
+        if (convc[k1] != conv) return 1;
+        if (FitSign(FitCprod(curve.vertex[i], curve.vertex[i1], curve.vertex[k1], curve.vertex[k2])) != conv) return 1;
+        if (FitIprod1(curve.vertex[i], curve.vertex[i1], curve.vertex[k1], curve.vertex[k2]) <
+            d * FitDdist(curve.vertex[k1], curve.vertex[k2]) * -0.999847695156)
+            return 1;
+        k = k1;
+    }
+    const DP p0 = curve.C(static_cast<int>(FitMod(i, m)), 2), p1 = curve.vertex[FitMod(i + 1, m)];
+    const DP p2 = curve.vertex[FitMod(j, m)], p3 = curve.C(static_cast<int>(FitMod(j, m)), 2);
+    double area = areac[j] - areac[i] - FitDpara(curve.vertex[0], curve.C(i, 2), curve.C(j, 2)) / 2;
+    if (i >= j) area += areac[m];
+    const double A1 = FitDpara(p0, p1, p2), A2 = FitDpara(p0, p1, p3), A3 = FitDpara(p0, p2, p3);
+    const double A4 = A1 + A3 - A2;
+    if (A2 == A1) return 1;
+    const double t = A3 / (A3 - A4), s = A2 / (A2 - A1), A = A2 * t / 2.0;
+    if (A == 0.0) return 1;
+    const double R = area / A;
+    const double alpha = 2 - std::sqrt(4 - R / 0.3);
+    res.c[0] = FitInterval(t * alpha, p0, p1);
+    res.c[1] = FitInterval(s * alpha, p3, p2);
+    res.alpha = alpha;
+    res.t = t;
+    res.s = s;
+    res.pen = 0;
+    for (int k = static_cast<int>(FitMod(i + 1, m)); k != j;) {
+        const int k1 = static_cast<int>(FitMod(k + 1, m));
+        const double tt = FitTangent(p0, res.c[0], res.c[1], p3, curve.vertex[k], curve.vertex[k1]);
+        if (tt < -0.5) return 1;
+        const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
+        const double dd = FitDdist(curve.vertex[k], curve.vertex[k1]);
+        if (dd == 0.0) return 1;
+        const double d1 = FitDpara(curve.vertex[k], curve.vertex[k1], pt) / dd;
+        if (std::fabs(d1) > opttolerance) return 1;
+        if (FitIprod(curve.vertex[k], curve.vertex[k1], pt) < 0 || FitIprod(curve.vertex[k1], curve.vertex[k], pt) < 0)
+            return 1;
+        res.pen += d1 * d1;
+        k = k1;
+    }
+    for (int k = i; k != j;) {
+        const int k1 = static_cast<int>(FitMod(k + 1, m));
+        const double tt = FitTangent(p0, res.c[0], res.c[1], p3, curve.C(k, 2), curve.C(k1, 2));
+        if (tt < -0.5) return 1;
+        const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
+        const double dd = FitDdist(curve.C(k, 2), curve.C(k1, 2));
+        if (dd == 0.0) return 1;
+        double d1 = FitDpara(curve.C(k, 2), curve.C(k1, 2), pt) / dd;
+        double d2 = FitDpara(curve.C(k, 2), curve.C(k1, 2), curve.vertex[k1]) / dd;
+        d2 *= 0.75 * curve.alpha[k1];
+        if (d2 < 0) {
+            d1 = -d1;
+            d2 = -d2;
+        }
+        if (d1 < d2 - opttolerance) return 1;
+        if (d1 < d2) res.pen += (d1 - d2) * (d1 - d2);
+        k = k1;
+    }
+    return 0;
+}
+
+void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
+{
+    const TB::PRIVATE_CURVE_TYPE& curve = pp.curve;
+    const int m = curve.n;
+    std::vector<int> pt(m + 1), len(m + 1), convc(m);
+    std::vector<double> pen(m + 1), areac(m + 1), s(m + 1), t(m + 1);
+    std::vector<TB::OPTI_TYPE> opt(m + 1);
+    for (int i = 0; i < m; ++i) {
+        convc[i] = curve.tag[i] == 1 ? FitSign(FitDpara(curve.vertex[FitMod(i - 1, m)], curve.vertex[i],
+                                                        curve.vertex[FitMod(i + 1, m)]))
+                                     : 0;
+    }
+    double area = 0.0;
+    areac[0] = 0.0;
+    const DP p0 = curve.vertex[0];
+    for (int i = 0; i < m; ++i) {
+        const int i1 = static_cast<int>(FitMod(i + 1, m));
+        if (curve.tag[i1] == 1) {
+            const double alpha = curve.alpha[i1];
+            area += 0.3 * alpha * (4 - alpha) * FitDpara(curve.C(i, 2), curve.vertex[i1], curve.C(i1, 2)) / 2;
+            area += FitDpara(p0, curve.C(i, 2), curve.C(i1, 2)) / 2;
+        }
+        areac[i + 1] = area;
+    }
+    pt[0] = -1;
+    pen[0] = 0;
+    len[0] = 0;
+    TB::OPTI_TYPE o;
+    for (int j = 1; j <= m; ++j) {
+        pt[j] = j - 1;
+        pen[j] = pen[j - 1];
+        len[j] = len[j - 1] + 1;
+        for (int i = j - 2; i >= 0; --i) {
+            if (OptiPenalty(curve, i, static_cast<int>(FitMod(j, m)), o, opttolerance, convc, areac)) break;
+            if (len[j] > len[i] + 1 || (len[j] == len[i] + 1 && pen[j] > pen[i] + o.pen)) {
+                pt[j] = i;
+                pen[j] = pen[i] + o.pen;
+                len[j] = len[i] + 1;
+                opt[j] = o;
+            }
+        }
+    }
+    const int om = len[m];
+    InitPrivateCurve(pp.ocurve, om);
+    TB::PRIVATE_CURVE_TYPE& oc = pp.ocurve;
+    int j = m;
+    for (int i = om - 1; i >= 0; --i) {
+        const int jm = static_cast<int>(FitMod(j, m));
+        if (pt[j] == j - 1) {
+            oc.tag[i] = curve.tag[jm];
+            for (int c = 0; c < 3; ++c) oc.C(i, c) = curve.C(jm, c);
+            oc.vertex[i] = curve.vertex[jm];
+            oc.alpha[i] = curve.alpha[jm];
+            oc.alpha0[i] = curve.alpha0[jm];
+            oc.beta[i] = curve.beta[jm];
+            s[i] = t[i] = 1.0;
+        } else {
+            oc.tag[i] = 1;
+            oc.C(i, 0) = opt[j].c[0];
+            oc.C(i, 1) = opt[j].c[1];
+            oc.C(i, 2) = curve.C(jm, 2);
+            oc.vertex[i] = FitInterval(opt[j].s, curve.C(jm, 2), curve.vertex[jm]);
+            oc.alpha[i] = oc.alpha0[i] = opt[j].alpha;
+            s[i] = opt[j].s;
+            t[i] = opt[j].t;
+        }
+        j = pt[j];
+    }
+    for (int i = 0; i < om; ++i) oc.beta[i] = s[i] / (s[i] + t[FitMod(i + 1, om)]);
+    oc.alphacurve = 1;
+}
+
+}  // namespace
+
+int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings)
+{
+    for (PATH_TYPE* p = list; p; p = p->next) {
+        PRIVATE_PATH_TYPE& pp = *p->priv;
+        pp.len = static_cast<int>(pp.pt.size());
+        if (pp.len == 0) continue;
+        try {
+            Fit fit{pp, pp.len};
+            fit.CalcSums();
+            fit.CalcLon();
+            fit.BestPolygon();
+            fit.AdjustVertices();
+            Smooth(pp.curve, p->sign, settings.fCornerThreshold);
+            if (settings.bOptimizeCurves) {
+                OptiCurve(pp, settings.fCurveTolerance);
+                pp.fcurve = &pp.ocurve;
+            } else {
+                pp.fcurve = &pp.curve;
+            }
+        } catch (const std::bad_alloc&) {
+            return 1;
+        }
+        p->curve.n = pp.fcurve->n;
+        p->curve.tag = pp.fcurve->tag;
+        p->curve.c = pp.fcurve->c;
+    }
+    return 0;
+}

@@ -1,0 +1,1 @@
+mivora_bench(trace_bench app_ui)

@@ -1,0 +1,409 @@
+#include "app/ui/CQV_TraceBitmap4.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+using TB = CQV_TraceBitmap4;
+
+// An 8-bit grey picture: 0 is ink, 255 background.
+struct Gray {
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> px;
+};
+
+// Draws with cairo into a mask without antialiasing and turns it into a grey picture.
+Gray DrawGray(int w, int h, const std::function<void(cairo_t*)>& draw)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    Gray g{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 255)};
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (data[y * stride + x] >= 128) g.px[static_cast<size_t>(y) * w + x] = 0;
+    cairo_surface_destroy(surface);
+    return g;
+}
+
+// Our drawing of a traced shape, back into a grey picture of the same size.
+Gray RenderShape(const CQV_MivoObjectShape& shape, int w, int h)
+{
+    return DrawGray(w, h, [&](cairo_t* cr) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        for (const CQV_MivoSubPath* sub : shape.m_PathList.SubPaths()) {
+            const auto& pts = sub->m_Points;
+            if (pts.empty()) continue;
+            cairo_move_to(cr, pts[0]->x, pts[0]->y);
+            for (size_t i = 1; i < pts.size();) {
+                if (pts[i]->kind == CQV_MivoPoint::kControl && i + 2 < pts.size()) {
+                    cairo_curve_to(cr, pts[i]->x, pts[i]->y, pts[i + 1]->x, pts[i + 1]->y, pts[i + 2]->x, pts[i + 2]->y);
+                    i += 3;
+                } else {
+                    cairo_line_to(cr, pts[i]->x, pts[i]->y);
+                    ++i;
+                }
+            }
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    });
+}
+
+double DiffShare(const Gray& a, const Gray& b)
+{
+    size_t differ = 0;
+    for (size_t i = 0; i < a.px.size(); ++i) differ += (a.px[i] == 0) != (b.px[i] == 0);
+    return static_cast<double>(differ) / static_cast<double>(a.px.size());
+}
+
+CQV_TraceBitmapSettings WholeImage(const Gray& g)
+{
+    CQV_TraceBitmapSettings s;
+    s.rcCrop = CQV_Rect<long>(0, 0, g.w, g.h);
+    return s;
+}
+
+std::unique_ptr<CQV_MivoObjectShape> TraceGray(const Gray& g, const CQV_TraceBitmapSettings& s,
+                                                const CQV_Path& svg = CQV_Path())
+{
+    TB tracer;
+    EXPECT_EQ(tracer.Trace(g.px.data(), g.w, g.h, 8, g.w, svg, s), 0);
+    return std::unique_ptr<CQV_MivoObjectShape>(static_cast<CQV_MivoObjectShape*>(tracer.m_pResult));
+}
+
+void Disc(cairo_t* cr, double x, double y, double r)
+{
+    cairo_arc(cr, x, y, r, 0, 6.283185307179586);
+    cairo_fill(cr);
+}
+
+// A ring of ink around a hole.
+void Ring(cairo_t* cr, double outer, double inner)
+{
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, 50, 50, outer, 0, 6.283185307179586);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 50, 50, inner, 0, 6.283185307179586);
+    cairo_fill(cr);
+}
+
+struct RoundTripCase {
+    const char* name;
+    int w, h;
+    std::function<void(cairo_t*)> draw;
+    int64_t subPaths;  // outer outlines plus holes
+};
+
+class TraceRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(TraceRoundTrip, RenderedShapeMatchesInput)
+{
+    const RoundTripCase& c = GetParam();
+    const Gray input = DrawGray(c.w, c.h, c.draw);
+    auto shape = TraceGray(input, WholeImage(input));
+    ASSERT_TRUE(shape);
+    if (c.subPaths >= 0) EXPECT_EQ(shape->m_PathList.GetSubPathCount(), c.subPaths);
+    const Gray back = RenderShape(*shape, c.w, c.h);
+    EXPECT_LT(DiffShare(input, back), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TraceRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"Disc", 80, 80, [](cairo_t* cr) { Disc(cr, 40, 40, 30); }, 1},
+        RoundTripCase{"Ring",
+                      100,
+                      100,
+                      [](cairo_t* cr) { Ring(cr, 40, 20); },
+                      2},
+        RoundTripCase{"RingWithDot",
+                      100,
+                      100,
+                      [](cairo_t* cr) {
+                          Ring(cr, 40, 25);
+                          Disc(cr, 50, 50, 8);
+                      },
+                      3},
+        RoundTripCase{"Letters",
+                      160,
+                      90,
+                      [](cairo_t* cr) {
+                          cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+                          cairo_set_font_size(cr, 60);
+                          cairo_move_to(cr, 10, 70);
+                          cairo_show_text(cr, "BAg");
+                      },
+                      -1}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST(TraceBitmap4, HolesStayHolesInLetters)
+{
+    const Gray input = DrawGray(80, 90, [](cairo_t* cr) {
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 70);
+        cairo_move_to(cr, 5, 75);
+        cairo_show_text(cr, "B");
+    });
+    auto shape = TraceGray(input, WholeImage(input));
+    // "B": one outer outline and its two counters.
+    EXPECT_EQ(shape->m_PathList.GetSubPathCount(), 3);
+}
+
+TEST(TraceBitmap4, SpecklesBelowSizeVanishFromNoisyScan)
+{
+    // A scanned-looking drawing: a thick stroke plus isolated noise pixels and
+    // small white specks inside the ink.
+    auto clean = [](cairo_t* cr) {
+        cairo_set_line_width(cr, 10);
+        cairo_move_to(cr, 20, 20);
+        cairo_curve_to(cr, 100, 10, 40, 110, 110, 110);
+        cairo_stroke(cr);
+        Disc(cr, 100, 30, 15);
+    };
+    const Gray reference = DrawGray(130, 130, clean);
+    Gray noisy = reference;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        const int x = static_cast<int>(rng() % 130), y = static_cast<int>(rng() % 130);
+        uint8_t& p = noisy.px[static_cast<size_t>(y) * 130 + x];
+        p = p == 0 ? 255 : 0;  // flip one pixel
+    }
+    CQV_TraceBitmapSettings s = WholeImage(noisy);
+    s.nSpeckleSize = 3;
+    auto shape = TraceGray(noisy, s);
+    const Gray back = RenderShape(*shape, 130, 130);
+    EXPECT_LT(DiffShare(reference, back), 0.02);
+    EXPECT_LE(shape->m_PathList.GetSubPathCount(), 2);
+}
+
+TEST(TraceBitmap4, SinglePixelOutlineAndSpeckleBoundary)
+{
+    TB::BITMAP_TYPE bm;
+    ASSERT_TRUE(TB::NewBitmap(bm, 3, 3));
+    TB::ClearBitmap(bm, false);
+    TB::SetPixel(bm, 0, 0, true);
+    TB::PATH_TYPE* p = TB::FindPath(bm, 0, 1, '+', 4);
+    ASSERT_EQ(p->priv->pt.size(), 4u);
+    const int64_t expect[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(p->priv->pt[i].x, expect[i][0]);
+        EXPECT_EQ(p->priv->pt[i].y, expect[i][1]);
+    }
+    EXPECT_EQ(p->area, 1);
+    TB::FreePath(p);
+
+    struct Case {
+        const char* name;
+        int64_t speckle;
+        bool kept;
+    } cases[] = {{"AreaEqualsSizeDropped", 1, false}, {"AreaAboveSizeKept", 0, true}};
+    for (const Case& c : cases) {
+        CQV_TraceBitmapSettings s;
+        s.nSpeckleSize = c.speckle;
+        TB tracer;
+        TB::PATH_TYPE* list = nullptr;
+        ASSERT_EQ(tracer.BitmapToPathList(bm, &list, s), 0) << c.name;
+        EXPECT_EQ(list != nullptr, c.kept) << c.name;
+        TB::FreePathList(list);
+    }
+}
+
+TEST(TraceBitmap4, TurnPoliciesOnDiagonalPixels)
+{
+    TB::BITMAP_TYPE bm;
+    ASSERT_TRUE(TB::NewBitmap(bm, 4, 4));
+    TB::ClearBitmap(bm, false);
+    TB::SetPixel(bm, 1, 1, true);
+    TB::SetPixel(bm, 2, 2, true);
+    struct Case {
+        const char* name;
+        int policy;
+        int outlines;
+    } cases[] = {{"Black", 0, 1}, {"Right", 3, 1}, {"White", 1, 2}, {"Left", 2, 2}};
+    for (const Case& c : cases) {
+        CQV_TraceBitmapSettings s;
+        s.nSpeckleSize = 0;
+        s.nTurnPolicy = c.policy;
+        TB tracer;
+        TB::PATH_TYPE* list = nullptr;
+        ASSERT_EQ(tracer.BitmapToPathList(bm, &list, s), 0);
+        int count = 0;
+        for (TB::PATH_TYPE* p = list; p; p = p->next) ++count;
+        EXPECT_EQ(count, c.outlines) << c.name;
+        TB::FreePathList(list);
+    }
+}
+
+TEST(TraceBitmap4, WideBitmapTracesColumn64)
+{
+    Gray g{65, 4, std::vector<uint8_t>(65 * 4, 255)};
+    for (int y = 0; y < 4; ++y) g.px[static_cast<size_t>(y) * 65 + 64] = 0;
+    auto shape = TraceGray(g, WholeImage(g));
+    ASSERT_EQ(shape->m_PathList.GetSubPathCount(), 1);
+    EXPECT_LT(DiffShare(g, RenderShape(*shape, 65, 4)), 0.01);
+}
+
+TEST(TraceBitmap4, SquarePathDataIsExact)
+{
+    Gray g{14, 14, std::vector<uint8_t>(14 * 14, 255)};
+    for (int y = 2; y < 11; ++y)
+        for (int x = 2; x < 11; ++x) g.px[static_cast<size_t>(y) * 14 + x] = 0;
+    // The optimised curve is read back from its last segment, so it starts one
+    // corner later than the smoothed curve: the same square either way.
+    struct Case {
+        const char* name;
+        bool optimize;
+        const char* data;
+    } cases[] = {
+        {"Smoothed", false,
+         "<path d=\"M6.500 11.000 l-4.500 0.000 0.000 -4.500 0.000 -4.500 4.500 0.000 4.500 0.000 0.000 4.500 "
+         "0.000 4.500 -4.500 0.000 z \"/>"},
+        {"Optimised", true,
+         "<path d=\"M2.000 6.500 l0.000 -4.500 4.500 0.000 4.500 0.000 0.000 4.500 0.000 4.500 -4.500 0.000 "
+         "-4.500 0.000 0.000 -4.500 z \"/>"},
+    };
+    for (const Case& c : cases) {
+        mivora_test::TempDir dir;
+        const std::string file = dir.path + "/trace.svg";
+        CQV_TraceBitmapSettings s = WholeImage(g);
+        s.bWriteSvg = true;
+        s.bOptimizeCurves = c.optimize;
+        auto shape = TraceGray(g, s, CQV_Path(file));
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(c.data), std::string::npos) << c.name << "\n" << text.str();
+        EXPECT_NE(text.str().find("width=\"14pt\" height=\"14pt\" viewBox=\"0 0 14 14\""), std::string::npos);
+    }
+}
+
+TEST(TraceBitmap4, SvgIsValidAndRendersLikeOurDrawing)
+{
+    const Gray input = DrawGray(100, 100, [](cairo_t* cr) { Ring(cr, 40, 20); });
+    mivora_test::TempDir dir;
+    const std::string svg = dir.path + "/trace.svg", png = dir.path + "/trace.png";
+    CQV_TraceBitmapSettings s = WholeImage(input);
+    s.bWriteSvg = true;
+    auto shape = TraceGray(input, s, CQV_Path(svg));
+    ASSERT_EQ(std::system(("xmllint --noout --nonet '" + svg + "'").c_str()), 0);
+    // 100pt at 72 dpi is 100 pixels.
+    ASSERT_EQ(std::system(("rsvg-convert -d 72 -p 72 -o '" + png + "' '" + svg + "'").c_str()), 0);
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(surface), 100);
+    Gray fromSvg{100, 100, std::vector<uint8_t>(100 * 100, 255)};
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (data[y * stride + x * 4 + 3] >= 128) fromSvg.px[static_cast<size_t>(y) * 100 + x] = 0;
+    cairo_surface_destroy(surface);
+    EXPECT_LT(DiffShare(fromSvg, RenderShape(*shape, 100, 100)), 0.01);
+}
+
+TEST(TraceBitmap4, BadPicturesFailCleanly)
+{
+    Gray g{10, 10, std::vector<uint8_t>(100, 0)};
+    struct Case {
+        const char* name;
+        CQV_Rect<long> crop;
+        int64_t width, height;
+        int64_t result;
+    } cases[] = {
+        {"CropPastRight", {0, 0, 11, 10}, 10, 10, 2},
+        {"CropNegative", {-1, 0, 5, 5}, 10, 10, 2},
+        {"CropInverted", {5, 5, 2, 2}, 10, 10, 2},
+        // A 20000 x 20000 picture is refused before anything is read.
+        {"HugeCrop", {0, 0, 20000, 20000}, 20000, 20000, 2},
+        {"ZeroCrop", {0, 0, 0, 0}, 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        CQV_TraceBitmapSettings s;
+        s.rcCrop = c.crop;
+        TB tracer;
+        EXPECT_EQ(tracer.Trace(g.px.data(), c.width, c.height, 8, c.width, CQV_Path(), s), c.result) << c.name;
+        if (c.result == 0) {
+            ASSERT_NE(tracer.m_pResult, nullptr) << c.name;
+            EXPECT_EQ(tracer.m_pResult->m_PathList.GetSubPathCount(), 0) << c.name;
+        } else {
+            EXPECT_EQ(tracer.m_pResult, nullptr) << c.name;
+        }
+        delete tracer.m_pResult;
+    }
+}
+
+TEST(TraceBitmap4, ReusedTracerNeverReturnsEarlierResult)
+{
+    // A reused tracer handed back the already owned object of its previous trace
+    // when given no pixels.
+    Gray g{10, 10, std::vector<uint8_t>(100, 0)};
+    CQV_TraceBitmapSettings s = WholeImage(g);
+    TB tracer;
+    ASSERT_EQ(tracer.Trace(g.px.data(), 10, 10, 8, 10, CQV_Path(), s), 0);
+    std::unique_ptr<CQV_MivoObject> first(tracer.m_pResult);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(tracer.Trace(nullptr, 10, 10, 8, 10, CQV_Path(), s), 0);
+    EXPECT_EQ(tracer.m_pResult, nullptr);
+}
+
+TEST(TraceBitmap4, InkTests)
+{
+    struct Case {
+        const char* name;
+        uint8_t byte;
+        bool mask;
+        bool ink;
+    } cases[] = {{"Byte127Ink", 127, false, true},
+                 {"Byte128NotInk", 128, false, false},
+                 {"MaskNonZeroInk", 1, true, true},
+                 {"MaskZeroNotInk", 0, true, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px(4, c.byte);
+        CQV_TraceBitmapSettings s;
+        s.rcCrop = CQV_Rect<long>(0, 0, 2, 2);
+        s.bMaskInput = c.mask;
+        TB::BITMAP_TYPE bm;
+        ASSERT_TRUE(TB::CreateBitmap(bm, px.data(), 2, 2, 8, 2, s));
+        EXPECT_EQ(TB::GetPixel(bm, 1, 1), c.ink) << c.name;
+    }
+}
+
+TEST(TraceBitmap4, CropOriginIsZero)
+{
+    Gray g{30, 20, std::vector<uint8_t>(600, 255)};
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 20; ++x) g.px[static_cast<size_t>(y) * 30 + x] = 0;
+    CQV_TraceBitmapSettings s;
+    s.rcCrop = CQV_Rect<long>(10, 5, 30, 20);
+    auto shape = TraceGray(g, s);
+    ASSERT_EQ(shape->m_PathList.GetSubPathCount(), 1);
+    double minX = 1e9, minY = 1e9;
+    for (const CQV_MivoPoint* p : shape->m_PathList.GetSubPath(0)->m_Points) {
+        minX = std::min(minX, p->x);
+        minY = std::min(minY, p->y);
+    }
+    EXPECT_DOUBLE_EQ(minX, 0.0);
+    EXPECT_DOUBLE_EQ(minY, 0.0);
+}
+
+}  // namespace
