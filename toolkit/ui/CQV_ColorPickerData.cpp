@@ -1,11 +1,11 @@
 #include "toolkit/ui/CQV_ColorPickerData.h"
 
 #include <cstring>
-#include <string>
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/ui/QV_ColorXml_p.h"
 
 namespace {
 
@@ -17,20 +17,6 @@ double QV_CustomColorNumber(const CQV_XmlNodeHandle& element, const char* pName)
     if (!element.GetAttribute(pName, value))
         return 0.0;
     return value.GetValueDouble(0.0);
-}
-
-// A CMYK entry names the model and the magenta value both "m", which no XML
-// parser accepts; the second one is renamed before parsing so that such files
-// still load.
-void QV_RenameCmykMagenta(std::string& text)
-{
-    const std::string start = "<c m=\"cmyk\"";
-    for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
-        const size_t end = text.find("/>", at);
-        const size_t magenta = text.find(" m=\"", at + start.size());
-        if (magenta != std::string::npos && (end == std::string::npos || magenta < end))
-            text.replace(magenta, 4, " magenta=\"");
-    }
 }
 
 } // namespace
@@ -60,7 +46,7 @@ void QV_ReadCustomColors(const CQV_XmlNodeHandle& element)
             entry.SetRGB(QV_CustomColorNumber(child, "r"), QV_CustomColorNumber(child, "g"),
                          QV_CustomColorNumber(child, "b"));
         else if (std::strcmp(pModel, "cmyk") == 0)
-            entry.SetCMYK(QV_CustomColorNumber(child, "c"), QV_CustomColorNumber(child, "magenta"),
+            entry.SetCMYK(QV_CustomColorNumber(child, "c"), QV_CustomColorNumber(child, kQV_ColorMagentaAttribute),
                           QV_CustomColorNumber(child, "y"), QV_CustomColorNumber(child, "k"));
         else if (std::strcmp(pModel, "hsv") == 0)
             entry.SetHSB(QV_CustomColorNumber(child, "h"), QV_CustomColorNumber(child, "s"),
@@ -76,17 +62,9 @@ bool QV_LoadColorPickerData(const CQV_Path& path)
         c.SetRGB(1.0, 1.0, 1.0);
         c.nColorMode = mode;
     }
-    size_t size = 0;
-    char* pBytes = QV_ReadWholeFile(path, &size);
-    if (!pBytes)
-        return false;
-    std::string text(pBytes, size);
-    delete[] pBytes;
-    QV_RenameCmykMagenta(text);
     CQV_XmlReader reader;
     CQV_XmlNodeHandle root;
-    if (text.empty() || text.size() > 0x7fffffff ||
-        !reader.OpenMemory(text.data(), static_cast<int>(text.size()), true) || !reader.GetRootElement(root))
+    if (!QV_OpenColorXml(path, reader, root))
         return false;
     CQV_XmlElementList children;
     root.GetChildElements(children);
