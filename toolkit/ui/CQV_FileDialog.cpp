@@ -12,14 +12,14 @@
 namespace {
 
 // Longest pattern text kept in one data entry, as the expansion buffer allows.
-constexpr size_t kMaxPatternText = 255;
+constexpr size_t kQV_FilterPatternMax = 255;
 
 CQV_FileFilter::FILTER_TYPE_DATA* QV_MakeFilterData(const char* pPattern)
 {
     auto* pData = new CQV_FileFilter::FILTER_TYPE_DATA;
     char expanded[kQV_FileTypeTextSize] = {};
     QV_ExpandFileType(pPattern, expanded, true);
-    std::string text(expanded, strnlen(expanded, kMaxPatternText));
+    std::string text(expanded, strnlen(expanded, kQV_FilterPatternMax));
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(';', start);
@@ -96,7 +96,7 @@ bool CQV_FileFilter::BeginFilter(const char* pName)
 bool CQV_FileFilter::AddPattern(const char* pPattern)
 {
     if (pPattern) {
-        m_PendingPatterns.emplace_back(pPattern, strnlen(pPattern, kMaxPatternText));
+        m_PendingPatterns.emplace_back(pPattern, strnlen(pPattern, kQV_FilterPatternMax));
         return true;
     }
     std::vector<const char*> patterns;
