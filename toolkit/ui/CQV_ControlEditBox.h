@@ -86,6 +86,8 @@ public:
     CQV_ControlLittleArrows* GetArrows() const { return m_pArrows; }
     CQV_Dialog* GetNotifyDialog() const { return m_pNotifyDialog; }
     const CQV_String& GetStoredText() const { return m_Text; }
+    // Replaces the kept text without touching the native field.
+    void SetStoredText(const char* pText) { m_Text.SetStringOrEmpty(pText); }
     void GetDecimalRange(double* pMin, double* pMax, double* pStep) const;
     void GetIntegerRange(int64_t* pMin, int64_t* pMax, int64_t* pStep) const;
 

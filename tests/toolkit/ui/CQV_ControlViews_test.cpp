@@ -11,12 +11,14 @@
 #include <QTextEdit>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
+#include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlGroupBox.h"
 #include "toolkit/ui/CQV_ControlImage.h"
 #include "toolkit/ui/CQV_ControlProgressBar.h"
@@ -368,6 +370,70 @@ TEST(SimpleControls, ProgressBarsUrlsScrollBarsAndKeyNames)
     EXPECT_STREQ(untouched, "before");
     EXPECT_EQ(QV_KeyCodeFromQtKey(Qt::Key_F1), 0x7Au);
     EXPECT_EQ(QV_KeyCodeFromQtKey(Qt::Key_Escape), 0xFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+class SliderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestApp();
+        ASSERT_TRUE(m_Slider.Attach(&m_Native));
+        m_Slider.SetOwnsImpl();
+    }
+    QSlider m_Native;
+    CQV_ControlSlider m_Slider;
+};
+
+TEST_F(SliderTest, NativeSliderKeepsThePositionInRange)
+{
+    m_Slider.SetRange(0, 255, false);
+    long lo = -1, hi = -1;
+    m_Slider.GetRange(&lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 255);
+    m_Slider.SetPos(300, false);
+    EXPECT_EQ(m_Slider.GetPos(), 255);
+    m_Slider.SetPos(0, false);
+    EXPECT_EQ(m_Slider.OffsetPos(-1), 0);
+    EXPECT_EQ(m_Slider.OffsetPos(5), 5);
+}
+
+TEST_F(SliderTest, BuddyTextFollowsWhatIsAttached)
+{
+    CQV_String text("untouched");
+    m_Slider.SetBuddyText("12");
+    EXPECT_TRUE(m_Slider.GetBuddyText(&text)) << "no buddy at all";
+    EXPECT_STREQ(text.GetString(), "untouched");
+    CQV_ControlStaticText label;
+    m_Slider.m_pBuddyLabel = &label;
+    EXPECT_FALSE(m_Slider.GetBuddyText(&text));
+    EXPECT_STREQ(text.GetString(), "untouched");
+    CQV_ControlEditBox box;
+    m_Slider.m_pBuddyEdit = &box;
+    m_Slider.SetBuddyStoredText("42");
+    EXPECT_STREQ(box.GetStoredText().GetString(), "42");
+    m_Slider.SetBuddyStoredText("");
+    EXPECT_FALSE(m_Slider.GetBuddyText(&text));
+}
+
+struct StepCounter {
+    void OnStep(CQV_ControlStepper* p) { seen.push_back(p->m_LastStep); }
+    std::vector<intptr_t> seen;
+};
+
+TEST(StepperTest, StepKeepsTheValueAndTellsDelegates)
+{
+    CQV_ControlStepper stepper;
+    stepper.Step(-1);
+    EXPECT_EQ(stepper.m_LastStep, -1) << "kept without delegates";
+    StepCounter counter;
+    stepper.m_OnStep.AddHandler(QV_NewDelegate(&counter, &StepCounter::OnStep));
+    stepper.Step(1);
+    EXPECT_EQ(counter.seen, (std::vector<intptr_t>{1}));
 }
 
 } // namespace

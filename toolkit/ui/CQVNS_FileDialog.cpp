@@ -1,0 +1,168 @@
+#include "toolkit/ui/CQVNS_FileDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStringList>
+
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+enum class QV_PanelKind { Open, Save, Folder };
+
+QString QV_FilterPattern(const std::string& ext)
+{
+    if (ext.empty() || ext == "*")
+        return QStringLiteral("*");
+    return QStringLiteral("*.") + QString::fromUtf8(ext.c_str());
+}
+
+// Qt reads a filter's patterns from the text's last parentheses, so the
+// visible name keeps its own text and the parentheses list what it accepts:
+// "JPEG (*.jpg)" is shown as "JPEG (*.jpg *.jpeg)".
+QString QV_NameFilterFor(const CQV_FileFilter::FILTER_TYPE& filter, bool bFirstOnly)
+{
+    QString name = QString::fromUtf8(filter.m_Name.c_str()).trimmed();
+    if (name.endsWith(QLatin1Char(')'))) {
+        int open = name.lastIndexOf(QLatin1Char('('));
+        if (open >= 0)
+            name = name.left(open).trimmed();
+    }
+    QStringList patterns;
+    for (const CQV_FileFilter::FILTER_TYPE_DATA* pData : filter.m_Data) {
+        for (const std::string& ext : pData->m_Extensions) {
+            QString p = QV_FilterPattern(ext);
+            if (!patterns.contains(p))
+                patterns << p;
+            if (bFirstOnly)
+                break;
+        }
+        if (bFirstOnly && !patterns.isEmpty())
+            break;
+    }
+    if (patterns.isEmpty())
+        patterns << QStringLiteral("*");
+    if (name.isEmpty())
+        return patterns.join(QLatin1Char(' '));
+    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// The save panel's name field takes the chosen format's extension.
+void QV_SwapSaveExtension(QFileDialog& dialog, const CQV_FileFilter::FILTER_TYPE* pFilter)
+{
+    CQV_String first;
+    if (!CQV_FileFilter::GetFirstPattern(pFilter, &first))
+        return;
+    QString ext = QString::fromUtf8(first.GetString());
+    // "All files" has no extension to give the name.
+    if (ext.isEmpty() || ext.contains(QLatin1Char('*')))
+        return;
+    auto* pEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!pEdit)
+        return;
+    QString name = pEdit->text();
+    if (name.isEmpty())
+        return;
+    int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name = name.left(dot);
+    pEdit->setText(name + QLatin1Char('.') + ext);
+    dialog.setDefaultSuffix(ext);
+}
+
+uint64_t QV_RunPanel(QV_PanelKind kind, CQV_FileDialogSettings* pSettings, CQV_FileDialogResult* pResult)
+{
+    if (!pSettings || !pResult)
+        return QV_RESULT_NOT;
+    QFileDialog dialog(QV_OwnerWindowFor(nullptr));
+    // The widget-based dialog behaves the same on every desktop and can be
+    // driven in tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    const int64_t flags = pSettings->m_Flags;
+    switch (kind) {
+    case QV_PanelKind::Open:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((flags & QV_FILEDIALOG_MULTIPLE) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::ReadOnly, true);
+        break;
+    case QV_PanelKind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case QV_PanelKind::Folder:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+
+    const CQV_FileFilter& filters = pSettings->m_Filters;
+    QStringList nameFilters;
+    if ((flags & QV_FILEDIALOG_SHOW_FORMATS) && filters.GetFilterCount() > 0) {
+        for (int64_t i = 0; i < filters.GetFilterCount(); ++i)
+            nameFilters << QV_NameFilterFor(*filters.GetFilter(i), kind != QV_PanelKind::Open);
+        dialog.setNameFilters(nameFilters);
+        dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Format:"));
+        dialog.selectNameFilter(nameFilters.first());
+    }
+    if (flags & QV_FILEDIALOG_SET_TITLE)
+        dialog.setWindowTitle(QString::fromUtf8(pSettings->m_Title.GetString()));
+    if (flags & QV_FILEDIALOG_PRESET_NAME) {
+        QString name = QFileInfo(QString::fromUtf8(pSettings->m_FileName.GetString())).fileName();
+        dialog.selectFile(name);
+    }
+
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& text) {
+        int64_t index = nameFilters.indexOf(text);
+        if (index < 0)
+            return;
+        pResult->m_SelectedFormat = index;
+        if (kind == QV_PanelKind::Save)
+            QV_SwapSaveExtension(dialog, filters.GetFilter(index));
+    });
+    if (kind == QV_PanelKind::Save && !nameFilters.isEmpty())
+        QV_SwapSaveExtension(dialog, filters.GetFilter(0));
+
+    const int answer = dialog.exec();
+    if (!nameFilters.isEmpty() && nameFilters.indexOf(dialog.selectedNameFilter()) >= 0)
+        pResult->m_SelectedFormat = nameFilters.indexOf(dialog.selectedNameFilter());
+    if (answer != QDialog::Accepted)
+        return QV_RESULT_NOT;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return QV_RESULT_NOT;
+    pResult->m_MorePaths.clear();
+    for (int i = 0; i < chosen.size(); ++i) {
+        std::string path = chosen[i].toStdString();
+        if (i == 0) {
+            pResult->m_PathCount = 1;
+            pResult->m_Path.SetPath(path);
+            pResult->m_bValid = true;
+        } else if (kind == QV_PanelKind::Open) {
+            pResult->m_MorePaths.emplace_back(path);
+            ++pResult->m_PathCount;
+        }
+    }
+    return QV_RESULT_OK;
+}
+
+} // namespace
+
+uint64_t CQVNS_FileDialog::ShowOpenDialog(CQV_FileDialogSettings* pSettings, CQV_FileDialogResult* pResult)
+{
+    return QV_RunPanel(QV_PanelKind::Open, pSettings, pResult);
+}
+
+uint64_t CQVNS_FileDialog::ShowSaveDialog(CQV_FileDialogSettings* pSettings, CQV_FileDialogResult* pResult)
+{
+    return QV_RunPanel(QV_PanelKind::Save, pSettings, pResult);
+}
+
+uint64_t CQVNS_FileDialog::ShowChooseFolderDialog(CQV_FileDialogSettings* pSettings, CQV_FileDialogResult* pResult)
+{
+    return QV_RunPanel(QV_PanelKind::Folder, pSettings, pResult);
+}

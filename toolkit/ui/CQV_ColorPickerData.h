@@ -1,0 +1,22 @@
+#pragma once
+// The sixteen custom colours of the colour picker: one table for the whole
+// process, loaded from and saved to the custom-colours file
+// ("ColorPicker.dat") by the workspace at start-up and exit.
+
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/CQV_Color.h"
+
+class CQV_XmlNodeHandle;
+
+constexpr int kQV_CustomColorCount = 16;
+
+// The table itself (kQV_CustomColorCount entries); custom box n shows entry n - 1.
+CQV_Color* QV_GetCustomColors();
+
+// Every entry white, then the file's "custom" colours. False when the file
+// cannot be read or has no root element (the table stays white).
+bool QV_LoadColorPickerData(const CQV_Path& path);
+// Always true; a file that cannot be written is left as it was.
+bool QV_SaveColorPickerData(const CQV_Path& path);
+// Fills the table from the "c" children of a "custom" element.
+void QV_ReadCustomColors(const CQV_XmlNodeHandle& element);

@@ -1,0 +1,77 @@
+#include "toolkit/ui/CQV_ControlButtonMenu.h"
+
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/ui/CQVNS_ButtonMenu_Impl.h"
+
+CQVNS_ButtonMenu_Impl::~CQVNS_ButtonMenu_Impl()
+{
+    // The menu may outlive this bridge.
+    QObject::disconnect(m_UpdateConnection);
+}
+
+bool CQVNS_ButtonMenu_Impl::Attach(QWidget* pView)
+{
+    m_pView = pView;
+    QToolButton* button = Button();
+    if (!button)
+        return pView != nullptr;
+    QMenu* menu = button->menu();
+    if (!menu) {
+        menu = new QMenu(button);
+        button->setMenu(menu);
+    }
+    button->setPopupMode(QToolButton::InstantPopup);
+    m_pMenu = std::make_unique<CQVNS_Menu_Impl>(nullptr);
+    m_pMenu->SetNativeMenu(menu);
+    // The owner refreshes the items before the menu opens.
+    QObject::disconnect(m_UpdateConnection);
+    m_UpdateConnection = QObject::connect(menu, &QMenu::aboutToShow, menu, [this] {
+        if (auto* control = static_cast<CQV_ControlButtonMenu*>(GetOwner()))
+            control->OnUpdateMenu();
+    });
+    return true;
+}
+
+bool CQV_ControlButtonMenu::Create(CQV_Dialog*, uint64_t id, const QV_RECT&, const char*)
+{
+    if (m_pImpl)
+        return false;
+    return OnCreate(id, 0, 0);
+}
+
+bool CQV_ControlButtonMenu::Attach(QV_NATIVE_VIEW view)
+{
+    if (!view)
+        return false;
+    return QV_AttachBridge<CQVNS_ButtonMenu_Impl>(this, view);
+}
+
+bool CQV_ControlButtonMenu::OnUpdateMenu()
+{
+    m_OnUpdateMenu.Fire(this);
+    return true;
+}
+
+bool CQV_ControlButtonMenu::OnMenuCommand(unsigned long id)
+{
+    m_OnCommand.Fire(id);
+    return true;
+}
+
+int CQV_ControlButtonMenu::SetFlag(bool value)
+{
+    m_bFlag = value;
+    return 0;
+}
+
+bool CQV_ControlButtonMenu::SetTextId(unsigned long textId)
+{
+    CQV_String text;
+    text.LoadString(textId);
+    return true;
+}
+
+CQVNS_ButtonMenu_Impl* CQV_ControlButtonMenu::GetMenuImpl() const
+{
+    return dynamic_cast<CQVNS_ButtonMenu_Impl*>(m_pImpl);
+}
