@@ -1470,7 +1470,7 @@ bool CQV_MivoVeskV5::ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElemen
     parent->AddChild(added);
     if (added->m_Type == kMivoTypeGroupPath) {
         auto* path = static_cast<CQV_MivoObjectGroupPath*>(added);
-        path->FitTextToPath(path->m_StartLength);
+        path->LinkText(path->m_StartLength);
     }
     return ok;
 }
