@@ -13,13 +13,16 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoProjectInfo.h"
+#include "app/geometry/Mivo_Matrix.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "app/ui/CQV_MivoGuides.h"
 #include "app/ui/CQV_MivoMatSizeLimits.h"
@@ -44,6 +47,31 @@ const char* const kVeskRotateTypes[] = {"angle", "skew", "mixed"};
 const char* const kVeskClipModes[] = {"n", "p", "m"};
 const char* const kVeskSubPathStates[] = {"u", "e", "i"};
 const char kVeskNodeLetters[] = {'p', 'c', 's', 'y'};
+const char* const kVeskJustify[] = {"l", "c", "r"};
+const char* const kVeskArchTypes[] = {"ob", "ib", "ot", "it"};
+const char* const kVeskFixScaleModes[] = {"n", "f", "p"};
+const char* const kVeskGlyphTypes[] = {"h", "v", "p", "a"};
+const char* const kVeskFontSources[] = {"", "sys", "file", "digi"};
+const char* const kVeskMatrixNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+
+void VeskWriteMatrix(CQV_XmlWriter& w, const char* pName, const double* m)
+{
+    w.WriteText("<");
+    w.WriteText(pName);
+    for (int i = 0; i < 9; ++i)
+        AttrReal(w, kVeskMatrixNames[i], m[i]);
+    w.WriteText(" />\n");
+}
+
+// Nine values into the matrix; absent or broken ones leave their entry.
+void VeskReadMatrix(const CQV_XmlElement& e, double* m)
+{
+    for (int i = 0; i < 9; ++i) {
+        double value = 0.0;
+        if (GetAttrReal(e, kVeskMatrixNames[i], value) && std::isfinite(value))
+            m[i] = value;
+    }
+}
 
 struct VeskToolName {
     int32_t code;
@@ -806,6 +834,9 @@ void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
     case kMivoTypeShape: WriteObjectShape(object, w); break;
     case kMivoTypeFolder: WriteGroupFolder(object, w); break;
     case kMivoTypeCanvas: WriteGroupCanvas(object, w); break;
+    case kMivoTypeGlyph: WriteGlyph(object, w); break;
+    case kMivoTypeText: WriteTextGroup(object, w); break;
+    case kMivoTypeGroupPath: WriteGroupPath(object, w); break;
     default: WriteObjectElement(object, w); break;
     }
 }
@@ -1014,6 +1045,18 @@ bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlEle
 CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const CQV_XmlElement&)
 {
     const std::string name(pName ? pName : "");
+    if (name == "shape")
+        return new CQV_MivoObjectShape();
+    if (name == "group_text")
+        return new CQV_MivoObjectGroupText();
+    if (name == "group_text_vert")
+        return new CQV_MivoObjectGroupTextVertical();
+    if (name == "group_text_arch")
+        return new CQV_MivoObjectGroupTextArch(0, 2.0);
+    if (name == "group_text_path")
+        return new CQV_MivoObjectGroupTextPath();
+    if (name == "group_path")
+        return new CQV_MivoObjectGroupPath();
     if (name == "group")
         return new CQV_MivoObjectGroup();
     if (name == "group_folder")
@@ -1075,6 +1118,9 @@ bool CQV_MivoVeskV5::ReadObject(CQV_MivoObject* object, const CQV_XmlElement& e)
     case kMivoTypeGroup: return ReadGroup(object, e);
     case kMivoTypeFolder: return ReadGroupFolder(object, e);
     case kMivoTypeCanvas: return ReadGroupCanvas(object, e);
+    case kMivoTypeGlyph: return ReadGlyph(object, e);
+    case kMivoTypeText: return ReadTextGroup(object, e);
+    case kMivoTypeGroupPath: return ReadGroupPath(object, e);
     default: return ReadObjectElement(object, e);
     }
 }
@@ -1159,6 +1205,340 @@ bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElemen
     if (GetAttrText(e, "srcpath", path))
         static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(CQV_Path(path.GetString()));
     return ReadGroup(canvas, e);
+}
+
+
+// ---- text
+
+void CQV_MivoVeskV5::WriteFont(const CQV_MivoFontRef& font, CQV_XmlWriter& w)
+{
+    w.WriteText("<font");
+    AttrText(w, "src", VeskNameAt(kVeskFontSources, font.m_Source));
+    AttrText(w, "name", font.m_Name);
+    AttrBool(w, "bold", font.m_Bold);
+    AttrBool(w, "italic", font.m_Italic);
+    w.WriteText(" >\n</font>\n");
+}
+
+bool CQV_MivoVeskV5::ReadFont(CQV_MivoFontRef& font, const CQV_XmlElement& e)
+{
+    std::string word;
+    if (GetAttr(e, "src", word) && !word.empty()) {
+        const int index = VeskIndexOf(kVeskFontSources, word);
+        if (index > 0)
+            font.m_Source = index;
+    }
+    CQV_String name;
+    if (GetAttrText(e, "name", name))
+        font.SetName(name);
+    GetAttrBool(e, "bold", font.m_Bold);
+    GetAttrBool(e, "italic", font.m_Italic);
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    auto* g = static_cast<CQV_MivoObjectGlyph*>(object);
+    w.WriteText("<glyph ");
+    WriteStyleAttributes(g, w);
+    AttrULong(w, "glyph_id", g->m_Character);
+    AttrLong(w, "line", static_cast<long long>(g->m_Line));
+    AttrReal(w, "ascent", g->m_Ascent);
+    AttrReal(w, "descent", g->m_Descent);
+    AttrReal(w, "leading", g->m_Leading);
+    AttrReal(w, "left_bearing", g->m_LeftBearing);
+    AttrReal(w, "right_bearing", g->m_RightBearing);
+    AttrReal(w, "advance_width", g->m_AdvanceWidth);
+    AttrReal(w, "font_size", g->m_FontSize);
+    AttrReal(w, "font_tracking", g->m_Tracking);
+    AttrReal(w, "font_voffset", g->m_VerticalOffset);
+    AttrReal(w, "font_width", g->m_FontWidth);
+    AttrReal(w, "font_rotate", g->m_Rotate);
+    AttrReal(w, "font_skew", g->m_Skew);
+    AttrReal(w, "em", g->m_Em);
+    AttrReal(w, "em_xmin", g->m_EmBox[0]);
+    AttrReal(w, "em_xmax", g->m_EmBox[1]);
+    AttrReal(w, "em_ymin", g->m_EmBox[2]);
+    AttrReal(w, "em_ymax", g->m_EmBox[3]);
+    AttrReal(w, "justx", g->m_JustX);
+    AttrReal(w, "justy", g->m_JustY);
+    AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
+    AttrReal(w, "fixsx", g->m_FixScaleX);
+    AttrReal(w, "fixsy", g->m_FixScaleY);
+    AttrReal(w, "fixty", g->m_FixOffsetY);
+    AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
+    w.WriteText(" >\n");
+    WriteFont(g->m_Font, w);
+    VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform);
+    if (g->m_GlyphType == CQV_MivoObjectGlyph::kTypeArch)
+        VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix);
+    WriteTransform(g, w);
+    WritePathList(g, w);
+    if (g->m_HiliteBox) {
+        w.WriteText("<hilite_box ");
+        WriteStyleAttributes(g->m_HiliteBox, w);
+        w.WriteText(" >\n");
+        WriteTransform(g->m_HiliteBox, w);
+        WritePathList(g->m_HiliteBox, w);
+        w.WriteText("</hilite_box>\n");
+    }
+    w.WriteText("</glyph>\n");
+}
+
+bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    auto* g = static_cast<CQV_MivoObjectGlyph*>(object);
+    ReadStyleAttributes(g, e);
+    if (g->m_Name.GetLength() > 10)
+        g->m_Name = CQV_String("");
+    unsigned long id = 0;
+    if (GetAttrULong(e, "glyph_id", id))
+        g->m_Character = static_cast<uint16_t>(id);
+    auto real = [&](const char* pName, double& member) {
+        double value = 0.0;
+        if (GetAttrReal(e, pName, value) && std::isfinite(value))
+            member = value;
+    };
+    real("ascent", g->m_Ascent);
+    real("descent", g->m_Descent);
+    real("leading", g->m_Leading);
+    real("left_bearing", g->m_LeftBearing);
+    real("right_bearing", g->m_RightBearing);
+    real("advance_width", g->m_AdvanceWidth);
+    real("font_size", g->m_FontSize);
+    real("font_tracking", g->m_Tracking);
+    real("font_voffset", g->m_VerticalOffset);
+    real("font_width", g->m_FontWidth);
+    real("font_rotate", g->m_Rotate);
+    real("font_skew", g->m_Skew);
+    double em = 1024.0;
+    real("em", em);
+    // The unit scale divides by the em: a file's zero would poison every size.
+    g->m_Em = em > 0.0 ? em : 1024.0;
+    g->ResetUnitScale();
+    for (int i = 0; i < 4; ++i) {
+        static const char* const kNames[4] = {"em_xmin", "em_xmax", "em_ymin", "em_ymax"};
+        real(kNames[i], g->m_EmBox[i]);
+    }
+    g->m_BuildBounds = CQV_Rect<double>(g->m_EmBox[0], g->m_EmBox[2], g->m_EmBox[1], g->m_EmBox[3]);
+    real("justx", g->m_JustX);
+    real("justy", g->m_JustY);
+    std::string word;
+    int32_t mode = g->m_FixScaleMode;
+    if (GetAttr(e, "fixsm", word) && VeskIndexOf(kVeskFixScaleModes, word) >= 0)
+        mode = VeskIndexOf(kVeskFixScaleModes, word);
+    g->m_FixScaleMode = mode;
+    g->m_PreviousFixScaleMode = 4;
+    real("fixsx", g->m_FixScaleX);
+    real("fixsy", g->m_FixScaleY);
+    real("fixty", g->m_FixOffsetY);
+    if (GetAttr(e, "glyph_type", word) && VeskIndexOf(kVeskGlyphTypes, word) >= 0)
+        g->m_GlyphType = VeskIndexOf(kVeskGlyphTypes, word);
+    bool fontSeen = false;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "font")) {
+            fontSeen = ReadFont(g->m_Font, child);
+        } else if (NameIs(name, "path_list")) {
+            if (!fontSeen && g->m_Library.GetLength() > 0)
+                g->m_Font.SetName(g->m_Library);
+            ReadPathList(g, child);
+        } else if (NameIs(name, "transform_glypho")) {
+            ReadGlyphTransform(g, child);
+        } else if (NameIs(name, "transform_pathr")) {
+            ReadPathTransform(g, child);
+        } else if (NameIs(name, "transform")) {
+            ReadTransform(g, child);
+        } else if (NameIs(name, "hilite_box")) {
+            ReadHiliteBox(g, child);
+        }
+    });
+    // The stored outline is the glyph: it is not rebuilt from the font.
+    g->m_PathList.UpdateBounds();
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadGlyphTransform(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    VeskReadMatrix(e, static_cast<CQV_MivoObjectGlyph*>(object)->m_GlyphTransform);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadPathTransform(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    VeskReadMatrix(e, static_cast<CQV_MivoObjectGlyph*>(object)->m_PathRotateMatrix);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    CQV_MivoObject* box = static_cast<CQV_MivoObjectGlyph*>(object)->m_HiliteBox;
+    if (!box)
+        return false;
+    ReadStyleAttributes(box, e);
+    box->m_PathList.Clear();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "path_list"))
+            ReadPathList(box, child);
+        else if (NameIs(name, "transform"))
+            ReadTransform(box, child);
+    });
+    box->m_PathList.UpdateBounds();
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(object);
+    const char* name = text->m_TextKind == 1   ? "group_text_vert"
+                       : text->m_TextKind == 2 ? "group_text_path"
+                       : text->m_TextKind == 3 ? "group_text_arch"
+                                               : "group_text";
+    w.WriteText("<");
+    w.WriteText(name);
+    w.WriteText(" ");
+    WriteStyleAttributes(text, w);
+    // Full justification is a word of its own, so that it survives a save.
+    AttrText(w, "justify", text->m_Justification == 3 ? "f" : VeskNameAt(kVeskJustify, text->m_Justification));
+    AttrReal(w, "lspace", text->m_LineSpacing);
+    if (text->m_TextKind == 3) {
+        auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
+        AttrText(w, "arch_tp", VeskNameAt(kVeskArchTypes, arch->m_ArchType));
+        AttrReal(w, "arch_radius", arch->m_ArchRadius);
+        AttrLong(w, "arch_angle", static_cast<long long>(arch->m_ArchAngle));
+    }
+    w.WriteText(" >\n");
+    WriteTransform(text, w);
+    for (CQV_MivoObject* glyph : text->m_Children)
+        WriteObject(glyph, w);
+    w.WriteText("</");
+    w.WriteText(name);
+    w.WriteText(">\n");
+}
+
+bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(object);
+    ReadStyleAttributes(text, e);
+    std::string word;
+    if (GetAttr(e, "justify", word)) {
+        if (word == "f")
+            text->m_Justification = 3;
+        else if (VeskIndexOf(kVeskJustify, word) >= 0)
+            text->m_Justification = VeskIndexOf(kVeskJustify, word);
+    }
+    double spacing = 0.0;
+    if (GetAttrReal(e, "lspace", spacing) && std::isfinite(spacing))
+        text->m_LineSpacing = spacing;
+    if (text->m_TextKind == 3) {
+        auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
+        if (GetAttr(e, "arch_tp", word) && VeskIndexOf(kVeskArchTypes, word) >= 0)
+            arch->m_ArchType = VeskIndexOf(kVeskArchTypes, word);
+        double radius = 0.0;
+        // The layout divides by the radius: a file's zero or negative one is refused.
+        if (GetAttrReal(e, "arch_radius", radius))
+            arch->SetArchRadius(radius, false);
+        long angle = 0;
+        if (GetAttrLong(e, "arch_angle", angle))
+            arch->SetArchAngle(angle, false);
+    }
+    double local[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (CQV_MivoObjectGlyph* pending : text->m_PendingGlyphs)
+        delete pending;
+    text->m_PendingGlyphs.clear();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "glyph")) {
+            std::unique_ptr<CQV_MivoObjectGlyph> glyph(new CQV_MivoObjectGlyph());
+            if (!ReadGlyph(glyph.get(), child))
+                return;
+            if (text->m_TextKind == 2) {
+                text->m_PendingGlyphs.push_back(glyph.release());
+            } else {
+                // The glyphs were saved where they stand: attached as they are.
+                glyph->SetParent(text);
+                glyph->m_pPage = text->m_pPage;
+                text->m_Children.push_back(glyph.release());
+            }
+        } else if (NameIs(name, "transform")) {
+            VeskReadMatrix(child, local);
+            bool allMinusOne = true;
+            for (double v : local)
+                allMinusOne = allMinusOne && v == -1.0;
+            if (allMinusOne) {
+                const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+                std::copy(identity, identity + 9, local);
+            }
+        }
+    });
+    if (text->m_TextKind == 0) {
+        int64_t line = 1;
+        for (CQV_MivoObject* child : text->m_Children) {
+            auto* glyph = static_cast<CQV_MivoObjectGlyph*>(child);
+            glyph->SetLine(line);
+            if (glyph->IsNewline())
+                ++line;
+        }
+    }
+    const bool acceptEmpty = m_State.m_nLoadFlags & 0x10;
+    if (text->m_TextKind != 2 && text->m_Children.empty() && !acceptEmpty) {
+        m_State.m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+    std::copy(local, local + 9, text->m_Transform);
+    text->UpdateBoundsFromChildren();
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteGroupPath(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    auto* group = static_cast<CQV_MivoObjectGroupPath*>(object);
+    w.WriteText("<group_path ");
+    WriteStyleAttributes(group, w);
+    CQV_MivoObject* guideOwner = group->m_Children.size() == 2 ? group->GetPathChild() : nullptr;
+    if (guideOwner)
+        if (auto* guide = dynamic_cast<CQV_MivoObjectPath*>(guideOwner->m_pTextPath))
+            AttrReal(w, "start_length", guide->m_StartLength);
+    w.WriteText(" >\n");
+    WriteTransform(group, w);
+    WriteChildren(group, w);
+    w.WriteText("</group_path>\n");
+}
+
+bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    auto* group = static_cast<CQV_MivoObjectGroupPath*>(object);
+    ReadStyleAttributes(group, e);
+    double start = 0.0;
+    if (!GetAttrReal(e, "start_length", start) || !std::isfinite(start) || start < 0.0)
+        start = 0.0;
+    double saved[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::unique_ptr<CQV_MivoObject> text, guide;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "transform")) {
+            ReadTransform(group, child);
+            std::copy(group->m_Transform, group->m_Transform + 9, saved);
+            Mivo_MatrixIdentity(group->m_Transform);
+        } else if (NameIs(name, "objects") && m_nDepth < kVeskMaxDepth) {
+            ++m_nDepth;
+            ForEachChild(child, nullptr, [&](const CQV_XmlElement& item, const CQV_String& itemName) {
+                std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(itemName.GetString(), item));
+                if (!made || !ReadObject(made.get(), item))
+                    return;
+                if (made->m_Type == kMivoTypeText)
+                    text = std::move(made);
+                else
+                    guide = std::move(made);
+            });
+            --m_nDepth;
+        }
+    });
+    // Only a complete pair is kept.
+    if (!text || !guide)
+        return true;
+    group->AddChild(guide.release());
+    group->AddChild(text.release());
+    group->LinkText(start);
+    std::copy(saved, saved + 9, group->m_Transform);
+    return true;
 }
 
 // ---- transform and geometry

@@ -58,6 +58,17 @@ public:
     bool ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     bool ReadSubPath(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     bool ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteFont(const CQV_MivoFontRef& font, CQV_XmlWriter& writer) override;
+    bool ReadFont(CQV_MivoFontRef& font, const CQV_XmlElement& element) override;
+    void WriteGlyph(CQV_MivoObject* glyph, CQV_XmlWriter& writer) override;
+    bool ReadGlyph(CQV_MivoObject* glyph, const CQV_XmlElement& element) override;
+    bool ReadGlyphTransform(CQV_MivoObject* glyph, const CQV_XmlElement& element) override;
+    bool ReadPathTransform(CQV_MivoObject* glyph, const CQV_XmlElement& element);
+    bool ReadHiliteBox(CQV_MivoObject* glyph, const CQV_XmlElement& element) override;
+    void WriteTextGroup(CQV_MivoObject* text, CQV_XmlWriter& writer) override;
+    bool ReadTextGroup(CQV_MivoObject* text, const CQV_XmlElement& element) override;
+    void WriteGroupPath(CQV_MivoObject* group, CQV_XmlWriter& writer) override;
+    bool ReadGroupPath(CQV_MivoObject* group, const CQV_XmlElement& element) override;
     // One point string into one sub-path of the object; null when the string is broken.
     // The keys undo the masking the writer added to every coordinate.
     CQV_MivoSubPath* ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey, uint32_t subKey,
