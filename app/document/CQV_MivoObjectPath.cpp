@@ -256,7 +256,7 @@ bool CQV_MivoObjectGroupPath::LinkText(double startLength)
     if (auto* guide = dynamic_cast<CQV_MivoObjectPath*>(shape->m_pTextPath))
         text->SetPath(guide);
     text->SetStartLength(startLength);
-    text->Relayout();
+    text->AttachPendingGlyphs();
     return true;
 }
 

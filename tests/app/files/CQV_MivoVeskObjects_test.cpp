@@ -10,10 +10,13 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -57,6 +60,28 @@ std::string Fingerprint(const CQV_MivoObject* o)
             s += " " + std::to_string(p->kind) + std::to_string(p->nodeType) + ":" + Num(p->savedX) + "," +
                  Num(p->savedY);
         s += "]";
+    }
+    if (o->m_Type == kMivoTypeGlyph) {
+        const auto* g = static_cast<const CQV_MivoObjectGlyph*>(o);
+        s += " glyph " + std::to_string(g->m_Character) + " line" + std::to_string(g->m_Line) + " adv" +
+             Num(g->m_AdvanceWidth) + " asc" + Num(g->m_Ascent) + " size" + Num(g->m_FontSize) + " type" +
+             std::to_string(g->m_GlyphType) + " font " + (g->m_Font.m_Name.GetString() ? g->m_Font.m_Name.GetString() : "") +
+             " em" + Num(g->m_Em) + " g";
+        for (double v : g->m_GlyphTransform)
+            s += " " + Num(v);
+        s += " angle" + Num(g->m_PathAngle);
+    }
+    if (o->m_Type == kMivoTypeText) {
+        const auto* t = static_cast<const CQV_MivoObjectGroupText*>(o);
+        s += " text" + std::to_string(t->m_TextKind) + " j" + std::to_string(t->m_Justification) + " ls" +
+             Num(t->m_LineSpacing);
+        if (t->m_TextKind == 3) {
+            const auto* a = static_cast<const CQV_MivoObjectGroupTextArch*>(t);
+            s += " arch" + std::to_string(a->m_ArchType) + "/" + Num(a->m_ArchRadius) + "/" +
+                 std::to_string(a->m_ArchAngle);
+        }
+        if (t->m_TextKind == 2)
+            s += " start" + Num(t->GetStartLength());
     }
     if (o->m_Type == kMivoTypeCanvas)
         s += " src=" + std::string(static_cast<const CQV_MivoObjectCanvas*>(o)->m_FilePath.GetPathText());
@@ -107,6 +132,14 @@ CQV_MivoObject* Styled(CQV_MivoObject* o)
     return o;
 }
 
+template <class Text>
+Text* Typed(Text* text, const char16_t* chars, int glyphType)
+{
+    for (const char16_t* p = chars; *p; ++p)
+        text->AddGlyph(NewGlyph(static_cast<uint16_t>(*p), nullptr, glyphType), nullptr);
+    return text;
+}
+
 struct ObjectCase {
     const char* name;
     std::function<CQV_MivoObject*()> make;
@@ -147,6 +180,32 @@ const ObjectCase kObjectCases[] = {
          f->AddChild(Outline(new CQV_MivoObjectShape()));
          return f;
      }},
+    {"plain_text",
+     [] {
+         auto* t = Typed(new CQV_MivoObjectGroupText(), u"Ab\ncd", 0);
+         t->m_Justification = 3;
+         t->m_LineSpacing = 0.125;
+         return t;
+     }},
+    {"vertical_text", [] { return Typed(new CQV_MivoObjectGroupTextVertical(), u"Tall", 1); }},
+    {"arch_text",
+     [] {
+         auto* t = Typed(new CQV_MivoObjectGroupTextArch(1, 2.5), u"Arch", 3);
+         t->m_ArchAngle = -45;
+         return t;
+     }},
+    {"text_on_a_path",
+     [] {
+         auto* group = new CQV_MivoObjectGroupPath();
+         auto* shape = new CQV_MivoObjectShape();
+         shape->m_PathList.AddCircle(CQV_Rect<double>(0, 0, 384, 384));
+         auto* text = new CQV_MivoObjectGroupTextPath();
+         group->AddChild(shape);
+         group->AddChild(text);
+         group->LinkText(40);
+         Typed(text, u"Round", 2);
+         return group;
+     }},
     {"canvas",
      [] {
          auto* c = new CQV_MivoObjectCanvas();
@@ -161,6 +220,7 @@ class VeskObjectRoundTrip : public ::testing::TestWithParam<ObjectCase> {};
 TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
 {
     mivora_test::TempDir dir;
+    ScopedTextDocument scope;
     CQV_MivoData doc(nullptr);
     auto* page = new CQV_MivoPage(&doc);
     CQV_MivoObject* object = GetParam().make();
@@ -249,13 +309,18 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
                            "<group id=\"8\"><objects><shape id=\"9\"/></objects><shape id=\"10\"/>"
                            "<bogus/></group>"
                            "<group_canvas id=\"11\" srcpath=\"/a/b.png\"/>"
+                           "<group_text id=\"12\" justify=\"c\"/>"
+                           "<group_text_arch id=\"13\" arch_radius=\"0\" arch_angle=\"370\" arch_tp=\"zz\">"
+                           "<glyph id=\"14\" em=\"0\"/></group_text_arch>"
+                           "<group_path id=\"15\"><objects><group_text_path id=\"16\"/></objects></group_path>"
                            "</objects></page></pages></mivo5_data></mivora>\n</xml>\n";
     CQV_MivoData doc(nullptr);
     CQV_MivoVeskReader reader;
     ASSERT_TRUE(reader.Load(CQV_Path(path), &doc, 0));
     ASSERT_EQ(doc.m_Pages.size(), 1u);
     const auto& objects = doc.m_Pages[0]->m_pRoot->m_Children;
-    ASSERT_EQ(objects.size(), 5u);
+    // The empty plain text is left out; the rest of the page stays.
+    ASSERT_EQ(objects.size(), 7u);
     const CQV_MivoObject* first = objects[0];
     EXPECT_EQ(first->m_FillColor.GetPackedRgb(), 4278190335u);
     EXPECT_EQ(first->m_CutDrawType, 0);
@@ -271,6 +336,18 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
     EXPECT_EQ(objects[2]->m_Type, kMivoTypeShape);
     EXPECT_EQ(objects[3]->m_Children.size(), 2u);
     EXPECT_EQ(objects[4]->m_Type, kMivoTypeCanvas);
+    // An arch radius of zero would divide the layout by zero: the default stays.
+    const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(objects[5]);
+    ASSERT_NE(arch, nullptr);
+    EXPECT_EQ(arch->m_ArchRadius, 2.0);
+    EXPECT_EQ(arch->m_ArchAngle, 10);
+    EXPECT_EQ(arch->m_ArchType, 0);
+    const auto* glyph = static_cast<const CQV_MivoObjectGlyph*>(arch->m_Children[0]);
+    EXPECT_EQ(glyph->m_Em, 1024.0);
+    EXPECT_EQ(glyph->m_PreviousFixScaleMode, 4);
+    // A group path with only its text keeps no child.
+    EXPECT_EQ(objects[6]->m_Type, kMivoTypeGroupPath);
+    EXPECT_TRUE(objects[6]->m_Children.empty());
 }
 
 }  // namespace
