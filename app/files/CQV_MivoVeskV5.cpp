@@ -73,6 +73,17 @@ void VeskReadMatrix(const CQV_XmlElement& e, double* m)
     }
 }
 
+// A "transform": nine values all -1 stand for the identity.
+void VeskReadTransformMatrix(const CQV_XmlElement& e, double* m)
+{
+    VeskReadMatrix(e, m);
+    bool allMinusOne = true;
+    for (int i = 0; i < 9; ++i)
+        allMinusOne = allMinusOne && m[i] == -1.0;
+    if (allMinusOne)
+        Mivo_MatrixIdentity(m);
+}
+
 struct VeskToolName {
     int32_t code;
     const char* name;
@@ -1459,14 +1470,7 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
                 text->m_Children.push_back(glyph.release());
             }
         } else if (NameIs(name, "transform")) {
-            VeskReadMatrix(child, local);
-            bool allMinusOne = true;
-            for (double v : local)
-                allMinusOne = allMinusOne && v == -1.0;
-            if (allMinusOne) {
-                const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-                std::copy(identity, identity + 9, local);
-            }
+            VeskReadTransformMatrix(child, local);
         }
     });
     if (text->m_TextKind == 0) {
@@ -1545,31 +1549,12 @@ bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement&
 
 void CQV_MivoVeskV5::WriteTransform(CQV_MivoObject* object, CQV_XmlWriter& w)
 {
-    static const char* const kNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
-    w.WriteText("<transform");
-    for (int i = 0; i < 9; ++i)
-        AttrReal(w, kNames[i], object->m_Transform[i]);
-    w.WriteText(" />\n");
+    VeskWriteMatrix(w, "transform", object->m_Transform);
 }
 
 bool CQV_MivoVeskV5::ReadTransform(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
-    static const char* const kNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
-    double m[9];
-    std::copy(object->m_Transform, object->m_Transform + 9, m);
-    for (int i = 0; i < 9; ++i) {
-        double value = 0.0;
-        if (GetAttrReal(e, kNames[i], value) && std::isfinite(value))
-            m[i] = value;
-    }
-    bool allMinusOne = true;
-    for (double value : m)
-        allMinusOne = allMinusOne && value == -1.0;
-    if (allMinusOne) {
-        static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        std::copy(kIdentity, kIdentity + 9, m);
-    }
-    std::copy(m, m + 9, object->m_Transform);
+    VeskReadTransformMatrix(e, object->m_Transform);
     return true;
 }
 

@@ -82,25 +82,32 @@ TEST_P(TextOnCircle, GlyphsStandAtTheirArcLength)
 INSTANTIATE_TEST_SUITE_P(Texts, TextOnCircle, ::testing::ValuesIn(kCircleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A text linked to a two-node guide from (5, 5) to (5 + dx, 5 + dy).
+CQV_MivoObjectGroupTextPath* SegmentText(CQV_MivoObjectGroupPath& group, double dx, double dy, bool closed)
+{
+    auto* text = new CQV_MivoObjectGroupTextPath();
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.MoveTo(0, 5, 5);
+    shape->m_PathList.LineTo(5 + dx, 5 + dy);
+    shape->m_PathList.EndPath(closed ? 1 : 0);
+    group.AddChild(shape);
+    group.AddChild(text);
+    group.LinkText(0);
+    return text;
+}
+
 // Past the end of an open path every glyph stands one unit before the last node.
 TEST(TextOnPath, GlyphsPastAnOpenEndGather)
 {
     ScopedTextDocument scope;
     CQV_MivoObjectGroupPath group;
-    auto* text = new CQV_MivoObjectGroupTextPath();
-    auto* shape = new CQV_MivoObjectShape();
-    shape->m_PathList.MoveTo(0, 0, 0);
-    shape->m_PathList.LineTo(0, 50);
-    shape->m_PathList.EndPath(0);
-    group.AddChild(shape);
-    group.AddChild(text);
-    ASSERT_TRUE(group.LinkText(0));
+    CQV_MivoObjectGroupTextPath* text = SegmentText(group, 0, 50, false);
     for (uint16_t ch : {u'W', u'W', u'W'})
         ASSERT_TRUE(text->AddGlyph(NewGlyph(ch), nullptr));
     for (int64_t i = 1; i < 3; ++i) {
         const CQV_Point<double> at = BaselineStart(text->GetGlyph(i));
-        EXPECT_NEAR(at.x, 0.0, 1e-6);
-        EXPECT_NEAR(at.y, 49.0, 1e-4);
+        EXPECT_NEAR(at.x, 5.0, 1e-6);
+        EXPECT_NEAR(at.y, 54.0, 1e-4);
         EXPECT_NEAR(text->GetGlyph(i)->m_PathAngle, 90.0, 1e-9);
     }
     EXPECT_FALSE(text->SetStartLength(-1));
@@ -112,14 +119,7 @@ TEST(TextOnPath, ClosedGuideOfNoLengthEnds)
 {
     ScopedTextDocument scope;
     CQV_MivoObjectGroupPath group;
-    auto* text = new CQV_MivoObjectGroupTextPath();
-    auto* shape = new CQV_MivoObjectShape();
-    shape->m_PathList.MoveTo(0, 5, 5);
-    shape->m_PathList.LineTo(5, 5);
-    shape->m_PathList.EndPath(1);
-    group.AddChild(shape);
-    group.AddChild(text);
-    group.LinkText(0);
+    CQV_MivoObjectGroupTextPath* text = SegmentText(group, 0, 0, true);
     EXPECT_TRUE(text->AddGlyph(NewGlyph(u'A'), nullptr));
     EXPECT_EQ(text->GetGlyphCount(), 1);
 }
