@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -45,7 +46,7 @@ bool CQV_MivoObjectPath::SetSource(CQV_MivoObject* source)
     m_PathList.Clear();
     m_PathList.AddSubPath(list->GetSubPath(0)->FlattenNodesCopy(false, kGuideStep, 1.0));
     if (auto* t = dynamic_cast<CQV_MivoObjectGroupTextPath*>(m_pText))
-        t->LayoutAlongPath();
+        t->Relayout();
     return true;
 }
 
@@ -163,27 +164,76 @@ bool CQV_MivoObjectGroupTextPath::SetStartLength(double length)
     if (length != path->m_StartLength) {
         path->SetStartLength(length);
         Invalidate();
-        LayoutAlongPath();
+        Relayout();
     }
     return true;
 }
 
-void CQV_MivoObjectGroupTextPath::LayoutAlongPath()
+bool CQV_MivoObjectGroupTextPath::AddChild(CQV_MivoObject* child)
 {
-    const CQV_MivoObjectPath* path = GetPath();
-    if (!path)
-        return;
-    double at = path->m_StartLength;
-    for (CQV_MivoObject* glyph : m_Children) {
-        Pt pos, dir;
-        if (!path->GetPointAtLength(at, &pos, &dir))
-            break;
-        double w = 0, h = 0;
-        glyph->GetSize(&w, &h);
-        glyph->SetPosition(pos.x / 96.0, pos.y / 96.0 - h);
-        at += w * 96.0;
+    return AddGlyph(dynamic_cast<CQV_MivoObjectGlyph*>(child), nullptr);
+}
+
+bool CQV_MivoObjectGroupTextPath::AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo)
+{
+    if (!glyph)
+        return false;
+    PrepareGlyph(glyph);
+    glyph->ResetPathTransform();
+    int64_t from = 0, to = 0;
+    GetSelectionRange(&from, &to);
+    RemoveGlyphs(from, to, undo);
+
+    // Inches along the text before the glyph, and the glyph's left side bearing.
+    double before = 0.0;
+    for (int64_t i = 0; i < from; ++i)
+        before += GetGlyph(i)->m_AdvanceWidth;
+    const double bearing = glyph->m_EmBox[0] * glyph->m_FontSize / 1024.0;
+    m_Cursor = m_SelectionEnd = from + 1;
+
+    if (const CQV_MivoObjectPath* path = GetPath()) {
+        const double length = (before + bearing) * 96.0 + path->m_StartLength;
+        Pt at, end;
+        if (path->GetPointAtLength(length, &at, &end)) {
+            glyph->Translate(kMivoXfKeepGeometry | kMivoXfStore, at.x / 96.0 - bearing, at.y / 96.0 - glyph->m_Ascent);
+            const double dx = end.x - at.x, dy = end.y - at.y;
+            // A vertical segment turns the glyph by a right angle either way.
+            double angle = dx == 0.0 ? (dy < 0 ? -90.0 : 90.0) : std::atan(dy / dx) * 57.29577951308232;
+            if (dx < 0)
+                angle += 180.0;
+            glyph->SetPathAngle(angle);
+        }
     }
-    UpdateBounds();
+    m_Children.insert(m_Children.begin() + from, glyph);
+    Invalidate();
+    ReapplyTransform();
+    glyph->UpdateParentBounds();
+    return true;
+}
+
+void CQV_MivoObjectGroupTextPath::Relayout()
+{
+    const int64_t cursor = m_Cursor, anchor = m_SelectionEnd;
+    std::vector<CQV_MivoObject*> glyphs;
+    glyphs.swap(m_Children);
+    for (CQV_MivoObject* g : glyphs) {
+        m_Cursor = m_SelectionEnd = static_cast<int64_t>(m_Children.size());
+        AddChild(g);
+    }
+    m_Cursor = cursor;
+    m_SelectionEnd = anchor;
+    if (m_pParent)
+        m_pParent->RefreshTransform(0);
+}
+
+void CQV_MivoObjectGroupTextPath::AttachPendingGlyphs()
+{
+    for (CQV_MivoObjectGlyph* glyph : m_PendingGlyphs) {
+        glyph->m_pParent = this;
+        m_Children.push_back(glyph);
+    }
+    m_PendingGlyphs.clear();
+    Relayout();
 }
 
 // ---------------------------------------------------------------- the pair group
@@ -194,7 +244,7 @@ CQV_MivoObjectGroupPath::CQV_MivoObjectGroupPath()
     m_SubKind = 1;
 }
 
-bool CQV_MivoObjectGroupPath::FitTextToPath(double startLength)
+bool CQV_MivoObjectGroupPath::LinkText(double startLength)
 {
     if (m_Children.size() != 2)
         return false;
@@ -206,7 +256,7 @@ bool CQV_MivoObjectGroupPath::FitTextToPath(double startLength)
     if (auto* guide = dynamic_cast<CQV_MivoObjectPath*>(shape->m_pTextPath))
         text->SetPath(guide);
     text->SetStartLength(startLength);
-    text->LayoutAlongPath();
+    text->AttachPendingGlyphs();
     return true;
 }
 
@@ -241,7 +291,7 @@ CQV_MivoObject* CQV_MivoObjectGroupPath::Clone(int flags, int attrFlags)
     n->AddChild(textCopy);
     n->m_PermGroup = m_PermGroup;
     if (textPath)
-        textPath->LayoutAlongPath();
+        textPath->Relayout();
     if (flags & 1)
         Mivo_MatrixCopy(m_Transform, n->m_Transform);
     n->UpdateBounds();

@@ -51,7 +51,9 @@ public:
     void RestoreTransform(int flags) override;
     void CommitTransformToChildren() override;
 
-    virtual bool FitTextToPath(double startLength);
+    // Links the text child to a guide of the other child and places its glyphs; false
+    // unless the group holds exactly one text and one other object.
+    virtual bool LinkText(double startLength);
 };
 
 // The text kind whose glyphs run along a path object from a start length.
@@ -65,7 +67,11 @@ public:
     CQV_MivoObjectPath* GetPath() const { return static_cast<CQV_MivoObjectPath*>(m_pTextPathObject); }
     double GetStartLength() const override;
     bool SetStartLength(double length) override;
-    void Relayout() override { LayoutAlongPath(); }
-    // Places each glyph's lower-left corner on the path at its running length.
-    virtual void LayoutAlongPath();
+    bool AddChild(CQV_MivoObject* child) override;
+    // Places the glyph at its arc length along the guide, turned to the guide's direction.
+    bool AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo) override;
+    // Places every glyph along the guide again, in order.
+    void Relayout() override;
+    // Glyphs read from a file join the text once it has its guide.
+    void AttachPendingGlyphs();
 };

@@ -1,7 +1,10 @@
 #include "app/files/CQV_MivoVeskV5.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,12 +13,16 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoProjectInfo.h"
+#include "app/geometry/Mivo_Matrix.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "app/ui/CQV_MivoGuides.h"
 #include "app/ui/CQV_MivoMatSizeLimits.h"
@@ -28,6 +35,54 @@ namespace {
 
 const char* const kVeskCutTypes[] = {"cut", "print2cut", "pattern", "font", "draw"};
 const char* const kVeskTileModes[] = {"even", "fixed", "custom"};
+const char* const kVeskFillTypes[] = {"none", "color", "pattern", "gradient"};
+const char* const kVeskStrokeTypes[] = {"none", "color", "pen"};
+const char* const kVeskCaps[] = {"b", "r", "s"};
+const char* const kVeskJoins[] = {"m", "r", "b"};
+const char* const kVeskCutDraw[] = {"cut", "draw", "score", "printcut_cut", "printcut_print", "colorlayerkey_cut",
+                                    "flexcut"};
+const char* const kVeskStyles[] = {"normal", "shadow", "blackout", "shadow_blackout", "mixed"};
+const char* const kVeskShadowTypes[] = {"straight", "rounded", "pointed"};
+const char* const kVeskRotateTypes[] = {"angle", "skew", "mixed"};
+const char* const kVeskClipModes[] = {"n", "p", "m"};
+const char* const kVeskSubPathStates[] = {"u", "e", "i"};
+const char kVeskNodeLetters[] = {'p', 'c', 's', 'y'};
+const char* const kVeskJustify[] = {"l", "c", "r"};
+const char* const kVeskArchTypes[] = {"ob", "ib", "ot", "it"};
+const char* const kVeskFixScaleModes[] = {"n", "f", "p"};
+const char* const kVeskGlyphTypes[] = {"h", "v", "p", "a"};
+const char* const kVeskFontSources[] = {"", "sys", "file", "digi"};
+const char* const kVeskMatrixNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+
+void VeskWriteMatrix(CQV_XmlWriter& w, const char* pName, const double* m)
+{
+    w.WriteText("<");
+    w.WriteText(pName);
+    for (int i = 0; i < 9; ++i)
+        AttrReal(w, kVeskMatrixNames[i], m[i]);
+    w.WriteText(" />\n");
+}
+
+// Nine values into the matrix; absent or broken ones leave their entry.
+void VeskReadMatrix(const CQV_XmlElement& e, double* m)
+{
+    for (int i = 0; i < 9; ++i) {
+        double value = 0.0;
+        if (GetAttrReal(e, kVeskMatrixNames[i], value) && std::isfinite(value))
+            m[i] = value;
+    }
+}
+
+// A "transform": nine values all -1 stand for the identity.
+void VeskReadTransformMatrix(const CQV_XmlElement& e, double* m)
+{
+    VeskReadMatrix(e, m);
+    bool allMinusOne = true;
+    for (int i = 0; i < 9; ++i)
+        allMinusOne = allMinusOne && m[i] == -1.0;
+    if (allMinusOne)
+        Mivo_MatrixIdentity(m);
+}
 
 struct VeskToolName {
     int32_t code;
@@ -68,6 +123,186 @@ const char* VeskNameAt(const char* const (&table)[N], int index)
 
 // Nested objects deeper than this are refused: the reader recurses per level.
 constexpr int kVeskMaxDepth = 256;
+constexpr unsigned long kVeskMaxIds = 100000;
+
+// Masking keys follow from the object's id and the sub-path's place, so saving the same
+// design twice writes the same bytes.
+uint32_t VeskMaskKey(uint64_t seed)
+{
+    seed ^= seed >> 33;
+    seed *= 0xff51afd7ed558ccdULL;
+    seed ^= seed >> 33;
+    return static_cast<uint32_t>(seed & 0xffffu) + 1u;
+}
+
+// A small whole number, so that masked coordinates keep their precision.
+double VeskMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis)
+{
+    const uint64_t mix = uint64_t(listKey) * 7u + uint64_t(subKey) * 13u + uint64_t(uint32_t(index)) * 31u +
+                         uint64_t(uint32_t(position)) * 17u + uint64_t(axis) * 101u;
+    return static_cast<double>(mix % 97u) - 48.0;
+}
+
+// Masking works on the decimal text of a coordinate, so the offset is added and taken
+// away without rounding and every coordinate reads back as the same double.
+struct VeskDecimal {
+    bool negative = false;
+    std::string digits;  // magnitude, the last `fraction` of them after the point
+    size_t fraction = 0;
+};
+
+bool VeskParseDecimal(const char* p, const char* end, VeskDecimal& out)
+{
+    out = VeskDecimal();
+    if (p < end && (*p == '-' || *p == '+'))
+        out.negative = *p++ == '-';
+    bool point = false, any = false;
+    for (; p < end; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+        } else if (*p >= '0' && *p <= '9') {
+            out.digits.push_back(*p);
+            any = true;
+            if (point)
+                ++out.fraction;
+        } else {
+            return false;
+        }
+    }
+    return any;
+}
+
+// Magnitude comparison and arithmetic on digit strings of the same length.
+int VeskCompareDigits(const std::string& a, const std::string& b) { return a.compare(b); }
+
+std::string VeskAddDigits(const std::string& a, const std::string& b)
+{
+    std::string r(a.size() + 1, '0');
+    int carry = 0;
+    for (size_t i = a.size(); i-- > 0;) {
+        const int d = (a[i] - '0') + (b[i] - '0') + carry;
+        r[i + 1] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    r[0] = static_cast<char>('0' + carry);
+    return r;
+}
+
+std::string VeskSubtractDigits(const std::string& a, const std::string& b)  // a >= b
+{
+    std::string r(a.size(), '0');
+    int borrow = 0;
+    for (size_t i = a.size(); i-- > 0;) {
+        int d = (a[i] - '0') - (b[i] - '0') - borrow;
+        borrow = d < 0;
+        r[i] = static_cast<char>('0' + (d + 10) % 10);
+    }
+    return r;
+}
+
+// The decimal text of value + offset, offset a whole number.
+std::string VeskShiftDecimal(const VeskDecimal& value, long long offset)
+{
+    const bool offsetNegative = offset < 0;
+    std::string b = std::to_string(offsetNegative ? -offset : offset) + std::string(value.fraction, '0');
+    std::string a = value.digits;
+    const size_t width = std::max(a.size(), b.size());
+    a.insert(0, width - a.size(), '0');
+    b.insert(0, width - b.size(), '0');
+    std::string magnitude;
+    bool negative = false;
+    if (value.negative == offsetNegative) {
+        magnitude = VeskAddDigits(a, b);
+        negative = value.negative;
+    } else if (VeskCompareDigits(a, b) >= 0) {
+        magnitude = VeskSubtractDigits(a, b);
+        negative = value.negative;
+    } else {
+        magnitude = VeskSubtractDigits(b, a);
+        negative = offsetNegative;
+    }
+    std::string whole = magnitude.substr(0, magnitude.size() - value.fraction);
+    std::string part = magnitude.substr(magnitude.size() - value.fraction);
+    const size_t lead = whole.find_first_not_of('0');
+    whole = lead == std::string::npos ? "0" : whole.substr(lead);
+    while (!part.empty() && part.back() == '0')
+        part.pop_back();
+    const bool zero = whole == "0" && part.empty();
+    return (negative && !zero ? "-" : "") + whole + (part.empty() ? "" : "." + part);
+}
+
+void VeskWriteMasked(CQV_XmlWriter& w, double value, double offset)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value, std::chars_format::fixed);
+    VeskDecimal decimal;
+    if (result.ec != std::errc() || !VeskParseDecimal(buffer, result.ptr, decimal)) {
+        w.WriteText("0");
+        return;
+    }
+    w.WriteText(VeskShiftDecimal(decimal, static_cast<long long>(offset)).c_str());
+}
+
+// The coordinate a masked text stands for; other writers' exponent forms are unmasked
+// in floating point.
+bool VeskUnmask(const char* p, const char* end, double offset, double& out)
+{
+    VeskDecimal decimal;
+    if (VeskParseDecimal(p, end, decimal)) {
+        const std::string text = VeskShiftDecimal(decimal, -static_cast<long long>(offset));
+        if (std::from_chars(text.data(), text.data() + text.size(), out).ec != std::errc())
+            return false;
+        return std::isfinite(out);
+    }
+    const char* from = (p < end && *p == '+') ? p + 1 : p;
+    if (std::from_chars(from, end, out).ec != std::errc() || !std::isfinite(out))
+        return false;
+    out -= offset;
+    return true;
+}
+
+void VeskSkipSpaces(const char*& p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+        ++p;
+}
+
+// The node type letter and its ":"; -1 when either is wrong.
+int VeskReadPointKind(const char*& p)
+{
+    int type = -1;
+    for (int i = 0; i < 4; ++i)
+        if (*p == kVeskNodeLetters[i])
+            type = i;
+    if (type < 0)
+        return -1;
+    ++p;
+    if (*p != ':')
+        return -1;
+    ++p;
+    return type;
+}
+
+// One number of a pair, unmasked with its offset: it ends at "," or white space, which
+// is consumed.
+bool VeskReadCoordinate(const char*& p, double offset, double& out)
+{
+    const char* start = p;
+    while ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.' || *p == 'e' || *p == 'E')
+        ++p;
+    if (p == start || !(*p == ',' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        return false;
+    if (!VeskUnmask(start, p, offset, out))
+        return false;
+    ++p;
+    return true;
+}
+
+bool VeskReadCoordinatePair(const char*& p, double offsetX, double offsetY, double& x, double& y)
+{
+    VeskSkipSpaces(p);
+    return VeskReadCoordinate(p, offsetX, x) && VeskReadCoordinate(p, offsetY, y);
+}
 
 }  // namespace
 
@@ -610,6 +845,9 @@ void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
     case kMivoTypeShape: WriteObjectShape(object, w); break;
     case kMivoTypeFolder: WriteGroupFolder(object, w); break;
     case kMivoTypeCanvas: WriteGroupCanvas(object, w); break;
+    case kMivoTypeGlyph: WriteGlyph(object, w); break;
+    case kMivoTypeText: WriteTextGroup(object, w); break;
+    case kMivoTypeGroupPath: WriteGroupPath(object, w); break;
     default: WriteObjectElement(object, w); break;
     }
 }
@@ -620,7 +858,12 @@ void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, C
     w.WriteText(pName);
     w.WriteText(" ");
     WriteStyleAttributes(object, w);
+    if (object->m_Type == kMivoTypeCanvas)
+        AttrText(w, "srcpath", CQV_String(static_cast<CQV_MivoObjectCanvas*>(object)->m_FilePath.GetPathText()));
     w.WriteText(" >\n");
+    // A layer folder has no transform of its own.
+    if (object->m_Type != kMivoTypeFolder)
+        WriteTransform(object, w);
     WriteChildren(object, w);
     w.WriteText("</");
     w.WriteText(pName);
@@ -639,12 +882,32 @@ void CQV_MivoVeskV5::WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& w)
 
 void CQV_MivoVeskV5::WriteObjectElement(CQV_MivoObject* object, CQV_XmlWriter& w)
 {
-    WriteContainer(object->m_Children.empty() ? "object" : "object_group", object, w);
+    const char* name = object->m_Children.empty() ? "object" : "object_group";
+    w.WriteText("<");
+    w.WriteText(name);
+    w.WriteText(" ");
+    WriteStyleAttributes(object, w);
+    w.WriteText(" >\n");
+    WriteTransform(object, w);
+    WritePathList(object, w);
+    for (CQV_MivoObject* child : object->m_Children)
+        WriteObject(child, w);
+    w.WriteText("</");
+    w.WriteText(name);
+    w.WriteText(">\n");
 }
 
 void CQV_MivoVeskV5::WriteGroup(CQV_MivoObject* group, CQV_XmlWriter& w) { WriteContainer("group", group, w); }
 
-void CQV_MivoVeskV5::WriteObjectShape(CQV_MivoObject* shape, CQV_XmlWriter& w) { WriteContainer("shape", shape, w); }
+void CQV_MivoVeskV5::WriteObjectShape(CQV_MivoObject* shape, CQV_XmlWriter& w)
+{
+    w.WriteText("<shape ");
+    WriteStyleAttributes(shape, w);
+    w.WriteText(" >\n");
+    WriteTransform(shape, w);
+    WritePathList(shape, w);
+    w.WriteText("</shape>\n");
+}
 
 void CQV_MivoVeskV5::WriteGroupFolder(CQV_MivoObject* folder, CQV_XmlWriter& w)
 {
@@ -660,6 +923,36 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
 {
     AttrLong(w, "id", static_cast<long long>(object->m_UniqueId));
     WriteNameAttributes(object, w);
+    AttrText(w, "fill_type", VeskNameAt(kVeskFillTypes, object->m_FillType));
+    AttrULong(w, "fill_color", object->m_FillColor.GetPackedRgb());
+    AttrReal(w, "fill_alpha", object->m_FillAlpha);
+    AttrText(w, "stroke_type", VeskNameAt(kVeskStrokeTypes, object->m_StrokeType));
+    AttrULong(w, "stroke_color", object->m_StrokeColor.GetPackedRgb());
+    AttrReal(w, "stroke_alpha", object->m_StrokeAlpha);
+    AttrReal(w, "stroke_width", object->m_StrokeWidth);
+    AttrReal(w, "stroke_miter", object->m_StrokeMiter);
+    AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
+    AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
+    AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, object->m_CutDrawType));
+    AttrText(w, "style", VeskNameAt(kVeskStyles, object->m_Style));
+    AttrText(w, "shadow_type", VeskNameAt(kVeskShadowTypes, object->m_ShadowType));
+    AttrReal(w, "shadow_size", object->m_ShadowSize);
+    AttrBool(w, "keep_aspect_ratio", object->m_KeepAspectRatio);
+    AttrBool(w, "selected", object->m_Selected);
+    AttrBool(w, "weld", object->m_Weld);
+    AttrLong(w, "tool", static_cast<long long>(object->m_Tool));
+    AttrBool(w, "perm_group", object->m_PermGroup);
+    AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
+    AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
+    AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
+    if (!object->m_Ids.empty()) {
+        AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
+        char name[24];
+        for (size_t k = 0; k < object->m_Ids.size(); ++k) {
+            std::snprintf(name, sizeof(name), "z%zu", k + 1);
+            AttrULong(w, name, object->m_Ids[k]);
+        }
+    }
 }
 
 void CQV_MivoVeskV5::WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
@@ -682,7 +975,66 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
             object->m_UniqueId = static_cast<uint64_t>(id);
         m_State.ResolveSelection(object, id);
     }
-    return ReadNameAttributes(object, e);
+    ReadNameAttributes(object, e);
+
+    // Words outside their list leave the current value.
+    std::string word;
+    auto readWord = [&](const char* pName, const auto& table, int32_t& member) {
+        if (!GetAttr(e, pName, word))
+            return;
+        const int index = VeskIndexOf(table, word);
+        if (index >= 0)
+            member = index;
+    };
+    unsigned long packed = 0;
+    readWord("fill_type", kVeskFillTypes, object->m_FillType);
+    if (GetAttrULong(e, "fill_color", packed))
+        object->m_FillColor = ColorFromPacked(packed);
+    readWord("stroke_type", kVeskStrokeTypes, object->m_StrokeType);
+    GetAttrReal(e, "fill_alpha", object->m_FillAlpha);
+    if (GetAttrULong(e, "stroke_color", packed))
+        object->m_StrokeColor = ColorFromPacked(packed);
+    GetAttrReal(e, "stroke_alpha", object->m_StrokeAlpha);
+    GetAttrReal(e, "stroke_width", object->m_StrokeWidth);
+    GetAttrReal(e, "stroke_miter", object->m_StrokeMiter);
+    readWord("stroke_cap", kVeskCaps, object->m_StrokeCap);
+    readWord("stroke_join", kVeskJoins, object->m_StrokeJoin);
+    // Every output kind the writer writes is read back, the two newest included.
+    readWord("cutdraw_type", kVeskCutDraw, object->m_CutDrawType);
+    readWord("style", kVeskStyles, object->m_Style);
+    readWord("shadow_type", kVeskShadowTypes, object->m_ShadowType);
+    readWord("rotate_type", kVeskRotateTypes, object->m_RotateType);
+    double size = 0.0;
+    if (GetAttrReal(e, "shadow_size", size) && std::isfinite(size) && size >= 0.0)
+        object->m_ShadowSize = size;
+    GetAttrBool(e, "keep_aspect_ratio", object->m_KeepAspectRatio);
+    bool flag = false;
+    // A loaded object always starts unselected.
+    if (GetAttrBool(e, "selected", flag))
+        object->m_Selected = false;
+    GetAttrBool(e, "weld", object->m_Weld);
+    long tool = 0;
+    if (GetAttrLong(e, "tool", tool))
+        object->m_Tool = tool;
+    GetAttrBool(e, "perm_group", object->m_PermGroup);
+    int32_t clip = object->m_Clip;
+    readWord("clip", kVeskClipModes, clip);
+    object->m_Clip = clip;
+
+    object->m_Ids.clear();
+    unsigned long count = 0;
+    if (GetAttrULong(e, "z", count) && count > 0) {
+        // The count comes from the file: only as many ids as there can be attributes.
+        count = std::min<unsigned long>(count, kVeskMaxIds);
+        char name[24];
+        for (unsigned long k = 1; k <= count; ++k) {
+            std::snprintf(name, sizeof(name), "z%lu", k);
+            unsigned long value = 0;
+            if (GetAttrULong(e, name, value))
+                object->AddId(static_cast<uint32_t>(value), true);
+        }
+    }
+    return true;
 }
 
 bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
@@ -704,6 +1056,18 @@ bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlEle
 CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const CQV_XmlElement&)
 {
     const std::string name(pName ? pName : "");
+    if (name == "shape")
+        return new CQV_MivoObjectShape();
+    if (name == "group_text")
+        return new CQV_MivoObjectGroupText();
+    if (name == "group_text_vert")
+        return new CQV_MivoObjectGroupTextVertical();
+    if (name == "group_text_arch")
+        return new CQV_MivoObjectGroupTextArch(0, 2.0);
+    if (name == "group_text_path")
+        return new CQV_MivoObjectGroupTextPath();
+    if (name == "group_path")
+        return new CQV_MivoObjectGroupPath();
     if (name == "group")
         return new CQV_MivoObjectGroup();
     if (name == "group_folder")
@@ -762,35 +1126,604 @@ bool CQV_MivoVeskV5::ReadObject(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     switch (object->m_Type) {
     case kMivoTypeShape: return ReadObjectShape(object, e);
-    default: return ReadGroup(object, e);
+    case kMivoTypeGroup: return ReadGroup(object, e);
+    case kMivoTypeFolder: return ReadGroupFolder(object, e);
+    case kMivoTypeCanvas: return ReadGroupCanvas(object, e);
+    case kMivoTypeGlyph: return ReadGlyph(object, e);
+    case kMivoTypeText: return ReadTextGroup(object, e);
+    case kMivoTypeGroupPath: return ReadGroupPath(object, e);
+    default: return ReadObjectElement(object, e);
     }
 }
 
 bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement& e)
 {
-    return ReadStyleAttributes(shape, e);
+    ReadStyleAttributes(shape, e);
+    bool ok = true;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (!ok)
+            return;
+        if (NameIs(name, "path_list")) {
+            if (!ReadPathList(shape, child)) {
+                m_State.m_nError = kMivoVeskErrorNotProject;
+                ok = false;
+            }
+        } else if (NameIs(name, "transform")) {
+            ReadTransform(shape, child);
+        }
+    });
+    if (!ok)
+        return false;
+    // The nodes were saved transformed: the transform is kept, not applied again.
+    shape->m_PathList.UpdateBounds();
+    shape->SetStyle(shape->m_Style, true);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    ReadStyleAttributes(object, e);
+    std::vector<CQV_MivoObject*> children;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "outlines") || NameIs(name, "path_list")) {
+            ReadPathList(object, child);
+        } else if (NameIs(name, "transform")) {
+            ReadTransform(object, child);
+        } else if ((NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
+                   m_nDepth < kVeskMaxDepth) {
+            ++m_nDepth;
+            std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(name.GetString(), child));
+            if (made && ReadObject(made.get(), child))
+                children.push_back(made.release());
+            --m_nDepth;
+        }
+    });
+    object->m_PathList.UpdateBounds();
+    AttachReadChildren(object, children);
+    object->SetStyle(object->m_Style, true);
+    return true;
 }
 
 bool CQV_MivoVeskV5::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
 {
     ReadStyleAttributes(group, e);
-    return ReadChildren(group, e);
-}
-
-bool CQV_MivoVeskV5::ReadGroupFolder(CQV_MivoObject* folder, const CQV_XmlElement& e) { return ReadGroup(folder, e); }
-
-bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElement& e) { return ReadGroup(canvas, e); }
-
-bool CQV_MivoVeskV5::ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& e)
-{
     if (m_nDepth >= kVeskMaxDepth) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;
     }
     ++m_nDepth;
-    ForEachChild(e, "objects", [&](const CQV_XmlElement& child, const CQV_String&) { ReadObjects(object, child); });
+    std::vector<CQV_MivoObject*> direct;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "transform") && group->m_Type != kMivoTypeFolder) {
+            ReadTransform(group, child);
+        } else if (NameIs(name, "objects")) {
+            ReadObjects(group, child);
+        } else if (NameIs(name, "shape") || NameIs(name, "group")) {
+            std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(name.GetString(), child));
+            if (made && ReadObject(made.get(), child))
+                group->AddChild(made.release());
+        }
+    });
     --m_nDepth;
     return true;
+}
+
+bool CQV_MivoVeskV5::ReadGroupFolder(CQV_MivoObject* folder, const CQV_XmlElement& e) { return ReadGroup(folder, e); }
+
+bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElement& e)
+{
+    CQV_String path;
+    if (GetAttrText(e, "srcpath", path))
+        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(CQV_Path(path.GetString()));
+    return ReadGroup(canvas, e);
+}
+
+
+// ---- text
+
+void CQV_MivoVeskV5::WriteFont(const CQV_MivoFontRef& font, CQV_XmlWriter& w)
+{
+    w.WriteText("<font");
+    AttrText(w, "src", VeskNameAt(kVeskFontSources, font.m_Source));
+    AttrText(w, "name", font.m_Name);
+    AttrBool(w, "bold", font.m_Bold);
+    AttrBool(w, "italic", font.m_Italic);
+    w.WriteText(" >\n</font>\n");
+}
+
+bool CQV_MivoVeskV5::ReadFont(CQV_MivoFontRef& font, const CQV_XmlElement& e)
+{
+    std::string word;
+    if (GetAttr(e, "src", word) && !word.empty()) {
+        const int index = VeskIndexOf(kVeskFontSources, word);
+        if (index > 0)
+            font.m_Source = index;
+    }
+    CQV_String name;
+    if (GetAttrText(e, "name", name))
+        font.SetName(name);
+    GetAttrBool(e, "bold", font.m_Bold);
+    GetAttrBool(e, "italic", font.m_Italic);
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    auto* g = static_cast<CQV_MivoObjectGlyph*>(object);
+    w.WriteText("<glyph ");
+    WriteStyleAttributes(g, w);
+    AttrULong(w, "glyph_id", g->m_Character);
+    AttrLong(w, "line", static_cast<long long>(g->m_Line));
+    AttrReal(w, "ascent", g->m_Ascent);
+    AttrReal(w, "descent", g->m_Descent);
+    AttrReal(w, "leading", g->m_Leading);
+    AttrReal(w, "left_bearing", g->m_LeftBearing);
+    AttrReal(w, "right_bearing", g->m_RightBearing);
+    AttrReal(w, "advance_width", g->m_AdvanceWidth);
+    AttrReal(w, "font_size", g->m_FontSize);
+    AttrReal(w, "font_tracking", g->m_Tracking);
+    AttrReal(w, "font_voffset", g->m_VerticalOffset);
+    AttrReal(w, "font_width", g->m_FontWidth);
+    AttrReal(w, "font_rotate", g->m_Rotate);
+    AttrReal(w, "font_skew", g->m_Skew);
+    AttrReal(w, "em", g->m_Em);
+    AttrReal(w, "em_xmin", g->m_EmBox[0]);
+    AttrReal(w, "em_xmax", g->m_EmBox[1]);
+    AttrReal(w, "em_ymin", g->m_EmBox[2]);
+    AttrReal(w, "em_ymax", g->m_EmBox[3]);
+    AttrReal(w, "justx", g->m_JustX);
+    AttrReal(w, "justy", g->m_JustY);
+    AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
+    AttrReal(w, "fixsx", g->m_FixScaleX);
+    AttrReal(w, "fixsy", g->m_FixScaleY);
+    AttrReal(w, "fixty", g->m_FixOffsetY);
+    AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
+    w.WriteText(" >\n");
+    WriteFont(g->m_Font, w);
+    VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform);
+    if (g->m_GlyphType == CQV_MivoObjectGlyph::kTypeArch)
+        VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix);
+    WriteTransform(g, w);
+    WritePathList(g, w);
+    if (g->m_HiliteBox) {
+        w.WriteText("<hilite_box ");
+        WriteStyleAttributes(g->m_HiliteBox, w);
+        w.WriteText(" >\n");
+        WriteTransform(g->m_HiliteBox, w);
+        WritePathList(g->m_HiliteBox, w);
+        w.WriteText("</hilite_box>\n");
+    }
+    w.WriteText("</glyph>\n");
+}
+
+bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    auto* g = static_cast<CQV_MivoObjectGlyph*>(object);
+    ReadStyleAttributes(g, e);
+    if (g->m_Name.GetLength() > 10)
+        g->m_Name = CQV_String("");
+    unsigned long id = 0;
+    if (GetAttrULong(e, "glyph_id", id))
+        g->m_Character = static_cast<uint16_t>(id);
+    auto real = [&](const char* pName, double& member) {
+        double value = 0.0;
+        if (GetAttrReal(e, pName, value) && std::isfinite(value))
+            member = value;
+    };
+    real("ascent", g->m_Ascent);
+    real("descent", g->m_Descent);
+    real("leading", g->m_Leading);
+    real("left_bearing", g->m_LeftBearing);
+    real("right_bearing", g->m_RightBearing);
+    real("advance_width", g->m_AdvanceWidth);
+    real("font_size", g->m_FontSize);
+    real("font_tracking", g->m_Tracking);
+    real("font_voffset", g->m_VerticalOffset);
+    real("font_width", g->m_FontWidth);
+    real("font_rotate", g->m_Rotate);
+    real("font_skew", g->m_Skew);
+    double em = 1024.0;
+    real("em", em);
+    // The unit scale divides by the em: a file's zero would poison every size.
+    g->m_Em = em > 0.0 ? em : 1024.0;
+    g->ResetUnitScale();
+    for (int i = 0; i < 4; ++i) {
+        static const char* const kNames[4] = {"em_xmin", "em_xmax", "em_ymin", "em_ymax"};
+        real(kNames[i], g->m_EmBox[i]);
+    }
+    g->m_BuildBounds = CQV_Rect<double>(g->m_EmBox[0], g->m_EmBox[2], g->m_EmBox[1], g->m_EmBox[3]);
+    real("justx", g->m_JustX);
+    real("justy", g->m_JustY);
+    std::string word;
+    int32_t mode = g->m_FixScaleMode;
+    if (GetAttr(e, "fixsm", word) && VeskIndexOf(kVeskFixScaleModes, word) >= 0)
+        mode = VeskIndexOf(kVeskFixScaleModes, word);
+    g->m_FixScaleMode = mode;
+    g->m_PreviousFixScaleMode = 4;
+    real("fixsx", g->m_FixScaleX);
+    real("fixsy", g->m_FixScaleY);
+    real("fixty", g->m_FixOffsetY);
+    if (GetAttr(e, "glyph_type", word) && VeskIndexOf(kVeskGlyphTypes, word) >= 0)
+        g->m_GlyphType = VeskIndexOf(kVeskGlyphTypes, word);
+    bool fontSeen = false;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "font")) {
+            fontSeen = ReadFont(g->m_Font, child);
+        } else if (NameIs(name, "path_list")) {
+            if (!fontSeen && g->m_Library.GetLength() > 0)
+                g->m_Font.SetName(g->m_Library);
+            ReadPathList(g, child);
+        } else if (NameIs(name, "transform_glypho")) {
+            ReadGlyphTransform(g, child);
+        } else if (NameIs(name, "transform_pathr")) {
+            ReadPathTransform(g, child);
+        } else if (NameIs(name, "transform")) {
+            ReadTransform(g, child);
+        } else if (NameIs(name, "hilite_box")) {
+            ReadHiliteBox(g, child);
+        }
+    });
+    // The stored outline is the glyph: it is not rebuilt from the font.
+    g->m_PathList.UpdateBounds();
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadGlyphTransform(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    VeskReadMatrix(e, static_cast<CQV_MivoObjectGlyph*>(object)->m_GlyphTransform);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadPathTransform(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    VeskReadMatrix(e, static_cast<CQV_MivoObjectGlyph*>(object)->m_PathRotateMatrix);
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    CQV_MivoObject* box = static_cast<CQV_MivoObjectGlyph*>(object)->m_HiliteBox;
+    if (!box)
+        return false;
+    ReadStyleAttributes(box, e);
+    box->m_PathList.Clear();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "path_list"))
+            ReadPathList(box, child);
+        else if (NameIs(name, "transform"))
+            ReadTransform(box, child);
+    });
+    box->m_PathList.UpdateBounds();
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(object);
+    const char* name = text->m_TextKind == 1   ? "group_text_vert"
+                       : text->m_TextKind == 2 ? "group_text_path"
+                       : text->m_TextKind == 3 ? "group_text_arch"
+                                               : "group_text";
+    w.WriteText("<");
+    w.WriteText(name);
+    w.WriteText(" ");
+    WriteStyleAttributes(text, w);
+    // Full justification is a word of its own, so that it survives a save.
+    AttrText(w, "justify", text->m_Justification == 3 ? "f" : VeskNameAt(kVeskJustify, text->m_Justification));
+    AttrReal(w, "lspace", text->m_LineSpacing);
+    if (text->m_TextKind == 3) {
+        auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
+        AttrText(w, "arch_tp", VeskNameAt(kVeskArchTypes, arch->m_ArchType));
+        AttrReal(w, "arch_radius", arch->m_ArchRadius);
+        AttrLong(w, "arch_angle", static_cast<long long>(arch->m_ArchAngle));
+    }
+    w.WriteText(" >\n");
+    WriteTransform(text, w);
+    for (CQV_MivoObject* glyph : text->m_Children)
+        WriteObject(glyph, w);
+    w.WriteText("</");
+    w.WriteText(name);
+    w.WriteText(">\n");
+}
+
+bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(object);
+    ReadStyleAttributes(text, e);
+    std::string word;
+    if (GetAttr(e, "justify", word)) {
+        if (word == "f")
+            text->m_Justification = 3;
+        else if (VeskIndexOf(kVeskJustify, word) >= 0)
+            text->m_Justification = VeskIndexOf(kVeskJustify, word);
+    }
+    double spacing = 0.0;
+    if (GetAttrReal(e, "lspace", spacing) && std::isfinite(spacing))
+        text->m_LineSpacing = spacing;
+    if (text->m_TextKind == 3) {
+        auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
+        if (GetAttr(e, "arch_tp", word) && VeskIndexOf(kVeskArchTypes, word) >= 0)
+            arch->m_ArchType = VeskIndexOf(kVeskArchTypes, word);
+        double radius = 0.0;
+        // The layout divides by the radius: a file's zero or negative one is refused.
+        if (GetAttrReal(e, "arch_radius", radius))
+            arch->SetArchRadius(radius, false);
+        long angle = 0;
+        if (GetAttrLong(e, "arch_angle", angle))
+            arch->SetArchAngle(angle, false);
+    }
+    double local[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (CQV_MivoObjectGlyph* pending : text->m_PendingGlyphs)
+        delete pending;
+    text->m_PendingGlyphs.clear();
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "glyph")) {
+            std::unique_ptr<CQV_MivoObjectGlyph> glyph(new CQV_MivoObjectGlyph());
+            if (!ReadGlyph(glyph.get(), child))
+                return;
+            if (text->m_TextKind == 2) {
+                text->m_PendingGlyphs.push_back(glyph.release());
+            } else {
+                // The glyphs were saved where they stand: attached as they are.
+                glyph->SetParent(text);
+                glyph->m_pPage = text->m_pPage;
+                text->m_Children.push_back(glyph.release());
+            }
+        } else if (NameIs(name, "transform")) {
+            VeskReadTransformMatrix(child, local);
+        }
+    });
+    if (text->m_TextKind == 0) {
+        int64_t line = 1;
+        for (CQV_MivoObject* child : text->m_Children) {
+            auto* glyph = static_cast<CQV_MivoObjectGlyph*>(child);
+            glyph->SetLine(line);
+            if (glyph->IsNewline())
+                ++line;
+        }
+    }
+    const bool acceptEmpty = m_State.m_nLoadFlags & 0x10;
+    if (text->m_TextKind != 2 && text->m_Children.empty() && !acceptEmpty) {
+        m_State.m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+    std::copy(local, local + 9, text->m_Transform);
+    text->UpdateBoundsFromChildren();
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteGroupPath(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    auto* group = static_cast<CQV_MivoObjectGroupPath*>(object);
+    w.WriteText("<group_path ");
+    WriteStyleAttributes(group, w);
+    CQV_MivoObject* guideOwner = group->m_Children.size() == 2 ? group->GetPathChild() : nullptr;
+    if (guideOwner)
+        if (auto* guide = dynamic_cast<CQV_MivoObjectPath*>(guideOwner->m_pTextPath))
+            AttrReal(w, "start_length", guide->m_StartLength);
+    w.WriteText(" >\n");
+    WriteTransform(group, w);
+    WriteChildren(group, w);
+    w.WriteText("</group_path>\n");
+}
+
+bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    auto* group = static_cast<CQV_MivoObjectGroupPath*>(object);
+    ReadStyleAttributes(group, e);
+    double start = 0.0;
+    if (!GetAttrReal(e, "start_length", start) || !std::isfinite(start) || start < 0.0)
+        start = 0.0;
+    double saved[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::unique_ptr<CQV_MivoObject> text, guide;
+    ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
+        if (NameIs(name, "transform")) {
+            ReadTransform(group, child);
+            std::copy(group->m_Transform, group->m_Transform + 9, saved);
+            Mivo_MatrixIdentity(group->m_Transform);
+        } else if (NameIs(name, "objects") && m_nDepth < kVeskMaxDepth) {
+            ++m_nDepth;
+            ForEachChild(child, nullptr, [&](const CQV_XmlElement& item, const CQV_String& itemName) {
+                std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(itemName.GetString(), item));
+                if (!made || !ReadObject(made.get(), item))
+                    return;
+                if (made->m_Type == kMivoTypeText)
+                    text = std::move(made);
+                else
+                    guide = std::move(made);
+            });
+            --m_nDepth;
+        }
+    });
+    // Only a complete pair is kept.
+    if (!text || !guide)
+        return true;
+    group->AddChild(guide.release());
+    group->AddChild(text.release());
+    group->LinkText(start);
+    std::copy(saved, saved + 9, group->m_Transform);
+    return true;
+}
+
+// ---- transform and geometry
+
+void CQV_MivoVeskV5::WriteTransform(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    VeskWriteMatrix(w, "transform", object->m_Transform);
+}
+
+bool CQV_MivoVeskV5::ReadTransform(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    VeskReadTransformMatrix(e, object->m_Transform);
+    return true;
+}
+
+void CQV_MivoVeskV5::WritePathList(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    const uint32_t listKey = VeskMaskKey(object->m_UniqueId);
+    w.WriteText("<path_list");
+    AttrReal(w, "emw", object->m_ShapeScaleUnitsX);
+    AttrReal(w, "emh", object->m_ShapeScaleUnitsY);
+    AttrULong(w, "emx", listKey);
+    w.WriteText(" >\n");
+    int index = 0;
+    for (const CQV_MivoSubPath* subPath : object->m_PathList.SubPaths()) {
+        ++index;
+        const uint32_t subKey = VeskMaskKey(uint64_t(listKey) * 1000003u + uint64_t(index));
+        w.WriteText("<pth");
+        AttrLong(w, "i", index);
+        AttrText(w, "t", VeskNameAt(kVeskSubPathStates, subPath->m_State));
+        AttrULong(w, "s", subKey);
+        if (!subPath->m_Points.empty())
+            WritePoints(subPath, listKey, subKey, index, w);
+        w.WriteText("/>\n");
+    }
+    w.WriteText("</path_list>\n");
+}
+
+void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKey, uint32_t subKey, int index,
+                                 CQV_XmlWriter& w)
+{
+    const std::vector<CQV_MivoPoint*>& points = subPath->m_Points;
+    auto letter = [](const CQV_MivoPoint* node) {
+        const int type = node->nodeType;
+        return (type >= 0 && type < 4) ? kVeskNodeLetters[type] : 'p';
+    };
+    auto pair = [&](const CQV_MivoPoint* node, int position) {
+        VeskWriteMasked(w, node->savedX, VeskMaskOffset(listKey, subKey, index, position, 0));
+        w.WriteText(",");
+        VeskWriteMasked(w, node->savedY, VeskMaskOffset(listKey, subKey, index, position, 1));
+    };
+    const char head[4] = {'M', letter(points[0]), ':', 0};
+    AttrStart(w, "pts");
+    w.WriteText(head);
+    pair(points[0], 0);
+    size_t k = 1;
+    while (k < points.size()) {
+        if (points[k]->IsControlPoint()) {
+            // A curve needs its two controls and its end node.
+            if (points.size() - k < 3)
+                break;
+            const char command[5] = {' ', 'C', letter(points[k + 2]), ':', 0};
+            w.WriteText(command);
+            for (size_t j = 0; j < 3; ++j) {
+                if (j)
+                    w.WriteText(",");
+                pair(points[k + j], static_cast<int>(k + j));
+            }
+            k += 3;
+        } else {
+            const char command[5] = {' ', 'L', letter(points[k]), ':', 0};
+            w.WriteText(command);
+            pair(points[k], static_cast<int>(k));
+            ++k;
+        }
+    }
+    w.WriteText(subPath->IsClosed() ? " Z;\"" : " ;\"");
+}
+
+bool CQV_MivoVeskV5::ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    double em = 0.0;
+    if (GetAttrReal(e, "emw", em) && std::isfinite(em) && em > 0.0)
+        object->SetEmWidth(em);
+    if (GetAttrReal(e, "emh", em) && std::isfinite(em) && em > 0.0)
+        object->SetEmHeight(em);
+    unsigned long listKey = 0;
+    GetAttrULong(e, "emx", listKey);
+    m_nListKey = static_cast<uint32_t>(listKey);
+    ForEachChild(e, "pth", [&](const CQV_XmlElement& child, const CQV_String&) { ReadSubPath(object, child); });
+    return true;
+}
+
+bool CQV_MivoVeskV5::ReadSubPath(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    object->m_PathList.BeginPath();
+    long index = 0;
+    GetAttrLong(e, "i", index);
+    std::string word;
+    int state = 0;
+    if (GetAttr(e, "t", word))
+        state = std::max(0, VeskIndexOf(kVeskSubPathStates, word));
+    unsigned long subKey = 0;
+    GetAttrULong(e, "s", subKey);
+    std::string text;
+    if (!GetAttr(e, "pts", text))
+        return false;
+    CQV_MivoSubPath* subPath =
+        ParsePoints(object, text.c_str(), m_nListKey, static_cast<uint32_t>(subKey), static_cast<int>(index));
+    if (!subPath)
+        return false;
+    subPath->m_State = state;
+    return true;
+}
+
+CQV_MivoSubPath* CQV_MivoVeskV5::ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey,
+                                             uint32_t subKey, int index)
+{
+    CQV_MivoPathList& list = object->m_PathList;
+    const char* p = pText;
+    int position = 0;
+    bool started = false;
+    auto node = [&](int kind, int type, double x, double y) {
+        ++position;
+        return new CQV_MivoPoint(kind, type, x, y);
+    };
+    // Reads the pair of the node at the running position, unmasked.
+    auto pair = [&](int at, double& x, double& y) {
+        return VeskReadCoordinatePair(p, VeskMaskOffset(listKey, subKey, index, at, 0),
+                                      VeskMaskOffset(listKey, subKey, index, at, 1), x, y);
+    };
+    auto fail = [&]() -> CQV_MivoSubPath* {
+        // The half-built sub-path is thrown away, the rest of the list stays.
+        if (CQV_MivoSubPath* building = list.EndPath(4))
+            delete building;
+        m_State.m_nError = kMivoVeskErrorNotProject;
+        return nullptr;
+    };
+    for (;;) {
+        VeskSkipSpaces(p);
+        const char c = *p;
+        if (!c)
+            break;
+        ++p;
+        if (c == 'M' || c == 'L') {
+            const int type = VeskReadPointKind(p);
+            double x = 0.0, y = 0.0;
+            if (c == 'M')
+                position = 0;
+            if (type < 0 || !pair(position, x, y))
+                return fail();
+            if (c == 'M' || !started) {
+                list.MoveToPoint(node(CQV_MivoPoint::kAnchor, type, x, y), 0);
+                started = true;
+            } else {
+                list.AddPoint(node(CQV_MivoPoint::kAnchor, type, x, y));
+            }
+        } else if (c == 'C') {
+            const int type = VeskReadPointKind(p);
+            double v[6];
+            if (type < 0 || !started || !pair(position, v[0], v[1]) || !pair(position + 1, v[2], v[3]) ||
+                !pair(position + 2, v[4], v[5]))
+                return fail();
+            CQV_MivoPoint* c1 = node(CQV_MivoPoint::kControl, 0, v[0], v[1]);
+            CQV_MivoPoint* c2 = node(CQV_MivoPoint::kControl, 0, v[2], v[3]);
+            CQV_MivoPoint* end = node(CQV_MivoPoint::kAnchor, type, v[4], v[5]);
+            list.CurveToPoints(c1, c2, end);
+        } else if ((c == 'Z' || c == ';') && started) {
+            if (c == 'Z' && *p == ';')
+                ++p;
+            // Closed as written: the nodes stay exactly as the file lists them.
+            CQV_MivoSubPath* done = list.EndPath(4);
+            if (done) {
+                done->m_Closed = c == 'Z';
+                list.AddSubPath(done);
+            }
+            return done;
+        }
+    }
+    // A string without its end still keeps the sub-path it started, open.
+    return started ? list.EndPath(0) : nullptr;
 }
 
 // ---- layered page layout of older files
@@ -902,7 +1835,7 @@ bool CQV_MivoVeskV5::ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElemen
     parent->AddChild(added);
     if (added->m_Type == kMivoTypeGroupPath) {
         auto* path = static_cast<CQV_MivoObjectGroupPath*>(added);
-        path->FitTextToPath(path->m_StartLength);
+        path->LinkText(path->m_StartLength);
     }
     return ok;
 }

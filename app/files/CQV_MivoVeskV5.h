@@ -52,6 +52,27 @@ public:
     bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     void WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteTransform(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadTransform(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WritePathList(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    bool ReadSubPath(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    bool ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteFont(const CQV_MivoFontRef& font, CQV_XmlWriter& writer) override;
+    bool ReadFont(CQV_MivoFontRef& font, const CQV_XmlElement& element) override;
+    void WriteGlyph(CQV_MivoObject* glyph, CQV_XmlWriter& writer) override;
+    bool ReadGlyph(CQV_MivoObject* glyph, const CQV_XmlElement& element) override;
+    bool ReadGlyphTransform(CQV_MivoObject* glyph, const CQV_XmlElement& element) override;
+    bool ReadPathTransform(CQV_MivoObject* glyph, const CQV_XmlElement& element);
+    bool ReadHiliteBox(CQV_MivoObject* glyph, const CQV_XmlElement& element) override;
+    void WriteTextGroup(CQV_MivoObject* text, CQV_XmlWriter& writer) override;
+    bool ReadTextGroup(CQV_MivoObject* text, const CQV_XmlElement& element) override;
+    void WriteGroupPath(CQV_MivoObject* group, CQV_XmlWriter& writer) override;
+    bool ReadGroupPath(CQV_MivoObject* group, const CQV_XmlElement& element) override;
+    // One point string into one sub-path of the object; null when the string is broken.
+    // The keys undo the masking the writer added to every coordinate.
+    CQV_MivoSubPath* ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey, uint32_t subKey,
+                                 int index);
 
     // ---- added by version 5
     void WriteLayerPresets(CQV_MivoProjectInfo& info, CQV_XmlWriter& writer);
@@ -92,9 +113,13 @@ protected:
     // An element with the shared attributes and, for containers, the children.
     void WriteContainer(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& writer);
     void WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& writer);
-    bool ReadChildren(CQV_MivoObject* object, const CQV_XmlElement& element);
     void AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children);
 
+    // The point string of one sub-path, its coordinates masked with the two keys.
+    void WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKey, uint32_t subKey, int index,
+                     CQV_XmlWriter& writer);
+
+    uint32_t m_nListKey = 0;  // the masking key of the path list being read
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
 };
 

@@ -106,7 +106,7 @@ TEST(TextPathGroup, FitCloneAndFollowTheShape)
     EXPECT_EQ(group.m_SubKind, 1);
     EXPECT_EQ(group.GetTextChild(), text);
     EXPECT_EQ(group.GetPathChild(), shape);
-    ASSERT_TRUE(group.FitTextToPath(12));
+    ASSERT_TRUE(group.LinkText(12));
     ASSERT_NE(text->GetPath(), nullptr);
     EXPECT_EQ(text->GetPath(), shape->m_pTextPath);
     EXPECT_EQ(text->GetPath()->m_pText, text);
@@ -137,7 +137,7 @@ TEST(TextPathGroup, CloneOfAnythingElseIsNull)
     group.AddChild(Polyline({{0, 0}, {1, 0}}, false).release());
     group.AddChild(Polyline({{0, 0}, {2, 0}}, false).release());
     EXPECT_EQ(group.Clone(1, 0), nullptr);
-    EXPECT_FALSE(group.FitTextToPath(0));
+    EXPECT_FALSE(group.LinkText(0));
 }
 
 // Deleting the pair with the text first once left the guide pointing at a freed text.
@@ -149,7 +149,7 @@ TEST(TextPathGroup, DeletingThePairInEitherOrder)
         CQV_MivoObjectShape* shape = Polyline({{0, 0}, {100, 0}}, false).release();
         group->AddChild(textFirst ? static_cast<CQV_MivoObject*>(text) : shape);
         group->AddChild(textFirst ? static_cast<CQV_MivoObject*>(shape) : text);
-        ASSERT_TRUE(group->FitTextToPath(0));
+        ASSERT_TRUE(group->LinkText(0));
         group.reset();
     }
 }

@@ -30,7 +30,7 @@ struct TextFixture {
         auto* text = new CQV_MivoObjectGroupTextPath();
         group->AddChild(text);
         group->AddChild(Mivo_TestSquare(0, 0, 50, 50));
-        EXPECT_TRUE(group->FitTextToPath(0));
+        EXPECT_TRUE(group->LinkText(0));
         return text;
     }
 };

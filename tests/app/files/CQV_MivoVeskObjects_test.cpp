@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/files/CQV_MivoVeskV5.h"
+#include "tests/app/document/CQV_MivoTextTestHelpers.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Num(double v)
+{
+    char buffer[64];
+    *std::to_chars(buffer, buffer + 63, v).ptr = 0;
+    return buffer;
+}
+
+// Everything a save must keep of an object, its geometry and its children.
+std::string Fingerprint(const CQV_MivoObject* o)
+{
+    std::string s = std::to_string(o->m_Type) + "#" + std::to_string(o->m_UniqueId) + " " +
+                    (o->m_Name.GetString() ? o->m_Name.GetString() : "") + " f" + std::to_string(o->m_FillType) +
+                    "/" + std::to_string(o->m_FillColor.GetPackedRgb()) + "/" + Num(o->m_FillAlpha) + " s" +
+                    std::to_string(o->m_StrokeType) + "/" + std::to_string(o->m_StrokeColor.GetPackedRgb()) + "/" +
+                    Num(o->m_StrokeAlpha) + "/" + Num(o->m_StrokeWidth) + "/" + Num(o->m_StrokeMiter) + "/" +
+                    std::to_string(o->m_StrokeCap) + std::to_string(o->m_StrokeJoin) + " o" +
+                    std::to_string(o->m_CutDrawType) + " st" + std::to_string(o->m_Style) + "/" +
+                    std::to_string(o->m_ShadowType) + "/" + Num(o->m_ShadowSize) + " k" +
+                    std::to_string(o->m_KeepAspectRatio) + std::to_string(o->m_Weld) + std::to_string(o->m_PermGroup) +
+                    " t" + std::to_string(o->m_Tool) + " r" + std::to_string(o->m_RotateType) + " c" +
+                    std::to_string(o->m_Clip) + " v" + std::to_string(o->m_Visible) + std::to_string(o->m_Locked) +
+                    " em" + Num(o->m_ShapeScaleUnitsX) + "," + Num(o->m_ShapeScaleUnitsY) + " ids";
+    for (uint32_t id : o->m_Ids)
+        s += " " + std::to_string(id);
+    s += " m";
+    for (double v : o->m_Transform)
+        s += " " + Num(v);
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths()) {
+        s += " [" + std::to_string(sp->m_State) + (sp->IsClosed() ? "z" : "o");
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            s += " " + std::to_string(p->kind) + std::to_string(p->nodeType) + ":" + Num(p->savedX) + "," +
+                 Num(p->savedY);
+        s += "]";
+    }
+    if (o->m_Type == kMivoTypeGlyph) {
+        const auto* g = static_cast<const CQV_MivoObjectGlyph*>(o);
+        s += " glyph " + std::to_string(g->m_Character) + " line" + std::to_string(g->m_Line) + " adv" +
+             Num(g->m_AdvanceWidth) + " asc" + Num(g->m_Ascent) + " size" + Num(g->m_FontSize) + " type" +
+             std::to_string(g->m_GlyphType) + " font " + (g->m_Font.m_Name.GetString() ? g->m_Font.m_Name.GetString() : "") +
+             " em" + Num(g->m_Em) + " g";
+        for (double v : g->m_GlyphTransform)
+            s += " " + Num(v);
+        s += " angle" + Num(g->m_PathAngle);
+    }
+    if (o->m_Type == kMivoTypeText) {
+        const auto* t = static_cast<const CQV_MivoObjectGroupText*>(o);
+        s += " text" + std::to_string(t->m_TextKind) + " j" + std::to_string(t->m_Justification) + " ls" +
+             Num(t->m_LineSpacing);
+        if (t->m_TextKind == 3) {
+            const auto* a = static_cast<const CQV_MivoObjectGroupTextArch*>(t);
+            s += " arch" + std::to_string(a->m_ArchType) + "/" + Num(a->m_ArchRadius) + "/" +
+                 std::to_string(a->m_ArchAngle);
+        }
+        if (t->m_TextKind == 2)
+            s += " start" + Num(t->GetStartLength());
+    }
+    if (o->m_Type == kMivoTypeCanvas)
+        s += " src=" + std::string(static_cast<const CQV_MivoObjectCanvas*>(o)->m_FilePath.GetPathText());
+    s += " {";
+    for (const CQV_MivoObject* c : o->m_Children)
+        s += Fingerprint(c) + ";";
+    return s + "}";
+}
+
+CQV_MivoObject* Outline(CQV_MivoObject* o)
+{
+    o->m_PathList.MoveTo(0, 0.1, 0.2);
+    o->m_PathList.LineTo(1234.5678, -0.0000001);
+    o->m_PathList.CurveTo(3.0, 1e-9, 4.25, 12345678.9, -7.5, 2.0 / 3.0);
+    o->m_PathList.EndPath(1);
+    o->m_PathList.MoveTo(0, 5, 5);
+    o->m_PathList.LineTo(6, 7);
+    o->m_PathList.EndPath(0);
+    return o;
+}
+
+CQV_MivoObject* Styled(CQV_MivoObject* o)
+{
+    o->m_FillType = 3;
+    o->m_FillColor = CQV_Color(1.0, 0.0, 0.0);
+    o->m_FillAlpha = 0.25;
+    o->m_StrokeType = 2;
+    o->m_StrokeColor = CQV_Color(0.0, 0.0, 1.0);
+    o->m_StrokeAlpha = 0.5;
+    o->m_StrokeWidth = 2.125;
+    o->m_StrokeMiter = 4;
+    o->m_StrokeCap = 2;
+    o->m_StrokeJoin = 1;
+    o->m_CutDrawType = 6;
+    o->m_Style = 1;
+    o->m_ShadowType = 2;
+    o->m_ShadowSize = 0.3;
+    o->m_KeepAspectRatio = true;
+    o->m_Weld = true;
+    o->m_Tool = 23;
+    o->m_RotateType = 2;
+    o->m_Locked = true;
+    o->m_Ids = {7, 9};
+    o->m_ShapeScaleUnitsX = 2048;
+    o->m_ShapeScaleUnitsY = 1000;
+    const double m[9] = {0.5, 0.1, 3, -0.2, 2, 4.75, 0, 0, 1};
+    std::copy(m, m + 9, o->m_Transform);
+    return o;
+}
+
+template <class Text>
+Text* Typed(Text* text, const char16_t* chars, int glyphType)
+{
+    for (const char16_t* p = chars; *p; ++p)
+        text->AddGlyph(NewGlyph(static_cast<uint16_t>(*p), nullptr, glyphType), nullptr);
+    return text;
+}
+
+struct ObjectCase {
+    const char* name;
+    std::function<CQV_MivoObject*()> make;
+};
+
+const ObjectCase kObjectCases[] = {
+    {"plain_shape", [] { return Outline(new CQV_MivoObjectShape()); }},
+    {"styled_shape", [] { return Styled(Outline(new CQV_MivoObjectShape())); }},
+    {"empty_shape", [] { return new CQV_MivoObjectShape(); }},
+    {"group",
+     [] {
+         auto* g = new CQV_MivoObjectGroup();
+         g->AddChild(Outline(new CQV_MivoObjectShape()));
+         g->AddChild(Styled(Outline(new CQV_MivoObjectShape())));
+         const double m[9] = {1, 0, 2.5, 0, 1, -3, 0, 0, 1};
+         std::copy(m, m + 9, g->m_Transform);
+         return g;
+     }},
+    {"clip_group",
+     [] {
+         auto* g = new CQV_MivoObjectGroup();
+         g->AddChild(Outline(new CQV_MivoObjectShape()));
+         g->AddChild(Outline(new CQV_MivoObjectShape()));
+         g->m_Clip = 1;
+         return g;
+     }},
+    {"nested_groups",
+     [] {
+         auto* outer = new CQV_MivoObjectGroup();
+         auto* inner = new CQV_MivoObjectGroup();
+         inner->AddChild(Outline(new CQV_MivoObjectShape()));
+         outer->AddChild(inner);
+         return outer;
+     }},
+    {"folder",
+     [] {
+         auto* f = new CQV_MivoObjectGroupFolder();
+         f->AddChild(Outline(new CQV_MivoObjectShape()));
+         return f;
+     }},
+    {"plain_text",
+     [] {
+         auto* t = Typed(new CQV_MivoObjectGroupText(), u"Ab\ncd", 0);
+         t->m_Justification = 3;
+         t->m_LineSpacing = 0.125;
+         return t;
+     }},
+    {"vertical_text", [] { return Typed(new CQV_MivoObjectGroupTextVertical(), u"Tall", 1); }},
+    {"arch_text",
+     [] {
+         auto* t = Typed(new CQV_MivoObjectGroupTextArch(1, 2.5), u"Arch", 3);
+         t->m_ArchAngle = -45;
+         return t;
+     }},
+    {"text_on_a_path",
+     [] {
+         auto* group = new CQV_MivoObjectGroupPath();
+         auto* shape = new CQV_MivoObjectShape();
+         shape->m_PathList.AddCircle(CQV_Rect<double>(0, 0, 384, 384));
+         auto* text = new CQV_MivoObjectGroupTextPath();
+         group->AddChild(shape);
+         group->AddChild(text);
+         group->LinkText(40);
+         Typed(text, u"Round", 2);
+         return group;
+     }},
+    {"canvas",
+     [] {
+         auto* c = new CQV_MivoObjectCanvas();
+         c->SetFilePath(CQV_Path("/home/user/canvas & co/tote.png"));
+         c->AddChild(Outline(new CQV_MivoObjectShape()));
+         return c;
+     }},
+};
+
+class VeskObjectRoundTrip : public ::testing::TestWithParam<ObjectCase> {};
+
+TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
+{
+    mivora_test::TempDir dir;
+    ScopedTextDocument scope;
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    CQV_MivoObject* object = GetParam().make();
+    object->SetName("thing");
+    page->m_pRoot->AddChild(object);
+    doc.AddPage(page);
+    const std::string expected = Fingerprint(object);
+
+    const std::string first = dir.File("a.vesk5"), second = dir.File("b.vesk5");
+    CQV_MivoVeskWriter writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(first), &doc, kMivoVeskSaveNoPreview));
+    CQV_MivoData loaded(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(first), &loaded, 0));
+    ASSERT_EQ(loaded.m_Pages.size(), 1u);
+    ASSERT_EQ(loaded.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(Fingerprint(loaded.m_Pages[0]->m_pRoot->m_Children[0]), expected);
+
+    CQV_MivoVeskWriter again;
+    ASSERT_TRUE(again.Save(CQV_Path(second), &loaded, kMivoVeskSaveNoPreview));
+    EXPECT_EQ(Slurp(first), Slurp(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VeskObjectRoundTrip, ::testing::ValuesIn(kObjectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PointCase {
+    const char* name;
+    const char* text;
+    bool parses;
+    int nodes;
+    bool closed;
+};
+
+// The masking offsets are undone by the parser; only the shape of the result counts here.
+const PointCase kPointCases[] = {
+    {"move_line_close", "Mp:0,0 Lp:10,0 Z;", true, 2, true},
+    {"curve_open", "Mc:0,0 Cs:1,1,2,2,3,3 ;", true, 4, false},
+    {"exponent", "Mp:1e-07,2.5e+06 ;", true, 1, false},
+    {"blank_after_move_no_end", "Mp:0,0 ", true, 1, false},
+    {"bad_letter", "Mp:0,0 Lq:1,1 ;", false, 0, false},
+    {"missing_colon", "Mp0,0 ;", false, 0, false},
+    {"no_terminator", "Mp:0,0", false, 0, false},
+    {"curve_short", "Mp:0,0 Cp:1,1,2,2 ;", false, 0, false},
+    {"garbage_number", "Mp:--x,0 ;", false, 0, false},
+    {"not_a_number", "Mp:nan,0 ;", false, 0, false},
+};
+
+class VeskPointString : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(VeskPointString, Parses)
+{
+    const PointCase& c = GetParam();
+    CQV_MivoVeskV5 vesk;
+    CQV_MivoObjectShape shape;
+    CQV_MivoSubPath* sp = vesk.ParsePoints(&shape, c.text, 11, 22, 1);
+    ASSERT_EQ(sp != nullptr, c.parses);
+    EXPECT_EQ(vesk.m_State.m_nError != 0, !c.parses);
+    if (!c.parses) {
+        EXPECT_EQ(shape.m_PathList.GetSubPathCount(), 0);
+        return;
+    }
+    ASSERT_EQ(shape.m_PathList.GetSubPathCount(), 1);
+    EXPECT_EQ(static_cast<int>(sp->m_Points.size()), c.nodes);
+    EXPECT_EQ(sp->IsClosed(), c.closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, VeskPointString, ::testing::ValuesIn(kPointCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Reading fills attributes with their edge values; a broken shape does not lose the rest.
+TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("edge.vesk5");
+    std::ofstream(path) << "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                           "<mivora version_major=\"3\" version_minor=\"3\" product=\"pexa3\">\n<mivo5_data><pages>"
+                           "<page><objects>"
+                           "<shape id=\"5\" fill_color=\"4278190335\" cutdraw_type=\"bogus\" selected=\"true\" "
+                           "z=\"2\" z2=\"44\"><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" "
+                           "g=\"-1\" h=\"-1\" i=\"-1\"/></shape>"
+                           "<shape id=\"6\"><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" "
+                           "g=\"-1\" h=\"-1\" i=\"2\"/><path_list><pth i=\"1\" pts=\"Mp:0,0 Lx:1,1 ;\"/>"
+                           "<pth i=\"2\"/></path_list></shape>"
+                           "<unknown_kind id=\"7\"><transform/></unknown_kind>"
+                           "<group id=\"8\"><objects><shape id=\"9\"/></objects><shape id=\"10\"/>"
+                           "<bogus/></group>"
+                           "<group_canvas id=\"11\" srcpath=\"/a/b.png\"/>"
+                           "<group_text id=\"12\" justify=\"c\"/>"
+                           "<group_text_arch id=\"13\" arch_radius=\"0\" arch_angle=\"370\" arch_tp=\"zz\">"
+                           "<glyph id=\"14\" em=\"0\"/></group_text_arch>"
+                           "<group_path id=\"15\"><objects><group_text_path id=\"16\"/></objects></group_path>"
+                           "</objects></page></pages></mivo5_data></mivora>\n</xml>\n";
+    CQV_MivoData doc(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &doc, 0));
+    ASSERT_EQ(doc.m_Pages.size(), 1u);
+    const auto& objects = doc.m_Pages[0]->m_pRoot->m_Children;
+    // The empty plain text is left out; the rest of the page stays.
+    ASSERT_EQ(objects.size(), 7u);
+    const CQV_MivoObject* first = objects[0];
+    EXPECT_EQ(first->m_FillColor.GetPackedRgb(), 4278190335u);
+    EXPECT_EQ(first->m_CutDrawType, 0);
+    EXPECT_FALSE(first->m_Selected);
+    ASSERT_EQ(first->m_Ids.size(), 1u);
+    EXPECT_EQ(first->m_Ids[0], 44u);
+    EXPECT_EQ(first->m_Transform[0], 1.0);
+    EXPECT_EQ(first->m_Transform[1], 0.0);
+    const CQV_MivoObject* second = objects[1];
+    EXPECT_EQ(second->m_Transform[0], -1.0);
+    EXPECT_EQ(second->m_Transform[8], 2.0);
+    EXPECT_EQ(second->m_PathList.GetSubPathCount(), 0);
+    EXPECT_EQ(objects[2]->m_Type, kMivoTypeShape);
+    EXPECT_EQ(objects[3]->m_Children.size(), 2u);
+    EXPECT_EQ(objects[4]->m_Type, kMivoTypeCanvas);
+    // An arch radius of zero would divide the layout by zero: the default stays.
+    const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(objects[5]);
+    ASSERT_NE(arch, nullptr);
+    EXPECT_EQ(arch->m_ArchRadius, 2.0);
+    EXPECT_EQ(arch->m_ArchAngle, 10);
+    EXPECT_EQ(arch->m_ArchType, 0);
+    const auto* glyph = static_cast<const CQV_MivoObjectGlyph*>(arch->m_Children[0]);
+    EXPECT_EQ(glyph->m_Em, 1024.0);
+    EXPECT_EQ(glyph->m_PreviousFixScaleMode, 4);
+    // A group path with only its text keeps no child.
+    EXPECT_EQ(objects[6]->m_Type, kMivoTypeGroupPath);
+    EXPECT_TRUE(objects[6]->m_Children.empty());
+}
+
+}  // namespace
