@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <vector>
 
 #include "toolkit/devices/QV_EnumeratePorts.h"
@@ -56,4 +57,23 @@ bool CQV_MivoDevice_GenericComIO::Write(const void* data, size_t length, size_t*
 bool CQV_MivoDevice_GenericComIO::Read(void* buffer, size_t length, size_t* read)
 {
     return m_Line.Read(buffer, length, read);
+}
+
+bool CQV_MivoDevice_GenericSiliconLabsCP210::OpenPort(const QV_SERIAL_SETTINGS* settings)
+{
+    QV_SERIAL_SETTINGS line;
+    QV_SerialSettingsCopy(&line, settings ? settings : &m_Serial);
+    line.nReadMinBytes = 1;
+    line.nReadWaitTenths = 0;
+    line.nFlowControl = 0;
+    if (!CQV_MivoDevice_GenericComIO::OpenPort(&line))
+        return false;
+    const int fd = GetLineFd();
+    int dtr = TIOCM_DTR;
+    ioctl(fd, TIOCMBIS, &dtr);
+    ioctl(fd, TIOCMBIC, &dtr);
+    int lines = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
+    ioctl(fd, TIOCMSET, &lines);
+    ioctl(fd, TIOCMGET, &lines);
+    return true;
 }

@@ -21,6 +21,7 @@ public:
     bool Read(void* buffer, size_t length, size_t* read) override;
 
     bool IsLineOpen() const { return m_Line.IsOpen(); }
+    int GetLineFd() const { return m_Line.GetFd(); }
     // Tests hand in their own device list; null means the system's.
     void SetPortSource(QV_SerialPortSource* source) { m_pSource = source; }
 
@@ -33,4 +34,32 @@ private:
 class CQV_MivoDevice_GenericSummaUsb : public CQV_MivoDevice_GenericComIO {
 public:
     using CQV_MivoDevice_GenericComIO::CQV_MivoDevice_GenericComIO;
+};
+
+// A Silicon Labs CP210x bridge: the kernel's cp210x driver gives it a callout device,
+// found by the bridge's ids only. The line runs raw with VMIN 1 and VTIME 0 and without
+// flow control, and the modem lines are raised after one DTR pulse.
+class CQV_MivoDevice_GenericSiliconLabsCP210 : public CQV_MivoDevice_GenericComIO {
+public:
+    using CQV_MivoDevice_GenericComIO::CQV_MivoDevice_GenericComIO;
+    bool Open(int64_t vendorId, int64_t productId, const char*) override
+    {
+        return vendorId != 0 && CQV_MivoDevice_GenericComIO::Open(vendorId, productId, "");
+    }
+    bool OpenPort(const QV_SERIAL_SETTINGS* settings) override;
+    bool Reset() override { return true; }
+    // The kernel loads the driver when the chip is plugged in.
+    virtual bool IsDriverLoaded() { return true; }
+    // Time-outs are those of the line; nothing to change.
+    virtual bool ApplyTimeouts(const QV_SERIAL_SETTINGS*, int64_t) { return true; }
+};
+
+// A USB CDC serial device (ttyACM), found by its ids and opened as a callout line.
+class CQV_MivoDevice_GenericCDC : public CQV_MivoDevice_GenericComIO {
+public:
+    using CQV_MivoDevice_GenericComIO::CQV_MivoDevice_GenericComIO;
+    bool Open(int64_t vendorId, int64_t productId, const char*) override
+    {
+        return vendorId != 0 && CQV_MivoDevice_GenericComIO::Open(vendorId, productId, "");
+    }
 };

@@ -76,10 +76,10 @@ bool CQV_MivoUsb_Base::Read(void* buffer, size_t length, size_t* read)
 
 bool CQV_MivoUsb_Base::IsOpen() { return ActiveSlot() >= 0; }
 
-bool CQV_MivoUsb_Base::ApplyTimeouts(const QV_SERIAL_SETTINGS*, int64_t)
+bool CQV_MivoUsb_Base::ApplyTimeouts(const QV_SERIAL_SETTINGS* settings, int64_t value)
 {
-    // The CP210x transport's time-out operation changes nothing.
-    return m_Slots[SLOT_CP210X] != nullptr;
+    auto* chip = dynamic_cast<CQV_MivoDevice_GenericSiliconLabsCP210*>(m_Slots[SLOT_CP210X]);
+    return chip && chip->ApplyTimeouts(settings, value);
 }
 
 CQV_MivoDevice_GenericBase* CQV_MivoUsb_Base::GetNetworkTransport()
@@ -116,6 +116,16 @@ bool CQV_MivoUsb_Base::OpenSerialById(CQV_MivoCutter* owner, int64_t vendorId, i
 bool CQV_MivoUsb_Base::OpenFtdi(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
 {
     return TryTransport(SLOT_FTDI, new CQV_MivoDevice_GenericFtdi(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenCp210x(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_CP210X, new CQV_MivoDevice_GenericSiliconLabsCP210(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenCdc(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId)
+{
+    return TryTransport(SLOT_CDC, new CQV_MivoDevice_GenericCDC(owner), vendorId, productId, "");
 }
 
 bool CQV_MivoUsb_Base::OpenSerialAdapter(CQV_MivoCutter* owner) { return OpenSerialById(owner, 0x1A86, 0x5523, ""); }

@@ -181,6 +181,33 @@ TEST_F(SerialCutterTest, PulledCableFailsTheRead)
     EXPECT_TRUE(m_Device.Close());
 }
 
+TEST_F(SerialCutterTest, Cp210xLineIgnoresTheWaitAndFlowSettings)
+{
+    CQV_MivoDevice_GenericSiliconLabsCP210 chip(nullptr);
+    chip.SetPortSource(&m_Source);
+    EXPECT_FALSE(chip.Open(0, 0, "Ser!"));  // found by ids only
+    ASSERT_TRUE(chip.Open(0x1a86, 0x5523, "no such name"));
+    QV_SERIAL_SETTINGS s;
+    s.nReadMinBytes = 5;
+    s.nReadWaitTenths = 7;
+    ASSERT_TRUE(chip.OpenPort(&s));
+    const termios t = LineAttributes();
+    EXPECT_EQ(t.c_cc[VMIN], 1);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+    EXPECT_EQ(t.c_iflag & IXON, 0u);
+    EXPECT_TRUE(chip.ApplyTimeouts(&s, 0));
+    EXPECT_TRUE(chip.Close());
+}
+
+TEST_F(SerialCutterTest, CdcDeviceIsFoundByItsIds)
+{
+    CQV_MivoDevice_GenericCDC cdc(nullptr);
+    cdc.SetPortSource(&m_Source);
+    EXPECT_FALSE(cdc.Open(0, 0, ""));
+    EXPECT_TRUE(cdc.Open(0x1a86, 0x5523, ""));
+    EXPECT_EQ(std::string(cdc.GetPortRecord().strPath.GetString()), m_Path);
+}
+
 TEST(SerialCallout, ModemLinesFollowTheFlowBits)
 {
     EXPECT_EQ(QV_SerialModemLines(QV_FLOW_XONXOFF), 0);
