@@ -123,6 +123,11 @@ bool CQV_MivoUsb_Base::OpenCp210x(CQV_MivoCutter* owner, int64_t vendorId, int64
     return TryTransport(SLOT_CP210X, new CQV_MivoDevice_GenericSiliconLabsCP210(owner), vendorId, productId, pattern);
 }
 
+bool CQV_MivoUsb_Base::OpenCh375(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_CH375, new CQV_MivoDevice_GenericCh375(owner), vendorId, productId, pattern);
+}
+
 bool CQV_MivoUsb_Base::OpenCdc(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId)
 {
     return TryTransport(SLOT_CDC, new CQV_MivoDevice_GenericCDC(owner), vendorId, productId, "");

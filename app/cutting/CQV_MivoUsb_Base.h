@@ -59,6 +59,7 @@ public:
     virtual bool OpenSerialById(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
     virtual bool OpenFtdi(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
     virtual bool OpenCp210x(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    virtual bool OpenCh375(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
     virtual bool OpenCdc(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId);
     virtual bool OpenSerialAdapter(CQV_MivoCutter* owner);
     virtual bool OpenUsb(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);

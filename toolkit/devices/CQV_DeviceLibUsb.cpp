@@ -155,7 +155,25 @@ bool CQV_DeviceLibUsb::Close()
 
 bool CQV_DeviceLibUsb::Reset() { return m_pHandle && libusb_reset_device(m_pHandle) == 0; }
 
-bool CQV_DeviceLibUsb::Write(const void* data, size_t length, size_t* written)
+bool CQV_DeviceLibUsb::Write(const void* data, size_t length, size_t* written) { return BulkOut(data, length, written); }
+
+bool CQV_DeviceLibUsb::BulkIn(void* buffer, size_t length, size_t* read)
+{
+    if (read)
+        *read = 0;
+    if (!m_pHandle)
+        return false;
+    int done = 0;
+    const int rc = libusb_bulk_transfer(m_pHandle, static_cast<unsigned char>(m_nInEndpoint),
+                                        static_cast<unsigned char*>(buffer), static_cast<int>(length), &done,
+                                        UsbTimeout(m_nReadTimeoutMs));
+    m_nTransferStatus = rc;
+    if (read)
+        *read = static_cast<size_t>(done);
+    return rc == 0;
+}
+
+bool CQV_DeviceLibUsb::BulkOut(const void* data, size_t length, size_t* written)
 {
     if (written)
         *written = 0;
@@ -178,16 +196,15 @@ bool CQV_DeviceLibUsb::Read(void* buffer, size_t length, size_t* read)
     if (!m_pHandle || length == 0)
         return false;
     memset(buffer, 0, length);
-    int done = 0;
-    const int rc = libusb_bulk_transfer(m_pHandle, static_cast<unsigned char>(m_nInEndpoint),
-                                        static_cast<unsigned char*>(buffer), static_cast<int>(length), &done,
-                                        UsbTimeout(m_nReadTimeoutMs));
-    m_nTransferStatus = rc;
-    if (read)
-        *read = static_cast<size_t>(done);
-    if (rc == 0)
+    size_t done = 0;
+    if (BulkIn(buffer, length, &done)) {
+        if (read)
+            *read = done;
         return true;
-    if (rc == LIBUSB_ERROR_TIMEOUT && static_cast<uint8_t*>(buffer)[0] != 0) {
+    }
+    if (read)
+        *read = done;
+    if (m_nTransferStatus == LIBUSB_ERROR_TIMEOUT && static_cast<uint8_t*>(buffer)[0] != 0) {
         if (read)
             *read = length;
         return true;

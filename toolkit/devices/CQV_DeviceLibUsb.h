@@ -31,8 +31,11 @@ public:
     uint32_t GetInEndpoint() const { return m_nInEndpoint; }
     uint32_t GetOutEndpoint() const { return m_nOutEndpoint; }
 
-private:
+protected:
     bool EnsureContext();
+    // One bulk transfer each way with the device's time-outs; the libusb result is kept.
+    bool BulkOut(const void* data, size_t length, size_t* written);
+    bool BulkIn(void* buffer, size_t length, size_t* read);
 
     libusb_context* m_pContext = nullptr;
     libusb_device_handle* m_pHandle = nullptr;

@@ -104,6 +104,7 @@ TEST(BrandConnection, UsbAndFtdiSearchesReportNotFound)
     TestBrand brand;
     EXPECT_FALSE(brand.OpenFtdi(nullptr, 0x0403, 0x6001 ^ 0x5A5A, ""));
     EXPECT_FALSE(brand.OpenUsb(nullptr, 0xFFFE, 0x112F, ""));
+    EXPECT_FALSE(brand.OpenCh375(nullptr, 0xFFFE, 0x5584, ""));
     EXPECT_FALSE(brand.IsOpen());
     size_t n = 3;
     char b[4];
@@ -119,6 +120,11 @@ TEST(BrandConnection, UsbAndFtdiSearchesReportNotFound)
     EXPECT_EQ(n, 0u);
     EXPECT_FALSE(usb.Read(b, 1, &n));
     EXPECT_TRUE(usb.Close());
+    CQV_MivoDevice_GenericCh375 ch375(nullptr);
+    EXPECT_FALSE(ch375.Open(0xFFFE, 0x5584, ""));
+    EXPECT_FALSE(ch375.OpenPort(nullptr));
+    EXPECT_FALSE(ch375.Write("x", 1, &n));
+    EXPECT_TRUE(ch375.Close());
 }
 
 }  // namespace
