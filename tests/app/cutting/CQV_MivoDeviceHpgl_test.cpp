@@ -158,11 +158,9 @@ TEST_F(HpglDriverTest, ParkMoveFollowsTheAfterCutSetting)
 
 TEST_F(HpglDriverTest, MirroredSquareRunsTheOtherWay)
 {
+    // Mirrored about the job's centre line y = 2540.
     m_JobList.m_bMirrorHorizontal = true;
-    const std::string sent = Send();
-    EXPECT_NE(sent.find("VS1;FS1;"), std::string::npos);
-    EXPECT_NE(sent, "VS1;FS1;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 U0,0 !PG;");
-    EXPECT_EQ(sent.substr(sent.size() - 10), " U0,0 !PG;");
+    EXPECT_EQ(Send(), "VS1;FS1;U2032,3048 D2032,2032 D1016,2032 D1016,3048 D2032,3048 U0,0 !PG;");
 }
 
 // A cancel request stops the commands but the head is still parked.
