@@ -46,6 +46,14 @@ protected:
         if (m_Leader >= 0)
             close(m_Leader);
     }
+    // The bridge found by its ids, no flow control, replies awaited 50 ms.
+    bool OpenQuietLine()
+    {
+        QV_SERIAL_SETTINGS s;
+        s.nFlowControl = 0;
+        s.nReadTimeout = 50;
+        return m_Device.Open(0x1a86, 0x5523, "") && m_Device.OpenPort(&s);
+    }
     termios LineAttributes() const
     {
         termios t{};
@@ -153,11 +161,7 @@ TEST_F(SerialCutterTest, AnswersAStatusRequest)
 // A cutter that never answers made the read wait for ever.
 TEST_F(SerialCutterTest, SilentCutterEndsTheReadByTime)
 {
-    ASSERT_TRUE(m_Device.Open(0x1a86, 0x5523, ""));
-    QV_SERIAL_SETTINGS s;
-    s.nFlowControl = 0;
-    s.nReadTimeout = 50;
-    ASSERT_TRUE(m_Device.OpenPort(&s));
+    ASSERT_TRUE(OpenQuietLine());
     char answer[8] = {};
     size_t got = 99;
     EXPECT_TRUE(m_Device.Read(answer, sizeof answer, &got));
@@ -167,11 +171,7 @@ TEST_F(SerialCutterTest, SilentCutterEndsTheReadByTime)
 // A pulled cable must end the job with a failure, and a new search can open it again.
 TEST_F(SerialCutterTest, PulledCableFailsTheRead)
 {
-    ASSERT_TRUE(m_Device.Open(0x1a86, 0x5523, ""));
-    QV_SERIAL_SETTINGS s;
-    s.nFlowControl = 0;
-    s.nReadTimeout = 50;
-    ASSERT_TRUE(m_Device.OpenPort(&s));
+    ASSERT_TRUE(OpenQuietLine());
     close(m_Leader);
     m_Leader = -1;
     char answer[8] = {};

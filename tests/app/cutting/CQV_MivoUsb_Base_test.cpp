@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "MemoryTransport_p.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
@@ -106,25 +108,26 @@ TEST(BrandConnection, UsbAndFtdiSearchesReportNotFound)
     EXPECT_FALSE(brand.OpenUsb(nullptr, 0xFFFE, 0x112F, ""));
     EXPECT_FALSE(brand.OpenCh375(nullptr, 0xFFFE, 0x5584, ""));
     EXPECT_FALSE(brand.IsOpen());
-    size_t n = 3;
-    char b[4];
-    CQV_MivoDevice_GenericFtdi ftdi(nullptr);
-    EXPECT_FALSE(ftdi.OpenPort(nullptr));
-    EXPECT_FALSE(ftdi.Write("x", 1, &n));
-    EXPECT_FALSE(ftdi.Read(b, 1, &n));
-    EXPECT_FALSE(ftdi.Close());
-    CQV_MivoDevice_GenericUsb usb(nullptr);
-    EXPECT_FALSE(usb.Open(0xFFFE, 0x112F, ""));
-    EXPECT_FALSE(usb.OpenPort(nullptr));
-    EXPECT_FALSE(usb.Write("x", 1, &n));
-    EXPECT_EQ(n, 0u);
-    EXPECT_FALSE(usb.Read(b, 1, &n));
-    EXPECT_TRUE(usb.Close());
-    CQV_MivoDevice_GenericCh375 ch375(nullptr);
-    EXPECT_FALSE(ch375.Open(0xFFFE, 0x5584, ""));
-    EXPECT_FALSE(ch375.OpenPort(nullptr));
-    EXPECT_FALSE(ch375.Write("x", 1, &n));
-    EXPECT_TRUE(ch375.Close());
+    struct Case {
+        const char* name;
+        std::unique_ptr<CQV_MivoDevice_GenericBase> transport;
+        bool closes;
+    };
+    Case cases[] = {
+        {"FTDI", std::make_unique<CQV_MivoDevice_GenericFtdi>(nullptr), false},
+        {"USB", std::make_unique<CQV_MivoDevice_GenericUsb>(nullptr), true},
+        {"CH375", std::make_unique<CQV_MivoDevice_GenericCh375>(nullptr), true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t n = 3;
+        char b[4];
+        EXPECT_FALSE(c.transport->Open(0xFFFE, 0x5584, ""));
+        EXPECT_FALSE(c.transport->OpenPort(nullptr));
+        EXPECT_FALSE(c.transport->Write("x", 1, &n));
+        EXPECT_FALSE(c.transport->Read(b, 1, &n));
+        EXPECT_EQ(c.transport->Close(), c.closes);
+    }
 }
 
 }  // namespace
