@@ -139,6 +139,15 @@ TEST_F(SerialCutterTest, AppliesTheLineSettings)
     }
 }
 
+TEST_F(SerialCutterTest, OddSpeedIsSetThroughTheSecondRecord)
+{
+    ASSERT_TRUE(m_Device.Open(0x1a86, 0x5523, ""));
+    QV_SERIAL_SETTINGS s;
+    s.nBaudRate = 200000;
+    ASSERT_TRUE(m_Device.OpenPort(&s));
+    EXPECT_EQ(LineAttributes().c_cflag & CBAUD, 0010000u);  // BOTHER: the speed is given in bits per second
+}
+
 TEST_F(SerialCutterTest, AnswersAStatusRequest)
 {
     ASSERT_TRUE(m_Device.Open(0x1a86, 0x5523, ""));
