@@ -1,0 +1,230 @@
+#include "app/cutting/CQV_MivoDevice.h"
+
+#include <cmath>
+#include <thread>
+
+#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "toolkit/core/CQV_Path.h"
+
+int64_t CQV_MivoDevice::s_nSleepScale = 1;
+
+int64_t Mivo_RoundHalfAway(double value)
+{
+    return static_cast<int64_t>(value >= 0.0 ? value + 0.5 : value - 0.5);
+}
+
+CQV_MivoDevice::CQV_MivoDevice() { StartTimer(); }
+
+CQV_MivoDevice::~CQV_MivoDevice()
+{
+    // The destructor runs the base's ending only; families close their own parts first.
+    CQV_MivoDevice::CloseJob();
+}
+
+CQV_MivoCutterSettings* CQV_MivoDevice::GetSettings() const { return m_pCutter ? m_pCutter->GetSettings() : nullptr; }
+
+CQV_MivoCommandBuilderBase* CQV_MivoDevice::GetBuilder()
+{
+    if (!m_pBuilder)
+        m_pBuilder = CreateCommandBuilder();
+    return m_pBuilder;
+}
+
+bool CQV_MivoDevice::IsCancelled() const { return m_pProgress && m_pProgress->IsCancelled(); }
+
+void CQV_MivoDevice::Disconnect()
+{
+    if (m_pPort)
+        m_pPort->Close();
+    m_bOpened = false;
+}
+
+bool CQV_MivoDevice::CloseJob()
+{
+    delete m_pBuilder;
+    m_pBuilder = nullptr;
+    Disconnect();
+    m_bSending = false;
+    m_bOpened = false;
+    m_pSaveFilePath.reset();
+    return true;
+}
+
+void CQV_MivoDevice::SetSaveFilePath(const CQV_Path* path)
+{
+    m_pSaveFilePath.reset(path ? new CQV_Path(*path) : nullptr);
+}
+
+void CQV_MivoDevice::AddOffsets(int64_t* x, int64_t* y) const
+{
+    *x += m_nOriginX + m_nCopyOffsetX;
+    *y += m_nOriginY + m_nCopyOffsetY;
+}
+
+int64_t CQV_MivoDevice::ElapsedMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_TimerStart).count();
+}
+
+void CQV_MivoDevice::SleepMs(int64_t ms)
+{
+    if (ms > 0 && s_nSleepScale > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms * s_nSleepScale));
+}
+
+void CQV_MivoDevice::GetJobExtents(double* out)
+{
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    if (!m_pJob || !m_pJobList) {
+        if (CQV_MivoCommandBuilderBase* b = GetBuilder()) {
+            const double* e = b->GetExtents();
+            for (int i = 0; i < 4; ++i)
+                out[i] = e[i];
+        }
+        return;
+    }
+    double bounds[4] = {0, 0, 0, 0};
+    m_pJobList->GetBounds(bounds);
+    if (m_pCutter) {
+        out[0] = m_pCutter->InternalToDeviceX(bounds[0]);
+        out[2] = m_pCutter->InternalToDeviceX(bounds[2]);
+        out[1] = m_pCutter->InternalToDeviceY(bounds[1]);
+        out[3] = m_pCutter->InternalToDeviceY(bounds[3]);
+    }
+}
+
+namespace {
+
+// The cut area's orientation on the cutter, applied to one corner.
+void DeviceMapPoint(CQV_MivoCutter* cutter, double x, double y, double* outX, double* outY)
+{
+    *outX = x;
+    *outY = y;
+    if (cutter)
+        cutter->ToDeviceOrientation(outX, outY);
+}
+
+}  // namespace
+
+void CQV_MivoDevice::ComputeOriginOffset()
+{
+    m_nOriginX = m_nOriginY = 0;
+    m_nExtMinX = m_nExtMaxX = m_nExtMinY = m_nExtMaxY = 0;
+    CQV_MivoCutterSettings* s = GetSettings();
+    double e[4];
+    GetJobExtents(e);
+    const double L = e[0], T = e[1], R = e[2], B = e[3];
+    if (m_bPrintAndCut) {
+        AdjustPrintAndCutOrigin();
+    } else if (s && s->m_nCutMode != CQV_MivoCutterSettings::CUTMODE_WYSIWYG) {
+        const int c = m_pCutter ? m_pCutter->GetOriginCorner() : 0;
+        const bool vertical = m_nOrientation == 1;
+        const bool center = s->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_CENTER;
+        double px = L, py = T;
+        static const int kCorner[2][4][2] = {
+            // {x from right?, y from bottom?} per corner, horizontal then vertical.
+            {{0, 1}, {0, 0}, {1, 1}, {1, 0}},
+            {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+        };
+        const int cc = c >= 0 && c < 4 ? c : 0;
+        const double cx = kCorner[vertical][cc][0] ? R : L;
+        const double cy = kCorner[vertical][cc][1] ? B : T;
+        double mx, my;
+        if (vertical && cc == 0 && center) {
+            // The vertical first corner is mapped with its coordinates exchanged.
+            double ax, ay;
+            DeviceMapPoint(m_pCutter, T, L, &ax, &ay);
+            mx = ay;
+            my = ax;
+        } else {
+            DeviceMapPoint(m_pCutter, cx, cy, &mx, &my);
+        }
+        if (!center) {
+            if (m_pJob) {
+                px = mx;
+                py = my;
+            }
+            if (vertical && cc == 3) {
+                m_nOriginX = -static_cast<int64_t>(px);
+                m_nOriginY = -static_cast<int64_t>(py);
+            } else {
+                m_nOriginX = -Mivo_RoundHalfAway(px);
+                m_nOriginY = -Mivo_RoundHalfAway(py);
+            }
+            if (!s->m_bNoOriginMargin) {
+                m_nOriginX = static_cast<int64_t>(m_nOriginX + 2.0 * m_fBladeOffset);
+                m_nOriginY = static_cast<int64_t>(m_nOriginY + 2.0 * m_fBladeOffset);
+            }
+        } else {
+            double lx, ty, rx, by;
+            DeviceMapPoint(m_pCutter, L, T, &lx, &ty);
+            DeviceMapPoint(m_pCutter, R, B, &rx, &by);
+            const double W = std::fabs(rx - lx), H = std::fabs(by - ty);
+            if (cc == 3) {
+                mx = static_cast<double>(Mivo_RoundHalfAway(mx));
+                my = static_cast<double>(Mivo_RoundHalfAway(my));
+            }
+            m_nOriginX = Mivo_RoundHalfAway(-mx - W / 2.0);
+            m_nOriginY = Mivo_RoundHalfAway(-my - H / 2.0);
+        }
+    }
+    SetupCopies();
+    if (s) {
+        m_nOriginX += s->m_nBladeOriginOffsetX;
+        m_nOriginY += s->m_nBladeOriginOffsetY;
+    }
+}
+
+void CQV_MivoDevice::SetupCopies()
+{
+    m_nCopyOffsetX = m_nCopyOffsetY = 0;
+    m_nCopyStepX = m_nCopyStepY = 0;
+    m_nInnerCopies = m_nOuterCopies = 1;
+    if (!m_pJobList || !m_pCutter || !m_pJobList->m_bCopies)
+        return;
+    const double gapX = m_pCutter->InternalToDeviceX(m_pJobList->m_fCopiesSpacingX * 96.0);
+    const double gapY = m_pCutter->InternalToDeviceY(m_pJobList->m_fCopiesSpacingY * 96.0);
+    double e[4];
+    GetJobExtents(e);
+    double lx, ty, rx, by;
+    DeviceMapPoint(m_pCutter, e[0], e[1], &lx, &ty);
+    DeviceMapPoint(m_pCutter, e[2], e[3], &rx, &by);
+    m_nCopyStepX = static_cast<int64_t>(std::fabs(rx - lx) + gapY);
+    m_nCopyStepY = static_cast<int64_t>(std::fabs(by - ty) + gapX);
+    m_nInnerCopies = m_pJobList->m_nCopiesX;
+    m_nOuterCopies = m_pJobList->m_nCopiesY;
+    if (m_pProgress && m_pBuilder)
+        m_pProgress->SetRange(0, m_pBuilder->GetCommandCount() * m_nInnerCopies * m_nOuterCopies);
+}
+
+void CQV_MivoDevice::ApplyMirror()
+{
+    if (m_pBuilder && m_pJobList)
+        m_pBuilder->MirrorAboutCentre(m_pJobList->m_bMirrorHorizontal, m_pJobList->m_bMirrorVertical);
+}
+
+void CQV_MivoDevice::GetHeadPosition(double* x, double* y)
+{
+    double hx = static_cast<double>(m_nHeadX), hy = static_cast<double>(m_nHeadY);
+    if (CQV_MivoCutterSettings* s = GetSettings()) {
+        if (m_bPointerOn) {
+            hx -= static_cast<double>(s->m_nLaserOffsetX);
+            hy -= static_cast<double>(s->m_nLaserOffsetY);
+        }
+        hx -= static_cast<double>(s->m_nBladeOriginOffsetX);
+        hy -= static_cast<double>(s->m_nBladeOriginOffsetY);
+    }
+    if (m_pCutter) {
+        hx = m_pCutter->DeviceToInternalX(hx);
+        hy = m_pCutter->DeviceToInternalY(hy);
+    }
+    if (x)
+        *x = hx / 96.0;
+    if (y)
+        *y = hy / 96.0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Cutters behind a USB-to-serial bridge or on a true serial port: the callout device is
+// found by the bridge's USB identity or product name and driven as a terminal with the
+// cutter's line settings.
+#include "app/cutting/CQV_MivoDevice_GenericBase.h"
+#include "toolkit/devices/QV_SerialLine.h"
+
+class QV_SerialPortSource;
+
+class CQV_MivoDevice_GenericComIO : public CQV_MivoDevice_GenericBase {
+public:
+    explicit CQV_MivoDevice_GenericComIO(CQV_MivoCutter* cutter) : CQV_MivoDevice_GenericBase(cutter) {}
+    ~CQV_MivoDevice_GenericComIO() override { Close(); }
+
+    // Ids both 0: the first device whose product name contains the pattern (case
+    // sensitive); otherwise the first with both ids. Fills the port record.
+    bool Open(int64_t vendorId, int64_t productId, const char* namePattern) override;
+    bool OpenPort(const QV_SERIAL_SETTINGS* settings) override;
+    bool Close() override { return m_Line.Close(); }
+    bool Write(const void* data, size_t length, size_t* written) override;
+    bool Read(void* buffer, size_t length, size_t* read) override;
+
+    bool IsLineOpen() const { return m_Line.IsOpen(); }
+    int GetLineFd() const { return m_Line.GetFd(); }
+    // Tests hand in their own device list; null means the system's.
+    void SetPortSource(QV_SerialPortSource* source) { m_pSource = source; }
+
+private:
+    QV_SerialLine m_Line;
+    QV_SerialPortSource* m_pSource = nullptr;
+};
+
+// The serial callout device of a Summa-type cutter; behaves as the serial transport.
+class CQV_MivoDevice_GenericSummaUsb : public CQV_MivoDevice_GenericComIO {
+public:
+    using CQV_MivoDevice_GenericComIO::CQV_MivoDevice_GenericComIO;
+};
+
+// A Silicon Labs CP210x bridge: the kernel's cp210x driver gives it a callout device,
+// found by the bridge's ids only. The line runs raw with VMIN 1 and VTIME 0 and without
+// flow control, and the modem lines are raised after one DTR pulse.
+class CQV_MivoDevice_GenericSiliconLabsCP210 : public CQV_MivoDevice_GenericComIO {
+public:
+    using CQV_MivoDevice_GenericComIO::CQV_MivoDevice_GenericComIO;
+    bool Open(int64_t vendorId, int64_t productId, const char*) override
+    {
+        return vendorId != 0 && CQV_MivoDevice_GenericComIO::Open(vendorId, productId, "");
+    }
+    bool OpenPort(const QV_SERIAL_SETTINGS* settings) override;
+    bool Reset() override { return true; }
+    // The kernel loads the driver when the chip is plugged in.
+    virtual bool IsDriverLoaded() { return true; }
+    // Time-outs are those of the line; nothing to change.
+    virtual bool ApplyTimeouts(const QV_SERIAL_SETTINGS*, int64_t) { return true; }
+};
+
+// A USB CDC serial device (ttyACM), found by its ids and opened as a callout line.
+class CQV_MivoDevice_GenericCDC : public CQV_MivoDevice_GenericComIO {
+public:
+    using CQV_MivoDevice_GenericComIO::CQV_MivoDevice_GenericComIO;
+    bool Open(int64_t vendorId, int64_t productId, const char*) override
+    {
+        return vendorId != 0 && CQV_MivoDevice_GenericComIO::Open(vendorId, productId, "");
+    }
+};

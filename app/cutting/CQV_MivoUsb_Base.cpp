@@ -1,0 +1,155 @@
+#include "app/cutting/CQV_MivoUsb_Base.h"
+
+#include "app/cutting/CQV_MivoDevice_GenericComIO.h"
+#include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
+#include "app/cutting/CQV_MivoDevice_GenericUsb.h"
+
+namespace {
+
+// The order in which held transports are used; only the parallel port differs from the
+// member order.
+constexpr CQV_MivoUsb_Base::Slot kRoutingOrder[] = {
+    CQV_MivoUsb_Base::SLOT_CDC,          CQV_MivoUsb_Base::SLOT_PRINTER,      CQV_MivoUsb_Base::SLOT_PRINTER_QUEUE,
+    CQV_MivoUsb_Base::SLOT_SERIAL,       CQV_MivoUsb_Base::SLOT_BLUETOOTH,    CQV_MivoUsb_Base::SLOT_BLUETOOTH_LE,
+    CQV_MivoUsb_Base::SLOT_CH375,        CQV_MivoUsb_Base::SLOT_FTDI,         CQV_MivoUsb_Base::SLOT_CP210X,
+    CQV_MivoUsb_Base::SLOT_LOCAL_NETWORK, CQV_MivoUsb_Base::SLOT_AIRPRINT,    CQV_MivoUsb_Base::SLOT_TCP,
+    CQV_MivoUsb_Base::SLOT_PARALLEL,     CQV_MivoUsb_Base::SLOT_USB,          CQV_MivoUsb_Base::SLOT_SUMMA_USB,
+    CQV_MivoUsb_Base::SLOT_IOKIT,
+};
+
+}  // namespace
+
+CQV_MivoUsb_Base::~CQV_MivoUsb_Base()
+{
+    Close();
+    for (auto*& slot : m_Slots) {
+        delete slot;
+        slot = nullptr;
+    }
+}
+
+int CQV_MivoUsb_Base::ActiveSlot() const
+{
+    for (Slot s : kRoutingOrder)
+        if (m_Slots[s])
+            return s;
+    return -1;
+}
+
+CQV_MivoDevice_GenericBase* CQV_MivoUsb_Base::GetActiveTransport() const
+{
+    const int s = ActiveSlot();
+    return s < 0 ? nullptr : m_Slots[s];
+}
+
+bool CQV_MivoUsb_Base::OpenPort(const QV_SERIAL_SETTINGS* settings)
+{
+    CQV_MivoDevice_GenericBase* t = GetActiveTransport();
+    if (!t)
+        return false;
+    t->SetLog(m_pLog);
+    return t->OpenPort(settings);
+}
+
+bool CQV_MivoUsb_Base::Close()
+{
+    const int s = ActiveSlot();
+    if (s >= 0) {
+        m_Slots[s]->Close();
+        delete m_Slots[s];
+        m_Slots[s] = nullptr;
+    }
+    return true;
+}
+
+bool CQV_MivoUsb_Base::Write(const void* data, size_t length, size_t* written)
+{
+    CQV_MivoDevice_GenericBase* t = GetActiveTransport();
+    return t && t->Write(data, length, written);
+}
+
+bool CQV_MivoUsb_Base::Read(void* buffer, size_t length, size_t* read)
+{
+    CQV_MivoDevice_GenericBase* t = GetActiveTransport();
+    return t && t->Read(buffer, length, read);
+}
+
+bool CQV_MivoUsb_Base::IsOpen() { return ActiveSlot() >= 0; }
+
+bool CQV_MivoUsb_Base::ApplyTimeouts(const QV_SERIAL_SETTINGS* settings, int64_t value)
+{
+    auto* chip = dynamic_cast<CQV_MivoDevice_GenericSiliconLabsCP210*>(m_Slots[SLOT_CP210X]);
+    return chip && chip->ApplyTimeouts(settings, value);
+}
+
+CQV_MivoDevice_GenericBase* CQV_MivoUsb_Base::GetNetworkTransport()
+{
+    return m_Slots[SLOT_LOCAL_NETWORK] ? m_Slots[SLOT_LOCAL_NETWORK] : m_Slots[SLOT_AIRPRINT];
+}
+
+void CQV_MivoUsb_Base::Hold(Slot slot, CQV_MivoDevice_GenericBase* transport)
+{
+    if (m_Slots[slot] && m_Slots[slot] != transport) {
+        m_Slots[slot]->Close();
+        delete m_Slots[slot];
+    }
+    m_Slots[slot] = transport;
+}
+
+bool CQV_MivoUsb_Base::TryTransport(Slot slot, CQV_MivoDevice_GenericBase* transport, int64_t vendorId,
+                                    int64_t productId, const char* pattern)
+{
+    transport->SetLog(m_pLog);
+    if (!transport->Open(vendorId, productId, pattern ? pattern : "")) {
+        delete transport;
+        return false;
+    }
+    Hold(slot, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenSerialById(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_SERIAL, new CQV_MivoDevice_GenericComIO(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenFtdi(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_FTDI, new CQV_MivoDevice_GenericFtdi(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenCp210x(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_CP210X, new CQV_MivoDevice_GenericSiliconLabsCP210(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenCh375(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_CH375, new CQV_MivoDevice_GenericCh375(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenCdc(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId)
+{
+    return TryTransport(SLOT_CDC, new CQV_MivoDevice_GenericCDC(owner), vendorId, productId, "");
+}
+
+bool CQV_MivoUsb_Base::OpenSerialAdapter(CQV_MivoCutter* owner) { return OpenSerialById(owner, 0x1A86, 0x5523, ""); }
+
+bool CQV_MivoUsb_Base::OpenUsb(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_USB, new CQV_MivoDevice_GenericUsb(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenSumma(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_SUMMA_USB, new CQV_MivoDevice_GenericSummaUsb(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenSerialFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericComIO(m_pOwner);
+    transport->SetLog(m_pLog);
+    transport->SetPort(port);
+    Hold(SLOT_SERIAL, transport);
+    return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The brand connection of a cutter driver: how the cutters of one brand are found, and
+// the one transport that found the cutter, to which opening, writing, reading and
+// closing are routed. Each brand says what to try, in which order (FindAndOpen).
+#include <cstddef>
+#include <cstdint>
+
+#include "toolkit/devices/QV_DevicePort.h"
+
+class CQV_LogFile;
+class CQV_MivoCutter;
+class CQV_MivoDevice_GenericBase;
+
+class CQV_MivoUsb_Base {
+public:
+    // Transport slots in member order.
+    enum Slot : int {
+        SLOT_CDC,
+        SLOT_PRINTER,
+        SLOT_PRINTER_QUEUE,
+        SLOT_SERIAL,
+        SLOT_PARALLEL,
+        SLOT_BLUETOOTH,
+        SLOT_BLUETOOTH_LE,
+        SLOT_CH375,
+        SLOT_FTDI,
+        SLOT_CP210X,
+        SLOT_LOCAL_NETWORK,
+        SLOT_AIRPRINT,
+        SLOT_TCP,
+        SLOT_USB,
+        SLOT_SUMMA_USB,
+        SLOT_IOKIT,
+        SLOT_COUNT
+    };
+
+    CQV_MivoUsb_Base() = default;
+    CQV_MivoUsb_Base(const CQV_MivoUsb_Base&) = delete;
+    CQV_MivoUsb_Base& operator=(const CQV_MivoUsb_Base&) = delete;
+    virtual ~CQV_MivoUsb_Base();
+
+    void SetLog(CQV_LogFile* log) { m_pLog = log; }
+    // Stores the owner first; on success one slot holds a transport that found the cutter.
+    virtual bool FindAndOpen(CQV_MivoCutter* owner) = 0;
+    virtual bool OpenPort(const QV_SERIAL_SETTINGS* settings);
+    // Closes and deletes the active transport only; true also when none is held.
+    virtual bool Close();
+    virtual bool Write(const void* data, size_t length, size_t* written);
+    virtual bool Read(void* buffer, size_t length, size_t* read);
+    virtual bool IsOpen();
+    virtual bool IsDriverReady() { return true; }
+    virtual bool ApplyTimeouts(const QV_SERIAL_SETTINGS* settings, int64_t value);
+    virtual bool IsBluetooth() { return m_Slots[SLOT_BLUETOOTH] != nullptr; }
+    virtual bool IsBluetoothLe() { return m_Slots[SLOT_BLUETOOTH_LE] != nullptr; }
+    virtual CQV_MivoDevice_GenericBase* GetNetworkTransport();
+
+    // Search operations: each creates a transport of its kind, which keeps its slot only
+    // when it found the cutter.
+    virtual bool OpenSerialById(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    virtual bool OpenFtdi(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    virtual bool OpenCp210x(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    virtual bool OpenCh375(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    virtual bool OpenCdc(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId);
+    virtual bool OpenSerialAdapter(CQV_MivoCutter* owner);
+    virtual bool OpenUsb(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    virtual bool OpenSumma(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    // The serial port the user chose (a port record): never fails; a missing device shows
+    // as a failing OpenPort.
+    virtual bool OpenSerialFromPort(const QV_DEVICE_PORT* port);
+
+    CQV_MivoDevice_GenericBase* GetLocalNetworkTransport() const { return m_Slots[SLOT_LOCAL_NETWORK]; }
+    CQV_MivoDevice_GenericBase* GetRawPrinterTransport() const { return m_Slots[SLOT_PRINTER_QUEUE]; }
+    CQV_MivoDevice_GenericBase* GetTransport(Slot slot) const { return m_Slots[slot]; }
+    CQV_MivoDevice_GenericBase* GetActiveTransport() const;
+    CQV_MivoCutter* GetOwner() const { return m_pOwner; }
+    CQV_LogFile* GetLog() const { return m_pLog; }
+
+protected:
+    // Takes the transport into its slot (a transport already there is deleted).
+    void Hold(Slot slot, CQV_MivoDevice_GenericBase* transport);
+    // Gives the transport the log and runs its search; keeps it only on success.
+    bool TryTransport(Slot slot, CQV_MivoDevice_GenericBase* transport, int64_t vendorId, int64_t productId,
+                      const char* pattern);
+    int ActiveSlot() const;
+
+    CQV_LogFile* m_pLog = nullptr;
+    CQV_MivoDevice_GenericBase* m_Slots[SLOT_COUNT] = {};
+    CQV_MivoCutter* m_pOwner = nullptr;
+};

@@ -1,0 +1,231 @@
+#include "app/cutting/CQV_MivoDeviceHpgl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MemoryTransport_p.h"
+#include "TestCutter_p.h"
+#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+
+namespace {
+
+// A brand whose only cutter is a memory transport on plain USB.
+class MemoryBrand : public CQV_MivoUsb_Base {
+public:
+    MemoryTransport* m_pTransport = nullptr;
+    bool FindAndOpen(CQV_MivoCutter* owner) override
+    {
+        m_pOwner = owner;
+        if (!owner)
+            return false;
+        m_pTransport = new MemoryTransport(owner);
+        Hold(SLOT_USB, m_pTransport);
+        return true;
+    }
+};
+
+// The smallest HPGL brand: the base's pen moves, a flush that writes the output whole.
+class TestHpglDevice : public CQV_MivoDeviceHpgl {
+public:
+    TestHpglDevice() { m_pPort = &m_Brand; }
+    ~TestHpglDevice() override
+    {
+        CloseJob();
+        m_pPort = nullptr;  // the connection is a member and goes before the bases
+    }
+    void Flush() override
+    {
+        if (m_Output.empty())
+            return;
+        size_t written = 0;
+        if (m_Brand.Write(m_Output.data(), m_Output.size(), &written))
+            m_Sent += m_Output;
+        m_Output.clear();
+    }
+    void SendSpeedForce(int64_t, int64_t speed, int64_t force) override
+    {
+        m_Output += "VS" + std::to_string(speed) + ";FS" + std::to_string(force) + ";";
+    }
+    MemoryBrand m_Brand;
+    std::string m_Sent;
+};
+
+// A 1016-unit square at (1016, 2032) on the builder, as the path list would emit it.
+void BuildSquare(CQV_MivoCommandBuilderBase* b)
+{
+    b->Begin();
+    b->CutActionCut();
+    b->MoveTo(1016, 2032);
+    b->CutLine(1016, 2032, 2032, 2032);
+    b->CutLine(2032, 2032, 2032, 3048);
+    b->CutLine(2032, 3048, 1016, 3048);
+    b->CutLine(1016, 3048, 1016, 2032);
+    b->EndPath(1);
+}
+
+class HpglDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CQV_MivoDevice::s_nSleepScale = 0;
+        // Plain corners: the blade compensation has its own tests.
+        m_SavedParams = g_HpglBladeParams[0];
+        g_HpglBladeParams[0].bCompensate = false;
+        g_HpglBladeParams[0].bOvercut = false;
+        m_Device.BindCutter(&m_Cutter);
+        m_Device.BindJob(nullptr, nullptr, &m_JobList);
+    }
+    void TearDown() override
+    {
+        CQV_MivoDevice::s_nSleepScale = 1;
+        g_HpglBladeParams[0] = m_SavedParams;
+    }
+    HPGL_BLADE_PARAMS m_SavedParams;
+    std::string Send()
+    {
+        EXPECT_TRUE(m_Device.Open());
+        EXPECT_TRUE(m_Device.GetPort()->OpenPort(&m_Cutter.m_Settings.m_Serial));
+        BuildSquare(m_Device.GetBuilder());
+        m_Device.ApplyMirror();
+        m_Device.ComputeOriginOffset();
+        EXPECT_EQ(m_Device.SendCommands(&m_Progress), 0);
+        const std::string onWire = m_Device.m_Brand.m_pTransport->m_Sent;
+        EXPECT_EQ(onWire, m_Device.m_Sent);
+        return onWire;
+    }
+    TestCutter m_Cutter;
+    CUT_JOB_LIST m_JobList;
+    CQV_MivoProgress m_Progress;
+    TestHpglDevice m_Device;
+};
+
+TEST_F(HpglDriverTest, OneSquarePerCutMode)
+{
+    struct Case {
+        const char* name;
+        CQV_MivoCutterSettings::CUTMODE_TYPE mode;
+        int64_t box, boy;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"wysiwyg adds the blade origin offset", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, 10, 20,
+         "VS1;FS1;U2042,2052 D2042,3068 D1026,3068 D1026,2052 D2042,2052 U0,0 !PG;"},
+        {"origin moves the top left corner to zero", CQV_MivoCutterSettings::CUTMODE_ORIGIN, 0, 0,
+         "VS1;FS1;U1016,0 D1016,1016 D0,1016 D0,0 D1016,0 U0,0 !PG;"},
+        // The corner is taken through the cut area's orientation (x from the far edge of
+        // the test cutter's area): offset (-(6096 - 1016) - 508, -3048 - 508).
+        {"center takes the mapped corner less half the size", CQV_MivoCutterSettings::CUTMODE_CENTER, 0, 0,
+         "VS1;FS1;U-3556,-1524 D-3556,-508 D-4572,-508 D-4572,-1524 D-3556,-1524 U0,0 !PG;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Device.m_Sent.clear();
+        m_Cutter.m_Settings.m_nCutMode = c.mode;
+        m_Cutter.m_Settings.m_nBladeOriginOffsetX = c.box;
+        m_Cutter.m_Settings.m_nBladeOriginOffsetY = c.boy;
+        EXPECT_EQ(Send(), c.bytes);
+        m_Device.CloseJob();
+    }
+}
+
+TEST_F(HpglDriverTest, ParkMoveFollowsTheAfterCutSetting)
+{
+    struct Case {
+        const char* name;
+        int32_t afterCut;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"rewind", 0, "D2032,2032 U0,0 !PG;"},
+        {"advance one inch past the extents", 1, "D2032,2032 U1016,0 !PG;"},
+        {"nothing stays at the last point", 2, "D2032,2032 U2032,2032 !PG;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Device.m_Sent.clear();
+        m_Cutter.m_Settings.m_nAfterCut = c.afterCut;
+        const std::string sent = Send();
+        ASSERT_GE(sent.size(), strlen(c.tail));
+        EXPECT_EQ(sent.substr(sent.size() - strlen(c.tail)), c.tail);
+        m_Device.CloseJob();
+    }
+}
+
+TEST_F(HpglDriverTest, MirroredSquareRunsTheOtherWay)
+{
+    // Mirrored about the job's centre line y = 2540.
+    m_JobList.m_bMirrorHorizontal = true;
+    EXPECT_EQ(Send(), "VS1;FS1;U2032,3048 D2032,2032 D1016,2032 D1016,3048 D2032,3048 U0,0 !PG;");
+}
+
+// A cancel request stops the commands but the head is still parked.
+TEST_F(HpglDriverTest, CancelStillParks)
+{
+    m_Progress.RequestCancel();
+    EXPECT_EQ(Send(), "U0,0 !PG;");
+}
+
+// A cable pulled mid-job: the writes fail, the job ends, and a new send works.
+TEST_F(HpglDriverTest, PulledCableCanBeSentAgain)
+{
+    ASSERT_TRUE(m_Device.Open());
+    m_Device.m_Brand.m_pTransport->m_bPulled = true;
+    BuildSquare(m_Device.GetBuilder());
+    m_Device.ComputeOriginOffset();
+    m_Device.SendCommands(nullptr);
+    EXPECT_EQ(m_Device.m_Sent, "");
+    m_Device.CloseJob();
+    EXPECT_FALSE(m_Device.m_Brand.IsOpen());
+    EXPECT_EQ(Send(), "VS1;FS1;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 U0,0 !PG;");
+}
+
+TEST(HpglDriver, PenDownSkipsTinySteps)
+{
+    TestHpglDevice d;
+    d.MoveTo(100, 100);
+    d.LineTo(100, 100);  // the first pen-down after a move is always written
+    d.LineTo(102, 98);
+    d.LineTo(103, 100);
+    EXPECT_EQ(d.m_nPenDownCount, 2);
+    EXPECT_EQ(d.m_nLastDrawnX, 103);
+}
+
+TEST(HpglDriver, ParsesReplies)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        int64_t a, b;
+    };
+    const Case cases[] = {
+        {"tag and two numbers", "!1:120, 345;", true, 120, 345},
+        {"no exclamation mark", "1:120,345;", false, 0, 0},
+        {"two-character tag", "!12:120,345;", false, 0, 0},
+        {"too short", "!1:", false, 0, 0},
+        {"letters give zero", "!1:ab,7", true, 0, 7},
+    };
+    TestHpglDevice d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t a = 0, b = 0;
+        EXPECT_EQ(d.ParseReply(c.text, &a, &b), c.ok);
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+    }
+    EXPECT_EQ(d.GetStepSize(5), 1);
+}
+
+TEST(HpglDriver, OpenWithoutCutterFails)
+{
+    TestHpglDevice d;
+    EXPECT_FALSE(d.Open());
+    EXPECT_TRUE(d.CloseJob());
+}
+
+}  // namespace

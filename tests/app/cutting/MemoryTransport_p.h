@@ -1,0 +1,66 @@
+#pragma once
+// A transport that keeps what is written and answers reads from a queue, in place of a
+// cutter.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "app/cutting/CQV_MivoDevice_GenericBase.h"
+
+class MemoryTransport : public CQV_MivoDevice_GenericBase {
+public:
+    explicit MemoryTransport(CQV_MivoCutter* cutter = nullptr, int* deletions = nullptr)
+        : CQV_MivoDevice_GenericBase(cutter), m_pDeletions(deletions) {}
+    ~MemoryTransport() override
+    {
+        if (m_pDeletions)
+            ++*m_pDeletions;
+    }
+    bool Open(int64_t, int64_t, const char*) override { return m_bFindable; }
+    bool OpenPort(const QV_SERIAL_SETTINGS*) override
+    {
+        m_bOpen = m_bOpenable;
+        return m_bOpen;
+    }
+    bool Close() override
+    {
+        m_bOpen = false;
+        return true;
+    }
+    bool Write(const void* data, size_t length, size_t* written) override
+    {
+        if (!m_bOpen || m_bPulled) {
+            if (written)
+                *written = 0;
+            return false;
+        }
+        m_Sent.append(static_cast<const char*>(data), length);
+        if (written)
+            *written = length;
+        return true;
+    }
+    bool Read(void* buffer, size_t length, size_t* read) override
+    {
+        size_t n = 0;
+        if (!m_Answers.empty()) {
+            std::string& a = m_Answers.front();
+            n = std::min(length, a.size());
+            memcpy(buffer, a.data(), n);
+            a.erase(0, n);
+            if (a.empty())
+                m_Answers.pop_front();
+        }
+        if (read)
+            *read = n;
+        return m_bOpen && !m_bPulled;
+    }
+
+    std::string m_Sent;
+    std::deque<std::string> m_Answers;
+    bool m_bFindable = true;
+    bool m_bOpenable = true;
+    bool m_bOpen = false;
+    bool m_bPulled = false;
+    int* m_pDeletions;
+};

@@ -1,0 +1,164 @@
+#include "toolkit/devices/CQV_FtdiDll.h"
+
+#include <ftdi.h>
+#include <strings.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int64_t kFtdiLongestWaitMs = 10000;
+
+int64_t FtdiWaitMs(int64_t ms) { return ms > 0 && ms < kFtdiLongestWaitMs ? ms : kFtdiLongestWaitMs; }
+
+}  // namespace
+
+CQV_FtdiDll::~CQV_FtdiDll()
+{
+    Close();
+    if (m_pHandle)
+        ftdi_free(m_pHandle);
+}
+
+bool CQV_FtdiDll::Open(int64_t vendorId, int64_t productId, const char* namePattern)
+{
+    m_nDeviceIndex = -1;
+    ftdi_context* ctx = ftdi_new();
+    if (!ctx)
+        return false;
+    ftdi_device_list* list = nullptr;
+    const int count = ftdi_usb_find_all(ctx, &list, static_cast<int>(vendorId), static_cast<int>(productId));
+    if (count > 0) {
+        // Only the first device with the ids is considered, as with the vendor library.
+        char description[256] = {};
+        const bool any = !namePattern || !*namePattern;
+        if (any || (ftdi_usb_get_strings(ctx, list->dev, nullptr, 0, description, sizeof description, nullptr, 0) == 0
+                    && strcasecmp(description, namePattern) == 0))
+            m_nDeviceIndex = 0;
+    }
+    if (list)
+        ftdi_list_free(&list);
+    ftdi_free(ctx);
+    m_nVendorId = vendorId;
+    m_nProductId = productId;
+    return m_nDeviceIndex >= 0;
+}
+
+bool CQV_FtdiDll::OpenDevice()
+{
+    if (m_nDeviceIndex < 0)
+        return false;
+    if (!m_pHandle && !(m_pHandle = ftdi_new()))
+        return false;
+    Close();
+    if (ftdi_usb_open_desc_index(m_pHandle, static_cast<int>(m_nVendorId), static_cast<int>(m_nProductId), nullptr,
+                                 nullptr, static_cast<unsigned>(m_nDeviceIndex)) != 0)
+        return false;
+    m_bOpen = true;
+    return true;
+}
+
+bool CQV_FtdiDll::Close()
+{
+    if (m_bOpen)
+        ftdi_usb_close(m_pHandle);
+    m_bOpen = false;
+    return true;
+}
+
+bool CQV_FtdiDll::Reset()
+{
+    if (m_bOpen)
+        ftdi_usb_reset(m_pHandle);
+    return true;
+}
+
+bool CQV_FtdiDll::Write(const void* data, size_t length, size_t* written)
+{
+    if (written)
+        *written = 0;
+    if (!m_bOpen)
+        return false;
+    const int n = ftdi_write_data(m_pHandle, static_cast<const unsigned char*>(data), static_cast<int>(length));
+    m_nTransferStatus = n < 0 ? n : 0;
+    if (n < 0)
+        return false;
+    if (written)
+        *written = static_cast<size_t>(n);
+    return true;
+}
+
+bool CQV_FtdiDll::Read(void* buffer, size_t length, size_t* read)
+{
+    if (read)
+        *read = 0;
+    if (!m_bOpen)
+        return false;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    size_t done = 0;
+    // libftdi answers at once with what has come; wait for the rest by the clock.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FtdiWaitMs(m_nReadTimeoutMs));
+    while (done < length) {
+        const int n = ftdi_read_data(m_pHandle, bytes + done, static_cast<int>(length - done));
+        if (n < 0) {
+            m_nTransferStatus = n;
+            if (read)
+                *read = done;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+        if (done < length) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    m_nTransferStatus = 0;
+    if (read)
+        *read = done;
+    return true;
+}
+
+bool CQV_FtdiDll::SetBaudRate(int64_t rate) { return m_bOpen && ftdi_set_baudrate(m_pHandle, static_cast<int>(rate)) == 0; }
+
+bool CQV_FtdiDll::SetFlowControl(uint16_t mode, uint8_t xon, uint8_t xoff)
+{
+    if (!m_bOpen)
+        return false;
+    if (mode == QV_FTDI_FLOW_XON_XOFF)
+        return ftdi_setflowctrl_xonxoff(m_pHandle, xon, xoff) == 0;
+    const int flow = mode == QV_FTDI_FLOW_RTS_CTS ? SIO_RTS_CTS_HS : mode == QV_FTDI_FLOW_DTR_DSR ? SIO_DTR_DSR_HS : SIO_DISABLE_FLOW_CTRL;
+    return ftdi_setflowctrl(m_pHandle, flow) == 0;
+}
+
+bool CQV_FtdiDll::SetDataCharacteristics(uint8_t dataBits, uint8_t stopBits, uint8_t parity)
+{
+    if (!m_bOpen)
+        return false;
+    const auto bits = dataBits == 7 ? BITS_7 : BITS_8;
+    const auto stop = stopBits == 2 ? STOP_BIT_2 : stopBits == 1 ? STOP_BIT_15 : STOP_BIT_1;
+    const auto par = parity == 1 ? ODD : parity == 2 ? EVEN : parity == 3 ? MARK : parity == 4 ? SPACE : NONE;
+    return ftdi_set_line_property(m_pHandle, bits, stop, par) == 0;
+}
+
+bool CQV_FtdiDll::SetTimeouts(int64_t readMs, int64_t writeMs)
+{
+    m_nReadTimeoutMs = readMs;
+    m_nWriteTimeoutMs = writeMs;
+    if (m_pHandle)
+        m_pHandle->usb_write_timeout = static_cast<int>(FtdiWaitMs(writeMs));
+    return true;
+}
+
+bool CQV_FtdiDll::WriteBytewise(const void* data, size_t count, size_t* written)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(m_nBytePauseUs));
+        size_t one = 0;
+        if (Write(bytes + i, 1, &one) && written)
+            *written += one;
+    }
+    return true;
+}
