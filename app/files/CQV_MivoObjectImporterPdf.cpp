@@ -1,0 +1,385 @@
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/files/CQV_PDFParser_Context.h"
+
+namespace {
+
+CQV_MivoObjectImporterPdf* PdfImporter(void* user)
+{
+    return static_cast<CQV_MivoObjectImporterPdf*>(user);
+}
+
+uint32_t PdfPackComponent(double f)
+{
+    const double v = f * 255.0;
+    if (!(v > 0.0))
+        return 0;
+    if (v >= 255.0)
+        return 255;
+    return static_cast<uint32_t>(v);
+}
+
+uint32_t PdfPackRgb(double r, double g, double b)
+{
+    return 0xFF000000u | (PdfPackComponent(b) << 16) | (PdfPackComponent(g) << 8) | PdfPackComponent(r);
+}
+
+// Scales the drawing from points to document units, moves its left edge to 0
+// and turns the upward y axis downward with the top edge at 0.
+void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double fBottom)
+{
+    for (CQV_MivoSubPath* pSubPath : pObject->m_PathList.SubPaths()) {
+        for (CQV_MivoPoint* pPoint : pSubPath->m_Points) {
+            pPoint->x = pPoint->x * scale - fLeft;
+            pPoint->y = fBottom - pPoint->y * scale;
+        }
+    }
+    pObject->m_PathList.SavePositions();
+    pObject->m_PathList.RecomputeBounds();
+    pObject->m_NodeBounds = pObject->m_PathList.m_ControlBounds;
+    pObject->m_Bounds = pObject->m_PathList.m_CurveBounds;
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        PdfPlaceObject(pChild, scale, fLeft, fBottom);
+}
+
+void RefreshTree(CQV_MivoObject* pObject)
+{
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        RefreshTree(pChild);
+    pObject->UpdateBounds();
+}
+
+} // namespace
+
+CQV_MivoObjectImporterPdf::CQV_MivoObjectImporterPdf() = default;
+CQV_MivoObjectImporterPdf::~CQV_MivoObjectImporterPdf() = default;
+
+void CQV_MivoObjectImporterPdf::RequestCancel()
+{
+    m_bCancel.store(true, std::memory_order_relaxed);
+    if (m_pContext)
+        m_pContext->RequestCancel();
+}
+
+int64_t CQV_MivoObjectImporterPdf::CountPages(const CQV_Path& path)
+{
+    return CQV_PDFParser_Context::CountPages(path.GetPathString());
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterPdf::ImportPage(const CQV_Path& path, int64_t nPage, uint64_t)
+{
+    CQV_MivoObject* pGroup =
+        Import([&](CQV_PDFParser_Context& context) { return context.ParsePage(path.GetPathString(), nPage); });
+    if (pGroup) {
+        const std::string name = std::filesystem::path(path.GetPathString()).filename().string();
+        pGroup->SetName(CQV_String(name.c_str()));
+        pGroup->SetLibrary(CQV_String(name.c_str()));
+    }
+    return pGroup;
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterPdf::ImportContent(const char* pData, long nLength)
+{
+    return Import([&](CQV_PDFParser_Context& context) { return context.ParseBuffer(pData, nLength); });
+}
+
+template <typename Parse>
+CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
+{
+    m_Scale = 1.0;
+    CQV_PDFParser_Context context;
+    context.m_pUserData = this;
+    CQV_PDFParser_Callbacks& cb = context.m_Callbacks;
+    cb.pfnPageBox = [](void* u, double x0, double y0, double x1, double y1) { PdfImporter(u)->SetPageBox(x0, y0, x1, y1); };
+    cb.pfnMoveTo = [](void* u, double x, double y) { PdfImporter(u)->MoveTo(x, y); };
+    cb.pfnLineTo = [](void* u, double x, double y) { PdfImporter(u)->LineTo(x, y); };
+    cb.pfnCurveTo = [](void* u, double x1, double y1, double x2, double y2, double x3, double y3) {
+        PdfImporter(u)->CurveTo(x1, y1, x2, y2, x3, y3);
+    };
+    cb.pfnRect = [](void* u, double x, double y, double w, double h) { PdfImporter(u)->AddRect(x, y, w, h); };
+    cb.pfnClosePath = [](void* u) { PdfImporter(u)->ClosePath(); };
+    cb.pfnEndPath = [](void* u) { PdfImporter(u)->EndPath(); };
+    cb.pfnStroke = [](void* u) { PdfImporter(u)->Stroke(); };
+    cb.pfnClip = [](void* u) { PdfImporter(u)->Clip(); };
+    cb.pfnFill = [](void* u, int evenOdd) { PdfImporter(u)->Fill(evenOdd); };
+    cb.pfnFillStroke = [](void* u, int evenOdd) { PdfImporter(u)->FillStroke(evenOdd); };
+    cb.pfnStrokeRGB = [](void* u, double r, double g, double b) { PdfImporter(u)->SetStrokeRGB(r, g, b); };
+    cb.pfnFillRGB = [](void* u, double r, double g, double b) { PdfImporter(u)->SetFillRGB(r, g, b); };
+    cb.pfnConcatMatrix = [](void* u, double a, double b, double c, double d, double e, double f) {
+        PdfImporter(u)->ConcatMatrix(a, b, c, d, e, f);
+    };
+    cb.pfnSaveState = [](void* u) { PdfImporter(u)->SaveGfxState(); };
+    cb.pfnRestoreState = [](void* u) { PdfImporter(u)->PopGfxState(); };
+
+    m_vGfxStates.clear();
+    m_vGfxStates.push_back(std::make_unique<GFX_STATE>());
+    m_pGfxState = m_vGfxStates.back().get();
+    auto* pRoot = new CQV_MivoObjectGroup;
+    m_pContainer = pRoot;
+    m_pShape = nullptr;
+
+    m_pContext = &context;
+    if (m_bCancel.load(std::memory_order_relaxed))
+        context.RequestCancel();
+    const bool bParsed = parse(context);
+    m_pContext = nullptr;
+    m_pContainer = nullptr;
+    m_pShape = nullptr;
+    if (!bParsed) {
+        delete pRoot;
+        return nullptr;
+    }
+
+    RefreshTree(pRoot);
+    pRoot->RefreshTransform(0);
+    double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
+    pRoot->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
+    // Points per inch to document units per inch.
+    const double scale = Mivo_UnitsPerInch / 72.0;
+    PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale);
+    RefreshTree(pRoot);
+    pRoot->RefreshTransform(0);
+    FinishTree(pRoot);
+    return pRoot;
+}
+
+void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
+{
+    double rl = 0, rr = 0, rt = 0, rb = 0;
+    pRoot->GetExtents(&rl, &rr, &rt, &rb);
+    for (CQV_MivoObject* pChild : std::vector<CQV_MivoObject*>(pRoot->m_Children)) {
+        if (pChild->m_Clip != 1 || pChild->m_Children.empty())
+            continue;
+        CQV_MivoObject* pFolder = pChild->m_Children.front();
+        double l = 0, r = 0, t = 0, b = 0;
+        pFolder->GetExtents(&l, &r, &t, &b);
+        // A clip as large as the whole drawing clips nothing.
+        if (std::fabs(l - rl) < 1.0 && std::fabs(t - rt) < 1.0 && std::fabs(r - rr) < 1.0 && std::fabs(b - rb) < 1.0) {
+            pChild->SetClip(0);
+            pChild->RemoveChild(pFolder, true, nullptr);
+        }
+    }
+    for (CQV_MivoObject* pChild : std::vector<CQV_MivoObject*>(pRoot->m_Children)) {
+        if (dynamic_cast<CQV_MivoObjectGroup_Base*>(pChild) && pChild->m_Children.empty())
+            pRoot->RemoveChild(pChild, true, nullptr);
+    }
+    pRoot->UpdateBounds();
+}
+
+void CQV_MivoObjectImporterPdf::SetPageBox(double x0, double y0, double x1, double y1)
+{
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (y0 > y1)
+        std::swap(y0, y1);
+    m_PageBox[0] = x0;
+    m_PageBox[1] = y0;
+    m_PageBox[2] = x1;
+    m_PageBox[3] = y1;
+}
+
+void CQV_MivoObjectImporterPdf::Transform(double x, double y, double* outX, double* outY) const
+{
+    const double* m = m_pGfxState->m_Matrix;
+    x *= m_Scale;
+    y *= m_Scale;
+    *outX = x * m[0] + y * m[3] + m[6];
+    *outY = x * m[1] + y * m[4] + m[7];
+}
+
+void CQV_MivoObjectImporterPdf::BeginShape()
+{
+    m_pShape = new CQV_MivoObjectShape;
+    m_pShape->m_PathList.BeginPath();
+    m_pContainer->AddChild(m_pShape);
+}
+
+void CQV_MivoObjectImporterPdf::MoveTo(double x, double y)
+{
+    if (!m_pShape)
+        BeginShape();
+    double tx, ty;
+    Transform(x, y, &tx, &ty);
+    m_pShape->m_PathList.MoveTo(2, tx, ty);
+}
+
+void CQV_MivoObjectImporterPdf::LineTo(double x, double y)
+{
+    if (!m_pShape)
+        return;
+    double tx, ty;
+    Transform(x, y, &tx, &ty);
+    m_pShape->m_PathList.LineTo(tx, ty);
+}
+
+void CQV_MivoObjectImporterPdf::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if (!m_pShape)
+        return;
+    double p[6];
+    Transform(x1, y1, &p[0], &p[1]);
+    Transform(x2, y2, &p[2], &p[3]);
+    Transform(x3, y3, &p[4], &p[5]);
+    m_pShape->m_PathList.CurveTo(p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
+void CQV_MivoObjectImporterPdf::AddRect(double x, double y, double w, double h)
+{
+    if (!m_pShape)
+        BeginShape();
+    double x0, y0, x1, y1;
+    Transform(x, y, &x0, &y0);
+    Transform(x + w, y + h, &x1, &y1);
+    m_pShape->m_PathList.AddRect(
+        CQV_Rect<double>(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)));
+}
+
+void CQV_MivoObjectImporterPdf::ClosePath()
+{
+    if (m_pShape)
+        m_pShape->m_PathList.EndPath(1);
+}
+
+void CQV_MivoObjectImporterPdf::EndPath()
+{
+    if (!m_pShape)
+        return;
+    m_pShape->m_PathList.EndPath(2);
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::PlaceNewShape(CQV_MivoObject* pShape)
+{
+    GFX_STATE* pState = m_pGfxState;
+    if (!pState->m_pClipGroup)
+        return;
+    CQV_MivoObject* pParent = pState->m_pClipFolder ? pState->m_pClipFolder : pState->m_pClipGroup;
+    pState->m_pClipFolder = nullptr;
+    if (pShape->m_pParent)
+        pShape->m_pParent->RemoveChild(pShape, false, nullptr);
+    pParent->AddChild(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::Stroke()
+{
+    if (!m_pShape)
+        return;
+    m_pShape->m_PathList.EndPath(2);
+    m_pShape->SetFillType(0);
+    if (m_pGfxState->m_nStrokeKind == 1) {
+        m_pShape->SetStrokeType(1);
+        m_pShape->SetStrokeColor(CQV_Color(m_pGfxState->m_nStrokeColor));
+        m_pShape->SetStrokeWidth(m_pGfxState->m_fLineWidth);
+    } else {
+        m_pShape->SetStrokeType(0);
+    }
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::Fill(int)
+{
+    if (!m_pShape)
+        return;
+    if (m_pGfxState->m_nFillKind == 1) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(m_pGfxState->m_nFillColor));
+    } else {
+        m_pShape->SetFillType(0);
+    }
+    m_pShape->SetStrokeType(0);
+    m_pShape->m_PathList.EndPath(2);
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::FillStroke(int)
+{
+    if (!m_pShape)
+        return;
+    if (m_pGfxState->m_nFillKind == 1) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(m_pGfxState->m_nFillColor));
+    } else {
+        m_pShape->SetFillType(0);
+    }
+    if (m_pGfxState->m_nStrokeKind == 1) {
+        m_pShape->SetStrokeType(1);
+        m_pShape->SetStrokeColor(CQV_Color(m_pGfxState->m_nStrokeColor));
+    } else {
+        m_pShape->SetStrokeType(0);
+    }
+    m_pShape->m_PathList.EndPath(2);
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::Clip()
+{
+    auto* pGroup = new CQV_MivoObjectGroup;
+    pGroup->SetName(CQV_String("<clipped>"));
+    auto* pFolder = new CQV_MivoObjectGroupFolder;
+    pFolder->SetName(CQV_String("<ClipMask>"));
+    if (m_pShape) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(0xFFFFFFFFu));
+        m_pShape->SetStrokeType(0);
+    }
+    pGroup->AddChild(pFolder);
+    pGroup->SetClip(1);
+    GFX_STATE* pState = m_pGfxState;
+    if (pState->m_pClipGroup)
+        pState->m_pClipGroup->InsertChild(pGroup, 0);
+    else
+        m_pContainer->AddChild(pGroup);
+    pState->m_pClipGroup = pGroup;
+    pState->m_pClipFolder = pFolder;
+}
+
+void CQV_MivoObjectImporterPdf::SetStrokeRGB(double r, double g, double b)
+{
+    m_pGfxState->m_nStrokeColor = PdfPackRgb(r, g, b);
+    m_pGfxState->m_nStrokeKind = 1;
+}
+
+void CQV_MivoObjectImporterPdf::SetFillRGB(double r, double g, double b)
+{
+    m_pGfxState->m_nFillColor = PdfPackRgb(r, g, b);
+    m_pGfxState->m_nFillKind = 1;
+}
+
+void CQV_MivoObjectImporterPdf::ConcatMatrix(double a, double b, double c, double d, double e, double f)
+{
+    const double* m = m_pGfxState->m_Matrix;
+    const double r[9] = {
+        a * m[0] + b * m[3],        a * m[1] + b * m[4],        0, c * m[0] + d * m[3], c * m[1] + d * m[4], 0,
+        e * m[0] + f * m[3] + m[6], e * m[1] + f * m[4] + m[7], 1,
+    };
+    std::copy(r, r + 9, m_pGfxState->m_Matrix);
+}
+
+void CQV_MivoObjectImporterPdf::SaveGfxState()
+{
+    m_vGfxStates.push_back(std::make_unique<GFX_STATE>(*m_pGfxState));
+    m_pGfxState = m_vGfxStates.back().get();
+}
+
+void CQV_MivoObjectImporterPdf::PopGfxState()
+{
+    // An unmatched restore keeps the bottom state, so later operators still have one.
+    if (m_vGfxStates.size() <= 1)
+        return;
+    m_vGfxStates.pop_back();
+    m_pGfxState = m_vGfxStates.back().get();
+}

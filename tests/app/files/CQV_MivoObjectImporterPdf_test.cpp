@@ -1,0 +1,181 @@
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoObject.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+std::unique_ptr<CQV_MivoObject> ImportContent(const std::string& content)
+{
+    CQV_MivoObjectImporterPdf importer;
+    return std::unique_ptr<CQV_MivoObject>(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+}
+
+struct ContentCase {
+    const char* name;
+    const char* content;
+    size_t nChildren;
+    int fillType;
+    uint32_t fillColor;
+    int strokeType;
+};
+
+class PdfContentTest : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(PdfContentTest, BuildsOneShape)
+{
+    const ContentCase& c = GetParam();
+    auto root = ImportContent(c.content);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), c.nChildren);
+    if (c.nChildren == 0)
+        return;
+    CQV_MivoObject* shape = root->m_Children.front();
+    EXPECT_EQ(shape->m_FillType, c.fillType);
+    if (c.fillType == 1)
+        EXPECT_EQ(shape->m_FillColor.GetPackedRgb() | 0xFF000000u, c.fillColor);
+    EXPECT_EQ(shape->m_StrokeType, c.strokeType);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operators, PdfContentTest,
+    ::testing::Values(ContentCase{"StrokedClosedPath", "0 0 m 100 0 l 100 50 l h S", 1, 0, 0, 1},
+                      ContentCase{"RedRect", "1 0 0 rg 0 0 10 10 re f", 1, 1, 0xFF0000FFu, 0},
+                      ContentCase{"CmykBlack", "0 0 0 1 k 0 0 10 10 re f", 1, 1, 0xFF000000u, 0},
+                      ContentCase{"CmykWhite", "0 0 0 0 k 0 0 10 10 re f", 1, 1, 0xFFFFFFFFu, 0},
+                      ContentCase{"CmykCyan", "1 0 0 0 k 0 0 10 10 re f", 1, 1, 0xFFFFFF00u, 0},
+                      ContentCase{"DeviceRgbSpace", "/DeviceRGB cs 0 1 0 sc 0 0 10 10 re f", 1, 1, 0xFF00FF00u, 0},
+                      ContentCase{"TextIgnored", "BT /F1 12 Tf (hi) Tj ET 0 0 m 5 5 l S", 1, 0, 0, 1},
+                      // Fault: operators short of operands read below the operand stack.
+                      ContentCase{"MissingOperands", "m l 5 c re rg 0 0 m 5 5 l S", 1, 0, 0, 1},
+                      // Fault: an unmatched Q left no current state behind.
+                      ContentCase{"ExtraRestore", "Q Q 0 0 m 5 5 l S", 1, 0, 0, 1}),
+    [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfImporter, LineOfOneInchIsOneInchWideAtOrigin)
+{
+    auto root = ImportContent("0 0 m 72 0 l S");
+    ASSERT_TRUE(root);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(l, 0.0, 1e-6);
+    EXPECT_NEAR(r, 96.0, 1e-6);
+    EXPECT_NEAR(t, 0.0, 1e-6);
+}
+
+TEST(PdfImporter, MatrixScalesAndMoves)
+{
+    // The y axis turns downward: the taller point ends up at the top.
+    auto root = ImportContent("2 0 0 2 10 10 cm 0 0 m 5 0 l 5 10 l S");
+    ASSERT_TRUE(root);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(r - l, 10.0 * 96.0 / 72.0, 1e-6);
+    EXPECT_NEAR(b - t, 20.0 * 96.0 / 72.0, 1e-6);
+}
+
+TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
+{
+    auto root = ImportContent("q 0 0 10 10 re W n 0 0 m 50 50 l S Q 0 0 m 10 10 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    CQV_MivoObject* clip = root->m_Children[0];
+    EXPECT_EQ(clip->m_Clip, 1);
+    ASSERT_EQ(clip->m_Children.size(), 2u);
+    EXPECT_EQ(clip->m_Children[0]->m_Children.size(), 1u);
+    EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
+}
+
+TEST(PdfImporter, ClipCoveringEverythingIsDropped)
+{
+    auto root = ImportContent("0 0 100 100 re W n 10 10 m 90 90 l 10 90 l 90 10 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 0u + 1u);
+    EXPECT_EQ(root->m_Children[0]->m_Clip, 0);
+}
+
+TEST(PdfImporter, OnlyClipGivesEmptyGroup)
+{
+    auto root = ImportContent("0 0 100 100 re W n");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->m_Children.empty());
+}
+
+TEST(PdfImporter, WrongOperandTypeFails)
+{
+    EXPECT_FALSE(ImportContent("/Name 0 m"));
+}
+
+std::string WriteCairoPdf(const mivora_test::TempDir& dir, int nPages)
+{
+    const std::string path = dir.File("pages.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 100);
+    cairo_t* cr = cairo_create(surface);
+    for (int i = 0; i < nPages; ++i) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 10, 20, 72 + 10 * i, 36);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+TEST(PdfImporter, CairoFileCountsAndImportsPages)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteCairoPdf(dir, 3);
+    CQV_MivoObjectImporterPdf importer;
+    EXPECT_EQ(importer.CountPages(CQV_Path(path.c_str())), 3);
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path.c_str()), 1, 0));
+    ASSERT_TRUE(root);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(r - l, 82.0 * 96.0 / 72.0, 0.01);
+    EXPECT_NEAR(b - t, 36.0 * 96.0 / 72.0, 0.01);
+    EXPECT_FALSE(importer.ImportPage(CQV_Path(path.c_str()), 3, 0));
+}
+
+TEST(PdfImporter, BrokenFilesFailCleanly)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteCairoPdf(dir, 2);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string bad = dir.File("bad.pdf");
+    for (size_t cut : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 20}) {
+        std::ofstream(bad, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(cut));
+        CQV_MivoObjectImporterPdf importer;
+        std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(bad.c_str()), 0, 0));
+        (void)root;
+    }
+    for (size_t pos = 9; pos < bytes.size(); pos += bytes.size() / 16) {
+        std::string flipped = bytes;
+        flipped[pos] = static_cast<char>(flipped[pos] ^ 0x5A);
+        std::ofstream(bad, std::ios::binary | std::ios::trunc)
+            .write(flipped.data(), static_cast<std::streamsize>(flipped.size()));
+        CQV_MivoObjectImporterPdf importer;
+        importer.CountPages(CQV_Path(bad.c_str()));
+        std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(bad.c_str()), 0, 0));
+        (void)root;
+    }
+    CQV_MivoObjectImporterPdf importer;
+    EXPECT_EQ(importer.CountPages(CQV_Path(dir.File("missing.pdf").c_str())), 0);
+}
+
+} // namespace
