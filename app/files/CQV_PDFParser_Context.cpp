@@ -5,11 +5,15 @@
 
 #include <podofo.h>
 
+#include "app/files/CQV_PDFParser_Form.h"
+
 namespace {
 
 // Text and other skipped operators leave their operands behind; a stream of
 // them must not grow the stack without end.
 constexpr size_t kMaxOperands = 4096;
+// Forms inside forms deeper than this are not drawn.
+constexpr size_t kMaxFormDepth = 16;
 
 struct PdfOperator {
     const char* pszName;
@@ -85,12 +89,88 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
         m_PageBox[3] = box.GetBottom();
         if (m_Callbacks.pfnPageBox)
             m_Callbacks.pfnPageBox(m_pUserData, m_PageBox[0], m_PageBox[1], m_PageBox[2], m_PageBox[3]);
+        PushResources(pPage->GetResources());
         PoDoFo::PdfContentsTokenizer tokenizer(pPage);
         return ParseContent(tokenizer, 0.0, 0.0);
     } catch (const PoDoFo::PdfError&) {
         return false;
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+bool CQV_PDFParser_Context::PushResources(PoDoFo::PdfObject* pResources)
+{
+    if (!pResources || !pResources->IsDictionary())
+        return false;
+    for (const PoDoFo::PdfObject* pOther : m_Resources) {
+        if (pOther == pResources)
+            return false;
+    }
+    m_Resources.push_back(pResources);
+    return true;
+}
+
+void CQV_PDFParser_Context::PopResources()
+{
+    if (!m_Resources.empty())
+        m_Resources.pop_back();
+}
+
+PoDoFo::PdfObject* CQV_PDFParser_Context::FindResource(const char* pszCategory, const std::string& name)
+{
+    for (auto it = m_Resources.rbegin(); it != m_Resources.rend(); ++it) {
+        PoDoFo::PdfObject* pCategory = (*it)->GetIndirectKey(pszCategory);
+        if (!pCategory || !pCategory->IsDictionary())
+            continue;
+        if (PoDoFo::PdfObject* pEntry = pCategory->GetIndirectKey(PoDoFo::PdfName(name)))
+            return pEntry;
+    }
+    return nullptr;
+}
+
+bool CQV_PDFParser_Context::ParseForm(const char* pData, long nLength, const double* pMatrix)
+{
+    m_ColorStates.Save();
+    if (m_Callbacks.pfnSaveState)
+        m_Callbacks.pfnSaveState(m_pUserData);
+    if (pMatrix && m_Callbacks.pfnConcatMatrix)
+        m_Callbacks.pfnConcatMatrix(m_pUserData, pMatrix[0], pMatrix[1], pMatrix[2], pMatrix[3], pMatrix[4],
+                                    pMatrix[5]);
+    PoDoFo::PdfContentsTokenizer tokenizer(pData, nLength);
+    const bool bOk = ParseContent(tokenizer, 0.0, 0.0);
+    if (m_Callbacks.pfnRestoreState)
+        m_Callbacks.pfnRestoreState(m_pUserData);
+    m_ColorStates.Restore();
+    return bOk;
+}
+
+void CQV_PDFParser_Context::DrawXObject(const std::string& name)
+{
+    PoDoFo::PdfObject* pObject = FindResource("XObject", name);
+    if (!pObject || !pObject->IsDictionary())
+        return;
+    PoDoFo::PdfObject* pSubtype = pObject->GetIndirectKey("Subtype");
+    if (!pSubtype || !pSubtype->IsName())
+        return;
+    const std::string subtype = pSubtype->GetName().GetName();
+    if (subtype == "Form") {
+        // A form that draws itself, directly or through others, is drawn once.
+        if (m_Forms.size() >= kMaxFormDepth)
+            return;
+        for (const PoDoFo::PdfObject* pOpen : m_Forms) {
+            if (pOpen == pObject)
+                return;
+        }
+        m_Forms.push_back(pObject);
+        try {
+            CQV_PDFParser_Form form(this);
+            form.Load(pObject, m_pDocument.get(), true);
+        } catch (...) {
+            m_Forms.pop_back();
+            throw;
+        }
+        m_Forms.pop_back();
     }
 }
 
@@ -140,7 +220,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         {"F", 0},  {"f*", 0}, {"B", 0},  {"B*", 0}, {"b", 0},  {"b*", 0}, {"n", 0},  {"h", 0},  {"w", 1},
         {"RG", 3}, {"rg", 3}, {"G", 1},  {"g", 1},  {"K", 4},  {"k", 4},  {"CS", 1}, {"cs", 1}, {"SC", 0},
         {"sc", 0}, {"SCN", 0}, {"scn", 0}, {"cm", 6}, {"q", 0},  {"Q", 0},  {"W", 0},  {"W*", 0}, {"J", 1},
-        {"j", 1},  {"M", 1},
+        {"j", 1},  {"M", 1},  {"Do", 1},
     };
     const PdfOperator* pOp = nullptr;
     for (const PdfOperator& op : kOperators) {
@@ -299,6 +379,9 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
     } else if (op == "W" || op == "W*") {
         if (cb.pfnClip)
             cb.pfnClip(u);
+    } else if (op == "Do") {
+        if (operands.back().IsName())
+            DrawXObject(operands.back().GetName().GetName());
     } else if (op == "J" || op == "j" || op == "M") {
         operands.pop_back();
     }

@@ -70,6 +70,17 @@ public:
     // Runs the operator loop; offset (dx, dy) is added to path coordinates.
     bool ParseContent(PoDoFo::PdfContentsTokenizer& tokenizer, double dx, double dy);
 
+    // Adds a resource dictionary on top of the lookup stack; false (nothing
+    // added) when it is no dictionary or is already on the stack.
+    bool PushResources(PoDoFo::PdfObject* pResources);
+    void PopResources();
+    // The named entry of a resource category ("XObject", "Shading", ...),
+    // searched from the innermost form's resources down to the page's.
+    PoDoFo::PdfObject* FindResource(const char* pszCategory, const std::string& name);
+    // Interprets a form's content in a saved state, mapped by its matrix when
+    // one is given (six numbers).
+    bool ParseForm(const char* pData, long nLength, const double* pMatrix);
+
     // Stops a running parse from any thread; the parse then fails.
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
 
@@ -79,10 +90,14 @@ public:
     CQV_PDFParser_ColorStateStack m_ColorStates;
 
 private:
+    void DrawXObject(const std::string& name);
     bool RunOperator(const char* pszKeyword, std::vector<PoDoFo::PdfVariant>& operands, double dx, double dy);
 
     std::unique_ptr<PoDoFo::PdfMemDocument> m_pDocument;
     std::atomic<bool> m_bCancel{false};
+    std::vector<PoDoFo::PdfObject*> m_Resources;
+    // The forms being drawn, innermost last: a form met again is not redrawn.
+    std::vector<const PoDoFo::PdfObject*> m_Forms;
     double m_CurrentX = 0.0;
     double m_CurrentY = 0.0;
 };

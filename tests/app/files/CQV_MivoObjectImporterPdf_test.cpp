@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,73 @@ TEST(PdfImporter, BrokenFilesFailCleanly)
     }
     CQV_MivoObjectImporterPdf importer;
     EXPECT_EQ(importer.CountPages(CQV_Path(dir.File("missing.pdf").c_str())), 0);
+}
+
+// Writes a PDF whose objects are numbered from 1 in order, with a correct
+// cross-reference table; object 1 is the catalog.
+std::string WritePdf(const mivora_test::TempDir& dir, const std::vector<std::string>& objects)
+{
+    std::string out = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return dir.Write("hand.pdf", out);
+}
+
+std::string Stream(const std::string& dict, const std::string& data)
+{
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+std::string PageObjects(const std::string& resources)
+{
+    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Resources " + resources + " >>";
+}
+
+TEST(PdfImporter, FormsDrawOnceThroughTheirMatrix)
+{
+    // Fault: a form that draws itself recursed without end.
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), Stream("", "0 0 m 10 0 l S /Fm1 Do"),
+              Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Matrix [2 0 0 2 30 30] "
+                     "/Resources << /XObject << /Fm1 5 0 R >> >>",
+                     "0 1 0 rg 0 0 10 10 re f /Fm1 Do")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    EXPECT_EQ(root->m_Children[1]->m_FillColor.GetPackedRgb() | 0xFF000000u, 0xFF00FF00u);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    // From the line at (0, 0) to the form's square corner at (50, 50).
+    EXPECT_NEAR(r - l, 50.0 * 96.0 / 72.0, 1e-6);
+    EXPECT_NEAR(b - t, 50.0 * 96.0 / 72.0, 1e-6);
+}
+
+TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), Stream("", "0 0 m 10 0 l S /Fm1 Do"),
+              Stream("/Type /XObject /Subtype /Form", "0 0 10 10 re f")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
 }
 
 } // namespace
