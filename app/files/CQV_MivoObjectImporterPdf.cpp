@@ -5,6 +5,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_PDFParser_Context.h"
 
@@ -34,6 +35,12 @@ uint32_t PdfPackRgb(double r, double g, double b)
 // and turns the upward y axis downward with the top edge at 0.
 void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double fBottom)
 {
+    if (dynamic_cast<CQV_MivoObjectImage*>(pObject)) {
+        // A picture keeps its pixels; its transform takes the placement.
+        const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
+        pObject->ApplyMatrix(m, kMivoXfStore);
+        return;
+    }
     for (CQV_MivoSubPath* pSubPath : pObject->m_PathList.SubPaths()) {
         for (CQV_MivoPoint* pPoint : pSubPath->m_Points) {
             pPoint->x = pPoint->x * scale - fLeft;
@@ -116,6 +123,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     };
     cb.pfnSaveState = [](void* u) { PdfImporter(u)->SaveGfxState(); };
     cb.pfnRestoreState = [](void* u) { PdfImporter(u)->PopGfxState(); };
+    cb.pfnImage = [](void* u, const CQV_Image& image) { PdfImporter(u)->DrawImage(image); };
 
     m_vGfxStates.clear();
     m_vGfxStates.push_back(std::make_unique<GFX_STATE>());
@@ -382,4 +390,26 @@ void CQV_MivoObjectImporterPdf::PopGfxState()
         return;
     m_vGfxStates.pop_back();
     m_pGfxState = m_vGfxStates.back().get();
+}
+
+void CQV_MivoObjectImporterPdf::DrawImage(const CQV_Image& image)
+{
+    if (!m_pContainer || image.GetWidth() == 0 || image.GetHeight() == 0)
+        return;
+    CQV_Image copy;
+    if (!copy.Create(image.GetWidth(), image.GetHeight(), image.GetBitsPerPixel(), image.GetPixels(), true))
+        return;
+    auto* pObject = new CQV_MivoObjectImage;
+    if (!pObject->SetImage(copy, 1)) {
+        delete pObject;
+        return;
+    }
+    // Pixel rows run top down; PDF maps the picture onto the unit square with its
+    // top row at y = 1, then through the current matrix.
+    const double w = static_cast<double>(image.GetWidth());
+    const double h = static_cast<double>(image.GetHeight());
+    const double* c = m_pGfxState->m_Matrix;
+    const double m[9] = {c[0] / w, c[1] / w, 0, -c[3] / h, -c[4] / h, 0, c[3] + c[6], c[4] + c[7], 1};
+    pObject->ApplyMatrix(m, kMivoXfStore);
+    m_pContainer->AddChild(pObject);
 }

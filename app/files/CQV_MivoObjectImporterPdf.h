@@ -9,6 +9,7 @@
 
 #include "app/files/CQV_MivoObjectImporter.h"
 
+class CQV_Image;
 class CQV_MivoObject;
 class CQV_PDFParser_Context;
 
@@ -57,6 +58,7 @@ public:
     void ConcatMatrix(double a, double b, double c, double d, double e, double f);
     void SaveGfxState();
     void PopGfxState();
+    void DrawImage(const CQV_Image& image);
 
     // Ends a running import from any thread; the import then returns null.
     void RequestCancel();

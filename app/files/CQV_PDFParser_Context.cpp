@@ -6,6 +6,8 @@
 #include <podofo.h>
 
 #include "app/files/CQV_PDFParser_Form.h"
+#include "app/files/CQV_PDFParser_ImageXObject.h"
+#include "toolkit/graphics/CQV_Image.h"
 
 namespace {
 
@@ -171,6 +173,10 @@ void CQV_PDFParser_Context::DrawXObject(const std::string& name)
             throw;
         }
         m_Forms.pop_back();
+    } else if (subtype == "Image") {
+        CQV_PDFParser_ImageXObject image;
+        if (image.Load(pObject) && image.m_pImage && m_Callbacks.pfnImage)
+            m_Callbacks.pfnImage(m_pUserData, *image.m_pImage);
     }
 }
 

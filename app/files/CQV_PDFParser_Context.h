@@ -16,6 +16,8 @@ class PdfObject;
 class PdfVariant;
 } // namespace PoDoFo
 
+class CQV_Image;
+
 struct CQV_PDFParser_Callbacks {
     void (*pfnPageBox)(void* user, double x0, double y0, double x1, double y1) = nullptr;
     void (*pfnMoveTo)(void* user, double x, double y) = nullptr;
@@ -34,6 +36,7 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnConcatMatrix)(void* user, double a, double b, double c, double d, double e, double f) = nullptr;
     void (*pfnSaveState)(void* user) = nullptr;
     void (*pfnRestoreState)(void* user) = nullptr;
+    void (*pfnImage)(void* user, const CQV_Image& image) = nullptr;
 };
 
 // The colour spaces chosen with "cs"/"CS" in one saved state. Only the number of

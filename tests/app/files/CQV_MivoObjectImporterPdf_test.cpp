@@ -234,6 +234,55 @@ TEST(PdfImporter, FormsDrawOnceThroughTheirMatrix)
     EXPECT_NEAR(b - t, 50.0 * 96.0 / 72.0, 1e-6);
 }
 
+struct ImageCase {
+    const char* name;
+    const char* dict;
+    std::string samples;
+    bool bDrawn;
+};
+
+class PdfImageTest : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(PdfImageTest, PlacesPictureThroughMatrix)
+{
+    const ImageCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Im1 5 0 R >> >>"),
+              Stream("", "q 100 0 0 50 10 20 cm /Im1 Do Q 0 0 m 120 0 l S"),
+              Stream(std::string("/Type /XObject /Subtype /Image ") + c.dict, c.samples)});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), c.bDrawn ? 2u : 1u);
+    if (!c.bDrawn)
+        return;
+    const double k = 96.0 / 72.0;
+    double l = 0, r = 0, t = 0, b = 0;
+    root->m_Children[0]->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(l, 10 * k, 1e-6);
+    EXPECT_NEAR(r, 110 * k, 1e-6);
+    EXPECT_NEAR(t, 0, 1e-6);
+    EXPECT_NEAR(b, 50 * k, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, PdfImageTest,
+    ::testing::Values(
+        ImageCase{"Rgb", "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                  std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff", 12), true},
+        ImageCase{"Gray", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd", true},
+        ImageCase{"Indexed", "/Width 2 /Height 2 /ColorSpace [/Indexed /DeviceRGB 1 <ff000000ff00>] /BitsPerComponent 8",
+                  std::string("\0\1\1\0", 4), true},
+        // Fault: samples shorter than the picture were read past their end.
+        ImageCase{"ShortSamples", "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", "abc", false},
+        // Fault: other sample depths were read as 8 bits.
+        ImageCase{"OneBit", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 1", "abcd", false},
+        // Fault: sizes were not bounded.
+        ImageCase{"Huge", "/Width 100000 /Height 100000 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd", false}),
+    [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
 TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
 {
     mivora_test::TempDir dir;
