@@ -8,6 +8,8 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_PDFParser_Context.h"
+#include "app/files/CQV_PDFParser_Gradient.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
             pPoint->x = pPoint->x * scale - fLeft;
             pPoint->y = fBottom - pPoint->y * scale;
         }
+    }
+    if (pObject->m_pGradient) {
+        // Gradient points were set in page units; they follow the shape.
+        const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
+        pObject->m_pGradient->Transform(m, kMivoXfStore);
     }
     pObject->m_PathList.SavePositions();
     pObject->m_PathList.RecomputeBounds();
@@ -123,6 +130,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     };
     cb.pfnSaveState = [](void* u) { PdfImporter(u)->SaveGfxState(); };
     cb.pfnRestoreState = [](void* u) { PdfImporter(u)->PopGfxState(); };
+    cb.pfnShading = [](void* u, const CQV_PDFParser_Gradient& g) { PdfImporter(u)->ShadingFill(g); };
     cb.pfnImage = [](void* u, const CQV_Image& image) { PdfImporter(u)->DrawImage(image); };
 
     m_vGfxStates.clear();
@@ -412,4 +420,45 @@ void CQV_MivoObjectImporterPdf::DrawImage(const CQV_Image& image)
     const double m[9] = {c[0] / w, c[1] / w, 0, -c[3] / h, -c[4] / h, 0, c[3] + c[6], c[4] + c[7], 1};
     pObject->ApplyMatrix(m, kMivoXfStore);
     m_pContainer->AddChild(pObject);
+}
+
+void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradient)
+{
+    // A shading outside every clipping path would paint the whole page: skipped.
+    GFX_STATE* pState = m_pGfxState;
+    if (!pState || !pState->m_pClipGroup)
+        return;
+    CQV_MivoGradient g;
+    g.ClearStops();
+    g.SetKind(gradient.m_nShadingType == 3 ? 1 : 0);
+    for (const CQV_PDFParser_Gradient::STOP& stop : gradient.m_vStops)
+        g.SetStop(CQV_Color(stop.nColor), static_cast<float>(stop.fOffset), 1.0f);
+    CQV_MivoObject* pClip = pState->m_pClipGroup;
+    RefreshTree(pClip);
+    double l = 0, r = 0, t = 0, b = 0;
+    pClip->GetExtents(&l, &r, &t, &b);
+    if (gradient.m_nShadingType == 3) {
+        const double* c = gradient.m_RadialCoords;
+        g.SetRadialPoints(c[0], c[1], c[2], c[3], c[4], c[5]);
+    } else {
+        const double* c = gradient.m_AxialCoords;
+        g.SetLinearPoints(c[0], c[1], c[2], c[3]);
+    }
+    g.Transform(pState->m_Matrix, kMivoXfStore);
+
+    auto* pShape = new CQV_MivoObjectShape;
+    pShape->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+    pShape->SetStrokeType(0);
+    pShape->SetGradient(&g, nullptr);
+    pShape->SetFillType(3);
+    if (!pClip->m_Children.empty()) {
+        CQV_MivoObject* pMask = pClip->m_Children.front();
+        pMask->SetFillType(1);
+        pMask->SetFillColor(CQV_Color(0xFFFFFFFFu));
+        pMask->SetStrokeType(0);
+    }
+    // The clip and every clip around it become clip masks.
+    for (CQV_MivoObject* p = pClip; p && p->m_Clip != 0; p = p->m_pParent)
+        p->SetClip(2);
+    pClip->InsertChild(pShape, 0);
 }

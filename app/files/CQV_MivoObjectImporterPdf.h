@@ -12,6 +12,7 @@
 class CQV_Image;
 class CQV_MivoObject;
 class CQV_PDFParser_Context;
+class CQV_PDFParser_Gradient;
 
 class CQV_MivoObjectImporterPdf : public CQV_MivoObjectImporter {
 public:
@@ -59,6 +60,7 @@ public:
     void SaveGfxState();
     void PopGfxState();
     void DrawImage(const CQV_Image& image);
+    void ShadingFill(const CQV_PDFParser_Gradient& gradient);
 
     // Ends a running import from any thread; the import then returns null.
     void RequestCancel();

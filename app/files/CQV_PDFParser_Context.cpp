@@ -6,6 +6,7 @@
 #include <podofo.h>
 
 #include "app/files/CQV_PDFParser_Form.h"
+#include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_ImageXObject.h"
 #include "toolkit/graphics/CQV_Image.h"
 
@@ -226,7 +227,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         {"F", 0},  {"f*", 0}, {"B", 0},  {"B*", 0}, {"b", 0},  {"b*", 0}, {"n", 0},  {"h", 0},  {"w", 1},
         {"RG", 3}, {"rg", 3}, {"G", 1},  {"g", 1},  {"K", 4},  {"k", 4},  {"CS", 1}, {"cs", 1}, {"SC", 0},
         {"sc", 0}, {"SCN", 0}, {"scn", 0}, {"cm", 6}, {"q", 0},  {"Q", 0},  {"W", 0},  {"W*", 0}, {"J", 1},
-        {"j", 1},  {"M", 1},  {"Do", 1},
+        {"j", 1},  {"M", 1},  {"Do", 1},  {"sh", 1},
     };
     const PdfOperator* pOp = nullptr;
     for (const PdfOperator& op : kOperators) {
@@ -385,6 +386,14 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
     } else if (op == "W" || op == "W*") {
         if (cb.pfnClip)
             cb.pfnClip(u);
+    } else if (op == "sh") {
+        if (operands.back().IsName()) {
+            const std::string name = operands.back().GetName().GetName();
+            operands.pop_back();
+            CQV_PDFParser_Gradient gradient;
+            if (gradient.Load(FindResource("Shading", name)) && cb.pfnShading)
+                cb.pfnShading(u, gradient);
+        }
     } else if (op == "Do") {
         if (operands.back().IsName())
             DrawXObject(operands.back().GetName().GetName());

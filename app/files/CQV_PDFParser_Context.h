@@ -17,6 +17,7 @@ class PdfVariant;
 } // namespace PoDoFo
 
 class CQV_Image;
+class CQV_PDFParser_Gradient;
 
 struct CQV_PDFParser_Callbacks {
     void (*pfnPageBox)(void* user, double x0, double y0, double x1, double y1) = nullptr;
@@ -37,6 +38,7 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnSaveState)(void* user) = nullptr;
     void (*pfnRestoreState)(void* user) = nullptr;
     void (*pfnImage)(void* user, const CQV_Image& image) = nullptr;
+    void (*pfnShading)(void* user, const CQV_PDFParser_Gradient& gradient) = nullptr;
 };
 
 // The colour spaces chosen with "cs"/"CS" in one saved state. Only the number of

@@ -116,6 +116,11 @@ bool ReadSpace(PoDoFo::PdfObject* pSpace, const PoDoFo::PdfObject* pOwner, PdfIm
 
 } // namespace
 
+int QV_PdfColorComponents(PoDoFo::PdfObject* pSpace, const PoDoFo::PdfObject* pOwner)
+{
+    return BaseComponents(Resolve(pSpace, pOwner));
+}
+
 CQV_PDFParser_ImageXObject::CQV_PDFParser_ImageXObject() = default;
 CQV_PDFParser_ImageXObject::~CQV_PDFParser_ImageXObject() = default;
 

@@ -27,3 +27,7 @@ public:
     std::string m_sFilter;
     std::unique_ptr<CQV_Image> m_pImage;
 };
+
+// The number of colour components of a device, calibrated or ICC-based colour
+// space (a name, an array or a reference to one); 0 for other spaces.
+int QV_PdfColorComponents(PoDoFo::PdfObject* pSpace, const PoDoFo::PdfObject* pOwner);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/CQV_MivoObject.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -282,6 +283,46 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault: sizes were not bounded.
         ImageCase{"Huge", "/Width 100000 /Height 100000 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd", false}),
     [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
+std::unique_ptr<CQV_MivoObject> ImportShading(const mivora_test::TempDir& dir, const std::string& content)
+{
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /Shading << /Sh1 5 0 R >> >>"), Stream("", content),
+              "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function 6 0 R >>",
+              "<< /FunctionType 3 /Domain [0 1] /Functions [7 0 R 8 0 R] /Bounds [0.5] /Encode [0 1 0 1] >>",
+              "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >>",
+              "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>"});
+    CQV_MivoObjectImporterPdf importer;
+    return std::unique_ptr<CQV_MivoObject>(importer.ImportPage(CQV_Path(path), 0, 0));
+}
+
+TEST(PdfImporter, ShadingFillsItsClipWithStitchedStops)
+{
+    mivora_test::TempDir dir;
+    auto root = ImportShading(dir, "0 0 m 1 1 l S 0 0 100 100 re W n 10 10 50 50 re W n /Sh1 sh");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    CQV_MivoObject* outer = root->m_Children[1];
+    EXPECT_EQ(outer->m_Clip, 2);
+    CQV_MivoObject* inner = outer->m_Children.front();
+    EXPECT_EQ(inner->m_Clip, 2);
+    CQV_MivoObject* fill = inner->m_Children.front();
+    EXPECT_EQ(fill->m_FillType, 3);
+    ASSERT_TRUE(fill->m_pGradient);
+    ASSERT_EQ(fill->m_pGradient->m_Stops.size(), 3u);
+    EXPECT_EQ(fill->m_pGradient->m_Stops[0]->color.GetPackedRgb() & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_FLOAT_EQ(fill->m_pGradient->m_Stops[1]->fOffset, 0.5f);
+    EXPECT_EQ(fill->m_pGradient->m_Stops[2]->color.GetPackedRgb() & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST(PdfImporter, ShadingWithoutClipAddsNothing)
+{
+    mivora_test::TempDir dir;
+    auto root = ImportShading(dir, "0 0 m 10 10 l S /Sh1 sh");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
 
 TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
 {
