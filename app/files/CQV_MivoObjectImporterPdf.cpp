@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_PDFParser_Context.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
+#include "app/files/CQV_PDFParser_Pattern.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
@@ -131,6 +132,9 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     cb.pfnSaveState = [](void* u) { PdfImporter(u)->SaveGfxState(); };
     cb.pfnRestoreState = [](void* u) { PdfImporter(u)->PopGfxState(); };
     cb.pfnShading = [](void* u, const CQV_PDFParser_Gradient& g) { PdfImporter(u)->ShadingFill(g); };
+    cb.pfnFillPattern = [](void* u, std::shared_ptr<CQV_PDFParser_Pattern> p) {
+        PdfImporter(u)->SetFillPattern(std::move(p));
+    };
     cb.pfnImage = [](void* u, const CQV_Image& image) { PdfImporter(u)->DrawImage(image); };
 
     m_vGfxStates.clear();
@@ -306,6 +310,10 @@ void CQV_MivoObjectImporterPdf::Fill(int)
 {
     if (!m_pShape)
         return;
+    if (m_pGfxState->m_nFillKind == 3) {
+        FillWithPattern();
+        return;
+    }
     if (m_pGfxState->m_nFillKind == 1) {
         m_pShape->SetFillType(1);
         m_pShape->SetFillColor(CQV_Color(m_pGfxState->m_nFillColor));
@@ -323,6 +331,10 @@ void CQV_MivoObjectImporterPdf::FillStroke(int)
 {
     if (!m_pShape)
         return;
+    if (m_pGfxState->m_nFillKind == 3) {
+        FillWithPattern();
+        return;
+    }
     if (m_pGfxState->m_nFillKind == 1) {
         m_pShape->SetFillType(1);
         m_pShape->SetFillColor(CQV_Color(m_pGfxState->m_nFillColor));
@@ -461,4 +473,33 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
     for (CQV_MivoObject* p = pClip; p && p->m_Clip != 0; p = p->m_pParent)
         p->SetClip(2);
     pClip->InsertChild(pShape, 0);
+}
+
+void CQV_MivoObjectImporterPdf::SetFillPattern(std::shared_ptr<CQV_PDFParser_Pattern> pattern)
+{
+    m_pGfxState->m_pPattern = std::move(pattern);
+    m_pGfxState->m_nFillKind = 3;
+}
+
+void CQV_MivoObjectImporterPdf::FillWithPattern()
+{
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    pShape->m_PathList.RecomputeBounds();
+    const CQV_Rect<double> box = pShape->m_PathList.m_CurveBounds;
+    if (pShape->m_pParent)
+        pShape->m_pParent->RemoveChild(pShape, true, nullptr);
+    else
+        delete pShape;
+    std::shared_ptr<CQV_PDFParser_Pattern> pPattern = m_pGfxState->m_pPattern;
+    if (!pPattern)
+        return;
+    // The cell paints in a state of its own: a cell that fills with the pattern
+    // again must not reach here without end.
+    SaveGfxState();
+    m_pGfxState->m_nFillKind = 1;
+    m_pGfxState->m_nFillColor = 0xFF000000u;
+    m_pGfxState->m_pPattern.reset();
+    pPattern->FillRect(box.left, box.top, box.right, box.bottom);
+    PopGfxState();
 }

@@ -13,6 +13,7 @@ class CQV_Image;
 class CQV_MivoObject;
 class CQV_PDFParser_Context;
 class CQV_PDFParser_Gradient;
+class CQV_PDFParser_Pattern;
 
 class CQV_MivoObjectImporterPdf : public CQV_MivoObjectImporter {
 public:
@@ -22,6 +23,7 @@ public:
         uint32_t m_nFillColor = 0xFF000000u;
         uint32_t m_nStrokeColor = 0xFF000000u;
         double m_fLineWidth = 1.0;
+        std::shared_ptr<CQV_PDFParser_Pattern> m_pPattern;
         CQV_MivoObject* m_pClipGroup = nullptr;
         CQV_MivoObject* m_pClipFolder = nullptr;
         int32_t m_nFillKind = 1;
@@ -60,6 +62,9 @@ public:
     void SaveGfxState();
     void PopGfxState();
     void DrawImage(const CQV_Image& image);
+    void SetFillPattern(std::shared_ptr<CQV_PDFParser_Pattern> pattern);
+    // Replays the fill pattern over the current shape's bounds in place of the shape.
+    void FillWithPattern();
     void ShadingFill(const CQV_PDFParser_Gradient& gradient);
 
     // Ends a running import from any thread; the import then returns null.

@@ -7,6 +7,7 @@
 
 #include "app/files/CQV_PDFParser_Form.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
+#include "app/files/CQV_PDFParser_Pattern.h"
 #include "app/files/CQV_PDFParser_ImageXObject.h"
 #include "toolkit/graphics/CQV_Image.h"
 
@@ -17,6 +18,8 @@ namespace {
 constexpr size_t kMaxOperands = 4096;
 // Forms inside forms deeper than this are not drawn.
 constexpr size_t kMaxFormDepth = 16;
+// A cell that fills with a pattern again replays at most this deep.
+constexpr int kMaxTileDepth = 3;
 
 struct PdfOperator {
     const char* pszName;
@@ -145,6 +148,23 @@ bool CQV_PDFParser_Context::ParseForm(const char* pData, long nLength, const dou
     if (m_Callbacks.pfnRestoreState)
         m_Callbacks.pfnRestoreState(m_pUserData);
     m_ColorStates.Restore();
+    return bOk;
+}
+
+bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, double dx, double dy)
+{
+    if (m_nTileDepth >= kMaxTileDepth)
+        return false;
+    ++m_nTileDepth;
+    PoDoFo::PdfContentsTokenizer tokenizer(pData, nLength);
+    bool bOk = false;
+    try {
+        bOk = ParseContent(tokenizer, dx, dy);
+    } catch (...) {
+        --m_nTileDepth;
+        throw;
+    }
+    --m_nTileDepth;
     return bOk;
 }
 
@@ -342,9 +362,18 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
             else if (s == "DeviceCMYK" || s == "CMYK")
                 nComponents = 4;
         }
+        const bool bPattern = name.IsName() && name.GetName().GetName() == "Pattern";
         operands.pop_back();
         CQV_PDFParser_ColorState* pState = m_ColorStates.GetCurrent();
         (op == "CS" ? pState->m_nStrokeComponents : pState->m_nFillComponents) = nComponents;
+        if (op == "cs")
+            pState->m_bFillPattern = bPattern;
+    } else if (op == "scn" && m_ColorStates.GetCurrent()->m_bFillPattern) {
+        if (operands.empty() || !operands.back().IsName())
+            return false;
+        auto pPattern = std::make_shared<CQV_PDFParser_Pattern>(this);
+        if (pPattern->Load(FindResource("Pattern", operands.back().GetName().GetName())) && cb.pfnFillPattern)
+            cb.pfnFillPattern(u, pPattern);
     } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
         const bool bStroke = op[0] == 'S';
         const CQV_PDFParser_ColorState* pState = m_ColorStates.GetCurrent();

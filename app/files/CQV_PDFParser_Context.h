@@ -17,6 +17,7 @@ class PdfVariant;
 } // namespace PoDoFo
 
 class CQV_Image;
+class CQV_PDFParser_Pattern;
 class CQV_PDFParser_Gradient;
 
 struct CQV_PDFParser_Callbacks {
@@ -38,6 +39,7 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnSaveState)(void* user) = nullptr;
     void (*pfnRestoreState)(void* user) = nullptr;
     void (*pfnImage)(void* user, const CQV_Image& image) = nullptr;
+    void (*pfnFillPattern)(void* user, std::shared_ptr<CQV_PDFParser_Pattern> pattern) = nullptr;
     void (*pfnShading)(void* user, const CQV_PDFParser_Gradient& gradient) = nullptr;
 };
 
@@ -45,6 +47,7 @@ struct CQV_PDFParser_Callbacks {
 // components of a device space is kept; other spaces leave "sc" without effect.
 struct CQV_PDFParser_ColorState {
     int m_nFillComponents = 0;
+    bool m_bFillPattern = false;
     int m_nStrokeComponents = 0;
 };
 
@@ -86,6 +89,10 @@ public:
     // one is given (six numbers).
     bool ParseForm(const char* pData, long nLength, const double* pMatrix);
 
+    // Replays a pattern cell with its coordinates moved by (dx, dy); false when
+    // the cell is damaged or patterns nest too deep.
+    bool ParseTile(const char* pData, long nLength, double dx, double dy);
+
     // Stops a running parse from any thread; the parse then fails.
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
 
@@ -103,6 +110,7 @@ private:
     std::vector<PoDoFo::PdfObject*> m_Resources;
     // The forms being drawn, innermost last: a form met again is not redrawn.
     std::vector<const PoDoFo::PdfObject*> m_Forms;
+    int m_nTileDepth = 0;
     double m_CurrentX = 0.0;
     double m_CurrentY = 0.0;
 };

@@ -324,6 +324,44 @@ TEST(PdfImporter, ShadingWithoutClipAddsNothing)
     EXPECT_EQ(root->m_Children.size(), 1u);
 }
 
+struct PatternCase {
+    const char* name;
+    const char* steps;
+    const char* cell;
+    size_t nShapes;
+};
+
+class PdfPatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
+{
+    const PatternCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /Pattern << /P1 5 0 R >> >>"),
+              Stream("", "0 0 m 1 1 l S /Pattern cs /P1 scn 0 0 25 25 re f"),
+              Stream(std::string("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /Resources << >> ") +
+                         c.steps,
+                     c.cell)});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), c.nShapes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, PdfPatternTest,
+    ::testing::Values(PatternCase{"NineCells", "/XStep 10 /YStep 10", "1 0 0 rg 0 0 5 5 re f", 9},
+                      // Fault: a step of zero never left the first cell. The pattern is
+                      // refused, so the box keeps the plain fill colour.
+                      PatternCase{"ZeroStep", "/XStep 0 /YStep 10", "0 0 5 5 re f", 1},
+                      // Fault: tiny steps made millions of cells.
+                      PatternCase{"TinySteps", "/XStep 0.001 /YStep 0.001", "0 0 5 5 re f", 0},
+                      // Fault: a cell that fills with its own pattern recursed without end.
+                      PatternCase{"SelfFilling", "/XStep 20 /YStep 20", "/Pattern cs /P1 scn 0 0 5 5 re f", 0}),
+    [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
 TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
 {
     mivora_test::TempDir dir;
