@@ -151,6 +151,44 @@ TEST(PdfImporter, CairoFileCountsAndImportsPages)
     EXPECT_FALSE(importer.ImportPage(CQV_Path(path.c_str()), 3, 0));
 }
 
+// The ink box of one page as Ghostscript's bbox device measures it, in points.
+bool PdfGhostscriptInk(const std::string& path, int nPage, double* pWidth, double* pHeight)
+{
+    const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -dFirstPage=" + std::to_string(nPage) +
+                                " -dLastPage=" + std::to_string(nPage) + " -sDEVICE=bbox '" + path + "' 2>&1";
+    std::FILE* pPipe = popen(command.c_str(), "r");
+    if (!pPipe)
+        return false;
+    char line[256];
+    bool bFound = false;
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    while (std::fgets(line, sizeof line, pPipe)) {
+        if (std::sscanf(line, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &llx, &lly, &urx, &ury) == 4)
+            bFound = true;
+    }
+    *pWidth = urx - llx;
+    *pHeight = ury - lly;
+    return pclose(pPipe) == 0 && bFound;
+}
+
+TEST(PdfImporter, PageSizesMatchGhostscriptInk)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteCairoPdf(dir, 3);
+    for (int page = 0; page < 3; ++page) {
+        double w = 0, h = 0;
+        ASSERT_TRUE(PdfGhostscriptInk(path, page + 1, &w, &h));
+        CQV_MivoObjectImporterPdf importer;
+        std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), page, 0));
+        ASSERT_TRUE(root);
+        double l = 0, r = 0, t = 0, b = 0;
+        root->GetExtents(&l, &r, &t, &b);
+        // The bbox device works on a 1/4000 inch grid and rounds outward.
+        EXPECT_NEAR((r - l) * 72.0 / 96.0, w, 0.1);
+        EXPECT_NEAR((b - t) * 72.0 / 96.0, h, 0.1);
+    }
+}
+
 TEST(PdfImporter, BrokenFilesFailCleanly)
 {
     mivora_test::TempDir dir;
@@ -203,7 +241,7 @@ std::string WritePdf(const mivora_test::TempDir& dir, const std::vector<std::str
     return dir.Write("hand.pdf", out);
 }
 
-std::string Stream(const std::string& dict, const std::string& data)
+std::string PdfStreamObject(const std::string& dict, const std::string& data)
 {
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
@@ -219,8 +257,8 @@ TEST(PdfImporter, FormsDrawOnceThroughTheirMatrix)
     mivora_test::TempDir dir;
     const std::string path = WritePdf(
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), Stream("", "0 0 m 10 0 l S /Fm1 Do"),
-              Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Matrix [2 0 0 2 30 30] "
+              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), PdfStreamObject("", "0 0 m 10 0 l S /Fm1 Do"),
+              PdfStreamObject("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Matrix [2 0 0 2 30 30] "
                      "/Resources << /XObject << /Fm1 5 0 R >> >>",
                      "0 1 0 rg 0 0 10 10 re f /Fm1 Do")});
     CQV_MivoObjectImporterPdf importer;
@@ -251,8 +289,8 @@ TEST_P(PdfImageTest, PlacesPictureThroughMatrix)
     const std::string path = WritePdf(
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
               PageObjects("<< /XObject << /Im1 5 0 R >> >>"),
-              Stream("", "q 100 0 0 50 10 20 cm /Im1 Do Q 0 0 m 120 0 l S"),
-              Stream(std::string("/Type /XObject /Subtype /Image ") + c.dict, c.samples)});
+              PdfStreamObject("", "q 100 0 0 50 10 20 cm /Im1 Do Q 0 0 m 120 0 l S"),
+              PdfStreamObject(std::string("/Type /XObject /Subtype /Image ") + c.dict, c.samples)});
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);
@@ -288,7 +326,7 @@ std::unique_ptr<CQV_MivoObject> ImportShading(const mivora_test::TempDir& dir, c
 {
     const std::string path = WritePdf(
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              PageObjects("<< /Shading << /Sh1 5 0 R >> >>"), Stream("", content),
+              PageObjects("<< /Shading << /Sh1 5 0 R >> >>"), PdfStreamObject("", content),
               "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function 6 0 R >>",
               "<< /FunctionType 3 /Domain [0 1] /Functions [7 0 R 8 0 R] /Bounds [0.5] /Encode [0 1 0 1] >>",
               "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >>",
@@ -340,8 +378,8 @@ TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
     const std::string path = WritePdf(
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
               PageObjects("<< /Pattern << /P1 5 0 R >> >>"),
-              Stream("", "0 0 m 1 1 l S /Pattern cs /P1 scn 0 0 25 25 re f"),
-              Stream(std::string("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /Resources << >> ") +
+              PdfStreamObject("", "0 0 m 1 1 l S /Pattern cs /P1 scn 0 0 25 25 re f"),
+              PdfStreamObject(std::string("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /Resources << >> ") +
                          c.steps,
                      c.cell)});
     CQV_MivoObjectImporterPdf importer;
@@ -367,8 +405,8 @@ TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
     mivora_test::TempDir dir;
     const std::string path = WritePdf(
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), Stream("", "0 0 m 10 0 l S /Fm1 Do"),
-              Stream("/Type /XObject /Subtype /Form", "0 0 10 10 re f")});
+              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), PdfStreamObject("", "0 0 m 10 0 l S /Fm1 Do"),
+              PdfStreamObject("/Type /XObject /Subtype /Form", "0 0 10 10 re f")});
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);

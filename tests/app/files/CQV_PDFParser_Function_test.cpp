@@ -15,7 +15,7 @@ using PoDoFo::PdfName;
 using PoDoFo::PdfObject;
 using PoDoFo::PdfVariant;
 
-PdfArray Numbers(std::initializer_list<double> values)
+PdfArray PdfNumbers(std::initializer_list<double> values)
 {
     PdfArray a;
     for (double v : values)
@@ -28,16 +28,16 @@ PdfObject Exponential(std::initializer_list<double> c0, std::initializer_list<do
 {
     PdfObject o{PdfDictionary()};
     o.GetDictionary().AddKey("FunctionType", PdfVariant(static_cast<PoDoFo::pdf_int64>(2)));
-    o.GetDictionary().AddKey("Domain", Numbers({0, 1}));
-    o.GetDictionary().AddKey("C0", Numbers(c0));
-    o.GetDictionary().AddKey("C1", Numbers(c1));
+    o.GetDictionary().AddKey("Domain", PdfNumbers({0, 1}));
+    o.GetDictionary().AddKey("C0", PdfNumbers(c0));
+    o.GetDictionary().AddKey("C1", PdfNumbers(c1));
     o.GetDictionary().AddKey("N", PdfVariant(n));
     if (bRange)
-        o.GetDictionary().AddKey("Range", Numbers({0, 0.2}));
+        o.GetDictionary().AddKey("Range", PdfNumbers({0, 0.2}));
     return o;
 }
 
-double At(const CQV_PDFParser_Function& f, double x)
+double EvaluateAt(const CQV_PDFParser_Function& f, double x)
 {
     std::vector<double> out;
     f.Evaluate({x}, out);
@@ -49,11 +49,11 @@ TEST(PdfFunction, ExponentialAndRange)
     PdfObject plain = Exponential({0}, {1}, 2);
     auto f = CQV_PDFParser_Function::Create(&plain);
     ASSERT_TRUE(f);
-    EXPECT_DOUBLE_EQ(At(*f, 0.5), 0.25);
+    EXPECT_DOUBLE_EQ(EvaluateAt(*f, 0.5), 0.25);
     PdfObject ranged = Exponential({0}, {1}, 2, true);
     auto g = CQV_PDFParser_Function::Create(&ranged);
     ASSERT_TRUE(g);
-    EXPECT_DOUBLE_EQ(At(*g, 1.0), 0.2);
+    EXPECT_DOUBLE_EQ(EvaluateAt(*g, 1.0), 0.2);
 }
 
 TEST(PdfFunction, ExponentialWithShortC1UsesPairsOnly)
@@ -83,7 +83,7 @@ TEST_P(PdfStitchingTest, LoadsOnlyConsistentArrays)
     const StitchCase& c = GetParam();
     PdfObject o{PdfDictionary()};
     o.GetDictionary().AddKey("FunctionType", PdfVariant(static_cast<PoDoFo::pdf_int64>(3)));
-    o.GetDictionary().AddKey("Domain", Numbers({0, 1}));
+    o.GetDictionary().AddKey("Domain", PdfNumbers({0, 1}));
     PdfArray functions;
     for (int i = 0; i < c.nFunctions; ++i)
         functions.push_back(Exponential({static_cast<double>(i)}, {static_cast<double>(i + 1)}, 1));
@@ -101,8 +101,8 @@ TEST_P(PdfStitchingTest, LoadsOnlyConsistentArrays)
     auto f = CQV_PDFParser_Function::Create(&o);
     EXPECT_EQ(f != nullptr, c.bLoads);
     if (f && c.nFunctions == 2) {
-        EXPECT_DOUBLE_EQ(At(*f, 0.25), 0.5);
-        EXPECT_DOUBLE_EQ(At(*f, 0.75), 1.5);
+        EXPECT_DOUBLE_EQ(EvaluateAt(*f, 0.25), 0.5);
+        EXPECT_DOUBLE_EQ(EvaluateAt(*f, 0.75), 1.5);
     }
 }
 
