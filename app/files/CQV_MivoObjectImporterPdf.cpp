@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_PDFParser_Context.h"
+#include "app/files/QV_ImportColor_p.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -19,20 +20,6 @@ CQV_MivoObjectImporterPdf* PdfImporter(void* user)
     return static_cast<CQV_MivoObjectImporterPdf*>(user);
 }
 
-uint32_t PdfPackComponent(double f)
-{
-    const double v = f * 255.0;
-    if (!(v > 0.0))
-        return 0;
-    if (v >= 255.0)
-        return 255;
-    return static_cast<uint32_t>(v);
-}
-
-uint32_t PdfPackRgb(double r, double g, double b)
-{
-    return 0xFF000000u | (PdfPackComponent(b) << 16) | (PdfPackComponent(g) << 8) | PdfPackComponent(r);
-}
 
 // Scales the drawing from points to document units, moves its left edge to 0
 // and turns the upward y axis downward with the top edge at 0.
@@ -288,69 +275,48 @@ void CQV_MivoObjectImporterPdf::PlaceNewShape(CQV_MivoObject* pShape)
     pParent->AddChild(pShape);
 }
 
-void CQV_MivoObjectImporterPdf::Stroke()
+void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bStrokeWidth)
 {
     if (!m_pShape)
         return;
-    m_pShape->m_PathList.EndPath(2);
-    m_pShape->SetFillType(0);
-    if (m_pGfxState->m_nStrokeKind == 1) {
+    const GFX_STATE* pState = m_pGfxState;
+    if (bFill && pState->m_nFillKind == 3) {
+        FillWithPattern();
+        return;
+    }
+    if (bFill && pState->m_nFillKind == 1) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(pState->m_nFillColor));
+    } else {
+        m_pShape->SetFillType(0);
+    }
+    if (bStroke && pState->m_nStrokeKind == 1) {
         m_pShape->SetStrokeType(1);
-        m_pShape->SetStrokeColor(CQV_Color(m_pGfxState->m_nStrokeColor));
-        m_pShape->SetStrokeWidth(m_pGfxState->m_fLineWidth);
+        m_pShape->SetStrokeColor(CQV_Color(pState->m_nStrokeColor));
+        if (bStrokeWidth)
+            m_pShape->SetStrokeWidth(pState->m_fLineWidth);
     } else {
         m_pShape->SetStrokeType(0);
     }
+    m_pShape->m_PathList.EndPath(2);
     CQV_MivoObject* pShape = m_pShape;
     m_pShape = nullptr;
     PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::Stroke()
+{
+    PaintShape(false, true, true);
 }
 
 void CQV_MivoObjectImporterPdf::Fill(int)
 {
-    if (!m_pShape)
-        return;
-    if (m_pGfxState->m_nFillKind == 3) {
-        FillWithPattern();
-        return;
-    }
-    if (m_pGfxState->m_nFillKind == 1) {
-        m_pShape->SetFillType(1);
-        m_pShape->SetFillColor(CQV_Color(m_pGfxState->m_nFillColor));
-    } else {
-        m_pShape->SetFillType(0);
-    }
-    m_pShape->SetStrokeType(0);
-    m_pShape->m_PathList.EndPath(2);
-    CQV_MivoObject* pShape = m_pShape;
-    m_pShape = nullptr;
-    PlaceNewShape(pShape);
+    PaintShape(true, false, false);
 }
 
 void CQV_MivoObjectImporterPdf::FillStroke(int)
 {
-    if (!m_pShape)
-        return;
-    if (m_pGfxState->m_nFillKind == 3) {
-        FillWithPattern();
-        return;
-    }
-    if (m_pGfxState->m_nFillKind == 1) {
-        m_pShape->SetFillType(1);
-        m_pShape->SetFillColor(CQV_Color(m_pGfxState->m_nFillColor));
-    } else {
-        m_pShape->SetFillType(0);
-    }
-    if (m_pGfxState->m_nStrokeKind == 1) {
-        m_pShape->SetStrokeType(1);
-        m_pShape->SetStrokeColor(CQV_Color(m_pGfxState->m_nStrokeColor));
-    } else {
-        m_pShape->SetStrokeType(0);
-    }
-    m_pShape->m_PathList.EndPath(2);
-    CQV_MivoObject* pShape = m_pShape;
-    m_pShape = nullptr;
-    PlaceNewShape(pShape);
+    PaintShape(true, true, false);
 }
 
 void CQV_MivoObjectImporterPdf::Clip()
@@ -377,13 +343,13 @@ void CQV_MivoObjectImporterPdf::Clip()
 
 void CQV_MivoObjectImporterPdf::SetStrokeRGB(double r, double g, double b)
 {
-    m_pGfxState->m_nStrokeColor = PdfPackRgb(r, g, b);
+    m_pGfxState->m_nStrokeColor = QV_PackImportRgb(r, g, b);
     m_pGfxState->m_nStrokeKind = 1;
 }
 
 void CQV_MivoObjectImporterPdf::SetFillRGB(double r, double g, double b)
 {
-    m_pGfxState->m_nFillColor = PdfPackRgb(r, g, b);
+    m_pGfxState->m_nFillColor = QV_PackImportRgb(r, g, b);
     m_pGfxState->m_nFillKind = 1;
 }
 

@@ -80,6 +80,9 @@ private:
     template <typename Parse>
     CQV_MivoObject* Import(const Parse& parse);
     void BeginShape();
+    // Ends the shape under construction and paints it with the state's fill
+    // and/or stroke.
+    void PaintShape(bool bFill, bool bStroke, bool bStrokeWidth);
     void PlaceNewShape(CQV_MivoObject* pShape);
     void Transform(double x, double y, double* outX, double* outY) const;
     void FinishTree(CQV_MivoObject* pRoot);

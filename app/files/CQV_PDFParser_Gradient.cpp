@@ -6,18 +6,7 @@
 
 #include "app/files/CQV_PDFParser_Function.h"
 #include "app/files/CQV_PDFParser_ImageXObject.h"
-
-namespace {
-
-uint32_t GradientByte(double v)
-{
-    const double b = v * 255.0;
-    if (!(b > 0.0))
-        return 0;
-    return b >= 255.0 ? 255u : static_cast<uint32_t>(b);
-}
-
-} // namespace
+#include "app/files/QV_ImportColor_p.h"
 
 CQV_PDFParser_Gradient::CQV_PDFParser_Gradient() = default;
 CQV_PDFParser_Gradient::~CQV_PDFParser_Gradient() = default;
@@ -90,6 +79,6 @@ void CQV_PDFParser_Gradient::AddStop(double offset)
     STOP stop;
     const double span = m_Domain[1] - m_Domain[0];
     stop.fOffset = span == 0.0 ? 0.0 : std::min(std::max((offset - m_Domain[0]) / span, 0.0), 1.0);
-    stop.nColor = 0xFF000000u | (GradientByte(b) << 16) | (GradientByte(g) << 8) | GradientByte(r);
+    stop.nColor = QV_PackImportRgb(r, g, b);
     m_vStops.push_back(stop);
 }
