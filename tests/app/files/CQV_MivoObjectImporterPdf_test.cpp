@@ -115,6 +115,14 @@ TEST(PdfImporter, OnlyClipGivesEmptyGroup)
     EXPECT_TRUE(root->m_Children.empty());
 }
 
+TEST(PdfImporter, CancelledImportReturnsNothing)
+{
+    CQV_MivoObjectImporterPdf importer;
+    importer.RequestCancel();
+    const std::string content = "0 0 m 72 0 l S";
+    EXPECT_FALSE(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+}
+
 TEST(PdfImporter, WrongOperandTypeFails)
 {
     EXPECT_FALSE(ImportContent("/Name 0 m"));
