@@ -136,6 +136,13 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
         context.RequestCancel();
     const bool bParsed = parse(context);
     m_pContext = nullptr;
+    // A path left unpainted at the end stays, as a shape with default attributes.
+    if (m_pShape) {
+        if (bParsed)
+            AppendToContainer(m_pShape);
+        else
+            delete m_pShape;
+    }
     m_pContainer = nullptr;
     m_pShape = nullptr;
     if (!bParsed) {
@@ -202,9 +209,18 @@ void CQV_MivoObjectImporterPdf::Transform(double x, double y, double* outX, doub
 
 void CQV_MivoObjectImporterPdf::BeginShape()
 {
+    // The shape joins the tree when it is painted: each change to a shape that
+    // is already a child recomputes its group's bounds over all the children,
+    // which is quadratic in the number of paths of the page.
     m_pShape = new CQV_MivoObjectShape;
     m_pShape->m_PathList.BeginPath();
-    m_pContainer->AddChild(m_pShape);
+}
+
+void CQV_MivoObjectImporterPdf::AppendToContainer(CQV_MivoObject* pShape)
+{
+    pShape->SetLayerColor(m_pContainer->m_LayerColor);
+    pShape->SetParent(m_pContainer);
+    m_pContainer->m_Children.push_back(pShape);
 }
 
 void CQV_MivoObjectImporterPdf::MoveTo(double x, double y)
@@ -266,12 +282,12 @@ void CQV_MivoObjectImporterPdf::EndPath()
 void CQV_MivoObjectImporterPdf::PlaceNewShape(CQV_MivoObject* pShape)
 {
     GFX_STATE* pState = m_pGfxState;
-    if (!pState->m_pClipGroup)
+    if (!pState->m_pClipGroup) {
+        AppendToContainer(pShape);
         return;
+    }
     CQV_MivoObject* pParent = pState->m_pClipFolder ? pState->m_pClipFolder : pState->m_pClipGroup;
     pState->m_pClipFolder = nullptr;
-    if (pShape->m_pParent)
-        pShape->m_pParent->RemoveChild(pShape, false, nullptr);
     pParent->AddChild(pShape);
 }
 
@@ -453,10 +469,7 @@ void CQV_MivoObjectImporterPdf::FillWithPattern()
     m_pShape = nullptr;
     pShape->m_PathList.RecomputeBounds();
     const CQV_Rect<double> box = pShape->m_PathList.m_CurveBounds;
-    if (pShape->m_pParent)
-        pShape->m_pParent->RemoveChild(pShape, true, nullptr);
-    else
-        delete pShape;
+    delete pShape;
     std::shared_ptr<CQV_PDFParser_Pattern> pPattern = m_pGfxState->m_pPattern;
     if (!pPattern)
         return;

@@ -80,6 +80,8 @@ private:
     template <typename Parse>
     CQV_MivoObject* Import(const Parse& parse);
     void BeginShape();
+    // Makes the painted shape the last child of the container.
+    void AppendToContainer(CQV_MivoObject* pShape);
     // Ends the shape under construction and paints it with the state's fill
     // and/or stroke.
     void PaintShape(bool bFill, bool bStroke, bool bStrokeWidth);
