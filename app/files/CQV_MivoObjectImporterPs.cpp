@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_PostscriptVM.h"
 #include "app/files/CQV_PostscriptVM_Path.h"
+#include "app/files/QV_ImportColor_p.h"
 
 namespace {
 
@@ -30,17 +31,6 @@ void PsStrokePath(CQV_PostscriptVM_Path* pPath, void* pUserData)
 void PsFillPath(CQV_PostscriptVM_Path* pPath, void* pUserData)
 {
     PsImporter(pUserData)->FillPath(pPath);
-}
-
-uint32_t PackComponent(double f)
-{
-    const double v = f * 255.0;
-    // NaN and values out of range clamp; truncation toward zero otherwise.
-    if (!(v > 0.0))
-        return 0;
-    if (v >= 255.0)
-        return 255;
-    return static_cast<uint32_t>(v);
 }
 
 // Moves x to start at 0 and mirrors y about the middle of the drawing's extent.
@@ -67,7 +57,7 @@ void PlaceShape(CQV_MivoObject* pObject, double fLeft, double fTop, double fBott
 
 void CQV_MivoObjectImporterPs::SetColor(double red, double green, double blue)
 {
-    m_nColor = 0xFF000000u | (PackComponent(blue) << 16) | (PackComponent(green) << 8) | PackComponent(red);
+    m_nColor = QV_PackImportRgb(red, green, blue);
 }
 
 bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath)

@@ -1,0 +1,484 @@
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/files/CQV_PDFParser_Context.h"
+#include "app/files/QV_ImportColor_p.h"
+#include "app/files/CQV_PDFParser_Gradient.h"
+#include "app/files/CQV_PDFParser_Pattern.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+
+namespace {
+
+CQV_MivoObjectImporterPdf* PdfImporter(void* user)
+{
+    return static_cast<CQV_MivoObjectImporterPdf*>(user);
+}
+
+
+// Scales the drawing from points to document units, moves its left edge to 0
+// and turns the upward y axis downward with the top edge at 0.
+void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double fBottom)
+{
+    if (dynamic_cast<CQV_MivoObjectImage*>(pObject)) {
+        // A picture keeps its pixels; its transform takes the placement.
+        const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
+        pObject->ApplyMatrix(m, kMivoXfStore);
+        return;
+    }
+    for (CQV_MivoSubPath* pSubPath : pObject->m_PathList.SubPaths()) {
+        for (CQV_MivoPoint* pPoint : pSubPath->m_Points) {
+            pPoint->x = pPoint->x * scale - fLeft;
+            pPoint->y = fBottom - pPoint->y * scale;
+        }
+    }
+    if (pObject->m_pGradient) {
+        // Gradient points were set in page units; they follow the shape.
+        const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
+        pObject->m_pGradient->Transform(m, kMivoXfStore);
+    }
+    pObject->m_PathList.SavePositions();
+    pObject->m_PathList.RecomputeBounds();
+    pObject->m_NodeBounds = pObject->m_PathList.m_ControlBounds;
+    pObject->m_Bounds = pObject->m_PathList.m_CurveBounds;
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        PdfPlaceObject(pChild, scale, fLeft, fBottom);
+}
+
+void RefreshTree(CQV_MivoObject* pObject)
+{
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        RefreshTree(pChild);
+    pObject->UpdateBounds();
+}
+
+} // namespace
+
+CQV_MivoObjectImporterPdf::CQV_MivoObjectImporterPdf() = default;
+CQV_MivoObjectImporterPdf::~CQV_MivoObjectImporterPdf() = default;
+
+void CQV_MivoObjectImporterPdf::RequestCancel()
+{
+    m_bCancel.store(true, std::memory_order_relaxed);
+    if (m_pContext)
+        m_pContext->RequestCancel();
+}
+
+int64_t CQV_MivoObjectImporterPdf::CountPages(const CQV_Path& path)
+{
+    return CQV_PDFParser_Context::CountPages(path.GetPathString());
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterPdf::ImportPage(const CQV_Path& path, int64_t nPage, uint64_t)
+{
+    CQV_MivoObject* pGroup =
+        Import([&](CQV_PDFParser_Context& context) { return context.ParsePage(path.GetPathString(), nPage); });
+    if (pGroup) {
+        const std::string name = std::filesystem::path(path.GetPathString()).filename().string();
+        pGroup->SetName(CQV_String(name.c_str()));
+        pGroup->SetLibrary(CQV_String(name.c_str()));
+    }
+    return pGroup;
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterPdf::ImportContent(const char* pData, long nLength)
+{
+    return Import([&](CQV_PDFParser_Context& context) { return context.ParseBuffer(pData, nLength); });
+}
+
+template <typename Parse>
+CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
+{
+    m_Scale = 1.0;
+    CQV_PDFParser_Context context;
+    context.m_pUserData = this;
+    CQV_PDFParser_Callbacks& cb = context.m_Callbacks;
+    cb.pfnPageBox = [](void* u, double x0, double y0, double x1, double y1) { PdfImporter(u)->SetPageBox(x0, y0, x1, y1); };
+    cb.pfnMoveTo = [](void* u, double x, double y) { PdfImporter(u)->MoveTo(x, y); };
+    cb.pfnLineTo = [](void* u, double x, double y) { PdfImporter(u)->LineTo(x, y); };
+    cb.pfnCurveTo = [](void* u, double x1, double y1, double x2, double y2, double x3, double y3) {
+        PdfImporter(u)->CurveTo(x1, y1, x2, y2, x3, y3);
+    };
+    cb.pfnRect = [](void* u, double x, double y, double w, double h) { PdfImporter(u)->AddRect(x, y, w, h); };
+    cb.pfnClosePath = [](void* u) { PdfImporter(u)->ClosePath(); };
+    cb.pfnEndPath = [](void* u) { PdfImporter(u)->EndPath(); };
+    cb.pfnStroke = [](void* u) { PdfImporter(u)->Stroke(); };
+    cb.pfnClip = [](void* u) { PdfImporter(u)->Clip(); };
+    cb.pfnFill = [](void* u, int evenOdd) { PdfImporter(u)->Fill(evenOdd); };
+    cb.pfnFillStroke = [](void* u, int evenOdd) { PdfImporter(u)->FillStroke(evenOdd); };
+    cb.pfnStrokeRGB = [](void* u, double r, double g, double b) { PdfImporter(u)->SetStrokeRGB(r, g, b); };
+    cb.pfnFillRGB = [](void* u, double r, double g, double b) { PdfImporter(u)->SetFillRGB(r, g, b); };
+    cb.pfnConcatMatrix = [](void* u, double a, double b, double c, double d, double e, double f) {
+        PdfImporter(u)->ConcatMatrix(a, b, c, d, e, f);
+    };
+    cb.pfnSaveState = [](void* u) { PdfImporter(u)->SaveGfxState(); };
+    cb.pfnRestoreState = [](void* u) { PdfImporter(u)->PopGfxState(); };
+    cb.pfnShading = [](void* u, const CQV_PDFParser_Gradient& g) { PdfImporter(u)->ShadingFill(g); };
+    cb.pfnFillPattern = [](void* u, std::shared_ptr<CQV_PDFParser_Pattern> p) {
+        PdfImporter(u)->SetFillPattern(std::move(p));
+    };
+    cb.pfnImage = [](void* u, const CQV_Image& image) { PdfImporter(u)->DrawImage(image); };
+
+    m_vGfxStates.clear();
+    m_vGfxStates.push_back(std::make_unique<GFX_STATE>());
+    m_pGfxState = m_vGfxStates.back().get();
+    auto* pRoot = new CQV_MivoObjectGroup;
+    m_pContainer = pRoot;
+    m_pShape = nullptr;
+
+    m_pContext = &context;
+    if (m_bCancel.load(std::memory_order_relaxed))
+        context.RequestCancel();
+    const bool bParsed = parse(context);
+    m_pContext = nullptr;
+    // A path left unpainted at the end stays, as a shape with default attributes.
+    if (m_pShape) {
+        if (bParsed)
+            AppendToContainer(m_pShape);
+        else
+            delete m_pShape;
+    }
+    m_pContainer = nullptr;
+    m_pShape = nullptr;
+    if (!bParsed) {
+        delete pRoot;
+        return nullptr;
+    }
+
+    RefreshTree(pRoot);
+    pRoot->RefreshTransform(0);
+    double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
+    pRoot->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
+    // Points per inch to document units per inch.
+    const double scale = Mivo_UnitsPerInch / 72.0;
+    PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale);
+    RefreshTree(pRoot);
+    pRoot->RefreshTransform(0);
+    FinishTree(pRoot);
+    return pRoot;
+}
+
+void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
+{
+    double rl = 0, rr = 0, rt = 0, rb = 0;
+    pRoot->GetExtents(&rl, &rr, &rt, &rb);
+    for (CQV_MivoObject* pChild : std::vector<CQV_MivoObject*>(pRoot->m_Children)) {
+        if (pChild->m_Clip != 1 || pChild->m_Children.empty())
+            continue;
+        CQV_MivoObject* pFolder = pChild->m_Children.front();
+        double l = 0, r = 0, t = 0, b = 0;
+        pFolder->GetExtents(&l, &r, &t, &b);
+        // A clip as large as the whole drawing clips nothing.
+        if (std::fabs(l - rl) < 1.0 && std::fabs(t - rt) < 1.0 && std::fabs(r - rr) < 1.0 && std::fabs(b - rb) < 1.0) {
+            pChild->SetClip(0);
+            pChild->RemoveChild(pFolder, true, nullptr);
+        }
+    }
+    for (CQV_MivoObject* pChild : std::vector<CQV_MivoObject*>(pRoot->m_Children)) {
+        if (dynamic_cast<CQV_MivoObjectGroup_Base*>(pChild) && pChild->m_Children.empty())
+            pRoot->RemoveChild(pChild, true, nullptr);
+    }
+    pRoot->UpdateBounds();
+}
+
+void CQV_MivoObjectImporterPdf::SetPageBox(double x0, double y0, double x1, double y1)
+{
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (y0 > y1)
+        std::swap(y0, y1);
+    m_PageBox[0] = x0;
+    m_PageBox[1] = y0;
+    m_PageBox[2] = x1;
+    m_PageBox[3] = y1;
+}
+
+void CQV_MivoObjectImporterPdf::Transform(double x, double y, double* outX, double* outY) const
+{
+    const double* m = m_pGfxState->m_Matrix;
+    x *= m_Scale;
+    y *= m_Scale;
+    *outX = x * m[0] + y * m[3] + m[6];
+    *outY = x * m[1] + y * m[4] + m[7];
+}
+
+void CQV_MivoObjectImporterPdf::BeginShape()
+{
+    // The shape joins the tree when it is painted: each change to a shape that
+    // is already a child recomputes its group's bounds over all the children,
+    // which is quadratic in the number of paths of the page.
+    m_pShape = new CQV_MivoObjectShape;
+    m_pShape->m_PathList.BeginPath();
+}
+
+void CQV_MivoObjectImporterPdf::AppendToContainer(CQV_MivoObject* pShape)
+{
+    pShape->SetLayerColor(m_pContainer->m_LayerColor);
+    pShape->SetParent(m_pContainer);
+    m_pContainer->m_Children.push_back(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::MoveTo(double x, double y)
+{
+    if (!m_pShape)
+        BeginShape();
+    double tx, ty;
+    Transform(x, y, &tx, &ty);
+    m_pShape->m_PathList.MoveTo(2, tx, ty);
+}
+
+void CQV_MivoObjectImporterPdf::LineTo(double x, double y)
+{
+    if (!m_pShape)
+        return;
+    double tx, ty;
+    Transform(x, y, &tx, &ty);
+    m_pShape->m_PathList.LineTo(tx, ty);
+}
+
+void CQV_MivoObjectImporterPdf::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if (!m_pShape)
+        return;
+    double p[6];
+    Transform(x1, y1, &p[0], &p[1]);
+    Transform(x2, y2, &p[2], &p[3]);
+    Transform(x3, y3, &p[4], &p[5]);
+    m_pShape->m_PathList.CurveTo(p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
+void CQV_MivoObjectImporterPdf::AddRect(double x, double y, double w, double h)
+{
+    if (!m_pShape)
+        BeginShape();
+    double x0, y0, x1, y1;
+    Transform(x, y, &x0, &y0);
+    Transform(x + w, y + h, &x1, &y1);
+    m_pShape->m_PathList.AddRect(
+        CQV_Rect<double>(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)));
+}
+
+void CQV_MivoObjectImporterPdf::ClosePath()
+{
+    if (m_pShape)
+        m_pShape->m_PathList.EndPath(1);
+}
+
+void CQV_MivoObjectImporterPdf::EndPath()
+{
+    if (!m_pShape)
+        return;
+    m_pShape->m_PathList.EndPath(2);
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::PlaceNewShape(CQV_MivoObject* pShape)
+{
+    GFX_STATE* pState = m_pGfxState;
+    if (!pState->m_pClipGroup) {
+        AppendToContainer(pShape);
+        return;
+    }
+    CQV_MivoObject* pParent = pState->m_pClipFolder ? pState->m_pClipFolder : pState->m_pClipGroup;
+    pState->m_pClipFolder = nullptr;
+    pParent->AddChild(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bStrokeWidth)
+{
+    if (!m_pShape)
+        return;
+    const GFX_STATE* pState = m_pGfxState;
+    if (bFill && pState->m_nFillKind == 3) {
+        FillWithPattern();
+        return;
+    }
+    if (bFill && pState->m_nFillKind == 1) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(pState->m_nFillColor));
+    } else {
+        m_pShape->SetFillType(0);
+    }
+    if (bStroke && pState->m_nStrokeKind == 1) {
+        m_pShape->SetStrokeType(1);
+        m_pShape->SetStrokeColor(CQV_Color(pState->m_nStrokeColor));
+        if (bStrokeWidth)
+            m_pShape->SetStrokeWidth(pState->m_fLineWidth);
+    } else {
+        m_pShape->SetStrokeType(0);
+    }
+    m_pShape->m_PathList.EndPath(2);
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    PlaceNewShape(pShape);
+}
+
+void CQV_MivoObjectImporterPdf::Stroke()
+{
+    PaintShape(false, true, true);
+}
+
+void CQV_MivoObjectImporterPdf::Fill(int)
+{
+    PaintShape(true, false, false);
+}
+
+void CQV_MivoObjectImporterPdf::FillStroke(int)
+{
+    PaintShape(true, true, false);
+}
+
+void CQV_MivoObjectImporterPdf::Clip()
+{
+    auto* pGroup = new CQV_MivoObjectGroup;
+    pGroup->SetName(CQV_String("<clipped>"));
+    auto* pFolder = new CQV_MivoObjectGroupFolder;
+    pFolder->SetName(CQV_String("<ClipMask>"));
+    if (m_pShape) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(0xFFFFFFFFu));
+        m_pShape->SetStrokeType(0);
+    }
+    pGroup->AddChild(pFolder);
+    pGroup->SetClip(1);
+    GFX_STATE* pState = m_pGfxState;
+    if (pState->m_pClipGroup)
+        pState->m_pClipGroup->InsertChild(pGroup, 0);
+    else
+        m_pContainer->AddChild(pGroup);
+    pState->m_pClipGroup = pGroup;
+    pState->m_pClipFolder = pFolder;
+}
+
+void CQV_MivoObjectImporterPdf::SetStrokeRGB(double r, double g, double b)
+{
+    m_pGfxState->m_nStrokeColor = QV_PackImportRgb(r, g, b);
+    m_pGfxState->m_nStrokeKind = 1;
+}
+
+void CQV_MivoObjectImporterPdf::SetFillRGB(double r, double g, double b)
+{
+    m_pGfxState->m_nFillColor = QV_PackImportRgb(r, g, b);
+    m_pGfxState->m_nFillKind = 1;
+}
+
+void CQV_MivoObjectImporterPdf::ConcatMatrix(double a, double b, double c, double d, double e, double f)
+{
+    const double* m = m_pGfxState->m_Matrix;
+    const double r[9] = {
+        a * m[0] + b * m[3],        a * m[1] + b * m[4],        0, c * m[0] + d * m[3], c * m[1] + d * m[4], 0,
+        e * m[0] + f * m[3] + m[6], e * m[1] + f * m[4] + m[7], 1,
+    };
+    std::copy(r, r + 9, m_pGfxState->m_Matrix);
+}
+
+void CQV_MivoObjectImporterPdf::SaveGfxState()
+{
+    m_vGfxStates.push_back(std::make_unique<GFX_STATE>(*m_pGfxState));
+    m_pGfxState = m_vGfxStates.back().get();
+}
+
+void CQV_MivoObjectImporterPdf::PopGfxState()
+{
+    // An unmatched restore keeps the bottom state, so later operators still have one.
+    if (m_vGfxStates.size() <= 1)
+        return;
+    m_vGfxStates.pop_back();
+    m_pGfxState = m_vGfxStates.back().get();
+}
+
+void CQV_MivoObjectImporterPdf::DrawImage(const CQV_Image& image)
+{
+    if (!m_pContainer || image.GetWidth() == 0 || image.GetHeight() == 0)
+        return;
+    CQV_Image copy;
+    if (!copy.Create(image.GetWidth(), image.GetHeight(), image.GetBitsPerPixel(), image.GetPixels(), true))
+        return;
+    auto* pObject = new CQV_MivoObjectImage;
+    if (!pObject->SetImage(copy, 1)) {
+        delete pObject;
+        return;
+    }
+    // Pixel rows run top down; PDF maps the picture onto the unit square with its
+    // top row at y = 1, then through the current matrix.
+    const double w = static_cast<double>(image.GetWidth());
+    const double h = static_cast<double>(image.GetHeight());
+    const double* c = m_pGfxState->m_Matrix;
+    const double m[9] = {c[0] / w, c[1] / w, 0, -c[3] / h, -c[4] / h, 0, c[3] + c[6], c[4] + c[7], 1};
+    pObject->ApplyMatrix(m, kMivoXfStore);
+    m_pContainer->AddChild(pObject);
+}
+
+void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradient)
+{
+    // A shading outside every clipping path would paint the whole page: skipped.
+    GFX_STATE* pState = m_pGfxState;
+    if (!pState || !pState->m_pClipGroup)
+        return;
+    CQV_MivoGradient g;
+    g.ClearStops();
+    g.SetKind(gradient.m_nShadingType == 3 ? 1 : 0);
+    for (const CQV_PDFParser_Gradient::STOP& stop : gradient.m_vStops)
+        g.SetStop(CQV_Color(stop.nColor), static_cast<float>(stop.fOffset), 1.0f);
+    CQV_MivoObject* pClip = pState->m_pClipGroup;
+    RefreshTree(pClip);
+    double l = 0, r = 0, t = 0, b = 0;
+    pClip->GetExtents(&l, &r, &t, &b);
+    if (gradient.m_nShadingType == 3) {
+        const double* c = gradient.m_RadialCoords;
+        g.SetRadialPoints(c[0], c[1], c[2], c[3], c[4], c[5]);
+    } else {
+        const double* c = gradient.m_AxialCoords;
+        g.SetLinearPoints(c[0], c[1], c[2], c[3]);
+    }
+    g.Transform(pState->m_Matrix, kMivoXfStore);
+
+    auto* pShape = new CQV_MivoObjectShape;
+    pShape->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+    pShape->SetStrokeType(0);
+    pShape->SetGradient(&g, nullptr);
+    pShape->SetFillType(3);
+    if (!pClip->m_Children.empty()) {
+        CQV_MivoObject* pMask = pClip->m_Children.front();
+        pMask->SetFillType(1);
+        pMask->SetFillColor(CQV_Color(0xFFFFFFFFu));
+        pMask->SetStrokeType(0);
+    }
+    // The clip and every clip around it become clip masks.
+    for (CQV_MivoObject* p = pClip; p && p->m_Clip != 0; p = p->m_pParent)
+        p->SetClip(2);
+    pClip->InsertChild(pShape, 0);
+}
+
+void CQV_MivoObjectImporterPdf::SetFillPattern(std::shared_ptr<CQV_PDFParser_Pattern> pattern)
+{
+    m_pGfxState->m_pPattern = std::move(pattern);
+    m_pGfxState->m_nFillKind = 3;
+}
+
+void CQV_MivoObjectImporterPdf::FillWithPattern()
+{
+    CQV_MivoObject* pShape = m_pShape;
+    m_pShape = nullptr;
+    pShape->m_PathList.RecomputeBounds();
+    const CQV_Rect<double> box = pShape->m_PathList.m_CurveBounds;
+    delete pShape;
+    std::shared_ptr<CQV_PDFParser_Pattern> pPattern = m_pGfxState->m_pPattern;
+    if (!pPattern)
+        return;
+    // The cell paints in a state of its own: a cell that fills with the pattern
+    // again must not reach here without end.
+    SaveGfxState();
+    m_pGfxState->m_nFillKind = 1;
+    m_pGfxState->m_nFillColor = 0xFF000000u;
+    m_pGfxState->m_pPattern.reset();
+    pPattern->FillRect(box.left, box.top, box.right, box.bottom);
+    PopGfxState();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Reads the operators of a PDF page's content streams and reports paths,
+// painting, colours, state saves and clips through a table of callbacks. It
+// knows nothing of the document model; the PDF importer fills the table.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PoDoFo {
+class PdfContentsTokenizer;
+class PdfMemDocument;
+class PdfObject;
+class PdfVariant;
+} // namespace PoDoFo
+
+class CQV_Image;
+class CQV_PDFParser_Pattern;
+class CQV_PDFParser_Gradient;
+
+struct CQV_PDFParser_Callbacks {
+    void (*pfnPageBox)(void* user, double x0, double y0, double x1, double y1) = nullptr;
+    void (*pfnMoveTo)(void* user, double x, double y) = nullptr;
+    void (*pfnLineTo)(void* user, double x, double y) = nullptr;
+    void (*pfnCurveTo)(void* user, double x1, double y1, double x2, double y2, double x3, double y3) = nullptr;
+    void (*pfnRect)(void* user, double x, double y, double w, double h) = nullptr;
+    void (*pfnClosePath)(void* user) = nullptr;
+    void (*pfnStroke)(void* user) = nullptr;
+    void (*pfnClip)(void* user) = nullptr;
+    void (*pfnFill)(void* user, int evenOdd) = nullptr;
+    void (*pfnEndPath)(void* user) = nullptr;
+    void (*pfnFillStroke)(void* user, int evenOdd) = nullptr;
+    void (*pfnLineWidth)(void* user, double width) = nullptr;
+    void (*pfnStrokeRGB)(void* user, double r, double g, double b) = nullptr;
+    void (*pfnFillRGB)(void* user, double r, double g, double b) = nullptr;
+    void (*pfnConcatMatrix)(void* user, double a, double b, double c, double d, double e, double f) = nullptr;
+    void (*pfnSaveState)(void* user) = nullptr;
+    void (*pfnRestoreState)(void* user) = nullptr;
+    void (*pfnImage)(void* user, const CQV_Image& image) = nullptr;
+    void (*pfnFillPattern)(void* user, std::shared_ptr<CQV_PDFParser_Pattern> pattern) = nullptr;
+    void (*pfnShading)(void* user, const CQV_PDFParser_Gradient& gradient) = nullptr;
+};
+
+// The colour spaces chosen with "cs"/"CS" in one saved state. Only the number of
+// components of a device space is kept; other spaces leave "sc" without effect.
+struct CQV_PDFParser_ColorState {
+    int m_nFillComponents = 0;
+    bool m_bFillPattern = false;
+    int m_nStrokeComponents = 0;
+};
+
+class CQV_PDFParser_ColorStateStack {
+public:
+    CQV_PDFParser_ColorState* GetCurrent();
+    void Save();
+    void Restore();
+
+private:
+    std::vector<CQV_PDFParser_ColorState> m_States;
+};
+
+class CQV_PDFParser_Context {
+public:
+    CQV_PDFParser_Context();
+    ~CQV_PDFParser_Context();
+    CQV_PDFParser_Context(const CQV_PDFParser_Context&) = delete;
+    CQV_PDFParser_Context& operator=(const CQV_PDFParser_Context&) = delete;
+
+    // The file's page count; 0 when the file cannot be read.
+    static int64_t CountPages(const std::string& path);
+    // Interprets the page with that 0-based index; false when the file or the
+    // page cannot be read, or its content is damaged.
+    bool ParsePage(const std::string& path, int64_t nPage);
+    // Interprets one content stream held in memory; false on damaged content.
+    bool ParseBuffer(const char* pData, long nLength);
+    // Runs the operator loop; offset (dx, dy) is added to path coordinates.
+    bool ParseContent(PoDoFo::PdfContentsTokenizer& tokenizer, double dx, double dy);
+
+    // Adds a resource dictionary on top of the lookup stack; false (nothing
+    // added) when it is no dictionary or is already on the stack.
+    bool PushResources(PoDoFo::PdfObject* pResources);
+    void PopResources();
+    // The named entry of a resource category ("XObject", "Shading", ...),
+    // searched from the innermost form's resources down to the page's.
+    PoDoFo::PdfObject* FindResource(const char* pszCategory, const std::string& name);
+    // Interprets a form's content in a saved state, mapped by its matrix when
+    // one is given (six numbers).
+    bool ParseForm(const char* pData, long nLength, const double* pMatrix);
+
+    // Replays a pattern cell with its coordinates moved by (dx, dy); false when
+    // the cell is damaged or patterns nest too deep.
+    bool ParseTile(const char* pData, long nLength, double dx, double dy);
+
+    // Stops a running parse from any thread; the parse then fails.
+    void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
+
+    void* m_pUserData = nullptr;
+    CQV_PDFParser_Callbacks m_Callbacks;
+    double m_PageBox[4] = {0, 0, 0, 0};
+    CQV_PDFParser_ColorStateStack m_ColorStates;
+
+private:
+    void DrawXObject(const std::string& name);
+    bool RunOperator(const char* pszKeyword, std::vector<PoDoFo::PdfVariant>& operands, double dx, double dy);
+
+    std::unique_ptr<PoDoFo::PdfMemDocument> m_pDocument;
+    std::atomic<bool> m_bCancel{false};
+    std::vector<PoDoFo::PdfObject*> m_Resources;
+    // The forms being drawn, innermost last: a form met again is not redrawn.
+    std::vector<const PoDoFo::PdfObject*> m_Forms;
+    int m_nTileDepth = 0;
+    double m_CurrentX = 0.0;
+    double m_CurrentY = 0.0;
+};

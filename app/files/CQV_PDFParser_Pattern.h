@@ -1,0 +1,37 @@
+#pragma once
+// A tiling pattern chosen with "scn": its cell content is replayed over the
+// bounds of each path that it fills.
+
+#include <cstdint>
+#include <vector>
+
+namespace PoDoFo {
+class PdfObject;
+} // namespace PoDoFo
+
+class CQV_PDFParser_Context;
+
+class CQV_PDFParser_Pattern {
+public:
+    explicit CQV_PDFParser_Pattern(CQV_PDFParser_Context* pContext) : m_pContext(pContext) {}
+
+    // False when an entry is missing, the steps are not positive or the cell is
+    // empty. PoDoFo errors pass to the caller.
+    bool Load(PoDoFo::PdfObject* pPattern);
+    // Replays the cell over the rectangle (x0, y0, x1, y1); false when the
+    // pattern is no tiling pattern or the rectangle needs too many cells.
+    bool FillRect(double x0, double y0, double x1, double y1);
+
+    int64_t m_nPatternType = 0;
+    int64_t m_nPaintType = 0;
+    int64_t m_nTilingType = 0;
+    double m_fXStep = 0.0;
+    double m_fYStep = 0.0;
+    double m_BBox[4] = {0, 0, 0, 0};
+    bool m_bHasMatrix = false;
+    double m_Matrix[6] = {1, 0, 0, 1, 0, 0};
+    std::vector<char> m_Content;
+
+private:
+    CQV_PDFParser_Context* m_pContext;
+};

@@ -1,0 +1,424 @@
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoObject.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+std::unique_ptr<CQV_MivoObject> ImportContent(const std::string& content)
+{
+    CQV_MivoObjectImporterPdf importer;
+    return std::unique_ptr<CQV_MivoObject>(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+}
+
+struct ContentCase {
+    const char* name;
+    const char* content;
+    size_t nChildren;
+    int fillType;
+    uint32_t fillColor;
+    int strokeType;
+};
+
+class PdfContentTest : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(PdfContentTest, BuildsOneShape)
+{
+    const ContentCase& c = GetParam();
+    auto root = ImportContent(c.content);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), c.nChildren);
+    if (c.nChildren == 0)
+        return;
+    CQV_MivoObject* shape = root->m_Children.front();
+    EXPECT_EQ(shape->m_FillType, c.fillType);
+    if (c.fillType == 1)
+        EXPECT_EQ(shape->m_FillColor.GetPackedRgb() | 0xFF000000u, c.fillColor);
+    EXPECT_EQ(shape->m_StrokeType, c.strokeType);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operators, PdfContentTest,
+    ::testing::Values(ContentCase{"StrokedClosedPath", "0 0 m 100 0 l 100 50 l h S", 1, 0, 0, 1},
+                      ContentCase{"RedRect", "1 0 0 rg 0 0 10 10 re f", 1, 1, 0xFF0000FFu, 0},
+                      ContentCase{"CmykBlack", "0 0 0 1 k 0 0 10 10 re f", 1, 1, 0xFF000000u, 0},
+                      ContentCase{"CmykWhite", "0 0 0 0 k 0 0 10 10 re f", 1, 1, 0xFFFFFFFFu, 0},
+                      ContentCase{"CmykCyan", "1 0 0 0 k 0 0 10 10 re f", 1, 1, 0xFFFFFF00u, 0},
+                      ContentCase{"DeviceRgbSpace", "/DeviceRGB cs 0 1 0 sc 0 0 10 10 re f", 1, 1, 0xFF00FF00u, 0},
+                      ContentCase{"TextIgnored", "BT /F1 12 Tf (hi) Tj ET 0 0 m 5 5 l S", 1, 0, 0, 1},
+                      // Fault: operators short of operands read below the operand stack.
+                      ContentCase{"MissingOperands", "m l 5 c re rg 0 0 m 5 5 l S", 1, 0, 0, 1},
+                      // Fault: an unmatched Q left no current state behind.
+                      ContentCase{"ExtraRestore", "Q Q 0 0 m 5 5 l S", 1, 0, 0, 1}),
+    [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfImporter, LineOfOneInchIsOneInchWideAtOrigin)
+{
+    auto root = ImportContent("0 0 m 72 0 l S");
+    ASSERT_TRUE(root);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(l, 0.0, 1e-6);
+    EXPECT_NEAR(r, 96.0, 1e-6);
+    EXPECT_NEAR(t, 0.0, 1e-6);
+}
+
+TEST(PdfImporter, MatrixScalesAndMoves)
+{
+    // The y axis turns downward: the taller point ends up at the top.
+    auto root = ImportContent("2 0 0 2 10 10 cm 0 0 m 5 0 l 5 10 l S");
+    ASSERT_TRUE(root);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(r - l, 10.0 * 96.0 / 72.0, 1e-6);
+    EXPECT_NEAR(b - t, 20.0 * 96.0 / 72.0, 1e-6);
+}
+
+TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
+{
+    auto root = ImportContent("q 0 0 10 10 re W n 0 0 m 50 50 l S Q 0 0 m 10 10 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    CQV_MivoObject* clip = root->m_Children[0];
+    EXPECT_EQ(clip->m_Clip, 1);
+    ASSERT_EQ(clip->m_Children.size(), 2u);
+    EXPECT_EQ(clip->m_Children[0]->m_Children.size(), 1u);
+    EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
+}
+
+TEST(PdfImporter, ClipCoveringEverythingIsDropped)
+{
+    auto root = ImportContent("0 0 100 100 re W n 10 10 m 90 90 l 10 90 l 90 10 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 0u + 1u);
+    EXPECT_EQ(root->m_Children[0]->m_Clip, 0);
+}
+
+TEST(PdfImporter, OnlyClipGivesEmptyGroup)
+{
+    auto root = ImportContent("0 0 100 100 re W n");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->m_Children.empty());
+}
+
+TEST(PdfImporter, CancelledImportReturnsNothing)
+{
+    CQV_MivoObjectImporterPdf importer;
+    importer.RequestCancel();
+    const std::string content = "0 0 m 72 0 l S";
+    EXPECT_FALSE(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+}
+
+TEST(PdfImporter, WrongOperandTypeFails)
+{
+    EXPECT_FALSE(ImportContent("/Name 0 m"));
+}
+
+std::string WriteCairoPdf(const mivora_test::TempDir& dir, int nPages)
+{
+    const std::string path = dir.File("pages.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 100);
+    cairo_t* cr = cairo_create(surface);
+    for (int i = 0; i < nPages; ++i) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 10, 20, 72 + 10 * i, 36);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+TEST(PdfImporter, CairoFileCountsAndImportsPages)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteCairoPdf(dir, 3);
+    CQV_MivoObjectImporterPdf importer;
+    EXPECT_EQ(importer.CountPages(CQV_Path(path.c_str())), 3);
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path.c_str()), 1, 0));
+    ASSERT_TRUE(root);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(r - l, 82.0 * 96.0 / 72.0, 0.01);
+    EXPECT_NEAR(b - t, 36.0 * 96.0 / 72.0, 0.01);
+    EXPECT_FALSE(importer.ImportPage(CQV_Path(path.c_str()), 3, 0));
+}
+
+// The ink box of one page as Ghostscript's bbox device measures it, in points.
+bool PdfGhostscriptInk(const std::string& path, int nPage, double* pWidth, double* pHeight)
+{
+    const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -dFirstPage=" + std::to_string(nPage) +
+                                " -dLastPage=" + std::to_string(nPage) + " -sDEVICE=bbox '" + path + "' 2>&1";
+    std::FILE* pPipe = popen(command.c_str(), "r");
+    if (!pPipe)
+        return false;
+    char line[256];
+    bool bFound = false;
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    while (std::fgets(line, sizeof line, pPipe)) {
+        if (std::sscanf(line, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &llx, &lly, &urx, &ury) == 4)
+            bFound = true;
+    }
+    *pWidth = urx - llx;
+    *pHeight = ury - lly;
+    return pclose(pPipe) == 0 && bFound;
+}
+
+TEST(PdfImporter, PageSizesMatchGhostscriptInk)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteCairoPdf(dir, 3);
+    for (int page = 0; page < 3; ++page) {
+        double w = 0, h = 0;
+        ASSERT_TRUE(PdfGhostscriptInk(path, page + 1, &w, &h));
+        CQV_MivoObjectImporterPdf importer;
+        std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), page, 0));
+        ASSERT_TRUE(root);
+        double l = 0, r = 0, t = 0, b = 0;
+        root->GetExtents(&l, &r, &t, &b);
+        // The bbox device works on a 1/4000 inch grid and rounds outward.
+        EXPECT_NEAR((r - l) * 72.0 / 96.0, w, 0.1);
+        EXPECT_NEAR((b - t) * 72.0 / 96.0, h, 0.1);
+    }
+}
+
+TEST(PdfImporter, BrokenFilesFailCleanly)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteCairoPdf(dir, 2);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string bad = dir.File("bad.pdf");
+    for (size_t cut : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 20}) {
+        std::ofstream(bad, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(cut));
+        CQV_MivoObjectImporterPdf importer;
+        std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(bad.c_str()), 0, 0));
+        (void)root;
+    }
+    for (size_t pos = 9; pos < bytes.size(); pos += bytes.size() / 16) {
+        std::string flipped = bytes;
+        flipped[pos] = static_cast<char>(flipped[pos] ^ 0x5A);
+        std::ofstream(bad, std::ios::binary | std::ios::trunc)
+            .write(flipped.data(), static_cast<std::streamsize>(flipped.size()));
+        CQV_MivoObjectImporterPdf importer;
+        importer.CountPages(CQV_Path(bad.c_str()));
+        std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(bad.c_str()), 0, 0));
+        (void)root;
+    }
+    CQV_MivoObjectImporterPdf importer;
+    EXPECT_EQ(importer.CountPages(CQV_Path(dir.File("missing.pdf").c_str())), 0);
+}
+
+// Writes a PDF whose objects are numbered from 1 in order, with a correct
+// cross-reference table; object 1 is the catalog.
+std::string WritePdf(const mivora_test::TempDir& dir, const std::vector<std::string>& objects)
+{
+    std::string out = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return dir.Write("hand.pdf", out);
+}
+
+std::string PdfStreamObject(const std::string& dict, const std::string& data)
+{
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+std::string PageObjects(const std::string& resources)
+{
+    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Resources " + resources + " >>";
+}
+
+TEST(PdfImporter, FormsDrawOnceThroughTheirMatrix)
+{
+    // Fault: a form that draws itself recursed without end.
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), PdfStreamObject("", "0 0 m 10 0 l S /Fm1 Do"),
+              PdfStreamObject("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Matrix [2 0 0 2 30 30] "
+                     "/Resources << /XObject << /Fm1 5 0 R >> >>",
+                     "0 1 0 rg 0 0 10 10 re f /Fm1 Do")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    EXPECT_EQ(root->m_Children[1]->m_FillColor.GetPackedRgb() | 0xFF000000u, 0xFF00FF00u);
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    // From the line at (0, 0) to the form's square corner at (50, 50).
+    EXPECT_NEAR(r - l, 50.0 * 96.0 / 72.0, 1e-6);
+    EXPECT_NEAR(b - t, 50.0 * 96.0 / 72.0, 1e-6);
+}
+
+struct ImageCase {
+    const char* name;
+    const char* dict;
+    std::string samples;
+    bool bDrawn;
+};
+
+class PdfImageTest : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(PdfImageTest, PlacesPictureThroughMatrix)
+{
+    const ImageCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Im1 5 0 R >> >>"),
+              PdfStreamObject("", "q 100 0 0 50 10 20 cm /Im1 Do Q 0 0 m 120 0 l S"),
+              PdfStreamObject(std::string("/Type /XObject /Subtype /Image ") + c.dict, c.samples)});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), c.bDrawn ? 2u : 1u);
+    if (!c.bDrawn)
+        return;
+    const double k = 96.0 / 72.0;
+    double l = 0, r = 0, t = 0, b = 0;
+    root->m_Children[0]->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(l, 10 * k, 1e-6);
+    EXPECT_NEAR(r, 110 * k, 1e-6);
+    EXPECT_NEAR(t, 0, 1e-6);
+    EXPECT_NEAR(b, 50 * k, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, PdfImageTest,
+    ::testing::Values(
+        ImageCase{"Rgb", "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                  std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff", 12), true},
+        ImageCase{"Gray", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd", true},
+        ImageCase{"Indexed", "/Width 2 /Height 2 /ColorSpace [/Indexed /DeviceRGB 1 <ff000000ff00>] /BitsPerComponent 8",
+                  std::string("\0\1\1\0", 4), true},
+        // Fault: samples shorter than the picture were read past their end.
+        ImageCase{"ShortSamples", "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", "abc", false},
+        // Fault: other sample depths were read as 8 bits.
+        ImageCase{"OneBit", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 1", "abcd", false},
+        // Fault: sizes were not bounded.
+        ImageCase{"Huge", "/Width 100000 /Height 100000 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd", false}),
+    [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
+std::unique_ptr<CQV_MivoObject> ImportShading(const mivora_test::TempDir& dir, const std::string& content)
+{
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /Shading << /Sh1 5 0 R >> >>"), PdfStreamObject("", content),
+              "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function 6 0 R >>",
+              "<< /FunctionType 3 /Domain [0 1] /Functions [7 0 R 8 0 R] /Bounds [0.5] /Encode [0 1 0 1] >>",
+              "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >>",
+              "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>"});
+    CQV_MivoObjectImporterPdf importer;
+    return std::unique_ptr<CQV_MivoObject>(importer.ImportPage(CQV_Path(path), 0, 0));
+}
+
+TEST(PdfImporter, ShadingFillsItsClipWithStitchedStops)
+{
+    mivora_test::TempDir dir;
+    auto root = ImportShading(dir, "0 0 m 1 1 l S 0 0 100 100 re W n 10 10 50 50 re W n /Sh1 sh");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    CQV_MivoObject* outer = root->m_Children[1];
+    EXPECT_EQ(outer->m_Clip, 2);
+    CQV_MivoObject* inner = outer->m_Children.front();
+    EXPECT_EQ(inner->m_Clip, 2);
+    CQV_MivoObject* fill = inner->m_Children.front();
+    EXPECT_EQ(fill->m_FillType, 3);
+    ASSERT_TRUE(fill->m_pGradient);
+    ASSERT_EQ(fill->m_pGradient->m_Stops.size(), 3u);
+    EXPECT_EQ(fill->m_pGradient->m_Stops[0]->color.GetPackedRgb() & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_FLOAT_EQ(fill->m_pGradient->m_Stops[1]->fOffset, 0.5f);
+    EXPECT_EQ(fill->m_pGradient->m_Stops[2]->color.GetPackedRgb() & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST(PdfImporter, ShadingWithoutClipAddsNothing)
+{
+    mivora_test::TempDir dir;
+    auto root = ImportShading(dir, "0 0 m 10 10 l S /Sh1 sh");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
+
+struct PatternCase {
+    const char* name;
+    const char* steps;
+    const char* cell;
+    size_t nShapes;
+};
+
+class PdfPatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
+{
+    const PatternCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /Pattern << /P1 5 0 R >> >>"),
+              PdfStreamObject("", "0 0 m 1 1 l S /Pattern cs /P1 scn 0 0 25 25 re f"),
+              PdfStreamObject(std::string("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /Resources << >> ") +
+                         c.steps,
+                     c.cell)});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), c.nShapes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, PdfPatternTest,
+    ::testing::Values(PatternCase{"NineCells", "/XStep 10 /YStep 10", "1 0 0 rg 0 0 5 5 re f", 9},
+                      // Fault: a step of zero never left the first cell. The pattern is
+                      // refused, so the box keeps the plain fill colour.
+                      PatternCase{"ZeroStep", "/XStep 0 /YStep 10", "0 0 5 5 re f", 1},
+                      // Fault: tiny steps made millions of cells.
+                      PatternCase{"TinySteps", "/XStep 0.001 /YStep 0.001", "0 0 5 5 re f", 0},
+                      // Fault: a cell that fills with its own pattern recursed without end.
+                      PatternCase{"SelfFilling", "/XStep 20 /YStep 20", "/Pattern cs /P1 scn 0 0 5 5 re f", 0}),
+    [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), PdfStreamObject("", "0 0 m 10 0 l S /Fm1 Do"),
+              PdfStreamObject("/Type /XObject /Subtype /Form", "0 0 10 10 re f")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
+
+} // namespace
