@@ -5,6 +5,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
+#include "app/files/CQV_MivoDstReader.h"
 
 namespace {
 
@@ -124,4 +125,9 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
 std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterPes::NewReader()
 {
     return std::make_unique<CQV_FileEmbroideryReaderPes>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterDst::NewReader()
+{
+    return std::make_unique<CQV_MivoDstReader>();
 }
