@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
 #include "app/files/CQV_MivoDstReader.h"
+#include "app/files/CQV_FileEmbroideryReaderExp.h"
 
 namespace {
 
@@ -130,4 +131,9 @@ std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterPes::NewReader()
 std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterDst::NewReader()
 {
     return std::make_unique<CQV_MivoDstReader>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterExp::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderExp>();
 }

@@ -50,3 +50,8 @@ class CQV_MivoObjectImporterDst : public CQV_MivoObjectImporterEmbroidery {
 protected:
     std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
 };
+
+class CQV_MivoObjectImporterExp : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};
