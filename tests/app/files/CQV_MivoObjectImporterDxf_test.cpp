@@ -12,6 +12,7 @@
 #include "app/files/CQV_MivoObjectImporterDxf.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/Mivo_BulgeArc.h"
+#include "tests/app/files/CommandBounds_p.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -22,14 +23,7 @@ bool MakeDrawing(const std::string& name, const std::string& path, int units, st
 {
     const std::string command = "/usr/bin/python3 " + std::string(MIVORA_TEST_DATA) + "/dxf/make_dxf.py " + name +
                                 " '" + path + "' " + std::to_string(units) + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    std::istringstream in(line);
-    return read && (in >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3]);
+    return ReadCommandBounds(command, bounds);
 }
 
 std::unique_ptr<CQV_MivoObject> Import(const std::string& path, int64_t* error = nullptr)
