@@ -25,6 +25,7 @@ PACKAGES=(
   ghostscript
   librsvg2-bin
   hp2xx
+  libdxflib-dev python3-ezdxf
 )
 
 missing=()

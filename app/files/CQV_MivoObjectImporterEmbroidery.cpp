@@ -5,6 +5,8 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
+#include "app/files/CQV_MivoDstReader.h"
+#include "app/files/CQV_FileEmbroideryReaderExp.h"
 
 namespace {
 
@@ -124,4 +126,14 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
 std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterPes::NewReader()
 {
     return std::make_unique<CQV_FileEmbroideryReaderPes>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterDst::NewReader()
+{
+    return std::make_unique<CQV_MivoDstReader>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterExp::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderExp>();
 }

@@ -45,3 +45,13 @@ protected:
     // PES and PEC stitches count y downward, as the document does.
     bool YGrowsUpward() const override { return false; }
 };
+
+class CQV_MivoObjectImporterDst : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};
+
+class CQV_MivoObjectImporterExp : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};

@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "tests/app/files/CommandBounds_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -50,14 +51,7 @@ std::array<double, 4> BoundsInUnits(CQV_MivoObject* o)
 bool ReferenceBounds(const std::string& path, std::array<double, 4>& out)
 {
     const std::string command = "/usr/bin/python3 " + SvgData("svg_bbox.py") + " '" + path + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    std::istringstream in(line);
-    return read && (in >> out[0] >> out[1] >> out[2] >> out[3]);
+    return ReadCommandBounds(command, out);
 }
 
 // Draws a tree as page renderers do: clipping groups through their clip outline.
