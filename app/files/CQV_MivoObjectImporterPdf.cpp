@@ -11,6 +11,7 @@
 #include "app/files/QV_ImportColor_p.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
+#include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
