@@ -184,7 +184,9 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
             }
             uint8_t* pr = out.red + r * width;
             if (h.bitsPerPixel == 8) {
-                std::memcpy(pr, row.data(), row.size());
+                // A picture of no width has an empty row, whose data pointer may be null.
+                if (!row.empty())
+                    std::memcpy(pr, row.data(), row.size());
             } else {
                 for (uint64_t x = 0; x < width; ++x) {
                     out.blue[r * width + x] = row[3 * x];
