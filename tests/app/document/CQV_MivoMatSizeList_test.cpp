@@ -6,30 +6,16 @@
 
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "toolkit/core/QV_Prefs.h"
+#include "tests/support/TestConfigHome.h"
 
 namespace {
 
 // Each test keeps its preferences in a folder of its own.
-class MatSizePrefs : public ::testing::Test {
+class MatSizePrefs : public mivora_test::ConfigHomeTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mivora-matsize-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_HadOld = old != nullptr;
-        if (m_HadOld)
-            m_Old = old;
-        setenv("XDG_CONFIG_HOME", (m_Folder + "/config").c_str(), 1);
-    }
     void TearDown() override
     {
-        if (m_HadOld)
-            setenv("XDG_CONFIG_HOME", m_Old.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_Folder);
+        ConfigHomeTest::TearDown();
         CQV_MivoMatSizeList::DestroyAll();
     }
     static bool Open(QV_PREFS& prefs)
@@ -37,9 +23,6 @@ protected:
         QV_PrefsInit(&prefs);
         return QV_PrefsOpen(&prefs, "com.example.matsize-test", QV_PREFS_SCOPE_USER);
     }
-
-    std::string m_Folder, m_Old;
-    bool m_HadOld = false;
 };
 
 CQV_MivoMatSize* Entry(const char* name, int32_t unit, int64_t w, int64_t h)

@@ -11,37 +11,12 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include "tests/support/TestConfigHome.h"
 
 namespace {
 
 // Every test runs against its own configuration folder.
-class PrefsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mivora-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_HadOld = old != nullptr;
-        if (m_HadOld)
-            m_Old = old;
-        setenv("XDG_CONFIG_HOME", (m_Folder + "/config").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_HadOld)
-            setenv("XDG_CONFIG_HOME", m_Old.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_Folder);
-    }
-
-    std::string m_Folder;
-    std::string m_Old;
-    bool m_HadOld = false;
-};
+class PrefsTest : public mivora_test::ConfigHomeTest {};
 
 const char* const kDomain = "com.example.prefs-test";
 
