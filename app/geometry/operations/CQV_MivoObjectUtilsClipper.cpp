@@ -62,23 +62,15 @@ bool SkipsDuplicates(const CQV_MivoObject* object, const QV_CLIPPER_OPTIONS& opt
 }
 
 // Converts one operand and brings its closed paths into normalised form (the even-odd
-// area as non-overlapping outlines). False when it holds a coordinate the clipper
-// cannot take or the clipper refused it.
-bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open, Paths& normalised)
+// area as non-overlapping outlines). An offset operand is simplified strictly: where a
+// ring touches itself at a corner its joins differ from those of the merely normalised
+// ring. False when it holds a coordinate the clipper cannot take or the clipper refused it.
+bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open, Paths& normalised,
+             bool strict = false)
 {
     if (!QV_ClipperObjectToPaths(object, closed, open, options))
         return false;
-    return QV_ClipperNormalize(closed, normalised);
-}
-
-// An offset operand is simplified strictly: where a ring touches itself at a corner the
-// joins differ from those of the merely normalised ring.
-bool PrepareOffsetOperand(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed, Paths& open,
-                          Paths& simplified)
-{
-    if (!QV_ClipperObjectToPaths(object, closed, open, options))
-        return false;
-    return QV_ClipperSimplify(closed, simplified);
+    return strict ? QV_ClipperSimplify(closed, normalised) : QV_ClipperNormalize(closed, normalised);
 }
 
 // Converts a boolean operand. Its closed paths go in unchanged: the boolean reads
@@ -429,7 +421,7 @@ CQV_MivoObjectShape* QV_ClipperOffsetObject(CQV_MivoObject* object, QV_CLIPPER_O
     double delta = 0;
     if (!ScaledDistance(options.fDistance, delta) || !std::isfinite(options.fMiterLimit))
         return nullptr;
-    if (!PrepareOffsetOperand(object, options, closed, open, s) || !QV_ClipperClean(s, kCleanDistance))
+    if (!Prepare(object, options, closed, open, s, true) || !QV_ClipperClean(s, kCleanDistance))
         return nullptr;
     ClipperOffset offset(options.fMiterLimit, kArcTolerance);
     if (!AddOffsetPaths(offset, s, open, options.nJoinType))
