@@ -1,14 +1,24 @@
 #include "app/cutting/CQV_MivoDevice.h"
 
-#include <cmath>
-#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_Path.h"
 
 int64_t CQV_MivoDevice::s_nSleepScale = 1;
@@ -37,27 +47,221 @@ CQV_MivoCommandBuilderBase* CQV_MivoDevice::GetBuilder()
 
 bool CQV_MivoDevice::IsCancelled() const { return m_pProgress && m_pProgress->IsCancelled(); }
 
-void CQV_MivoDevice::Disconnect()
+bool CQV_MivoDevice::SetSettingsMode(int mode)
+{
+    if (CQV_MivoCutterSettings* s = GetSettings())
+        s->m_nCutMode = static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode);
+    return true;
+}
+
+bool CQV_MivoDevice::Disconnect()
 {
     if (m_pPort)
         m_pPort->Close();
     m_bOpened = false;
+    return true;
 }
 
 bool CQV_MivoDevice::CloseJob()
 {
     delete m_pBuilder;
     m_pBuilder = nullptr;
+    CloseSaveFile();
     Disconnect();
     m_bSending = false;
     m_bOpened = false;
     m_pSaveFilePath.reset();
+    m_bLocalNetwork = false;
+    m_pNetworkTransport = m_pRawPrinterTransport = nullptr;
+    delete m_pPreparedJob;
+    m_pPreparedJob = nullptr;
     return true;
+}
+
+bool CQV_MivoDevice::CheckLocalNetwork()
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (!s)
+        return false;
+    m_bLocalNetwork = s->m_nConnectionKind == QV_PORT_LOCALNET;
+    return m_bLocalNetwork;
+}
+
+bool CQV_MivoDevice::FinishTransfer()
+{
+    // No transport of this build collects a session or a print job: the network and
+    // printer-queue transports are not there yet, so their slots stay empty.
+    return false;
+}
+
+void CQV_MivoDevice::KeepTransferTransports()
+{
+    m_pNetworkTransport = m_pPort ? m_pPort->GetLocalNetworkTransport() : nullptr;
+    m_pRawPrinterTransport = m_pPort ? m_pPort->GetRawPrinterTransport() : nullptr;
+}
+
+bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
+{
+    m_bSending = false;
+    m_pDocument = settings ? settings->m_pJobDocument : nullptr;
+    m_pJob = settings ? settings->m_pJob : nullptr;
+    m_pJobList = settings ? settings->m_pJobList : nullptr;
+    m_pProgress = progress;
+    m_nError = MIVO_DEVICE_ERR_NONE;
+    m_pPreparedJob = nullptr;  // a previous one was deleted by CloseJob
+    m_pLastMaterialPreset = nullptr;
+    if (m_pDocument && m_pJob) {
+        m_pCutter = Mivo_GetActiveCutter();
+        if (m_pCutter)
+            m_nOrientation = m_pDocument->m_Orientation;
+        return m_pCutter != nullptr;
+    }
+    m_nError = MIVO_DEVICE_ERR_NO_JOB;
+    return false;
+}
+
+bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
+{
+    m_bSending = false;
+    m_pDocument = settings ? settings->m_pJobDocument : nullptr;
+    m_pJob = settings ? settings->m_pJob : nullptr;
+    m_pJobList = settings ? settings->m_pJobList : nullptr;
+    m_pProgress = progress;
+    m_nError = MIVO_DEVICE_ERR_NONE;
+    if (settings && settings->m_pPreparedJob) {
+        // The driver owns the session from here on; the field no longer refers to it.
+        delete m_pPreparedJob;
+        m_pPreparedJob = static_cast<CQV_MivoLocalNetworkCommand_CutJob*>(settings->m_pPreparedJob);
+        settings->m_pPreparedJob = nullptr;
+    }
+    if (!m_pPort || !m_pDocument || !m_pPreparedJob) {
+        m_nError = MIVO_DEVICE_ERR_NO_JOB;
+        return false;
+    }
+    m_pCutter = m_pPreparedJob->m_pCutter;
+    if (!m_pCutter)
+        return false;
+    if (m_pProgress)
+        m_pProgress->SetStatusText(1000);
+    if (GetSaveFilePath()) {
+        if (!OpenSaveFile(nullptr))
+            return false;
+    } else if (!m_bOpened) {
+        if (!Open()) {
+            m_nError = MIVO_DEVICE_ERR_OPEN;
+            return false;
+        }
+        BeforeOpenPort();
+        CQV_MivoCutterSettings* s = GetSettings();
+        if (!s || !m_pPort->OpenPort(&s->m_Serial)) {
+            if (m_pLog)
+                m_pLog->Log("Open Device Failed");
+            m_nError = MIVO_DEVICE_ERR_OPEN;
+            return false;
+        }
+        m_bOpened = true;
+    }
+    if (m_pProgress) {
+        m_pProgress->SetStatusText(1003);
+        m_pProgress->SetCanCancel(true);
+    }
+    SendCommands(m_pProgress);
+    CloseJob();
+    return m_nError == MIVO_DEVICE_ERR_NONE;
+}
+
+bool CQV_MivoDevice::GetMatOrigin(int64_t* x, int64_t* y)
+{
+    if (x)
+        *x = 0;
+    if (y)
+        *y = 0;
+    return false;
+}
+
+bool CQV_MivoDevice::GetMatOrigin2(int64_t* x, int64_t* y) { return GetMatOrigin(x, y); }
+
+void CQV_MivoDevice::SetLogFileName(const char* name)
+{
+    if (!m_pLog)
+        return;
+    const MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
+    if (context && name && *name && *context->folders.logFolder.GetPathText()) {
+        CQV_Path path;
+        path.SetPathInFolder(context->folders.logFolder, name);
+        m_pLog->SetPath(path);
+    }
+    if (m_pPort)
+        m_pPort->SetLog(m_pLog);
 }
 
 void CQV_MivoDevice::SetSaveFilePath(const CQV_Path* path)
 {
     m_pSaveFilePath.reset(path ? new CQV_Path(*path) : nullptr);
+}
+
+bool CQV_MivoDevice::OpenSaveFile(const char* extensionWithDot)
+{
+    CloseSaveFile();
+    if (!m_pSaveFilePath)
+        return false;
+    CQV_Path target(*m_pSaveFilePath);
+    if (extensionWithDot)
+        target.ReplaceExtension(extensionWithDot);
+    m_SaveTargetPath = target.GetPathString();
+    // The cut goes into a temporary file beside the target, so an interrupted job never
+    // leaves a half-written file under the user's name.
+    std::string name = m_SaveTargetPath + ".XXXXXX";
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    const int fd = mkstemp(buf.data());
+    if (fd >= 0) {
+        fchmod(fd, 0644);
+        m_pSaveFile = fdopen(fd, "wb");
+        if (!m_pSaveFile) {
+            close(fd);
+            unlink(buf.data());
+        }
+    }
+    if (!m_pSaveFile) {
+        if (m_pLog)
+            m_pLog->Log("Cannot create %s", m_SaveTargetPath.c_str());
+        m_nError = MIVO_DEVICE_ERR_SAVE;
+        return false;
+    }
+    m_SaveTempPath = buf.data();
+    return true;
+}
+
+bool CQV_MivoDevice::WriteSaveFile(const void* data, size_t length)
+{
+    if (!m_pSaveFile)
+        return false;
+    if (length && fwrite(data, 1, length, m_pSaveFile) != length) {
+        if (m_nError == MIVO_DEVICE_ERR_NONE)
+            m_nError = MIVO_DEVICE_ERR_SAVE;
+        return false;
+    }
+    return true;
+}
+
+void CQV_MivoDevice::CloseSaveFile()
+{
+    if (!m_pSaveFile)
+        return;
+    const bool flushed = fflush(m_pSaveFile) == 0 && fsync(fileno(m_pSaveFile)) == 0;
+    const bool closed = fclose(m_pSaveFile) == 0;
+    m_pSaveFile = nullptr;
+    if (!(flushed && closed) && m_nError == MIVO_DEVICE_ERR_NONE)
+        m_nError = MIVO_DEVICE_ERR_SAVE;
+    // A cancelled or failed cut keeps the user's earlier file as it was.
+    const bool keep = m_nError == MIVO_DEVICE_ERR_NONE && !IsCancelled();
+    if (!keep || rename(m_SaveTempPath.c_str(), m_SaveTargetPath.c_str()) != 0) {
+        if (keep)
+            m_nError = MIVO_DEVICE_ERR_SAVE;
+        unlink(m_SaveTempPath.c_str());
+    }
+    m_SaveTempPath.clear();
 }
 
 void CQV_MivoDevice::AddOffsets(int64_t* x, int64_t* y) const

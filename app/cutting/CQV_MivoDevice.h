@@ -6,16 +6,21 @@
 // A family that embeds its brand connection ends its destructor with CloseJob and
 // clears the port pointer, since the bases' destructors run after the member is gone.
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <cstdint>
 #include <memory>
 
 class CQV_LogFile;
 class CQV_MivoCommandBuilderBase;
+class CQV_MivoCutMaterialPreset;
 class CQV_MivoCutter;
 class CQV_MivoCutterSettings;
 class CQV_MivoData;
 class CQV_MivoDevice_GenericBase;
+class CQV_MivoLocalNetworkCommand_CutJob;
 class CQV_MivoProgress;
+class CQV_MivoRegMarksBase;
 class CQV_MivoUsb_Base;
 class CQV_Path;
 struct CUT_JOB;
@@ -28,6 +33,7 @@ enum : int64_t {
     MIVO_DEVICE_ERR_NO_REPLY = 13,
     MIVO_DEVICE_ERR_OPEN = 19,
     MIVO_DEVICE_ERR_WRITE = 20,
+    MIVO_DEVICE_ERR_SAVE = 21,
 };
 
 // Half away from zero, as every placement value is rounded.
@@ -40,29 +46,87 @@ public:
     CQV_MivoDevice& operator=(const CQV_MivoDevice&) = delete;
     virtual ~CQV_MivoDevice();
 
-    virtual void SetLog(CQV_LogFile* log) { m_pLog = log; }
-    virtual void SetUserData(void* data) { m_pUserData = data; }
-    virtual bool Open() { return false; }
-    virtual void Disconnect();
+    // Hooks with their base answers; each family overrides what its dialect needs.
+    virtual bool SetSettingsMode(int mode);
+    virtual bool Prepare() { return true; }
     virtual bool CloseJob();
-    virtual CQV_MivoCommandBuilderBase* CreateCommandBuilder() { return nullptr; }
+    virtual bool BeginCommandMode()
+    {
+        m_bCommandMode = true;
+        return true;
+    }
+    virtual bool EndCommandMode()
+    {
+        m_bCommandMode = false;
+        return true;
+    }
+    virtual bool Open() { return false; }
     virtual bool BeginJob() { return true; }
+    // Flag bit 0 asks for a return to the origin, bit 1 keeps the current point.
     virtual bool EndJob(int64_t /*flags*/) { return true; }
-    virtual void FinishTransfer() {}
+    virtual bool CheckLocalNetwork();
+    virtual bool FinishTransfer();
+    virtual bool QueryCapability() { return false; }
+    virtual bool Disconnect();
+    virtual void SetUserData(void* data) { m_pUserData = data; }
+    virtual void SetProgress(CQV_MivoProgress* progress) { m_pProgress = progress; }
+    virtual bool OpenForControl(CQV_MivoData* /*document*/, CQV_MivoProgress* /*progress*/) { return false; }
+    virtual bool CutPage(CQV_MivoData* /*document*/, void* /*data*/, CQV_MivoProgress* /*progress*/) { return false; }
+    // Binds the job of the settings' job fields; true when a cutter is bound.
+    virtual bool CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
+    // Sends a received cut session; the driver owns it from here on.
+    virtual bool CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
+    virtual bool SpareHookA() { return true; }
+    virtual bool SpareHookB() { return true; }
+    virtual void SetPrintAndCut(bool on) { m_bPrintAndCut = on; }
+    virtual bool IsPrintAndCut() { return m_bPrintAndCut; }
+    virtual void SetLaserMode(bool on) { m_bLaserMode = on; }
+    virtual bool IsLaserMode() { return m_bLaserMode; }
+    virtual void SetSaveFilePath(const CQV_Path* path);
+    virtual const CQV_Path* GetSaveFilePath() const { return m_pSaveFilePath.get(); }
+    virtual bool SpareHookC() { return true; }
+    virtual bool StartRegMarkScan(CQV_MivoRegMarksBase* /*marks*/) { return false; }
+    virtual bool ReadRegMarks(CQV_MivoRegMarksBase* /*marks*/) { return false; }
+    virtual void SetToolParams(const CQV_MivoCutMaterialPreset* /*preset*/) {}
+    virtual void GetHeadPosition(double* x, double* y);
+    virtual bool TestMove(CQV_MivoData* /*document*/) { return false; }
+    virtual bool TestCut(CQV_MivoData* /*document*/) { return false; }
+    virtual void MoveToJobOrigin() {}
+    virtual void SpareHookD() {}
+    virtual bool SpareHookE() { return false; }
+    virtual bool SpareHookF() { return false; }
+    virtual bool TestCross() { return false; }
+    virtual bool GetMatOrigin(int64_t* x, int64_t* y);
+    virtual bool GetMatOrigin2(int64_t* x, int64_t* y);
+    virtual bool IsMatLoaded() { return true; }
+    virtual void SetMatLoaded(bool) {}
+    virtual bool LoadMat() { return false; }
+    virtual bool UnloadMat() { return false; }
+    virtual bool ToggleMat() { return false; }
+    // Laser-mode hooks around each cut path.
+    virtual bool OnPathStart(bool) { return false; }
+    virtual bool OnPathEnd(bool) { return false; }
+    virtual bool SpareHookG() { return false; }
+    virtual bool SpareHookH() { return false; }
+    virtual void SendTerminator() {}
+    virtual void BeforeOpenPort() {}
+    virtual void AfterControlOpen() {}
+    virtual bool SendCommands(CQV_MivoProgress* /*progress*/) { return false; }
+    virtual CQV_MivoCommandBuilderBase* CreateCommandBuilder() { return nullptr; }
     // The job's extents in plotter units: left, top, right, bottom.
     virtual void GetJobExtents(double* out);
     virtual void ComputeOriginOffset();
+    virtual void AdjustPrintAndCutOrigin() {}
     virtual void SetupCopies();
     virtual void ApplyMirror();
-    virtual void AdjustPrintAndCutOrigin() {}
-    virtual void GetHeadPosition(double* x, double* y);
 
-    void SetSaveFilePath(const CQV_Path* path);
-    const CQV_Path* GetSaveFilePath() const { return m_pSaveFilePath.get(); }
+    void SetLog(CQV_LogFile* log) { m_pLog = log; }
+    CQV_LogFile* GetLog() const { return m_pLog; }
+    // Points the log at a file of the log folder and shares it with the connection.
+    void SetLogFileName(const char* name);
     // Binds a cutter model, its connection and a progress sink outside the cut
     // controller (head control and tests).
     void BindCutter(CQV_MivoCutter* cutter) { m_pCutter = cutter; }
-    void SetProgress(CQV_MivoProgress* progress) { m_pProgress = progress; }
     void BindJob(CQV_MivoData* document, CUT_JOB* job, CUT_JOB_LIST* jobList)
     {
         m_pDocument = document;
@@ -72,6 +136,8 @@ public:
     CQV_MivoCutterSettings* GetSettings() const;
     CQV_MivoCommandBuilderBase* GetBuilder();
     CQV_MivoUsb_Base* GetPort() const { return m_pPort; }
+    CQV_MivoLocalNetworkCommand_CutJob* GetPreparedJob() const { return m_pPreparedJob; }
+    bool IsSaving() const { return m_pSaveFile != nullptr; }
 
     int64_t GetError() const { return m_nError; }
     void SetError(int64_t error) { m_nError = error; }
@@ -108,8 +174,29 @@ public:
     bool m_bSending = false;
     int64_t m_nSerialSpeed = 9600;
     int m_nOrientation = 0;  // of the document: 0 horizontal, 1 vertical
+    bool m_bCommandMode = false;
+    bool m_bPierce = false;
+    bool m_bJobBegun = false;
+    bool m_bLocalNetwork = false;
+    // Output pacing of the Bluetooth LE capable families.
+    bool m_bBluetoothLe = false;
+    int64_t m_nBasePauseMs = 20, m_nPauseMs = 20, m_nChunkSize = 20;
+    double m_fPacingBase = 1.0, m_fPacingExponent = 0.0;
+    int64_t m_nMinimumFlush = 32;
+    bool m_bBufferedOutput = false;
+    int64_t m_nReserved = 10;
 
 protected:
+    // Opens the save file (through a temporary file beside it) with the extension
+    // replaced when one is given. False with error 21 when it cannot be created.
+    bool OpenSaveFile(const char* extensionWithDot);
+    // Writes into the open save file; false with error 21 on a failed write.
+    bool WriteSaveFile(const void* data, size_t length);
+    // Closes the save file: renamed into place when the job went through, else removed.
+    void CloseSaveFile();
+    // Takes the connection's network and raw-printer transports for FinishTransfer.
+    void KeepTransferTransports();
+
     CQV_MivoCutter* m_pCutter = nullptr;
     void* m_pUserData = nullptr;
     CQV_MivoProgress* m_pProgress = nullptr;
@@ -120,6 +207,12 @@ protected:
     CQV_MivoCommandBuilderBase* m_pBuilder = nullptr;
     const void* m_pLastMaterialPreset = nullptr;
     std::unique_ptr<CQV_Path> m_pSaveFilePath;
+    FILE* m_pSaveFile = nullptr;
+    std::string m_SaveTempPath;
+    std::string m_SaveTargetPath;
+    CQV_MivoLocalNetworkCommand_CutJob* m_pPreparedJob = nullptr;  // owned
+    CQV_MivoDevice_GenericBase* m_pNetworkTransport = nullptr;
+    CQV_MivoDevice_GenericBase* m_pRawPrinterTransport = nullptr;
     CQV_LogFile* m_pLog = nullptr;
     int64_t m_nError = 0;
     std::chrono::steady_clock::time_point m_TimerStart;

@@ -10,8 +10,15 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
 #include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/CUT_JOB.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "toolkit/core/CQV_LogFile.h"
 
 namespace {
 
@@ -43,9 +50,176 @@ CQV_MivoDeviceHpgl::~CQV_MivoDeviceHpgl() { CQV_MivoDeviceHpgl::CloseJob(); }
 bool CQV_MivoDeviceHpgl::CloseJob()
 {
     CQV_MivoDevice::CloseJob();
+    CloseSaveFile();
     if (m_pPort)
         m_pPort->Close();
     return true;
+}
+
+bool CQV_MivoDeviceHpgl::OpenForControl(CQV_MivoData* document, CQV_MivoProgress* progress)
+{
+    if (m_bOpened)
+        return true;
+    m_pCutter = Mivo_GetActiveCutter();
+    if (!m_pCutter)
+        return false;
+    m_bSending = false;
+    m_pDocument = document;
+    m_pProgress = progress;
+    m_nError = MIVO_DEVICE_ERR_NONE;
+    if (CQV_MivoCutterSettings* s = GetSettings()) {
+        if (CQV_MivoCutterSettingsToolData* t = s->GetToolData(0)) {
+            m_nPenUpSpeed = t->m_nUpSpeed;
+            m_nSpeed = t->m_nSpeed;
+            m_nForce = t->m_nPressure;
+        }
+    }
+    m_bOpened = false;
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (Open() && m_pPort && s && m_pPort->OpenPort(&s->m_Serial)) {
+        AfterControlOpen();
+        m_bOpened = true;
+        return true;
+    }
+    m_nError = MIVO_DEVICE_ERR_OPEN;
+    return false;
+}
+
+namespace {
+
+// One tool's compensation values from the settings into a parameter block.
+void HpglLoadBladeBlock(const CQV_MivoCutterSettingsToolData& tool, HPGL_BLADE_PARAMS& block)
+{
+    block.fOffset = tool.m_dBladeOffset;
+    block.fOvercut = static_cast<double>(static_cast<int64_t>(tool.m_dOvercut));
+    block.bOvercut = tool.m_dOvercut > 0.0;
+}
+
+}  // namespace
+
+void CQV_MivoDeviceHpgl::BuildCommands(CQV_MivoData* document, CQV_MivoProgress* progress)
+{
+    CQV_MivoCommandBuilderBase* builder = GetBuilder();
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (!builder || !s)
+        return;
+    const int tools = s->m_nToolCount >= 2 ? 2 : 1;
+    for (int t = 0; t < tools; ++t)
+        if (CQV_MivoCutterSettingsToolData* tool = s->GetToolData(t))
+            HpglLoadBladeBlock(*tool, g_HpglBladeParams[t]);
+    g_nHpglOvercutMode = s->m_nCompStyle;
+    g_nHpglCurveChord = static_cast<int>(s->GetCurveResolutionValue());
+    m_fBladeOffset = g_HpglBladeParams[0].fOffset;
+    const CQV_MivoCutMaterialPreset* material = m_pCutter ? m_pCutter->GetCurrentMaterialPreset() : nullptr;
+    const char* materialName = material ? material->m_Name.GetString() : nullptr;
+    g_bHpglFabricMode = materialName && strstr(materialName, "Fabric") != nullptr;
+    builder->Begin();
+    // The jobs sent together form a chain of the list; the list's size bounds the walk.
+    const int64_t limit = m_pJobList ? m_pJobList->GetCount() : 1;
+    CUT_JOB* job = m_pJob;
+    for (int64_t n = 0; job && n < limit; ++n) {
+        for (int t = 0; t < tools; ++t) {
+            CQV_MivoCutterSettingsToolData& jt = job->GetToolData(t);
+            int32_t holder = jt.m_bBladePrompt ? QV_HOLDER_ASK : jt.m_nHolder;
+            if (holder == QV_HOLDER_ASK)
+                holder = m_pJob->m_nAnsweredHolder;
+            if (holder == QV_HOLDER_PEN) {
+                g_HpglBladeParams[t].bCompensate = false;
+                g_HpglBladeParams[t].bOvercut = false;
+            } else if (holder == QV_HOLDER_BLADE) {
+                CQV_MivoCutterSettingsToolData* st = s->GetToolData(t);
+                g_HpglBladeParams[t].bCompensate = jt.m_dBladeOffset > 0.0;
+                g_HpglBladeParams[t].bOvercut = st && static_cast<int64_t>(st->m_dOvercut) > 0;
+            }
+        }
+        if (m_bLaserMode)
+            g_HpglBladeParams[0].bCompensate = false;
+        std::vector<CQV_MivoObject*> objects;
+        job->CollectObjects(objects, 0);
+        objects.insert(objects.end(), m_pJob->m_ExtraObjects.begin(), m_pJob->m_ExtraObjects.end());
+        CUT_PATH_LIST paths;
+        paths.Init(document, m_pCutter);
+        paths.SetObjects(objects, true);
+        paths.BuildFromOptions(Mivo_GetCutOrderOptions(document));
+        paths.Emit(m_pCutter, builder, m_bLaserMode);
+        if (!job->CanJoinNext())
+            break;
+        job = job->GetNext();
+    }
+    ApplyMirror();
+    ComputeOriginOffset();
+    if (progress)
+        progress->SetRange(0, builder->GetCommandCount() * m_nInnerCopies * m_nOuterCopies);
+}
+
+bool CQV_MivoDeviceHpgl::WriteOutput()
+{
+    if (m_Output.empty())
+        return true;
+    bool ok;
+    if (IsSaving()) {
+        ok = WriteSaveFile(m_Output.data(), m_Output.size());
+    } else {
+        size_t written = 0;
+        ok = m_pPort && m_pPort->Write(m_Output.data(), m_Output.size(), &written) && written == m_Output.size();
+        if (!ok) {
+            if (m_pLog)
+                m_pLog->Log("Write Err: %d -> %d", static_cast<int>(m_Output.size()), static_cast<int>(written));
+            if (m_nError == MIVO_DEVICE_ERR_NONE)
+                m_nError = MIVO_DEVICE_ERR_WRITE;
+        }
+        SleepMs(10);
+    }
+    m_Output.clear();
+    return ok;
+}
+
+bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress,
+                                     const char* logFileName, const char* initText, const char* saveExtension)
+{
+    if (m_pLog)
+        SetLogFileName(logFileName);
+    if (!CQV_MivoDevice::CutJob(settings, progress))
+        return false;
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (!s)
+        return false;
+    if (CQV_MivoCutterSettingsToolData* t = s->GetToolData(0)) {
+        m_nPenUpSpeed = t->m_nUpSpeed;
+        m_nSpeed = t->m_nSpeed;
+        m_nForce = t->m_nPressure;
+    }
+    if (m_pProgress)
+        m_pProgress->SetStatusText(1000);
+    const bool saving = GetSaveFilePath() != nullptr;
+    if (saving) {
+        if (!OpenSaveFile(saveExtension))
+            return false;
+    } else if (!m_bOpened && !Open()) {
+        m_nError = MIVO_DEVICE_ERR_OPEN;
+        return false;
+    }
+    BuildCommands(m_pDocument, m_pProgress);
+    if (!saving && !m_bOpened) {
+        if (!m_pPort || !m_pPort->OpenPort(&s->m_Serial)) {
+            if (m_pLog)
+                m_pLog->Log("Open Device Failed");
+            m_nError = MIVO_DEVICE_ERR_OPEN;
+            return false;
+        }
+        m_bOpened = true;
+    }
+    KeepTransferTransports();
+    m_Output = initText ? initText : "";
+    Flush();
+    if (m_pProgress) {
+        m_pProgress->SetStatusText(1003);
+        m_pProgress->SetCanCancel(true);
+    }
+    SendCommands(m_pProgress);
+    FinishTransfer();
+    CloseJob();
+    return m_nError == MIVO_DEVICE_ERR_NONE;
 }
 
 bool CQV_MivoDeviceHpgl::Open()
@@ -167,7 +341,7 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
         if (laser)
             OnPathStart(false);
         for (size_t i = 1; i < points.size(); ++i) {
-            if (IsCancelled()) {
+            if (IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE) {
                 stop = true;
                 break;
             }
@@ -238,10 +412,24 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
     }
 }
 
-int64_t CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
+bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
 {
     m_pProgress = progress;
     m_bSending = true;
+    // A failed write (a pulled cable) ends the send like a cancel does.
+    auto stopped = [this] { return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE; };
+    if (m_pPreparedJob) {
+        for (const CUT_SESSION_DATA* block : m_pPreparedJob->m_DataBlocks) {
+            if (stopped())
+                break;
+            if (!block || !block->pBytes)
+                continue;
+            m_Output.assign(reinterpret_cast<const char*>(block->pBytes), static_cast<size_t>(block->nLength));
+            Flush();
+        }
+        SleepMs(2000);
+        return m_nError == MIVO_DEVICE_ERR_NONE;
+    }
     auto* builder = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
     m_nCopyOffsetX = m_nCopyOffsetY = 0;
     bool stop = false;
@@ -251,7 +439,7 @@ int64_t CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
             const bool laser = m_bLaserMode;
             int64_t current[3] = {0, 0, 0}, sent[3] = {0, 0, 0};
             for (CQV_MivoHpglCommand* c : builder->m_List.m_Commands) {
-                if (stop || IsCancelled()) {
+                if (stop || stopped()) {
                     stop = true;
                     break;
                 }
@@ -270,5 +458,5 @@ int64_t CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     m_nCopyOffsetX = m_nCopyOffsetY = 0;
     GoHome();
     SleepMs(2000);
-    return m_nError;
+    return m_nError == MIVO_DEVICE_ERR_NONE;
 }

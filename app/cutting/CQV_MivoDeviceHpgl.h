@@ -16,10 +16,14 @@ public:
 
     bool CloseJob() override;
     bool Open() override;
+    bool OpenForControl(CQV_MivoData* document, CQV_MivoProgress* progress) override;
+    bool StartRegMarkScan(CQV_MivoRegMarksBase*) override { return false; }
+    bool ReadRegMarks(CQV_MivoRegMarksBase*) override { return false; }
+    void SetToolParams(const CQV_MivoCutMaterialPreset* preset) override;
+    // Walks the command list (or the prepared job's texts) with copies; parks the head.
+    // True when no write failed.
+    bool SendCommands(CQV_MivoProgress* progress) override;
     CQV_MivoCommandBuilderBase* CreateCommandBuilder() override;
-    virtual void SetToolParams(const CQV_MivoCutMaterialPreset* preset);
-    // Walks the command list with copies; parks the head. Returns the error (0).
-    virtual int64_t SendCommands(CQV_MivoProgress* progress);
 
     virtual void JogUp(int64_t) {}
     virtual void JogDown(int64_t) {}
@@ -28,6 +32,8 @@ public:
     virtual void MoveHeadTo(int64_t, int64_t) {}
     virtual void MoveHeadToPointer(int64_t, int64_t) {}
     virtual double GetUnitsPerInch() { return 1016.0; }
+    // Builds the command list of the bound job and the jobs sent with it, then places it.
+    virtual void BuildCommands(CQV_MivoData* document, CQV_MivoProgress* progress);
     virtual void SendSpeedForce(int64_t, int64_t, int64_t) {}
     virtual void SendToolIndex(int64_t) {}
     virtual void MoveTo(int64_t x, int64_t y);
@@ -43,14 +49,25 @@ public:
     virtual void SetActionScore() { m_nCutAction = 3; }
     virtual void SetActionFlexCut() { m_nCutAction = 4; }
     virtual void SelectTool(const CQV_MivoCutMaterialPreset* preset);
-    virtual void OnPathStart(bool) {}
-    virtual void OnPathEnd(bool) {}
+    virtual void SpareHpglHookA() {}
+    virtual void SpareHpglHookB() {}
 
     int32_t m_nCutAction = 0;
     int64_t m_nLastDrawnX = -999999, m_nLastDrawnY = -999999;
     int64_t m_nPenDownCount = 0;
     std::string m_Output;
     int64_t m_nCurrentPen = -1;
+
+protected:
+    // The cut frame every HPGL brand's CutJob follows: log file, binding, tool values,
+    // opening, build, the brand's initialisation text, the send loop, closing. A save-file
+    // path sends into that file (extension replaced when given) instead of the cutter.
+    bool RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress, const char* logFileName,
+                     const char* initText, const char* saveExtension);
+    // Writes the whole output in one piece (into the save file while saving), empties it
+    // and pauses 10 ms. A failed or short write is logged and sets error 20, which ends
+    // the send loop.
+    bool WriteOutput();
 
 private:
     void SendCommand(const CQV_MivoHpglCommand& command, bool& blackout, bool& pierce, bool laser, int64_t* current,

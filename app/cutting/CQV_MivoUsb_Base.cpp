@@ -1,7 +1,12 @@
 #include "app/cutting/CQV_MivoUsb_Base.h"
 
 #include "app/cutting/CQV_MivoDevice_GenericComIO.h"
+#include <sys/stat.h>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
+#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 
 namespace {
@@ -143,6 +148,85 @@ bool CQV_MivoUsb_Base::OpenUsb(CQV_MivoCutter* owner, int64_t vendorId, int64_t 
 bool CQV_MivoUsb_Base::OpenSumma(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
 {
     return TryTransport(SLOT_SUMMA_USB, new CQV_MivoDevice_GenericSummaUsb(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenByConnection(CQV_MivoCutter* owner)
+{
+    if (owner)
+        m_pOwner = owner;
+    CQV_MivoCutterSettings* settings = owner ? owner->GetSettings() : nullptr;
+    QV_DEVICE_PORT* port = settings ? settings->GetConnectionPort() : nullptr;
+    if (!port || !QV_DevicePortHasPath(port))
+        return false;
+    switch (settings->m_nConnectionKind) {
+    case QV_PORT_USB:
+        return OpenUsbFromPort(port);
+    case QV_PORT_SERIAL:
+        return OpenSerialFromPort(port);
+    case QV_PORT_BLUETOOTH:
+        return OpenBluetoothFromPort(port);
+    case QV_PORT_PARALLEL:
+        return OpenParallelFromPort(port);
+    case QV_PORT_PRINTER:
+        return OpenPrinterQueueFromPort(port);
+    case QV_PORT_LOCALNET:
+        return OpenLocalNetworkFromPort(port);
+    case QV_PORT_AIRPRINT:
+        return OpenAirPrintFromPort(port);
+    case QV_PORT_TCP:
+        return OpenTcpFromPort(port);
+    case QV_PORT_BLUETOOTHLE:
+        return OpenBluetoothLeFromPort(port);
+    default:
+        return false;
+    }
+}
+
+// Brands that keep a USB endpoint in the settings override this.
+bool CQV_MivoUsb_Base::OpenUsbFromPort(const QV_DEVICE_PORT*) { return false; }
+
+// No printer-queue, parallel, Bluetooth, local-network or AirPrint transport exists in
+// this build: these kinds are not found, and the brand's own search runs next.
+bool CQV_MivoUsb_Base::OpenPrinterQueueFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenParallelFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenAirPrintFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter*, const char*) { return false; }
+bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter*, const char*) { return false; }
+bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter*, int64_t, int64_t, const char*) { return false; }
+bool CQV_MivoUsb_Base::OpenFirstNetworkCutter() { return false; }
+bool CQV_MivoUsb_Base::OpenFirstAirPrint() { return false; }
+// The separate USB client of the original platform is reached through plain libusb here.
+bool CQV_MivoUsb_Base::OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_IOKIT, new CQV_MivoDevice_GenericUsb(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::IsFtdiDriverLoaded()
+{
+    struct stat st;
+    return stat("/sys/module/ftdi_sio", &st) == 0;
+}
+
+bool CQV_MivoUsb_Base::OpenTcpFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericTcp(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_TCP, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenTcp(CQV_MivoCutter* owner, const char* host, int64_t port)
+{
+    auto* transport = new CQV_MivoDevice_GenericTcp(owner);
+    if (!transport->SetHost(host, port)) {
+        delete transport;
+        return false;
+    }
+    Hold(SLOT_TCP, transport);
+    return true;
 }
 
 bool CQV_MivoUsb_Base::OpenSerialFromPort(const QV_DEVICE_PORT* port)

@@ -53,6 +53,21 @@ public:
     virtual bool IsBluetooth() { return m_Slots[SLOT_BLUETOOTH] != nullptr; }
     virtual bool IsBluetoothLe() { return m_Slots[SLOT_BLUETOOTH_LE] != nullptr; }
     virtual CQV_MivoDevice_GenericBase* GetNetworkTransport();
+    // The connection the user chose in the cutter settings; false when none is chosen.
+    virtual bool OpenByConnection(CQV_MivoCutter* owner);
+
+    // Port-record openers, one per connection kind. Each puts its transport in its slot
+    // with the record; a missing device shows as a failing OpenPort. The kinds whose
+    // transports this build does not have answer false, so the brand's own search runs.
+    virtual bool OpenUsbFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenPrinterQueueFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenSerialFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenParallelFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenBluetoothFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenBluetoothLeFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenLocalNetworkFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenAirPrintFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenTcpFromPort(const QV_DEVICE_PORT* port);
 
     // Search operations: each creates a transport of its kind, which keeps its slot only
     // when it found the cutter.
@@ -64,9 +79,16 @@ public:
     virtual bool OpenSerialAdapter(CQV_MivoCutter* owner);
     virtual bool OpenUsb(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
     virtual bool OpenSumma(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
-    // The serial port the user chose (a port record): never fails; a missing device shows
-    // as a failing OpenPort.
-    virtual bool OpenSerialFromPort(const QV_DEVICE_PORT* port);
+    virtual bool OpenBluetooth(CQV_MivoCutter* owner, const char* name);
+    virtual bool OpenBluetoothLe(CQV_MivoCutter* owner, const char* name);
+    virtual bool OpenPrinter(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    // A TCP cutter at host and port; the connection is made by OpenPort.
+    virtual bool OpenTcp(CQV_MivoCutter* owner, const char* host, int64_t port);
+    virtual bool OpenFirstNetworkCutter();
+    virtual bool OpenFirstAirPrint();
+    virtual bool OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    // Whether the kernel's FTDI serial driver is loaded.
+    virtual bool IsFtdiDriverLoaded();
 
     CQV_MivoDevice_GenericBase* GetLocalNetworkTransport() const { return m_Slots[SLOT_LOCAL_NETWORK]; }
     CQV_MivoDevice_GenericBase* GetRawPrinterTransport() const { return m_Slots[SLOT_PRINTER_QUEUE]; }

@@ -53,6 +53,11 @@ struct CUT_JOB {
     CUT_JOB* pReferredJob = nullptr;
 
     std::vector<CQV_MivoObject*> m_Objects;  // not owned
+    // Objects that go out with the job besides its own (not owned); a driver adds them
+    // to every path list of the send.
+    std::vector<CQV_MivoObject*> m_ExtraObjects;
+    // The holder the user answered for a tool that asks each time (blade or pen).
+    int32_t m_nAnsweredHolder = QV_HOLDER_BLADE;
     uint64_t m_nFlags = 0;
     int64_t m_nToolIndex = 0;
     int64_t m_TileRect[4] = {0, 0, 0, 0};

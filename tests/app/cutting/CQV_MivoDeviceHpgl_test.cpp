@@ -40,12 +40,9 @@ public:
     }
     void Flush() override
     {
-        if (m_Output.empty())
-            return;
-        size_t written = 0;
-        if (m_Brand.Write(m_Output.data(), m_Output.size(), &written))
-            m_Sent += m_Output;
-        m_Output.clear();
+        const std::string text = m_Output;
+        if (WriteOutput())
+            m_Sent += text;
     }
     void SendSpeedForce(int64_t, int64_t speed, int64_t force) override
     {
@@ -93,7 +90,7 @@ protected:
         BuildSquare(m_Device.GetBuilder());
         m_Device.ApplyMirror();
         m_Device.ComputeOriginOffset();
-        EXPECT_EQ(m_Device.SendCommands(&m_Progress), 0);
+        EXPECT_TRUE(m_Device.SendCommands(&m_Progress));
         const std::string onWire = m_Device.m_Brand.m_pTransport->m_Sent;
         EXPECT_EQ(onWire, m_Device.m_Sent);
         return onWire;
