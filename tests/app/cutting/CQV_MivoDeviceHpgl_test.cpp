@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "MemoryTransport_p.h"
 #include "TestCutter_p.h"
+#include "TestHpglDevice_p.h"
 #include "app/cutting/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
@@ -13,44 +13,6 @@
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 
 namespace {
-
-// A brand whose only cutter is a memory transport on plain USB.
-class MemoryBrand : public CQV_MivoUsb_Base {
-public:
-    MemoryTransport* m_pTransport = nullptr;
-    bool FindAndOpen(CQV_MivoCutter* owner) override
-    {
-        m_pOwner = owner;
-        if (!owner)
-            return false;
-        m_pTransport = new MemoryTransport(owner);
-        Hold(SLOT_USB, m_pTransport);
-        return true;
-    }
-};
-
-// The smallest HPGL brand: the base's pen moves, a flush that writes the output whole.
-class TestHpglDevice : public CQV_MivoDeviceHpgl {
-public:
-    TestHpglDevice() { m_pPort = &m_Brand; }
-    ~TestHpglDevice() override
-    {
-        CloseJob();
-        m_pPort = nullptr;  // the connection is a member and goes before the bases
-    }
-    void Flush() override
-    {
-        const std::string text = m_Output;
-        if (WriteOutput())
-            m_Sent += text;
-    }
-    void SendSpeedForce(int64_t, int64_t speed, int64_t force) override
-    {
-        m_Output += "VS" + std::to_string(speed) + ";FS" + std::to_string(force) + ";";
-    }
-    MemoryBrand m_Brand;
-    std::string m_Sent;
-};
 
 // A 1016-unit square at (1016, 2032) on the builder, as the path list would emit it.
 void BuildSquare(CQV_MivoCommandBuilderBase* b)
@@ -165,20 +127,6 @@ TEST_F(HpglDriverTest, CancelStillParks)
 {
     m_Progress.RequestCancel();
     EXPECT_EQ(Send(), "U0,0 !PG;");
-}
-
-// A cable pulled mid-job: the writes fail, the job ends, and a new send works.
-TEST_F(HpglDriverTest, PulledCableCanBeSentAgain)
-{
-    ASSERT_TRUE(m_Device.Open());
-    m_Device.m_Brand.m_pTransport->m_bPulled = true;
-    BuildSquare(m_Device.GetBuilder());
-    m_Device.ComputeOriginOffset();
-    m_Device.SendCommands(nullptr);
-    EXPECT_EQ(m_Device.m_Sent, "");
-    m_Device.CloseJob();
-    EXPECT_FALSE(m_Device.m_Brand.IsOpen());
-    EXPECT_EQ(Send(), "VS1;FS1;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 U0,0 !PG;");
 }
 
 TEST(HpglDriver, PenDownSkipsTinySteps)

@@ -30,6 +30,10 @@ public:
     }
     bool Write(const void* data, size_t length, size_t* written) override
     {
+        if (m_nWritesBeforePull == 0)
+            m_bPulled = true;
+        else if (m_nWritesBeforePull > 0)
+            --m_nWritesBeforePull;
         if (!m_bOpen || m_bPulled) {
             if (written)
                 *written = 0;
@@ -62,5 +66,7 @@ public:
     bool m_bOpenable = true;
     bool m_bOpen = false;
     bool m_bPulled = false;
+    // The cable comes out after this many writes (never when negative).
+    int m_nWritesBeforePull = -1;
     int* m_pDeletions;
 };

@@ -1,0 +1,288 @@
+// A one-square page taken through the whole cut frame of a test HPGL brand: binding,
+// build through the cut road, placement, the send over a memory transport, parking, and
+// the file the cut is saved into instead.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "TestCutter_p.h"
+#include "TestHpglDevice_p.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CUT_JOB.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_Path.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t CountFiles(const std::string& folder)
+{
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+CUT_SESSION_DATA* SessionBlock(const std::string& text)
+{
+    auto* block = new CUT_SESSION_DATA;
+    block->pBytes = new unsigned char[text.size() + 1];
+    std::copy(text.begin(), text.end(), block->pBytes);
+    block->pBytes[text.size()] = 0;
+    block->nLength = static_cast<int64_t>(text.size());
+    return block;
+}
+
+class CutJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Mivo_HpglResetParams();
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        m_pList->Add(&m_Cutter);
+        m_pList->SetCurrent(&m_Cutter);
+        // A one-inch square one inch from the left and two from the top.
+        m_Square.m_PathList.AddRect(CQV_Rect<double>(96, 192, 192, 288));
+        m_Square.m_Bounds = CQV_Rect<double>(96, 192, 192, 288);
+        m_pJob = new CUT_JOB(0);
+        m_pJob->m_Objects.push_back(&m_Square);
+        m_JobList.Add(m_pJob);
+        CQV_MivoCutterSettings& s = m_Cutter.m_Settings;
+        // A 12-unit blade offset (the origin margin) and a 40-unit overcut; the job's own
+        // blade offset is 0, so corners are not compensated.
+        s.GetToolData(0)->m_dBladeOffset = 12.0;
+        s.GetToolData(0)->m_dOvercut = 40.0;
+        s.m_pJobDocument = &m_Document;
+        s.m_pJob = m_pJob;
+        s.m_pJobList = &m_JobList;
+    }
+    void TearDown() override
+    {
+        m_pList->Remove(&m_Cutter, false);
+        CQV_MivoDevice::s_nSleepScale = 1;
+        Mivo_HpglResetParams();
+    }
+    CQV_MivoCutterSettings* Settings() { return &m_Cutter.m_Settings; }
+
+    TestCutter m_Cutter;
+    CQV_MivoCutterList* m_pList = nullptr;
+    CQV_MivoData m_Document{nullptr};
+    CQV_MivoObjectShape m_Square;
+    CUT_JOB* m_pJob = nullptr;  // owned by the list
+    CUT_JOB_LIST m_JobList;
+    CQV_MivoProgress m_Progress;
+    TestHpglDevice m_Device;
+};
+
+TEST_F(CutJobTest, OneSquarePerCutModeMirrorAndPark)
+{
+    struct Case {
+        const char* name;
+        CQV_MivoCutterSettings::CUTMODE_TYPE mode;
+        bool mirror;
+        int32_t afterCut;
+        const char* bytes;
+    };
+    // The builder starts the square at its top right corner, runs clockwise on paper
+    // and overcuts 40 units past the start. The document stands vertical, and the test
+    // cutter maps x from the far edge of its 6-inch area.
+    const Case cases[] = {
+        {"wysiwyg keeps the page position", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, false, 0,
+         "IN;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 D2032,2072 U0,0 !PG;"},
+        // Offset -M(L, T) plus twice the blade offset: (-(6096 - 1016) + 24, -2032 + 24).
+        {"origin takes the mapped top left corner", CQV_MivoCutterSettings::CUTMODE_ORIGIN, false, 0,
+         "IN;U-3024,24 D-3024,1040 D-4040,1040 D-4040,24 D-3024,24 D-3024,64 U0,0 !PG;"},
+        // M(T, L) = (4064, 1016) read crosswise, less half the size: (-1016 - 508, -4064 - 508).
+        {"center takes the mapped corner less half the size", CQV_MivoCutterSettings::CUTMODE_CENTER, false, 0,
+         "IN;U508,-2540 D508,-1524 D-508,-1524 D-508,-2540 D508,-2540 D508,-2500 U0,0 !PG;"},
+        {"mirrored about the centre line runs the other way", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, true, 0,
+         "IN;U2032,3048 D2032,2032 D1016,2032 D1016,3048 D2032,3048 D2032,3008 U0,0 !PG;"},
+        {"advance parks one inch past the extents", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, false, 1,
+         "IN;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 D2032,2072 U1016,0 !PG;"},
+        {"nothing parks at the last point", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, false, 2,
+         "IN;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 D2032,2072 U2032,2072 !PG;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings()->m_nCutMode = c.mode;
+        Settings()->m_nAfterCut = c.afterCut;
+        m_JobList.m_bMirrorHorizontal = c.mirror;
+        m_Device.m_Sent.clear();
+        EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+        EXPECT_EQ(m_Device.GetError(), 0);
+        EXPECT_EQ(m_Device.m_Brand.m_LastSent, c.bytes);
+        EXPECT_EQ(m_Device.m_Sent, c.bytes);
+        EXPECT_FALSE(m_Device.m_Brand.IsOpen());
+    }
+    EXPECT_EQ(m_Progress.m_nStatusText, 1003);
+    EXPECT_TRUE(m_Progress.m_bCanCancel);
+    EXPECT_EQ(m_Progress.m_nHigh, m_Progress.m_nValue.load() / 6);
+}
+
+TEST_F(CutJobTest, BindingFailures)
+{
+    // No job: error 1, and no cutter is looked for.
+    Settings()->m_pJob = nullptr;
+    EXPECT_FALSE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_NO_JOB);
+    EXPECT_EQ(m_Device.m_Brand.m_nSearches, 0);
+    // No active cutter: false with error 0.
+    Settings()->m_pJob = m_pJob;
+    m_pList->m_pCurrent = nullptr;
+    EXPECT_FALSE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), 0);
+    // A cutter that is not there: error 19.
+    m_pList->SetCurrent(&m_Cutter);
+    m_Device.m_Brand.m_bPresent = false;
+    EXPECT_FALSE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_OPEN);
+}
+
+// A cable pulled mid-job used to pass unnoticed: every later write failed silently and
+// the job was reported as sent.
+TEST_F(CutJobTest, PulledCableGivesAnErrorAndTheJobCanBeSentAgain)
+{
+    m_Device.m_Brand.m_nWritesBeforePull = 3;
+    EXPECT_FALSE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_WRITE);
+    EXPECT_EQ(m_Device.m_Brand.m_LastSent, "IN;U2032,2032 D2032,3048 ");
+    EXPECT_FALSE(m_Device.m_Brand.IsOpen());
+    m_Device.m_Brand.m_nWritesBeforePull = -1;
+    EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), 0);
+    EXPECT_EQ(m_Device.m_Brand.m_LastSent, "IN;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 D2032,2072 U0,0 !PG;");
+}
+
+TEST_F(CutJobTest, CutSavedToAFileNeverOpensTheCutter)
+{
+    mivora_test::TempDir dir;
+    CQV_Path path;
+    path.SetPath(dir.path + "/square.txt");
+    m_Device.SetSaveFilePath(&path);
+    EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.m_Brand.m_nSearches, 0);
+    EXPECT_EQ(ReadFile(dir.path + "/square.plt"),
+              "IN;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 D2032,2072 U0,0 !PG;");
+    EXPECT_EQ(CountFiles(dir.path), 1u);  // no temporary file left behind
+    EXPECT_EQ(m_Device.GetSaveFilePath(), nullptr);
+}
+
+// A cancelled save used to leave a cut-short file under the user's name.
+TEST_F(CutJobTest, CancelledSaveKeepsTheEarlierFile)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/square.plt";
+    std::ofstream(target) << "earlier";
+    CQV_Path path;
+    path.SetPath(target);
+    m_Device.SetSaveFilePath(&path);
+    m_Progress.RequestCancel();
+    EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(ReadFile(target), "earlier");
+    EXPECT_EQ(CountFiles(dir.path), 1u);
+}
+
+TEST_F(CutJobTest, SaveIntoAMissingFolderFailsClearly)
+{
+    mivora_test::TempDir dir;
+    CQV_Path path;
+    path.SetPath(dir.path + "/missing/square.plt");
+    m_Device.SetSaveFilePath(&path);
+    EXPECT_FALSE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_SAVE);
+    m_Device.CloseJob();
+    EXPECT_EQ(CountFiles(dir.path), 0u);
+}
+
+class PreparedJobTest : public CutJobTest {
+protected:
+    CQV_MivoLocalNetworkCommand_CutJob* MakeSession()
+    {
+        auto* session = new CQV_MivoLocalNetworkCommand_CutJob;
+        session->m_pCutter = &m_Cutter;
+        session->m_DataBlocks.push_back(SessionBlock("IN;"));
+        session->m_DataBlocks.push_back(SessionBlock("U100,200 D300,200 "));
+        session->m_DataBlocks.push_back(SessionBlock("U0,0 !PG;"));
+        return session;
+    }
+};
+
+TEST_F(PreparedJobTest, SendsTheTextsInOrder)
+{
+    Settings()->m_pPreparedJob = MakeSession();
+    EXPECT_TRUE(m_Device.CutPreparedJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.m_Brand.m_LastSent, "IN;U100,200 D300,200 U0,0 !PG;");
+    EXPECT_EQ(Settings()->m_pPreparedJob, nullptr);  // the driver took it and deleted it
+    EXPECT_EQ(m_Device.GetPreparedJob(), nullptr);
+}
+
+TEST_F(PreparedJobTest, SavedToAFile)
+{
+    mivora_test::TempDir dir;
+    CQV_Path path;
+    path.SetPath(dir.path + "/session.plt");
+    m_Device.SetSaveFilePath(&path);
+    Settings()->m_pPreparedJob = MakeSession();
+    EXPECT_TRUE(m_Device.CutPreparedJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.m_Brand.m_nSearches, 0);
+    EXPECT_EQ(ReadFile(dir.path + "/session.plt"), "IN;U100,200 D300,200 U0,0 !PG;");
+    EXPECT_EQ(CountFiles(dir.path), 1u);
+}
+
+TEST_F(PreparedJobTest, FailuresKeepTheJobUntilClosed)
+{
+    // Without a document: error 1, and the job is still the driver's.
+    Settings()->m_pJobDocument = nullptr;
+    Settings()->m_pPreparedJob = MakeSession();
+    EXPECT_FALSE(m_Device.CutPreparedJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_NO_JOB);
+    EXPECT_NE(m_Device.GetPreparedJob(), nullptr);
+    m_Device.CloseJob();
+    EXPECT_EQ(m_Device.GetPreparedJob(), nullptr);
+    // A pulled cable stops the texts with error 20.
+    Settings()->m_pJobDocument = &m_Document;
+    Settings()->m_pPreparedJob = MakeSession();
+    m_Device.m_Brand.m_nWritesBeforePull = 1;
+    EXPECT_FALSE(m_Device.CutPreparedJob(Settings(), &m_Progress));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_WRITE);
+    EXPECT_EQ(m_Device.m_Brand.m_LastSent, "IN;");
+}
+
+TEST_F(CutJobTest, OpenForControlNeedsAnActiveCutter)
+{
+    EXPECT_TRUE(m_Device.OpenForControl(&m_Document, nullptr));
+    EXPECT_TRUE(m_Device.m_bOpened);
+    EXPECT_TRUE(m_Device.OpenForControl(&m_Document, nullptr));  // already open
+    EXPECT_EQ(m_Device.m_Brand.m_nSearches, 1);
+    m_Device.CloseJob();
+    m_pList->m_pCurrent = nullptr;
+    m_Device.SetError(7);
+    EXPECT_FALSE(m_Device.OpenForControl(&m_Document, nullptr));
+    EXPECT_EQ(m_Device.GetError(), 7);
+    m_pList->SetCurrent(&m_Cutter);
+    m_Device.m_Brand.m_bPresent = false;
+    EXPECT_FALSE(m_Device.OpenForControl(&m_Document, nullptr));
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_OPEN);
+}
+
+}  // namespace
