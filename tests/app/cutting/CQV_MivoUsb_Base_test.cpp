@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
+#include <string>
 
 #include "MemoryTransport_p.h"
+#include "TestCutter_p.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 
@@ -128,6 +138,131 @@ TEST(BrandConnection, UsbAndFtdiSearchesReportNotFound)
         EXPECT_FALSE(c.transport->Read(b, 1, &n));
         EXPECT_EQ(c.transport->Close(), c.closes);
     }
+}
+
+// A listening socket on the loopback address, standing in for a TCP cutter.
+class LoopbackListener {
+public:
+    LoopbackListener()
+    {
+        m_nFd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_nFd < 0 || bind(m_nFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(m_nFd, 4) != 0 ||
+            getsockname(m_nFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_nPort = ntohs(addr.sin_port);
+    }
+    ~LoopbackListener() { Stop(); }
+    void Stop()
+    {
+        if (m_nFd >= 0)
+            close(m_nFd);
+        m_nFd = -1;
+    }
+    // What the connection that sends something sends, read until it ends.
+    std::string Received()
+    {
+        std::string text;
+        // The opening checks the port with a first connection that sends nothing.
+        for (int n = 0; n < 2 && text.empty(); ++n) {
+            pollfd pfd{m_nFd, POLLIN, 0};
+            if (poll(&pfd, 1, 2000) != 1)
+                break;
+            const int peer = accept(m_nFd, nullptr, nullptr);
+            if (peer < 0)
+                break;
+            char buffer[256];
+            for (;;) {
+                pollfd in{peer, POLLIN, 0};
+                if (poll(&in, 1, 2000) != 1)
+                    break;
+                const ssize_t got = read(peer, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                text.append(buffer, static_cast<size_t>(got));
+            }
+            close(peer);
+        }
+        return text;
+    }
+    int m_nFd = -1;
+    int m_nPort = 0;
+};
+
+TEST(BrandConnection, OpensTheConnectionChosenInTheSettings)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        const char* path;
+        bool opens;
+        CQV_MivoUsb_Base::Slot slot;
+    };
+    const Case cases[] = {
+        {"serial without a chosen port", QV_PORT_SERIAL, "", false, CQV_MivoUsb_Base::SLOT_COUNT},
+        {"serial port", QV_PORT_SERIAL, "/nonexistent/ttyUSB0", true, CQV_MivoUsb_Base::SLOT_SERIAL},
+        {"USB is left to the brand's own search", QV_PORT_USB, "usb:1-2", false, CQV_MivoUsb_Base::SLOT_COUNT},
+        {"TCP host", QV_PORT_TCP, "192.0.2.7", true, CQV_MivoUsb_Base::SLOT_TCP},
+        {"printer queue not available", QV_PORT_PRINTER, "plotter", false, CQV_MivoUsb_Base::SLOT_COUNT},
+        {"unknown kind", 42, "x", false, CQV_MivoUsb_Base::SLOT_COUNT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCutter cutter;
+        CQV_MivoCutterSettings& s = cutter.m_Settings;
+        s.m_nConnectionKind = c.kind;
+        if (QV_DEVICE_PORT* port = s.GetConnectionPort())
+            port->strPath = c.path;
+        TestBrand brand;
+        EXPECT_EQ(brand.OpenByConnection(&cutter), c.opens);
+        EXPECT_EQ(brand.IsOpen(), c.opens);
+        if (c.opens) {
+            ASSERT_NE(brand.GetTransport(c.slot), nullptr);
+            EXPECT_EQ(brand.GetTransport(c.slot)->GetPortRecord().strPath.GetString(), std::string(c.path));
+        }
+    }
+}
+
+TEST(BrandConnection, TcpCutterReceivesTheBytes)
+{
+    LoopbackListener cutter;
+    ASSERT_GT(cutter.m_nPort, 0);
+    TestBrand brand;
+    ASSERT_TRUE(brand.OpenTcp(nullptr, "127.0.0.1", 0));
+    QV_SERIAL_SETTINGS settings;
+    settings.nTcpPort = cutter.m_nPort;
+    ASSERT_TRUE(brand.OpenPort(&settings));
+    size_t written = 0;
+    EXPECT_TRUE(brand.Write("IN;PU0,0;", 9, &written));
+    EXPECT_EQ(written, 9u);
+    EXPECT_TRUE(brand.Close());
+    EXPECT_EQ(cutter.Received(), "IN;PU0,0;");
+}
+
+// A TCP cutter that is switched off: the opening fails at once, writes answer false.
+TEST(BrandConnection, TcpCutterNotThereFailsToOpen)
+{
+    int port = 0;
+    {
+        LoopbackListener gone;
+        port = gone.m_nPort;
+    }
+    ASSERT_GT(port, 0);
+    TestBrand brand;
+    QV_DEVICE_PORT record;
+    record.nKind = QV_PORT_TCP;
+    record.strPath = "127.0.0.1";
+    ASSERT_TRUE(brand.OpenTcpFromPort(&record));
+    QV_SERIAL_SETTINGS settings;
+    settings.nTcpPort = port;
+    EXPECT_FALSE(brand.OpenPort(&settings));
+    size_t written = 5;
+    EXPECT_FALSE(brand.Write("x", 1, &written));
+    EXPECT_TRUE(brand.Close());
+    EXPECT_FALSE(brand.IsOpen());
 }
 
 }  // namespace
