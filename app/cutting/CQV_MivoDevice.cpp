@@ -108,7 +108,10 @@ bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* 
     m_pJobList = settings ? settings->m_pJobList : nullptr;
     m_pProgress = progress;
     m_nError = MIVO_DEVICE_ERR_NONE;
-    m_pPreparedJob = nullptr;  // a previous one was deleted by CloseJob
+    // A session kept by a failed earlier send is the driver's own: dropping the pointer
+    // alone would leak it.
+    delete m_pPreparedJob;
+    m_pPreparedJob = nullptr;
     m_pLastMaterialPreset = nullptr;
     if (m_pDocument && m_pJob) {
         m_pCutter = Mivo_GetActiveCutter();

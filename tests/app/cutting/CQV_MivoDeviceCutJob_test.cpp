@@ -11,6 +11,7 @@
 
 #include "TestCutter_p.h"
 #include "TestHpglDevice_p.h"
+#include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -20,6 +21,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_Path.h"
 
 namespace {
@@ -136,7 +138,21 @@ TEST_F(CutJobTest, OneSquarePerCutModeMirrorAndPark)
     }
     EXPECT_EQ(m_Progress.m_nStatusText, 1003);
     EXPECT_TRUE(m_Progress.m_bCanCancel);
-    EXPECT_EQ(m_Progress.m_nHigh, m_Progress.m_nValue.load() / 6);
+}
+
+TEST_F(CutJobTest, CopiesRunInRowsThatTurnBack)
+{
+    // Three copies per row, two rows, a tenth of an inch apart: steps of 1016 + 101.
+    m_JobList.m_bCopies = true;
+    m_JobList.m_nCopiesX = 3;
+    m_JobList.m_nCopiesY = 2;
+    EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+    std::string starts;
+    const std::string& sent = m_Device.m_Brand.m_LastSent;
+    for (size_t at = sent.find('U'); at != std::string::npos; at = sent.find('U', at + 1))
+        starts += sent.substr(at, sent.find(' ', at) - at + 1);
+    EXPECT_EQ(starts, "U2032,2032 U2032,3149 U2032,4266 U3149,4266 U3149,3149 U3149,2032 U0,0 ");
+    EXPECT_EQ(m_Progress.m_nHigh, m_Progress.m_nValue.load());
 }
 
 TEST_F(CutJobTest, BindingFailures)
@@ -162,10 +178,20 @@ TEST_F(CutJobTest, BindingFailures)
 // the job was reported as sent.
 TEST_F(CutJobTest, PulledCableGivesAnErrorAndTheJobCanBeSentAgain)
 {
+    mivora_test::TempDir logs;
+    MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
+    const CQV_Path savedFolder = context->folders.logFolder;
+    context->folders.logFolder.SetPath(logs.path);
+    CQV_LogFile log;
+    m_Device.SetLog(&log);
     m_Device.m_Brand.m_nWritesBeforePull = 3;
     EXPECT_FALSE(m_Device.CutJob(Settings(), &m_Progress));
     EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_WRITE);
     EXPECT_EQ(m_Device.m_Brand.m_LastSent, "IN;U2032,2032 D2032,3048 ");
+    // The send log names the failed write; the connection logs into the same file.
+    EXPECT_NE(ReadFile(logs.path + "/MIVO_Test.txt").find("Write Err: 11 -> 0"), std::string::npos);
+    EXPECT_EQ(m_Device.m_Brand.GetLog(), &log);
+    context->folders.logFolder = savedFolder;
     EXPECT_FALSE(m_Device.m_Brand.IsOpen());
     m_Device.m_Brand.m_nWritesBeforePull = -1;
     EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
