@@ -15,6 +15,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
@@ -153,6 +154,59 @@ TEST_F(CutJobTest, CopiesRunInRowsThatTurnBack)
         starts += sent.substr(at, sent.find(' ', at) - at + 1);
     EXPECT_EQ(starts, "U2032,2032 U2032,3149 U2032,4266 U3149,4266 U3149,3149 U3149,2032 U0,0 ");
     EXPECT_EQ(m_Progress.m_nHigh, m_Progress.m_nValue.load());
+}
+
+TEST_F(CutJobTest, HolderDecidesTheBladeCompensation)
+{
+    struct Case {
+        const char* name;
+        int32_t holder;
+        bool askEachTime;
+        int32_t answered;
+        double jobBladeOffset;
+        bool laser;
+        bool compensate, overcut;
+    };
+    const Case cases[] = {
+        {"blade with an offset", QV_HOLDER_BLADE, false, QV_HOLDER_BLADE, 10.0, false, true, true},
+        {"blade without an offset", QV_HOLDER_BLADE, false, QV_HOLDER_BLADE, 0.0, false, false, true},
+        {"pen", QV_HOLDER_PEN, false, QV_HOLDER_BLADE, 10.0, false, false, false},
+        {"asked, answered pen", QV_HOLDER_ASK, false, QV_HOLDER_PEN, 10.0, false, false, false},
+        {"ask-each-time flag, answered blade", QV_HOLDER_PEN, true, QV_HOLDER_BLADE, 10.0, false, true, true},
+        {"laser mode never compensates", QV_HOLDER_BLADE, false, QV_HOLDER_BLADE, 10.0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoCutterSettingsToolData& tool = m_pJob->GetToolData(0);
+        tool.m_nHolder = c.holder;
+        tool.m_bBladePrompt = c.askEachTime;
+        tool.m_dBladeOffset = c.jobBladeOffset;
+        m_pJob->m_nAnsweredHolder = c.answered;
+        m_Device.SetLaserMode(c.laser);
+        EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+        EXPECT_EQ(g_HpglBladeParams[0].bCompensate, c.compensate);
+        EXPECT_EQ(g_HpglBladeParams[0].bOvercut, c.overcut);
+        EXPECT_EQ(g_HpglBladeParams[0].fOffset, 12.0);  // the settings' tool, not the job's
+        EXPECT_EQ(g_HpglBladeParams[0].fOvercut, 40.0);
+    }
+}
+
+TEST_F(CutJobTest, JoinedJobsGoOutTogether)
+{
+    CQV_MivoObjectShape second;
+    second.m_PathList.AddRect(CQV_Rect<double>(288, 192, 384, 288));
+    second.m_Bounds = CQV_Rect<double>(288, 192, 384, 288);
+    CUT_JOB* next = new CUT_JOB(0);
+    next->m_Objects.push_back(&second);
+    m_JobList.Add(next);
+    for (bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "separate");
+        m_pJob->m_nFlags = next->m_nFlags = joined ? QV_JOB_JOINED : 0;
+        EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+        const std::string& sent = m_Device.m_Brand.m_LastSent;
+        EXPECT_NE(sent.find("U2032,2032 "), std::string::npos);
+        EXPECT_EQ(sent.find("D4064,") != std::string::npos, joined);
+    }
 }
 
 TEST_F(CutJobTest, BindingFailures)
