@@ -13,6 +13,7 @@
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
@@ -100,7 +101,7 @@ void CQV_MivoDevice::KeepTransferTransports()
     m_pRawPrinterTransport = m_pPort ? m_pPort->GetRawPrinterTransport() : nullptr;
 }
 
-bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
+void CQV_MivoDevice::BindJobFields(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {
     m_bSending = false;
     m_pDocument = settings ? settings->m_pJobDocument : nullptr;
@@ -108,6 +109,34 @@ bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* 
     m_pJobList = settings ? settings->m_pJobList : nullptr;
     m_pProgress = progress;
     m_nError = MIVO_DEVICE_ERR_NONE;
+}
+
+void CQV_MivoDevice::LoadToolValues()
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (CQV_MivoCutterSettingsToolData* t = s ? s->GetToolData(0) : nullptr) {
+        m_nPenUpSpeed = t->m_nUpSpeed;
+        m_nSpeed = t->m_nSpeed;
+        m_nForce = t->m_nPressure;
+    }
+}
+
+bool CQV_MivoDevice::OpenConnection()
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (!m_pPort || !s || !m_pPort->OpenPort(&s->m_Serial)) {
+        if (m_pLog)
+            m_pLog->Log("Open Device Failed");
+        m_nError = MIVO_DEVICE_ERR_OPEN;
+        return false;
+    }
+    m_bOpened = true;
+    return true;
+}
+
+bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
+{
+    BindJobFields(settings, progress);
     // A session kept by a failed earlier send is the driver's own: dropping the pointer
     // alone would leak it.
     delete m_pPreparedJob;
@@ -125,12 +154,7 @@ bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* 
 
 bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {
-    m_bSending = false;
-    m_pDocument = settings ? settings->m_pJobDocument : nullptr;
-    m_pJob = settings ? settings->m_pJob : nullptr;
-    m_pJobList = settings ? settings->m_pJobList : nullptr;
-    m_pProgress = progress;
-    m_nError = MIVO_DEVICE_ERR_NONE;
+    BindJobFields(settings, progress);
     if (settings && settings->m_pPreparedJob) {
         // The driver owns the session from here on; the field no longer refers to it.
         delete m_pPreparedJob;
@@ -155,14 +179,8 @@ bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
             return false;
         }
         BeforeOpenPort();
-        CQV_MivoCutterSettings* s = GetSettings();
-        if (!s || !m_pPort->OpenPort(&s->m_Serial)) {
-            if (m_pLog)
-                m_pLog->Log("Open Device Failed");
-            m_nError = MIVO_DEVICE_ERR_OPEN;
+        if (!OpenConnection())
             return false;
-        }
-        m_bOpened = true;
     }
     if (m_pProgress) {
         m_pProgress->SetStatusText(1003);

@@ -194,6 +194,13 @@ protected:
     bool WriteSaveFile(const void* data, size_t length);
     // Closes the save file: renamed into place when the job went through, else removed.
     void CloseSaveFile();
+    // The settings' job fields and the progress sink; clears sending and the error.
+    void BindJobFields(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
+    // Pen-up speed, speed and force from tool 0 of the settings.
+    void LoadToolValues();
+    // Opens the brand connection with the settings' serial settings and sets opened;
+    // false with error 19 (logged) when it does not open.
+    bool OpenConnection();
     // Takes the connection's network and raw-printer transports for FinishTransfer.
     void KeepTransferTransports();
 

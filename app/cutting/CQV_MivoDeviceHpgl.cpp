@@ -67,22 +67,16 @@ bool CQV_MivoDeviceHpgl::OpenForControl(CQV_MivoData* document, CQV_MivoProgress
     m_pDocument = document;
     m_pProgress = progress;
     m_nError = MIVO_DEVICE_ERR_NONE;
-    if (CQV_MivoCutterSettings* s = GetSettings()) {
-        if (CQV_MivoCutterSettingsToolData* t = s->GetToolData(0)) {
-            m_nPenUpSpeed = t->m_nUpSpeed;
-            m_nSpeed = t->m_nSpeed;
-            m_nForce = t->m_nPressure;
-        }
-    }
+    LoadToolValues();
     m_bOpened = false;
-    CQV_MivoCutterSettings* s = GetSettings();
-    if (Open() && m_pPort && s && m_pPort->OpenPort(&s->m_Serial)) {
-        AfterControlOpen();
-        m_bOpened = true;
-        return true;
+    if (!Open()) {
+        m_nError = MIVO_DEVICE_ERR_OPEN;
+        return false;
     }
-    m_nError = MIVO_DEVICE_ERR_OPEN;
-    return false;
+    if (!OpenConnection())
+        return false;
+    AfterControlOpen();
+    return true;
 }
 
 namespace {
@@ -181,14 +175,9 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         SetLogFileName(logFileName);
     if (!CQV_MivoDevice::CutJob(settings, progress))
         return false;
-    CQV_MivoCutterSettings* s = GetSettings();
-    if (!s)
+    if (!GetSettings())
         return false;
-    if (CQV_MivoCutterSettingsToolData* t = s->GetToolData(0)) {
-        m_nPenUpSpeed = t->m_nUpSpeed;
-        m_nSpeed = t->m_nSpeed;
-        m_nForce = t->m_nPressure;
-    }
+    LoadToolValues();
     if (m_pProgress)
         m_pProgress->SetStatusText(1000);
     const bool saving = GetSaveFilePath() != nullptr;
@@ -200,15 +189,8 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     }
     BuildCommands(m_pDocument, m_pProgress);
-    if (!saving && !m_bOpened) {
-        if (!m_pPort || !m_pPort->OpenPort(&s->m_Serial)) {
-            if (m_pLog)
-                m_pLog->Log("Open Device Failed");
-            m_nError = MIVO_DEVICE_ERR_OPEN;
-            return false;
-        }
-        m_bOpened = true;
-    }
+    if (!saving && !m_bOpened && !OpenConnection())
+        return false;
     KeepTransferTransports();
     m_Output = initText ? initText : "";
     Flush();
