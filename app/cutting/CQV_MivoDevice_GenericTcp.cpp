@@ -1,6 +1,7 @@
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_TCPSocket.h"
 
 CQV_MivoDevice_GenericTcp::CQV_MivoDevice_GenericTcp(CQV_MivoCutter* cutter)
@@ -13,7 +14,10 @@ CQV_MivoDevice_GenericTcp::~CQV_MivoDevice_GenericTcp() { Close(); }
 bool CQV_MivoDevice_GenericTcp::SetHost(const char* host, int64_t port)
 {
     m_pSocket = std::make_unique<CQV_TCPSocket>(0);
-    m_pSocket->SetHost(host ? host : "");
+    // The host comes from the user's settings: broken UTF-8 is replaced, not passed on.
+    char* valid = CQV_String(host ? host : "").DupValidUtf8();
+    m_pSocket->SetHost(valid ? valid : "");
+    delete[] valid;
     m_pSocket->SetPort(static_cast<int>(port));
     return true;
 }
