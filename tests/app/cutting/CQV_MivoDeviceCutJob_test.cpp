@@ -348,6 +348,35 @@ TEST_F(PreparedJobTest, FailuresKeepTheJobUntilClosed)
     EXPECT_EQ(m_Device.m_Brand.m_LastSent, "IN;");
 }
 
+TEST_F(CutJobTest, HooksAnswerTheirDefaults)
+{
+    m_Device.BindCutter(&m_Cutter);
+    EXPECT_TRUE(m_Device.SetSettingsMode(CQV_MivoCutterSettings::CUTMODE_CENTER));
+    EXPECT_EQ(Settings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_CENTER);
+    Settings()->m_nConnectionKind = QV_PORT_LOCALNET;
+    EXPECT_TRUE(m_Device.CheckLocalNetwork());
+    Settings()->m_nConnectionKind = QV_PORT_USB;
+    EXPECT_FALSE(m_Device.CheckLocalNetwork());
+    EXPECT_FALSE(m_Device.FinishTransfer());
+    EXPECT_FALSE(m_Device.QueryCapability());
+    int64_t x = 5, y = 5;
+    EXPECT_FALSE(m_Device.GetMatOrigin(&x, &y));
+    EXPECT_EQ(x + y, 0);
+    EXPECT_TRUE(m_Device.IsMatLoaded());
+    EXPECT_FALSE(m_Device.LoadMat());
+    EXPECT_TRUE(m_Device.Prepare());
+    EXPECT_TRUE(m_Device.BeginCommandMode());
+    EXPECT_TRUE(m_Device.m_bCommandMode);
+    EXPECT_TRUE(m_Device.EndCommandMode());
+    EXPECT_FALSE(m_Device.m_bCommandMode);
+    CQV_Path path;
+    path.SetPath("/tmp/cut.plt");
+    m_Device.SetSaveFilePath(&path);
+    ASSERT_NE(m_Device.GetSaveFilePath(), nullptr);
+    m_Device.SetSaveFilePath(nullptr);
+    EXPECT_EQ(m_Device.GetSaveFilePath(), nullptr);
+}
+
 TEST_F(CutJobTest, OpenForControlNeedsAnActiveCutter)
 {
     EXPECT_TRUE(m_Device.OpenForControl(&m_Document, nullptr));
