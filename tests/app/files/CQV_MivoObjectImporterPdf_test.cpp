@@ -12,8 +12,12 @@
 #include <cstdio>
 
 #include <gtest/gtest.h>
+#include <podofo.h>
+#include <zlib.h>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/files/CQV_PDFParser_ColorSpace.h"
+#include "app/files/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/support/TestTempDir.h"
 
@@ -415,6 +419,121 @@ TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
               PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), PdfStreamObject("", "0 0 m 10 0 l S /Fm1 Do"),
               PdfStreamObject("/Type /XObject /Subtype /Form", "0 0 10 10 re f")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+struct SpaceCase {
+    const char* name;
+    const char* resources;  // the page's /ColorSpace entries
+    const char* content;
+    uint32_t fillColor;
+};
+
+class PdfColorSpaceTest : public ::testing::TestWithParam<SpaceCase> {};
+
+// Objects 5 and 6 are a three- and a one-component ICC profile stream (the
+// profile bytes are never read: colours are not managed).
+TEST_P(PdfColorSpaceTest, NamedSpacesGiveTheirColour)
+{
+    const SpaceCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path =
+        WritePdf(dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       PageObjects(std::string("<< /ColorSpace << ") + c.resources + " >> >>"),
+                       PdfStreamObject("", c.content), PdfStreamObject("/N 3 /Alternate /DeviceRGB", "icc"),
+                       PdfStreamObject("/N 1", "icc"), "[/ICCBased 5 0 R]"});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 1u);
+    const CQV_MivoObject* shape = root->m_Children.front();
+    ASSERT_EQ(shape->m_FillType, 1);
+    EXPECT_EQ(shape->m_FillColor.GetPackedRgb() | 0xFF000000u, c.fillColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaces, PdfColorSpaceTest,
+    ::testing::Values(
+        // Fault: a page that chose its colours in a named ICC space came out black.
+        SpaceCase{"IccRgbInPlace", "/CS0 [/ICCBased 5 0 R]", "/CS0 cs 0 0 1 sc 0 0 10 10 re f", 0xFFFF0000u},
+        SpaceCase{"IccRgbByReference", "/CS0 7 0 R", "/CS0 cs 1 0 0 scn 0 0 10 10 re f", 0xFF0000FFu},
+        SpaceCase{"IccGray", "/CS0 [/ICCBased 6 0 R]", "/CS0 cs 1 sc 0 0 10 10 re f", 0xFFFFFFFFu},
+        SpaceCase{"CmykDevice", "/CS0 /DeviceCMYK", "/CS0 cs 0 1 0 0 sc 0 0 10 10 re f", 0xFFFF00FFu},
+        // Separation, DeviceN and Indexed spaces give no colour: the fill keeps the last one.
+        SpaceCase{"SeparationKeepsColour", "/CS0 [/Separation /Spot /DeviceCMYK 5 0 R]",
+                  "0 1 0 rg /CS0 cs 0.5 sc 0 0 10 10 re f", 0xFF00FF00u},
+        SpaceCase{"DeviceNKeepsColour", "/CS0 [/DeviceN [/Cyan /Spot] /DeviceCMYK 5 0 R]",
+                  "0 1 0 rg /CS0 cs 0.5 0.5 sc 0 0 10 10 re f", 0xFF00FF00u},
+        SpaceCase{"IndexedKeepsColour", "/CS0 [/Indexed /DeviceRGB 1 <FF000000FF00>]",
+                  "0 1 0 rg /CS0 cs 1 sc 0 0 10 10 re f", 0xFF00FF00u},
+        SpaceCase{"UnknownNameKeepsColour", "/CS0 /DeviceRGB", "0 1 0 rg /Nope cs 1 0 0 sc 0 0 10 10 re f",
+                  0xFF00FF00u},
+        // The fill space chosen inside q ... Q is gone after Q.
+        SpaceCase{"RestoreDropsSpace", "/CS0 /DeviceRGB",
+                  "/CS0 cs q /DeviceGray cs Q 0 0 1 sc 0 0 10 10 re f", 0xFFFF0000u},
+        // Fault: names that refer to each other were followed without end.
+        SpaceCase{"SelfNamingSpace", "/CS0 /CS0", "0 1 0 rg /CS0 cs 1 0 0 sc 0 0 10 10 re f",
+                  0xFF00FF00u}),
+    [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfImporter, IndexedPaletteIsRead)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< >>"), PdfStreamObject("", "0 0 m 1 1 l S")});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    PoDoFo::PdfArray indexed;
+    indexed.push_back(PoDoFo::PdfName("Indexed"));
+    indexed.push_back(PoDoFo::PdfName("DeviceRGB"));
+    indexed.push_back(PoDoFo::PdfVariant(static_cast<int64_t>(1)));
+    indexed.push_back(PoDoFo::PdfString(std::string("\xFF\x00\x00\x00\x00\xFF", 6).c_str(), 6));
+    PoDoFo::PdfObject space(indexed);
+    CQV_PDFParser_ColorSpace cs(nullptr, CQV_PDFParser_ColorSpace::kSideFill);
+    ASSERT_TRUE(cs.Load(&space, &document));
+    EXPECT_EQ(cs.m_nSpecial, CQV_PDFParser_ColorSpace::kSpecialIndexed);
+    ASSERT_EQ(cs.m_Palette.size(), 2u);
+    EXPECT_EQ(cs.m_Palette[0] | 0xFF000000u, 0xFF0000FFu);
+    EXPECT_EQ(cs.m_Palette[1] | 0xFF000000u, 0xFFFF0000u);
+    CQV_PDFParser_ColorSpace copy(nullptr, CQV_PDFParser_ColorSpace::kSideStroke);
+    copy.CopyFrom(cs);
+    EXPECT_EQ(copy.m_Palette, cs.m_Palette);
+    ASSERT_TRUE(copy.m_pBase);
+    EXPECT_EQ(copy.m_pBase->m_nDeviceFamily, CQV_PDFParser_ColorSpace::kDeviceRGB);
+}
+
+TEST(PdfImporter, StreamThatInflatesPastTheLimitFailsThePage)
+{
+    // Fault: a few kilobytes of deflated zeros decoded into gigabytes before any check.
+    mivora_test::TempDir dir;
+    std::string zeros(8 << 20, ' ');
+    zeros += "0 0 m 10 10 l S";
+    uLongf packedSize = compressBound(zeros.size());
+    std::string packed(packedSize, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    const std::string path =
+        WritePdf(dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       PageObjects("<< >>"), PdfStreamObject("/Filter /FlateDecode", packed)});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    PoDoFo::PdfObject* contents = document.GetPage(0)->GetContents();
+    std::vector<char> out;
+    EXPECT_FALSE(QV_PdfDecodeStream(contents, out, 1 << 20));
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(QV_PdfDecodeStream(contents, out));
+    EXPECT_EQ(out.size(), zeros.size());
+    // Within the limit the page still imports.
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);
