@@ -38,7 +38,9 @@ double Cmyk(double c, double k)
     return 1.0 - (c * (1.0 - k) + k);
 }
 
-// Collects decoded bytes and refuses to grow past its limit.
+// Collects decoded bytes and stops the decode when it grows past its limit
+// (PoDoFo then keeps its zlib state: a small leak per refused stream, bounded
+// time rather than inflating the rest).
 class LimitedOutput : public PoDoFo::PdfOutputStream {
 public:
     LimitedOutput(std::vector<char>& out, size_t nLimit) : m_Out(out), m_nLimit(nLimit) {}
