@@ -92,7 +92,7 @@ void CQV_PDFParser_ColorStateStack::Save()
     copy->m_pContext = pCurrent->m_pContext;
     for (auto [from, to] : {std::pair{&pCurrent->m_pFill, &copy->m_pFill}, std::pair{&pCurrent->m_pStroke, &copy->m_pStroke}}) {
         if (*from) {
-            *to = std::make_unique<CQV_PDFParser_ColorSpace>((*from)->m_pContext, (*from)->m_nSide);
+            *to = std::make_unique<CQV_PDFParser_ColorSpace>((*from)->m_pOwner, (*from)->m_nPaintTarget);
             (*to)->CopyFrom(**from);
         }
     }
@@ -427,9 +427,11 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         // The new space replaces the side's space whatever its load gave.
         const bool bStroke = op == "CS";
         auto pSpace = std::make_unique<CQV_PDFParser_ColorSpace>(
-            this, bStroke ? CQV_PDFParser_ColorSpace::kSideStroke : CQV_PDFParser_ColorSpace::kSideFill);
-        if (operands.back().IsName())
-            pSpace->LoadByName(operands.back().GetName().GetName(), m_pDocument.get());
+            this, bStroke ? CQV_PDFParser_ColorSpace::kTargetStroke : CQV_PDFParser_ColorSpace::kTargetFill);
+        if (operands.back().IsName()) {
+            const PoDoFo::PdfObject name(operands.back().GetName());
+            pSpace->Load(&name, m_pDocument.get());
+        }
         operands.pop_back();
         CQV_PDFParser_ColorState* pState = m_ColorStates.GetCurrent();
         (bStroke ? pState->m_pStroke : pState->m_pFill) = std::move(pSpace);
@@ -438,9 +440,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         CQV_PDFParser_ColorSpace* pSpace = (op[0] == 'S' ? pState->m_pStroke : pState->m_pFill).get();
         if (!pSpace)
             return false;
-        if (op.size() == 3)
-            return pSpace->SetColorN(operands, m_pDocument.get());
-        return pSpace->SetColor(operands);
+        return pSpace->SetColorFromOperands(operands);
     } else if (op == "cm") {
         if (cb.pfnConcatMatrix)
             cb.pfnConcatMatrix(u, num(0), num(1), num(2), num(3), num(4), num(5));

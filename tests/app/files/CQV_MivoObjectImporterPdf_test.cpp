@@ -483,31 +483,93 @@ INSTANTIATE_TEST_SUITE_P(
                   0xFF00FF00u}),
     [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
 
-TEST(PdfImporter, IndexedPaletteIsRead)
+struct LoadCase {
+    const char* name;
+    const char* object;  // a colour-space object, parsed as PDF
+    bool bLoads;
+    int family, model, special;
+};
+
+class PdfColorSpaceLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(PdfColorSpaceLoadTest, LoadsByKind)
+{
+    const LoadCase& c = GetParam();
+    mivora_test::TempDir dir;
+    // Object 5 is the loaded array, 6 a six-byte RGB palette stream.
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< >>"), PdfStreamObject("", "0 0 m 1 1 l S"), c.object,
+              PdfStreamObject("", std::string("\xFF\x00\x00\x00\x00\xFF", 6))});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    const PoDoFo::PdfObject reference(PoDoFo::PdfReference(5, 0));
+    CQV_PDFParser_ColorSpace cs(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    EXPECT_EQ(cs.Load(&reference, &document), c.bLoads);
+    EXPECT_EQ(cs.m_nFamily, c.family);
+    EXPECT_EQ(cs.m_nModel, c.model);
+    EXPECT_EQ(cs.m_nSpecialKind, c.special);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PdfColorSpaceLoadTest,
+    ::testing::Values(LoadCase{"IndexedRgb", "[/Indexed /DeviceRGB 1 6 0 R]", true, 3, 2, 2},
+                      LoadCase{"IndexedShortTable", "[/Indexed /DeviceRGB 1]", false, 3, 0, 2},
+                      LoadCase{"DeviceN", "[/DeviceN [/Cyan /Spot /Black] /DeviceCMYK 6 0 R]", true, 3, 0, 4},
+                      LoadCase{"PatternArray", "[/Pattern /DeviceRGB]", false, 3, 2, 1},
+                      LoadCase{"SeparationCmyk", "[/Separation /Gold /DeviceCMYK << /FunctionType 2 >>]", true, 3,
+                               3, 3},
+                      LoadCase{"SeparationShort", "[/Separation /Gold]", false, 3, 0, 3},
+                      LoadCase{"Lab", "[/Lab << /WhitePoint [1 1 1] >>]", false, 0, 0, 0},
+                      LoadCase{"NotAnArray", "<< /N 3 >>", false, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfImporter, ColorSpaceDetails)
 {
     mivora_test::TempDir dir;
     const std::string path = WritePdf(
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              PageObjects("<< >>"), PdfStreamObject("", "0 0 m 1 1 l S")});
+              PageObjects("<< >>"), PdfStreamObject("", "0 0 m 1 1 l S"), "[/Indexed /DeviceRGB 1 6 0 R]",
+              PdfStreamObject("", std::string("\xFF\x00\x00\x00\x00\xFF", 6)),
+              "[/DeviceN [/Cyan /Spot /Black] /DeviceCMYK 6 0 R]"});
     PoDoFo::PdfMemDocument document;
     document.Load(path.c_str());
-    PoDoFo::PdfArray indexed;
-    indexed.push_back(PoDoFo::PdfName("Indexed"));
-    indexed.push_back(PoDoFo::PdfName("DeviceRGB"));
-    indexed.push_back(PoDoFo::PdfVariant(static_cast<int64_t>(1)));
-    indexed.push_back(PoDoFo::PdfString(std::string("\xFF\x00\x00\x00\x00\xFF", 6).c_str(), 6));
-    PoDoFo::PdfObject space(indexed);
-    CQV_PDFParser_ColorSpace cs(nullptr, CQV_PDFParser_ColorSpace::kSideFill);
-    ASSERT_TRUE(cs.Load(&space, &document));
-    EXPECT_EQ(cs.m_nSpecial, CQV_PDFParser_ColorSpace::kSpecialIndexed);
-    ASSERT_EQ(cs.m_Palette.size(), 2u);
-    EXPECT_EQ(cs.m_Palette[0] | 0xFF000000u, 0xFF0000FFu);
-    EXPECT_EQ(cs.m_Palette[1] | 0xFF000000u, 0xFFFF0000u);
-    CQV_PDFParser_ColorSpace copy(nullptr, CQV_PDFParser_ColorSpace::kSideStroke);
-    copy.CopyFrom(cs);
-    EXPECT_EQ(copy.m_Palette, cs.m_Palette);
-    ASSERT_TRUE(copy.m_pBase);
-    EXPECT_EQ(copy.m_pBase->m_nDeviceFamily, CQV_PDFParser_ColorSpace::kDeviceRGB);
+    // A two-entry palette from six bytes.
+    const PoDoFo::PdfObject indexed(PoDoFo::PdfReference(5, 0));
+    CQV_PDFParser_ColorSpace palette(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(palette.Load(&indexed, &document));
+    const std::vector<uint32_t> expected = {0xFF0000FFu, 0xFFFF0000u};
+    EXPECT_EQ(palette.m_Lookup, expected);
+    EXPECT_EQ(palette.m_Name, "DeviceRGB");
+    CQV_PDFParser_ColorSpace copy(nullptr, CQV_PDFParser_ColorSpace::kTargetStroke);
+    copy.CopyFrom(palette);
+    EXPECT_EQ(copy.m_Lookup, expected);
+    EXPECT_EQ(copy.m_nSpecialKind, CQV_PDFParser_ColorSpace::kSpecialIndexed);
+    EXPECT_TRUE(copy.m_Name.empty());
+    // DeviceN components 0 and 1 go to cyan and black; the spot colorant is left out.
+    const PoDoFo::PdfObject deviceN(PoDoFo::PdfReference(7, 0));
+    CQV_PDFParser_ColorSpace inks(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(inks.Load(&deviceN, &document));
+    inks.SetComponent(0, 0.25);
+    inks.SetComponent(1, 0.5);
+    inks.SetComponent(2, 0.75);  // outside the map: ignored
+    EXPECT_EQ(inks.m_fCyan, 0.25);
+    EXPECT_EQ(inks.m_fBlack, 0.5);
+    EXPECT_EQ(inks.m_fYellow, 0.0);
+    // Plain names: "Pattern" answers false.
+    const PoDoFo::PdfObject pattern(PoDoFo::PdfName("Pattern"));
+    CQV_PDFParser_ColorSpace plain(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    EXPECT_FALSE(plain.Load(&pattern, &document));
+    // CMYK 0 0 0 1 is black.
+    const PoDoFo::PdfObject cmyk(PoDoFo::PdfName("DeviceCMYK"));
+    CQV_PDFParser_ColorSpace device(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(device.Load(&cmyk, &document));
+    std::vector<PoDoFo::PdfVariant> operands = {PoDoFo::PdfVariant(0.0), PoDoFo::PdfVariant(0.0),
+                                                PoDoFo::PdfVariant(0.0), PoDoFo::PdfVariant(1.0)};
+    ASSERT_TRUE(device.SetColorFromOperands(operands));
+    EXPECT_TRUE(operands.empty());
+    EXPECT_EQ(device.GetPackedCmyk(), 0xFF000000u);
+    EXPECT_EQ(device.m_fRed + device.m_fGreen + device.m_fBlue, 0.0);
 }
 
 TEST(PdfImporter, StreamThatInflatesPastTheLimitFailsThePage)
