@@ -29,8 +29,13 @@ bool CQV_PDFParser_Form::Load(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDocument*,
     }
     // Resources may be referenced or written in place; both are accepted.
     const bool bPushed = m_pParser->PushResources(pForm->GetIndirectKey("Resources"));
-    if (pForm->HasStream())
-        QV_PdfDecodeStream(pForm, m_Content);
+    // A stream that does not decode (or inflates past the limit) ends the page,
+    // as a damaged page stream does.
+    if (pForm->HasStream() && !QV_PdfDecodeStream(pForm, m_Content)) {
+        if (bPushed)
+            m_pParser->PopResources();
+        PODOFO_RAISE_ERROR(PoDoFo::ePdfError_InvalidStream);
+    }
     bool bOk = true;
     if (bInterpret && !m_Content.empty()) {
         // The form draws in its own state, mapped by its matrix, as PDF readers do.
