@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/files/CQV_PDFParser_ColorSpace.h"
 #include "app/files/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -100,7 +101,10 @@ TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
     CQV_MivoObject* clip = root->m_Children[0];
     EXPECT_EQ(clip->m_Clip, 1);
     ASSERT_EQ(clip->m_Children.size(), 2u);
-    EXPECT_EQ(clip->m_Children[0]->m_Children.size(), 1u);
+    // Fault: the clip folder stayed first, so the clipped line was taken for the
+    // clip and the clip outline drawn as white content.
+    EXPECT_EQ(clip->m_Children[1]->m_Children.size(), 1u);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(clip->m_Children[1]), nullptr);
     EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
 }
 
