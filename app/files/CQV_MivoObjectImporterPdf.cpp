@@ -184,7 +184,25 @@ void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
         if (dynamic_cast<CQV_MivoObjectGroup_Base*>(pChild) && pChild->m_Children.empty())
             pRoot->RemoveChild(pChild, true, nullptr);
     }
+    MoveClipFoldersLast(pRoot, 0);
     pRoot->UpdateBounds();
+}
+
+// A clipping group is clipped by its last child everywhere else in the program;
+// the folder is made first while the page is read, so it moves to the end here.
+void CQV_MivoObjectImporterPdf::MoveClipFoldersLast(CQV_MivoObject* pObject, int depth)
+{
+    if (!pObject || depth > 256)
+        return;
+    if (pObject->m_Clip == 1 && pObject->m_Children.size() > 1) {
+        CQV_MivoObject* pFolder = pObject->m_Children.front();
+        if (dynamic_cast<CQV_MivoObjectGroupFolder*>(pFolder)) {
+            pObject->m_Children.erase(pObject->m_Children.begin());
+            pObject->m_Children.push_back(pFolder);
+        }
+    }
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        MoveClipFoldersLast(pChild, depth + 1);
 }
 
 void CQV_MivoObjectImporterPdf::SetPageBox(double x0, double y0, double x1, double y1)

@@ -87,6 +87,7 @@ private:
     void PaintShape(bool bFill, bool bStroke, bool bStrokeWidth);
     void PlaceNewShape(CQV_MivoObject* pShape);
     void Transform(double x, double y, double* outX, double* outY) const;
+    void MoveClipFoldersLast(CQV_MivoObject* pObject, int depth);
     void FinishTree(CQV_MivoObject* pRoot);
 
     std::atomic<bool> m_bCancel{false};

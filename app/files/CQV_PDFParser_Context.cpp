@@ -5,6 +5,7 @@
 
 #include <podofo.h>
 
+#include "app/files/CQV_PDFParser_ColorSpace.h"
 #include "app/files/CQV_PDFParser_Form.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
@@ -37,18 +38,65 @@ double Cmyk(double c, double k)
     return 1.0 - (c * (1.0 - k) + k);
 }
 
+// Collects decoded bytes and stops the decode when it grows past its limit
+// (PoDoFo then keeps its zlib state: a small leak per refused stream, bounded
+// time rather than inflating the rest).
+class LimitedOutput : public PoDoFo::PdfOutputStream {
+public:
+    LimitedOutput(std::vector<char>& out, size_t nLimit) : m_Out(out), m_nLimit(nLimit) {}
+    PoDoFo::pdf_long Write(const char* pBuffer, PoDoFo::pdf_long lLen) override
+    {
+        if (lLen < 0 || static_cast<size_t>(lLen) > m_nLimit - m_Out.size()) {
+            m_bOver = true;
+            PODOFO_RAISE_ERROR(PoDoFo::ePdfError_OutOfMemory);
+        }
+        m_Out.insert(m_Out.end(), pBuffer, pBuffer + lLen);
+        return lLen;
+    }
+    void Close() override {}
+    bool m_bOver = false;
+
+private:
+    std::vector<char>& m_Out;
+    size_t m_nLimit;
+};
+
 } // namespace
+
+bool QV_PdfDecodeStream(const PoDoFo::PdfObject* pObject, std::vector<char>& out, size_t nLimit)
+{
+    out.clear();
+    if (!pObject || !pObject->HasStream())
+        return false;
+    LimitedOutput sink(out, nLimit);
+    try {
+        pObject->GetStream()->GetFilteredCopy(&sink);
+    } catch (const PoDoFo::PdfError&) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
 
 CQV_PDFParser_ColorState* CQV_PDFParser_ColorStateStack::GetCurrent()
 {
     if (m_States.empty())
-        m_States.emplace_back();
-    return &m_States.back();
+        m_States.push_back(std::make_unique<CQV_PDFParser_ColorState>());
+    return m_States.back().get();
 }
 
 void CQV_PDFParser_ColorStateStack::Save()
 {
-    m_States.push_back(*GetCurrent());
+    const CQV_PDFParser_ColorState* pCurrent = GetCurrent();
+    auto copy = std::make_unique<CQV_PDFParser_ColorState>();
+    copy->m_pContext = pCurrent->m_pContext;
+    for (auto [from, to] : {std::pair{&pCurrent->m_pFill, &copy->m_pFill}, std::pair{&pCurrent->m_pStroke, &copy->m_pStroke}}) {
+        if (*from) {
+            *to = std::make_unique<CQV_PDFParser_ColorSpace>((*from)->m_pOwner, (*from)->m_nPaintTarget);
+            (*to)->CopyFrom(**from);
+        }
+    }
+    m_States.push_back(std::move(copy));
 }
 
 void CQV_PDFParser_ColorStateStack::Restore()
@@ -96,7 +144,32 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
         if (m_Callbacks.pfnPageBox)
             m_Callbacks.pfnPageBox(m_pUserData, m_PageBox[0], m_PageBox[1], m_PageBox[2], m_PageBox[3]);
         PushResources(pPage->GetResources());
-        PoDoFo::PdfContentsTokenizer tokenizer(pPage);
+        // The page's content streams, each decoded within the limit and joined
+        // with a space, as one content stream.
+        std::vector<char> content, part;
+        PoDoFo::PdfObject* pContents = pPage->GetContents();
+        std::vector<PoDoFo::PdfObject*> streams;
+        if (pContents && pContents->IsArray()) {
+            for (PoDoFo::PdfObject& item : pContents->GetArray()) {
+                PoDoFo::PdfObject* pItem =
+                    item.IsReference() ? m_pDocument->GetObjects().GetObject(item.GetReference()) : &item;
+                if (pItem)
+                    streams.push_back(pItem);
+            }
+        } else if (pContents) {
+            streams.push_back(pContents);
+        }
+        for (PoDoFo::PdfObject* pStream : streams) {
+            if (!pStream->HasStream())
+                continue;
+            if (!QV_PdfDecodeStream(pStream, part, kPdfMaxDecodedStream - content.size()))
+                return false;
+            content.insert(content.end(), part.begin(), part.end());
+            content.push_back(' ');
+        }
+        if (content.empty())
+            return true;
+        PoDoFo::PdfContentsTokenizer tokenizer(content.data(), static_cast<long>(content.size()));
         return ParseContent(tokenizer, 0.0, 0.0);
     } catch (const PoDoFo::PdfError&) {
         return false;
@@ -351,56 +424,23 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         if (!bStroke && cb.pfnFillRGB)
             cb.pfnFillRGB(u, r, g, b);
     } else if (op == "CS" || op == "cs") {
-        const PoDoFo::PdfVariant& name = operands.back();
-        int nComponents = 0;
-        if (name.IsName()) {
-            const std::string s = name.GetName().GetName();
-            if (s == "DeviceGray" || s == "G")
-                nComponents = 1;
-            else if (s == "DeviceRGB" || s == "RGB")
-                nComponents = 3;
-            else if (s == "DeviceCMYK" || s == "CMYK")
-                nComponents = 4;
+        // The new space replaces the side's space whatever its load gave.
+        const bool bStroke = op == "CS";
+        auto pSpace = std::make_unique<CQV_PDFParser_ColorSpace>(
+            this, bStroke ? CQV_PDFParser_ColorSpace::kTargetStroke : CQV_PDFParser_ColorSpace::kTargetFill);
+        if (operands.back().IsName()) {
+            const PoDoFo::PdfObject name(operands.back().GetName());
+            pSpace->Load(&name, m_pDocument.get());
         }
-        const bool bPattern = name.IsName() && name.GetName().GetName() == "Pattern";
         operands.pop_back();
         CQV_PDFParser_ColorState* pState = m_ColorStates.GetCurrent();
-        (op == "CS" ? pState->m_nStrokeComponents : pState->m_nFillComponents) = nComponents;
-        if (op == "cs")
-            pState->m_bFillPattern = bPattern;
-    } else if (op == "scn" && m_ColorStates.GetCurrent()->m_bFillPattern) {
-        if (operands.empty() || !operands.back().IsName())
-            return false;
-        auto pPattern = std::make_shared<CQV_PDFParser_Pattern>(this);
-        if (pPattern->Load(FindResource("Pattern", operands.back().GetName().GetName())) && cb.pfnFillPattern)
-            cb.pfnFillPattern(u, pPattern);
+        (bStroke ? pState->m_pStroke : pState->m_pFill) = std::move(pSpace);
     } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
-        const bool bStroke = op[0] == 'S';
-        const CQV_PDFParser_ColorState* pState = m_ColorStates.GetCurrent();
-        const size_t n = static_cast<size_t>(bStroke ? pState->m_nStrokeComponents : pState->m_nFillComponents);
-        if (n == 0 || operands.size() < n)
+        CQV_PDFParser_ColorState* pState = m_ColorStates.GetCurrent();
+        CQV_PDFParser_ColorSpace* pSpace = (op[0] == 'S' ? pState->m_pStroke : pState->m_pFill).get();
+        if (!pSpace)
             return false;
-        double v[4] = {0, 0, 0, 0};
-        for (size_t i = 0; i < n; ++i)
-            v[i] = operands[operands.size() - n + i].GetReal();
-        double r = v[0], g = v[0], b = v[0];
-        if (n == 3) {
-            g = v[1];
-            b = v[2];
-        } else if (n == 4) {
-            if (v[3] >= 1.0) {
-                r = g = b = 0.0;
-            } else {
-                r = Cmyk(v[0], v[3]);
-                g = Cmyk(v[1], v[3]);
-                b = Cmyk(v[2], v[3]);
-            }
-        }
-        operands.resize(operands.size() - n);
-        if (bStroke && cb.pfnStrokeRGB)
-            cb.pfnStrokeRGB(u, r, g, b);
-        if (!bStroke && cb.pfnFillRGB)
-            cb.pfnFillRGB(u, r, g, b);
+        return pSpace->SetColorFromOperands(operands);
     } else if (op == "cm") {
         if (cb.pfnConcatMatrix)
             cb.pfnConcatMatrix(u, num(0), num(1), num(2), num(3), num(4), num(5));

@@ -19,6 +19,17 @@ class PdfVariant;
 class CQV_Image;
 class CQV_PDFParser_Pattern;
 class CQV_PDFParser_Gradient;
+class CQV_PDFParser_ColorSpace;
+class CQV_PDFParser_Context;
+
+// Decoded streams (page contents, forms, pattern cells, image samples) are held
+// whole; a few compressed bytes can ask for gigabytes, so decoding stops here.
+constexpr size_t kPdfMaxDecodedStream = size_t(256) << 20;
+
+// Decodes a stream object's data through its filters into out; false when the
+// object has no stream, a filter fails or the data grows past nLimit bytes.
+bool QV_PdfDecodeStream(const PoDoFo::PdfObject* pObject, std::vector<char>& out,
+                        size_t nLimit = kPdfMaxDecodedStream);
 
 struct CQV_PDFParser_Callbacks {
     void (*pfnPageBox)(void* user, double x0, double y0, double x1, double y1) = nullptr;
@@ -43,22 +54,23 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnShading)(void* user, const CQV_PDFParser_Gradient& gradient) = nullptr;
 };
 
-// The colour spaces chosen with "cs"/"CS" in one saved state. Only the number of
-// components of a device space is kept; other spaces leave "sc" without effect.
+// The colour spaces chosen with "cs"/"CS" in one saved state; either may be null.
 struct CQV_PDFParser_ColorState {
-    int m_nFillComponents = 0;
-    bool m_bFillPattern = false;
-    int m_nStrokeComponents = 0;
+    std::unique_ptr<CQV_PDFParser_ColorSpace> m_pFill;
+    std::unique_ptr<CQV_PDFParser_ColorSpace> m_pStroke;
+    CQV_PDFParser_Context* m_pContext = nullptr;
 };
 
 class CQV_PDFParser_ColorStateStack {
 public:
+    // The current entry; a fresh empty one when there is none.
     CQV_PDFParser_ColorState* GetCurrent();
+    // Pushes a deep copy of the current entry.
     void Save();
     void Restore();
 
 private:
-    std::vector<CQV_PDFParser_ColorState> m_States;
+    std::vector<std::unique_ptr<CQV_PDFParser_ColorState>> m_States;
 };
 
 class CQV_PDFParser_Context {
@@ -85,6 +97,8 @@ public:
     // The named entry of a resource category ("XObject", "Shading", ...),
     // searched from the innermost form's resources down to the page's.
     PoDoFo::PdfObject* FindResource(const char* pszCategory, const std::string& name);
+    PoDoFo::PdfObject* FindColorSpace(const std::string& name) { return FindResource("ColorSpace", name); }
+    PoDoFo::PdfObject* FindPattern(const std::string& name) { return FindResource("Pattern", name); }
     // Interprets a form's content in a saved state, mapped by its matrix when
     // one is given (six numbers).
     bool ParseForm(const char* pData, long nLength, const double* pMatrix);

@@ -29,19 +29,12 @@ bool CQV_PDFParser_Form::Load(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDocument*,
     }
     // Resources may be referenced or written in place; both are accepted.
     const bool bPushed = m_pParser->PushResources(pForm->GetIndirectKey("Resources"));
-    if (pForm->HasStream()) {
-        char* pBuffer = nullptr;
-        PoDoFo::pdf_long nLength = 0;
-        try {
-            pForm->GetStream()->GetFilteredCopy(&pBuffer, &nLength);
-        } catch (...) {
-            if (bPushed)
-                m_pParser->PopResources();
-            throw;
-        }
-        if (pBuffer && nLength > 0)
-            m_Content.assign(pBuffer, pBuffer + nLength);
-        PoDoFo::podofo_free(pBuffer);
+    // A stream that does not decode (or inflates past the limit) ends the page,
+    // as a damaged page stream does.
+    if (pForm->HasStream() && !QV_PdfDecodeStream(pForm, m_Content)) {
+        if (bPushed)
+            m_pParser->PopResources();
+        PODOFO_RAISE_ERROR(PoDoFo::ePdfError_InvalidStream);
     }
     bool bOk = true;
     if (bInterpret && !m_Content.empty()) {

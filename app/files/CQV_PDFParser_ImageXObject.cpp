@@ -1,10 +1,12 @@
 #include "app/files/CQV_PDFParser_ImageXObject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include <podofo.h>
 
+#include "app/files/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 
@@ -95,12 +97,9 @@ bool ReadSpace(PoDoFo::PdfObject* pSpace, const PoDoFo::PdfObject* pOwner, PdfIm
                                                                    pLookup->GetString().GetLength())
                                                      : std::string();
         } else if (pLookup->HasStream()) {
-            char* pBuffer = nullptr;
-            PoDoFo::pdf_long n = 0;
-            pLookup->GetStream()->GetFilteredCopy(&pBuffer, &n);
-            if (pBuffer)
-                table.assign(pBuffer, static_cast<size_t>(n));
-            PoDoFo::podofo_free(pBuffer);
+            std::vector<char> bytes;
+            if (QV_PdfDecodeStream(pLookup, bytes, 256 * 4))
+                table.assign(bytes.begin(), bytes.end());
         }
         const size_t nEntries = static_cast<size_t>(hival) + 1;
         // A short table gives black for the missing entries.
@@ -168,14 +167,16 @@ bool CQV_PDFParser_ImageXObject::Load(PoDoFo::PdfObject* pObject)
     PdfImageSpace space;
     if (!ReadSpace(pObject->GetIndirectKey("ColorSpace"), pObject, &space))
         return false;
-    char* pBuffer = nullptr;
-    PoDoFo::pdf_long nLength = 0;
-    pObject->GetStream()->GetFilteredCopy(&pBuffer, &nLength);
-    std::unique_ptr<char, void (*)(void*)> owned(pBuffer, PoDoFo::podofo_free);
     const uint64_t nPixels = static_cast<uint64_t>(m_nWidth) * static_cast<uint64_t>(m_nHeight);
-    // Samples shorter than the picture are refused rather than read past.
-    if (!pBuffer || nLength < 0 || static_cast<uint64_t>(nLength) < nPixels * space.nComponents)
+    // Decoding stops a little past what the picture needs; samples shorter than
+    // the picture are refused rather than read past.
+    std::vector<char> samples;
+    if (!QV_PdfDecodeStream(pObject, samples,
+                            static_cast<size_t>(std::min<uint64_t>(nPixels * space.nComponents + 4096,
+                                                                   kPdfMaxDecodedStream))) ||
+        samples.size() < nPixels * space.nComponents)
         return false;
+    const char* pBuffer = samples.data();
     auto pImage = std::make_unique<CQV_Image>();
     if (!pImage->Create(static_cast<unsigned long>(m_nWidth), static_cast<unsigned long>(m_nHeight), 24))
         return false;

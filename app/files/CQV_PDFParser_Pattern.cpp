@@ -42,12 +42,7 @@ bool CQV_PDFParser_Pattern::Load(PoDoFo::PdfObject* pPattern)
             m_bHasMatrix = true;
         }
     }
-    char* pBuffer = nullptr;
-    PoDoFo::pdf_long nLength = 0;
-    pPattern->GetStream()->GetFilteredCopy(&pBuffer, &nLength);
-    if (pBuffer && nLength > 0)
-        m_Content.assign(pBuffer, pBuffer + nLength);
-    PoDoFo::podofo_free(pBuffer);
+    QV_PdfDecodeStream(pPattern, m_Content);
     return !m_Content.empty();
 }
 

@@ -12,8 +12,13 @@
 #include <cstdio>
 
 #include <gtest/gtest.h>
+#include <podofo.h>
+#include <zlib.h>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/files/CQV_PDFParser_ColorSpace.h"
+#include "app/files/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/support/TestTempDir.h"
 
@@ -96,7 +101,10 @@ TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
     CQV_MivoObject* clip = root->m_Children[0];
     EXPECT_EQ(clip->m_Clip, 1);
     ASSERT_EQ(clip->m_Children.size(), 2u);
-    EXPECT_EQ(clip->m_Children[0]->m_Children.size(), 1u);
+    // Fault: the clip folder stayed first, so the clipped line was taken for the
+    // clip and the clip outline drawn as white content.
+    EXPECT_EQ(clip->m_Children[1]->m_Children.size(), 1u);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(clip->m_Children[1]), nullptr);
     EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
 }
 
@@ -415,6 +423,183 @@ TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
         dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
               PageObjects("<< /XObject << /Fm1 5 0 R >> >>"), PdfStreamObject("", "0 0 m 10 0 l S /Fm1 Do"),
               PdfStreamObject("/Type /XObject /Subtype /Form", "0 0 10 10 re f")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+struct SpaceCase {
+    const char* name;
+    const char* resources;  // the page's /ColorSpace entries
+    const char* content;
+    uint32_t fillColor;
+};
+
+class PdfColorSpaceTest : public ::testing::TestWithParam<SpaceCase> {};
+
+// Objects 5 and 6 are a three- and a one-component ICC profile stream (the
+// profile bytes are never read: colours are not managed).
+TEST_P(PdfColorSpaceTest, NamedSpacesGiveTheirColour)
+{
+    const SpaceCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path =
+        WritePdf(dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       PageObjects(std::string("<< /ColorSpace << ") + c.resources + " >> >>"),
+                       PdfStreamObject("", c.content), PdfStreamObject("/N 3 /Alternate /DeviceRGB", "icc"),
+                       PdfStreamObject("/N 1", "icc"), "[/ICCBased 5 0 R]"});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 1u);
+    const CQV_MivoObject* shape = root->m_Children.front();
+    ASSERT_EQ(shape->m_FillType, 1);
+    EXPECT_EQ(shape->m_FillColor.GetPackedRgb() | 0xFF000000u, c.fillColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaces, PdfColorSpaceTest,
+    ::testing::Values(
+        // Fault: a page that chose its colours in a named ICC space came out black.
+        SpaceCase{"IccRgbInPlace", "/CS0 [/ICCBased 5 0 R]", "/CS0 cs 0 0 1 sc 0 0 10 10 re f", 0xFFFF0000u},
+        SpaceCase{"IccRgbByReference", "/CS0 7 0 R", "/CS0 cs 1 0 0 scn 0 0 10 10 re f", 0xFF0000FFu},
+        SpaceCase{"IccGray", "/CS0 [/ICCBased 6 0 R]", "/CS0 cs 1 sc 0 0 10 10 re f", 0xFFFFFFFFu},
+        SpaceCase{"CmykDevice", "/CS0 /DeviceCMYK", "/CS0 cs 0 1 0 0 sc 0 0 10 10 re f", 0xFFFF00FFu},
+        // Separation, DeviceN and Indexed spaces give no colour: the fill keeps the last one.
+        SpaceCase{"SeparationKeepsColour", "/CS0 [/Separation /Spot /DeviceCMYK 5 0 R]",
+                  "0 1 0 rg /CS0 cs 0.5 sc 0 0 10 10 re f", 0xFF00FF00u},
+        SpaceCase{"DeviceNKeepsColour", "/CS0 [/DeviceN [/Cyan /Spot] /DeviceCMYK 5 0 R]",
+                  "0 1 0 rg /CS0 cs 0.5 0.5 sc 0 0 10 10 re f", 0xFF00FF00u},
+        SpaceCase{"IndexedKeepsColour", "/CS0 [/Indexed /DeviceRGB 1 <FF000000FF00>]",
+                  "0 1 0 rg /CS0 cs 1 sc 0 0 10 10 re f", 0xFF00FF00u},
+        SpaceCase{"UnknownNameKeepsColour", "/CS0 /DeviceRGB", "0 1 0 rg /Nope cs 1 0 0 sc 0 0 10 10 re f",
+                  0xFF00FF00u},
+        // The fill space chosen inside q ... Q is gone after Q.
+        SpaceCase{"RestoreDropsSpace", "/CS0 /DeviceRGB",
+                  "/CS0 cs q /DeviceGray cs Q 0 0 1 sc 0 0 10 10 re f", 0xFFFF0000u},
+        // Fault: names that refer to each other were followed without end.
+        SpaceCase{"SelfNamingSpace", "/CS0 /CS0", "0 1 0 rg /CS0 cs 1 0 0 sc 0 0 10 10 re f",
+                  0xFF00FF00u}),
+    [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
+
+struct LoadCase {
+    const char* name;
+    const char* object;  // a colour-space object, parsed as PDF
+    bool bLoads;
+    int family, model, special;
+};
+
+class PdfColorSpaceLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(PdfColorSpaceLoadTest, LoadsByKind)
+{
+    const LoadCase& c = GetParam();
+    mivora_test::TempDir dir;
+    // Object 5 is the loaded array, 6 a six-byte RGB palette stream.
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< >>"), PdfStreamObject("", "0 0 m 1 1 l S"), c.object,
+              PdfStreamObject("", std::string("\xFF\x00\x00\x00\x00\xFF", 6))});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    const PoDoFo::PdfObject reference(PoDoFo::PdfReference(5, 0));
+    CQV_PDFParser_ColorSpace cs(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    EXPECT_EQ(cs.Load(&reference, &document), c.bLoads);
+    EXPECT_EQ(cs.m_nFamily, c.family);
+    EXPECT_EQ(cs.m_nModel, c.model);
+    EXPECT_EQ(cs.m_nSpecialKind, c.special);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PdfColorSpaceLoadTest,
+    ::testing::Values(LoadCase{"IndexedRgb", "[/Indexed /DeviceRGB 1 6 0 R]", true, 3, 2, 2},
+                      LoadCase{"IndexedShortTable", "[/Indexed /DeviceRGB 1]", false, 3, 0, 2},
+                      LoadCase{"DeviceN", "[/DeviceN [/Cyan /Spot /Black] /DeviceCMYK 6 0 R]", true, 3, 0, 4},
+                      LoadCase{"PatternArray", "[/Pattern /DeviceRGB]", false, 3, 2, 1},
+                      LoadCase{"SeparationCmyk", "[/Separation /Gold /DeviceCMYK << /FunctionType 2 >>]", true, 3,
+                               3, 3},
+                      LoadCase{"SeparationShort", "[/Separation /Gold]", false, 3, 0, 3},
+                      LoadCase{"Lab", "[/Lab << /WhitePoint [1 1 1] >>]", false, 0, 0, 0},
+                      LoadCase{"NotAnArray", "<< /N 3 >>", false, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfImporter, ColorSpaceDetails)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< >>"), PdfStreamObject("", "0 0 m 1 1 l S"), "[/Indexed /DeviceRGB 1 6 0 R]",
+              PdfStreamObject("", std::string("\xFF\x00\x00\x00\x00\xFF", 6)),
+              "[/DeviceN [/Cyan /Spot /Black] /DeviceCMYK 6 0 R]"});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    // A two-entry palette from six bytes.
+    const PoDoFo::PdfObject indexed(PoDoFo::PdfReference(5, 0));
+    CQV_PDFParser_ColorSpace palette(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(palette.Load(&indexed, &document));
+    const std::vector<uint32_t> expected = {0xFF0000FFu, 0xFFFF0000u};
+    EXPECT_EQ(palette.m_Lookup, expected);
+    EXPECT_EQ(palette.m_Name, "DeviceRGB");
+    CQV_PDFParser_ColorSpace copy(nullptr, CQV_PDFParser_ColorSpace::kTargetStroke);
+    copy.CopyFrom(palette);
+    EXPECT_EQ(copy.m_Lookup, expected);
+    EXPECT_EQ(copy.m_nSpecialKind, CQV_PDFParser_ColorSpace::kSpecialIndexed);
+    EXPECT_TRUE(copy.m_Name.empty());
+    // DeviceN components 0 and 1 go to cyan and black; the spot colorant is left out.
+    const PoDoFo::PdfObject deviceN(PoDoFo::PdfReference(7, 0));
+    CQV_PDFParser_ColorSpace inks(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(inks.Load(&deviceN, &document));
+    inks.SetComponent(0, 0.25);
+    inks.SetComponent(1, 0.5);
+    inks.SetComponent(2, 0.75);  // outside the map: ignored
+    EXPECT_EQ(inks.m_fCyan, 0.25);
+    EXPECT_EQ(inks.m_fBlack, 0.5);
+    EXPECT_EQ(inks.m_fYellow, 0.0);
+    // Plain names: "Pattern" answers false.
+    const PoDoFo::PdfObject pattern(PoDoFo::PdfName("Pattern"));
+    CQV_PDFParser_ColorSpace plain(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    EXPECT_FALSE(plain.Load(&pattern, &document));
+    // CMYK 0 0 0 1 is black.
+    const PoDoFo::PdfObject cmyk(PoDoFo::PdfName("DeviceCMYK"));
+    CQV_PDFParser_ColorSpace device(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(device.Load(&cmyk, &document));
+    std::vector<PoDoFo::PdfVariant> operands = {PoDoFo::PdfVariant(0.0), PoDoFo::PdfVariant(0.0),
+                                                PoDoFo::PdfVariant(0.0), PoDoFo::PdfVariant(1.0)};
+    ASSERT_TRUE(device.SetColorFromOperands(operands));
+    EXPECT_TRUE(operands.empty());
+    EXPECT_EQ(device.GetPackedCmyk(), 0xFF000000u);
+    EXPECT_EQ(device.m_fRed + device.m_fGreen + device.m_fBlue, 0.0);
+}
+
+TEST(PdfImporter, StreamThatInflatesPastTheLimitFailsThePage)
+{
+    // Fault: a few kilobytes of deflated zeros decoded into gigabytes before any check.
+    mivora_test::TempDir dir;
+    std::string zeros(8 << 20, ' ');
+    zeros += "0 0 m 10 10 l S";
+    uLongf packedSize = compressBound(zeros.size());
+    std::string packed(packedSize, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    const std::string path =
+        WritePdf(dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       PageObjects("<< >>"), PdfStreamObject("/Filter /FlateDecode", packed)});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    PoDoFo::PdfObject* contents = document.GetPage(0)->GetContents();
+    std::vector<char> out;
+    EXPECT_FALSE(QV_PdfDecodeStream(contents, out, 1 << 20));
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(QV_PdfDecodeStream(contents, out));
+    EXPECT_EQ(out.size(), zeros.size());
+    // Within the limit the page still imports.
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);

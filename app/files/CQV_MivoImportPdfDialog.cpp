@@ -1,0 +1,182 @@
+#include "app/files/CQV_MivoImportPdfDialog.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+namespace {
+
+constexpr uint64_t kFirst = QV_FourCC("bBeg");
+constexpr uint64_t kPrevious = QV_FourCC("bPrv");
+constexpr uint64_t kNext = QV_FourCC("bNxt");
+constexpr uint64_t kLast = QV_FourCC("bLst");
+constexpr uint64_t kPageBox = QV_FourCC("ePag");
+constexpr uint64_t kPageLabel = QV_FourCC("sPag");
+constexpr uint64_t kPreviewCheck = QV_FourCC("cPrv");
+constexpr uint64_t kPreviewView = QV_FourCC("uPrv");
+constexpr uint64_t kOk = QV_FourCC("ok  ");
+constexpr uint64_t kCancel = QV_FourCC("not!");
+// Where the workspace places an imported page.
+constexpr uint32_t kImportPlacement = 0x50;
+// The page is previewed as drawn: outlines and fills.
+constexpr uint64_t kPreviewDrawFlags = 0x3;
+
+} // namespace
+
+CQV_MivoImportPdfDialog::CQV_MivoImportPdfDialog(CQV_MivoWorkspaceUI* pWorkspace, const CQV_Path& path,
+                                                 int64_t nPageCount)
+    : m_pWorkspace(pWorkspace), m_Path(path), m_nPageCount(nPageCount)
+{
+}
+
+CQV_MivoImportPdfDialog::~CQV_MivoImportPdfDialog() = default;
+
+bool CQV_MivoImportPdfDialog::AttachControls()
+{
+    AttachControl(kFirst, &m_ButtonFirst);
+    AttachControl(kPrevious, &m_ButtonPrevious);
+    AttachControl(kNext, &m_ButtonNext);
+    AttachControl(kLast, &m_ButtonLast);
+    AttachControl(kPageBox, &m_EditPage);
+    AttachControl(kPageLabel, &m_StaticPage);
+    AttachControl(kPreviewCheck, &m_CheckPreview);
+    AttachControl(kPreviewView, &m_Preview);
+    return true;
+}
+
+bool CQV_MivoImportPdfDialog::SetupControls()
+{
+    m_EditPage.SetCharFilter(QV_EDIT_FILTER_DIGITS);
+    m_EditPage.SetNotifyDialog(this, static_cast<int64_t>(kPageBox));
+    return true;
+}
+
+void CQV_MivoImportPdfDialog::InitValues()
+{
+    m_StaticPage.SetTextFormat(false, "of %lld", static_cast<long long>(m_nPageCount));
+    m_EditPage.SetInt(1, false);
+    m_nPage = 1;
+    m_CheckPreview.SetCheck(m_bPreview);
+    if (m_bPreview)
+        UpdatePreview();
+}
+
+bool CQV_MivoImportPdfDialog::ReadPageNumber()
+{
+    int64_t n = 0;
+    if (m_EditPage.GetIntChecked(&n))
+        m_nPage = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, m_nPageCount));
+    return true;
+}
+
+bool CQV_MivoImportPdfDialog::OnInitDialog()
+{
+    AttachControls();
+    SetupControls();
+    InitValues();
+    return true;
+}
+
+void CQV_MivoImportPdfDialog::GoToPage(int64_t nPage)
+{
+    m_EditPage.SetInt(nPage, false);
+    if (nPage == m_nPage)
+        return;
+    m_nPage = nPage;
+    if (m_bPreview)
+        UpdatePreview();
+}
+
+int CQV_MivoImportPdfDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    int64_t n = 0;
+    switch (command) {
+    case kFirst:
+        GoToPage(1);
+        return 1;
+    case kPrevious:
+        if (m_EditPage.GetIntChecked(&n))
+            GoToPage(n < 2 ? 1 : n - 1);
+        return 1;
+    case kNext:
+        if (m_EditPage.GetIntChecked(&n))
+            GoToPage(n >= m_nPageCount ? m_nPageCount : n + 1);
+        return 1;
+    case kLast:
+        GoToPage(m_nPageCount);
+        return 1;
+    case kPreviewCheck:
+        m_bPreview = m_CheckPreview.GetCheck();
+        if (m_bPreview)
+            UpdatePreview();
+        return 1;
+    case kOk:
+        if (OnOK())
+            EndDialog(static_cast<int64_t>(kOk));
+        return 1;
+    case kCancel:
+        EndDialog(static_cast<int64_t>(kCancel));
+        return 1;
+    default:
+        return CQV_Dialog::OnCommand(command, pResult);
+    }
+}
+
+int CQV_MivoImportPdfDialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)
+{
+    if (pControl != &m_EditPage)
+        return 0;
+    int64_t n = 0;
+    if (!m_EditPage.GetIntChecked(&n))
+        return 0;
+    const int64_t page = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, m_nPageCount));
+    if (page != n)
+        m_EditPage.SetInt(page, false);
+    if (page != m_nPage) {
+        m_nPage = page;
+        if (m_bPreview)
+            UpdatePreview();
+    }
+    return 1;
+}
+
+CQV_MivoObject* CQV_MivoImportPdfDialog::GetPagePreview()
+{
+    auto it = m_Previews.find(m_nPage);
+    if (it != m_Previews.end())
+        return it->second.get();
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> page(importer.ImportPage(m_Path, m_nPage - 1, 0));
+    if (!page)
+        return nullptr;
+    CQV_MivoObject* pPage = page.get();
+    m_Previews[m_nPage] = std::move(page);
+    return pPage;
+}
+
+void CQV_MivoImportPdfDialog::UpdatePreview()
+{
+    m_Preview.Draw(nullptr, 0);
+    if (CQV_MivoObject* pPage = GetPagePreview()) {
+        const std::vector<CQV_MivoObject*> list{pPage};
+        m_Preview.Draw(&list, kPreviewDrawFlags);
+    }
+}
+
+bool CQV_MivoImportPdfDialog::OnOK()
+{
+    ReadPageNumber();
+    CQV_MivoObjectImporterPdf importer;
+    CQV_MivoObject* pPage = importer.ImportPage(m_Path, m_nPage - 1, 0);
+    if (!pPage)
+        return false;
+    if (!m_pWorkspace || !m_pWorkspace->AddImportedObjects(pPage, kImportPlacement)) {
+        delete pPage;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The colour space of the current stroke or fill state of a PDF page: loaded
+// from a colour-space name or object, it turns colour operands into red, green
+// and blue for the content parser's colour handlers, or a pattern for the fill.
+// Indexed palettes and Separation tints are read but give no colour here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PoDoFo {
+class PdfMemDocument;
+class PdfObject;
+class PdfVariant;
+} // namespace PoDoFo
+
+class CQV_ColorTransform;
+class CQV_PDFParser_Context;
+
+class CQV_PDFParser_ColorSpace {
+public:
+    enum { kFamilyDevice = 1, kFamilyIccBased = 2, kFamilySpecial = 3 };
+    enum { kModelGray = 1, kModelRGB = 2, kModelCMYK = 3 };
+    enum { kIccMarker = 4 };
+    enum { kSpecialPattern = 1, kSpecialIndexed = 2, kSpecialSeparation = 3, kSpecialDeviceN = 4 };
+    enum { kTargetStroke = 1, kTargetFill = 2 };
+
+    CQV_PDFParser_ColorSpace(CQV_PDFParser_Context* pOwner, int nPaintTarget);
+    ~CQV_PDFParser_ColorSpace();
+    CQV_PDFParser_ColorSpace(const CQV_PDFParser_ColorSpace&) = delete;
+    CQV_PDFParser_ColorSpace& operator=(const CQV_PDFParser_ColorSpace&) = delete;
+
+    // From a name (device spaces, or an entry of the page's colour-space
+    // resources) or an array; false when it names nothing usable ("Pattern"
+    // answers false but leaves a pattern space). PoDoFo errors pass to the caller.
+    bool Load(const PoDoFo::PdfObject* pObject, PoDoFo::PdfMemDocument* pDocument);
+    // Copies codes, components, colour, palette, ICC count and, deeply, the
+    // alternate; not the name, DeviceN map, profile or tint transform.
+    void CopyFrom(const CQV_PDFParser_ColorSpace& other);
+    // The operands of SC/sc/SCN/scn: device and ICC-based spaces pop their
+    // components (the last on top) and report the colour; a pattern space takes
+    // a pattern name. False when the stack holds too few numbers.
+    bool SetColorFromOperands(std::vector<PoDoFo::PdfVariant>& operands);
+    // An ICC-based space sets the colour in the first device space down its
+    // chain of alternates.
+    bool SetColorViaAlternate(std::vector<PoDoFo::PdfVariant>& operands);
+    void SetComponent(int64_t nIndex, double fValue);
+    void ResetComponents();
+    // The CMYK components as RGB, packed with red in the low byte.
+    uint32_t GetPackedCmyk() const;
+
+    int32_t m_nFamily = 0;
+    int32_t m_nModel = 0;
+    int32_t m_nIccMarker = 0;
+    int32_t m_nSpecialKind = 0;
+    std::unique_ptr<CQV_PDFParser_ColorSpace> m_pAlternate;
+    double m_fCyan = 0, m_fMagenta = 0, m_fYellow = 0, m_fBlack = 0;
+    double m_fRed = 0, m_fGreen = 0, m_fBlue = 0;
+    std::vector<int32_t> m_DeviceNMap;  // per known colorant: 0 cyan, 1 magenta, 2 yellow, 3 black
+    uint64_t m_nLookupCount = 0;
+    std::vector<uint32_t> m_Lookup;  // packed, red in the low byte, 0xFF on top
+    uint64_t m_nIccComponents = 0;
+    std::unique_ptr<CQV_ColorTransform> m_pIccProfile;
+    int32_t m_nPaintTarget = kTargetFill;
+    CQV_PDFParser_Context* m_pOwner = nullptr;
+    std::string m_Name;
+    const PoDoFo::PdfObject* m_pTintTransform = nullptr;  // not owned
+
+private:
+    bool LoadAt(const PoDoFo::PdfObject* pObject, PoDoFo::PdfMemDocument* pDocument, int depth);
+    bool LoadArray(const PoDoFo::PdfObject* pArray, PoDoFo::PdfMemDocument* pDocument, int depth);
+    bool TakeComponents(std::vector<PoDoFo::PdfVariant>& operands, int nCount);
+    void Report();
+};

@@ -1,0 +1,187 @@
+#include "app/files/CQV_MivoImportPdfDialog.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace {
+
+QApplication* App()
+{
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "app_files_test";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return app;
+}
+
+// Page i holds one red rectangle 72 + 10·i points wide.
+std::string WritePages(const mivora_test::TempDir& dir, int nPages)
+{
+    const std::string path = dir.File("pages.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 100);
+    cairo_t* cr = cairo_create(surface);
+    for (int i = 0; i < nPages; ++i) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 10, 20, 72 + 10 * i, 36);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+// Runs the action once the dialog's modal run has started.
+void WhenModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+}
+
+std::string Text(QWidget* w, const char* name)
+{
+    if (auto* edit = w->findChild<QLineEdit*>(name))
+        return edit->text().toStdString();
+    if (auto* label = w->findChild<QLabel*>(name))
+        return label->text().toStdString();
+    return "?";
+}
+
+void Click(QWidget* w, const char* name)
+{
+    w->findChild<QPushButton*>(name)->click();
+}
+
+void TypePage(QWidget* w, const char* text)
+{
+    auto* edit = w->findChild<QLineEdit*>("ePag");
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+class PdfDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { App(); }
+    mivora_test::TempDir m_Dir;
+    CQV_MivoWorkspaceUI m_Workspace;
+};
+
+TEST_F(PdfDialogTest, PageButtonsAndBoxStayWithinThePages)
+{
+    const std::string path = WritePages(m_Dir, 3);
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 3);
+    std::vector<std::string> seen;
+    std::vector<int64_t> pages;
+    WhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        seen.push_back(Text(w, "sPag"));
+        seen.push_back(Text(w, "ePag"));
+        auto step = [&](const char* button) {
+            Click(w, button);
+            seen.push_back(Text(w, "ePag"));
+            pages.push_back(dialog.m_nPage);
+        };
+        step("bNxt");
+        step("bNxt");
+        step("bNxt");  // stays on the last page
+        step("bPrv");
+        step("bBeg");
+        step("bPrv");  // stays on the first page
+        step("bLst");
+        TypePage(w, "0");
+        seen.push_back(Text(w, "ePag"));
+        pages.push_back(dialog.m_nPage);
+        TypePage(w, "9");
+        seen.push_back(Text(w, "ePag"));
+        pages.push_back(dialog.m_nPage);
+        TypePage(w, "2");
+        pages.push_back(dialog.m_nPage);
+        Click(w, "bOk");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("ok  ")));
+    const std::vector<std::string> expectedText = {"of 3", "1", "2", "3", "3", "2", "1", "1", "3", "1", "3"};
+    EXPECT_EQ(seen, expectedText);
+    const std::vector<int64_t> expectedPages = {2, 3, 3, 2, 1, 1, 3, 1, 3, 2};
+    EXPECT_EQ(pages, expectedPages);
+    // Previews were imported once per page visited.
+    EXPECT_EQ(dialog.m_Previews.size(), 3u);
+    // OK imported page 2 (82 points wide) into the workspace, placed as importers are.
+    ASSERT_EQ(m_Workspace.m_Imported.size(), 1u);
+    EXPECT_EQ(m_Workspace.m_LastFlags, 0x50u);
+    double l = 0, r = 0, t = 0, b = 0;
+    m_Workspace.m_Imported[0]->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(r - l, 82.0 * 96.0 / 72.0, 0.5);
+}
+
+TEST_F(PdfDialogTest, PreviewShowsThePageAndCanBeTurnedOff)
+{
+    const std::string path = WritePages(m_Dir, 2);
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    bool hadPicture = false;
+    size_t previewsAfterOff = 0;
+    WhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(420, 440);
+        auto* preview = w->findChild<QLabel*>("uPrv");
+        // The page's red rectangle fills the middle of the preview.
+        if (preview && !preview->pixmap().isNull()) {
+            const QImage picture = preview->pixmap().toImage();
+            const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            hadPicture = middle.red() > 200 && middle.green() < 60 && middle.blue() < 60;
+        }
+        // Kept in the working folder for a look at the chooser as a user sees it.
+        w->grab().save("CQVNS_MivoImportPDFWindowController.png");
+        auto* check = w->findChild<QCheckBox*>("cPrv");
+        check->click();
+        Click(w, "bNxt");
+        previewsAfterOff = dialog.m_Previews.size();
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("not!")));
+    EXPECT_TRUE(hadPicture);
+    EXPECT_FALSE(dialog.m_bPreview);
+    // With the preview off, moving to page 2 imported nothing.
+    EXPECT_EQ(previewsAfterOff, 1u);
+    EXPECT_TRUE(m_Workspace.m_Imported.empty());
+}
+
+TEST_F(PdfDialogTest, PageThatDoesNotImportKeepsTheDialogOpen)
+{
+    const std::string path = m_Dir.Write("broken.pdf", "%PDF-1.4\nnot really\n");
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    bool stillOpen = false;
+    WhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        Click(w, "bOk");
+        stillOpen = w->isVisible() && !dialog.IsEnded();
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("not!")));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(dialog.m_Previews.empty());
+    EXPECT_TRUE(m_Workspace.m_Imported.empty());
+}
+
+} // namespace
