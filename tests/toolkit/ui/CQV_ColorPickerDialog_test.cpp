@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tests/toolkit/ui/UiTestEnv_p.h"
+#include "toolkit/ui/CQVNS_ColorPickerViews.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_ColorPickerData.h"
+#include "toolkit/ui/CQV_ColorPickerDialog.h"
+
+namespace {
+
+constexpr int64_t kOk = int64_t(QV_FourCC("ok  "));
+constexpr int64_t kCancel = int64_t(QV_FourCC("not!"));
+
+QWidget* Tagged(CQV_Dialog& dialog, const char* tag)
+{
+    return QV_FindTaggedWidget(dialog.GetDialogImpl()->GetWidget(), QV_NameToTag(tag));
+}
+
+void Press(QWidget* w, QPoint p, QEvent::Type type = QEvent::MouseButtonPress)
+{
+    ASSERT_NE(w, nullptr);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void Click(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    const QPoint centre(w->width() / 2, w->height() / 2);
+    Press(w, centre);
+    Press(w, centre, QEvent::MouseButtonRelease);
+}
+
+// Types into a field and ends editing as the user would.
+void Type(CQV_Dialog& dialog, const char* tag, const char* text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Tagged(dialog, tag));
+    ASSERT_NE(edit, nullptr) << tag;
+    edit->setText(QString::fromUtf8(text));
+    emit edit->editingFinished();
+}
+
+// Picks an item of a pop-up list as the user would.
+void Choose(QComboBox* combo, int index)
+{
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+std::string Text(CQV_Dialog& dialog, const char* tag)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Tagged(dialog, tag));
+    return edit ? edit->text().toStdString() : std::string("<none>");
+}
+
+uint32_t Rgb(const CQV_Color& c)
+{
+    return c.GetPackedRgb() & 0xFFFFFFu;
+}
+
+// The colour a view shows at a point, as its control draws it.
+QRgb ShownAt(QWidget* w, int x, int y)
+{
+    auto* view = dynamic_cast<CQVNS_PaintedView*>(w);
+    return view ? view->Render().pixel(x, y) : 0;
+}
+
+class ColorPickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestApp();
+        for (int n = 0; n < kQV_CustomColorCount; ++n)
+            QV_GetCustomColors()[n].SetRGB(1, 1, 1);
+    }
+    // A picker shown without a modal run, on the colour.
+    void Open(CQV_ColorPickerDialog& picker, const CQV_Color& color)
+    {
+        picker.m_ColorOld = color;
+        ASSERT_TRUE(picker.LoadDialog(QV_GetAppInstance(), kQV_ColorPickerController, nullptr, 0));
+        picker.ShowWindow(true);
+    }
+};
+
+TEST_F(ColorPickerTest, NewDialogShowsTheRgbModel)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(1.0, 0.0, 0.0));
+    auto* model = qobject_cast<QComboBox*>(Tagged(picker, "mMod"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->count(), 3);
+    EXPECT_EQ(model->currentText().toStdString(), "RGB");
+    EXPECT_EQ(qobject_cast<QLabel*>(Tagged(picker, "sCoC"))->text().toStdString(), "R:");
+    EXPECT_EQ(qobject_cast<QLabel*>(Tagged(picker, "sCoY"))->text().toStdString(), "B:");
+    EXPECT_EQ(qobject_cast<QSlider*>(Tagged(picker, "lCoM"))->maximum(), 255);
+    EXPECT_TRUE(Tagged(picker, "lCoK")->isHidden());
+    EXPECT_TRUE(Tagged(picker, "eCoK")->isHidden());
+    EXPECT_FALSE(Tagged(picker, "eHex")->isHidden());
+    EXPECT_EQ(Text(picker, "eCoC"), "255");
+    EXPECT_EQ(Text(picker, "eCoM"), "0");
+    EXPECT_EQ(Text(picker, "eHex"), "FF0000");
+    auto* tabs = qobject_cast<QTabWidget*>(Tagged(picker, "tbPf"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "Swatches");
+
+    Choose(model, 0);
+    EXPECT_EQ(qobject_cast<QLabel*>(Tagged(picker, "sCoK"))->text().toStdString(), "K:");
+    EXPECT_FALSE(Tagged(picker, "eCoK")->isHidden());
+    EXPECT_TRUE(Tagged(picker, "eHex")->isHidden());
+    EXPECT_EQ(Text(picker, "eCoC"), "0");
+    EXPECT_EQ(Text(picker, "eCoM"), "100");
+    EXPECT_EQ(Text(picker, "eCoY"), "100");
+    EXPECT_EQ(Text(picker, "eCoK"), "0");
+}
+
+// Components typed into a model's boxes (editing ends in the last one),
+// checked against the colour's own conversion of the same values.
+TEST_F(ColorPickerTest, PicksAColourThroughEachModel)
+{
+    struct Case {
+        const char* name;
+        int model;
+        const char* values[4];
+        uint32_t rgb; // red packed low; 1: the ink conversion of the CMYK values
+    };
+    constexpr uint32_t kInks = 1;
+    const Case cases[] = {
+        {"rgb orange", 2, {"255", "128", "0", nullptr}, 0x0080FFu},
+        {"hsb cyan (hue 50 of 100 is 180 degrees)", 1, {"50", "100", "100", nullptr}, 0xFFFF00u},
+        {"hsb half-dark yellow-green", 1, {"25", "100", "50", nullptr}, 0x008040u},
+        {"hsb grey has no hue", 1, {"70", "0", "50", nullptr}, 0x808080u},
+        {"cmyk no ink is white", 0, {"0", "0", "0", "0"}, 0xFFFFFFu},
+        {"cmyk magenta", 0, {"0", "100", "0", "0"}, kInks},
+        {"cmyk grey", 0, {"0", "0", "0", "50"}, kInks},
+    };
+    const char* boxes[4] = {"eCoC", "eCoM", "eCoY", "eCoK"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_ColorPickerDialog picker;
+        Open(picker, CQV_Color(1.0, 1.0, 1.0));
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), c.model);
+        int last = 0;
+        for (int i = 0; i < 4 && c.values[i]; ++i) {
+            qobject_cast<QLineEdit*>(Tagged(picker, boxes[i]))->setText(c.values[i]);
+            last = i;
+        }
+        Type(picker, boxes[last], c.values[last]);
+        uint32_t expected = c.rgb;
+        if (c.rgb == kInks) {
+            CQV_Color inks;
+            inks.SetCMYK(std::atoi(c.values[0]) / 100.0, std::atoi(c.values[1]) / 100.0,
+                         std::atoi(c.values[2]) / 100.0, std::atoi(c.values[3]) / 100.0);
+            expected = Rgb(inks);
+        }
+        EXPECT_EQ(Rgb(picker.m_ColorNew), expected);
+        EXPECT_EQ(Rgb(picker.m_NewBox.GetColor()), expected);
+        // The new box paints the colour.
+        const QRgb shown = ShownAt(Tagged(picker, "uCnw"), 30, 20);
+        EXPECT_EQ(uint32_t(qRed(shown) | qGreen(shown) << 8 | qBlue(shown) << 16), expected);
+    }
+}
+
+TEST_F(ColorPickerTest, OkAnswersTheNewColourAndCancelKeepsTheOld)
+{
+    struct Case {
+        const char* name;
+        const char* press;
+        int64_t answer;
+    };
+    for (const Case& c : {Case{"ok", "ok  ", kOk}, Case{"cancel", "not!", kCancel}}) {
+        SCOPED_TRACE(c.name);
+        CQV_ColorPickerDialog picker;
+        picker.m_ColorOld = CQV_Color(0.0, 0.0, 1.0);
+        QV_WhenModal([&picker, &c](QWidget*) {
+            Click(Tagged(picker, "uC05"));
+            Type(picker, "eHex", "80FF00");
+            Click(Tagged(picker, "bCus"));
+            Click(Tagged(picker, c.press));
+        });
+        EXPECT_EQ(picker.DoModal(QV_GetAppInstance(), kQV_ColorPickerController, nullptr, 0, nullptr), c.answer);
+        EXPECT_EQ(Rgb(picker.m_ColorOld), 0xFF0000u);
+        // Custom colours stay added either way (box 5 is entry 4).
+        EXPECT_EQ(Rgb(QV_GetCustomColors()[4]), 0x00FF80u);
+        if (c.answer == kOk)
+            EXPECT_EQ(Rgb(picker.m_ColorNew), 0x00FF80u);
+    }
+}
+
+TEST_F(ColorPickerTest, HexAndOutOfRangeBoxes)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(0.0, 0.0, 0.0));
+    Type(picker, "eHex", "80FF00");
+    EXPECT_EQ(Text(picker, "eCoC"), "128");
+    EXPECT_EQ(Text(picker, "eCoM"), "255");
+    EXPECT_EQ(Text(picker, "eCoY"), "0");
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0x00FF80u);
+    Type(picker, "eHex", "0000zz");
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0u);
+
+    Type(picker, "eCoC", "300");
+    EXPECT_EQ(qobject_cast<QSlider*>(Tagged(picker, "lCoC"))->value(), 255);
+    EXPECT_EQ(Text(picker, "eCoC"), "255");
+    EXPECT_EQ(Text(picker, "eHex").substr(0, 2), "FF");
+    Type(picker, "eCoM", "12abc");
+    EXPECT_EQ(Text(picker, "eCoM"), "12");
+}
+
+TEST_F(ColorPickerTest, SlidersMoveTheColour)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(0.0, 0.0, 0.0));
+    qobject_cast<QSlider*>(Tagged(picker, "lCoM"))->setValue(200);
+    EXPECT_EQ(Text(picker, "eCoM"), "200");
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0x00C800u);
+    EXPECT_EQ(Text(picker, "eHex"), "00C800");
+}
+
+TEST_F(ColorPickerTest, HueBarAndMapSetTheColour)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(1.0, 0.0, 0.0));
+    QWidget* bar = Tagged(picker, "uCbr");
+    QWidget* map = Tagged(picker, "uCmp");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* name;
+        QWidget* view;
+        QPoint point;
+        uint32_t rgb;
+    };
+    const int w = map->width(), h = map->height();
+    const Case cases[] = {
+        {"top of the bar is red", bar, QPoint(5, 0), 0x0000FFu},
+        {"half-way down the bar is cyan", bar, QPoint(5, bar->height() / 2), 0xFFFF00u},
+        {"top-right of the map is full", map, QPoint(w, 0), 0xFFFF00u},
+        {"left edge of the map is grey", map, QPoint(0, h / 2), 0x808080u},
+        {"bottom of the map is black", map, QPoint(w / 2, h), 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press(c.view, c.point);
+        Press(c.view, c.point, QEvent::MouseButtonRelease);
+        EXPECT_EQ(Rgb(picker.m_ColorNew), c.rgb);
+    }
+    // A drag far outside the map keeps the marker on its edge.
+    Press(map, QPoint(w / 2, h / 2));
+    Press(map, QPoint(w * 5, -h * 5), QEvent::MouseMove);
+    Press(map, QPoint(w * 5, -h * 5), QEvent::MouseButtonRelease);
+    double s = -1, b = -1;
+    picker.GetSBPosition(&s, &b);
+    EXPECT_EQ(s, 0.0);
+    EXPECT_EQ(b, 0.0);
+    EXPECT_FALSE(picker.m_ModelsPane.m_Map.IsDragging());
+    // The bar is painted red at its top and cyan half-way down.
+    EXPECT_EQ(ShownAt(bar, 12, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(ShownAt(bar, 12, bar->height() / 2) & 0xFFFFFF, 0x00FFFFu);
+}
+
+TEST_F(ColorPickerTest, BasicAndCustomBoxes)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(0.0, 0.0, 1.0));
+    EXPECT_EQ(Rgb(picker.m_ModelsPane.m_BasicBoxes[17].GetColor()), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(picker.m_ModelsPane.m_BasicBoxes[25].GetColor()), 0u);
+    Click(Tagged(picker.m_ModelsPane, "uBc2"));
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0x0000FFu);
+    EXPECT_EQ(Text(picker, "eCoC"), "255");
+    Click(Tagged(picker.m_ModelsPane, "uB22"));
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0x888888u);
+
+    Click(Tagged(picker, "uC02"));
+    EXPECT_TRUE(picker.m_CustomBoxes[1].IsSelected());
+    Click(Tagged(picker, "uC03"));
+    EXPECT_FALSE(picker.m_CustomBoxes[1].IsSelected());
+    EXPECT_TRUE(picker.m_CustomBoxes[2].IsSelected());
+    EXPECT_EQ(picker.GetSelectedCustomBox(), &picker.m_CustomBoxes[2]);
+    // The selected box wears a blue outline.
+    EXPECT_EQ(ShownAt(Tagged(picker, "uC03"), 0, 11) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_NE(ShownAt(Tagged(picker, "uC02"), 0, 11) & 0xFFFFFF, 0x0000FFu);
+
+    // The old box gives the caller's colour back.
+    Click(Tagged(picker, "uCol"));
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0xFF0000u);
+}
+
+TEST_F(ColorPickerTest, SwatchPageDisablesTheComponents)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(0.0, 0.0, 1.0));
+    qobject_cast<QTabWidget*>(Tagged(picker, "tbPf"))->setCurrentIndex(1);
+    for (const char* tag : {"eCoC", "eCoY", "lCoC", "lCoM"})
+        EXPECT_FALSE(Tagged(picker, tag)->isEnabled()) << tag;
+    EXPECT_TRUE(Tagged(picker, "eHex")->isEnabled());
+    EXPECT_TRUE(Tagged(picker, "mMod")->isEnabled());
+    picker.SelectTab(0);
+    EXPECT_TRUE(Tagged(picker, "eCoC")->isEnabled());
+}
+
+TEST_F(ColorPickerTest, CustomColoursShowInALaterOpening)
+{
+    QV_GetCustomColors()[4] = CQV_Color(0.0, 0.5, 0.0);
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(0.0, 0.0, 1.0));
+    EXPECT_EQ(Rgb(picker.m_CustomBoxes[4].GetColor()), Rgb(CQV_Color(0.0, 0.5, 0.0)));
+    EXPECT_EQ(Rgb(picker.m_CustomBoxes[5].GetColor()), 0xFFFFFFu);
+}
+
+// ---- colour button ----
+
+class ColorButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestApp();
+        QV_RegisterColorPickerViews();
+        m_View = new CQVNS_NSColorButton;
+        m_View->resize(40, 20);
+        ASSERT_TRUE(m_Button.Attach(m_View));
+        m_Button.SetOwnsImpl();
+        m_Button.OnCreate(0, 0, 0);
+    }
+    void TearDown() override { delete m_View; }
+
+    CQVNS_NSColorButton* m_View = nullptr;
+    CQV_ControlColorButton m_Button;
+};
+
+TEST_F(ColorButtonTest, ClickOpensThePickerAndKeepsTheChoice)
+{
+    struct Case {
+        const char* name;
+        const char* press;
+        bool disabled;
+        uint32_t expected;
+        bool mixedAfter;
+    };
+    const Case cases[] = {
+        {"ok takes the colour and clears mixed", "ok  ", false, 0x00FF80u, false},
+        {"cancel keeps colour and mixed", "not!", false, 0x0000FFu, true},
+        {"picker disabled opens nothing", nullptr, true, 0x0000FFu, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Button.SetColor(CQV_Color(1.0, 0.0, 0.0), false);
+        m_Button.SetMixed(true, false);
+        m_Button.SetPickerDisabled(c.disabled);
+        bool opened = false;
+        if (c.press)
+            QV_WhenModal([&opened, &c](QWidget* modal) {
+                opened = modal != nullptr;
+                if (!modal)
+                    return;
+                auto* hex = qobject_cast<QLineEdit*>(QV_FindTaggedWidget(modal, QV_NameToTag("eHex")));
+                hex->setText("80FF00");
+                emit hex->editingFinished();
+                qobject_cast<QPushButton*>(QV_FindTaggedWidget(modal, QV_NameToTag(c.press)))->click();
+            });
+        Click(m_View);
+        EXPECT_EQ(opened, c.press != nullptr);
+        CQV_Color color;
+        m_Button.GetColor(&color);
+        EXPECT_EQ(Rgb(color), c.expected);
+        EXPECT_EQ(m_Button.IsMixed(), c.mixedAfter);
+        EXPECT_EQ(Rgb(m_View->GetColor()), c.expected);
+    }
+}
+
+TEST_F(ColorButtonTest, PaintsCmykColoursThroughTheirInks)
+{
+    CQV_Color cmyk;
+    cmyk.SetCMYK(1.0, 0.0, 0.0, 0.0);
+    cmyk.nColorMode = QV_COLOR_MODE_CMYK;
+    cmyk.SetRGB(0.0, 0.0, 0.0); // the inks alone must decide
+    m_Button.SetColor(cmyk, true);
+    QImage shot = m_View->grab().toImage();
+    const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2);
+    double r = 0, g = 0, b = 0;
+    QV_CmykToRgb(1.0, 0.0, 0.0, 0.0, &r, &g, &b);
+    EXPECT_NEAR(qRed(centre), r * 255, 1);
+    EXPECT_NEAR(qGreen(centre), g * 255, 1);
+    EXPECT_NEAR(qBlue(centre), b * 255, 1);
+
+    m_Button.SetColor(CQV_Color(0.0, 1.0, 0.0), true);
+    m_Button.SetFlag(false);
+    EXPECT_FALSE(m_Button.GetFlag());
+    shot = m_View->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF, 0x00FF00u);
+}
+
+// ---- screenshot ----
+
+TEST_F(ColorPickerTest, ScreenshotMatchesTheExpectedPicture)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(0.2, 0.4, 0.8));
+    QWidget* window = picker.GetDialogImpl()->GetWidget();
+    window->resize(window->sizeHint());
+    QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir::currentPath() + "/CQVNS_ColorPickerWindowController.png");
+    QImage expected(QString::fromStdString(std::string(MIVORA_TEST_DATA) + "/CQVNS_ColorPickerWindowController.png"));
+    ASSERT_FALSE(expected.isNull()) << "expected picture missing";
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), expected.size());
+    // Font rendering may differ slightly between machines: a few pixels may.
+    int64_t differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++differing;
+        }
+    EXPECT_LT(differing, int64_t(shot.width()) * shot.height() / 100);
+}
+
+} // namespace
