@@ -42,6 +42,14 @@ void CQV_ControlColorPickerPaletteView::OnScrolled(int64_t, int64_t)
     Redraw();
 }
 
+void CQV_ControlColorPickerPaletteView::OnSizeChanged()
+{
+    CheckSize();
+    if (m_pScrollView)
+        m_pScrollView->UpdateDocumentSize();
+    Redraw();
+}
+
 int64_t CQV_ControlColorPickerPaletteView::FirstVisibleRow()
 {
     int64_t x = 0, y = 0;

@@ -30,6 +30,8 @@ public:
     bool OnCreate(uint64_t, int64_t, int64_t) override;
     void OnScroll(double x, double y) override;
     void OnScrolled(int64_t, int64_t) override;
+    // The scroll view was resized: the document follows.
+    void OnSizeChanged() override;
     void Draw(cairo_t* pContext) override;
     void OnMouseDown(int64_t x, int64_t y, uint64_t flags) override;
 

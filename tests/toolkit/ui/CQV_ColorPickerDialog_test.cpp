@@ -31,10 +31,11 @@ QWidget* Tagged(CQV_Dialog& dialog, const char* tag)
     return QV_FindTaggedWidget(dialog.GetDialogImpl()->GetWidget(), QV_NameToTag(tag));
 }
 
-void Press(QWidget* w, QPoint p, QEvent::Type type = QEvent::MouseButtonPress)
+// Moves count as drags with the button held.
+void Press(QWidget* w, QPoint p, QEvent::Type type = QEvent::MouseButtonPress, bool held = true)
 {
     ASSERT_NE(w, nullptr);
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || !held ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
@@ -324,6 +325,131 @@ TEST_F(ColorPickerTest, CustomColoursShowInALaterOpening)
     Open(picker, CQV_Color(0.0, 0.0, 1.0));
     EXPECT_EQ(Rgb(picker.m_CustomBoxes[4].GetColor()), Rgb(CQV_Color(0.0, 0.5, 0.0)));
     EXPECT_EQ(Rgb(picker.m_CustomBoxes[5].GetColor()), 0xFFFFFFu);
+}
+
+// ---- swatch page ----
+
+class SwatchPageTest : public ColorPickerTest {
+protected:
+    void SetUp() override
+    {
+        ColorPickerTest::SetUp();
+        QV_DeletePaletteSet(nullptr);
+        CQV_ColorPickerPaletteSet* set = QV_CreatePaletteSet(nullptr);
+        ASSERT_NE(set, nullptr);
+        set->AddPalette(MakePalette("Standard", 10, 0));
+        set->AddPalette(MakePalette("Pastels", 3, 128));
+        Open(m_Picker, CQV_Color(1.0, 1.0, 1.0));
+        m_Picker.SelectTab(1);
+    }
+    void TearDown() override { QV_DeletePaletteSet(nullptr); }
+
+    static CQV_ColorPickerPalette* MakePalette(const char* name, int count, int base)
+    {
+        auto* palette = new CQV_ColorPickerPalette;
+        palette->m_Name.SetString(name);
+        for (int i = 0; i < count; ++i) {
+            auto* color = new CQV_ColorPickerPaletteColor;
+            color->m_Name.SetString((std::string(name) + " " + std::to_string(i + 1)).c_str());
+            color->m_Color.SetRGB((base + i * 12) / 255.0, 0.5, 1.0 - i / 20.0);
+            palette->AddColor(color);
+        }
+        return palette;
+    }
+    CQV_ColorPickerSwatchPane& Pane() { return m_Picker.m_SwatchPane; }
+    QWidget* PaneTagged(const char* tag) { return Tagged(Pane(), tag); }
+
+    CQV_ColorPickerDialog m_Picker;
+};
+
+TEST_F(SwatchPageTest, GridGeometry)
+{
+    struct Case {
+        const char* name;
+        int64_t width, count, columns, rows;
+    };
+    for (const Case& c : {Case{"100 wide, 10 colours", 100, 10, 4, 3}, Case{"exact rows", 96, 8, 4, 2},
+                          Case{"narrower than a cell", 20, 5, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        const int64_t columns = CQV_ControlColorPickerPaletteColors::ColumnsFor(c.width);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(CQV_ControlColorPickerPaletteColors::RowsFor(c.count, columns), c.rows);
+    }
+}
+
+TEST_F(SwatchPageTest, GridShowsThePaletteHoverNamesAndClicksPick)
+{
+    auto* palettes = qobject_cast<QComboBox*>(PaneTagged("mPal"));
+    ASSERT_NE(palettes, nullptr);
+    ASSERT_EQ(palettes->count(), 2);
+    EXPECT_EQ(palettes->currentText().toStdString(), "Standard");
+    QWidget* grid = PaneTagged("uCpl");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(PaneTagged("vCpl")->isHidden());
+    EXPECT_TRUE(PaneTagged("vCll")->isHidden());
+    const CQV_ColorPickerPalette* standard = QV_FindPaletteSet(nullptr)->GetPalette(0);
+    // Cell 1 is painted in colour 1, framed in grey.
+    const QRgb cell = ShownAt(grid, 24 + 12, 12);
+    EXPECT_EQ(uint32_t(qRed(cell) | qGreen(cell) << 8 | qBlue(cell) << 16), Rgb(standard->GetColor(1)->m_Color));
+
+    auto* label = qobject_cast<QLabel*>(PaneTagged("sCol"));
+    Press(grid, QPoint(24 + 5, 5), QEvent::MouseMove, false);
+    EXPECT_EQ(label->text().toStdString(), "Standard 2");
+    const int64_t columns = Pane().m_Grid.GetColumns();
+    ASSERT_GT(columns, 0);
+    // Below the last colour: nothing there.
+    Press(grid, QPoint(5 + 24 * int(columns - 1), 24 * int(10 / columns) + 5), QEvent::MouseMove, false);
+    EXPECT_EQ(label->text().toStdString(), "");
+
+    Press(grid, QPoint(5, 5));
+    EXPECT_EQ(Rgb(m_Picker.m_ColorNew), Rgb(standard->GetColor(0)->m_Color));
+    EXPECT_EQ(Pane().m_Grid.GetSelected(), standard->GetColor(0));
+}
+
+TEST_F(SwatchPageTest, ListSelectionAndPaletteChange)
+{
+    auto* list = qobject_cast<QToolButton*>(PaneTagged("svPl")->findChild<QToolButton*>("segList"));
+    ASSERT_NE(list, nullptr);
+    list->click();
+    EXPECT_FALSE(PaneTagged("vCll")->isHidden());
+    EXPECT_TRUE(PaneTagged("vCpl")->isHidden());
+    EXPECT_TRUE(PaneTagged("sCol")->isHidden());
+    QWidget* rows = PaneTagged("uCll");
+    const CQV_ColorPickerPalette* standard = QV_FindPaletteSet(nullptr)->GetPalette(0);
+    Press(rows, QPoint(40, 24 * 2 + 5));
+    EXPECT_EQ(Pane().m_List.GetSelected(), standard->GetColor(2));
+    EXPECT_EQ(Rgb(m_Picker.m_ColorNew), Rgb(standard->GetColor(2)->m_Color));
+    // The picked row is highlighted; the others stay white.
+    EXPECT_EQ(ShownAt(rows, 100, 24 * 2 + 2) & 0xFFFFFF, 0xB5D5FFu);
+    EXPECT_EQ(ShownAt(rows, 100, 24 + 2) & 0xFFFFFF, 0xFFFFFFu);
+    // Scrolled by two rows, the first visible row is colour 2.
+    const int visibleRows = PaneTagged("vCll")->height() / 24;
+    if (visibleRows < 10) {
+        Pane().m_ListScroll.ScrollTo(0, 2);
+        int64_t x = 0, y = 0;
+        Pane().m_ListScroll.GetScrollPos(&x, &y);
+        ASSERT_EQ(y, 2);
+        Press(rows, QPoint(40, int(y) + 5));
+        EXPECT_EQ(Pane().m_List.GetSelected(), standard->GetColor(2));
+        Press(rows, QPoint(40, int(y) + 24 + 5));
+        EXPECT_EQ(Pane().m_List.GetSelected(), standard->GetColor(3));
+    }
+
+    Choose(qobject_cast<QComboBox*>(PaneTagged("mPal")), 1);
+    EXPECT_EQ(Pane().m_List.GetSelected(), nullptr);
+    EXPECT_EQ(Pane().m_List.GetPalette(), QV_FindPaletteSet(nullptr)->GetPalette(1));
+    EXPECT_EQ(Pane().m_Grid.GetPalette(), QV_FindPaletteSet(nullptr)->GetPalette(1));
+    // The view switch still shows the list.
+    EXPECT_FALSE(PaneTagged("vCll")->isHidden());
+}
+
+TEST_F(SwatchPageTest, ScreenshotOfTheSwatchPage)
+{
+    QWidget* window = m_Picker.GetDialogImpl()->GetWidget();
+    window->resize(window->sizeHint());
+    QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir::currentPath() + "/CQVNS_ColorPickerPane_SwatchViewController.png");
 }
 
 // ---- colour button ----
