@@ -24,6 +24,7 @@
 #include <map>
 
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_ButtonMenu_Impl.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
@@ -127,6 +128,7 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_NSScrollContentView", &MakeWidget<CQVNS_NSScrollContentView>);
     classes.emplace("CQVNS_NSSplitBarView", &MakeWidget<CQVNS_NSSplitBarView>);
     classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
+    classes.emplace("CQVNS_MenuNSButton", &MakeWidget<CQVNS_MenuNSButton>);
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);
