@@ -1,12 +1,10 @@
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QAbstractButton>
 #include <QTabWidget>
 
-#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
@@ -240,14 +238,9 @@ void CQVNS_ControlColorButton_Impl::SetTitle(const char* pText)
 void CQVNS_ControlColorButton_Impl::SetImage(const char* pImageName)
 {
     auto* b = qobject_cast<QAbstractButton*>(m_pView.data());
-    if (!b || !pImageName)
-        return;
-    std::string name = pImageName;
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
-        name += ".png";
-    CQV_Path path;
-    if (QV_GetBundleResourceURLPath(&path, name.c_str()))
-        b->setIcon(QIcon(QString::fromStdString(path.GetPathString())));
+    const QIcon icon = b ? QV_BundleIcon(pImageName) : QIcon();
+    if (!icon.isNull())
+        b->setIcon(icon);
 }
 
 void QV_RegisterColorPickerViews()

@@ -3,6 +3,7 @@
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
+#include "toolkit/ui/QV_ColorPickerDraw_p.h"
 
 namespace {
 // Red, green, blue of the basic boxes 'uBc1' to 'uB26', in tag order.
@@ -43,23 +44,26 @@ void CQV_ControlColorPickerModelField::OnMouseDragged(int64_t x, int64_t y, uint
 
 void CQV_ControlColorPickerModelField::DrawToContext(cairo_t* pContext)
 {
-    if (!pContext || !m_Context.IsValid())
-        return;
-    const long w = m_Context.GetWidth(), h = m_Context.GetHeight();
-    m_Context.DrawToCGContext(CQV_Rect<long>(0, 0, w, h), 0, pContext, 0, 0, w, h);
+    QV_DrawWholeSurface(m_Context, pContext);
 }
 
 void CQV_ControlColorPickerModelField::Draw(cairo_t* pContext)
 {
-    QV_RECT client;
-    GetClientRect(&client);
-    const int64_t w = client.Width() > 0 ? client.Width() : 1;
-    const int64_t h = client.Height() > 0 ? client.Height() : 1;
-    if (!m_Context.IsValid() || m_Context.GetWidth() != w || m_Context.GetHeight() != h)
-        m_Context.Create(long(w), long(h), QV_GFX_KIND_PIXEL_BITMAP);
+    int64_t w = 0, h = 0;
+    QV_FitSurfaceToClient(*this, m_Context, QV_GFX_KIND_PIXEL_BITMAP, &w, &h);
     if (!m_Context.IsValid() || !m_pDialog)
         return;
-    Render(w, h);
+    m_Context.Flush();
+    bool flag = false;
+    uint8_t* pixels = m_Context.GetPixels(&flag);
+    if (!pixels)
+        return;
+    FillPixels(pixels, m_Context.GetStride(), w, h);
+    m_Context.MarkDirty();
+    m_Context.SaveState();
+    DrawMarker(w, h);
+    m_Context.RestoreState();
+    m_Context.Flush();
     m_pTarget = pContext;
     DrawToContext(pContext);
     m_pTarget = nullptr;
@@ -75,16 +79,13 @@ void CQV_ControlColorPickerModelBar::Track(int64_t, int64_t y)
     m_pDialog->m_ModelsPane.RedrawMap();
 }
 
-void CQV_ControlColorPickerModelBar::Render(int64_t w, int64_t h)
+void CQV_ControlColorPickerModelBar::FillPixels(uint8_t* pPixels, int64_t stride, int64_t w, int64_t h)
 {
-    m_Context.Flush();
-    bool flag = false;
-    uint8_t* pixels = m_Context.GetPixels(&flag);
-    if (!pixels)
-        return;
-    m_pDialog->RenderHueBar(pixels, m_Context.GetStride(), w, h);
-    m_Context.MarkDirty();
-    m_Context.SaveState();
+    m_pDialog->RenderHueBar(pPixels, stride, w, h);
+}
+
+void CQV_ControlColorPickerModelBar::DrawMarker(int64_t w, int64_t h)
+{
     const double y0 = double(h) * m_pDialog->GetHuePosition() - 6.0;
     m_Context.MoveTo(0, y0);
     m_Context.LineTo(8, y0 + 6);
@@ -99,8 +100,6 @@ void CQV_ControlColorPickerModelBar::Render(int64_t w, int64_t h)
     m_Context.SetColor(kMarkerLight);
     m_Context.SetLineWidth(1);
     m_Context.Stroke();
-    m_Context.RestoreState();
-    m_Context.Flush();
 }
 
 void CQV_ControlColorPickerModelMap::Track(int64_t x, int64_t y)
@@ -113,18 +112,15 @@ void CQV_ControlColorPickerModelMap::Track(int64_t x, int64_t y)
     Redraw();
 }
 
-void CQV_ControlColorPickerModelMap::Render(int64_t w, int64_t h)
+void CQV_ControlColorPickerModelMap::FillPixels(uint8_t* pPixels, int64_t stride, int64_t w, int64_t h)
 {
-    m_Context.Flush();
-    bool flag = false;
-    uint8_t* pixels = m_Context.GetPixels(&flag);
-    if (!pixels)
-        return;
-    m_pDialog->RenderSBMap(pixels, m_Context.GetStride(), w, h);
-    m_Context.MarkDirty();
+    m_pDialog->RenderSBMap(pPixels, stride, w, h);
+}
+
+void CQV_ControlColorPickerModelMap::DrawMarker(int64_t w, int64_t h)
+{
     double ps = 0, pb = 0;
     m_pDialog->GetSBPosition(&ps, &pb);
-    m_Context.SaveState();
     const double cx = double(w) * (1.0 - ps), cy = double(h) - (1.0 - pb) * double(h);
     m_Context.SetLineWidth(1);
     m_Context.AddCircle(cx, cy, 6);
@@ -133,8 +129,6 @@ void CQV_ControlColorPickerModelMap::Render(int64_t w, int64_t h)
     m_Context.AddCircle(cx, cy, 7);
     m_Context.SetColor(kMarkerLight);
     m_Context.Stroke();
-    m_Context.RestoreState();
-    m_Context.Flush();
 }
 
 // ---- pane ----

@@ -34,8 +34,10 @@ public:
 protected:
     // Applies a press or drag at the point.
     virtual void Track(int64_t x, int64_t y) = 0;
-    // Fills the pixels and draws the marker.
-    virtual void Render(int64_t width, int64_t height) = 0;
+    // The field's pixels (4 bytes each: blue, green, red, unused).
+    virtual void FillPixels(uint8_t* pPixels, int64_t stride, int64_t width, int64_t height) = 0;
+    // The position marker over the field.
+    virtual void DrawMarker(int64_t width, int64_t height) = 0;
 
     CQV_GfxContext2d m_Context;
     bool m_bDragging = false;
@@ -49,7 +51,8 @@ public:
 
 protected:
     void Track(int64_t x, int64_t y) override;
-    void Render(int64_t width, int64_t height) override;
+    void FillPixels(uint8_t* pPixels, int64_t stride, int64_t width, int64_t height) override;
+    void DrawMarker(int64_t width, int64_t height) override;
 };
 
 class CQV_ControlColorPickerModelBar : public CQV_ControlColorPickerModelField {
@@ -59,7 +62,8 @@ public:
 
 protected:
     void Track(int64_t x, int64_t y) override;
-    void Render(int64_t width, int64_t height) override;
+    void FillPixels(uint8_t* pPixels, int64_t stride, int64_t width, int64_t height) override;
+    void DrawMarker(int64_t width, int64_t height) override;
 };
 
 class CQV_ColorPickerModelsPane : public CQV_Dialog {

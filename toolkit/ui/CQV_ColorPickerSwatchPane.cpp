@@ -6,6 +6,7 @@
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
+#include "toolkit/ui/QV_ColorPickerDraw_p.h"
 
 namespace {
 constexpr uint32_t kSwatchWhite = 0xFFFFFFFFu;
@@ -80,13 +81,11 @@ void CQV_ControlColorPickerPaletteView::Draw(cairo_t* pContext)
 {
     CheckSize();
     Render();
-    if (!pContext || !m_Context.IsValid())
-        return;
+    // The surface holds the visible area: it goes where the document is scrolled to.
     int64_t sx = 0, sy = 0;
     if (m_pScrollView)
         m_pScrollView->GetScrollPos(&sx, &sy);
-    const long w = m_Context.GetWidth(), h = m_Context.GetHeight();
-    m_Context.DrawToCGContext(CQV_Rect<long>(0, 0, w, h), 0, pContext, long(sx), long(sy), w, h);
+    QV_DrawWholeSurface(m_Context, pContext, long(sx), long(sy));
 }
 
 void CQV_ControlColorPickerPaletteView::OnMouseDown(int64_t x, int64_t y, uint64_t)

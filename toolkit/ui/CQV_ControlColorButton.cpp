@@ -2,6 +2,7 @@
 
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
+#include "toolkit/ui/QV_ColorPickerDraw_p.h"
 
 namespace {
 constexpr uint32_t kBoxShadow = 0xFF888888u; // 136, 136, 136
@@ -51,10 +52,7 @@ void CQV_ControlColorPickerColorBox::OnMouseDown(int64_t, int64_t, uint64_t)
 
 void CQV_ControlColorPickerColorBox::DrawToContext(cairo_t* pContext)
 {
-    if (!pContext || !m_Context.IsValid())
-        return;
-    const long w = m_Context.GetWidth(), h = m_Context.GetHeight();
-    m_Context.DrawToCGContext(CQV_Rect<long>(0, 0, w, h), 0, pContext, 0, 0, w, h);
+    QV_DrawWholeSurface(m_Context, pContext);
 }
 
 void CQV_ControlColorPickerColorBox::Draw(cairo_t* pContext)
@@ -72,15 +70,8 @@ bool CQV_ControlColorPickerColorBox::CreateSurface(int64_t width, int64_t height
 
 void CQV_ControlColorPickerColorBox::RenderFill(int64_t* pWidth, int64_t* pHeight)
 {
-    QV_RECT client;
-    GetClientRect(&client);
-    const int64_t w = client.Width() > 0 ? client.Width() : 1;
-    const int64_t h = client.Height() > 0 ? client.Height() : 1;
-    if (!m_Context.IsValid() || m_Context.GetWidth() != w || m_Context.GetHeight() != h)
-        CreateSurface(w, h);
+    QV_FitSurfaceToClient(*this, m_Context, QV_GFX_KIND_VIEW_RGB, pWidth, pHeight);
     m_Context.Clear(m_Color.GetPackedRgb());
-    *pWidth = w;
-    *pHeight = h;
 }
 
 void CQV_ControlColorPickerColorBox::Render()

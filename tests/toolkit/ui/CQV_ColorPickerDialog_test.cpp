@@ -502,7 +502,19 @@ TEST_F(ColorButtonTest, ClickOpensThePickerAndKeepsTheChoice)
                 emit hex->editingFinished();
                 qobject_cast<QPushButton*>(QV_FindTaggedWidget(modal, QV_NameToTag(c.press)))->click();
             });
+        // The button's own action reaches its owner after the picker closed.
+        int actions = 0;
+        uint32_t colourAtAction = 0;
+        const auto connection = QObject::connect(m_View, &QAbstractButton::clicked, m_View, [&] {
+            ++actions;
+            CQV_Color now;
+            m_Button.GetColor(&now);
+            colourAtAction = Rgb(now);
+        });
         Click(m_View);
+        QObject::disconnect(connection);
+        EXPECT_EQ(actions, 1);
+        EXPECT_EQ(colourAtAction, c.expected);
         EXPECT_EQ(opened, c.press != nullptr);
         CQV_Color color;
         m_Button.GetColor(&color);
@@ -542,22 +554,7 @@ TEST_F(ColorPickerTest, ScreenshotMatchesTheExpectedPicture)
     Open(picker, CQV_Color(0.2, 0.4, 0.8));
     QWidget* window = picker.GetDialogImpl()->GetWidget();
     window->resize(window->sizeHint());
-    QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
-    shot.save(QDir::currentPath() + "/CQVNS_ColorPickerWindowController.png");
-    QImage expected(QString::fromStdString(std::string(MIVORA_TEST_DATA) + "/CQVNS_ColorPickerWindowController.png"));
-    ASSERT_FALSE(expected.isNull()) << "expected picture missing";
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shot.size(), expected.size());
-    // Font rendering may differ slightly between machines: a few pixels may.
-    int64_t differing = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
-                ++differing;
-        }
-    EXPECT_LT(differing, int64_t(shot.width()) * shot.height() / 100);
+    QV_ExpectMatchesPicture(window->grab().toImage(), "CQVNS_ColorPickerWindowController");
 }
 
 } // namespace
