@@ -25,6 +25,7 @@
 
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_ButtonMenu_Impl.h"
+#include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
@@ -135,6 +136,8 @@ void RegisterBuiltIns()
     wirings.emplace(&QSpinBox::staticMetaObject, &WireStepper);
     wirings.emplace(&QComboBox::staticMetaObject, &WireComboBox);
     wirings.emplace(&QAbstractSlider::staticMetaObject, &WireSlider);
+    // Colour buttons sit in many layouts, long before a colour picker opens.
+    QV_RegisterColorPickerViews();
 }
 
 QV_ActionWiring FindWiring(const QMetaObject* pClass)

@@ -459,8 +459,8 @@ protected:
     void SetUp() override
     {
         QV_TestApp();
-        QV_RegisterColorPickerViews();
-        m_View = new CQVNS_NSColorButton;
+        m_View = dynamic_cast<CQVNS_NSColorButton*>(QV_CreateRegisteredWidget("CQVNS_NSColorButton", nullptr));
+        ASSERT_NE(m_View, nullptr);
         m_View->resize(40, 20);
         ASSERT_TRUE(m_Button.Attach(m_View));
         m_Button.SetOwnsImpl();
