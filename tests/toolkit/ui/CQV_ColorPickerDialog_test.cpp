@@ -551,7 +551,11 @@ TEST_F(ColorButtonTest, PaintsCmykColoursThroughTheirInks)
 TEST_F(ColorPickerTest, ScreenshotMatchesTheExpectedPicture)
 {
     CQV_ColorPickerDialog picker;
+    QV_GetCustomColors()[0] = CQV_Color(0.9, 0.6, 0.1);
     Open(picker, CQV_Color(0.2, 0.4, 0.8));
+    // Custom box 3 selected, then the caller's colour back.
+    Click(Tagged(picker, "uC03"));
+    Click(Tagged(picker, "uCol"));
     QWidget* window = picker.GetDialogImpl()->GetWidget();
     window->resize(window->sizeHint());
     QV_ExpectMatchesPicture(window->grab().toImage(), "CQVNS_ColorPickerWindowController");
