@@ -64,8 +64,8 @@ CQV_ColorPickerDialog::CQV_ColorPickerDialog(int64_t initialTab)
 CQV_ColorPickerDialog::~CQV_ColorPickerDialog()
 {
     // The pages belong to the panes; they only leave the tab view.
-    m_Tab.RemoveAllPages();
     m_Tab.m_OnChange.RemoveAllHandlers();
+    m_Tab.RemoveAllPages();
 }
 
 bool CQV_ColorPickerDialog::AttachControls()

@@ -452,6 +452,19 @@ TEST_F(SwatchPageTest, ScreenshotOfTheSwatchPage)
     shot.save(QDir::currentPath() + "/CQVNS_ColorPickerPane_SwatchViewController.png");
 }
 
+TEST_F(ColorPickerTest, WithoutPalettesTheSwatchPageStaysEmpty)
+{
+    QV_DeletePaletteSet(nullptr);
+    CQV_ColorPickerDialog picker(1);
+    Open(picker, CQV_Color(0.0, 0.0, 1.0));
+    EXPECT_EQ(qobject_cast<QTabWidget*>(Tagged(picker, "tbPf"))->currentIndex(), 1);
+    EXPECT_EQ(qobject_cast<QComboBox*>(Tagged(picker.m_SwatchPane, "mPal"))->count(), 0);
+    QWidget* grid = Tagged(picker.m_SwatchPane, "uCpl");
+    EXPECT_EQ(ShownAt(grid, 5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    Press(grid, QPoint(5, 5));
+    EXPECT_EQ(Rgb(picker.m_ColorNew), 0xFF0000u) << "a click on nothing picks nothing";
+}
+
 // ---- colour button ----
 
 class ColorButtonTest : public ::testing::Test {
