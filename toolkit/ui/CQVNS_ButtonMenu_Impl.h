@@ -2,6 +2,7 @@
 // The native side of a menu button: a tool button with its own menu, edited
 // with the operations of the menu bridge.
 
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -10,6 +11,25 @@
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+
+// The menu button of layouts: shows its menu picture, over a hover plate
+// while the mouse is on it, and no item as selected when it opens.
+class CQVNS_MenuNSButton : public QToolButton {
+public:
+    explicit CQVNS_MenuNSButton(QWidget* pParent = nullptr);
+    bool IsMouseOver() const { return m_bMouseOver; }
+    bool HasImages() const { return !m_ImageNormal.isNull() && !m_ImageHover.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void enterEvent(QEnterEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
+
+private:
+    QImage m_ImageHover;
+    QImage m_ImageNormal;
+    bool m_bMouseOver = false;
+};
 
 class CQVNS_ButtonMenu_Impl : public CQVNS_Control_Impl {
 public:

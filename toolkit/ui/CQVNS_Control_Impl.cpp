@@ -7,6 +7,10 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <string>
+
+#include "toolkit/core/QV_Resources.h"
+
 namespace {
 // The layout under the given one that directly holds the widget.
 QLayout* LayoutHolding(QLayout* pLayout, QWidget* pWidget)
@@ -181,4 +185,17 @@ bool CQVNS_Control_Impl::IsMouseInside()
     if (!m_pView)
         return false;
     return m_pView->rect().contains(m_pView->mapFromGlobal(QCursor::pos()));
+}
+
+QIcon QV_BundleIcon(const char* pName)
+{
+    if (!pName)
+        return QIcon();
+    std::string name = pName;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+        name += ".png";
+    CQV_Path path;
+    if (!QV_GetBundleResourceURLPath(&path, name.c_str()))
+        return QIcon();
+    return QIcon(QString::fromStdString(path.GetPathString()));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +25,10 @@ public:
 protected:
     CQV_Control* m_pCPPControl = nullptr;
 };
+
+// A picture of the application's resources as an icon (".png" added when the
+// name has none); null when there is no such file.
+QIcon QV_BundleIcon(const char* pName);
 
 // The control behind a widget, when the widget keeps one.
 CQV_Control* QV_GetCPPControl(QWidget* pView);

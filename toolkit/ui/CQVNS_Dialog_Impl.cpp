@@ -24,6 +24,8 @@
 #include <map>
 
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_ButtonMenu_Impl.h"
+#include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
@@ -127,12 +129,15 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_NSScrollContentView", &MakeWidget<CQVNS_NSScrollContentView>);
     classes.emplace("CQVNS_NSSplitBarView", &MakeWidget<CQVNS_NSSplitBarView>);
     classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
+    classes.emplace("CQVNS_MenuNSButton", &MakeWidget<CQVNS_MenuNSButton>);
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);
     wirings.emplace(&QSpinBox::staticMetaObject, &WireStepper);
     wirings.emplace(&QComboBox::staticMetaObject, &WireComboBox);
     wirings.emplace(&QAbstractSlider::staticMetaObject, &WireSlider);
+    // Colour buttons sit in many layouts, long before a colour picker opens.
+    QV_RegisterColorPickerViews();
 }
 
 QV_ActionWiring FindWiring(const QMetaObject* pClass)

@@ -50,12 +50,9 @@ void CQVNS_ControlButton_Impl::SetButtonImage(const char* pName)
     QAbstractButton* b = Button();
     if (!b || !pName)
         return;
-    std::string name = pName;
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
-        name += ".png";
-    CQV_Path path;
-    if (QV_GetBundleResourceURLPath(&path, name.c_str()))
-        b->setIcon(QIcon(QString::fromStdString(path.GetPathString())));
+    const QIcon icon = QV_BundleIcon(pName);
+    if (!icon.isNull())
+        b->setIcon(icon);
 }
 
 void CQVNS_ControlButton_Impl::ToggleState()

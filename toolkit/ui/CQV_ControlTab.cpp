@@ -110,13 +110,9 @@ public:
     {
         if (!m_pView || !pName)
             return;
-        std::string name = pName;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
-            name += ".png";
-        CQV_Path path;
-        if (!QV_GetBundleResourceURLPath(&path, name.c_str()))
+        const QIcon icon = QV_BundleIcon(pName);
+        if (icon.isNull())
             return;
-        QIcon icon(QString::fromStdString(path.GetPathString()));
         if (auto* bar = qobject_cast<QTabBar*>(m_pView.data())) {
             bar->setTabIcon(int(segment), icon);
             return;

@@ -3,40 +3,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "toolkit/core/CQVNS_Url.h"
-#include "toolkit/ui/CQVNS_Control_Impl.h"
-
-// The page view is a text browser: it renders local HTML; links to web
-// addresses go to the user's browser (web and mail addresses only).
-class CQVNS_WebBrowserControl_Impl : public TQVNS_WidgetControl_Impl<QTextBrowser> {
-public:
-    using TQVNS_WidgetControl_Impl::TQVNS_WidgetControl_Impl;
-
-    bool Attach(QWidget* pView) override
-    {
-        if (!TQVNS_WidgetControl_Impl::Attach(pView))
-            return false;
-        QTextBrowser* view = Widget();
-        view->setOpenLinks(false);
-        QObject::connect(view, &QTextBrowser::anchorClicked, view, [view](const QUrl& url) {
-            if (url.isLocalFile() || url.isRelative()) {
-                view->setSource(view->source().resolved(url));
-                return;
-            }
-            CQVNS_Url launcher;
-            launcher.SetUrl(url.toString(QUrl::FullyEncoded).toUtf8().constData());
-            launcher.Launch();
-        });
-        return true;
-    }
-
-    int LoadUrl(const char* pAddress)
-    {
-        if (QTextBrowser* view = Widget())
-            view->setSource(QUrl(QString::fromUtf8(pAddress ? pAddress : ""), QUrl::TolerantMode));
-        return 0;
-    }
-};
+#include "toolkit/ui/CQVNS_WebBrowserControl_Impl.h"
 
 namespace {
 
@@ -52,6 +19,21 @@ QTextBrowser* QV_WebView(CQVNS_Control_Impl* pImpl)
 }
 
 } // namespace
+
+bool CQVNS_WebBrowserControl_Impl::LoadHtmlFile(const CQV_Path& path)
+{
+    QTextBrowser* view = Widget();
+    size_t size = 0;
+    char* bytes = view ? QV_ReadWholeFile(path, &size) : nullptr;
+    if (!bytes)
+        return false;
+    const QString html = QString::fromUtf8(bytes, qsizetype(size));
+    delete[] bytes;
+    view->clear();
+    view->document()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(path.GetPathString())));
+    view->setHtml(html);
+    return true;
+}
 
 bool CQV_WebBrowserControl::Attach(QV_NATIVE_VIEW view)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -7,6 +8,7 @@
 
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/ui/CQVNS_ButtonMenu_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ControlButtonMenu.h"
 
 namespace {
@@ -86,6 +88,35 @@ TEST(ButtonMenuTest, MenuOutlivingTheControlOpensSafely)
     }
     emit button->menu()->aboutToShow();
     SUCCEED();
+}
+
+TEST(ButtonMenuTest, HoverPlateShowsUnderTheMenuPicture)
+{
+    QV_TestApp();
+    QWidget* made = QV_CreateRegisteredWidget("CQVNS_MenuNSButton", nullptr);
+    std::unique_ptr<QWidget> owner(made);
+    auto* button = dynamic_cast<CQVNS_MenuNSButton*>(made);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->HasImages());
+    button->resize(24, 20);
+    CQV_ControlButtonMenu control;
+    ASSERT_TRUE(control.Attach(button));
+    control.SetOwnsImpl();
+    EXPECT_NE(button->menu(), nullptr);
+    const QImage plain = button->grab().toImage();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_TRUE(button->IsMouseOver());
+    const QImage hovered = button->grab().toImage();
+    // The plate is light grey where the picture leaves it bare; the arrow stays dark on both.
+    EXPECT_EQ(hovered.pixel(3, 10) & 0xFFFFFF, 0xE1E1E1u);
+    EXPECT_NE(plain.pixel(3, 10), hovered.pixel(3, 10));
+    EXPECT_LT(qRed(hovered.pixel(12, 9)), 100);
+    EXPECT_LT(qRed(plain.pixel(12, 9)), 100);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_FALSE(button->IsMouseOver());
+    EXPECT_EQ(button->grab().toImage(), plain);
 }
 
 } // namespace

@@ -432,22 +432,7 @@ TEST_F(GalleryTest, ScreenshotMatchesTheExpectedPicture)
     QV_TVITEM* shapes = m_Dialog.m_Tree.InsertItemSimple("Shapes", nullptr, 0, 1, 1);
     m_Dialog.m_Tree.InsertItemSimple("Hearts", shapes, 0, 1, 1);
     m_Dialog.m_Keep.SetCheck(true);
-    QImage shot = m_Dialog.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
-    shot.save(QDir::currentPath() + "/CQVNS_GalleryController.png");
-    QImage expected(QString::fromStdString(std::string(MIVORA_TEST_DATA) + "/CQVNS_GalleryController.png"));
-    ASSERT_FALSE(expected.isNull()) << "expected picture missing";
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shot.size(), expected.size());
-    // Font rendering may differ slightly between machines: a few pixels may.
-    int64_t differing = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
-                ++differing;
-        }
-    EXPECT_LT(differing, int64_t(shot.width()) * shot.height() / 100);
+    QV_ExpectMatchesPicture(m_Dialog.Widget()->grab().toImage(), "CQVNS_GalleryController");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/support/TestTempDir.h"
 #include "tests/toolkit/ui/UiTestEnv_p.h"
+#include "toolkit/ui/CQVNS_WebBrowserControl_Impl.h"
 #include "toolkit/ui/CQV_WebBrowserControl.h"
 
 namespace {
@@ -45,6 +46,22 @@ TEST_F(WebBrowserTest, MissingFileAndSpacesInAddresses)
     EXPECT_EQ(m_Web.GetAddress(), "") << "a missing file loads nothing";
     m_Web.Navigate(CQV_String("http://example.invalid/a page.html"));
     EXPECT_EQ(m_Web.GetAddress(), "http://example.invalid/a%20page.html");
+}
+
+TEST_F(WebBrowserTest, HtmlFileBytesWithRelativeLinks)
+{
+    const std::string page = m_Dir.Write("page.html", "<html><body><p>From bytes</p><a href=\"two.html\">on</a></body></html>");
+    m_Dir.Write("two.html", "<html><body><p>Second</p></body></html>");
+    auto* bridge = dynamic_cast<CQVNS_WebBrowserControl_Impl*>(m_Web.GetImpl());
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_TRUE(bridge->LoadHtmlFile(CQV_Path(page)));
+    EXPECT_TRUE(m_pView->toPlainText().contains("From bytes"));
+    // A relative link resolves against the file's own folder.
+    emit m_pView->anchorClicked(QUrl("two.html"));
+    EXPECT_TRUE(m_pView->toPlainText().contains("Second"));
+    // An unreadable file leaves the page as it was.
+    EXPECT_FALSE(bridge->LoadHtmlFile(CQV_Path(m_Dir.File("none.html"))));
+    EXPECT_TRUE(m_pView->toPlainText().contains("Second"));
 }
 
 TEST(WebBrowserUnattached, AnswersWithoutAView)

@@ -2,7 +2,11 @@
 // Shared set-up of the user-interface tests: one offscreen application, the
 // test resource folder as the bundle, and a capture of the program's log lines.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,4 +72,27 @@ inline void QV_WhenModal(std::function<void(QWidget*)> action)
         QWidget* w = QApplication::activeModalWidget();
         action(w);
     });
+}
+
+// Saves the shot beside the test (to look at) and compares it with the
+// expected picture of that name in the test data.
+inline void QV_ExpectMatchesPicture(const QImage& picture, const char* pName)
+{
+    const QImage shot = picture.convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    const QString file = QString::fromUtf8(pName) + ".png";
+    shot.save(QDir::currentPath() + "/" + file);
+    QImage expected(QString::fromStdString(std::string(MIVORA_TEST_DATA) + "/") + file);
+    ASSERT_FALSE(expected.isNull()) << "expected picture missing";
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), expected.size());
+    // Font rendering may differ slightly between machines: a few pixels may.
+    int64_t differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++differing;
+        }
+    EXPECT_LT(differing, int64_t(shot.width()) * shot.height() / 100);
 }

@@ -1,0 +1,260 @@
+#include "toolkit/ui/CQVNS_ColorPickerViews.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QAbstractButton>
+#include <QTabWidget>
+
+#include "toolkit/ui/CQVNS_Cairo.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_ColorPickerDialog.h"
+#include "toolkit/ui/CQV_ControlColorButton.h"
+#include "toolkit/ui/QV_PaintedControl.h"
+
+namespace {
+
+// Keyboard modifiers as the toolkit counts them: the low 16 bits stay clear.
+uint64_t ColorPickerModifierFlags(Qt::KeyboardModifiers m)
+{
+    uint64_t flags = 0;
+    if (m & Qt::ShiftModifier)
+        flags |= uint64_t(1) << 17;
+    if (m & Qt::MetaModifier)
+        flags |= uint64_t(1) << 18;
+    if (m & Qt::AltModifier)
+        flags |= uint64_t(1) << 19;
+    if (m & Qt::ControlModifier)
+        flags |= uint64_t(1) << 20;
+    return flags;
+}
+
+template <class W>
+QWidget* MakeColorPickerWidget(QWidget* pParent)
+{
+    return new W(pParent);
+}
+
+QWidget* MakeTrackingView(QWidget* pParent)
+{
+    auto* view = new CQVNS_PaintedView(pParent);
+    view->setMouseTracking(true);
+    return view;
+}
+
+// The picker's window: a page chosen in the tab view reaches the picker
+// through the tab control's change event.
+class CQVNS_ColorPickerWindowController : public CQVNS_WindowController {
+public:
+    void WindowDidLoad() override
+    {
+        CQVNS_WindowController::WindowDidLoad();
+        auto* picker = dynamic_cast<CQV_ColorPickerDialog*>(m_pCPPDlg);
+        auto* tabs = qobject_cast<QTabWidget*>(GetNativeControl(QV_FourCC("tbPf")));
+        if (!picker || !tabs)
+            return;
+        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [picker](int) {
+            if (QV_IsLiveDialog(picker))
+                picker->m_Tab.m_OnChange.Fire(picker->m_Tab);
+        });
+    }
+};
+
+// The swatch page: a pick in the view switch is the switch's action.
+class CQVNS_ColorPickerPane_SwatchViewController : public CQVNS_DialogViewController {
+public:
+    void LoadView() override
+    {
+        CQVNS_DialogViewController::LoadView();
+        QWidget* segments = GetNativeControl(QV_FourCC("svPl"));
+        if (!segments)
+            return;
+        const auto buttons = segments->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QAbstractButton* button : buttons)
+            QObject::connect(button, &QAbstractButton::toggled, segments, [this, segments](bool on) {
+                if (on)
+                    OnCommand(segments);
+            });
+    }
+};
+
+CQVNS_DialogViewController* MakeSwatchPaneController()
+{
+    return new CQVNS_ColorPickerPane_SwatchViewController;
+}
+
+CQVNS_WindowController* MakeColorPickerController()
+{
+    return new CQVNS_ColorPickerWindowController;
+}
+
+} // namespace
+
+// ---- painted views ----
+
+CQVNS_PaintedView::CQVNS_PaintedView(QWidget* pParent) : QWidget(pParent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QV_PaintedControl* CQVNS_PaintedView::Painted() const
+{
+    return dynamic_cast<QV_PaintedControl*>(m_pCPPControl);
+}
+
+QImage CQVNS_PaintedView::Render() const
+{
+    QV_PaintedControl* painted = Painted();
+    return QV_PaintWithCairo(size(), palette().window().color(), [painted](cairo_t* cr) {
+        if (painted)
+            painted->Draw(cr);
+        return true;
+    });
+}
+
+void CQVNS_PaintedView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QImage image = Render();
+    if (!image.isNull())
+        painter.drawImage(0, 0, image);
+}
+
+void CQVNS_PaintedView::mousePressEvent(QMouseEvent* pEvent)
+{
+    QV_PaintedControl* painted = Painted();
+    if (!painted || pEvent->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(pEvent);
+    setFocus(Qt::MouseFocusReason);
+    const QPoint p = pEvent->position().toPoint();
+    painted->OnMouseDown(p.x(), p.y(), ColorPickerModifierFlags(pEvent->modifiers()));
+}
+
+void CQVNS_PaintedView::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QV_PaintedControl* painted = Painted();
+    if (!painted || pEvent->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(pEvent);
+    const QPoint p = pEvent->position().toPoint();
+    painted->OnMouseUp(p.x(), p.y(), ColorPickerModifierFlags(pEvent->modifiers()));
+}
+
+void CQVNS_PaintedView::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    QV_PaintedControl* painted = Painted();
+    if (!painted)
+        return QWidget::mouseMoveEvent(pEvent);
+    const QPoint p = pEvent->position().toPoint();
+    if (pEvent->buttons() & Qt::LeftButton)
+        painted->OnMouseDragged(p.x(), p.y(), ColorPickerModifierFlags(pEvent->modifiers()));
+    else
+        painted->OnMouseMoved(p.x(), p.y());
+}
+
+void CQVNS_PaintedView::leaveEvent(QEvent* pEvent)
+{
+    QWidget::leaveEvent(pEvent);
+    // Leaving a tracking view is a move onto nothing.
+    if (QV_PaintedControl* painted = hasMouseTracking() ? Painted() : nullptr)
+        painted->OnMouseMoved(-1, -1);
+}
+
+bool CQVNS_PaintedView_Impl::Attach(QWidget* pView)
+{
+    m_pView = pView;
+    auto* view = dynamic_cast<CQVNS_PaintedView*>(pView);
+    if (view)
+        view->SetCPPControl(static_cast<CQV_Control*>(m_pOwner));
+    return view != nullptr;
+}
+
+// ---- colour button ----
+
+CQVNS_NSColorButton::CQVNS_NSColorButton(QWidget* pParent) : QPushButton(pParent)
+{
+    setAutoDefault(false);
+}
+
+void CQVNS_NSColorButton::paintEvent(QPaintEvent*)
+{
+    const int W = width(), H = height();
+    const CQV_Color color = m_Color;
+    const bool enabled = isEnabled();
+    const QImage image = QV_PaintWithCairo(size(), palette().window().color(), [&](cairo_t* cr) {
+        double r = 0, g = 0, b = 0;
+        if (color.nColorMode == QV_COLOR_MODE_CMYK)
+            QV_CmykToRgb(color.fCyan, color.fMagenta, color.fYellow, color.fBlack, &r, &g, &b);
+        else
+            color.GetRGB(&r, &g, &b);
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_rectangle(cr, 0, 0, W, H);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 2);
+        const double dark = enabled ? 0.5 : 0.8;
+        cairo_set_source_rgb(cr, dark, dark, dark);
+        cairo_move_to(cr, W, 0);
+        cairo_line_to(cr, 0, 0);
+        cairo_line_to(cr, 0, H);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_move_to(cr, W, 0);
+        cairo_line_to(cr, W, H);
+        cairo_line_to(cr, 0, H);
+        cairo_stroke(cr);
+        return true;
+    });
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+void CQVNS_NSColorButton::mousePressEvent(QMouseEvent* pEvent)
+{
+    // The picker runs first, so the dialog's action sees the new colour.
+    QPointer<CQVNS_NSColorButton> alive(this);
+    if (isEnabled() && pEvent->button() == Qt::LeftButton)
+        if (auto* button = dynamic_cast<CQV_ControlColorButton*>(m_pCPPControl))
+            button->OnClick();
+    if (alive)
+        QPushButton::mousePressEvent(pEvent);
+}
+
+bool CQVNS_ControlColorButton_Impl::Attach(QWidget* pView)
+{
+    m_pView = pView;
+    return pView != nullptr;
+}
+
+void CQVNS_ControlColorButton_Impl::SetColor(const CQV_Color& color)
+{
+    if (CQVNS_NSColorButton* b = Button())
+        b->SetColor(&color);
+}
+
+void CQVNS_ControlColorButton_Impl::SetTitle(const char* pText)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(m_pView.data()))
+        b->setText(QString::fromUtf8(pText ? pText : ""));
+}
+
+void CQVNS_ControlColorButton_Impl::SetImage(const char* pImageName)
+{
+    auto* b = qobject_cast<QAbstractButton*>(m_pView.data());
+    const QIcon icon = b ? QV_BundleIcon(pImageName) : QIcon();
+    if (!icon.isNull())
+        b->setIcon(icon);
+}
+
+void QV_RegisterColorPickerViews()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    QV_RegisterWidgetClass("CQVNS_ColorPickerColorBoxNSView", &MakeColorPickerWidget<CQVNS_PaintedView>);
+    QV_RegisterWidgetClass("CQVNS_ControlColorPickerModelMapNSView", &MakeColorPickerWidget<CQVNS_PaintedView>);
+    QV_RegisterWidgetClass("CQVNS_ControlColorPickerModelBarNSView", &MakeColorPickerWidget<CQVNS_PaintedView>);
+    QV_RegisterWidgetClass("CQVNS_ControlColorPickerPaletteColorListNSView", &MakeColorPickerWidget<CQVNS_PaintedView>);
+    QV_RegisterWidgetClass("CQVNS_ControlColorPickerPaletteColorsNSView", &MakeTrackingView);
+    QV_RegisterWidgetClass("CQVNS_NSColorButton", &MakeColorPickerWidget<CQVNS_NSColorButton>);
+    QV_RegisterWindowController(kQV_ColorPickerController, &MakeColorPickerController);
+    QV_RegisterViewController("CQVNS_ColorPickerPane_SwatchViewController", &MakeSwatchPaneController);
+}
