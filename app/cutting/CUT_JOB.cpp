@@ -64,6 +64,11 @@ CUT_JOB::CUT_JOB(uint32_t kind) : m_nKind(kind) {}
 
 CUT_JOB::~CUT_JOB()
 {
+    // The crops a tile job registered would otherwise stay with the objects under
+    // this job's address, where a later job could find them.
+    if (m_bTileJob)
+        for (CQV_MivoObject* o : m_Objects)
+            o->SetJobSubstitute(nullptr, this);
     delete m_pPen;
     delete m_pMaterialPreset;
 }
