@@ -12,6 +12,9 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_MivoPen.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "app/document/CQV_MivoPatternFill.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
@@ -481,6 +484,46 @@ TEST(CutJob, ExtractAndPreview)
     EXPECT_EQ(corner[1], 0xFF) << "off the diagonal stays white";
     const uint8_t* middle = swatch.GetPixels() + (4 * 8 + 4) * 4;
     EXPECT_GT(middle[0], middle[1]) << "the diagonal is red";
+}
+
+// A pattern-filled job used to keep whatever the swatch held before.
+TEST(CutJob, PatternSwatchShowsThePicture)
+{
+    mivora_test::TempDir dir;
+    CQV_Image green;
+    ASSERT_TRUE(green.Create(6, 3, 32));
+    green.Fill(CQV_Color(0.0, 1.0, 0.0));
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(green, &size));
+    ASSERT_TRUE(png);
+    const std::string file = dir.Write("tile.png", std::string(reinterpret_cast<const char*>(png.get()), size));
+    CQV_MivoPatternFill record;
+    ASSERT_TRUE(record.SetImageFile(CQV_Path(file.c_str())));
+
+    Page page;
+    CQV_MivoObject* filled = page.Add(2, kRed, 0, kRed);
+    filled->SetPatternFill(&record, true);
+    CUT_JOB job;
+    job.m_Objects = page.list;
+    CQV_Image swatch;
+    ASSERT_TRUE(swatch.Create(8, 8, 32));
+    swatch.Fill(kBlue);
+    job.RenderPreview(swatch);
+    ASSERT_EQ(swatch.GetWidth(), 8u);
+    ASSERT_EQ(swatch.GetHeight(), 8u);
+    uint32_t packed = 0;
+    ASSERT_TRUE(swatch.GetPixel(5, 5, &packed));
+    EXPECT_EQ(packed & 0xFFFFFF, CQV_Color(0.0, 1.0, 0.0).GetPackedRgb() & 0xFFFFFF);
+
+    // A pattern whose picture cannot be read leaves the swatch as it was.
+    Page other;
+    other.Add(2, kRed, 0, kRed);
+    CUT_JOB unreadable;
+    unreadable.m_Objects = other.list;
+    swatch.Fill(kBlue);
+    unreadable.RenderPreview(swatch);
+    ASSERT_TRUE(swatch.GetPixel(5, 5, &packed));
+    EXPECT_EQ(packed & 0xFFFFFF, kBlue.GetPackedRgb() & 0xFFFFFF);
 }
 
 } // namespace
