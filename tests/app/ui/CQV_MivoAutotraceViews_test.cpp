@@ -29,6 +29,9 @@ namespace {
 QApplication* AutotraceViewsApp()
 {
     static QApplication* s_pApp = [] {
+        // One application per process, whichever test of the program makes it first.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return existing;
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "app_ui_views_test";
