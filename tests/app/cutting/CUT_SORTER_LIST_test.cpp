@@ -90,9 +90,9 @@ TEST(CutSorter, BoxDistance)
     EXPECT_EQ(dy, 20);
 }
 
-// The ordering pass written out step by step with the public finders, as the rules
-// read: nearest entry and row start each step, the nearest taken only when strictly
-// nearer and within the limit.
+// The ordering pass written out step by step as the rules read: nearest entry and
+// row start each step, the nearest taken only when strictly nearer and within the
+// limit.
 std::vector<CQV_MivoCutObjectSorterEntry*> LiteralWalk(CUT_SORTER_LIST& list, int mode, double limit)
 {
     using Finder = CQV_MivoCutObjectSorterEntry* (*)(const CUT_SORTER_LIST*);
@@ -106,12 +106,23 @@ std::vector<CQV_MivoCutObjectSorterEntry*> LiteralWalk(CUT_SORTER_LIST& list, in
     current->m_bDone = true;
     order.push_back(current);
     for (size_t step = 1; step < list.m_Entries.size(); ++step) {
+        // The nearest entry by box distance, first in list order on a tie.
         int64_t dx = 0, dy = 0;
-        CQV_MivoCutObjectSorterEntry* nearest = Mivo_SorterFindNearest(&list, current, &dx, &dy);
+        CQV_MivoCutObjectSorterEntry* nearest = nullptr;
+        double dNear = 999999999999.0;
+        for (CQV_MivoCutObjectSorterEntry* e : list.m_Entries) {
+            int64_t ex = 0, ey = 0;
+            const double d = e->m_bDone ? dNear : Mivo_SorterBoxDistance(e->m_Box, current->m_Box, &ex, &ey);
+            if (d < dNear) {
+                dNear = d;
+                nearest = e;
+                dx = ex;
+                dy = ey;
+            }
+        }
         CQV_MivoCutObjectSorterEntry* row = start(&list);
         CQV_MivoCutObjectSorterEntry* taken = row;
         if (nearest && nearest != row) {
-            const double dNear = Mivo_SorterBoxDistance(nearest->m_Box, current->m_Box, nullptr, nullptr);
             const double dRow = Mivo_SorterBoxDistance(row->m_Box, current->m_Box, nullptr, nullptr);
             const int64_t offset = mode < 2 ? dy : dx;
             if (dNear < dRow && static_cast<double>(offset) < limit)
