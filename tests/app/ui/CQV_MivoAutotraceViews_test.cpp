@@ -18,7 +18,7 @@
 #include "app/ui/CQV_MivoControlAutotrace4Palette.h"
 #include "app/ui/CQV_MivoControlAutotrace4Preview.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
-#include "tests/support/TestTempDir.h"
+#include "tests/support/TestQtApp.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
@@ -26,24 +26,9 @@
 
 namespace {
 
-QApplication* AutotraceViewsApp()
-{
-    static QApplication* s_pApp = [] {
-        // One application per process, whichever test of the program makes it first.
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return existing;
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "app_ui_views_test";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return s_pApp;
-}
-
 // A window with one scroll view, attached to its control as a dialog would.
 struct ScrollWindow {
-    QApplication* app = AutotraceViewsApp();  // before any widget
+    QApplication* app = QV_TestQtApp();  // before any widget
     QWidget window;
     CQVNS_NSScrollView* area = nullptr;
     CQV_ControlScrollView scroll;
