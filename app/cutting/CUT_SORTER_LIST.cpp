@@ -316,6 +316,19 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
             slots.push_back(slot);
         }
     size_t live = slots.size();
+    // The row start is the last of the bests that a scan in list order runs through.
+    // An entry that never was one of them takes no part in the result, so taking
+    // it away changes nothing; taking one of them away rescans from its place on.
+    std::vector<size_t> bests;
+    auto scanFrom = [&](size_t from) {
+        size_t best = bests.empty() ? slots.size() : bests.back();
+        for (size_t i = from; i < slots.size(); ++i)
+            if (slots[i].entry && (best == slots.size() || startsBefore(slots[i].box, slots[best].box, tolerance))) {
+                best = i;
+                bests.push_back(i);
+            }
+    };
+    scanFrom(0);
     SorterEntries order;
     order.reserve(n);
     first->m_bDone = true;
@@ -324,15 +337,10 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
     std::copy(first->m_Box, first->m_Box + 4, current);
     for (size_t step = 1; step < n; ++step) {
         SorterNearestSoFar<size_t> near;
-        size_t rowStart = slots.size();
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const SorterWalkSlot& s = slots[i];
-            if (!s.entry)
-                continue;
-            near.Offer(i, s.box, current);
-            if (rowStart == slots.size() || startsBefore(s.box, slots[rowStart].box, tolerance))
-                rowStart = i;
-        }
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].entry)
+                near.Offer(i, slots[i].box, current);
+        const size_t rowStart = bests.empty() ? slots.size() : bests.back();
         if (!near.found && rowStart == slots.size())
             return;
         size_t taken = 0;
@@ -348,9 +356,16 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
         entry->m_bDone = true;
         order.push_back(entry);
         slots[taken].entry = nullptr;
-        if (--live * 2 < slots.size())
+        if (--live * 2 < slots.size()) {
             slots.erase(std::remove_if(slots.begin(), slots.end(), [](const SorterWalkSlot& s) { return !s.entry; }),
                         slots.end());
+            bests.clear();
+            scanFrom(0);
+        } else if (auto it = std::lower_bound(bests.begin(), bests.end(), taken);
+                   it != bests.end() && *it == taken) {
+            bests.erase(it, bests.end());
+            scanFrom(taken + 1);
+        }
     }
     list->m_Entries.swap(order);
     list->m_Scan.clear();
