@@ -296,6 +296,105 @@ struct SorterWalkSlot {
     CQV_MivoCutObjectSorterEntry* entry;
 };
 
+// The nearest live slot to a box, found in order of the slots' left edges from the
+// box outwards, so that only a band about as wide as the nearest distance is read.
+// The offsets are never smaller than the gaps between the boxes, so a slot whose
+// horizontal gap alone exceeds the best distance cannot be nearer; the walk stops
+// there. Ties go to the slot first in list order, as a scan in list order gives.
+// Slots much wider than most are kept apart and always read.
+class SorterNearestIndex {
+public:
+    void Build(const std::vector<SorterWalkSlot>& slots)
+    {
+        m_ByLeft.clear();
+        m_Wide.clear();
+        std::vector<double> widths;
+        for (const SorterWalkSlot& s : slots)
+            if (s.entry)
+                widths.push_back(s.box[2] - s.box[0]);
+        double limit = 0.0;
+        if (!widths.empty()) {
+            auto at = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() * 9 / 10);
+            std::nth_element(widths.begin(), at, widths.end());
+            limit = 2.0 * *at;
+        }
+        m_MaxWidth = 0.0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!slots[i].entry)
+                continue;
+            const double width = slots[i].box[2] - slots[i].box[0];
+            // The band bound holds for boxes whose left edge is not right of their right edge.
+            if (!(width <= limit) || !(width >= 0.0) || !std::isfinite(slots[i].box[0])) {
+                m_Wide.push_back(i);
+                continue;
+            }
+            m_ByLeft.push_back(i);
+            m_MaxWidth = std::max(m_MaxWidth, width);
+        }
+        std::stable_sort(m_ByLeft.begin(), m_ByLeft.end(),
+                         [&slots](size_t a, size_t b) { return slots[a].box[0] < slots[b].box[0]; });
+        // Room for rounding in the bounds below: they may only ever be too low.
+        m_MaxWidth = m_MaxWidth * (1.0 + 1e-9) + 1e-6;
+    }
+
+    struct Found {
+        size_t index = 0;
+        bool found = false;
+        double distance = 999999999999.0;
+        double dx = 0.0, dy = 0.0;
+    };
+
+    Found Nearest(const std::vector<SorterWalkSlot>& slots, const double* current) const
+    {
+        Found best;
+        auto offer = [&](size_t i) {
+            double ex = 0.0, ey = 0.0;
+            SorterBoxDelta(slots[i].box, current, ex, ey);
+            const double d = std::sqrt(ex * ex + ey * ey);
+            if (d < best.distance || (best.found && d == best.distance && i < best.index)) {
+                best.index = i;
+                best.found = true;
+                best.distance = d;
+                best.dx = ex;
+                best.dy = ey;
+            }
+        };
+        auto beyond = [&best](double gap) { return gap > best.distance * (1.0 + 1e-9) + 1e-6; };
+        if (!(current[0] <= current[2]) || !std::isfinite(current[0]) || !std::isfinite(current[2])) {
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].entry)
+                    offer(i);
+            return best;
+        }
+        for (size_t i : m_Wide)
+            if (slots[i].entry)
+                offer(i);
+        const auto split = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), current[0],
+                                            [&slots](size_t i, double x) { return slots[i].box[0] < x; });
+        for (auto it = split; it != m_ByLeft.end(); ++it) {
+            if (!slots[*it].entry)
+                continue;
+            if (beyond(slots[*it].box[0] - current[2]))
+                break;
+            offer(*it);
+        }
+        for (auto it = split; it != m_ByLeft.begin();) {
+            --it;
+            if (!slots[*it].entry)
+                continue;
+            if (beyond(current[0] - (slots[*it].box[0] + m_MaxWidth)))
+                break;
+            offer(*it);
+        }
+        return best;
+    }
+
+private:
+    std::vector<size_t> m_ByLeft;
+    std::vector<size_t> m_Wide;
+    double m_MaxWidth = 0.0;
+};
+
 template <int BandEdge, int SideEdge, bool SmallerFirst>
 void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
 {
@@ -335,21 +434,20 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
     order.push_back(first);
     double current[4];
     std::copy(first->m_Box, first->m_Box + 4, current);
+    SorterNearestIndex index;
+    index.Build(slots);
     for (size_t step = 1; step < n; ++step) {
-        SorterNearestSoFar<size_t> near;
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].entry)
-                near.Offer(i, slots[i].box, current);
+        const SorterNearestIndex::Found near = index.Nearest(slots, current);
         const size_t rowStart = bests.empty() ? slots.size() : bests.back();
         if (!near.found && rowStart == slots.size())
             return;
         size_t taken = 0;
-        if (!near.found || rowStart == slots.size() || near.best == rowStart) {
-            taken = near.found ? near.best : rowStart;
+        if (!near.found || rowStart == slots.size() || near.index == rowStart) {
+            taken = near.found ? near.index : rowStart;
         } else {
             const double dRow = Mivo_SorterBoxDistance(slots[rowStart].box, current, nullptr, nullptr);
             const int64_t offset = SorterTruncatedOffset(vertical ? near.dy : near.dx);
-            taken = (near.distance < dRow && static_cast<double>(offset) < limit) ? near.best : rowStart;
+            taken = (near.distance < dRow && static_cast<double>(offset) < limit) ? near.index : rowStart;
         }
         CQV_MivoCutObjectSorterEntry* entry = slots[taken].entry;
         std::copy(slots[taken].box, slots[taken].box + 4, current);
@@ -361,6 +459,7 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
                         slots.end());
             bests.clear();
             scanFrom(0);
+            index.Build(slots);
         } else if (auto it = std::lower_bound(bests.begin(), bests.end(), taken);
                    it != bests.end() && *it == taken) {
             bests.erase(it, bests.end());

@@ -135,8 +135,8 @@ std::vector<CQV_MivoCutObjectSorterEntry*> LiteralWalk(CUT_SORTER_LIST& list, in
     return order;
 }
 
-// The packed walk must give the very order of the rules, ties included: boxes on a
-// coarse grid make many equal distances and equal edges.
+// The walk's quicker searches must give the very order of the rules, ties included:
+// boxes on a coarse grid make many equal distances and equal edges.
 TEST(CutSorter, WalkMatchesTheRulesOnAManyBoxPage)
 {
     std::mt19937 random(11);
@@ -147,7 +147,9 @@ TEST(CutSorter, WalkMatchesTheRulesOnAManyBoxPage)
         Mivo_SorterListInit(&list, nullptr);
         for (int i = 0; i < 400; ++i) {
             const double l = cell(random) * 24.0, t = cell(random) * 24.0;
-            BoxEntry(list, l, t, l + size(random) * 24.0, t + size(random) * 24.0);
+            // Some far wider than the rest, and a few without extent.
+            const double w = i % 23 == 0 ? 20 * 24.0 : i % 37 == 0 ? 0.0 : size(random) * 24.0;
+            BoxEntry(list, l, t, l + w, t + size(random) * 24.0);
         }
         const std::vector<CQV_MivoCutObjectSorterEntry*> expected = LiteralWalk(list, mode, 296.0);
         CUT_PATH_LIST options;
