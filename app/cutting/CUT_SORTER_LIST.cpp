@@ -53,11 +53,20 @@ void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
     entry->m_pList = nullptr;
 }
 
-// The negation of the entries' box test, evaluated in full so that it compiles
-// without branches.
-inline bool SorterBoundsMayContain(const double* a, const double* b)
+// The bounds an entry's box test allows another's to reach: each edge 21 units out.
+inline void SorterGrownBounds(const double* a, double* out)
 {
-    return !((b[0] < a[0] - 21.0) | (b[1] < a[1] - 21.0) | (b[2] > a[2] + 21.0) | (b[3] > a[3] + 21.0));
+    out[0] = a[0] - 21.0;
+    out[1] = a[1] - 21.0;
+    out[2] = a[2] + 21.0;
+    out[3] = a[3] + 21.0;
+}
+
+// The negation of the entries' box test against the holder's grown bounds, evaluated
+// in full so that it compiles without branches.
+inline bool SorterBoundsMayContain(const double* grown, const double* b)
+{
+    return !((b[0] < grown[0]) | (b[1] < grown[1]) | (b[2] > grown[2]) | (b[3] > grown[3]));
 }
 
 // Brings the scan slots up to the whole list. A slot whose entry no longer stands at
@@ -77,6 +86,7 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         CQV_MivoCutObjectSorterEntry* e = entries[i];
         CUT_SORTER_SLOT slot;
         std::copy(e->m_PathBounds, e->m_PathBounds + 4, slot.box);
+        SorterGrownBounds(slot.box, slot.grown);
         slot.entry = e;
         slot.hasPath = e->m_pSubPath != nullptr;
         scan.push_back(slot);
@@ -241,15 +251,14 @@ CQV_MivoCutObjectSorterEntry* SorterFindStart(const SorterEntries& entries, doub
 // The nearest box seen so far; a candidate must be strictly nearer. The square root
 // is taken only for a candidate whose squared distance is smaller than the best's,
 // which keeps the comparison on the rooted distances the walk is defined by.
-template <class Candidate>
 struct SorterNearestSoFar {
-    Candidate best{};
+    CQV_MivoCutObjectSorterEntry* best = nullptr;
     bool found = false;
     double distance = 999999999999.0;
     double squared = HUGE_VAL;
     double dx = 0.0, dy = 0.0;
 
-    void Offer(Candidate e, const double* box, const double* current)
+    void Offer(CQV_MivoCutObjectSorterEntry* e, const double* box, const double* current)
     {
         // The offsets are never smaller than the gaps between the boxes, so a box
         // whose gaps alone reach the best distance cannot be strictly nearer.
@@ -277,7 +286,7 @@ struct SorterNearestSoFar {
 CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const CQV_MivoCutObjectSorterEntry* current,
                                             int64_t* dx, int64_t* dy)
 {
-    SorterNearestSoFar<CQV_MivoCutObjectSorterEntry*> nearest;
+    SorterNearestSoFar nearest;
     for (CQV_MivoCutObjectSorterEntry* e : entries)
         if (!e->m_bDone && e != current)
             nearest.Offer(e, e->m_Box, current->m_Box);
@@ -667,14 +676,16 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // may contain, so a long list is read once.
     const bool plain = !compound && entry->m_pSubPath;
     const double* bounds = entry->m_PathBounds;
+    double grown[4];
+    SorterGrownBounds(bounds, grown);
     std::vector<CQV_MivoCutObjectSorterEntry*> candidates;
     for (const CUT_SORTER_SLOT& slot : SorterScanSlots(list)) {
         CQV_MivoCutObjectSorterEntry* e = slot.entry;
         if (plain && slot.hasPath) {
             // Both box tests at once, without branches: on a page of scattered shapes
             // nearly every pair fails both, and that path must stay cheap.
-            const bool mayHold = SorterBoundsMayContain(bounds, slot.box);
-            const bool mayBeHeld = SorterBoundsMayContain(slot.box, bounds);
+            const bool mayHold = SorterBoundsMayContain(grown, slot.box);
+            const bool mayBeHeld = SorterBoundsMayContain(slot.grown, bounds);
             if (!(mayHold | mayBeHeld) || e == entry)
                 continue;
             if (mayHold)

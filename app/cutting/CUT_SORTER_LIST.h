@@ -18,6 +18,7 @@ struct CUT_PATH_LIST;
 // An entry's bound box and path as the insertion scan reads them.
 struct CUT_SORTER_SLOT {
     double box[4];
+    double grown[4];  // the box with each edge 21 units out, as the box test allows
     CQV_MivoCutObjectSorterEntry* entry;
     bool hasPath;
 };
