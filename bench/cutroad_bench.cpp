@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -70,8 +71,8 @@ double Travel(const std::vector<Pt>& tour)
     return total;
 }
 
-// 2-opt on an open tour that starts at the origin, from a nearest-neighbour start.
-std::vector<Pt> TwoOpt(std::vector<Pt> points)
+// The greedy tour from the origin: always the nearest start point left.
+std::vector<Pt> NearestNeighbour(const std::vector<Pt>& points)
 {
     std::vector<Pt> tour;
     tour.push_back({0, 0});
@@ -87,6 +88,15 @@ std::vector<Pt> TwoOpt(std::vector<Pt> points)
         used[best] = true;
         tour.push_back(points[best]);
     }
+    tour.erase(tour.begin());
+    return tour;
+}
+
+// 2-opt on an open tour that starts at the origin, from the nearest-neighbour tour.
+std::vector<Pt> TwoOpt(const std::vector<Pt>& points)
+{
+    std::vector<Pt> tour = NearestNeighbour(points);
+    tour.insert(tour.begin(), Pt{0, 0});
     const size_t n = tour.size();
     for (bool improved = true; improved;) {
         improved = false;
@@ -121,7 +131,7 @@ void BM_TravelAgainstTwoOpt(benchmark::State& state)
     BenchCutter cutter;
     const int count = static_cast<int>(state.range(0));
     auto page = Scatter(count);
-    double ours = 0.0, optimum = 0.0;
+    double ours = 0.0, optimum = 0.0, greedy = 0.0;
     for (auto _ : state) {
         CUT_PATH_LIST list;
         Order(list, page, cutter);
@@ -133,11 +143,15 @@ void BM_TravelAgainstTwoOpt(benchmark::State& state)
         ours = Travel(order);
         state.PauseTiming();
         optimum = Travel(TwoOpt(order));
+        greedy = Travel(NearestNeighbour(order));
         state.ResumeTiming();
     }
     state.counters["ours_travel"] = ours;
     state.counters["two_opt_travel"] = optimum;
     state.counters["ratio"] = optimum > 0 ? ours / optimum : 0.0;
+    // Any walk that only ever steps to a near path lands about here; the sorter's
+    // rows bring it back to the row start, which costs a little more.
+    state.counters["greedy_ratio"] = optimum > 0 ? greedy / optimum : 0.0;
 }
 BENCHMARK(BM_TravelAgainstTwoOpt)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

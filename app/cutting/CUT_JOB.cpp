@@ -8,6 +8,7 @@
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPen.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -40,6 +41,22 @@ int64_t JobToolOf(const CQV_MivoObject* object)
     return tool;
 }
 
+// The pattern's picture scaled to the swatch; the swatch stays as it was when the
+// picture cannot be read.
+void JobPatternSwatch(const CQV_MivoObject& object, CQV_Image& image)
+{
+    const CQV_MivoObjectPattern* pattern = object.GetPatternFill();
+    if (!pattern)
+        return;
+    const unsigned long width = image.GetWidth(), height = image.GetHeight();
+    CQV_Image picture;
+    if (!pattern->m_PatternFill.LoadImage(picture) || picture.GetWidth() == 0 || picture.GetHeight() == 0)
+        return;
+    if (width > 0 && height > 0)
+        picture.Resize(width, height, false);
+    image.Copy(picture);
+}
+
 // White with a red diagonal: the swatch of a job without colour.
 void JobNoColourSwatch(CQV_Image& image)
 {
@@ -64,6 +81,11 @@ CUT_JOB::CUT_JOB(uint32_t kind) : m_nKind(kind) {}
 
 CUT_JOB::~CUT_JOB()
 {
+    // The crops a tile job registered would otherwise stay with the objects under
+    // this job's address, where a later job could find them.
+    if (m_bTileJob)
+        for (CQV_MivoObject* o : m_Objects)
+            o->SetJobSubstitute(nullptr, this);
     delete m_pPen;
     delete m_pMaterialPreset;
 }
@@ -248,9 +270,11 @@ void CUT_JOB::RenderPreview(CQV_Image& image) const
         if (type == 1) {
             first->GetFillColor(colour);
             image.Fill(colour);
+        } else if (type == 2) {
+            JobPatternSwatch(*first, image);
         } else if (type == 0) {
             JobNoColourSwatch(image);
         }
-        // Pattern swatches are drawn by the pattern's owner; gradients show nothing.
+        // Gradients show nothing.
     }
 }

@@ -14,6 +14,8 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
 
 namespace {
 
@@ -428,6 +430,51 @@ bool CUT_JOB_LIST::PrepareForCutter(CQV_MivoCutter* cutter, const CUT_PREPARE_OP
     return true;
 }
 
+namespace {
+
+// Each object of a tile job outputs its part inside the tile. An object that lies
+// wholly outside gives no crop and is left out of the job: output whole, it would be
+// cut once more in every tile it does not touch. One that meets the tile but cannot
+// be cropped goes out whole.
+bool JobHasPaths(const CQV_MivoObject* object)
+{
+    for (const CQV_MivoSubPath* sub : object->m_PathList.SubPaths())
+        if (sub->GetPointCount() > 0)
+            return true;
+    for (const CQV_MivoObject* child : object->m_Children)
+        if (JobHasPaths(child))
+            return true;
+    return false;
+}
+
+void CropJobToTile(CUT_JOB* job, const int64_t* rect)
+{
+    std::vector<CQV_MivoObject*> kept;
+    for (CQV_MivoObject* object : job->m_Objects) {
+        CQV_MivoObjectUtilsCrop crop;
+        CQV_MivoObject* part = crop.CropToRect(object, 1, rect[0], rect[1], rect[2], rect[3]);
+        if (part && !JobHasPaths(part)) {
+            // An empty folder is no crop either.
+            delete part;
+            part = nullptr;
+        }
+        if (part) {
+            object->CopyToolAndPresetTo(part);
+            object->SetJobSubstitute(part, job);
+            kept.push_back(object);
+            continue;
+        }
+        const CQV_Rect<double>& b = object->m_Bounds;
+        const bool meets = !(b.left > static_cast<double>(rect[2]) || b.right < static_cast<double>(rect[0]) ||
+                             b.top > static_cast<double>(rect[3]) || b.bottom < static_cast<double>(rect[1]));
+        if (meets)
+            kept.push_back(object);
+    }
+    job->m_Objects.swap(kept);
+}
+
+} // namespace
+
 bool CUT_JOB_LIST::ApplyTiles(const std::vector<QV_TILE*>& tiles)
 {
     std::vector<CUT_JOB*> made;
@@ -453,9 +500,8 @@ bool CUT_JOB_LIST::ApplyTiles(const std::vector<QV_TILE*>& tiles)
             n->m_Color = job->m_Color;
             n->m_ToolData0.CopyFrom(job->m_ToolData0);
             n->m_ToolData1.CopyFrom(job->m_ToolData1);
-            // The crop of each object to the tile is registered by the geometry
-            // operations as the object's substitute for this job.
             n->SetTileRect(rect);
+            CropJobToTile(n, rect);
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, " Tile %d", static_cast<int>(i + 1));
             n->m_Name = job->m_Name;

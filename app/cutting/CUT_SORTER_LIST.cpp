@@ -33,15 +33,65 @@ void SorterUnionOf(const CUT_SORTER_LIST& list, double* box)
     }
 }
 
+// Drops the scan slots from the given list position on.
+void SorterCutScan(CUT_SORTER_LIST* list, size_t from)
+{
+    if (list->m_Scan.size() > from)
+        list->m_Scan.resize(from);
+}
+
 void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
 {
     CUT_SORTER_LIST* from = entry->m_pList;
     if (!from)
         return;
     auto it = std::find(from->m_Entries.begin(), from->m_Entries.end(), entry);
-    if (it != from->m_Entries.end())
+    if (it != from->m_Entries.end()) {
+        SorterCutScan(from, static_cast<size_t>(it - from->m_Entries.begin()));
         from->m_Entries.erase(it);
+    }
     entry->m_pList = nullptr;
+}
+
+// The bounds an entry's box test allows another's to reach: each edge 21 units out.
+inline void SorterGrownBounds(const double* a, double* out)
+{
+    out[0] = a[0] - 21.0;
+    out[1] = a[1] - 21.0;
+    out[2] = a[2] + 21.0;
+    out[3] = a[3] + 21.0;
+}
+
+// The negation of the entries' box test against the holder's grown bounds, evaluated
+// in full so that it compiles without branches.
+inline bool SorterBoundsMayContain(const double* grown, const double* b)
+{
+    return !((b[0] < grown[0]) | (b[1] < grown[1]) | (b[2] > grown[2]) | (b[3] > grown[3]));
+}
+
+// Brings the scan slots up to the whole list. A slot whose entry no longer stands at
+// its place (the list was changed from outside) is read again with all after it.
+const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
+{
+    std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
+    const std::vector<CQV_MivoCutObjectSorterEntry*>& entries = list->m_Entries;
+    size_t valid = std::min(scan.size(), entries.size());
+    for (size_t i = 0; i < valid; ++i)
+        if (scan[i].entry != entries[i]) {
+            valid = i;
+            break;
+        }
+    scan.resize(valid);
+    for (size_t i = valid; i < entries.size(); ++i) {
+        CQV_MivoCutObjectSorterEntry* e = entries[i];
+        CUT_SORTER_SLOT slot;
+        std::copy(e->m_PathBounds, e->m_PathBounds + 4, slot.box);
+        SorterGrownBounds(slot.box, slot.grown);
+        slot.entry = e;
+        slot.hasPath = e->m_pSubPath != nullptr;
+        scan.push_back(slot);
+    }
+    return scan;
 }
 
 void SorterAttach(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry)
@@ -160,21 +210,27 @@ bool SorterContainsSampled(const CQV_MivoSubPath* outer, CQV_MivoSubPath* inner)
     return inside;
 }
 
-// Whether a candidate replaces the best start so far. Rows: the band edge (top or
+// Whether a box replaces the best start box so far. Rows: the band edge (top or
 // bottom) comes first by more than the tolerance, or, within the tolerance, the side
 // edge (left or right) comes first. Columns: the side edge alone. Ties keep the best.
+template <int BandEdge, int SideEdge, bool SmallerFirst>
+bool SorterBoxStartsBefore(const double* e, const double* best, double tolerance)
+{
+    auto before = [](double a, double b) { return SmallerFirst ? a < b : a > b; };
+    if constexpr (BandEdge < 0) {
+        return before(e[SideEdge], best[SideEdge]);
+    } else {
+        const double d = std::trunc(std::fabs(e[BandEdge] - best[BandEdge]));
+        return (before(e[BandEdge], best[BandEdge]) && d >= tolerance) ||
+               (d < tolerance && before(e[SideEdge], best[SideEdge]));
+    }
+}
+
 template <int BandEdge, int SideEdge, bool SmallerFirst>
 bool SorterStartsBefore(const CQV_MivoCutObjectSorterEntry* e, const CQV_MivoCutObjectSorterEntry* best,
                         double tolerance)
 {
-    auto before = [](double a, double b) { return SmallerFirst ? a < b : a > b; };
-    if constexpr (BandEdge < 0) {
-        return before(e->m_Box[SideEdge], best->m_Box[SideEdge]);
-    } else {
-        const double d = std::trunc(std::fabs(e->m_Box[BandEdge] - best->m_Box[BandEdge]));
-        return (before(e->m_Box[BandEdge], best->m_Box[BandEdge]) && d >= tolerance) ||
-               (d < tolerance && before(e->m_Box[SideEdge], best->m_Box[SideEdge]));
-    }
+    return SorterBoxStartsBefore<BandEdge, SideEdge, SmallerFirst>(e->m_Box, best->m_Box, tolerance);
 }
 
 using SorterStartTest = bool (*)(const CQV_MivoCutObjectSorterEntry*, const CQV_MivoCutObjectSorterEntry*, double);
@@ -192,20 +248,35 @@ CQV_MivoCutObjectSorterEntry* SorterFindStart(const SorterEntries& entries, doub
     return best;
 }
 
-// The nearest entry by box distance seen so far; a candidate must be strictly nearer.
+// The nearest box seen so far; a candidate must be strictly nearer. The square root
+// is taken only for a candidate whose squared distance is smaller than the best's,
+// which keeps the comparison on the rooted distances the walk is defined by.
 struct SorterNearestSoFar {
     CQV_MivoCutObjectSorterEntry* best = nullptr;
+    bool found = false;
     double distance = 999999999999.0;
+    double squared = HUGE_VAL;
     double dx = 0.0, dy = 0.0;
 
-    void Offer(CQV_MivoCutObjectSorterEntry* e, const CQV_MivoCutObjectSorterEntry* current)
+    void Offer(CQV_MivoCutObjectSorterEntry* e, const double* box, const double* current)
     {
+        // The offsets are never smaller than the gaps between the boxes, so a box
+        // whose gaps alone reach the best distance cannot be strictly nearer.
+        const double gx = std::max({0.0, box[0] - current[2], current[0] - box[2]});
+        const double gy = std::max({0.0, box[1] - current[3], current[1] - box[3]});
+        if (gx * gx + gy * gy >= squared)
+            return;
         double ex = 0.0, ey = 0.0;
-        SorterBoxDelta(e->m_Box, current->m_Box, ex, ey);
-        const double d = std::sqrt(ex * ex + ey * ey);
+        SorterBoxDelta(box, current, ex, ey);
+        const double sq = ex * ex + ey * ey;
+        if (!(sq < squared))
+            return;
+        const double d = std::sqrt(sq);
         if (d < distance) {
             distance = d;
+            squared = sq;
             best = e;
+            found = true;
             dx = ex;
             dy = ey;
         }
@@ -218,57 +289,194 @@ CQV_MivoCutObjectSorterEntry* SorterNearest(const SorterEntries& entries, const 
     SorterNearestSoFar nearest;
     for (CQV_MivoCutObjectSorterEntry* e : entries)
         if (!e->m_bDone && e != current)
-            nearest.Offer(e, current);
-    if (nearest.best && dx)
+            nearest.Offer(e, e->m_Box, current->m_Box);
+    if (nearest.found && dx)
         *dx = SorterTruncatedOffset(nearest.dx);
-    if (nearest.best && dy)
+    if (nearest.found && dy)
         *dy = SorterTruncatedOffset(nearest.dy);
     return nearest.best;
 }
 
-void SorterOrderPass(CUT_SORTER_LIST* list, SorterStartTest startsBefore, bool vertical, double limit)
+// One entry of an ordering pass: its box, packed so that each step of the walk
+// reads one array. A taken entry's slot is emptied and the array closed up once
+// half of it is empty, so list order is kept for the ties.
+struct SorterWalkSlot {
+    double box[4];
+    CQV_MivoCutObjectSorterEntry* entry;
+};
+
+// The nearest live slot to a box, found in order of the slots' left edges from the
+// box outwards, so that only a band about as wide as the nearest distance is read.
+// The offsets are never smaller than the gaps between the boxes, so a slot whose
+// horizontal gap alone exceeds the best distance cannot be nearer; the walk stops
+// there. Ties go to the slot first in list order, as a scan in list order gives.
+// Slots much wider than most are kept apart and always read.
+class SorterNearestIndex {
+public:
+    void Build(const std::vector<SorterWalkSlot>& slots)
+    {
+        m_ByLeft.clear();
+        m_Wide.clear();
+        std::vector<double> widths;
+        for (const SorterWalkSlot& s : slots)
+            if (s.entry)
+                widths.push_back(s.box[2] - s.box[0]);
+        double limit = 0.0;
+        if (!widths.empty()) {
+            auto at = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() * 9 / 10);
+            std::nth_element(widths.begin(), at, widths.end());
+            limit = 2.0 * *at;
+        }
+        m_MaxWidth = 0.0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!slots[i].entry)
+                continue;
+            const double width = slots[i].box[2] - slots[i].box[0];
+            // The band bound holds for boxes whose left edge is not right of their right edge.
+            if (!(width <= limit) || !(width >= 0.0) || !std::isfinite(slots[i].box[0])) {
+                m_Wide.push_back(i);
+                continue;
+            }
+            m_ByLeft.push_back(i);
+            m_MaxWidth = std::max(m_MaxWidth, width);
+        }
+        std::stable_sort(m_ByLeft.begin(), m_ByLeft.end(),
+                         [&slots](size_t a, size_t b) { return slots[a].box[0] < slots[b].box[0]; });
+        // Room for rounding in the bounds below: they may only ever be too low.
+        m_MaxWidth = m_MaxWidth * (1.0 + 1e-9) + 1e-6;
+    }
+
+    struct Found {
+        size_t index = 0;
+        bool found = false;
+        double distance = 999999999999.0;
+        double dx = 0.0, dy = 0.0;
+    };
+
+    Found Nearest(const std::vector<SorterWalkSlot>& slots, const double* current) const
+    {
+        Found best;
+        auto offer = [&](size_t i) {
+            double ex = 0.0, ey = 0.0;
+            SorterBoxDelta(slots[i].box, current, ex, ey);
+            const double d = std::sqrt(ex * ex + ey * ey);
+            if (d < best.distance || (best.found && d == best.distance && i < best.index)) {
+                best.index = i;
+                best.found = true;
+                best.distance = d;
+                best.dx = ex;
+                best.dy = ey;
+            }
+        };
+        auto beyond = [&best](double gap) { return gap > best.distance * (1.0 + 1e-9) + 1e-6; };
+        if (!(current[0] <= current[2]) || !std::isfinite(current[0]) || !std::isfinite(current[2])) {
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].entry)
+                    offer(i);
+            return best;
+        }
+        for (size_t i : m_Wide)
+            if (slots[i].entry)
+                offer(i);
+        const auto split = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), current[0],
+                                            [&slots](size_t i, double x) { return slots[i].box[0] < x; });
+        for (auto it = split; it != m_ByLeft.end(); ++it) {
+            if (!slots[*it].entry)
+                continue;
+            if (beyond(slots[*it].box[0] - current[2]))
+                break;
+            offer(*it);
+        }
+        for (auto it = split; it != m_ByLeft.begin();) {
+            --it;
+            if (!slots[*it].entry)
+                continue;
+            if (beyond(current[0] - (slots[*it].box[0] + m_MaxWidth)))
+                break;
+            offer(*it);
+        }
+        return best;
+    }
+
+private:
+    std::vector<size_t> m_ByLeft;
+    std::vector<size_t> m_Wide;
+    double m_MaxWidth = 0.0;
+};
+
+template <int BandEdge, int SideEdge, bool SmallerFirst>
+void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
 {
+    constexpr auto startsBefore = SorterBoxStartsBefore<BandEdge, SideEdge, SmallerFirst>;
     const size_t n = list->m_Entries.size();
     const double tolerance = list->m_fRowTolerance;
-    CQV_MivoCutObjectSorterEntry* first = SorterFindStart(list->m_Entries, tolerance, startsBefore);
+    CQV_MivoCutObjectSorterEntry* first =
+        SorterFindStart(list->m_Entries, tolerance, SorterStartsBefore<BandEdge, SideEdge, SmallerFirst>);
     if (!first)
         return;
-    // The unvisited entries in list order; taken entries leave it, so each step
-    // reads only what is left, once for both the nearest entry and the row start.
-    SorterEntries remaining;
-    remaining.reserve(n);
+    std::vector<SorterWalkSlot> slots;
+    slots.reserve(n);
     for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries)
-        if (!e->m_bDone && e != first)
-            remaining.push_back(e);
+        if (!e->m_bDone && e != first) {
+            SorterWalkSlot slot;
+            std::copy(e->m_Box, e->m_Box + 4, slot.box);
+            slot.entry = e;
+            slots.push_back(slot);
+        }
+    size_t live = slots.size();
+    // The row start is the last of the bests that a scan in list order runs through.
+    // An entry that never was one of them takes no part in the result, so taking
+    // it away changes nothing; taking one of them away rescans from its place on.
+    std::vector<size_t> bests;
+    auto scanFrom = [&](size_t from) {
+        size_t best = bests.empty() ? slots.size() : bests.back();
+        for (size_t i = from; i < slots.size(); ++i)
+            if (slots[i].entry && (best == slots.size() || startsBefore(slots[i].box, slots[best].box, tolerance))) {
+                best = i;
+                bests.push_back(i);
+            }
+    };
+    scanFrom(0);
     SorterEntries order;
     order.reserve(n);
     first->m_bDone = true;
     order.push_back(first);
+    double current[4];
+    std::copy(first->m_Box, first->m_Box + 4, current);
+    SorterNearestIndex index;
+    index.Build(slots);
     for (size_t step = 1; step < n; ++step) {
-        CQV_MivoCutObjectSorterEntry* current = order.back();
-        SorterNearestSoFar near;
-        CQV_MivoCutObjectSorterEntry* rowStart = nullptr;
-        for (CQV_MivoCutObjectSorterEntry* e : remaining) {
-            near.Offer(e, current);
-            if (!rowStart || startsBefore(e, rowStart, tolerance))
-                rowStart = e;
-        }
-        CQV_MivoCutObjectSorterEntry* nearest = near.best;
-        if (!nearest && !rowStart)
+        const SorterNearestIndex::Found near = index.Nearest(slots, current);
+        const size_t rowStart = bests.empty() ? slots.size() : bests.back();
+        if (!near.found && rowStart == slots.size())
             return;
-        CQV_MivoCutObjectSorterEntry* taken = nullptr;
-        if (!nearest || !rowStart || nearest == rowStart) {
-            taken = nearest ? nearest : rowStart;
+        size_t taken = 0;
+        if (!near.found || rowStart == slots.size() || near.index == rowStart) {
+            taken = near.found ? near.index : rowStart;
         } else {
-            const double dRow = Mivo_SorterBoxDistance(rowStart->m_Box, current->m_Box, nullptr, nullptr);
+            const double dRow = Mivo_SorterBoxDistance(slots[rowStart].box, current, nullptr, nullptr);
             const int64_t offset = SorterTruncatedOffset(vertical ? near.dy : near.dx);
-            taken = (near.distance < dRow && static_cast<double>(offset) < limit) ? nearest : rowStart;
+            taken = (near.distance < dRow && static_cast<double>(offset) < limit) ? near.index : rowStart;
         }
-        taken->m_bDone = true;
-        order.push_back(taken);
-        remaining.erase(std::find(remaining.begin(), remaining.end(), taken));
+        CQV_MivoCutObjectSorterEntry* entry = slots[taken].entry;
+        std::copy(slots[taken].box, slots[taken].box + 4, current);
+        entry->m_bDone = true;
+        order.push_back(entry);
+        slots[taken].entry = nullptr;
+        if (--live * 2 < slots.size()) {
+            slots.erase(std::remove_if(slots.begin(), slots.end(), [](const SorterWalkSlot& s) { return !s.entry; }),
+                        slots.end());
+            bests.clear();
+            scanFrom(0);
+            index.Build(slots);
+        } else if (auto it = std::lower_bound(bests.begin(), bests.end(), taken);
+                   it != bests.end() && *it == taken) {
+            bests.erase(it, bests.end());
+            scanFrom(taken + 1);
+        }
     }
     list->m_Entries.swap(order);
+    list->m_Scan.clear();
 }
 
 } // namespace
@@ -350,6 +558,8 @@ bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
     if (!subPath)
         return false;
     m_pSubPath = subPath;
+    if (m_pList)
+        m_pList->m_Scan.clear();
     subPath->UpdateCurveBounds();
     const CQV_Rect<double>& b = subPath->m_CurveBounds;
     m_Box[0] = b.left;
@@ -388,6 +598,7 @@ void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* 
     std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
     std::vector<CQV_MivoCutObjectSorterEntry*> children;
     children.swap(m_Children.m_Entries);
+    m_Children.m_Scan.clear();
     for (CQV_MivoCutObjectSorterEntry* child : children) {
         child->m_pList = nullptr;
         SorterAttach(&target->m_Children, child);
@@ -427,6 +638,7 @@ void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* ow
     if (!list)
         return;
     list->m_Entries.clear();
+    list->m_Scan.clear();
     list->m_pOwner = owner;
     list->m_fRowTolerance = 96.0;
 }
@@ -437,6 +649,7 @@ void Mivo_SorterListClear(CUT_SORTER_LIST* list)
         return;
     std::vector<CQV_MivoCutObjectSorterEntry*> entries;
     entries.swap(list->m_Entries);
+    list->m_Scan.clear();
     for (CQV_MivoCutObjectSorterEntry* e : entries) {
         e->m_pList = nullptr;
         delete e;
@@ -446,8 +659,10 @@ void Mivo_SorterListClear(CUT_SORTER_LIST* list)
 void Mivo_SorterListDestroy(CUT_SORTER_LIST* list)
 {
     Mivo_SorterListClear(list);
-    if (list)
+    if (list) {
         list->m_Entries.shrink_to_fit();
+        list->m_Scan.shrink_to_fit();
+    }
 }
 
 namespace {
@@ -460,16 +675,26 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // One walk offers the new entry to each entry and notes, by box, the entries it
     // may contain, so a long list is read once.
     const bool plain = !compound && entry->m_pSubPath;
+    const double* bounds = entry->m_PathBounds;
+    double grown[4];
+    SorterGrownBounds(bounds, grown);
     std::vector<CQV_MivoCutObjectSorterEntry*> candidates;
-    for (CQV_MivoCutObjectSorterEntry* e : list->m_Entries) {
-        if (e == entry)
-            continue;
-        if (plain && e->m_pSubPath) {
-            if (!entry->CannotContain(e))
+    for (const CUT_SORTER_SLOT& slot : SorterScanSlots(list)) {
+        CQV_MivoCutObjectSorterEntry* e = slot.entry;
+        if (plain && slot.hasPath) {
+            // Both box tests at once, without branches: on a page of scattered shapes
+            // nearly every pair fails both, and that path must stay cheap.
+            const bool mayHold = SorterBoundsMayContain(grown, slot.box);
+            const bool mayBeHeld = SorterBoundsMayContain(slot.grown, bounds);
+            if (!(mayHold | mayBeHeld) || e == entry)
+                continue;
+            if (mayHold)
                 candidates.push_back(e);
-            if (e->CannotContain(entry))
+            if (!mayBeHeld)
                 continue;
         } else {
+            if (e == entry)
+                continue;
             candidates.push_back(e);
         }
         const bool taken = compound ? (e->GetKind() == 1 &&
@@ -522,16 +747,16 @@ void Mivo_SorterListOrder(CUT_SORTER_LIST* list, const CUT_PATH_LIST* options, i
     const double columnLimit = options ? options->m_fColumnLimit : 296.0;
     switch (mode) {
     case 0:
-        SorterOrderPass(list, kSorterTopLeft, true, rowLimit);
+        SorterOrderPass<1, 0, true>(list, true, rowLimit);
         break;
     case 1:
-        SorterOrderPass(list, kSorterBottomRight, true, rowLimit);
+        SorterOrderPass<3, 2, false>(list, true, rowLimit);
         break;
     case 2:
-        SorterOrderPass(list, kSorterLeftmost, false, columnLimit);
+        SorterOrderPass<-1, 0, true>(list, false, columnLimit);
         break;
     case 3:
-        SorterOrderPass(list, kSorterRightmost, false, columnLimit);
+        SorterOrderPass<-1, 2, false>(list, false, columnLimit);
         break;
     default:
         break;

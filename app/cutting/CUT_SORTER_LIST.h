@@ -15,10 +15,22 @@ class CQV_MivoCommandBuilderBase;
 class CQV_MivoCutObjectSorterEntry;
 struct CUT_PATH_LIST;
 
+// An entry's bound box and path as the insertion scan reads them.
+struct CUT_SORTER_SLOT {
+    double box[4];
+    double grown[4];  // the box with each edge 21 units out, as the box test allows
+    CQV_MivoCutObjectSorterEntry* entry;
+    bool hasPath;
+};
+
 struct CUT_SORTER_LIST {
     std::vector<CQV_MivoCutObjectSorterEntry*> m_Entries;  // owned
     CQV_MivoCutObjectSorterEntry* m_pOwner = nullptr;
     double m_fRowTolerance = 96.0;
+    // The slots of a leading run of m_Entries, so that inserting into a long list
+    // reads one packed array instead of every entry. The sorter's list operations
+    // cut it back where they change the list; an insertion extends it.
+    std::vector<CUT_SORTER_SLOT> m_Scan;
 };
 
 class CQV_MivoCutObjectSorterEntry {
@@ -52,8 +64,10 @@ public:
     // Whether the box test alone already rules out that this entry contains the other.
     bool CannotContain(const CQV_MivoCutObjectSorterEntry* other) const
     {
-        const double* a = m_PathBounds;
-        const double* b = other->m_PathBounds;
+        return BoundsCannotContain(m_PathBounds, other->m_PathBounds);
+    }
+    static bool BoundsCannotContain(const double* a, const double* b)
+    {
         return b[0] < a[0] - 21.0 || b[1] < a[1] - 21.0 || b[2] > a[2] + 21.0 || b[3] > a[3] + 21.0;
     }
 

@@ -328,6 +328,16 @@ bool CQV_MivoPatternFill::SaveThumbnail(CQV_Image& image)
 
 bool CQV_MivoPatternFill::LoadStoreImage(CQV_Image& image) const { return mivo_asset::LoadStore(m_StoreFile, image); }
 
+bool CQV_MivoPatternFill::LoadImage(CQV_Image& image) const
+{
+    if (LoadStoreImage(image))
+        return true;
+    for (const CQV_Path* path : {&m_ImportCopy, &m_Source})
+        if (!path->GetPathString().empty() && path->FileExists() && Mivo_LoadImageFile(*path, image))
+            return true;
+    return false;
+}
+
 uint8_t* CQV_MivoPatternFill::GetStoreData(size_t* size) const
 {
     if (m_StoreKind != 1 || !size)

@@ -73,6 +73,8 @@ public:
     bool LoadFromFile(const CQV_Path& path, CQV_Image& image, bool store);
     bool LoadThumbnail(CQV_Image& image);
     bool LoadStoreImage(CQV_Image& image) const;
+    // The pattern's picture: the stored copy, else the imported file; false when neither reads.
+    bool LoadImage(CQV_Image& image) const;
     uint8_t* GetStoreData(size_t* size) const;
     bool SaveImageJpg(const uint8_t* bytes, size_t size, bool import);
     bool SaveImagePng(const uint8_t* bytes, size_t size, bool import);

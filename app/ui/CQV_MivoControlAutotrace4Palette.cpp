@@ -33,6 +33,8 @@ bool CQV_MivoControlAutotrace4Palette::OnCreate(uint64_t id, int64_t ignored, in
     return true;
 }
 
+bool CQV_MivoControlAutotrace4Palette::Attach(QV_NATIVE_VIEW view) { return QV_AttachAutotracePaletteView(this, view); }
+
 void CQV_MivoControlAutotrace4Palette::GetClientRect(QV_RECT* pRect)
 {
     if (m_pScrollView) {

@@ -6,17 +6,20 @@
 #include <memory>
 
 #include "toolkit/ui/CQV_ControlScrollView.h"
+#include "toolkit/ui/CQV_MivoAutotraceViews.h"
 
 class CQV_MivoAutotrace4Dialog;
 class CQV_MivoGfxContext;
 
-class CQV_MivoControlAutotrace4Palette : public CQV_ControlScrollViewContent {
+class CQV_MivoControlAutotrace4Palette : public CQV_ControlScrollViewContent, public CQV_MivoAutotraceViewClient {
 public:
     static constexpr int64_t kSwatch = 32;
 
     explicit CQV_MivoControlAutotrace4Palette(CQV_MivoAutotrace4Dialog* dialog);
     ~CQV_MivoControlAutotrace4Palette() override;
 
+    // The native view: one of its class from a layout, or a new one in a scroll view.
+    bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t id, int64_t ignored, int64_t ownerParam) override;
     void GetClientRect(QV_RECT* pRect) override;
     void GetContentSize(double* pWidth, double* pHeight) const override;
@@ -31,6 +34,9 @@ public:
     void Refresh();
     void Render();
     void OnClick(int64_t x, int64_t y);
+
+    CQV_MivoGfxContext* GetViewSurface() const override { return m_pBack.get(); }
+    void OnViewMouseDown(int64_t x, int64_t y) override { OnMouseDown(x, y); }
 
     int64_t GetColumns() const { return m_nColumns; }
     int64_t GetRows() const { return m_nRows; }

@@ -35,6 +35,8 @@ CQV_MivoControlAutotrace4Preview::CQV_MivoControlAutotrace4Preview(CQV_MivoAutot
 
 CQV_MivoControlAutotrace4Preview::~CQV_MivoControlAutotrace4Preview() { delete m_pTraced; }
 
+bool CQV_MivoControlAutotrace4Preview::Attach(QV_NATIVE_VIEW view) { return QV_AttachAutotracePreviewView(this, view); }
+
 void CQV_MivoControlAutotrace4Preview::GetClientRect(QV_RECT* pRect)
 {
     if (m_pScrollView) {

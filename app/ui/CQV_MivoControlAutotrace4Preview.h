@@ -8,13 +8,14 @@
 
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
+#include "toolkit/ui/CQV_MivoAutotraceViews.h"
 
 class CQV_Image;
 class CQV_MivoAutotrace4Dialog;
 class CQV_MivoGfxContext;
 class CQV_MivoObject;
 
-class CQV_MivoControlAutotrace4Preview : public CQV_ControlScrollViewContent {
+class CQV_MivoControlAutotrace4Preview : public CQV_ControlScrollViewContent, public CQV_MivoAutotraceViewClient {
 public:
     enum { kToolNone = 0, kToolPick = 1, kToolMask = 3 };
     enum { kDragNone = 0, kDragMove = 11, kDragMask = 12 };  // 3..10: crop handles
@@ -23,6 +24,8 @@ public:
     explicit CQV_MivoControlAutotrace4Preview(CQV_MivoAutotrace4Dialog* dialog);
     ~CQV_MivoControlAutotrace4Preview() override;
 
+    // The native view: one of its class from a layout, or a new one in a scroll view.
+    bool Attach(QV_NATIVE_VIEW view) override;
     void GetClientRect(QV_RECT* pRect) override;
     void GetContentSize(double* pWidth, double* pHeight) const override;
     virtual void OnScrollTo(int64_t x, int64_t y);
@@ -49,6 +52,11 @@ public:
     void DrawCropOverlay();
     bool HitTestCropHandle(int64_t x, int64_t y);
     void PaintMask(int64_t x, int64_t y);
+
+    CQV_MivoGfxContext* GetViewSurface() const override { return m_pBack.get(); }
+    void OnViewMouseDown(int64_t x, int64_t y) override { OnMouseDown(x, y); }
+    void OnViewMouseMove(int64_t x, int64_t y) override { OnMouseMove(x, y); }
+    void OnViewMouseUp(int64_t x, int64_t y) override { OnMouseUp(x, y); }
 
     double GetZoom() const { return m_fZoom; }
     int GetDragState() const { return m_nDrag; }

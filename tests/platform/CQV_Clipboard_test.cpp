@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "PlatformTestApp_p.h"
+#include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
@@ -18,7 +18,7 @@ class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QV_PlatformTestApp();
+        QV_TestQtApp();
         QGuiApplication::clipboard()->clear();
         m_Clip.RegisterFormat("com.orvane.mivo.obj", kObjectId);
     }

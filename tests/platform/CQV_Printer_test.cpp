@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "PlatformTestApp_p.h"
+#include "tests/support/TestQtApp.h"
 
 TEST(CQV_Printer, LetterPageGeometry)
 {
@@ -85,7 +85,7 @@ TEST(CQV_Printer, EmptyFormatKeepsTheGeometry)
 
 TEST(CQV_Printer, WithoutPrintersInitFailsAndDefaultsStay)
 {
-    QV_PlatformTestApp();
+    QV_TestQtApp();
     CQV_Printer printer;
     if (printer.Init())
         GTEST_SKIP() << "a printer is installed here";
@@ -99,7 +99,7 @@ TEST(CQV_Printer, WithoutPrintersInitFailsAndDefaultsStay)
 
 TEST(CQV_Printer, CancelledPageSetupStillAnswersTrue)
 {
-    QV_PlatformTestApp();
+    QV_TestQtApp();
     CQV_Printer printer;
     ASSERT_NE(printer.m_hPageFormat, nullptr);
     QTimer::singleShot(0, [] {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlatformTestApp_p.h"
+#include "tests/support/TestQtApp.h"
 
 TEST(CQVNS_System, InitNeedsAnIdentifier)
 {
@@ -65,7 +65,7 @@ TEST(QV_System, MachineFacts)
 
 TEST(QV_System, ScreenRectFromThePrimaryScreen)
 {
-    QV_PlatformTestApp();
+    QV_TestQtApp();
     CQV_Rect<long> rect{1, 2, 3, 4};
     EXPECT_TRUE(QV_GetMainScreenRect(&rect));
     EXPECT_GE(rect.right, rect.left);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,8 +8,13 @@
 #include "TestCutter_p.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_MivoPen.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "app/document/CQV_MivoPatternFill.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
@@ -313,6 +319,74 @@ TEST(CutJobList, Tiles)
     EXPECT_EQ(jobs.GetCount(), 2) << "no overlap leaves the jobs";
 }
 
+// Every node of an object's paths and of its children's, for the tile checks.
+void CollectNodes(const CQV_MivoObject* o, std::vector<std::pair<double, double>>& out)
+{
+    for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths())
+        for (const CQV_MivoPoint* p : sub->m_Points)
+            out.emplace_back(p->x, p->y);
+    for (const CQV_MivoObject* child : o->m_Children)
+        CollectNodes(child, out);
+}
+
+// Tile jobs used to output their objects whole: each tile cut the entire page.
+TEST(CutJobList, TileJobsCutOnlyTheirTile)
+{
+    std::vector<std::unique_ptr<CQV_MivoObject>> owned;
+    auto shape = [&owned](double l, double t, double r, double b) {
+        auto o = std::make_unique<CQV_MivoObjectShape>();
+        o->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+        o->m_PathList.RecomputeBounds();
+        o->SetFillType(1);
+        o->SetFillColor(kRed);
+        o->SetTool(1);
+        o->OnPathsChanged();
+        owned.push_back(std::move(o));
+        return owned.back().get();
+    };
+    CQV_MivoObject* across = shape(50, 50, 350, 350);  // meets all four tiles
+    CQV_MivoObject* corner = shape(10, 10, 40, 40);    // inside the first tile only
+    ASSERT_DOUBLE_EQ(across->m_Bounds.right, 350.0);
+    CUT_JOB_LIST jobs;
+    jobs.Build({across, corner}, 0);
+    jobs.m_Jobs[0]->m_Name.SetString("Page");
+    QV_TILE tiles[4] = {{0, 0, 200, 200, true}, {200, 0, 400, 200, true}, {0, 200, 200, 400, true},
+                        {200, 200, 400, 400, true}};
+    std::vector<QV_TILE*> list = {&tiles[0], &tiles[1], &tiles[2], &tiles[3]};
+    ASSERT_TRUE(jobs.ApplyTiles(list));
+    ASSERT_EQ(jobs.GetCount(), 4);
+    const size_t expectedObjects[4] = {2, 1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        const CUT_JOB* job = jobs.m_Jobs[i];
+        const QV_TILE& tile = tiles[i];
+        std::vector<CQV_MivoObject*> out;
+        job->CollectObjects(out, 0);
+        ASSERT_EQ(out.size(), expectedObjects[i]) << job->m_Name.GetString();
+        std::vector<std::pair<double, double>> nodes;
+        for (const CQV_MivoObject* o : out) {
+            EXPECT_NE(o, across) << "the page object itself went out in " << job->m_Name.GetString();
+            CollectNodes(o, nodes);
+            int64_t tool = -1;
+            o->GetTool(&tool);
+            EXPECT_EQ(tool, 1) << "the crop keeps the tool";
+        }
+        ASSERT_FALSE(nodes.empty());
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        for (const auto& [x, y] : nodes) {
+            EXPECT_GE(x, tile.left - 0.5);
+            EXPECT_LE(x, tile.right + 0.5);
+            EXPECT_GE(y, tile.top - 0.5);
+            EXPECT_LE(y, tile.bottom + 0.5);
+            minX = std::min(minX, x), minY = std::min(minY, y);
+            maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+        }
+        // The part of the big square in this tile reaches the tile's inner corner.
+        EXPECT_NEAR(i % 2 == 0 ? maxX : minX, 200.0, 0.5) << job->m_Name.GetString();
+        EXPECT_NEAR(i < 2 ? maxY : minY, 200.0, 0.5) << job->m_Name.GetString();
+    }
+    EXPECT_EQ(jobs.m_Jobs[3]->m_Name.GetString(), std::string("Page Tile 4"));
+}
+
 TEST(CutJobList, Copies)
 {
     CUT_JOB_LIST jobs;
@@ -410,6 +484,46 @@ TEST(CutJob, ExtractAndPreview)
     EXPECT_EQ(corner[1], 0xFF) << "off the diagonal stays white";
     const uint8_t* middle = swatch.GetPixels() + (4 * 8 + 4) * 4;
     EXPECT_GT(middle[0], middle[1]) << "the diagonal is red";
+}
+
+// A pattern-filled job used to keep whatever the swatch held before.
+TEST(CutJob, PatternSwatchShowsThePicture)
+{
+    mivora_test::TempDir dir;
+    CQV_Image green;
+    ASSERT_TRUE(green.Create(6, 3, 32));
+    green.Fill(CQV_Color(0.0, 1.0, 0.0));
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(green, &size));
+    ASSERT_TRUE(png);
+    const std::string file = dir.Write("tile.png", std::string(reinterpret_cast<const char*>(png.get()), size));
+    CQV_MivoPatternFill record;
+    ASSERT_TRUE(record.SetImageFile(CQV_Path(file.c_str())));
+
+    Page page;
+    CQV_MivoObject* filled = page.Add(2, kRed, 0, kRed);
+    filled->SetPatternFill(&record, true);
+    CUT_JOB job;
+    job.m_Objects = page.list;
+    CQV_Image swatch;
+    ASSERT_TRUE(swatch.Create(8, 8, 32));
+    swatch.Fill(kBlue);
+    job.RenderPreview(swatch);
+    ASSERT_EQ(swatch.GetWidth(), 8u);
+    ASSERT_EQ(swatch.GetHeight(), 8u);
+    uint32_t packed = 0;
+    ASSERT_TRUE(swatch.GetPixel(5, 5, &packed));
+    EXPECT_EQ(packed & 0xFFFFFF, CQV_Color(0.0, 1.0, 0.0).GetPackedRgb() & 0xFFFFFF);
+
+    // A pattern whose picture cannot be read leaves the swatch as it was.
+    Page other;
+    other.Add(2, kRed, 0, kRed);
+    CUT_JOB unreadable;
+    unreadable.m_Objects = other.list;
+    swatch.Fill(kBlue);
+    unreadable.RenderPreview(swatch);
+    ASSERT_TRUE(swatch.GetPixel(5, 5, &packed));
+    EXPECT_EQ(packed & 0xFFFFFF, kBlue.GetPackedRgb() & 0xFFFFFF);
 }
 
 } // namespace

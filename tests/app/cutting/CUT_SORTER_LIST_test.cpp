@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,77 @@ TEST(CutSorter, BoxDistance)
     const double below[4] = {0, 30, 10, 40};
     EXPECT_DOUBLE_EQ(Mivo_SorterBoxDistance(a, below, &dx, &dy), 20.0);
     EXPECT_EQ(dy, 20);
+}
+
+// The ordering pass written out step by step as the rules read: nearest entry and
+// row start each step, the nearest taken only when strictly nearer and within the
+// limit.
+std::vector<CQV_MivoCutObjectSorterEntry*> LiteralWalk(CUT_SORTER_LIST& list, int mode, double limit)
+{
+    using Finder = CQV_MivoCutObjectSorterEntry* (*)(const CUT_SORTER_LIST*);
+    const Finder finders[4] = {Mivo_SorterFindTopLeft, Mivo_SorterFindBottomRight, Mivo_SorterFindLeftmost,
+                               Mivo_SorterFindRightmost};
+    const Finder start = finders[mode];
+    std::vector<CQV_MivoCutObjectSorterEntry*> order;
+    for (CQV_MivoCutObjectSorterEntry* e : list.m_Entries)
+        e->m_bDone = false;
+    CQV_MivoCutObjectSorterEntry* current = start(&list);
+    current->m_bDone = true;
+    order.push_back(current);
+    for (size_t step = 1; step < list.m_Entries.size(); ++step) {
+        // The nearest entry by box distance, first in list order on a tie.
+        int64_t dx = 0, dy = 0;
+        CQV_MivoCutObjectSorterEntry* nearest = nullptr;
+        double dNear = 999999999999.0;
+        for (CQV_MivoCutObjectSorterEntry* e : list.m_Entries) {
+            int64_t ex = 0, ey = 0;
+            const double d = e->m_bDone ? dNear : Mivo_SorterBoxDistance(e->m_Box, current->m_Box, &ex, &ey);
+            if (d < dNear) {
+                dNear = d;
+                nearest = e;
+                dx = ex;
+                dy = ey;
+            }
+        }
+        CQV_MivoCutObjectSorterEntry* row = start(&list);
+        CQV_MivoCutObjectSorterEntry* taken = row;
+        if (nearest && nearest != row) {
+            const double dRow = Mivo_SorterBoxDistance(row->m_Box, current->m_Box, nullptr, nullptr);
+            const int64_t offset = mode < 2 ? dy : dx;
+            if (dNear < dRow && static_cast<double>(offset) < limit)
+                taken = nearest;
+        }
+        taken->m_bDone = true;
+        order.push_back(taken);
+        current = taken;
+    }
+    return order;
+}
+
+// The walk's quicker searches must give the very order of the rules, ties included:
+// boxes on a coarse grid make many equal distances and equal edges.
+TEST(CutSorter, WalkMatchesTheRulesOnAManyBoxPage)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cell(0, 40);
+    std::uniform_int_distribution<int> size(1, 3);
+    for (int mode = 0; mode < 4; ++mode) {
+        CUT_SORTER_LIST list;
+        Mivo_SorterListInit(&list, nullptr);
+        for (int i = 0; i < 400; ++i) {
+            const double l = cell(random) * 24.0, t = cell(random) * 24.0;
+            // Some far wider than the rest, and a few without extent.
+            const double w = i % 23 == 0 ? 20 * 24.0 : i % 37 == 0 ? 0.0 : size(random) * 24.0;
+            BoxEntry(list, l, t, l + w, t + size(random) * 24.0);
+        }
+        const std::vector<CQV_MivoCutObjectSorterEntry*> expected = LiteralWalk(list, mode, 296.0);
+        CUT_PATH_LIST options;
+        options.Init(nullptr, nullptr);
+        options.m_nMode = mode;
+        Mivo_SorterListOrder(&list, &options, 0);
+        EXPECT_TRUE(list.m_Entries == expected) << "mode " << mode;
+        Mivo_SorterListClear(&list);
+    }
 }
 
 // Objects of a page for the path-list tests, owned by the fixture.
@@ -263,6 +336,46 @@ TEST_F(CutPathListTest, CoincidentOutlinesOfManyTinySegmentsEnd)
     }
     CUT_ORDER_OPTIONS options;
     EXPECT_EQ(EmitOrder(options).size(), 2u);
+}
+
+// Nesting on a long list: frames inserted after the shapes they hold take them out of
+// the middle of the top-level list, which the insertion scan must follow.
+TEST_F(CutPathListTest, NestingHoldsOnAPageOfManyShapes)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> cell(0, 29);
+    std::vector<std::array<double, 4>> frames;
+    for (int i = 0; i < 300; ++i) {
+        const double l = cell(random) * 40.0 + 10.0, t = cell(random) * 40.0 + 10.0;
+        Rect(l, t, l + 10.0, t + 10.0);
+        if (i % 3 == 0)
+            frames.push_back({l - 5.0, t - 5.0, l + 15.0, t + 15.0});
+    }
+    for (const auto& f : frames)
+        Rect(f[0], f[1], f[2], f[3]);
+    CUT_PATH_LIST list;
+    list.Init(&m_Document, &m_Cutter);
+    list.SetObjects(All(), true);
+    list.BuildFromOptions(CUT_ORDER_OPTIONS());
+    size_t count = 0;
+    std::function<void(const CUT_SORTER_LIST&)> check = [&](const CUT_SORTER_LIST& level) {
+        for (const CQV_MivoCutObjectSorterEntry* e : level.m_Entries) {
+            ++count;
+            EXPECT_EQ(e->m_pList, &level);
+            for (const CQV_MivoCutObjectSorterEntry* child : e->m_Children.m_Entries)
+                EXPECT_TRUE(e->Contains(child));
+            for (const CQV_MivoCutObjectSorterEntry* other : level.m_Entries)
+                EXPECT_FALSE(e->Contains(other));
+            check(e->m_Children);
+        }
+    };
+    check(list.m_Paths);
+    EXPECT_EQ(count, m_Objects.size());
+    // Every small square lies under a frame or on its own at the top, never both.
+    size_t nested = 0;
+    for (const CQV_MivoCutObjectSorterEntry* e : list.m_Paths.m_Entries)
+        nested += e->m_Children.m_Entries.size();
+    EXPECT_GT(nested, frames.size() / 2);
 }
 
 } // namespace

@@ -7,20 +7,14 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 // The application object has to exist before the first widget.
 struct DropListProbeApp {
     DropListProbeApp()
     {
-        static QApplication* app = [] {
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            static int argc = 1;
-            static char name[] = "app_cutting_test";
-            static char* argv[] = {name, nullptr};
-            return new QApplication(argc, argv);
-        }();
-        (void)app;
+        QV_TestQtApp();
     }
 };
 

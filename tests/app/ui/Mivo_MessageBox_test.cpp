@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ui/Mivo_MessageBox.h"
+#include "tests/support/TestQtApp.h"
 
 // Font set-up inside the system's font library keeps one cache for the process.
 extern "C" const char* __lsan_default_suppressions()
@@ -17,18 +18,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-
-QApplication* App()
-{
-    static QApplication* s_pApp = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "app_ui_test";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return s_pApp;
-}
 
 // Presses the first button of the next message box and keeps what it showed.
 void AnswerNextBox(std::string* pTitle, std::string* pText)
@@ -46,7 +35,7 @@ void AnswerNextBox(std::string* pTitle, std::string* pText)
 
 TEST(MivoMessageBox, LongTextIsShownWhole)
 {
-    App();
+    QV_TestQtApp();
     std::string title, text;
     const std::string part(300, 'w');
     CQV_MessageBoxOptions options(nullptr, 2, nullptr, nullptr);
@@ -59,7 +48,7 @@ TEST(MivoMessageBox, LongTextIsShownWhole)
 
 TEST(MivoMessageBox, PlainNoticeHasOneButton)
 {
-    App();
+    QV_TestQtApp();
     std::string title, text;
     AnswerNextBox(&title, &text);
     EXPECT_TRUE(Mivo_MessageBox(nullptr, "Notice", "%d files", 3));
