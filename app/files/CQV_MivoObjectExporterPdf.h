@@ -1,0 +1,34 @@
+#pragma once
+// Writes one page of a document as a one-page PDF the size of the mat: shapes as
+// filled and/or stroked paths, pictures as image objects.
+
+#include <map>
+#include <string>
+
+#include "app/files/CQV_MivoObjectExporter.h"
+
+class CQV_MivoObject;
+class CQV_PdfPageWriter;
+
+class CQV_MivoObjectExporterPdf : public CQV_MivoObjectExporter {
+public:
+    bool ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                    CQV_MivoObjectExporterOptions* pOptions) override;
+
+    // Writes one object and, for containers, its children.
+    bool WriteObject(CQV_MivoObject* pObject, CQV_PdfPageWriter& writer);
+
+    CQV_MivoData* m_pDocument = nullptr;
+    CQV_MivoPage* m_pPage = nullptr;
+    CQV_MivoObjectExporterOptions* m_pOptions = nullptr;
+    int32_t m_nPass = 0; // 0 while image objects are created, 1 while the content is written
+    std::map<const CQV_MivoObject*, std::string> m_ImageNames;
+    bool m_bCompatibleDashes = false;
+    bool m_bPlainFills = false;
+    double m_fScale = 1.0; // PDF units per document unit
+    double m_fPageWidth = 0.0;
+    double m_fPageHeight = 0.0;
+
+private:
+    void WriteImage(CQV_MivoObject* pObject, CQV_PdfPageWriter& writer);
+};
