@@ -1,7 +1,6 @@
 #include "app/files/CQV_PdfWriter.h"
 
 #include <podofo/podofo.h>
-#include <unistd.h>
 #include <utf8cpp/utf8.h>
 
 #include <algorithm>
@@ -53,20 +52,15 @@ bool CQV_PdfDocumentWriter::EndDocument()
     if (!m_pWriter)
         return false;
     bool ok = false;
-    // Written under a private name beside the target, so that a failed write leaves
-    // the user's earlier file as it was.
-    std::string temp = m_Path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd >= 0) {
-        close(fd);
-        try {
-            m_pWriter->Write(temp.c_str());
-            ok = std::rename(temp.c_str(), m_Path.c_str()) == 0;
-        } catch (const PdfError&) {
-            ok = false;
-        }
-        if (!ok)
-            unlink(temp.c_str());
+    try {
+        // Written in memory, then to a temporary file renamed into place, so that a
+        // failed write leaves the user's earlier file as it was.
+        PdfRefCountedBuffer buffer;
+        PdfOutputDevice device(&buffer);
+        m_pWriter->Write(&device);
+        ok = QV_WriteWholeFile(CQV_Path(m_Path.c_str()), buffer.GetBuffer(), device.GetLength(), true);
+    } catch (const PdfError&) {
+        ok = false;
     }
     m_Images.clear();
     delete m_pWriter;
