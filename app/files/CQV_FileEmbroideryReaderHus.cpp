@@ -38,25 +38,6 @@ QV_EMBROIDERY_THREAD* HusNewThread(uint32_t r, uint32_t g, uint32_t b, const cha
 
 } // namespace
 
-bool CQV_FileEmbroideryReaderHus::Read(const char* path)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    if (!reader.OpenFile(path)) {
-        m_Error = 2;
-        return false;
-    }
-    return ReadFrom(reader);
-}
-
-bool CQV_FileEmbroideryReaderHus::ReadData(const std::vector<uint8_t>& data)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    reader.SetData(data);
-    return ReadFrom(reader);
-}
-
 void CQV_FileEmbroideryReaderHus::ReadColors(QV_ByteReaderLE& reader, uint64_t count)
 {
     CQV_EmbroideryThreadList& threads = *m_pPattern->m_pThreads;
@@ -90,8 +71,6 @@ void CQV_FileEmbroideryReaderHus::ReadColors(QV_ByteReaderLE& reader, uint64_t c
 
 bool CQV_FileEmbroideryReaderHus::ReadFrom(QV_ByteReaderLE& reader)
 {
-    m_pPattern = std::make_unique<CQV_FileEmbroideryPattern>();
-    m_pPattern->Init();
     reader.Seek(4);
     const uint64_t count = reader.ReadUInt32();
     const uint64_t colours = reader.ReadUInt32();

@@ -8,26 +8,20 @@
 
 #include "app/files/CQV_FileEmbroideryReader.h"
 
-class QV_ByteReaderLE;
-
-class CQV_FileEmbroideryReaderHus : public CQV_FileEmbroideryReader {
+// Reading fails with error 3 when the streams lie outside the file or the stitch
+// count is more than they can hold.
+class CQV_FileEmbroideryReaderHus : public CQV_FileEmbroideryReaderBytes {
 public:
-    // Error 3: the streams lie outside the file, or the stitch count is more than
-    // they can hold.
-    bool Read(const char* path) override;
-    bool ReadData(const std::vector<uint8_t>& data);
+    CQV_FileEmbroideryReaderHus() : m_bVip(false) {}
 
     // Stitch counts above this are refused whatever the streams hold.
     static constexpr uint64_t kMaxStitches = 1u << 24;
 
 protected:
     explicit CQV_FileEmbroideryReaderHus(bool vip) : m_bVip(vip) {}
-
-public:
-    CQV_FileEmbroideryReaderHus() : m_bVip(false) {}
+    bool ReadFrom(QV_ByteReaderLE& reader) override;
 
 private:
-    bool ReadFrom(QV_ByteReaderLE& reader);
     void ReadColors(QV_ByteReaderLE& reader, uint64_t count);
     bool m_bVip;
 };

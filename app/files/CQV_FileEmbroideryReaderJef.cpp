@@ -58,29 +58,8 @@ void QV_FillJefThreadChart(CQV_EmbroideryThreadList& threads)
     }
 }
 
-bool CQV_FileEmbroideryReaderJef::Read(const char* path)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    if (!reader.OpenFile(path)) {
-        m_Error = 2;
-        return false;
-    }
-    return ReadFrom(reader);
-}
-
-bool CQV_FileEmbroideryReaderJef::ReadData(const std::vector<uint8_t>& data)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    reader.SetData(data);
-    return ReadFrom(reader);
-}
-
 bool CQV_FileEmbroideryReaderJef::ReadFrom(QV_ByteReaderLE& reader)
 {
-    m_pPattern = std::make_unique<CQV_FileEmbroideryPattern>();
-    m_pPattern->Init();
     CQV_EmbroideryThreadList& threads = *m_pPattern->m_pThreads;
     QV_FillJefThreadChart(threads);
     const uint32_t stitchOffset = reader.ReadUInt32();
@@ -138,29 +117,8 @@ bool CQV_FileEmbroideryReaderJef::ReadFrom(QV_ByteReaderLE& reader)
     return true;
 }
 
-bool CQV_FileEmbroideryReaderSew::Read(const char* path)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    if (!reader.OpenFile(path)) {
-        m_Error = 2;
-        return false;
-    }
-    return ReadFrom(reader);
-}
-
-bool CQV_FileEmbroideryReaderSew::ReadData(const std::vector<uint8_t>& data)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    reader.SetData(data);
-    return ReadFrom(reader);
-}
-
 bool CQV_FileEmbroideryReaderSew::ReadFrom(QV_ByteReaderLE& reader)
 {
-    m_pPattern = std::make_unique<CQV_FileEmbroideryPattern>();
-    m_pPattern->Init();
     CQV_EmbroideryThreadList& threads = *m_pPattern->m_pThreads;
     QV_FillJefThreadChart(threads);
     const uint8_t low = reader.ReadByte();

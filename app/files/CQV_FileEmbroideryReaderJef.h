@@ -8,26 +8,17 @@
 #include "app/files/CQV_FileEmbroideryReader.h"
 
 class CQV_EmbroideryThreadList;
-class QV_ByteReaderLE;
 
 // Empties the chart and fills it with the 78 threads (thread number = position + 1).
 void QV_FillJefThreadChart(CQV_EmbroideryThreadList& threads);
 
-class CQV_FileEmbroideryReaderJef : public CQV_FileEmbroideryReader {
-public:
-    bool Read(const char* path) override;
-    // Reads a whole file already in memory; any byte sequence is accepted.
-    bool ReadData(const std::vector<uint8_t>& data);
-
-private:
-    bool ReadFrom(QV_ByteReaderLE& reader);
+// Any byte sequence reads: only an unreadable file fails.
+class CQV_FileEmbroideryReaderJef : public CQV_FileEmbroideryReaderBytes {
+protected:
+    bool ReadFrom(QV_ByteReaderLE& reader) override;
 };
 
-class CQV_FileEmbroideryReaderSew : public CQV_FileEmbroideryReader {
-public:
-    bool Read(const char* path) override;
-    bool ReadData(const std::vector<uint8_t>& data);
-
-private:
-    bool ReadFrom(QV_ByteReaderLE& reader);
+class CQV_FileEmbroideryReaderSew : public CQV_FileEmbroideryReaderBytes {
+protected:
+    bool ReadFrom(QV_ByteReaderLE& reader) override;
 };

@@ -3,29 +3,8 @@
 #include "app/files/QV_ByteReader_p.h"
 #include "app/files/QV_EmbroideryBuild_p.h"
 
-bool CQV_FileEmbroideryReaderXxx::Read(const char* path)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    if (!reader.OpenFile(path)) {
-        m_Error = 2;
-        return false;
-    }
-    return ReadFrom(reader);
-}
-
-bool CQV_FileEmbroideryReaderXxx::ReadData(const std::vector<uint8_t>& data)
-{
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    reader.SetData(data);
-    return ReadFrom(reader);
-}
-
 bool CQV_FileEmbroideryReaderXxx::ReadFrom(QV_ByteReaderLE& reader)
 {
-    m_pPattern = std::make_unique<CQV_FileEmbroideryPattern>();
-    m_pPattern->Init();
     CQV_EmbroideryThreadList& threads = *m_pPattern->m_pThreads;
     threads.ClearChart();
     reader.Seek(0x27);

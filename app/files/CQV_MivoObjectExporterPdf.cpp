@@ -159,16 +159,7 @@ bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     }
     m_fScale = 72.0 / 96.0;
     double width = 1, height = 1;
-    if (pDocument) {
-        pDocument->GetMatSizeInches(&width, &height);
-        if (pDocument->m_Orientation == 1)
-            std::swap(width, height);
-    } else if (pPage->m_pRoot) {
-        // Without a document the page's content sets the size.
-        CQV_Rect<double> r;
-        if (Mivo_SvgTreeBounds(pPage->m_pRoot, r))
-            width = std::max(r.right, 1.0) / 96.0, height = std::max(r.bottom, 1.0) / 96.0;
-    }
+    QV_ExportPageInches(pDocument, pPage, &width, &height);
     if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
         return false;
     pOptions->fWidth = width;

@@ -110,11 +110,7 @@ bool CQV_MivoObjectExporterPlt::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     m_pPage = pPage;
     m_pOptions = pOptions;
     double width = 1, height = 1;
-    if (pDocument) {
-        pDocument->GetMatSizeInches(&width, &height);
-        if (pDocument->m_Orientation == 1)
-            std::swap(width, height);
-    }
+    QV_ExportPageInches(pDocument, pPage, &width, &height);
     pOptions->fWidth = width;
     pOptions->fHeight = height;
     m_nWidth = PltClamp32(width * double(pOptions->nPlotterUnits));

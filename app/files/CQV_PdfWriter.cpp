@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
@@ -192,16 +193,7 @@ bool CQV_PdfPageWriter::AddImage(const std::string& path, std::string& name)
         CQV_Image image;
         return image.LoadFile(CQV_Path(path.c_str())) && AddImagePixels(image, name);
     }
-    try {
-        auto image = std::make_unique<PdfImage>(m_pWriter->m_pWriter);
-        image->LoadFromJpeg(path.c_str());
-        name = image->GetIdentifier().GetName();
-        m_pWriter->m_Images[name] = std::move(image);
-    } catch (const PdfError&) {
-        name.clear();
-        return false;
-    }
-    return true;
+    return PlaceImage([&](PdfImage& image) { image.LoadFromJpeg(path.c_str()); }, name);
 }
 
 bool CQV_PdfPageWriter::AddImagePixels(const CQV_Image& source, std::string& name)
@@ -230,18 +222,27 @@ bool CQV_PdfPageWriter::AddImagePixels(const CQV_Image& source, std::string& nam
                 mask[y * w + x] = char(p[3]);
         }
     }
+    return PlaceImage(
+        [&](PdfImage& image) {
+            image.SetImageColorSpace(grey ? ePdfColorSpace_DeviceGray : ePdfColorSpace_DeviceRGB);
+            PdfMemoryInputStream colourStream(colour.data(), pdf_long(colour.size()));
+            image.SetImageData(w, h, 8, &colourStream);
+            if (alpha) {
+                PdfImage softMask(m_pWriter->m_pWriter);
+                softMask.SetImageColorSpace(ePdfColorSpace_DeviceGray);
+                PdfMemoryInputStream maskStream(mask.data(), pdf_long(mask.size()));
+                softMask.SetImageData(w, h, 8, &maskStream);
+                image.SetImageSoftmask(&softMask);
+            }
+        },
+        name);
+}
+
+bool CQV_PdfPageWriter::PlaceImage(const std::function<void(PoDoFo::PdfImage&)>& fill, std::string& name)
+{
     try {
         auto image = std::make_unique<PdfImage>(m_pWriter->m_pWriter);
-        image->SetImageColorSpace(grey ? ePdfColorSpace_DeviceGray : ePdfColorSpace_DeviceRGB);
-        PdfMemoryInputStream colourStream(colour.data(), pdf_long(colour.size()));
-        image->SetImageData(w, h, 8, &colourStream);
-        if (alpha) {
-            PdfImage softMask(m_pWriter->m_pWriter);
-            softMask.SetImageColorSpace(ePdfColorSpace_DeviceGray);
-            PdfMemoryInputStream maskStream(mask.data(), pdf_long(mask.size()));
-            softMask.SetImageData(w, h, 8, &maskStream);
-            image->SetImageSoftmask(&softMask);
-        }
+        fill(*image);
         name = image->GetIdentifier().GetName();
         m_pWriter->m_Images[name] = std::move(image);
     } catch (const PdfError&) {

@@ -2,6 +2,7 @@
 // A thin layer over the PDF library: a document written to a file, pages of a
 // given size and the path-painting operators of a page's content stream.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,4 +75,8 @@ public:
     PoDoFo::PdfPage* m_pPage = nullptr;
     std::unique_ptr<PoDoFo::PdfPainter> m_pContent;
     CQV_PdfDocumentWriter* m_pWriter = nullptr; // set by the exporter, not owned
+
+private:
+    // A new image object filled by the callback and kept under its resource name.
+    bool PlaceImage(const std::function<void(PoDoFo::PdfImage&)>& fill, std::string& name);
 };
