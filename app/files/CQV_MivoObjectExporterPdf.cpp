@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "app/document/CQV_MivoData.h"
@@ -15,6 +16,8 @@
 #include "app/files/CQV_MivoObjectExporter_p.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_PdfWriter.h"
+#include "app/ui/CQV_MivoTileLayout.h"
+#include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
@@ -48,8 +51,8 @@ void CQV_MivoObjectExporterPdf::WriteImage(CQV_MivoObject* o, CQV_PdfPageWriter&
                    -s * h * t[3],
                    s * h * t[4],
                    0,
-                   s * (h * t[3] + t[6]),
-                   m_fPageHeight - s * (h * t[4] + t[7]),
+                   s * (h * t[3] + t[6] - m_fOriginX),
+                   m_fPageHeight - s * (h * t[4] + t[7] - m_fOriginY),
                    1};
     writer.DrawImage(found->second, m);
 }
@@ -116,16 +119,17 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
     }
     if (dashed)
         fillType = 0; // a dashed outline is never filled
-    const double s = m_fScale, pageHeight = m_fPageHeight;
+    const double s = m_fScale, pageHeight = m_fPageHeight, ox = m_fOriginX, oy = m_fOriginY;
+    auto px = [&](const CQV_MivoPoint& p) { return (p.x - ox) * s; };
+    auto py = [&](const CQV_MivoPoint& p) { return pageHeight - (p.y - oy) * s; };
     for (const CQV_MivoSubPath* sub : paths->SubPaths()) {
         if ((style == 2 || style == 3) && sub->m_State == 2)
             continue;
         const bool any = QV_WalkExportSubPath(
-            sub, [&](const CQV_MivoPoint& p) { writer.MoveTo(p.x * s, pageHeight - p.y * s); },
-            [&](const CQV_MivoPoint& p) { writer.LineTo(p.x * s, pageHeight - p.y * s); },
+            sub, [&](const CQV_MivoPoint& p) { writer.MoveTo(px(p), py(p)); },
+            [&](const CQV_MivoPoint& p) { writer.LineTo(px(p), py(p)); },
             [&](const CQV_MivoPoint& a, const CQV_MivoPoint& b, const CQV_MivoPoint& c) {
-                writer.CurveTo(a.x * s, pageHeight - a.y * s, b.x * s, pageHeight - b.y * s, c.x * s,
-                               pageHeight - c.y * s);
+                writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
             });
         if (any && sub->IsClosed())
             writer.ClosePath();
@@ -142,31 +146,17 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
     return true;
 }
 
-bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
-                                           CQV_MivoObjectExporterOptions* pOptions)
+void CQV_MivoObjectExporterPdf::SetFlags()
 {
-    if (!pPage || !pOptions)
-        return false;
-    m_pDocument = pDocument;
-    m_pPage = pPage;
-    m_pOptions = pOptions;
     m_ImageNames.clear();
-    m_bPlainFills = false;
-    m_bCompatibleDashes = false;
-    if (pOptions->bCompatibleOutput) {
-        m_bPlainFills = m_bCompatibleDashes = true;
-        pOptions->fDpi = 72;
-    }
+    m_bPlainFills = m_bCompatibleDashes = m_pOptions->bCompatibleOutput;
+    if (m_pOptions->bCompatibleOutput)
+        m_pOptions->fDpi = 72;
     m_fScale = 72.0 / 96.0;
-    double width = 1, height = 1;
-    QV_ExportPageInches(pDocument, pPage, &width, &height);
-    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
-        return false;
-    pOptions->fWidth = width;
-    pOptions->fHeight = height;
-    m_fPageWidth = width * 72;
-    m_fPageHeight = height * 72;
+}
 
+bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path)
+{
     CQV_PdfDocumentWriter document;
     if (!document.BeginDocument(path.GetPathString()))
         return false;
@@ -175,9 +165,79 @@ bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     if (!page.BeginPage(m_fPageWidth, m_fPageHeight))
         return false;
     for (m_nPass = 0; m_nPass < 2; ++m_nPass)
-        if (pPage->m_pRoot)
-            for (CQV_MivoObject* o : pPage->m_pRoot->m_Children)
+        if (m_pPage->m_pRoot)
+            for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
                 WriteObject(o, page);
     page.EndPage();
     return document.EndDocument();
+}
+
+bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                           CQV_MivoObjectExporterOptions* pOptions)
+{
+    if (!pPage || !pOptions)
+        return false;
+    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    if (pOptions->bTiles && tiles && tiles->m_Tiles.size() >= 2)
+        return ExportTiles(pDocument, pPage, path, pOptions);
+    m_pDocument = pDocument;
+    m_pPage = pPage;
+    m_pOptions = pOptions;
+    SetFlags();
+    double width = 1, height = 1;
+    QV_ExportPageInches(pDocument, pPage, &width, &height);
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return false;
+    pOptions->fWidth = width;
+    pOptions->fHeight = height;
+    m_fPageWidth = width * 72;
+    m_fPageHeight = height * 72;
+    m_fOriginX = m_fOriginY = 0;
+    return WritePage(path);
+}
+
+bool CQV_MivoObjectExporterPdf::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                            CQV_MivoObjectExporterOptions* pOptions)
+{
+    const auto* tiles = pOptions ? static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles) : nullptr;
+    if (!pPage || !pOptions->bTiles || !tiles)
+        return false;
+    const std::string chosen = path.GetPathString();
+    const std::string folder = QV_GetParentPathText(chosen, true);
+    const std::string stem = path.GetFilenameString(true);
+    bool all = true;
+    for (size_t i = 0; i < tiles->m_Tiles.size(); ++i) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "_T%02zu.pdf", i + 1);
+        const std::string target = i == 0 ? chosen : folder + stem + suffix;
+        // Every tile is tried; the answer says whether all of them were written.
+        all = ExportTile(int64_t(i), pDocument, pPage, CQV_Path(target.c_str()), pOptions) && all;
+    }
+    return all;
+}
+
+bool CQV_MivoObjectExporterPdf::ExportTile(int64_t index, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
+                                           const CQV_Path& path, CQV_MivoObjectExporterOptions* pOptions)
+{
+    const auto* tiles = pOptions ? static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles) : nullptr;
+    if (!pPage || !tiles || index < 0 || size_t(index) >= tiles->m_Tiles.size() || !tiles->m_Tiles[size_t(index)])
+        return false;
+    m_pDocument = pDocument;
+    m_pPage = pPage;
+    m_pOptions = pOptions;
+    SetFlags();
+    int64_t rect[4];
+    tiles->m_Tiles[size_t(index)]->GetRectWithOverlap(rect);
+    const double width = double(rect[2] - rect[0]) / 96.0, height = double(rect[3] - rect[1]) / 96.0;
+    if (!(width > 0) || !(height > 0))
+        return false;
+    // The tile's sides are reported exchanged for a horizontal document.
+    const bool exchange = pDocument && pDocument->m_Orientation == 0;
+    pOptions->fWidth = exchange ? height : width;
+    pOptions->fHeight = exchange ? width : height;
+    m_fPageWidth = width * 72;
+    m_fPageHeight = height * 72;
+    m_fOriginX = double(rect[0]);
+    m_fOriginY = double(rect[1]);
+    return WritePage(path);
 }

@@ -16,6 +16,7 @@
 #include "app/files/CQV_MivoObjectExporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
+#include "app/ui/CQV_MivoTileLayout.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
@@ -237,4 +238,46 @@ TEST(PdfWriter, DrawImageWritesTheMatrixAndEndDocumentTwiceIsHarmless)
     EXPECT_NE(text.find("/" + name + " Do"), std::string::npos) << text;
     EXPECT_FALSE(page.AddImage(dir.File("none.JPG"), name));
     EXPECT_FALSE(document.BeginDocument(std::string("bad\xFF.pdf")));
+}
+
+TEST(PdfExporter, TilesAreWrittenAsPagesOfTheirOwn)
+{
+    PdfExportFixture f;
+    f.page.m_pRoot->AddChild(PdfExportRect(96, 96, 96, 96, 1, 0));
+    f.page.m_pRoot->AddChild(PdfExportRect(240, 48, 48, 48, 1, 0));
+    CQV_MivoTileLayout layout;
+    QV_TILE& first = layout.AppendTile();
+    first.right = first.bottom = 192;
+    QV_TILE& second = layout.AppendTile();
+    second.left = 192, second.right = 384, second.bottom = 192;
+    f.options.bTiles = true;
+    f.options.pTiles = &layout;
+    f.target = f.dir.File("drawing.pdf");
+    ASSERT_TRUE(f.Export());
+    struct {
+        const char* file;
+        double box[4];
+    } pages[] = {{"drawing.pdf", {72, 0, 144, 72}}, {"drawing_T02.pdf", {36, 72, 72, 108}}};
+    for (const auto& p : pages) {
+        const std::string path = f.dir.File(p.file);
+        ASSERT_EQ(PdfRunTool("qpdf --check '" + path + "'"), 0) << p.file;
+        ASSERT_EQ(std::system(("pdfinfo '" + path + "' > '" + f.dir.File("info") + "' 2>&1").c_str()), 0);
+        EXPECT_NE(PdfReadAll(f.dir.File("info")).find("144 x 144 pts"), std::string::npos) << p.file;
+        double box[4] = {};
+        ASSERT_TRUE(PdfInkBox(path, box)) << p.file;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i], p.box[i], 0.1) << p.file << " edge " << i;
+    }
+    EXPECT_DOUBLE_EQ(f.options.fWidth, 2.0);
+
+    // A list of one tile exports the whole page.
+    layout.m_Tiles.pop_back();
+    f.target = f.dir.File("single.pdf");
+    ASSERT_TRUE(f.Export());
+    EXPECT_DOUBLE_EQ(f.options.fWidth, 12.0);
+    // A tile that cannot be written makes the whole export fail.
+    QV_TILE& empty = layout.AppendTile();
+    empty.left = empty.right = 10;
+    f.target = f.dir.File("broken.pdf");
+    EXPECT_FALSE(f.Export());
 }
