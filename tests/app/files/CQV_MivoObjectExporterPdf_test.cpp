@@ -13,6 +13,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/files/CQV_MivoObjectExporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
@@ -182,14 +183,32 @@ TEST(PdfExporter, LeavesOutWhatIsNotShown)
 
 TEST(PdfExporter, DashedShapesAreNotFilledAndGradientsGetAColour)
 {
-    PdfExportFixture f;
-    auto* gradient = PdfExportRect(0, 0, 96, 96, 3, 0);
-    f.page.m_pRoot->AddChild(gradient);
-    ASSERT_TRUE(f.Export());
-    const std::string text = PdfPlainText(f.target, f.dir.path);
-    // A gradient fill used to be painted with no colour at all, black in viewers.
-    EXPECT_NE(text.find(" rg"), std::string::npos) << text;
-    EXPECT_NE(text.find("f*"), std::string::npos) << text;
+    CQV_MivoStroke dashes;
+    dashes.m_Lengths[0] = dashes.m_Lengths[1] = 5;
+    dashes.m_Count = 2;
+    struct {
+        const char* name;
+        int32_t fill, stroke;
+        bool dashed;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        // A gradient fill used to be painted with no colour at all, black in viewers.
+        {"gradient", 3, 0, false, "1.0000 0.0000 0.0000 rg", "B*"},
+        {"dashed", 1, 1, true, "\nS\n", "B*"},
+    };
+    for (const auto& c : cases) {
+        PdfExportFixture f;
+        CQV_MivoObjectShape* shape = PdfExportRect(0, 0, 96, 96, c.fill, c.stroke);
+        if (c.dashed)
+            shape->SetLineStyle(&dashes, false);
+        f.page.m_pRoot->AddChild(shape);
+        ASSERT_TRUE(f.Export()) << c.name;
+        const std::string text = PdfPlainText(f.target, f.dir.path);
+        EXPECT_NE(text.find(c.present), std::string::npos) << c.name << "\n" << text;
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << c.name << "\n" << text;
+        EXPECT_EQ(text.find("f*") != std::string::npos, !c.dashed) << c.name;
+    }
 }
 
 TEST(PdfExporter, FailuresLeaveNoFileAndKeepTheOldOne)
