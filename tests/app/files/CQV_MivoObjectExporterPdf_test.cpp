@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoStroke.h"
@@ -19,6 +20,7 @@
 #include "app/files/CQV_PdfWriter.h"
 #include "app/ui/CQV_MivoTileLayout.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
@@ -299,4 +301,57 @@ TEST(PdfExporter, TilesAreWrittenAsPagesOfTheirOwn)
     empty.left = empty.right = 10;
     f.target = f.dir.File("broken.pdf");
     EXPECT_FALSE(f.Export());
+}
+
+namespace {
+
+// A picture file of one colour: PNG at 72 dots per inch, or JPEG.
+std::string PdfWritePicture(const mivora_test::TempDir& dir, const char* name, bool jpeg)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(20, 10, jpeg ? 24 : 32));
+    image.FillPacked(jpeg ? 0x00C800u : 0x0000FFu); // green or red first in memory
+    image.SetDpi(72, 72);
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> bytes(jpeg ? QV_EncodeImageJpg(image, 95, &size) : QV_EncodeImagePng(image, &size));
+    const std::string path = dir.File(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.get()), std::streamsize(size));
+    return path;
+}
+
+} // namespace
+
+TEST(PdfExporter, PicturesArePlacedWhereTheDocumentHasThem)
+{
+    struct {
+        const char* name;
+        bool jpeg;
+        const char* filter; // of the image object in the file
+        uint32_t colour;
+    } cases[] = {{"png pixels", false, "/FlateDecode", 0x0000FF}, {"jpeg file as it stands", true, "/DCTDecode", 0x00C800}};
+    for (const auto& c : cases) {
+        PdfExportFixture f;
+        auto* picture = new CQV_MivoObjectImage;
+        ASSERT_TRUE(picture->LoadFromFile(CQV_Path(PdfWritePicture(f.dir, c.jpeg ? "p.jpg" : "p.png", c.jpeg)), nullptr))
+            << c.name;
+        f.page.m_pRoot->AddChild(picture);
+        ASSERT_TRUE(f.Export()) << c.name;
+        EXPECT_EQ(PdfRunTool("qpdf --check '" + f.target + "'"), 0) << c.name;
+        EXPECT_NE(PdfReadAll(f.target).find(c.filter), std::string::npos) << c.name;
+        double el = 0, er = 0, et = 0, eb = 0;
+        picture->GetExtents(&el, &er, &et, &eb);
+        double box[4] = {};
+        ASSERT_TRUE(PdfInkBox(f.target, box)) << c.name;
+        EXPECT_NEAR(box[2] - box[0], (er - el) * 0.75, 0.6) << c.name;
+        EXPECT_NEAR(box[3] - box[1], (eb - et) * 0.75, 0.6) << c.name;
+        EXPECT_NEAR(box[0], el * 0.75, 0.6) << c.name;
+        EXPECT_NEAR(box[3], 864 - et * 0.75, 0.6) << c.name;
+        ASSERT_EQ(PdfRunTool("pdftocairo -png -r 96 -singlefile '" + f.target + "' '" + f.dir.File("r") + "'"), 0);
+        CQV_ImagePng png;
+        ASSERT_TRUE(png.LoadFromFile(f.dir.File("r.png").c_str()));
+        uint32_t packed = 0;
+        ASSERT_TRUE(png.GetPixel(long((el + er) / 2), long((et + eb) / 2), &packed));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(int((packed >> (8 * k)) & 0xFF), int((c.colour >> (8 * k)) & 0xFF), 6) << c.name << " " << k;
+    }
 }
