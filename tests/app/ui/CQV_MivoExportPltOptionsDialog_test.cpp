@@ -6,24 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <cstdlib>
 #include <functional>
 
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
+#include "tests/app/ui/AppUiTestApp_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
-
-void PltDialogApp()
-{
-    if (QApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "app_ui_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Runs the action on the dialog's window once its modal run has started.
 void PltDialogWhenShown(CQV_MivoExportPltOptionsDialog& dialog, std::function<void(QWidget*)> action)
@@ -35,7 +24,7 @@ void PltDialogWhenShown(CQV_MivoExportPltOptionsDialog& dialog, std::function<vo
 
 TEST(MivoExportPltOptionsDialog, ShowsTheRecordAndOkTakesTheEdits)
 {
-    PltDialogApp();
+    AppUiTestApp();
     CQV_MivoObjectExporterOptions options;
     options.nPlotterOrigin = 2;
     options.nCurveResolution = 0;
@@ -73,7 +62,7 @@ TEST(MivoExportPltOptionsDialog, ShowsTheRecordAndOkTakesTheEdits)
 
 TEST(MivoExportPltOptionsDialog, CancelLeavesTheRecord)
 {
-    PltDialogApp();
+    AppUiTestApp();
     CQV_MivoObjectExporterOptions options;
     CQV_MivoExportPltOptionsDialog dialog(&options);
     PltDialogWhenShown(dialog, [](QWidget* w) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ui/Mivo_MessageBox.h"
+#include "tests/app/ui/AppUiTestApp_p.h"
 
 // Font set-up inside the system's font library keeps one cache for the process.
 extern "C" const char* __lsan_default_suppressions()
@@ -20,14 +21,7 @@ namespace {
 
 QApplication* App()
 {
-    static QApplication* s_pApp = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "app_ui_test";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return s_pApp;
+    return AppUiTestApp();
 }
 
 // Presses the first button of the next message box and keeps what it showed.
