@@ -346,11 +346,15 @@ TEST(PdfExporter, PicturesArePlacedWhereTheDocumentHasThem)
         EXPECT_NEAR(box[3] - box[1], (eb - et) * 0.75, 0.6) << c.name;
         EXPECT_NEAR(box[0], el * 0.75, 0.6) << c.name;
         EXPECT_NEAR(box[3], 864 - et * 0.75, 0.6) << c.name;
-        ASSERT_EQ(PdfRunTool("pdftocairo -png -r 96 -singlefile '" + f.target + "' '" + f.dir.File("r") + "'"), 0);
+        // Only a few pixels round the picture's centre are rendered, at one per document unit.
+        const std::string crop = " -x " + std::to_string(long((el + er) / 2) - 2) + " -y " +
+                                 std::to_string(long((et + eb) / 2) - 2) + " -W 5 -H 5 ";
+        ASSERT_EQ(PdfRunTool("pdftocairo -png -r 96" + crop + "-singlefile '" + f.target + "' '" + f.dir.File("r") + "'"),
+                  0);
         CQV_ImagePng png;
         ASSERT_TRUE(png.LoadFromFile(f.dir.File("r.png").c_str()));
         uint32_t packed = 0;
-        ASSERT_TRUE(png.GetPixel(long((el + er) / 2), long((et + eb) / 2), &packed));
+        ASSERT_TRUE(png.GetPixel(2, 2, &packed));
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(int((packed >> (8 * k)) & 0xFF), int((c.colour >> (8 * k)) & 0xFF), 6) << c.name << " " << k;
     }
