@@ -183,6 +183,10 @@ int CQV_HusDecompressor::DecodeLiteral()
 {
     if (m_BlockRemaining == 0) {
         m_BlockRemaining = TakeBits(16);
+        // No writer makes a block without codes: one ends the data, so that a run of
+        // them cannot rebuild the code tables without end.
+        if (m_BlockRemaining == 0)
+            return kNC - 1;
         if (!ReadSmallCode(kNT, 5, 3) || !ReadLiteralLengths()) {
             m_bError = true;
             return -1;
@@ -192,8 +196,6 @@ int CQV_HusDecompressor::DecodeLiteral()
             m_bError = true;
             return -1;
         }
-        if (m_BlockRemaining == 0)
-            return -1; // an empty block
     }
     --m_BlockRemaining;
     const int c = WalkTree(m_LiteralTable[m_BitBuf >> 4], 1u << 3, kNC);
@@ -257,11 +259,8 @@ void CQV_HusDecompressor::Decompress(const uint8_t* pInput, size_t inputLength, 
     auto full = [&] { return m_OutputPos + m_WindowPos >= m_OutputLength; };
     while (m_EndCount < 5 && !full()) {
         const int c = DecodeLiteral();
-        if (c < 0) {
-            if (m_bError)
-                break;
-            continue;
-        }
+        if (c < 0)
+            break;
         if (c < 256) {
             Put(uint8_t(c));
             continue;

@@ -57,6 +57,12 @@ TEST(HusDecompressor, EndCodeStopsWhileInputRemains)
     HusOneSymbolBlock(w, 3, 510, 0);
     HusOneSymbolBlock(w, 3, 'C', 0);
     EXPECT_EQ(HusDecode(w.bytes, 6), (std::vector<uint8_t>{'B', 'B', 0, 0, 0, 0}));
+    // A block of no codes ends the data too: runs of them rebuilt the tables for ever.
+    HusBitWriter empty;
+    HusOneSymbolBlock(empty, 2, 'B', 0);
+    empty.Put(0, 16);
+    HusOneSymbolBlock(empty, 3, 'C', 0);
+    EXPECT_EQ(HusDecode(empty.bytes, 6), (std::vector<uint8_t>{'B', 'B', 0, 0, 0, 0}));
 }
 
 TEST(HusDecompressor, MatchesWrapAroundTheWindow)
