@@ -57,7 +57,7 @@ TEST(HusDecompressor, EndCodeStopsWhileInputRemains)
     HusOneSymbolBlock(w, 3, 510, 0);
     HusOneSymbolBlock(w, 3, 'C', 0);
     EXPECT_EQ(HusDecode(w.bytes, 6), (std::vector<uint8_t>{'B', 'B', 0, 0, 0, 0}));
-    // A block of no codes ends the data too: runs of them rebuilt the tables for ever.
+    // A block of no codes ends the data too: long runs of them rebuilt the tables block after block.
     HusBitWriter empty;
     HusOneSymbolBlock(empty, 2, 'B', 0);
     empty.Put(0, 16);
