@@ -233,6 +233,8 @@ bool CQV_PdfPageWriter::AddImagePixels(const CQV_Image& source, std::string& nam
                 PdfMemoryInputStream maskStream(mask.data(), pdf_long(mask.size()));
                 softMask.SetImageData(w, h, 8, &maskStream);
                 image.SetImageSoftmask(&softMask);
+                // Soft masks came with PDF 1.4.
+                m_pWriter->m_pWriter->SetPdfVersion(ePdfVersion_1_4);
             }
         },
         name);
