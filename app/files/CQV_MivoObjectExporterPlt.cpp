@@ -1,6 +1,7 @@
 #include "app/files/CQV_MivoObjectExporterPlt.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -123,10 +124,14 @@ bool CQV_MivoObjectExporterPlt::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     std::vector<CQV_MivoObject*> objects;
     layout.CollectOutput(objects);
 
-    char header[128];
-    std::snprintf(header, sizeof header, "IN;VS%" PRId64 ",1;PW%.3f,1;P0;", pOptions->nPenVelocity,
-                  std::isfinite(pOptions->fPenWidth) ? pOptions->fPenWidth : 0.0);
-    m_Text = header;
+    // The pen width is written with a decimal point whatever the user's locale.
+    char width3[64] = "0.000";
+    if (std::isfinite(pOptions->fPenWidth)) {
+        const auto r = std::to_chars(width3, width3 + sizeof width3 - 1, pOptions->fPenWidth,
+                                     std::chars_format::fixed, 3);
+        *r.ptr = 0;
+    }
+    m_Text = "IN;VS" + std::to_string(pOptions->nPenVelocity) + ",1;PW" + width3 + ",1;P0;";
     for (CQV_MivoObject* o : objects)
         if (!o->m_pParent || o->m_pParent->IsVisible()) // a hidden layer is left out whole
             WriteObject(o);

@@ -31,7 +31,7 @@ void CQV_MivoExportPltOptionsDialog::LoadValues()
         return;
     m_PlotterUnits.SetInt(m_pOptions->nPlotterUnits, false);
     m_PenVelocity.SetInt(m_pOptions->nPenVelocity, false);
-    m_PenWidth.SetTextFormat(false, "%.3f", m_pOptions->fPenWidth);
+    m_PenWidth.SetDouble(0, 3, false, m_pOptions->fPenWidth);
     m_Origin.SetCurSel(m_pOptions->nPlotterOrigin);
     m_CurveResolution.SetCurSel(m_pOptions->nCurveResolution);
 }

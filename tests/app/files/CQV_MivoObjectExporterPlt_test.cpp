@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -206,4 +207,17 @@ TEST(PltExporter, OurImporterAndHp2xxReadTheSameOutlines)
     ASSERT_TRUE(PltPbmInk(pbm, box, &w, &h));
     EXPECT_NEAR(box[2] - box[0], 384, 4);
     EXPECT_NEAR(box[3] - box[1], 192, 4);
+}
+
+TEST(PltExporter, PenWidthKeepsItsDecimalPointInAnyLocale)
+{
+    // Under a locale with a decimal comma the header read "PW0,350", which plotters reject.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    PltFixture f;
+    f.options.fPenWidth = 0.5;
+    const std::string text = f.Export();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(text, "IN;VS32,1;PW0.500,1;P0;PU0,0;!PG;") << (comma ? "with a comma locale" : "no comma locale installed");
 }
