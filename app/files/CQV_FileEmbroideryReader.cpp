@@ -1,5 +1,7 @@
 #include "app/files/CQV_FileEmbroideryReader.h"
 
+#include "app/files/QV_ByteReader_p.h"
+
 namespace {
 constexpr double kInchesPerUnit = 1.0 / 254.0;
 }
@@ -26,4 +28,30 @@ void CQV_FileEmbroideryReader::Emit(const QV_EmbroideryBlockList& blocks, uint32
         if (m_pOnEndBlock)
             m_pOnEndBlock(m_pContext);
     }
+}
+
+bool CQV_FileEmbroideryReaderBytes::Read(const char* path)
+{
+    m_Error = 0;
+    QV_ByteReaderLE reader;
+    if (!reader.OpenFile(path)) {
+        m_Error = 2;
+        return false;
+    }
+    return Start(reader);
+}
+
+bool CQV_FileEmbroideryReaderBytes::ReadData(const std::vector<uint8_t>& data)
+{
+    m_Error = 0;
+    QV_ByteReaderLE reader;
+    reader.SetData(data);
+    return Start(reader);
+}
+
+bool CQV_FileEmbroideryReaderBytes::Start(QV_ByteReaderLE& reader)
+{
+    m_pPattern = std::make_unique<CQV_FileEmbroideryPattern>();
+    m_pPattern->Init();
+    return ReadFrom(reader);
 }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/files/CQV_FileEmbroideryPattern.h"
+
+class QV_ByteReaderLE;
 
 typedef void (*QV_EmbroideryNotify)(void* pContext);
 typedef void (*QV_EmbroideryColor)(uint32_t packedColor, void* pContext);
@@ -39,4 +42,19 @@ public:
 protected:
     std::unique_ptr<CQV_FileEmbroideryPattern> m_pPattern;
     int64_t m_Error = 0;
+};
+
+// A reader of a format read from the whole file in memory.
+class CQV_FileEmbroideryReaderBytes : public CQV_FileEmbroideryReader {
+public:
+    bool Read(const char* path) override;
+    // Reads a whole file already in memory.
+    bool ReadData(const std::vector<uint8_t>& data);
+
+protected:
+    // Fills the fresh pattern from the bytes; every read is bounded by the data.
+    virtual bool ReadFrom(QV_ByteReaderLE& reader) = 0;
+
+private:
+    bool Start(QV_ByteReaderLE& reader);
 };

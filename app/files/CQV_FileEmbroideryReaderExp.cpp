@@ -2,25 +2,9 @@
 
 #include "app/files/QV_ByteReader_p.h"
 
-bool CQV_FileEmbroideryReaderExp::Read(const char* path)
+bool CQV_FileEmbroideryReaderExp::ReadFrom(QV_ByteReaderLE& reader)
 {
-    m_Error = 0;
-    QV_ByteReaderLE reader;
-    if (!reader.OpenFile(path)) {
-        m_Error = 2;
-        return false;
-    }
-    std::vector<uint8_t> data;
-    data.reserve(reader.GetSize());
-    while (reader.GetBytesLeft() > 0)
-        data.push_back(reader.ReadByte());
-    return ReadData(data);
-}
-
-bool CQV_FileEmbroideryReaderExp::ReadData(const std::vector<uint8_t>& data)
-{
-    m_pPattern = std::make_unique<CQV_FileEmbroideryPattern>();
-    m_pPattern->Init();
+    const std::vector<uint8_t>& data = reader.GetData();
     QV_EmbroideryBlockList& blocks = *m_pPattern->m_pBlocks;
     size_t pos = 0;
     // Past the end of the data a byte reads as 0.

@@ -7,9 +7,8 @@
 
 #include "app/files/CQV_FileEmbroideryReader.h"
 
-class CQV_FileEmbroideryReaderExp : public CQV_FileEmbroideryReader {
-public:
-    bool Read(const char* path) override;
-    // Reads a whole file already in memory; any byte sequence is accepted.
-    bool ReadData(const std::vector<uint8_t>& data);
+// Any byte sequence reads: only an unreadable file fails.
+class CQV_FileEmbroideryReaderExp : public CQV_FileEmbroideryReaderBytes {
+protected:
+    bool ReadFrom(QV_ByteReaderLE& reader) override;
 };

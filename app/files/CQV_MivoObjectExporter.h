@@ -37,3 +37,7 @@ public:
     virtual bool ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
                             CQV_MivoObjectExporterOptions* pOptions);
 };
+
+// The page size in inches an export writes: the document's mat, its sides exchanged
+// for a vertical document; without a document, as far as the page's content reaches.
+void QV_ExportPageInches(const CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* pWidth, double* pHeight);

@@ -22,6 +22,23 @@ bool CQV_MivoObjectExporter::ExportFile(CQV_MivoData*, CQV_MivoPage*, const CQV_
     return false;
 }
 
+void QV_ExportPageInches(const CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* pWidth, double* pHeight)
+{
+    double width = 1, height = 1;
+    if (pDocument) {
+        pDocument->GetMatSizeInches(&width, &height);
+        if (pDocument->m_Orientation == 1)
+            std::swap(width, height);
+    } else if (pPage && pPage->m_pRoot) {
+        // Without a document the page's content sets the size.
+        CQV_Rect<double> r;
+        if (Mivo_SvgTreeBounds(pPage->m_pRoot, r))
+            width = std::max(r.right, 1.0) / 96.0, height = std::max(r.bottom, 1.0) / 96.0;
+    }
+    *pWidth = width;
+    *pHeight = height;
+}
+
 namespace {
 
 uint32_t ExporterPacked(const CQV_Color& c)
@@ -250,16 +267,7 @@ bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     default: break;
     }
     double width = 1, height = 1;
-    if (pDocument) {
-        pDocument->GetMatSizeInches(&width, &height);
-        if (pDocument->m_Orientation == 1)
-            std::swap(width, height);
-    } else if (pPage->m_pRoot) {
-        // Without a document the page's content sets the size.
-        CQV_Rect<double> r;
-        if (Mivo_SvgTreeBounds(pPage->m_pRoot, r))
-            width = std::max(r.right, 1.0) / 96.0, height = std::max(r.bottom, 1.0) / 96.0;
-    }
+    QV_ExportPageInches(pDocument, pPage, &width, &height);
     pOptions->fWidth = width;
     pOptions->fHeight = height;
     CQV_SvgHeader header;

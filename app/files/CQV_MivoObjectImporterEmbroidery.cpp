@@ -7,6 +7,9 @@
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
 #include "app/files/CQV_MivoDstReader.h"
 #include "app/files/CQV_FileEmbroideryReaderExp.h"
+#include "app/files/CQV_FileEmbroideryReaderHus.h"
+#include "app/files/CQV_FileEmbroideryReaderJef.h"
+#include "app/files/CQV_FileEmbroideryReaderXxx.h"
 
 namespace {
 
@@ -136,4 +139,29 @@ std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterDst::NewReader()
 std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterExp::NewReader()
 {
     return std::make_unique<CQV_FileEmbroideryReaderExp>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterJef::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderJef>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterSew::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderSew>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterXxx::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderXxx>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterHus::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderHus>();
+}
+
+std::unique_ptr<CQV_FileEmbroideryReader> CQV_MivoObjectImporterVip::NewReader()
+{
+    return std::make_unique<CQV_FileEmbroideryReaderVip>();
 }

@@ -55,3 +55,28 @@ class CQV_MivoObjectImporterExp : public CQV_MivoObjectImporterEmbroidery {
 protected:
     std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
 };
+
+class CQV_MivoObjectImporterJef : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};
+
+class CQV_MivoObjectImporterSew : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};
+
+class CQV_MivoObjectImporterXxx : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};
+
+class CQV_MivoObjectImporterHus : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};
+
+class CQV_MivoObjectImporterVip : public CQV_MivoObjectImporterEmbroidery {
+protected:
+    std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+};

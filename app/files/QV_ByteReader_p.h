@@ -14,6 +14,9 @@ public:
 
     bool OpenFile(const char* path);
     void Close() { m_Data.clear(); m_Data.shrink_to_fit(); m_Pos = 0; }
+    // Reads bytes already in memory instead of a file.
+    void SetData(std::vector<uint8_t> data) { m_Data = std::move(data); m_Pos = 0; }
+    const std::vector<uint8_t>& GetData() const { return m_Data; }
 
     uint64_t GetSize() const { return m_Data.size(); }
     uint64_t GetPosition() const { return m_Pos; }

@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
+#include "tests/app/files/EmbroideryTestWriters_p.h"
 #include "tests/app/files/PesTestWriter_p.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_Path.h"
@@ -186,6 +187,18 @@ int main(int argc, char** argv)
             QV_PrefsClose(&prefs);
             Save("prefs", "seed-prefs", ReadAll(QV_PrefsDomainFile("fuzz")));
         }
+    }
+    {
+        using namespace mivora_embroidery_test;
+        const std::vector<uint8_t> pairs = {10, 0, 0, 10, 0x80, 0x01, 0, 0, 0x80, 0x02, 20, 20, 5, 5};
+        Save("jef", "seed-two-colours.jef", MakeJef({42, 3}, pairs));
+        Save("sew", "seed-two-colours.sew", MakeSew({42, 3}, {10, 0, 0x7F, 0, 0x80, 0x01, 0, 0, 0x80, 0x02, 9, 9, 5, 5}));
+        Save("xxx", "seed-control-pairs.xxx",
+             MakeXxx({0xFF0000, 0x00FF00}, {10, 0, 0x7F, 0x08, 5, 5, 0x7F, 0x01, 3, 3, 0x7D, 0x10, 0x01, 0xF6, 0xFF, 1, 1}));
+        const std::vector<HusStitch> stitches = {{0x84, 0, 0}, {0x80, 10, 0}, {0x81, 0, 10}, {0x84, 0, 0},
+                                                 {0x80, 5, 5}, {0x90, 0, 0}};
+        Save("hus", "seed-two-colours.hus", MakeHus(false, {3, 12}, stitches));
+        Save("vip", "seed-two-colours.vip", MakeHus(true, {0xFF0000, 0x00FF00}, stitches));
     }
     {
         PecTestWriter w;

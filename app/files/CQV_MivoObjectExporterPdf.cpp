@@ -1,0 +1,243 @@
+#include "app/files/CQV_MivoObjectExporterPdf.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/files/CQV_MivoObjectExporter_p.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_PdfWriter.h"
+#include "app/ui/CQV_MivoTileLayout.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+
+void CQV_MivoObjectExporterPdf::WriteImage(CQV_MivoObject* o, CQV_PdfPageWriter& writer)
+{
+    auto* image = static_cast<CQV_MivoObjectImage*>(o);
+    if (m_nPass == 0) {
+        std::string name;
+        const std::string source = image->m_SourcePath.GetPathString();
+        bool placed = false;
+        if (CQV_PdfPageWriter::IsJpegPath(source) && access(source.c_str(), R_OK) == 0)
+            placed = writer.AddImage(source, name);
+        if (!placed) {
+            // Decoded pixels go into the file directly: no temporary picture files.
+            CQV_Image pixels;
+            placed = image->LoadImageFile(pixels) && writer.AddImagePixels(pixels, name);
+        }
+        if (placed)
+            m_ImageNames[o] = name;
+        return;
+    }
+    auto found = m_ImageNames.find(o);
+    if (found == m_ImageNames.end())
+        return; // a picture that could not be read is left out
+    // The image's unit square -> its pixel frame (y down) -> document units -> page.
+    const double* t = o->m_Transform;
+    const double w = image->m_PixelWidth, h = image->m_PixelHeight, s = m_fScale;
+    double m[9] = {s * w * t[0],
+                   -s * w * t[1],
+                   0,
+                   -s * h * t[3],
+                   s * h * t[4],
+                   0,
+                   s * (h * t[3] + t[6] - m_fOriginX),
+                   m_fPageHeight - s * (h * t[4] + t[7] - m_fOriginY),
+                   1};
+    writer.DrawImage(found->second, m);
+}
+
+bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter& writer)
+{
+    if (!o || !o->IsVisible())
+        return false;
+    if (!o->m_Children.empty()) {
+        for (CQV_MivoObject* c : o->m_Children)
+            WriteObject(c, writer);
+        return true;
+    }
+    if (m_pOptions->bSelectedOnly && !o->IsSelected())
+        return false;
+    if (o->m_Type == kMivoTypeImage) {
+        if (!m_bPlainFills)
+            WriteImage(o, writer);
+        return true;
+    }
+    CQV_MivoPathList* paths = o->GetPathList(255);
+    int32_t fillType = 0, strokeType = 0, style = 0;
+    o->GetFillType(fillType);
+    o->GetStrokeType(strokeType);
+    o->GetStyle(style);
+    if (o->m_pRhinestone)
+        fillType = 1;
+    const CQV_MivoStroke* dash = o->GetLineStyle();
+    const bool dashed = dash && dash->m_Count > 0;
+    if (dashed && m_bCompatibleDashes && o->m_pDash && o->m_pDash->m_PathList.GetSubPathCount() > 0)
+        paths = &o->m_pDash->m_PathList;
+    if (!paths || paths->GetSubPathCount() == 0 || m_nPass == 0)
+        return true;
+
+    writer.SaveState();
+    CQV_Color colour;
+    if (strokeType == 1) {
+        o->GetStrokeColor(colour);
+        writer.SetStrokeColor(colour);
+    } else if (strokeType == 2) {
+        CQV_MivoPen* pen = nullptr;
+        if (o->GetPen(pen) == 0 && pen)
+            writer.SetStrokeColor(pen->m_Color);
+    }
+    if (strokeType != 0) {
+        double width = 1;
+        if (o->GetStrokeWidth(width) == 0 && std::isfinite(width) && width > 0)
+            writer.SetLineWidth(width * m_fScale);
+    }
+    if (m_bPlainFills && fillType != 0)
+        fillType = 1;
+    if (fillType == 1) {
+        o->GetFillColor(colour);
+        writer.SetFillColor(colour);
+    } else if (fillType == 2 || fillType == 3) {
+        // Gradients and patterns are painted in one colour: the first stop of the
+        // gradient, else the object's fill colour.
+        CQV_MivoGradient* gradient = nullptr;
+        if (fillType == 3 && o->GetGradient(gradient) == 0 && gradient && !gradient->m_Stops.empty())
+            colour = gradient->m_Stops.front()->color;
+        else
+            o->GetFillColor(colour);
+        writer.SetFillColor(colour);
+    }
+    if (dashed)
+        fillType = 0; // a dashed outline is never filled
+    const double s = m_fScale, pageHeight = m_fPageHeight, ox = m_fOriginX, oy = m_fOriginY;
+    auto px = [&](const CQV_MivoPoint& p) { return (p.x - ox) * s; };
+    auto py = [&](const CQV_MivoPoint& p) { return pageHeight - (p.y - oy) * s; };
+    for (const CQV_MivoSubPath* sub : paths->SubPaths()) {
+        if ((style == 2 || style == 3) && sub->m_State == 2)
+            continue;
+        const bool any = QV_WalkExportSubPath(
+            sub, [&](const CQV_MivoPoint& p) { writer.MoveTo(px(p), py(p)); },
+            [&](const CQV_MivoPoint& p) { writer.LineTo(px(p), py(p)); },
+            [&](const CQV_MivoPoint& a, const CQV_MivoPoint& b, const CQV_MivoPoint& c) {
+                writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
+            });
+        if (any && sub->IsClosed())
+            writer.ClosePath();
+    }
+    if (strokeType != 0 && fillType != 0)
+        writer.FillStrokeEvenOdd();
+    else if (strokeType != 0)
+        writer.Stroke();
+    else if (fillType != 0)
+        writer.FillEvenOdd();
+    else
+        writer.EndPathWithoutPainting();
+    writer.RestoreState();
+    return true;
+}
+
+void CQV_MivoObjectExporterPdf::SetFlags()
+{
+    m_ImageNames.clear();
+    m_bPlainFills = m_bCompatibleDashes = m_pOptions->bCompatibleOutput;
+    if (m_pOptions->bCompatibleOutput)
+        m_pOptions->fDpi = 72;
+    m_fScale = 72.0 / 96.0;
+}
+
+bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path)
+{
+    CQV_PdfDocumentWriter document;
+    if (!document.BeginDocument(path.GetPathString()))
+        return false;
+    CQV_PdfPageWriter page;
+    page.m_pWriter = &document;
+    if (!page.BeginPage(m_fPageWidth, m_fPageHeight))
+        return false;
+    for (m_nPass = 0; m_nPass < 2; ++m_nPass)
+        if (m_pPage->m_pRoot)
+            for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
+                WriteObject(o, page);
+    page.EndPage();
+    return document.EndDocument();
+}
+
+bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                           CQV_MivoObjectExporterOptions* pOptions)
+{
+    if (!pPage || !pOptions)
+        return false;
+    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    if (pOptions->bTiles && tiles && tiles->m_Tiles.size() >= 2)
+        return ExportTiles(pDocument, pPage, path, pOptions);
+    m_pDocument = pDocument;
+    m_pPage = pPage;
+    m_pOptions = pOptions;
+    SetFlags();
+    double width = 1, height = 1;
+    QV_ExportPageInches(pDocument, pPage, &width, &height);
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return false;
+    pOptions->fWidth = width;
+    pOptions->fHeight = height;
+    m_fPageWidth = width * 72;
+    m_fPageHeight = height * 72;
+    m_fOriginX = m_fOriginY = 0;
+    return WritePage(path);
+}
+
+bool CQV_MivoObjectExporterPdf::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                            CQV_MivoObjectExporterOptions* pOptions)
+{
+    const auto* tiles = pOptions ? static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles) : nullptr;
+    if (!pPage || !pOptions->bTiles || !tiles)
+        return false;
+    const std::string chosen = path.GetPathString();
+    const std::string folder = QV_GetParentPathText(chosen, true);
+    const std::string stem = path.GetFilenameString(true);
+    bool all = true;
+    for (size_t i = 0; i < tiles->m_Tiles.size(); ++i) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "_T%02zu.pdf", i + 1);
+        const std::string target = i == 0 ? chosen : folder + stem + suffix;
+        // Every tile is tried; the answer says whether all of them were written.
+        all = ExportTile(int64_t(i), pDocument, pPage, CQV_Path(target.c_str()), pOptions) && all;
+    }
+    return all;
+}
+
+bool CQV_MivoObjectExporterPdf::ExportTile(int64_t index, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
+                                           const CQV_Path& path, CQV_MivoObjectExporterOptions* pOptions)
+{
+    const auto* tiles = pOptions ? static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles) : nullptr;
+    if (!pPage || !tiles || index < 0 || size_t(index) >= tiles->m_Tiles.size() || !tiles->m_Tiles[size_t(index)])
+        return false;
+    m_pDocument = pDocument;
+    m_pPage = pPage;
+    m_pOptions = pOptions;
+    SetFlags();
+    int64_t rect[4];
+    tiles->m_Tiles[size_t(index)]->GetRectWithOverlap(rect);
+    const double width = double(rect[2] - rect[0]) / 96.0, height = double(rect[3] - rect[1]) / 96.0;
+    if (!(width > 0) || !(height > 0))
+        return false;
+    // The tile's sides are reported exchanged for a horizontal document.
+    const bool exchange = pDocument && pDocument->m_Orientation == 0;
+    pOptions->fWidth = exchange ? height : width;
+    pOptions->fHeight = exchange ? width : height;
+    m_fPageWidth = width * 72;
+    m_fPageHeight = height * 72;
+    m_fOriginX = double(rect[0]);
+    m_fOriginY = double(rect[1]);
+    return WritePage(path);
+}
