@@ -98,7 +98,8 @@ TEST_P(SvgRoundTrip, ExportedFileIsValidAndReadsBackTheSame)
 INSTANTIATE_TEST_SUITE_P(Export, SvgRoundTrip,
                          ::testing::Values(ExportCase{"shapes", "shapes.svg"}, ExportCase{"paths", "paths.svg"},
                                            ExportCase{"transforms", "transforms.svg"},
-                                           ExportCase{"use", "use.svg"}),
+                                           ExportCase{"use", "use.svg"}, ExportCase{"clip_paths", "clip.svg"},
+                                           ExportCase{"mask", "mask.svg"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgWriter, TextKeepsUtf8AndEscapesMarkup)
