@@ -5,6 +5,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
@@ -164,7 +165,17 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
         path->SetId(std::string(name));
     path->SetClipPath(context.pClipPath);
     path->SetMask(context.pMask);
-    for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths())
+    // Compatible output gives dashes as their pieces of outline.
+    const CQV_MivoStroke* dash = o->GetLineStyle();
+    if (dash && dash->m_Count <= 0)
+        dash = nullptr;
+    std::unique_ptr<CQV_MivoObjectDash> pieces;
+    if (dash && m_bDashAsGeometry) {
+        pieces = std::make_unique<CQV_MivoObjectDash>();
+        if (!pieces->BuildFrom(o))
+            pieces.reset();
+    }
+    for (const CQV_MivoSubPath* sub : (pieces ? pieces->m_PathList : o->m_PathList).SubPaths())
         AddSubPath(sub, path);
     auto* style = new CQV_SvgStyle;
     uint64_t flags = 0;
@@ -206,12 +217,14 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
         if (!QV_WriteSvgObject(writer, g, false))
             m_bWriteFailed = true;
     }
-    if (const CQV_MivoStroke* dash = o->GetLineStyle(); dash && dash->m_Count > 0) {
-        std::vector<double> lengths(dash->m_Lengths, dash->m_Lengths + std::min<int64_t>(dash->m_Count, 32));
-        for (double& l : lengths)
-            l *= m_fScale;
-        style->SetDashArray(lengths);
-        flags |= CQV_SvgStyle::kDashArray;
+    if (dash) {
+        if (!m_bDashAsGeometry) {
+            std::vector<double> lengths(dash->m_Lengths, dash->m_Lengths + std::min<int64_t>(dash->m_Count, 32));
+            for (double& l : lengths)
+                l *= m_fScale;
+            style->SetDashArray(lengths);
+            flags |= CQV_SvgStyle::kDashArray;
+        }
         // A dashed outline is drawn without its colour fill.
         flags &= ~uint64_t(CQV_SvgStyle::kFillColor | CQV_SvgStyle::kFillOpacity);
     }

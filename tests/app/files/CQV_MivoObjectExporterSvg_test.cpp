@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoObjectExporterSvg.h"
@@ -256,4 +259,47 @@ TEST(SvgWriter, ElementsReadBackThroughTheParser)
     const auto b = ExportBounds(tree.get());
     EXPECT_NEAR(b[0], 10, 1e-6);
     EXPECT_NEAR(b[3], 90, 1e-6);
+}
+
+TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoStroke stroke;
+    stroke.m_Lengths[0] = 9.6, stroke.m_Lengths[1] = 4.8;
+    stroke.m_Count = 2;
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectShape* square = ExportSquare(96, 96, 96);
+    square->SetStrokeType(1);
+    square->SetLineStyle(&stroke, false);
+    page.m_pRoot->AddChild(square);
+    CQV_MivoObjectDash expected;
+    ASSERT_TRUE(expected.BuildFrom(square));
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 300;
+    options.bCompatibleOutput = true;
+    const std::string target = dir.path + "/d.svg";
+    const std::string text = ExportPageText(page, options, target);
+    EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" id="), std::string::npos) << text;
+    EXPECT_NE(text.find("mivo:dpi=\"72\""), std::string::npos) << text;
+    EXPECT_DOUBLE_EQ(options.fDpi, 72);
+
+    // Read back at 72 units per inch, every dash comes back where it was.
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
+        CQV_Path(target), CQV_MivoObjectImporterSvg::kSvg72Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition));
+    ASSERT_TRUE(tree);
+    CQV_MivoObject* shape = tree.get();
+    while (!shape->m_Children.empty())
+        shape = shape->m_Children.front();
+    const auto& got = shape->m_PathList.SubPaths();
+    const auto& want = expected.m_PathList.SubPaths();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i]->m_Points.size(), want[i]->m_Points.size()) << "dash " << i;
+        for (size_t k = 0; k < got[i]->m_Points.size(); ++k) {
+            EXPECT_NEAR(got[i]->m_Points[k]->x, want[i]->m_Points[k]->x, 1e-3) << "dash " << i;
+            EXPECT_NEAR(got[i]->m_Points[k]->y, want[i]->m_Points[k]->y, 1e-3) << "dash " << i;
+        }
+    }
 }
