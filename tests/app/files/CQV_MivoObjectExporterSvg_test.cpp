@@ -303,3 +303,56 @@ TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
         }
     }
 }
+
+TEST(SvgWriter, FontsGlyphsScriptsAndAnimationsAreWrittenAndSkippedOnReading)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/f.svg";
+    {
+        svgtk::CQV_SvgDocument document;
+        ASSERT_TRUE(document.WriteHeader(target, svgtk::CQV_SvgHeader(), false));
+        auto* defs = new svgtk::CQV_SvgDefs;
+        auto* font = new svgtk::CQV_SvgFont;
+        font->m_HorizAdvX = 500;
+        font->AddChild(new svgtk::CQV_SvgFontFace("A&B"));
+        font->AddChild(new svgtk::CQV_SvgMissingGlyph);
+        auto* glyph = new svgtk::CQV_SvgGlyph("<");
+        glyph->AddCommand(new svgtk::CQV_SvgPathCommandMoveTo(0, 0));
+        glyph->AddCommand(new svgtk::CQV_SvgPathCommandLineTo(400, 700));
+        glyph->AddCommand(new svgtk::CQV_SvgPathCommandClosePath);
+        font->AddChild(glyph);
+        defs->AddChild(font);
+        svgtk::QV_WriteSvgObject(document, defs, false);
+        auto* script = new svgtk::CQV_SvgScript;
+        script->m_Language = 1;
+        script->m_Body = "if (a]]>b) draw();";
+        svgtk::QV_WriteSvgObject(document, script, false);
+        auto* linked = new svgtk::CQV_SvgScript;
+        linked->m_Href = "tools.js?a&b";
+        svgtk::QV_WriteSvgObject(document, linked, false);
+        auto* group = new svgtk::CQV_SvgGroup;
+        group->AddChild(new svgtk::CQV_SvgAnimateTransform);
+        auto* path = new svgtk::CQV_SvgPath;
+        path->AddCommand(new svgtk::CQV_SvgPathCommandMoveTo(10, 10));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandLineTo(30, 40));
+        group->AddChild(path);
+        svgtk::QV_WriteSvgObject(document, group, false);
+        ASSERT_TRUE(document.Finish());
+    }
+    std::ifstream in(target);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    for (const char* expected :
+         {"<font horiz-adv-x=\"500\">\n", "<font-face font-family=\"A&amp;B\" units-per-em=\"1000\" ascent=\"0\" descent=\"0\"/>\n",
+          "<missing-glyph/>\n", "<glyph unicode=\"&lt;\" horiz-adv-x=\"1000\" d=\"M 0 0 L 400 700 Z\"/>\n",
+          "<script type=\"text/javascript\"><![CDATA[\nif (a]]]]><![CDATA[>b) draw();]]></script>\n",
+          "<script xlink:href=\"tools.js?a&amp;b\"/>\n", "<animateTransform attributeName=\"transform\""})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0) << text;
+    // Reading keeps only the drawing: no glyph outline, no script.
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(ExportBounds(tree.get()), (std::array<double, 4>{10, 10, 30, 40}));
+}
