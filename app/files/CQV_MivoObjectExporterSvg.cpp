@@ -25,12 +25,56 @@ bool CQV_MivoObjectExporter::ExportFile(CQV_MivoData*, CQV_MivoPage*, const CQV_
 
 namespace {
 
+CQV_MivoObjectExporterSvg* ExporterOf(const QV_SVG_EXPORT_REQUEST* request)
+{
+    return request ? static_cast<CQV_MivoObjectExporterSvg*>(request->pWriterState) : nullptr;
+}
+
+void ExporterMakeElements(CQV_MivoObject* object, std::vector<CQV_SvgObj*>& elements,
+                          const QV_SVG_EXPORT_REQUEST* request)
+{
+    CQV_MivoObjectExporterSvg* exporter = ExporterOf(request);
+    if (!exporter || !exporter->m_pWriter)
+        return;
+    if (CQV_SvgPath* path = exporter->MakePathElement(object, SVG_EXPORT_CONTEXT(), *exporter->m_pWriter))
+        elements.push_back(path);
+}
+
+CQV_SvgObj* ExporterMakeGroup(CQV_MivoObject* owner, std::vector<CQV_SvgObj*>& elements,
+                              const QV_SVG_EXPORT_REQUEST* request)
+{
+    auto* group = new CQV_SvgGroup;
+    CQV_MivoObjectExporterSvg* exporter = ExporterOf(request);
+    if ((!exporter || exporter->m_bWriteIds) && owner && owner->m_Name.GetString())
+        group->SetId(std::string(owner->m_Name.GetString()));
+    for (CQV_SvgObj* e : elements)
+        group->AddChild(e);
+    elements.clear();
+    return group;
+}
+
+bool ExporterEmit(CQV_SvgDocument& writer, CQV_SvgObj* parent, CQV_SvgObj* element)
+{
+    if (parent) {
+        parent->AddChild(element);
+        return true;
+    }
+    return QV_WriteSvgObject(writer, element, false);
+}
+
+const QV_SVG_EXPORT_HOOKS kExporterHooks = {ExporterMakeElements, ExporterMakeGroup, ExporterEmit};
+
 uint32_t ExporterPacked(const CQV_Color& c)
 {
     return c.GetPackedRgb() & 0xFFFFFF;
 }
 
 } // namespace
+
+void CQV_MivoObjectExporterSvg::InstallSvgExportHooks()
+{
+    g_MivoSvgExportHooks = &kExporterHooks;
+}
 
 bool CQV_MivoObjectExporterSvg::AddSubPath(const CQV_MivoSubPath* pSub, CQV_SvgPath* pPath)
 {
@@ -100,6 +144,16 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
                 ExportObject(c, context, pContainer, writer);
             return true;
         }
+        if (o->IsText()) {
+            // A text writes itself: one group of its glyphs' outlines.
+            InstallSvgExportHooks();
+            QV_SVG_EXPORT_REQUEST request;
+            request.pWriterState = this;
+            m_pWriter = &writer;
+            if (!o->ExportSvg(writer, pContainer, &request))
+                m_bWriteFailed = true;
+            return true;
+        }
         int32_t clip = 0;
         o->GetClip(&clip);
         if ((clip == 1 || clip == 2) && o->m_Children.size() >= 2) {
@@ -158,8 +212,17 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
         Emit(element, pContainer, writer);
         return true;
     }
+    if (CQV_SvgPath* path = MakePathElement(o, context, writer))
+        Emit(path, pContainer, writer);
+    return true;
+}
+
+CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const SVG_EXPORT_CONTEXT& context,
+                                                        CQV_SvgDocument& writer)
+{
     if (o->m_PathList.GetSubPathCount() == 0)
-        return true;
+        return nullptr;
+    const char* name = o->m_Name.GetString() ? o->m_Name.GetString() : "";
     auto* path = new CQV_SvgPath;
     if (m_bWriteIds)
         path->SetId(std::string(name));
@@ -230,8 +293,7 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
     }
     style->SetFlags(flags);
     path->SetStyle(style);
-    Emit(path, pContainer, writer);
-    return true;
+    return path;
 }
 
 bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
@@ -287,6 +349,7 @@ bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     writer.m_ExtraAttribute2 = "mivo:dpi=\"" + std::to_string(int(pOptions->fDpi)) + "\"";
     if (!writer.WriteHeader(path.GetPathString(), header, true))
         return false;
+    m_pWriter = &writer;
     if (pPage->m_pRoot)
         for (CQV_MivoObject* layer : pPage->m_pRoot->m_Children)
             ExportObject(layer, SVG_EXPORT_CONTEXT(), nullptr, writer);

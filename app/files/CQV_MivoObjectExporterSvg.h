@@ -35,6 +35,13 @@ public:
     // Appends one sub-path's commands, in file units.
     virtual bool AddSubPath(const CQV_MivoSubPath* pSubPath, svgtk::CQV_SvgPath* pPath);
 
+    // The path element of an object's own outline with its style; null when it has none.
+    svgtk::CQV_SvgPath* MakePathElement(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
+                                        svgtk::CQV_SvgDocument& writer);
+    // Gives the document objects the operations that make and write SVG elements.
+    static void InstallSvgExportHooks();
+
+    svgtk::CQV_SvgDocument* m_pWriter = nullptr; // the writer of the export under way
     bool m_bWriteIds = true;
     bool m_bDashAsGeometry = false;
     bool m_bSkipImages = false;

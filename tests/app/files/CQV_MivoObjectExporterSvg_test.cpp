@@ -12,11 +12,13 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
+#include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -355,4 +357,31 @@ TEST(SvgWriter, FontsGlyphsScriptsAndAnimationsAreWrittenAndSkippedOnReading)
     std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
     ASSERT_TRUE(tree);
     EXPECT_EQ(ExportBounds(tree.get()), (std::array<double, 4>{10, 10, 30, 40}));
+}
+
+TEST(SvgExporter, TextWritesItsGlyphOutlinesAndReadsBackInPlace)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    auto* text = new CQV_MivoObjectGroupText();
+    for (char16_t c : std::u16string(u"Ab&"))
+        ASSERT_TRUE(text->AddGlyph(NewGlyph(static_cast<uint16_t>(c)), nullptr));
+    text->SetName(CQV_String("Ab&"));
+    page.m_pRoot->AddChild(text);
+    const auto expected = ExportBounds(text);
+    // Three glyphs of a one-inch font stand side by side, not on one another.
+    EXPECT_GT(expected[2] - expected[0], 150);
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    const std::string target = dir.path + "/t.svg";
+    const std::string text_ = ExportPageText(page, options, target);
+    EXPECT_NE(text_.find("<g id=\"Ab&amp;\">"), std::string::npos) << text_;
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(tree);
+    const auto got = ExportBounds(tree.get());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], expected[i], 1e-3) << "edge " << i;
+    // One path per glyph.
+    EXPECT_EQ(tree->m_Children.size(), 3u);
 }
