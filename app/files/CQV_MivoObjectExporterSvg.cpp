@@ -1,6 +1,8 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/document/CQV_MivoData.h"
@@ -12,6 +14,9 @@
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
+#include "app/ui/CQV_MivoTileLayout.h"
 #include "app/files/CQV_SvgDocument.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -205,8 +210,14 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
         // The frame (0, 0)-(pixel size) through the object's transform.
         const double* m = o->m_Transform;
         auto* t = new CQV_SvgTransform;
-        t->SetMatrix(m[0] * m_fScale, m[1] * m_fScale, m[3] * m_fScale, m[4] * m_fScale, m[6] * m_fScale,
-                     m[7] * m_fScale);
+        double dx = 0, dy = 0;
+        if (m_pTile) {
+            int64_t r[4];
+            m_pTile->GetRectWithOverlap(r);
+            dx = -double(r[0]), dy = -double(r[1]);
+        }
+        t->SetMatrix(m[0] * m_fScale, m[1] * m_fScale, m[3] * m_fScale, m[4] * m_fScale, (m[6] + dx) * m_fScale,
+                     (m[7] + dy) * m_fScale);
         element->SetPosition(0, 0);
         element->SetTransform(t);
         Emit(element, pContainer, writer);
@@ -222,6 +233,17 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
 {
     if (o->m_PathList.GetSubPathCount() == 0)
         return nullptr;
+    if (m_pTile) {
+        // The piece on this tile, moved so that the tile's widened corner is the origin.
+        std::unique_ptr<CQV_MivoObject> piece(CropToTile(o));
+        if (!piece)
+            return nullptr;
+        const QV_TILE* tile = m_pTile;
+        m_pTile = nullptr;
+        CQV_SvgPath* path = MakePathElement(piece.get(), context, writer);
+        m_pTile = tile;
+        return path;
+    }
     const char* name = o->m_Name.GetString() ? o->m_Name.GetString() : "";
     auto* path = new CQV_SvgPath;
     if (m_bWriteIds)
@@ -301,6 +323,65 @@ bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
 {
     if (!pPage || !pOptions)
         return false;
+    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    if (pOptions->bTiles && tiles && tiles->m_Tiles.size() >= 2)
+        return ExportTiles(pDocument, pPage, path, pOptions);
+    m_pTile = nullptr;
+    double width = 1, height = 1;
+    if (pDocument) {
+        pDocument->GetMatSizeInches(&width, &height);
+        if (pDocument->m_Orientation == 1)
+            std::swap(width, height);
+    } else if (pPage->m_pRoot) {
+        // Without a document the page's content sets the size.
+        CQV_Rect<double> r;
+        if (Mivo_SvgTreeBounds(pPage->m_pRoot, r))
+            width = std::max(r.right, 1.0) / 96.0, height = std::max(r.bottom, 1.0) / 96.0;
+    }
+    return WriteFile(pDocument, pPage, path, pOptions, width, height, pOptions->bRegMarks);
+}
+
+bool CQV_MivoObjectExporterSvg::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                            CQV_MivoObjectExporterOptions* pOptions)
+{
+    if (!pPage || !pOptions || !pOptions->bTiles || !pOptions->pTiles)
+        return false;
+    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    const std::filesystem::path first(path.GetPathString());
+    bool all = true;
+    for (size_t i = 0; i < tiles->m_Tiles.size(); ++i) {
+        std::string target = first.string();
+        if (i > 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "_T%02d.svg", int(i + 1));
+            target = (first.parent_path() / (first.stem().string() + name)).string();
+        }
+        // Every tile is tried; the export succeeds only when all of them were written.
+        all = ExportTile(int64_t(i), pDocument, pPage, CQV_Path(target), pOptions) && all;
+    }
+    return all;
+}
+
+bool CQV_MivoObjectExporterSvg::ExportTile(int64_t index, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
+                                           const CQV_Path& path, CQV_MivoObjectExporterOptions* pOptions)
+{
+    if (!pPage || !pOptions || !pOptions->pTiles)
+        return false;
+    const QV_TILE* tile = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles)->GetTile(index);
+    if (!tile || !(tile->right > tile->left) || !(tile->bottom > tile->top))
+        return false;
+    m_pTile = tile;
+    // The file is the tile's own size, as it lies on the page.
+    const bool written = WriteFile(pDocument, pPage, path, pOptions, double(tile->right - tile->left) / 96.0,
+                                   double(tile->bottom - tile->top) / 96.0, false);
+    m_pTile = nullptr;
+    return written;
+}
+
+bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                          CQV_MivoObjectExporterOptions* pOptions, double width, double height,
+                                          bool regMarks)
+{
     m_pDocument = pDocument;
     m_pPage = pPage;
     m_pOptions = pOptions;
@@ -324,17 +405,6 @@ bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     case 3: s = 25.4 / 96.0, k = 1000, unitKind = 3; break;
     default: break;
     }
-    double width = 1, height = 1;
-    if (pDocument) {
-        pDocument->GetMatSizeInches(&width, &height);
-        if (pDocument->m_Orientation == 1)
-            std::swap(width, height);
-    } else if (pPage->m_pRoot) {
-        // Without a document the page's content sets the size.
-        CQV_Rect<double> r;
-        if (Mivo_SvgTreeBounds(pPage->m_pRoot, r))
-            width = std::max(r.right, 1.0) / 96.0, height = std::max(r.bottom, 1.0) / 96.0;
-    }
     pOptions->fWidth = width;
     pOptions->fHeight = height;
     CQV_SvgHeader header;
@@ -353,6 +423,74 @@ bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     if (pPage->m_pRoot)
         for (CQV_MivoObject* layer : pPage->m_pRoot->m_Children)
             ExportObject(layer, SVG_EXPORT_CONTEXT(), nullptr, writer);
+    if (regMarks)
+        ExportRegMarks(writer);
+    m_pWriter = nullptr;
     // A file that could not be written completely is reported, and not left behind.
     return writer.Finish() && !m_bWriteFailed;
+}
+
+void CQV_MivoObjectExporterSvg::ExportRegMarks(CQV_SvgDocument& writer)
+{
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument);
+    if (!marks)
+        return;
+    marks->BuildMarks(m_pDocument, m_pPage);
+    auto* group = new CQV_SvgGroup;
+    group->SetId(std::string("Reg Marks"));
+    bool any = false;
+    for (CQV_MivoObject* mark : {static_cast<CQV_MivoObject*>(marks->m_pTopLeft),
+                                 static_cast<CQV_MivoObject*>(marks->m_pTopRight),
+                                 static_cast<CQV_MivoObject*>(marks->m_pBottomLeft),
+                                 static_cast<CQV_MivoObject*>(marks->m_pBottomRight)})
+        any = ExportObject(mark, SVG_EXPORT_CONTEXT(), group, writer) || any;
+    if (marks->m_bSegmentMarks)
+        for (const auto& list : marks->m_SegmentMarks)
+            for (CQV_MivoObject* mark : list)
+                any = ExportObject(mark, SVG_EXPORT_CONTEXT(), group, writer) || any;
+    if (any)
+        Emit(group, nullptr, writer);
+    else
+        delete group;
+}
+
+CQV_MivoObject* CQV_MivoObjectExporterSvg::CropToTile(CQV_MivoObject* o) const
+{
+    int64_t r[4];
+    m_pTile->GetRectWithOverlap(r);
+    CQV_Rect<double> box;
+    if (!Mivo_SvgTreeBounds(o, box) || box.right < double(r[0]) || box.left > double(r[2]) ||
+        box.bottom < double(r[1]) || box.top > double(r[3]))
+        return nullptr; // nothing of it on this tile
+    CQV_MivoObject* piece = o->Clone(1, 0xffff);
+    if (!piece)
+        return nullptr;
+    piece->SetLineStyle(o->GetLineStyle(), false);
+    piece->m_Name = o->m_Name;
+    const bool inside = box.left >= double(r[0]) && box.right <= double(r[2]) && box.top >= double(r[1]) &&
+                        box.bottom <= double(r[3]);
+    if (!inside) {
+        int32_t fill = 0;
+        o->GetFillType(fill);
+        // Filled shapes are cut as areas; outlines keep only their pieces inside.
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> cropped(crop.CropToRect(o, fill != 0 ? 1 : 0, r[0], r[1], r[2], r[3]));
+        if (cropped) {
+            piece->m_PathList.Clear();
+            std::vector<CQV_MivoObject*> pending{cropped.get()};
+            while (!pending.empty()) {
+                CQV_MivoObject* c = pending.back();
+                pending.pop_back();
+                for (auto it = c->m_Children.rbegin(); it != c->m_Children.rend(); ++it)
+                    pending.push_back(*it);
+                if (c->m_Children.empty())
+                    for (const CQV_MivoSubPath* sub : c->m_PathList.SubPaths())
+                        piece->m_PathList.AddSubPath(sub->Clone(0));
+            }
+        }
+        // A crop that failed keeps the whole outline: nothing of the design is lost.
+    }
+    piece->m_PathList.Translate(-double(r[0]), -double(r[1]));
+    piece->m_PathList.RecomputeBounds();
+    return piece;
 }

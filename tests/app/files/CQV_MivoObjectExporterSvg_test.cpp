@@ -7,6 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -18,6 +22,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
+#include "app/ui/CQV_MivoTileLayout.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
@@ -384,4 +389,110 @@ TEST(SvgExporter, TextWritesItsGlyphOutlinesAndReadsBackInPlace)
         EXPECT_NEAR(got[i], expected[i], 1e-3) << "edge " << i;
     // One path per glyph.
     EXPECT_EQ(tree->m_Children.size(), 3u);
+}
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    // Two squares: one wholly on the first tile, one across the line between the tiles.
+    page.m_pRoot->AddChild(ExportSquare(10, 10, 20));
+    page.m_pRoot->AddChild(ExportSquare(80, 20, 40));
+    CQV_MivoTileLayout layout;
+    for (int64_t left : {0, 96}) {
+        QV_TILE& tile = layout.AppendTile();
+        tile.left = left, tile.top = 0, tile.right = left + 96, tile.bottom = 192;
+    }
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    options.bTiles = true;
+    options.pTiles = &layout;
+    CQV_MivoObjectExporterSvg exporter;
+    ASSERT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/design.svg"), &options));
+    const std::string files[] = {dir.path + "/design.svg", dir.path + "/design_T02.svg"};
+    const std::array<double, 4> expected[] = {{10, 10, 96, 36}, {0, 20, 24, 60}};
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = FileText(files[i]);
+        ASSERT_FALSE(text.empty()) << files[i];
+        EXPECT_NE(text.find("width=\"96px\" height=\"192px\" viewBox=\"0 0 96 192\""), std::string::npos) << text;
+        EXPECT_EQ(RunTool("xmllint --noout '" + files[i] + "'"), 0);
+        CQV_MivoObjectImporterSvg importer;
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(files[i]), kInPlace96));
+        ASSERT_TRUE(tree) << files[i];
+        const auto got = ExportBounds(tree.get());
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[k], expected[i][k], 0.01) << "tile " << i << " edge " << k;
+    }
+    // The third name is never made for two tiles.
+    EXPECT_TRUE(FileText(dir.path + "/design_T03.svg").empty());
+}
+
+namespace {
+
+// A mark set that places four small squares at the page's corners.
+class CornerSquares : public CQV_MivoRegMarksBase {
+public:
+    CornerSquares() : CQV_MivoRegMarksBase(nullptr) {}
+    bool BuildMarks(CQV_MivoData*, CQV_MivoPage*) override
+    {
+        FreeMarks();
+        m_pTopLeft = ExportSquare(0, 0, 4);
+        m_pTopRight = ExportSquare(92, 0, 4);
+        m_pBottomLeft = ExportSquare(0, 92, 4);
+        m_pBottomRight = ExportSquare(92, 92, 4);
+        return true;
+    }
+};
+
+class MarkSettings : public CQV_MivoCutterSettings {
+public:
+    MarkSettings(CQV_MivoCutter* cutter) : CQV_MivoCutterSettings(cutter, "Marks") {}
+    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_Marks; }
+    CornerSquares m_Marks;
+};
+
+class MarkCutter : public CQV_MivoCutter {
+public:
+    MarkCutter() : m_Settings(this) {}
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    MarkSettings m_Settings;
+};
+
+} // namespace
+
+TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
+{
+    MarkCutter cutter;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
+    if (!list)
+        list = Mivo_CreateCutterList(0);
+    ASSERT_TRUE(list->Add(&cutter));
+    ASSERT_TRUE(list->SetCurrent(&cutter));
+    for (bool asked : {false, true}) {
+        mivora_test::TempDir dir;
+        CQV_MivoPage page(nullptr);
+        page.m_pRoot->AddChild(ExportSquare(40, 40, 10));
+        CQV_MivoObjectExporterOptions options;
+        options.fDpi = 96;
+        options.bRegMarks = asked;
+        const std::string text = ExportPageText(page, options, dir.path + "/m.svg");
+        EXPECT_EQ(text.find("<g id=\"Reg Marks\">") != std::string::npos, asked) << text;
+        if (asked)
+            EXPECT_NE(text.find("d=\"M 92 92 "), std::string::npos) << text;
+    }
+    list->Remove(&cutter, false);
 }
