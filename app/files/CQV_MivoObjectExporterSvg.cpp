@@ -130,9 +130,7 @@ bool CQV_MivoObjectExporterSvg::AddSubPath(const CQV_MivoSubPath* pSub, CQV_SvgP
 
 void CQV_MivoObjectExporterSvg::Emit(CQV_SvgObj* pElement, CQV_SvgObj* pContainer, CQV_SvgDocument& writer)
 {
-    if (pContainer)
-        pContainer->AddChild(pElement);
-    else if (!QV_WriteSvgObject(writer, pElement, false))
+    if (!ExporterEmit(writer, pContainer, pElement))
         m_bWriteFailed = true;
 }
 
@@ -150,6 +148,8 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
             return true;
         }
         if (o->IsText()) {
+            if (m_pOptions && m_pOptions->bSelectedOnly && !o->IsSelected())
+                return false;
             // A text writes itself: one group of its glyphs' outlines.
             InstallSvgExportHooks();
             QV_SVG_EXPORT_REQUEST request;

@@ -26,6 +26,31 @@ std::vector<DashSpan> Spans(const CQV_MivoObjectDash& dash)
     return out;
 }
 
+CQV_MivoStroke Pattern(const std::vector<double>& lengths)
+{
+    CQV_MivoStroke stroke;
+    for (size_t i = 0; i < lengths.size(); ++i)
+        stroke.m_Lengths[i] = lengths[i];
+    stroke.m_Count = int64_t(lengths.size());
+    return stroke;
+}
+
+// The dashes of one open sub-path: a move, then a curve and an optional line.
+std::vector<DashSpan> DashCurveAndLine(const std::vector<double>& lengths, const double* curve, bool line)
+{
+    CQV_MivoStroke stroke = Pattern(lengths);
+    CQV_MivoObjectShape shape;
+    shape.m_PathList.MoveTo(0, 0, 0);
+    shape.m_PathList.CurveTo(curve[0], curve[1], curve[2], curve[3], curve[4], curve[5]);
+    if (line)
+        shape.m_PathList.LineTo(20, 0);
+    shape.m_PathList.EndPath(0);
+    shape.SetLineStyle(&stroke, false);
+    CQV_MivoObjectDash dash;
+    EXPECT_TRUE(dash.BuildFrom(&shape));
+    return Spans(dash);
+}
+
 } // namespace
 
 TEST(DashCompanion, StraightOutlinesAreCutIntoDashes)
@@ -46,10 +71,7 @@ TEST(DashCompanion, StraightOutlinesAreCutIntoDashes)
           {0, 10, 0, 7}, {0, 5, 0, 2}}},
     };
     for (const Case& c : cases) {
-        CQV_MivoStroke stroke;
-        for (size_t i = 0; i < c.pattern.size(); ++i)
-            stroke.m_Lengths[i] = c.pattern[i];
-        stroke.m_Count = int64_t(c.pattern.size());
+        CQV_MivoStroke stroke = Pattern(c.pattern);
         CQV_MivoObjectShape shape;
         for (const auto& line : c.polylines) {
             shape.m_PathList.MoveTo(0, line[0], line[1]);
@@ -73,18 +95,8 @@ TEST(DashCompanion, StraightOutlinesAreCutIntoDashes)
 
 TEST(DashCompanion, CurveShorterThanTheDashEndsIt)
 {
-    CQV_MivoStroke stroke;
-    stroke.m_Lengths[0] = 100, stroke.m_Lengths[1] = 4;
-    stroke.m_Count = 2;
-    CQV_MivoObjectShape shape;
-    shape.m_PathList.MoveTo(0, 0, 0);
-    shape.m_PathList.CurveTo(3, 3, 7, 3, 10, 0);
-    shape.m_PathList.LineTo(20, 0);
-    shape.m_PathList.EndPath(0);
-    shape.SetLineStyle(&stroke, false);
-    CQV_MivoObjectDash dash;
-    ASSERT_TRUE(dash.BuildFrom(&shape));
-    const auto got = Spans(dash);
+    const double bump[6] = {3, 3, 7, 3, 10, 0};
+    const auto got = DashCurveAndLine({100, 4}, bump, true);
     // The curve is one dash; the line then starts with the 4-unit gap.
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NEAR(got[0].x1, 10, 1e-9);
@@ -94,18 +106,9 @@ TEST(DashCompanion, CurveShorterThanTheDashEndsIt)
 
 TEST(DashCompanion, CurvesAreSplitAtTheirDashLength)
 {
-    CQV_MivoStroke stroke;
-    stroke.m_Lengths[0] = 1, stroke.m_Lengths[1] = 1;
-    stroke.m_Count = 2;
-    CQV_MivoObjectShape shape;
     // A straight cubic along x of length 10.
-    shape.m_PathList.MoveTo(0, 0, 0);
-    shape.m_PathList.CurveTo(10.0 / 3, 0, 20.0 / 3, 0, 10, 0);
-    shape.m_PathList.EndPath(0);
-    shape.SetLineStyle(&stroke, false);
-    CQV_MivoObjectDash dash;
-    ASSERT_TRUE(dash.BuildFrom(&shape));
-    const auto got = Spans(dash);
+    const double straight[6] = {10.0 / 3, 0, 20.0 / 3, 0, 10, 0};
+    const auto got = DashCurveAndLine({1, 1}, straight, false);
     ASSERT_EQ(got.size(), 5u);
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].x0, 2.0 * i, 1e-6) << i;
