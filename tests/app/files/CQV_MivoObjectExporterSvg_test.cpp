@@ -437,6 +437,11 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
     }
     // The third name is never made for two tiles.
     EXPECT_TRUE(FileText(dir.path + "/design_T03.svg").empty());
+    EXPECT_FALSE(exporter.ExportTile(2, nullptr, &page, CQV_Path(dir.path + "/none.svg"), &options));
+    // A tile that cannot be written fails the whole export, after the others were tried.
+    ASSERT_TRUE(RunTool("mkdir '" + dir.path + "/blocked_T02.svg'") == 0);
+    EXPECT_FALSE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/blocked.svg"), &options));
+    EXPECT_FALSE(FileText(dir.path + "/blocked.svg").empty());
 }
 
 namespace {
