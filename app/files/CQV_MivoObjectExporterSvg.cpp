@@ -239,8 +239,12 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
         if (!piece)
             return nullptr;
         const QV_TILE* tile = m_pTile;
+        int64_t r[4];
+        tile->GetRectWithOverlap(r);
         m_pTile = nullptr;
+        m_ShiftX = -double(r[0]), m_ShiftY = -double(r[1]);
         CQV_SvgPath* path = MakePathElement(piece.get(), context, writer);
+        m_ShiftX = m_ShiftY = 0;
         m_pTile = tile;
         return path;
     }
@@ -289,8 +293,9 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
     } else if (fillType == 3 && o->GetGradient(gradient) == 0 && gradient) {
         auto* g = new CQV_SvgGradient;
         g->m_Kind = gradient->m_nKind == 1 ? 1 : 0;
-        g->m_X1 = gradient->m_ptStart.x * m_fScale, g->m_Y1 = gradient->m_ptStart.y * m_fScale;
-        g->m_X2 = gradient->m_ptEnd.x * m_fScale, g->m_Y2 = gradient->m_ptEnd.y * m_fScale;
+        // On a tile the gradient moves with the piece it fills.
+        g->m_X1 = (gradient->m_ptStart.x + m_ShiftX) * m_fScale, g->m_Y1 = (gradient->m_ptStart.y + m_ShiftY) * m_fScale;
+        g->m_X2 = (gradient->m_ptEnd.x + m_ShiftX) * m_fScale, g->m_Y2 = (gradient->m_ptEnd.y + m_ShiftY) * m_fScale;
         g->m_Cx = g->m_X2, g->m_Cy = g->m_Y2;
         g->m_Fx = g->m_X1, g->m_Fy = g->m_Y1;
         g->m_R = (gradient->GetEndRadius() - gradient->GetStartRadius()) * m_fScale;

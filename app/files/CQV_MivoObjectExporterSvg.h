@@ -66,4 +66,5 @@ private:
     CQV_MivoObject* CropToTile(CQV_MivoObject* pObject) const;
     void Emit(svgtk::CQV_SvgObj* pElement, svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
     bool m_bWriteFailed = false;
+    double m_ShiftX = 0, m_ShiftY = 0; // moves a tile's piece to the tile's corner
 };

@@ -27,6 +27,7 @@
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
@@ -409,7 +410,13 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
     CQV_MivoPage page(nullptr);
     // Two squares: one wholly on the first tile, one across the line between the tiles.
     page.m_pRoot->AddChild(ExportSquare(10, 10, 20));
-    page.m_pRoot->AddChild(ExportSquare(80, 20, 40));
+    CQV_MivoObjectShape* across = ExportSquare(80, 20, 40);
+    CQV_MivoGradient gradient;
+    gradient.SetKind(0);
+    gradient.SetLinearPoints(80, 20, 120, 60);
+    across->SetGradient(&gradient, nullptr);
+    across->SetFillType(3);
+    page.m_pRoot->AddChild(across);
     CQV_MivoTileLayout layout;
     for (int64_t left : {0, 96}) {
         QV_TILE& tile = layout.AppendTile();
@@ -428,6 +435,8 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
         ASSERT_FALSE(text.empty()) << files[i];
         EXPECT_NE(text.find("width=\"96px\" height=\"192px\" viewBox=\"0 0 96 192\""), std::string::npos) << text;
         EXPECT_EQ(RunTool("xmllint --noout '" + files[i] + "'"), 0);
+        // The gradient moves with the piece it fills.
+        EXPECT_NE(text.find(i == 0 ? "x1=\"80\" y1=\"20\"" : "x1=\"-16\" y1=\"20\""), std::string::npos) << text;
         CQV_MivoObjectImporterSvg importer;
         std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(files[i]), kInPlace96));
         ASSERT_TRUE(tree) << files[i];
