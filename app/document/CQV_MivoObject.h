@@ -86,7 +86,7 @@ struct QV_SVG_EXPORT_HOOKS {
     svgtk::CQV_SvgObj* (*makeGroup)(class CQV_MivoObject* owner, std::vector<svgtk::CQV_SvgObj*>& elements,
                                      const QV_SVG_EXPORT_REQUEST* request);
     // Adds the element to the parent, or writes it when there is none; false when writing failed.
-    bool (*emit)(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj* parent, svgtk::CQV_SvgObj* element);
+    bool (*emitElement)(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj* parent, svgtk::CQV_SvgObj* element);
 };
 extern const QV_SVG_EXPORT_HOOKS* g_MivoSvgExportHooks;
 

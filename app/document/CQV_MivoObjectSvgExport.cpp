@@ -18,7 +18,7 @@ bool CQV_MivoObject::ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj
     MakeSvgElements(elements, pRequest);
     bool written = true;
     for (svgtk::CQV_SvgObj* e : elements)
-        written = g_MivoSvgExportHooks->emit(writer, pParent, e) && written;
+        written = g_MivoSvgExportHooks->emitElement(writer, pParent, e) && written;
     return written;
 }
 
@@ -43,5 +43,5 @@ bool CQV_MivoObjectGroupText::ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::C
         if (glyph && glyph->IsVisible())
             glyph->MakeSvgElements(elements, pRequest);
     svgtk::CQV_SvgObj* group = g_MivoSvgExportHooks->makeGroup(this, elements, pRequest);
-    return group && g_MivoSvgExportHooks->emit(writer, pParent, group);
+    return group && g_MivoSvgExportHooks->emitElement(writer, pParent, group);
 }
