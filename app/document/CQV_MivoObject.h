@@ -15,6 +15,10 @@ class CQV_MivoPen;
 class CQV_MivoStroke;
 class CQV_MivoGradient;
 class CQV_MivoPatternFill;
+class CQV_MivoRhinestoneSettings;
+class CQV_MivoLineFillSettings;
+struct QV_LATTICE_SETTINGS;
+struct QV_PIERCE_SETTINGS;
 class CQV_MivoObjectPattern;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoPage;
@@ -121,6 +125,10 @@ public:
     int32_t m_Clip = 0;
     bool m_PermGroup = false;
     CQV_MivoStroke* m_pLineStyle = nullptr;  // not owned: an entry of the dash style list
+    CQV_MivoRhinestoneSettings* m_pRhinestoneSettings = nullptr;
+    QV_LATTICE_SETTINGS* m_pLatticeSettings = nullptr;
+    CQV_MivoLineFillSettings* m_pLineFillSettings = nullptr;
+    QV_PIERCE_SETTINGS* m_pPierceSettings = nullptr;
     CQV_MivoObject* m_pPatternFill = nullptr;
     CQV_MivoGradient* m_pGradient = nullptr;
     CQV_MivoObject* m_pParent = nullptr;
