@@ -88,3 +88,19 @@ struct QV_PIERCE_SETTINGS {
     bool operator==(const QV_PIERCE_SETTINGS& other) const { return fSpacing == other.fSpacing; }
     bool operator!=(const QV_PIERCE_SETTINGS& other) const { return !(*this == other); }
 };
+
+// Companion builders. Lattice bars and hatch lines need polygon booleans, which live
+// above the document model: the effects code installs the geometry builders; while one
+// is unset that effect builds no companion.
+using Mivo_LatticeBuilderFn = CQV_MivoObject* (*)(const QV_LATTICE_SETTINGS& settings, CQV_MivoObject* source);
+using Mivo_LineFillBuilderFn = CQV_MivoObject* (*)(const CQV_MivoLineFillSettings& settings,
+                                                   CQV_MivoObject* source);
+extern Mivo_LatticeBuilderFn g_MivoLatticeBuilder;
+extern Mivo_LineFillBuilderFn g_MivoLineFillBuilder;
+
+// A new lattice shape with the source's fill, stroke and z identifiers and the source
+// as its selection source; null when the settings select no bar direction.
+CQV_MivoObject* Mivo_BuildLatticeCompanion(const QV_LATTICE_SETTINGS* settings, CQV_MivoObject* source);
+CQV_MivoObject* Mivo_BuildLineFillCompanion(const CQV_MivoLineFillSettings* settings, CQV_MivoObject* source);
+// A new pierce companion built from the source, or null.
+CQV_MivoObject* Mivo_BuildPierceCompanion(const QV_PIERCE_SETTINGS* settings, CQV_MivoObject* source);
