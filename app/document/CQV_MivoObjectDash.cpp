@@ -103,13 +103,14 @@ bool CQV_MivoObjectDash::BuildFrom(CQV_MivoObject* source)
         m_Pattern[m_Count] = m_Pattern[m_Count - 1];
         ++m_Count;
     }
+    // A solid style has no dashes: building from it would lose the whole outline.
+    if (m_Count == 0)
+        return false;
     m_Index = 0;
     ClearAll();
-    if (m_Count > 0) {
-        if (CQV_MivoPathList* visible = source->GetPathList(255))
-            for (const CQV_MivoSubPath* sp : visible->SubPaths())
-                DashSubPath(sp);
-    }
+    if (CQV_MivoPathList* visible = source->GetPathList(255))
+        for (const CQV_MivoSubPath* sp : visible->SubPaths())
+            DashSubPath(sp);
     // A gap ending exactly at a contour's end leaves a lone node; it is no dash.
     for (int64_t i = m_PathList.GetSubPathCount() - 1; i >= 0; --i)
         if (m_PathList.GetSubPath(i)->GetPointCount() < 2)
