@@ -239,6 +239,8 @@ void CQV_MivoObjectRhinestone::PlaceFill()
         for (const ClipperLib::Path& seg : open) {
             if (seg.size() < 2)
                 continue;
+            // Stones sit on the clipped segment, whose row height is on the clipper's grid.
+            const double rowY = QV_ClipperToDouble(seg.front().Y);
             double x0 = QV_ClipperToDouble(seg.front().X), x1 = QV_ClipperToDouble(seg.back().X);
             if (x0 > x1)
                 std::swap(x0, x1);
@@ -246,7 +248,7 @@ void CQV_MivoObjectRhinestone::PlaceFill()
             const int64_t m = static_cast<int64_t>(d / m_Pitch);
             const double step = m > 0 ? (d - m_Pitch * static_cast<double>(m)) / static_cast<double>(m) + m_Pitch : 0.0;
             for (int64_t j = 0; j <= m; ++j)
-                TryAddStone(m_Stones, false, x0 + static_cast<double>(j) * step, y);
+                TryAddStone(m_Stones, false, x0 + static_cast<double>(j) * step, rowY);
         }
     }
 }
