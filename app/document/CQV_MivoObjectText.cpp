@@ -195,12 +195,17 @@ void KeepOwnCopy(T*& own, const T* settings)
 bool CQV_MivoObjectGroupText::SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build)
 {
     KeepOwnCopy(m_pRhinestoneSettings, settings);
+    // One effect at a time, on the text as on its glyphs.
+    if (settings)
+        KeepOwnCopy<QV_LATTICE_SETTINGS>(m_pLatticeSettings, nullptr);
     return CQV_MivoObjectGroup::SetRhinestone(m_pRhinestoneSettings, build);
 }
 
 bool CQV_MivoObjectGroupText::SetLattice(const QV_LATTICE_SETTINGS* settings, bool build)
 {
     KeepOwnCopy(m_pLatticeSettings, settings);
+    if (settings)
+        KeepOwnCopy<CQV_MivoRhinestoneSettings>(m_pRhinestoneSettings, nullptr);
     return CQV_MivoObjectGroup::SetLattice(m_pLatticeSettings, build);
 }
 

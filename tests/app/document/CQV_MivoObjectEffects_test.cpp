@@ -10,6 +10,8 @@
 #include "app/document/CQV_MivoObjectRhinestone.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "tests/app/document/MivoTestShapes_p.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
@@ -472,4 +474,52 @@ TEST(RhinestoneCompanion, StandAloneStoneTakesItsWidthAsSize)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->m_Settings, stone.m_Settings);
     EXPECT_NE(c->m_pTemplate, nullptr);
+}
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+// Pixels of a 120 x 100 white picture that the drawing changed.
+int64_t ChangedPixels(CQV_MivoObject& companion, uint64_t flags)
+{
+    CQV_MivoGfxContext ctx;
+    EXPECT_TRUE(ctx.Create(120, 100, 1));
+    ctx.Clear(0xFFFFFF);
+    const CQV_Color black(0u);
+    companion.Draw(ctx, flags, &black, &black);
+    CQV_Image image;
+    EXPECT_TRUE(ctx.CopyToImage(&image));
+    const int bytes = image.GetBitsPerPixel() / 8;
+    int64_t changed = 0;
+    for (long y = 0; y < 100; ++y)
+        for (long x = 0; x < 120; ++x) {
+            const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * bytes;
+            changed += (p[0] < 250 || p[1] < 250 || p[2] < 250) ? 1 : 0;
+        }
+    return changed;
+}
+
+}  // namespace
+
+TEST(EffectDrawing, CompanionsDrawOnlyWhatTheyHold)
+{
+    CQV_MivoRhinestoneStoneList list;
+    auto o = Line({{10, 50}, {110, 50}});
+    CQV_MivoRhinestoneSettings settings;
+    CQV_MivoObjectRhinestone bare;
+    ASSERT_TRUE(bare.BuildFrom(o.get(), &settings));
+    EXPECT_EQ(ChangedPixels(bare, 0x3), 0);  // no template, nothing to draw
+    settings.m_pStone = list.Add(Mivo_TestSquare(0, 0, 10, 10));
+    CQV_MivoObjectRhinestone stones;
+    ASSERT_TRUE(stones.BuildFrom(o.get(), &settings));
+    EXPECT_GT(ChangedPixels(stones, 0x3), 0);
+    EXPECT_EQ(ChangedPixels(stones, 0x40), 0);  // neither stroke nor fill asked for
+    EXPECT_GT(ChangedPixels(stones, 0x2000), 0);
+    QV_PIERCE_SETTINGS pierce;
+    pierce.fSpacing = 0.25;
+    CQV_MivoObjectPierce marks;
+    ASSERT_TRUE(marks.BuildFrom(o.get(), &pierce));
+    EXPECT_GT(ChangedPixels(marks, 0x1), 0);
+    EXPECT_EQ(ChangedPixels(marks, 0x40), 0);
 }
