@@ -112,7 +112,17 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 // ---------------------------------------------------------------- highlight box
 
-CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox() { m_Type = kMivoTypeHiliteBox; }
+CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox()
+{
+    m_Type = kMivoTypeHiliteBox;
+    m_ShapeScaleX = m_ShapeScaleY = 1.0;
+    ResetUnitScale();
+}
+
+void CQV_MivoObjectHiliteBox::AdjustPreMatrix(const double* in, double* out) const
+{
+    Mivo_MatrixMultiply(in, m_LayoutTransform, out);
+}
 
 void CQV_MivoObjectHiliteBox::SetRect(double left, double top, double right, double bottom)
 {

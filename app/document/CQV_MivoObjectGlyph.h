@@ -39,6 +39,10 @@ public:
     CQV_MivoObjectHiliteBox();
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectHiliteBox(); }
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
+    // Glyph outlines come in 1/1024 em.
+    void ResetUnitScale() override { m_UnitScale = 96.0 / 1024.0; }
+    // The output pre-matrix also carries the box's layout transform.
+    void AdjustPreMatrix(const double* in, double* out) const override;
     void ClearGeometry() override;
     void ClearAll() override;
     void SetRect(double left, double top, double right, double bottom);

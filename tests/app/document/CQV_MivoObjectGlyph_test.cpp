@@ -335,6 +335,7 @@ TEST(GlyphFonts, CollectingAddsTheGlyphFontToTheDocumentFonts)
 TEST(HiliteBox, BuildBoxAndEdges)
 {
     CQV_MivoObjectHiliteBox box;
+    EXPECT_EQ(box.m_UnitScale, 0.09375);
     ASSERT_TRUE(box.BuildBox(10, 20));
     const CQV_MivoSubPath* sp = box.m_PathList.GetSubPath(0);
     ASSERT_NE(sp, nullptr);
