@@ -70,7 +70,7 @@ bool CQV_MivoObjectRhinestone::BuildFrom(CQV_MivoObject* source, const CQV_MivoR
     if (!source || !settings)
         return false;
     ClearGeometry();
-    m_Stones.clear();
+    ClearStones(m_Stones);
     m_Settings = *settings;
     delete m_pWork;
     m_pWork = new CQV_MivoObjectShape();
@@ -90,25 +90,55 @@ bool CQV_MivoObjectRhinestone::BuildFrom(CQV_MivoObject* source, const CQV_MivoR
     return true;
 }
 
+namespace {
+std::pair<int64_t, int64_t> StoneCell(double x, double y, double pitch)
+{
+    return {static_cast<int64_t>(std::floor(x / pitch)), static_cast<int64_t>(std::floor(y / pitch))};
+}
+}  // namespace
+
+void CQV_MivoObjectRhinestone::ClearStones(std::vector<CQV_Rect<double>>& list)
+{
+    list.clear();
+    (&list == &m_Stones ? m_MainCells : m_TrialCells).clear();
+}
+
+bool CQV_MivoObjectRhinestone::Crowds(const std::vector<CQV_Rect<double>>& list, double x, double y) const
+{
+    const StoneCells& cells = &list == &m_Stones ? m_MainCells : m_TrialCells;
+    const std::pair<int64_t, int64_t> c = StoneCell(x, y, m_Pitch);
+    const double limit = m_Pitch - 0.01;
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+            auto it = cells.find({c.first + dx, c.second + dy});
+            if (it == cells.end())
+                continue;
+            for (size_t i : it->second) {
+                const CQV_Rect<double>& s = list[i];
+                if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
+                    return true;
+            }
+        }
+    return false;
+}
+
 bool CQV_MivoObjectRhinestone::TryAddStone(std::vector<CQV_Rect<double>>& list, bool checkMain, double x, double y)
 {
-    const double limit = m_Pitch - 0.01;
-    auto crowds = [&](const std::vector<CQV_Rect<double>>& stones) {
-        for (const CQV_Rect<double>& s : stones)
-            if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
-                return true;
+    // The grid needs finite cells; such a point is no place for a stone anyway.
+    if (!std::isfinite(x / m_Pitch) || !std::isfinite(y / m_Pitch) || std::fabs(x / m_Pitch) > 1e15 ||
+        std::fabs(y / m_Pitch) > 1e15)
         return false;
-    };
-    if (crowds(list) || (checkMain && &list != &m_Stones && crowds(m_Stones)))
+    if (Crowds(list, x, y) || (checkMain && &list != &m_Stones && Crowds(m_Stones, x, y)))
         return false;
     const double half = m_Settings.m_Size * kUnitsPerMm / 2.0;
+    (&list == &m_Stones ? m_MainCells : m_TrialCells)[StoneCell(x, y, m_Pitch)].push_back(list.size());
     list.push_back(CQV_Rect<double>(x - half, y - half, x + half, y + half));
     return true;
 }
 
 void CQV_MivoObjectRhinestone::PlaceStones()
 {
-    m_Stones.clear();
+    ClearStones(m_Stones);
     m_Pitch = m_Settings.GetPitch();
     if (!(m_Pitch > 0.0) || !std::isfinite(m_Pitch)) {
         BuildStoneGeometry();
@@ -183,7 +213,7 @@ double CQV_MivoObjectRhinestone::AutoAdjust(const CQV_MivoSubPath* contour)
     const double length = ContourLength(contour);
     double best = 0.0, bestMisfit = std::numeric_limits<double>::infinity();
     for (double candidate : candidates) {
-        m_TrialStones.clear();
+        ClearStones(m_TrialStones);
         const double used = WalkContour(contour, m_TrialStones, true, candidate);
         const double misfit = std::fabs(length - used - (candidate + m_Pitch));
         if (misfit < bestMisfit) {
@@ -193,7 +223,7 @@ double CQV_MivoObjectRhinestone::AutoAdjust(const CQV_MivoSubPath* contour)
         if (misfit < 1.0)
             break;
     }
-    m_TrialStones.clear();
+    ClearStones(m_TrialStones);
     return best;
 }
 
@@ -315,7 +345,7 @@ bool CQV_MivoObjectRhinestone::SetRhinestone(const CQV_MivoRhinestoneSettings* s
 {
     if (settings)
         m_Settings = *settings;
-    m_Stones.clear();
+    ClearStones(m_Stones);
     ClearGeometry();
     double x = 0.0, y = 0.0;
     GetPosition(&x, &y);

@@ -3,6 +3,8 @@
 // or in rows inside it, with a picture of the chosen stone drawn on every circle. The
 // same class is a single stand-alone stone read from a project.
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "app/document/CQV_MivoEffectSettings.h"
@@ -35,6 +37,19 @@ public:
     int64_t GetStoneCount() const { return static_cast<int64_t>(m_Stones.size()); }
 
 private:
+    // Stones by grid cell of one pitch, so a candidate is compared only with the stones
+    // of its own and the eight neighbouring cells.
+    struct CellHash {
+        size_t operator()(const std::pair<int64_t, int64_t>& c) const
+        {
+            return std::hash<int64_t>()(c.first * 1000003 + c.second);
+        }
+    };
+    using StoneCells = std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, CellHash>;
+    StoneCells m_MainCells, m_TrialCells;
+
+    void ClearStones(std::vector<CQV_Rect<double>>& list);
+    bool Crowds(const std::vector<CQV_Rect<double>>& list, double x, double y) const;
     bool TryAddStone(std::vector<CQV_Rect<double>>& list, bool checkMain, double x, double y);
     void PlaceStones();
     void PlaceAlongContour(const CQV_MivoSubPath* contour);
