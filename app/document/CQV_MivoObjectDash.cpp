@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/document/CQV_MivoCompanionDraw_p.h"
+#include "app/document/CQV_MivoCompanion_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -239,23 +239,9 @@ CQV_MivoObjectPierce::~CQV_MivoObjectPierce() = default;
 
 CQV_MivoObject* CQV_MivoObjectPierce::Clone(int flags, int attrFlags)
 {
-    auto* n = new CQV_MivoObjectPierce();
-    if (flags & 2)
-        n->m_UniqueId = m_UniqueId;
-    n->m_Ids = m_Ids;
-    if (flags & 1) {
-        n->m_PathList.AppendPaths(&m_PathList, 0);
-        n->m_Bounds = m_Bounds;
-        n->m_NodeBounds = m_NodeBounds;
-        n->SetTransform(m_Transform, kMivoXfStore);
-    }
+    auto* n = Mivo_CloneCompanionBase(*this, new CQV_MivoObjectPierce(), flags, attrFlags);
     n->m_Settings = m_Settings;
     n->m_pSource = m_pSource;
-    n->SetFillColor(m_FillColor);
-    if (attrFlags & 0x10) {
-        n->m_Name = m_Name;
-        n->m_Library = m_Library;
-    }
     return n;
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/document/CQV_MivoCompanionDraw_p.h"
+#include "app/document/CQV_MivoCompanion_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/geometry/QV_Clipper.h"
 
@@ -34,18 +34,7 @@ CQV_MivoObjectRhinestone::~CQV_MivoObjectRhinestone()
 
 CQV_MivoObject* CQV_MivoObjectRhinestone::Clone(int flags, int attrFlags)
 {
-    auto* n = new CQV_MivoObjectRhinestone();
-    if (flags & 2)
-        n->m_UniqueId = m_UniqueId;
-    n->m_Ids = m_Ids;
-    if (flags & 1) {
-        n->m_PathList.AppendPaths(&m_PathList, 0);
-        n->m_Bounds = m_Bounds;
-        n->m_NodeBounds = m_NodeBounds;
-        n->SetTransform(m_Transform, kMivoXfStore);
-    } else {
-        n->RefreshTransform(0);
-    }
+    auto* n = Mivo_CloneCompanionBase(*this, new CQV_MivoObjectRhinestone(), flags, attrFlags);
     if (m_pTemplate)
         n->m_pTemplate = m_pTemplate->Clone(1, 0xFFFF);
     n->m_Settings = m_Settings;
@@ -53,11 +42,6 @@ CQV_MivoObject* CQV_MivoObjectRhinestone::Clone(int flags, int attrFlags)
     n->m_Pitch = m_Pitch;
     n->m_TemplateOffsetX = m_TemplateOffsetX;
     n->m_TemplateOffsetY = m_TemplateOffsetY;
-    n->SetFillColor(m_FillColor);
-    if (attrFlags & 0x10) {
-        n->m_Name = m_Name;
-        n->m_Library = m_Library;
-    }
     return n;
 }
 

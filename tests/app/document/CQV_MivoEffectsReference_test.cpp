@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectRhinestone.h"
 #include "app/document/CQV_MivoStroke.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -76,20 +77,6 @@ std::vector<RefCase> LoadCases()
     return cases;
 }
 
-CQV_MivoObjectShape* Build(const RefCase& c, bool closed)
-{
-    auto* o = new CQV_MivoObjectShape();
-    for (const auto& path : c.paths) {
-        o->m_PathList.MoveTo(0, path[0].x, path[0].y);
-        for (size_t i = 1; i < path.size(); ++i)
-            o->m_PathList.LineTo(path[i].x, path[i].y);
-        o->m_PathList.EndPath(closed ? 1 : 0);
-    }
-    o->m_PathList.UpdateBounds();
-    o->RecomputeBounds();
-    return o;
-}
-
 double PieceLength(const CQV_MivoSubPath* sp)
 {
     double length = 0.0;
@@ -107,7 +94,7 @@ TEST(EffectsReference, DashPiecesMatchShapelySubstrings)
     for (const RefCase& c : cases) {
         if (c.kind != "dash")
             continue;
-        std::unique_ptr<CQV_MivoObjectShape> o(Build(c, false));
+        std::unique_ptr<CQV_MivoObjectShape> o = Mivo_TestPolylines(c.paths, false);
         double lengths[10] = {};
         for (size_t i = 0; i < c.pattern.size() && i < 10; ++i)
             lengths[i] = c.pattern[i];
@@ -139,7 +126,7 @@ TEST(EffectsReference, StoneCountsAndAreasMatchShapely)
         if (c.kind != "stones")
             continue;
         ASSERT_EQ(c.settings.size(), 6u) << c.name;
-        std::unique_ptr<CQV_MivoObjectShape> o(Build(c, true));
+        std::unique_ptr<CQV_MivoObjectShape> o = Mivo_TestPolylines(c.paths, true);
         CQV_MivoRhinestoneSettings settings;
         settings.m_Size = c.settings[0];
         settings.m_Spacing = c.settings[1];

@@ -51,17 +51,7 @@ CQV_MivoStroke Style(std::initializer_list<double> lengths)
 
 std::unique_ptr<CQV_MivoObjectShape> Line(std::initializer_list<CQV_Point<double>> points)
 {
-    auto s = std::make_unique<CQV_MivoObjectShape>();
-    bool first = true;
-    for (const auto& p : points) {
-        if (first)
-            s->m_PathList.MoveTo(0, p.x, p.y);
-        else
-            s->m_PathList.LineTo(p.x, p.y);
-        first = false;
-    }
-    s->m_PathList.EndPath(0);
-    return s;
+    return Mivo_TestPolylines({std::vector<CQV_Point<double>>(points)}, false);
 }
 
 }  // namespace
@@ -286,11 +276,10 @@ TEST(DashCompanion, StraightPieces)
     };
     CQV_MivoStroke style = Style({5, 5});
     for (const Case& c : cases) {
-        auto o = std::make_unique<CQV_MivoObjectShape>();
-        o->m_PathList.MoveTo(0, c.xs[0], 0);
-        for (size_t i = 1; i < c.xs.size(); ++i)
-            o->m_PathList.LineTo(c.xs[i], 0);
-        o->m_PathList.EndPath(0);
+        std::vector<CQV_Point<double>> points;
+        for (double x : c.xs)
+            points.push_back({x, 0});
+        auto o = Mivo_TestPolylines({points}, false);
         o->m_pLineStyle = &style;
         CQV_MivoObjectDash dash;
         ASSERT_TRUE(dash.BuildFrom(o.get())) << c.name;
