@@ -1,5 +1,6 @@
 #include "app/document/CQV_MivoObjectDash.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/document/CQV_MivoCompanion_p.h"
@@ -8,6 +9,8 @@
 #include "app/geometry/Mivo_Matrix.h"
 
 namespace {
+
+constexpr double kMaxDashElements = 4.0e6;
 
 float ChordLength(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
 
@@ -95,7 +98,9 @@ bool CQV_MivoObjectDash::BuildFrom(CQV_MivoObject* source)
     if (!style)
         return false;
     m_Count = 0;
-    while (m_Count < 10 && style->m_Lengths[m_Count] != 0.0) {
+    // Lengths read from files may be anything: the pattern ends at the first one that
+    // is not a positive number, as it does at the first 0.
+    while (m_Count < 10 && style->m_Lengths[m_Count] > 0.0 && std::isfinite(style->m_Lengths[m_Count])) {
         m_Pattern[m_Count] = style->m_Lengths[m_Count];
         ++m_Count;
     }
@@ -105,6 +110,16 @@ bool CQV_MivoObjectDash::BuildFrom(CQV_MivoObject* source)
     }
     // A solid style has no dashes: building from it would lose the whole outline.
     if (m_Count == 0)
+        return false;
+    // Far more pieces than any cutter or view can use would only exhaust memory.
+    double shortest = m_Pattern[0];
+    for (int i = 1; i < m_Count; ++i)
+        shortest = std::min(shortest, m_Pattern[i]);
+    double outline = 0.0;
+    if (CQV_MivoPathList* visible = source->GetPathList(255))
+        for (const CQV_MivoSubPath* sp : visible->SubPaths())
+            outline += sp->GetLength();
+    if (!std::isfinite(outline) || outline / shortest > kMaxDashElements)
         return false;
     m_Index = 0;
     ClearAll();
@@ -220,6 +235,12 @@ void CQV_MivoObjectDash::DashCurve(const float* curve)
             m_PathList.MoveTo(2, a[6], a[7]);
         Advance();
         const float rest = CubicLength(b);
+        // In single precision a split far from the origin may not shorten the curve.
+        if (!(rest < length)) {
+            if (m_On)
+                m_PathList.CurveTo(b[2], b[3], b[4], b[5], b[6], b[7]);
+            return;
+        }
         if (m_Remaining > rest) {
             if (m_On && rest > 0.0f)
                 m_PathList.CurveTo(b[2], b[3], b[4], b[5], b[6], b[7]);

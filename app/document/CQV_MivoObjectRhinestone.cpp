@@ -12,6 +12,9 @@ namespace {
 using namespace mivo_draw_flags;
 
 constexpr double kUnitsPerMm = 96.0 / 25.4;
+// Settings read from files may ask for stones far too small for their design; beyond
+// this many the placement would not end in any useful time.
+constexpr double kMaxStones = 1.0e6;
 
 double ContourLength(const CQV_MivoSubPath* sp)
 {
@@ -125,6 +128,16 @@ void CQV_MivoObjectRhinestone::PlaceStones()
     ClearStones(m_Stones);
     m_Pitch = m_Settings.GetPitch();
     if (!(m_Pitch > 0.0) || !std::isfinite(m_Pitch)) {
+        BuildStoneGeometry();
+        return;
+    }
+    const CQV_Rect<double>& b = m_pWork->m_Bounds;
+    double outline = 0.0;
+    for (const CQV_MivoSubPath* sp : m_pWork->m_PathList.SubPaths())
+        outline += ContourLength(sp);
+    const double rows = (b.bottom - b.top) / m_Pitch + 1.0, columns = (b.right - b.left) / m_Pitch + 1.0;
+    const double estimate = m_Settings.m_Fill ? rows * columns : outline / m_Pitch + 1.0;
+    if (!std::isfinite(estimate) || estimate > kMaxStones) {
         BuildStoneGeometry();
         return;
     }

@@ -512,3 +512,53 @@ TEST(EffectDrawing, CompanionsDrawOnlyWhatTheyHold)
     EXPECT_GT(ChangedPixels(marks, 0x1), 0);
     EXPECT_EQ(ChangedPixels(marks, 0x40), 0);
 }
+
+// Dash lengths and stone sizes come from files unchecked: a negative length once
+// walked backwards for ever, and tiny ones asked for billions of pieces.
+TEST(EffectLimits, UnusableSettingsBuildNothingAndEnd)
+{
+    auto o = Line({{0, 0}, {1.0e4, 0}});
+    struct Case {
+        const char* name;
+        std::vector<double> lengths;
+        bool built;
+    };
+    const Case cases[] = {
+        {"negative gap", {5, -5}, true},   // the pattern ends before it: 5, 5
+        {"negative dash", {-5, 5}, false},
+        {"not a number", {std::nan(""), 5}, false},
+        {"far too small", {1e-6, 1e-6}, false},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoStroke style;
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+            style.m_Lengths[i] = c.lengths[i];
+        style.m_Count = static_cast<int64_t>(c.lengths.size());
+        o->m_pLineStyle = &style;
+        CQV_MivoObjectDash dash;
+        EXPECT_EQ(dash.BuildFrom(o.get()), c.built) << c.name;
+    }
+    CQV_MivoRhinestoneSettings tiny;
+    tiny.m_Size = 1e-7;
+    tiny.m_Spacing = 1e-7;
+    for (bool fill : {false, true}) {
+        tiny.m_Fill = fill;
+        auto square = Mivo_TestOwnedSquare(0, 0, 1.0e5, 1.0e5);
+        CQV_MivoObjectRhinestone stones;
+        EXPECT_TRUE(stones.BuildFrom(square.get(), &tiny));
+        EXPECT_EQ(stones.GetStoneCount(), 0) << fill;
+    }
+}
+
+// A curve far from the origin, where single precision cannot split off a short dash.
+TEST(EffectLimits, DashOnAFarCurveEnds)
+{
+    auto o = std::make_unique<CQV_MivoObjectShape>();
+    o->m_PathList.MoveTo(0, 3.0e7, 3.0e7);
+    o->m_PathList.CurveTo(3.0e7 + 10, 3.0e7, 3.0e7 + 20, 3.0e7 + 5, 3.0e7 + 40, 3.0e7 + 8);
+    o->m_PathList.EndPath(0);
+    CQV_MivoStroke style = Style({0.5, 0.5});
+    o->m_pLineStyle = &style;
+    CQV_MivoObjectDash dash;
+    EXPECT_TRUE(dash.BuildFrom(o.get()));
+}
