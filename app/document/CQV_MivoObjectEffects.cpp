@@ -59,6 +59,17 @@ bool SetPlainEffect(CQV_MivoObject* object, Settings*& own, CQV_MivoObject*& com
     return true;
 }
 
+// A dash companion of the object, or null when none could be built: an empty one
+// would stand in for the object and leave nothing to cut.
+CQV_MivoObject* NewDash(CQV_MivoObject* source)
+{
+    auto* dash = new CQV_MivoObjectDash();
+    if (dash->BuildFrom(source))
+        return dash;
+    delete dash;
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- builders
@@ -115,10 +126,8 @@ void CQV_MivoObject::SetLineStyle(CQV_MivoStroke* style, bool buildDash)
     }
     if (!buildDash)
         return;
-    auto* dash = new CQV_MivoObjectDash();
-    dash->BuildFrom(this);
     delete m_pDash;
-    m_pDash = dash;
+    m_pDash = NewDash(this);
 }
 
 bool CQV_MivoObject::HasLineStyle() const { return m_pLineStyle && m_pLineStyle->m_Lengths[0] != 0.0; }
@@ -129,15 +138,12 @@ bool CQV_MivoObject::CollectDashes(std::vector<CQV_MivoObject*>* out)
         DeleteAndNull(m_pDash);
         return false;
     }
-    auto* dash = new CQV_MivoObjectDash();
-    dash->BuildFrom(this);
     delete m_pDash;
-    m_pDash = dash;
-    if (out) {
-        auto* copy = new CQV_MivoObjectDash();
-        copy->BuildFrom(this);
-        out->push_back(copy);
-    }
+    m_pDash = NewDash(this);
+    if (!m_pDash)
+        return false;
+    if (out)
+        out->push_back(NewDash(this));
     return true;
 }
 

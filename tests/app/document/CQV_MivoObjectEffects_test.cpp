@@ -562,3 +562,18 @@ TEST(EffectLimits, DashOnAFarCurveEnds)
     CQV_MivoObjectDash dash;
     EXPECT_TRUE(dash.BuildFrom(o.get()));
 }
+
+// An empty dash companion once stood in for the object and left nothing to cut.
+TEST(EffectLimits, UnbuildableDashLeavesNoCompanion)
+{
+    auto o = Mivo_TestOwnedSquare(0, 0, 96, 96);
+    CQV_MivoStroke style;
+    style.m_Lengths[0] = -5;
+    style.m_Lengths[1] = 5;
+    style.m_Count = 2;
+    o->SetLineStyle(&style, true);
+    EXPECT_EQ(o->m_pDash, nullptr);
+    std::vector<CQV_MivoObject*> list;
+    EXPECT_FALSE(o->CollectDashes(&list));
+    EXPECT_TRUE(list.empty());
+}
