@@ -261,8 +261,8 @@ CQV_MivoObjectPierce::~CQV_MivoObjectPierce() = default;
 CQV_MivoObject* CQV_MivoObjectPierce::Clone(int flags, int attrFlags)
 {
     auto* n = Mivo_CloneCompanionBase(*this, new CQV_MivoObjectPierce(), flags, attrFlags);
+    // The source owns this companion, not the copy: the copy keeps no pointer to it.
     n->m_Settings = m_Settings;
-    n->m_pSource = m_pSource;
     return n;
 }
 
