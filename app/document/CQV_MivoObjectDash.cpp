@@ -1,118 +1,142 @@
 #include "app/document/CQV_MivoObjectDash.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "app/document/CQV_MivoCompanion_p.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoStroke.h"
-#include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/Mivo_Matrix.h"
 
 namespace {
 
-constexpr int kDashCurveSteps = 50;
-constexpr int64_t kDashBudget = 1000000;
+constexpr double kMaxDashElements = 4.0e6;
 
-struct DashCubic {
-    double p[8]; // x0 y0 x1 y1 x2 y2 x3 y3
+float ChordLength(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
 
-    void At(double t, double& x, double& y) const
-    {
-        const double u = 1 - t;
-        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        x = a * p[0] + b * p[2] + c * p[4] + d * p[6];
-        y = a * p[1] + b * p[3] + c * p[5] + d * p[7];
-    }
-    // Length as the sum of equal-parameter chords.
-    double Length() const
-    {
-        double sum = 0, px = p[0], py = p[1];
-        for (int i = 1; i <= kDashCurveSteps; ++i) {
-            double x, y;
-            At(double(i) / kDashCurveSteps, x, y);
-            sum += std::hypot(x - px, y - py);
-            px = x, py = y;
-        }
-        return sum;
-    }
-    // The parameter at which the chord sum reaches the length.
-    double ParameterAt(double length) const
-    {
-        double sum = 0, px = p[0], py = p[1];
-        for (int i = 1; i <= kDashCurveSteps; ++i) {
-            double x, y;
-            At(double(i) / kDashCurveSteps, x, y);
-            const double chord = std::hypot(x - px, y - py);
-            if (sum + chord >= length && chord > 0)
-                return (i - 1 + (length - sum) / chord) / kDashCurveSteps;
-            sum += chord;
-            px = x, py = y;
-        }
-        return 1.0;
-    }
-    // de Casteljau: this curve becomes the part before t, the answer the part after.
-    DashCubic Split(double t)
-    {
-        auto mix = [t](double a, double b) { return a + (b - a) * t; };
-        DashCubic rest;
-        for (int k = 0; k < 2; ++k) {
-            const double a = p[k], b = p[2 + k], c = p[4 + k], d = p[6 + k];
-            const double ab = mix(a, b), bc = mix(b, c), cd = mix(c, d);
-            const double abc = mix(ab, bc), bcd = mix(bc, cd), m = mix(abc, bcd);
-            p[2 + k] = ab, p[4 + k] = abc, p[6 + k] = m;
-            rest.p[k] = m, rest.p[2 + k] = bcd, rest.p[4 + k] = cd, rest.p[6 + k] = d;
-        }
-        return rest;
-    }
-};
-
-} // namespace
-
-CQV_MivoObjectDash::CQV_MivoObjectDash()
+void CubicAt(const float* c, float t, float* x, float* y)
 {
-    m_Type = kMivoTypeDash;
+    const float u = 1.0f - t;
+    const float a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+    *x = a * c[0] + b * c[2] + d * c[4] + e * c[6];
+    *y = a * c[1] + b * c[3] + d * c[5] + e * c[7];
 }
+
+// Length of a cubic as the sum of 50 chords.
+float CubicLength(const float* c)
+{
+    float len = 0.0f, px = c[0], py = c[1];
+    for (int i = 1; i <= 50; ++i) {
+        float x, y;
+        CubicAt(c, static_cast<float>(i) * 0.02f, &x, &y);
+        len += ChordLength(px, py, x, y);
+        px = x;
+        py = y;
+    }
+    return len;
+}
+
+// The parameter at which the chord sum reaches the given length, interpolated inside
+// the step that crosses it; 1 when the curve is shorter.
+float ParameterAtLength(const float* c, float length)
+{
+    float sum = 0.0f, px = c[0], py = c[1];
+    for (int i = 1; i <= 50; ++i) {
+        float x, y;
+        const float t = static_cast<float>(i) * 0.02f;
+        CubicAt(c, t, &x, &y);
+        const float chord = ChordLength(px, py, x, y);
+        if (sum + chord >= length && chord > 0.0f)
+            return t - 0.02f + 0.02f * (length - sum) / chord;
+        sum += chord;
+        px = x;
+        py = y;
+    }
+    return 1.0f;
+}
+
+// de Casteljau split at t: the first piece into a, the second into b.
+void SplitCubic(const float* c, float t, float* a, float* b)
+{
+    auto lerp = [t](float p, float q) { return p + (q - p) * t; };
+    float p01[2], p12[2], p23[2], p012[2], p123[2], m[2];
+    for (int k = 0; k < 2; ++k) {
+        p01[k] = lerp(c[k], c[2 + k]);
+        p12[k] = lerp(c[2 + k], c[4 + k]);
+        p23[k] = lerp(c[4 + k], c[6 + k]);
+        p012[k] = lerp(p01[k], p12[k]);
+        p123[k] = lerp(p12[k], p23[k]);
+        m[k] = lerp(p012[k], p123[k]);
+        a[k] = c[k];
+        a[2 + k] = p01[k];
+        a[4 + k] = p012[k];
+        a[6 + k] = m[k];
+        b[k] = m[k];
+        b[2 + k] = p123[k];
+        b[4 + k] = p23[k];
+        b[6 + k] = c[6 + k];
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dash companion
+
+CQV_MivoObjectDash::CQV_MivoObjectDash() { m_Type = kMivoTypeDash; }
 
 CQV_MivoObjectDash::~CQV_MivoObjectDash() = default;
 
-bool CQV_MivoObjectDash::IsSelected() const
-{
-    return m_pSource ? m_pSource->IsSelected() : CQV_MivoObjectShape::IsSelected();
-}
+bool CQV_MivoObjectDash::IsSelected() const { return m_pSource ? m_pSource->IsSelected() : m_Selected; }
 
 bool CQV_MivoObjectDash::BuildFrom(CQV_MivoObject* source)
 {
     m_pSource = source;
+    SetSelectionSource(source);
     if (!source)
         return false;
     const CQV_MivoStroke* style = source->GetLineStyle();
     if (!style)
         return false;
     m_Count = 0;
-    double total = 0;
-    for (int i = 0; i < 10 && i < style->m_Count; ++i) {
-        const double l = style->m_Lengths[i];
-        if (!(l > 0) || !std::isfinite(l))
-            break;
-        m_Pattern[m_Count++] = l;
-        total += l;
-    }
-    if (m_Count == 0 || !(total > 0))
-        return false;
-    if (m_Count % 2 == 1) {
-        if (m_Count < 10)
-            m_Pattern[m_Count] = m_Pattern[m_Count - 1];
-        else
-            m_Count = 9; // ten lengths in use stay even
+    // Lengths read from files may be anything: the pattern ends at the first one that
+    // is not a positive number, as it does at the first 0.
+    while (m_Count < 10 && style->m_Lengths[m_Count] > 0.0 && std::isfinite(style->m_Lengths[m_Count])) {
+        m_Pattern[m_Count] = style->m_Lengths[m_Count];
         ++m_Count;
     }
-    m_PathList.Clear();
-    m_Budget = kDashBudget;
-    if (CQV_MivoPathList* list = source->GetPathList(255))
-        for (const CQV_MivoSubPath* sub : list->SubPaths())
-            DashSubPath(*sub);
-    m_PathList.RecomputeBounds();
+    if (m_Count % 2 == 1) {
+        m_Pattern[m_Count] = m_Pattern[m_Count - 1];
+        ++m_Count;
+    }
+    // A solid style has no dashes: building from it would lose the whole outline.
+    if (m_Count == 0)
+        return false;
+    // Far more pieces than any cutter or view can use would only exhaust memory.
+    double shortest = m_Pattern[0];
+    for (int i = 1; i < m_Count; ++i)
+        shortest = std::min(shortest, m_Pattern[i]);
+    double outline = 0.0;
+    if (CQV_MivoPathList* visible = source->GetPathList(255))
+        for (const CQV_MivoSubPath* sp : visible->SubPaths())
+            outline += sp->GetLength();
+    if (!std::isfinite(outline) || outline / shortest > kMaxDashElements)
+        return false;
+    m_Index = 0;
+    ClearAll();
+    if (CQV_MivoPathList* visible = source->GetPathList(255))
+        for (const CQV_MivoSubPath* sp : visible->SubPaths())
+            DashSubPath(sp);
+    // A gap ending exactly at a contour's end leaves a lone node; it is no dash.
+    for (int64_t i = m_PathList.GetSubPathCount() - 1; i >= 0; --i)
+        if (m_PathList.GetSubPath(i)->GetPointCount() < 2)
+            m_PathList.RemoveSubPathAt(i);
+    m_PathList.UpdateBounds();
     m_CutDrawType = source->m_CutDrawType;
+    if (const CQV_MivoCutMaterialPreset* preset = source->GetMaterialPresetPointer())
+        SetMaterialPreset(preset);
     source->ApplyAppearanceTo(this);
     m_Tool = source->m_Tool;
+    MergeIds(source);
     return true;
 }
 
@@ -121,128 +145,191 @@ void CQV_MivoObjectDash::Advance()
     m_On = !m_On;
     m_Index = (m_Index + 1) % m_Count;
     m_Remaining = m_Pattern[m_Index];
-    --m_Budget;
 }
 
-void CQV_MivoObjectDash::EndDash()
+void CQV_MivoObjectDash::DashSubPath(const CQV_MivoSubPath* sp)
 {
-    if (m_DashOpen)
-        m_PathList.EndPath(0);
-    m_DashOpen = false;
-}
-
-void CQV_MivoObjectDash::DrawLine(double x, double y)
-{
-    if (!m_DashOpen) {
-        m_PathList.MoveTo(0, m_X, m_Y);
-        m_DashOpen = true;
-    }
-    m_PathList.LineTo(x, y);
-    m_X = x, m_Y = y;
-}
-
-void CQV_MivoObjectDash::DrawCurve(const double* c)
-{
-    if (!m_DashOpen) {
-        m_PathList.MoveTo(0, m_X, m_Y);
-        m_DashOpen = true;
-    }
-    m_PathList.CurveTo(c[2], c[3], c[4], c[5], c[6], c[7]);
-    m_X = c[6], m_Y = c[7];
-}
-
-void CQV_MivoObjectDash::DashLine(double x, double y)
-{
-    const double x0 = m_X, y0 = m_Y;
-    const double d = std::hypot(x - x0, y - y0);
-    if (!(d > 0))
+    const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
+    if (pts.empty())
         return;
-    double at = 0;
-    while (m_Budget > 0 && d - at >= m_Remaining) {
-        at += m_Remaining;
-        const double px = x0 + (x - x0) * at / d, py = y0 + (y - y0) * at / d;
-        if (m_On) {
-            DrawLine(px, py);
-            EndDash();
-        } else {
-            m_X = px, m_Y = py;
-        }
-        Advance();
-    }
-    m_Remaining -= d - at;
-    if (m_On && d > at)
-        DrawLine(x, y);
-    m_X = x, m_Y = y;
-}
-
-void CQV_MivoObjectDash::DashCurve(double x1, double y1, double x2, double y2, double x3, double y3)
-{
-    DashCubic curve{{m_X, m_Y, x1, y1, x2, y2, x3, y3}};
-    while (m_Budget > 0) {
-        const double length = curve.Length();
-        if (length < m_Remaining) {
-            // The curve ends the element: the next segment starts with the next one.
-            if (m_On) {
-                DrawCurve(curve.p);
-                EndDash();
-            }
-            Advance();
-            break;
-        }
-        DashCubic rest = curve.Split(curve.ParameterAt(m_Remaining));
-        const bool wasOn = m_On;
-        if (wasOn) {
-            DrawCurve(curve.p);
-            EndDash();
-        }
-        m_X = curve.p[6], m_Y = curve.p[7];
-        Advance();
-        const double left = rest.Length();
-        if (m_Remaining > left) {
-            if (!wasOn)
-                DrawCurve(rest.p);
-            m_Remaining -= left;
-            break;
-        }
-        curve = rest;
-    }
-    m_X = x3, m_Y = y3;
-}
-
-void CQV_MivoObjectDash::DashSubPath(const CQV_MivoSubPath& sub)
-{
-    const auto& pts = sub.m_Points;
-    size_t first = 0;
-    while (first < pts.size() && !pts[first]->IsAnchor())
-        ++first;
-    if (first >= pts.size())
-        return;
-    // Every outline starts with a full dash.
     m_Index = 0;
     m_Remaining = m_Pattern[0];
     m_On = true;
-    EndDash();
-    m_X = pts[first]->x, m_Y = pts[first]->y;
-    std::vector<const CQV_MivoPoint*> controls;
-    auto segment = [&](const CQV_MivoPoint* to) {
-        if (controls.empty()) {
-            DashLine(to->x, to->y);
-        } else if (controls.size() == 1) {
-            const CQV_MivoPoint* c = controls.front();
-            DashCurve(m_X + 2.0 / 3.0 * (c->x - m_X), m_Y + 2.0 / 3.0 * (c->y - m_Y), to->x + 2.0 / 3.0 * (c->x - to->x),
-                      to->y + 2.0 / 3.0 * (c->y - to->y), to->x, to->y);
-        } else {
-            DashCurve(controls.front()->x, controls.front()->y, controls.back()->x, controls.back()->y, to->x, to->y);
+    m_PathList.MoveTo(2, pts[0]->x, pts[0]->y);
+    double px = pts[0]->x, py = pts[0]->y;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const CQV_MivoPoint* p = pts[i];
+        if (p->IsControlPoint()) {
+            if (i + 2 >= pts.size())
+                break;
+            const CQV_MivoPoint* c2 = pts[i + 1];
+            const CQV_MivoPoint* end = pts[i + 2];
+            const float c[8] = {static_cast<float>(px),    static_cast<float>(py),    static_cast<float>(p->x),
+                                static_cast<float>(p->y),  static_cast<float>(c2->x), static_cast<float>(c2->y),
+                                static_cast<float>(end->x), static_cast<float>(end->y)};
+            DashCurve(c);
+            px = end->x;
+            py = end->y;
+            i += 2;
+            continue;
         }
-        controls.clear();
-    };
-    for (size_t i = first + 1; i < pts.size() && m_Budget > 0; ++i) {
-        if (pts[i]->IsAnchor())
-            segment(pts[i]);
-        else
-            controls.push_back(pts[i]);
+        DashLine(px, py, p->x, p->y);
+        px = p->x;
+        py = p->y;
     }
-    if (sub.IsClosed() && m_Budget > 0)
-        segment(pts[first]);
-    EndDash();
+    m_PathList.EndPath(2);
+}
+
+void CQV_MivoObjectDash::DashLine(double px, double py, double qx, double qy)
+{
+    float d = static_cast<float>(std::hypot(qx - px, qy - py));
+    if (d <= 0.0f)
+        return;
+    const double ux = (qx - px) / d, uy = (qy - py) / d;
+    if (m_Remaining > d) {
+        if (m_On)
+            m_PathList.LineTo(qx, qy);
+        m_Remaining -= d;
+        return;
+    }
+    while (m_Remaining <= d) {
+        px += ux * m_Remaining;
+        py += uy * m_Remaining;
+        if (m_On)
+            m_PathList.LineTo(px, py);
+        else
+            m_PathList.MoveTo(2, px, py);
+        d -= static_cast<float>(m_Remaining);
+        Advance();
+        if (m_Remaining > d) {
+            // A dash that starts here runs to the segment's end; nothing is left to
+            // draw when the last element ended exactly there.
+            if (m_On && d > 0.0f)
+                m_PathList.LineTo(qx, qy);
+            m_Remaining -= d;
+            return;
+        }
+    }
+}
+
+void CQV_MivoObjectDash::DashCurve(const float* curve)
+{
+    float c[8];
+    for (int k = 0; k < 8; ++k)
+        c[k] = curve[k];
+    for (;;) {
+        const float length = CubicLength(c);
+        if (length < m_Remaining) {
+            if (m_On)
+                m_PathList.CurveTo(c[2], c[3], c[4], c[5], c[6], c[7]);
+            // The curve ends the element even when part of it is left.
+            Advance();
+            return;
+        }
+        const float t = ParameterAtLength(c, static_cast<float>(m_Remaining));
+        float a[8], b[8];
+        SplitCubic(c, t, a, b);
+        if (m_On)
+            m_PathList.CurveTo(a[2], a[3], a[4], a[5], a[6], a[7]);
+        else
+            m_PathList.MoveTo(2, a[6], a[7]);
+        Advance();
+        const float rest = CubicLength(b);
+        // In single precision a split far from the origin may not shorten the curve.
+        if (!(rest < length)) {
+            if (m_On)
+                m_PathList.CurveTo(b[2], b[3], b[4], b[5], b[6], b[7]);
+            return;
+        }
+        if (m_Remaining > rest) {
+            if (m_On && rest > 0.0f)
+                m_PathList.CurveTo(b[2], b[3], b[4], b[5], b[6], b[7]);
+            m_Remaining -= rest;
+            return;
+        }
+        for (int k = 0; k < 8; ++k)
+            c[k] = b[k];
+    }
+}
+
+// ---------------------------------------------------------------- pierce companion
+
+CQV_MivoObjectPierce::CQV_MivoObjectPierce() { m_Type = kMivoTypePierce; }
+
+CQV_MivoObjectPierce::~CQV_MivoObjectPierce() = default;
+
+CQV_MivoObject* CQV_MivoObjectPierce::Clone(int flags, int attrFlags)
+{
+    auto* n = Mivo_CloneCompanionBase(*this, new CQV_MivoObjectPierce(), flags, attrFlags);
+    // The source owns this companion, not the copy: the copy keeps no pointer to it.
+    n->m_Settings = m_Settings;
+    return n;
+}
+
+bool CQV_MivoObjectPierce::BuildFrom(CQV_MivoObject* source, const QV_PIERCE_SETTINGS* settings)
+{
+    m_pSource = source;
+    ClearGeometry();
+    if (!source || !settings)
+        return false;
+    m_Settings = *settings;
+    CQV_MivoPathList scratch;
+    scratch.AppendPaths(source->GetPathList(255), 2);
+    scratch.Flatten(false, 5.0, 1.0);
+    const double s = m_Settings.fSpacing * 96.0;
+    for (const CQV_MivoSubPath* sp : scratch.SubPaths()) {
+        const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
+        if (pts.empty())
+            continue;
+        CQV_MivoSubPath* out = m_PathList.MoveTo(0, pts[0]->x, pts[0]->y);
+        out->m_Pierce = true;
+        if (s > 0.0) {
+            double walked = 0.0;  // arc length at the start of the current segment
+            double next = s;      // arc length of the next pierce point
+            for (size_t i = 1; i < pts.size(); ++i) {
+                const double ax = pts[i - 1]->x, ay = pts[i - 1]->y;
+                const double len = std::hypot(pts[i]->x - ax, pts[i]->y - ay);
+                while (len > 0.0 && next <= walked + len) {
+                    const double f = (next - walked) / len;
+                    m_PathList.LineTo(ax + (pts[i]->x - ax) * f, ay + (pts[i]->y - ay) * f);
+                    next += s;
+                }
+                walked += len;
+            }
+        }
+        m_PathList.EndPath(0);
+    }
+    m_PathList.UpdateBounds();
+    return true;
+}
+
+int CQV_MivoObjectPierce::Draw(CQV_MivoGfxContext& ctx, uint64_t flags, const CQV_Color* A, const CQV_Color*)
+{
+    using namespace mivo_draw_flags;
+    if (!(flags & (kStroke | kFill | kCutColours)))
+        return 0;
+    ctx.SaveState();
+    ctx.SetColorRGBAlpha(A ? *A : CQV_Color(0u), (flags & kDimmed) ? g_MivoDimOpacity : 1.0);
+    if (flags & kCutColours)
+        Mivo_SetCompanionCutColour(ctx, *this, flags);
+    for (const CQV_MivoSubPath* sp : m_PathList.SubPaths()) {
+        if (sp->m_State == 2 && (m_Style == 2 || m_Style == 3))
+            continue;
+        const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (pts[i]->IsControlPoint() && i + 2 < pts.size()) {
+                ctx.CurveTo(pts[i]->x, pts[i]->y, pts[i + 1]->x, pts[i + 1]->y, pts[i + 2]->x, pts[i + 2]->y);
+                i += 2;
+                continue;
+            }
+            const double x = pts[i]->x, y = pts[i]->y;
+            ctx.MoveTo(x - 4.0, y - 4.0);
+            ctx.LineTo(x + 4.0, y + 4.0);
+            ctx.MoveTo(x + 4.0, y - 4.0);
+            ctx.LineTo(x - 4.0, y + 4.0);
+        }
+        ctx.Stroke(false);
+    }
+    ctx.RestoreState();
+    return 0;
 }

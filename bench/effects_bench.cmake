@@ -1,0 +1,1 @@
+mivora_bench(effects_bench app_document)
