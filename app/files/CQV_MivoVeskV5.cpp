@@ -848,6 +848,7 @@ void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
     case kMivoTypeGlyph: WriteGlyph(object, w); break;
     case kMivoTypeText: WriteTextGroup(object, w); break;
     case kMivoTypeGroupPath: WriteGroupPath(object, w); break;
+    case kMivoTypeImage: WriteImage(object, w); break;
     default: WriteObjectElement(object, w); break;
     }
 }
@@ -1066,6 +1067,8 @@ CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const 
         return new CQV_MivoObjectGroupTextArch(0, 2.0);
     if (name == "group_text_path")
         return new CQV_MivoObjectGroupTextPath();
+    if (name == "image")
+        return new CQV_MivoObjectImage();
     if (name == "group_path")
         return new CQV_MivoObjectGroupPath();
     if (name == "group")
@@ -1132,6 +1135,7 @@ bool CQV_MivoVeskV5::ReadObject(CQV_MivoObject* object, const CQV_XmlElement& e)
     case kMivoTypeGlyph: return ReadGlyph(object, e);
     case kMivoTypeText: return ReadTextGroup(object, e);
     case kMivoTypeGroupPath: return ReadGroupPath(object, e);
+    case kMivoTypeImage: return ReadImage(object, e);
     default: return ReadObjectElement(object, e);
     }
 }
@@ -1414,8 +1418,8 @@ void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
         AttrText(w, "arch_tp", VeskNameAt(kVeskArchTypes, arch->m_ArchType));
-        AttrReal(w, "arch_radius", arch->m_ArchRadius);
-        AttrLong(w, "arch_angle", static_cast<long long>(arch->m_ArchAngle));
+        AttrReal(w, "arch_radius", arch->m_Radius);
+        AttrLong(w, "arch_angle", static_cast<long long>(arch->m_Angle));
     }
     w.WriteText(" >\n");
     WriteTransform(text, w);
@@ -1447,10 +1451,10 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
         double radius = 0.0;
         // The layout divides by the radius: a file's zero or negative one is refused.
         if (GetAttrReal(e, "arch_radius", radius))
-            arch->SetArchRadius(radius, false);
+            arch->SetRadius(radius, false);
         long angle = 0;
         if (GetAttrLong(e, "arch_angle", angle))
-            arch->SetArchAngle(angle, false);
+            arch->SetAngle(angle, false);
     }
     double local[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (CQV_MivoObjectGlyph* pending : text->m_PendingGlyphs)
@@ -1489,6 +1493,8 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
     }
     std::copy(local, local + 9, text->m_Transform);
     text->UpdateBoundsFromChildren();
+    if (text->m_TextKind == 3)
+        static_cast<CQV_MivoObjectGroupTextArch*>(text)->LayoutArch();
     return true;
 }
 

@@ -69,6 +69,13 @@ public:
     bool ReadTextGroup(CQV_MivoObject* text, const CQV_XmlElement& element) override;
     void WriteGroupPath(CQV_MivoObject* group, CQV_XmlWriter& writer) override;
     bool ReadGroupPath(CQV_MivoObject* group, const CQV_XmlElement& element) override;
+    void WriteImage(CQV_MivoObject* image, CQV_XmlWriter& writer) override;
+    bool ReadImage(CQV_MivoObject* image, const CQV_XmlElement& element) override;
+    bool ReadImageLegacy(CQV_MivoObject* image, const CQV_XmlElement& element) override;
+    // The root with its transform and children; no reader reads it back.
+    void WriteRoot(CQV_MivoObject* root, CQV_XmlWriter& writer);
+    // Adds the element's "id" to the object's id list.
+    bool ReadObjectId(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     // One point string into one sub-path of the object; null when the string is broken.
     // The keys undo the masking the writer added to every coordinate.
     CQV_MivoSubPath* ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey, uint32_t subKey,

@@ -77,8 +77,8 @@ std::string Fingerprint(const CQV_MivoObject* o)
              Num(t->m_LineSpacing);
         if (t->m_TextKind == 3) {
             const auto* a = static_cast<const CQV_MivoObjectGroupTextArch*>(t);
-            s += " arch" + std::to_string(a->m_ArchType) + "/" + Num(a->m_ArchRadius) + "/" +
-                 std::to_string(a->m_ArchAngle);
+            s += " arch" + std::to_string(a->m_ArchType) + "/" + Num(a->m_Radius) + "/" +
+                 std::to_string(a->m_Angle);
         }
         if (t->m_TextKind == 2)
             s += " start" + Num(t->GetStartLength());
@@ -191,7 +191,7 @@ const ObjectCase kObjectCases[] = {
     {"arch_text",
      [] {
          auto* t = Typed(new CQV_MivoObjectGroupTextArch(1, 2.5), u"Arch", 3);
-         t->m_ArchAngle = -45;
+         t->SetAngle(-45, true);
          return t;
      }},
     {"text_on_a_path",
@@ -339,8 +339,8 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
     // An arch radius of zero would divide the layout by zero: the default stays.
     const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(objects[5]);
     ASSERT_NE(arch, nullptr);
-    EXPECT_EQ(arch->m_ArchRadius, 2.0);
-    EXPECT_EQ(arch->m_ArchAngle, 10);
+    EXPECT_EQ(arch->m_Radius, 2.0);
+    EXPECT_EQ(arch->m_Angle, 10);
     EXPECT_EQ(arch->m_ArchType, 0);
     const auto* glyph = static_cast<const CQV_MivoObjectGlyph*>(arch->m_Children[0]);
     EXPECT_EQ(glyph->m_Em, 1024.0);
