@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -18,6 +19,9 @@
 #include "app/files/CQV_MivoVeskV5.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include <regex>
 
 namespace {
 
@@ -83,6 +87,18 @@ std::string Fingerprint(const CQV_MivoObject* o)
         if (t->m_TextKind == 2)
             s += " start" + Num(t->GetStartLength());
     }
+    if (o->m_Type == kMivoTypeImage) {
+        const auto* img = static_cast<const CQV_MivoObjectImage*>(o);
+        s += " image " + Num(img->m_PixelWidth) + "x" + Num(img->m_PixelHeight) + " dpi" + std::to_string(img->m_DpiX) +
+             "," + std::to_string(img->m_DpiY) + " kind" + std::to_string(img->m_StoreFormat) + " store" +
+             std::to_string(img->m_StorePath.FileExists());
+        if (img->m_pCrop)
+            s += " crop" + std::to_string(img->m_pCrop->left) + "," + std::to_string(img->m_pCrop->top) + "," +
+                 std::to_string(img->m_pCrop->right) + "," + std::to_string(img->m_pCrop->bottom);
+        s += " im";
+        for (double v : img->m_ImageTransform)
+            s += " " + Num(v);
+    }
     if (o->m_Type == kMivoTypeCanvas)
         s += " src=" + std::string(static_cast<const CQV_MivoObjectCanvas*>(o)->m_FilePath.GetPathText());
     s += " {";
@@ -132,12 +148,50 @@ CQV_MivoObject* Styled(CQV_MivoObject* o)
     return o;
 }
 
+// A small picture of 3 x 2 pixels at 150 dpi, made once for the whole run.
+const std::string& PicturePath()
+{
+    static mivora_test::TempDir dir;
+    static const std::string path = [] {
+        const std::string file = dir.File("picture.png");
+        CQV_Image image;
+        image.Create(3, 2, 32);
+        for (int i = 0; i < 3 * 2 * 4; ++i)
+            image.GetPixels()[i] = static_cast<uint8_t>(i * 10);
+        image.SetDpi(150, 150);
+        QV_SaveImagePng(image, CQV_Path(file));
+        return file;
+    }();
+    return path;
+}
+
+CQV_MivoObject* Picture(bool cropped)
+{
+    auto* image = new CQV_MivoObjectImage();
+    QV_IMAGE_CROP crop;
+    crop.left = 1;
+    crop.top = 0;
+    crop.right = 2;
+    crop.bottom = 2;
+    image->LoadFromFile(CQV_Path(PicturePath()), cropped ? &crop : nullptr);
+    image->Translate(kMivoXfStore, 1.5, 0.25);
+    return image;
+}
+
 template <class Text>
 Text* Typed(Text* text, const char16_t* chars, int glyphType)
 {
     for (const char16_t* p = chars; *p; ++p)
         text->AddGlyph(NewGlyph(static_cast<uint16_t>(*p), nullptr, glyphType), nullptr);
     return text;
+}
+
+// An image read from its bytes gets store files of its own, named afresh: the names
+// are all that may differ between two saves.
+std::string WithoutStoreNames(const std::string& text)
+{
+    static const std::regex names(" (img_src2|thumb_src|img_src_tmp)=\"[^\"]*\"");
+    return std::regex_replace(text, names, " $1=\"\"");
 }
 
 struct ObjectCase {
@@ -206,6 +260,8 @@ const ObjectCase kObjectCases[] = {
          Typed(text, u"Round", 2);
          return group;
      }},
+    {"image", [] { return Picture(false); }},
+    {"cropped_image", [] { return Picture(true); }},
     {"canvas",
      [] {
          auto* c = new CQV_MivoObjectCanvas();
@@ -241,7 +297,7 @@ TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
 
     CQV_MivoVeskWriter again;
     ASSERT_TRUE(again.Save(CQV_Path(second), &loaded, kMivoVeskSaveNoPreview));
-    EXPECT_EQ(Slurp(first), Slurp(second));
+    EXPECT_EQ(WithoutStoreNames(Slurp(first)), WithoutStoreNames(Slurp(second)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VeskObjectRoundTrip, ::testing::ValuesIn(kObjectCases),
@@ -348,6 +404,93 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
     // A group path with only its text keeps no child.
     EXPECT_EQ(objects[6]->m_Type, kMivoTypeGroupPath);
     EXPECT_TRUE(objects[6]->m_Children.empty());
+}
+
+// One image element in a page of a hand-made project file.
+std::string ImagePage(const std::string& imageAttributes)
+{
+    return "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
+           "product=\"pexa3\">\n<mivo5_data><pages><page><objects><image id=\"3\" img_w=\"3\" img_h=\"2\" " +
+           imageAttributes + "/></objects></page></pages></mivo5_data></mivora>\n</xml>\n";
+}
+
+const CQV_MivoObjectImage* OnlyImage(const CQV_MivoData& doc)
+{
+    if (doc.m_Pages.size() != 1 || doc.m_Pages[0]->m_pRoot->m_Children.size() != 1)
+        return nullptr;
+    return dynamic_cast<const CQV_MivoObjectImage*>(doc.m_Pages[0]->m_pRoot->m_Children[0]);
+}
+
+// Saved with references, an image names its picture relative to the project and
+// carries no bytes; the picture is read from there again.
+TEST(CQV_MivoVeskImages, RelativeReferenceReadsThePictureAgain)
+{
+    mivora_test::TempDir dir;
+    const std::string picture = dir.Write("pics/p.png", mivora_test::TempDir::Read(PicturePath()));
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    auto* image = new CQV_MivoObjectImage();
+    ASSERT_TRUE(image->LoadFromFile(CQV_Path(picture), nullptr));
+    page->m_pRoot->AddChild(image);
+    doc.AddPage(page);
+    const std::string file = dir.File("a.vesk5");
+    CQV_MivoVeskWriter writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(file), &doc, kMivoVeskSaveNoPreview | kMivoVeskSaveImageReferences));
+    const std::string text = Slurp(file);
+    EXPECT_NE(text.find(" rel=\"./pics/p.png\""), std::string::npos);
+    EXPECT_EQ(text.find("img_data="), std::string::npos);
+
+    CQV_MivoData loaded(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+    const CQV_MivoObjectImage* back = OnlyImage(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_PixelWidth, 3.0);
+    EXPECT_EQ(back->m_SourcePath.GetPathString(), CQV_Path(picture).GetPathString());
+    EXPECT_TRUE(back->m_StorePath.FileExists());
+}
+
+// A picture that is gone is listed as missing and a blank pixel takes its place.
+TEST(CQV_MivoVeskImages, MissingPictureIsListedAndReplaced)
+{
+    mivora_test::TempDir dir;
+    const std::string file = dir.Write("a.vesk5", ImagePage("img_data_type=\"png\" rel=\"gone.png\""));
+    CQV_MivoData loaded(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+    const CQV_MivoObjectImage* back = OnlyImage(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->m_StorePath.FileExists());
+    const auto& missing = reader.m_pVesk->m_State.m_MissingImages;
+    ASSERT_EQ(missing.count("gone.png"), 1u);
+    EXPECT_EQ(missing.at("gone.png").front(), back);
+}
+
+// Page and undo files name the store file of this session, which is used as it is;
+// a name outside the private store folder is never taken, since store files are
+// deleted with their last image.
+TEST(CQV_MivoVeskImages, CachedStoreFileOnlyFromTheStoreFolder)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoObjectImage original;
+    ASSERT_TRUE(original.LoadFromFile(CQV_Path(PicturePath()), nullptr));
+    const std::string store = original.m_StorePath.GetPathString();
+    const std::string outside = dir.Copy(PicturePath(), "precious.png");
+    for (const std::string& named : {store, outside}) {
+        SCOPED_TRACE(named);
+        const std::string file =
+            dir.Write("c.vesk5", ImagePage("img_src_tmp=\"" + named + "\" thumb_src=\"" + outside + "\""));
+        {
+            CQV_MivoData loaded(nullptr);
+            CQV_MivoVeskReader reader;
+            ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+            const CQV_MivoObjectImage* back = OnlyImage(loaded);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->m_StorePath.GetPathString() == store, named == store);
+            EXPECT_NE(back->m_ThumbnailPath.GetPathString(), outside);
+        }
+        EXPECT_TRUE(CQV_Path(outside).FileExists());
+    }
 }
 
 }  // namespace
