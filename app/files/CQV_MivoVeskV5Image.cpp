@@ -21,8 +21,9 @@ using namespace mivo_vesk;
 
 namespace {
 
-// Pictures larger than this many pixels a side are not made from a file's numbers.
+// Pictures larger than this are not made from a file's numbers.
 constexpr long kVeskImageMaxSide = 30000;
+constexpr long long kVeskImageMaxPixels = 16LL * 1024 * 1024;
 
 struct VeskImageBytes {
     uint8_t* data = nullptr;
@@ -261,8 +262,10 @@ bool CQV_MivoVeskV5::ReadImageLegacy(CQV_MivoObject* object, const CQV_XmlElemen
     image->m_ThumbnailPath = VeskImageGetPath(e, "thumb_src", path) && VeskImageInStore(path) ? path : CQV_Path();
     image->m_StorePath = VeskImageGetPath(e, "img_src_tmp", path) && VeskImageInStore(path) ? path : CQV_Path();
     // The sizes come from the file: bounded, so that their product cannot overflow.
-    const long width = VeskImageSide(e, "img_w", 1);
-    const long height = VeskImageSide(e, "img_h", 1);
+    long width = VeskImageSide(e, "img_w", 1);
+    long height = VeskImageSide(e, "img_h", 1);
+    if (static_cast<long long>(width) * height > kVeskImageMaxPixels)
+        width = height = 1;
     long bits = 1;
     GetAttrLong(e, "img_d", bits);
     image->m_PixelWidth = static_cast<double>(width);
