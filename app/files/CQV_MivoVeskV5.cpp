@@ -20,6 +20,8 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -934,6 +936,11 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrReal(w, "stroke_miter", object->m_StrokeMiter);
     AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
     AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
+    if (const CQV_MivoPen* pen = object->m_pPen) {
+        AttrULong(w, "stroke_pen_color", pen->m_Color.GetPackedRgb());
+        AttrText(w, "stroke_pen_name", pen->m_Name);
+        AttrText(w, "stroke_pen_set_name", pen->m_SetName);
+    }
     AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, object->m_CutDrawType));
     AttrText(w, "style", VeskNameAt(kVeskStyles, object->m_Style));
     AttrText(w, "shadow_type", VeskNameAt(kVeskShadowTypes, object->m_ShadowType));
@@ -945,6 +952,14 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrBool(w, "perm_group", object->m_PermGroup);
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
+    if (const CQV_MivoStroke* style = object->m_pLineStyle) {
+        AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
+        AttrBool(w, "stroke_custom", style->m_Custom);
+        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+        for (int i = 0; i < 8; ++i)
+            AttrReal(w, kNames[i], style->m_Lengths[i]);
+    }
     AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
     if (!object->m_Ids.empty()) {
         AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
@@ -1000,6 +1015,7 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     GetAttrReal(e, "stroke_miter", object->m_StrokeMiter);
     readWord("stroke_cap", kVeskCaps, object->m_StrokeCap);
     readWord("stroke_join", kVeskJoins, object->m_StrokeJoin);
+    ReadPenAttributes(object, e);
     // Every output kind the writer writes is read back, the two newest included.
     readWord("cutdraw_type", kVeskCutDraw, object->m_CutDrawType);
     readWord("style", kVeskStyles, object->m_Style);
@@ -1018,6 +1034,7 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     if (GetAttrLong(e, "tool", tool))
         object->m_Tool = tool;
     GetAttrBool(e, "perm_group", object->m_PermGroup);
+    ReadLineStyleAttributes(object, e);
     int32_t clip = object->m_Clip;
     readWord("clip", kVeskClipModes, clip);
     object->m_Clip = clip;
@@ -1036,6 +1053,46 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
         }
     }
     return true;
+}
+
+void CQV_MivoVeskV5::ReadPenAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    unsigned long packed = 0;
+    CQV_String name, setName;
+    if (!GetAttrULong(e, "stroke_pen_color", packed) || !GetAttrText(e, "stroke_pen_name", name) ||
+        !GetAttrText(e, "stroke_pen_set_name", setName))
+        return;
+    const CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr);
+    object->SetPen(sets ? sets->FindPen(ColorFromPacked(packed), name, setName) : nullptr);
+}
+
+void CQV_MivoVeskV5::ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    long count = 0;
+    if (!GetAttrLong(e, "stroke_sz", count) || count <= 0)
+        return;
+    double lengths[10] = {};
+    static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                          "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+    for (int i = 0; i < 8; ++i) {
+        double value = 0.0;
+        if (GetAttrReal(e, kNames[i], value) && std::isfinite(value) && value >= 0.0)
+            lengths[i] = value;
+    }
+    auto style = std::make_unique<CQV_MivoStroke>();
+    style->Set(lengths);
+    GetAttrBool(e, "stroke_custom", style->m_Custom);
+    // The registered style equal to it, or the style itself registered: a dash written
+    // is a dash read back, whether the list knew it or not.
+    CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);
+    if (!list)
+        list = Mivo_CreateStrokeList(nullptr);
+    if (!list)
+        return;
+    CQV_MivoStroke* used = list->Find(*style);
+    if (!used && list->Add(style.get()))
+        used = style.release();
+    object->SetLineStyle(used, false);
 }
 
 bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)

@@ -52,6 +52,10 @@ public:
     bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     void WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    // The pen named by colour, name and set in the default pen sets, or none.
+    void ReadPenAttributes(CQV_MivoObject* object, const CQV_XmlElement& element);
+    // The dash style, found among the registered styles or registered.
+    void ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element);
     void WriteTransform(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadTransform(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     void WritePathList(CQV_MivoObject* object, CQV_XmlWriter& writer) override;

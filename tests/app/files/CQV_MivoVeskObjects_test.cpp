@@ -15,6 +15,8 @@
 #include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
@@ -55,6 +57,14 @@ std::string Fingerprint(const CQV_MivoObject* o)
                     " em" + Num(o->m_ShapeScaleUnitsX) + "," + Num(o->m_ShapeScaleUnitsY) + " ids";
     for (uint32_t id : o->m_Ids)
         s += " " + std::to_string(id);
+    if (o->m_pPen)
+        s += " pen " + std::string(o->m_pPen->m_Name.GetString()) + "/" + o->m_pPen->m_SetName.GetString() + "/" +
+             std::to_string(o->m_pPen->m_Color.GetPackedRgb());
+    if (o->m_pLineStyle) {
+        s += " dash" + std::to_string(o->m_pLineStyle->m_Custom) + "/" + std::to_string(o->m_pLineStyle->m_Count);
+        for (int i = 0; i < 8; ++i)
+            s += " " + Num(o->m_pLineStyle->m_Lengths[i]);
+    }
     s += " m";
     for (double v : o->m_Transform)
         s += " " + Num(v);
@@ -73,7 +83,9 @@ std::string Fingerprint(const CQV_MivoObject* o)
              " em" + Num(g->m_Em) + " g";
         for (double v : g->m_GlyphTransform)
             s += " " + Num(v);
-        s += " angle" + Num(g->m_PathAngle);
+        s += " angle" + Num(g->m_PathAngle) + " turn" + Num(g->m_Rotate) + "/" + Num(g->m_Skew) + " r";
+        for (double v : g->m_RotateMatrix)
+            s += " " + Num(v);
     }
     if (o->m_Type == kMivoTypeText) {
         const auto* t = static_cast<const CQV_MivoObjectGroupText*>(o);
@@ -178,6 +190,42 @@ CQV_MivoObject* Picture(bool cropped)
     return image;
 }
 
+// A dash style of its own, and a pen from a set of the default pen sets.
+CQV_MivoObject* Dashed(CQV_MivoObject* o, bool custom, bool listed)
+{
+    auto* style = new CQV_MivoStroke();
+    const double lengths[10] = {3, 1, 2.5, 1, 0.5, 0.25};
+    style->Set(lengths);
+    style->m_Custom = custom;
+    // An unlisted style is kept by a list of another owner, which the reader does not ask.
+    static const int kOtherOwner = 0;
+    const void* owner = listed ? nullptr : &kOtherOwner;
+    CQV_MivoStrokeList* list = Mivo_FindStrokeList(owner);
+    if (!list)
+        list = Mivo_CreateStrokeList(owner);
+    list->Add(style);
+    o->SetLineStyle(style, false);
+    return o;
+}
+
+CQV_MivoObject* WithPen(CQV_MivoObject* o)
+{
+    CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr);
+    if (!sets)
+        sets = Mivo_CreatePenSetList(nullptr);
+    CQV_MivoPen* pen = sets->FindPen(CQV_Color(1.0, 0.0, 0.0), CQV_String("Fine red"), CQV_String("Markers"));
+    if (!pen) {
+        auto* set = new CQV_MivoPenSet();
+        set->SetName(CQV_String("Markers"));
+        pen = new CQV_MivoPen();
+        pen->Set(CQV_Color(1.0, 0.0, 0.0), CQV_String("Fine red"));
+        set->AddPen(pen);
+        sets->AddSet(set);
+    }
+    o->SetPen(pen);
+    return o;
+}
+
 template <class Text>
 Text* Typed(Text* text, const char16_t* chars, int glyphType)
 {
@@ -203,6 +251,10 @@ const ObjectCase kObjectCases[] = {
     {"plain_shape", [] { return Outline(new CQV_MivoObjectShape()); }},
     {"styled_shape", [] { return Styled(Outline(new CQV_MivoObjectShape())); }},
     {"empty_shape", [] { return new CQV_MivoObjectShape(); }},
+    {"custom_dash", [] { return Dashed(Outline(new CQV_MivoObjectShape()), true, true); }},
+    // A dash the style list did not know was dropped on reading.
+    {"unlisted_plain_dash", [] { return Dashed(Outline(new CQV_MivoObjectShape()), false, false); }},
+    {"pen", [] { return WithPen(Outline(new CQV_MivoObjectShape())); }},
     {"group",
      [] {
          auto* g = new CQV_MivoObjectGroup();
@@ -262,6 +314,22 @@ const ObjectCase kObjectCases[] = {
      }},
     {"image", [] { return Picture(false); }},
     {"cropped_image", [] { return Picture(true); }},
+    // Glyph turns of a text on a path were lost on reading.
+    {"text_on_a_path_turned_glyphs",
+     [] {
+         auto* group = new CQV_MivoObjectGroupPath();
+         auto* shape = new CQV_MivoObjectShape();
+         shape->m_PathList.AddCircle(CQV_Rect<double>(0, 0, 384, 384));
+         auto* text = new CQV_MivoObjectGroupTextPath();
+         group->AddChild(shape);
+         group->AddChild(text);
+         group->LinkText(0);
+         Typed(text, u"Turn", 2);
+         for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
+             text->GetGlyph(i)->SetRotate(15.0 * static_cast<double>(i + 1));
+         text->Relayout();
+         return group;
+     }},
     {"canvas",
      [] {
          auto* c = new CQV_MivoObjectCanvas();
@@ -271,7 +339,15 @@ const ObjectCase kObjectCases[] = {
      }},
 };
 
-class VeskObjectRoundTrip : public ::testing::TestWithParam<ObjectCase> {};
+class VeskObjectRoundTrip : public ::testing::TestWithParam<ObjectCase> {
+protected:
+    // The rows register pens and dash styles in the process-wide lists.
+    void TearDown() override
+    {
+        Mivo_DeletePenSetLists();
+        Mivo_DeleteStrokeLists();
+    }
+};
 
 TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
 {
