@@ -867,6 +867,8 @@ void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, C
     // A layer folder has no transform of its own.
     if (object->m_Type != kMivoTypeFolder)
         WriteTransform(object, w);
+    if (object->m_Type == kMivoTypeGroup)
+        WriteMaterialPreset(object, w);
     WriteChildren(object, w);
     w.WriteText("</");
     w.WriteText(pName);
@@ -893,6 +895,7 @@ void CQV_MivoVeskV5::WriteObjectElement(CQV_MivoObject* object, CQV_XmlWriter& w
     w.WriteText(" >\n");
     WriteTransform(object, w);
     WritePathList(object, w);
+    WriteEffects(object, w);
     for (CQV_MivoObject* child : object->m_Children)
         WriteObject(child, w);
     w.WriteText("</");
@@ -909,6 +912,7 @@ void CQV_MivoVeskV5::WriteObjectShape(CQV_MivoObject* shape, CQV_XmlWriter& w)
     w.WriteText(" >\n");
     WriteTransform(shape, w);
     WritePathList(shape, w);
+    WriteEffects(shape, w);
     w.WriteText("</shape>\n");
 }
 
@@ -1211,6 +1215,8 @@ bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement
             }
         } else if (NameIs(name, "transform")) {
             ReadTransform(shape, child);
+        } else {
+            ReadEffect(shape, child, name);
         }
     });
     if (!ok)
@@ -1230,6 +1236,7 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
             ReadPathList(object, child);
         } else if (NameIs(name, "transform")) {
             ReadTransform(object, child);
+        } else if (ReadEffect(object, child, name)) {
         } else if ((NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
                    m_nDepth < kVeskMaxDepth) {
             ++m_nDepth;
@@ -1257,6 +1264,8 @@ bool CQV_MivoVeskV5::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "transform") && group->m_Type != kMivoTypeFolder) {
             ReadTransform(group, child);
+        } else if (NameIs(name, "cmpreset")) {
+            ReadMaterialPreset(group, child);
         } else if (NameIs(name, "objects")) {
             ReadObjects(group, child);
         } else if (NameIs(name, "shape") || NameIs(name, "group")) {

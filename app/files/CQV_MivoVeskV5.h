@@ -76,6 +76,17 @@ public:
     void WriteImage(CQV_MivoObject* image, CQV_XmlWriter& writer) override;
     bool ReadImage(CQV_MivoObject* image, const CQV_XmlElement& element) override;
     bool ReadImageLegacy(CQV_MivoObject* image, const CQV_XmlElement& element) override;
+    // The effect companions of an object, each only when the object has it.
+    void WriteEffects(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    // Reads a companion element into the object; false for any other name.
+    bool ReadEffect(CQV_MivoObject* object, const CQV_XmlElement& child, const CQV_String& name);
+    void WritePatternFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    bool ReadPatternFillLegacy(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteGradientFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadGradientFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteMaterialPreset(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadMaterialPreset(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     // The root with its transform and children; no reader reads it back.
     void WriteRoot(CQV_MivoObject* root, CQV_XmlWriter& writer);
     // Adds the element's "id" to the object's id list.

@@ -11,6 +11,9 @@
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
+#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -65,6 +68,30 @@ std::string Fingerprint(const CQV_MivoObject* o)
         for (int i = 0; i < 8; ++i)
             s += " " + Num(o->m_pLineStyle->m_Lengths[i]);
     }
+    if (const CQV_MivoObjectPattern* pattern = o->GetPatternFill()) {
+        const CQV_MivoPatternFill& f = pattern->m_PatternFill;
+        s += " pattern " + Num(f.m_OriginX) + "," + Num(f.m_OriginY) + " " + Num(f.m_TileWidth) + "x" +
+             Num(f.m_TileHeight) + " r" + Num(f.m_Rotation) + " k" + Num(f.m_Skew) + " t" +
+             std::to_string(f.m_SourceType) + " o" + std::to_string(f.m_OffsetType) + "/" + Num(f.m_Offset) + " " +
+             std::to_string(f.m_TransformSync) + std::to_string(f.m_MirrorH) + std::to_string(f.m_MirrorV) + " " +
+             Num(f.m_ImageWidth) + "x" + Num(f.m_ImageHeight) + " store" + std::to_string(f.m_StoreFile.FileExists());
+    }
+    if (const CQV_MivoGradient* g = o->m_pGradient) {
+        s += " gradient" + std::to_string(g->m_nKind);
+        for (const CQV_Point<double>* p : {&g->m_ptStart, &g->m_ptEnd, &g->m_ptStartRadius, &g->m_ptEndRadius,
+                                           &g->m_ptAppliedStart, &g->m_ptDefEnd, &g->m_ptDefEndRadius})
+            s += " " + Num(p->x) + "," + Num(p->y);
+        for (double v : g->m_Matrix)
+            s += " " + Num(v);
+        for (double v : g->m_GradientMatrix)
+            s += " " + Num(v);
+        for (const auto* stop : g->m_Stops)
+            s += " stop " + Num(stop->fOffset) + "/" + std::to_string(stop->color.GetPackedRgb()) + "/" +
+                 Num(stop->fOpacity);
+    }
+    if (const CQV_MivoCutMaterialPreset* preset = o->m_pMaterialPreset)
+        s += " preset " + std::to_string(preset->m_nType) + "/" + preset->m_Name.GetString() + "/" +
+             std::to_string(preset->m_bStandard);
     s += " m";
     for (double v : o->m_Transform)
         s += " " + Num(v);
@@ -168,8 +195,9 @@ const std::string& PicturePath()
         const std::string file = dir.File("picture.png");
         CQV_Image image;
         image.Create(3, 2, 32);
+        // Opaque: colours under partial alpha do not survive a decode and encode exactly.
         for (int i = 0; i < 3 * 2 * 4; ++i)
-            image.GetPixels()[i] = static_cast<uint8_t>(i * 10);
+            image.GetPixels()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 10);
         image.SetDpi(150, 150);
         QV_SaveImagePng(image, CQV_Path(file));
         return file;
@@ -226,6 +254,43 @@ CQV_MivoObject* WithPen(CQV_MivoObject* o)
     return o;
 }
 
+CQV_MivoObject* Patterned(CQV_MivoObject* o)
+{
+    CQV_MivoPatternFill record;
+    record.SetImageFile(CQV_Path(PicturePath()));
+    record.m_OriginX = 0.125;
+    record.m_TileWidth = 0.75;
+    record.m_TileHeight = 1.5;
+    record.m_Rotation = 12.5;
+    record.m_OffsetType = 2;
+    record.m_Offset = 0.3;
+    record.m_MirrorV = true;
+    record.m_SourceType = 1;
+    o->m_FillType = 2;
+    o->SetPatternFill(&record, true);
+    return o;
+}
+
+CQV_MivoObject* Graded(CQV_MivoObject* o)
+{
+    CQV_MivoGradient g;
+    g.m_nKind = 1;
+    g.SetRadialPoints(1.5, 2.25, 4, 100.125, -3, 60.5);
+    g.m_GradientMatrix[0] = 2;
+    g.SetStop(CQV_Color(0.0, 1.0, 0.0), 0.25f, 0.5f);
+    o->m_FillType = 3;
+    o->SetGradient(&g, nullptr);
+    return o;
+}
+
+CQV_MivoObject* WithPreset(CQV_MivoObject* o)
+{
+    CQV_MivoCutMaterialPreset preset("Card & stock", 0, 0, 1);
+    preset.m_bStandard = false;
+    o->SetMaterialPreset(&preset);
+    return o;
+}
+
 template <class Text>
 Text* Typed(Text* text, const char16_t* chars, int glyphType)
 {
@@ -238,7 +303,7 @@ Text* Typed(Text* text, const char16_t* chars, int glyphType)
 // are all that may differ between two saves.
 std::string WithoutStoreNames(const std::string& text)
 {
-    static const std::regex names(" (img_src2|thumb_src|img_src_tmp)=\"[^\"]*\"");
+    static const std::regex names(" (img_src2|thumb_src|img_src_tmp|img_data_id2?)=\"[^\"]*\"");
     return std::regex_replace(text, names, " $1=\"\"");
 }
 
@@ -255,6 +320,15 @@ const ObjectCase kObjectCases[] = {
     // A dash the style list did not know was dropped on reading.
     {"unlisted_plain_dash", [] { return Dashed(Outline(new CQV_MivoObjectShape()), false, false); }},
     {"pen", [] { return WithPen(Outline(new CQV_MivoObjectShape())); }},
+    {"pattern_fill", [] { return Patterned(Outline(new CQV_MivoObjectShape())); }},
+    {"gradient_fill", [] { return Graded(Outline(new CQV_MivoObjectShape())); }},
+    {"material_preset", [] { return WithPreset(Outline(new CQV_MivoObjectShape())); }},
+    {"group_with_preset",
+     [] {
+         auto* g = new CQV_MivoObjectGroup();
+         g->AddChild(Outline(new CQV_MivoObjectShape()));
+         return WithPreset(g);
+     }},
     {"group",
      [] {
          auto* g = new CQV_MivoObjectGroup();
