@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectPath.h"
@@ -226,6 +227,14 @@ void CQV_MivoObject::ClearAll()
         delete *owned;
         *owned = nullptr;
     }
+    delete m_pRhinestoneSettings;
+    m_pRhinestoneSettings = nullptr;
+    delete m_pLatticeSettings;
+    m_pLatticeSettings = nullptr;
+    delete m_pLineFillSettings;
+    m_pLineFillSettings = nullptr;
+    delete m_pPierceSettings;
+    m_pPierceSettings = nullptr;
     delete m_pPen;
     m_pPen = nullptr;
     delete m_pGradient;

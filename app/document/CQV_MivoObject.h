@@ -15,6 +15,10 @@ class CQV_MivoPen;
 class CQV_MivoStroke;
 class CQV_MivoGradient;
 class CQV_MivoPatternFill;
+class CQV_MivoRhinestoneSettings;
+class CQV_MivoLineFillSettings;
+struct QV_LATTICE_SETTINGS;
+struct QV_PIERCE_SETTINGS;
 class CQV_MivoObjectPattern;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoPage;
@@ -121,6 +125,10 @@ public:
     int32_t m_Clip = 0;
     bool m_PermGroup = false;
     CQV_MivoStroke* m_pLineStyle = nullptr;  // not owned: an entry of the dash style list
+    CQV_MivoRhinestoneSettings* m_pRhinestoneSettings = nullptr;
+    QV_LATTICE_SETTINGS* m_pLatticeSettings = nullptr;
+    CQV_MivoLineFillSettings* m_pLineFillSettings = nullptr;
+    QV_PIERCE_SETTINGS* m_pPierceSettings = nullptr;
     CQV_MivoObject* m_pPatternFill = nullptr;
     CQV_MivoGradient* m_pGradient = nullptr;
     CQV_MivoObject* m_pParent = nullptr;
@@ -266,10 +274,39 @@ public:
     virtual CQV_MivoStroke* GetLineStyle() const { return m_pLineStyle; }
     virtual void SetLineStyle(CQV_MivoStroke* style, bool buildDash);
     bool HasLineStyle() const;
+    bool IsTextPathGuide() const { return m_pTextPath != nullptr; }
     // A record replaces the pattern companion by a new one built from a copy of it;
     // null removes the companion. Always true.
     virtual bool SetPatternFill(const CQV_MivoPatternFill* record, bool build);
     CQV_MivoObjectPattern* GetPatternFill() const;
+    // The record of the pattern companion: 0 with the record, 1 (and null) without one.
+    virtual int GetPatternFillState(const CQV_MivoPatternFill** out) const;
+
+    // ---- effects: settings from which a companion is built that stands in for the
+    // object when it is drawn and cut. Rhinestones exclude the other effects, and at
+    // most one of rhinestones, lattice, line fill and pierce is attached at a time.
+    // A guide of a text on a path ignores every effect.
+    virtual bool CollectDashes(std::vector<CQV_MivoObject*>* out);
+    virtual CQV_MivoObject* TakeDash(bool detach);
+    virtual bool HasRhinestoneCompanion() const;
+    virtual bool SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build);
+    virtual const CQV_MivoRhinestoneSettings* GetRhinestone() const { return m_pRhinestoneSettings; }
+    virtual void UpdateRhinestone();
+    virtual bool SetLattice(const QV_LATTICE_SETTINGS* settings, bool build);
+    virtual const QV_LATTICE_SETTINGS* GetLattice() const { return m_pLatticeSettings; }
+    virtual void UpdateLattice();
+    virtual bool SetLineFill(const CQV_MivoLineFillSettings* settings, bool build);
+    virtual const CQV_MivoLineFillSettings* GetLineFill() const { return m_pLineFillSettings; }
+    virtual void UpdateLineFill();
+    virtual bool SetPierce(const QV_PIERCE_SETTINGS* settings, bool build);
+    virtual const QV_PIERCE_SETTINGS* GetPierce() const { return m_pPierceSettings; }
+    virtual void UpdatePierce();
+    virtual void UpdateEffects();
+    // Mask bits: 1 rhinestones, 2 lattice, 4 line fill, 8 pierce.
+    virtual void ClearEffects(uint32_t mask);
+    virtual bool HasEffectCompanion() const;
+    // The target takes this object's rhinestone and lattice settings, building both.
+    virtual void CopyEffectSettingsTo(CQV_MivoObject* target) const;
 
     // ---- drawing
     virtual void DrawHook(CQV_MivoGfxContext&) {}

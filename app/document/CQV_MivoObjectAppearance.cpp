@@ -446,14 +446,6 @@ void CQV_MivoObject::GetPositionInParent(double* x, double* y) const
         *y = py;
 }
 
-// ---------------------------------------------------------------- line style
-
-void CQV_MivoObject::SetLineStyle(CQV_MivoStroke* style, bool)
-{
-    StoreChange(this, m_pLineStyle, style);
-}
-
-bool CQV_MivoObject::HasLineStyle() const { return m_pLineStyle && m_pLineStyle->m_Lengths[0] != 0.0; }
 
 // ---------------------------------------------------------------- copies
 
@@ -532,6 +524,17 @@ void CQV_MivoObject::CopyAttributesTo(CQV_MivoObject* t, int flags) const
     if (flags & 1) {
         const CQV_MivoObject* source = leaf ? this : m_Children.front();
         t->SetLineStyle(source->GetLineStyle(), false);
+    }
+    {
+        const CQV_MivoObject* source = leaf ? this : m_Children.front();
+        if (flags & 4)
+            t->SetRhinestone(source->GetRhinestone(), true);
+        if (flags & 8)
+            t->SetLattice(source->GetLattice(), true);
+        if (flags & 0x400)
+            t->SetLineFill(source->GetLineFill(), true);
+        if (flags & 0x800)
+            t->SetPierce(source->GetPierce(), true);
     }
     if (flags & 2) {
         const CQV_MivoObject* source = leaf ? this : m_Children.front();

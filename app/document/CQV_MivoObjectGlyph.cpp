@@ -112,7 +112,17 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 // ---------------------------------------------------------------- highlight box
 
-CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox() { m_Type = kMivoTypeHiliteBox; }
+CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox()
+{
+    m_Type = kMivoTypeHiliteBox;
+    m_ShapeScaleX = m_ShapeScaleY = 1.0;
+    ResetUnitScale();
+}
+
+void CQV_MivoObjectHiliteBox::AdjustPreMatrix(const double* in, double* out) const
+{
+    Mivo_MatrixMultiply(in, m_LayoutTransform, out);
+}
 
 void CQV_MivoObjectHiliteBox::SetRect(double left, double top, double right, double bottom)
 {
@@ -124,6 +134,92 @@ void CQV_MivoObjectHiliteBox::SetRect(double left, double top, double right, dou
     m_PathList.EndPath(1);
     m_PathList.SavePositions();
     TakeBounds(this);
+    RebindCorners();
+}
+
+CQV_MivoObject* CQV_MivoObjectHiliteBox::Clone(int flags, int)
+{
+    auto* n = new CQV_MivoObjectHiliteBox();
+    if (flags & 2)
+        n->m_UniqueId = m_UniqueId;
+    if (flags & 1) {
+        n->m_PathList.AppendPaths(&m_PathList, 0);
+        n->RebindCorners();
+        n->m_Bounds = m_Bounds;
+        n->m_NodeBounds = m_NodeBounds;
+        n->SetTransform(m_Transform, kMivoXfStore);
+    }
+    return n;
+}
+
+void CQV_MivoObjectHiliteBox::ClearGeometry()
+{
+    m_pTopLeft = m_pTopRight = m_pBottomLeft = m_pBottomRight = nullptr;
+    CQV_MivoObjectShape::ClearGeometry();
+}
+
+void CQV_MivoObjectHiliteBox::ClearAll()
+{
+    m_pTopLeft = m_pTopRight = m_pBottomLeft = m_pBottomRight = nullptr;
+    CQV_MivoObjectShape::ClearAll();
+}
+
+bool CQV_MivoObjectHiliteBox::BuildBox(double width, double height)
+{
+    ClearAll();
+    m_PathList.MoveTo(0, 0.0, 0.0);
+    m_PathList.LineTo(width, 0.0);
+    m_PathList.LineTo(width, height);
+    m_PathList.LineTo(0.0, height);
+    m_PathList.EndPath(1);
+    m_PathList.SavePositions();
+    RebindCorners();
+    return m_pTopLeft != nullptr;
+}
+
+void CQV_MivoObjectHiliteBox::RebindCorners()
+{
+    m_pTopLeft = m_pTopRight = m_pBottomLeft = m_pBottomRight = nullptr;
+    for (const CQV_MivoSubPath* sp : m_PathList.SubPaths()) {
+        if (sp->m_State == 2 && (m_Style == 2 || m_Style == 3))
+            continue;
+        if (sp->GetPointCount() > 3) {
+            m_pTopLeft = sp->GetPoint(0);
+            m_pTopRight = sp->GetPoint(1);
+            m_pBottomRight = sp->GetPoint(2);
+            m_pBottomLeft = sp->GetPoint(3);
+        }
+    }
+}
+
+namespace {
+void HiliteEdge(const CQV_MivoPoint* a, const CQV_MivoPoint* b, double* x1, double* y1, double* x2, double* y2)
+{
+    *x1 = a && b ? a->x : 0.0;
+    *y1 = a && b ? a->y : 0.0;
+    *x2 = a && b ? b->x : 0.0;
+    *y2 = a && b ? b->y : 0.0;
+}
+}  // namespace
+
+void CQV_MivoObjectHiliteBox::GetLeftEdge(double* x1, double* y1, double* x2, double* y2) const
+{
+    HiliteEdge(m_pTopLeft, m_pBottomLeft, x1, y1, x2, y2);
+}
+
+void CQV_MivoObjectHiliteBox::GetRightEdge(double* x1, double* y1, double* x2, double* y2) const
+{
+    HiliteEdge(m_pTopRight, m_pBottomRight, x1, y1, x2, y2);
+}
+
+void CQV_MivoObjectHiliteBox::GetTopEdge(double* x1, double* y1, double* x2, double* y2) const
+{
+    HiliteEdge(m_pTopLeft, m_pTopRight, x1, y1, x2, y2);
+}
+
+void CQV_MivoObjectHiliteBox::GetBottomEdge(double* x1, double* y1, double* x2, double* y2) const
+{
+    HiliteEdge(m_pBottomLeft, m_pBottomRight, x1, y1, x2, y2);
 }
 
 void CQV_MivoObjectHiliteBox::GetCorner(int index, double* x, double* y) const
@@ -1004,6 +1100,7 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
     g->m_FontScale = m_FontScale;
     g->m_EmTop = m_EmTop;
     g->m_HiliteBox->m_PathList.AppendPaths(&m_HiliteBox->m_PathList, 0);
+    g->m_HiliteBox->RebindCorners();
     if (flags & 1) {
         g->m_PathList.AppendPaths(&m_PathList, 0);
         Mivo_MatrixCopy(m_Transform, g->m_Transform);

@@ -30,11 +30,34 @@ struct QV_TEXT_LAYOUT {
 // (top-left, top-right, bottom-right, bottom-left).
 class CQV_MivoObjectHiliteBox : public CQV_MivoObjectShape {
 public:
+    // Nodes of the own path list, not owned separately.
+    CQV_MivoPoint* m_pTopLeft = nullptr;
+    CQV_MivoPoint* m_pTopRight = nullptr;
+    CQV_MivoPoint* m_pBottomLeft = nullptr;
+    CQV_MivoPoint* m_pBottomRight = nullptr;
+
     CQV_MivoObjectHiliteBox();
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectHiliteBox(); }
+    CQV_MivoObject* Clone(int flags, int attrFlags) override;
+    // Glyph outlines come in 1/1024 em.
+    void ResetUnitScale() override { m_UnitScale = 96.0 / 1024.0; }
+    // The output pre-matrix also carries the box's layout transform.
+    void AdjustPreMatrix(const double* in, double* out) const override;
+    void ClearGeometry() override;
+    void ClearAll() override;
     void SetRect(double left, double top, double right, double bottom);
     void GetCorner(int index, double* x, double* y) const;
     bool Contains(double x, double y) const;
+    // The closed rectangle (0, 0) to (width, height), its corners remembered.
+    bool BuildBox(double width, double height);
+    // After the geometry was replaced: the corners become the first four nodes of the
+    // last visible sub-path of more than three nodes.
+    void RebindCorners();
+    // Current positions of the corners of each edge; zeros without corners.
+    void GetLeftEdge(double* x1, double* y1, double* x2, double* y2) const;
+    void GetRightEdge(double* x1, double* y1, double* x2, double* y2) const;
+    void GetTopEdge(double* x1, double* y1, double* x2, double* y2) const;
+    void GetBottomEdge(double* x1, double* y1, double* x2, double* y2) const;
 };
 
 struct CQV_MivoGlyphFingerprint {

@@ -310,6 +310,66 @@ void CQV_MivoObjectGroup_Base::SetLineStyle(CQV_MivoStroke* style, bool buildDas
     ReapplyTransform();
 }
 
+bool CQV_MivoObjectGroup_Base::CollectDashes(std::vector<CQV_MivoObject*>* out)
+{
+    bool any = false;
+    for (CQV_MivoObject* c : m_Children)
+        any |= c->CollectDashes(out);
+    return any;
+}
+
+bool CQV_MivoObjectGroup_Base::SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->SetRhinestone(settings, build);
+    return true;
+}
+
+void CQV_MivoObjectGroup_Base::UpdateRhinestone()
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->UpdateRhinestone();
+}
+
+bool CQV_MivoObjectGroup_Base::SetLattice(const QV_LATTICE_SETTINGS* settings, bool build)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->SetLattice(settings, build);
+    return true;
+}
+
+void CQV_MivoObjectGroup_Base::UpdateLattice()
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->UpdateLattice();
+}
+
+bool CQV_MivoObjectGroup_Base::SetLineFill(const CQV_MivoLineFillSettings* settings, bool build)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->SetLineFill(settings, build);
+    return true;
+}
+
+void CQV_MivoObjectGroup_Base::UpdateLineFill()
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->UpdateLineFill();
+}
+
+bool CQV_MivoObjectGroup_Base::SetPierce(const QV_PIERCE_SETTINGS* settings, bool build)
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->SetPierce(settings, build);
+    return true;
+}
+
+void CQV_MivoObjectGroup_Base::UpdatePierce()
+{
+    for (CQV_MivoObject* c : m_Children)
+        c->UpdatePierce();
+}
+
 void CQV_MivoObjectGroup_Base::CollectDrawable(std::vector<CQV_MivoObject*>& out)
 {
     for (CQV_MivoObject* c : m_Children)

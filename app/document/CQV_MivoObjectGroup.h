@@ -59,6 +59,19 @@ public:
     void SetTool(int64_t tool) override;
     void SetLineStyle(CQV_MivoStroke* style, bool buildDash) override;
     bool SetPatternFill(const CQV_MivoPatternFill* record, bool build) override;
+    // Effects go to the children; a group holds no effect settings of its own.
+    bool CollectDashes(std::vector<CQV_MivoObject*>* out) override;
+    bool SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build) override;
+    void UpdateRhinestone() override;
+    bool SetLattice(const QV_LATTICE_SETTINGS* settings, bool build) override;
+    const QV_LATTICE_SETTINGS* GetLattice() const override { return nullptr; }
+    void UpdateLattice() override;
+    bool SetLineFill(const CQV_MivoLineFillSettings* settings, bool build) override;
+    const CQV_MivoLineFillSettings* GetLineFill() const override { return nullptr; }
+    void UpdateLineFill() override;
+    bool SetPierce(const QV_PIERCE_SETTINGS* settings, bool build) override;
+    const QV_PIERCE_SETTINGS* GetPierce() const override { return nullptr; }
+    void UpdatePierce() override;
 
     // Collection, hit tests and perspective reach every child.
     void CollectDrawable(std::vector<CQV_MivoObject*>& out) override;

@@ -72,6 +72,8 @@ public:
     bool SetWeld(bool) override;
     void SetLineStyle(CQV_MivoStroke*, bool) override {}
     bool SetPatternFill(const CQV_MivoPatternFill*, bool) override { return true; }
+    bool SetRhinestone(const CQV_MivoRhinestoneSettings*, bool) override { return true; }
+    bool SetLattice(const QV_LATTICE_SETTINGS*, bool) override { return true; }
     void DrawForPrint(CQV_MivoGfxContext& context, uint64_t flags) override;
     void BakeTransform(const double* m, int flags) override;
     void TranslateAndFlipGeometry(bool flip, double dx, double dy, double height) override;

@@ -26,6 +26,8 @@ public:
     void OnGroupPathChanged() override {}
     void SetLineStyle(CQV_MivoStroke*, bool) override {}
     bool SetPatternFill(const CQV_MivoPatternFill*, bool) override { return true; }
+    bool SetRhinestone(const CQV_MivoRhinestoneSettings*, bool) override { return true; }
+    bool SetLattice(const QV_LATTICE_SETTINGS*, bool) override { return true; }
 
     bool SetSource(CQV_MivoObject* source);
     void SetStartLength(double length) { m_StartLength = length; }

@@ -517,12 +517,7 @@ void CQV_MivoObject::SetJobSubstitute(CQV_MivoObject* object, const CUT_JOB* job
 
 CQV_MivoObject* CQV_MivoObject::GetOutputSubstitute(int flags, const CUT_JOB* job)
 {
-    auto takeDash = [flags](CQV_MivoObject* o) {
-        CQV_MivoObject* dash = o->m_pDash;
-        if (dash && (flags & 0x10))
-            o->m_pDash = nullptr;
-        return dash;
-    };
+    auto takeDash = [flags](CQV_MivoObject* o) { return o->TakeDash((flags & 0x10) != 0); };
     if (job) {
         auto it = m_JobSubstitutes.find(job);
         if (it == m_JobSubstitutes.end() && job->pReferredJob)

@@ -2,6 +2,8 @@
 // that change attributes over the selection.
 #include "app/document/CQV_MivoObjectText.h"
 
+#include "app/document/CQV_MivoEffectSettings.h"
+
 #include <algorithm>
 
 #include "app/document/CQV_MivoData.h"
@@ -177,6 +179,34 @@ int CQV_MivoObjectGroupText::Draw(CQV_MivoGfxContext& context, uint64_t flags, c
     for (CQV_MivoObject* c : m_Children)
         result = c->Draw(context, glyphFlags, fill, stroke);
     return result;
+}
+
+namespace {
+// Replaces an owned record by a copy of the argument, or removes it for null.
+template <typename T>
+void KeepOwnCopy(T*& own, const T* settings)
+{
+    T* copy = settings ? new T(*settings) : nullptr;
+    delete own;
+    own = copy;
+}
+}  // namespace
+
+bool CQV_MivoObjectGroupText::SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build)
+{
+    KeepOwnCopy(m_pRhinestoneSettings, settings);
+    // One effect at a time, on the text as on its glyphs.
+    if (settings)
+        KeepOwnCopy<QV_LATTICE_SETTINGS>(m_pLatticeSettings, nullptr);
+    return CQV_MivoObjectGroup::SetRhinestone(m_pRhinestoneSettings, build);
+}
+
+bool CQV_MivoObjectGroupText::SetLattice(const QV_LATTICE_SETTINGS* settings, bool build)
+{
+    KeepOwnCopy(m_pLatticeSettings, settings);
+    if (settings)
+        KeepOwnCopy<CQV_MivoRhinestoneSettings>(m_pRhinestoneSettings, nullptr);
+    return CQV_MivoObjectGroup::SetLattice(m_pLatticeSettings, build);
 }
 
 void CQV_MivoObjectGroupText::SetFillColor(const CQV_Color& colour)

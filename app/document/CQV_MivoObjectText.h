@@ -100,6 +100,11 @@ public:
     // Style and shadow kind are the text's own, not its glyphs'.
     int GetStyle(int32_t& out) const override { return CQV_MivoObject::GetStyle(out); }
     int GetShadowType(int32_t& out) const override { return CQV_MivoObject::GetShadowType(out); }
+    // Rhinestone and lattice settings: the text keeps its own copy, then every glyph
+    // takes them.
+    bool SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build) override;
+    bool SetLattice(const QV_LATTICE_SETTINGS* settings, bool build) override;
+    const QV_LATTICE_SETTINGS* GetLattice() const override { return m_pLatticeSettings; }
 
     CQV_MivoObjectGlyph* GetGlyph(int64_t index) const;
     int64_t GetGlyphCount() const { return static_cast<int64_t>(m_Children.size()); }

@@ -935,6 +935,8 @@ void CQV_MivoSelection::DistributeBottom(const CQV_Rect<double>& r, int f) { Dis
 void CQV_MivoSelection::DistributeCenterVertically(const CQV_Rect<double>& r, int f) { Distribute(r, f, true, 2); }
 void CQV_MivoSelection::DistributeSpaceVertically(const CQV_Rect<double>& r, int f) { Distribute(r, f, true, 3); }
 
-// Effect companions are rebuilt by their own settings code, which objects do not carry
-// yet; nothing to refresh until then.
-void CQV_MivoSelection::UpdateEffects() {}
+void CQV_MivoSelection::UpdateEffects()
+{
+    for (CQV_MivoObject* o : m_Objects)
+        o->UpdateEffects();
+}

@@ -1452,7 +1452,7 @@ bool CQV_MivoVeskV5::ReadPathTransform(CQV_MivoObject* object, const CQV_XmlElem
 
 bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
-    CQV_MivoObject* box = static_cast<CQV_MivoObjectGlyph*>(object)->m_HiliteBox;
+    CQV_MivoObjectHiliteBox* box = static_cast<CQV_MivoObjectGlyph*>(object)->m_HiliteBox;
     if (!box)
         return false;
     ReadStyleAttributes(box, e);
@@ -1464,6 +1464,7 @@ bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement&
             ReadTransform(box, child);
     });
     box->m_PathList.UpdateBounds();
+    box->RebindCorners();
     return true;
 }
 

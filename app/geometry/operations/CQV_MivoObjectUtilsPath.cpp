@@ -1,5 +1,8 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsPath.h"
 
+#include <memory>
+
+#include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/operations/CQV_MivoObjectUtils_p.h"
 
@@ -107,12 +110,19 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsPath::ConvertShape(CQV_MivoObject* shape
 {
     auto* result = new CQV_MivoObjectShape();
     const int style = shape->m_Style;
-    // Dash pieces need the dash companion, which the document model does not offer
-    // yet: the shape's own geometry is converted.
+    // A dashed shape converts into its dash pieces.
+    std::unique_ptr<CQV_MivoObjectDash> dash;
+    if (shape->GetLineStyle()) {
+        dash = std::make_unique<CQV_MivoObjectDash>();
+        if (!dash->BuildFrom(shape))
+            dash.reset();
+    }
     result->MergeIds(shape);
-    CQV_MivoPathList* source = shape->GetPathList(255);
+    CQV_MivoPathList* source = dash ? dash->GetPathList(255) : shape->GetPathList(255);
     result->SetPathList(source, 2 | ((style == 2 || style == 3) ? 1 : 0));
     mivo_ops::CopyAttributes(shape, result, 0x113);
+    if (dash)
+        result->SetLineStyle(nullptr, false);
     mivo_ops::RefreshBounds(result);
     return result;
 }

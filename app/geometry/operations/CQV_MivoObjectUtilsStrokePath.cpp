@@ -1,5 +1,8 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsStrokePath.h"
 
+#include <memory>
+
+#include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/geometry/operations/CQV_MivoObjectUtils_p.h"
@@ -34,11 +37,16 @@ bool CQV_MivoObjectUtilsStrokePath::StrokeObject(CQV_MivoObject* object)
     options.fMiterLimit = object->m_StrokeMiter * 0.99;
     options.nPathMask = 4;
     options.nOutlineMode = 2;
-    // Dashed strokes band the line as a whole: the dash companion is not part of the
-    // document model yet. Their outline is not refitted, as with dash pieces.
-    if (mivo_ops::HasDashes(object))
+    // A dashed stroke bands each dash piece; the pieces are not refitted.
+    std::unique_ptr<CQV_MivoObjectDash> dash;
+    if (mivo_ops::HasDashes(object)) {
         options.bRefit = 0;
-    CQV_MivoObjectShape* outline = QV_ClipperOffsetObject(object, options);
+        dash = std::make_unique<CQV_MivoObjectDash>();
+        if (!dash->BuildFrom(object))
+            dash.reset();
+    }
+    CQV_MivoObjectShape* outline = QV_ClipperOffsetObject(dash ? static_cast<CQV_MivoObject*>(dash.get()) : object,
+                                                          options);
     if (!outline)
         return false;
 
@@ -56,5 +64,7 @@ bool CQV_MivoObjectUtilsStrokePath::StrokeObject(CQV_MivoObject* object)
     folder->AddChild(object);
     folder->AddChild(outline);
     parent->InsertChild(folder, index);
+    if (dash)
+        outline->SetLineStyle(nullptr, false);
     return true;
 }

@@ -331,3 +331,47 @@ TEST(GlyphFonts, CollectingAddsTheGlyphFontToTheDocumentFonts)
     g->CollectFonts(nullptr);
     ASSERT_EQ(list.m_DocumentFonts.size(), 1u);
 }
+
+TEST(HiliteBox, BuildBoxAndEdges)
+{
+    CQV_MivoObjectHiliteBox box;
+    EXPECT_EQ(box.m_UnitScale, 0.09375);
+    ASSERT_TRUE(box.BuildBox(10, 20));
+    const CQV_MivoSubPath* sp = box.m_PathList.GetSubPath(0);
+    ASSERT_NE(sp, nullptr);
+    EXPECT_TRUE(sp->IsClosed());
+    const double expected[4][2] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sp->GetPoint(i)->x, expected[i][0]) << i;
+        EXPECT_EQ(sp->GetPoint(i)->y, expected[i][1]) << i;
+    }
+    struct Case {
+        const char* name;
+        void (CQV_MivoObjectHiliteBox::*edge)(double*, double*, double*, double*) const;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"top", &CQV_MivoObjectHiliteBox::GetTopEdge, 0, 0, 10, 0},
+        {"bottom", &CQV_MivoObjectHiliteBox::GetBottomEdge, 0, 20, 10, 20},
+        {"left", &CQV_MivoObjectHiliteBox::GetLeftEdge, 0, 0, 0, 20},
+        {"right", &CQV_MivoObjectHiliteBox::GetRightEdge, 10, 0, 10, 20},
+    };
+    for (const Case& c : cases) {
+        double x1, y1, x2, y2;
+        (box.*c.edge)(&x1, &y1, &x2, &y2);
+        EXPECT_EQ(x1, c.x1) << c.name;
+        EXPECT_EQ(y1, c.y1) << c.name;
+        EXPECT_EQ(x2, c.x2) << c.name;
+        EXPECT_EQ(y2, c.y2) << c.name;
+    }
+    std::unique_ptr<CQV_MivoObject> copy(box.Clone(1, 0));
+    auto* c = dynamic_cast<CQV_MivoObjectHiliteBox*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    double x1, y1, x2, y2;
+    c->GetBottomEdge(&x1, &y1, &x2, &y2);
+    EXPECT_EQ(y2, 20);
+    // Emptied geometry leaves no corners behind.
+    box.ClearGeometry();
+    box.GetTopEdge(&x1, &y1, &x2, &y2);
+    EXPECT_EQ(x2, 0);
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CQV_MivoTextTestHelpers.h"
+#include "app/document/CQV_MivoObjectRhinestone.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoPage.h"
@@ -886,4 +887,33 @@ TEST(TextOnThePage, DeletingAGlyphNeedsASelectedText)
     EXPECT_TRUE(p.page->DeleteTextGlyph(false, nullptr));  // forward delete
     EXPECT_EQ(Text(*text), "b");
     EXPECT_EQ(text->m_Cursor, 0);
+}
+
+TEST(TextEffects, TextKeepsItsOwnSettingsAndGlyphsBuildStones)
+{
+    ScopedTextDocument doc;
+    CQV_MivoObjectGroupText text;
+    Type(text, "Io");
+    CQV_MivoRhinestoneSettings stones;
+    stones.m_Size = 2.0;
+    EXPECT_TRUE(text.SetRhinestone(&stones, true));
+    ASSERT_NE(text.GetRhinestone(), nullptr);
+    EXPECT_EQ(text.GetRhinestone()->m_Size, 2.0);
+    EXPECT_EQ(text.m_pRhinestone, nullptr);  // the glyphs carry the companions
+    for (CQV_MivoObject* g : text.m_Children) {
+        ASSERT_NE(g->m_pRhinestone, nullptr);
+        EXPECT_GT(static_cast<CQV_MivoObjectRhinestone*>(g->m_pRhinestone)->GetStoneCount(), 0);
+    }
+    EXPECT_TRUE(text.HasRhinestoneCompanion());
+    QV_LATTICE_SETTINGS lattice;
+    lattice.fWidth = 0.2;
+    EXPECT_TRUE(text.SetLattice(&lattice, false));
+    ASSERT_NE(text.GetLattice(), nullptr);
+    EXPECT_EQ(text.GetLattice()->fWidth, 0.2);
+    EXPECT_EQ(text.GetRhinestone(), nullptr);
+    EXPECT_FALSE(text.HasRhinestoneCompanion());
+    for (CQV_MivoObject* g : text.m_Children)
+        EXPECT_NE(g->GetLattice(), nullptr);
+    EXPECT_TRUE(text.SetLattice(nullptr, false));
+    EXPECT_EQ(text.GetLattice(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/geometry/operations/CQV_MivoObjectUtilsFill.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsPath.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsPathSegmentJoin.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsRemoveDoubleLines.h"
@@ -82,6 +83,35 @@ TEST(ConvertPath, TextBecomesGroupOrFolderOfGlyphShapes)
             EXPECT_EQ(s->m_Type, kMivoTypeShape);
             EXPECT_EQ(s->m_FillColor, CQV_Color(1.0, 0.0, 0.0));
         }
+    }
+}
+
+TEST(ConvertPath, DashedShapeBecomesItsDashPieces)
+{
+    CQV_MivoStroke style;
+    const double lengths[10] = {5, 5};
+    style.Set(lengths);
+    CQV_MivoStroke solid;
+    struct Case {
+        const char* name;
+        CQV_MivoStroke* style;
+        int64_t subPaths;
+    };
+    const Case cases[] = {{"dashed", &style, 2}, {"solid style", &solid, 1}, {"no style", nullptr, 1}};
+    for (const Case& c : cases) {
+        Page page;
+        auto* line = new CQV_MivoObjectShape();
+        line->m_PathList.MoveTo(0, 0, 0);
+        line->m_PathList.LineTo(12, 0);
+        line->m_PathList.EndPath(0);
+        line->m_pLineStyle = c.style;
+        page.Add(line);
+        CQV_MivoObjectUtilsPath convert;
+        ASSERT_TRUE(convert.ConvertObject(line, 0)) << c.name;
+        const CQV_MivoObject* r = page.root->m_Children[0];
+        EXPECT_EQ(r->GetSubPathCount(), c.subPaths) << c.name;
+        if (c.style == &style)
+            EXPECT_EQ(r->m_pLineStyle, nullptr) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/document/CQV_MivoStroke.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsBreakApart.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsKnockout.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsOffset.h"
@@ -385,6 +386,28 @@ TEST(StrokePath, OpenLineBecomesAClosedBandWithButtEnds)
     ASSERT_EQ(band->GetSubPathCount(), 1);
     EXPECT_TRUE(band->m_PathList.GetSubPath(0)->m_Closed);
     EXPECT_NEAR(NetArea(band), 80, 1);
+}
+
+TEST(StrokePath, DashedLineBandsEachDash)
+{
+    Page page;
+    auto* line = new CQV_MivoObjectShape();
+    line->m_PathList.MoveTo(0, 0, 0);
+    line->m_PathList.LineTo(30, 0);
+    line->m_PathList.EndPath(0);
+    line->m_StrokeWidth = 2;
+    CQV_MivoStroke style;
+    const double lengths[10] = {5, 5};
+    style.Set(lengths);
+    line->m_pLineStyle = &style;
+    page.Add(line);
+    CQV_MivoObjectUtilsStrokePath stroke;
+    ASSERT_TRUE(stroke.StrokeObject(line));
+    const CQV_MivoObject* band = page.root->m_Children[0]->m_Children[1];
+    // Dashes 0-5, 10-15 and 20-25, each a band of width 2.
+    EXPECT_EQ(band->GetSubPathCount(), 3);
+    EXPECT_NEAR(NetArea(band), 3 * 5 * 2, 1);
+    EXPECT_EQ(band->m_pLineStyle, nullptr);
 }
 
 TEST(StrokePath, GroupMembersAreReplacedInsideTheGroupAndTextIsLeft)

@@ -1,0 +1,46 @@
+#pragma once
+// The rhinestone companion: one circle per stone, set along the outline of its source
+// or in rows inside it, with a picture of the chosen stone drawn on every circle. The
+// same class is a single stand-alone stone read from a project.
+
+#include <vector>
+
+#include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoObjectShape.h"
+
+class CQV_MivoObjectRhinestone : public CQV_MivoObjectShape {
+public:
+    std::vector<CQV_Rect<double>> m_Stones;       // left, top, right, bottom in 1/96 inch
+    std::vector<CQV_Rect<double>> m_TrialStones;  // used while adjusting the spacing
+    double m_Pitch = 0.0;
+    CQV_MivoRhinestoneSettings m_Settings;
+    double m_TemplateOffsetX = 0.0, m_TemplateOffsetY = 0.0;  // inches
+    CQV_MivoObject* m_pWork = nullptr;      // owned: the flattened outline of the source
+    CQV_MivoObject* m_pTemplate = nullptr;  // owned: the recoloured stone picture
+    CQV_MivoObject* m_pSource = nullptr;
+
+    CQV_MivoObjectRhinestone();
+    ~CQV_MivoObjectRhinestone() override;
+
+    CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectRhinestone(); }
+    CQV_MivoObject* Clone(int flags, int attrFlags) override;
+    int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
+    void DrawForPrint(CQV_MivoGfxContext&, uint64_t) override {}
+    // The stand-alone stone: one stone at the object's position.
+    bool SetRhinestone(const CQV_MivoRhinestoneSettings* settings, bool build) override;
+    const CQV_MivoRhinestoneSettings* GetRhinestone() const override { return &m_Settings; }
+    void UpdateRhinestone() override;
+
+    bool BuildFrom(CQV_MivoObject* source, const CQV_MivoRhinestoneSettings* settings);
+    int64_t GetStoneCount() const { return static_cast<int64_t>(m_Stones.size()); }
+
+private:
+    bool TryAddStone(std::vector<CQV_Rect<double>>& list, bool checkMain, double x, double y);
+    void PlaceStones();
+    void PlaceAlongContour(const CQV_MivoSubPath* contour);
+    double WalkContour(const CQV_MivoSubPath* contour, std::vector<CQV_Rect<double>>& list, bool checkMain,
+                       double adjust);
+    double AutoAdjust(const CQV_MivoSubPath* contour);
+    void PlaceFill();
+    void BuildStoneGeometry();
+};
