@@ -1236,8 +1236,8 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
             ReadPathList(object, child);
         } else if (NameIs(name, "transform")) {
             ReadTransform(object, child);
-        } else if (ReadEffect(object, child, name)) {
-        } else if ((NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
+        } else if (!ReadEffect(object, child, name) &&
+                   (NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
                    m_nDepth < kVeskMaxDepth) {
             ++m_nDepth;
             std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(name.GetString(), child));

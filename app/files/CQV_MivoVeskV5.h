@@ -80,6 +80,14 @@ public:
     void WriteEffects(CQV_MivoObject* object, CQV_XmlWriter& writer);
     // Reads a companion element into the object; false for any other name.
     bool ReadEffect(CQV_MivoObject* object, const CQV_XmlElement& child, const CQV_String& name);
+    void WriteRhinestone(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadRhinestone(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteLattice(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadLattice(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteLineFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadLineFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WritePierce(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadPierce(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     void WritePatternFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     bool ReadPatternFillLegacy(CQV_MivoObject* object, const CQV_XmlElement& element) override;

@@ -1,5 +1,6 @@
-// The effect companion elements of version-5 objects that carry a record of their own:
-// pattern fill, gradient fill and cutting-material preset.
+// The effect companion elements of version-5 objects: the settings of rhinestones,
+// lattice, line fill and pierce points, and the pattern fill, gradient fill and
+// cutting-material preset records.
 
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/files/CQV_MivoVeskV5.h"
@@ -65,6 +67,10 @@ void VeskReadFinite(const CQV_XmlElement& e, const char* pName, double& member)
 
 void CQV_MivoVeskV5::WriteEffects(CQV_MivoObject* object, CQV_XmlWriter& w)
 {
+    WriteRhinestone(object, w);
+    WriteLattice(object, w);
+    WriteLineFill(object, w);
+    WritePierce(object, w);
     WritePatternFill(object, w);
     WriteGradientFill(object, w);
     WriteMaterialPreset(object, w);
@@ -72,7 +78,15 @@ void CQV_MivoVeskV5::WriteEffects(CQV_MivoObject* object, CQV_XmlWriter& w)
 
 bool CQV_MivoVeskV5::ReadEffect(CQV_MivoObject* object, const CQV_XmlElement& child, const CQV_String& name)
 {
-    if (NameIs(name, "pattern_fill"))
+    if (NameIs(name, "rhinestone"))
+        ReadRhinestone(object, child);
+    else if (NameIs(name, "lattice"))
+        ReadLattice(object, child);
+    else if (NameIs(name, "linefill"))
+        ReadLineFill(object, child);
+    else if (NameIs(name, "pierce"))
+        ReadPierce(object, child);
+    else if (NameIs(name, "pattern_fill"))
         ReadPatternFill(object, child);
     else if (NameIs(name, "gradient_fill"))
         ReadGradientFill(object, child);
@@ -80,6 +94,135 @@ bool CQV_MivoVeskV5::ReadEffect(CQV_MivoObject* object, const CQV_XmlElement& ch
         ReadMaterialPreset(object, child);
     else
         return false;
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteRhinestone(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    const CQV_MivoRhinestoneSettings* settings = object->GetRhinestone();
+    if (!settings)
+        return;
+    const CQV_MivoObject* picture = settings->m_pStone ? settings->m_pStone->m_pObject : nullptr;
+    w.WriteText("<rhinestone");
+    AttrText(w, "name", picture ? picture->m_Name : CQV_String(""));
+    AttrReal(w, "sizemm", settings->m_Size);
+    AttrReal(w, "spacingmm", settings->m_Spacing);
+    AttrBool(w, "aa", settings->m_AutoAdjust);
+    AttrBool(w, "fill", settings->m_Fill);
+    w.WriteText(" />\n");
+}
+
+bool CQV_MivoVeskV5::ReadRhinestone(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    CQV_MivoRhinestoneSettings settings;
+    const CQV_MivoRhinestoneStoneList& stones = CQV_MivoRhinestoneStoneList::Get();
+    CQV_String name;
+    if (GetAttrText(e, "name", name))
+        settings.m_pStone = stones.FindByName(name.GetString());
+    if (!settings.m_pStone && !stones.m_Stones.empty())
+        settings.m_pStone = stones.m_Stones.front();
+    // Sizes are read whether or not a stone was found: without stones loaded the
+    // settings still come back as they were saved.
+    double value = 0.0;
+    if (GetAttrReal(e, "sizemm", value) && std::isfinite(value) && value > 0.0)
+        settings.m_Size = value;
+    if (GetAttrReal(e, "spacingmm", value) && std::isfinite(value) && value >= 0.0)
+        settings.m_Spacing = value;
+    GetAttrBool(e, "aa", settings.m_AutoAdjust);
+    GetAttrBool(e, "fill", settings.m_Fill);
+    object->SetRhinestone(&settings, true);
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteLattice(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    const QV_LATTICE_SETTINGS* settings = object->GetLattice();
+    if (!settings)
+        return;
+    const int32_t lines = settings->nLines;
+    w.WriteText("<lattice");
+    AttrText(w, "line", (lines & 3) == 3 ? "a" : (lines & 1) ? "h" : (lines & 2) ? "v" : "");
+    AttrReal(w, "w", settings->fWidth);
+    AttrReal(w, "g", settings->fGap);
+    AttrReal(w, "a", settings->fAngle);
+    AttrReal(w, "r", settings->fRotate);
+    AttrBool(w, "i", settings->bInverse);
+    w.WriteText(" />\n");
+}
+
+bool CQV_MivoVeskV5::ReadLattice(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    QV_LATTICE_SETTINGS settings;
+    std::string word;
+    if (GetAttr(e, "line", word)) {
+        if (word == "a")
+            settings.nLines = 3;
+        else if (word == "h")
+            settings.nLines = 1;
+        else if (word == "v")
+            settings.nLines = 2;
+    }
+    double value = 0.0;
+    // Width and gap size the bars: only positive ones are taken.
+    if (GetAttrReal(e, "w", value) && std::isfinite(value) && value > 0.0)
+        settings.fWidth = value;
+    if (GetAttrReal(e, "g", value) && std::isfinite(value) && value > 0.0)
+        settings.fGap = value;
+    VeskReadFinite(e, "a", settings.fAngle);
+    VeskReadFinite(e, "r", settings.fRotate);
+    GetAttrBool(e, "i", settings.bInverse);
+    object->SetLattice(&settings, true);
+    return true;
+}
+
+void CQV_MivoVeskV5::WriteLineFill(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    const CQV_MivoLineFillSettings* settings = object->GetLineFill();
+    if (!settings)
+        return;
+    w.WriteText("<linefill");
+    AttrReal(w, "s", settings->m_Spacing);
+    AttrReal(w, "a", settings->m_Angle);
+    AttrLong(w, "h", static_cast<long long>(settings->m_Crosshatch));
+    AttrBool(w, "k", settings->m_KeepOutline);
+    AttrBool(w, "d", settings->m_Alternate);
+    w.WriteText(" />\n");
+}
+
+bool CQV_MivoVeskV5::ReadLineFill(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    CQV_MivoLineFillSettings settings;
+    double value = 0.0;
+    // The spacing steps the hatch lines: only a positive one is taken.
+    if (GetAttrReal(e, "s", value) && std::isfinite(value) && value > 0.0)
+        settings.m_Spacing = value;
+    VeskReadFinite(e, "a", settings.m_Angle);
+    long count = 0;
+    if (GetAttrLong(e, "h", count) && count >= 0 && count <= 180)
+        settings.m_Crosshatch = count;
+    GetAttrBool(e, "k", settings.m_KeepOutline);
+    GetAttrBool(e, "d", settings.m_Alternate);
+    object->SetLineFill(&settings, true);
+    return true;
+}
+
+void CQV_MivoVeskV5::WritePierce(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    const QV_PIERCE_SETTINGS* settings = object->GetPierce();
+    if (!settings)
+        return;
+    w.WriteText("<pierce");
+    AttrReal(w, "s", settings->fSpacing);
+    w.WriteText(" />\n");
+}
+
+bool CQV_MivoVeskV5::ReadPierce(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    QV_PIERCE_SETTINGS settings;
+    double value = 0.0;
+    if (GetAttrReal(e, "s", value) && std::isfinite(value) && value > 0.0)
+        settings.fSpacing = value;
+    object->SetPierce(&settings, true);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
@@ -89,6 +90,17 @@ std::string Fingerprint(const CQV_MivoObject* o)
             s += " stop " + Num(stop->fOffset) + "/" + std::to_string(stop->color.GetPackedRgb()) + "/" +
                  Num(stop->fOpacity);
     }
+    if (const CQV_MivoRhinestoneSettings* r = o->GetRhinestone())
+        s += " stones " + Num(r->m_Size) + "/" + Num(r->m_Spacing) + "/" + std::to_string(r->m_AutoAdjust) +
+             std::to_string(r->m_Fill);
+    if (const QV_LATTICE_SETTINGS* l = o->GetLattice())
+        s += " lattice " + std::to_string(l->nLines) + "/" + Num(l->fWidth) + "/" + Num(l->fGap) + "/" +
+             Num(l->fAngle) + "/" + Num(l->fRotate) + "/" + std::to_string(l->bInverse);
+    if (const CQV_MivoLineFillSettings* f = o->GetLineFill())
+        s += " hatch " + Num(f->m_Spacing) + "/" + Num(f->m_Angle) + "/" + std::to_string(f->m_Crosshatch) + "/" +
+             std::to_string(f->m_KeepOutline) + std::to_string(f->m_Alternate);
+    if (const QV_PIERCE_SETTINGS* p = o->GetPierce())
+        s += " pierce " + Num(p->fSpacing);
     if (const CQV_MivoCutMaterialPreset* preset = o->m_pMaterialPreset)
         s += " preset " + std::to_string(preset->m_nType) + "/" + preset->m_Name.GetString() + "/" +
              std::to_string(preset->m_bStandard);
@@ -155,6 +167,13 @@ CQV_MivoObject* Outline(CQV_MivoObject* o)
     o->m_PathList.MoveTo(0, 5, 5);
     o->m_PathList.LineTo(6, 7);
     o->m_PathList.EndPath(0);
+    return o;
+}
+
+// A two by one inch box: effect companions are laid out along it.
+CQV_MivoObject* Box(CQV_MivoObject* o)
+{
+    o->m_PathList.AddRect(CQV_Rect<double>(10, 20, 202, 116));
     return o;
 }
 
@@ -322,6 +341,50 @@ const ObjectCase kObjectCases[] = {
     {"pen", [] { return WithPen(Outline(new CQV_MivoObjectShape())); }},
     {"pattern_fill", [] { return Patterned(Outline(new CQV_MivoObjectShape())); }},
     {"gradient_fill", [] { return Graded(Outline(new CQV_MivoObjectShape())); }},
+    {"rhinestones",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         CQV_MivoRhinestoneSettings settings;
+         settings.m_Size = 2.5;
+         settings.m_Spacing = 0.75;
+         settings.m_Fill = true;
+         settings.m_AutoAdjust = true;
+         o->SetRhinestone(&settings, true);
+         return o;
+     }},
+    {"lattice",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         QV_LATTICE_SETTINGS settings;
+         settings.nLines = 2;
+         settings.fWidth = 0.125;
+         settings.fGap = 0.5;
+         settings.fAngle = -15;
+         settings.fRotate = 7.5;
+         settings.bInverse = true;
+         o->SetLattice(&settings, true);
+         return o;
+     }},
+    {"line_fill",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         CQV_MivoLineFillSettings settings;
+         settings.m_Spacing = 0.0625;
+         settings.m_Angle = 33;
+         settings.m_Crosshatch = 2;
+         settings.m_KeepOutline = true;
+         settings.m_Alternate = false;
+         o->SetLineFill(&settings, true);
+         return o;
+     }},
+    {"pierce",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         QV_PIERCE_SETTINGS settings;
+         settings.fSpacing = 0.2;
+         o->SetPierce(&settings, true);
+         return o;
+     }},
     {"material_preset", [] { return WithPreset(Outline(new CQV_MivoObjectShape())); }},
     {"group_with_preset",
      [] {
