@@ -78,15 +78,20 @@ bool CQV_MivoObjectGroupTextArch::InsertGlyph(CQV_MivoObjectGlyph* glyph)
     int64_t from = 0, to = 0;
     GetSelectionRange(&from, &to);
     RemoveGlyphs(from, to, nullptr);
-    double before = 0.0;
-    for (int64_t i = 0; i < from; ++i)
-        before += GetGlyph(i)->m_AdvanceWidth;
-    m_Cursor = m_SelectionEnd = from + 1;
-    glyph->Translate(kMivoXfKeepGeometry | kMivoXfStore, before, -glyph->m_Ascent);
-    m_Children.insert(m_Children.begin() + from, glyph);
-    Invalidate();
+    PlaceGlyph(glyph, from);
     LayoutArch();
     return true;
+}
+
+void CQV_MivoObjectGroupTextArch::PlaceGlyph(CQV_MivoObjectGlyph* glyph, int64_t index)
+{
+    double before = 0.0;
+    for (int64_t i = 0; i < index; ++i)
+        before += GetGlyph(i)->m_AdvanceWidth;
+    m_Cursor = m_SelectionEnd = index + 1;
+    glyph->Translate(kMivoXfKeepGeometry | kMivoXfStore, before, -glyph->m_Ascent);
+    m_Children.insert(m_Children.begin() + index, glyph);
+    Invalidate();
 }
 
 bool CQV_MivoObjectGroupTextArch::AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo)
@@ -100,13 +105,7 @@ bool CQV_MivoObjectGroupTextArch::AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoA
     for (int64_t i = from; i < to; ++i)
         removed += GetGlyph(i)->m_AdvanceWidth;
     RemoveGlyphs(from, to, undo);
-    double before = 0.0;
-    for (int64_t i = 0; i < from; ++i)
-        before += GetGlyph(i)->m_AdvanceWidth;
-    m_Cursor = m_SelectionEnd = from + 1;
-    glyph->Translate(kMivoXfKeepGeometry | kMivoXfStore, before, -glyph->m_Ascent);
-    m_Children.insert(m_Children.begin() + from, glyph);
-    Invalidate();
+    PlaceGlyph(glyph, from);
     const double dx = glyph->m_AdvanceWidth - removed;
     for (int64_t i = from + 1; i < GetGlyphCount(); ++i)
         GetGlyph(i)->Translate(kMivoXfKeepGeometry | kMivoXfStore, dx, 0);

@@ -52,6 +52,8 @@ public:
     void AppendStraight(CQV_MivoObjectGlyph* glyph, double before);
 
 private:
+    // Inserts the glyph at the index on the straight line, after the glyphs before it.
+    void PlaceGlyph(CQV_MivoObjectGlyph* glyph, int64_t index);
     void LayoutStraight();
     void LayoutOnCircle(bool inside);
     // After a change of glyph attributes: the text's transform and the arch again.
