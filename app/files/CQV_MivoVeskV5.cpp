@@ -1538,6 +1538,9 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
                 // The glyphs were saved where they stand: attached as they are.
                 glyph->SetParent(text);
                 glyph->m_pPage = text->m_pPage;
+                // The glyph's own turn is kept as its angles only: built again here.
+                if (glyph->m_Rotate != 0.0 || glyph->m_Skew != 0.0)
+                    glyph->Rotate(0, glyph->m_Rotate, glyph->m_Skew);
                 text->m_Children.push_back(glyph.release());
             }
         } else if (NameIs(name, "transform")) {

@@ -430,6 +430,14 @@ const ObjectCase kObjectCases[] = {
          t->m_LineSpacing = 0.125;
          return t;
      }},
+    // Glyph turns of a plain text were lost on reading.
+    {"plain_text_turned_glyphs",
+     [] {
+         auto* t = Typed(new CQV_MivoObjectGroupText(), u"Tilt", 0);
+         for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
+             t->GetGlyph(i)->SetRotate(-20.0 * static_cast<double>(i + 1));
+         return t;
+     }},
     {"vertical_text", [] { return Typed(new CQV_MivoObjectGroupTextVertical(), u"Tall", 1); }},
     {"arch_text",
      [] {
