@@ -234,6 +234,16 @@ void CQV_MivoObjectGroupTextPath::AttachPendingGlyphs()
     }
     m_PendingGlyphs.clear();
     Relayout();
+    // The glyphs' own turns, read with them, go on top of their places on the path.
+    for (CQV_MivoObject* child : m_Children) {
+        auto* glyph = static_cast<CQV_MivoObjectGlyph*>(child);
+        const CQV_Point<double> centre = glyph->m_RotationCenter;
+        glyph->Invalidate();
+        if (glyph->m_HiliteBox)
+            glyph->m_HiliteBox->SetRotationCenter(centre.x, centre.y);
+        glyph->Rotate(kMivoXfKeepGeometry | kMivoXfStore, glyph->m_Rotate, glyph->m_Skew);
+    }
+    Relayout();
 }
 
 // ---------------------------------------------------------------- the pair group

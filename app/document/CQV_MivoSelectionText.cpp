@@ -282,21 +282,21 @@ bool CQV_MivoSelection::SetArchType(int32_t type, CQV_UndoAction_Mivo* undo)
 int64_t CQV_MivoSelection::GetArchAngle() const
 {
     const std::vector<CQV_MivoObjectGroupTextArch*> arches = ArchTexts();
-    return arches.empty() ? 0 : arches.front()->GetArchAngle();
+    return arches.empty() ? 0 : arches.front()->GetAngle();
 }
 
 bool CQV_MivoSelection::SetArchAngle(int64_t angle, CQV_UndoAction_Mivo* undo)
 {
-    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) { return arch->SetArchAngle(angle, true); });
+    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) { return arch->SetAngle(angle, true); });
 }
 
 double CQV_MivoSelection::GetArchRadius() const
 {
     const std::vector<CQV_MivoObjectGroupTextArch*> arches = ArchTexts();
-    return arches.empty() ? g_MivoArchRadius : arches.front()->GetArchRadius();
+    return arches.empty() ? g_MivoArchRadius : arches.front()->GetRadius();
 }
 
 bool CQV_MivoSelection::SetArchRadius(CQV_UndoAction_Mivo* undo, double radius)
 {
-    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) { return arch->SetArchRadius(radius, true); });
+    return ForEachArch(undo, [&](CQV_MivoObjectGroupTextArch* arch) { return arch->SetRadius(radius, true); });
 }

@@ -29,8 +29,8 @@ CQV_UndoActionItem_Mivo_EditTextArchProperties::CQV_UndoActionItem_Mivo_EditText
 {
     if (const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(text)) {
         m_ArchType = arch->m_ArchType;
-        m_ArchAngle = arch->m_ArchAngle;
-        m_ArchRadius = arch->m_ArchRadius;
+        m_ArchAngle = arch->m_Angle;
+        m_ArchRadius = arch->m_Radius;
     }
 }
 

@@ -272,6 +272,8 @@ bool CQV_MivoVesk::SaveFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     if (!(flags & kMivoVeskSaveBare))
         WriteProjectHelp(document->m_ProjectInfo, writer);
     m_State.m_nSaveFlags = (flags * 8) & saveOptionMask;
+    // Relative image references lead from the file being written.
+    m_State.m_FilePath = path;
     WriteDocument(document, writer);
     writer.WriteText("</mivora>\n");
     // Only a complete, flushed file replaces the earlier one.

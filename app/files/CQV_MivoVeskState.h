@@ -24,8 +24,9 @@ class CQV_MivoVeskState {
 public:
     // Load options.
     enum : uint32_t { kLoadInsert = 4, kLoadReplaceEmptyPage = 0x20 };
-    // Save options.
-    enum : uint32_t { kSaveBare = 0x10, kSaveImageReferences = 0x40 };
+    // Save options. Cached images: images refer to their store files (page and undo
+    // files of this session) instead of carrying their bytes.
+    enum : uint32_t { kSaveCachedImages = 2, kSaveBare = 0x10, kSaveImageReferences = 0x40 };
 
     // A non-empty font name, once; true when it was new.
     bool AddFontName(const std::string& name)

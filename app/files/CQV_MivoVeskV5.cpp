@@ -20,6 +20,8 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -848,6 +850,7 @@ void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
     case kMivoTypeGlyph: WriteGlyph(object, w); break;
     case kMivoTypeText: WriteTextGroup(object, w); break;
     case kMivoTypeGroupPath: WriteGroupPath(object, w); break;
+    case kMivoTypeImage: WriteImage(object, w); break;
     default: WriteObjectElement(object, w); break;
     }
 }
@@ -864,6 +867,8 @@ void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, C
     // A layer folder has no transform of its own.
     if (object->m_Type != kMivoTypeFolder)
         WriteTransform(object, w);
+    if (object->m_Type == kMivoTypeGroup)
+        WriteMaterialPreset(object, w);
     WriteChildren(object, w);
     w.WriteText("</");
     w.WriteText(pName);
@@ -890,6 +895,7 @@ void CQV_MivoVeskV5::WriteObjectElement(CQV_MivoObject* object, CQV_XmlWriter& w
     w.WriteText(" >\n");
     WriteTransform(object, w);
     WritePathList(object, w);
+    WriteEffects(object, w);
     for (CQV_MivoObject* child : object->m_Children)
         WriteObject(child, w);
     w.WriteText("</");
@@ -906,6 +912,7 @@ void CQV_MivoVeskV5::WriteObjectShape(CQV_MivoObject* shape, CQV_XmlWriter& w)
     w.WriteText(" >\n");
     WriteTransform(shape, w);
     WritePathList(shape, w);
+    WriteEffects(shape, w);
     w.WriteText("</shape>\n");
 }
 
@@ -933,6 +940,11 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrReal(w, "stroke_miter", object->m_StrokeMiter);
     AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
     AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
+    if (const CQV_MivoPen* pen = object->m_pPen) {
+        AttrULong(w, "stroke_pen_color", pen->m_Color.GetPackedRgb());
+        AttrText(w, "stroke_pen_name", pen->m_Name);
+        AttrText(w, "stroke_pen_set_name", pen->m_SetName);
+    }
     AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, object->m_CutDrawType));
     AttrText(w, "style", VeskNameAt(kVeskStyles, object->m_Style));
     AttrText(w, "shadow_type", VeskNameAt(kVeskShadowTypes, object->m_ShadowType));
@@ -944,6 +956,14 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrBool(w, "perm_group", object->m_PermGroup);
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
+    if (const CQV_MivoStroke* style = object->m_pLineStyle) {
+        AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
+        AttrBool(w, "stroke_custom", style->m_Custom);
+        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+        for (int i = 0; i < 8; ++i)
+            AttrReal(w, kNames[i], style->m_Lengths[i]);
+    }
     AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
     if (!object->m_Ids.empty()) {
         AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
@@ -999,6 +1019,7 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     GetAttrReal(e, "stroke_miter", object->m_StrokeMiter);
     readWord("stroke_cap", kVeskCaps, object->m_StrokeCap);
     readWord("stroke_join", kVeskJoins, object->m_StrokeJoin);
+    ReadPenAttributes(object, e);
     // Every output kind the writer writes is read back, the two newest included.
     readWord("cutdraw_type", kVeskCutDraw, object->m_CutDrawType);
     readWord("style", kVeskStyles, object->m_Style);
@@ -1017,6 +1038,7 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     if (GetAttrLong(e, "tool", tool))
         object->m_Tool = tool;
     GetAttrBool(e, "perm_group", object->m_PermGroup);
+    ReadLineStyleAttributes(object, e);
     int32_t clip = object->m_Clip;
     readWord("clip", kVeskClipModes, clip);
     object->m_Clip = clip;
@@ -1035,6 +1057,46 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
         }
     }
     return true;
+}
+
+void CQV_MivoVeskV5::ReadPenAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    unsigned long packed = 0;
+    CQV_String name, setName;
+    if (!GetAttrULong(e, "stroke_pen_color", packed) || !GetAttrText(e, "stroke_pen_name", name) ||
+        !GetAttrText(e, "stroke_pen_set_name", setName))
+        return;
+    const CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr);
+    object->SetPen(sets ? sets->FindPen(ColorFromPacked(packed), name, setName) : nullptr);
+}
+
+void CQV_MivoVeskV5::ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    long count = 0;
+    if (!GetAttrLong(e, "stroke_sz", count) || count <= 0)
+        return;
+    double lengths[10] = {};
+    static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                          "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+    for (int i = 0; i < 8; ++i) {
+        double value = 0.0;
+        if (GetAttrReal(e, kNames[i], value) && std::isfinite(value) && value >= 0.0)
+            lengths[i] = value;
+    }
+    auto style = std::make_unique<CQV_MivoStroke>();
+    style->Set(lengths);
+    GetAttrBool(e, "stroke_custom", style->m_Custom);
+    // The registered style equal to it, or the style itself registered: a dash written
+    // is a dash read back, whether the list knew it or not.
+    CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);
+    if (!list)
+        list = Mivo_CreateStrokeList(nullptr);
+    if (!list)
+        return;
+    CQV_MivoStroke* used = list->Find(*style);
+    if (!used && list->Add(style.get()))
+        used = style.release();
+    object->SetLineStyle(used, false);
 }
 
 bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
@@ -1066,6 +1128,8 @@ CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const 
         return new CQV_MivoObjectGroupTextArch(0, 2.0);
     if (name == "group_text_path")
         return new CQV_MivoObjectGroupTextPath();
+    if (name == "image")
+        return new CQV_MivoObjectImage();
     if (name == "group_path")
         return new CQV_MivoObjectGroupPath();
     if (name == "group")
@@ -1132,6 +1196,7 @@ bool CQV_MivoVeskV5::ReadObject(CQV_MivoObject* object, const CQV_XmlElement& e)
     case kMivoTypeGlyph: return ReadGlyph(object, e);
     case kMivoTypeText: return ReadTextGroup(object, e);
     case kMivoTypeGroupPath: return ReadGroupPath(object, e);
+    case kMivoTypeImage: return ReadImage(object, e);
     default: return ReadObjectElement(object, e);
     }
 }
@@ -1150,6 +1215,8 @@ bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement
             }
         } else if (NameIs(name, "transform")) {
             ReadTransform(shape, child);
+        } else {
+            ReadEffect(shape, child, name);
         }
     });
     if (!ok)
@@ -1169,7 +1236,8 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
             ReadPathList(object, child);
         } else if (NameIs(name, "transform")) {
             ReadTransform(object, child);
-        } else if ((NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
+        } else if (!ReadEffect(object, child, name) &&
+                   (NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
                    m_nDepth < kVeskMaxDepth) {
             ++m_nDepth;
             std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(name.GetString(), child));
@@ -1196,6 +1264,8 @@ bool CQV_MivoVeskV5::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "transform") && group->m_Type != kMivoTypeFolder) {
             ReadTransform(group, child);
+        } else if (NameIs(name, "cmpreset")) {
+            ReadMaterialPreset(group, child);
         } else if (NameIs(name, "objects")) {
             ReadObjects(group, child);
         } else if (NameIs(name, "shape") || NameIs(name, "group")) {
@@ -1415,8 +1485,8 @@ void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
         AttrText(w, "arch_tp", VeskNameAt(kVeskArchTypes, arch->m_ArchType));
-        AttrReal(w, "arch_radius", arch->m_ArchRadius);
-        AttrLong(w, "arch_angle", static_cast<long long>(arch->m_ArchAngle));
+        AttrReal(w, "arch_radius", arch->m_Radius);
+        AttrLong(w, "arch_angle", static_cast<long long>(arch->m_Angle));
     }
     w.WriteText(" >\n");
     WriteTransform(text, w);
@@ -1448,10 +1518,10 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
         double radius = 0.0;
         // The layout divides by the radius: a file's zero or negative one is refused.
         if (GetAttrReal(e, "arch_radius", radius))
-            arch->SetArchRadius(radius, false);
+            arch->SetRadius(radius, false);
         long angle = 0;
         if (GetAttrLong(e, "arch_angle", angle))
-            arch->SetArchAngle(angle, false);
+            arch->SetAngle(angle, false);
     }
     double local[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (CQV_MivoObjectGlyph* pending : text->m_PendingGlyphs)
@@ -1468,6 +1538,9 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
                 // The glyphs were saved where they stand: attached as they are.
                 glyph->SetParent(text);
                 glyph->m_pPage = text->m_pPage;
+                // The glyph's own turn is kept as its angles only: built again here.
+                if (glyph->m_Rotate != 0.0 || glyph->m_Skew != 0.0)
+                    glyph->Rotate(0, glyph->m_Rotate, glyph->m_Skew);
                 text->m_Children.push_back(glyph.release());
             }
         } else if (NameIs(name, "transform")) {
@@ -1490,6 +1563,8 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
     }
     std::copy(local, local + 9, text->m_Transform);
     text->UpdateBoundsFromChildren();
+    if (text->m_TextKind == 3)
+        static_cast<CQV_MivoObjectGroupTextArch*>(text)->LayoutArch();
     return true;
 }
 

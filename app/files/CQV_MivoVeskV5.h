@@ -52,6 +52,10 @@ public:
     bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     void WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    // The pen named by colour, name and set in the default pen sets, or none.
+    void ReadPenAttributes(CQV_MivoObject* object, const CQV_XmlElement& element);
+    // The dash style, found among the registered styles or registered.
+    void ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element);
     void WriteTransform(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadTransform(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     void WritePathList(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
@@ -69,6 +73,32 @@ public:
     bool ReadTextGroup(CQV_MivoObject* text, const CQV_XmlElement& element) override;
     void WriteGroupPath(CQV_MivoObject* group, CQV_XmlWriter& writer) override;
     bool ReadGroupPath(CQV_MivoObject* group, const CQV_XmlElement& element) override;
+    void WriteImage(CQV_MivoObject* image, CQV_XmlWriter& writer) override;
+    bool ReadImage(CQV_MivoObject* image, const CQV_XmlElement& element) override;
+    bool ReadImageLegacy(CQV_MivoObject* image, const CQV_XmlElement& element) override;
+    // The effect companions of an object, each only when the object has it.
+    void WriteEffects(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    // Reads a companion element into the object; false for any other name.
+    bool ReadEffect(CQV_MivoObject* object, const CQV_XmlElement& child, const CQV_String& name);
+    void WriteRhinestone(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadRhinestone(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteLattice(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadLattice(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteLineFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadLineFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WritePierce(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadPierce(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WritePatternFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    bool ReadPatternFillLegacy(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteGradientFill(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadGradientFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    void WriteMaterialPreset(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
+    bool ReadMaterialPreset(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    // The root with its transform and children; no reader reads it back.
+    void WriteRoot(CQV_MivoObject* root, CQV_XmlWriter& writer);
+    // Adds the element's "id" to the object's id list.
+    bool ReadObjectId(CQV_MivoObject* object, const CQV_XmlElement& element) override;
     // One point string into one sub-path of the object; null when the string is broken.
     // The keys undo the masking the writer added to every coordinate.
     CQV_MivoSubPath* ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey, uint32_t subKey,

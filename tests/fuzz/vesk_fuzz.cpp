@@ -1,4 +1,5 @@
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "tests/fuzz/FuzzInput_p.h"
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CQV_MivoVeskReader reader;
         reader.Load(path, &document, kMivoVeskLoadInsert | kMivoVeskLoadPagesApart);
     }
+    // Dash styles read from the file join the process-wide list, as the application's do.
+    Mivo_DeleteStrokeLists();
     CQV_ImagePng image;
     CQV_MivoVeskReader preview;
     preview.ReadPreview(path, image);

@@ -93,12 +93,12 @@ TEST(SelectionText, ArchSettings)
     // a radius of 0 is refused at the first arch text, and nothing after it changes
     EXPECT_FALSE(f.sel.SetArchRadius(&undo, 0));
     EXPECT_EQ(undo.GetItemCount(), 1);
-    EXPECT_EQ(a->GetArchRadius(), 2.0);
-    EXPECT_EQ(b->GetArchRadius(), 4.0);
+    EXPECT_EQ(a->GetRadius(), 2.0);
+    EXPECT_EQ(b->GetRadius(), 4.0);
     EXPECT_TRUE(f.sel.SetArchAngle(725, nullptr));
-    EXPECT_EQ(a->GetArchAngle(), 5);
+    EXPECT_EQ(a->GetAngle(), 5);
     EXPECT_TRUE(f.sel.SetArchAngle(-400, nullptr));
-    EXPECT_EQ(b->GetArchAngle(), -40);
+    EXPECT_EQ(b->GetAngle(), -40);
     EXPECT_TRUE(f.sel.SetArchType(3, nullptr));
     EXPECT_EQ(f.sel.GetArchType(), 3);
 }

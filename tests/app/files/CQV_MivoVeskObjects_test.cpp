@@ -10,14 +10,24 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
+#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include <regex>
 
 namespace {
 
@@ -51,6 +61,49 @@ std::string Fingerprint(const CQV_MivoObject* o)
                     " em" + Num(o->m_ShapeScaleUnitsX) + "," + Num(o->m_ShapeScaleUnitsY) + " ids";
     for (uint32_t id : o->m_Ids)
         s += " " + std::to_string(id);
+    if (o->m_pPen)
+        s += " pen " + std::string(o->m_pPen->m_Name.GetString()) + "/" + o->m_pPen->m_SetName.GetString() + "/" +
+             std::to_string(o->m_pPen->m_Color.GetPackedRgb());
+    if (o->m_pLineStyle) {
+        s += " dash" + std::to_string(o->m_pLineStyle->m_Custom) + "/" + std::to_string(o->m_pLineStyle->m_Count);
+        for (int i = 0; i < 8; ++i)
+            s += " " + Num(o->m_pLineStyle->m_Lengths[i]);
+    }
+    if (const CQV_MivoObjectPattern* pattern = o->GetPatternFill()) {
+        const CQV_MivoPatternFill& f = pattern->m_PatternFill;
+        s += " pattern " + Num(f.m_OriginX) + "," + Num(f.m_OriginY) + " " + Num(f.m_TileWidth) + "x" +
+             Num(f.m_TileHeight) + " r" + Num(f.m_Rotation) + " k" + Num(f.m_Skew) + " t" +
+             std::to_string(f.m_SourceType) + " o" + std::to_string(f.m_OffsetType) + "/" + Num(f.m_Offset) + " " +
+             std::to_string(f.m_TransformSync) + std::to_string(f.m_MirrorH) + std::to_string(f.m_MirrorV) + " " +
+             Num(f.m_ImageWidth) + "x" + Num(f.m_ImageHeight) + " store" + std::to_string(f.m_StoreFile.FileExists());
+    }
+    if (const CQV_MivoGradient* g = o->m_pGradient) {
+        s += " gradient" + std::to_string(g->m_nKind);
+        for (const CQV_Point<double>* p : {&g->m_ptStart, &g->m_ptEnd, &g->m_ptStartRadius, &g->m_ptEndRadius,
+                                           &g->m_ptAppliedStart, &g->m_ptDefEnd, &g->m_ptDefEndRadius})
+            s += " " + Num(p->x) + "," + Num(p->y);
+        for (double v : g->m_Matrix)
+            s += " " + Num(v);
+        for (double v : g->m_GradientMatrix)
+            s += " " + Num(v);
+        for (const auto* stop : g->m_Stops)
+            s += " stop " + Num(stop->fOffset) + "/" + std::to_string(stop->color.GetPackedRgb()) + "/" +
+                 Num(stop->fOpacity);
+    }
+    if (const CQV_MivoRhinestoneSettings* r = o->GetRhinestone())
+        s += " stones " + Num(r->m_Size) + "/" + Num(r->m_Spacing) + "/" + std::to_string(r->m_AutoAdjust) +
+             std::to_string(r->m_Fill);
+    if (const QV_LATTICE_SETTINGS* l = o->GetLattice())
+        s += " lattice " + std::to_string(l->nLines) + "/" + Num(l->fWidth) + "/" + Num(l->fGap) + "/" +
+             Num(l->fAngle) + "/" + Num(l->fRotate) + "/" + std::to_string(l->bInverse);
+    if (const CQV_MivoLineFillSettings* f = o->GetLineFill())
+        s += " hatch " + Num(f->m_Spacing) + "/" + Num(f->m_Angle) + "/" + std::to_string(f->m_Crosshatch) + "/" +
+             std::to_string(f->m_KeepOutline) + std::to_string(f->m_Alternate);
+    if (const QV_PIERCE_SETTINGS* p = o->GetPierce())
+        s += " pierce " + Num(p->fSpacing);
+    if (const CQV_MivoCutMaterialPreset* preset = o->m_pMaterialPreset)
+        s += " preset " + std::to_string(preset->m_nType) + "/" + preset->m_Name.GetString() + "/" +
+             std::to_string(preset->m_bStandard);
     s += " m";
     for (double v : o->m_Transform)
         s += " " + Num(v);
@@ -69,7 +122,9 @@ std::string Fingerprint(const CQV_MivoObject* o)
              " em" + Num(g->m_Em) + " g";
         for (double v : g->m_GlyphTransform)
             s += " " + Num(v);
-        s += " angle" + Num(g->m_PathAngle);
+        s += " angle" + Num(g->m_PathAngle) + " turn" + Num(g->m_Rotate) + "/" + Num(g->m_Skew) + " r";
+        for (double v : g->m_RotateMatrix)
+            s += " " + Num(v);
     }
     if (o->m_Type == kMivoTypeText) {
         const auto* t = static_cast<const CQV_MivoObjectGroupText*>(o);
@@ -77,11 +132,23 @@ std::string Fingerprint(const CQV_MivoObject* o)
              Num(t->m_LineSpacing);
         if (t->m_TextKind == 3) {
             const auto* a = static_cast<const CQV_MivoObjectGroupTextArch*>(t);
-            s += " arch" + std::to_string(a->m_ArchType) + "/" + Num(a->m_ArchRadius) + "/" +
-                 std::to_string(a->m_ArchAngle);
+            s += " arch" + std::to_string(a->m_ArchType) + "/" + Num(a->m_Radius) + "/" +
+                 std::to_string(a->m_Angle);
         }
         if (t->m_TextKind == 2)
             s += " start" + Num(t->GetStartLength());
+    }
+    if (o->m_Type == kMivoTypeImage) {
+        const auto* img = static_cast<const CQV_MivoObjectImage*>(o);
+        s += " image " + Num(img->m_PixelWidth) + "x" + Num(img->m_PixelHeight) + " dpi" + std::to_string(img->m_DpiX) +
+             "," + std::to_string(img->m_DpiY) + " kind" + std::to_string(img->m_StoreFormat) + " store" +
+             std::to_string(img->m_StorePath.FileExists());
+        if (img->m_pCrop)
+            s += " crop" + std::to_string(img->m_pCrop->left) + "," + std::to_string(img->m_pCrop->top) + "," +
+                 std::to_string(img->m_pCrop->right) + "," + std::to_string(img->m_pCrop->bottom);
+        s += " im";
+        for (double v : img->m_ImageTransform)
+            s += " " + Num(v);
     }
     if (o->m_Type == kMivoTypeCanvas)
         s += " src=" + std::string(static_cast<const CQV_MivoObjectCanvas*>(o)->m_FilePath.GetPathText());
@@ -100,6 +167,13 @@ CQV_MivoObject* Outline(CQV_MivoObject* o)
     o->m_PathList.MoveTo(0, 5, 5);
     o->m_PathList.LineTo(6, 7);
     o->m_PathList.EndPath(0);
+    return o;
+}
+
+// A two by one inch box: effect companions are laid out along it.
+CQV_MivoObject* Box(CQV_MivoObject* o)
+{
+    o->m_PathList.AddRect(CQV_Rect<double>(10, 20, 202, 116));
     return o;
 }
 
@@ -132,12 +206,124 @@ CQV_MivoObject* Styled(CQV_MivoObject* o)
     return o;
 }
 
+// A small picture of 3 x 2 pixels at 150 dpi, made once for the whole run.
+const std::string& PicturePath()
+{
+    static mivora_test::TempDir dir;
+    static const std::string path = [] {
+        const std::string file = dir.File("picture.png");
+        CQV_Image image;
+        image.Create(3, 2, 32);
+        // Opaque: colours under partial alpha do not survive a decode and encode exactly.
+        for (int i = 0; i < 3 * 2 * 4; ++i)
+            image.GetPixels()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 10);
+        image.SetDpi(150, 150);
+        QV_SaveImagePng(image, CQV_Path(file));
+        return file;
+    }();
+    return path;
+}
+
+CQV_MivoObject* Picture(bool cropped)
+{
+    auto* image = new CQV_MivoObjectImage();
+    QV_IMAGE_CROP crop;
+    crop.left = 1;
+    crop.top = 0;
+    crop.right = 2;
+    crop.bottom = 2;
+    image->LoadFromFile(CQV_Path(PicturePath()), cropped ? &crop : nullptr);
+    image->Translate(kMivoXfStore, 1.5, 0.25);
+    return image;
+}
+
+// A dash style of its own, and a pen from a set of the default pen sets.
+CQV_MivoObject* Dashed(CQV_MivoObject* o, bool custom, bool listed)
+{
+    auto* style = new CQV_MivoStroke();
+    const double lengths[10] = {3, 1, 2.5, 1, 0.5, 0.25};
+    style->Set(lengths);
+    style->m_Custom = custom;
+    // An unlisted style is kept by a list of another owner, which the reader does not ask.
+    static const int kOtherOwner = 0;
+    const void* owner = listed ? nullptr : &kOtherOwner;
+    CQV_MivoStrokeList* list = Mivo_FindStrokeList(owner);
+    if (!list)
+        list = Mivo_CreateStrokeList(owner);
+    list->Add(style);
+    o->SetLineStyle(style, false);
+    return o;
+}
+
+CQV_MivoObject* WithPen(CQV_MivoObject* o)
+{
+    CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr);
+    if (!sets)
+        sets = Mivo_CreatePenSetList(nullptr);
+    CQV_MivoPen* pen = sets->FindPen(CQV_Color(1.0, 0.0, 0.0), CQV_String("Fine red"), CQV_String("Markers"));
+    if (!pen) {
+        auto* set = new CQV_MivoPenSet();
+        set->SetName(CQV_String("Markers"));
+        pen = new CQV_MivoPen();
+        pen->Set(CQV_Color(1.0, 0.0, 0.0), CQV_String("Fine red"));
+        set->AddPen(pen);
+        sets->AddSet(set);
+    }
+    o->SetPen(pen);
+    return o;
+}
+
+CQV_MivoObject* Patterned(CQV_MivoObject* o)
+{
+    CQV_MivoPatternFill record;
+    record.SetImageFile(CQV_Path(PicturePath()));
+    record.m_OriginX = 0.125;
+    record.m_TileWidth = 0.75;
+    record.m_TileHeight = 1.5;
+    record.m_Rotation = 12.5;
+    record.m_OffsetType = 2;
+    record.m_Offset = 0.3;
+    record.m_MirrorV = true;
+    record.m_SourceType = 1;
+    o->m_FillType = 2;
+    o->SetPatternFill(&record, true);
+    return o;
+}
+
+CQV_MivoObject* Graded(CQV_MivoObject* o)
+{
+    CQV_MivoGradient g;
+    g.m_nKind = 1;
+    g.SetRadialPoints(1.5, 2.25, 4, 100.125, -3, 60.5);
+    g.m_GradientMatrix[0] = 2;
+    g.SetStop(CQV_Color(0.0, 1.0, 0.0), 0.25f, 0.5f);
+    o->m_FillType = 3;
+    o->SetGradient(&g, nullptr);
+    return o;
+}
+
+CQV_MivoObject* WithPreset(CQV_MivoObject* o)
+{
+    CQV_MivoCutMaterialPreset preset("Card & stock", 0, 0, 1);
+    preset.m_bStandard = false;
+    o->SetMaterialPreset(&preset);
+    return o;
+}
+
 template <class Text>
 Text* Typed(Text* text, const char16_t* chars, int glyphType)
 {
     for (const char16_t* p = chars; *p; ++p)
         text->AddGlyph(NewGlyph(static_cast<uint16_t>(*p), nullptr, glyphType), nullptr);
     return text;
+}
+
+// An image read from its bytes gets store files of its own, named afresh: the names
+// are all that may differ between two saves.
+std::string WithoutStoreNames(const std::string& text)
+{
+    static const std::regex names(" (img_src2|thumb_src|img_src_tmp|img_data_id2?)=\"[^\"]*\"");
+    return std::regex_replace(text, names, " $1=\"\"");
 }
 
 struct ObjectCase {
@@ -149,6 +335,63 @@ const ObjectCase kObjectCases[] = {
     {"plain_shape", [] { return Outline(new CQV_MivoObjectShape()); }},
     {"styled_shape", [] { return Styled(Outline(new CQV_MivoObjectShape())); }},
     {"empty_shape", [] { return new CQV_MivoObjectShape(); }},
+    {"custom_dash", [] { return Dashed(Outline(new CQV_MivoObjectShape()), true, true); }},
+    // A dash the style list did not know was dropped on reading.
+    {"unlisted_plain_dash", [] { return Dashed(Outline(new CQV_MivoObjectShape()), false, false); }},
+    {"pen", [] { return WithPen(Outline(new CQV_MivoObjectShape())); }},
+    {"pattern_fill", [] { return Patterned(Outline(new CQV_MivoObjectShape())); }},
+    {"gradient_fill", [] { return Graded(Outline(new CQV_MivoObjectShape())); }},
+    {"rhinestones",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         CQV_MivoRhinestoneSettings settings;
+         settings.m_Size = 2.5;
+         settings.m_Spacing = 0.75;
+         settings.m_Fill = true;
+         settings.m_AutoAdjust = true;
+         o->SetRhinestone(&settings, true);
+         return o;
+     }},
+    {"lattice",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         QV_LATTICE_SETTINGS settings;
+         settings.nLines = 2;
+         settings.fWidth = 0.125;
+         settings.fGap = 0.5;
+         settings.fAngle = -15;
+         settings.fRotate = 7.5;
+         settings.bInverse = true;
+         o->SetLattice(&settings, true);
+         return o;
+     }},
+    {"line_fill",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         CQV_MivoLineFillSettings settings;
+         settings.m_Spacing = 0.0625;
+         settings.m_Angle = 33;
+         settings.m_Crosshatch = 2;
+         settings.m_KeepOutline = true;
+         settings.m_Alternate = false;
+         o->SetLineFill(&settings, true);
+         return o;
+     }},
+    {"pierce",
+     [] {
+         CQV_MivoObject* o = Box(new CQV_MivoObjectShape());
+         QV_PIERCE_SETTINGS settings;
+         settings.fSpacing = 0.2;
+         o->SetPierce(&settings, true);
+         return o;
+     }},
+    {"material_preset", [] { return WithPreset(Outline(new CQV_MivoObjectShape())); }},
+    {"group_with_preset",
+     [] {
+         auto* g = new CQV_MivoObjectGroup();
+         g->AddChild(Outline(new CQV_MivoObjectShape()));
+         return WithPreset(g);
+     }},
     {"group",
      [] {
          auto* g = new CQV_MivoObjectGroup();
@@ -187,11 +430,19 @@ const ObjectCase kObjectCases[] = {
          t->m_LineSpacing = 0.125;
          return t;
      }},
+    // Glyph turns of a plain text were lost on reading.
+    {"plain_text_turned_glyphs",
+     [] {
+         auto* t = Typed(new CQV_MivoObjectGroupText(), u"Tilt", 0);
+         for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
+             t->GetGlyph(i)->SetRotate(-20.0 * static_cast<double>(i + 1));
+         return t;
+     }},
     {"vertical_text", [] { return Typed(new CQV_MivoObjectGroupTextVertical(), u"Tall", 1); }},
     {"arch_text",
      [] {
          auto* t = Typed(new CQV_MivoObjectGroupTextArch(1, 2.5), u"Arch", 3);
-         t->m_ArchAngle = -45;
+         t->SetAngle(-45, true);
          return t;
      }},
     {"text_on_a_path",
@@ -206,6 +457,24 @@ const ObjectCase kObjectCases[] = {
          Typed(text, u"Round", 2);
          return group;
      }},
+    {"image", [] { return Picture(false); }},
+    {"cropped_image", [] { return Picture(true); }},
+    // Glyph turns of a text on a path were lost on reading.
+    {"text_on_a_path_turned_glyphs",
+     [] {
+         auto* group = new CQV_MivoObjectGroupPath();
+         auto* shape = new CQV_MivoObjectShape();
+         shape->m_PathList.AddCircle(CQV_Rect<double>(0, 0, 384, 384));
+         auto* text = new CQV_MivoObjectGroupTextPath();
+         group->AddChild(shape);
+         group->AddChild(text);
+         group->LinkText(0);
+         Typed(text, u"Turn", 2);
+         for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
+             text->GetGlyph(i)->SetRotate(15.0 * static_cast<double>(i + 1));
+         text->Relayout();
+         return group;
+     }},
     {"canvas",
      [] {
          auto* c = new CQV_MivoObjectCanvas();
@@ -215,7 +484,15 @@ const ObjectCase kObjectCases[] = {
      }},
 };
 
-class VeskObjectRoundTrip : public ::testing::TestWithParam<ObjectCase> {};
+class VeskObjectRoundTrip : public ::testing::TestWithParam<ObjectCase> {
+protected:
+    // The rows register pens and dash styles in the process-wide lists.
+    void TearDown() override
+    {
+        Mivo_DeletePenSetLists();
+        Mivo_DeleteStrokeLists();
+    }
+};
 
 TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
 {
@@ -241,7 +518,7 @@ TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
 
     CQV_MivoVeskWriter again;
     ASSERT_TRUE(again.Save(CQV_Path(second), &loaded, kMivoVeskSaveNoPreview));
-    EXPECT_EQ(Slurp(first), Slurp(second));
+    EXPECT_EQ(WithoutStoreNames(Slurp(first)), WithoutStoreNames(Slurp(second)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VeskObjectRoundTrip, ::testing::ValuesIn(kObjectCases),
@@ -339,8 +616,8 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
     // An arch radius of zero would divide the layout by zero: the default stays.
     const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(objects[5]);
     ASSERT_NE(arch, nullptr);
-    EXPECT_EQ(arch->m_ArchRadius, 2.0);
-    EXPECT_EQ(arch->m_ArchAngle, 10);
+    EXPECT_EQ(arch->m_Radius, 2.0);
+    EXPECT_EQ(arch->m_Angle, 10);
     EXPECT_EQ(arch->m_ArchType, 0);
     const auto* glyph = static_cast<const CQV_MivoObjectGlyph*>(arch->m_Children[0]);
     EXPECT_EQ(glyph->m_Em, 1024.0);
@@ -348,6 +625,93 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
     // A group path with only its text keeps no child.
     EXPECT_EQ(objects[6]->m_Type, kMivoTypeGroupPath);
     EXPECT_TRUE(objects[6]->m_Children.empty());
+}
+
+// One image element in a page of a hand-made project file.
+std::string ImagePage(const std::string& imageAttributes)
+{
+    return "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
+           "product=\"pexa3\">\n<mivo5_data><pages><page><objects><image id=\"3\" img_w=\"3\" img_h=\"2\" " +
+           imageAttributes + "/></objects></page></pages></mivo5_data></mivora>\n</xml>\n";
+}
+
+const CQV_MivoObjectImage* OnlyImage(const CQV_MivoData& doc)
+{
+    if (doc.m_Pages.size() != 1 || doc.m_Pages[0]->m_pRoot->m_Children.size() != 1)
+        return nullptr;
+    return dynamic_cast<const CQV_MivoObjectImage*>(doc.m_Pages[0]->m_pRoot->m_Children[0]);
+}
+
+// Saved with references, an image names its picture relative to the project and
+// carries no bytes; the picture is read from there again.
+TEST(CQV_MivoVeskImages, RelativeReferenceReadsThePictureAgain)
+{
+    mivora_test::TempDir dir;
+    const std::string picture = dir.Write("pics/p.png", mivora_test::TempDir::Read(PicturePath()));
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    auto* image = new CQV_MivoObjectImage();
+    ASSERT_TRUE(image->LoadFromFile(CQV_Path(picture), nullptr));
+    page->m_pRoot->AddChild(image);
+    doc.AddPage(page);
+    const std::string file = dir.File("a.vesk5");
+    CQV_MivoVeskWriter writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(file), &doc, kMivoVeskSaveNoPreview | kMivoVeskSaveImageReferences));
+    const std::string text = Slurp(file);
+    EXPECT_NE(text.find(" rel=\"./pics/p.png\""), std::string::npos);
+    EXPECT_EQ(text.find("img_data="), std::string::npos);
+
+    CQV_MivoData loaded(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+    const CQV_MivoObjectImage* back = OnlyImage(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_PixelWidth, 3.0);
+    EXPECT_EQ(back->m_SourcePath.GetPathString(), CQV_Path(picture).GetPathString());
+    EXPECT_TRUE(back->m_StorePath.FileExists());
+}
+
+// A picture that is gone is listed as missing and a blank pixel takes its place.
+TEST(CQV_MivoVeskImages, MissingPictureIsListedAndReplaced)
+{
+    mivora_test::TempDir dir;
+    const std::string file = dir.Write("a.vesk5", ImagePage("img_data_type=\"png\" rel=\"gone.png\""));
+    CQV_MivoData loaded(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+    const CQV_MivoObjectImage* back = OnlyImage(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->m_StorePath.FileExists());
+    const auto& missing = reader.m_pVesk->m_State.m_MissingImages;
+    ASSERT_EQ(missing.count("gone.png"), 1u);
+    EXPECT_EQ(missing.at("gone.png").front(), back);
+}
+
+// Page and undo files name the store file of this session, which is used as it is;
+// a name outside the private store folder is never taken, since store files are
+// deleted with their last image.
+TEST(CQV_MivoVeskImages, CachedStoreFileOnlyFromTheStoreFolder)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoObjectImage original;
+    ASSERT_TRUE(original.LoadFromFile(CQV_Path(PicturePath()), nullptr));
+    const std::string store = original.m_StorePath.GetPathString();
+    const std::string outside = dir.Copy(PicturePath(), "precious.png");
+    for (const std::string& named : {store, outside}) {
+        SCOPED_TRACE(named);
+        const std::string file =
+            dir.Write("c.vesk5", ImagePage("img_src_tmp=\"" + named + "\" thumb_src=\"" + outside + "\""));
+        {
+            CQV_MivoData loaded(nullptr);
+            CQV_MivoVeskReader reader;
+            ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+            const CQV_MivoObjectImage* back = OnlyImage(loaded);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->m_StorePath.GetPathString() == store, named == store);
+            EXPECT_NE(back->m_ThumbnailPath.GetPathString(), outside);
+        }
+        EXPECT_TRUE(CQV_Path(outside).FileExists());
+    }
 }
 
 }  // namespace
