@@ -235,9 +235,11 @@ bool CQV_MivoData::DeletePage(CQV_MivoPage* page, CQV_UndoAction_Mivo* action)
         if (i < 0)
             return false;
         m_pCurrentPage = nullptr;
+        // The item takes the page's place while the page still stands in the list.
+        CQV_UndoActionItem_Mivo_DeletePage* item = action ? new CQV_UndoActionItem_Mivo_DeletePage(page) : nullptr;
         m_Pages.erase(m_Pages.begin() + i);
-        if (action)
-            action->AddItem(new CQV_UndoActionItem_Mivo_DeletePage(page));
+        if (item)
+            action->AddItem(item);
         else
             delete page;
         m_pCurrentPage = m_Pages[static_cast<size_t>(i == 0 ? 0 : i - 1)];
