@@ -88,6 +88,9 @@ CQV_MivoData::CQV_MivoData(CQV_MivoDataList* owner)
 
 CQV_MivoData::~CQV_MivoData()
 {
+    // A closed document leaves no undo data behind: its actions go, then its folder.
+    m_UndoManager.CQV_UndoManager::Clear();
+    m_UndoManager.CleanFolder(true);
     DeletePages();
     if (!m_AutoSavePath.GetPathString().empty() && m_AutoSavePath.FileExists())
         m_AutoSavePath.DeleteFile();
