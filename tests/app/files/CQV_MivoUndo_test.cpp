@@ -1,0 +1,367 @@
+// Undo and redo through the undo files, which hold version-5 project elements.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/CQV_MivoVeskV5.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_XmlWriter.h"
+
+namespace {
+
+using Item = CQV_UndoActionItem_Mivo;
+
+CQV_MivoObjectShape* Square(double left, double top, double size, const char* name)
+{
+    auto* s = new CQV_MivoObjectShape;
+    s->m_PathList.MoveTo(0, left, top);
+    s->m_PathList.LineTo(left + size, top);
+    s->m_PathList.LineTo(left + size, top + size);
+    s->m_PathList.LineTo(left, top + size);
+    s->m_PathList.EndPath(1);
+    s->RefreshTransform(0);
+    s->SetName(name);
+    return s;
+}
+
+// A document of two pages with a group and loose shapes, its undo format installed.
+class UndoDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mivo_RegisterUndoFormat();
+        g_MivoUndoAutoSave = nullptr;
+        doc = std::make_unique<CQV_MivoData>(nullptr);
+        doc->m_UndoManager.SetLimit(100000);
+        for (int p = 0; p < 2; ++p) {
+            auto* page = new CQV_MivoPage(doc.get());
+            doc->AddPage(page);
+            auto* group = new CQV_MivoObjectGroup();
+            group->SetName("Layer");
+            page->m_pRoot->AddChild(group);
+            group->AddChild(Square(0.5, 0.5, 1.0, "a"));
+            group->AddChild(Square(2.0, 0.5, 1.0, "b"));
+            page->m_pRoot->AddChild(Square(4.0, 4.0, 2.0, "loose"));
+            page->m_pRoot->SetPageRecursive(page);
+        }
+        doc->SetCurrentPage(0);
+    }
+    void TearDown() override { g_MivoNewUndoFormat = nullptr; }
+
+    std::string Saved()
+    {
+        const std::string path = dir.File("doc.mivo");
+        CQV_MivoVeskV5 format;
+        EXPECT_TRUE(format.Save(CQV_Path(path), doc.get(), kMivoVeskSaveBare | kMivoVeskSaveNoPreview));
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Which page is shown is no part of an edit: undo does not take the view back.
+        const size_t current = text.find("<pages  current=\"");
+        if (current != std::string::npos)
+            text.erase(current, text.find('>', current) - current);
+        return text;
+    }
+    CQV_MivoPage* Page() { return doc->GetCurrentPage(); }
+    CQV_UndoManager_Mivo& Manager() { return doc->m_UndoManager; }
+
+    // One recorded user action in item mode: record, change, commit, add.
+    void ItemAction(const std::function<void(CQV_UndoAction_Mivo&)>& change)
+    {
+        CQV_UndoAction_Mivo* action = Manager().NewAction(doc.get(), CQV_String("edit"), 0);
+        ASSERT_TRUE(action->Begin(CQV_UndoAction_Mivo::kModeItems));
+        change(*action);
+        ASSERT_TRUE(action->Commit());
+        ASSERT_TRUE(action->End(CQV_UndoAction_Mivo::kModeItems));
+        Manager().Add(action);
+    }
+    void SnapshotAction(const std::function<void()>& change)
+    {
+        CQV_UndoAction_Mivo* action = Manager().NewAction(doc.get(), CQV_String("edit"), 0);
+        ASSERT_TRUE(action->Begin(CQV_UndoAction_Mivo::kModeSnapshot));
+        change();
+        ASSERT_TRUE(action->End(CQV_UndoAction_Mivo::kModeSnapshot));
+        Manager().Add(action);
+    }
+    void ExpectUndoRedoRoundTrip(const std::string& before)
+    {
+        const std::string after = Saved();
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(Manager().Undo());
+        EXPECT_EQ(Saved(), before);
+        ASSERT_TRUE(Manager().Redo());
+        EXPECT_EQ(Saved(), after);
+    }
+
+    mivora_test::TempDir dir;
+    std::unique_ptr<CQV_MivoData> doc;
+};
+
+CQV_MivoObject* Nth(CQV_MivoPage* page, size_t n)
+{
+    std::vector<CQV_MivoObject*> all;
+    std::function<void(CQV_MivoObject*)> walk = [&](CQV_MivoObject* o) {
+        for (CQV_MivoObject* c : o->m_Children) {
+            all.push_back(c);
+            walk(c);
+        }
+    };
+    walk(page->m_pRoot);
+    return all.empty() ? nullptr : all[n % all.size()];
+}
+
+struct KindCase {
+    const char* name;
+    std::function<void(CQV_MivoData&, CQV_UndoAction_Mivo&)> change;
+};
+
+class UndoItemKinds : public UndoDocument, public ::testing::WithParamInterface<KindCase> {};
+
+}  // namespace
+
+TEST_P(UndoItemKinds, UndoGivesTheSavedBytesBackAndRedoTheChange)
+{
+    const std::string before = Saved();
+    ItemAction([&](CQV_UndoAction_Mivo& action) { GetParam().change(*doc, action); });
+    ExpectUndoRedoRoundTrip(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UndoItemKinds,
+    ::testing::Values(
+        KindCase{"add_object_in_group",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* group = d.GetCurrentPage()->m_pRoot->m_Children[0];
+                     CQV_MivoObject* s = Square(7, 7, 1, "new");
+                     s->SetPageRecursive(d.GetCurrentPage());
+                     group->InsertChild(s, 1);
+                     a.AddItem(new CQV_UndoActionItem_Mivo_AddLayer(s));
+                 }},
+        KindCase{"delete_object",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     d.GetCurrentPage()->DeleteLayer(d.GetCurrentPage()->m_pRoot->m_Children[0]->m_Children[0],
+                                                     nullptr, &a);
+                 }},
+        KindCase{"delete_group",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     d.GetCurrentPage()->DeleteLayer(d.GetCurrentPage()->m_pRoot->m_Children[0], nullptr, &a);
+                 }},
+        KindCase{"add_page",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     auto* page = new CQV_MivoPage(&d);
+                     d.AddPage(page);
+                     page->m_pRoot->AddChild(Square(1, 1, 1, "on new page"));
+                     a.AddItem(new CQV_UndoActionItem_Mivo_AddPage(page));
+                 }},
+        KindCase{"delete_first_page", [](CQV_MivoData& d,
+                                         CQV_UndoAction_Mivo& a) { d.DeletePage(d.GetPage(0), &a); }},
+        KindCase{"edit_page",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditPage(d.GetCurrentPage()));
+                     d.GetCurrentPage()->SetName(CQV_String("Renamed"));
+                     d.GetCurrentPage()->SetColor(CQV_Color(0.0, 0.5, 1.0));
+                 }},
+        KindCase{"edit_layer",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* group = d.GetCurrentPage()->m_pRoot->m_Children[0];
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditLayer(group));
+                     group->SetName("Other");
+                     group->SetLocked(true);
+                 }},
+        KindCase{"transform_group",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* group = d.GetCurrentPage()->m_pRoot->m_Children[0];
+                     group->SaveTransform();
+                     group->Translate(kMivoXfStore, 1.5, -0.25);
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectTransform(group));
+                 }},
+        KindCase{"appearance_whole",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* s = d.GetCurrentPage()->m_pRoot->m_Children[1];
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearance(s, 0));
+                     s->SetStrokeWidth(3.5);
+                     s->SetFillColor(CQV_Color(0.25, 0.5, 0.75));
+                 }},
+        KindCase{"appearance_fill_group",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* s = d.GetCurrentPage()->m_pRoot->m_Children[1];
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple(s, 1));
+                     s->SetFillColor(CQV_Color(1.0, 0.5, 0.0));
+                 }},
+        KindCase{"layer_attributes",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* s = d.GetCurrentPage()->m_pRoot->m_Children[1];
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectLayerAttributes(s, 0xffff));
+                     s->SetName("hidden one");
+                     s->m_Visible = false;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UndoDocument, SnapshotUndoAndRedoRestoreThePage)
+{
+    const std::string before = Saved();
+    SnapshotAction([&] {
+        Page()->DeleteLayer(Page()->m_pRoot->m_Children[1], nullptr, nullptr);
+        Page()->m_pRoot->m_Children[0]->Translate(kMivoXfStore, 1.0, 1.0);
+    });
+    ExpectUndoRedoRoundTrip(before);
+}
+
+TEST_F(UndoDocument, EmptyItemActionWritesAnEmptyRecordAndUndoesNothing)
+{
+    const std::string before = Saved();
+    CQV_UndoAction_Mivo* action = Manager().NewAction(doc.get(), CQV_String("none"), 0);
+    action->Begin(0);
+    ASSERT_TRUE(action->Commit());
+    std::ifstream in(action->m_CopyFile.GetPathString());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<mivo_undo>\n</mivo_undo>"), std::string::npos);
+    Manager().Add(action);
+    EXPECT_TRUE(Manager().Undo());
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(UndoDocument, MissingCopyFileFailsAndKeepsThePage)
+{
+    ItemAction([&](CQV_UndoAction_Mivo& a) {
+        Page()->DeleteLayer(Page()->m_pRoot->m_Children[1], nullptr, &a);
+    });
+    const std::string after = Saved();
+    auto* action = static_cast<CQV_UndoAction_Mivo*>(Manager().GetUndoAction());
+    std::filesystem::remove(action->m_CopyFile.GetPathString());
+    EXPECT_FALSE(Manager().Undo());
+    EXPECT_EQ(Saved(), after);
+    EXPECT_EQ(Manager().m_nCursor, 1);
+}
+
+// Fault pinned: an unreadable record stopped the undo with the records before it
+// already applied, leaving the document half undone.
+TEST_F(UndoDocument, UnreadableRecordLeavesTheDocumentWhole)
+{
+    ItemAction([&](CQV_UndoAction_Mivo& a) {
+        Page()->DeleteLayer(Page()->m_pRoot->m_Children[1], nullptr, &a);
+        Page()->DeleteLayer(Page()->m_pRoot->m_Children[0], nullptr, &a);
+    });
+    const std::string after = Saved();
+    auto* action = static_cast<CQV_UndoAction_Mivo*>(Manager().GetUndoAction());
+    std::ifstream in(action->m_CopyFile.GetPathString());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t last = text.rfind("<item t=\"6\"");
+    ASSERT_NE(last, std::string::npos);
+    text.replace(last, 11, "<item t=\"99\"");
+    std::ofstream(action->m_CopyFile.GetPathString(), std::ios::trunc) << text;
+    EXPECT_FALSE(Manager().Undo());
+    EXPECT_EQ(Saved(), after);
+}
+
+TEST_F(UndoDocument, SelectionComesBackWithTheUndo)
+{
+    CQV_MivoObject* loose = Page()->m_pRoot->m_Children[1];
+    const uint64_t id = loose->m_UniqueId;
+    Page()->m_Selection.Add(loose, false, false);
+    ItemAction([&](CQV_UndoAction_Mivo& a) { Page()->DeleteLayer(loose, nullptr, &a); });
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 0);
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    EXPECT_EQ(Page()->m_Selection.m_Objects[0]->m_UniqueId, id);
+}
+
+TEST_F(UndoDocument, CheckpointServesACancelledPreview)
+{
+    const std::string before = Saved();
+    CQV_MivoObject* s = Page()->m_pRoot->m_Children[1];
+    CQV_UndoAction_Mivo* action = Manager().NewAction(doc.get(), CQV_String("FX"), 0);
+    action->AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearance(s, 0));
+    action->Begin(0);
+    ASSERT_TRUE(action->WriteCopy());
+    s->SetStrokeWidth(9.0);
+    s->SetFillColor(CQV_Color(0.1, 0.2, 0.3));
+    EXPECT_TRUE(action->Undo());
+    EXPECT_EQ(Saved(), before);
+    delete action;
+}
+
+// A long random run of recorded edits: undoing all gives the starting document back
+// byte for byte, redoing all the final one.
+TEST_F(UndoDocument, ThousandRandomEditsUndoAndRedoExactly)
+{
+    const std::string start = Saved();
+    std::mt19937 random(23);
+    for (int step = 0; step < 1000; ++step) {
+        const int kind = static_cast<int>(random() % 8);
+        const size_t pick = random();
+        CQV_MivoPage* page = Page();
+        switch (kind) {
+        case 0:
+            ItemAction([&](CQV_UndoAction_Mivo& a) {
+                page->AddObject(Square(static_cast<double>(pick % 10), 1.0, 0.5, "added"), 0, &a);
+            });
+            break;
+        case 1:
+            if (CQV_MivoObject* o = Nth(page, pick))
+                ItemAction([&](CQV_UndoAction_Mivo& a) { page->DeleteLayer(o, nullptr, &a); });
+            break;
+        case 2:
+            if (CQV_MivoObject* o = Nth(page, pick))
+                ItemAction([&](CQV_UndoAction_Mivo& a) {
+                    o->SaveTransform();
+                    o->Translate(kMivoXfStore, 0.125, -0.25);
+                    a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectTransform(o));
+                });
+            break;
+        case 3:
+            if (CQV_MivoObject* o = Nth(page, pick))
+                ItemAction([&](CQV_UndoAction_Mivo& a) {
+                    a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple(o, 2));
+                    o->SetStrokeWidth(static_cast<double>(pick % 7) + 0.5);
+                });
+            break;
+        case 4:
+            if (CQV_MivoObject* o = Nth(page, pick))
+                ItemAction([&](CQV_UndoAction_Mivo& a) {
+                    a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectLayerAttributes(o, 0xffff));
+                    o->SetName(pick % 2 ? "odd" : "even");
+                });
+            break;
+        case 5:
+            SnapshotAction([&] { page->m_pRoot->AddChild(Square(3.0, 3.0, 0.25, "snap")); });
+            break;
+        case 6:
+            if (doc->GetPageCount() < 4 && pick % 2)
+                ItemAction([&](CQV_UndoAction_Mivo& a) {
+                    auto* fresh = new CQV_MivoPage(doc.get());
+                    doc->AddPage(fresh);
+                    a.AddItem(new CQV_UndoActionItem_Mivo_AddPage(fresh));
+                });
+            else if (doc->GetPageCount() > 1)
+                ItemAction([&](CQV_UndoAction_Mivo& a) {
+                    doc->DeletePage(doc->GetPage(static_cast<int64_t>(pick % doc->GetPageCount())), &a);
+                });
+            break;
+        default:
+            doc->SetCurrentPage(static_cast<int64_t>(pick % doc->GetPageCount()));
+            break;
+        }
+    }
+    const std::string end = Saved();
+    while (Manager().CanUndo())
+        ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(Saved(), start);
+    while (Manager().CanRedo())
+        ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(Saved(), end);
+}
