@@ -299,6 +299,9 @@ int CQV_MivoPage::AddObject(CQV_MivoObject* object, int flags, CQV_UndoAction_Mi
             m_Selection.Add(text, false, false);
         }
         text->AddGlyph(glyph, action);
+        // A glyph inside a selected text is flagged as selected like the rest of it.
+        if (glyph->m_pParent == text)
+            glyph->SetSelected(text->m_Selected, true);
         text->UpdateName();
         text->ApplyPendingFontSize(glyph);
         if (action && created)

@@ -524,8 +524,11 @@ bool ParseTypeLetter(const char*& p, int& type)
     case 'y': type = 3; break;
     default: return false;
     }
-    const char* colon = std::strchr(p, ':');
-    if (!colon)
+    // The colon belongs to this part: it must come before the part's point.
+    const char* colon = p;
+    while (*colon && *colon != ':' && !std::isspace(static_cast<unsigned char>(*colon)))
+        ++colon;
+    if (*colon != ':')
         return false;
     p = colon + 1;
     return true;

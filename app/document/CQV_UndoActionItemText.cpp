@@ -1,5 +1,7 @@
 // Undo items of text edits: glyphs typed and deleted, text properties, arch settings.
 
+#include <memory>
+
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectPath.h"
@@ -74,6 +76,7 @@ void CQV_UndoActionItem_Mivo_AddGlyph::RemoveGlyph(CQV_MivoData* document)
         return;
     text->SetCursor(m_nIndex);
     text->DeleteAtCursor(2, nullptr);
+    text->UpdateName();
 }
 
 void CQV_UndoActionItem_Mivo_AddGlyph::InsertGlyph(CQV_MivoData* document)
@@ -82,11 +85,15 @@ void CQV_UndoActionItem_Mivo_AddGlyph::InsertGlyph(CQV_MivoData* document)
     if (!text || !m_pGlyph || !m_bOwnsGlyph)
         return;
     text->SetCursor(std::min<int64_t>(std::max<int64_t>(m_nIndex, 0), text->GetGlyphCount()));
-    text->InsertGlyph(m_pGlyph);
+    CQV_MivoObjectGlyph* glyph = m_pGlyph;
+    text->InsertGlyph(glyph);
     m_pGlyph = nullptr;
     m_bOwnsGlyph = false;
+    // A glyph inside a selected text is flagged as selected like the rest of it.
+    glyph->SetSelected(text->m_Selected, true);
     if (text->m_TextKind == 2)
         text->Relayout();
+    text->UpdateName();
 }
 
 void CQV_UndoActionItem_Mivo_AddGlyph::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format)
@@ -156,6 +163,18 @@ CQV_UndoActionItem_Mivo_EditText::CQV_UndoActionItem_Mivo_EditText(CQV_MivoObjec
     m_nPage = Mivo_UndoPageIdOf(text);
     m_nTextId = static_cast<int64_t>(text->m_UniqueId);
     m_pBefore = text->Clone(3, 0xffff);
+    if (!g_MivoNewUndoFormat)
+        return;
+    std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(text->m_pPage ? text->m_pPage->m_pDocument : nullptr));
+    if (!format)
+        return;
+    CQV_FileWriterSettings settings;
+    settings.bWriteDeclaration = false;
+    CQV_XmlWriterMemory writer;
+    writer.Open(settings);
+    format->WriteObject(text, writer);
+    writer.Close();
+    m_BeforeElement.assign(reinterpret_cast<const char*>(writer.m_pBuffer), static_cast<size_t>(writer.GetLength()));
 }
 
 CQV_UndoActionItem_Mivo_EditText::~CQV_UndoActionItem_Mivo_EditText() { delete m_pBefore; }
@@ -166,7 +185,9 @@ void CQV_UndoActionItem_Mivo_EditText::WriteXml(CQV_XmlWriter& writer, CQV_MivoU
     WriteItemStart(writer);
     UndoWriteLong(writer, "i", m_nTextId);
     writer.WriteText(" >\n<attr0>\n");
-    if (m_pBefore)
+    if (!m_BeforeElement.empty())
+        writer.WriteText(m_BeforeElement.c_str());
+    else if (m_pBefore)
         format.WriteObject(m_pBefore, writer);
     writer.WriteText("</attr0>\n<attr1>\n");
     if (text)

@@ -5,6 +5,7 @@
 // fresh item. Items find pages and objects by id, never by pointer.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolkit/graphics/CQV_Color.h"
@@ -332,6 +333,9 @@ public:
     CQV_MivoObject* m_pText = nullptr;
     int64_t m_nTextId = -1;
     CQV_MivoObject* m_pBefore = nullptr;  // owned copy that keeps the id
+    // The text's element as it was, written when the item was made: a copy of a text
+    // does not carry everything its glyphs hold.
+    std::string m_BeforeElement;
     // The records read back; they stay valid while the action's file is open.
     CQV_XmlElement m_Before, m_After;
     bool m_bHasBefore = false, m_bHasAfter = false;

@@ -13,11 +13,13 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
@@ -364,4 +366,153 @@ TEST_F(UndoDocument, ThousandRandomEditsUndoAndRedoExactly)
     while (Manager().CanRedo())
         ASSERT_TRUE(Manager().Redo());
     EXPECT_EQ(Saved(), end);
+}
+
+// ---------------------------------------------------------------- text items
+
+namespace {
+
+CQV_MivoObjectGroupText* TypeIntoPage(CQV_MivoPage* page, const std::string& s, CQV_UndoAction_Mivo* action)
+{
+    for (char c : s)
+        page->AddObject(NewGlyph(static_cast<uint8_t>(c)), 0, action);
+    return static_cast<CQV_MivoObjectGroupText*>(page->GetSelectedText());
+}
+
+}  // namespace
+
+TEST_F(UndoDocument, TypedGlyphsAreUndoneOneByOne)
+{
+    Page()->m_Selection.Clear();
+    const std::string empty = Saved();
+    ItemAction([&](CQV_UndoAction_Mivo& a) { TypeIntoPage(Page(), "H", &a); });
+    const std::string one = Saved();
+    ItemAction([&](CQV_UndoAction_Mivo& a) { TypeIntoPage(Page(), "i", &a); });
+    auto* last = static_cast<CQV_UndoAction_Mivo*>(Manager().GetUndoAction());
+    EXPECT_TRUE(last->m_bNoAutoSave);
+    const std::string two = Saved();
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(Saved(), one);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(Saved(), empty);
+    ASSERT_TRUE(Manager().Redo());
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(Saved(), two);
+}
+
+TEST_F(UndoDocument, TypingOverASelectionBringsTheGlyphsBack)
+{
+    Page()->m_Selection.Clear();
+    CQV_MivoObjectGroupText* text = TypeIntoPage(Page(), "abcde", nullptr);
+    ASSERT_TRUE(text);
+    const std::string before = Saved();
+    ItemAction([&](CQV_UndoAction_Mivo& a) {
+        text->m_Cursor = 1;
+        text->m_SelectionEnd = 4;
+        TypeIntoPage(Page(), "X", &a);
+        ASSERT_EQ(a.GetItemCount(), 4);  // three deletions, last glyph first, then the typed one
+        EXPECT_EQ(a.GetItem(0)->m_nType, Item::kDeleteGlyph);
+        EXPECT_EQ(static_cast<CQV_UndoActionItem_Mivo_DeleteGlyph*>(a.GetItem(0))->m_nIndex, 3);
+        EXPECT_EQ(a.GetItem(3)->m_nType, Item::kAddGlyph);
+    });
+    text->m_Cursor = text->m_SelectionEnd = 0;
+    ExpectUndoRedoRoundTrip(before);
+}
+
+TEST_F(UndoDocument, TextPropertiesComeBackFromTheRecord)
+{
+    Page()->m_Selection.Clear();
+    CQV_MivoObjectGroupText* text = TypeIntoPage(Page(), "abc", nullptr);
+    ASSERT_TRUE(text);
+    const std::string before = Saved();
+    ItemAction([&](CQV_UndoAction_Mivo& a) { Page()->m_Selection.SetFontSize(true, &a, 2.5); });
+    ExpectUndoRedoRoundTrip(before);
+}
+
+TEST(UndoTextRecords, ArchRadiusIsWrittenWithSixDigitsOfTheRecord)
+{
+    CQV_UndoActionItem_Mivo_EditTextArchProperties item(nullptr);
+    EXPECT_EQ(item.m_fRadiusBefore, 1.0);
+    CQV_XmlReader reader;
+    const std::string xml = "<item t=\"15\" pg=\"3\" i=\"9\"><attr0 r=\"2.12346\" a=\"30\" p=\"2\" />"
+                            "<attr1 r=\"4\" a=\"-10\" p=\"1\" /></item>";
+    ASSERT_TRUE(reader.OpenMemory(xml.data(), static_cast<int>(xml.size())));
+    CQV_XmlElement root;
+    ASSERT_TRUE(reader.GetRootElement(root));
+    std::unique_ptr<CQV_MivoUndoFormat> format(Mivo_NewUndoFormatV5(nullptr));
+    ASSERT_TRUE(item.ReadXml(root, *format));
+    EXPECT_EQ(item.m_nPage, 3);
+    EXPECT_EQ(item.m_nTextId, 9);
+    EXPECT_DOUBLE_EQ(item.m_fRadiusBefore, 2.12346);
+    EXPECT_EQ(item.m_nAngleBefore, 30);
+    EXPECT_EQ(item.m_nTypeAfter, 1);
+}
+
+// ---------------------------------------------------------------- drawn paths
+
+namespace {
+
+struct PointTextCase {
+    const char* name;
+    const char* text;
+    int nodes;              // -1: no sub-path
+    int nodesAfterRemoval;  // after the last segment was taken off
+};
+
+class UndoPointText : public ::testing::TestWithParam<PointTextCase> {};
+
+}  // namespace
+
+TEST_P(UndoPointText, ParsesIntoNodes)
+{
+    const PointTextCase& c = GetParam();
+    std::unique_ptr<CQV_MivoSubPath> path(CQV_UndoActionItem_Mivo_DrawBezierPath::ParsePoints(c.text));
+    if (c.nodes < 0) {
+        EXPECT_EQ(path, nullptr);
+        return;
+    }
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->GetPointCount(), c.nodes);
+    path->RemoveLastSegment();
+    EXPECT_EQ(path->GetPointCount(), c.nodesAfterRemoval);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UndoPointText,
+    ::testing::Values(PointTextCase{"three_anchors_with_lines", "Mp:0,0 Lp:1,0 Lp:1,1 ;", 3, 2},
+                      PointTextCase{"move_and_cubic", "Mp:0,0 Cs:1,0,2,1,3,3 ;", 4, 1},
+                      PointTextCase{"missing_colon", "Mp0,0 Lp:1,0 ;", -1, 0},
+                      PointTextCase{"unknown_letter", "Mq:0,0 ;", -1, 0},
+                      PointTextCase{"exponents", "Mc:1e-3,-2.5E+2 Ly:3,4 Z;", 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UndoPointTextWriting, OpenPathOfLinesWritesMoveAndLineParts)
+{
+    CQV_MivoSubPath path;
+    for (int i = 0; i < 3; ++i) {
+        auto* node = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, i, i * 0.5);
+        node->savedX = i;
+        node->savedY = i * 0.5;
+        path.AppendPoint(node);
+    }
+    const std::string text = CQV_UndoActionItem_Mivo_DrawBezierPath::WritePoints(&path);
+    EXPECT_EQ(text, "Mp:0,0 Lp:1,0.5 Lp:2,1 ;");
+    std::unique_ptr<CQV_MivoSubPath> back(CQV_UndoActionItem_Mivo_DrawBezierPath::ParsePoints(text.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetPointCount(), 3);
+}
+
+TEST_F(UndoDocument, UndoingADrawnPathHandsItBackToTheTool)
+{
+    CQV_MivoObject* shape = Page()->m_pRoot->m_Children[1];
+    shape->m_PathList.GetSubPath(0)->SavePositions();
+    ItemAction([&](CQV_UndoAction_Mivo& a) {
+        a.AddItem(new CQV_UndoActionItem_Mivo_DrawBezierPath(shape));
+        shape->m_PathList.LineTo(9.0, 9.0);
+        shape->m_PathList.GetSubPath(0)->SavePositions();
+    });
+    doc->m_ToolData.m_nFlag = 0;
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(doc->m_ToolData.m_pObject, shape);
+    EXPECT_EQ(doc->m_ToolData.m_nFlag, 1);
 }
