@@ -329,8 +329,8 @@ CQV_UndoAction_Mivo::CQV_UndoAction_Mivo(CQV_MivoData* document, const CQV_Strin
 CQV_UndoAction_Mivo::~CQV_UndoAction_Mivo()
 {
     m_pCheckpointFile.reset();
-    if (!m_CopyFile.GetPathString().empty() && m_CopyFile.FileExists())
-        m_CopyFile.DeleteFile();
+    if (!m_CopyFile.GetPathString().empty())
+        ::unlink(m_CopyFile.GetPathText());
 }
 
 void CQV_UndoAction_Mivo::AddItem(CQV_UndoActionItem_Mivo* item)
