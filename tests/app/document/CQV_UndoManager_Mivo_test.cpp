@@ -217,3 +217,25 @@ TEST(UndoFolders, CopyFilesOfLiveActionsNeverShareAName)
     second.reset();
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// Fault pinned: the exit cleaning emptied the folders of every process, a second running
+// instance's live undo data among them.
+TEST(UndoFolders, ExitCleaningSparesFoldersOfRunningProcesses)
+{
+    CQV_MivoData doc(nullptr);
+    const std::filesystem::path root = doc.m_UndoManager.m_RootFolder.GetPathString();
+    const std::filesystem::path gone = root / "2147483000";
+    const std::filesystem::path running = root / "2147483001";
+    std::filesystem::create_directories(gone / "7");
+    std::filesystem::create_directories(running);
+    std::ofstream(gone / "stray") << "x";
+    std::ofstream(running / "owner.pid") << getppid();
+    std::ofstream(running / "live") << "x";
+    Mivo_CleanUndoFolders();
+    EXPECT_FALSE(std::filesystem::exists(gone / "stray"));
+    // Document folders stay for recovery at the next start.
+    EXPECT_TRUE(std::filesystem::exists(gone / "7"));
+    EXPECT_TRUE(std::filesystem::exists(running / "live"));
+    std::filesystem::remove_all(gone);
+    std::filesystem::remove_all(running);
+}

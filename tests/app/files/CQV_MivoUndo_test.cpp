@@ -516,3 +516,17 @@ TEST_F(UndoDocument, UndoingADrawnPathHandsItBackToTheTool)
     EXPECT_EQ(doc->m_ToolData.m_pObject, shape);
     EXPECT_EQ(doc->m_ToolData.m_nFlag, 1);
 }
+
+TEST_F(UndoDocument, FirstAdditionWritesTheAutoSave)
+{
+    Mivo_RegisterUndoFormat();
+    doc->m_AutoSavePath = CQV_Path(dir.File("_mivoauto_1"));
+    ItemAction([&](CQV_UndoAction_Mivo& a) { Page()->DeleteLayer(Page()->m_pRoot->m_Children[1], nullptr, &a); });
+    EXPECT_EQ(Manager().m_nAutoSaves, 1);
+    CQV_MivoData reloaded(nullptr);
+    CQV_MivoVeskV5 format;
+    ASSERT_TRUE(format.Load(doc->m_AutoSavePath, &reloaded, 0));
+    EXPECT_EQ(reloaded.GetPageCount(), 2);
+    EXPECT_EQ(reloaded.GetPage(0)->m_pRoot->m_Children.size(), 1u);
+    doc->m_AutoSavePath = CQV_Path("");
+}
