@@ -530,3 +530,17 @@ TEST_F(UndoDocument, FirstAdditionWritesTheAutoSave)
     EXPECT_EQ(reloaded.GetPage(0)->m_pRoot->m_Children.size(), 1u);
     doc->m_AutoSavePath = CQV_Path("");
 }
+
+TEST_F(UndoDocument, FailedUndoFileWriteIsReportedAndTheEditStands)
+{
+    const std::string missing = dir.File("gone/deeper");
+    CQV_UndoAction_Mivo action(doc.get(), CQV_String("edit"), CQV_Path(missing), 0);
+    EXPECT_FALSE(action.Begin(CQV_UndoAction_Mivo::kModeSnapshot));
+    Page()->DeleteLayer(Page()->m_pRoot->m_Children[1], nullptr, &action);
+    const std::string edited = Saved();
+    EXPECT_FALSE(action.Commit());
+    EXPECT_FALSE(action.End(CQV_UndoAction_Mivo::kModeSnapshot));
+    EXPECT_EQ(Saved(), edited);
+    EXPECT_FALSE(action.Undo());
+    EXPECT_EQ(Saved(), edited);
+}
