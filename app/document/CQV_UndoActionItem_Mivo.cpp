@@ -286,9 +286,9 @@ void CQV_UndoActionItem_Mivo_AddLayer::InsertObject(CQV_MivoData* document)
         parent = m_nParent == static_cast<int64_t>(page->m_pRoot->m_UniqueId)
                      ? page->m_pRoot
                      : page->FindObjectById(static_cast<uint64_t>(m_nParent));
-    if (parent) {
-        const int64_t count = static_cast<int64_t>(parent->m_Children.size());
-        parent->InsertChild(m_pObject, m_nIndex >= 0 && m_nIndex <= count ? m_nIndex : count);
+    const int64_t count = parent ? static_cast<int64_t>(parent->m_Children.size()) : 0;
+    // A parent that cannot hold the object leaves it with the item, which frees it.
+    if (parent && parent->InsertChild(m_pObject, m_nIndex >= 0 && m_nIndex <= count ? m_nIndex : count)) {
         m_pObject = nullptr;
         m_bOwnsObject = false;
     }

@@ -304,7 +304,7 @@ TEST_F(UndoDocument, ThousandRandomEditsUndoAndRedoExactly)
     const std::string start = Saved();
     std::mt19937 random(23);
     for (int step = 0; step < 1000; ++step) {
-        const int kind = static_cast<int>(random() % 8);
+        const int kind = static_cast<int>(random() % 11);
         const size_t pick = random();
         CQV_MivoPage* page = Page();
         switch (kind) {
@@ -328,7 +328,10 @@ TEST_F(UndoDocument, ThousandRandomEditsUndoAndRedoExactly)
         case 3:
             if (CQV_MivoObject* o = Nth(page, pick))
                 ItemAction([&](CQV_UndoAction_Mivo& a) {
-                    a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple(o, 2));
+                    // As the panels record: the object and each of its descendants.
+                    CQV_MivoSelection one(page);
+                    one.m_Objects.push_back(o);
+                    one.RecordSimpleAppearances(&a, 2);
                     o->SetStrokeWidth(static_cast<double>(pick % 7) + 0.5);
                 });
             break;
@@ -354,8 +357,28 @@ TEST_F(UndoDocument, ThousandRandomEditsUndoAndRedoExactly)
                     doc->DeletePage(doc->GetPage(static_cast<int64_t>(pick % doc->GetPageCount())), &a);
                 });
             break;
-        default:
+        case 7:
             doc->SetCurrentPage(static_cast<int64_t>(pick % doc->GetPageCount()));
+            break;
+        case 8:
+            ItemAction([&](CQV_UndoAction_Mivo& a) {
+                page->AddObject(NewGlyph(static_cast<uint16_t>('a' + pick % 26)), 0, &a);
+            });
+            break;
+        case 9:
+            if (CQV_MivoObject* o = Nth(page, pick))
+                ItemAction([&](CQV_UndoAction_Mivo& a) {
+                    a.AddItem(new CQV_UndoActionItem_Mivo_EditLayer(o));
+                    // Not the lock: a locked object can never be selected again.
+                    o->SetName("layer");
+                    o->m_Expanded = pick % 3 == 0;
+                });
+            break;
+        default:
+            ItemAction([&](CQV_UndoAction_Mivo& a) {
+                a.AddItem(new CQV_UndoActionItem_Mivo_EditPage(page));
+                page->SetName(pick % 2 ? CQV_String("odd page") : CQV_String("even page"));
+            });
             break;
         }
     }
