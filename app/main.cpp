@@ -1,3 +1,5 @@
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsHooks.h"
 #include "platform/QV_Application.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
@@ -5,6 +7,10 @@
 int main(int argc, char** argv)
 {
     Mivo_InstallGeometryHooks();
+    Mivo_RegisterUndoFormat();
     QV_InstallPleaseWaitWindow();
-    return QV_RunApplication(argc, argv);
+    const int status = QV_RunApplication(argc, argv);
+    // Undo data of documents still open at exit stays for the recovery at the next start.
+    Mivo_CleanUndoFolders();
+    return status;
 }

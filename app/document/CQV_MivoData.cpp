@@ -95,6 +95,9 @@ CQV_MivoData::CQV_MivoData(CQV_MivoDataList* owner)
 
 CQV_MivoData::~CQV_MivoData()
 {
+    // A closed document leaves no undo data behind: its actions go, then its folder.
+    m_UndoManager.CQV_UndoManager::Clear();
+    m_UndoManager.CleanFolder(true);
     DeletePages();
     if (!m_AutoSavePath.GetPathString().empty() && m_AutoSavePath.FileExists())
         m_AutoSavePath.DeleteFile();
@@ -242,9 +245,11 @@ bool CQV_MivoData::DeletePage(CQV_MivoPage* page, CQV_UndoAction_Mivo* action)
         if (i < 0)
             return false;
         m_pCurrentPage = nullptr;
+        // The item takes the page's place while the page still stands in the list.
+        CQV_UndoActionItem_Mivo_DeletePage* item = action ? new CQV_UndoActionItem_Mivo_DeletePage(page) : nullptr;
         m_Pages.erase(m_Pages.begin() + i);
-        if (action)
-            action->AddItem(new CQV_UndoActionItem_Mivo_DeletePage(page));
+        if (item)
+            action->AddItem(item);
         else
             delete page;
         m_pCurrentPage = m_Pages[static_cast<size_t>(i == 0 ? 0 : i - 1)];

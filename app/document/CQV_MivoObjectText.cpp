@@ -1,6 +1,7 @@
 // Editing of plain text: typing, inserting, deleting, the cursor and the setters
 // that change attributes over the selection.
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 
 #include "app/document/CQV_MivoEffectSettings.h"
 
@@ -27,7 +28,12 @@ void Mivo_MoveTextInsertPoint(double dx, double dy)
     Mivo_GetCurrentTextInsertPoint(list, &x, &y);
     Mivo_SetCurrentTextInsertPoint(list, x + dx, y + dy);
 }
-Mivo_RecordDeletedGlyphFn g_MivoRecordDeletedGlyph = nullptr;
+static void RecordDeletedGlyph(CQV_UndoAction_Mivo* undo, CQV_MivoObjectGroupText* text, CQV_MivoObjectGlyph* glyph,
+                               int64_t index)
+{
+    Mivo_RecordDeletedGlyphInAction(undo, text, glyph, index);
+}
+Mivo_RecordDeletedGlyphFn g_MivoRecordDeletedGlyph = RecordDeletedGlyph;
 
 CQV_MivoObjectGroupText::CQV_MivoObjectGroupText() { m_Type = kMivoTypeText; }
 

@@ -299,10 +299,15 @@ int CQV_MivoPage::AddObject(CQV_MivoObject* object, int flags, CQV_UndoAction_Mi
             m_Selection.Add(text, false, false);
         }
         text->AddGlyph(glyph, action);
+        // A glyph inside a selected text is flagged as selected like the rest of it.
+        if (glyph->m_pParent == text)
+            glyph->SetSelected(text->m_Selected, true);
         text->UpdateName();
         text->ApplyPendingFontSize(glyph);
         if (action && created)
             action->AddItem(new CQV_UndoActionItem_Mivo_AddLayer(text));
+        else if (action && glyph->m_pParent == text)
+            action->AddItem(new CQV_UndoActionItem_Mivo_AddGlyph(glyph));
         return 1;
     }
     if (flags & 1)
@@ -338,13 +343,15 @@ bool CQV_MivoPage::DeleteLayer(CQV_MivoObject* object, CQV_MivoFontList* fonts, 
     if (fonts)
         fonts->ReleaseObjectFonts(object);
     object->RemoveFromParent();
-    if (parent && parent != object && parent->IsContainer() && parent->m_Type != kMivoTypeRoot &&
-        parent->m_Children.empty())
-        DeleteLayer(parent, fonts, action);
+    // The child's item goes first: undo runs newest first, so the emptied parent is back
+    // before the child returns into it.
     if (item)
         action->AddItem(item);
     else
         delete object;
+    if (parent && parent != object && parent->IsContainer() && parent->m_Type != kMivoTypeRoot &&
+        parent->m_Children.empty())
+        DeleteLayer(parent, fonts, action);
     return true;
 }
 

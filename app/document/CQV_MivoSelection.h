@@ -20,6 +20,12 @@ class CQV_MivoFontRef;
 class CQV_MivoFontList;
 class CQV_MivoLibraryContext;
 class CQV_UndoAction_Mivo;
+class CQV_MivoPen;
+class CQV_MivoGradient;
+class CQV_MivoPatternFill;
+class CQV_MivoStroke;
+class CQV_MivoCutMaterialPreset;
+class CQV_Color;
 struct QV_FULL_JUSTIFY;
 
 class CQV_MivoSelection {
@@ -189,6 +195,71 @@ public:
     bool SetArchAngle(int64_t angle, CQV_UndoAction_Mivo* undo);
     double GetArchRadius() const;
     bool SetArchRadius(CQV_UndoAction_Mivo* undo, double radius);
+
+    // ---- attributes of the entries. Queries answer 0 when every entry agrees (the common
+    // value in the out argument), 1 for an empty selection, 2 when they differ (the
+    // mixed value where the attribute has one).
+    int GetCommonStyle(int32_t& out) const;
+    int GetCommonShadowType(int32_t& out) const;
+    int GetCommonShadowSize(double& out) const;
+    int GetCommonShadowMiter(double& out) const;
+    int GetCommonCutDrawType(int32_t& out) const;
+    int GetCommonFillType(int32_t& out);
+    int GetCommonFillColor(CQV_Color& out);
+    int GetCommonFillAlpha(double& out);
+    int GetCommonStrokeType(int32_t& out);
+    int GetCommonStrokeColor(CQV_Color& out);
+    int GetCommonStrokeAlpha(double& out);
+    int GetCommonStrokeWidth(double& out);
+    int GetCommonStrokeCap(int32_t& out);
+    int GetCommonStrokeJoin(int32_t& out);
+    int GetCommonStrokeMiter(double& out);
+    int GetCommonWeld(bool& out) const;
+    int GetCommonTool(int64_t& out) const;
+    // Shown for groups only: 1 as soon as an entry is not a group.
+    int GetCommonClip(int32_t& out) const;
+    int GetCommonPen(CQV_MivoPen*& out) const;
+    int GetCommonGradient(CQV_MivoGradient*& out) const;
+    int GetCommonPatternFill(const CQV_MivoPatternFill*& out) const;
+    CQV_MivoStroke* GetCommonLineStyle() const;
+    int GetCommonMaterialPreset(CQV_MivoCutMaterialPreset& out) const;
+
+    void SetStyle(int32_t style, bool bRebuild);
+    void SetShadowType(int32_t type, bool bRebuild);
+    void SetShadowSize(double size);
+    void SetShadowMiter(double limit);
+    void SetCutDrawType(int32_t type);
+    void SetFillType(int32_t type);
+    void SetFillColor(const CQV_Color& colour);
+    void SetFillAlpha(double alpha);
+    void SetStrokeType(int32_t type);
+    void SetStrokeColor(const CQV_Color& colour);
+    void SetStrokeAlpha(double alpha);
+    void SetStrokeWidth(double width);
+    void SetStrokeCap(int32_t cap);
+    void SetStrokeJoin(int32_t join);
+    void SetStrokeMiter(double limit);
+    void SetWeld(bool weld);
+    void SetTool(int64_t tool);
+    void SetPen(const CQV_MivoPen* pen);
+    // One gradient across the joint bounds of the entries.
+    void SetGradient(const CQV_MivoGradient* gradient);
+    void SetGradientPoints(double x1, double y1, double x2, double y2);
+    void SetPatternFill(const CQV_MivoPatternFill* pattern);
+    void SetLineStyle(CQV_MivoStroke* style);
+    void SetMaterialPreset(const CQV_MivoCutMaterialPreset* preset);
+    void ReverseAllPaths();
+    void CloseAllPaths();
+
+    // ---- undo recording: one item per entry (and per descendant for the simple form).
+    void RecordTransforms(CQV_UndoAction_Mivo* undo);
+    void RecordAppearances(CQV_UndoAction_Mivo* undo);
+    void RecordSimpleAppearances(CQV_UndoAction_Mivo* undo, uint64_t mode);
+    // Deletes the selected texts without glyphs; false when there was none.
+    bool DeleteEmptyTexts(CQV_MivoPage* page, CQV_UndoAction_Mivo* undo);
+    // Copies the entries onto the target page (and selects the copies there); unless
+    // bCopyOnly, deletes them from this page.
+    bool MoveToPage(CQV_MivoPage* target, bool bCopyOnly, CQV_UndoAction_Mivo* undo);
 
 private:
     std::vector<CQV_MivoObject*> Layers() const;

@@ -1,74 +1,580 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
 #include "app/document/CQV_MivoData.h"
-#include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoPage.h"
-#include "toolkit/core/CQV_String.h"
+#include "app/document/CQV_UndoXml_p.h"
+#include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/core/QV_Resources.h"
 
-CQV_UndoActionItem_Mivo_AddLayer::CQV_UndoActionItem_Mivo_AddLayer(const CQV_MivoObject* object)
-    : CQV_UndoActionItem_Mivo(kAddLayer), m_ObjectId(object ? object->m_UniqueId : 0)
-{
-}
+namespace fs = std::filesystem;
 
-CQV_UndoActionItem_Mivo_EditText::CQV_UndoActionItem_Mivo_EditText(CQV_MivoObject* text)
-    : CQV_UndoActionItem_Mivo(kEditText),
-      m_ObjectId(text ? text->m_UniqueId : 0),
-      m_pBefore(text ? text->Clone(3, 0xffff) : nullptr)
-{
-}
+Mivo_UndoAutoSaveFn g_MivoUndoAutoSave = nullptr;
 
-CQV_UndoActionItem_Mivo_EditText::~CQV_UndoActionItem_Mivo_EditText() { delete m_pBefore; }
+namespace {
 
-CQV_UndoActionItem_Mivo_EditTextArchProperties::CQV_UndoActionItem_Mivo_EditTextArchProperties(
-    const CQV_MivoObject* text)
-    : CQV_UndoActionItem_Mivo(kEditTextArch), m_ObjectId(text ? text->m_UniqueId : 0)
+int64_t s_UndoAdditions = 0;
+// Snapshot and copy files take numbers from one process-wide counter and are created
+// exclusively, so no two live actions of any document share a file.
+uint64_t s_UndoFileNumber = 1;
+
+const char* const kUndoPrefixes[] = {"_undo", "_redo", "_mivoauto", "_sa_", "cp_"};
+
+// Creates an empty file of the pattern's next free number in the folder and names it.
+// Without a folder (or when the folder is missing) the name is only given.
+CQV_Path ReserveUndoFile(const CQV_Path& folder, const char* pPattern)
 {
-    if (const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(text)) {
-        m_ArchType = arch->m_ArchType;
-        m_ArchAngle = arch->m_Angle;
-        m_ArchRadius = arch->m_Radius;
+    CQV_Path path;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof(name), pPattern, static_cast<unsigned long long>(s_UndoFileNumber++));
+        path.SetPathInFolder(folder, name);
+        if (folder.GetPathString().empty())
+            return path;
+        const int fd = ::open(path.GetPathText(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            return path;
     }
+    return path;
 }
 
-CQV_UndoActionItem_Mivo_DeleteLayer::CQV_UndoActionItem_Mivo_DeleteLayer(CQV_MivoObject* object)
-    : CQV_UndoActionItem_Mivo(kDeleteLayer), m_pObject(object)
+bool StartsWith(const std::string& text, const char* pPrefix)
 {
-    if (object && object->m_pParent) {
-        m_ParentId = object->m_pParent->m_UniqueId;
-        m_Index = object->m_pParent->GetChildIndex(object);
-    }
+    return text.compare(0, std::strlen(pPrefix), pPrefix) == 0;
 }
 
-CQV_UndoActionItem_Mivo_DeleteLayer::~CQV_UndoActionItem_Mivo_DeleteLayer()
+bool CreateFolderOnly(const CQV_Path& folder)
 {
-    // The object may still hang in a tree when the item is dropped before it was detached.
-    if (m_pObject && !m_pObject->m_pParent)
-        delete m_pObject;
+    const std::string path = folder.GetPathString();
+    if (path.empty())
+        return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-CQV_UndoActionItem_Mivo_AddPage::CQV_UndoActionItem_Mivo_AddPage(const CQV_MivoPage* page)
-    : CQV_UndoActionItem_Mivo(kAddPage), m_PageId(page ? page->m_PageId : 0)
+// The process folder marks its owner with a lock file holding the process id, so that
+// the exit cleaning of another running instance leaves it alone.
+void WriteOwnerMark(const CQV_Path& processFolder)
 {
-}
-
-CQV_UndoActionItem_Mivo_DeletePage::CQV_UndoActionItem_Mivo_DeletePage(CQV_MivoPage* page)
-    : CQV_UndoActionItem_Mivo(kDeletePage), m_pPage(page)
-{
-}
-
-CQV_UndoActionItem_Mivo_DeletePage::~CQV_UndoActionItem_Mivo_DeletePage() { delete m_pPage; }
-
-CQV_UndoManager_Mivo::CQV_UndoManager_Mivo(CQV_MivoData* document, int64_t id) : m_pDocument(document), m_Id(id)
-{
-    CQV_Path temp;
-    if (!QV_GetAppTempFolderPath(&temp))
+    CQV_Path mark;
+    mark.SetPathInFolder(processFolder, "owner.pid");
+    const int fd = ::open(mark.GetPathText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
         return;
-    CQV_String sub;
-    sub.Format("ru/%lld/%llu/", static_cast<long long>(getpid()),
-               static_cast<unsigned long long>(document ? document->m_SerialNumber : 0));
-    m_Folder.SetPathInFolder(temp, sub.GetString());
+    const std::string text = std::to_string(static_cast<long long>(getpid()));
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    (void)written;
+    ::close(fd);
+}
+
+bool FolderOwnerIsAlive(const fs::path& folder)
+{
+    const fs::path mark = folder / "owner.pid";
+    FILE* file = std::fopen(mark.c_str(), "r");
+    if (!file)
+        return false;
+    long long pid = 0;
+    const bool read = std::fscanf(file, "%lld", &pid) == 1;
+    std::fclose(file);
+    if (!read || pid <= 0 || pid == static_cast<long long>(getpid()))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int64_t Mivo_GetUndoAdditionCount() { return s_UndoAdditions; }
+void Mivo_SetUndoAdditionCount(int64_t count) { s_UndoAdditions = count; }
+
+// ---------------------------------------------------------------- CQV_UndoManager
+
+CQV_UndoManager::~CQV_UndoManager()
+{
+    // Clear is virtual: the base's is what runs here, the derived part is gone.
+    CQV_UndoManager::Clear();
+}
+
+void CQV_UndoManager::Clear()
+{
+    for (auto& action : m_vActions)
+        action.reset();
+    m_vActions.clear();
+    m_nCursor = 0;
+    m_bSaved = false;
+    m_nState = kIdle;
+}
+
+void CQV_UndoManager::Add(CQV_UndoAction* action)
+{
+    if (!action)
+        return;
+    while (GetActionCount() > m_nCursor)
+        m_vActions.pop_back();
+    m_vActions.emplace_back(action);
+    action->OnAdded();
+    while (m_vActions.size() > m_nLimit && !m_vActions.empty())
+        m_vActions.erase(m_vActions.begin());
+    m_nCursor = GetActionCount();
+    m_bSaved = false;
+    m_bCanRedo = false;
+}
+
+bool CQV_UndoManager::Undo()
+{
+    if (m_nCursor <= 0)
+        return false;
+    m_nState = kUndoing;
+    const bool done = m_vActions[static_cast<size_t>(m_nCursor - 1)]->Undo();
+    if (done) {
+        --m_nCursor;
+        m_bCanRedo = true;
+    }
+    m_nState = kIdle;
+    return done;
+}
+
+bool CQV_UndoManager::Redo()
+{
+    if (!CanRedo())
+        return false;
+    m_nState = kRedoing;
+    const bool done = m_vActions[static_cast<size_t>(m_nCursor)]->Redo();
+    if (done)
+        ++m_nCursor;
+    m_nState = kIdle;
+    return done;
+}
+
+CQV_UndoAction* CQV_UndoManager::GetUndoAction() const
+{
+    return m_nCursor > 0 ? m_vActions[static_cast<size_t>(m_nCursor - 1)].get() : nullptr;
+}
+
+CQV_UndoAction* CQV_UndoManager::GetRedoAction() const
+{
+    return CanRedo() ? m_vActions[static_cast<size_t>(m_nCursor)].get() : nullptr;
+}
+
+// ---------------------------------------------------------------- CQV_UndoManager_Mivo
+
+CQV_UndoManager_Mivo::CQV_UndoManager_Mivo(CQV_MivoData* document, int64_t id) : m_pDocument(document)
+{
+    const long long n = id > 0 ? static_cast<long long>(id) : static_cast<long long>(getpid());
+    if (!QV_GetTempFilePath(&m_RootFolder, "ru", true))
+        return;
+    CreateFolderOnly(m_RootFolder);
+    m_ProcessFolder.SetPathInFolder(m_RootFolder, std::to_string(n).c_str());
+    CreateFolderOnly(m_ProcessFolder);
+    if (n == static_cast<long long>(getpid()))
+        WriteOwnerMark(m_ProcessFolder);
+    if (document) {
+        m_DocFolder.SetPathInFolder(m_ProcessFolder, std::to_string(document->m_SerialNumber).c_str());
+        if (id != -1)
+            CreateFolderOnly(m_DocFolder);
+    }
+}
+
+CQV_UndoManager_Mivo::~CQV_UndoManager_Mivo()
+{
+    // The actions remove their copy files; snapshots and auto-saves stay for recovery
+    // until the workspace cleans the folder.
+    CQV_UndoManager::Clear();
+}
+
+CQV_UndoAction_Mivo* CQV_UndoManager_Mivo::NewAction(CQV_MivoData* document, const CQV_String& title, uint64_t flags)
+{
+    return new CQV_UndoAction_Mivo(document, title, m_DocFolder, flags);
+}
+
+void CQV_UndoManager_Mivo::Clear()
+{
+    CQV_UndoManager::Clear();
+    CleanFolder(false);
+}
+
+void CQV_UndoManager_Mivo::Add(CQV_UndoAction* action)
+{
+    if (!action)
+        return;
+    const bool noAutoSave = static_cast<CQV_UndoAction_Mivo*>(action)->m_bNoAutoSave;
+    CQV_UndoManager::Add(action);
+    const int64_t before = s_UndoAdditions++;
+    const int64_t count = GetActionCount();
+    if (count == 1 || (count >= 2 && before >= 15 && !noAutoSave)) {
+        ++m_nAutoSaves;
+        if (m_pDocument && g_MivoUndoAutoSave && !g_MivoUndoAutoSave(m_pDocument, m_DocFolder, 2))
+            spdlog::warn("auto-save of the document into {} failed", m_DocFolder.GetPathString());
+        s_UndoAdditions = 0;
+    }
+}
+
+void CQV_UndoManager_Mivo::CleanFolder(bool bRemoveEmpty)
+{
+    const std::string folder = m_DocFolder.GetPathString();
+    if (folder.empty())
+        return;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const std::string stem = it->path().stem().string();
+        for (const char* prefix : kUndoPrefixes)
+            if (StartsWith(stem, prefix)) {
+                fs::remove(it->path(), ec);
+                break;
+            }
+    }
+    if (bRemoveEmpty && fs::is_empty(folder, ec) && !ec)
+        fs::remove(folder, ec);
+}
+
+int64_t CQV_UndoManager_Mivo::FindLatestSnapshots()
+{
+    int64_t redoCount = 0;
+    long long bestUndo = -1, bestRedo = -1;
+    std::error_code ec;
+    const std::string folder = m_DocFolder.GetPathString();
+    if (folder.empty())
+        return 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool undo = StartsWith(name, "_undo");
+        const bool redo = StartsWith(name, "_redo");
+        if (!undo && !redo)
+            continue;
+        const long long number = std::strtoll(name.c_str() + 5, nullptr, 10);
+        if (redo)
+            ++redoCount;
+        long long& best = undo ? bestUndo : bestRedo;
+        if (number > best) {
+            best = number;
+            (undo ? m_LatestUndo : m_LatestRedo).SetPath(it->path().string());
+        }
+    }
+    return redoCount;
+}
+
+void Mivo_CleanUndoFolders()
+{
+    CQV_Path root;
+    if (!QV_GetTempFilePath(&root, "ru", true))
+        return;
+    std::error_code ec;
+    for (fs::directory_iterator it(root.GetPathString(), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path entry = it->path();
+        if (!it->is_directory(ec))
+            continue;
+        // A folder of another instance that still runs holds its live undo data.
+        if (FolderOwnerIsAlive(entry))
+            continue;
+        std::error_code ec2;
+        for (fs::directory_iterator file(entry, ec2), stop; !ec2 && file != stop; file.increment(ec2))
+            if (file->is_regular_file(ec2))
+                fs::remove(file->path(), ec2);
+        if (fs::is_empty(entry, ec2) && !ec2)
+            fs::remove(entry, ec2);
+    }
+}
+
+// ---------------------------------------------------------------- CQV_UndoAction_Mivo
+
+Mivo_NewUndoFormatFn g_MivoNewUndoFormat = nullptr;
+
+namespace {
+
+std::unique_ptr<CQV_MivoUndoFormat> NewUndoFormat(CQV_MivoData* document, CQV_UndoAction_Mivo* action)
+{
+    if (!g_MivoNewUndoFormat)
+        return nullptr;
+    std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(document));
+    if (format)
+        format->m_pAction = action;
+    return format;
+}
+
+CQV_FileWriterSettings UndoWriterSettings()
+{
+    return CQV_FileWriterSettings();
+}
+
+}  // namespace
+
+CQV_UndoAction_Mivo::CQV_UndoAction_Mivo(CQV_MivoData* document, const CQV_String& title, const CQV_Path& folder,
+                                         uint64_t flags)
+    : m_nFlags(flags), m_pDocument(document)
+{
+    m_Title = title;
+    m_CopyFile = ReserveUndoFile(folder, "cp_%llu");
+    m_UndoFile.SetPathInFolder(folder, "_undo0");
+    m_RedoFile.SetPathInFolder(folder, "_redo0");
+}
+
+CQV_UndoAction_Mivo::~CQV_UndoAction_Mivo()
+{
+    m_pCheckpointFile.reset();
+    if (!m_CopyFile.GetPathString().empty())
+        ::unlink(m_CopyFile.GetPathText());
+}
+
+void CQV_UndoAction_Mivo::AddItem(CQV_UndoActionItem_Mivo* item)
+{
+    if (!item)
+        return;
+    if (item->m_nType == CQV_UndoActionItem_Mivo::kAddGlyph)
+        m_bNoAutoSave = true;
+    m_vItems.emplace_back(item);
+}
+
+bool CQV_UndoAction_Mivo::Begin(uint64_t mode)
+{
+    m_nMode = mode;
+    bool written = true;
+    if (mode & kModeSnapshot) {
+        CQV_Path folder;
+        m_UndoFile.GetParentFolder(&folder);
+        m_UndoFile = ReserveUndoFile(folder, "_undo%llu");
+        written = WriteSnapshot(m_UndoFile);
+    }
+    if (m_pDocument)
+        for (CQV_MivoPage* page : m_pDocument->m_Pages)
+            page->m_Selection.CaptureIds(false);
+    return written;
+}
+
+bool CQV_UndoAction_Mivo::End(uint64_t mode)
+{
+    m_nMode = mode;
+    if (!(mode & kModeSnapshot))
+        return true;
+    CQV_Path folder;
+    m_RedoFile.GetParentFolder(&folder);
+    m_RedoFile = ReserveUndoFile(folder, "_redo%llu");
+    return WriteSnapshot(m_RedoFile);
+}
+
+bool CQV_UndoAction_Mivo::Commit()
+{
+    m_pCheckpointFile.reset();
+    const bool written = WriteItems(m_CopyFile);
+    m_vItems.clear();
+    return written;
+}
+
+bool CQV_UndoAction_Mivo::WriteCopy()
+{
+    CQV_Path folder;
+    m_CopyFile.GetParentFolder(&folder);
+    m_pCheckpointFile = std::make_unique<CQV_Path>();
+    m_pCheckpointFile->SetPathInFolder(folder, "tmp_cp");
+    return WriteItems(*m_pCheckpointFile);
+}
+
+bool CQV_UndoAction_Mivo::Redo()
+{
+    return IsSnapshot() ? RestoreSnapshot(m_RedoFile) : ApplyItems(1);
+}
+
+bool CQV_UndoAction_Mivo::Undo()
+{
+    return IsSnapshot() ? RestoreSnapshot(m_UndoFile) : ApplyItems(0);
+}
+
+bool CQV_UndoAction_Mivo::WriteSnapshot(const CQV_Path& file)
+{
+    CQV_MivoPage* page = m_pDocument ? m_pDocument->GetCurrentPage() : nullptr;
+    std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
+    CQV_XmlWriter writer;
+    bool written = page && format && writer.Open(file, UndoWriterSettings(), true);
+    if (written) {
+        writer.WriteText("<mivo_undo_page pg=\"");
+        writer << static_cast<long long>(page->m_PageId);
+        writer.WriteText("\" >\n");
+        format->WritePage(page, writer);
+        writer.WriteText("</mivo_undo_page>\n");
+        written = writer.Close();
+    }
+    if (!written)
+        spdlog::error("undo snapshot {} could not be written; the change cannot be undone",
+                      file.GetPathString());
+    return written;
+}
+
+bool CQV_UndoAction_Mivo::RestoreSnapshot(const CQV_Path& file)
+{
+    CQV_XmlReader reader;
+    CQV_XmlElement root;
+    std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
+    if (!format || !reader.OpenFile(file) || !reader.GetRootElement(root))
+        return false;
+    bool restored = false, found = false;
+    UndoForEachChild(root, [&](const CQV_XmlElement& child) {
+        if (!UndoNameIs(child, "mivo_undo_page"))
+            return true;
+        found = true;
+        restored = RestorePage(child, *format);
+        return false;
+    });
+    return found && restored;
+}
+
+bool CQV_UndoAction_Mivo::RestorePage(const CQV_XmlElement& element, CQV_MivoUndoFormat& format)
+{
+    CQV_MivoPage* page = m_pDocument ? m_pDocument->FindPageById(UndoAttrLong(element, "pg", 0)) : nullptr;
+    if (!page)
+        return false;
+    bool restored = false, found = false;
+    UndoForEachChild(element, [&](const CQV_XmlElement& child) {
+        if (!UndoNameIs(child, "page"))
+            return true;
+        found = true;
+        page->m_Selection.Clear();
+        page->DeleteAllLayers(nullptr);
+        restored = format.ReadPage(page, child);
+        return false;
+    });
+    return found && restored;
+}
+
+bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
+{
+    std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
+    CQV_XmlWriter writer;
+    if (!format || !writer.Open(file, UndoWriterSettings(), true)) {
+        spdlog::error("undo file {} could not be written; the change cannot be undone", file.GetPathString());
+        return false;
+    }
+    writer.WriteText("<mivo_undo>\n");
+    std::vector<int64_t> pageIds;
+    for (size_t k = m_vItems.size(); k-- > 0;) {
+        const int64_t id = m_vItems[k]->m_nPage;
+        if (std::find(pageIds.begin(), pageIds.end(), id) == pageIds.end())
+            pageIds.push_back(id);
+    }
+    for (int64_t id : pageIds) {
+        CQV_MivoPage* page = m_pDocument ? m_pDocument->FindPageById(id) : nullptr;
+        if (!page)
+            continue;
+        CQV_MivoSelection& selection = page->m_Selection;
+        selection.CaptureIds(true);
+        for (int side = 0; side < 2; ++side) {
+            writer.WriteText(side == 0 ? "<select0 pg=\"" : "<select1 pg=\"");
+            writer << static_cast<long long>(id);
+            writer.WriteText("\" txt_cursor=\"");
+            writer << (side == 0 ? selection.m_bBeforeTextCursor : selection.m_bAfterTextCursor);
+            writer.WriteText("\" >\n");
+            for (int64_t objectId : side == 0 ? selection.m_BeforeIds : selection.m_AfterIds) {
+                writer.WriteText("<select id=\"");
+                writer << static_cast<long long>(objectId);
+                writer.WriteText("\" />\n");
+            }
+            writer.WriteText(side == 0 ? "</select0>\n" : "</select1>\n");
+        }
+    }
+    for (size_t k = m_vItems.size(); k-- > 0;)
+        m_vItems[k]->WriteXml(writer, *format);
+    writer.WriteText("</mivo_undo>\n");
+    if (!writer.Close()) {
+        spdlog::error("undo file {} could not be written; the change cannot be undone", file.GetPathString());
+        return false;
+    }
+    return true;
+}
+
+bool CQV_UndoAction_Mivo::ApplyItems(int64_t direction)
+{
+    m_vItems.clear();
+    m_nDirection = direction;
+    const CQV_Path& file = m_pCheckpointFile ? *m_pCheckpointFile : m_CopyFile;
+    CQV_XmlReader reader;
+    CQV_XmlElement root;
+    std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
+    if (!format || !reader.OpenFile(file) || !reader.GetRootElement(root))
+        return false;
+    bool applied = false, found = false;
+    UndoForEachChild(root, [&](const CQV_XmlElement& child) {
+        if (!UndoNameIs(child, "mivo_undo"))
+            return true;
+        found = true;
+        applied = ReadItems(child, *format);
+        return false;
+    });
+    return found && applied;
+}
+
+bool CQV_UndoAction_Mivo::ReadItems(const CQV_XmlElement& element, CQV_MivoUndoFormat& format)
+{
+    m_vPages.clear();
+    // Every record is read before any is applied: a record that does not read leaves
+    // the document as it was instead of half undone.
+    std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>> items;
+    std::vector<CQV_XmlElement> selections;
+    const bool read = UndoForEachChild(element, [&](const CQV_XmlElement& child) {
+        if (UndoNameIs(child, "item")) {
+            const long type = UndoAttrLong(child, "t", -1);
+            std::unique_ptr<CQV_UndoActionItem_Mivo> item(
+                type >= 1 && type <= 17 ? Mivo_NewUndoItem(static_cast<uint32_t>(type)) : nullptr);
+            if (!item || !item->ReadXml(child, format))
+                return false;
+            items.push_back(std::move(item));
+        } else if (UndoNameIs(child, m_nDirection == 0 ? "select0" : "select1")) {
+            selections.push_back(child);
+        }
+        return true;
+    });
+    if (!read)
+        return false;
+    for (const CQV_XmlElement& record : selections)
+        ReadSelection(record, m_nDirection != 0);
+    if (m_nDirection == 0) {
+        for (auto& item : items)
+            item->Undo(m_pDocument, format);
+    } else {
+        for (size_t k = items.size(); k-- > 0;)
+            items[k]->Redo(m_pDocument, format);
+    }
+    items.clear();
+    for (CQV_MivoPage* page : m_vPages)
+        if (m_pDocument && m_pDocument->GetPageIndex(page) >= 0)
+            page->m_Selection.RestoreIds(m_nDirection != 0);
+    m_vPages.clear();
+    return true;
+}
+
+void CQV_UndoAction_Mivo::ReadSelection(const CQV_XmlElement& element, bool bAfter)
+{
+    CQV_MivoPage* page = m_pDocument ? m_pDocument->FindPageById(UndoAttrLong(element, "pg", 0)) : nullptr;
+    if (!page)
+        return;
+    m_pDocument->SetCurrentPageObject(page);
+    m_vPages.push_back(page);
+    CQV_MivoSelection& selection = page->m_Selection;
+    selection.Clear();
+    std::vector<int64_t>& ids = bAfter ? selection.m_AfterIds : selection.m_BeforeIds;
+    ids.clear();
+    CQV_XmlAttribute cursor;
+    if (element.GetAttribute("txt_cursor", cursor))
+        (bAfter ? selection.m_bAfterTextCursor : selection.m_bBeforeTextCursor) = cursor.GetValueBool();
+    UndoForEachChild(element, [&](const CQV_XmlElement& child) {
+        CQV_XmlAttribute id;
+        if (UndoNameIs(child, "select") && child.GetAttribute("id", id))
+            ids.push_back(id.GetValueLong(0));
+        return true;
+    });
 }

@@ -1,102 +1,154 @@
 #pragma once
-// The least of the undo machinery that documents and pages rely on: actions that
-// collect items, items that keep what a deletion removed, and a manager per document
-// with its folder and capacity. Applying and storing actions is not part of this yet.
+// Undo and redo of a document: a bounded stack of actions with a cursor, and the
+// document's actions, which keep their data in files of the document's working folder
+// (page snapshots, or small items written with the selections they touched).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_String.h"
 
 class CQV_MivoData;
-class CQV_MivoObject;
 class CQV_MivoPage;
+class CQV_XmlElement;
 
-class CQV_UndoActionItem_Mivo {
+// ---------------------------------------------------------------- general stack
+
+class CQV_UndoAction {
 public:
-    enum Kind { kAddLayer = 1, kDeleteLayer, kAddPage, kDeletePage, kAddGlyph, kEditText, kEditTextArch };
-    explicit CQV_UndoActionItem_Mivo(int kind) : m_Kind(kind) {}
-    virtual ~CQV_UndoActionItem_Mivo() = default;
-    int m_Kind;
+    virtual ~CQV_UndoAction() = default;
+    virtual bool Redo() = 0;
+    virtual bool Undo() = 0;
+    virtual void OnAdded() {}
+    CQV_String m_Title;
 };
 
-class CQV_UndoActionItem_Mivo_AddLayer : public CQV_UndoActionItem_Mivo {
+class CQV_UndoManager {
 public:
-    explicit CQV_UndoActionItem_Mivo_AddLayer(const CQV_MivoObject* object);
-    uint64_t m_ObjectId = 0;
+    enum { kIdle = 0, kUndoing = 3, kRedoing = 4 };
+    CQV_UndoManager() = default;
+    CQV_UndoManager(const CQV_UndoManager&) = delete;
+    CQV_UndoManager& operator=(const CQV_UndoManager&) = delete;
+    virtual ~CQV_UndoManager();
+    virtual void Clear();
+    virtual void Add(CQV_UndoAction* action);
+    // A failed undo or redo leaves the cursor where it was, so the action can be tried
+    // again and the stack never claims a state the document is not in.
+    virtual bool Undo();
+    virtual bool Redo();
+    virtual void Idle() {}
+
+    bool CanUndo() const { return m_nCursor > 0; }
+    bool CanRedo() const { return m_nCursor < GetActionCount() && m_bCanRedo; }
+    CQV_UndoAction* GetUndoAction() const;
+    CQV_UndoAction* GetRedoAction() const;
+    int64_t GetActionCount() const { return static_cast<int64_t>(m_vActions.size()); }
+    void SetLimit(uint64_t limit) { m_nLimit = limit; }
+    uint64_t GetLimit() const { return m_nLimit; }
+    void SetSaved(bool saved) { m_bSaved = saved; }
+    void SetRecovered(bool recovered) { m_bRecovered = recovered; }
+    // Whether the document has changes the user has not saved.
+    bool IsChanged() const { return (CanUndo() || m_bRecovered) && !m_bSaved; }
+
+    int32_t m_nState = kIdle;
+    std::vector<std::unique_ptr<CQV_UndoAction>> m_vActions;
+    uint64_t m_nLimit = 5;
+    int64_t m_nCursor = 0;
+    bool m_bSaved = false;
+    bool m_bCanRedo = false;
+    bool m_bRecovered = false;
 };
 
-// Owns the object a recorded deletion removed.
-class CQV_UndoActionItem_Mivo_DeleteLayer : public CQV_UndoActionItem_Mivo {
-public:
-    explicit CQV_UndoActionItem_Mivo_DeleteLayer(CQV_MivoObject* object);
-    ~CQV_UndoActionItem_Mivo_DeleteLayer() override;
-    CQV_MivoObject* m_pObject = nullptr;
-    uint64_t m_ParentId = 0;
-    int64_t m_Index = -1;
-};
+// ---------------------------------------------------------------- document actions
 
-class CQV_UndoActionItem_Mivo_AddPage : public CQV_UndoActionItem_Mivo {
+class CQV_UndoAction_Mivo : public CQV_UndoAction {
 public:
-    explicit CQV_UndoActionItem_Mivo_AddPage(const CQV_MivoPage* page);
-    int64_t m_PageId = 0;
-};
+    enum : uint64_t { kModeItems = 0, kModeSnapshot = 1 };
 
-// Owns the page a recorded deletion removed.
-class CQV_UndoActionItem_Mivo_DeletePage : public CQV_UndoActionItem_Mivo {
-public:
-    explicit CQV_UndoActionItem_Mivo_DeletePage(CQV_MivoPage* page);
-    ~CQV_UndoActionItem_Mivo_DeletePage() override;
-    CQV_MivoPage* m_pPage = nullptr;
-};
+    // An action without document or folder: collects items only (used by code that
+    // records into a throw-away action).
+    CQV_UndoAction_Mivo() = default;
+    CQV_UndoAction_Mivo(CQV_MivoData* document, const CQV_String& title, const CQV_Path& folder, uint64_t flags);
+    ~CQV_UndoAction_Mivo() override;
 
-// The whole text before an edit: a copy that keeps its id.
-class CQV_UndoActionItem_Mivo_EditText : public CQV_UndoActionItem_Mivo {
-public:
-    explicit CQV_UndoActionItem_Mivo_EditText(CQV_MivoObject* text);
-    ~CQV_UndoActionItem_Mivo_EditText() override;
-    uint64_t m_ObjectId = 0;
-    CQV_MivoObject* m_pBefore = nullptr;  // owned
-};
+    // Each file write answers false (and logs) when it failed; the edit itself stands.
+    bool Begin(uint64_t mode);
+    void AddItem(CQV_UndoActionItem_Mivo* item);
+    bool Commit();
+    bool End(uint64_t mode);
+    bool WriteCopy();
+    bool Redo() override;
+    bool Undo() override;
+    void OnAdded() override { m_vItems.clear(); }
 
-// The arch settings of an arch text before an edit.
-class CQV_UndoActionItem_Mivo_EditTextArchProperties : public CQV_UndoActionItem_Mivo {
-public:
-    explicit CQV_UndoActionItem_Mivo_EditTextArchProperties(const CQV_MivoObject* text);
-    uint64_t m_ObjectId = 0;
-    int32_t m_ArchType = 0;
-    int64_t m_ArchAngle = 0;
-    double m_ArchRadius = 0.0;
-};
-
-class CQV_UndoAction_Mivo {
-public:
-    void AddItem(CQV_UndoActionItem_Mivo* item)
-    {
-        if (item)
-            m_Items.emplace_back(item);
-    }
-    int64_t GetItemCount() const { return static_cast<int64_t>(m_Items.size()); }
+    int64_t GetItemCount() const { return static_cast<int64_t>(m_vItems.size()); }
     CQV_UndoActionItem_Mivo* GetItem(int64_t i) const
     {
-        return i >= 0 && i < GetItemCount() ? m_Items[static_cast<size_t>(i)].get() : nullptr;
+        return i >= 0 && i < GetItemCount() ? m_vItems[static_cast<size_t>(i)].get() : nullptr;
     }
+    bool IsSnapshot() const { return (m_nMode & kModeSnapshot) != 0; }
 
-    std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>> m_Items;
+    uint64_t m_nFlags = 0;
+    std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>> m_vItems;
+    bool m_bNoAutoSave = false;
+    int64_t m_nDirection = 0;
+    CQV_MivoData* m_pDocument = nullptr;
+    CQV_Path m_UndoFile;
+    CQV_Path m_RedoFile;
+    CQV_Path m_CopyFile;
+    std::unique_ptr<CQV_Path> m_pCheckpointFile;
+    std::vector<CQV_MivoPage*> m_vPages;
+    uint64_t m_nMode = 0;
+
+private:
+    bool WriteSnapshot(const CQV_Path& file);
+    bool RestoreSnapshot(const CQV_Path& file);
+    bool RestorePage(const CQV_XmlElement& element, CQV_MivoUndoFormat& format);
+    bool WriteItems(const CQV_Path& file);
+    bool ApplyItems(int64_t direction);
+    bool ReadItems(const CQV_XmlElement& element, CQV_MivoUndoFormat& format);
+    void ReadSelection(const CQV_XmlElement& element, bool bAfter);
 };
 
-class CQV_UndoManager_Mivo {
+// ---------------------------------------------------------------- the document's manager
+
+// Writes the auto-save of a document (the index when the page count changed, and the
+// current page's own file); installed by the project-file code.
+using Mivo_UndoAutoSaveFn = bool (*)(CQV_MivoData* document, const CQV_Path& folder, int option);
+extern Mivo_UndoAutoSaveFn g_MivoUndoAutoSave;
+
+class CQV_UndoManager_Mivo : public CQV_UndoManager {
 public:
     CQV_UndoManager_Mivo(CQV_MivoData* document, int64_t id);
-    void SetCapacity(int64_t capacity) { m_Capacity = capacity; }
-    int64_t GetCapacity() const { return m_Capacity; }
-    // The document's undo folder: "ru/<process id>/<document serial>/" in the per-user
-    // temporary folder. Nothing is created here.
-    const CQV_Path& GetFolder() const { return m_Folder; }
+    ~CQV_UndoManager_Mivo() override;
 
+    CQV_UndoAction_Mivo* NewAction(CQV_MivoData* document, const CQV_String& title, uint64_t flags);
+    void Clear() override;
+    void Add(CQV_UndoAction* action) override;
+    void Idle() override {}
+    void CleanFolder(bool bRemoveEmpty);
+    int64_t FindLatestSnapshots();
+
+    // The older names of the capacity and the folder.
+    void SetCapacity(int64_t capacity) { SetLimit(static_cast<uint64_t>(capacity)); }
+    int64_t GetCapacity() const { return static_cast<int64_t>(m_nLimit); }
+    const CQV_Path& GetFolder() const { return m_DocFolder; }
+
+    CQV_Path m_DocFolder;
+    CQV_Path m_ProcessFolder;
+    CQV_Path m_RootFolder;
+    CQV_Path m_LatestUndo;
+    CQV_Path m_LatestRedo;
     CQV_MivoData* m_pDocument = nullptr;
-    int64_t m_Id = 0;
-    int64_t m_Capacity = 0;
-    CQV_Path m_Folder;
+    int64_t m_nAutoSaves = 0;  // how many auto-saves this manager triggered
 };
+
+// The process-wide counters shared by all documents.
+int64_t Mivo_GetUndoAdditionCount();
+void Mivo_SetUndoAdditionCount(int64_t count);
+
+// At program exit: empties the working folders of processes that are gone.
+void Mivo_CleanUndoFolders();

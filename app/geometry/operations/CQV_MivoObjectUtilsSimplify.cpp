@@ -1,5 +1,6 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsSimplify.h"
 
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -153,10 +154,11 @@ void QV_PATH_SIMPLIFIER::CollectObjects(CQV_MivoObject* object, std::vector<CQV_
 void QV_PATH_SIMPLIFIER::Run(const std::vector<CQV_MivoObject*>& objects, int replace, CQV_UndoAction_Mivo* undo,
                              double tolerance)
 {
-    // The undo action is the caller's snapshot; the document model brackets it.
-    (void)undo;
     m_Sources.clear();
     Clear();
+    // The page before and after the refit is the undo step.
+    if (undo)
+        undo->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
     for (CQV_MivoObject* o : objects)
         CollectObjects(o, m_Sources);
     for (CQV_MivoObject* source : m_Sources) {
@@ -166,8 +168,11 @@ void QV_PATH_SIMPLIFIER::Run(const std::vector<CQV_MivoObject*>& objects, int re
         m_Pairs.push_back(new QV_SIMPLIFIER_PAIR{source, copy});
         m_Copies.push_back(copy);
     }
-    if (!(replace & 0xff))
+    if (!(replace & 0xff)) {
+        if (undo)
+            undo->End(CQV_UndoAction_Mivo::kModeSnapshot);
         return;
+    }
     double identity[9];
     Mivo_MatrixIdentity(identity);
     for (const QV_SIMPLIFIER_PAIR* pair : m_Pairs) {
@@ -181,6 +186,8 @@ void QV_PATH_SIMPLIFIER::Run(const std::vector<CQV_MivoObject*>& objects, int re
         CQV_MivoObject* layer = source->GetLayer();
         (layer ? layer : source)->ApplyMatrix(identity, 0);
     }
+    if (undo)
+        undo->End(CQV_UndoAction_Mivo::kModeSnapshot);
 }
 
 CQV_MivoSubPath* QV_CURVE_FITTER::Fit(const std::vector<CQV_MivoPoint*>& points, double tolerance)

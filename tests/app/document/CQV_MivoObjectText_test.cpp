@@ -179,6 +179,7 @@ TEST(TextDeleting, RemovedGlyphsGoToTheUndoRecorderLastFirst)
 {
     static std::vector<std::pair<uint16_t, int64_t>> recorded;
     recorded.clear();
+    const Mivo_RecordDeletedGlyphFn installed = g_MivoRecordDeletedGlyph;
     g_MivoRecordDeletedGlyph = [](CQV_UndoAction_Mivo*, CQV_MivoObjectGroupText*, CQV_MivoObjectGlyph* g,
                                   int64_t index) {
         recorded.emplace_back(g->m_Character, index);
@@ -190,7 +191,7 @@ TEST(TextDeleting, RemovedGlyphsGoToTheUndoRecorderLastFirst)
     text.m_SelectionEnd = 3;
     auto* undo = reinterpret_cast<CQV_UndoAction_Mivo*>(&recorded);  // any non-null action
     EXPECT_EQ(text.DeleteAtCursor(1, undo), 2);
-    g_MivoRecordDeletedGlyph = nullptr;
+    g_MivoRecordDeletedGlyph = installed;
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[0], std::make_pair(uint16_t('c'), int64_t(2)));
     EXPECT_EQ(recorded[1], std::make_pair(uint16_t('b'), int64_t(1)));
@@ -838,15 +839,17 @@ TEST(TextOnThePage, FirstGlyphMakesASelectedTextAtTheInsertionPoint)
     EXPECT_EQ(text->m_pParent, p.page->m_pRoot);
     EXPECT_EQ(text->m_TextKind, 0);
     ASSERT_EQ(action.GetItemCount(), 1);
-    EXPECT_EQ(action.GetItem(0)->m_Kind, CQV_UndoActionItem_Mivo::kAddLayer);
+    EXPECT_EQ(action.GetItem(0)->m_nType, CQV_UndoActionItem_Mivo::kAddLayer);
     EXPECT_NEAR(text->m_Transform[6] / 96.0, 1.0, 1e-12);
     EXPECT_NEAR(text->m_Transform[7] / 96.0, 2.0, 1e-12);
 
-    // A second glyph goes into the same text: no new layer.
+    // A second glyph goes into the same text: no new layer, a typed-glyph item instead.
     ASSERT_EQ(p.page->AddObject(NewGlyph('i'), 0, &action), 1);
     EXPECT_EQ(p.page->GetSelectedText(), text);
     EXPECT_EQ(p.page->m_pRoot->m_Children.size(), 1u);
-    EXPECT_EQ(action.GetItemCount(), 1);
+    ASSERT_EQ(action.GetItemCount(), 2);
+    EXPECT_EQ(action.GetItem(1)->m_nType, CQV_UndoActionItem_Mivo::kAddGlyph);
+    EXPECT_TRUE(action.m_bNoAutoSave);
     EXPECT_EQ(Text(*text), "Hi");
     EXPECT_STREQ(text->m_Name.GetString(), "Hi");
     // Typing reads the document's insertion point for the caret and leaves it in place.

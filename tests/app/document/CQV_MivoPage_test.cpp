@@ -62,7 +62,7 @@ TEST(Page, AddObjectRecordsAnAddLayerItem)
     CQV_MivoObject* s = Mivo_TestSquare(0, 0, 1, 1);
     EXPECT_EQ(f.page->AddObject(s, 0, &action), 1);
     ASSERT_EQ(action.GetItemCount(), 1);
-    EXPECT_EQ(action.GetItem(0)->m_Kind, CQV_UndoActionItem_Mivo::kAddLayer);
+    EXPECT_EQ(action.GetItem(0)->m_nType, CQV_UndoActionItem_Mivo::kAddLayer);
     EXPECT_EQ(s->m_pPage, f.page);
     EXPECT_EQ(f.page->AddObject(nullptr, 0, &action), 0);
 }

@@ -46,7 +46,7 @@ TEST(SelectionText, SettingsReachTextsAndPairTexts)
     CQV_UndoAction_Mivo undo;
     EXPECT_TRUE(f.sel.SetFontSize(true, &undo, 2.0));
     ASSERT_EQ(undo.GetItemCount(), 2);
-    EXPECT_EQ(undo.GetItem(0)->m_Kind, CQV_UndoActionItem_Mivo::kEditText);
+    EXPECT_EQ(undo.GetItem(0)->m_nType, CQV_UndoActionItem_Mivo::kEditText);
     EXPECT_NE(static_cast<CQV_UndoActionItem_Mivo_EditText*>(undo.GetItem(1))->m_pBefore, nullptr);
     EXPECT_TRUE(f.sel.SetTracking(true, nullptr, 0.5));
     EXPECT_TRUE(f.sel.SetSizeMode(1, true, &undo));

@@ -1,0 +1,370 @@
+#pragma once
+// Undo items: one recorded change of an item-mode action. An item captures the before
+// state when it is made and writes it, with the after state taken from the live
+// document, when its action is committed; undo and redo read the record back into a
+// fresh item. Items find pages and objects by id, never by pointer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/core/CQV_XmlReader.h"
+
+class CQV_MivoData;
+class CQV_MivoObject;
+class CQV_MivoObjectGlyph;
+class CQV_MivoPage;
+class CQV_MivoSubPath;
+class CQV_UndoAction_Mivo;
+class CQV_XmlWriter;
+
+// The project-file elements the undo files are made of. The document model sits below
+// the project-file code, which installs the factory at start-up (and tests do).
+class CQV_MivoUndoFormat {
+public:
+    virtual ~CQV_MivoUndoFormat() = default;
+    virtual void WritePage(CQV_MivoPage* page, CQV_XmlWriter& writer) = 0;
+    virtual bool ReadPage(CQV_MivoPage* page, const CQV_XmlElement& element) = 0;
+    virtual void WriteObject(CQV_MivoObject* object, CQV_XmlWriter& writer) = 0;
+    virtual CQV_MivoObject* CreateObjectForElement(const char* pName, const CQV_XmlElement& element) = 0;
+    virtual bool ReadObject(CQV_MivoObject* object, const CQV_XmlElement& element) = 0;
+    // Appearance attributes (from "id" on) and the pattern, gradient and preset elements.
+    virtual void WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) = 0;
+    virtual bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) = 0;
+    virtual void WriteAppearanceElements(CQV_MivoObject* object, CQV_XmlWriter& writer) = 0;
+    virtual bool ReadAppearanceElement(CQV_MivoObject* object, const char* pName, const CQV_XmlElement& element) = 0;
+    // Name and layer state.
+    virtual void WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) = 0;
+    virtual bool ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) = 0;
+    virtual void WriteGlyph(CQV_MivoObject* glyph, CQV_XmlWriter& writer) = 0;
+    virtual bool ReadGlyph(CQV_MivoObject* glyph, const CQV_XmlElement& element) = 0;
+    virtual void SetKeepEmptyTexts(bool keep) = 0;
+
+    CQV_MivoData* m_pDocument = nullptr;
+    CQV_UndoAction_Mivo* m_pAction = nullptr;
+};
+using Mivo_NewUndoFormatFn = CQV_MivoUndoFormat* (*)(CQV_MivoData* document);
+extern Mivo_NewUndoFormatFn g_MivoNewUndoFormat;
+
+class CQV_UndoActionItem_Mivo {
+public:
+    enum Type : uint32_t {
+        kAddPage = 1, kDeletePage, kEditPage, kAddLayer, kEditLayer, kDeleteLayer, kEditObject,
+        kEditObjectTransform, kEditObjectAppearance, kEditObjectAppearanceSimple, kAddGlyph, kDeleteGlyph,
+        kEditText, kEditObjectLayerAttributes, kEditTextArch, kDrawBezierPath, kDrawBezierPathEdit
+    };
+    explicit CQV_UndoActionItem_Mivo(uint32_t type) : m_nType(type) {}
+    CQV_UndoActionItem_Mivo(const CQV_UndoActionItem_Mivo&) = delete;
+    CQV_UndoActionItem_Mivo& operator=(const CQV_UndoActionItem_Mivo&) = delete;
+    virtual ~CQV_UndoActionItem_Mivo() = default;
+    virtual void Undo(CQV_MivoData*, CQV_MivoUndoFormat&) {}
+    virtual void Redo(CQV_MivoData*, CQV_MivoUndoFormat&) {}
+    virtual void WriteXml(CQV_XmlWriter&, CQV_MivoUndoFormat&) {}
+    virtual bool ReadXml(const CQV_XmlElement&, CQV_MivoUndoFormat&) { return true; }
+
+    uint32_t m_nType;
+    int64_t m_nPage = -1;
+
+protected:
+    // "<item t=.. pg=.." with no end of the start tag.
+    void WriteItemStart(CQV_XmlWriter& writer) const;
+    CQV_MivoPage* FindPage(CQV_MivoData* document) const;
+    CQV_MivoObject* FindObject(CQV_MivoData* document, int64_t id) const;
+};
+
+// Null for a type outside 1-17.
+CQV_UndoActionItem_Mivo* Mivo_NewUndoItem(uint32_t type);
+
+// ---- pages (1-3)
+
+class CQV_UndoActionItem_Mivo_AddPage : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_AddPage(CQV_MivoPage* page, uint32_t type = kAddPage);
+    ~CQV_UndoActionItem_Mivo_AddPage() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+
+    CQV_MivoPage* m_pPage = nullptr;
+    int64_t m_nIndex = -1;
+    bool m_bOwnsPage = false;
+
+protected:
+    void RemovePage(CQV_MivoData* document);
+    void InsertPage(CQV_MivoData* document);
+};
+
+// Owns the page a recorded deletion removed.
+class CQV_UndoActionItem_Mivo_DeletePage : public CQV_UndoActionItem_Mivo_AddPage {
+public:
+    explicit CQV_UndoActionItem_Mivo_DeletePage(CQV_MivoPage* page);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat&) override { InsertPage(document); }
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat&) override { RemovePage(document); }
+};
+
+class CQV_UndoActionItem_Mivo_EditPage : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditPage(CQV_MivoPage* page);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+
+    CQV_MivoPage* m_pPage = nullptr;
+    CQV_String m_NameBefore, m_NameAfter;
+    CQV_Color m_ColorBefore, m_ColorAfter;
+    int64_t m_nIndex = -1;
+};
+
+// ---- objects added and removed (4, 6), layer attributes (5)
+
+class CQV_UndoActionItem_Mivo_AddLayer : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_AddLayer(CQV_MivoObject* object, uint32_t type = kAddLayer);
+    ~CQV_UndoActionItem_Mivo_AddLayer() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    void DeleteObject();
+
+    CQV_MivoObject* m_pObject = nullptr;
+    int64_t m_nParent = 0;
+    int64_t m_nIndex = -1;
+    double m_fTextX = 0.0, m_fTextY = 0.0;
+    bool m_bOwnsObject = false;
+
+protected:
+    void RemoveObject(CQV_MivoData* document);
+    void InsertObject(CQV_MivoData* document);
+};
+
+// Owns the object a recorded deletion removed.
+class CQV_UndoActionItem_Mivo_DeleteLayer : public CQV_UndoActionItem_Mivo_AddLayer {
+public:
+    explicit CQV_UndoActionItem_Mivo_DeleteLayer(CQV_MivoObject* object);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat&) override { InsertObject(document); }
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat&) override { RemoveObject(document); }
+};
+
+class CQV_UndoActionItem_Mivo_EditLayer : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditLayer(CQV_MivoObject* object);
+    ~CQV_UndoActionItem_Mivo_EditLayer() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+
+    CQV_MivoObject* m_pObject = nullptr;
+    CQV_MivoObject* m_pBefore = nullptr;
+    CQV_MivoObject* m_pAfter = nullptr;
+    int64_t m_nObjectId = -1;
+    int64_t m_nParent = 0;
+};
+
+// ---- objects changed in place (7-10, 14, 16, 17)
+
+struct UNDO_TRANSFORM_NODE {
+    UNDO_TRANSFORM_NODE();
+    ~UNDO_TRANSFORM_NODE();
+    double m_Before[9];
+    double m_After[9];
+    double m_GradientBefore[9];
+    double m_GradientAfter[9];
+    std::vector<UNDO_TRANSFORM_NODE*> m_vChildren;
+};
+
+class CQV_UndoActionItem_Mivo_EditObjectTransform : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditObjectTransform(CQV_MivoObject* object);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+
+    CQV_MivoObject* m_pObject = nullptr;
+    int64_t m_nObjectId = -1;
+    UNDO_TRANSFORM_NODE m_Root;
+
+private:
+    void Apply(CQV_MivoData* document, bool bAfter);
+};
+
+// Types 7 and 9: whole object trees.
+class CQV_UndoActionItem_Mivo_EditObject : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditObject(CQV_MivoObject* object, uint32_t type = kEditObject, int32_t mode = 0);
+    ~CQV_UndoActionItem_Mivo_EditObject() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    void DeleteObjects();
+
+    CQV_MivoObject* m_pObject = nullptr;
+    int64_t m_nObjectId = -1;
+    int32_t m_nMode = 0;
+    CQV_MivoObject* m_pBefore = nullptr;
+    CQV_MivoObject* m_pAfter = nullptr;
+    CQV_MivoObject* m_pClone = nullptr;
+
+private:
+    void Apply(CQV_MivoData* document, CQV_MivoObject* stored);
+};
+
+class CQV_UndoActionItem_Mivo_EditObjectAppearance : public CQV_UndoActionItem_Mivo_EditObject {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditObjectAppearance(CQV_MivoObject* object, int32_t mode = 0)
+        : CQV_UndoActionItem_Mivo_EditObject(object, kEditObjectAppearance, mode)
+    {
+    }
+};
+
+// Types 10 and 14: one group of attributes, chosen by the mode.
+class CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple(CQV_MivoObject* object, uint64_t mode = 0,
+                                                                 uint32_t type = kEditObjectAppearanceSimple);
+    ~CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    void DeleteObjects();
+    // The attribute groups the mode restores.
+    int GetGroups() const;
+
+    CQV_MivoObject* m_pObject = nullptr;
+    int64_t m_nObjectId = -1;
+    uint64_t m_nMode = 0;
+    CQV_MivoObject* m_pBefore = nullptr;
+    CQV_MivoObject* m_pAfter = nullptr;
+    CQV_MivoObject* m_pClone = nullptr;
+
+private:
+    void WriteAttributes(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& writer,
+                         CQV_MivoUndoFormat& format) const;
+    void Apply(CQV_MivoData* document, CQV_MivoObject* stored);
+};
+
+class CQV_UndoActionItem_Mivo_EditObjectLayerAttributes : public CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditObjectLayerAttributes(CQV_MivoObject* object, uint64_t mode = 0xffff)
+        : CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple(object, mode, kEditObjectLayerAttributes)
+    {
+    }
+};
+
+class CQV_UndoActionItem_Mivo_DrawBezierPath : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_DrawBezierPath(CQV_MivoObject* object, uint32_t type = kDrawBezierPath);
+    ~CQV_UndoActionItem_Mivo_DrawBezierPath() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    static CQV_MivoSubPath* ReadPath(const CQV_XmlElement& element);
+    static std::string WritePoints(const CQV_MivoSubPath* path);
+    static CQV_MivoSubPath* ParsePoints(const char* pText);
+
+    CQV_MivoObject* m_pObject = nullptr;
+    int64_t m_nObjectId = 0;
+    CQV_MivoSubPath* m_pPathBefore = nullptr;
+    CQV_MivoSubPath* m_pPathAfter = nullptr;
+
+private:
+    void Apply(CQV_MivoData* document, CQV_MivoSubPath*& path);
+};
+
+class CQV_UndoActionItem_Mivo_DrawBezierPathEdit : public CQV_UndoActionItem_Mivo_DrawBezierPath {
+public:
+    explicit CQV_UndoActionItem_Mivo_DrawBezierPathEdit(CQV_MivoObject* object)
+        : CQV_UndoActionItem_Mivo_DrawBezierPath(object, kDrawBezierPathEdit)
+    {
+    }
+};
+
+// ---- text (11-13, 15)
+
+class CQV_UndoActionItem_Mivo_AddGlyph : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_AddGlyph(CQV_MivoObjectGlyph* glyph, uint32_t type = kAddGlyph);
+    ~CQV_UndoActionItem_Mivo_AddGlyph() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    virtual void ReleaseGlyph() {}
+
+    CQV_MivoObjectGlyph* m_pGlyph = nullptr;
+    int64_t m_nPageId = -1;
+    int64_t m_nTextId = -1;
+    int64_t m_nIndex = -1;
+    bool m_bOwnsGlyph = false;
+
+protected:
+    void RemoveGlyph(CQV_MivoData* document);
+    void InsertGlyph(CQV_MivoData* document);
+};
+
+// Owns the glyph a recorded deletion removed.
+class CQV_UndoActionItem_Mivo_DeleteGlyph : public CQV_UndoActionItem_Mivo_AddGlyph {
+public:
+    explicit CQV_UndoActionItem_Mivo_DeleteGlyph(CQV_MivoObjectGlyph* glyph, CQV_MivoObject* text = nullptr,
+                                                 int64_t index = -1);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat&) override { InsertGlyph(document); }
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat&) override { RemoveGlyph(document); }
+    void ReleaseGlyph() override;
+};
+
+class CQV_UndoActionItem_Mivo_EditText : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditText(CQV_MivoObject* text);
+    ~CQV_UndoActionItem_Mivo_EditText() override;
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override { Restore(document, format, m_Before); }
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override { Restore(document, format, m_After); }
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+
+    CQV_MivoObject* m_pText = nullptr;
+    int64_t m_nTextId = -1;
+    CQV_MivoObject* m_pBefore = nullptr;  // owned copy that keeps the id
+    // The text's element as it was, written when the item was made: a copy of a text
+    // does not carry everything its glyphs hold.
+    std::string m_BeforeElement;
+    // The records read back; they stay valid while the action's file is open.
+    CQV_XmlElement m_Before, m_After;
+    bool m_bHasBefore = false, m_bHasAfter = false;
+
+private:
+    void Restore(CQV_MivoData* document, CQV_MivoUndoFormat& format, const CQV_XmlElement& record);
+};
+
+class CQV_UndoActionItem_Mivo_EditTextArchProperties : public CQV_UndoActionItem_Mivo {
+public:
+    explicit CQV_UndoActionItem_Mivo_EditTextArchProperties(CQV_MivoObject* text);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+
+    CQV_MivoObject* m_pText = nullptr;
+    int64_t m_nTextId = -1;
+    double m_fRadiusBefore = 1.0;
+    int64_t m_nAngleBefore = 0;
+    int64_t m_nTypeBefore = 0;
+    double m_fRadiusAfter = 1.0;
+    int64_t m_nAngleAfter = 0;
+    int64_t m_nTypeAfter = 0;
+
+private:
+    void Apply(CQV_MivoData* document, double radius, int64_t angle, int64_t type);
+};
+
+// Records a glyph the text code removed into the action (installed by the undo code).
+void Mivo_RecordDeletedGlyphInAction(CQV_UndoAction_Mivo* undo, CQV_MivoObject* text, CQV_MivoObjectGlyph* glyph,
+                                     int64_t index);

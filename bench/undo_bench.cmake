@@ -1,0 +1,1 @@
+mivora_bench(undo_bench app_files)
