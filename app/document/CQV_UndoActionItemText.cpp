@@ -237,8 +237,8 @@ CQV_UndoActionItem_Mivo_EditTextArchProperties::CQV_UndoActionItem_Mivo_EditText
     m_nPage = Mivo_UndoPageIdOf(text);
     m_nTextId = static_cast<int64_t>(text->m_UniqueId);
     if (const auto* arch = dynamic_cast<const CQV_MivoObjectGroupTextArch*>(text)) {
-        m_fRadiusBefore = arch->GetArchRadius();
-        m_nAngleBefore = arch->GetArchAngle();
+        m_fRadiusBefore = arch->GetRadius();
+        m_nAngleBefore = arch->GetAngle();
         m_nTypeBefore = arch->GetArchType();
     }
 }
@@ -250,8 +250,8 @@ void CQV_UndoActionItem_Mivo_EditTextArchProperties::Apply(CQV_MivoData* documen
     auto* arch = dynamic_cast<CQV_MivoObjectGroupTextArch*>(text);
     if (!arch || arch->m_TextKind != 3)
         return;
-    arch->SetArchRadius(radius, false);
-    arch->SetArchAngle(angle, false);
+    arch->SetRadius(radius, false);
+    arch->SetAngle(angle, false);
     arch->SetArchType(static_cast<int32_t>(type), true);
 }
 
@@ -268,8 +268,8 @@ void CQV_UndoActionItem_Mivo_EditTextArchProperties::Redo(CQV_MivoData* document
 void CQV_UndoActionItem_Mivo_EditTextArchProperties::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format)
 {
     if (auto* arch = dynamic_cast<CQV_MivoObjectGroupTextArch*>(FindText(format.m_pDocument, m_nPage, m_nTextId))) {
-        m_fRadiusAfter = arch->GetArchRadius();
-        m_nAngleAfter = arch->GetArchAngle();
+        m_fRadiusAfter = arch->GetRadius();
+        m_nAngleAfter = arch->GetAngle();
         m_nTypeAfter = arch->GetArchType();
     }
     WriteItemStart(writer);
