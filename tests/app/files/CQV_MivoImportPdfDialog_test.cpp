@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "tests/app/files/PdfTestFiles_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -32,23 +33,6 @@ QApplication* App()
         return new QApplication(argc, argv);
     }();
     return app;
-}
-
-// Page i holds one red rectangle 72 + 10·i points wide.
-std::string WritePages(const mivora_test::TempDir& dir, int nPages)
-{
-    const std::string path = dir.File("pages.pdf");
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 100);
-    cairo_t* cr = cairo_create(surface);
-    for (int i = 0; i < nPages; ++i) {
-        cairo_set_source_rgb(cr, 1, 0, 0);
-        cairo_rectangle(cr, 10, 20, 72 + 10 * i, 36);
-        cairo_fill(cr);
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return path;
 }
 
 // Runs the action once the dialog's modal run has started.
@@ -87,7 +71,7 @@ protected:
 
 TEST_F(PdfDialogTest, PageButtonsAndBoxStayWithinThePages)
 {
-    const std::string path = WritePages(m_Dir, 3);
+    const std::string path = mivora_pdf_test::WriteCairoPages(m_Dir, 3);
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 3);
     std::vector<std::string> seen;
     std::vector<int64_t> pages;
@@ -135,7 +119,7 @@ TEST_F(PdfDialogTest, PageButtonsAndBoxStayWithinThePages)
 
 TEST_F(PdfDialogTest, PreviewShowsThePageAndCanBeTurnedOff)
 {
-    const std::string path = WritePages(m_Dir, 2);
+    const std::string path = mivora_pdf_test::WriteCairoPages(m_Dir, 2);
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
     bool hadPicture = false;
     size_t previewsAfterOff = 0;

@@ -20,6 +20,7 @@
 #include "app/files/CQV_PDFParser_ColorSpace.h"
 #include "app/files/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "tests/app/files/PdfTestFiles_p.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -136,26 +137,10 @@ TEST(PdfImporter, WrongOperandTypeFails)
     EXPECT_FALSE(ImportContent("/Name 0 m"));
 }
 
-std::string WriteCairoPdf(const mivora_test::TempDir& dir, int nPages)
-{
-    const std::string path = dir.File("pages.pdf");
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 100);
-    cairo_t* cr = cairo_create(surface);
-    for (int i = 0; i < nPages; ++i) {
-        cairo_set_source_rgb(cr, 1, 0, 0);
-        cairo_rectangle(cr, 10, 20, 72 + 10 * i, 36);
-        cairo_fill(cr);
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return path;
-}
-
 TEST(PdfImporter, CairoFileCountsAndImportsPages)
 {
     mivora_test::TempDir dir;
-    const std::string path = WriteCairoPdf(dir, 3);
+    const std::string path = mivora_pdf_test::WriteCairoPages(dir, 3);
     CQV_MivoObjectImporterPdf importer;
     EXPECT_EQ(importer.CountPages(CQV_Path(path.c_str())), 3);
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path.c_str()), 1, 0));
@@ -190,7 +175,7 @@ bool PdfGhostscriptInk(const std::string& path, int nPage, double* pWidth, doubl
 TEST(PdfImporter, PageSizesMatchGhostscriptInk)
 {
     mivora_test::TempDir dir;
-    const std::string path = WriteCairoPdf(dir, 3);
+    const std::string path = mivora_pdf_test::WriteCairoPages(dir, 3);
     for (int page = 0; page < 3; ++page) {
         double w = 0, h = 0;
         ASSERT_TRUE(PdfGhostscriptInk(path, page + 1, &w, &h));
@@ -208,7 +193,7 @@ TEST(PdfImporter, PageSizesMatchGhostscriptInk)
 TEST(PdfImporter, BrokenFilesFailCleanly)
 {
     mivora_test::TempDir dir;
-    const std::string path = WriteCairoPdf(dir, 2);
+    const std::string path = mivora_pdf_test::WriteCairoPages(dir, 2);
     std::string bytes;
     {
         std::ifstream in(path, std::ios::binary);

@@ -54,20 +54,6 @@ bool ReferenceBounds(const std::string& path, std::array<double, 4>& out)
     return ReadCommandBounds(command, out);
 }
 
-// Draws a tree as page renderers do: clipping groups through their clip outline.
-void DrawSvgTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
-{
-    int32_t clip = 0;
-    o->GetClip(&clip);
-    if (clip != kMivoClipNone)
-        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
-    else if (!o->m_Children.empty())
-        for (CQV_MivoObject* c : o->m_Children)
-            DrawSvgTree(c, ctx);
-    else
-        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
-}
-
 // Share of pixels whose colour differs clearly between our drawing of the
 // imported file and rsvg-convert's rendering of it, both one pixel per unit.
 double DrawingDifference(const std::string& path)
@@ -87,7 +73,7 @@ double DrawingDifference(const std::string& path)
     if (!ctx.Create(w, h, 1))
         return 1.0;
     ctx.Clear(0xFFFFFF);
-    DrawSvgTree(tree.get(), ctx);
+    mivora_svg_test::DrawTree(tree.get(), ctx);
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;

@@ -22,20 +22,6 @@ namespace {
 
 constexpr double kPageWidth = 216, kPageHeight = 144;  // 3 x 2 inches
 
-// Draws a tree as page renderers do: clipping groups through their clip outline.
-void DrawPdfTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
-{
-    int32_t clip = 0;
-    o->GetClip(&clip);
-    if (clip != kMivoClipNone)
-        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
-    else if (!o->m_Children.empty())
-        for (CQV_MivoObject* c : o->m_Children)
-            DrawPdfTree(c, ctx);
-    else
-        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
-}
-
 // Every page starts with a white rectangle over the whole page, so the imported
 // drawing (which the importer moves to the origin) lines up with the page.
 void PageBackground(cairo_t* cr)
@@ -124,7 +110,7 @@ double PageDifference(const mivora_test::TempDir& dir, const std::string& pdf, i
     if (!ctx.Create(long(reference.GetWidth()), long(reference.GetHeight()), 1))
         return 1.0;
     ctx.Clear(0xFFFFFF);
-    DrawPdfTree(tree.get(), ctx);
+    mivora_svg_test::DrawTree(tree.get(), ctx);
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;
@@ -160,7 +146,7 @@ TEST(PdfRendering, ComparisonNoticesAMissingShape)
     ctx.Clear(0xFFFFFF);
     for (size_t i = 0; i < tree->m_Children.size(); ++i) {
         if (i != 1)
-            DrawPdfTree(tree->m_Children[i], ctx);
+            mivora_svg_test::DrawTree(tree->m_Children[i], ctx);
     }
     CQV_Image drawn;
     ASSERT_TRUE(ctx.CopyToImage(&drawn));

@@ -4,9 +4,26 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace mivora_svg_test {
+
+// Draws an imported tree as page renderers do: clipping groups through their clip outline.
+inline void DrawTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    if (clip != kMivoClipNone)
+        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
+    else if (!o->m_Children.empty())
+        for (CQV_MivoObject* c : o->m_Children)
+            DrawTree(c, ctx);
+    else
+        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+}
 
 // The share of pixels whose red, green or blue differ by more than the threshold.
 inline double ShareOfDifferentPixels(const CQV_Image& a, const CQV_Image& b, int threshold)
