@@ -13,7 +13,7 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
         m_pDataList = Mivo_CreateDataList(nullptr);
 }
 
-CQV_MivoWorkspaceUI::~CQV_MivoWorkspaceUI()
+void CQV_MivoWorkspaceUI::ReleaseRegistries()
 {
     if (m_pMediaImporters) {
         Mivo_RemoveImporterRegistry(nullptr);
@@ -42,7 +42,7 @@ CQV_UndoManager_Mivo* CQV_MivoWorkspaceUI::GetCurrentUndoManager() const
     return document ? &document->m_UndoManager : nullptr;
 }
 
-bool CQV_MivoWorkspaceUI::AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x, double y)
+bool CQV_MivoWorkspaceUI::AddTreeToCurrentPage(CQV_MivoObject* pTree, uint32_t flags, double x, double y)
 {
     (void)flags;
     (void)x;
@@ -53,7 +53,7 @@ bool CQV_MivoWorkspaceUI::AddImportedObjects(CQV_MivoObject* pTree, uint32_t fla
     return page->AddObject(pTree, 0, nullptr) != 0;
 }
 
-bool CQV_MivoWorkspaceUI::RegisterImageImporters()
+bool CQV_MivoWorkspaceUI::RegisterImporters()
 {
     if (!m_pMediaImporters)
         m_pMediaImporters = Mivo_GetImporterRegistry(nullptr);

@@ -44,7 +44,9 @@ struct WORKSPACE_FLOATING_WINDOWS_STATE {
 class CQV_MivoWorkspaceUI : public CQV_Dialog {
 public:
     CQV_MivoWorkspaceUI();
-    ~CQV_MivoWorkspaceUI() override;
+    // Every virtual operation of this layer is defined in the header: other folders call
+    // the workspace through a pointer and must not need this library for its type data.
+    ~CQV_MivoWorkspaceUI() override { ReleaseRegistries(); }
 
     // The current document, or null.
     CQV_MivoData* GetCurrentData() const;
@@ -56,9 +58,12 @@ public:
 
     // Takes an imported tree into the current page; without a tree or a page the tree is
     // not taken (the caller keeps it) and the answer is false.
-    virtual bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0);
+    virtual bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0)
+    {
+        return AddTreeToCurrentPage(pTree, flags, x, y);
+    }
     // The five picture importers, registered once per process.
-    virtual bool RegisterImageImporters();
+    virtual bool RegisterImageImporters() { return RegisterImporters(); }
 
     // Filled by the platform layer.
     virtual void* GetParentWindow() = 0;
@@ -101,4 +106,9 @@ public:
     int64_t m_nMatSizeMenuCount = 0;
     double m_fReserved[2] = {0, 0};
     int64_t m_nRecoverableDocuments = 0;
+
+private:
+    void ReleaseRegistries();
+    bool AddTreeToCurrentPage(CQV_MivoObject* pTree, uint32_t flags, double x, double y);
+    bool RegisterImporters();
 };
