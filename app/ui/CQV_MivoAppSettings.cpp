@@ -281,13 +281,7 @@ void CQV_MivoAppSettings::SetDefaults()
 #define X_TEXT(member, key, def) member.SetString(def);
 #define X_COLOR(member, key) member = CQV_Color();
 #define X_ENUM(member, key, def, names) member = def;
-    MIVO_SETTINGS_BOOL_KEYS(X_PLAIN)
-    MIVO_SETTINGS_LONG_KEYS(X_PLAIN)
-    MIVO_SETTINGS_DOUBLE_KEYS(X_PLAIN)
-    MIVO_SETTINGS_TEXT_KEYS(X_TEXT)
-    MIVO_SETTINGS_COLOR_KEYS(X_COLOR)
-    MIVO_SETTINGS_PACKED_COLOR_KEYS(X_PLAIN)
-    MIVO_SETTINGS_ENUM_KEYS(X_ENUM)
+    MIVO_SETTINGS_KEYS(X_PLAIN, X_PLAIN, X_PLAIN, X_TEXT, X_COLOR, X_PLAIN, X_ENUM)
 #undef X_PLAIN
 #undef X_TEXT
 #undef X_COLOR
@@ -425,13 +419,7 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
             s.member = static_cast<uint32_t>(packed);                                                                  \
     }
 #define X_ENUM(member, key, def, names) ReadEnum(prefs, key, s.member, names);
-    MIVO_SETTINGS_BOOL_KEYS(X_BOOL)
-    MIVO_SETTINGS_LONG_KEYS(X_LONG)
-    MIVO_SETTINGS_DOUBLE_KEYS(X_DOUBLE)
-    MIVO_SETTINGS_TEXT_KEYS(X_TEXT)
-    MIVO_SETTINGS_COLOR_KEYS(X_COLOR)
-    MIVO_SETTINGS_PACKED_COLOR_KEYS(X_PACKED)
-    MIVO_SETTINGS_ENUM_KEYS(X_ENUM)
+    MIVO_SETTINGS_KEYS(X_BOOL, X_LONG, X_DOUBLE, X_TEXT, X_COLOR, X_PACKED, X_ENUM)
 #undef X_BOOL
 #undef X_LONG
 #undef X_DOUBLE
@@ -496,13 +484,7 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
 #define X_COLOR(member, key) WriteColor(prefs, key, s.member);
 #define X_PACKED(member, key, def) QV_PrefsSetLong(prefs, key, static_cast<long>(s.member));
 #define X_ENUM(member, key, def, names) WriteEnum(prefs, key, s.member, names);
-    MIVO_SETTINGS_BOOL_KEYS(X_BOOL)
-    MIVO_SETTINGS_LONG_KEYS(X_LONG)
-    MIVO_SETTINGS_DOUBLE_KEYS(X_DOUBLE)
-    MIVO_SETTINGS_TEXT_KEYS(X_TEXT)
-    MIVO_SETTINGS_COLOR_KEYS(X_COLOR)
-    MIVO_SETTINGS_PACKED_COLOR_KEYS(X_PACKED)
-    MIVO_SETTINGS_ENUM_KEYS(X_ENUM)
+    MIVO_SETTINGS_KEYS(X_BOOL, X_LONG, X_DOUBLE, X_TEXT, X_COLOR, X_PACKED, X_ENUM)
 #undef X_BOOL
 #undef X_LONG
 #undef X_DOUBLE

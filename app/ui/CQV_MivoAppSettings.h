@@ -185,6 +185,16 @@ struct WORKSPACE_LAYOUT {
     X(m_nLastMatUnits, "last_mat_units", 0, kLastMatUnitsNames) \
     X(m_nTraceM, "trace_m", 0, kTraceMNames)
 
+// Every plain key, one macro per kind of value.
+#define MIVO_SETTINGS_KEYS(XB, XL, XD, XT, XC, XP, XE)                                                                 \
+    MIVO_SETTINGS_BOOL_KEYS(XB)                                                                                        \
+    MIVO_SETTINGS_LONG_KEYS(XL)                                                                                        \
+    MIVO_SETTINGS_DOUBLE_KEYS(XD)                                                                                      \
+    MIVO_SETTINGS_TEXT_KEYS(XT)                                                                                        \
+    MIVO_SETTINGS_COLOR_KEYS(XC)                                                                                       \
+    MIVO_SETTINGS_PACKED_COLOR_KEYS(XP)                                                                                \
+    MIVO_SETTINGS_ENUM_KEYS(XE)
+
 class CQV_MivoAppSettings {
 public:
     CQV_MivoAppSettings();
@@ -215,13 +225,7 @@ public:
 #define X_COLOR(member, key) CQV_Color member;
 #define X_PACKED(member, key, def) uint32_t member = def;
 #define X_ENUM(member, key, def, names) long member = def;
-    MIVO_SETTINGS_BOOL_KEYS(X_BOOL)
-    MIVO_SETTINGS_LONG_KEYS(X_LONG)
-    MIVO_SETTINGS_DOUBLE_KEYS(X_DOUBLE)
-    MIVO_SETTINGS_TEXT_KEYS(X_TEXT)
-    MIVO_SETTINGS_COLOR_KEYS(X_COLOR)
-    MIVO_SETTINGS_PACKED_COLOR_KEYS(X_PACKED)
-    MIVO_SETTINGS_ENUM_KEYS(X_ENUM)
+    MIVO_SETTINGS_KEYS(X_BOOL, X_LONG, X_DOUBLE, X_TEXT, X_COLOR, X_PACKED, X_ENUM)
 #undef X_BOOL
 #undef X_LONG
 #undef X_DOUBLE

@@ -38,6 +38,17 @@ void DrawVersionLines(CQV_GfxContext& gc, long height, int64_t major, int64_t mi
     gc.DrawText(CQV_String(10055UL), static_cast<long>(x), baseline - 28);
 }
 
+// The picture at the origin of a context of its size, with the version lines over it.
+bool ComposePicture(CQV_GfxContext& gc, const CQV_Image& picture, int64_t major, int64_t minor, int64_t x, int64_t offset)
+{
+    const long height = static_cast<long>(picture.GetHeight());
+    if (!gc.Create(static_cast<long>(picture.GetWidth()), height, 32))
+        return false;
+    picture.DrawToGfxContext(gc, 0, 0, false);
+    DrawVersionLines(gc, height, major, minor, x, offset);
+    return true;
+}
+
 } // namespace
 
 std::string Mivo_FormatVersionText(int64_t major, int64_t minor)
@@ -73,17 +84,11 @@ bool CQV_XAppSplashScreen::OnInitDialog()
         m_Context.Create(300, 200, 32);
         return false;
     }
-    const long width = static_cast<long>(picture.GetWidth());
-    const long height = static_cast<long>(picture.GetHeight());
-    m_MessageBand.right = width;
+    m_MessageBand.right = static_cast<int64_t>(picture.GetWidth());
     m_MessageBand.top = std::max<int64_t>(m_MessageBand.top, 0);
-    m_MessageBand.bottom = std::min<int64_t>(m_MessageBand.bottom, height);
-    if (!m_Context.Create(width, height, 32))
-        return false;
-    picture.DrawToGfxContext(m_Context, 0, 0, false);
-    DrawVersionLines(m_Context, height, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
-                     m_Settings.nTextYOffset);
-    return true;
+    m_MessageBand.bottom = std::min<int64_t>(m_MessageBand.bottom, static_cast<int64_t>(picture.GetHeight()));
+    return ComposePicture(m_Context, picture, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
+                          m_Settings.nTextYOffset);
 }
 
 void CQV_XAppSplashScreen::SetMessageId(unsigned long id)
@@ -111,12 +116,6 @@ bool CQV_XAppAboutBox::OnInitDialog()
         return false;
     if (m_nContentWidth > 0 && static_cast<unsigned long>(m_nContentWidth) != picture.GetWidth())
         picture.ResizeToWidth(static_cast<unsigned long>(m_nContentWidth), true);
-    const long width = static_cast<long>(picture.GetWidth());
-    const long height = static_cast<long>(picture.GetHeight());
-    if (!m_Context.Create(width, height, 32))
-        return false;
-    picture.DrawToGfxContext(m_Context, 0, 0, false);
-    DrawVersionLines(m_Context, height, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
-                     m_Settings.nTextYOffset);
-    return true;
+    return ComposePicture(m_Context, picture, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
+                          m_Settings.nTextYOffset);
 }

@@ -81,13 +81,7 @@ TEST_F(AppSettingsTest, SaveAndReloadGiveIdenticalValues)
 #define X_COLOR(member, key) saved.member.SetRGB(0.25, 0.5, 0.75);
 #define X_PACKED(member, key, def) saved.member = 0x80112233u;
 #define X_ENUM(member, key, def, names) saved.member = (def) == 1 ? 0 : 1;
-    MIVO_SETTINGS_BOOL_KEYS(X_BOOL)
-    MIVO_SETTINGS_LONG_KEYS(X_LONG)
-    MIVO_SETTINGS_DOUBLE_KEYS(X_DOUBLE)
-    MIVO_SETTINGS_TEXT_KEYS(X_TEXT)
-    MIVO_SETTINGS_COLOR_KEYS(X_COLOR)
-    MIVO_SETTINGS_PACKED_COLOR_KEYS(X_PACKED)
-    MIVO_SETTINGS_ENUM_KEYS(X_ENUM)
+    MIVO_SETTINGS_KEYS(X_BOOL, X_LONG, X_DOUBLE, X_TEXT, X_COLOR, X_PACKED, X_ENUM)
     saved.m_strLangCode.SetString("FR");
     saved.m_strServerPassword.SetString("secret");
     saved.AddFavoriteFont("Serif");
@@ -108,13 +102,7 @@ TEST_F(AppSettingsTest, SaveAndReloadGiveIdenticalValues)
 #define X_PLAIN(member, key, ...) EXPECT_EQ(loaded.member, saved.member) << key;
 #define X_TEXT2(member, key, def) EXPECT_STREQ(loaded.member.GetString(), saved.member.GetString()) << key;
 #define X_COLOR2(member, key) EXPECT_EQ(loaded.member, saved.member) << key;
-    MIVO_SETTINGS_BOOL_KEYS(X_PLAIN)
-    MIVO_SETTINGS_LONG_KEYS(X_PLAIN)
-    MIVO_SETTINGS_DOUBLE_KEYS(X_PLAIN)
-    MIVO_SETTINGS_TEXT_KEYS(X_TEXT2)
-    MIVO_SETTINGS_COLOR_KEYS(X_COLOR2)
-    MIVO_SETTINGS_PACKED_COLOR_KEYS(X_PLAIN)
-    MIVO_SETTINGS_ENUM_KEYS(X_PLAIN)
+    MIVO_SETTINGS_KEYS(X_PLAIN, X_PLAIN, X_PLAIN, X_TEXT2, X_COLOR2, X_PLAIN, X_PLAIN)
     EXPECT_STREQ(loaded.m_strLangCode.GetString(), "FR");
     EXPECT_STREQ(loaded.m_strServerPassword.GetString(), "secret");
     ASSERT_EQ(loaded.m_FavoriteFonts.size(), 2u);
