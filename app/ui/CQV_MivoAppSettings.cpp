@@ -1,5 +1,6 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
+
+constexpr long kMaxFavoriteFonts = 100000;
 
 // Text forms of the enumerated values, index = stored value.
 const char* const kGripModeNames[] = {"basic", "adv", nullptr};
@@ -177,8 +180,11 @@ void LoadLayouts(QV_PREFS* prefs, CQV_MivoAppSettings& s)
         if (QV_PrefsGetLong(prefs, KeyOf("w%ld_propsplits", i).c_str(), splits)) {
             for (long j = 0; j < splits; ++j) {
                 long sectionId = 0, height = 0;
-                QV_PrefsGetLong(prefs, KeyOf("w%ld_propi%ld", i, j).c_str(), sectionId);
-                QV_PrefsGetLong(prefs, KeyOf("w%ld_proph%ld", i, j).c_str(), height);
+                // A count larger than the pairs present ends with the last pair, so a broken
+                // file cannot make the list huge.
+                if (!QV_PrefsGetLong(prefs, KeyOf("w%ld_propi%ld", i, j).c_str(), sectionId) ||
+                    !QV_PrefsGetLong(prefs, KeyOf("w%ld_proph%ld", i, j).c_str(), height))
+                    break;
                 l.vSectionIds.push_back(sectionId);
                 l.vGroupHeights.push_back(height);
             }
@@ -445,6 +451,8 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
     long count = 0;
     if (QV_PrefsGetLong(prefs, "favorite_fonts", count)) {
         s.m_FavoriteFonts.clear();
+        // Missing entries are skipped, but a broken count must not keep the start-up busy.
+        count = std::min(count, kMaxFavoriteFonts);
         for (long i = 0; i < count; ++i) {
             CQV_String name;
             if (QV_PrefsGetString(prefs, KeyOf("favfont%ld", i).c_str(), name))

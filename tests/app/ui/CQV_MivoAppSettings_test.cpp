@@ -155,6 +155,16 @@ TEST_F(AppSettingsTest, LoadReadsStoredForms)
              QV_PrefsSetLong(p, "w2_id", 2);
          },
          [](auto& s) { return s.GetLayoutCount() == 1; }},
+        // Pins the fault where a huge split count in a broken file built a list of that size.
+        {"split count beyond the pairs present",
+         [](QV_PREFS* p) {
+             QV_PrefsSetLong(p, "total_workspaces", 1);
+             QV_PrefsSetLong(p, "w0_id", 0);
+             QV_PrefsSetLong(p, "w0_propsplits", 99999999999L);
+             QV_PrefsSetLong(p, "w0_propi0", 7);
+             QV_PrefsSetLong(p, "w0_proph0", 70);
+         },
+         [](auto& s) { return s.GetLayoutCount() == 1 && s.GetLayout(0)->vSectionIds.size() == 1; }},
         {"unknown grip mode text", [](QV_PREFS* p) { QV_PrefsSetString(p, "grip_mode", "expert"); },
          [](auto& s) { return s.m_nGripMode == 0; }},
         {"enumeration text", [](QV_PREFS* p) { QV_PrefsSetString(p, "last_mat_units", "cm"); },
