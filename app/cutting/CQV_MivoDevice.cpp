@@ -206,10 +206,10 @@ void CQV_MivoDevice::SetLogFileName(const char* name)
 {
     if (!m_pLog)
         return;
-    const MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
-    if (context && name && *name && *context->folders.logFolder.GetPathText()) {
+    const MIVO_APP_CONTEXT* context = Mivo_GetCurrentAppContext();
+    if (context && name && *name && *context->folders[kMivo_FolderLogs].GetPathText()) {
         CQV_Path path;
-        path.SetPathInFolder(context->folders.logFolder, name);
+        path.SetPathInFolder(context->folders[kMivo_FolderLogs], name);
         m_pLog->SetPath(path);
     }
     if (m_pPort)

@@ -60,3 +60,10 @@ bool Mivo_MessageBoxId(void* pParent, unsigned long titleId, unsigned long textI
     va_end(args);
     return true;
 }
+
+bool Mivo_ReportError(void* pParent, int code)
+{
+    CQV_String title;
+    title.Format("Err: %d", code);
+    return Mivo_MessageBox(pParent, title.GetString(), "Type: %d", code);
+}

@@ -19,3 +19,5 @@ bool Mivo_ShowMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, co
     __attribute__((format(printf, 3, 4)));
 // Formats the whole text, however long, and shows the request.
 bool Mivo_FormatMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, const char* pFormat, va_list args);
+// OK only: "Err: <code>" over "Type: <code>".
+bool Mivo_ReportError(void* pParent, int code);

@@ -233,9 +233,9 @@ TEST_F(CutJobTest, BindingFailures)
 TEST_F(CutJobTest, PulledCableGivesAnErrorAndTheJobCanBeSentAgain)
 {
     mivora_test::TempDir logs;
-    MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
-    const CQV_Path savedFolder = context->folders.logFolder;
-    context->folders.logFolder.SetPath(logs.path);
+    MIVO_APP_CONTEXT* context = Mivo_CreateAppContext(Mivo_GetMainAppOwner());
+    const CQV_Path savedFolder = context->folders[kMivo_FolderLogs];
+    context->folders[kMivo_FolderLogs].SetPath(logs.path);
     CQV_LogFile log;
     m_Device.SetLog(&log);
     m_Device.m_Brand.m_nWritesBeforePull = 3;
@@ -245,7 +245,7 @@ TEST_F(CutJobTest, PulledCableGivesAnErrorAndTheJobCanBeSentAgain)
     // The send log names the failed write; the connection logs into the same file.
     EXPECT_NE(ReadFile(logs.path + "/MIVO_Test.txt").find("Write Err: 11 -> 0"), std::string::npos);
     EXPECT_EQ(m_Device.m_Brand.GetLog(), &log);
-    context->folders.logFolder = savedFolder;
+    context->folders[kMivo_FolderLogs] = savedFolder;
     EXPECT_FALSE(m_Device.m_Brand.IsOpen());
     m_Device.m_Brand.m_nWritesBeforePull = -1;
     EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));

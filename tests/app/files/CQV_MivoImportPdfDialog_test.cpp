@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/files/PdfTestFiles_p.h"
+#include "tests/support/TestWorkspace.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -66,7 +66,7 @@ class PdfDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { App(); }
     mivora_test::TempDir m_Dir;
-    CQV_MivoWorkspaceUI m_Workspace;
+    mivora_test::TestWorkspace m_Workspace;
 };
 
 TEST_F(PdfDialogTest, PageButtonsAndBoxStayWithinThePages)

@@ -54,3 +54,13 @@ TEST(MivoMessageBox, PlainNoticeHasOneButton)
     EXPECT_TRUE(Mivo_MessageBox(nullptr, "Notice", "%d files", 3));
     EXPECT_EQ(text, "3 files");
 }
+
+TEST(MivoMessageBox, ErrorReportShowsTheCodeTwice)
+{
+    App();
+    std::string title, text;
+    AnswerNextBox(&title, &text);
+    EXPECT_TRUE(Mivo_ReportError(nullptr, 5));
+    EXPECT_EQ(title, "Err: 5");
+    EXPECT_EQ(text, "Type: 5");
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/cutting/CQV_MivoAppContext.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+bool IsFolder(const CQV_Path& path)
+{
+    return std::filesystem::is_directory(path.GetPathString());
+}
+
+TEST(AppContextTest, RegistryFindsAndReusesContexts)
+{
+    // The first registration answers for the null owner from then on.
+    static const char ownerA = 0, ownerB = 0;
+    MIVO_APP_CONTEXT* a = Mivo_CreateAppContext(&ownerA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(Mivo_GetAppContext(nullptr), nullptr);
+    MIVO_APP_CONTEXT* b = Mivo_CreateAppContext(&ownerB);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Mivo_GetCurrentAppContext(), b);
+    EXPECT_EQ(Mivo_CreateAppContext(&ownerA), a);
+    EXPECT_EQ(Mivo_GetCurrentAppContext(), a);
+    EXPECT_EQ(Mivo_GetAppContext(&ownerB), b);
+    static const char stranger = 0;
+    EXPECT_EQ(Mivo_GetAppContext(&stranger), nullptr);
+    EXPECT_EQ(Mivo_GetMainAppContext(), Mivo_GetMainAppContext());
+    EXPECT_NE(a->folders[kMivo_FolderAssets].GetPathString().find("Assets"), std::string::npos);
+}
+
+TEST(AppContextTest, FoldersAreCreatedUnderTheUserFolder)
+{
+    mivora_test::TempDir home;
+    MIVO_APP_CONTEXT context;
+    const CQV_Path user(home.File("data/Orvane"));
+    Mivo_FillAppContext(&context, user, CQV_Path(home.File("tmp")), CQV_Path("/opt/mivora"), user);
+    ASSERT_TRUE(Mivo_CreateAppFolders(&context));
+    const struct {
+        int number;
+        const char* relative;
+    } cases[] = {{kMivo_FolderAssets, "data/Orvane/Assets"},
+                 {kMivo_FolderLogs, "data/Orvane/Logs"},
+                 {kMivo_FolderMyProjects, "data/Orvane/My Projects"},
+                 {kMivo_FolderRecovery, "data/Orvane/Data/PEXA3/Recovery"},
+                 {kMivo_FolderPrefs, "data/Orvane/Data/PEXA3/Prefs"},
+                 {kMivo_FolderFavorites, "data/Orvane/Data/Favorites"},
+                 {kMivo_FolderDeviceTest, "tmp/dtest"},
+                 {kMivo_FolderCutPlugins, "data/Orvane/CutPlugins"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(context.folders[c.number].GetPathString(), home.File(c.relative)) << c.relative;
+        EXPECT_TRUE(IsFolder(context.folders[c.number])) << c.relative;
+    }
+    // Palettes and mats are only named, never made here.
+    EXPECT_FALSE(IsFolder(context.folders[kMivo_FolderPalettes]));
+    CQV_Path library;
+    ASSERT_TRUE(Mivo_GetLibraryFolder(&context, &library));
+    EXPECT_EQ(library.GetPathString(), "/opt/mivora/Library");
+}
+
+TEST(AppContextTest, UserFolderThatCannotExistStopsAtOnce)
+{
+    mivora_test::TempDir home;
+    std::ofstream(home.File("plain")) << "x";
+    MIVO_APP_CONTEXT context;
+    const CQV_Path user(home.File("plain/Orvane"));
+    Mivo_FillAppContext(&context, CQV_Path(home.File("plain/Orvane")), CQV_Path(home.File("tmp")), CQV_Path(""), user);
+    context.folders[kMivo_FolderAssets].SetPath(home.File("assets"));
+    EXPECT_FALSE(Mivo_CreateAppFolders(&context));
+    EXPECT_TRUE(IsFolder(CQV_Path(home.File("tmp/dtest"))));
+    EXPECT_EQ(context.folders[kMivo_FolderLogs].GetPathString(), "");
+}
+
+TEST(AppContextTest, EmptyingAssetsKeepsSubFolders)
+{
+    mivora_test::TempDir assets;
+    std::ofstream(assets.File("a.png")) << "x";
+    std::filesystem::create_directory(assets.File("keep"));
+    std::ofstream(assets.File("keep/b.png")) << "x";
+    Mivo_EmptyAssetsFolder(CQV_Path(assets.path));
+    EXPECT_FALSE(std::filesystem::exists(assets.File("a.png")));
+    EXPECT_TRUE(std::filesystem::exists(assets.File("keep/b.png")));
+}
+
+} // namespace

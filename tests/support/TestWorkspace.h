@@ -1,0 +1,43 @@
+#pragma once
+// A workspace without a window for tests: the platform operations answer
+// nothing, and imported trees are kept for the test to look at.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+namespace mivora_test {
+
+class TestWorkspace : public CQV_MivoWorkspaceUI {
+public:
+    // The application's document list outlives a real workspace; a test drops it.
+    ~TestWorkspace() override { Mivo_DeleteDataList(nullptr); }
+
+    void* GetParentWindow() override { return nullptr; }
+    bool ForwardTextCommand(uint64_t) override { return false; }
+    CQV_MivoControlMatUI* GetMatControl() override { return nullptr; }
+    CQV_MivoPageBar* GetPageBar() override { return nullptr; }
+    CQV_MivoLibraryWindow* GetLibraryWindow() override { return nullptr; }
+    bool BuildMenus() override { return true; }
+
+    bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0) override
+    {
+        (void)x;
+        (void)y;
+        if (!pTree || !m_bKeepImports)
+            return CQV_MivoWorkspaceUI::AddImportedObjects(pTree, flags, x, y);
+        m_Imported.emplace_back(pTree);
+        m_LastFlags = flags;
+        return true;
+    }
+
+    bool m_bKeepImports = true;
+    std::vector<std::unique_ptr<CQV_MivoObject>> m_Imported;
+    uint32_t m_LastFlags = 0;
+};
+
+} // namespace mivora_test
