@@ -4,42 +4,6 @@
 
 #include "app/document/CQV_MivoObject.h"
 
-CQV_MivoRhinestoneStone::~CQV_MivoRhinestoneStone() { delete m_pObject; }
-
-CQV_MivoRhinestoneStoneList& CQV_MivoRhinestoneStoneList::Get()
-{
-    static CQV_MivoRhinestoneStoneList list;
-    return list;
-}
-
-CQV_MivoRhinestoneStoneList::~CQV_MivoRhinestoneStoneList() { Clear(); }
-
-CQV_MivoRhinestoneStone* CQV_MivoRhinestoneStoneList::Add(CQV_MivoObject* picture)
-{
-    if (!picture)
-        return nullptr;
-    auto* stone = new CQV_MivoRhinestoneStone(picture);
-    m_Stones.push_back(stone);
-    return stone;
-}
-
-CQV_MivoRhinestoneStone* CQV_MivoRhinestoneStoneList::FindByName(const char* name) const
-{
-    if (!name)
-        return nullptr;
-    for (CQV_MivoRhinestoneStone* stone : m_Stones)
-        if (stone->m_pObject && stone->m_pObject->m_Name.IsEqual(name))
-            return stone;
-    return nullptr;
-}
-
-void CQV_MivoRhinestoneStoneList::Clear()
-{
-    for (CQV_MivoRhinestoneStone* stone : m_Stones)
-        delete stone;
-    m_Stones.clear();
-}
-
 bool CQV_MivoRhinestoneSettings::operator==(const CQV_MivoRhinestoneSettings& other) const
 {
     return m_Size == other.m_Size && m_Spacing == other.m_Spacing && m_AdjustRange == other.m_AdjustRange &&

@@ -6,34 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
+
 class CQV_MivoObject;
-
-// One stone template of the process-wide stone list: its picture (owned) and, through
-// the picture, its name.
-class CQV_MivoRhinestoneStone {
-public:
-    CQV_MivoObject* m_pObject = nullptr;
-
-    explicit CQV_MivoRhinestoneStone(CQV_MivoObject* object = nullptr) : m_pObject(object) {}
-    ~CQV_MivoRhinestoneStone();
-    CQV_MivoRhinestoneStone(const CQV_MivoRhinestoneStone&) = delete;
-    CQV_MivoRhinestoneStone& operator=(const CQV_MivoRhinestoneStone&) = delete;
-};
-
-// The stone templates loaded at start-up. Settings point at entries, so an entry
-// stays alive until the list goes.
-class CQV_MivoRhinestoneStoneList {
-public:
-    std::vector<CQV_MivoRhinestoneStone*> m_Stones;
-
-    static CQV_MivoRhinestoneStoneList& Get();
-    ~CQV_MivoRhinestoneStoneList();
-    // Takes ownership of the picture; answers the new entry.
-    CQV_MivoRhinestoneStone* Add(CQV_MivoObject* picture);
-    // The entry whose picture carries this name, or null.
-    CQV_MivoRhinestoneStone* FindByName(const char* name) const;
-    void Clear();
-};
 
 class CQV_MivoRhinestoneSettings {
 public:

@@ -1,11 +1,11 @@
-#include "app/ui/CQV_MivoRhinestoneStoneList.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 
 #include <strings.h>
 
 #include <cstring>
 
 #include "app/files/CQV_MivoObjectImporterSvg.h"
-#include "app/ui/MivoOwnerRegistry_p.h"
+#include "app/document/CQV_MivoObject.h"
 
 bool CQV_MivoRhinestoneStoneList::LoadFolder(const CQV_Path& folder)
 {
@@ -33,79 +33,4 @@ bool CQV_MivoRhinestoneStoneList::LoadFolder(const CQV_Path& folder)
         Add(new CQV_MivoRhinestoneStone(object));
     }
     return true;
-}
-
-bool CQV_MivoRhinestoneStoneList::Add(CQV_MivoRhinestoneStone* pStone)
-{
-    if (!pStone)
-        return false;
-    m_Stones.emplace_back(pStone);
-    return true;
-}
-
-bool CQV_MivoRhinestoneStoneList::Remove(CQV_MivoRhinestoneStone* pStone)
-{
-    const int64_t index = IndexOf(pStone);
-    if (index < 0)
-        return false;
-    m_Stones.erase(m_Stones.begin() + index);
-    return true;
-}
-
-CQV_MivoRhinestoneStone* CQV_MivoRhinestoneStoneList::GetAt(int64_t index) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_Stones.size())
-        return nullptr;
-    return m_Stones[static_cast<size_t>(index)].get();
-}
-
-CQV_MivoRhinestoneStone* CQV_MivoRhinestoneStoneList::FindByName(const char* pName) const
-{
-    if (!pName)
-        return nullptr;
-    for (const auto& stone : m_Stones)
-        if (stone->GetObject() && std::strcmp(stone->GetObject()->m_Name.GetString(), pName) == 0)
-            return stone.get();
-    return nullptr;
-}
-
-int64_t CQV_MivoRhinestoneStoneList::IndexOf(const CQV_MivoRhinestoneStone* pStone) const
-{
-    for (size_t i = 0; i < m_Stones.size(); ++i)
-        if (m_Stones[i].get() == pStone)
-            return static_cast<int64_t>(i);
-    return -1;
-}
-
-namespace {
-MivoOwnerRegistry<CQV_MivoRhinestoneStoneList>& StoneRegistries()
-{
-    static auto* registry = new MivoOwnerRegistry<CQV_MivoRhinestoneStoneList>();
-    return *registry;
-}
-} // namespace
-
-CQV_MivoRhinestoneStoneList* CQV_MivoRhinestoneStoneList::Find(const void* owner)
-{
-    return StoneRegistries().Find(owner);
-}
-
-CQV_MivoRhinestoneStoneList* Mivo_CreateStoneList(const void* owner)
-{
-    return StoneRegistries().Create(owner);
-}
-
-CQV_MivoRhinestoneStoneList* Mivo_GetStoneList(const void* owner)
-{
-    return StoneRegistries().Find(owner);
-}
-
-bool Mivo_RemoveStoneList(const void* owner)
-{
-    return StoneRegistries().Remove(owner);
-}
-
-void Mivo_ClearStoneLists()
-{
-    StoneRegistries().Clear();
 }

@@ -120,11 +120,11 @@ TEST(EffectSettings, StoneListFindsByName)
     CQV_MivoRhinestoneStoneList list;
     auto* picture = new CQV_MivoObjectShape();
     picture->SetName("Stone Round.svg");
-    CQV_MivoRhinestoneStone* entry = list.Add(picture);
+    CQV_MivoRhinestoneStone* entry = list.AddPicture(picture);
     EXPECT_EQ(list.FindByName("Stone Round.svg"), entry);
     EXPECT_EQ(list.FindByName("Stone Sq.svg"), nullptr);
     EXPECT_EQ(list.FindByName(nullptr), nullptr);
-    EXPECT_EQ(list.Add(nullptr), nullptr);
+    EXPECT_EQ(list.AddPicture(nullptr), nullptr);
 }
 
 // Settings records are owned: clearing the object frees them.

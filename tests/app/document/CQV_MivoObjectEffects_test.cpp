@@ -384,7 +384,7 @@ TEST(RhinestoneCompanion, StonesAlongAStraightLine)
 TEST(RhinestoneCompanion, CircleGeometryWithATemplate)
 {
     CQV_MivoRhinestoneStoneList list;
-    CQV_MivoRhinestoneStone* entry = list.Add(Mivo_TestSquare(0, 0, 10, 10));
+    CQV_MivoRhinestoneStone* entry = list.AddPicture(Mivo_TestSquare(0, 0, 10, 10));
     auto o = Line({{0, 0}, {100, 0}});
     CQV_MivoRhinestoneSettings settings;
     settings.m_pStone = entry;
@@ -451,7 +451,7 @@ TEST(RhinestoneCompanion, StandAloneStoneTakesItsWidthAsSize)
 {
     CQV_MivoRhinestoneStoneList list;
     CQV_MivoRhinestoneSettings settings;
-    settings.m_pStone = list.Add(Mivo_TestSquare(0, 0, 10, 10));
+    settings.m_pStone = list.AddPicture(Mivo_TestSquare(0, 0, 10, 10));
     CQV_MivoObjectRhinestone stone;
     ASSERT_TRUE(stone.SetRhinestone(&settings, true));
     EXPECT_EQ(stone.GetStoneCount(), 1);
@@ -499,7 +499,7 @@ TEST(EffectDrawing, CompanionsDrawOnlyWhatTheyHold)
     CQV_MivoObjectRhinestone bare;
     ASSERT_TRUE(bare.BuildFrom(o.get(), &settings));
     EXPECT_EQ(ChangedPixels(bare, 0x3), 0);  // no template, nothing to draw
-    settings.m_pStone = list.Add(Mivo_TestSquare(0, 0, 10, 10));
+    settings.m_pStone = list.AddPicture(Mivo_TestSquare(0, 0, 10, 10));
     CQV_MivoObjectRhinestone stones;
     ASSERT_TRUE(stones.BuildFrom(o.get(), &settings));
     EXPECT_GT(ChangedPixels(stones, 0x3), 0);

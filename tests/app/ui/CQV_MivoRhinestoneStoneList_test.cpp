@@ -2,7 +2,8 @@
 
 #include <fstream>
 
-#include "app/ui/CQV_MivoRhinestoneStoneList.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
+#include "app/document/CQV_MivoObject.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

@@ -57,7 +57,7 @@ TEST(MivoMessageBox, PlainNoticeHasOneButton)
 
 TEST(MivoMessageBox, ErrorReportShowsTheCodeTwice)
 {
-    App();
+    QV_TestQtApp();
     std::string title, text;
     AnswerNextBox(&title, &text);
     EXPECT_TRUE(Mivo_ReportError(nullptr, 5));
