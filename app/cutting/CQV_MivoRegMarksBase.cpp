@@ -1,10 +1,37 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 
+#include "app/document/CQV_MivoObjectShape.h"
+
 namespace {
 constexpr double kStandardMargin = 0.625;
 constexpr double kSilhouetteThickness = 0.5;
 constexpr double kSilhouetteSize = 20.0;
 } // namespace
+
+CQV_MivoRegMarksBase::~CQV_MivoRegMarksBase()
+{
+    FreeMarks();
+}
+
+bool CQV_MivoRegMarksBase::BuildMarks(CQV_MivoData*, CQV_MivoPage*)
+{
+    return false;
+}
+
+void CQV_MivoRegMarksBase::FreeMarks()
+{
+    for (CQV_MivoObjectShape** mark : {&m_pTopLeft, &m_pTopRight, &m_pBottomLeft, &m_pBottomRight}) {
+        delete *mark;
+        *mark = nullptr;
+    }
+    delete m_pExtra;
+    m_pExtra = nullptr;
+    for (auto& list : m_SegmentMarks) {
+        for (CQV_MivoObject* o : list)
+            delete o;
+        list.clear();
+    }
+}
 
 void CQV_MivoRegMarksBase::ResetDefaults()
 {

@@ -3,18 +3,27 @@
 // defaults, and the Silhouette family's set.
 
 #include <cstdint>
+#include <vector>
 
 class CQV_MivoCutter;
+class CQV_MivoData;
+class CQV_MivoObject;
+class CQV_MivoObjectShape;
+class CQV_MivoPage;
 
 class CQV_MivoRegMarksBase {
 public:
     explicit CQV_MivoRegMarksBase(CQV_MivoCutter* pCutter) : m_pCutter(pCutter) {}
     CQV_MivoRegMarksBase(const CQV_MivoRegMarksBase&) = delete;
     CQV_MivoRegMarksBase& operator=(const CQV_MivoRegMarksBase&) = delete;
-    virtual ~CQV_MivoRegMarksBase() = default;
+    virtual ~CQV_MivoRegMarksBase();
 
     // Puts the set's standard defaults back.
     virtual void ResetDefaults();
+    // Builds the mark objects for the page of the document; the base builds nothing.
+    virtual bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage);
+    // Deletes the corner marks, the extra object and every segment mark.
+    void FreeMarks();
 
     // Each setter refuses a value outside its range and keeps the field.
     bool SetOffset(double inches);        // 0.01 .. 10.0
@@ -29,6 +38,14 @@ public:
     int32_t GetType() const { return m_nType; }
 
     CQV_MivoCutter* m_pCutter = nullptr;
+    // The marks of the last build, owned; null when not built.
+    CQV_MivoObjectShape* m_pTopLeft = nullptr;
+    CQV_MivoObjectShape* m_pTopRight = nullptr;
+    CQV_MivoObjectShape* m_pBottomLeft = nullptr;
+    CQV_MivoObjectShape* m_pBottomRight = nullptr;
+    CQV_MivoObject* m_pExtra = nullptr;
+    // Extra marks along the four edges, for sets that place segment marks.
+    std::vector<CQV_MivoObject*> m_SegmentMarks[4];
     double m_fThickness = 0.25;  // mm
     double m_fSize = 20.0;       // mm
     double m_fOffset = 0.25;     // inch

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
@@ -68,6 +69,12 @@ CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings()
 {
     CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
     return cutter ? cutter->GetSettings() : nullptr;
+}
+
+CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData*)
+{
+    CQV_MivoCutterSettings* settings = Mivo_GetActiveCutterSettings();
+    return settings ? settings->GetRegMarks() : nullptr;
 }
 
 // ---------------------------------------------------------------- construction

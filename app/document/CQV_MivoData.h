@@ -18,6 +18,7 @@ class CQV_MivoPage;
 class CQV_MivoDataList;
 class CQV_MivoCutter;
 class CQV_MivoCutterSettings;
+class CQV_MivoRegMarksBase;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoObject;
 class CQV_MivoObjectImage;
@@ -152,6 +153,8 @@ inline int64_t NextPageId(CQV_MivoData* document, bool advance)
 
 CQV_MivoCutter* Mivo_GetActiveCutter();
 CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings();
+// The registration-mark set of the current cutter's settings, or null.
+CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData* pDocument);
 
 class CQV_MivoDataList {
 public:

@@ -65,6 +65,31 @@ using Mivo_OffsetObjectFn = class CQV_MivoObject* (*)(class CQV_MivoObject* sour
                                                        double miter);
 extern Mivo_OffsetObjectFn g_MivoOffsetObject;
 
+namespace svgtk {
+class CQV_SvgDocument;
+class CQV_SvgObj;
+} // namespace svgtk
+
+// What an object's SVG export is asked for.
+struct QV_SVG_EXPORT_REQUEST {
+    uint64_t flags = 0;            // non-zero: welded objects are left out
+    void* pWriterState = nullptr;  // the SVG writer's state for the export under way
+};
+
+// The SVG writing model lives above the document: the SVG writer installs the
+// operations that make, gather and place its elements. Unset, nothing is written.
+struct QV_SVG_EXPORT_HOOKS {
+    // Appends the elements of one object's own geometry.
+    void (*makeElements)(class CQV_MivoObject* object, std::vector<svgtk::CQV_SvgObj*>& elements,
+                         const QV_SVG_EXPORT_REQUEST* request);
+    // A new group element holding the elements (which it then owns).
+    svgtk::CQV_SvgObj* (*makeGroup)(class CQV_MivoObject* owner, std::vector<svgtk::CQV_SvgObj*>& elements,
+                                     const QV_SVG_EXPORT_REQUEST* request);
+    // Adds the element to the parent, or writes it when there is none; false when writing failed.
+    bool (*emit)(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj* parent, svgtk::CQV_SvgObj* element);
+};
+extern const QV_SVG_EXPORT_HOOKS* g_MivoSvgExportHooks;
+
 class CQV_MivoObject {
 public:
     int32_t m_State = 0;
@@ -392,6 +417,12 @@ public:
 
     // ---- flags
     virtual bool IsSelected() const;
+    // Writes the object's SVG elements into the parent element, or to the writer when
+    // there is none; false when they could not be written.
+    virtual bool ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj* pParent,
+                           const QV_SVG_EXPORT_REQUEST* pRequest);
+    // Appends the object's own SVG elements (none in the base).
+    virtual void MakeSvgElements(std::vector<svgtk::CQV_SvgObj*>& elements, const QV_SVG_EXPORT_REQUEST* pRequest);
     virtual void SetSelected(bool selected, bool recursive);
     virtual bool IsVisible() const { return m_Visible; }
     virtual bool SetVisible(bool visible);

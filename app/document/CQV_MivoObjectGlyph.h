@@ -124,6 +124,8 @@ public:
 
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGlyph(); }
+    // The glyph's outline as one path element.
+    void MakeSvgElements(std::vector<svgtk::CQV_SvgObj*>& elements, const QV_SVG_EXPORT_REQUEST* pRequest) override;
     void SetFillType(int32_t type) override;
     void ResetUnitScale() override { m_UnitScale = 96.0 / m_Em; }
     void ApplyMatrix(const double* m, int flags) override;

@@ -92,6 +92,8 @@ public:
     CQV_MivoObject* CreateLike(bool withTransform) override;
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroup(); }
+    // The SVG writer writes groups itself.
+    bool ExportSvg(svgtk::CQV_SvgDocument&, svgtk::CQV_SvgObj*, const QV_SVG_EXPORT_REQUEST*) override { return true; }
     void ComposeTransform(const double* m, int flags) override;
     void SetTransform(const double* m, int flags) override;
     void Rotate(int flags, double a, double b) override;

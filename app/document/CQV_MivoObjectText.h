@@ -71,6 +71,9 @@ public:
 
     bool IsGroup() const override { return true; }
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectGroupText(); }
+    // One group of every glyph's elements, in glyph order.
+    bool ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj* pParent,
+                   const QV_SVG_EXPORT_REQUEST* pRequest) override;
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
     // A copy of every glyph in a new text of the same class; with the flag the copy
     // keeps this text's transform.

@@ -5,8 +5,11 @@
 
 #include "app/files/CQV_MivoObjectExporter.h"
 
+#include <cstdint>
+
 class CQV_MivoObject;
 class CQV_MivoSubPath;
+struct QV_TILE;
 
 namespace svgtk {
 class CQV_SvgDocument;
@@ -24,6 +27,13 @@ class CQV_MivoObjectExporterSvg : public CQV_MivoObjectExporter {
 public:
     bool ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
                     CQV_MivoObjectExporterOptions* pOptions) override;
+    // One file per tile of the options' tile list: the path, then name_T02.svg and so on;
+    // false when any tile could not be written.
+    virtual bool ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                             CQV_MivoObjectExporterOptions* pOptions);
+    // The file of one tile: its own size, its objects cropped to it and moved to its corner.
+    virtual bool ExportTile(int64_t index, CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                            CQV_MivoObjectExporterOptions* pOptions);
 
     CQV_MivoData* m_pDocument = nullptr;
     CQV_MivoPage* m_pPage = nullptr;
@@ -35,12 +45,26 @@ public:
     // Appends one sub-path's commands, in file units.
     virtual bool AddSubPath(const CQV_MivoSubPath* pSubPath, svgtk::CQV_SvgPath* pPath);
 
+    // The path element of an object's own outline with its style; null when it has none.
+    svgtk::CQV_SvgPath* MakePathElement(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
+                                        svgtk::CQV_SvgDocument& writer);
+    // Gives the document objects the operations that make and write SVG elements.
+    static void InstallSvgExportHooks();
+
+    svgtk::CQV_SvgDocument* m_pWriter = nullptr; // the writer of the export under way
     bool m_bWriteIds = true;
     bool m_bDashAsGeometry = false;
     bool m_bSkipImages = false;
     double m_fScale = 1.0;
+    const QV_TILE* m_pTile = nullptr; // the tile being written; null for a whole page
 
 private:
+    bool WriteFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                   CQV_MivoObjectExporterOptions* pOptions, double width, double height, bool regMarks);
+    void ExportRegMarks(svgtk::CQV_SvgDocument& writer);
+    // A copy of the object's part on the current tile, in tile coordinates; null when none.
+    CQV_MivoObject* CropToTile(CQV_MivoObject* pObject) const;
     void Emit(svgtk::CQV_SvgObj* pElement, svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
     bool m_bWriteFailed = false;
+    double m_ShiftX = 0, m_ShiftY = 0; // moves a tile's piece to the tile's corner
 };

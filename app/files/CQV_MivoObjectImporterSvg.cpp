@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -55,6 +56,10 @@ int CbViewport(void* u, const CQV_SvgLength* w, const CQV_SvgLength* h) { SvgImp
 int CbLine(void* u, const CQV_SvgLength* a, const CQV_SvgLength* b, const CQV_SvgLength* c, const CQV_SvgLength* d) { SvgImporter(u)->RenderLine(a, b, c, d); return 0; }
 int CbEllipse(void* u, const CQV_SvgLength* a, const CQV_SvgLength* b, const CQV_SvgLength* c, const CQV_SvgLength* d) { SvgImporter(u)->RenderEllipse(a, b, c, d); return 0; }
 int CbRect(void* u, const CQV_SvgLength* a, const CQV_SvgLength* b, const CQV_SvgLength* c, const CQV_SvgLength* d, const CQV_SvgLength* e, const CQV_SvgLength* f) { SvgImporter(u)->RenderRect(a, b, c, d, e, f); return 0; }
+int CbBeginClip(void* u, int k) { SvgImporter(u)->BeginClip(k); return 0; }
+int CbBeginClipContent(void* u, int k, bool box) { SvgImporter(u)->BeginClipContent(k, box); return 0; }
+int CbEndClipContent(void* u, int k) { SvgImporter(u)->EndClipContent(k); return 0; }
+int CbEndClip(void* u, int k) { SvgImporter(u)->EndClip(k); return 0; }
 int CbImage(void* u, const uint8_t* p, uint32_t pw, uint32_t ph, const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* w, const CQV_SvgLength* h) { SvgImporter(u)->RenderImage(p, pw, ph, x, y, w, h); return 0; }
 
 CQV_Color SvgOpaque(const QV_SVG_COLOR& c)
@@ -151,7 +156,14 @@ CQV_MivoObjectImporterSvg::~CQV_MivoObjectImporterSvg()
 {
     for (CQV_MivoObjectShape* shape : m_ShapeStack)
         delete shape; // shapes not yet given to a group
+    DropOpenClipGroups();
     delete m_Root; // a tree still held after a failed import
+}
+
+void CQV_MivoObjectImporterSvg::DropOpenClipGroups()
+{
+    // Open clip groups hang in the tree already; only the tree's owner deletes them.
+    m_ClipStack.clear();
 }
 
 void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
@@ -184,6 +196,10 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     e.render_ellipse = CbEllipse;
     e.render_rect = CbRect;
     e.render_image = CbImage;
+    e.begin_clip = CbBeginClip;
+    e.begin_clip_content = CbBeginClipContent;
+    e.end_clip_content = CbEndClipContent;
+    e.end_clip = CbEndClip;
     m_HasViewBox = false;
     m_MatrixStack.clear();
     const double identity[6] = {1, 0, 0, 1, 0, 0};
@@ -198,6 +214,7 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
         delete shape;
     m_ShapeStack.clear();
     m_ShapeParents.clear();
+    DropOpenClipGroups();
     m_StyleStack.assign(1, QV_SVG_IMPORT_STYLE());
     m_DpiX = m_DpiY = m_UnitsPerInch;
     m_ViewBoxWidth = m_ViewBoxHeight = m_ViewportWidth = m_ViewportHeight = 0;
@@ -256,6 +273,127 @@ void CQV_MivoObjectImporterSvg::SetViewportDimension(const CQV_SvgLength* w, con
         return;
     m_ViewportWidth = w->unit == svgtk::QV_SVG_UNIT_PERCENT ? 0 : w->ToUserUnits(m_DpiX, 0);
     m_ViewportHeight = h->unit == svgtk::QV_SVG_UNIT_PERCENT ? 0 : h->ToUserUnits(m_DpiY, 0);
+}
+
+void CQV_MivoObjectImporterSvg::SetViewport(const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* w,
+                                            const CQV_SvgLength* h)
+{
+    if (m_Depth != 1)
+        return;
+    m_ViewportX = x->ToUserUnits(m_DpiX, 0);
+    m_ViewportY = y->ToUserUnits(m_DpiY, 0);
+    SetViewportDimension(w, h);
+}
+
+void CQV_MivoObjectImporterSvg::BeginClip(int)
+{
+    if (!m_CurrentGroup) {
+        BeginGroup("<svg>", nullptr, 1.0);
+        --m_Depth; // the made-up group has no end of its own
+    }
+    auto* group = new CQV_MivoObjectGroup;
+    SvgAppendChild(m_CurrentGroup, group);
+    ClipState state;
+    state.group = group;
+    state.parent = m_CurrentGroup;
+    m_ClipStack.push_back(state);
+    m_GroupStack.push_back(group);
+    m_CurrentGroup = group;
+}
+
+void CQV_MivoObjectImporterSvg::BeginClipContent(int, bool boundingBox)
+{
+    if (m_ClipStack.empty())
+        return;
+    ClipState& c = m_ClipStack.back();
+    c.drawn = c.group->m_Children.size();
+    c.boundingBox = boundingBox;
+    // The content inherits nothing from the element it clips.
+    m_StyleStack.push_back(QV_SVG_IMPORT_STYLE());
+    if (!boundingBox)
+        return;
+    // Content coordinates 0..1 span the clipped element's extent.
+    CQV_Rect<double> box;
+    if (!Mivo_SvgTreeBounds(c.group, box))
+        box = CQV_Rect<double>();
+    const double kx = m_DpiX / kSvgUnitsPerInch, ky = m_DpiY / kSvgUnitsPerInch;
+    const double wanted[6] = {(box.right - box.left) * kx, 0, 0, (box.bottom - box.top) * ky, box.left * kx,
+                              box.top * ky};
+    // The local matrix that brings the current mapping to the wanted one.
+    const double* m = m_Combined;
+    const double det = m[0] * m[3] - m[1] * m[2];
+    double local[6] = {0, 0, 0, 0, 0, 0};
+    if (std::fabs(det) > 1e-300) {
+        const double inv[6] = {m[3] / det, -m[1] / det, -m[2] / det, m[0] / det, (m[2] * m[5] - m[3] * m[4]) / det,
+                               (m[1] * m[4] - m[0] * m[5]) / det};
+        SvgMultiply(inv, wanted, local);
+    }
+    PushMatrix(local);
+}
+
+void CQV_MivoObjectImporterSvg::EndClipContent(int kind)
+{
+    if (m_ClipStack.empty())
+        return;
+    ClipState& c = m_ClipStack.back();
+    if (m_StyleStack.size() > 1)
+        m_StyleStack.pop_back();
+    if (c.boundingBox)
+        PopMatrix();
+    CQV_MivoObject* group = c.group;
+    if (kind != QV_SVG_CLIP_PATH || group->m_Children.size() <= c.drawn)
+        return;
+    // A clip path is one outline: the sub-paths of all its shapes together.
+    auto* outline = new CQV_MivoObjectShape;
+    const std::vector<CQV_MivoObject*> content(group->m_Children.begin() + long(c.drawn), group->m_Children.end());
+    group->m_Children.resize(c.drawn);
+    std::vector<CQV_MivoObject*> pending(content.rbegin(), content.rend());
+    while (!pending.empty()) {
+        CQV_MivoObject* o = pending.back();
+        pending.pop_back();
+        if (!o->IsVisible())
+            continue;
+        for (auto it = o->m_Children.rbegin(); it != o->m_Children.rend(); ++it)
+            pending.push_back(*it);
+        if (o->m_Children.empty())
+            for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths())
+                outline->m_PathList.AddSubPath(sub->Clone(0));
+    }
+    for (CQV_MivoObject* o : content) {
+        o->SetParent(nullptr);
+        delete o; // its children go with it
+    }
+    if (outline->m_PathList.GetSubPathCount() == 0) {
+        delete outline;
+        return;
+    }
+    outline->SetName(CQV_String("<ClipPath>"));
+    outline->RecomputeBounds();
+    SvgAppendChild(group, outline);
+}
+
+void CQV_MivoObjectImporterSvg::EndClip(int kind)
+{
+    if (m_ClipStack.empty())
+        return;
+    const ClipState c = m_ClipStack.back();
+    m_ClipStack.pop_back();
+    if (!m_GroupStack.empty() && m_GroupStack.back() == c.group)
+        m_GroupStack.pop_back();
+    m_CurrentGroup = m_GroupStack.empty() ? nullptr : m_GroupStack.back();
+    CQV_MivoObject* group = c.group;
+    // Nothing drawn, or an empty clip path or mask that hides everything: the group goes.
+    if (c.drawn == 0 || group->m_Children.size() <= c.drawn) {
+        auto at = std::find(c.parent->m_Children.begin(), c.parent->m_Children.end(), group);
+        if (at != c.parent->m_Children.end())
+            c.parent->m_Children.erase(at);
+        group->SetParent(nullptr);
+        delete group;
+        return;
+    }
+    if (c.drawn == 1)
+        group->m_Name = group->m_Children.front()->m_Name;
+    group->SetClip(kind == QV_SVG_CLIP_MASK ? kMivoClipMask : kMivoClipPath);
 }
 
 void CQV_MivoObjectImporterSvg::ApplyViewBox(const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* width,

@@ -87,6 +87,15 @@ public:
                               const svgtk::CQV_SvgLength* width, const svgtk::CQV_SvgLength* height,
                               const qvsvgparser::QV_SVG_VIEW_BOX* pViewBox);
     virtual void SetViewportDimension(const svgtk::CQV_SvgLength* width, const svgtk::CQV_SvgLength* height);
+    // The position and size of an element's viewport, kept for the caller; nothing is scaled by it.
+    virtual void SetViewport(const svgtk::CQV_SvgLength* x, const svgtk::CQV_SvgLength* y,
+                             const svgtk::CQV_SvgLength* width, const svgtk::CQV_SvgLength* height);
+    // A clipped or masked element becomes a clipping group: the element, then its clip
+    // outline (one shape) or mask content as the group's last child.
+    virtual void BeginClip(int kind);
+    virtual void BeginClipContent(int kind, bool boundingBox);
+    virtual void EndClipContent(int kind);
+    virtual void EndClip(int kind);
 
     // The user units per inch this importer reads at (a copy of the setting).
     double m_UnitsPerInch = 72.0;
@@ -101,6 +110,7 @@ public:
     int m_Depth = 0;
 
 private:
+    void DropOpenClipGroups();
     void PushMatrix(const double* m);
     void PopMatrix();
     void MapPoint(double x, double y, double* px, double* py) const;
@@ -124,6 +134,14 @@ private:
     double m_Combined[6] = {1, 0, 0, 1, 0, 0};
     double m_ViewBoxWidth = 0, m_ViewBoxHeight = 0;
     double m_ViewportWidth = 0, m_ViewportHeight = 0;
+    double m_ViewportX = 0, m_ViewportY = 0;
+    struct ClipState {
+        CQV_MivoObject* group = nullptr;
+        CQV_MivoObject* parent = nullptr; // where the finished group goes
+        size_t drawn = 0;                 // children of the group before its content
+        bool boundingBox = false;
+    };
+    std::vector<ClipState> m_ClipStack;
     double m_LastX = 0, m_LastY = 0; // current point in user units, for arcs
     double m_StartX = 0, m_StartY = 0;
     bool m_HasPoint = false;

@@ -464,6 +464,11 @@ void CQV_SvgPath::Write(CQV_SvgDocument& d)
         d.WriteEscaped(m_pClipPath->GetIdText()->c_str());
         d.Write(")\" ");
     }
+    if (m_pMask && m_pMask->GetIdText()) {
+        d.Write("mask=\"url(#");
+        d.WriteEscaped(m_pMask->GetIdText()->c_str());
+        d.Write(")\" ");
+    }
     WriteStyle(d);
     d.Write("d=\"");
     for (const auto& c : m_Commands)
@@ -615,6 +620,92 @@ bool QV_WriteSvgObject(CQV_SvgDocument& document, CQV_SvgObj* pObject, bool keep
     if (!keep)
         delete pObject;
     return bool(document.m_Stream);
+}
+
+void CQV_SvgFont::Write(CQV_SvgDocument& d)
+{
+    d.Write("<font");
+    const std::pair<const char*, int64_t> metrics[] = {
+        {"horiz-origin-x", m_HorizOriginX}, {"horiz-origin-y", m_HorizOriginY}, {"horiz-adv-x", m_HorizAdvX},
+        {"vert-origin-x", m_VertOriginX},   {"vert-origin-y", m_VertOriginY},   {"vert-adv-x", m_VertAdvX}};
+    for (const auto& m : metrics) {
+        if (m.second == 0)
+            continue;
+        d.Write(" ");
+        d.Write(m.first);
+        d.Write("=\"");
+        d.WriteLong(m.second);
+        d.Write("\"");
+    }
+    d.Write(">\n");
+    WriteChildren(d);
+    d.Write("</font>\n");
+}
+
+void CQV_SvgFontFace::Write(CQV_SvgDocument& d)
+{
+    d.Write("<font-face font-family=\"");
+    d.WriteEscaped(m_Family.c_str());
+    d.Write("\" units-per-em=\"");
+    d.WriteLong(m_UnitsPerEm);
+    d.Write("\" ascent=\"");
+    d.WriteLong(m_Ascent);
+    d.Write("\" descent=\"");
+    d.WriteLong(m_Descent);
+    d.Write("\"/>\n");
+}
+
+void CQV_SvgMissingGlyph::Write(CQV_SvgDocument& d)
+{
+    d.Write("<missing-glyph/>\n");
+}
+
+void CQV_SvgGlyph::Write(CQV_SvgDocument& d)
+{
+    d.Write("<glyph unicode=\"");
+    d.WriteEscaped(m_Unicode.c_str());
+    d.Write("\" horiz-adv-x=\"");
+    d.WriteLong(m_HorizAdvX);
+    d.Write("\" d=\"");
+    for (const auto& c : m_Commands)
+        c->Write(d);
+    d.Write("\"/>\n");
+}
+
+void CQV_SvgScript::Write(CQV_SvgDocument& d)
+{
+    if (!m_Href.empty()) {
+        d.Write("<script xlink:href=\"");
+        d.WriteEscaped(m_Href.c_str());
+        d.Write("\"/>\n");
+        return;
+    }
+    d.Write(m_Language == 1 ? "<script type=\"text/javascript\">" : "<script type=\"text/ecmascript\">");
+    d.Write("<![CDATA[\n");
+    // A "]]>" inside the text would end the section early: it is split across two sections.
+    size_t from = 0;
+    for (size_t at = m_Body.find("]]>"); at != std::string::npos; at = m_Body.find("]]>", from)) {
+        d.Write(m_Body.substr(from, at + 2 - from).c_str());
+        d.Write("]]><![CDATA[");
+        from = at + 2;
+    }
+    d.Write(m_Body.substr(from).c_str());
+    d.Write("]]></script>\n");
+}
+
+void CQV_SvgAnimateTransform::Write(CQV_SvgDocument& d)
+{
+    d.Write("<animateTransform attributeName=\"transform\" type=\"");
+    d.WriteEscaped(m_Type.c_str());
+    d.Write("\" from=\"");
+    d.WriteEscaped(m_From.c_str());
+    d.Write("\" to=\"");
+    d.WriteEscaped(m_To.c_str());
+    d.Write("\" begin=\"");
+    d.WriteDouble(m_Begin);
+    d.Write("s\" dur=\"");
+    d.WriteDouble(m_Dur);
+    d.Write("s\"/>\n");
 }
 
 } // namespace svgtk

@@ -333,6 +333,58 @@ public:
     void Write(CQV_SvgDocument& document) override;
 };
 
+// An SVG font: its metrics (written when not 0) and its face and glyphs.
+class CQV_SvgFont : public CQV_SvgContainer {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    int64_t m_HorizOriginX = 0, m_HorizOriginY = 0, m_HorizAdvX = 0;
+    int64_t m_VertOriginX = 0, m_VertOriginY = 0, m_VertAdvX = 0;
+};
+
+class CQV_SvgFontFace : public CQV_SvgObj {
+public:
+    explicit CQV_SvgFontFace(std::string family = std::string()) : m_Family(std::move(family)) {}
+    void Write(CQV_SvgDocument& document) override;
+    std::string m_Family;
+    int64_t m_UnitsPerEm = 1000;
+    int64_t m_Ascent = 0, m_Descent = 0;
+};
+
+class CQV_SvgMissingGlyph : public CQV_SvgObj {
+public:
+    void Write(CQV_SvgDocument& document) override;
+};
+
+class CQV_SvgGlyph : public CQV_SvgObj {
+public:
+    explicit CQV_SvgGlyph(std::string unicode = std::string()) : m_Unicode(std::move(unicode)) {}
+    void AddCommand(CQV_SvgPathCommand* pCommand) { m_Commands.emplace_back(pCommand); }
+    void Write(CQV_SvgDocument& document) override;
+    std::string m_Unicode;
+    int64_t m_HorizAdvX = 1000;
+    std::vector<std::unique_ptr<CQV_SvgPathCommand>> m_Commands;
+};
+
+// A script is only ever written, never run: a link to its file, or its text.
+class CQV_SvgScript : public CQV_SvgObj {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    std::string m_Href;
+    std::string m_Body;
+    int64_t m_Language = 0; // 1 JavaScript, otherwise ECMAScript
+};
+
+// A transform animation of the element it is written in.
+class CQV_SvgAnimateTransform : public CQV_SvgObj {
+public:
+    void Write(CQV_SvgDocument& document) override;
+    std::string m_Type = "rotate"; // translate, scale, rotate, skewX or skewY
+    std::string m_From = "0";
+    std::string m_To = "360";
+    double m_Begin = 0; // seconds
+    double m_Dur = 1;   // seconds
+};
+
 // Writes the element and deletes it unless keep is set; false when the document's file failed.
 bool QV_WriteSvgObject(CQV_SvgDocument& document, CQV_SvgObj* pObject, bool keep);
 

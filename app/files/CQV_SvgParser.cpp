@@ -53,6 +53,8 @@ int StartUse(QV_SVG_DOCUMENT* d, const char**, QV_SVG_ELEMENT** e) { return Pars
 int StartImage(QV_SVG_DOCUMENT* d, const char**, QV_SVG_ELEMENT** e) { return ParserNewElement(d, QV_SVG_KIND_IMAGE, e); }
 int StartMarker(QV_SVG_DOCUMENT* d, const char**, QV_SVG_ELEMENT** e) { return ParserNewElement(d, QV_SVG_KIND_MARKER, e); }
 int StartSwitch(QV_SVG_DOCUMENT*, const char**, QV_SVG_ELEMENT**) { return QV_SVG_NO_ELEMENT; }
+int StartClipPath(QV_SVG_DOCUMENT* d, const char** a, QV_SVG_ELEMENT** e) { return ParserContainer(d, QV_SVG_KIND_CLIP_PATH, a, e); }
+int StartMask(QV_SVG_DOCUMENT* d, const char** a, QV_SVG_ELEMENT** e) { return ParserContainer(d, QV_SVG_KIND_MASK, a, e); }
 
 void ReadLengths(const char** a, QV_SVG_ELEMENT* e, const char* const* names, const char* const* defaults,
                  const int* orientations, int n, bool* present)
@@ -257,6 +259,8 @@ const QV_SVG_ELEMENT_ENTRY kSvgElementTable[] = {
     {"switch", StartSwitch, false},
     {"marker", StartMarker, false},
     {"style", StartStyle, false},
+    {"clipPath", StartClipPath, false},
+    {"mask", StartMask, false},
 };
 
 size_t SubtreeHeight(const QV_SVG_ELEMENT& e, unsigned limit)
@@ -690,6 +694,7 @@ std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& s, QV_S
     e->gradient = s.gradient;
     e->pattern = s.pattern;
     e->image = s.image;
+    e->clipUnits = s.clipUnits;
     for (const auto& c : s.children)
         e->children.push_back(QV_SvgElementClone(*c, e.get()));
     if (s.patternContent) {
@@ -779,12 +784,56 @@ int QV_SvgElementApplyAttributes(QV_SVG_ELEMENT* e, const char** a)
     case QV_SVG_KIND_GRADIENT: status = ApplyGradientAttributes(e, a); break;
     case QV_SVG_KIND_PATTERN: status = ApplyPatternAttributes(e, a); break;
     case QV_SVG_KIND_IMAGE: status = QV_SvgImageApplyAttributes(&e->image, a); break;
+    case QV_SVG_KIND_CLIP_PATH:
+    case QV_SVG_KIND_MASK:
+        if (QV_SvgGetAttributeRaw(a, e->kind == QV_SVG_KIND_MASK ? "maskContentUnits" : "clipPathUnits", &v,
+                                  nullptr) == QV_SVG_OK)
+            e->clipUnits = std::strcmp(v, "objectBoundingBox") == 0 ? QV_SVG_BOUNDING_BOX : QV_SVG_USER_SPACE;
+        break;
     default: break;
     }
     if (status != QV_SVG_OK)
         return status;
     return styleStatus;
 }
+
+namespace {
+
+int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_SvgParser* parser);
+
+// The clip path or mask an element names, when it is one; references are not followed
+// from inside another clip path or mask.
+const QV_SVG_ELEMENT* FindClip(const QV_SVG_ELEMENT* e, const std::string& id, int kind)
+{
+    if (id.empty() || !e->document || e->document->clipDepth > 0)
+        return nullptr;
+    const QV_SVG_ELEMENT* target = QV_SvgFindElementById(e->document, id.c_str());
+    return target && target->kind == kind ? target : nullptr;
+}
+
+// Reports the content of a clip path or mask as one group, in the user space of the
+// element it clips (or its extent, for bounding-box units).
+void RenderClipContent(const QV_SVG_ELEMENT* e, const QV_SVG_ELEMENT* clip, int kind, CQV_SvgParser* parser)
+{
+    const QV_SVG_RENDER_ENGINE& en = parser->m_Engine;
+    void* u = parser->m_pUserData;
+    const bool box = clip->clipUnits == QV_SVG_BOUNDING_BOX;
+    if (en.begin_clip_content)
+        en.begin_clip_content(u, kind, box);
+    ++e->document->clipDepth;
+    if (en.begin_group)
+        en.begin_group(u, nullptr, &clip->style, 1.0);
+    CallTransform(parser, box ? clip->transform : QV_SvgTransformMultiply(e->transform, clip->transform));
+    QV_SvgStyleRender(&clip->style, parser);
+    RenderChildren(clip, parser);
+    if (en.end_group)
+        en.end_group(u, 1.0);
+    --e->document->clipDepth;
+    if (en.end_clip_content)
+        en.end_clip_content(u, kind);
+}
+
+} // namespace
 
 int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 {
@@ -802,6 +851,37 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
                 return QV_SVG_INVALID_VALUE;
         }
     }
+    // Clip paths, masks and their definitions are drawn only through the elements that use them.
+    if (e->kind == QV_SVG_KIND_CLIP_PATH || e->kind == QV_SVG_KIND_MASK)
+        return QV_SVG_OK;
+    const QV_SVG_ELEMENT* clip = FindClip(e, style->clipPath, QV_SVG_KIND_CLIP_PATH);
+    const QV_SVG_ELEMENT* mask = FindClip(e, style->mask, QV_SVG_KIND_MASK);
+    if (!clip && !mask)
+        return RenderElementBody(e, style, parser);
+    const QV_SVG_RENDER_ENGINE& en = parser->m_Engine;
+    void* u = parser->m_pUserData;
+    if (mask && en.begin_clip)
+        en.begin_clip(u, QV_SVG_CLIP_MASK);
+    if (clip && en.begin_clip)
+        en.begin_clip(u, QV_SVG_CLIP_PATH);
+    const int status = RenderElementBody(e, style, parser);
+    if (clip) {
+        RenderClipContent(e, clip, QV_SVG_CLIP_PATH, parser);
+        if (en.end_clip)
+            en.end_clip(u, QV_SVG_CLIP_PATH);
+    }
+    if (mask) {
+        RenderClipContent(e, mask, QV_SVG_CLIP_MASK, parser);
+        if (en.end_clip)
+            en.end_clip(u, QV_SVG_CLIP_MASK);
+    }
+    return status;
+}
+
+namespace {
+
+int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_SvgParser* parser)
+{
     const QV_SVG_RENDER_ENGINE& en = parser->m_Engine;
     void* u = parser->m_pUserData;
     const char* id = e->id ? e->id->c_str() : nullptr;
@@ -888,6 +968,8 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
     }
     return status;
 }
+
+} // namespace
 
 int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
 {

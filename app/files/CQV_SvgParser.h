@@ -33,9 +33,14 @@ enum {
     QV_SVG_KIND_GRADIENT = 11,
     QV_SVG_KIND_PATTERN = 13,
     QV_SVG_KIND_IMAGE = 14,
+    QV_SVG_KIND_CLIP_PATH = 15,
+    QV_SVG_KIND_MASK = 16,
     QV_SVG_KIND_MARKER = 17,
     QV_SVG_KIND_STYLE = 18,
 };
+
+// What a clip group's last part is: an outline that clips, or a picture that masks.
+enum { QV_SVG_CLIP_PATH = 1, QV_SVG_CLIP_MASK = 2 };
 
 // Flag bits of QV_SVG_STYLE.
 enum : int {
@@ -85,6 +90,9 @@ struct QV_SVG_STYLE {
     CQV_SvgLength strokeWidth{1.0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS};
     QV_SVG_COLOR color;
     int textAnchor = 0;
+    // Ids of the clip path and mask the element refers to; empty: none. Not inherited.
+    std::string clipPath;
+    std::string mask;
 
     bool Has(int bit) const { return (flags >> bit) & 1u; }
     void Set(int bit, bool on = true)
@@ -130,6 +138,8 @@ struct QV_SVG_ELEMENT {
     QV_SVG_PATTERN pattern;
     std::unique_ptr<QV_SVG_ELEMENT> patternContent;
     QV_SVG_IMAGE image;
+    // clipPath and mask: the units of their content.
+    int clipUnits = QV_SVG_USER_SPACE;
 };
 
 class CQV_SvgParser;
@@ -175,6 +185,9 @@ struct QV_SVG_DOCUMENT {
     // element nesting (rendering and cloning recurse over it).
     size_t clonedElements = 0;
     unsigned depth = 0;
+    // Clip paths and masks being drawn: references inside them are not followed,
+    // so that no clip path can draw itself again.
+    unsigned clipDepth = 0;
 };
 
 // Elements that "use" may still copy in one parse.
@@ -228,6 +241,14 @@ struct QV_SVG_RENDER_ENGINE {
     int (*render_image)(void*, const uint8_t* pixels, uint32_t pixelWidth, uint32_t pixelHeight,
                         const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* width,
                         const CQV_SvgLength* height) = nullptr;
+    // An element clipped or masked (kind QV_SVG_CLIP_PATH or QV_SVG_CLIP_MASK) is reported
+    // between begin_clip and end_clip; then, between begin_clip_content and end_clip_content,
+    // the content of its clip path or mask, in the element's user space or, when
+    // boundingBox is set, in units of the element's extent.
+    int (*begin_clip)(void*, int kind) = nullptr;
+    int (*begin_clip_content)(void*, int kind, bool boundingBox) = nullptr;
+    int (*end_clip_content)(void*, int kind) = nullptr;
+    int (*end_clip)(void*, int kind) = nullptr;
 };
 
 class CQV_SvgParser {

@@ -38,12 +38,24 @@ int StyleParseKeyword(QV_SVG_STYLE* s, const char* v, std::initializer_list<cons
     return QV_SVG_PARSE_ERROR;
 }
 
-int StyleParseReference(QV_SVG_STYLE*, const char* v)
+// "url(#id)" names the element; "none" names nothing; anything else is left alone.
+int StyleParseReference(std::string* out, const char* v)
 {
-    if (std::strncmp(v, "url(#", 5) == 0)
-        return QV_SVG_BAD_REFERENCE;
+    if (std::strncmp(v, "url(#", 5) == 0) {
+        const char* end = std::strchr(v + 5, ')');
+        if (!end || end == v + 5)
+            return QV_SVG_BAD_REFERENCE;
+        out->assign(v + 5, end);
+        while (!out->empty() && QV_SvgIsSpace(out->back()))
+            out->pop_back();
+    } else if (std::strcmp(v, "none") == 0) {
+        out->clear();
+    }
     return QV_SVG_OK;
 }
+
+int StyleParseClipPath(QV_SVG_STYLE* s, const char* v) { return StyleParseReference(&s->clipPath, v); }
+int StyleParseMask(QV_SVG_STYLE* s, const char* v) { return StyleParseReference(&s->mask, v); }
 
 int StyleParseColor(QV_SVG_STYLE* s, const char* v)
 {
@@ -257,7 +269,7 @@ struct StyleProperty {
 };
 
 const StyleProperty kStyleProperties[] = {
-    {"clip-path", "none", StyleParseReference},
+    {"clip-path", "none", StyleParseClipPath},
     {"color", "black", StyleParseColor},
     {"display", "inline", StyleParseDisplay},
     {"fill-opacity", "1.0", StyleParseFillOpacity},
@@ -267,7 +279,7 @@ const StyleProperty kStyleProperties[] = {
     {"font-size", "10.0", StyleParseFontSize},
     {"font-style", "normal", StyleParseFontStyle},
     {"font-weight", "normal", StyleParseFontWeight},
-    {"mask", "none", StyleParseReference},
+    {"mask", "none", StyleParseMask},
     {"opacity", "1.0", StyleParseOpacity},
     {"stroke-dasharray", "none", StyleParseDashArray},
     {"stroke-dashoffset", "0.0", StyleParseDashOffset},

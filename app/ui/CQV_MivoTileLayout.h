@@ -42,6 +42,11 @@ public:
     void SetTileWidth(double width) { Change(m_TileWidth, width); }
     void SetTileHeight(double height) { Change(m_TileHeight, height); }
     void ClearTiles() { m_Tiles.clear(); }
+    // The tile at the index, or null.
+    const QV_TILE* GetTile(int64_t index) const
+    {
+        return index >= 0 && index < int64_t(m_Tiles.size()) ? m_Tiles[size_t(index)].get() : nullptr;
+    }
     QV_TILE& AppendTile()
     {
         m_Tiles.push_back(std::make_unique<QV_TILE>());

@@ -7,16 +7,27 @@
 #include <sstream>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
+#include "app/ui/CQV_MivoTileLayout.h"
+#include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
@@ -98,7 +109,8 @@ TEST_P(SvgRoundTrip, ExportedFileIsValidAndReadsBackTheSame)
 INSTANTIATE_TEST_SUITE_P(Export, SvgRoundTrip,
                          ::testing::Values(ExportCase{"shapes", "shapes.svg"}, ExportCase{"paths", "paths.svg"},
                                            ExportCase{"transforms", "transforms.svg"},
-                                           ExportCase{"use", "use.svg"}),
+                                           ExportCase{"use", "use.svg"}, ExportCase{"clip_paths", "clip.svg"},
+                                           ExportCase{"mask", "mask.svg"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgWriter, TextKeepsUtf8AndEscapesMarkup)
@@ -255,4 +267,246 @@ TEST(SvgWriter, ElementsReadBackThroughTheParser)
     const auto b = ExportBounds(tree.get());
     EXPECT_NEAR(b[0], 10, 1e-6);
     EXPECT_NEAR(b[3], 90, 1e-6);
+}
+
+TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoStroke stroke;
+    stroke.m_Lengths[0] = 9.6, stroke.m_Lengths[1] = 4.8;
+    stroke.m_Count = 2;
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectShape* square = ExportSquare(96, 96, 96);
+    square->SetStrokeType(1);
+    square->SetLineStyle(&stroke, false);
+    page.m_pRoot->AddChild(square);
+    CQV_MivoObjectDash expected;
+    ASSERT_TRUE(expected.BuildFrom(square));
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 300;
+    options.bCompatibleOutput = true;
+    const std::string target = dir.path + "/d.svg";
+    const std::string text = ExportPageText(page, options, target);
+    EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" id="), std::string::npos) << text;
+    EXPECT_NE(text.find("mivo:dpi=\"72\""), std::string::npos) << text;
+    EXPECT_DOUBLE_EQ(options.fDpi, 72);
+
+    // Read back at 72 units per inch, every dash comes back where it was.
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
+        CQV_Path(target), CQV_MivoObjectImporterSvg::kSvg72Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition));
+    ASSERT_TRUE(tree);
+    CQV_MivoObject* shape = tree.get();
+    while (!shape->m_Children.empty())
+        shape = shape->m_Children.front();
+    const auto& got = shape->m_PathList.SubPaths();
+    const auto& want = expected.m_PathList.SubPaths();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i]->m_Points.size(), want[i]->m_Points.size()) << "dash " << i;
+        for (size_t k = 0; k < got[i]->m_Points.size(); ++k) {
+            EXPECT_NEAR(got[i]->m_Points[k]->x, want[i]->m_Points[k]->x, 1e-3) << "dash " << i;
+            EXPECT_NEAR(got[i]->m_Points[k]->y, want[i]->m_Points[k]->y, 1e-3) << "dash " << i;
+        }
+    }
+}
+
+TEST(SvgWriter, FontsGlyphsScriptsAndAnimationsAreWrittenAndSkippedOnReading)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.path + "/f.svg";
+    {
+        svgtk::CQV_SvgDocument document;
+        ASSERT_TRUE(document.WriteHeader(target, svgtk::CQV_SvgHeader(), false));
+        auto* defs = new svgtk::CQV_SvgDefs;
+        auto* font = new svgtk::CQV_SvgFont;
+        font->m_HorizAdvX = 500;
+        font->AddChild(new svgtk::CQV_SvgFontFace("A&B"));
+        font->AddChild(new svgtk::CQV_SvgMissingGlyph);
+        auto* glyph = new svgtk::CQV_SvgGlyph("<");
+        glyph->AddCommand(new svgtk::CQV_SvgPathCommandMoveTo(0, 0));
+        glyph->AddCommand(new svgtk::CQV_SvgPathCommandLineTo(400, 700));
+        glyph->AddCommand(new svgtk::CQV_SvgPathCommandClosePath);
+        font->AddChild(glyph);
+        defs->AddChild(font);
+        svgtk::QV_WriteSvgObject(document, defs, false);
+        auto* script = new svgtk::CQV_SvgScript;
+        script->m_Language = 1;
+        script->m_Body = "if (a]]>b) draw();";
+        svgtk::QV_WriteSvgObject(document, script, false);
+        auto* linked = new svgtk::CQV_SvgScript;
+        linked->m_Href = "tools.js?a&b";
+        svgtk::QV_WriteSvgObject(document, linked, false);
+        auto* group = new svgtk::CQV_SvgGroup;
+        group->AddChild(new svgtk::CQV_SvgAnimateTransform);
+        auto* path = new svgtk::CQV_SvgPath;
+        path->AddCommand(new svgtk::CQV_SvgPathCommandMoveTo(10, 10));
+        path->AddCommand(new svgtk::CQV_SvgPathCommandLineTo(30, 40));
+        group->AddChild(path);
+        svgtk::QV_WriteSvgObject(document, group, false);
+        ASSERT_TRUE(document.Finish());
+    }
+    std::ifstream in(target);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    for (const char* expected :
+         {"<font horiz-adv-x=\"500\">\n", "<font-face font-family=\"A&amp;B\" units-per-em=\"1000\" ascent=\"0\" descent=\"0\"/>\n",
+          "<missing-glyph/>\n", "<glyph unicode=\"&lt;\" horiz-adv-x=\"1000\" d=\"M 0 0 L 400 700 Z\"/>\n",
+          "<script type=\"text/javascript\"><![CDATA[\nif (a]]]]><![CDATA[>b) draw();]]></script>\n",
+          "<script xlink:href=\"tools.js?a&amp;b\"/>\n", "<animateTransform attributeName=\"transform\""})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0) << text;
+    // Reading keeps only the drawing: no glyph outline, no script.
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(ExportBounds(tree.get()), (std::array<double, 4>{10, 10, 30, 40}));
+}
+
+TEST(SvgExporter, TextWritesItsGlyphOutlinesAndReadsBackInPlace)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    auto* text = new CQV_MivoObjectGroupText();
+    for (char16_t c : std::u16string(u"Ab&"))
+        ASSERT_TRUE(text->AddGlyph(NewGlyph(static_cast<uint16_t>(c)), nullptr));
+    text->SetName(CQV_String("Ab&"));
+    page.m_pRoot->AddChild(text);
+    const auto expected = ExportBounds(text);
+    // Three glyphs of a one-inch font stand side by side, not on one another.
+    EXPECT_GT(expected[2] - expected[0], 150);
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    const std::string target = dir.path + "/t.svg";
+    const std::string text_ = ExportPageText(page, options, target);
+    EXPECT_NE(text_.find("<g id=\"Ab&amp;\">"), std::string::npos) << text_;
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
+    ASSERT_TRUE(tree);
+    const auto got = ExportBounds(tree.get());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], expected[i], 1e-3) << "edge " << i;
+    // One path per glyph.
+    EXPECT_EQ(tree->m_Children.size(), 3u);
+}
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    // Two squares: one wholly on the first tile, one across the line between the tiles.
+    page.m_pRoot->AddChild(ExportSquare(10, 10, 20));
+    CQV_MivoObjectShape* across = ExportSquare(80, 20, 40);
+    CQV_MivoGradient gradient;
+    gradient.SetKind(0);
+    gradient.SetLinearPoints(80, 20, 120, 60);
+    across->SetGradient(&gradient, nullptr);
+    across->SetFillType(3);
+    page.m_pRoot->AddChild(across);
+    CQV_MivoTileLayout layout;
+    for (int64_t left : {0, 96}) {
+        QV_TILE& tile = layout.AppendTile();
+        tile.left = left, tile.top = 0, tile.right = left + 96, tile.bottom = 192;
+    }
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    options.bTiles = true;
+    options.pTiles = &layout;
+    CQV_MivoObjectExporterSvg exporter;
+    ASSERT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/design.svg"), &options));
+    const std::string files[] = {dir.path + "/design.svg", dir.path + "/design_T02.svg"};
+    const std::array<double, 4> expected[] = {{10, 10, 96, 36}, {0, 20, 24, 60}};
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = FileText(files[i]);
+        ASSERT_FALSE(text.empty()) << files[i];
+        EXPECT_NE(text.find("width=\"96px\" height=\"192px\" viewBox=\"0 0 96 192\""), std::string::npos) << text;
+        EXPECT_EQ(RunTool("xmllint --noout '" + files[i] + "'"), 0);
+        // The gradient moves with the piece it fills.
+        EXPECT_NE(text.find(i == 0 ? "x1=\"80\" y1=\"20\"" : "x1=\"-16\" y1=\"20\""), std::string::npos) << text;
+        CQV_MivoObjectImporterSvg importer;
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(files[i]), kInPlace96));
+        ASSERT_TRUE(tree) << files[i];
+        const auto got = ExportBounds(tree.get());
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[k], expected[i][k], 0.01) << "tile " << i << " edge " << k;
+    }
+    // The third name is never made for two tiles.
+    EXPECT_TRUE(FileText(dir.path + "/design_T03.svg").empty());
+    EXPECT_FALSE(exporter.ExportTile(2, nullptr, &page, CQV_Path(dir.path + "/none.svg"), &options));
+    // A tile that cannot be written fails the whole export, after the others were tried.
+    ASSERT_TRUE(RunTool("mkdir '" + dir.path + "/blocked_T02.svg'") == 0);
+    EXPECT_FALSE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/blocked.svg"), &options));
+    EXPECT_FALSE(FileText(dir.path + "/blocked.svg").empty());
+}
+
+namespace {
+
+// A mark set that places four small squares at the page's corners.
+class CornerSquares : public CQV_MivoRegMarksBase {
+public:
+    CornerSquares() : CQV_MivoRegMarksBase(nullptr) {}
+    bool BuildMarks(CQV_MivoData*, CQV_MivoPage*) override
+    {
+        FreeMarks();
+        m_pTopLeft = ExportSquare(0, 0, 4);
+        m_pTopRight = ExportSquare(92, 0, 4);
+        m_pBottomLeft = ExportSquare(0, 92, 4);
+        m_pBottomRight = ExportSquare(92, 92, 4);
+        return true;
+    }
+};
+
+class MarkSettings : public CQV_MivoCutterSettings {
+public:
+    MarkSettings(CQV_MivoCutter* cutter) : CQV_MivoCutterSettings(cutter, "Marks") {}
+    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_Marks; }
+    CornerSquares m_Marks;
+};
+
+class MarkCutter : public CQV_MivoCutter {
+public:
+    MarkCutter() : m_Settings(this) {}
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    MarkSettings m_Settings;
+};
+
+} // namespace
+
+TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
+{
+    MarkCutter cutter;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
+    if (!list)
+        list = Mivo_CreateCutterList(0);
+    ASSERT_TRUE(list->Add(&cutter));
+    ASSERT_TRUE(list->SetCurrent(&cutter));
+    for (bool asked : {false, true}) {
+        mivora_test::TempDir dir;
+        CQV_MivoPage page(nullptr);
+        page.m_pRoot->AddChild(ExportSquare(40, 40, 10));
+        CQV_MivoObjectExporterOptions options;
+        options.fDpi = 96;
+        options.bRegMarks = asked;
+        const std::string text = ExportPageText(page, options, dir.path + "/m.svg");
+        EXPECT_EQ(text.find("<g id=\"Reg Marks\">") != std::string::npos, asked) << text;
+        if (asked)
+            EXPECT_NE(text.find("d=\"M 92 92 "), std::string::npos) << text;
+    }
+    list->Remove(&cutter, false);
 }

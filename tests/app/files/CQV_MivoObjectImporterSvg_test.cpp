@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Import, SvgFixtures,
                                            SvgFixtureCase{"style_sheets", "stylesheet.svg"},
                                            SvgFixtureCase{"embedded_png", "image.svg"},
                                            SvgFixtureCase{"units_mm_viewbox", "units_mm.svg"},
-                                           SvgFixtureCase{"units_in_pt_percent", "units_in.svg"}),
+                                           SvgFixtureCase{"units_in_pt_percent", "units_in.svg"},
+                                           SvgFixtureCase{"clip_paths_both_units", "clip.svg"},
+                                           SvgFixtureCase{"mask", "mask.svg"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgImporter, CompressedFileImportsLikeThePlainOne)
@@ -320,4 +322,78 @@ TEST(SvgImporter, PatternWithTooManyTilesKeepsThePlainShape)
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->m_Children.empty());
     EXPECT_EQ(tree->m_Type, kMivoTypeShape);
+}
+
+namespace {
+
+// Counts the clipping groups of a tree by their clip mode.
+void CountClipGroups(CQV_MivoObject* o, int& paths, int& masks)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    paths += clip == kMivoClipPath;
+    masks += clip == kMivoClipMask;
+    for (CQV_MivoObject* c : o->m_Children)
+        CountClipGroups(c, paths, masks);
+}
+
+} // namespace
+
+TEST(SvgImporter, ClipPathsAndMasksBecomeClippingGroups)
+{
+    struct Case {
+        const char* name;
+        const char* svg;
+        int paths, masks;
+    } cases[] = {
+        {"clip_path", "<svg xmlns='http://www.w3.org/2000/svg'><clipPath id='c'><rect width='5' height='5'/>"
+                      "<rect x='6' width='5' height='5'/></clipPath>"
+                      "<rect width='20' height='20' clip-path='url(#c)'/><rect x='30' width='2' height='2'/></svg>",
+         1, 0},
+        {"mask", "<svg xmlns='http://www.w3.org/2000/svg'><mask id='m'><rect width='5' height='5' fill='white'/></mask>"
+                 "<rect width='20' height='20' mask='url(#m)'/><rect x='30' width='2' height='2'/></svg>",
+         0, 1},
+        {"both", "<svg xmlns='http://www.w3.org/2000/svg'><mask id='m'><rect width='5' height='5'/></mask>"
+                 "<clipPath id='c'><rect width='5' height='5'/></clipPath>"
+                 "<rect width='20' height='20' mask='url(#m)' clip-path='url(#c)'/></svg>",
+         1, 1},
+        {"missing_reference_draws_unclipped",
+         "<svg xmlns='http://www.w3.org/2000/svg'><rect width='20' height='20' clip-path='url(#none)'/></svg>", 0, 0},
+        // A clip path whose content refers to itself once looped forever.
+        {"self_reference", "<svg xmlns='http://www.w3.org/2000/svg'><clipPath id='c'>"
+                           "<rect width='5' height='5' clip-path='url(#c)'/></clipPath>"
+                           "<rect width='20' height='20' clip-path='url(#c)'/></svg>",
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        auto tree = ImportSvgText(c.svg, CQV_MivoObjectImporterSvg::kSvg96Dpi);
+        ASSERT_TRUE(tree) << c.name;
+        int paths = 0, masks = 0;
+        CountClipGroups(tree.get(), paths, masks);
+        EXPECT_EQ(paths, c.paths) << c.name;
+        EXPECT_EQ(masks, c.masks) << c.name;
+    }
+}
+
+TEST(SvgImporter, ClipOutlineIsOneShapeOfAllTheClipShapes)
+{
+    auto tree = ImportSvgText("<svg xmlns='http://www.w3.org/2000/svg'><clipPath id='c'><rect width='5' height='5'/>"
+                              "<circle cx='12' cy='3' r='2'/></clipPath>"
+                              "<rect width='20' height='20' clip-path='url(#c)'/></svg>",
+                              CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition);
+    ASSERT_TRUE(tree);
+    int32_t clip = 0;
+    tree->GetClip(&clip);
+    ASSERT_EQ(clip, kMivoClipPath);
+    ASSERT_EQ(tree->m_Children.size(), 2u);
+    EXPECT_EQ(tree->m_Children.back()->m_PathList.GetSubPathCount(), 2);
+}
+
+TEST(SvgImporter, EmptyClipPathHidesTheElement)
+{
+    auto tree = ImportSvgText("<svg xmlns='http://www.w3.org/2000/svg'><clipPath id='c'/>"
+                              "<rect width='20' height='20' clip-path='url(#c)'/><rect x='30' width='2' height='2'/></svg>",
+                              CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(BoundsInUnits(tree.get()), (std::array<double, 4>{30, 0, 32, 2}));
 }
