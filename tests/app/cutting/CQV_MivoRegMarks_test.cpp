@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CuttingTestDir_p.h"
+#include "TestCutter_p.h"
+#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/document/CQV_MivoCutOrientation.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "toolkit/core/CQV_XmlWriter.h"
+
+namespace {
+
+constexpr double kRegPi = 3.14159265358979323846;
+
+// A document with one page holding a rectangle given in inches.
+struct RegMarksPage {
+    explicit RegMarksPage(double x = 2, double y = 3, double w = 4, double h = 2, int orientation = 1) : doc(nullptr)
+    {
+        doc.m_Orientation = orientation;
+        page = new CQV_MivoPage(&doc);
+        doc.AddPage(page);
+        doc.SetCurrentPageObject(page);
+        if (w >= 0) {
+            shape = new CQV_MivoObjectShape();
+            shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+            shape->UpdateBounds();
+            page->AddObject(shape, 0, nullptr);
+        }
+    }
+    CQV_MivoData doc;
+    CQV_MivoPage* page = nullptr;
+    CQV_MivoObjectShape* shape = nullptr;
+};
+
+// A cutter of the given units per inch.
+struct MarksCutter : TestCutter {
+    MarksCutter(int64_t u, int64_t v)
+    {
+        m_Settings.m_nUnitsPerInchX = u;
+        m_Settings.m_nUnitsPerInchY = v;
+    }
+};
+
+// Restores the process-wide corrections after a test.
+struct RegCorrectionGuard {
+    RegCorrectionGuard() { Mivo_ResetRegMarksTransform(); }
+    ~RegCorrectionGuard()
+    {
+        Mivo_ResetRegMarksTransform();
+        Mivo_SetCutRotation(0, 6.0, 6.0);
+    }
+};
+
+std::string Name(const CQV_MivoObjectShape* mark)
+{
+    return mark ? std::string(mark->m_Name.GetString()) : std::string("-");
+}
+
+// Moves every designed corner through f and stores the result as the reading.
+template <typename F>
+void ReadThrough(CQV_MivoRegMarks& set, F f)
+{
+    double x = 0, y = 0;
+    f(set.m_fTopLeftX, set.m_fTopLeftY, x, y);
+    set.SetReadPosition1(x, y);
+    f(set.m_fTopRightX, set.m_fTopRightY, x, y);
+    set.SetReadPosition2(x, y);
+    f(set.m_fBottomRightX, set.m_fBottomRightY, x, y);
+    set.SetReadPosition3(x, y);
+    f(set.m_fBottomLeftX, set.m_fBottomLeftY, x, y);
+    set.SetReadPosition4(x, y);
+}
+
+// A sheet moved by a turn of `degrees` about (cx, cy) and a shift, all device units.
+struct SheetMotion {
+    double degrees, cx, cy, dx, dy;
+    void operator()(double x, double y, double& ox, double& oy) const
+    {
+        const double t = degrees * kRegPi / 180.0;
+        ox = (x - cx) * std::cos(t) - (y - cy) * std::sin(t) + cx + dx;
+        oy = (x - cx) * std::sin(t) + (y - cy) * std::cos(t) + cy + dy;
+    }
+};
+
+} // namespace
+
+TEST(RegMarks, StandardMarkRectangleDesignedPositionsAndThinning)
+{
+    struct Case {
+        const char* name;
+        int type, orientation;
+        const char *tl, *tr, *br, *bl;  // "-" removed, "" unnamed
+    };
+    const Case cases[] = {
+        {"four marks", 3, 1, "", "", "", ""},
+        {"three at the top, vertical", 1, 1, "1", "2", "3", "-"},
+        {"three at the top, horizontal", 1, 0, "2", "3", "-", "1"},
+        {"three at the bottom, vertical", 2, 1, "", "-", "", ""},
+        {"three at the bottom, horizontal", 2, 0, "-", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1000, 2000);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        CQV_MivoRegMarks set(&cutter);
+        set.SetType(c.type);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        double l = 0, t = 0, r = 0, b = 0;
+        set.GetMarkArea(&l, &t, &r, &b);
+        EXPECT_NEAR(l, 1.75, 1e-9);
+        EXPECT_NEAR(t, 2.75, 1e-9);
+        EXPECT_NEAR(r, 6.25, 1e-9);
+        EXPECT_NEAR(b, 5.25, 1e-9);
+        // Designed positions stay stored for removed corners too.
+        EXPECT_NEAR(set.m_fTopLeftX, 1750, 1e-6);
+        EXPECT_NEAR(set.m_fTopLeftY, 5500, 1e-6);
+        EXPECT_NEAR(set.m_fTopRightX, 6250, 1e-6);
+        EXPECT_NEAR(set.m_fBottomRightY, 10500, 1e-6);
+        EXPECT_NEAR(set.m_fBottomLeftX, 1750, 1e-6);
+        EXPECT_EQ(Name(set.m_pTopLeft), c.tl);
+        EXPECT_EQ(Name(set.m_pTopRight), c.tr);
+        EXPECT_EQ(Name(set.m_pBottomRight), c.br);
+        EXPECT_EQ(Name(set.m_pBottomLeft), c.bl);
+    }
+}
+
+TEST(RegMarks, MarkGeometryAndFit)
+{
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p;
+    CQV_MivoRegMarks set(&cutter);
+    set.SetType(3);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    // The arms point inwards: only the small corner square reaches out, by half a unit.
+    double x = 0, y = 0, w = 0, h = 0;
+    set.m_pTopLeft->GetPosition(&x, &y);
+    set.m_pTopLeft->GetSize(&w, &h);
+    EXPECT_NEAR(x, 1.75 - 0.5 / 96, 1e-9);
+    EXPECT_NEAR(y, 2.75 - 0.5 / 96, 1e-9);
+    EXPECT_NEAR(w, (6 + 20 / 25.4 * 96 * 0.5 + 0.5) / 96, 1e-9);
+    const double g = 1.0 / 192 + 1e-12;
+    EXPECT_TRUE(set.FitsIn(1.75 - g, 2.75 - g, 6.25 + g, 5.25 + g));
+    EXPECT_FALSE(set.FitsIn(1.75 - g / 2, 2.75 - g, 6.25 + g, 5.25 + g));
+    EXPECT_FALSE(set.FitsIn(1.75 - g, 2.75 - g, 6.25 + g, 5.25));
+    EXPECT_FALSE(set.FitsIn(1.75 - g, 2.75 - g, 6.2, 5.25 + g));
+}
+
+TEST(RegMarks, SingleLineOfZeroWidthStillGetsMarks)
+{
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p(2, 3, 0, 2);
+    CQV_MivoRegMarks set(&cutter);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    double l = 0, r = 0;
+    set.GetMarkArea(&l, nullptr, &r, nullptr);
+    EXPECT_NEAR(r - l, 0.5, 1e-9);
+}
+
+TEST(RegMarks, EmptyPageBuildsNothing)
+{
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p(0, 0, -1, 0);
+    CQV_MivoRegMarks set(&cutter);
+    EXPECT_FALSE(set.BuildMarks(&p.doc, p.page));
+    EXPECT_EQ(set.m_nNothingBuilt, 1);
+    EXPECT_EQ(set.m_pTopLeft, nullptr);
+    EXPECT_TRUE(set.FitsIn(0, 0, 0, 0));
+    CQV_MivoRegMarks_AutoScan automatic(&cutter);
+    EXPECT_FALSE(automatic.BuildMarks(&p.doc, p.page));
+    EXPECT_EQ(automatic.m_nNothingBuilt, 0);
+    EXPECT_EQ(automatic.m_pExtra, nullptr);
+}
+
+TEST(RegMarks, FixedPositionsKeepAllFourMarks)
+{
+    MarksCutter cutter(100, 100);
+    RegMarksPage p;
+    p.page->SetRegMarkMode(2);
+    p.page->SetRegMarkRect(1, 2, 10, 11);
+    const double corners[8] = {1.5, 2.5, 9.5, 2.5, 9.5, 10.5, 1.5, 10.5};
+    std::copy(corners, corners + 8, p.page->m_RegMarkCorners);
+    CQV_MivoRegMarks set(&cutter);
+    set.SetType(1);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    double l = 0, t = 0, r = 0, b = 0;
+    set.GetMarkArea(&l, &t, &r, &b);
+    EXPECT_EQ(l, 1);
+    EXPECT_EQ(t, 2);
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(b, 11);
+    EXPECT_TRUE(set.m_pTopLeft && set.m_pTopRight && set.m_pBottomLeft && set.m_pBottomRight);
+    EXPECT_NEAR(set.m_fBottomRightX, 950, 1e-9);
+    EXPECT_NEAR(set.m_fBottomRightY, 1050, 1e-9);
+}
+
+TEST(RegMarks, AutomaticMarksNamesAndArrow)
+{
+    struct Case {
+        const char* name;
+        int type, orientation;
+        const char *tl, *tr, *br, *bl;
+        bool arrow;
+    };
+    const Case cases[] = {
+        {"four, vertical", 3, 1, "3", "2", "1", "4", true},
+        {"four, horizontal", 3, 0, "2", "1", "4", "3", true},
+        {"two, vertical", 10, 1, "-", "-", "1", "2", false},
+        {"two, horizontal", 10, 0, "-", "1", "2", "-", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        CQV_MivoRegMarks_AutoScan set(&cutter);
+        set.SetType(c.type);
+        set.m_bLabels = set.m_bArrow = true;
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(Name(set.m_pTopLeft), c.tl);
+        EXPECT_EQ(Name(set.m_pTopRight), c.tr);
+        EXPECT_EQ(Name(set.m_pBottomRight), c.br);
+        EXPECT_EQ(Name(set.m_pBottomLeft), c.bl);
+        EXPECT_EQ(set.m_pExtra != nullptr, c.arrow);
+    }
+}
+
+TEST(RegMarks, SettersKeepOrClampOutOfRangeValues)
+{
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks set(&cutter);
+    EXPECT_TRUE(set.SetSize(2.0));
+    EXPECT_TRUE(set.SetSize(100.0));
+    EXPECT_FALSE(set.SetSize(1.99));
+    EXPECT_FALSE(set.SetSize(NAN));
+    EXPECT_EQ(set.GetSize(), 100.0);
+    EXPECT_FALSE(set.SetMarginLeft(0.29));
+    EXPECT_TRUE(set.SetMarginLeft(4.0));
+    set.SetSensitivity(25);
+    EXPECT_EQ(set.GetSensitivity(), 19);
+    set.SetSensitivity(-24);
+    EXPECT_EQ(set.GetSensitivity(), -24);
+    EXPECT_FALSE(set.SetSegmentSpacingX(-1));
+    CQV_MivoRegMarks_AutoScan automatic(&cutter);
+    EXPECT_FALSE(automatic.SetSize(0.5));
+    EXPECT_EQ(automatic.GetSize(), 1.0);
+    EXPECT_FALSE(automatic.SetThickness(9));
+    EXPECT_EQ(automatic.GetThickness(), 5.0);
+    automatic.SetType(10);
+    automatic.ResetDefaults();
+    EXPECT_NEAR(automatic.GetOffset(), 10 / 25.4, 1e-12);
+    EXPECT_EQ(automatic.GetThickness(), 0.38);
+}
+
+TEST(RegMarks, PreferencesRoundTripForEachSet)
+{
+    CuttingTestDir dir;
+    TestPrefs prefs;
+    ASSERT_TRUE(prefs.ok);
+    MarksCutter cutter(1016, 1016);
+    std::vector<std::unique_ptr<CQV_MivoRegMarksBase>> sets;
+    sets.emplace_back(new CQV_MivoRegMarks(&cutter));
+    sets.emplace_back(new CQV_MivoRegMarksGazelle(&cutter));
+    sets.emplace_back(new CQV_MivoRegMarksFoison(&cutter));
+    sets.emplace_back(new CQV_MivoRegMarksKnkForce(&cutter));
+    sets.emplace_back(new CQV_MivoRegMarks_AutoScan(&cutter));
+    sets.emplace_back(new CQV_MivoRegMarksSilhouette(&cutter));
+    int i = 0;
+    for (auto& set : sets) {
+        SCOPED_TRACE(i);
+        const std::string prefix = "set" + std::to_string(i++);
+        set->SetOffset(1.5);
+        set->SetSize(33.0);
+        set->SetThickness(0.75);
+        set->SetSegmentMarks(true);
+        set->SetSegmentSpacingX(120);
+        set->SetSegmentSpacingY(130);
+        set->SetSensitivity(-7);
+        set->SavePrefs(prefix.c_str(), &prefs.prefs);
+        set->ResetDefaults();
+        set->SetSegmentMarks(false);
+        set->LoadPrefs(prefix.c_str(), &prefs.prefs);
+        EXPECT_EQ(set->GetOffset(), 1.5);
+        EXPECT_EQ(set->GetSize(), 33.0);
+        EXPECT_EQ(set->GetThickness(), 0.75);
+        EXPECT_TRUE(set->m_bSegmentMarks);
+        EXPECT_EQ(set->m_fSegmentSpacingX, 120);
+        EXPECT_EQ(set->m_fSegmentSpacingY, 130);
+        EXPECT_EQ(set->GetSensitivity(), -7);
+    }
+    // A damaged preference file must not give marks of any size.
+    QV_PrefsSetDouble(&prefs.prefs, "bad_size", 5000.0);
+    QV_PrefsSetDouble(&prefs.prefs, "bad_offset", -3.0);
+    CQV_MivoRegMarks set(&cutter);
+    set.LoadPrefs("bad", &prefs.prefs);
+    EXPECT_EQ(set.GetSize(), 20.0);
+    EXPECT_EQ(set.GetOffset(), 0.25);
+}
+
+TEST(RegMarks, WriteXmlAndReadXml)
+{
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks set(&cutter);
+    set.SetShow(true);
+    CQV_FileWriterSettings settings;
+    settings.bWriteDeclaration = false;
+    CQV_XmlWriterMemory w;
+    w.Open(settings);
+    ASSERT_TRUE(set.WriteXml("marks", w));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.m_pBuffer), static_cast<size_t>(w.GetLength())),
+              "<marks show=\"true\" margin=\"0.25\" size=\"20\" thick=\"0.25\" />\n");
+}
+
+TEST(RegMarksCorrection, ComputeTransformCases)
+{
+    struct Case {
+        const char* name;
+        SheetMotion motion;
+        double scale;  // about the designed centre, applied before the motion
+        double dx, dy, sx, sy, rotation;
+    };
+    // Design 2,3 4x2 with 0.25 offset: centre of the TL-BR diagonal (4, 4) inch.
+    const Case cases[] = {
+        {"identity", {0, 0, 0, 0, 0}, 1.0, 0, 0, 1, 1, 0},
+        {"shift", {0, 0, 0, 100, -200}, 1.0, 0.1, -0.2, 1, 1, 0},
+        {"one degree", {1, 4000, 4000, 0, 0}, 1.0, 0, 0, 1, 1, -1},
+        {"scale", {0, 0, 0, 0, 0}, 1.01, 0, 0, 1.01, 1.01, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegCorrectionGuard guard;
+        MarksCutter cutter(1000, 1000);
+        RegMarksPage p;
+        CQV_MivoRegMarks set(&cutter);
+        set.SetType(3);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        ReadThrough(set, [&](double x, double y, double& ox, double& oy) {
+            x = 4000 + (x - 4000) * c.scale;
+            y = 4000 + (y - 4000) * c.scale;
+            c.motion(x, y, ox, oy);
+        });
+        ASSERT_TRUE(set.ComputeTransform(&p.doc));
+        const QV_REGMARKS_TRANSFORM& t = g_MivoRegMarksTransform;
+        EXPECT_NEAR(t.offsetX, c.dx, 1e-9);
+        EXPECT_NEAR(t.offsetY, c.dy, 1e-9);
+        EXPECT_NEAR(t.scaleX, c.sx, 1e-9);
+        EXPECT_NEAR(t.scaleY, c.sy, 1e-9);
+        EXPECT_NEAR(std::remainder(t.rotation, 360.0), c.rotation, 1e-9);
+        EXPECT_NEAR(t.originX, 4.0, 1e-9);
+        EXPECT_NEAR(t.originY, 4.0, 1e-9);
+    }
+}
+
+TEST(RegMarksCorrection, DegenerateReadingsAreRefused)
+{
+    // A zero designed distance gave an infinite scale that reached every cut point, and
+    // positions missing from a reading were taken from the one before.
+    struct Case {
+        const char* name;
+        bool collapse;   // all designed corners on one point
+        int skip;        // read position left out (0 none)
+        double poison;   // stored in read position 2
+    };
+    const Case cases[] = {
+        {"zero designed distance", true, 0, 0},
+        {"position 3 missing", false, 3, 0},
+        {"not a number", false, 0, NAN},
+        {"infinite", false, 0, INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegCorrectionGuard guard;
+        Mivo_SetRegMarksTransform(0.5, 0.5, 1, 1, 0, 0, 0);
+        MarksCutter cutter(1000, 1000);
+        RegMarksPage p;
+        CQV_MivoRegMarks set(&cutter);
+        set.SetType(3);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        // A full earlier reading must not fill gaps of this one.
+        ReadThrough(set, SheetMotion{0, 0, 0, 0, 0});
+        ASSERT_TRUE(set.ComputeTransform(&p.doc));
+        Mivo_SetRegMarksTransform(0.5, 0.5, 1, 1, 0, 0, 0);
+        if (c.collapse)
+            set.m_fTopRightX = set.m_fTopLeftX, set.m_fTopRightY = set.m_fTopLeftY;
+        set.SetReadPosition1(set.m_fTopLeftX, set.m_fTopLeftY);
+        set.SetReadPosition2(std::isnan(c.poison) || std::isinf(c.poison) ? c.poison : set.m_fTopRightX,
+                             set.m_fTopRightY);
+        if (c.skip != 3)
+            set.SetReadPosition3(set.m_fBottomRightX, set.m_fBottomRightY);
+        EXPECT_FALSE(set.ComputeTransform(&p.doc));
+        EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.5);
+        EXPECT_EQ(g_MivoRegMarksTransform.scaleX, 1.0);
+    }
+}
+
+TEST(RegMarksCorrection, TypeTwoComputesNothing)
+{
+    RegCorrectionGuard guard;
+    MarksCutter cutter(1000, 1000);
+    RegMarksPage p;
+    CQV_MivoRegMarks set(&cutter);
+    set.SetType(2);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    ReadThrough(set, SheetMotion{0, 0, 0, 300, 300});
+    EXPECT_FALSE(set.ComputeTransform(&p.doc));
+    EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.0);
+}
+
+TEST(RegMarksCorrection, FixedPositionsUseAllFourMarks)
+{
+    RegCorrectionGuard guard;
+    MarksCutter cutter(100, 100);
+    RegMarksPage p;
+    p.page->SetRegMarkMode(2);
+    p.page->SetRegMarkRect(1, 1, 9, 9);
+    const double corners[8] = {1, 1, 9, 1, 9, 9, 1, 9};
+    std::copy(corners, corners + 8, p.page->m_RegMarkCorners);
+    CQV_MivoRegMarks set(&cutter);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    ReadThrough(set, SheetMotion{2, 0, 0, 0, 0});
+    ASSERT_TRUE(set.ComputeTransform(&p.doc));
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1.0, 1e-9);
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleY, 1.0, 1e-9);
+    EXPECT_NEAR(std::remainder(g_MivoRegMarksTransform.rotation, 360.0), -2.0, 1e-9);
+    // Without position 4 the reading is incomplete.
+    set.SetReadPosition1(0, 0);
+    set.SetReadPosition2(0, 0);
+    set.SetReadPosition3(0, 0);
+    EXPECT_FALSE(set.ComputeTransform(&p.doc));
+}
+
+TEST(RegMarksCorrection, AutomaticSetUsesTheSettingsCalibration)
+{
+    // A fixed 1016 units per inch put offset and origin off for every other calibration.
+    RegCorrectionGuard guard;
+    MarksCutter cutter(500, 500);
+    RegMarksPage p;
+    CQV_MivoRegMarks_AutoScan set(&cutter);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    ReadThrough(set, SheetMotion{0, 0, 0, 50, 0});
+    ASSERT_TRUE(set.ComputeTransform(&p.doc));
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, 0.1, 1e-9);
+    double l = 0, t = 0, r = 0, b = 0;
+    set.GetMarkArea(&l, &t, &r, &b);
+    EXPECT_NEAR(g_MivoRegMarksTransform.originX, (l + r) / 2, 1e-9);
+}
+
+namespace {
+// Keeps the device points of every cut move and line.
+class RegPointBuilder : public CQV_MivoCommandBuilderBase {
+public:
+    void MoveTo(double x, double y) override { m_Points.push_back({x, y}); }
+    void CutLine(double, double, double x1, double y1) override { m_Points.push_back({x1, y1}); }
+    std::vector<std::pair<double, double>> m_Points;
+};
+} // namespace
+
+TEST(RegMarksCorrection, CutLandsOnTheTurnedAndShiftedPrint)
+{
+    RegCorrectionGuard guard;
+    MarksCutter cutter(1000, 1000);
+    RegMarksPage p(2, 3, 4, 2, 1);
+    CQV_MivoRegMarks set(&cutter);
+    set.SetType(1);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    // The sheet lies 0.3 inch right, 0.15 inch up and turned by 1.5 degrees.
+    const SheetMotion sheet{1.5, 1000, 2000, 300, -150};
+    ReadThrough(set, sheet);
+    ASSERT_TRUE(set.ComputeTransform(&p.doc));
+
+    RegPointBuilder b;
+    CQV_MivoSubPath* path = p.shape->m_PathList.GetSubPath(0);
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(path->CutOutput(&cutter, &b));
+    ASSERT_GE(b.m_Points.size(), 4u);
+    for (const auto& [x, y] : b.m_Points) {
+        // Find the design point that was printed there.
+        const double sx = x;
+        bool found = false;
+        for (const CQV_MivoPoint* n : path->m_Points) {
+            double ex = 0, ey = 0;
+            sheet(n->x / 96 * 1000, n->y / 96 * 1000, ex, ey);
+            found = found || (std::abs(ex - sx) < 1e-6 && std::abs(ey - y) < 1e-6);
+        }
+        EXPECT_TRUE(found) << x << "," << y;
+    }
+}
