@@ -71,6 +71,15 @@ void NameCorner(CQV_MivoRegMarksBase& set, int corner, const char* name)
         mark->SetName(CQV_String(name));
 }
 
+// The reading order of four sensor-read marks, starting at the arrow's corner.
+void NameFourCorners(CQV_MivoRegMarksBase& set, bool vertical)
+{
+    const int order[4] = {vertical ? kBR : kTR, vertical ? kTR : kTL, vertical ? kTL : kBL, vertical ? kBL : kBR};
+    const char* names[4] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i)
+        NameCorner(set, order[i], names[i]);
+}
+
 bool AllFinite(std::initializer_list<double> values)
 {
     for (double v : values)
@@ -138,15 +147,13 @@ void CQV_MivoRegMarks::StoreDesigned(int corner, double X, double Y)
     }
 }
 
-bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoData*, CQV_MivoPage* pPage, double* X1, double* Y1, double* X2,
-                                      double* Y2)
+bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1, double* Y1, double* X2, double* Y2)
 {
     FreeMarks();
     if (!pPage)
         return false;
     CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
     const bool selectionOnly = settings && settings->m_bCutSelection;
-    const int mode = pPage->m_RegMarkMode;
     double dl = m_fOffset, dr = m_fOffset, dt = m_fOffset, db = m_fOffset;
     if (mode != 0) {
         dl = pPage->m_RegMarkRect[0];
@@ -177,7 +184,7 @@ bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pDocument, pPage, &X1, &Y1, &X2, &Y2)) {
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, &X1, &Y1, &X2, &Y2)) {
         m_nNothingBuilt = 1;
         return false;
     }
@@ -324,7 +331,7 @@ bool CQV_MivoRegMarksKnkForce::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage*
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pDocument, pPage, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, &X1, &Y1, &X2, &Y2))
         return false;
     const double L = m_fSize / 25.4 * kInch;
     StoreDesigned(kTL, X1, Y1);
@@ -391,18 +398,10 @@ bool CQV_MivoRegMarks_AutoScan::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pDocument, pPage, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, &X1, &Y1, &X2, &Y2))
         return false;
     const bool vertical = pDocument && pDocument->m_Orientation == 1;
-    const double L = m_fSize / 25.4 * kInch;
-    StoreDesigned(kTL, X1, Y1);
-    m_pTopLeft = NewPolylineMark({X1, Y1 + L}, {X1, Y1}, {X1 + L, Y1});
-    StoreDesigned(kTR, X2, Y1);
-    m_pTopRight = NewPolylineMark({X2 - L, Y1}, {X2, Y1}, {X2, Y1 + L});
-    StoreDesigned(kBR, X2, Y2);
-    m_pBottomRight = NewPolylineMark({X2 - L, Y2}, {X2, Y2}, {X2, Y2 - L});
-    StoreDesigned(kBL, X1, Y2);
-    m_pBottomLeft = NewPolylineMark({X1, Y2 - L}, {X1, Y2}, {X1 + L, Y2});
+    BuildOuterCorners(X1, Y1, X2, Y2);
     for (CQV_MivoObjectShape* mark : {m_pTopLeft, m_pTopRight, m_pBottomRight, m_pBottomLeft})
         mark->SetFillType(0);
     if (m_bArrow) {
@@ -425,11 +424,7 @@ bool CQV_MivoRegMarks_AutoScan::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage
             NameCorner(*this, vertical ? kBR : kTR, "1");
             NameCorner(*this, vertical ? kBL : kBR, "2");
         } else {
-            const int order[4] = {vertical ? kBR : kTR, vertical ? kTR : kTL, vertical ? kTL : kBL,
-                                  vertical ? kBL : kBR};
-            const char* names[4] = {"1", "2", "3", "4"};
-            for (int i = 0; i < 4; ++i)
-                NameCorner(*this, order[i], names[i]);
+            NameFourCorners(*this, vertical);
         }
     }
     if (m_nType == 10) {
@@ -445,6 +440,78 @@ bool CQV_MivoRegMarks_AutoScan::ComputeTransform(CQV_MivoData*)
 {
     // The designed positions were taken with the settings' calibration, so the
     // readings are divided by the same units per inch.
+    double u = 0, v = 0;
+    GetUnitsPerInch(&u, &v);
+    return ComputeAroundDesign(u, v);
+}
+
+void CQV_MivoRegMarks::BuildOuterCorners(double X1, double Y1, double X2, double Y2)
+{
+    const double L = m_fSize / 25.4 * kInch;
+    StoreDesigned(kTL, X1, Y1);
+    m_pTopLeft = NewPolylineMark({X1, Y1 + L}, {X1, Y1}, {X1 + L, Y1});
+    StoreDesigned(kTR, X2, Y1);
+    m_pTopRight = NewPolylineMark({X2 - L, Y1}, {X2, Y1}, {X2, Y1 + L});
+    StoreDesigned(kBR, X2, Y2);
+    m_pBottomRight = NewPolylineMark({X2 - L, Y2}, {X2, Y2}, {X2, Y2 - L});
+    StoreDesigned(kBL, X1, Y2);
+    m_pBottomLeft = NewPolylineMark({X1, Y2 - L}, {X1, Y2}, {X1 + L, Y2});
+}
+
+// ---- Graphtec
+
+namespace {
+constexpr double kGraphtecSize = 20.0;       // mm
+constexpr double kGraphtecThickness = 1.0;   // mm
+} // namespace
+
+CQV_MivoRegMarks_Graphtec::CQV_MivoRegMarks_Graphtec(CQV_MivoCutter* pCutter) : CQV_MivoRegMarks(pCutter)
+{
+    m_nType = 3;
+    m_fDefaultThickness = kGraphtecThickness;
+    m_fDefaultSize = kGraphtecSize;
+    m_fDefaultOffset = kGraphtecSize / 25.4;
+}
+
+void CQV_MivoRegMarks_Graphtec::ResetDefaults()
+{
+    m_fThickness = m_fDefaultThickness;
+    m_fSize = m_fDefaultSize;
+    m_fOffset = m_fSize / 25.4;
+}
+
+bool CQV_MivoRegMarks_Graphtec::SetOffset(double)
+{
+    m_fOffset = m_fSize / 25.4;
+    return true;
+}
+
+bool CQV_MivoRegMarks_Graphtec::SetSize(double)
+{
+    m_fSize = kGraphtecSize;
+    return true;
+}
+
+bool CQV_MivoRegMarks_Graphtec::SetThickness(double)
+{
+    m_fThickness = kGraphtecThickness;
+    return true;
+}
+
+bool CQV_MivoRegMarks_Graphtec::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+{
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    // The cutter finds the marks around the design: fixed page positions are not used.
+    const int mode = pPage && pPage->m_RegMarkMode == 1 ? 1 : 0;
+    if (!BuildRectangle(pPage, mode, &X1, &Y1, &X2, &Y2))
+        return false;
+    BuildOuterCorners(X1, Y1, X2, Y2);
+    NameFourCorners(*this, pDocument && pDocument->m_Orientation == 1);
+    return true;
+}
+
+bool CQV_MivoRegMarks_Graphtec::ComputeTransform(CQV_MivoData*)
+{
     double u = 0, v = 0;
     GetUnitsPerInch(&u, &v);
     return ComputeAroundDesign(u, v);

@@ -139,9 +139,12 @@ protected:
     bool ComputeAroundDesign(double u, double v);
     bool ComputeFixedPositions(double u, double v);
     // Builds the four corners from the mark rectangle; false when the page holds nothing.
-    bool BuildRectangle(CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* X1, double* Y1, double* X2,
-                        double* Y2);
+    // The page mode decides the side distances: 0 the offset, 1 the page's distances,
+    // 2 the page's rectangle as it stands.
+    bool BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1, double* Y1, double* X2, double* Y2);
     void StoreDesigned(int corner, double X, double Y);
+    // Four plain L corners of full size, their outer corner on the mark rectangle.
+    void BuildOuterCorners(double X1, double Y1, double X2, double Y2);
 
 private:
     void Get(int i, double* x, double* y) const;
@@ -173,6 +176,20 @@ public:
     bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
     bool ComputeTransform(CQV_MivoData* pDocument) override;
     // These clamp: out of range stores the nearest limit and returns false.
+    bool SetOffset(double inches) override;
+    bool SetSize(double mm) override;
+    bool SetThickness(double mm) override;
+};
+
+// The Graphtec cutter's set: fixed 20 mm corners the cutter finds itself, all four
+// always built and numbered.
+class CQV_MivoRegMarks_Graphtec : public CQV_MivoRegMarks {
+public:
+    explicit CQV_MivoRegMarks_Graphtec(CQV_MivoCutter* pCutter);
+    void ResetDefaults() override;
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    bool ComputeTransform(CQV_MivoData* pDocument) override;
+    // Size and thickness are fixed and the offset follows the size; these never refuse.
     bool SetOffset(double inches) override;
     bool SetSize(double mm) override;
     bool SetThickness(double mm) override;

@@ -490,3 +490,69 @@ TEST(RegMarksCorrection, CutLandsOnTheTurnedAndShiftedPrint)
         EXPECT_TRUE(found) << x << "," << y;
     }
 }
+
+TEST(RegMarks, GraphtecMarksAreFixedAndAllNumbered)
+{
+    struct Case {
+        const char* name;
+        int orientation, pageMode;
+        const char *tl, *tr, *br, *bl;
+    };
+    const Case cases[] = {
+        {"vertical", 1, 0, "3", "2", "1", "4"},
+        {"horizontal", 0, 0, "2", "1", "4", "3"},
+        {"fixed page positions are not used", 1, 2, "3", "2", "1", "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        p.page->SetRegMarkMode(c.pageMode);
+        p.page->SetRegMarkRect(9, 9, 9, 9);
+        CQV_MivoRegMarks_Graphtec set(&cutter);
+        set.ResetDefaults();
+        set.SetType(1);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(Name(set.m_pTopLeft), c.tl);
+        EXPECT_EQ(Name(set.m_pTopRight), c.tr);
+        EXPECT_EQ(Name(set.m_pBottomRight), c.br);
+        EXPECT_EQ(Name(set.m_pBottomLeft), c.bl);
+        const double d = 20 / 25.4;
+        double l = 0, t = 0;
+        set.GetMarkArea(&l, &t, nullptr, nullptr);
+        EXPECT_NEAR(l, 2 - d, 1e-12);
+        EXPECT_NEAR(t, 3 - d, 1e-12);
+        // The L's outer corner is the mark corner; each leg is the full 20 mm.
+        double x = 0, y = 0, w = 0, h = 0;
+        set.m_pTopLeft->GetPosition(&x, &y);
+        set.m_pTopLeft->GetSize(&w, &h);
+        EXPECT_NEAR(x, l, 1e-9);
+        EXPECT_NEAR(w, d, 1e-9);
+    }
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks_Graphtec set(&cutter);
+    set.ResetDefaults();
+    EXPECT_TRUE(set.SetSize(50));
+    EXPECT_EQ(set.GetSize(), 20.0);
+    EXPECT_TRUE(set.SetThickness(0.3));
+    EXPECT_EQ(set.GetThickness(), 1.0);
+    EXPECT_TRUE(set.SetOffset(2.0));
+    EXPECT_DOUBLE_EQ(set.GetOffset(), 0.7874015748031497);
+    RegMarksPage empty(0, 0, -1, 0);
+    EXPECT_FALSE(set.BuildMarks(&empty.doc, empty.page));
+    EXPECT_EQ(set.m_nNothingBuilt, 0);
+}
+
+TEST(RegMarksCorrection, GraphtecUsesTheSettingsCalibration)
+{
+    RegCorrectionGuard guard;
+    MarksCutter cutter(400, 400);
+    RegMarksPage p;
+    CQV_MivoRegMarks_Graphtec set(&cutter);
+    set.ResetDefaults();
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    ReadThrough(set, SheetMotion{0, 0, 0, 0, 40});
+    ASSERT_TRUE(set.ComputeTransform(&p.doc));
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetY, 0.1, 1e-9);
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1.0, 1e-9);
+}
