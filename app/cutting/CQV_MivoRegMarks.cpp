@@ -152,8 +152,6 @@ bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1,
     FreeMarks();
     if (!pPage)
         return false;
-    CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
-    const bool selectionOnly = settings && settings->m_bCutSelection;
     double dl = m_fOffset, dr = m_fOffset, dt = m_fOffset, db = m_fOffset;
     if (mode != 0) {
         dl = pPage->m_RegMarkRect[0];
@@ -161,12 +159,8 @@ bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1,
         dt = pPage->m_RegMarkRect[2];
         db = pPage->m_RegMarkRect[3];
     }
-    std::vector<CQV_MivoObject*> objects;
-    pPage->CollectDrawable(objects);
-    if (selectionOnly)
-        KeepSelectedOnly(objects);
     CQV_Rect<double> b;
-    if (!Mivo_GetObjectsBounds(objects, b))
+    if (!GetDesignBounds(pPage, b))
         return false;
     if (mode == 2) {
         m_fMarkLeft = dl, m_fMarkTop = dt, m_fMarkRight = dr, m_fMarkBottom = db;

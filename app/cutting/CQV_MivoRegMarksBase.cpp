@@ -5,12 +5,11 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
 
 namespace {
 constexpr double kStandardMargin = 0.625;
 constexpr double kMinMargin = 0.3, kMaxMargin = 4.0;
-constexpr double kSilhouetteThickness = 0.5;
-constexpr double kSilhouetteSize = 20.0;
 constexpr double kInternalPerInch = 96.0;
 
 bool StoreInRange(double& field, double value, double lo, double hi)
@@ -206,19 +205,14 @@ double CQV_MivoRegMarksBase::ToDeviceY(double internal) const
     return m_pCutter ? m_pCutter->InternalToDeviceY(internal) : internal / kInternalPerInch * 1016.0;
 }
 
-CQV_MivoRegMarksSilhouette::CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter) : CQV_MivoRegMarksBase(pCutter)
+bool CQV_MivoRegMarksBase::GetDesignBounds(CQV_MivoPage* pPage, CQV_Rect<double>& bounds) const
 {
-    m_fThickness = m_fDefaultThickness = kSilhouetteThickness;
-    m_fSize = m_fDefaultSize = kSilhouetteSize;
-    m_nType = 3;
-}
-
-void CQV_MivoRegMarksSilhouette::ResetDefaults()
-{
-    m_bSegmentMarks = false;
-    m_fMarginLeft = m_fMarginRight = m_fMarginTop = m_fMarginBottom = kStandardMargin;
-    m_fThickness = kSilhouetteThickness;
-    m_fSize = kSilhouetteSize;
-    m_fOffset = m_fDefaultOffset;
-    m_nSensitivity = 19;
+    if (!pPage)
+        return false;
+    CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    std::vector<CQV_MivoObject*> objects;
+    pPage->CollectDrawable(objects);
+    if (settings && settings->m_bCutSelection)
+        KeepSelectedOnly(objects);
+    return Mivo_GetObjectsBounds(objects, bounds);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/QV_Prefs.h"
 
 class CQV_MivoCutter;
@@ -99,6 +100,9 @@ public:
     int m_nNothingBuilt = 0;
 
 protected:
+    // The bounds (inch) of the page's drawable objects, only the selected ones when the
+    // cutter cuts the selection; false when there are none.
+    bool GetDesignBounds(CQV_MivoPage* pPage, CQV_Rect<double>& bounds) const;
     // Device units per inch of the owning cutter's settings.
     void GetUnitsPerInch(double* u, double* v) const;
     double ToDeviceX(double internal) const;
@@ -195,10 +199,30 @@ public:
     bool SetThickness(double mm) override;
 };
 
+// Marks that the cutter's own sensor reads and corrects for: the application only
+// prints them and hands the mark rectangle to the driver.
 class CQV_MivoRegMarksSilhouette : public CQV_MivoRegMarksBase {
 public:
     explicit CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter);
     void ResetDefaults() override;
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    bool SetSize(double mm) override;             // 2.0 .. 100.0
+    bool SetThickness(double mm) override;        // 0.2 .. 4.0
+    // Reads show, the four margins, size and thickness through the setters.
+    virtual bool ReadXml(const CQV_XmlNodeHandle& element);
+    // Writes the "regmarks_silhouette" element; the name is the same for every set of this kind.
+    virtual bool WriteXml(CQV_XmlWriter& writer);
+};
+
+class CQV_MivoRegMarksRoland : public CQV_MivoRegMarksBase {
+public:
+    explicit CQV_MivoRegMarksRoland(CQV_MivoCutter* pCutter);
+    void ResetDefaults() override;
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    bool SetSize(double mm) override;             // 2.0 .. 100.0
+    bool SetThickness(double mm) override;        // 0.2 .. 4.0
+    virtual bool ReadXml(const CQV_XmlNodeHandle& element);
+    virtual bool WriteXml(CQV_XmlWriter& writer);
 };
 
 // Family sets whose own layouts are not built yet: they keep the settings only.
@@ -207,7 +231,6 @@ public:
     public:                                                                 \
         explicit Name(CQV_MivoCutter* pCutter) : Base(pCutter) {}           \
     };
-QV_DECLARE_REGMARKS(CQV_MivoRegMarksRoland, CQV_MivoRegMarksBase)
 QV_DECLARE_REGMARKS(CQV_MivoRegMarksDovrelKarto, CQV_MivoRegMarksBase)
 QV_DECLARE_REGMARKS(CQV_MivoRegMarks_AutoScanPazzles, CQV_MivoRegMarks)
 QV_DECLARE_REGMARKS(CQV_MivoRegMarks_Koala, CQV_MivoRegMarks_AutoScan)

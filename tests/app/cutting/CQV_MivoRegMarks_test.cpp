@@ -13,7 +13,9 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
 
 namespace {
 
@@ -555,4 +557,115 @@ TEST(RegMarksCorrection, GraphtecUsesTheSettingsCalibration)
     ASSERT_TRUE(set.ComputeTransform(&p.doc));
     EXPECT_NEAR(g_MivoRegMarksTransform.offsetY, 0.1, 1e-9);
     EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1.0, 1e-9);
+}
+
+namespace {
+// Makes the cutter the active one for the test's life.
+struct ActiveCutter {
+    explicit ActiveCutter(CQV_MivoCutter* cutter) : m_pCutter(cutter)
+    {
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        m_pList->Add(cutter);
+        m_pList->SetCurrent(cutter);
+    }
+    ~ActiveCutter() { m_pList->Remove(m_pCutter, false); }
+    CQV_MivoCutter* m_pCutter;
+    CQV_MivoCutterList* m_pList = nullptr;
+};
+
+const char* Shape(const CQV_MivoObjectShape* mark)
+{
+    if (!mark)
+        return "-";
+    return mark->m_PathList.GetSubPath(0)->IsClosed() ? "square" : "L";
+}
+} // namespace
+
+TEST(RegMarks, SilhouetteLayoutsFollowTheActiveCutter)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int64_t model;
+        int orientation;
+        bool built;
+        const char *tl, *tr, *br, *bl;
+    };
+    const Case cases[] = {
+        {"third generation, vertical", 55, 0, 1, true, "square", "L", "-", "L"},
+        {"third generation, horizontal", 55, 0, 0, true, "L", "-", "L", "square"},
+        {"first model, three corners", 0, 0, 1, true, "L", "L", "-", "L"},
+        {"second model", 0, 1, 1, true, "square", "L", "-", "L"},
+        {"unknown model builds nothing", 0, 7, 1, false, "-", "-", "-", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        cutter.m_Kind = c.kind;
+        cutter.m_ModelIndex = c.model;
+        ActiveCutter active(&cutter);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        CQV_MivoRegMarksSilhouette set(&cutter);
+        set.ResetDefaults();
+        EXPECT_EQ(set.BuildMarks(&p.doc, p.page), c.built);
+        EXPECT_STREQ(Shape(set.m_pTopLeft), c.tl);
+        EXPECT_STREQ(Shape(set.m_pTopRight), c.tr);
+        EXPECT_STREQ(Shape(set.m_pBottomRight), c.br);
+        EXPECT_STREQ(Shape(set.m_pBottomLeft), c.bl);
+        if (c.built) {
+            const double d = 0.25 + 20 / 25.4;
+            double l = 0, t = 0;
+            set.GetMarkArea(&l, &t, nullptr, nullptr);
+            EXPECT_NEAR(l, 2 - d, 1e-12);
+            EXPECT_NEAR(t, 3 - d, 1e-12);
+            double x = 0, y = 0;
+            set.m_pTopLeft->GetPosition(&x, &y);
+            EXPECT_NEAR(x, l, 1e-9);
+            EXPECT_NEAR(y, t, 1e-9);
+        }
+    }
+}
+
+TEST(RegMarks, RolandCirclesAndSensorSetXml)
+{
+    MarksCutter cutter(1016, 1016);
+    ActiveCutter active(&cutter);
+    RegMarksPage p;
+    CQV_MivoRegMarksRoland roland(&cutter);
+    roland.ResetDefaults();
+    EXPECT_TRUE(roland.SetSize(50));
+    ASSERT_TRUE(roland.BuildMarks(&p.doc, p.page));
+    EXPECT_EQ(roland.GetSize(), 10.0);
+    double w = 0, h = 0;
+    roland.m_pBottomRight->GetSize(&w, &h);
+    EXPECT_NEAR(w, 10 / 25.4, 1e-6);
+    EXPECT_EQ(roland.m_pTopRight, nullptr);
+    EXPECT_FALSE(roland.ComputeTransform(&p.doc));
+    EXPECT_FALSE(roland.SetThickness(0.1));
+
+    CQV_MivoRegMarksSilhouette set(&cutter);
+    set.SetShow(true);
+    ASSERT_TRUE(set.SetMarginTop(1.5));
+    ASSERT_TRUE(set.SetSize(30));
+    ASSERT_TRUE(set.SetThickness(0.75));
+    CQV_FileWriterSettings settings;
+    settings.bWriteDeclaration = false;
+    CQV_XmlWriterMemory w1;
+    w1.Open(settings);
+    ASSERT_TRUE(set.WriteXml(w1));
+    const std::string text(reinterpret_cast<const char*>(w1.m_pBuffer), static_cast<size_t>(w1.GetLength()));
+    EXPECT_EQ(text, "<regmarks_silhouette show=\"true\" margin_l=\"0.625\" margin_r=\"0.625\" margin_t=\"1.5\" "
+                    "margin_b=\"0.625\" size=\"30\" thick=\"0.75\" />\n");
+    CQV_XmlReader reader;
+    ASSERT_TRUE(reader.OpenMemory(text.data(), static_cast<int>(text.size())));
+    CQV_XmlNodeHandle root;
+    ASSERT_TRUE(reader.GetRootElement(root));
+    CQV_MivoRegMarksSilhouette back(&cutter);
+    ASSERT_TRUE(back.ReadXml(root));
+    EXPECT_TRUE(back.GetShow());
+    EXPECT_EQ(back.m_fMarginTop, 1.5);
+    EXPECT_EQ(back.GetSize(), 30.0);
+    EXPECT_EQ(back.GetThickness(), 0.75);
 }
