@@ -152,13 +152,9 @@ bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1,
     FreeMarks();
     if (!pPage)
         return false;
-    double dl = m_fOffset, dr = m_fOffset, dt = m_fOffset, db = m_fOffset;
-    if (mode != 0) {
-        dl = pPage->m_RegMarkRect[0];
-        dr = pPage->m_RegMarkRect[1];
-        dt = pPage->m_RegMarkRect[2];
-        db = pPage->m_RegMarkRect[3];
-    }
+    double d[4];
+    GetSideDistances(pPage, mode != 0, m_fOffset, d);
+    const double dl = d[0], dr = d[1], dt = d[2], db = d[3];
     CQV_Rect<double> b;
     if (!GetDesignBounds(pPage, b))
         return false;

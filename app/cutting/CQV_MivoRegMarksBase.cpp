@@ -205,6 +205,12 @@ double CQV_MivoRegMarksBase::ToDeviceY(double internal) const
     return m_pCutter ? m_pCutter->InternalToDeviceY(internal) : internal / kInternalPerInch * 1016.0;
 }
 
+void CQV_MivoRegMarksBase::GetSideDistances(const CQV_MivoPage* pPage, bool usePage, double distance, double* d)
+{
+    for (int i = 0; i < 4; ++i)
+        d[i] = usePage && pPage ? pPage->m_RegMarkRect[i] : distance;
+}
+
 bool CQV_MivoRegMarksBase::GetDesignBounds(CQV_MivoPage* pPage, CQV_Rect<double>& bounds) const
 {
     if (!pPage)

@@ -103,6 +103,9 @@ protected:
     // The bounds (inch) of the page's drawable objects, only the selected ones when the
     // cutter cuts the selection; false when there are none.
     bool GetDesignBounds(CQV_MivoPage* pPage, CQV_Rect<double>& bounds) const;
+    // Side distances left, right, top, bottom (inch): the page's own when usePage is set,
+    // otherwise `distance` on every side.
+    static void GetSideDistances(const CQV_MivoPage* pPage, bool usePage, double distance, double* d);
     // Device units per inch of the owning cutter's settings.
     void GetUnitsPerInch(double* u, double* v) const;
     double ToDeviceX(double internal) const;

@@ -131,13 +131,9 @@ bool CQV_MivoRegMarksSilhouette::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPag
     else if (active->GetModelIndex() != 0)
         return false;
     const double S = m_fSize / 25.4;
-    double dl = m_fOffset + S, dr = dl, dt = dl, db = dl;
-    if (pPage->m_RegMarkMode == 1) {
-        dl = pPage->m_RegMarkRect[0];
-        dr = pPage->m_RegMarkRect[1];
-        dt = pPage->m_RegMarkRect[2];
-        db = pPage->m_RegMarkRect[3];
-    }
+    double d[4];
+    GetSideDistances(pPage, pPage->m_RegMarkMode == 1, m_fOffset + S, d);
+    const double dl = d[0], dr = d[1], dt = d[2], db = d[3];
     CQV_Rect<double> b;
     if (!GetDesignBounds(pPage, b))
         return false;
@@ -181,13 +177,9 @@ bool CQV_MivoRegMarksRoland::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* p
         return false;
     const double S = m_fSize / 25.4;
     const int mode = pPage->m_RegMarkMode;
-    double dl = m_fOffset + S, dr = dl, dt = dl, db = dl;
-    if (mode != 0) {
-        dl = pPage->m_RegMarkRect[0];
-        dr = pPage->m_RegMarkRect[1];
-        dt = pPage->m_RegMarkRect[2];
-        db = pPage->m_RegMarkRect[3];
-    }
+    double d[4];
+    GetSideDistances(pPage, mode != 0, m_fOffset + S, d);
+    const double dl = d[0], dr = d[1], dt = d[2], db = d[3];
     CQV_Rect<double> b;
     if (!GetDesignBounds(pPage, b))
         return false;
