@@ -204,6 +204,61 @@ public:
 
 // Marks that the cutter's own sensor reads and corrects for: the application only
 // prints them and hands the mark rectangle to the driver.
+// The GCC cutters' sensor marks: the mark distance adds the mark size, one corner is
+// crossed where the reading starts, and segment marks may run along the edges.
+class CQV_MivoRegMarks_AutoScanGcc : public CQV_MivoRegMarks_AutoScan {
+public:
+    explicit CQV_MivoRegMarks_AutoScanGcc(CQV_MivoCutter* pCutter);
+    void ResetDefaults() override;
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    bool ComputeTransform(CQV_MivoData* pDocument) override;
+    // These refuse out-of-range values instead of clamping.
+    bool SetOffset(double inches) override;
+    bool SetSize(double mm) override;
+    bool SetThickness(double mm) override;
+
+protected:
+    // The crossed corner: top-right (horizontal) or bottom-right (vertical) here.
+    virtual void BuildCorners(bool vertical, double X1, double Y1, double X2, double Y2);
+    void BuildSegmentMarks(double X1, double Y1, double X2, double Y2);
+};
+
+class CQV_MivoRegMarks_AutoScanGccICraft : public CQV_MivoRegMarks_AutoScanGcc {
+public:
+    explicit CQV_MivoRegMarks_AutoScanGccICraft(CQV_MivoCutter* pCutter) : CQV_MivoRegMarks_AutoScanGcc(pCutter) {}
+
+protected:
+    void BuildCorners(bool vertical, double X1, double Y1, double X2, double Y2) override;
+};
+
+// The KNK Force reads its marks during the cut job; its line thickness is fixed.
+class CQV_MivoRegMarks_AutoScanKnkForce : public CQV_MivoRegMarks_AutoScan {
+public:
+    explicit CQV_MivoRegMarks_AutoScanKnkForce(CQV_MivoCutter* pCutter);
+    void ResetDefaults() override;
+    void LoadPrefs(const char* prefix, QV_PREFS* prefs) override;
+};
+
+class CQV_MivoRegMarks_Koala : public CQV_MivoRegMarks_AutoScan {
+public:
+    explicit CQV_MivoRegMarks_Koala(CQV_MivoCutter* pCutter) : CQV_MivoRegMarks_AutoScan(pCutter)
+    {
+        m_bLabels = m_bArrow = true;
+    }
+};
+
+// The Pazzles Vue finds one mark itself; no correction is computed here.
+class CQV_MivoRegMarks_AutoScanPazzles : public CQV_MivoRegMarks {
+public:
+    explicit CQV_MivoRegMarks_AutoScanPazzles(CQV_MivoCutter* pCutter);
+    void ResetDefaults() override;
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    bool ComputeTransform(CQV_MivoData* pDocument) override;
+    bool SetOffset(double inches) override;
+    bool SetSize(double mm) override;
+    bool SetThickness(double mm) override;
+};
+
 class CQV_MivoRegMarksSilhouette : public CQV_MivoRegMarksBase {
 public:
     explicit CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter);
@@ -235,6 +290,4 @@ public:
         explicit Name(CQV_MivoCutter* pCutter) : Base(pCutter) {}           \
     };
 QV_DECLARE_REGMARKS(CQV_MivoRegMarksDovrelKarto, CQV_MivoRegMarksBase)
-QV_DECLARE_REGMARKS(CQV_MivoRegMarks_AutoScanPazzles, CQV_MivoRegMarks)
-QV_DECLARE_REGMARKS(CQV_MivoRegMarks_Koala, CQV_MivoRegMarks_AutoScan)
 #undef QV_DECLARE_REGMARKS

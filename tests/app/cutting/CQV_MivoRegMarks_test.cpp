@@ -669,3 +669,129 @@ TEST(RegMarks, RolandCirclesAndSensorSetXml)
     EXPECT_EQ(back.GetSize(), 30.0);
     EXPECT_EQ(back.GetThickness(), 0.75);
 }
+
+TEST(RegMarks, GccSetsCrossTheFirstCorner)
+{
+    struct Case {
+        const char* name;
+        bool iCraft;
+        int orientation;
+        const char *tl, *tr, *br, *bl;
+        int crossed;  // 0 tl, 1 tr, 2 br, 3 bl
+    };
+    const Case cases[] = {
+        {"horizontal", false, 0, "4", "1", "2", "3", 1},
+        {"vertical", false, 1, "3", "4", "1", "2", 2},
+        {"i-Craft vertical", true, 1, "1", "2", "3", "4", 0},
+        {"i-Craft horizontal", true, 0, "2", "3", "4", "1", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        std::unique_ptr<CQV_MivoRegMarks_AutoScanGcc> set(c.iCraft ? new CQV_MivoRegMarks_AutoScanGccICraft(&cutter)
+                                                                    : new CQV_MivoRegMarks_AutoScanGcc(&cutter));
+        set->ResetDefaults();
+        ASSERT_TRUE(set->BuildMarks(&p.doc, p.page));
+        double l = 0;
+        set->GetMarkArea(&l, nullptr, nullptr, nullptr);
+        EXPECT_NEAR(l, 2 - 20 / 25.4, 1e-12);
+        const CQV_MivoObjectShape* marks[4] = {set->m_pTopLeft, set->m_pTopRight, set->m_pBottomRight,
+                                               set->m_pBottomLeft};
+        EXPECT_EQ(Name(marks[0]), c.tl);
+        EXPECT_EQ(Name(marks[1]), c.tr);
+        EXPECT_EQ(Name(marks[2]), c.br);
+        EXPECT_EQ(Name(marks[3]), c.bl);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(marks[i]->m_PathList.GetSubPathCount(), i == c.crossed ? 2 : 1) << i;
+    }
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks_AutoScanGcc set(&cutter);
+    set.ResetDefaults();
+    EXPECT_FALSE(set.SetSize(9.9));
+    EXPECT_EQ(set.GetSize(), 15.0);
+    EXPECT_TRUE(set.SetSize(50.0));
+    EXPECT_TRUE(set.SetOffset(0.03937));
+    EXPECT_FALSE(set.SetOffset(0.0393));
+}
+
+TEST(RegMarks, GccSegmentMarksAlongTheEdges)
+{
+    struct Case {
+        const char* name;
+        double spacing;  // mm
+        double height;   // internal units of the mark rectangle
+        size_t pairs;
+    };
+    const Case cases[] = {
+        {"one inch in four", 25.4, 384, 3},
+        {"rounding puts the last on the edge", 10.0, 4 * 10 / 25.4 * 96, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        CQV_MivoRegMarks_AutoScanGcc set(&cutter);
+        set.ResetDefaults();
+        set.SetSegmentMarks(true);
+        set.SetSegmentSpacingX(1000);
+        set.SetSegmentSpacingY(c.spacing);
+        // A design whose mark rectangle is exactly `height` tall.
+        const double d = 5 / 25.4 + 15 / 25.4;
+        RegMarksPage p(2, 3, 1, c.height / 96 - 2 * d);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(set.m_SegmentMarks[2].size(), c.pairs);
+        EXPECT_EQ(set.m_SegmentMarks[3].size(), c.pairs);
+        EXPECT_TRUE(set.m_SegmentMarks[0].empty());
+    }
+}
+
+TEST(RegMarks, PazzlesSingleMarkAndSetters)
+{
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks_AutoScanPazzles set(&cutter);
+    set.ResetDefaults();
+    EXPECT_TRUE(set.SetSize(15.0));
+    EXPECT_EQ(set.GetSize(), 12.7);
+    set.SetOffset(0.6);
+    EXPECT_TRUE(set.SetSize(25.4));
+    EXPECT_EQ(set.GetOffset(), 1.0);
+    EXPECT_TRUE(set.SetThickness(0.5));
+    EXPECT_EQ(set.GetThickness(), 0.9);
+
+    set.ResetDefaults();
+    set.SetOffset(0.5);
+    RegMarksPage p;
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    EXPECT_EQ(set.m_pTopRight, nullptr);
+    ASSERT_NE(set.m_pTopLeft, nullptr);
+    double x = 0, y = 0, w = 0, h = 0;
+    set.m_pTopLeft->GetPosition(&x, &y);
+    set.m_pTopLeft->GetSize(&w, &h);
+    EXPECT_NEAR(x + w, 6.5, 1e-9);
+    EXPECT_NEAR(y, 2.5, 1e-9);
+    EXPECT_NEAR(set.m_fTopLeftX, (6.5 - 0.5) * 96, 1e-9);
+    EXPECT_NEAR(set.m_fTopLeftY, (2.5 + 0.5) * 96, 1e-9);
+
+    RegCorrectionGuard guard;
+    ReadThrough(set, SheetMotion{0, 0, 0, 100, 0});
+    EXPECT_FALSE(set.ComputeTransform(&p.doc));
+    EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.0);
+}
+
+TEST(RegMarks, KnkForceSensorSetKeepsItsThickness)
+{
+    CuttingTestDir dir;
+    TestPrefs prefs;
+    ASSERT_TRUE(prefs.ok);
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks_AutoScanKnkForce set(&cutter);
+    set.ResetDefaults();
+    EXPECT_EQ(set.GetType(), 11);
+    EXPECT_EQ(set.m_nReadMode, 2);
+    QV_PrefsSetDouble(&prefs.prefs, "knk_thick", 2.0);
+    set.LoadPrefs("knk", &prefs.prefs);
+    EXPECT_EQ(set.GetThickness(), 1.3);
+    RegMarksPage p;
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    EXPECT_TRUE(set.m_pTopLeft && set.m_pTopRight && set.m_pBottomRight && set.m_pBottomLeft);
+}
