@@ -147,13 +147,14 @@ void CQV_MivoRegMarks::StoreDesigned(int corner, double X, double Y)
     }
 }
 
-bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1, double* Y1, double* X2, double* Y2)
+bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double distance, double* X1, double* Y1,
+                                      double* X2, double* Y2)
 {
     FreeMarks();
     if (!pPage)
         return false;
     double d[4];
-    GetSideDistances(pPage, mode != 0, m_fOffset, d);
+    GetSideDistances(pPage, mode != 0, distance, d);
     const double dl = d[0], dr = d[1], dt = d[2], db = d[3];
     CQV_Rect<double> b;
     if (!GetDesignBounds(pPage, b))
@@ -174,7 +175,7 @@ bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, &X1, &Y1, &X2, &Y2)) {
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
         m_nNothingBuilt = 1;
         return false;
     }
@@ -321,7 +322,7 @@ bool CQV_MivoRegMarksKnkForce::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage*
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2))
         return false;
     const double L = m_fSize / 25.4 * kInch;
     StoreDesigned(kTL, X1, Y1);
@@ -388,7 +389,7 @@ bool CQV_MivoRegMarks_AutoScan::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2))
         return false;
     const bool vertical = pDocument && pDocument->m_Orientation == 1;
     BuildOuterCorners(X1, Y1, X2, Y2);
@@ -493,7 +494,7 @@ bool CQV_MivoRegMarks_Graphtec::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     // The cutter finds the marks around the design: fixed page positions are not used.
     const int mode = pPage && pPage->m_RegMarkMode == 1 ? 1 : 0;
-    if (!BuildRectangle(pPage, mode, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, mode, m_fOffset, &X1, &Y1, &X2, &Y2))
         return false;
     BuildOuterCorners(X1, Y1, X2, Y2);
     NameFourCorners(*this, pDocument && pDocument->m_Orientation == 1);

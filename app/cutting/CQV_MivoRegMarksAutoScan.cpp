@@ -98,12 +98,8 @@ bool CQV_MivoRegMarks_AutoScanGcc::BuildMarks(CQV_MivoData* pDocument, CQV_MivoP
     m_nNothingBuilt = 0;
     // The mark size is added to the distance; fixed page positions are not used.
     const bool pageSides = pPage && pPage->m_RegMarkMode == 1;
-    const double saved = m_fOffset;
-    m_fOffset = saved + m_fSize / 25.4;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    const bool built = BuildRectangle(pPage, pageSides ? 1 : 0, &X1, &Y1, &X2, &Y2);
-    m_fOffset = saved;
-    if (!built)
+    if (!BuildRectangle(pPage, pageSides ? 1 : 0, m_fOffset + m_fSize / 25.4, &X1, &Y1, &X2, &Y2))
         return false;
     const bool vertical = pDocument && pDocument->m_Orientation == 1;
     StoreDesigned(0, X1, Y1);
@@ -255,7 +251,7 @@ bool CQV_MivoRegMarks_AutoScanPazzles::BuildMarks(CQV_MivoData*, CQV_MivoPage* p
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage && pPage->m_RegMarkMode == 1 ? 1 : 0, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, pPage && pPage->m_RegMarkMode == 1 ? 1 : 0, m_fOffset, &X1, &Y1, &X2, &Y2))
         return false;
     const double L = m_fSize / 25.4 * kScanInch;
     double x0 = 0, y0 = 0;

@@ -146,9 +146,10 @@ protected:
     bool ComputeAroundDesign(double u, double v);
     bool ComputeFixedPositions(double u, double v);
     // Builds the four corners from the mark rectangle; false when the page holds nothing.
-    // The page mode decides the side distances: 0 the offset, 1 the page's distances,
+    // The page mode decides the side distances: 0 `distance`, 1 the page's distances,
     // 2 the page's rectangle as it stands.
-    bool BuildRectangle(CQV_MivoPage* pPage, int mode, double* X1, double* Y1, double* X2, double* Y2);
+    bool BuildRectangle(CQV_MivoPage* pPage, int mode, double distance, double* X1, double* Y1, double* X2,
+                        double* Y2);
     void StoreDesigned(int corner, double X, double Y);
     // Four plain L corners of full size, their outer corner on the mark rectangle.
     void BuildOuterCorners(double X1, double Y1, double X2, double Y2);
