@@ -453,6 +453,20 @@ TEST(RegMarksCorrection, AutomaticSetUsesTheSettingsCalibration)
 }
 
 namespace {
+// A cutter of 1000 units per inch that keeps the base model's orientation mapping.
+class OrientingCutter : public CQV_MivoCutter {
+public:
+    OrientingCutter() : m_Settings(this, "Orienting")
+    {
+        AddModelObject(&m_Settings);
+        m_Settings.m_nUnitsPerInchX = m_Settings.m_nUnitsPerInchY = 1000;
+    }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+};
+
 // Keeps the device points of every cut move and line.
 class RegPointBuilder : public CQV_MivoCommandBuilderBase {
 public:
@@ -464,8 +478,10 @@ public:
 
 TEST(RegMarksCorrection, CutLandsOnTheTurnedAndShiftedPrint)
 {
+    // The cutter model's own point mapping: the correction, then the cut area's orientation.
     RegCorrectionGuard guard;
-    MarksCutter cutter(1000, 1000);
+    Mivo_SetCutRotation(0, 12.0, 12.0);
+    OrientingCutter cutter;
     RegMarksPage p(2, 3, 4, 2, 1);
     CQV_MivoRegMarks set(&cutter);
     set.SetType(1);
@@ -481,8 +497,8 @@ TEST(RegMarksCorrection, CutLandsOnTheTurnedAndShiftedPrint)
     ASSERT_TRUE(path->CutOutput(&cutter, &b));
     ASSERT_GE(b.m_Points.size(), 4u);
     for (const auto& [x, y] : b.m_Points) {
-        // Find the design point that was printed there.
-        const double sx = x;
+        // Undo the cut area's mirror, then find the design point that was printed there.
+        const double sx = 12000 - x;
         bool found = false;
         for (const CQV_MivoPoint* n : path->m_Points) {
             double ex = 0, ey = 0;
