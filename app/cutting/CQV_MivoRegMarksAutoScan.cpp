@@ -43,14 +43,6 @@ ScanStroke Line(double ax, double ay, double bx, double by)
     return {ax, ay, bx, by, 0, 0, false};
 }
 
-bool ScanStore(double& field, double value, double lo, double hi)
-{
-    if (!(value >= lo && value <= hi))
-        return false;
-    field = value;
-    return true;
-}
-
 void NameScanMarks(CQV_MivoRegMarksBase& set, const char* tl, const char* tr, const char* br, const char* bl)
 {
     set.m_pTopLeft->SetName(CQV_String(tl));
@@ -81,12 +73,10 @@ void CQV_MivoRegMarks_AutoScanGcc::ResetDefaults()
     m_fOffset = m_fDefaultOffset;
 }
 
-bool CQV_MivoRegMarks_AutoScanGcc::SetOffset(double inches) { return ScanStore(m_fOffset, inches, m_fMinOffset, m_fMaxOffset); }
-bool CQV_MivoRegMarks_AutoScanGcc::SetSize(double mm) { return ScanStore(m_fSize, mm, m_fMinSize, m_fMaxSize); }
-bool CQV_MivoRegMarks_AutoScanGcc::SetThickness(double mm)
-{
-    return ScanStore(m_fThickness, mm, m_fMinThickness, m_fMaxThickness);
-}
+// The base's refusing setters over the GCC limits, not the automatic set's clamping.
+bool CQV_MivoRegMarks_AutoScanGcc::SetOffset(double inches) { return CQV_MivoRegMarksBase::SetOffset(inches); }
+bool CQV_MivoRegMarks_AutoScanGcc::SetSize(double mm) { return CQV_MivoRegMarksBase::SetSize(mm); }
+bool CQV_MivoRegMarks_AutoScanGcc::SetThickness(double mm) { return CQV_MivoRegMarksBase::SetThickness(mm); }
 
 bool CQV_MivoRegMarks_AutoScanGcc::ComputeTransform(CQV_MivoData* pDocument)
 {

@@ -1,4 +1,5 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/CQV_MivoRegMarks_p.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,14 +12,6 @@ namespace {
 constexpr double kStandardMargin = 0.625;
 constexpr double kMinMargin = 0.3, kMaxMargin = 4.0;
 constexpr double kInternalPerInch = 96.0;
-
-bool StoreInRange(double& field, double value, double lo, double hi)
-{
-    if (!(value >= lo && value <= hi))
-        return false;
-    field = value;
-    return true;
-}
 
 // Preference keys are cut at 96 characters, like every settings key.
 struct RegMarkKey {
@@ -94,23 +87,23 @@ bool CQV_MivoRegMarksBase::FitsIn(double left, double top, double right, double 
 
 bool CQV_MivoRegMarksBase::SetOffset(double inches)
 {
-    return StoreInRange(m_fOffset, inches, m_fMinOffset, m_fMaxOffset);
+    return Mivo_RegMarkStoreInRange(m_fOffset, inches, m_fMinOffset, m_fMaxOffset);
 }
 
 bool CQV_MivoRegMarksBase::SetSize(double mm)
 {
-    return StoreInRange(m_fSize, mm, m_fMinSize, m_fMaxSize);
+    return Mivo_RegMarkStoreInRange(m_fSize, mm, m_fMinSize, m_fMaxSize);
 }
 
 bool CQV_MivoRegMarksBase::SetThickness(double mm)
 {
-    return StoreInRange(m_fThickness, mm, m_fMinThickness, m_fMaxThickness);
+    return Mivo_RegMarkStoreInRange(m_fThickness, mm, m_fMinThickness, m_fMaxThickness);
 }
 
-bool CQV_MivoRegMarksBase::SetMarginLeft(double inches) { return StoreInRange(m_fMarginLeft, inches, kMinMargin, kMaxMargin); }
-bool CQV_MivoRegMarksBase::SetMarginRight(double inches) { return StoreInRange(m_fMarginRight, inches, kMinMargin, kMaxMargin); }
-bool CQV_MivoRegMarksBase::SetMarginTop(double inches) { return StoreInRange(m_fMarginTop, inches, kMinMargin, kMaxMargin); }
-bool CQV_MivoRegMarksBase::SetMarginBottom(double inches) { return StoreInRange(m_fMarginBottom, inches, kMinMargin, kMaxMargin); }
+bool CQV_MivoRegMarksBase::SetMarginLeft(double inches) { return Mivo_RegMarkStoreInRange(m_fMarginLeft, inches, kMinMargin, kMaxMargin); }
+bool CQV_MivoRegMarksBase::SetMarginRight(double inches) { return Mivo_RegMarkStoreInRange(m_fMarginRight, inches, kMinMargin, kMaxMargin); }
+bool CQV_MivoRegMarksBase::SetMarginTop(double inches) { return Mivo_RegMarkStoreInRange(m_fMarginTop, inches, kMinMargin, kMaxMargin); }
+bool CQV_MivoRegMarksBase::SetMarginBottom(double inches) { return Mivo_RegMarkStoreInRange(m_fMarginBottom, inches, kMinMargin, kMaxMargin); }
 
 void CQV_MivoRegMarksBase::SetSensitivity(int value)
 {

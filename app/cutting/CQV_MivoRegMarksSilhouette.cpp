@@ -1,5 +1,6 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/CQV_MivoRegMarks_p.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
@@ -13,14 +14,6 @@ constexpr double kSensorThickness = 0.5;
 constexpr double kSilhouetteMarkSize = 20.0;
 constexpr double kRolandMarkSize = 10.0;
 constexpr double kSquareSide = 0.1968503937007874;  // 5 mm
-
-bool SensorStore(double& field, double value, double lo, double hi)
-{
-    if (!(value >= lo && value <= hi))
-        return false;
-    field = value;
-    return true;
-}
 
 void SensorReset(CQV_MivoRegMarksBase& set, double size)
 {
@@ -112,8 +105,8 @@ void CQV_MivoRegMarksSilhouette::ResetDefaults()
     m_nSensitivity = 19;
 }
 
-bool CQV_MivoRegMarksSilhouette::SetSize(double mm) { return SensorStore(m_fSize, mm, 2.0, 100.0); }
-bool CQV_MivoRegMarksSilhouette::SetThickness(double mm) { return SensorStore(m_fThickness, mm, 0.2, 4.0); }
+bool CQV_MivoRegMarksSilhouette::SetSize(double mm) { return Mivo_RegMarkStoreInRange(m_fSize, mm, 2.0, 100.0); }
+bool CQV_MivoRegMarksSilhouette::SetThickness(double mm) { return Mivo_RegMarkStoreInRange(m_fThickness, mm, 0.2, 4.0); }
 bool CQV_MivoRegMarksSilhouette::ReadXml(const CQV_XmlNodeHandle& e) { return SensorReadXml(*this, e); }
 bool CQV_MivoRegMarksSilhouette::WriteXml(CQV_XmlWriter& w) { return SensorWriteXml(*this, w); }
 
@@ -164,8 +157,8 @@ CQV_MivoRegMarksRoland::CQV_MivoRegMarksRoland(CQV_MivoCutter* pCutter) : CQV_Mi
 }
 
 void CQV_MivoRegMarksRoland::ResetDefaults() { SensorReset(*this, kRolandMarkSize); }
-bool CQV_MivoRegMarksRoland::SetSize(double mm) { return SensorStore(m_fSize, mm, 2.0, 100.0); }
-bool CQV_MivoRegMarksRoland::SetThickness(double mm) { return SensorStore(m_fThickness, mm, 0.2, 4.0); }
+bool CQV_MivoRegMarksRoland::SetSize(double mm) { return Mivo_RegMarkStoreInRange(m_fSize, mm, 2.0, 100.0); }
+bool CQV_MivoRegMarksRoland::SetThickness(double mm) { return Mivo_RegMarkStoreInRange(m_fThickness, mm, 0.2, 4.0); }
 bool CQV_MivoRegMarksRoland::ReadXml(const CQV_XmlNodeHandle& e) { return SensorReadXml(*this, e); }
 bool CQV_MivoRegMarksRoland::WriteXml(CQV_XmlWriter& w) { return SensorWriteXml(*this, w); }
 
