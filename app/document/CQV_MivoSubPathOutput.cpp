@@ -68,7 +68,12 @@ bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBui
             passes = preset->m_nPasses;
     builder->MultiCutPass(passes);
 
-    auto map = [model](const CQV_MivoPoint* p, double& x, double& y) { model->ToDeviceCoordinates(&x, &y, p->x, p->y); };
+    // Print-and-cut correction first (it is measured in the printed sheet's frame), then
+    // the cut area's orientation on the cutter.
+    auto map = [model](const CQV_MivoPoint* p, double& x, double& y) {
+        model->ToDeviceCoordinates(&x, &y, p->x, p->y);
+        model->ToDeviceOrientation(&x, &y);
+    };
     bool emitted = false;
     for (int64_t j = 0; j < passes; ++j) {
         double fx = 0, fy = 0;

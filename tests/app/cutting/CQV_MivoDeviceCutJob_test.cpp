@@ -108,16 +108,16 @@ TEST_F(CutJobTest, OneSquarePerCutModeMirrorAndPark)
     };
     // The builder starts the square at its top right corner, runs clockwise on paper
     // and overcuts 40 units past the start. The document stands vertical, and the test
-    // cutter maps x from the far edge of its 6-inch area.
+    // cutter's device frame is the page's (its orientation leaves points alone).
     const Case cases[] = {
         {"wysiwyg keeps the page position", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, false, 0,
          "IN;U2032,2032 D2032,3048 D1016,3048 D1016,2032 D2032,2032 D2032,2072 U0,0 !PG;"},
-        // Offset -M(L, T) plus twice the blade offset: (-(6096 - 1016) + 24, -2032 + 24).
+        // Offset -(L, T) plus twice the blade offset: (-1016 + 24, -2032 + 24).
         {"origin takes the mapped top left corner", CQV_MivoCutterSettings::CUTMODE_ORIGIN, false, 0,
-         "IN;U-3024,24 D-3024,1040 D-4040,1040 D-4040,24 D-3024,24 D-3024,64 U0,0 !PG;"},
-        // M(T, L) = (4064, 1016) read crosswise, less half the size: (-1016 - 508, -4064 - 508).
+         "IN;U1040,24 D1040,1040 D24,1040 D24,24 D1040,24 D1040,64 U0,0 !PG;"},
+        // The mapped corner less half the size puts the square's centre on zero.
         {"center takes the mapped corner less half the size", CQV_MivoCutterSettings::CUTMODE_CENTER, false, 0,
-         "IN;U508,-2540 D508,-1524 D-508,-1524 D-508,-2540 D508,-2540 D508,-2500 U0,0 !PG;"},
+         "IN;U508,-508 D508,508 D-508,508 D-508,-508 D508,-508 D508,-468 U0,0 !PG;"},
         {"mirrored about the centre line runs the other way", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, true, 0,
          "IN;U2032,3048 D2032,2032 D1016,2032 D1016,3048 D2032,3048 D2032,3008 U0,0 !PG;"},
         {"advance parks one inch past the extents", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, false, 1,

@@ -76,10 +76,10 @@ TEST_F(HpglDriverTest, OneSquarePerCutMode)
          "VS1;FS1;U2042,2052 D2042,3068 D1026,3068 D1026,2052 D2042,2052 U0,0 !PG;"},
         {"origin moves the top left corner to zero", CQV_MivoCutterSettings::CUTMODE_ORIGIN, 0, 0,
          "VS1;FS1;U1016,0 D1016,1016 D0,1016 D0,0 D1016,0 U0,0 !PG;"},
-        // The corner is taken through the cut area's orientation (x from the far edge of
-        // the test cutter's area): offset (-(6096 - 1016) - 508, -3048 - 508).
+        // The corner is taken through the cut area's orientation, which the test cutter
+        // leaves alone, like the cut points: offset (-1016 - 508, -3048 - 508).
         {"center takes the mapped corner less half the size", CQV_MivoCutterSettings::CUTMODE_CENTER, 0, 0,
-         "VS1;FS1;U-3556,-1524 D-3556,-508 D-4572,-508 D-4572,-1524 D-3556,-1524 U0,0 !PG;"},
+         "VS1;FS1;U508,-1524 D508,-508 D-508,-508 D-508,-1524 D508,-1524 U0,0 !PG;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,5 +9,7 @@ public:
     int GetOriginCorner() const override { return 0; }
     CQV_MivoDevice* CreateDevice() override { return nullptr; }
     CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    // Device points lie as on the page, so expected commands read like the page.
+    void ToDeviceOrientation(double*, double*) override {}
     CQV_MivoCutterSettings m_Settings;
 };

@@ -76,6 +76,8 @@ public:
         *outX = dx;
         *outY = dy;
     }
+    // The orientation is applied above, where these tests choose it.
+    void ToDeviceOrientation(double*, double*) override {}
     bool m_Orient = false;
     CQV_MivoCutterSettings m_Settings;
 };

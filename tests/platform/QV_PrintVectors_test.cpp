@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/CQV_MivoRegMarksPrint.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "platform/QV_PrintVectors.h"
+#include "tests/support/TestTempDir.h"
+// Qt last: its keywords would otherwise reach the document headers.
+#include "PlatformTestApp_p.h"
+
+namespace {
+
+class PrintTestCutter : public CQV_MivoCutter {
+public:
+    PrintTestCutter() : m_Settings(this, "Print") { AddModelObject(&m_Settings); }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+};
+
+// A grey image read from a binary PGM file.
+struct GreyImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    bool Load(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        if (magic != "P5" || width <= 0 || height <= 0 || maxValue != 255)
+            return false;
+        pixels.resize(static_cast<size_t>(width) * height);
+        in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        return static_cast<size_t>(in.gcount()) == pixels.size();
+    }
+    double Ink(int x, int y) const { return 255.0 - pixels[static_cast<size_t>(y) * width + x]; }
+    // Centre of the ink across a horizontal line, over columns x0..x1 and rows y0..y1.
+    double RowCentre(int x0, int x1, int y0, int y1) const
+    {
+        double sum = 0, weight = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                sum += (y + 0.5) * Ink(x, y), weight += Ink(x, y);
+        return weight > 0 ? sum / weight : -1;
+    }
+    double ColumnCentre(int x0, int x1, int y0, int y1) const
+    {
+        double sum = 0, weight = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                sum += (x + 0.5) * Ink(x, y), weight += Ink(x, y);
+        return weight > 0 ? sum / weight : -1;
+    }
+};
+
+} // namespace
+
+TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
+{
+    QV_PlatformTestApp();
+    mivora_test::TempDir dir;
+    PrintTestCutter cutter;
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    doc.AddPage(page);
+    doc.SetCurrentPageObject(page);
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 3 * 96, 6 * 96, 5.5 * 96));
+    shape->UpdateBounds();
+    page->AddObject(shape, 0, nullptr);
+    CQV_MivoRegMarks marks(&cutter);
+    marks.SetType(3);
+    ASSERT_TRUE(marks.BuildMarks(&doc, page));
+
+    QV_PRINT_PAGE job;
+    Mivo_AddObjectPrintPaths({shape}, job.paths);
+    Mivo_AddRegMarkPrintPaths(marks, job.paths);
+    const std::string pdf = dir.path + "/page.pdf";
+    std::string error;
+    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
+    const std::string command = "pdftoppm -r 300 -gray \"" + pdf + "\" \"" + dir.path + "/page\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    GreyImage image;
+    ASSERT_TRUE(image.Load(dir.path + "/page-1.pgm"));
+    ASSERT_EQ(image.width, 2550);
+    ASSERT_EQ(image.height, 3300);
+
+    // Each corner's arms: the horizontal arm gives the corner's y, the vertical one its x.
+    struct Corner {
+        const char* name;
+        double x, y;   // device units of the cutter (1016 per inch)
+        int sx, sy;    // direction of the arms
+    };
+    const Corner corners[] = {
+        {"top left", marks.m_fTopLeftX, marks.m_fTopLeftY, 1, 1},
+        {"top right", marks.m_fTopRightX, marks.m_fTopRightY, -1, 1},
+        {"bottom right", marks.m_fBottomRightX, marks.m_fBottomRightY, -1, -1},
+        {"bottom left", marks.m_fBottomLeftX, marks.m_fBottomLeftY, 1, -1},
+    };
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.name);
+        const double px = c.x / 1016.0 * 300, py = c.y / 1016.0 * 300;
+        // Sample the arms between 0.15 and 0.3 inch from the corner, 10 pixels across.
+        const int a0 = 45, a1 = 90;
+        const int hx0 = static_cast<int>(px) + (c.sx > 0 ? a0 : -a1), hx1 = hx0 + (a1 - a0);
+        const int vy0 = static_cast<int>(py) + (c.sy > 0 ? a0 : -a1), vy1 = vy0 + (a1 - a0);
+        const double foundY = image.RowCentre(hx0, hx1, static_cast<int>(py) - 10, static_cast<int>(py) + 10);
+        const double foundX = image.ColumnCentre(static_cast<int>(px) - 10, static_cast<int>(px) + 10, vy0, vy1);
+        EXPECT_NEAR(foundY, py, 0.5);
+        EXPECT_NEAR(foundX, px, 0.5);
+    }
+}
+
+TEST(PrintVectors, UnwritablePdfIsReported)
+{
+    QV_PlatformTestApp();
+    QV_PRINT_PAGE job;
+    std::string error;
+    EXPECT_FALSE(QV_PrintVectorPage(job, std::string(), "/nonexistent-folder/x/page.pdf", &error));
+    EXPECT_FALSE(error.empty());
+    job.paperWidth = 0;
+    EXPECT_FALSE(QV_PrintVectorPage(job, std::string(), "/tmp/never.pdf", &error));
+}
