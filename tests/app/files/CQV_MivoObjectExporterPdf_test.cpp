@@ -9,10 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -24,6 +20,7 @@
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
 #include "app/ui/CQV_MivoTileLayout.h"
+#include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -422,32 +419,12 @@ public:
     }
 };
 
-class PdfMarkSettings : public CQV_MivoCutterSettings {
-public:
-    explicit PdfMarkSettings(CQV_MivoCutter* cutter) : CQV_MivoCutterSettings(cutter, "Marks") {}
-    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_Marks; }
-    PdfOneMarkSet m_Marks;
-};
-
-class PdfMarkCutter : public CQV_MivoCutter {
-public:
-    PdfMarkCutter() : m_Settings(this) {}
-    int GetOriginCorner() const override { return 0; }
-    CQV_MivoDevice* CreateDevice() override { return nullptr; }
-    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
-    PdfMarkSettings m_Settings;
-};
-
 } // namespace
 
 TEST(PdfExporter, RegistrationMarksAreWrittenWhenAskedFor)
 {
-    PdfMarkCutter cutter;
-    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
-    if (!list)
-        list = Mivo_CreateCutterList(0);
-    ASSERT_TRUE(list->Add(&cutter));
-    ASSERT_TRUE(list->SetCurrent(&cutter));
+    TestMarkCutter<PdfOneMarkSet> cutter;
+    ASSERT_TRUE(cutter.MakeCurrent());
     struct {
         const char* name;
         bool asked, segments;
@@ -470,5 +447,4 @@ TEST(PdfExporter, RegistrationMarksAreWrittenWhenAskedFor)
         EXPECT_EQ(text.find("\n0.0000 864.0000 m") != std::string::npos, c.corner) << c.name << "\n" << text;
         EXPECT_EQ(text.find("360.0000 864.0000 m") != std::string::npos, c.segment) << c.name << "\n" << text;
     }
-    list->Remove(&cutter, false);
 }
