@@ -3,10 +3,14 @@
 // and the option record each of them receives.
 
 #include <cstdint>
+#include <memory>
 
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoData;
+class CQV_MivoObject;
+class CQV_MivoObjectDash;
+class CQV_MivoPathList;
 class CQV_MivoPage;
 
 struct CQV_MivoObjectExporterOptions {
@@ -41,3 +45,8 @@ public:
 // The page size in inches an export writes: the document's mat, its sides exchanged
 // for a vertical document; without a document, as far as the page's content reaches.
 void QV_ExportPageInches(const CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* pWidth, double* pHeight);
+
+// The pieces a dashed outline is written as: those of the object's dash companion,
+// else those of one built now and handed over in pBuilt. Null when the object has
+// no dashes to write.
+const CQV_MivoPathList* QV_ExportDashPieces(CQV_MivoObject* pObject, std::unique_ptr<CQV_MivoObjectDash>& pBuilt);

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPathList.h"
@@ -73,7 +75,7 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
             WriteImage(o, writer);
         return true;
     }
-    CQV_MivoPathList* paths = o->GetPathList(255);
+    const CQV_MivoPathList* paths = o->GetPathList(255);
     int32_t fillType = 0, strokeType = 0, style = 0;
     o->GetFillType(fillType);
     o->GetStrokeType(strokeType);
@@ -82,8 +84,10 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
         fillType = 1;
     const CQV_MivoStroke* dash = o->GetLineStyle();
     const bool dashed = dash && dash->m_Count > 0;
-    if (dashed && m_bCompatibleDashes && o->m_pDash && o->m_pDash->m_PathList.GetSubPathCount() > 0)
-        paths = &o->m_pDash->m_PathList;
+    std::unique_ptr<CQV_MivoObjectDash> builtDash;
+    if (dashed && m_bCompatibleDashes)
+        if (const CQV_MivoPathList* pieces = QV_ExportDashPieces(o, builtDash))
+            paths = pieces;
     if (!paths || paths->GetSubPathCount() == 0 || m_nPass == 0)
         return true;
 
@@ -155,8 +159,24 @@ void CQV_MivoObjectExporterPdf::SetFlags()
     m_fScale = 72.0 / 96.0;
 }
 
-bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path)
+std::vector<CQV_MivoObject*> CQV_MivoObjectExporterPdf::BuildRegMarks()
 {
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument);
+    if (!marks)
+        return {};
+    marks->BuildMarks(m_pDocument, m_pPage);
+    std::vector<CQV_MivoObject*> objects{marks->m_pTopLeft, marks->m_pTopRight, marks->m_pBottomLeft,
+                                         marks->m_pBottomRight};
+    if (marks->m_bSegmentMarks)
+        for (const auto& list : marks->m_SegmentMarks)
+            objects.insert(objects.end(), list.begin(), list.end());
+    return objects;
+}
+
+bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path, bool regMarks)
+{
+    // The set owns its marks; they stay until it builds again.
+    const std::vector<CQV_MivoObject*> marks = regMarks ? BuildRegMarks() : std::vector<CQV_MivoObject*>();
     CQV_PdfDocumentWriter document;
     if (!document.BeginDocument(path.GetPathString()))
         return false;
@@ -164,10 +184,13 @@ bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path)
     page.m_pWriter = &document;
     if (!page.BeginPage(m_fPageWidth, m_fPageHeight))
         return false;
-    for (m_nPass = 0; m_nPass < 2; ++m_nPass)
+    for (m_nPass = 0; m_nPass < 2; ++m_nPass) {
         if (m_pPage->m_pRoot)
             for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
                 WriteObject(o, page);
+        for (CQV_MivoObject* mark : marks)
+            WriteObject(mark, page);
+    }
     page.EndPage();
     return document.EndDocument();
 }
@@ -193,7 +216,7 @@ bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     m_fPageWidth = width * 72;
     m_fPageHeight = height * 72;
     m_fOriginX = m_fOriginY = 0;
-    return WritePage(path);
+    return WritePage(path, pOptions->bRegMarks);
 }
 
 bool CQV_MivoObjectExporterPdf::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
@@ -239,5 +262,5 @@ bool CQV_MivoObjectExporterPdf::ExportTile(int64_t index, CQV_MivoData* pDocumen
     m_fPageHeight = height * 72;
     m_fOriginX = double(rect[0]);
     m_fOriginY = double(rect[1]);
-    return WritePage(path);
+    return WritePage(path, false);
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/files/CQV_MivoObjectExporter.h"
 
@@ -42,6 +43,10 @@ public:
 private:
     void WriteImage(CQV_MivoObject* pObject, CQV_PdfPageWriter& writer);
     void SetFlags();
-    // Writes the page's objects on a page of that size; the origin is already set.
-    bool WritePage(const CQV_Path& path);
+    // The active cutter's registration marks built for the page: corners, then the
+    // segment marks when the set places them. Owned by the set.
+    std::vector<CQV_MivoObject*> BuildRegMarks();
+    // Writes the page's objects, and the marks when asked, on a page of that size;
+    // the origin is already set.
+    bool WritePage(const CQV_Path& path, bool regMarks);
 };

@@ -28,6 +28,22 @@ bool CQV_MivoObjectExporter::ExportFile(CQV_MivoData*, CQV_MivoPage*, const CQV_
     return false;
 }
 
+const CQV_MivoPathList* QV_ExportDashPieces(CQV_MivoObject* o, std::unique_ptr<CQV_MivoObjectDash>& built)
+{
+    built.reset();
+    const CQV_MivoStroke* style = o ? o->GetLineStyle() : nullptr;
+    if (!style || style->m_Count <= 0)
+        return nullptr;
+    if (o->m_pDash && o->m_pDash->m_PathList.GetSubPathCount() > 0)
+        return &o->m_pDash->m_PathList;
+    built = std::make_unique<CQV_MivoObjectDash>();
+    if (!built->BuildFrom(o)) {
+        built.reset();
+        return nullptr;
+    }
+    return &built->m_PathList;
+}
+
 void QV_ExportPageInches(const CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* pWidth, double* pHeight)
 {
     double width = 1, height = 1;
@@ -275,13 +291,9 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
     const CQV_MivoStroke* dash = o->GetLineStyle();
     if (dash && dash->m_Count <= 0)
         dash = nullptr;
-    std::unique_ptr<CQV_MivoObjectDash> pieces;
-    if (dash && m_bDashAsGeometry) {
-        pieces = std::make_unique<CQV_MivoObjectDash>();
-        if (!pieces->BuildFrom(o))
-            pieces.reset();
-    }
-    for (const CQV_MivoSubPath* sub : (pieces ? pieces->m_PathList : o->m_PathList).SubPaths())
+    std::unique_ptr<CQV_MivoObjectDash> built;
+    const CQV_MivoPathList* pieces = dash && m_bDashAsGeometry ? QV_ExportDashPieces(o, built) : nullptr;
+    for (const CQV_MivoSubPath* sub : (pieces ? *pieces : o->m_PathList).SubPaths())
         AddSubPath(sub, path);
     auto* style = new CQV_SvgStyle;
     uint64_t flags = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
 #include "app/ui/CQV_MivoTileLayout.h"
+#include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -357,5 +359,92 @@ TEST(PdfExporter, PicturesArePlacedWhereTheDocumentHasThem)
         ASSERT_TRUE(png.GetPixel(2, 2, &packed));
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(int((packed >> (8 * k)) & 0xFF), int((c.colour >> (8 * k)) & 0xFF), 6) << c.name << " " << k;
+    }
+}
+
+TEST(PdfExporter, CompatibleOutputWritesDashesAsPieces)
+{
+    CQV_MivoStroke dashes;
+    dashes.m_Lengths[0] = dashes.m_Lengths[1] = 12;
+    dashes.m_Count = 2;
+    struct {
+        const char* name;
+        bool compatible;
+        bool companion; // the object carries its own dash companion
+        size_t moves;
+    } cases[] = {
+        {"outline as it is", false, false, 1},
+        // Compatible output used to write the whole outline when the object had no
+        // dash companion built yet.
+        {"pieces built for the export", true, false, 16},
+        {"pieces of the companion", true, true, 16},
+    };
+    double plainBox[4] = {};
+    for (const auto& c : cases) {
+        PdfExportFixture f;
+        CQV_MivoObjectShape* shape = PdfExportRect(96, 96, 96, 96, 0, 1);
+        shape->SetLineStyle(&dashes, c.companion);
+        ASSERT_EQ(shape->m_pDash != nullptr, c.companion) << c.name;
+        f.page.m_pRoot->AddChild(shape);
+        f.options.bCompatibleOutput = c.compatible;
+        ASSERT_TRUE(f.Export()) << c.name;
+        const std::string text = PdfPlainText(f.target, f.dir.path);
+        size_t moves = 0;
+        for (size_t at = text.find(" m\n"); at != std::string::npos; at = text.find(" m\n", at + 1))
+            ++moves;
+        EXPECT_EQ(moves, c.moves) << c.name << "\n" << text;
+        // The pieces cover the square's outline: the ink reaches as far as the outline's.
+        double box[4] = {};
+        ASSERT_TRUE(PdfInkBox(f.target, box)) << c.name;
+        if (!c.compatible)
+            std::copy(box, box + 4, plainBox);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i], plainBox[i], 1.0) << c.name << " side " << i;
+    }
+}
+
+namespace {
+
+// A mark set with one corner mark and, when asked, one segment mark on the top edge.
+class PdfOneMarkSet : public CQV_MivoRegMarksBase {
+public:
+    PdfOneMarkSet() : CQV_MivoRegMarksBase(nullptr) {}
+    bool BuildMarks(CQV_MivoData*, CQV_MivoPage*) override
+    {
+        FreeMarks();
+        m_pTopLeft = PdfExportRect(0, 0, 24, 24, 1, 0);
+        if (m_bSegmentMarks)
+            m_SegmentMarks[0].push_back(PdfExportRect(480, 0, 24, 24, 1, 0));
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(PdfExporter, RegistrationMarksAreWrittenWhenAskedFor)
+{
+    TestMarkCutter<PdfOneMarkSet> cutter;
+    ASSERT_TRUE(cutter.MakeCurrent());
+    struct {
+        const char* name;
+        bool asked, segments;
+        bool corner, segment;
+    } cases[] = {
+        {"not asked", false, true, false, false},
+        {"corner mark", true, false, true, false},
+        {"corner and segment marks", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        PdfExportFixture f;
+        f.page.m_pRoot->AddChild(PdfExportRect(96, 96, 96, 48, 0, 1));
+        f.options.bRegMarks = c.asked;
+        cutter.m_Settings.m_Marks.m_bSegmentMarks = c.segments;
+        ASSERT_TRUE(f.Export()) << c.name;
+        const std::string text = PdfPlainText(f.target, f.dir.path);
+        ASSERT_FALSE(text.empty()) << c.name;
+        EXPECT_NE(text.find("72.0000 792.0000 m"), std::string::npos) << c.name;
+        // The page's top left corner: document (0, 0) is (0, 864) on a 12-inch mat.
+        EXPECT_EQ(text.find("\n0.0000 864.0000 m") != std::string::npos, c.corner) << c.name << "\n" << text;
+        EXPECT_EQ(text.find("360.0000 864.0000 m") != std::string::npos, c.segment) << c.name << "\n" << text;
     }
 }

@@ -24,6 +24,7 @@
 #include "app/files/CQV_SvgDocument.h"
 #include "app/ui/CQV_MivoTileLayout.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
+#include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -470,32 +471,12 @@ public:
     }
 };
 
-class MarkSettings : public CQV_MivoCutterSettings {
-public:
-    MarkSettings(CQV_MivoCutter* cutter) : CQV_MivoCutterSettings(cutter, "Marks") {}
-    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_Marks; }
-    CornerSquares m_Marks;
-};
-
-class MarkCutter : public CQV_MivoCutter {
-public:
-    MarkCutter() : m_Settings(this) {}
-    int GetOriginCorner() const override { return 0; }
-    CQV_MivoDevice* CreateDevice() override { return nullptr; }
-    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
-    MarkSettings m_Settings;
-};
-
 } // namespace
 
 TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
 {
-    MarkCutter cutter;
-    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
-    if (!list)
-        list = Mivo_CreateCutterList(0);
-    ASSERT_TRUE(list->Add(&cutter));
-    ASSERT_TRUE(list->SetCurrent(&cutter));
+    TestMarkCutter<CornerSquares> cutter;
+    ASSERT_TRUE(cutter.MakeCurrent());
     for (bool asked : {false, true}) {
         mivora_test::TempDir dir;
         CQV_MivoPage page(nullptr);
@@ -508,5 +489,4 @@ TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
         if (asked)
             EXPECT_NE(text.find("d=\"M 92 92 "), std::string::npos) << text;
     }
-    list->Remove(&cutter, false);
 }
