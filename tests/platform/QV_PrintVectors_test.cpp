@@ -16,7 +16,7 @@
 #include "platform/QV_PrintVectors.h"
 #include "tests/support/TestTempDir.h"
 // Qt last: its keywords would otherwise reach the document headers.
-#include "PlatformTestApp_p.h"
+#include "tests/support/TestQtApp.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct GreyImage {
 
 TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
 {
-    QV_PlatformTestApp();
+    QV_TestQtApp();
     mivora_test::TempDir dir;
     PrintTestCutter cutter;
     CQV_MivoData doc(nullptr);
@@ -126,7 +126,7 @@ TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
 
 TEST(PrintVectors, UnwritablePdfIsReported)
 {
-    QV_PlatformTestApp();
+    QV_TestQtApp();
     QV_PRINT_PAGE job;
     std::string error;
     EXPECT_FALSE(QV_PrintVectorPage(job, std::string(), "/nonexistent-folder/x/page.pdf", &error));
