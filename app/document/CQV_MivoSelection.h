@@ -26,6 +26,7 @@ class CQV_MivoPatternFill;
 class CQV_MivoStroke;
 class CQV_MivoCutMaterialPreset;
 class CQV_Color;
+class CQV_MivoGfxContext;
 struct QV_FULL_JUSTIFY;
 class CQV_MivoRhinestoneSettings;
 class CQV_MivoLineFillSettings;
@@ -269,6 +270,9 @@ public:
     bool HasEffectCompanion() const;
     void ClearEffects(uint32_t mask);
     void UpdateRhinestoneAndLattice();
+    // Draws every entry in the highlight colour over its layer colour; flag 0x40 stays only
+    // for plain shapes and text-on-path pairs (whose guide shape is drawn first).
+    void DrawAll(CQV_MivoGfxContext& context, uint64_t flags);
 
     // ---- undo recording: one item per entry (and per descendant for the simple form).
     void RecordTransforms(CQV_UndoAction_Mivo* undo);

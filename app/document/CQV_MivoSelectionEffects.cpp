@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "toolkit/graphics/CQV_Color.h"
 
 namespace {
 
@@ -173,5 +174,22 @@ void CQV_MivoSelection::UpdateRhinestoneAndLattice()
         if (o->HasRhinestoneCompanion() || o->m_Type == kMivoTypeRhinestone)
             o->UpdateRhinestone();
         o->UpdateLattice();
+    }
+}
+
+void CQV_MivoSelection::DrawAll(CQV_MivoGfxContext& context, uint64_t flags)
+{
+    constexpr uint64_t kGuideFlag = 0x40;
+    const CQV_Color highlight(COLOR_PRESET_GREEN);
+    for (CQV_MivoObject* o : m_Objects) {
+        CQV_MivoObject* text = nullptr;
+        CQV_MivoObject* guide = nullptr;
+        const bool pair = o->GetTextOnPathPair(&text, &guide);
+        if (pair && (flags & kGuideFlag) && guide)
+            guide->Draw(context, kGuideFlag, &highlight, &o->m_LayerColor);
+        uint64_t own = flags;
+        if (!pair && o->m_Type != kMivoTypeShape)
+            own &= ~kGuideFlag;
+        o->Draw(context, own, &highlight, &o->m_LayerColor);
     }
 }

@@ -9,6 +9,8 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "tests/app/document/MivoTestShapes_p.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
@@ -143,4 +145,33 @@ TEST(SelectionEffects, UpdateRhinestoneAndLatticeRebuildsAfterAMove)
     a->RefreshTransform(0);
     p.Sel().UpdateRhinestoneAndLattice();
     EXPECT_GT(firstStoneX(), before + 0.5);
+}
+
+TEST(SelectionDrawing, EveryEntryIsDrawnInTheHighlight)
+{
+    EffectsPage p;
+    CQV_MivoObject* a = Mivo_TestSquare(10, 10, 50, 50);
+    p.page->AddObject(a, 0, nullptr);
+    CQV_MivoObject* b = p.Square(60);
+    for (CQV_MivoObject* o : {a, b}) {
+        o->SetFillType(1);
+        p.Sel().Add(o, false, false);
+    }
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(200, 100, 1));
+    ctx.Clear(0xFFFFFF);
+    // Filled in the given colour, with the nodes of the plain shapes.
+    p.Sel().DrawAll(ctx, 0x2 | 0x8 | 0x40);
+    CQV_Image image;
+    ASSERT_TRUE(ctx.CopyToImage(&image));
+    const int bytes = image.GetBitsPerPixel() / 8;
+    int64_t greenLeft = 0, greenRight = 0;
+    for (long y = 0; y < 100; ++y)
+        for (long x = 0; x < 200; ++x) {
+            const uint8_t* px = image.GetPixels() + y * image.GetRowBytes() + x * bytes;
+            if (px[1] > px[0] + 40 && px[1] > px[2] + 40)
+                ++(x < 55 ? greenLeft : greenRight);
+        }
+    EXPECT_GT(greenLeft, 0);
+    EXPECT_GT(greenRight, 0);
 }
