@@ -61,6 +61,19 @@ int64_t EffectStonesBelow(const CQV_MivoObject* object)
     return n;
 }
 
+// Builds the effect on every entry from a copy: the settings may be an entry's own
+// record, which the first entry replaces.
+template <typename T>
+void SetEffectOnEntries(const std::vector<CQV_MivoObject*>& entries, const T* settings,
+                        bool (CQV_MivoObject::*set)(const T*, bool))
+{
+    std::unique_ptr<T> copy;
+    if (settings)
+        copy = std::make_unique<T>(*settings);
+    for (CQV_MivoObject* o : entries)
+        (o->*set)(copy.get(), true);
+}
+
 }  // namespace
 
 void CQV_MivoSelection::GetCommonRhinestone(CQV_MivoRhinestoneSettings& out, bool& mixed) const
@@ -112,12 +125,7 @@ void CQV_MivoSelection::GetCommonPierce(QV_PIERCE_SETTINGS& out, bool& mixed) co
 
 bool CQV_MivoSelection::SetRhinestone(const CQV_MivoRhinestoneSettings* settings, int64_t* outCount)
 {
-    // The entries may be the settings' owners: work from a copy.
-    std::unique_ptr<CQV_MivoRhinestoneSettings> copy;
-    if (settings)
-        copy = std::make_unique<CQV_MivoRhinestoneSettings>(*settings);
-    for (CQV_MivoObject* o : m_Objects)
-        o->SetRhinestone(copy.get(), true);
+    SetEffectOnEntries(m_Objects, settings, &CQV_MivoObject::SetRhinestone);
     if (outCount) {
         int64_t n = 0;
         for (const CQV_MivoObject* o : m_Objects)
@@ -129,29 +137,17 @@ bool CQV_MivoSelection::SetRhinestone(const CQV_MivoRhinestoneSettings* settings
 
 void CQV_MivoSelection::SetLattice(const QV_LATTICE_SETTINGS* settings)
 {
-    std::unique_ptr<QV_LATTICE_SETTINGS> copy;
-    if (settings)
-        copy = std::make_unique<QV_LATTICE_SETTINGS>(*settings);
-    for (CQV_MivoObject* o : m_Objects)
-        o->SetLattice(copy.get(), true);
+    SetEffectOnEntries(m_Objects, settings, &CQV_MivoObject::SetLattice);
 }
 
 void CQV_MivoSelection::SetLineFill(const CQV_MivoLineFillSettings* settings)
 {
-    std::unique_ptr<CQV_MivoLineFillSettings> copy;
-    if (settings)
-        copy = std::make_unique<CQV_MivoLineFillSettings>(*settings);
-    for (CQV_MivoObject* o : m_Objects)
-        o->SetLineFill(copy.get(), true);
+    SetEffectOnEntries(m_Objects, settings, &CQV_MivoObject::SetLineFill);
 }
 
 void CQV_MivoSelection::SetPierce(const QV_PIERCE_SETTINGS* settings)
 {
-    std::unique_ptr<QV_PIERCE_SETTINGS> copy;
-    if (settings)
-        copy = std::make_unique<QV_PIERCE_SETTINGS>(*settings);
-    for (CQV_MivoObject* o : m_Objects)
-        o->SetPierce(copy.get(), true);
+    SetEffectOnEntries(m_Objects, settings, &CQV_MivoObject::SetPierce);
 }
 
 bool CQV_MivoSelection::HasEffectCompanion() const
