@@ -1,5 +1,6 @@
 #include "app/document/CQV_MivoObjectRhinestone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,13 @@ constexpr double kUnitsPerMm = 96.0 / 25.4;
 // Settings read from files may ask for stones far too small for their design; beyond
 // this many the placement would not end in any useful time.
 constexpr double kMaxStones = 1.0e6;
+// Attempts per estimated stone for the layout (a failed attempt steps on by a tenth of
+// a unit) and for all the spacing trials before it, with a floor for small layouts whose
+// corners crowd. Each trial costs a few attempts of its own.
+constexpr double kPlacementAttemptsPerStone = 8.0;
+constexpr double kAdjustAttemptsPerStone = 64.0;
+constexpr double kMinAttempts = 200000.0;
+constexpr int64_t kTrialCost = 16;
 
 double ContourLength(const CQV_MivoSubPath* sp)
 {
@@ -111,6 +119,9 @@ bool CQV_MivoObjectRhinestone::Crowds(const std::vector<CQV_Rect<double>>& list,
 
 bool CQV_MivoObjectRhinestone::TryAddStone(std::vector<CQV_Rect<double>>& list, bool checkMain, double x, double y)
 {
+    if (m_nAttemptsLeft <= 0)
+        return false;
+    --m_nAttemptsLeft;
     // The grid needs finite cells; such a point is no place for a stone anyway.
     if (!std::isfinite(x / m_Pitch) || !std::isfinite(y / m_Pitch) || std::fabs(x / m_Pitch) > 1e15 ||
         std::fabs(y / m_Pitch) > 1e15)
@@ -141,11 +152,16 @@ void CQV_MivoObjectRhinestone::PlaceStones()
         BuildStoneGeometry();
         return;
     }
+    m_nAttemptsLeft = static_cast<int64_t>(std::max(kMinAttempts, kPlacementAttemptsPerStone * estimate));
+    m_nAdjustAttemptsLeft = static_cast<int64_t>(std::max(kMinAttempts, kAdjustAttemptsPerStone * estimate));
     if (m_Settings.m_Fill)
         PlaceFill();
     else
         for (const CQV_MivoSubPath* sp : m_pWork->m_PathList.SubPaths())
             PlaceAlongContour(sp);
+    // Out of attempts: no layout rather than one that stops half-way round.
+    if (m_nAttemptsLeft <= 0)
+        ClearStones(m_Stones);
     BuildStoneGeometry();
 }
 
@@ -168,11 +184,11 @@ double CQV_MivoObjectRhinestone::WalkContour(const CQV_MivoSubPath* contour, std
     double fromStone = 0.0;  // arc length from the last stone to the current segment's start
     double t = m_Pitch;
     const double step = 0.1;
-    for (size_t i = 1; i < pts.size(); ++i) {
+    for (size_t i = 1; i < pts.size() && m_nAttemptsLeft > 0; ++i) {
         const double ax = pts[i - 1]->x, ay = pts[i - 1]->y;
         const double len = std::hypot(pts[i]->x - ax, pts[i]->y - ay);
         if (len > 0.0) {
-            for (double want = adjust + t; want <= fromStone + len; want = adjust + t) {
+            for (double want = adjust + t; want <= fromStone + len && m_nAttemptsLeft > 0; want = adjust + t) {
                 const double f = (want - fromStone) / len;
                 if (TryAddStone(list, checkMain, ax + (pts[i]->x - ax) * f, ay + (pts[i]->y - ay) * f)) {
                     used += want;
@@ -193,25 +209,31 @@ double CQV_MivoObjectRhinestone::AutoAdjust(const CQV_MivoSubPath* contour)
     const int mode = m_Settings.m_AdjustMode;
     if (mode < 0 || mode > 2)
         return 0.0;
-    const int64_t n = static_cast<int64_t>(2.0 * m_Pitch);
+    // Huge stones from a file would ask for billions of candidates; the attempt budget
+    // ends the trials long before this bound.
+    const double twice = std::min(2.0 * m_Pitch, 1.0e12);
+    const int64_t n = static_cast<int64_t>(twice);
     if (n <= 0)
         return 0.0;
     const double s = static_cast<double>(m_Settings.m_AdjustRange) / 100.0 * m_Pitch / static_cast<double>(n);
-    std::vector<double> candidates;
-    if (mode == 0 || mode == 1)
-        for (int64_t k = 0; k < n; ++k)
-            candidates.push_back(-s * static_cast<double>(k));
-    if (mode == 0)
-        for (int64_t k = 1; k <= n; ++k)
-            candidates.push_back(s * static_cast<double>(k));
-    if (mode == 2)
-        for (int64_t k = 0; k < n; ++k)
-            candidates.push_back(s * static_cast<double>(k));
+    // Mode 0 tries 0, -s … -(n-1)s, then s … ns; mode 1 the shorter, mode 2 the longer side.
+    const int64_t count = mode == 0 ? 2 * n : n;
+    auto candidateAt = [&](int64_t i) {
+        if (mode == 2)
+            return s * static_cast<double>(i);
+        return i < n ? -s * static_cast<double>(i) : s * static_cast<double>(i - n + 1);
+    };
     const double length = ContourLength(contour);
     double best = 0.0, bestMisfit = std::numeric_limits<double>::infinity();
-    for (double candidate : candidates) {
+    const int64_t mainAttemptsLeft = m_nAttemptsLeft;
+    for (int64_t i = 0; i < count && m_nAdjustAttemptsLeft > 0; ++i) {
+        const double candidate = candidateAt(i);
         ClearStones(m_TrialStones);
+        m_nAttemptsLeft = m_nAdjustAttemptsLeft - kTrialCost;
         const double used = WalkContour(contour, m_TrialStones, true, candidate);
+        m_nAdjustAttemptsLeft = m_nAttemptsLeft;
+        if (m_nAdjustAttemptsLeft <= 0)
+            break;  // an unfinished trial says nothing about its fit
         const double misfit = std::fabs(length - used - (candidate + m_Pitch));
         if (misfit < bestMisfit) {
             bestMisfit = misfit;
@@ -221,6 +243,7 @@ double CQV_MivoObjectRhinestone::AutoAdjust(const CQV_MivoSubPath* contour)
             break;
     }
     ClearStones(m_TrialStones);
+    m_nAttemptsLeft = mainAttemptsLeft;
     return best;
 }
 
@@ -348,6 +371,7 @@ bool CQV_MivoObjectRhinestone::SetRhinestone(const CQV_MivoRhinestoneSettings* s
     GetPosition(&x, &y);
     m_Pitch = m_Settings.GetPitch();
     const double half = m_Settings.m_Size * kUnitsPerMm / 2.0;
+    m_nAttemptsLeft = 1;  // the one stone
     TryAddStone(m_Stones, false, x * 96.0 + half, y * 96.0 + half);
     BuildStoneGeometry();
     SetPosition(x, y);

@@ -47,6 +47,10 @@ private:
     };
     using StoneCells = std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, CellHash>;
     StoneCells m_MainCells, m_TrialCells;
+    // Placement attempts left before the layout gives up: a hostile outline can make every
+    // attempt fail while the estimate stays small.
+    int64_t m_nAttemptsLeft = 0;
+    int64_t m_nAdjustAttemptsLeft = 0;
 
     void ClearStones(std::vector<CQV_Rect<double>>& list);
     bool Crowds(const std::vector<CQV_Rect<double>>& list, double x, double y) const;

@@ -26,7 +26,12 @@ class CQV_MivoPatternFill;
 class CQV_MivoStroke;
 class CQV_MivoCutMaterialPreset;
 class CQV_Color;
+class CQV_MivoGfxContext;
 struct QV_FULL_JUSTIFY;
+class CQV_MivoRhinestoneSettings;
+class CQV_MivoLineFillSettings;
+struct QV_LATTICE_SETTINGS;
+struct QV_PIERCE_SETTINGS;
 
 class CQV_MivoSelection {
 public:
@@ -250,6 +255,24 @@ public:
     void SetMaterialPreset(const CQV_MivoCutMaterialPreset* preset);
     void ReverseAllPaths();
     void CloseAllPaths();
+
+    // ---- effect settings. The queries copy the first settings found into `out` and raise
+    // `mixed` at the first entry whose settings differ; the setters build the companions.
+    void GetCommonRhinestone(CQV_MivoRhinestoneSettings& out, bool& mixed) const;
+    void GetCommonLattice(QV_LATTICE_SETTINGS& out, bool& mixed) const;
+    void GetCommonLineFill(CQV_MivoLineFillSettings& out, bool& mixed) const;
+    void GetCommonPierce(QV_PIERCE_SETTINGS& out, bool& mixed) const;
+    // `outCount`, when given, receives the number of stones the entries carry afterwards.
+    bool SetRhinestone(const CQV_MivoRhinestoneSettings* settings, int64_t* outCount = nullptr);
+    void SetLattice(const QV_LATTICE_SETTINGS* settings);
+    void SetLineFill(const CQV_MivoLineFillSettings* settings);
+    void SetPierce(const QV_PIERCE_SETTINGS* settings);
+    bool HasEffectCompanion() const;
+    void ClearEffects(uint32_t mask);
+    void UpdateRhinestoneAndLattice();
+    // Draws every entry in the highlight colour over its layer colour; flag 0x40 stays only
+    // for plain shapes and text-on-path pairs (whose guide shape is drawn first).
+    void DrawAll(CQV_MivoGfxContext& context, uint64_t flags);
 
     // ---- undo recording: one item per entry (and per descendant for the simple form).
     void RecordTransforms(CQV_UndoAction_Mivo* undo);

@@ -148,6 +148,7 @@ void CQV_UndoActionItem_Mivo_EditObjectTransform::Apply(CQV_MivoData* document, 
         return;
     ApplyTransformNode(m_Root, object, bAfter);
     object->RefreshTransform(0);
+    object->UpdateEffects();
 }
 
 void CQV_UndoActionItem_Mivo_EditObjectTransform::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
@@ -226,7 +227,10 @@ void CQV_UndoActionItem_Mivo_EditObject::Apply(CQV_MivoData* document, CQV_MivoO
         return;
     ApplyAttributesTree(stored, object);
     CQV_MivoObject* layer = object->GetLayer();
-    (layer ? layer : object)->RefreshTransform(0);
+    CQV_MivoObject* refreshed = layer ? layer : object;
+    refreshed->RefreshTransform(0);
+    // The restored settings only take effect once the companions are built again.
+    refreshed->UpdateEffects();
 }
 
 void CQV_UndoActionItem_Mivo_EditObject::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -280,6 +281,33 @@ TEST_F(UndoDocument, SelectionComesBackWithTheUndo)
     ASSERT_TRUE(Manager().Undo());
     ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
     EXPECT_EQ(Page()->m_Selection.m_Objects[0]->m_UniqueId, id);
+}
+
+// Undoing a move used to leave the effect companion where the object had been moved to.
+TEST_F(UndoDocument, UndoingAMoveRebuildsTheEffects)
+{
+    CQV_MivoObject* loose = Page()->m_pRoot->m_Children[1];
+    QV_PIERCE_SETTINGS pierce;
+    ASSERT_TRUE(loose->SetPierce(&pierce, true));
+    auto firstPoint = [&] {
+        const CQV_MivoSubPath* sp = loose->m_pPierce ? loose->m_pPierce->m_PathList.GetSubPath(0) : nullptr;
+        return sp && !sp->m_Points.empty() ? sp->m_Points[0]->x : -1e9;
+    };
+    const double before = firstPoint();
+    ASSERT_GT(before, -1e9);
+    ItemAction([&](CQV_UndoAction_Mivo& a) {
+        loose->SaveTransform();
+        loose->Translate(kMivoXfStore, 1.0, 0.0);
+        loose->RefreshTransform(0);
+        loose->UpdateEffects();
+        a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectTransform(loose));
+    });
+    const double moved = firstPoint();
+    ASSERT_GT(moved, before + 0.5);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_NEAR(firstPoint(), before, 1e-6);
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_NEAR(firstPoint(), moved, 1e-6);
 }
 
 TEST_F(UndoDocument, CheckpointServesACancelledPreview)
