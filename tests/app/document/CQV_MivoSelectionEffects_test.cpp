@@ -111,7 +111,7 @@ TEST(SelectionEffects, SetRhinestoneFromAnEntrysRecordCountsTheStones)
     // Stones get their outlines from a stone picture.
     CQV_MivoRhinestoneStoneList list;
     CQV_MivoRhinestoneSettings stones;
-    stones.m_pStone = list.Add(Mivo_TestSquare(0, 0, 10, 10));
+    stones.m_pStone = list.AddPicture(Mivo_TestSquare(0, 0, 10, 10));
     a->SetRhinestone(&stones, false);
     p.Sel().Add(a, false, false);
     p.Sel().Add(b, false, false);
