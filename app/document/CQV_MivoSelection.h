@@ -273,6 +273,8 @@ public:
     // Draws every entry in the highlight colour over its layer colour; flag 0x40 stays only
     // for plain shapes and text-on-path pairs (whose guide shape is drawn first).
     void DrawAll(CQV_MivoGfxContext& context, uint64_t flags);
+    // Copies the entries' common appearance into the current appearance record.
+    void CaptureAppearance();
 
     // ---- undo recording: one item per entry (and per descendant for the simple form).
     void RecordTransforms(CQV_UndoAction_Mivo* undo);

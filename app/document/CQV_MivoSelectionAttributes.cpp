@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/ui/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPage.h"
@@ -486,4 +487,37 @@ bool CQV_MivoSelection::MoveToPage(CQV_MivoPage* target, bool bCopyOnly, CQV_Und
     if (!bCopyOnly)
         m_pPage->DeleteSelectedLayers(nullptr, undo);
     return true;
+}
+
+void CQV_MivoSelection::CaptureAppearance()
+{
+    CQV_MivoAppearance& a = Mivo_GetCurrentAppearance();
+    int32_t style = 0;
+    GetCommonStyle(style);
+    a.SetStyle(style);
+    int32_t shadow = 2;
+    GetCommonShadowType(shadow);
+    a.SetShadowType(shadow);
+    int32_t cutDraw = 0;
+    GetCommonCutDrawType(cutDraw);
+    a.SetCutDrawType(cutDraw);
+    int32_t fillType = 1;
+    GetCommonFillType(fillType);
+    a.SetFillType(fillType);
+    CQV_Color fill;
+    GetCommonFillColor(fill);
+    a.SetFillColor(fill);
+    // Pattern and pen only when every entry agrees.
+    const CQV_MivoPatternFill* pattern = nullptr;
+    if (GetCommonPatternFill(pattern) == 0)
+        a.SetFillPattern(pattern);
+    int32_t strokeType = 1;
+    GetCommonStrokeType(strokeType);
+    a.SetStrokeType(strokeType);
+    CQV_Color stroke;
+    GetCommonStrokeColor(stroke);
+    a.SetStrokeColor(stroke);
+    CQV_MivoPen* pen = nullptr;
+    if (GetCommonPen(pen) == 0)
+        a.SetPen(pen);
 }

@@ -13,6 +13,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoAppearance.h"
 
 namespace {
 
@@ -172,4 +173,43 @@ TEST(SelectionUndoRecording, CopyToAnotherPageSelectsTheCopiesAndKeepsTheSource)
     EXPECT_EQ(action.GetItemCount(), 1);
     ASSERT_TRUE(p.Sel().MoveToPage(target, false, &action));
     EXPECT_TRUE(p.page->m_pRoot->m_Children.empty());
+}
+
+TEST(SelectionAttributes, CaptureAppearanceTakesTheCommonValues)
+{
+    SelectionPage p;
+    CQV_MivoObject* a = p.Shape();
+    CQV_MivoObject* b = p.Shape();
+    CQV_MivoPen pen;
+    pen.Set(CQV_Color(0.0, 0.5, 1.0), CQV_String("Blue"));
+    for (CQV_MivoObject* o : {a, b}) {
+        o->SetFillType(1);
+        o->SetFillColor(CQV_Color(1.0, 0.0, 0.0));
+        o->SetPen(&pen);
+    }
+    b->SetFillType(0);
+    p.Sel().Add(a, false, false);
+    p.Sel().Add(b, false, false);
+    CQV_MivoAppearance& appearance = Mivo_GetCurrentAppearance();
+    appearance.Reset();
+    p.Sel().CaptureAppearance();
+    EXPECT_EQ(appearance.m_FillType, 4);  // mixed
+    EXPECT_EQ(appearance.m_FillColor.GetPackedRgb(), CQV_Color(1.0, 0.0, 0.0).GetPackedRgb());
+    // A pen gives its colour to the stroke.
+    EXPECT_EQ(appearance.m_StrokeColor.GetPackedRgb(), CQV_Color(0.0, 0.5, 1.0).GetPackedRgb());
+    // The record holds its own copy of the agreed pen, not the entries' pen.
+    ASSERT_NE(appearance.m_pPen, nullptr);
+    EXPECT_NE(appearance.m_pPen, a->m_pPen);
+    EXPECT_TRUE(*appearance.m_pPen == *a->m_pPen);
+    // Entries whose pens differ leave the record's pen alone.
+    CQV_MivoPen other;
+    other.Set(CQV_Color(1.0, 1.0, 0.0), CQV_String("Yellow"));
+    b->SetPen(&other);
+    appearance.SetPen(nullptr);
+    p.Sel().CaptureAppearance();
+    EXPECT_EQ(appearance.m_pPen, nullptr);
+    appearance.Reset();
+    EXPECT_EQ(appearance.m_FillType, 1);
+    EXPECT_EQ(appearance.m_ShadowType, 2);
+    EXPECT_EQ(appearance.m_StrokeMiter, 10.0);
 }
