@@ -24,7 +24,11 @@ void SendEllipticArc(const DXF_READER_CALLBACKS& cb, double cx, double cy, doubl
     if (!cb.pfnCurveTo)
         return;
     const double sweep = t1 - t0;
-    const int n = std::max(1, int(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9)));
+    // Parameters come from the file: a sweep that is no number draws nothing, and
+    // the number of pieces stays bounded.
+    if (!std::isfinite(sweep))
+        return;
+    const int n = std::max(1, int(std::ceil(std::min(std::fabs(sweep), 64 * kPi) / (kPi / 2) - 1e-9)));
     const double step = sweep / n;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     for (int i = 0; i < n; ++i) {

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.bMaskInput = (data[3] & 0x80) != 0;
     std::vector<uint8_t> pixels(static_cast<size_t>(width * height), 255);
     const size_t available = size - 6;
-    std::memcpy(pixels.data(), data + 6, std::min(available, pixels.size()));
+    if (!pixels.empty())
+        std::memcpy(pixels.data(), data + 6, std::min(available, pixels.size()));
     CQV_TraceBitmap4 tracer;
     tracer.Trace(pixels.empty() ? nullptr : pixels.data(), width, height, 8, width, CQV_Path(), settings);
     std::unique_ptr<CQV_MivoObject> result(tracer.m_pResult);

@@ -171,7 +171,9 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
         const char* who = h.bitsPerPixel == 8 ? "BMP_08_DATA_READ" : "BMP_24_DATA_READ";
         const uint64_t padding = h.bitsPerPixel == 8 ? (4 - width % 4) % 4 : width % 4;
         std::vector<uint8_t> row((size_t)(width * bytesPerPixel));
-        for (uint64_t r = 0; ok && r < rows; ++r) {
+        // Rows of no width hold no bytes: there is nothing to read, however many the
+        // header claims (hundreds of millions took minutes).
+        for (uint64_t r = 0; ok && width > 0 && r < rows; ++r) {
             const size_t got = row.empty() ? 0 : std::fread(row.data(), 1, row.size(), f);
             if (got != row.size()) {
                 static const char* kChannel[3] = {"B", "G", "R"};

@@ -125,6 +125,12 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // The decoder sets up its whole-image buffers when it starts, so an oversized
+    // picture is refused by its header, before anything is allocated.
+    if (static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > kQV_DecodeMaxPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     jpeg_start_decompress(&cinfo);
     const uint64_t width = cinfo.output_width, height = cinfo.output_height;
     const int comps = cinfo.output_components;
