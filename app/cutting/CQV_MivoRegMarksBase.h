@@ -203,8 +203,6 @@ public:
     bool SetThickness(double mm) override;
 };
 
-// Marks that the cutter's own sensor reads and corrects for: the application only
-// prints them and hands the mark rectangle to the driver.
 // The GCC cutters' sensor marks: the mark distance adds the mark size, one corner is
 // crossed where the reading starts, and segment marks may run along the edges.
 class CQV_MivoRegMarks_AutoScanGcc : public CQV_MivoRegMarks_AutoScan {
