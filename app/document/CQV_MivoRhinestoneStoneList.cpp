@@ -53,6 +53,15 @@ CQV_MivoRhinestoneStone* CQV_MivoRhinestoneStoneList::FindByName(const char* pNa
     return nullptr;
 }
 
+void CQV_MivoRhinestoneStoneList::DrawItem(const CQV_MivoRhinestoneStone* pStone, CQV_MivoGfxContext& context,
+                                           const CQV_Rect<long>& rect) const
+{
+    if (!pStone || !pStone->m_pObject)
+        return;
+    // Flags 6 (fill, group content); the fitted drawing adds the stroke.
+    pStone->m_pObject->DrawInRect(context, rect, 0, 0, 6);
+}
+
 int64_t CQV_MivoRhinestoneStoneList::IndexOf(const CQV_MivoRhinestoneStone* pStone) const
 {
     const auto it = std::find(m_Stones.begin(), m_Stones.end(), pStone);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_Point.h"
 
+class CQV_MivoGfxContext;
 class CQV_MivoObject;
 
 // One stone template: its picture (owned) and, through the picture, its name.
@@ -48,6 +50,10 @@ public:
     // The entry whose picture carries this name, or null.
     CQV_MivoRhinestoneStone* FindByName(const char* pName) const;
     int64_t IndexOf(const CQV_MivoRhinestoneStone* pStone) const;
+    // The stone picker's cell: the stone fitted and centred in the pixel rectangle.
+    // Nothing is drawn for a missing stone or picture.
+    void DrawItem(const CQV_MivoRhinestoneStone* pStone, CQV_MivoGfxContext& context,
+                  const CQV_Rect<long>& rect) const;
     size_t GetCount() const { return m_Stones.size(); }
     const void* GetOwner() const { return m_pOwner; }
     void Clear();
