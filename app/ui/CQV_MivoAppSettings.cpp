@@ -511,8 +511,11 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
 
     if (CQV_MivoMatSizeList* mats = CQV_MivoMatSizeList::Find(nullptr))
         mats->SaveToPrefs(prefs);
-    if (CQV_MivoCutterList* cutters = Mivo_FindCutterList(0))
+    if (CQV_MivoCutterList* cutters = Mivo_FindCutterList(0)) {
+        // Each cutter keeps its own settings in a file of its own.
+        cutters->SavePrefsFiles();
         cutters->SaveToPrefs(prefs);
+    }
 
     QV_PrefsSetLong(prefs, "favorite_fonts", static_cast<long>(s.m_FavoriteFonts.size()));
     for (size_t i = 0; i < s.m_FavoriteFonts.size(); ++i)

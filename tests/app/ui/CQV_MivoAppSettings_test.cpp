@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "toolkit/core/QV_Prefs.h"
@@ -306,6 +308,44 @@ TEST_F(AppSettingsTest, DefaultsCreateTheBaseFoldersUnderHome)
     EXPECT_TRUE(CQV_Path(m_Home.File(".local/share/Orvane")).FolderExists());
     EXPECT_EQ(s.m_UserLibraryPath.GetPathString(), m_Home.File(".local/share/Orvane/Library"));
     EXPECT_NE(s.m_MyProjectsPath.GetPathString().find("/Orvane/My Projects"), std::string::npos);
+}
+
+// A listed cutter of no particular make.
+class SettingsTestCutter : public CQV_MivoCutter {
+public:
+    explicit SettingsTestCutter(const char* brand)
+    {
+        m_Brand.SetString(brand);
+        m_Key.SetString(brand);
+    }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return nullptr; }
+};
+
+// Saving the settings once left the cutters' own settings files unwritten.
+TEST_F(AppSettingsTest, SavingWritesEveryListedCutterItsOwnFile)
+{
+    Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    Mivo_SetCutterPrefsFolder(CQV_Path(m_Home.File("cutters")));
+    SettingsTestCutter acme("Acme"), birch("Birch");
+    list->Add(&acme);
+    list->Add(&birch);
+    CQV_MivoAppSettings s;
+    const bool saved = Mivo_SaveSettings(&s);
+    list->Remove(&acme, false);
+    list->Remove(&birch, false);
+    Mivo_SetCutterPrefsFolder(CQV_Path(""));
+    ASSERT_TRUE(saved);
+    for (const char* brand : {"Acme", "Birch"}) {
+        const std::string text = mivora_test::TempDir::Read(m_Home.File(std::string("cutters/") + brand + ".dat"));
+        EXPECT_NE(text.find(std::string("<cutter_prefs c=\"") + brand + "\""), std::string::npos) << brand;
+    }
+    long total = 0;
+    EXPECT_TRUE(StoredLong("total_cutters", total));
+    EXPECT_GE(total, 2);
 }
 
 } // namespace
