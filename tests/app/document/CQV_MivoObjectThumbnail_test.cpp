@@ -4,21 +4,11 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/ui/CQV_MivoObjectPreview.h"
+#include "MivoTestPixels_p.h"
 #include "MivoTestShapes_p.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
-
-struct Bgra {
-    int b, g, r, a;
-};
-
-Bgra PixelAt(CQV_MivoGfxContext& c, long x, long y)
-{
-    c.Flush();
-    const uint8_t* p = c.GetPixels(nullptr) + y * c.GetStride() + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
 
 // A layer folder holding one red square of 2 x 1 inches.
 std::unique_ptr<CQV_MivoObject> RedLayer(CQV_MivoObject** square = nullptr)
@@ -45,16 +35,16 @@ TEST(ObjectThumbnail, DrawsTheLayerFittedOnWhiteWithAFrame)
     EXPECT_EQ(t->GetHeight(), 26);
     EXPECT_FALSE(layer->m_Dirty);
     // Centre: the square, filled red at the dimmed opacity over white.
-    const Bgra centre = PixelAt(*t, 13, 13);
+    const MivoTestBgra centre = Mivo_TestPixelAt(*t, 13, 13);
     EXPECT_EQ(centre.r, 255);
     EXPECT_LT(centre.g, 80);
     EXPECT_LT(centre.b, 80);
     // The 2 x 1 design fits the width, so rows near the top stay white.
-    const Bgra above = PixelAt(*t, 13, 4);
+    const MivoTestBgra above = Mivo_TestPixelAt(*t, 13, 4);
     EXPECT_EQ(above.r, 255);
     EXPECT_EQ(above.g, 255);
     // The frame darkens the outermost pixels.
-    EXPECT_LT(PixelAt(*t, 0, 13).g, 200);
+    EXPECT_LT(Mivo_TestPixelAt(*t, 0, 13).g, 200);
 }
 
 TEST(ObjectThumbnail, RedrawsOnlyAfterAnEdit)
@@ -66,12 +56,12 @@ TEST(ObjectThumbnail, RedrawsOnlyAfterAnEdit)
     // Paint a mark; a second call without an edit must hand back the same picture.
     t->FillRect(CQV_Rect<long>(12, 12, 14, 14), 0x00FF00u);
     EXPECT_EQ(layer->GetThumbnail(0, 0), t);
-    EXPECT_EQ(PixelAt(*t, 13, 13).g, 255);
+    EXPECT_EQ(Mivo_TestPixelAt(*t, 13, 13).g, 255);
     // An edit of a descendant marks the layer dirty: the next call draws again.
     square->Invalidate();
     EXPECT_TRUE(layer->m_Dirty);
     EXPECT_EQ(layer->GetThumbnail(0, 0), t);
-    EXPECT_LT(PixelAt(*t, 13, 13).g, 80);
+    EXPECT_LT(Mivo_TestPixelAt(*t, 13, 13).g, 80);
 }
 
 TEST(ObjectThumbnail, NewSizeReleaseAndPaintInto)
@@ -89,9 +79,9 @@ TEST(ObjectThumbnail, NewSizeReleaseAndPaintInto)
     ASSERT_TRUE(target.Create(60, 60, QV_GFX_KIND_ARGB32));
     target.ClearTransparent();
     layer->DrawThumbnail(target, 10, 20);
-    EXPECT_EQ(PixelAt(target, 5, 5).a, 0);        // outside the painted thumbnail
-    EXPECT_EQ(PixelAt(target, 23, 33).r, 255);    // its centre
-    EXPECT_EQ(PixelAt(target, 23, 33).a, 255);
+    EXPECT_EQ(Mivo_TestPixelAt(target, 5, 5).a, 0);        // outside the painted thumbnail
+    EXPECT_EQ(Mivo_TestPixelAt(target, 23, 33).r, 255);    // its centre
+    EXPECT_EQ(Mivo_TestPixelAt(target, 23, 33).a, 255);
 
     layer->ReleaseThumbnail();
     EXPECT_EQ(layer->m_pThumbnail, nullptr);

@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
+#include "MivoTestPixels_p.h"
 #include "MivoTestShapes_p.h"
-#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
-struct StoneBgra {
-    int b, g, r, a;
-};
-
-StoneBgra StonePixel(CQV_MivoGfxContext& c, long x, long y)
-{
-    c.Flush();
-    const uint8_t* p = c.GetPixels(nullptr) + y * c.GetStride() + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-bool StoneIsWhite(const StoneBgra& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
-bool StoneIsRed(const StoneBgra& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool StoneIsWhite(const MivoTestBgra& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+bool StoneIsRed(const MivoTestBgra& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 
 // A red stone twice as wide as high.
 CQV_MivoRhinestoneStone* WideRedStone(CQV_MivoRhinestoneStoneList& list)
@@ -54,7 +41,7 @@ TEST(StoneListDraw, StoneFillsItsCellCentredAndKeepsItsShape)
         {"the other cell", 20, 20, false},
     };
     for (const Probe& p : probes) {
-        const StoneBgra pixel = StonePixel(ctx, p.x, p.y);
+        const MivoTestBgra pixel = Mivo_TestPixelAt(ctx, p.x, p.y);
         if (p.red)
             EXPECT_TRUE(StoneIsRed(pixel)) << p.name << " r" << pixel.r << " g" << pixel.g << " b" << pixel.b;
         else
@@ -73,7 +60,7 @@ TEST(StoneListDraw, NothingToDrawLeavesTheCellAlone)
     list.DrawItem(&empty, ctx, CQV_Rect<long>(0, 0, 20, 20));
     for (long y = 0; y < 20; y += 4)
         for (long x = 0; x < 20; x += 4)
-            EXPECT_TRUE(StoneIsWhite(StonePixel(ctx, x, y))) << x << "," << y;
+            EXPECT_TRUE(StoneIsWhite(Mivo_TestPixelAt(ctx, x, y))) << x << "," << y;
 }
 
 } // namespace
