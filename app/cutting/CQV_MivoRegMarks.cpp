@@ -171,15 +171,9 @@ bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double dist
     return true;
 }
 
-bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+void CQV_MivoRegMarks::BuildGappedCorners(const CQV_MivoPage* pPage, double X1, double Y1, double X2, double Y2)
 {
-    m_nNothingBuilt = 0;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
-        m_nNothingBuilt = 1;
-        return false;
-    }
-    const bool fixed = pPage->m_RegMarkMode == 2;
+    const bool fixed = pPage && pPage->m_RegMarkMode == 2;
     const double h = m_fSize / 25.4 * kInch * 0.5;
     RegPoint corners[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
     if (fixed)
@@ -213,8 +207,39 @@ bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
         FinishMark(shape);
         CornerSlot(*this, corner) = shape;
     }
+}
+
+bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+{
+    m_nNothingBuilt = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
+        m_nNothingBuilt = 1;
+        return false;
+    }
+    const bool fixed = pPage->m_RegMarkMode == 2;
+    BuildGappedCorners(pPage, X1, Y1, X2, Y2);
     if (!fixed)
         ThinOutByType(*this, pDocument && pDocument->m_Orientation == 1, m_bLabels);
+    return true;
+}
+
+// ---- KOALA two-mark layout
+
+bool CQV_MivoRegMarks_Koala2Mark::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+{
+    m_nNothingBuilt = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
+        m_nNothingBuilt = 1;
+        return false;
+    }
+    BuildGappedCorners(pPage, X1, Y1, X2, Y2);
+    const bool vertical = pDocument && pDocument->m_Orientation == 1;
+    NameFourCorners(*this, vertical);
+    // Only the marks numbered 2 and 3 stay: one long edge of the sheet.
+    DeleteCorner(*this, vertical ? kBL : kTR);
+    DeleteCorner(*this, kBR);
     return true;
 }
 
