@@ -120,6 +120,10 @@ protected:
     double ToDeviceY(double internal) const;
 };
 
+// Where the name of a corner mark is written, inch: left of the left marks, right of the
+// right ones, a little below the top of the top marks and at the bottom of the bottom ones.
+void Mivo_GetRegMarkLabelPoint(const CQV_MivoObject& mark, bool left, bool top, double* x, double* y);
+
 // The standard set: L-shaped corner marks around the design, read by the user or the
 // cutter, and the correction from three (around a design) or four (fixed) marks.
 class CQV_MivoRegMarks : public CQV_MivoRegMarksBase {

@@ -26,18 +26,12 @@ void CornersInOrder(const CQV_MivoRegMarksBase& set, DrawnCorner* out)
     out[3] = {set.m_pBottomLeft, kDrawBL};
 }
 
-// The label sits beside the mark's outer corner: left of the left marks, right of the
-// right ones, level with the top of the top marks and the bottom of the bottom ones.
 void DrawCornerLabel(CQV_MivoGfxContext& context, const CQV_MivoObjectShape& mark, int corner)
 {
-    double x = 0, y = 0, w = 0, h = 0;
-    mark.GetPosition(&x, &y);
-    mark.GetSize(&w, &h);
-    const bool left = corner == kDrawTL || corner == kDrawBL;
-    const bool top = corner == kDrawTL || corner == kDrawTR;
-    const double lx = left ? x - 0.15 : x + w + 0.1;
-    const double ly = top ? y + 0.1 : y + h;
-    context.DrawText(mark.m_Name.GetString(), static_cast<long>(lx * kDrawInch), static_cast<long>(ly * kDrawInch));
+    double x = 0, y = 0;
+    Mivo_GetRegMarkLabelPoint(mark, corner == kDrawTL || corner == kDrawBL, corner == kDrawTL || corner == kDrawTR, &x,
+                              &y);
+    context.DrawText(mark.m_Name.GetString(), static_cast<long>(x * kDrawInch), static_cast<long>(y * kDrawInch));
 }
 
 bool FirstSubPathClosed(const CQV_MivoObject& mark)
@@ -68,6 +62,15 @@ void DrawSensorMarksForPrint(const CQV_MivoRegMarksBase& set, CQV_MivoGfxContext
     context.RestoreState();
 }
 } // namespace
+
+void Mivo_GetRegMarkLabelPoint(const CQV_MivoObject& mark, bool left, bool top, double* x, double* y)
+{
+    double px = 0, py = 0, w = 0, h = 0;
+    mark.GetPosition(&px, &py);
+    mark.GetSize(&w, &h);
+    *x = left ? px - 0.15 : px + w + 0.1;
+    *y = top ? py + 0.1 : py + h;
+}
 
 void CQV_MivoRegMarksBase::DrawOnMat(CQV_MivoGfxContext& context)
 {
