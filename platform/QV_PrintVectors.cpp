@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,7 +93,22 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
     const double dpi = printer.resolution();
     painter.scale(dpi, dpi);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const QV_PRINT_PATH& p : page.paths) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    size_t nextImage = 0;
+    auto drawImagesBefore = [&](size_t index) {
+        for (; nextImage < page.images.size() && page.images[nextImage].beforePath <= index; ++nextImage) {
+            const QV_PRINT_IMAGE& im = page.images[nextImage];
+            if (im.width <= 0 || im.height <= 0 ||
+                im.pixels.size() < static_cast<size_t>(im.width) * static_cast<size_t>(im.height) * 4)
+                continue;
+            const QImage image(im.pixels.data(), im.width, im.height, im.width * 4,
+                               QImage::Format_ARGB32_Premultiplied);
+            painter.drawImage(QRectF(im.x, im.y, im.w, im.h), image);
+        }
+    };
+    for (size_t index = 0; index < page.paths.size(); ++index) {
+        drawImagesBefore(index);
+        const QV_PRINT_PATH& p = page.paths[index];
         if (p.points.size() < 4)
             continue;
         const QPainterPath path = BuildPath(p);
@@ -107,6 +123,7 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
             painter.strokePath(path, pen);
         }
     }
+    drawImagesBefore(page.paths.size());
     // Text in printer dots: font sizes are whole dots there.
     for (const QV_PRINT_TEXT& t : page.texts) {
         if (t.text.empty() || !(t.size > 0))

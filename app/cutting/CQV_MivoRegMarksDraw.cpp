@@ -1,9 +1,9 @@
 // Drawing the registration marks on the mat, into previews and printed pages.
 #include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
-#include "toolkit/graphics/QV_OutputResolution.h"
 
 namespace {
 constexpr double kDrawInch = 96.0;  // internal units per inch
@@ -53,7 +53,7 @@ void DrawSensorMarksOnMat(const CQV_MivoRegMarksBase& set, CQV_MivoGfxContext& c
 void DrawSensorMarksForPrint(const CQV_MivoRegMarksBase& set, CQV_MivoGfxContext& context)
 {
     context.SaveState();
-    context.SetLineWidth(set.GetThickness() / 25.4 * QV_GetOutputResolutionX());
+    context.SetLineWidth(set.GetThickness() / 25.4 * g_MivoExportResolutionX);
     DrawnCorner corners[4];
     CornersInOrder(set, corners);
     for (const DrawnCorner& c : corners)
@@ -124,7 +124,7 @@ void CQV_MivoRegMarksBase::DrawPreview(CQV_MivoGfxContext& context)
 void CQV_MivoRegMarksBase::DrawForPrint(CQV_MivoGfxContext& context)
 {
     context.SaveState();
-    context.SetLineWidth(m_fThickness / 25.4 * QV_GetOutputResolutionX());
+    context.SetLineWidth(m_fThickness / 25.4 * g_MivoExportResolutionX);
     DrawnCorner corners[4];
     CornersInOrder(*this, corners);
     for (const DrawnCorner& c : corners)

@@ -1,8 +1,15 @@
 #include "app/cutting/CQV_MivoRegMarksPrint.h"
 
 #include "app/cutting/CQV_MivoRegMarksBase.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 constexpr double kPrintInch = 96.0;  // internal units per inch
@@ -77,6 +84,44 @@ bool BuildArtworkPath(CQV_MivoObject* object, QV_PRINT_PATH& path)
     }
     return path.points.size() >= 4;
 }
+// A picture is the one thing printed as pixels: its own rectangle at up to 300 dots per
+// inch, never the whole page.
+bool RenderPicture(CQV_MivoObject* object, QV_PRINT_IMAGE& image)
+{
+    constexpr double kMaxDpi = 300.0;
+    constexpr double kMaxPixels = 16.0e6;
+    double x = 0, y = 0, w = 0, h = 0;
+    object->GetPosition(&x, &y);
+    object->GetSize(&w, &h);
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w * h))
+        return false;
+    const double dpi = std::min(kMaxDpi, std::sqrt(kMaxPixels / (w * h)));
+    const int pw = static_cast<int>(std::ceil(w * dpi)), ph = static_cast<int>(std::ceil(h * dpi));
+    if (pw <= 0 || ph <= 0)
+        return false;
+    CQV_MivoGfxContext context;
+    if (!context.Create(pw, ph, QV_GFX_KIND_ARGB32))
+        return false;
+    context.ClearTransparent();
+    const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
+    Mivo_SetExportResolution(dpi, dpi);
+    context.Translate(-x * dpi, -y * dpi);
+    object->DrawForPrint(context, 0);
+    Mivo_SetExportResolution(savedX, savedY);
+    context.Flush();
+    const uint8_t* pixels = context.GetPixels(nullptr);
+    const long stride = context.GetStride();
+    if (!pixels || stride < pw * 4)
+        return false;
+    image.width = pw;
+    image.height = ph;
+    image.pixels.resize(static_cast<size_t>(pw) * ph * 4);
+    for (int row = 0; row < ph; ++row)
+        std::memcpy(&image.pixels[static_cast<size_t>(row) * pw * 4], pixels + static_cast<size_t>(row) * stride,
+                    static_cast<size_t>(pw) * 4);
+    image.x = x, image.y = y, image.w = pw / dpi, image.h = ph / dpi;
+    return true;
+}
 } // namespace
 
 int Mivo_GetPrintFlags(bool outlines, bool regMarks, bool selection, const CQV_MivoRegMarksBase* pMarks)
@@ -135,11 +180,19 @@ void Mivo_AddObjectPrintPaths(const std::vector<CQV_MivoObject*>& objects, std::
         AddObjectPaths(object, 0.5 / 72.0, false, out);
 }
 
-void Mivo_AddObjectArtworkPaths(const std::vector<CQV_MivoObject*>& objects, std::vector<QV_PRINT_PATH>& out)
+void Mivo_AddObjectArtwork(const std::vector<CQV_MivoObject*>& objects, QV_PRINT_PAGE& page)
 {
     for (CQV_MivoObject* object : objects) {
         if (!object || !object->IsVisible())
             continue;
+        if (dynamic_cast<CQV_MivoObjectImage*>(object)) {
+            QV_PRINT_IMAGE image;
+            if (RenderPicture(object, image)) {
+                image.beforePath = page.paths.size();
+                page.images.push_back(std::move(image));
+            }
+            continue;
+        }
         QV_PRINT_PATH path;
         if (!BuildArtworkPath(object, path))
             continue;
@@ -160,6 +213,6 @@ void Mivo_AddObjectArtworkPaths(const std::vector<CQV_MivoObject*>& objects, std
         path.strokeBlue = stroke.fBlue;
         path.strokeAlpha = object->m_StrokeAlpha;
         if (path.fill || path.stroke)
-            out.push_back(std::move(path));
+            page.paths.push_back(std::move(path));
     }
 }

@@ -31,5 +31,6 @@ void Mivo_AddRegMarkPrintLabels(const CQV_MivoRegMarksBase& marks, std::vector<Q
 void Mivo_AddObjectPrintPaths(const std::vector<CQV_MivoObject*>& objects, std::vector<QV_PRINT_PATH>& out);
 
 // Appends the visible objects as they look: filled in their fill colour, stroked in
-// their stroke colour and width, one path per object so that holes stay holes.
-void Mivo_AddObjectArtworkPaths(const std::vector<CQV_MivoObject*>& objects, std::vector<QV_PRINT_PATH>& out);
+// their stroke colour and width, one path per object so that holes stay holes; pictures
+// as pixels of their own rectangle.
+void Mivo_AddObjectArtwork(const std::vector<CQV_MivoObject*>& objects, QV_PRINT_PAGE& page);

@@ -8,12 +8,12 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoRegMarksPrint.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "platform/QV_PrintVectors.h"
-#include "toolkit/graphics/QV_OutputResolution.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
@@ -173,7 +173,7 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
         // The marks printed now and those of the next cut surround the same objects.
         if (CQV_MivoCutterSettings* cutter = Mivo_GetActiveCutterSettings())
             cutter->m_bCutSelection = selection;
-        QV_SetOutputResolution(ux, uy);
+        Mivo_SetExportResolution(ux, uy);
     }
 
     QV_PRINT_PAGE job;
@@ -181,13 +181,20 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
     job.landscape = IsLandscape(format) != turned;
     job.paperWidth = turned ? h : w;
     job.paperHeight = turned ? w : h;
+    // Everything that prints, pictures and print-only objects included.
     std::vector<CQV_MivoObject*> objects;
-    page->CollectDrawable(objects);
+    page->CollectPrintable(objects);
     if (selection)
         CQV_MivoRegMarksBase::KeepSelectedOnly(objects);
-    Mivo_AddObjectArtworkPaths(objects, job.paths);
-    if (flags & QV_PRINT_OUTLINES)
-        Mivo_AddObjectPrintPaths(objects, job.paths);
+    Mivo_AddObjectArtwork(objects, job);
+    if (flags & QV_PRINT_OUTLINES) {
+        // The outlines are the cut lines: every drawable object's.
+        std::vector<CQV_MivoObject*> outlines;
+        page->CollectDrawable(outlines);
+        if (selection)
+            CQV_MivoRegMarksBase::KeepSelectedOnly(outlines);
+        Mivo_AddObjectPrintPaths(outlines, job.paths);
+    }
     if (flags & QV_PRINT_REGMARKS) {
         CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(document);
         if (marks && marks->BuildMarks(document, page)) {
@@ -205,6 +212,8 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
                 p.points[i] -= shift;
         for (QV_PRINT_TEXT& t : job.texts)
             t.y -= shift;
+        for (QV_PRINT_IMAGE& im : job.images)
+            im.y -= shift;
     }
     std::string error;
     if (!QV_PrintVectorPage(job, settings.printerName, settings.pdfPath, &error)) {

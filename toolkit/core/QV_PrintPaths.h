@@ -37,9 +37,19 @@ struct QV_PRINT_TEXT {
     double grey = 0.0;
 };
 
+// A picture on the page: 32-bit premultiplied pixels, alpha in the high byte of each
+// native-order word, drawn into its rectangle just before the path of the given index.
+struct QV_PRINT_IMAGE {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;  // width * 4 bytes a row
+    double x = 0, y = 0, w = 0, h = 0;  // inch
+    size_t beforePath = 0;
+};
+
 struct QV_PRINT_PAGE {
     double paperWidth = 8.5, paperHeight = 11.0;  // inch, as the paper lies in front of the user
     bool landscape = false;
     std::vector<QV_PRINT_PATH> paths;
+    std::vector<QV_PRINT_IMAGE> images;
     std::vector<QV_PRINT_TEXT> texts;  // drawn over the paths
 };

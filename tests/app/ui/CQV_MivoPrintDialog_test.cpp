@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -9,15 +10,20 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoRegMarksPrint.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoPrintDialog.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 // Qt last: its keywords would otherwise reach the document headers.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -117,6 +123,21 @@ struct PrintFixture {
     bool made = false;
 };
 
+// A blue PNG file of the given size at 100 dots per inch.
+std::string PrintTestPng(const std::string& folder, int w, int h)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(w, h, 32));
+    image.FillPacked(0xFF0000u);  // blue: red in the low byte
+    image.SetDpi(100, 100);
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(image, &size));
+    const std::string path = folder + "/picture.png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.get()),
+                                                 static_cast<std::streamsize>(size));
+    return path;
+}
+
 // Presses the named button of the next modal window once it shows, keeping its texts.
 void PressInNextWindow(const char* button, std::string* pShown = nullptr)
 {
@@ -164,6 +185,26 @@ TEST(MivoPrint, PagePrintsWithItsMarksAndFilledArtwork)
     EXPECT_LT(image.Darkest(r - a - 0.02, t - 0.02, r - a, t + 0.02, dpi), 128) << "top right";
     EXPECT_LT(image.Darkest(r - 0.02, b - a - 0.02, r + 0.02, b - a, dpi), 128) << "bottom right";
     EXPECT_LT(image.Darkest(l - 0.02, b - a - 0.02, l + 0.02, b - a, dpi), 128) << "bottom left";
+}
+
+TEST(MivoPrint, PicturesPrintInTheirPlace)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    auto* picture = new CQV_MivoObjectImage();
+    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr));
+    picture->SetPosition(1.0, 7.0);  // 1 x 0.5 inch
+    f.page->AddObject(picture, 0, nullptr);
+    const std::string pdf = f.dir.path + "/page.pdf";
+    f.AnswerPanel(pdf, 0);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    PrintedPage image;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", 50));
+    // Blue prints a dark grey, not the black of a filled frame.
+    const int level = image.Darkest(1.3, 7.1, 1.7, 7.4, 50);
+    EXPECT_GT(level, 10);
+    EXPECT_LT(level, 60);
+    EXPECT_EQ(image.Darkest(2.2, 7.1, 2.5, 7.4, 50), 255);
 }
 
 TEST(MivoPrint, MarksOffAndSelectionOnlyPrintsTheSelection)
@@ -290,5 +331,51 @@ TEST(MivoPrint, PrintableRectangleFollowsTheDocumentOrientation)
         EXPECT_NEAR(r[2], c.right, 1e-9);
         EXPECT_NEAR(r[3], c.bottom, 1e-9);
         EXPECT_NEAR(shift, c.shift, 1e-9);
+    }
+}
+
+TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
+{
+    struct Case {
+        const char* name;
+        bool accept;
+    };
+    for (const Case& c : {Case{"confirmed", true}, Case{"cancelled", false}}) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f;
+        QV_SetPrintPanelAnswer(nullptr);
+        INIT_SETTINGS init;
+        init.bPrintRegMarks = true;
+        init.pPageFormat = f.workspace.GetPrinter()->m_hPageFormat;
+        CQV_MivoPrintDialog dialog(&f.workspace, init);
+        int shown[3] = {-1, -1, -1};
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            const char* names[3] = {"checkPrintOutlines", "checkPrintRegMarks", "checkPrintSelection"};
+            for (int i = 0; i < 3; ++i) {
+                auto* box = w->findChild<QCheckBox*>(names[i]);
+                ASSERT_NE(box, nullptr) << names[i];
+                shown[i] = box->isChecked() ? 1 : 0;
+            }
+            w->findChild<QCheckBox*>("checkPrintSelection")->setChecked(true);
+            w->findChild<QCheckBox*>("checkPrintRegMarks")->setChecked(false);
+            if (c.accept)
+                w->accept();
+            else
+                w->reject();
+        });
+        EXPECT_EQ(dialog.Run(), c.accept);
+        EXPECT_EQ(shown[0], 0);
+        EXPECT_EQ(shown[1], 1);
+        EXPECT_EQ(shown[2], 0);
+        std::unique_ptr<CQV_MivoPrintDialogSettings> settings(dialog.TakeSettings(true));
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(dialog.TakeSettings(false), nullptr);
+        // A cancelled panel hands back nothing of what the user changed.
+        EXPECT_EQ(settings->bPrintSelection, c.accept);
+        EXPECT_FALSE(settings->bPrintRegMarks);
+        if (c.accept)
+            EXPECT_EQ(settings->printSettings.lastPage, 1);
     }
 }
