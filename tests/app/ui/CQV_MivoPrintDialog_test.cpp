@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoPrintDialog.h"
+#include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
@@ -150,10 +151,15 @@ void PressInNextWindow(const char* button, std::string* pShown = nullptr)
             box->buttons().first()->click();
             return;
         }
-        auto* b = w->findChild<QPushButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
         if (pShown)
             *pShown = w->objectName().toStdString();
+        ASSERT_NE(button, nullptr);
+        if (std::string(button) == "close") {
+            w->close();
+            return;
+        }
+        auto* b = w->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
         b->click();
     });
 }
@@ -232,6 +238,7 @@ TEST(MivoPrint, MarksOutsideThePrintableAreaWarnFirst)
     const Case cases[] = {
         {"the user cancels: nothing printed", "bCancel", false},
         {"the user prints anyway", "bOk", true},
+        {"closing the window cancels", "close", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +253,13 @@ TEST(MivoPrint, MarksOutsideThePrintableAreaWarnFirst)
         EXPECT_EQ(shown, "CQVNS_MivoWarnRegMarksOutBoundsWindowController");
         EXPECT_EQ(PrintFileExists(pdf), c.printed);
     }
+}
+
+TEST(MivoPrint, WarningIgnoresOtherCommands)
+{
+    CQV_MivoRegMarksOutBoundsDialog warning;
+    EXPECT_TRUE(warning.OnInitDialog());
+    EXPECT_EQ(warning.OnCommand(QV_FourCC("help"), nullptr), 0);
 }
 
 TEST(MivoPrint, FailingPrinterIsReportedAndAnswersFalse)
