@@ -171,8 +171,14 @@ bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double dist
     return true;
 }
 
-void CQV_MivoRegMarks::BuildGappedCorners(const CQV_MivoPage* pPage, double X1, double Y1, double X2, double Y2)
+bool CQV_MivoRegMarks::BuildGappedCorners(CQV_MivoPage* pPage)
 {
+    m_nNothingBuilt = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
+        m_nNothingBuilt = 1;
+        return false;
+    }
     const bool fixed = pPage && pPage->m_RegMarkMode == 2;
     const double h = m_fSize / 25.4 * kInch * 0.5;
     RegPoint corners[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
@@ -207,19 +213,14 @@ void CQV_MivoRegMarks::BuildGappedCorners(const CQV_MivoPage* pPage, double X1, 
         FinishMark(shape);
         CornerSlot(*this, corner) = shape;
     }
+    return true;
 }
 
 bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
 {
-    m_nNothingBuilt = 0;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
-        m_nNothingBuilt = 1;
+    if (!BuildGappedCorners(pPage))
         return false;
-    }
-    const bool fixed = pPage->m_RegMarkMode == 2;
-    BuildGappedCorners(pPage, X1, Y1, X2, Y2);
-    if (!fixed)
+    if (pPage->m_RegMarkMode != 2)
         ThinOutByType(*this, pDocument && pDocument->m_Orientation == 1, m_bLabels);
     return true;
 }
@@ -228,13 +229,8 @@ bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
 
 bool CQV_MivoRegMarks_Koala2Mark::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
 {
-    m_nNothingBuilt = 0;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2)) {
-        m_nNothingBuilt = 1;
+    if (!BuildGappedCorners(pPage))
         return false;
-    }
-    BuildGappedCorners(pPage, X1, Y1, X2, Y2);
     const bool vertical = pDocument && pDocument->m_Orientation == 1;
     NameFourCorners(*this, vertical);
     // Only the marks numbered 2 and 3 stay: one long edge of the sheet.

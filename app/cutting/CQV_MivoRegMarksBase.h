@@ -168,8 +168,9 @@ protected:
     // Four plain L corners of full size, their outer corner on the mark rectangle.
     void BuildOuterCorners(double X1, double Y1, double X2, double Y2);
     // The four standard corners: arms of half the mark size starting 1/16 inch from the
-    // corner and a small square on it, at the rectangle's corners or the page's fixed ones.
-    void BuildGappedCorners(const CQV_MivoPage* pPage, double X1, double Y1, double X2, double Y2);
+    // corner and a small square on it, at the mark rectangle's corners or the page's fixed
+    // ones. False, with the nothing-built flag set, when the page holds nothing.
+    bool BuildGappedCorners(CQV_MivoPage* pPage);
 
 private:
     void Get(int i, double* x, double* y) const;

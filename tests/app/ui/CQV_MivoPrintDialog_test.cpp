@@ -16,6 +16,7 @@
 #include "app/ui/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -39,26 +40,13 @@ bool PrintFileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-// A grey picture of a printed PDF page, read from pdftoppm's PGM output.
-struct PrintedPage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
+// A printed PDF page rendered by pdftoppm.
+struct PrintedPage : mivora_test::GreyPicture {
     bool Render(const std::string& pdf, const std::string& stem, int dpi)
     {
         const std::string command =
             "pdftoppm -r " + std::to_string(dpi) + " -gray \"" + pdf + "\" \"" + stem + "\"";
-        if (std::system(command.c_str()) != 0)
-            return false;
-        std::ifstream in(stem + "-1.pgm", std::ios::binary);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> width >> height >> maxValue;
-        in.get();
-        if (magic != "P5" || width <= 0 || height <= 0 || maxValue != 255)
-            return false;
-        pixels.resize(static_cast<size_t>(width) * height);
-        in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-        return static_cast<size_t>(in.gcount()) == pixels.size();
+        return std::system(command.c_str()) == 0 && Load(stem + "-1.pgm");
     }
     // The darkest pixel of a box given in inches.
     int Darkest(double x0, double y0, double x1, double y1, int dpi) const
@@ -67,7 +55,7 @@ struct PrintedPage {
         for (int y = static_cast<int>(y0 * dpi); y <= static_cast<int>(y1 * dpi); ++y)
             for (int x = static_cast<int>(x0 * dpi); x <= static_cast<int>(x1 * dpi); ++x)
                 if (x >= 0 && y >= 0 && x < width && y < height)
-                    level = std::min<int>(level, pixels[static_cast<size_t>(y) * width + x]);
+                    level = std::min(level, At(x, y));
         return level;
     }
 };
