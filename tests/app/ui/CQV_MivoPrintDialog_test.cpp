@@ -181,6 +181,25 @@ TEST(MivoPrint, PagePrintsWithItsMarksAndFilledArtwork)
     EXPECT_LT(image.Darkest(l - 0.02, b - a - 0.02, l + 0.02, b - a, dpi), 128) << "bottom left";
 }
 
+TEST(MivoPrint, NumberedMarksPrintTheirGreyLabels)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    f.cutter.m_Settings.m_Marks.SetType(1);  // three marks numbered 1 to 3
+    const std::string pdf = f.dir.path + "/page.pdf";
+    f.AnswerPanel(pdf);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    PrintedPage image;
+    const int dpi = 150;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
+    // "1" left of the top-left mark, a little below its top; grey, never black.
+    const int label = image.Darkest(1.55, 2.72, 1.71, 2.86, dpi);
+    EXPECT_LT(label, 235);
+    EXPECT_GT(label, 100);
+    // The removed bottom-left corner has neither mark nor label.
+    EXPECT_EQ(image.Darkest(1.5, 5.5, 1.9, 5.8, dpi), 255);
+}
+
 TEST(MivoPrint, PicturesPrintInTheirPlace)
 {
     PrintFixture f;
