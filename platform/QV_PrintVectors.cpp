@@ -1,8 +1,11 @@
 #include "platform/QV_PrintVectors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QFile>
+#include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +13,45 @@
 #include <QPrinterInfo>
 
 namespace {
+// The path's points as a painter path: a polyline, or moves, lines, curves and closes.
+QPainterPath BuildPath(const QV_PRINT_PATH& p)
+{
+    const size_t count = p.points.size() / 2;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    auto at = [&p](size_t i) { return QPointF(p.points[2 * i], p.points[2 * i + 1]); };
+    if (p.kinds.size() != count) {
+        path.moveTo(at(0));
+        for (size_t i = 1; i < count; ++i)
+            path.lineTo(at(i));
+        if (p.closed)
+            path.closeSubpath();
+        return path;
+    }
+    bool started = false;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char kind = p.kinds[i];
+        if (kind == QV_PRINT_CLOSE) {
+            if (started)
+                path.closeSubpath();
+            started = false;
+        } else if (kind == QV_PRINT_MOVE || !started) {
+            path.moveTo(at(i));
+            started = true;
+        } else if (kind == QV_PRINT_CONTROL) {
+            if (i + 2 >= count)
+                break;
+            path.cubicTo(at(i), at(i + 1), at(i + 2));
+            i += 2;
+        } else {
+            path.lineTo(at(i));
+        }
+    }
+    if (p.closed && started)
+        path.closeSubpath();
+    return path;
+}
+
 bool Fail(std::string* pError, const std::string& text)
 {
     if (pError)
@@ -51,19 +93,49 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
     const double dpi = printer.resolution();
     painter.scale(dpi, dpi);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const QV_PRINT_PATH& p : page.paths) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    size_t nextImage = 0;
+    auto drawImagesBefore = [&](size_t index) {
+        for (; nextImage < page.images.size() && page.images[nextImage].beforePath <= index; ++nextImage) {
+            const QV_PRINT_IMAGE& im = page.images[nextImage];
+            if (im.width <= 0 || im.height <= 0 ||
+                im.pixels.size() < static_cast<size_t>(im.width) * static_cast<size_t>(im.height) * 4)
+                continue;
+            const QImage image(im.pixels.data(), im.width, im.height, im.width * 4,
+                               QImage::Format_ARGB32_Premultiplied);
+            painter.drawImage(QRectF(im.x, im.y, im.w, im.h), image);
+        }
+    };
+    for (size_t index = 0; index < page.paths.size(); ++index) {
+        drawImagesBefore(index);
+        const QV_PRINT_PATH& p = page.paths[index];
         if (p.points.size() < 4)
             continue;
-        QPainterPath path(QPointF(p.points[0], p.points[1]));
-        for (size_t i = 2; i + 1 < p.points.size(); i += 2)
-            path.lineTo(p.points[i], p.points[i + 1]);
-        if (p.closed)
-            path.closeSubpath();
-        const QColor colour = QColor::fromRgbF(p.grey, p.grey, p.grey);
+        const QPainterPath path = BuildPath(p);
+        const QColor grey = QColor::fromRgbF(p.grey, p.grey, p.grey);
+        const QColor fill = p.hasColour ? QColor::fromRgbF(p.red, p.green, p.blue, p.fillAlpha) : grey;
+        const QColor line =
+            p.hasColour ? QColor::fromRgbF(p.strokeRed, p.strokeGreen, p.strokeBlue, p.strokeAlpha) : grey;
         if (p.fill)
-            painter.fillPath(path, colour);
-        QPen pen(colour, p.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        painter.strokePath(path, pen);
+            painter.fillPath(path, fill);
+        if (p.stroke && p.lineWidth > 0) {
+            QPen pen(line, p.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            painter.strokePath(path, pen);
+        }
+    }
+    drawImagesBefore(page.paths.size());
+    // Text in printer dots: font sizes are whole dots there.
+    for (const QV_PRINT_TEXT& t : page.texts) {
+        if (t.text.empty() || !(t.size > 0))
+            continue;
+        painter.save();
+        painter.scale(1.0 / dpi, 1.0 / dpi);
+        QFont font;
+        font.setPixelSize(std::max(1, static_cast<int>(t.size * dpi + 0.5)));
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgbF(t.grey, t.grey, t.grey));
+        painter.drawText(QPointF(t.x * dpi, t.y * dpi), QString::fromStdString(t.text));
+        painter.restore();
     }
     if (!painter.end()) {
         std::remove(tempPath.c_str());

@@ -171,7 +171,7 @@ bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double dist
     return true;
 }
 
-bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+bool CQV_MivoRegMarks::BuildGappedCorners(CQV_MivoPage* pPage)
 {
     m_nNothingBuilt = 0;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -179,7 +179,7 @@ bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
         m_nNothingBuilt = 1;
         return false;
     }
-    const bool fixed = pPage->m_RegMarkMode == 2;
+    const bool fixed = pPage && pPage->m_RegMarkMode == 2;
     const double h = m_fSize / 25.4 * kInch * 0.5;
     RegPoint corners[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
     if (fixed)
@@ -213,8 +213,29 @@ bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
         FinishMark(shape);
         CornerSlot(*this, corner) = shape;
     }
-    if (!fixed)
+    return true;
+}
+
+bool CQV_MivoRegMarks::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+{
+    if (!BuildGappedCorners(pPage))
+        return false;
+    if (pPage->m_RegMarkMode != 2)
         ThinOutByType(*this, pDocument && pDocument->m_Orientation == 1, m_bLabels);
+    return true;
+}
+
+// ---- KOALA two-mark layout
+
+bool CQV_MivoRegMarks_Koala2Mark::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+{
+    if (!BuildGappedCorners(pPage))
+        return false;
+    const bool vertical = pDocument && pDocument->m_Orientation == 1;
+    NameFourCorners(*this, vertical);
+    // Only the marks numbered 2 and 3 stay: one long edge of the sheet.
+    DeleteCorner(*this, vertical ? kBL : kTR);
+    DeleteCorner(*this, kBR);
     return true;
 }
 

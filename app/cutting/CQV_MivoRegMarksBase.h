@@ -11,6 +11,7 @@
 
 class CQV_MivoCutter;
 class CQV_MivoData;
+class CQV_MivoGfxContext;
 class CQV_MivoObject;
 class CQV_MivoObjectShape;
 class CQV_MivoPage;
@@ -28,6 +29,13 @@ public:
     virtual void ResetDefaults();
     // Builds the mark objects for the page of the document; the base builds nothing.
     virtual bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage);
+    // The marks with their number labels on the mat view (internal units).
+    virtual void DrawOnMat(CQV_MivoGfxContext& context);
+    // The marks through the objects' own print drawing, lines as thick as set at the
+    // output resolution.
+    virtual void DrawForPrint(CQV_MivoGfxContext& context);
+    // The marks at their thickness with grey labels, for previews and printed pages.
+    virtual void DrawPreview(CQV_MivoGfxContext& context);
     // Turns designed and read positions into the process-wide correction. False when
     // the reading is refused (the correction is then left as it was); the base computes nothing.
     virtual bool ComputeTransform(CQV_MivoData* pDocument);
@@ -112,6 +120,10 @@ protected:
     double ToDeviceY(double internal) const;
 };
 
+// Where the name of a corner mark is written, inch: left of the left marks, right of the
+// right ones, a little below the top of the top marks and at the bottom of the bottom ones.
+void Mivo_GetRegMarkLabelPoint(const CQV_MivoObject& mark, bool left, bool top, double* x, double* y);
+
 // The standard set: L-shaped corner marks around the design, read by the user or the
 // cutter, and the correction from three (around a design) or four (fixed) marks.
 class CQV_MivoRegMarks : public CQV_MivoRegMarksBase {
@@ -122,6 +134,8 @@ public:
     bool ComputeTransform(CQV_MivoData* pDocument) override;
     virtual bool ReadXml(const CQV_XmlNodeHandle& element);
     virtual bool WriteXml(const char* name, CQV_XmlWriter& writer);
+    // A target cross of the mark size centred on (x, y), inch.
+    virtual void DrawTarget(CQV_MivoGfxContext& context, double x, double y);
 
     // Read positions in device units: 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left.
     void GetReadPosition1(double* x, double* y) const { Get(0, x, y); }
@@ -153,6 +167,10 @@ protected:
     void StoreDesigned(int corner, double X, double Y);
     // Four plain L corners of full size, their outer corner on the mark rectangle.
     void BuildOuterCorners(double X1, double Y1, double X2, double Y2);
+    // The four standard corners: arms of half the mark size starting 1/16 inch from the
+    // corner and a small square on it, at the mark rectangle's corners or the page's fixed
+    // ones. False, with the nothing-built flag set, when the page holds nothing.
+    bool BuildGappedCorners(CQV_MivoPage* pPage);
 
 private:
     void Get(int i, double* x, double* y) const;
@@ -246,6 +264,17 @@ public:
     }
 };
 
+// Two of the standard corners, numbered 2 and 3 as in the four-mark reading order.
+class CQV_MivoRegMarks_Koala2Mark : public CQV_MivoRegMarks_AutoScan {
+public:
+    explicit CQV_MivoRegMarks_Koala2Mark(CQV_MivoCutter* pCutter) : CQV_MivoRegMarks_AutoScan(pCutter)
+    {
+        m_nType = 0;
+        m_bLabels = m_bArrow = true;
+    }
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+};
+
 // The Pazzles Vue finds one mark itself; no correction is computed here.
 class CQV_MivoRegMarks_AutoScanPazzles : public CQV_MivoRegMarks {
 public:
@@ -263,6 +292,8 @@ public:
     explicit CQV_MivoRegMarksSilhouette(CQV_MivoCutter* pCutter);
     void ResetDefaults() override;
     bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    void DrawOnMat(CQV_MivoGfxContext& context) override;
+    void DrawForPrint(CQV_MivoGfxContext& context) override;
     bool SetSize(double mm) override;             // 2.0 .. 100.0
     bool SetThickness(double mm) override;        // 0.2 .. 4.0
     // Reads show, the four margins, size and thickness through the setters.
@@ -276,6 +307,8 @@ public:
     explicit CQV_MivoRegMarksRoland(CQV_MivoCutter* pCutter);
     void ResetDefaults() override;
     bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    void DrawOnMat(CQV_MivoGfxContext& context) override;
+    void DrawForPrint(CQV_MivoGfxContext& context) override;
     bool SetSize(double mm) override;             // 2.0 .. 100.0
     bool SetThickness(double mm) override;        // 0.2 .. 4.0
     virtual bool ReadXml(const CQV_XmlNodeHandle& element);

@@ -5,10 +5,12 @@
 // platform-neutral layer; the platform layer fills the pure operations.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_RecentMenu.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
+#include "platform/CQV_Printer.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
@@ -73,6 +75,12 @@ public:
     virtual CQV_MivoLibraryWindow* GetLibraryWindow() = 0;
     virtual bool BuildMenus() = 0;
 
+    // Prints the current page of the document (null: the current document) through the
+    // print panel; false when nothing was printed (cancelled, or the printer failed).
+    bool PrintPage(CQV_MivoData* pDocument);
+    // The page format that page setup and printing share; made on first use.
+    CQV_Printer* GetPrinter();
+
     CQV_MenuBar* GetMenuBar() { return &m_MenuBar; }
     CQV_RecentMenu* GetRecentMenu() { return &m_RecentMenu; }
 
@@ -106,6 +114,8 @@ public:
     int64_t m_nMatSizeMenuCount = 0;
     double m_fReserved[2] = {0, 0};
     int64_t m_nRecoverableDocuments = 0;
+    std::unique_ptr<CQV_Printer> m_pPrinter;
+    CQV_MivoData* m_pPrintData = nullptr;  // the document being printed
 
 private:
     void ReleaseRegistries();

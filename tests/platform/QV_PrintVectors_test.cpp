@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "platform/QV_PrintVectors.h"
+#include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestTempDir.h"
 // Qt last: its keywords would otherwise reach the document headers.
 #include "tests/support/TestQtApp.h"
@@ -29,24 +30,9 @@ public:
     CQV_MivoCutterSettings m_Settings;
 };
 
-// A grey image read from a binary PGM file.
-struct GreyImage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    bool Load(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> width >> height >> maxValue;
-        in.get();
-        if (magic != "P5" || width <= 0 || height <= 0 || maxValue != 255)
-            return false;
-        pixels.resize(static_cast<size_t>(width) * height);
-        in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-        return static_cast<size_t>(in.gcount()) == pixels.size();
-    }
-    double Ink(int x, int y) const { return 255.0 - pixels[static_cast<size_t>(y) * width + x]; }
+// A printed page with the centre of its ink along lines.
+struct GreyImage : mivora_test::GreyPicture {
+    double Ink(int x, int y) const { return 255.0 - At(x, y); }
     // Centre of the ink across a horizontal line, over columns x0..x1 and rows y0..y1.
     double RowCentre(int x0, int x1, int y0, int y1) const
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -810,4 +813,190 @@ TEST(RegMarks, KnkForceSensorSetKeepsItsThickness)
     RegMarksPage p;
     ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
     EXPECT_TRUE(set.m_pTopLeft && set.m_pTopRight && set.m_pBottomRight && set.m_pBottomLeft);
+}
+
+TEST(RegMarks, KoalaTwoMarksKeepsMarksTwoAndThree)
+{
+    struct Case {
+        const char* name;
+        int orientation;
+        const char *tl, *tr, *br, *bl;
+    };
+    const Case cases[] = {
+        {"vertical keeps the top edge", 1, "3", "2", "-", "-"},
+        {"horizontal keeps the left edge", 0, "2", "-", "-", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1000, 2000);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        CQV_MivoRegMarks_Koala2Mark set(&cutter);
+        set.ResetDefaults();
+        const double d = set.GetOffset();
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(Name(set.m_pTopLeft), c.tl);
+        EXPECT_EQ(Name(set.m_pTopRight), c.tr);
+        EXPECT_EQ(Name(set.m_pBottomRight), c.br);
+        EXPECT_EQ(Name(set.m_pBottomLeft), c.bl);
+        EXPECT_EQ(set.m_pExtra, nullptr);
+        // Designed positions are those of all four corners of the mark rectangle.
+        EXPECT_NEAR(set.m_fTopLeftX, (2 - d) * 1000, 1e-6);
+        EXPECT_NEAR(set.m_fTopLeftY, (3 - d) * 2000, 1e-6);
+        EXPECT_NEAR(set.m_fTopRightX, (6 + d) * 1000, 1e-6);
+        EXPECT_NEAR(set.m_fBottomRightY, (5 + d) * 2000, 1e-6);
+        EXPECT_NEAR(set.m_fBottomLeftX, (2 - d) * 1000, 1e-6);
+        EXPECT_NEAR(set.m_fBottomLeftY, (5 + d) * 2000, 1e-6);
+        // The kept top-left mark: an arm of half the size 1/16 inch from the corner and
+        // the small square on the corner.
+        ASSERT_NE(set.m_pTopLeft, nullptr);
+        const CQV_MivoSubPath* arm = set.m_pTopLeft->m_PathList.GetSubPath(0);
+        ASSERT_NE(arm, nullptr);
+        EXPECT_NEAR(arm->m_Points.front()->x, (2 - d) * 96 + 6, 1e-9);
+        EXPECT_NEAR(arm->m_Points.back()->x, (2 - d) * 96 + 6 + set.GetSize() / 25.4 * 48, 1e-9);
+        EXPECT_EQ(set.m_pTopLeft->m_PathList.GetSubPathCount(), 3);
+    }
+}
+
+TEST(RegMarks, KoalaTwoMarksOnAnEmptyPageBuildsNothing)
+{
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p(0, 0, -1, 0);
+    CQV_MivoRegMarks_Koala2Mark set(&cutter);
+    EXPECT_FALSE(set.BuildMarks(&p.doc, p.page));
+    EXPECT_EQ(set.m_nNothingBuilt, 1);
+    EXPECT_TRUE(!set.m_pTopLeft && !set.m_pTopRight && !set.m_pBottomLeft && !set.m_pBottomRight);
+}
+
+namespace {
+
+// A white 300 x 300 surface at one pixel per internal unit.
+struct MarkSurface {
+    MarkSurface()
+    {
+        gc.Create(300, 300, QV_GFX_KIND_ARGB32);
+        gc.Clear(0xffffffu);
+    }
+    // The darkest channel of the pixel.
+    int Level(int x, int y)
+    {
+        gc.Flush();
+        const uint8_t* px = gc.GetPixels(nullptr) + y * gc.GetStride() + x * 4;
+        return std::min({px[0], px[1], px[2]});
+    }
+    // The darkest level in a box, both corners included.
+    int Darkest(int x0, int y0, int x1, int y1)
+    {
+        int level = 255;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                level = std::min(level, Level(x, y));
+        return level;
+    }
+    CQV_MivoGfxContext gc;
+};
+
+} // namespace
+
+TEST(RegMarksDraw, PreviewPutsBlackCornersWhereTheBuildPutThem)
+{
+    struct Case {
+        const char* name;
+        bool preview;
+        int dark;  // the mat strokes one unit wide, the preview the set's thickness
+    };
+    for (const Case& c : {Case{"preview", true, 60}, Case{"mat", false, 160}}) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        // Design 1 to 2 inch: marks on the rectangle 72 .. 216 units.
+        RegMarksPage p(1, 1, 1, 1, 0);
+        CQV_MivoRegMarks set(&cutter);
+        set.SetType(1);
+        ASSERT_TRUE(set.SetThickness(2.0));
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        MarkSurface s;
+        if (c.preview)
+            set.DrawPreview(s.gc);
+        else
+            set.DrawOnMat(s.gc);
+        auto near = [&s](int x, int y) { return s.Darkest(x - 1, y - 1, x + 1, y + 1); };
+        const int arm = 72 + 6 + 20;  // along the arm, past the gap
+        EXPECT_LT(near(arm, 72), c.dark) << "top-left arm";
+        EXPECT_LT(near(72, arm), c.dark) << "top-left arm down";
+        EXPECT_LT(near(216 - 6 - 20, 72), c.dark) << "top-right arm";
+        EXPECT_LT(near(72, 216 - 6 - 20), c.dark) << "bottom-left arm";
+        EXPECT_LT(near(72, 72), c.dark) << "corner square";
+        // Type 1 on a horizontal page has no bottom-right mark.
+        EXPECT_EQ(s.Darkest(216 - 40, 206, 220, 220), 255);
+        EXPECT_EQ(s.Darkest(110, 110, 180, 180), 255) << "inside the design";
+    }
+}
+
+TEST(RegMarksDraw, LabelsAreGreyInPreviewsAndBlackOnTheMat)
+{
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p(1, 1, 1, 1, 0);
+    CQV_MivoRegMarks set(&cutter);
+    set.SetType(1);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    // The top-left mark is "2": its label stands left of the mark, 0.1 inch down.
+    MarkSurface preview, mat;
+    set.DrawPreview(preview.gc);
+    set.DrawOnMat(mat.gc);
+    const int previewLevel = preview.Darkest(50, 66, 68, 82);
+    EXPECT_LT(previewLevel, 230);
+    EXPECT_GE(previewLevel, 0x99 - 2);
+    EXPECT_LT(mat.Darkest(50, 66, 68, 82), 0x99 - 20);
+    // An unlabelled set draws no text there.
+    set.m_bLabels = false;
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    MarkSurface bare;
+    set.DrawPreview(bare.gc);
+    EXPECT_EQ(bare.Darkest(50, 66, 68, 82), 255);
+}
+
+TEST(RegMarksDraw, ClosedMarksFillAndNothingBuiltDrawsNothing)
+{
+    MarksCutter cutter(1016, 1016);
+    ActiveCutter active(&cutter);
+    RegMarksPage p(1, 1, 1, 1);
+    CQV_MivoRegMarksRoland roland(&cutter);
+    roland.ResetDefaults();
+    ASSERT_TRUE(roland.BuildMarks(&p.doc, p.page));
+    double x = 0, y = 0, w = 0, h = 0;
+    roland.m_pBottomRight->GetPosition(&x, &y);
+    roland.m_pBottomRight->GetSize(&w, &h);
+    const int cx = static_cast<int>((x + w / 2) * 96), cy = static_cast<int>((y + h / 2) * 96);
+    MarkSurface preview, mat;
+    roland.DrawPreview(preview.gc);
+    roland.DrawOnMat(mat.gc);
+    EXPECT_LT(preview.Level(cx, cy), 60) << "circle centre filled";
+    EXPECT_LT(mat.Level(cx, cy), 60);
+
+    RegMarksPage empty(0, 0, -1, 0);
+    CQV_MivoRegMarks set(&cutter);
+    EXPECT_FALSE(set.BuildMarks(&empty.doc, empty.page));
+    MarkSurface none;
+    set.DrawPreview(none.gc);
+    set.DrawOnMat(none.gc);
+    set.DrawForPrint(none.gc);
+    EXPECT_EQ(none.Darkest(0, 0, 299, 299), 255);
+}
+
+TEST(RegMarksDraw, TargetCrossAroundThePoint)
+{
+    MarksCutter cutter(1016, 1016);
+    CQV_MivoRegMarks set(&cutter);
+    ASSERT_TRUE(set.SetSize(40.0));
+    MarkSurface s;
+    s.gc.SetColor(0);
+    s.gc.SetLineWidth(3.0);
+    set.DrawTarget(s.gc, 1.5, 1.5);  // centre (144, 144), gap 6.72, arm 75.6 units
+    EXPECT_LT(s.Level(144, 144), 60) << "centre dot";
+    EXPECT_EQ(s.Level(144 + 5, 144), 255) << "gap beside the dot";
+    EXPECT_LT(s.Level(144 + 40, 144), 60);
+    EXPECT_LT(s.Level(144 - 40, 144), 60);
+    EXPECT_LT(s.Level(144, 144 + 40), 60);
+    EXPECT_LT(s.Level(144, 144 - 40), 60);
+    EXPECT_EQ(s.Level(144 + 90, 144), 255) << "past the arm";
+    EXPECT_EQ(s.Level(144 + 40, 144 + 40), 255);
 }

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/CQV_MivoRegMarksPrint.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoPrintDialog.h"
+#include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
+#include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/support/TestGreyPicture.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+// Qt last: its keywords would otherwise reach the document headers.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "tests/support/TestQtApp.h"
+
+namespace {
+
+bool PrintFileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// A printed PDF page rendered by pdftoppm.
+struct PrintedPage : mivora_test::GreyPicture {
+    bool Render(const std::string& pdf, const std::string& stem, int dpi)
+    {
+        const std::string command =
+            "pdftoppm -r " + std::to_string(dpi) + " -gray \"" + pdf + "\" \"" + stem + "\"";
+        return std::system(command.c_str()) == 0 && Load(stem + "-1.pgm");
+    }
+    // The darkest pixel of a box given in inches.
+    int Darkest(double x0, double y0, double x1, double y1, int dpi) const
+    {
+        int level = 255;
+        for (int y = static_cast<int>(y0 * dpi); y <= static_cast<int>(y1 * dpi); ++y)
+            for (int x = static_cast<int>(x0 * dpi); x <= static_cast<int>(x1 * dpi); ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height)
+                    level = std::min(level, At(x, y));
+        return level;
+    }
+};
+
+// The standard mark set, made before its cutter.
+class PrintTestMarks : public CQV_MivoRegMarks {
+public:
+    PrintTestMarks() : CQV_MivoRegMarks(nullptr) {}
+};
+
+// A workspace with a letter page format (quarter-inch margins), a vertical document
+// holding one red filled rectangle, and a standard mark set on the current cutter.
+struct PrintFixture {
+    explicit PrintFixture(double x = 2, double y = 3, double w = 4, double h = 2.5) : doc(nullptr)
+    {
+        QV_TestQtApp();
+        CQV_Printer* printer = workspace.GetPrinter();
+        if (!printer->m_hPageFormat)
+            printer->m_hPageFormat = new QV_PAGE_FORMAT;
+        QV_MakePageFormat(printer->m_hPageFormat, 612, 792, 18, 18, 18, 18, 1, 300);
+        doc.m_Orientation = 1;
+        page = new CQV_MivoPage(&doc);
+        doc.AddPage(page);
+        doc.SetCurrentPageObject(page);
+        shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+        shape->UpdateBounds();
+        shape->SetFillColor(CQV_Color(1.0, 0.0, 0.0));
+        shape->SetFillType(1);
+        page->AddObject(shape, 0, nullptr);
+        cutter.m_Settings.m_Marks.m_pCutter = &cutter;
+        cutter.m_Settings.m_Marks.SetType(3);
+        cutter.m_Settings.m_Marks.SetShow(true);
+        made = cutter.MakeCurrent();
+    }
+    ~PrintFixture() { QV_SetPrintPanelAnswer(nullptr); }
+
+    // The user confirms the panel with the page going into the PDF file.
+    void AnswerPanel(const std::string& pdf, int regMarks = -1, int selection = 0)
+    {
+        QV_PRINT_PANEL_ANSWER answer;
+        answer.settings.pdfPath = pdf;
+        answer.regMarks = regMarks;
+        answer.selection = selection;
+        QV_SetPrintPanelAnswer(&answer);
+    }
+
+    mivora_test::TempDir dir;
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoData doc;
+    CQV_MivoPage* page = nullptr;
+    CQV_MivoObjectShape* shape = nullptr;
+    TestMarkCutter<PrintTestMarks> cutter;
+    bool made = false;
+};
+
+// A blue PNG file of the given size at 100 dots per inch.
+std::string PrintTestPng(const std::string& folder, int w, int h)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(w, h, 32));
+    image.FillPacked(0xFF0000u);  // blue: red in the low byte
+    image.SetDpi(100, 100);
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(image, &size));
+    const std::string path = folder + "/picture.png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.get()),
+                                                 static_cast<std::streamsize>(size));
+    return path;
+}
+
+// Presses the named button of the next modal window once it shows, keeping its texts.
+void PressInNextWindow(const char* button, std::string* pShown = nullptr)
+{
+    QTimer::singleShot(0, [button, pShown] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            if (pShown)
+                *pShown = box->text().toStdString() + "|" + box->informativeText().toStdString();
+            box->buttons().first()->click();
+            return;
+        }
+        if (pShown)
+            *pShown = w->objectName().toStdString();
+        ASSERT_NE(button, nullptr);
+        if (std::string(button) == "close") {
+            w->close();
+            return;
+        }
+        auto* b = w->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    });
+}
+
+} // namespace
+
+TEST(MivoPrint, PagePrintsWithItsMarksAndFilledArtwork)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    const std::string pdf = f.dir.path + "/page.pdf";
+    // The marks option is left as the panel starts it: on, since the set shows its marks.
+    f.AnswerPanel(pdf);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    EXPECT_EQ(f.workspace.m_pPrintData, &f.doc);
+    PrintedPage image;
+    const int dpi = 100;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
+    EXPECT_EQ(image.width, 850);
+    EXPECT_EQ(image.height, 1100);
+    // The rectangle is filled (red prints mid grey), its surroundings stay white.
+    const int fill = image.Darkest(3.9, 4.2, 4.1, 4.3, dpi);
+    EXPECT_LT(fill, 180);
+    EXPECT_GT(fill, 20);
+    EXPECT_EQ(image.Darkest(6.3, 4.0, 6.6, 4.3, dpi), 255);
+    // Marks 0.25 inch out: the arms of each corner, past the 1/16 inch gap.
+    const double l = 1.75, t = 2.75, r = 6.25, b = 5.75, a = 0.2;
+    EXPECT_LT(image.Darkest(l + a, t - 0.02, l + a + 0.02, t + 0.02, dpi), 128) << "top left";
+    EXPECT_LT(image.Darkest(r - a - 0.02, t - 0.02, r - a, t + 0.02, dpi), 128) << "top right";
+    EXPECT_LT(image.Darkest(r - 0.02, b - a - 0.02, r + 0.02, b - a, dpi), 128) << "bottom right";
+    EXPECT_LT(image.Darkest(l - 0.02, b - a - 0.02, l + 0.02, b - a, dpi), 128) << "bottom left";
+}
+
+TEST(MivoPrint, NumberedMarksPrintTheirGreyLabels)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    f.cutter.m_Settings.m_Marks.SetType(1);  // three marks numbered 1 to 3
+    const std::string pdf = f.dir.path + "/page.pdf";
+    f.AnswerPanel(pdf);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    PrintedPage image;
+    const int dpi = 150;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
+    // "1" left of the top-left mark, a little below its top; grey, never black.
+    const int label = image.Darkest(1.55, 2.72, 1.71, 2.86, dpi);
+    EXPECT_LT(label, 235);
+    EXPECT_GT(label, 100);
+    // The removed bottom-left corner has neither mark nor label.
+    EXPECT_EQ(image.Darkest(1.5, 5.5, 1.9, 5.8, dpi), 255);
+}
+
+TEST(MivoPrint, PicturesPrintInTheirPlace)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    auto* picture = new CQV_MivoObjectImage();
+    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr));
+    picture->SetPosition(1.0, 7.0);  // 1 x 0.5 inch
+    f.page->AddObject(picture, 0, nullptr);
+    const std::string pdf = f.dir.path + "/page.pdf";
+    f.AnswerPanel(pdf, 0);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    PrintedPage image;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", 50));
+    // Blue prints a dark grey, not the black of a filled frame.
+    const int level = image.Darkest(1.3, 7.1, 1.7, 7.4, 50);
+    EXPECT_GT(level, 10);
+    EXPECT_LT(level, 60);
+    EXPECT_EQ(image.Darkest(2.2, 7.1, 2.5, 7.4, 50), 255);
+}
+
+TEST(MivoPrint, MarksOffAndSelectionOnlyPrintsTheSelection)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    const std::string pdf = f.dir.path + "/page.pdf";
+    f.AnswerPanel(pdf, 0, 1);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    PrintedPage image;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", 50));
+    // Nothing is selected: the page stays blank, without marks.
+    EXPECT_EQ(image.Darkest(0, 0, 8.4, 10.9, 50), 255);
+    // The cut that follows takes the selection only as well.
+    EXPECT_TRUE(f.cutter.m_Settings.m_bCutSelection);
+}
+
+TEST(MivoPrint, MarksOutsideThePrintableAreaWarnFirst)
+{
+    struct Case {
+        const char* name;
+        const char* button;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"the user cancels: nothing printed", "bCancel", false},
+        {"the user prints anyway", "bOk", true},
+        {"closing the window cancels", "close", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The design fills the page: its marks stand outside the quarter-inch margins.
+        PrintFixture f(0.2, 0.2, 8.1, 10.6);
+        ASSERT_TRUE(f.made);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, 1);
+        std::string shown;
+        PressInNextWindow(c.button, &shown);
+        EXPECT_EQ(f.workspace.PrintPage(&f.doc), c.printed);
+        EXPECT_EQ(shown, "CQVNS_MivoWarnRegMarksOutBoundsWindowController");
+        EXPECT_EQ(PrintFileExists(pdf), c.printed);
+    }
+}
+
+TEST(MivoPrint, WarningIgnoresOtherCommands)
+{
+    CQV_MivoRegMarksOutBoundsDialog warning;
+    EXPECT_TRUE(warning.OnInitDialog());
+    EXPECT_EQ(warning.OnCommand(QV_FourCC("help"), nullptr), 0);
+}
+
+TEST(MivoPrint, FailingPrinterIsReportedAndAnswersFalse)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    // Regression: a printer error used to end the print silently, as if it had printed.
+    const std::string pdf = f.dir.path + "/missing/folder/page.pdf";
+    f.AnswerPanel(pdf);
+    std::string shown;
+    PressInNextWindow(nullptr, &shown);
+    EXPECT_FALSE(f.workspace.PrintPage(&f.doc));
+    EXPECT_EQ(shown.rfind("The page could not be printed.|", 0), 0u) << shown;
+    EXPECT_GT(shown.size(), std::string("The page could not be printed.|").size());
+    EXPECT_FALSE(PrintFileExists(pdf));
+}
+
+TEST(MivoPrint, CancelledPanelAndPageRangesPrintNothing)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    const std::string pdf = f.dir.path + "/page.pdf";
+    QV_PRINT_PANEL_ANSWER cancel;
+    cancel.confirm = false;
+    cancel.settings.pdfPath = pdf;
+    QV_SetPrintPanelAnswer(&cancel);
+    EXPECT_FALSE(f.workspace.PrintPage(&f.doc));
+    EXPECT_FALSE(PrintFileExists(pdf));
+
+    struct Case {
+        const char* name;
+        int first, last;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"pages 2 to 5", 2, 5, false},
+        {"pages 1 to 5 print the page once", 1, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = f.dir.path + "/" + std::to_string(c.first) + ".pdf";
+        QV_PRINT_SETTINGS settings;
+        settings.pdfPath = out;
+        settings.firstPage = c.first;
+        settings.lastPage = c.last;
+        std::string error;
+        EXPECT_EQ(Mivo_PrintPage(&f.workspace, &f.doc, settings, *f.workspace.GetPrinter()->m_hPageFormat,
+                                 QV_PRINT_FILLED | QV_PRINT_IMAGE_EXPORT, &error),
+                  0)
+            << error;
+        EXPECT_EQ(PrintFileExists(out), c.printed);
+    }
+}
+
+TEST(MivoPrint, PrintableRectangleFollowsTheDocumentOrientation)
+{
+    // Letter paper, margins 0.25 inch left and right, 0.5 top and bottom, at 300 dpi.
+    struct Case {
+        const char* name;
+        int pageOrientation, documentOrientation;
+        double left, top, right, bottom, shift;
+    };
+    const double H = 12.0;  // mat height, inch
+    const Case cases[] = {
+        {"upright page, vertical document", 1, 1, 0.25, 0.5, 8.25, 10.5, 0},
+        {"landscape page, vertical document: x and y exchanged", 2, 1, 0.5, 0.25, 8.0, 10.75, 0},
+        {"landscape page, horizontal document", 2, 0, 0.25, 0.5, 10.75, 8.0, 0},
+        {"upright page, horizontal document: turned onto the mat's end", 1, 0, 0.5, 0.25 + (H - 8.5), 10.5,
+         8.25 + (H - 8.5), H - 8.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_PAGE_FORMAT format;
+        const bool landscape = c.pageOrientation == 2;
+        if (landscape)
+            QV_MakePageFormat(&format, 792, 612, 18, 36, 18, 36, 2, 300);
+        else
+            QV_MakePageFormat(&format, 612, 792, 18, 36, 18, 36, 1, 300);
+        double r[4], shift = -1;
+        Mivo_GetPrintableRect(format, c.documentOrientation, H, r, &shift);
+        EXPECT_NEAR(r[0], c.left, 1e-9);
+        EXPECT_NEAR(r[1], c.top, 1e-9);
+        EXPECT_NEAR(r[2], c.right, 1e-9);
+        EXPECT_NEAR(r[3], c.bottom, 1e-9);
+        EXPECT_NEAR(shift, c.shift, 1e-9);
+    }
+}
+
+TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
+{
+    struct Case {
+        const char* name;
+        bool accept;
+    };
+    for (const Case& c : {Case{"confirmed", true}, Case{"cancelled", false}}) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f;
+        QV_SetPrintPanelAnswer(nullptr);
+        INIT_SETTINGS init;
+        init.bPrintRegMarks = true;
+        init.pPageFormat = f.workspace.GetPrinter()->m_hPageFormat;
+        CQV_MivoPrintDialog dialog(&f.workspace, init);
+        int shown[3] = {-1, -1, -1};
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            const char* names[3] = {"checkPrintOutlines", "checkPrintRegMarks", "checkPrintSelection"};
+            for (int i = 0; i < 3; ++i) {
+                auto* box = w->findChild<QCheckBox*>(names[i]);
+                ASSERT_NE(box, nullptr) << names[i];
+                shown[i] = box->isChecked() ? 1 : 0;
+            }
+            w->findChild<QCheckBox*>("checkPrintSelection")->setChecked(true);
+            w->findChild<QCheckBox*>("checkPrintRegMarks")->setChecked(false);
+            if (c.accept)
+                w->accept();
+            else
+                w->reject();
+        });
+        EXPECT_EQ(dialog.Run(), c.accept);
+        EXPECT_EQ(shown[0], 0);
+        EXPECT_EQ(shown[1], 1);
+        EXPECT_EQ(shown[2], 0);
+        std::unique_ptr<CQV_MivoPrintDialogSettings> settings(dialog.TakeSettings(true));
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(dialog.TakeSettings(false), nullptr);
+        // A cancelled panel hands back nothing of what the user changed.
+        EXPECT_EQ(settings->bPrintSelection, c.accept);
+        EXPECT_FALSE(settings->bPrintRegMarks);
+        if (c.accept)
+            EXPECT_EQ(settings->printSettings.lastPage, 1);
+    }
+}
