@@ -7,11 +7,17 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/CQV_MivoCutUI.h"
@@ -376,6 +382,83 @@ TEST_F(WorkspaceTest, AccessorsReturnTheirMembers)
     EXPECT_EQ(workspace.m_PropertiesParent.m_pSections, workspace.m_SideBar.GetSectionList());
     EXPECT_EQ(workspace.m_DownloadManager.m_pAccount, &workspace.m_Account);
     EXPECT_FALSE(workspace.m_DownloadManager.IsDownloading());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, SelectionChangeRemovesTextsWithoutCharacters)
+{
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoPage* page = OpenDocumentWithPage(workspace);
+    ASSERT_NE(page, nullptr);
+    Mivo_GetAppSettings().m_bAutoPropTabs = true;
+    Mivo_RegisterUndoFormat();
+    Mivo_UndoAutoSaveFn autoSave = g_MivoUndoAutoSave;
+    g_MivoUndoAutoSave = nullptr;
+    workspace.GetCurrentUndoManager()->SetLimit(50);
+    auto* empty = new CQV_MivoObjectGroupText();
+    auto* typed = new CQV_MivoObjectGroupText();
+    typed->AddChild(new CQV_MivoObjectGlyph());
+    auto* group = new CQV_MivoObjectGroup();
+    ASSERT_NE(page->AddObject(empty, 0, nullptr), 0);
+    ASSERT_NE(page->AddObject(typed, 0, nullptr), 0);
+    ASSERT_NE(page->AddObject(group, 0, nullptr), 0);
+    CQV_MivoSelection& selection = page->m_Selection;
+    CQV_UndoManager_Mivo* undo = workspace.GetCurrentUndoManager();
+    const int64_t stepsBefore = undo->GetActionCount();
+
+    // Only an empty text selected: it leaves the page in one undo step.
+    selection.Clear();
+    selection.Add(empty, false, false);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(selection.GetCount(), 0);
+    EXPECT_EQ(undo->GetActionCount(), stepsBefore + 1);
+    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_TRUE(undo->CanUndo());
+
+    // A text with characters stays and brings the text section forward.
+    selection.Clear();
+    selection.Add(typed, false, false);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(selection.GetCount(), 1);
+    EXPECT_TRUE(workspace.m_SideBar.m_bTextSection);
+
+    // Anything else shows the object sections and removes nothing.
+    const int64_t stepsNow = undo->GetActionCount();
+    selection.Clear();
+    selection.Add(group, false, false);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(selection.GetCount(), 1);
+    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_EQ(undo->GetActionCount(), stepsNow);
+    workspace.OnSelectionChanged(nullptr, false);
+    EXPECT_GE(workspace.m_Properties.m_nRefreshCount, 4);
+    g_MivoNewUndoFormat = nullptr;
+    g_MivoUndoAutoSave = autoSave;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, SettingsReachTheRecentListAndTheDocumentUnits)
+{
+    mivora_test::TestWorkspace workspace;
+    ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_RecentProjects.Clear();
+    settings.m_RecentProjects.SetMaximum(4);
+    settings.m_RecentProjects.AddFile(CQV_Path("/projects/a.vesk5"));
+    settings.m_nLastMatUnits = 2;
+    EXPECT_TRUE(workspace.ApplySettings(true));
+    EXPECT_EQ(workspace.GetRecentMenu()->GetList().GetMaximum(), 4u);
+    EXPECT_EQ(workspace.GetRecentMenu()->GetList().GetCount(), 1u);
+    EXPECT_EQ(workspace.GetCurrentData()->m_Units, 2);
+    settings.m_RecentProjects.Clear();
+    settings.m_RecentProjects.SetMaximum(10);
+    settings.m_nLastMatUnits = 0;
 }
 
 } // namespace
