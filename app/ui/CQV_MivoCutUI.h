@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoCutter;
 class CQV_MivoWorkspaceUI;
@@ -34,8 +34,7 @@ public:
     CQV_MivoWorkspaceUI* m_pWorkspace;
 };
 
-class CQV_MivoPreviewOptionsDialog4 : public CQV_Dialog {
+class CQV_MivoPreviewOptionsDialog4 : public CQV_MivoWorkspaceWindow {
 public:
-    explicit CQV_MivoPreviewOptionsDialog4(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspaceWindow::CQV_MivoWorkspaceWindow;
 };
