@@ -6,45 +6,27 @@
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoObjectRoot;
-class CQV_MivoPage;
-class CQV_MivoSelection;
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoLatticeDialog : public CQV_MivoWorkspaceWindow {
+class CQV_MivoLatticeDialog : public CQV_MivoSelectionWindow {
 public:
-    CQV_MivoLatticeDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
-        : CQV_MivoWorkspaceWindow(pWorkspace), m_pSelection(pSelection)
-    {
-    }
-    CQV_MivoSelection* m_pSelection;
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };
 
-class CQV_MivoRhinestoneDialog : public CQV_MivoWorkspaceWindow {
+class CQV_MivoRhinestoneDialog : public CQV_MivoSelectionWindow {
 public:
-    CQV_MivoRhinestoneDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
-        : CQV_MivoWorkspaceWindow(pWorkspace), m_pSelection(pSelection)
-    {
-    }
-    CQV_MivoSelection* m_pSelection;
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };
 
-class CQV_MivoShadowLayerDialog : public CQV_MivoWorkspaceWindow {
+class CQV_MivoShadowLayerDialog : public CQV_MivoPageWindow {
 public:
-    CQV_MivoShadowLayerDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
-        : CQV_MivoWorkspaceWindow(pWorkspace), m_pPage(pPage)
-    {
-    }
-    CQV_MivoPage* m_pPage;
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
 };
 
-// Without a page it is still made (the page stays null).
-class CQV_MivoDuplicateDialog : public CQV_MivoWorkspaceWindow {
+// Made without a page too (the page stays null).
+class CQV_MivoDuplicateDialog : public CQV_MivoPageWindow {
 public:
-    CQV_MivoDuplicateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
-        : CQV_MivoWorkspaceWindow(pWorkspace), m_pPage(pPage)
-    {
-    }
-    CQV_MivoPage* m_pPage;
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
 };
 
 class CQV_MivoSimplifyDialog : public CQV_MivoWorkspaceWindow {

@@ -6,16 +6,11 @@
 
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 
-class CQV_MivoPage;
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoPageDialog : public CQV_MivoWorkspaceWindow {
+class CQV_MivoPageDialog : public CQV_MivoPageWindow {
 public:
-    CQV_MivoPageDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
-        : CQV_MivoWorkspaceWindow(pWorkspace), m_pPage(pPage)
-    {
-    }
-    CQV_MivoPage* m_pPage;
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
 };
 
 class CQV_MivoObjectMoveDialog : public CQV_MivoWorkspaceWindow {

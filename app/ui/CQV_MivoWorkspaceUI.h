@@ -75,7 +75,7 @@ struct CUT_WORKSPACE_STATE;
 // Parameters of the mat worker thread: the mode is set by the starter (0 load
 // the mat, 1 unload it, 2 the third mat command).
 struct LOAD_MAT_THREAD_PARAMS {
-    int64_t nMode;
+    int64_t nMode = 0;
     CQV_MivoDevice* pDriver = nullptr;
     CQV_MivoData* pDocument = nullptr;
     CQV_ProgressHUD* pProgress = nullptr;

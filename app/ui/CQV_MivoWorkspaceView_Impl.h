@@ -3,24 +3,14 @@
 // workspace needs: they know their workspace; the native views are the platform
 // layer's, which derives from them.
 
-class CQV_MivoWorkspaceUI;
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
-class CQV_MivoWorkspaceView_Impl {
+class CQV_MivoWorkspaceView_Impl : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoWorkspaceView_Impl(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceView_Impl(const CQV_MivoWorkspaceView_Impl&) = delete;
-    CQV_MivoWorkspaceView_Impl& operator=(const CQV_MivoWorkspaceView_Impl&) = delete;
-    virtual ~CQV_MivoWorkspaceView_Impl() = default;
-
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 };
 
-class CQV_MivoMainView_Impl {
+class CQV_MivoMainView_Impl : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoMainView_Impl(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoMainView_Impl(const CQV_MivoMainView_Impl&) = delete;
-    CQV_MivoMainView_Impl& operator=(const CQV_MivoMainView_Impl&) = delete;
-    virtual ~CQV_MivoMainView_Impl() = default;
-
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 };
