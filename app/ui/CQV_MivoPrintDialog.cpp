@@ -270,13 +270,6 @@ bool Mivo_PrintCommand(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument)
 
 // ---- the workspace's part
 
-CQV_Printer* CQV_MivoWorkspaceUI::GetPrinter()
-{
-    if (!m_pPrinter)
-        m_pPrinter = std::make_unique<CQV_Printer>();
-    return m_pPrinter.get();
-}
-
 bool CQV_MivoWorkspaceUI::PrintPage(CQV_MivoData* pDocument)
 {
     m_pPrintData = pDocument ? pDocument : GetCurrentData();

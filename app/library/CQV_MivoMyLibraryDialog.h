@@ -1,0 +1,20 @@
+#pragma once
+// The library window. The least the workspace needs: a window constructed with the
+// workspace that shows one of the library managers; its views are the platform
+// layer's.
+
+#include "toolkit/ui/CQV_Dialog.h"
+
+class CQV_MivoMyLibraryManager;
+class CQV_MivoWorkspaceUI;
+
+class CQV_MivoMyLibraryDialog : public CQV_Dialog {
+public:
+    explicit CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+
+    // Passes a command to the view shown; no view handles one yet.
+    virtual bool ForwardCommand(int64_t, int64_t, void*) { return false; }
+
+    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoMyLibraryManager* m_pManager = nullptr;
+};

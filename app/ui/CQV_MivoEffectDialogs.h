@@ -1,0 +1,39 @@
+#pragma once
+// The effect windows that the workspace's factories create: lattice, rhinestone,
+// shadow layer, duplicate and simplify. The least the workspace needs: each is
+// constructed with the workspace and the selection, page or object list it edits.
+
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
+
+class CQV_MivoObjectRoot;
+class CQV_MivoWorkspaceUI;
+
+class CQV_MivoLatticeDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};
+
+class CQV_MivoRhinestoneDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};
+
+class CQV_MivoShadowLayerDialog : public CQV_MivoPageWindow {
+public:
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
+};
+
+// Made without a page too (the page stays null).
+class CQV_MivoDuplicateDialog : public CQV_MivoPageWindow {
+public:
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
+};
+
+class CQV_MivoSimplifyDialog : public CQV_MivoWorkspaceWindow {
+public:
+    CQV_MivoSimplifyDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObjectRoot* pObjects)
+        : CQV_MivoWorkspaceWindow(pWorkspace), m_pObjects(pObjects)
+    {
+    }
+    CQV_MivoObjectRoot* m_pObjects;
+};

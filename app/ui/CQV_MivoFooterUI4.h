@@ -1,0 +1,65 @@
+#pragma once
+// The window parts around the mat: the footer with its tool pages, the quick bar,
+// the tools panel, the status bar, the project bar, the welcome window, the
+// transparent background, the header and the menu bar view. The least the
+// workspace needs: each is constructed with the workspace; the footer keeps the
+// tool page it shows. Their views are the platform layer's.
+
+#include <cstdint>
+
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
+
+class CQV_MivoFooterUI4 : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+    // Shows the footer page of a tool (0 none, 1 arrow, 2 node, 4 zoom) with the
+    // value the mat answered for the tool.
+    virtual void SetPage(int64_t page, int64_t value)
+    {
+        m_nPage = page;
+        m_nPageValue = value;
+    }
+
+    int64_t m_nPage = 0;
+    int64_t m_nPageValue = 0;
+};
+
+class CQV_MivoQuickbarUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoToolsPanel : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoStatusBarUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoControlProjectBar : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoWelcomeUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoTransparentBgUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoHeaderUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoMenubarUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
