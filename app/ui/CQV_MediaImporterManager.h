@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
-
-class CQV_MediaImporter;
+// Complete here: the registry owns its prototypes, whatever file includes it.
+#include "toolkit/graphics/CQV_MediaImporter.h"
 
 // A file type: the extensions (without the dot) that name it.
 class CQV_MediaFileTypeKey {

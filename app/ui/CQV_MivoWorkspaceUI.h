@@ -17,13 +17,13 @@
 
 class CQV_MediaImporterManager;
 class CQV_MivoControlMatUI;
+class CQV_MivoControlPageBar;
 class CQV_MivoData;
 class CQV_MivoDataList;
-class CQV_MivoLibraryWindow;
 class CQV_MivoMatSizeList;
+class CQV_MivoMyLibraryDialog;
 class CQV_MivoObject;
 class CQV_MivoPage;
-class CQV_MivoPageBar;
 class CQV_MivoRhinestoneStoneList;
 class CQV_UndoManager_Mivo;
 
@@ -69,8 +69,8 @@ public:
     virtual void* GetParentWindow() = 0;
     virtual bool ForwardTextCommand(uint64_t command) = 0;
     virtual CQV_MivoControlMatUI* GetMatControl() = 0;
-    virtual CQV_MivoPageBar* GetPageBar() = 0;
-    virtual CQV_MivoLibraryWindow* GetLibraryWindow() = 0;
+    virtual CQV_MivoControlPageBar* GetPageBar() = 0;
+    virtual CQV_MivoMyLibraryDialog* GetLibraryWindow() = 0;
     virtual bool BuildMenus() = 0;
 
     CQV_MenuBar* GetMenuBar() { return &m_MenuBar; }

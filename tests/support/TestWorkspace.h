@@ -20,8 +20,8 @@ public:
     void* GetParentWindow() override { return nullptr; }
     bool ForwardTextCommand(uint64_t) override { return false; }
     CQV_MivoControlMatUI* GetMatControl() override { return nullptr; }
-    CQV_MivoPageBar* GetPageBar() override { return nullptr; }
-    CQV_MivoLibraryWindow* GetLibraryWindow() override { return nullptr; }
+    CQV_MivoControlPageBar* GetPageBar() override { return nullptr; }
+    CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return nullptr; }
     bool BuildMenus() override { return true; }
 
     bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0) override

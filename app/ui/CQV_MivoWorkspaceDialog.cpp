@@ -1,0 +1,343 @@
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include "toolkit/graphics/CQV_MediaImporter.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoMatSizeList.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/library/CQV_MivoLibraryItem.h"
+#include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "platform/QV_System.h"
+#include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/QV_Resources.h"
+
+CQV_MivoWorkspaceDialog* g_pMivoWorkspace = nullptr;
+
+namespace {
+
+std::unique_ptr<CQV_LogFile>& StartupLogSlot()
+{
+    static std::unique_ptr<CQV_LogFile> s_Log;
+    return s_Log;
+}
+
+// Tool code, status text, footer section, hints page, text tool.
+const MIVO_TOOL_ROW kToolRows[] = {
+    {0, 1133, 1, 1, false},   {1, 1134, 2, 2, false},  {2, 1135, 3, 4, true},   {3, 1136, 0, 4, true},
+    {4, 0, 27, 4, true},      {6, 1137, 4, 5, false},  {7, 1138, 0, 6, false},  {8, 1139, 6, 7, false},
+    {9, 1140, 5, 3, false},   {10, 0, 12, 0, false},   {11, 0, 11, 0, false},   {13, 0, 13, 0, false},
+    {14, 0, 7, 0, false},     {15, 0, 14, 0, false},   {16, 0, 8, 0, false},    {17, 0, 9, 0, false},
+    {18, 0, 10, 0, false},    {19, 0, 15, 0, false},   {20, 0, 25, 0, false},   {21, 0, 16, 0, false},
+    {22, 0, 18, 0, false},    {23, 0, 19, 0, false},   {24, 0, 22, 0, false},   {25, 0, 21, 0, false},
+    {26, 0, 17, 0, false},    {27, 0, 20, 0, false},   {28, 0, 24, 0, false},   {29, 0, 26, 4, true},
+    {30, 0, 23, 0, false},
+};
+
+const MIVO_DIALOG_OPENER kOpeners[MIVO_OPEN_COUNT] = {
+    {"CQVNS_MivoObjectMoveWindowController", 2117},
+    {"CQVNS_MivoObjectRotateWindowController", 2118},
+    {"CQVNS_MivoObjectScaleWindowController", 2119},
+    {"CQVNS_MivoDuplicateWindowController", 2130},
+    {"CQVNS_MivoShadowLayerWindowController", 2154},
+    {"CQVNS_MivoRhinestoneWindowController", 2137},
+    {"CQVNS_MivoLatticeWindowController", 2139},
+    {"CQVNS_MivoTilingWindowController", 2960},
+    {"IDD_BRIDGE", 2963},
+    {"CQVNS_MivoSimplifyWindowController", 2131},
+    {"CQVNS_MivoPageWindowController", 2106},
+    {"CQVNS_MivoPublishLoginWindowController", 2174},
+    {"CQVNS_MivoFxExtrudeWindowController", 2920},
+    {"CQVNS_MivoAutotraceWindowController", 2964},
+    {"CQVNS_MivoWifiManagerWindowController", 2955},
+    {"CQVNS_MivoOptionsWindowController", 2109},
+    {"CQVNS_MivoStoreWindowController", 2172},
+};
+
+// A marker file on the user's Desktop; empty when the Desktop cannot be found.
+CQV_Path DesktopFile(const char* pName)
+{
+    CQV_Path path;
+    if (!QV_GetDesktopFilePath(&path, pName))
+        return CQV_Path();
+    return path;
+}
+
+} // namespace
+
+const MIVO_TOOL_ROW* Mivo_FindToolRow(int64_t tool)
+{
+    for (const MIVO_TOOL_ROW& row : kToolRows)
+        if (row.nTool == tool)
+            return &row;
+    return nullptr;
+}
+
+const MIVO_DIALOG_OPENER& Mivo_GetDialogOpener(MIVO_OPENER which)
+{
+    return kOpeners[which >= 0 && which < MIVO_OPEN_COUNT ? which : 0];
+}
+
+CQV_LogFile* Mivo_GetStartupLog()
+{
+    return StartupLogSlot().get();
+}
+
+void Mivo_ClearStartupLog()
+{
+    StartupLogSlot().reset();
+}
+
+CQV_MivoWorkspaceDialog::CQV_MivoWorkspaceDialog()
+    : m_LibraryDialog(this), m_MatControl(this), m_MatScrollView(this), m_FontMenu(this)
+{
+    g_pMivoWorkspace = this;
+}
+
+CQV_MivoWorkspaceDialog::~CQV_MivoWorkspaceDialog()
+{
+    // The process-wide registries hold objects made for this window: they go first.
+    Mivo_ClearImporterRegistries();
+    m_pMediaImporters = nullptr;
+    Mivo_DeleteStrokeLists();
+    CQV_MivoMatSizeList::DestroyAll();
+    m_pMatSizeList = nullptr;
+    delete m_pAuxObject;
+    m_pAuxObject = nullptr;
+}
+
+bool CQV_MivoWorkspaceDialog::ForwardTextCommand(uint64_t command)
+{
+    int64_t result = 0;
+    return OnCommand(command, &result) != 0;
+}
+
+int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
+{
+    if (width == 0 || height == 0)
+        return 0;
+    m_ControlAnchors.ResizeTo(width, height);
+    m_MatControl.UpdateView(0);
+    return 0;
+}
+
+bool CQV_MivoWorkspaceDialog::IsOptionKeyDown()
+{
+    return QV_IsOptionKeyDown();
+}
+
+void CQV_MivoWorkspaceDialog::ShowNotice(const char* pTitle, const char* pText)
+{
+    CQV_MessageBoxOptions options(GetParentWindow(), QV_MB_OK | QV_MB_INFORMATIONAL, nullptr, nullptr);
+    Mivo_ShowMessageBox(&options, pTitle, "%s", pText);
+}
+
+void CQV_MivoWorkspaceDialog::ResetSettings()
+{
+    Mivo_GetAppSettings().Reset();
+}
+
+bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches()
+{
+    CQV_Path logMarker = DesktopFile("DoMivoLog.txt");
+    CQV_Path resetMarker = DesktopFile("DoMivoReset.txt");
+    const bool logFound = !logMarker.GetPathString().empty() && logMarker.FileExists();
+    const bool resetFound = !resetMarker.GetPathString().empty() && resetMarker.FileExists();
+    if (logFound || IsOptionKeyDown()) {
+        ShowNotice("Init Log", "A file called MIVOLog.txt will be created on your Desktop");
+        auto log = std::make_unique<CQV_LogFile>();
+        log->SetPath(DesktopFile("MIVOLog.txt"));
+        StartupLogSlot() = std::move(log);
+    }
+    if (resetFound) {
+        ShowNotice("Load Defaults", "Default settings will be loaded");
+        ResetSettings();
+        SignOut();
+    }
+    if (logFound)
+        logMarker.DeleteFile();
+    if (resetFound)
+        resetMarker.DeleteFile();
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::RebuildFontMenu()
+{
+    m_FontMenu.Clear();
+    if (CQV_MivoFontList* fonts = Mivo_GetCurrentFontList())
+        m_FontMenu.Fill(fonts->GetList(CQV_MivoFontList::kListAll));
+    m_FontMenu.SetBuilt(true);
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusText(const char* pText)
+{
+    m_StatusTexts[0] = pText ? pText : "";
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusFormat(const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    m_StatusTexts[1].FormatV(pFormat ? pFormat : "", args);
+    va_end(args);
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusPosition(double x, double y)
+{
+    m_StatusTexts[2].Format(" %.2f, %.2f", x, y);
+}
+
+bool CQV_MivoWorkspaceDialog::PlaceSvgItem(CQV_MivoLibraryItem*, uint32_t, double, double)
+{
+    return false;
+}
+
+bool CQV_MivoWorkspaceDialog::InsertDroppedItems(const std::vector<CQV_MivoLibraryItem*>* pItems, int64_t data,
+                                                 const CQV_Point<double>& dropPoint)
+{
+    if (!pItems)
+        return false;
+    if (pItems->empty())
+        return true;
+    m_DropData = data;
+    m_DropPoint = dropPoint;
+    double x = 0, y = 0;
+    m_MatControl.ViewToDocument(&x, &y, dropPoint.x, dropPoint.y);
+    const size_t count = pItems->size();
+    for (size_t i = 0; i < count; ++i) {
+        CQV_MivoLibraryItem* item = (*pItems)[i];
+        uint32_t flags = MIVO_DROP_MIDDLE;
+        if (count == 1)
+            flags = MIVO_DROP_SINGLE;
+        else if (i == 0)
+            flags = MIVO_DROP_FIRST;
+        else if (i + 1 == count)
+            flags = MIVO_DROP_LAST;
+        // Only the first lands at the drop point; the others line up beside it.
+        const double px = i == 0 ? x : 0, py = i == 0 ? y : 0;
+        if (!item)
+            continue;
+        const int64_t kind = item->GetKind();
+        if (kind == MIVO_LIBRARY_ITEM_SHAPE || kind == MIVO_LIBRARY_ITEM_SHAPE2) {
+            CQV_MivoObject* object = item->BuildObject(GetCurrentData());
+            if (object && !AddImportedObjects(object, flags, px, py))
+                delete object;
+        } else if (kind == MIVO_LIBRARY_ITEM_SVG) {
+            PlaceSvgItem(item, flags, px, py);
+        }
+    }
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::SetTool(int64_t tool, bool fitView)
+{
+    if (CQV_MivoData* document = GetCurrentData())
+        document->SetTool(static_cast<int32_t>(tool));
+    m_MatControl.SetTool(tool, true);
+    const MIVO_TOOL_ROW* row = Mivo_FindToolRow(tool);
+    if (!row)
+        return;
+    if (row->nStatusTextId)
+        SetStatusText(CQV_String(row->nStatusTextId).GetString());
+    if (tool == 8 && fitView)
+        m_MatControl.SetZoom(m_MatControl.GetFitZoom());
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)
+{
+    if (!pDialog)
+        return -1;
+    const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(which);
+    const int64_t answer = pDialog->DoModal(GetAppInstance(), opener.pController, this, opener.nDialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+    return answer;
+}
+
+void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
+{
+    if (!pWindow)
+        return;
+    pWindow->ShowWindow(true);
+    pWindow->BringToFront();
+}
+
+void CQV_MivoWorkspaceDialog::SignOut()
+{
+    m_LibraryDialog.RefreshOnlineView();
+}
+
+void CQV_MivoWorkspaceDialog::ShowMainWindow()
+{
+    ShowWindow(true);
+    BringToFront();
+}
+
+bool CQV_MivoWorkspaceDialog::AddImageImporters()
+{
+    m_pMediaImporters = Mivo_GetImporterRegistry(nullptr);
+    if (!m_pMediaImporters) {
+        m_pMediaImporters = Mivo_CreateImporterRegistry(nullptr);
+        if (!m_pMediaImporters)
+            return false;
+        Mivo_RegisterImageImporters(m_pMediaImporters);
+    }
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::SelectCutter(uint64_t commandId)
+{
+    if (commandId < MIVO_CUTTER_COMMAND_FIRST ||
+        commandId >= MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(m_nCutterMenuCount))
+        return false;
+    const int64_t index = static_cast<int64_t>(commandId - MIVO_CUTTER_COMMAND_FIRST);
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (list && list->SetCurrentAt(index)) {
+        CQV_Menu& menu = m_Menus[kCutterMenu];
+        for (int64_t i = 0; i < m_nCutterMenuCount; ++i)
+            menu.CheckMenuItem(MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(i), false, i == index);
+    }
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::RebuildCutterMenu()
+{
+    CQV_Menu& menu = m_Menus[kCutterMenu];
+    for (int64_t i = 0; i < m_nCutterMenuCount; ++i)
+        menu.RemoveMenu(MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(i), false);
+    m_nCutterMenuCount = 0;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!list)
+        return;
+    for (int64_t i = 0; i < list->GetCount(); ++i) {
+        CQV_MivoCutter* cutter = list->GetAt(i);
+        CQV_String name;
+        if (cutter)
+            cutter->GetDisplayName(name);
+        const uint64_t id = MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(i);
+        menu.AppendMenu(id, name, 0, 0, 0, false);
+        menu.CheckMenuItem(id, false, cutter && cutter == list->m_pCurrent);
+    }
+    m_nCutterMenuCount = list->GetCount();
+}
+
+void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
+{
+    m_MenuButton.OffsetFrame(-offset);
+    m_MatScrollView.OffsetFrame(0, -offset);
+    m_MatControl.UpdateView(0);
+}
+
+void CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    (void)fromStartup;
+    if (settings.m_bShowToolbar)
+        m_MatControl.ShowToolbar(true);
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The workspace's window layer: binds the logic of CQV_MivoWorkspaceUI to the
+// window parts it owns (library window, page bar, mat control and its scroll
+// view, menu button, toolbar, font menu, page pop-up menu, printer) and fills
+// the operations the logic leaves to the window. No Qt here: the parts reach
+// their native views through the toolkit's bridges.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/CQV_MivoControlMat.h"
+#include "app/ui/CQV_MivoControlMatScrollView.h"
+#include "app/ui/CQV_MivoControlPageBar.h"
+#include "app/ui/CQV_MivoFontMenu.h"
+#include "app/ui/CQV_MivoMenuButton.h"
+#include "app/ui/CQV_MivoMyLibraryDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "platform/CQV_Printer.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/ui/CQV_ControlToolbar.h"
+#include "toolkit/ui/CQV_Menu.h"
+
+class CQV_LogFile;
+class CQV_MivoLibraryItem;
+class CQV_MivoPublishDialog;
+
+// Something the workspace owns for its whole life and only ever deletes.
+class CQV_MivoWorkspaceAuxObject {
+public:
+    virtual ~CQV_MivoWorkspaceAuxObject() = default;
+};
+
+// What choosing a tool shows: the status text, the footer section and the
+// hints page (0 where the tool has none), and whether the side bar turns to
+// the text section.
+struct MIVO_TOOL_ROW {
+    int64_t nTool;
+    unsigned long nStatusTextId;
+    int nFooterSection;
+    int nHintsPage;
+    bool bTextTool;
+};
+// The row of a tool code; null for a code without a row.
+const MIVO_TOOL_ROW* Mivo_FindToolRow(int64_t tool);
+
+// A window opened modally for one run: its controller (also its layout name)
+// and the number handed to the controls.
+struct MIVO_DIALOG_OPENER {
+    const char* pController;
+    int64_t nDialogNumber;
+};
+enum MIVO_OPENER : int {
+    MIVO_OPEN_MOVE_OBJECTS,
+    MIVO_OPEN_ROTATE_OBJECTS,
+    MIVO_OPEN_SCALE_OBJECTS,
+    MIVO_OPEN_DUPLICATE,
+    MIVO_OPEN_SHADOW_LAYER,
+    MIVO_OPEN_RHINESTONE,
+    MIVO_OPEN_LATTICE,
+    MIVO_OPEN_TILING,
+    MIVO_OPEN_BRIDGE,
+    MIVO_OPEN_SIMPLIFY,
+    MIVO_OPEN_PAGE,
+    MIVO_OPEN_PUBLISH_LOGIN,
+    MIVO_OPEN_EXTRUDE,
+    MIVO_OPEN_AUTOTRACE,
+    MIVO_OPEN_WIFI_MANAGER,
+    MIVO_OPEN_OPTIONS,
+    MIVO_OPEN_STORE,
+    MIVO_OPEN_COUNT
+};
+const MIVO_DIALOG_OPENER& Mivo_GetDialogOpener(MIVO_OPENER which);
+
+// The first command id of the cutter entries of the cutter menu.
+constexpr uint64_t MIVO_CUTTER_COMMAND_FIRST = 6600;
+// Add flags of a batch of dropped items.
+constexpr uint32_t MIVO_DROP_SINGLE = 0x101;
+constexpr uint32_t MIVO_DROP_FIRST = 0x501;
+constexpr uint32_t MIVO_DROP_MIDDLE = 0x601;
+constexpr uint32_t MIVO_DROP_LAST = 0x201;
+
+// The start-up log that the Desktop marker asked for; null when none was asked for.
+CQV_LogFile* Mivo_GetStartupLog();
+// Ends the start-up log (start-up is over).
+void Mivo_ClearStartupLog();
+
+class CQV_MivoWorkspaceDialog : public CQV_MivoWorkspaceUI {
+public:
+    CQV_MivoWorkspaceDialog();
+    ~CQV_MivoWorkspaceDialog() override;
+
+    // The logic's window operations.
+    void* GetParentWindow() override { return m_pParentWindow; }
+    // Hands a text command to the dialog's own command handler.
+    bool ForwardTextCommand(uint64_t command) override;
+    CQV_MivoControlMatUI* GetMatControl() override { return &m_MatControl; }
+    CQV_MivoControlPageBar* GetPageBar() override { return &m_PageBar; }
+    CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return &m_LibraryDialog; }
+    // No menus exist in this layer yet.
+    bool BuildMenus() override { return false; }
+
+    // Dialog framework.
+    virtual bool Validate() { return true; }
+    int OnSize(int64_t width, int64_t height) override;
+    CQV_AppInstance* GetAppInstance() override { return QV_GetAppInstance(); }
+
+    // Start-up hooks.
+    // Looks for the log and reset markers on the user's Desktop (and the Alt key
+    // held down), acts on them and removes the markers found.
+    virtual bool ApplyStartupSwitches();
+    virtual void RebuildFontMenu();
+
+    // Library window forwarders.
+    virtual bool ForwardToLibraryWindow(int64_t a, int64_t b) { return m_LibraryDialog.ItemOperation(a, b); }
+    virtual void RefreshFontLibrary() { m_LibraryDialog.RefreshKindView(kLibraryFontKind); }
+    virtual bool SelectLibraryItem(int64_t item) { return m_LibraryDialog.SelectItem(item); }
+
+    // View forwarders.
+    virtual void RedrawMat(uint64_t flags) { m_MatControl.UpdateView(flags); }
+    virtual void RefreshPageBar() { m_PageBar.Refresh(); }
+    // Status line texts: field 0, field 1 (printf-style) and the position field.
+    virtual void SetStatusText(const char* pText);
+    virtual void SetStatusFormat(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
+    virtual void SetStatusPosition(double x, double y);
+    // Adds dropped library items to the current page; the drop point (view
+    // pixels) places the first. False for a missing list, true for an empty one.
+    virtual bool InsertDroppedItems(const std::vector<CQV_MivoLibraryItem*>* pItems, int64_t data,
+                                    const CQV_Point<double>& dropPoint);
+    // Makes the tool current everywhere: document, mat, footer, status line, hints.
+    virtual void SetTool(int64_t tool, bool fitView);
+    // Places an SVG library item; the importing layer does that, this one cannot.
+    virtual bool PlaceSvgItem(CQV_MivoLibraryItem* pItem, uint32_t flags, double x, double y);
+
+    // Accessors.
+    CQV_MivoControlMat* GetMat() { return &m_MatControl; }
+    CQV_MivoControlMatScrollView* GetMatScrollView() { return &m_MatScrollView; }
+    CQV_MivoMenuButton* GetMenuButton() { return &m_MenuButton; }
+    CQV_ControlToolbar* GetToolbar() { return &m_Toolbar; }
+    CQV_MivoFontMenu* GetFontMenu() { return &m_FontMenu; }
+    CQV_Menu* GetPageMenu() { return &m_PageMenu; }
+    CQV_Printer* GetPrinter() { return &m_Printer; }
+    CQV_Menu* GetCutterMenu() { return &m_Menus[kCutterMenu]; }
+
+    // Window openers: runs a dialog the logic made, modally, then deletes it.
+    // -1 when there was no dialog (or it could not be shown).
+    virtual int64_t RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which);
+    // Shows a modeless window and brings it to the front.
+    virtual void ShowModeless(CQV_Dialog* pWindow);
+
+    // Account, window and menus.
+    virtual void SignOut();
+    virtual void ShowMainWindow();
+    virtual bool AddImageImporters();
+    // Cutter menu entries (ids from 6600): selects that cutter of the user's
+    // list; false when the id is not one of them.
+    virtual bool SelectCutter(uint64_t commandId);
+    virtual void RebuildCutterMenu();
+    // Moves the right-hand panels left by offset pixels.
+    virtual void LayoutPanels(int64_t offset);
+    // Copies the stored settings into the objects that use them.
+    virtual void ApplySettings(bool fromStartup);
+
+    // The global settings record is reset here (split out so that a test can watch it).
+    virtual void ResetSettings();
+    // Asks the user to acknowledge a notice (OK only).
+    virtual void ShowNotice(const char* pTitle, const char* pText);
+    // Whether the Alt (Option) key is held down now.
+    virtual bool IsOptionKeyDown();
+
+protected:
+    static constexpr int64_t kLibraryFontKind = 2;
+    static constexpr int kCutterMenu = 30;
+
+    CQV_MivoMyLibraryDialog m_LibraryDialog;
+    CQV_MivoPublishDialog* m_pPublishDialog = nullptr;
+    CQV_MivoControlPageBar m_PageBar;
+    CQV_MivoControlMat m_MatControl;
+    CQV_MivoControlMatScrollView m_MatScrollView;
+    CQV_MivoMenuButton m_MenuButton;
+    CQV_ControlToolbar m_Toolbar;
+    CQV_MivoFontMenu m_FontMenu;
+    CQV_Menu m_PageMenu;
+    CQV_MivoWorkspaceAuxObject* m_pAuxObject = nullptr;
+    CQV_ControlPositioner m_ControlAnchors;
+    // Plain state, zeroed at construction.
+    int64_t m_DropData = 0;
+    CQV_Point<double> m_DropPoint;
+    CQV_String m_StatusTexts[3];
+    CQV_Printer m_Printer;
+    int64_t m_nWord1 = 0;
+    int64_t m_nWord2 = 0;
+    CQV_Path m_TempPath;
+};
+
+// The application's one workspace (set by its constructor, never cleared).
+extern CQV_MivoWorkspaceDialog* g_pMivoWorkspace;

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/graphics/CQV_MediaImporter.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/library/CQV_MivoLibraryItem.h"
+#include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/CQV_LogFile.h"
+
+namespace {
+
+// A workspace whose questions to the user and to the keyboard are scripted,
+// and whose page additions are recorded.
+class ScriptedWorkspace : public CQV_MivoWorkspaceDialog {
+public:
+    ~ScriptedWorkspace() override { Mivo_DeleteDataList(nullptr); }
+
+    bool IsOptionKeyDown() override { return m_bOptionDown; }
+    void ShowNotice(const char* pTitle, const char* pText) override
+    {
+        m_Notices.push_back(std::string(pTitle) + " / " + pText);
+    }
+    void ResetSettings() override
+    {
+        m_Events.push_back("reset");
+        CQV_MivoWorkspaceDialog::ResetSettings();
+    }
+    void SignOut() override
+    {
+        m_Events.push_back("signout");
+        CQV_MivoWorkspaceDialog::SignOut();
+    }
+    void SetStatusText(const char* pText) override
+    {
+        m_StatusLines.push_back(pText);
+        CQV_MivoWorkspaceDialog::SetStatusText(pText);
+    }
+    bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x, double y) override
+    {
+        m_Added.emplace_back(pTree);
+        m_AddFlags.push_back(flags);
+        m_AddPoints.push_back(CQV_Point<double>(x, y));
+        return true;
+    }
+
+    bool m_bOptionDown = false;
+    std::vector<std::string> m_Notices;
+    std::vector<std::string> m_Events;
+    std::vector<std::string> m_StatusLines;
+    std::vector<std::unique_ptr<CQV_MivoObject>> m_Added;
+    std::vector<uint32_t> m_AddFlags;
+    std::vector<CQV_Point<double>> m_AddPoints;
+};
+
+class ShapeItem : public CQV_MivoLibraryItem {
+public:
+    int64_t GetKind() const override { return MIVO_LIBRARY_ITEM_SHAPE; }
+    CQV_MivoObject* BuildObject(CQV_MivoData*) override { return new CQV_MivoObject; }
+};
+
+class MenuCutter : public CQV_MivoCutter {
+public:
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return nullptr; }
+};
+
+class WorkspaceDialogTest : public mivora_test::AppHomeTest {
+protected:
+    void SetUp() override
+    {
+        AppHomeTest::SetUp();
+        QV_TestQtApp();
+        m_Desktop = m_Home.path + "/Desktop";
+        std::filesystem::create_directories(m_Desktop);
+    }
+    void TearDown() override
+    {
+        Mivo_ClearStartupLog();
+        Mivo_GetAppSettings().Reset();
+        AppHomeTest::TearDown();
+    }
+    void TouchOnDesktop(const char* pName) { std::ofstream(m_Desktop + "/" + pName) << "x"; }
+    bool OnDesktop(const char* pName) const { return std::filesystem::exists(m_Desktop + "/" + pName); }
+
+    std::string m_Desktop;
+};
+
+TEST_F(WorkspaceDialogTest, ConstructionPublishesTheWorkspaceAndDestructionEmptiesTheRegistries)
+{
+    {
+        ScriptedWorkspace workspace;
+        EXPECT_EQ(g_pMivoWorkspace, &workspace);
+        EXPECT_EQ(workspace.GetMatControl(), workspace.GetMat());
+        EXPECT_EQ(workspace.GetMat()->m_pWorkspace, &workspace);
+        EXPECT_EQ(workspace.GetMatScrollView()->m_pWorkspace, &workspace);
+        EXPECT_EQ(workspace.GetLibraryWindow()->m_pWorkspace, &workspace);
+        EXPECT_FALSE(workspace.BuildMenus());
+        ASSERT_TRUE(workspace.AddImageImporters());
+        CQV_MediaImporterManager* registry = Mivo_GetImporterRegistry(nullptr);
+        ASSERT_NE(registry, nullptr);
+        EXPECT_NE(registry->FindImporter(CQV_Path("/x/a.jpeg"), false, 0), nullptr);
+        EXPECT_NE(registry->FindImporter(CQV_Path("/x/a.tiff"), false, 0), nullptr);
+        Mivo_CreateStrokeList(nullptr);
+    }
+    EXPECT_EQ(Mivo_GetImporterRegistry(nullptr), nullptr);
+    EXPECT_EQ(Mivo_FindStrokeList(nullptr), nullptr);
+}
+
+TEST_F(WorkspaceDialogTest, StartupSwitches)
+{
+    struct Case {
+        const char* name;
+        bool logMarker;
+        bool resetMarker;
+        bool optionDown;
+        bool expectLog;
+        std::vector<std::string> expectEvents;
+        size_t expectNotices;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false, false, {}, 0},
+        // Alt at start-up asks for the log without a marker, and nothing is deleted.
+        {"option key", false, false, true, true, {}, 1},
+        {"log marker", true, false, false, true, {}, 1},
+        {"reset marker", false, true, false, false, {"reset", "signout"}, 1},
+        {"both markers", true, true, false, true, {"reset", "signout"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TouchOnDesktop("Keep.txt");
+        if (c.logMarker)
+            TouchOnDesktop("DoMivoLog.txt");
+        if (c.resetMarker)
+            TouchOnDesktop("DoMivoReset.txt");
+        Mivo_GetAppSettings().m_bShowToolbar = false;
+        ScriptedWorkspace workspace;
+        workspace.m_bOptionDown = c.optionDown;
+        EXPECT_TRUE(workspace.ApplyStartupSwitches());
+        EXPECT_EQ(workspace.m_Notices.size(), c.expectNotices);
+        EXPECT_EQ(workspace.m_Events, c.expectEvents);
+        ASSERT_EQ(Mivo_GetStartupLog() != nullptr, c.expectLog);
+        if (c.expectLog)
+            EXPECT_EQ(Mivo_GetStartupLog()->GetPath().GetPathString(), m_Desktop + "/MIVOLog.txt");
+        EXPECT_EQ(Mivo_GetAppSettings().m_bShowToolbar, c.resetMarker) << "reset to the default";
+        EXPECT_FALSE(OnDesktop("DoMivoLog.txt"));
+        EXPECT_FALSE(OnDesktop("DoMivoReset.txt"));
+        EXPECT_TRUE(OnDesktop("Keep.txt"));
+        if (c.resetMarker)
+            EXPECT_EQ(workspace.GetLibraryWindow()->m_nOnlineRefreshCount, 1);
+        Mivo_ClearStartupLog();
+    }
+}
+
+TEST_F(WorkspaceDialogTest, NoticesNameTheMarkers)
+{
+    TouchOnDesktop("DoMivoLog.txt");
+    TouchOnDesktop("DoMivoReset.txt");
+    ScriptedWorkspace workspace;
+    workspace.ApplyStartupSwitches();
+    ASSERT_EQ(workspace.m_Notices.size(), 2u);
+    EXPECT_EQ(workspace.m_Notices[0], "Init Log / A file called MIVOLog.txt will be created on your Desktop");
+    EXPECT_EQ(workspace.m_Notices[1], "Load Defaults / Default settings will be loaded");
+}
+
+TEST_F(WorkspaceDialogTest, DroppedItemsAreAddedAsOneBatch)
+{
+    struct Case {
+        const char* name;
+        size_t count;
+        std::vector<uint32_t> flags;
+    };
+    const Case cases[] = {
+        {"one", 1, {0x101}},
+        {"three", 3, {0x501, 0x601, 0x201}},
+        {"four", 4, {0x501, 0x601, 0x601, 0x201}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWorkspace workspace;
+        std::vector<std::unique_ptr<ShapeItem>> owned;
+        std::vector<CQV_MivoLibraryItem*> items;
+        for (size_t i = 0; i < c.count; ++i) {
+            owned.push_back(std::make_unique<ShapeItem>());
+            items.push_back(owned.back().get());
+        }
+        EXPECT_TRUE(workspace.InsertDroppedItems(&items, 0, CQV_Point<double>(192, 96)));
+        EXPECT_EQ(workspace.m_AddFlags, c.flags);
+        ASSERT_FALSE(workspace.m_AddPoints.empty());
+        // Only the first lands at the drop point (2 x 1 inches at zoom 1).
+        EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].x, 2.0);
+        EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].y, 1.0);
+    }
+}
+
+TEST_F(WorkspaceDialogTest, DropWithoutItemsDoesNothing)
+{
+    ScriptedWorkspace workspace;
+    std::vector<CQV_MivoLibraryItem*> none;
+    EXPECT_FALSE(workspace.InsertDroppedItems(nullptr, 0, CQV_Point<double>(0, 0)));
+    EXPECT_TRUE(workspace.InsertDroppedItems(&none, 0, CQV_Point<double>(0, 0)));
+    EXPECT_TRUE(workspace.m_AddFlags.empty());
+}
+
+TEST_F(WorkspaceDialogTest, SelectCutterHandlesOnlyItsOwnIds)
+{
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!list)
+        list = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    list->Clear(true);
+    list->Add(new MenuCutter);
+    list->Add(new MenuCutter);
+    ScriptedWorkspace workspace;
+    workspace.RebuildCutterMenu();
+    EXPECT_EQ(workspace.m_nCutterMenuCount, 2);
+    EXPECT_FALSE(workspace.SelectCutter(6599));
+    EXPECT_TRUE(workspace.SelectCutter(6601));
+    EXPECT_EQ(list->m_pCurrent, list->GetAt(1));
+    // One past the last entry belongs to the other command handlers.
+    EXPECT_FALSE(workspace.SelectCutter(6602));
+    EXPECT_EQ(list->m_pCurrent, list->GetAt(1));
+    list->Clear(true);
+}
+
+TEST_F(WorkspaceDialogTest, ToolRows)
+{
+    struct Case {
+        int64_t tool;
+        unsigned long statusId;
+        int footer;
+        int hints;
+        bool text;
+    };
+    const Case cases[] = {
+        {0, 1133, 1, 1, false}, {1, 1134, 2, 2, false}, {2, 1135, 3, 4, true}, {3, 1136, 0, 4, true},
+        {4, 0, 27, 4, true},    {6, 1137, 4, 5, false}, {7, 1138, 0, 6, false}, {8, 1139, 6, 7, false},
+        {9, 1140, 5, 3, false}, {20, 0, 25, 0, false},  {24, 0, 22, 0, false},  {29, 0, 26, 4, true},
+        {30, 0, 23, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const MIVO_TOOL_ROW* row = Mivo_FindToolRow(c.tool);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->nStatusTextId, c.statusId);
+        EXPECT_EQ(row->nFooterSection, c.footer);
+        EXPECT_EQ(row->nHintsPage, c.hints);
+        EXPECT_EQ(row->bTextTool, c.text);
+    }
+    EXPECT_EQ(Mivo_FindToolRow(5), nullptr);
+    EXPECT_EQ(Mivo_FindToolRow(12), nullptr);
+    EXPECT_EQ(Mivo_FindToolRow(31), nullptr);
+}
+
+TEST_F(WorkspaceDialogTest, SetToolSwitchesTheMatAndTheStatusLine)
+{
+    ScriptedWorkspace workspace;
+    workspace.SetTool(6, false);
+    EXPECT_EQ(workspace.GetMat()->GetToolId(), 6);
+    ASSERT_EQ(workspace.m_StatusLines.size(), 1u);
+    EXPECT_EQ(workspace.m_StatusLines[0], CQV_String(1137UL).GetString());
+    // Tools without a status text leave the line alone.
+    workspace.SetTool(21, false);
+    EXPECT_EQ(workspace.GetMat()->GetToolId(), 21);
+    EXPECT_EQ(workspace.m_StatusLines.size(), 1u);
+}
+
+TEST_F(WorkspaceDialogTest, OpenersRunNothingWithoutADialog)
+{
+    ScriptedWorkspace workspace;
+    EXPECT_EQ(workspace.RunDialog(nullptr, MIVO_OPEN_MOVE_OBJECTS), -1);
+    EXPECT_STREQ(Mivo_GetDialogOpener(MIVO_OPEN_BRIDGE).pController, "IDD_BRIDGE");
+    EXPECT_EQ(Mivo_GetDialogOpener(MIVO_OPEN_STORE).nDialogNumber, 2172);
+}
+
+} // namespace
