@@ -15,11 +15,12 @@ public:
     virtual ~CQV_MivoControlMatUI() = default;
 
     // Makes the tool current; resetStack leaves the tool stack holding only it.
-    virtual bool SetTool(int64_t toolId, bool resetStack)
+    // Answers the value the footer shows with the tool's page.
+    virtual int64_t SetTool(int64_t toolId, bool resetStack)
     {
         (void)resetStack;
         m_nToolId = toolId;
-        return true;
+        return 0;
     }
     int64_t GetToolId() const { return m_nToolId; }
     // Rebuilds and repaints the view; 0 repaints everything.
@@ -35,12 +36,19 @@ public:
         *pY = (m_ScrollY + vy - m_OriginY) / m_Zoom / 96.0;
     }
     virtual void ShowToolbar(bool show) { m_bToolbarShown = show; }
+    // The last pointer position over the mat, in view pixels.
+    virtual void GetLastMousePoint(long* pX, long* pY)
+    {
+        *pX = m_LastMouseX;
+        *pY = m_LastMouseY;
+    }
 
     CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
     int64_t m_nToolId = 0;
     double m_Zoom = 1.0;
     double m_OriginX = 0, m_OriginY = 0, m_ScrollX = 0, m_ScrollY = 0;
     bool m_bToolbarShown = false;
+    long m_LastMouseX = 0, m_LastMouseY = 0;
     uint64_t m_nLastUpdateFlags = 0;
     int64_t m_nUpdateCount = 0;
     int64_t m_nRedrawCount = 0;

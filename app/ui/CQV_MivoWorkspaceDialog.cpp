@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 #include <memory>
 
 #include "toolkit/graphics/CQV_MediaImporter.h"
@@ -11,11 +13,20 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoStroke.h"
-#include "app/library/CQV_MivoLibraryItem.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "platform/QV_System.h"
+#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/CQV_MivoPropertiesUI4.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -111,6 +122,11 @@ CQV_MivoWorkspaceDialog::~CQV_MivoWorkspaceDialog()
     m_pMatSizeList = nullptr;
     delete m_pAuxObject;
     m_pAuxObject = nullptr;
+    // The modeless windows made on first use.
+    QV_DeleteDialog(m_pPublishDialog);
+    m_pPublishDialog = nullptr;
+    QV_DeleteDialog(m_pStoreDialog);
+    m_pStoreDialog = nullptr;
 }
 
 bool CQV_MivoWorkspaceDialog::ForwardTextCommand(uint64_t command)
@@ -124,6 +140,15 @@ int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
     if (width == 0 || height == 0)
         return 0;
     m_ControlAnchors.ResizeTo(width, height);
+    // The properties split bar sits 300 pixels above the side bar's bottom, never
+    // closer than 50 pixels to its top.
+    const CQV_Rect<long> side = m_SideBar.GetFrame();
+    CQV_Rect<long> split = m_SplitBar.GetFrame();
+    const long height0 = split.bottom - split.top;
+    split.top = std::max(side.bottom - 300, side.top + 50);
+    split.bottom = split.top + height0;
+    m_SplitBar.SetFrame(split);
+    m_SideBar.SetFrame(side);
     m_MatControl.UpdateView(0);
     return 0;
 }
@@ -144,7 +169,7 @@ void CQV_MivoWorkspaceDialog::ResetSettings()
     Mivo_GetAppSettings().Reset();
 }
 
-bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches()
+bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(void* pLog)
 {
     CQV_Path logMarker = DesktopFile("DoMivoLog.txt");
     CQV_Path resetMarker = DesktopFile("DoMivoReset.txt");
@@ -152,9 +177,12 @@ bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches()
     const bool resetFound = !resetMarker.GetPathString().empty() && resetMarker.FileExists();
     if (logFound || IsOptionKeyDown()) {
         ShowNotice("Init Log", "A file called MIVOLog.txt will be created on your Desktop");
-        auto log = std::make_unique<CQV_LogFile>();
+        CQV_LogFile* log = static_cast<CQV_LogFile*>(pLog);
+        if (!log) {
+            StartupLogSlot() = std::make_unique<CQV_LogFile>();
+            log = StartupLogSlot().get();
+        }
         log->SetPath(DesktopFile("MIVOLog.txt"));
-        StartupLogSlot() = std::move(log);
     }
     if (resetFound) {
         ShowNotice("Load Defaults", "Default settings will be loaded");
@@ -171,48 +199,57 @@ bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches()
 void CQV_MivoWorkspaceDialog::RebuildFontMenu()
 {
     m_FontMenu.Clear();
-    if (CQV_MivoFontList* fonts = Mivo_GetCurrentFontList())
+    if (CQV_MivoFontList* fonts = GetFontList())
         m_FontMenu.Fill(fonts->GetList(CQV_MivoFontList::kListAll));
     m_FontMenu.SetBuilt(true);
 }
 
 void CQV_MivoWorkspaceDialog::SetStatusText(const char* pText)
 {
-    m_StatusTexts[0] = pText ? pText : "";
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(0, pText);
 }
 
 void CQV_MivoWorkspaceDialog::SetStatusFormat(const char* pFormat, ...)
 {
+    CQV_String text;
     va_list args;
     va_start(args, pFormat);
-    m_StatusTexts[1].FormatV(pFormat ? pFormat : "", args);
+    text.FormatV(pFormat ? pFormat : "", args);
     va_end(args);
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(1, text.GetString());
 }
 
 void CQV_MivoWorkspaceDialog::SetStatusPosition(double x, double y)
 {
-    m_StatusTexts[2].Format(" %.2f, %.2f", x, y);
+    CQV_String text;
+    text.Format(" %.2f, %.2f", x, y);
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(2, text.GetString());
 }
 
-bool CQV_MivoWorkspaceDialog::PlaceSvgItem(CQV_MivoLibraryItem*, uint32_t, double, double)
+bool CQV_MivoWorkspaceDialog::PlaceSvgEntry(CQV_MivoFileEntry*, uint32_t, double, double)
 {
     return false;
 }
 
-bool CQV_MivoWorkspaceDialog::InsertDroppedItems(const std::vector<CQV_MivoLibraryItem*>* pItems, int64_t data,
-                                                 const CQV_Point<double>& dropPoint)
+bool CQV_MivoWorkspaceDialog::InsertDroppedItems(std::vector<CQV_MivoFileEntry*>* pItems, int64_t data,
+                                                 int64_t context)
 {
     if (!pItems)
         return false;
     if (pItems->empty())
         return true;
     m_DropData = data;
-    m_DropPoint = dropPoint;
+    m_DropContext = context;
+    long vx = 0, vy = 0;
+    m_MatControl.GetLastMousePoint(&vx, &vy);
     double x = 0, y = 0;
-    m_MatControl.ViewToDocument(&x, &y, dropPoint.x, dropPoint.y);
+    m_MatControl.ViewToDocument(&x, &y, double(vx), double(vy));
     const size_t count = pItems->size();
     for (size_t i = 0; i < count; ++i) {
-        CQV_MivoLibraryItem* item = (*pItems)[i];
+        CQV_MivoFileEntry* entry = (*pItems)[i];
         uint32_t flags = MIVO_DROP_MIDDLE;
         if (count == 1)
             flags = MIVO_DROP_SINGLE;
@@ -222,32 +259,104 @@ bool CQV_MivoWorkspaceDialog::InsertDroppedItems(const std::vector<CQV_MivoLibra
             flags = MIVO_DROP_LAST;
         // Only the first lands at the drop point; the others line up beside it.
         const double px = i == 0 ? x : 0, py = i == 0 ? y : 0;
-        if (!item)
+        if (!entry)
             continue;
-        const int64_t kind = item->GetKind();
-        if (kind == MIVO_LIBRARY_ITEM_SHAPE || kind == MIVO_LIBRARY_ITEM_SHAPE2) {
-            CQV_MivoObject* object = item->BuildObject(GetCurrentData());
+        const int64_t kind = entry->GetKind();
+        if (kind == MIVO_FILE_ENTRY_SHAPE || kind == MIVO_FILE_ENTRY_SHAPE2) {
+            CQV_MivoObject* object = entry->BuildObject(GetCurrentData());
             if (object && !AddImportedObjects(object, flags, px, py))
                 delete object;
-        } else if (kind == MIVO_LIBRARY_ITEM_SVG) {
-            PlaceSvgItem(item, flags, px, py);
+        } else if (kind == MIVO_FILE_ENTRY_SVG) {
+            PlaceSvgEntry(entry, flags, px, py);
         }
     }
     return true;
 }
 
-void CQV_MivoWorkspaceDialog::SetTool(int64_t tool, bool fitView)
+void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
 {
-    if (CQV_MivoData* document = GetCurrentData())
-        document->SetTool(static_cast<int32_t>(tool));
-    m_MatControl.SetTool(tool, true);
     const MIVO_TOOL_ROW* row = Mivo_FindToolRow(tool);
+    CQV_MivoPage* page = GetCurrentPage();
+    // The arrow shows the selection's state before anything else changes.
+    if (tool == 0 && page)
+        OnSelectionChanged(&page->m_Selection, false);
+    // Document tool data, the mat's switch and the footer's page.
+    CQV_MivoWorkspaceUI::SetTool(tool);
     if (!row)
         return;
     if (row->nStatusTextId)
         SetStatusText(CQV_String(row->nStatusTextId).GetString());
+    if (row->nFooterSection)
+        m_Footer.ShowSection(row->nFooterSection, m_nMatToolValue, 0);
+    if (row->nHintsPage)
+        m_nHintsPage = row->nHintsPage;
+    if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
+        m_Properties.ShowSection(QV_PROPERTIES_TEXT);
     if (tool == 8 && fitView)
         m_MatControl.SetZoom(m_MatControl.GetFitZoom());
+}
+
+void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, bool force)
+{
+    (void)force;
+    const bool autoTabs = Mivo_GetAppSettings().m_bAutoPropTabs;
+    CQV_MivoPage* page = pSelection ? pSelection->m_pPage : nullptr;
+    if (pSelection && pSelection->GetCount() > 0) {
+        for (CQV_MivoObject* object : pSelection->m_Objects)
+            object->RefreshGeometry(0);
+        if (pSelection->IsAllText() || pSelection->IsAllTextOnPath()) {
+            RemoveEmptyTexts(pSelection, page);
+            if (pSelection->GetCount() == 0) {
+                m_Properties.ShowSection(QV_PROPERTIES_DOCUMENT);
+                m_Properties.Refresh();
+                m_MatControl.UpdateView(0);
+                return;
+            }
+            m_Properties.Refresh();
+            if (autoTabs)
+                m_Properties.ShowSection(QV_PROPERTIES_TEXT);
+        } else {
+            m_Properties.Refresh();
+            if (autoTabs)
+                m_Properties.ShowSection(QV_PROPERTIES_DOCUMENT);
+        }
+    } else {
+        m_Properties.Refresh();
+        if (autoTabs)
+            m_Properties.ShowSection(QV_PROPERTIES_DOCUMENT);
+    }
+    m_MatControl.UpdateView(0);
+}
+
+int64_t CQV_MivoWorkspaceDialog::RemoveEmptyTexts(CQV_MivoSelection* pSelection, CQV_MivoPage* pPage)
+{
+    if (!pSelection || !pPage)
+        return 0;
+    std::vector<CQV_MivoObject*> empty;
+    for (CQV_MivoObject* object : pSelection->m_Objects) {
+        auto* text = dynamic_cast<CQV_MivoObjectGroupText*>(object);
+        if (text && text->GetGlyphCount() == 0)
+            empty.push_back(object);
+    }
+    if (empty.empty())
+        return 0;
+    CQV_UndoManager_Mivo* undo = GetCurrentUndoManager();
+    std::unique_ptr<CQV_UndoAction_Mivo> action(
+        undo ? undo->NewAction(GetCurrentData(), CQV_String(4032UL), 0) : nullptr);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    int64_t removed = 0;
+    for (CQV_MivoObject* object : empty) {
+        pSelection->Remove(object);
+        if (pPage->DeleteLayer(object, GetFontList(), action.get()))
+            ++removed;
+    }
+    if (action && removed > 0) {
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        action->Commit();
+        undo->Add(action.release());
+    }
+    return removed;
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)
@@ -260,6 +369,51 @@ int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER whic
     return answer;
 }
 
+int64_t CQV_MivoWorkspaceDialog::ShowObjectMoveDialog()
+{
+    return RunDialog(NewObjectMoveDialog(), MIVO_OPEN_MOVE_OBJECTS);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowObjectRotateDialog()
+{
+    return RunDialog(NewObjectRotateDialog(), MIVO_OPEN_ROTATE_OBJECTS);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowObjectScaleDialog()
+{
+    return RunDialog(NewObjectScaleDialog(), MIVO_OPEN_SCALE_OBJECTS);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowDuplicateDialog()
+{
+    return RunDialog(NewDuplicateDialog(), MIVO_OPEN_DUPLICATE);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowShadowLayerDialog()
+{
+    return RunDialog(NewShadowLayerDialog(), MIVO_OPEN_SHADOW_LAYER);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowRhinestoneDialog()
+{
+    return RunDialog(NewRhinestoneDialog(), MIVO_OPEN_RHINESTONE);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowLatticeDialog()
+{
+    return RunDialog(NewLatticeDialog(), MIVO_OPEN_LATTICE);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowSimplifyDialog()
+{
+    return RunDialog(NewSimplifyDialog(), MIVO_OPEN_SIMPLIFY);
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowPageDialog()
+{
+    return RunDialog(NewPageDialog(GetCurrentPage()), MIVO_OPEN_PAGE);
+}
+
 void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
 {
     if (!pWindow)
@@ -270,7 +424,45 @@ void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
 
 void CQV_MivoWorkspaceDialog::SignOut()
 {
+    m_Account.Logout();
     m_LibraryDialog.RefreshOnlineView();
+}
+
+CQV_MivoStoreDialog* CQV_MivoWorkspaceDialog::NewStoreDialog()
+{
+    CQV_MivoStoreDialog* store = CQV_MivoWorkspaceUI::NewStoreDialog();
+    const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(MIVO_OPEN_STORE);
+    store->LoadDialog(GetAppInstance(), opener.pController, this, opener.nDialogNumber);
+    store->SetWindowSize(840, 600);
+    store->SetWindowOption(false);
+    store->ShowWindow(true);
+    return store;
+}
+
+void CQV_MivoWorkspaceDialog::ToggleStoreWindow()
+{
+    if (m_pStoreDialog) {
+        m_pStoreDialog->ShowWindow(!m_pStoreDialog->IsWindowVisible());
+        return;
+    }
+    m_pStoreDialog = CQV_MivoWorkspaceUI::NewStoreDialog();
+    const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(MIVO_OPEN_STORE);
+    m_pStoreDialog->LoadDialog(GetAppInstance(), opener.pController, this, opener.nDialogNumber);
+    m_pStoreDialog->SetWindowSize(950, 600);
+    // Not resizable.
+    m_pStoreDialog->SetWindowOption(false);
+    m_pStoreDialog->ShowWindow(true);
+    const CQV_String& base = Mivo_GetOnlineBaseAddress();
+    if (base.GetLength() == 0)
+        return;
+    CQV_String address(base);
+    address.Append("/store.php?v2=1");
+    const CQV_String query = CQV_MivoOnlineAccountSession::BuildLoginQuery(m_Account);
+    // The sign-in texts go only to a secure address, and only in the request body.
+    if (query.GetLength() > 0 && std::strncmp(base.GetString(), "https://", 8) == 0)
+        m_pStoreDialog->NavigatePost(address, query);
+    else
+        m_pStoreDialog->Navigate(address);
 }
 
 void CQV_MivoWorkspaceDialog::ShowMainWindow()
@@ -291,26 +483,11 @@ bool CQV_MivoWorkspaceDialog::AddImageImporters()
     return true;
 }
 
-bool CQV_MivoWorkspaceDialog::SelectCutter(uint64_t commandId)
-{
-    if (commandId < MIVO_CUTTER_COMMAND_FIRST ||
-        commandId >= MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(m_nCutterMenuCount))
-        return false;
-    const int64_t index = static_cast<int64_t>(commandId - MIVO_CUTTER_COMMAND_FIRST);
-    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
-    if (list && list->SetCurrentAt(index)) {
-        CQV_Menu& menu = m_Menus[kCutterMenu];
-        for (int64_t i = 0; i < m_nCutterMenuCount; ++i)
-            menu.CheckMenuItem(MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(i), false, i == index);
-    }
-    return true;
-}
-
 void CQV_MivoWorkspaceDialog::RebuildCutterMenu()
 {
-    CQV_Menu& menu = m_Menus[kCutterMenu];
+    CQV_Menu& menu = *GetCutterListMenu();
     for (int64_t i = 0; i < m_nCutterMenuCount; ++i)
-        menu.RemoveMenu(MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(i), false);
+        menu.RemoveMenu(uint64_t(QV_CUTTER_MENU_FIRST_ID + i), false);
     m_nCutterMenuCount = 0;
     CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
     if (!list)
@@ -320,7 +497,7 @@ void CQV_MivoWorkspaceDialog::RebuildCutterMenu()
         CQV_String name;
         if (cutter)
             cutter->GetDisplayName(name);
-        const uint64_t id = MIVO_CUTTER_COMMAND_FIRST + static_cast<uint64_t>(i);
+        const uint64_t id = uint64_t(QV_CUTTER_MENU_FIRST_ID + i);
         menu.AppendMenu(id, name, 0, 0, 0, false);
         menu.CheckMenuItem(id, false, cutter && cutter == list->m_pCurrent);
     }
@@ -334,10 +511,12 @@ void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
     m_MatControl.UpdateView(0);
 }
 
-void CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
+bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
 {
-    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-    (void)fromStartup;
+    // The recent files and the document units.
+    CQV_MivoWorkspaceUI::ApplySettings(fromStartup);
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
     if (settings.m_bShowToolbar)
         m_MatControl.ShowToolbar(true);
+    return true;
 }

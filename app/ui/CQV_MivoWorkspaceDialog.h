@@ -8,23 +8,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/online/CQV_MivoPublishDialog.h"
+#include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlMat.h"
 #include "app/ui/CQV_MivoControlMatScrollView.h"
 #include "app/ui/CQV_MivoControlPageBar.h"
 #include "app/ui/CQV_MivoFontMenu.h"
 #include "app/ui/CQV_MivoMenuButton.h"
-#include "app/ui/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "platform/CQV_Printer.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_ControlToolbar.h"
 #include "toolkit/ui/CQV_Menu.h"
 
 class CQV_LogFile;
-class CQV_MivoLibraryItem;
-class CQV_MivoPublishDialog;
+class CQV_MivoFileEntry;
+class CQV_MivoSelection;
 
 // Something the workspace owns for its whole life and only ever deletes.
 class CQV_MivoWorkspaceAuxObject {
@@ -73,8 +74,6 @@ enum MIVO_OPENER : int {
 };
 const MIVO_DIALOG_OPENER& Mivo_GetDialogOpener(MIVO_OPENER which);
 
-// The first command id of the cutter entries of the cutter menu.
-constexpr uint64_t MIVO_CUTTER_COMMAND_FIRST = 6600;
 // Add flags of a batch of dropped items.
 constexpr uint32_t MIVO_DROP_SINGLE = 0x101;
 constexpr uint32_t MIVO_DROP_FIRST = 0x501;
@@ -102,18 +101,21 @@ public:
     bool BuildMenus() override { return false; }
 
     // Dialog framework.
-    virtual bool Validate() { return true; }
     int OnSize(int64_t width, int64_t height) override;
     CQV_AppInstance* GetAppInstance() override { return QV_GetAppInstance(); }
 
     // Start-up hooks.
     // Looks for the log and reset markers on the user's Desktop (and the Alt key
-    // held down), acts on them and removes the markers found.
-    virtual bool ApplyStartupSwitches();
-    virtual void RebuildFontMenu();
+    // held down), acts on them and removes the markers found. pLog, when given,
+    // is the start-up log (a CQV_LogFile) to switch on.
+    bool ApplyStartupSwitches(void* pLog) override;
+    void RebuildFontMenu() override;
 
     // Library window forwarders.
-    virtual bool ForwardToLibraryWindow(int64_t a, int64_t b) { return m_LibraryDialog.ItemOperation(a, b); }
+    bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData) override
+    {
+        return m_LibraryDialog.ForwardCommand(command, value, pData);
+    }
     virtual void RefreshFontLibrary() { m_LibraryDialog.RefreshKindView(kLibraryFontKind); }
     virtual bool SelectLibraryItem(int64_t item) { return m_LibraryDialog.SelectItem(item); }
 
@@ -121,17 +123,21 @@ public:
     virtual void RedrawMat(uint64_t flags) { m_MatControl.UpdateView(flags); }
     virtual void RefreshPageBar() { m_PageBar.Refresh(); }
     // Status line texts: field 0, field 1 (printf-style) and the position field.
-    virtual void SetStatusText(const char* pText);
+    void SetStatusText(const char* pText) override;
     virtual void SetStatusFormat(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
     virtual void SetStatusPosition(double x, double y);
-    // Adds dropped library items to the current page; the drop point (view
-    // pixels) places the first. False for a missing list, true for an empty one.
-    virtual bool InsertDroppedItems(const std::vector<CQV_MivoLibraryItem*>* pItems, int64_t data,
-                                    const CQV_Point<double>& dropPoint);
-    // Makes the tool current everywhere: document, mat, footer, status line, hints.
-    virtual void SetTool(int64_t tool, bool fitView);
-    // Places an SVG library item; the importing layer does that, this one cannot.
-    virtual bool PlaceSvgItem(CQV_MivoLibraryItem* pItem, uint32_t flags, double x, double y);
+    // Empty text objects of an all-text selection leave the page (one undo step);
+    // then the properties panel and the side bar follow the selection.
+    void OnSelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
+    // Adds dropped library entries to the current page; the last pointer position
+    // over the mat places the first. False for a missing list, true for an empty one.
+    bool InsertDroppedItems(std::vector<CQV_MivoFileEntry*>* pItems, int64_t data, int64_t context) override;
+    // Makes the tool current everywhere: document, mat, footer, status line, side bar.
+    void SetTool(int32_t tool) override { SetTool(tool, false); }
+    // With fitView the hand tool also zooms the mat to fit.
+    virtual void SetTool(int32_t tool, bool fitView);
+    // Places an SVG library entry; the importing layer does that, this one cannot.
+    virtual bool PlaceSvgEntry(CQV_MivoFileEntry* pEntry, uint32_t flags, double x, double y);
 
     // Accessors.
     CQV_MivoControlMat* GetMat() { return &m_MatControl; }
@@ -139,13 +145,26 @@ public:
     CQV_MivoMenuButton* GetMenuButton() { return &m_MenuButton; }
     CQV_ControlToolbar* GetToolbar() { return &m_Toolbar; }
     CQV_MivoFontMenu* GetFontMenu() { return &m_FontMenu; }
-    CQV_Menu* GetPageMenu() { return &m_PageMenu; }
-    CQV_Printer* GetPrinter() { return &m_Printer; }
-    CQV_Menu* GetCutterMenu() { return &m_Menus[kCutterMenu]; }
+    CQV_Menu* GetPageBarMenu() { return &m_PageMenu; }
+    CQV_MivoPublishDialog* GetPublishDialog() { return m_pPublishDialog; }
+
+    // The store window, loaded modeless (840 x 600) and shown.
+    CQV_MivoStoreDialog* NewStoreDialog() override;
+    // Shows the store window, or hides it when it is shown; made on first use.
+    virtual void ToggleStoreWindow();
 
     // Window openers: runs a dialog the logic made, modally, then deletes it.
     // -1 when there was no dialog (or it could not be shown).
     virtual int64_t RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which);
+    virtual int64_t ShowObjectMoveDialog();
+    virtual int64_t ShowObjectRotateDialog();
+    virtual int64_t ShowObjectScaleDialog();
+    virtual int64_t ShowDuplicateDialog();
+    virtual int64_t ShowShadowLayerDialog();
+    virtual int64_t ShowRhinestoneDialog();
+    virtual int64_t ShowLatticeDialog();
+    virtual int64_t ShowSimplifyDialog();
+    virtual int64_t ShowPageDialog();
     // Shows a modeless window and brings it to the front.
     virtual void ShowModeless(CQV_Dialog* pWindow);
 
@@ -153,25 +172,33 @@ public:
     virtual void SignOut();
     virtual void ShowMainWindow();
     virtual bool AddImageImporters();
-    // Cutter menu entries (ids from 6600): selects that cutter of the user's
-    // list; false when the id is not one of them.
-    virtual bool SelectCutter(uint64_t commandId);
     virtual void RebuildCutterMenu();
     // Moves the right-hand panels left by offset pixels.
     virtual void LayoutPanels(int64_t offset);
     // Copies the stored settings into the objects that use them.
-    virtual void ApplySettings(bool fromStartup);
+    bool ApplySettings(bool fromStartup) override;
 
     // The global settings record is reset here (split out so that a test can watch it).
     virtual void ResetSettings();
-    // Asks the user to acknowledge a notice (OK only).
+    // Asks the user to acknowledge a notice (OK only, flags 1025).
     virtual void ShowNotice(const char* pTitle, const char* pText);
     // Whether the Alt (Option) key is held down now.
     virtual bool IsOptionKeyDown();
 
+    // The hints page the last tool asked for (0 none).
+    int64_t GetHintsPage() const { return m_nHintsPage; }
+
 protected:
+    // Deselects and removes the selected text objects that hold no characters, as
+    // one undo step; answers how many went.
+    int64_t RemoveEmptyTexts(CQV_MivoSelection* pSelection, CQV_MivoPage* pPage);
+    int64_t SwitchMatTool(int32_t tool) override
+    {
+        m_nMatToolValue = m_MatControl.SetTool(tool, true);
+        return m_nMatToolValue;
+    }
+
     static constexpr int64_t kLibraryFontKind = 2;
-    static constexpr int kCutterMenu = 30;
 
     CQV_MivoMyLibraryDialog m_LibraryDialog;
     CQV_MivoPublishDialog* m_pPublishDialog = nullptr;
@@ -186,9 +213,10 @@ protected:
     CQV_ControlPositioner m_ControlAnchors;
     // Plain state, zeroed at construction.
     int64_t m_DropData = 0;
-    CQV_Point<double> m_DropPoint;
-    CQV_String m_StatusTexts[3];
-    CQV_Printer m_Printer;
+    int64_t m_DropContext = 0;
+    int64_t m_nHintsPage = 0;
+    int64_t m_nMatToolValue = 0;
+    // (The printer is the logic layer's m_Printer: one page setup for the window.)
     int64_t m_nWord1 = 0;
     int64_t m_nWord2 = 0;
     CQV_Path m_TempPath;

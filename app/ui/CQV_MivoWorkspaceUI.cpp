@@ -1,33 +1,98 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
+#include <memory>
+
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/online/CQV_MivoPublishDialog.h"
+#include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoChooseFileUI.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "app/ui/CQV_MivoWorkspaceView_Impl.h"
+#include "toolkit/graphics/CQV_MediaImporter.h"
 
 CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
+    : m_DownloadManager(&m_Account, this),
+      m_LibraryManager(this),
+      m_FontManager(this),
+      m_ProjectManager(this),
+      m_PatternManager(this),
+      m_CanvasManager(this),
+      m_DownloadManagerDialog(this),
+      m_SideBar(this),
+      m_SplitBar(this),
+      m_PropertiesParent(this, m_SideBar.GetSectionList()),
+      m_Properties(this),
+      m_Footer(this)
 {
+    // Code without a workspace pointer reaches the account's login through this.
+    Mivo_SetLoginRecord(m_Account.GetLoginRecord());
+    // Held until the document list is in place, so that a failure there leaves
+    // nothing behind.
+    auto cutUI = std::make_unique<CQV_MivoCutUI>(this);
     // Every workspace of the process shares the one document list of the application.
     m_pDataList = Mivo_FindDataList(nullptr);
     if (!m_pDataList)
         m_pDataList = Mivo_CreateDataList(nullptr);
+    m_pCutUI = cutUI.release();
 }
 
-void CQV_MivoWorkspaceUI::ReleaseRegistries()
+void CQV_MivoWorkspaceUI::Destroy()
 {
     if (m_pMediaImporters) {
         Mivo_RemoveImporterRegistry(nullptr);
         m_pMediaImporters = nullptr;
     }
+    if (m_pStrokeList) {
+        Mivo_DeleteStrokeList(nullptr);
+        m_pStrokeList = nullptr;
+    }
     if (m_pMatSizeList) {
         CQV_MivoMatSizeList::Destroy(nullptr);
         m_pMatSizeList = nullptr;
     }
+    delete m_pWorkspaceViewImpl;
+    m_pWorkspaceViewImpl = nullptr;
+    delete m_pCutUI;
+    m_pCutUI = nullptr;
+    delete m_pPublishHelp;
+    m_pPublishHelp = nullptr;
+    // The window parts made at start-up and the library's root folder are the
+    // workspace's too.
+    delete m_pQuickbar;
+    m_pQuickbar = nullptr;
+    delete m_pToolsPanel;
+    m_pToolsPanel = nullptr;
+    delete m_pStatusBar;
+    m_pStatusBar = nullptr;
+    delete m_pProjectBar;
+    m_pProjectBar = nullptr;
+    delete m_pDatabaseRoot;
+    m_pDatabaseRoot = nullptr;
+    // The process-wide login pointer must not outlive the account it points into.
+    if (Mivo_GetLoginRecord() == m_Account.GetLoginRecord())
+        Mivo_SetLoginRecord(nullptr);
 }
 
 CQV_MivoData* CQV_MivoWorkspaceUI::GetCurrentData() const
 {
     return m_pDataList ? m_pDataList->m_pCurrentDocument : nullptr;
+}
+
+CQV_MivoFontList* CQV_MivoWorkspaceUI::GetFontList() const
+{
+    return Mivo_GetCurrentFontList();
 }
 
 CQV_MivoPage* CQV_MivoWorkspaceUI::GetCurrentPage() const

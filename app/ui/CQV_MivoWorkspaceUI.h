@@ -1,14 +1,27 @@
 #pragma once
 // The object behind the main window: it owns the open documents' list, the
-// menus, the anchors and the process-wide registries, and every window part
-// reaches the current document, page and undo manager through it. This is the
-// platform-neutral layer; the platform layer fills the pure operations.
+// libraries, the online account, the side panels, the menus and the clipboard
+// hooks, and every window part reaches the current document, page and undo
+// manager through it. This is the platform-neutral layer; the platform layer
+// fills the pure operations and replaces the window-bound ones.
+
+#include <pthread.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/online/CQV_MivoDownloadManager.h"
+#include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/CQV_MivoLocalNetworkCommandParser.h"
+#include "app/ui/CQV_MivoObjectClipboard.h"
+#include "app/ui/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_RecentMenu.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
+#include "platform/CQV_Clipboard.h"
+#include "platform/CQV_Printer.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
@@ -16,16 +29,58 @@
 #include "toolkit/ui/CQV_Menu.h"
 
 class CQV_MediaImporterManager;
+class CQV_MivoChooseFileUI;
+class CQV_MivoChooseFolderUI;
 class CQV_MivoControlMatUI;
 class CQV_MivoControlPageBar;
+class CQV_MivoCutterManagerDialog;
+class CQV_MivoCutUI;
 class CQV_MivoData;
 class CQV_MivoDataList;
+class CQV_MivoDevice;
+class CQV_MivoDuplicateDialog;
+class CQV_MivoFileEntry;
+class CQV_MivoFileEntryDatabaseManager;
+class CQV_MivoFileEntryFolder;
+class CQV_MivoFontList;
+class CQV_MivoLatticeDialog;
+class CQV_MivoLayersUI;
+class CQV_MivoMainView_Impl;
 class CQV_MivoMatSizeList;
 class CQV_MivoMyLibraryDialog;
 class CQV_MivoObject;
+class CQV_MivoObjectMoveDialog;
+class CQV_MivoObjectRotateDialog;
+class CQV_MivoObjectScaleDialog;
 class CQV_MivoPage;
+class CQV_MivoPageDialog;
+class CQV_MivoPenColorDialog;
+class CQV_MivoPreviewOptionsDialog4;
+class CQV_MivoProgress;
+class CQV_MivoPublishHelpDialog;
+class CQV_MivoRhinestoneDialog;
 class CQV_MivoRhinestoneStoneList;
+class CQV_MivoSaveFileUI;
+class CQV_MivoSelection;
+class CQV_MivoShadowLayerDialog;
+class CQV_MivoSimplifyDialog;
+class CQV_MivoStoreDialog;
+class CQV_MivoStrokeList;
+class CQV_MivoWorkspaceView_Impl;
+class CQV_ProgressHUD;
 class CQV_UndoManager_Mivo;
+struct CUT_WORKSPACE_STATE;
+
+// Parameters of the mat worker thread: the mode is set by the starter (0 load
+// the mat, 1 unload it, 2 the third mat command).
+struct LOAD_MAT_THREAD_PARAMS {
+    int64_t nMode;
+    CQV_MivoDevice* pDriver = nullptr;
+    CQV_MivoData* pDocument = nullptr;
+    CQV_ProgressHUD* pProgress = nullptr;
+    pthread_t hThread{};
+    uint64_t nUnused = 0;
+};
 
 // Which floating windows were visible before they were hidden.
 struct WORKSPACE_FLOATING_WINDOWS_STATE {
@@ -41,20 +96,136 @@ struct WORKSPACE_FLOATING_WINDOWS_STATE {
     bool bHints = false;
 };
 
+// Kinds of drop on the workspace.
+enum : int64_t { QV_DROP_LIBRARY_ITEMS = 1 };
+
+// What was dropped: library items dragged onto the mat carry their item list.
+struct QV_MIVO_DROP_RECORD {
+    int64_t nKind = 0;
+    std::vector<CQV_MivoFileEntry*>* pItems = nullptr;
+};
+
+// The tools whose footer page differs from the empty one.
+enum : int32_t { QV_TOOL_ARROW = 0, QV_TOOL_NODE = 1, QV_TOOL_ZOOM = 6 };
+
+// First command id of the cutter items of the cutter menu.
+enum : int64_t { QV_CUTTER_MENU_FIRST_ID = 6600 };
+
 class CQV_MivoWorkspaceUI : public CQV_Dialog {
 public:
     CQV_MivoWorkspaceUI();
     // Every virtual operation of this layer is defined in the header: other folders call
     // the workspace through a pointer and must not need this library for its type data.
-    ~CQV_MivoWorkspaceUI() override { ReleaseRegistries(); }
+    ~CQV_MivoWorkspaceUI() override { Destroy(); }
 
     // The current document, or null.
     CQV_MivoData* GetCurrentData() const;
+    // The font collection of the open documents.
+    CQV_MivoFontList* GetFontList() const;
     // The current document's current page; null without a document.
     CQV_MivoPage* GetCurrentPage() const;
     // The current document's undo manager; null without a document.
     CQV_UndoManager_Mivo* GetCurrentUndoManager() const;
     CQV_MivoDataList* GetDataList() const { return m_pDataList; }
+
+    // Records which floating windows are visible and, with hide, hides them.
+    void SaveFloatingWindows(bool hide);
+    // Shows again each window recorded as visible.
+    void RestoreFloatingWindows();
+
+    // Dialog framework operations of this layer.
+    virtual bool Validate() { return true; }
+    int OnSize(int64_t, int64_t) override { return 0; }
+
+    // Start-up hooks; the platform layer replaces them.
+    virtual bool ApplyStartupSwitches(void* pLog)
+    {
+        (void)pLog;
+        return true;
+    }
+    virtual bool AfterDataFilesLoaded(void* pLog)
+    {
+        (void)pLog;
+        return true;
+    }
+    virtual void RebuildFontMenu() {}
+
+    // Status-bar and panel forwarders; the platform layer fills them.
+    virtual void SetStatusText(const char* pText) { (void)pText; }
+    virtual void SetStatusZoom(double zoom) { (void)zoom; }
+    virtual void RefreshStatusBar() {}
+    virtual void RefreshPropertiesSection(int64_t section) { (void)section; }
+    virtual void RefreshLayersSection() {}
+    virtual void RefreshPositionSection() {}
+
+    // After the selection changed: empty text objects leave the page and the
+    // properties panel shows the new selection.
+    virtual void OnSelectionChanged(CQV_MivoSelection* pSelection, bool force)
+    {
+        SelectionChanged(pSelection, force);
+    }
+    // Makes the tool current for the document, the mat and the footer.
+    virtual void SetTool(int32_t tool) { SwitchTool(tool); }
+    virtual CQV_Printer* GetPrinter() { return &m_Printer; }
+    // Passes a command to the library window; the logic layer has none.
+    virtual bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData)
+    {
+        (void)command;
+        (void)value;
+        (void)pData;
+        return false;
+    }
+
+    // Window-part accessors.
+    virtual CQV_MivoHeaderUI* GetHeader() { return m_pHeader; }
+    virtual CQV_MivoMenubarUI* GetMenubar() { return m_pMenubar; }
+    virtual CQV_MivoControlPageBar* GetPageBar() = 0;
+    virtual CQV_MivoControlProjectBar* GetProjectBar() { return m_pProjectBar; }
+    virtual CQV_MivoMyLibraryDialog* GetLibraryWindow() = 0;
+    virtual CQV_MivoStoreDialog* GetStoreDialog() { return m_pStoreDialog; }
+    virtual CQV_MivoFooterUI4* GetFooter() { return &m_Footer; }
+    virtual CQV_MivoQuickbarUI* GetQuickbar() { return m_pQuickbar; }
+    virtual CQV_MivoToolsPanel* GetToolsPanel() { return nullptr; }
+    virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return &m_Properties; }
+    virtual CQV_MivoPropSideBarUI* GetPropSideBar() { return &m_SideBar; }
+    virtual CQV_MivoLayersUI* GetLayersSection() { return nullptr; }
+    virtual CQV_MivoStatusBarUI* GetStatusBar() { return m_pStatusBar; }
+
+    // Factories: each result is new and the caller's. Those that need a page answer
+    // null without a current document or page.
+    virtual CQV_MivoPageDialog* NewPageDialog(CQV_MivoPage* pPage) { return MakePageDialog(pPage); }
+    virtual CQV_Dialog* NewSpareDialog() { return nullptr; }
+    virtual CQV_MivoLatticeDialog* NewLatticeDialog() { return MakeLatticeDialog(); }
+    virtual CQV_MivoRhinestoneDialog* NewRhinestoneDialog() { return MakeRhinestoneDialog(); }
+    virtual CQV_MivoShadowLayerDialog* NewShadowLayerDialog() { return MakeShadowLayerDialog(); }
+    virtual CQV_MivoDuplicateDialog* NewDuplicateDialog() { return MakeDuplicateDialog(); }
+    virtual CQV_MivoSimplifyDialog* NewSimplifyDialog() { return MakeSimplifyDialog(); }
+    virtual CQV_MivoStoreDialog* NewStoreDialog() { return MakeStoreDialog(); }
+    virtual CQV_MivoObjectMoveDialog* NewObjectMoveDialog() { return MakeObjectMoveDialog(); }
+    virtual CQV_MivoObjectScaleDialog* NewObjectScaleDialog() { return MakeObjectScaleDialog(); }
+    virtual CQV_MivoObjectRotateDialog* NewObjectRotateDialog() { return MakeObjectRotateDialog(); }
+    // Null when no pen set exists.
+    virtual CQV_MivoPenColorDialog* NewPenColorDialog() { return MakePenColorDialog(); }
+    virtual CQV_MivoChooseFileUI* NewChooseFileUI() { return MakeChooseFileUI(); }
+    virtual CQV_MivoSaveFileUI* NewSaveFileUI() { return MakeSaveFileUI(); }
+    virtual CQV_MivoChooseFolderUI* NewChooseFolderUI() { return MakeChooseFolderUI(); }
+    virtual CQV_MivoCutterManagerDialog* NewCutterManagerDialog() { return MakeCutterManagerDialog(); }
+
+    virtual void* GetSpareObject() { return nullptr; }
+    virtual CQV_MenuBar* GetMenuBar() { return &m_MenuBar; }
+    virtual CQV_Menu* GetFileMenu() { return &m_Menus[0]; }
+    virtual CQV_Menu* GetEditMenu() { return &m_Menus[1]; }
+    virtual CQV_Menu* GetObjectMenu() { return &m_Menus[2]; }
+    virtual CQV_Menu* GetLayerMenu() { return &m_Menus[4]; }
+    virtual CQV_Menu* GetPathMenu() { return &m_Menus[3]; }
+    virtual CQV_Menu* GetPageMenu() { return &m_Menus[5]; }
+    virtual CQV_Menu* GetViewMenu() { return &m_Menus[7]; }
+    virtual CQV_Menu* GetTextMenu() { return &m_Menus[23]; }
+    virtual CQV_Menu* GetWindowMenu() { return &m_Menus[6]; }
+    virtual CQV_Menu* GetEffectsMenu() { return &m_Menus[24]; }
+    virtual CQV_Menu* GetCutterMenu() { return &m_Menus[8]; }
+    // The submenu of menu 1006 that lists the cutters.
+    CQV_Menu* GetCutterListMenu() { return &m_Menus[30]; }
 
     // Takes an imported tree into the current page; without a tree or a page the tree is
     // not taken (the caller keeps it) and the answer is false.
@@ -65,27 +236,103 @@ public:
     // The five picture importers, registered once per process.
     virtual bool RegisterImageImporters() { return RegisterImporters(); }
 
+    // Library items dropped on the mat go to InsertDroppedItems; true for such a drop
+    // whatever the insertion answers, false for a missing record or another kind.
+    virtual bool OnDropItems(const QV_MIVO_DROP_RECORD* pRecord, int64_t data, int64_t context)
+    {
+        if (!pRecord || pRecord->nKind != QV_DROP_LIBRARY_ITEMS)
+            return false;
+        InsertDroppedItems(pRecord->pItems, data, context);
+        return true;
+    }
+    // Places dropped library items on the mat; the platform layer fills it.
+    virtual bool InsertDroppedItems(std::vector<CQV_MivoFileEntry*>* pItems, int64_t data, int64_t context)
+    {
+        (void)pItems;
+        (void)data;
+        (void)context;
+        return false;
+    }
+    // The area between the split bar and the side bar in which the section panels go.
+    virtual void GetSideBarArea(CQV_Rect<long>* pArea)
+    {
+        if (!pArea)
+            return;
+        const CQV_Rect<long> split = m_SplitBar.GetFrame();
+        const CQV_Rect<long> side = m_SideBar.GetFrame();
+        *pArea = CQV_Rect<long>(split.right, side.top, side.left, side.bottom);
+    }
+    // Selects the cutter of a cutter-menu id; answers whether the id was in range.
+    virtual bool SelectCutter(int64_t commandId) { return SelectCutterById(commandId); }
+    // Refreshes the menus that depend on the current cutter.
+    virtual void OnCutterChanged(int64_t arg) { (void)arg; }
+    // Copies the stored settings into the objects that use them.
+    virtual bool ApplySettings(bool fromStartup) { return ApplyStoredSettings(fromStartup); }
+
+    virtual bool Exit() { return true; }
+    virtual int64_t ChooseProjectFile(CQV_Path* pPath)
+    {
+        (void)pPath;
+        return 0;
+    }
+    virtual void OpenPublishLogin() {}
+
     // Filled by the platform layer.
     virtual void* GetParentWindow() = 0;
     virtual bool ForwardTextCommand(uint64_t command) = 0;
     virtual CQV_MivoControlMatUI* GetMatControl() = 0;
-    virtual CQV_MivoControlPageBar* GetPageBar() = 0;
-    virtual CQV_MivoMyLibraryDialog* GetLibraryWindow() = 0;
     virtual bool BuildMenus() = 0;
 
-    CQV_MenuBar* GetMenuBar() { return &m_MenuBar; }
     CQV_RecentMenu* GetRecentMenu() { return &m_RecentMenu; }
 
+    LOAD_MAT_THREAD_PARAMS m_LoadMatThread;
     int64_t m_nPreviewHiddenWindows = 0;
+    CQV_MivoLocalNetworkCommandParser m_NetParser;
     int m_nPendingAction = 0;
     CQV_Path m_PendingPath;
     int64_t m_nPendingFlags = 0;
     uint64_t m_nSavePromptAnswer = 0;
+    CQV_DialogWorkerThreadParams m_WorkerThread;
+    CUT_WORKSPACE_STATE* m_pCutWorkspaceState = nullptr;
     WORKSPACE_FLOATING_WINDOWS_STATE m_FloatingWindows;
+    CQV_MivoProgress* m_pProgress = nullptr;
     bool m_bRefreshPropertiesBeforeCut = false;
     CQV_MivoDataList* m_pDataList = nullptr;
+    CQV_MivoStrokeList* m_pStrokeList = nullptr;
     CQV_MivoMatSizeList* m_pMatSizeList = nullptr;
     CQV_MivoRhinestoneStoneList* m_pStoneList = nullptr;
+    CQV_MivoDownloadManager m_DownloadManager;
+    CQV_MivoFileEntryDatabaseManager* m_pFileDatabases = nullptr;
+    CQV_MivoMyLibraryManager_MyLibrary m_LibraryManager;
+    CQV_MivoMyLibraryManager_Fonts m_FontManager;
+    CQV_MivoMyLibraryManager_Projects m_ProjectManager;
+    CQV_MivoMyLibraryManager_Patterns m_PatternManager;
+    CQV_MivoMyLibraryManager_Canvas m_CanvasManager;
+    CQV_MivoMyLibraryManager* m_pCurrentManager = nullptr;
+    CQV_MivoDownloadManagerDialog m_DownloadManagerDialog;
+    CQV_MivoStoreDialog* m_pStoreDialog = nullptr;
+    CQV_MivoPreviewOptionsDialog4* m_pPreviewOptionsDialog = nullptr;
+    CQV_MivoPropSideBarUI m_SideBar;
+    CQV_MivoControlPropertiesSplitBar m_SplitBar;
+    CQV_MivoPropertiesParentView m_PropertiesParent;
+    CQV_MivoPropertiesUI4 m_Properties;
+    CQV_MivoFooterUI4 m_Footer;
+    CQV_MivoQuickbarUI* m_pQuickbar = nullptr;
+    CQV_MivoToolsPanel* m_pToolsPanel = nullptr;
+    CQV_MivoStatusBarUI* m_pStatusBar = nullptr;
+    CQV_MivoControlProjectBar* m_pProjectBar = nullptr;
+    CQV_MivoWelcomeUI* m_pWelcome = nullptr;
+    CQV_MivoTransparentBgUI* m_pTransparentBg = nullptr;
+    CQV_MivoHeaderUI* m_pHeader = nullptr;
+    CQV_MivoMenubarUI* m_pMenubar = nullptr;
+    CQV_MivoCutUI* m_pCutUI = nullptr;
+    CQV_MivoPublishHelpDialog* m_pPublishHelp = nullptr;
+    CQV_MivoExportImageOptionsData m_ExportImageOptions;
+    CQV_MivoFileEntryFolder* m_pDatabaseRoot = nullptr;
+    CQV_MivoOnlineAccount m_Account;
+    CQV_Printer m_Printer;
+    CQV_Clipboard m_Clipboard;
+    CQV_MivoObjectClipboard m_ObjectClipboard;
     CQV_MediaImporterManager* m_pMediaImporters = nullptr;
     CQV_Rect<double> m_PasteRect;
     int64_t m_nPageMenuBaseCount = 0;
@@ -106,9 +353,40 @@ public:
     int64_t m_nMatSizeMenuCount = 0;
     double m_fReserved[2] = {0, 0};
     int64_t m_nRecoverableDocuments = 0;
+    CQV_MivoWorkspaceView_Impl* m_pWorkspaceViewImpl = nullptr;
+    CQV_MivoMainView_Impl* m_pMainViewImpl = nullptr;
+
+protected:
+    // Lets the mat control switch to the tool and answers the mat's value for the
+    // footer. The logic layer knows no mat control and answers 0; the platform layer,
+    // which owns the mat, replaces it.
+    virtual int64_t SwitchMatTool(int32_t tool)
+    {
+        (void)tool;
+        return 0;
+    }
 
 private:
-    void ReleaseRegistries();
+    void Destroy();
     bool AddTreeToCurrentPage(CQV_MivoObject* pTree, uint32_t flags, double x, double y);
     bool RegisterImporters();
+    void SelectionChanged(CQV_MivoSelection* pSelection, bool force);
+    void SwitchTool(int32_t tool);
+    bool SelectCutterById(int64_t commandId);
+    bool ApplyStoredSettings(bool fromStartup);
+    CQV_MivoPageDialog* MakePageDialog(CQV_MivoPage* pPage);
+    CQV_MivoLatticeDialog* MakeLatticeDialog();
+    CQV_MivoRhinestoneDialog* MakeRhinestoneDialog();
+    CQV_MivoShadowLayerDialog* MakeShadowLayerDialog();
+    CQV_MivoDuplicateDialog* MakeDuplicateDialog();
+    CQV_MivoSimplifyDialog* MakeSimplifyDialog();
+    CQV_MivoStoreDialog* MakeStoreDialog();
+    CQV_MivoObjectMoveDialog* MakeObjectMoveDialog();
+    CQV_MivoObjectScaleDialog* MakeObjectScaleDialog();
+    CQV_MivoObjectRotateDialog* MakeObjectRotateDialog();
+    CQV_MivoPenColorDialog* MakePenColorDialog();
+    CQV_MivoChooseFileUI* MakeChooseFileUI();
+    CQV_MivoSaveFileUI* MakeSaveFileUI();
+    CQV_MivoChooseFolderUI* MakeChooseFolderUI();
+    CQV_MivoCutterManagerDialog* MakeCutterManagerDialog();
 };

@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoStroke.h"
-#include "app/library/CQV_MivoLibraryItem.h"
+#include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
@@ -43,6 +43,7 @@ public:
         m_Events.push_back("signout");
         CQV_MivoWorkspaceDialog::SignOut();
     }
+    using CQV_MivoWorkspaceDialog::SetTool;
     void SetStatusText(const char* pText) override
     {
         m_StatusLines.push_back(pText);
@@ -65,9 +66,9 @@ public:
     std::vector<CQV_Point<double>> m_AddPoints;
 };
 
-class ShapeItem : public CQV_MivoLibraryItem {
+class ShapeItem : public CQV_MivoFileEntry {
 public:
-    int64_t GetKind() const override { return MIVO_LIBRARY_ITEM_SHAPE; }
+    int64_t GetKind() const override { return MIVO_FILE_ENTRY_SHAPE; }
     CQV_MivoObject* BuildObject(CQV_MivoData*) override { return new CQV_MivoObject; }
 };
 
@@ -149,7 +150,7 @@ TEST_F(WorkspaceDialogTest, StartupSwitches)
         Mivo_GetAppSettings().m_bShowToolbar = false;
         ScriptedWorkspace workspace;
         workspace.m_bOptionDown = c.optionDown;
-        EXPECT_TRUE(workspace.ApplyStartupSwitches());
+        EXPECT_TRUE(workspace.ApplyStartupSwitches(nullptr));
         EXPECT_EQ(workspace.m_Notices.size(), c.expectNotices);
         EXPECT_EQ(workspace.m_Events, c.expectEvents);
         ASSERT_EQ(Mivo_GetStartupLog() != nullptr, c.expectLog);
@@ -170,7 +171,7 @@ TEST_F(WorkspaceDialogTest, NoticesNameTheMarkers)
     TouchOnDesktop("DoMivoLog.txt");
     TouchOnDesktop("DoMivoReset.txt");
     ScriptedWorkspace workspace;
-    workspace.ApplyStartupSwitches();
+    workspace.ApplyStartupSwitches(nullptr);
     ASSERT_EQ(workspace.m_Notices.size(), 2u);
     EXPECT_EQ(workspace.m_Notices[0], "Init Log / A file called MIVOLog.txt will be created on your Desktop");
     EXPECT_EQ(workspace.m_Notices[1], "Load Defaults / Default settings will be loaded");
@@ -192,12 +193,14 @@ TEST_F(WorkspaceDialogTest, DroppedItemsAreAddedAsOneBatch)
         SCOPED_TRACE(c.name);
         ScriptedWorkspace workspace;
         std::vector<std::unique_ptr<ShapeItem>> owned;
-        std::vector<CQV_MivoLibraryItem*> items;
+        std::vector<CQV_MivoFileEntry*> items;
         for (size_t i = 0; i < c.count; ++i) {
             owned.push_back(std::make_unique<ShapeItem>());
             items.push_back(owned.back().get());
         }
-        EXPECT_TRUE(workspace.InsertDroppedItems(&items, 0, CQV_Point<double>(192, 96)));
+        workspace.GetMat()->m_LastMouseX = 192;
+        workspace.GetMat()->m_LastMouseY = 96;
+        EXPECT_TRUE(workspace.InsertDroppedItems(&items, 0, 0));
         EXPECT_EQ(workspace.m_AddFlags, c.flags);
         ASSERT_FALSE(workspace.m_AddPoints.empty());
         // Only the first lands at the drop point (2 x 1 inches at zoom 1).
@@ -209,9 +212,9 @@ TEST_F(WorkspaceDialogTest, DroppedItemsAreAddedAsOneBatch)
 TEST_F(WorkspaceDialogTest, DropWithoutItemsDoesNothing)
 {
     ScriptedWorkspace workspace;
-    std::vector<CQV_MivoLibraryItem*> none;
-    EXPECT_FALSE(workspace.InsertDroppedItems(nullptr, 0, CQV_Point<double>(0, 0)));
-    EXPECT_TRUE(workspace.InsertDroppedItems(&none, 0, CQV_Point<double>(0, 0)));
+    std::vector<CQV_MivoFileEntry*> none;
+    EXPECT_FALSE(workspace.InsertDroppedItems(nullptr, 0, 0));
+    EXPECT_TRUE(workspace.InsertDroppedItems(&none, 0, 0));
     EXPECT_TRUE(workspace.m_AddFlags.empty());
 }
 

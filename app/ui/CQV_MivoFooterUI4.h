@@ -1,0 +1,95 @@
+#pragma once
+// The window parts around the mat: the footer with its tool pages, the quick bar,
+// the tools panel, the status bar, the project bar, the welcome window, the
+// transparent background, the header and the menu bar view. The least the
+// workspace needs: each is constructed with the workspace; the footer keeps the
+// tool page it shows. Their views are the platform layer's.
+
+#include <cstdint>
+#include <string>
+
+class CQV_MivoWorkspaceUI;
+
+// Common base of the stand-in window parts: the workspace they belong to.
+class CQV_MivoWorkspacePart {
+public:
+    explicit CQV_MivoWorkspacePart(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    CQV_MivoWorkspacePart(const CQV_MivoWorkspacePart&) = delete;
+    CQV_MivoWorkspacePart& operator=(const CQV_MivoWorkspacePart&) = delete;
+    virtual ~CQV_MivoWorkspacePart() = default;
+
+    CQV_MivoWorkspaceUI* m_pWorkspace;
+};
+
+class CQV_MivoFooterUI4 : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+    // Shows the footer page of a tool (0 none, 1 arrow, 2 node, 4 zoom) with the
+    // value the mat answered for the tool.
+    virtual void SetPage(int64_t page, int64_t value)
+    {
+        m_nPage = page;
+        m_nPageValue = value;
+    }
+
+    // Opens the footer section of a tool with the two values the mat answered.
+    virtual void ShowSection(int64_t section, int64_t value1, int64_t value2)
+    {
+        m_nSection = section;
+        m_SectionValues[0] = value1;
+        m_SectionValues[1] = value2;
+    }
+
+    int64_t m_nPage = 0;
+    int64_t m_nPageValue = 0;
+    int64_t m_nSection = 0;
+    int64_t m_SectionValues[2] = {0, 0};
+};
+
+class CQV_MivoQuickbarUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoToolsPanel : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoStatusBarUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+    // Fields: 0 the tool hint, 1 the message, 2 the pointer position.
+    virtual void SetFieldText(int field, const char* pText)
+    {
+        if (field >= 0 && field < 3)
+            m_Fields[field] = pText ? pText : "";
+    }
+
+    std::string m_Fields[3];
+};
+
+class CQV_MivoControlProjectBar : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoWelcomeUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoTransparentBgUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoHeaderUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
+
+class CQV_MivoMenubarUI : public CQV_MivoWorkspacePart {
+public:
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+};
