@@ -13,7 +13,6 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoStroke.h"
-#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -332,25 +331,14 @@ int64_t CQV_MivoWorkspaceDialog::RemoveEmptyTexts(CQV_MivoSelection* pSelection,
 {
     if (!pSelection || !pPage)
         return 0;
-    std::vector<CQV_MivoObject*> empty;
-    for (CQV_MivoObject* object : pSelection->m_Objects) {
-        auto* text = dynamic_cast<CQV_MivoObjectGroupText*>(object);
-        if (text && text->GetGlyphCount() == 0)
-            empty.push_back(object);
-    }
-    if (empty.empty())
-        return 0;
     CQV_UndoManager_Mivo* undo = GetCurrentUndoManager();
     std::unique_ptr<CQV_UndoAction_Mivo> action(
         undo ? undo->NewAction(GetCurrentData(), CQV_String(4032UL), 0) : nullptr);
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
-    int64_t removed = 0;
-    for (CQV_MivoObject* object : empty) {
-        pSelection->Remove(object);
-        if (pPage->DeleteLayer(object, GetFontList(), action.get()))
-            ++removed;
-    }
+    const int64_t before = pSelection->GetCount();
+    pSelection->DeleteEmptyTexts(pPage, action.get());
+    const int64_t removed = before - pSelection->GetCount();
     if (action && removed > 0) {
         action->End(CQV_UndoAction_Mivo::kModeItems);
         action->Commit();

@@ -11,16 +11,41 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {
+
+// A move window that records how it was run instead of showing itself.
+class RecordingMoveDialog : public CQV_MivoObjectMoveDialog {
+public:
+    RecordingMoveDialog(CQV_MivoWorkspaceUI* pWorkspace, bool* pDeleted)
+        : CQV_MivoObjectMoveDialog(pWorkspace), m_pDeleted(pDeleted)
+    {
+    }
+    ~RecordingMoveDialog() override { *m_pDeleted = true; }
+    int64_t DoModal(CQV_AppInstance*, const char* pControllerClass, void*, int64_t param,
+                    TQV_Delegate1<long>*) override
+    {
+        s_Controller = pControllerClass;
+        s_Number = param;
+        return 7;
+    }
+
+    static inline std::string s_Controller;
+    static inline int64_t s_Number = 0;
+    bool* m_pDeleted;
+};
 
 // A workspace whose questions to the user and to the keyboard are scripted,
 // and whose page additions are recorded.
@@ -57,7 +82,14 @@ public:
         return true;
     }
 
+    CQV_MivoObjectMoveDialog* NewObjectMoveDialog() override
+    {
+        return m_bNoDialogs ? nullptr : new RecordingMoveDialog(this, &m_bDialogDeleted);
+    }
+
     bool m_bOptionDown = false;
+    bool m_bNoDialogs = false;
+    bool m_bDialogDeleted = false;
     std::vector<std::string> m_Notices;
     std::vector<std::string> m_Events;
     std::vector<std::string> m_StatusLines;
@@ -287,6 +319,103 @@ TEST_F(WorkspaceDialogTest, OpenersRunNothingWithoutADialog)
     EXPECT_EQ(workspace.RunDialog(nullptr, MIVO_OPEN_MOVE_OBJECTS), -1);
     EXPECT_STREQ(Mivo_GetDialogOpener(MIVO_OPEN_BRIDGE).pController, "IDD_BRIDGE");
     EXPECT_EQ(Mivo_GetDialogOpener(MIVO_OPEN_STORE).nDialogNumber, 2172);
+}
+
+TEST_F(WorkspaceDialogTest, OpenersRunTheLogicsDialogModallyAndDeleteIt)
+{
+    ScriptedWorkspace workspace;
+    EXPECT_EQ(workspace.ShowObjectMoveDialog(), 7);
+    EXPECT_EQ(RecordingMoveDialog::s_Controller, "CQVNS_MivoObjectMoveWindowController");
+    EXPECT_EQ(RecordingMoveDialog::s_Number, 2117);
+    EXPECT_TRUE(workspace.m_bDialogDeleted);
+    workspace.m_bNoDialogs = true;
+    EXPECT_EQ(workspace.ShowObjectMoveDialog(), -1);
+}
+
+TEST_F(WorkspaceDialogTest, StoreWindowIsMadeOnceAndToggles)
+{
+    ScriptedWorkspace workspace;
+    workspace.ToggleStoreWindow();
+    CQV_MivoStoreDialog* store = workspace.GetStoreDialog();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->IsWindowVisible());
+    // Without a base address nothing is loaded.
+    EXPECT_EQ(store->m_Address.GetLength(), 0);
+    workspace.ToggleStoreWindow();
+    EXPECT_EQ(workspace.GetStoreDialog(), store);
+    EXPECT_FALSE(store->IsWindowVisible());
+    workspace.ToggleStoreWindow();
+    EXPECT_EQ(workspace.GetStoreDialog(), store);
+    EXPECT_TRUE(store->IsWindowVisible());
+}
+
+TEST_F(WorkspaceDialogTest, StoreSignInTextsNeverGoIntoTheAddress)
+{
+    struct Case {
+        const char* name;
+        const char* base;
+        bool signedIn;
+        bool expectPost;
+    };
+    const Case cases[] = {
+        {"secure, signed in", "https://shop.example", true, true},
+        {"secure, signed out", "https://shop.example", false, false},
+        // Credentials in the address would land in logs and histories; plain http gets none.
+        {"plain http", "http://shop.example", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mivo_SetOnlineBaseAddress(c.base);
+        ScriptedWorkspace workspace;
+        if (c.signedIn)
+            workspace.m_Account.SetLogin("ann", "k3y", "t0ken");
+        workspace.ToggleStoreWindow();
+        CQV_MivoStoreDialog* store = workspace.GetStoreDialog();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(std::string(store->m_Address.GetString()), std::string(c.base) + "/store.php?v2=1");
+        EXPECT_EQ(store->m_PostBody.GetLength() > 0, c.expectPost);
+        EXPECT_EQ(std::string(store->m_Address.GetString()).find("t0ken"), std::string::npos);
+    }
+    Mivo_SetOnlineBaseAddress("");
+}
+
+TEST_F(WorkspaceDialogTest, EmptyTextsLeaveThePageAsOneUndoStep)
+{
+    ScriptedWorkspace workspace;
+    CQV_MivoDataList* list = workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    ASSERT_TRUE(list->AddDocument(document, true));
+    if (!document->GetCurrentPage()) {
+        document->AddPage(new CQV_MivoPage(document));
+        document->m_pCurrentPage = document->m_Pages.back();
+    }
+    CQV_MivoPage* page = workspace.GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    auto* empty = new CQV_MivoObjectGroupText();
+    page->AddObject(empty, 0, nullptr);
+    page->m_Selection.Add(empty, false, false);
+    const int64_t actionsBefore = document->m_UndoManager.GetActionCount();
+    workspace.m_Properties.m_nShownSection = QV_PROPERTIES_TEXT;
+    workspace.OnSelectionChanged(&page->m_Selection, false);
+    EXPECT_EQ(page->m_Selection.GetCount(), 0);
+    EXPECT_TRUE(page->m_pRoot->m_Children.empty());
+    EXPECT_EQ(document->m_UndoManager.GetActionCount(), actionsBefore + 1);
+    EXPECT_EQ(workspace.m_Properties.m_nShownSection, QV_PROPERTIES_DOCUMENT);
+    // Nothing left to remove: no further undo step.
+    workspace.OnSelectionChanged(&page->m_Selection, false);
+    EXPECT_EQ(document->m_UndoManager.GetActionCount(), actionsBefore + 1);
+}
+
+TEST_F(WorkspaceDialogTest, TextToolsOpenTheirFooterSectionAndTheTextTab)
+{
+    ScriptedWorkspace workspace;
+    workspace.SetTool(2, false);
+    EXPECT_EQ(workspace.m_Footer.m_nSection, 3);
+    EXPECT_EQ(workspace.GetHintsPage(), 4);
+    EXPECT_EQ(workspace.m_Properties.m_nShownSection, QV_PROPERTIES_TEXT);
+    workspace.SetTool(22, false);
+    EXPECT_EQ(workspace.m_Footer.m_nSection, 18);
+    EXPECT_EQ(workspace.GetMat()->GetToolId(), 22);
 }
 
 } // namespace
