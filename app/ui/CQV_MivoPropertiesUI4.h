@@ -35,9 +35,12 @@ public:
     virtual CQV_Rect<long> GetFrame() const { return m_Frame; }
     virtual void SetFrame(const CQV_Rect<long>& frame) { m_Frame = frame; }
     std::vector<int64_t>* GetSectionList() { return &m_Sections; }
+    // Brings the text section (or else the object sections) to the front.
+    virtual void SwitchToTextSection(bool text) { m_bTextSection = text; }
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_Rect<long> m_Frame;
+    bool m_bTextSection = false;
     // The sections in the order the side bar shows them.
     std::vector<int64_t> m_Sections;
 };
@@ -86,13 +89,10 @@ public:
     }
     // Rebuilds the panel's contents for the current selection.
     virtual void Refresh() { ++m_nRefreshCount; }
-    // Shows the panel page of the object or the text section.
-    virtual void ShowSection(int64_t section) { m_nShownSection = section; }
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_Dialog m_SectionWindows[QV_PROPERTIES_SECTION_COUNT];
     int64_t m_nRefreshCount = 0;
-    int64_t m_nShownSection = QV_PROPERTIES_DOCUMENT;
     // The colour state of the appearance section, handed to the pen-colour window.
     int64_t m_nAppearanceColourState = 0;
 };

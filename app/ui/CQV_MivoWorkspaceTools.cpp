@@ -4,10 +4,15 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {
+
+// Title of the undo step that removes text objects left without characters.
+constexpr unsigned long kTextRemoveEmptyText = 4032;
 
 // The footer page that goes with a tool.
 int64_t FooterPageForTool(int32_t tool)
@@ -49,11 +54,66 @@ bool CQV_MivoWorkspaceUI::SelectCutterById(int64_t commandId)
     return true;
 }
 
+int64_t CQV_MivoWorkspaceUI::RemoveEmptyTexts(CQV_MivoSelection* pSelection)
+{
+    CQV_MivoPage* page = pSelection->m_pPage;
+    if (!page)
+        return 0;
+    std::vector<CQV_MivoObject*> empty;
+    for (int64_t i = 0; i < pSelection->GetCount(); ++i) {
+        CQV_MivoObject* object = pSelection->GetAt(i);
+        // A text's children are its glyphs.
+        if (object->IsText() && object->m_Children.empty())
+            empty.push_back(object);
+    }
+    if (empty.empty())
+        return 0;
+    CQV_MivoData* document = page->m_pDocument;
+    CQV_UndoAction_Mivo* action = nullptr;
+    if (document) {
+        CQV_String title;
+        title.LoadString(kTextRemoveEmptyText);
+        action = document->m_UndoManager.NewAction(document, title, 0);
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    }
+    int64_t removed = 0;
+    for (CQV_MivoObject* object : empty) {
+        pSelection->Remove(object);
+        if (page->DeleteLayer(object, GetFontList(), action))
+            ++removed;
+    }
+    if (!action)
+        return removed;
+    if (removed > 0) {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        document->m_UndoManager.Add(action);
+    } else {
+        delete action;
+    }
+    return removed;
+}
+
 void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool force)
 {
-    (void)pSelection;
     (void)force;
+    const bool autoTabs = Mivo_GetAppSettings().m_bAutoPropTabs;
+    if (pSelection && pSelection->GetCount() > 0) {
+        pSelection->RefreshTransformAll();
+        if (pSelection->IsAllText()) {
+            RemoveEmptyTexts(pSelection);
+            if (pSelection->GetCount() > 0) {
+                m_Properties.Refresh();
+                if (autoTabs)
+                    m_SideBar.SwitchToTextSection(true);
+                return;
+            }
+        }
+    }
+    // Objects other than text, or nothing left selected: the object sections.
     m_Properties.Refresh();
+    if (autoTabs)
+        m_SideBar.SwitchToTextSection(false);
 }
 
 bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)

@@ -371,6 +371,8 @@ private:
     bool AddTreeToCurrentPage(CQV_MivoObject* pTree, uint32_t flags, double x, double y);
     bool RegisterImporters();
     void SelectionChanged(CQV_MivoSelection* pSelection, bool force);
+    // Deselects and removes, as one undo step, the selected texts without characters.
+    int64_t RemoveEmptyTexts(CQV_MivoSelection* pSelection);
     void SwitchTool(int32_t tool);
     bool SelectCutterById(int64_t commandId);
     bool ApplyStoredSettings(bool fromStartup);

@@ -21,7 +21,7 @@ public:
     bool ForwardTextCommand(uint64_t) override { return false; }
     CQV_MivoControlMatUI* GetMatControl() override { return nullptr; }
     CQV_MivoControlPageBar* GetPageBar() override { return nullptr; }
-    CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return nullptr; }
+    CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return m_pLibraryWindow; }
     bool BuildMenus() override { return true; }
 
     bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0) override
@@ -35,6 +35,24 @@ public:
         return true;
     }
 
+    bool InsertDroppedItems(std::vector<CQV_MivoFileEntry*>* pItems, int64_t data, int64_t context) override
+    {
+        ++m_nDropInsertions;
+        m_pDroppedItems = pItems;
+        m_nDropData = data;
+        m_nDropContext = context;
+        return m_bDropAnswer;
+    }
+    // The mat's answer for a tool, so that a test sees it reach the footer.
+    int64_t SwitchMatTool(int32_t tool) override { return 100 + tool; }
+
+    // Not owned: a test that wants a library window keeps it.
+    CQV_MivoMyLibraryDialog* m_pLibraryWindow = nullptr;
+    int64_t m_nDropInsertions = 0;
+    std::vector<CQV_MivoFileEntry*>* m_pDroppedItems = nullptr;
+    int64_t m_nDropData = 0;
+    int64_t m_nDropContext = 0;
+    bool m_bDropAnswer = true;
     bool m_bKeepImports = true;
     std::vector<std::unique_ptr<CQV_MivoObject>> m_Imported;
     uint32_t m_LastFlags = 0;

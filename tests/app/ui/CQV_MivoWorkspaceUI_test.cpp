@@ -1,8 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/online/CQV_MivoPublishDialog.h"
+#include "app/online/CQV_MivoStoreDialog.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoChooseFileUI.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
@@ -56,6 +79,386 @@ TEST_F(WorkspaceTest, PictureImportersAreRegisteredOnceAndGoWithTheWorkspace)
         EXPECT_NE(registry->FindImporter(CQV_Path("/x/a.bmp"), false, 0), nullptr);
     }
     EXPECT_EQ(Mivo_GetImporterRegistry(nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A document with one page made current in the workspace's list; the list owns it.
+CQV_MivoPage* OpenDocumentWithPage(mivora_test::TestWorkspace& workspace)
+{
+    CQV_MivoDataList* list = workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    if (!document->GetCurrentPage())
+        document->AddPage(new CQV_MivoPage(document));
+    if (!list->AddDocument(document, true))
+        return nullptr;
+    list->SetCurrentDocument(list->GetDocumentCount() - 1);
+    return workspace.GetCurrentPage();
+}
+
+TEST_F(WorkspaceTest, PageFactoriesAnswerNullWithoutAPage)
+{
+    mivora_test::TestWorkspace workspace;
+    ASSERT_EQ(workspace.GetCurrentPage(), nullptr);
+    EXPECT_EQ(workspace.NewLatticeDialog(), nullptr);
+    EXPECT_EQ(workspace.NewRhinestoneDialog(), nullptr);
+    EXPECT_EQ(workspace.NewShadowLayerDialog(), nullptr);
+    EXPECT_EQ(workspace.NewSimplifyDialog(), nullptr);
+    EXPECT_EQ(workspace.NewSpareDialog(), nullptr);
+    EXPECT_EQ(workspace.GetSpareObject(), nullptr);
+    // The duplicate window is made without a page too, with none to work on.
+    std::unique_ptr<CQV_MivoDuplicateDialog> duplicate(workspace.NewDuplicateDialog());
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->m_pPage, nullptr);
+}
+
+TEST_F(WorkspaceTest, FactoriesGiveTheirObjectsForTheCurrentPage)
+{
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoPage* page = OpenDocumentWithPage(workspace);
+    ASSERT_NE(page, nullptr);
+
+    std::unique_ptr<CQV_MivoPageDialog> pageDialog(workspace.NewPageDialog(page));
+    ASSERT_NE(pageDialog, nullptr);
+    EXPECT_EQ(pageDialog->m_pPage, page);
+    EXPECT_EQ(pageDialog->m_pWorkspace, &workspace);
+    std::unique_ptr<CQV_MivoLatticeDialog> lattice(workspace.NewLatticeDialog());
+    ASSERT_NE(lattice, nullptr);
+    EXPECT_EQ(lattice->m_pSelection, &page->m_Selection);
+    std::unique_ptr<CQV_MivoRhinestoneDialog> rhinestone(workspace.NewRhinestoneDialog());
+    ASSERT_NE(rhinestone, nullptr);
+    EXPECT_EQ(rhinestone->m_pSelection, &page->m_Selection);
+    std::unique_ptr<CQV_MivoShadowLayerDialog> shadow(workspace.NewShadowLayerDialog());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->m_pPage, page);
+    std::unique_ptr<CQV_MivoDuplicateDialog> duplicate(workspace.NewDuplicateDialog());
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->m_pPage, page);
+    std::unique_ptr<CQV_MivoSimplifyDialog> simplify(workspace.NewSimplifyDialog());
+    ASSERT_NE(simplify, nullptr);
+    EXPECT_EQ(simplify->m_pObjects, page->m_pRoot);
+
+    std::unique_ptr<CQV_MivoStoreDialog> store(workspace.NewStoreDialog());
+    std::unique_ptr<CQV_MivoObjectMoveDialog> move(workspace.NewObjectMoveDialog());
+    std::unique_ptr<CQV_MivoObjectScaleDialog> scale(workspace.NewObjectScaleDialog());
+    std::unique_ptr<CQV_MivoObjectRotateDialog> rotate(workspace.NewObjectRotateDialog());
+    std::unique_ptr<CQV_MivoChooseFileUI> chooseFile(workspace.NewChooseFileUI());
+    std::unique_ptr<CQV_MivoSaveFileUI> saveFile(workspace.NewSaveFileUI());
+    std::unique_ptr<CQV_MivoChooseFolderUI> chooseFolder(workspace.NewChooseFolderUI());
+    std::unique_ptr<CQV_MivoCutterManagerDialog> cutters(workspace.NewCutterManagerDialog());
+    EXPECT_TRUE(store && move && scale && rotate && chooseFile && saveFile && chooseFolder && cutters);
+}
+
+TEST_F(WorkspaceTest, PenColorWindowNeedsAPenSet)
+{
+    mivora_test::TestWorkspace workspace;
+    ASSERT_EQ(Mivo_FindPenSetList(nullptr), nullptr);
+    EXPECT_EQ(workspace.NewPenColorDialog(), nullptr);
+    CQV_MivoPenSetList* penSets = Mivo_CreatePenSetList(nullptr);
+    ASSERT_NE(penSets, nullptr);
+    std::unique_ptr<CQV_MivoPenColorDialog> dialog(workspace.NewPenColorDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->m_pPenSets, penSets);
+    EXPECT_EQ(dialog->m_pColourState, &workspace.m_Properties.m_nAppearanceColourState);
+    Mivo_DeletePenSetList(nullptr);
+}
+
+TEST_F(WorkspaceTest, FloatingWindowsComeBackAsTheyWere)
+{
+    QV_TestQtApp();
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoMyLibraryDialog library(&workspace);
+    CQV_MivoStoreDialog store(&workspace);
+    workspace.m_pLibraryWindow = &library;
+    workspace.m_pStoreDialog = &store;
+    std::vector<CQV_Dialog*> windows = {&library, &store, &workspace.m_DownloadManagerDialog};
+    for (int64_t section = 0; section < QV_PROPERTIES_SECTION_COUNT; ++section)
+        windows.push_back(workspace.m_Properties.GetSectionWindow(section));
+    for (CQV_Dialog* window : windows)
+        ASSERT_TRUE(window->CreateWindow(0, 0, 100, 80, 0, nullptr));
+    // Visible: the library, the download manager and the Text section's window.
+    const std::vector<bool> visible = {true, false, true, false, false, false, false, true, false, false};
+    for (size_t i = 0; i < windows.size(); ++i)
+        windows[i]->ShowWindow(visible[i]);
+
+    workspace.SaveFloatingWindows(true);
+    const WORKSPACE_FLOATING_WINDOWS_STATE& state = workspace.m_FloatingWindows;
+    const std::vector<bool> recorded = {state.bLibrary,   state.bStore,  state.bDownloads, state.bDocument,
+                                        state.bPositionAndSize, state.bAppearance, state.bStyle, state.bText,
+                                        state.bLayers,    state.bHints};
+    EXPECT_EQ(recorded, visible);
+    for (CQV_Dialog* window : windows)
+        EXPECT_FALSE(window->IsWindowVisible());
+
+    workspace.RestoreFloatingWindows();
+    for (size_t i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(windows[i]->IsWindowVisible(), bool(visible[i])) << "window " << i;
+    workspace.m_pStoreDialog = nullptr;
+}
+
+TEST_F(WorkspaceTest, MissingWindowsCountAsHidden)
+{
+    mivora_test::TestWorkspace workspace;
+    workspace.m_FloatingWindows.bStore = true;
+    workspace.m_FloatingWindows.bLibrary = true;
+    workspace.SaveFloatingWindows(false);
+    EXPECT_FALSE(workspace.m_FloatingWindows.bStore);
+    EXPECT_FALSE(workspace.m_FloatingWindows.bLibrary);
+    workspace.RestoreFloatingWindows();
+}
+
+int g_CutControllersDeleted = 0;
+int g_PublishHelpsDeleted = 0;
+
+class CountingCutUI : public CQV_MivoCutUI {
+public:
+    using CQV_MivoCutUI::CQV_MivoCutUI;
+    ~CountingCutUI() override { ++g_CutControllersDeleted; }
+};
+
+class CountingPublishHelp : public CQV_MivoPublishHelpDialog {
+public:
+    using CQV_MivoPublishHelpDialog::CQV_MivoPublishHelpDialog;
+    ~CountingPublishHelp() override { ++g_PublishHelpsDeleted; }
+};
+
+TEST_F(WorkspaceTest, DestructionDeletesCutControllerAndPublishHelpOnce)
+{
+    g_CutControllersDeleted = 0;
+    g_PublishHelpsDeleted = 0;
+    {
+        mivora_test::TestWorkspace workspace;
+        ASSERT_NE(workspace.m_pCutUI, nullptr);
+        EXPECT_EQ(workspace.m_pPublishHelp, nullptr);
+        delete workspace.m_pCutUI;
+        workspace.m_pCutUI = new CountingCutUI(&workspace);
+        workspace.m_pPublishHelp = new CountingPublishHelp(&workspace);
+        EXPECT_EQ(Mivo_GetLoginRecord(), workspace.m_Account.GetLoginRecord());
+    }
+    EXPECT_EQ(g_CutControllersDeleted, 1);
+    EXPECT_EQ(g_PublishHelpsDeleted, 1);
+    // Fault pinned: the process-wide login pointer outlived the account it points into.
+    EXPECT_EQ(Mivo_GetLoginRecord(), nullptr);
+}
+
+TEST_F(WorkspaceTest, ToolsShowTheirFooterPage)
+{
+    struct Case {
+        const char* name;
+        int32_t tool;
+        int64_t page;
+    };
+    const Case cases[] = {
+        {"zoom", 6, 4}, {"node", 1, 2}, {"arrow", 0, 1}, {"other", 3, 0}, {"last id", 30, 0},
+    };
+    mivora_test::TestWorkspace workspace;
+    ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+    for (const Case& c : cases) {
+        workspace.SetTool(c.tool);
+        EXPECT_EQ(workspace.m_Footer.m_nPage, c.page) << c.name;
+        EXPECT_EQ(workspace.m_Footer.m_nPageValue, 100 + c.tool) << c.name;
+        EXPECT_EQ(workspace.GetCurrentData()->m_ToolData.m_ToolKind, c.tool) << c.name;
+    }
+}
+
+class MenuTestCutter : public CQV_MivoCutter {
+public:
+    MenuTestCutter() : m_Settings(this, "Test") {}
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+};
+
+TEST_F(WorkspaceTest, SelectCutterAnswersWhetherTheIdIsInRange)
+{
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!list)
+        list = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    list->Clear(true);
+    auto* first = new MenuTestCutter;
+    auto* second = new MenuTestCutter;
+    ASSERT_TRUE(list->Add(first));
+    ASSERT_TRUE(list->Add(second));
+    list->SetCurrent(first);
+    workspace.m_nCutterMenuCount = 2;
+
+    struct Case {
+        const char* name;
+        int64_t id;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {"before the first", 6599, false},
+        {"one past the last", 6602, false},
+        {"the second", 6601, true},
+        {"the first", 6600, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(workspace.SelectCutter(c.id), c.inRange) << c.name;
+    EXPECT_EQ(list->m_pCurrent, first);
+    EXPECT_TRUE(workspace.SelectCutter(6601));
+    EXPECT_EQ(list->m_pCurrent, second);
+    list->Clear(true);
+}
+
+TEST_F(WorkspaceTest, DropsOfLibraryItemsGoToTheInsertion)
+{
+    mivora_test::TestWorkspace workspace;
+    std::vector<CQV_MivoFileEntry*> items;
+    QV_MIVO_DROP_RECORD libraryDrop;
+    libraryDrop.nKind = QV_DROP_LIBRARY_ITEMS;
+    libraryDrop.pItems = &items;
+    QV_MIVO_DROP_RECORD otherDrop;
+    otherDrop.nKind = 2;
+
+    struct Case {
+        const char* name;
+        const QV_MIVO_DROP_RECORD* record;
+        bool insertionAnswer;
+        bool answer;
+        int64_t insertions;
+    };
+    const Case cases[] = {
+        {"no record", nullptr, true, false, 0},
+        {"another kind", &otherDrop, true, false, 0},
+        {"library items", &libraryDrop, true, true, 1},
+        {"library items the insertion refuses", &libraryDrop, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        workspace.m_nDropInsertions = 0;
+        workspace.m_pDroppedItems = nullptr;
+        workspace.m_bDropAnswer = c.insertionAnswer;
+        EXPECT_EQ(workspace.OnDropItems(c.record, 7, 9), c.answer) << c.name;
+        EXPECT_EQ(workspace.m_nDropInsertions, c.insertions) << c.name;
+        if (c.insertions) {
+            EXPECT_EQ(workspace.m_pDroppedItems, &items) << c.name;
+            EXPECT_EQ(workspace.m_nDropData, 7) << c.name;
+            EXPECT_EQ(workspace.m_nDropContext, 9) << c.name;
+        }
+    }
+}
+
+TEST_F(WorkspaceTest, SideBarAreaLiesBetweenSplitBarAndSideBar)
+{
+    mivora_test::TestWorkspace workspace;
+    workspace.m_SplitBar.SetFrame(CQV_Rect<long>(600, 40, 606, 700));
+    workspace.m_SideBar.SetFrame(CQV_Rect<long>(900, 30, 960, 720));
+    CQV_Rect<long> area;
+    workspace.GetSideBarArea(&area);
+    EXPECT_EQ(area, CQV_Rect<long>(606, 30, 900, 720));
+    workspace.GetSideBarArea(nullptr);
+}
+
+TEST_F(WorkspaceTest, AccessorsReturnTheirMembers)
+{
+    mivora_test::TestWorkspace workspace;
+    EXPECT_EQ(workspace.GetPrinter(), &workspace.m_Printer);
+    EXPECT_EQ(workspace.GetFooter(), &workspace.m_Footer);
+    EXPECT_EQ(workspace.GetPropertiesUI(), &workspace.m_Properties);
+    EXPECT_EQ(workspace.GetPropSideBar(), &workspace.m_SideBar);
+    EXPECT_EQ(workspace.GetToolsPanel(), nullptr);
+    EXPECT_EQ(workspace.GetLayersSection(), nullptr);
+    EXPECT_EQ(workspace.GetStoreDialog(), nullptr);
+    EXPECT_EQ(workspace.GetHeader(), nullptr);
+    EXPECT_EQ(workspace.GetMenubar(), nullptr);
+    EXPECT_EQ(workspace.GetMenuBar(), &workspace.m_MenuBar);
+    // The menu accessors in slot order: 1000, 1001, 1002, 1003, 1008, 1004, 1005,
+    // 1009, 1007, 1010, 1006, held by menu members 0, 1, 2, 4, 3, 5, 7, 23, 6, 24, 8.
+    const std::vector<CQV_Menu*> menus = {
+        workspace.GetFileMenu(),   workspace.GetEditMenu(), workspace.GetObjectMenu(),  workspace.GetLayerMenu(),
+        workspace.GetPathMenu(),   workspace.GetPageMenu(), workspace.GetViewMenu(),    workspace.GetTextMenu(),
+        workspace.GetWindowMenu(), workspace.GetEffectsMenu(), workspace.GetCutterMenu()};
+    const int members[] = {0, 1, 2, 4, 3, 5, 7, 23, 6, 24, 8};
+    for (size_t i = 0; i < menus.size(); ++i)
+        EXPECT_EQ(menus[i], &workspace.m_Menus[members[i]]) << "menu accessor " << i;
+    EXPECT_EQ(workspace.m_LoadMatThread.pDriver, nullptr);
+    EXPECT_EQ(workspace.m_LibraryManager.GetKind(), CQV_MivoMyLibraryManager::kMyLibrary);
+    EXPECT_EQ(workspace.m_CanvasManager.GetKind(), CQV_MivoMyLibraryManager::kCanvas);
+    EXPECT_EQ(workspace.m_PropertiesParent.m_pSections, workspace.m_SideBar.GetSectionList());
+    EXPECT_EQ(workspace.m_DownloadManager.m_pAccount, &workspace.m_Account);
+    EXPECT_FALSE(workspace.m_DownloadManager.IsDownloading());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, SelectionChangeRemovesTextsWithoutCharacters)
+{
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoPage* page = OpenDocumentWithPage(workspace);
+    ASSERT_NE(page, nullptr);
+    Mivo_GetAppSettings().m_bAutoPropTabs = true;
+    Mivo_RegisterUndoFormat();
+    Mivo_UndoAutoSaveFn autoSave = g_MivoUndoAutoSave;
+    g_MivoUndoAutoSave = nullptr;
+    workspace.GetCurrentUndoManager()->SetLimit(50);
+    auto* empty = new CQV_MivoObjectGroupText();
+    auto* typed = new CQV_MivoObjectGroupText();
+    typed->AddChild(new CQV_MivoObjectGlyph());
+    auto* group = new CQV_MivoObjectGroup();
+    ASSERT_NE(page->AddObject(empty, 0, nullptr), 0);
+    ASSERT_NE(page->AddObject(typed, 0, nullptr), 0);
+    ASSERT_NE(page->AddObject(group, 0, nullptr), 0);
+    CQV_MivoSelection& selection = page->m_Selection;
+    CQV_UndoManager_Mivo* undo = workspace.GetCurrentUndoManager();
+    const int64_t stepsBefore = undo->GetActionCount();
+
+    // Only an empty text selected: it leaves the page in one undo step.
+    selection.Clear();
+    selection.Add(empty, false, false);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(selection.GetCount(), 0);
+    EXPECT_EQ(undo->GetActionCount(), stepsBefore + 1);
+    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_TRUE(undo->CanUndo());
+
+    // A text with characters stays and brings the text section forward.
+    selection.Clear();
+    selection.Add(typed, false, false);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(selection.GetCount(), 1);
+    EXPECT_TRUE(workspace.m_SideBar.m_bTextSection);
+
+    // Anything else shows the object sections and removes nothing.
+    const int64_t stepsNow = undo->GetActionCount();
+    selection.Clear();
+    selection.Add(group, false, false);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(selection.GetCount(), 1);
+    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_EQ(undo->GetActionCount(), stepsNow);
+    workspace.OnSelectionChanged(nullptr, false);
+    EXPECT_GE(workspace.m_Properties.m_nRefreshCount, 4);
+    g_MivoNewUndoFormat = nullptr;
+    g_MivoUndoAutoSave = autoSave;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, SettingsReachTheRecentListAndTheDocumentUnits)
+{
+    mivora_test::TestWorkspace workspace;
+    ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_RecentProjects.Clear();
+    settings.m_RecentProjects.SetMaximum(4);
+    settings.m_RecentProjects.AddFile(CQV_Path("/projects/a.vesk5"));
+    settings.m_nLastMatUnits = 2;
+    EXPECT_TRUE(workspace.ApplySettings(true));
+    EXPECT_EQ(workspace.GetRecentMenu()->GetList().GetMaximum(), 4u);
+    EXPECT_EQ(workspace.GetRecentMenu()->GetList().GetCount(), 1u);
+    EXPECT_EQ(workspace.GetCurrentData()->m_Units, 2);
+    settings.m_RecentProjects.Clear();
+    settings.m_RecentProjects.SetMaximum(10);
+    settings.m_nLastMatUnits = 0;
 }
 
 } // namespace
