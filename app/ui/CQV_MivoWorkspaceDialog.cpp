@@ -290,61 +290,16 @@ void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
     if (row->nHintsPage)
         m_nHintsPage = row->nHintsPage;
     if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
-        m_Properties.ShowSection(QV_PROPERTIES_TEXT);
+        m_SideBar.SwitchToTextSection(true);
     if (tool == 8 && fitView)
         m_MatControl.SetZoom(m_MatControl.GetFitZoom());
 }
 
 void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, bool force)
 {
-    (void)force;
-    const bool autoTabs = Mivo_GetAppSettings().m_bAutoPropTabs;
-    CQV_MivoPage* page = pSelection ? pSelection->m_pPage : nullptr;
-    if (pSelection && pSelection->GetCount() > 0) {
-        for (CQV_MivoObject* object : pSelection->m_Objects)
-            object->RefreshGeometry(0);
-        if (pSelection->IsAllText() || pSelection->IsAllTextOnPath()) {
-            RemoveEmptyTexts(pSelection, page);
-            if (pSelection->GetCount() == 0) {
-                m_Properties.ShowSection(QV_PROPERTIES_DOCUMENT);
-                m_Properties.Refresh();
-                m_MatControl.UpdateView(0);
-                return;
-            }
-            m_Properties.Refresh();
-            if (autoTabs)
-                m_Properties.ShowSection(QV_PROPERTIES_TEXT);
-        } else {
-            m_Properties.Refresh();
-            if (autoTabs)
-                m_Properties.ShowSection(QV_PROPERTIES_DOCUMENT);
-        }
-    } else {
-        m_Properties.Refresh();
-        if (autoTabs)
-            m_Properties.ShowSection(QV_PROPERTIES_DOCUMENT);
-    }
+    // Empty texts go, the properties and the side bar follow (the logic's part).
+    CQV_MivoWorkspaceUI::OnSelectionChanged(pSelection, force);
     m_MatControl.UpdateView(0);
-}
-
-int64_t CQV_MivoWorkspaceDialog::RemoveEmptyTexts(CQV_MivoSelection* pSelection, CQV_MivoPage* pPage)
-{
-    if (!pSelection || !pPage)
-        return 0;
-    CQV_UndoManager_Mivo* undo = GetCurrentUndoManager();
-    std::unique_ptr<CQV_UndoAction_Mivo> action(
-        undo ? undo->NewAction(GetCurrentData(), CQV_String(4032UL), 0) : nullptr);
-    if (action)
-        action->Begin(CQV_UndoAction_Mivo::kModeItems);
-    const int64_t before = pSelection->GetCount();
-    pSelection->DeleteEmptyTexts(pPage, action.get());
-    const int64_t removed = before - pSelection->GetCount();
-    if (action && removed > 0) {
-        action->End(CQV_UndoAction_Mivo::kModeItems);
-        action->Commit();
-        undo->Add(action.release());
-    }
-    return removed;
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)

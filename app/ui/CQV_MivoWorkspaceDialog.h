@@ -126,8 +126,8 @@ public:
     void SetStatusText(const char* pText) override;
     virtual void SetStatusFormat(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
     virtual void SetStatusPosition(double x, double y);
-    // Empty text objects of an all-text selection leave the page (one undo step);
-    // then the properties panel and the side bar follow the selection.
+    // Empty text objects of an all-text selection leave the page (one undo step),
+    // the properties panel and the side bar follow the selection, the mat redraws.
     void OnSelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
     // Adds dropped library entries to the current page; the last pointer position
     // over the mat places the first. False for a missing list, true for an empty one.
@@ -189,9 +189,6 @@ public:
     int64_t GetHintsPage() const { return m_nHintsPage; }
 
 protected:
-    // Deselects and removes the selected text objects that hold no characters, as
-    // one undo step; answers how many went.
-    int64_t RemoveEmptyTexts(CQV_MivoSelection* pSelection, CQV_MivoPage* pPage);
     int64_t SwitchMatTool(int32_t tool) override
     {
         m_nMatToolValue = m_MatControl.SetTool(tool, true);

@@ -395,12 +395,14 @@ TEST_F(WorkspaceDialogTest, EmptyTextsLeaveThePageAsOneUndoStep)
     page->AddObject(empty, 0, nullptr);
     page->m_Selection.Add(empty, false, false);
     const int64_t actionsBefore = document->m_UndoManager.GetActionCount();
-    workspace.m_Properties.m_nShownSection = QV_PROPERTIES_TEXT;
+    workspace.m_SideBar.SwitchToTextSection(true);
+    const int64_t redraws = workspace.GetMat()->m_nUpdateCount;
     workspace.OnSelectionChanged(&page->m_Selection, false);
+    EXPECT_GT(workspace.GetMat()->m_nUpdateCount, redraws);
     EXPECT_EQ(page->m_Selection.GetCount(), 0);
     EXPECT_TRUE(page->m_pRoot->m_Children.empty());
     EXPECT_EQ(document->m_UndoManager.GetActionCount(), actionsBefore + 1);
-    EXPECT_EQ(workspace.m_Properties.m_nShownSection, QV_PROPERTIES_DOCUMENT);
+    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
     // Nothing left to remove: no further undo step.
     workspace.OnSelectionChanged(&page->m_Selection, false);
     EXPECT_EQ(document->m_UndoManager.GetActionCount(), actionsBefore + 1);
@@ -412,7 +414,7 @@ TEST_F(WorkspaceDialogTest, TextToolsOpenTheirFooterSectionAndTheTextTab)
     workspace.SetTool(2, false);
     EXPECT_EQ(workspace.m_Footer.m_nSection, 3);
     EXPECT_EQ(workspace.GetHintsPage(), 4);
-    EXPECT_EQ(workspace.m_Properties.m_nShownSection, QV_PROPERTIES_TEXT);
+    EXPECT_TRUE(workspace.m_SideBar.m_bTextSection);
     workspace.SetTool(22, false);
     EXPECT_EQ(workspace.m_Footer.m_nSection, 18);
     EXPECT_EQ(workspace.GetMat()->GetToolId(), 22);
