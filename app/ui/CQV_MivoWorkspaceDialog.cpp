@@ -357,6 +357,23 @@ int64_t CQV_MivoWorkspaceDialog::ShowPageDialog()
     return RunDialog(NewPageDialog(GetCurrentPage()), MIVO_OPEN_PAGE);
 }
 
+int64_t CQV_MivoWorkspaceDialog::RunOptionsDialog(CQV_Dialog* pOptions)
+{
+    if (!pOptions)
+        return -1;
+    // Same codes in both: 0 inches, 1 millimetres, 2 centimetres.
+    if (CQV_MivoData* document = GetCurrentData())
+        Mivo_GetAppSettings().m_nLastMatUnits = document->m_Units;
+    return RunDialog(pOptions, MIVO_OPEN_OPTIONS);
+}
+
+void CQV_MivoWorkspaceDialog::ShowExtrudeDialog()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (page)
+        RunDialog(NewExtrudeDialog(page), MIVO_OPEN_EXTRUDE);
+}
+
 void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
 {
     if (!pWindow)
@@ -459,7 +476,9 @@ bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
     // The recent files and the document units.
     CQV_MivoWorkspaceUI::ApplySettings(fromStartup);
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    GetViewMenu()->CheckMenuItem(QV_FourCC("mDou"), false, settings.m_bOutlinesOnly);
     if (settings.m_bShowToolbar)
         m_MatControl.ShowToolbar(true);
+    m_MatControl.UpdateView(0);
     return true;
 }

@@ -165,6 +165,17 @@ public:
     virtual int64_t ShowLatticeDialog();
     virtual int64_t ShowSimplifyDialog();
     virtual int64_t ShowPageDialog();
+    // The options window (made by its caller) after the document's units were
+    // copied into the settings it edits.
+    virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);
+    // The extrude window on the current page; nothing without a page.
+    virtual void ShowExtrudeDialog();
+    // The extrude window for a page; null until the effect exists.
+    virtual CQV_Dialog* NewExtrudeDialog(CQV_MivoPage* pPage)
+    {
+        (void)pPage;
+        return nullptr;
+    }
     // Shows a modeless window and brings it to the front.
     virtual void ShowModeless(CQV_Dialog* pWindow);
 

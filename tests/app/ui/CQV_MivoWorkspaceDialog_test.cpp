@@ -87,6 +87,13 @@ public:
         return m_bNoDialogs ? nullptr : new RecordingMoveDialog(this, &m_bDialogDeleted);
     }
 
+    CQV_Dialog* NewExtrudeDialog(CQV_MivoPage* pPage) override
+    {
+        m_pExtrudePage = pPage;
+        return nullptr;
+    }
+
+    CQV_MivoPage* m_pExtrudePage = nullptr;
     bool m_bOptionDown = false;
     bool m_bNoDialogs = false;
     bool m_bDialogDeleted = false;
@@ -418,6 +425,32 @@ TEST_F(WorkspaceDialogTest, TextToolsOpenTheirFooterSectionAndTheTextTab)
     workspace.SetTool(22, false);
     EXPECT_EQ(workspace.m_Footer.m_nSection, 18);
     EXPECT_EQ(workspace.GetMat()->GetToolId(), 22);
+}
+
+TEST_F(WorkspaceDialogTest, OptionsTakeTheDocumentUnitsAndExtrudeNeedsAPage)
+{
+    ScriptedWorkspace workspace;
+    workspace.ShowExtrudeDialog();
+    EXPECT_EQ(workspace.m_pExtrudePage, nullptr) << "no page, no extrude window";
+    CQV_MivoDataList* list = workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    ASSERT_TRUE(list->AddDocument(document, true));
+    if (!document->GetCurrentPage()) {
+        document->AddPage(new CQV_MivoPage(document));
+        document->m_pCurrentPage = document->m_Pages.back();
+    }
+    workspace.ShowExtrudeDialog();
+    EXPECT_EQ(workspace.m_pExtrudePage, document->GetCurrentPage());
+
+    document->SetUnits(2);
+    Mivo_GetAppSettings().m_nLastMatUnits = 0;
+    bool deleted = false;
+    EXPECT_EQ(workspace.RunOptionsDialog(new RecordingMoveDialog(&workspace, &deleted)), 7);
+    EXPECT_EQ(Mivo_GetAppSettings().m_nLastMatUnits, 2);
+    EXPECT_EQ(RecordingMoveDialog::s_Controller, "CQVNS_MivoOptionsWindowController");
+    EXPECT_EQ(RecordingMoveDialog::s_Number, 2109);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(workspace.RunOptionsDialog(nullptr), -1);
 }
 
 } // namespace
