@@ -312,49 +312,42 @@ int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER whic
     return answer;
 }
 
-int64_t CQV_MivoWorkspaceDialog::ShowObjectMoveDialog()
+int64_t CQV_MivoWorkspaceDialog::OpenLogicDialog(MIVO_OPENER which)
 {
-    return RunDialog(NewObjectMoveDialog(), MIVO_OPEN_MOVE_OBJECTS);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowObjectRotateDialog()
-{
-    return RunDialog(NewObjectRotateDialog(), MIVO_OPEN_ROTATE_OBJECTS);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowObjectScaleDialog()
-{
-    return RunDialog(NewObjectScaleDialog(), MIVO_OPEN_SCALE_OBJECTS);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowDuplicateDialog()
-{
-    return RunDialog(NewDuplicateDialog(), MIVO_OPEN_DUPLICATE);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowShadowLayerDialog()
-{
-    return RunDialog(NewShadowLayerDialog(), MIVO_OPEN_SHADOW_LAYER);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowRhinestoneDialog()
-{
-    return RunDialog(NewRhinestoneDialog(), MIVO_OPEN_RHINESTONE);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowLatticeDialog()
-{
-    return RunDialog(NewLatticeDialog(), MIVO_OPEN_LATTICE);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowSimplifyDialog()
-{
-    return RunDialog(NewSimplifyDialog(), MIVO_OPEN_SIMPLIFY);
-}
-
-int64_t CQV_MivoWorkspaceDialog::ShowPageDialog()
-{
-    return RunDialog(NewPageDialog(GetCurrentPage()), MIVO_OPEN_PAGE);
+    CQV_Dialog* dialog = nullptr;
+    switch (which) {
+    case MIVO_OPEN_MOVE_OBJECTS:
+        dialog = NewObjectMoveDialog();
+        break;
+    case MIVO_OPEN_ROTATE_OBJECTS:
+        dialog = NewObjectRotateDialog();
+        break;
+    case MIVO_OPEN_SCALE_OBJECTS:
+        dialog = NewObjectScaleDialog();
+        break;
+    case MIVO_OPEN_DUPLICATE:
+        dialog = NewDuplicateDialog();
+        break;
+    case MIVO_OPEN_SHADOW_LAYER:
+        dialog = NewShadowLayerDialog();
+        break;
+    case MIVO_OPEN_RHINESTONE:
+        dialog = NewRhinestoneDialog();
+        break;
+    case MIVO_OPEN_LATTICE:
+        dialog = NewLatticeDialog();
+        break;
+    case MIVO_OPEN_SIMPLIFY:
+        dialog = NewSimplifyDialog();
+        break;
+    case MIVO_OPEN_PAGE:
+        dialog = NewPageDialog(GetCurrentPage());
+        break;
+    default:
+        // The logic makes no dialog of this kind.
+        break;
+    }
+    return RunDialog(dialog, which);
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunOptionsDialog(CQV_Dialog* pOptions)

@@ -156,15 +156,9 @@ public:
     // Window openers: runs a dialog the logic made, modally, then deletes it.
     // -1 when there was no dialog (or it could not be shown).
     virtual int64_t RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which);
-    virtual int64_t ShowObjectMoveDialog();
-    virtual int64_t ShowObjectRotateDialog();
-    virtual int64_t ShowObjectScaleDialog();
-    virtual int64_t ShowDuplicateDialog();
-    virtual int64_t ShowShadowLayerDialog();
-    virtual int64_t ShowRhinestoneDialog();
-    virtual int64_t ShowLatticeDialog();
-    virtual int64_t ShowSimplifyDialog();
-    virtual int64_t ShowPageDialog();
+    // Runs the dialog that the logic's factory for that window makes (move,
+    // rotate, scale, duplicate, shadow, rhinestone, lattice, simplify, page).
+    virtual int64_t OpenLogicDialog(MIVO_OPENER which);
     // The options window (made by its caller) after the document's units were
     // copied into the settings it edits.
     virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);

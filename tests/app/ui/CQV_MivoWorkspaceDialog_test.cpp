@@ -133,6 +133,19 @@ protected:
         Mivo_GetAppSettings().Reset();
         AppHomeTest::TearDown();
     }
+    // A new current document with a current page.
+    static CQV_MivoData* OpenDocument(CQV_MivoWorkspaceUI& workspace)
+    {
+        CQV_MivoDataList* list = workspace.GetDataList();
+        auto* document = new CQV_MivoData(list);
+        if (!list->AddDocument(document, true))
+            return nullptr;
+        if (!document->GetCurrentPage()) {
+            document->AddPage(new CQV_MivoPage(document));
+            document->m_pCurrentPage = document->m_Pages.back();
+        }
+        return document;
+    }
     void TouchOnDesktop(const char* pName) { std::ofstream(m_Desktop + "/" + pName) << "x"; }
     bool OnDesktop(const char* pName) const { return std::filesystem::exists(m_Desktop + "/" + pName); }
 
@@ -331,12 +344,14 @@ TEST_F(WorkspaceDialogTest, OpenersRunNothingWithoutADialog)
 TEST_F(WorkspaceDialogTest, OpenersRunTheLogicsDialogModallyAndDeleteIt)
 {
     ScriptedWorkspace workspace;
-    EXPECT_EQ(workspace.ShowObjectMoveDialog(), 7);
+    EXPECT_EQ(workspace.OpenLogicDialog(MIVO_OPEN_MOVE_OBJECTS), 7);
     EXPECT_EQ(RecordingMoveDialog::s_Controller, "CQVNS_MivoObjectMoveWindowController");
     EXPECT_EQ(RecordingMoveDialog::s_Number, 2117);
     EXPECT_TRUE(workspace.m_bDialogDeleted);
     workspace.m_bNoDialogs = true;
-    EXPECT_EQ(workspace.ShowObjectMoveDialog(), -1);
+    EXPECT_EQ(workspace.OpenLogicDialog(MIVO_OPEN_MOVE_OBJECTS), -1);
+    // The logic makes no options window: nothing to run.
+    EXPECT_EQ(workspace.OpenLogicDialog(MIVO_OPEN_OPTIONS), -1);
 }
 
 TEST_F(WorkspaceDialogTest, StoreWindowIsMadeOnceAndToggles)
@@ -389,13 +404,8 @@ TEST_F(WorkspaceDialogTest, StoreSignInTextsNeverGoIntoTheAddress)
 TEST_F(WorkspaceDialogTest, EmptyTextsLeaveThePageAsOneUndoStep)
 {
     ScriptedWorkspace workspace;
-    CQV_MivoDataList* list = workspace.GetDataList();
-    auto* document = new CQV_MivoData(list);
-    ASSERT_TRUE(list->AddDocument(document, true));
-    if (!document->GetCurrentPage()) {
-        document->AddPage(new CQV_MivoPage(document));
-        document->m_pCurrentPage = document->m_Pages.back();
-    }
+    CQV_MivoData* document = OpenDocument(workspace);
+    ASSERT_NE(document, nullptr);
     CQV_MivoPage* page = workspace.GetCurrentPage();
     ASSERT_NE(page, nullptr);
     auto* empty = new CQV_MivoObjectGroupText();
@@ -432,13 +442,8 @@ TEST_F(WorkspaceDialogTest, OptionsTakeTheDocumentUnitsAndExtrudeNeedsAPage)
     ScriptedWorkspace workspace;
     workspace.ShowExtrudeDialog();
     EXPECT_EQ(workspace.m_pExtrudePage, nullptr) << "no page, no extrude window";
-    CQV_MivoDataList* list = workspace.GetDataList();
-    auto* document = new CQV_MivoData(list);
-    ASSERT_TRUE(list->AddDocument(document, true));
-    if (!document->GetCurrentPage()) {
-        document->AddPage(new CQV_MivoPage(document));
-        document->m_pCurrentPage = document->m_Pages.back();
-    }
+    CQV_MivoData* document = OpenDocument(workspace);
+    ASSERT_NE(document, nullptr);
     workspace.ShowExtrudeDialog();
     EXPECT_EQ(workspace.m_pExtrudePage, document->GetCurrentPage());
 
