@@ -458,4 +458,38 @@ TEST_F(WorkspaceDialogTest, OptionsTakeTheDocumentUnitsAndExtrudeNeedsAPage)
     EXPECT_EQ(workspace.RunOptionsDialog(nullptr), -1);
 }
 
+TEST_F(WorkspaceDialogTest, StartupSettingsRestoreTheLastMat)
+{
+    struct Case {
+        const char* name;
+        bool fromStartup;
+        bool remember;
+        int64_t expectWidth;
+        int32_t expectOrientation;
+    };
+    const Case cases[] = {
+        {"start-up, remembered", true, true, 15000, 0},
+        {"start-up, not remembered", true, false, -1, -1},
+        {"later", false, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWorkspace workspace;
+        CQV_MivoData* document = OpenDocument(workspace);
+        ASSERT_NE(document, nullptr);
+        const int64_t widthBefore = document->m_MatWidth;
+        const int32_t orientationBefore = document->m_Orientation;
+        CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+        settings.m_bRememberLastMatSize = c.remember;
+        settings.m_nLastMatXu = 1500;
+        settings.m_nLastMatYu = 1200;
+        settings.m_bLastMatOrientation = true;
+        settings.m_bShowToolbar = true;
+        EXPECT_TRUE(workspace.ApplySettings(c.fromStartup));
+        EXPECT_EQ(document->m_MatWidth, c.expectWidth < 0 ? widthBefore : c.expectWidth);
+        EXPECT_EQ(document->m_Orientation, c.expectOrientation < 0 ? orientationBefore : c.expectOrientation);
+        EXPECT_TRUE(workspace.GetMat()->m_bToolbarShown);
+    }
+}
+
 } // namespace
