@@ -426,14 +426,8 @@ void CQV_MivoWorkspaceDialog::ShowMainWindow()
 
 bool CQV_MivoWorkspaceDialog::AddImageImporters()
 {
-    m_pMediaImporters = Mivo_GetImporterRegistry(nullptr);
-    if (!m_pMediaImporters) {
-        m_pMediaImporters = Mivo_CreateImporterRegistry(nullptr);
-        if (!m_pMediaImporters)
-            return false;
-        Mivo_RegisterImageImporters(m_pMediaImporters);
-    }
-    return true;
+    // BMP, GIF, PNG, JPEG and TIFF, once per process.
+    return RegisterImageImporters();
 }
 
 void CQV_MivoWorkspaceDialog::RebuildCutterMenu()
