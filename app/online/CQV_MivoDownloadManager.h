@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/online/CQV_MivoOnlineWindow.h"
 
 class CQV_MivoOnlineAccount;
 class CQV_MivoWorkspaceUI;
@@ -24,16 +24,15 @@ public:
     CQV_MivoWorkspaceUI* m_pWorkspace;
 };
 
-class CQV_MivoDownloadManagerDialog : public CQV_Dialog {
+class CQV_MivoDownloadManagerDialog : public CQV_MivoOnlineWindow {
 public:
-    explicit CQV_MivoDownloadManagerDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    using CQV_MivoOnlineWindow::CQV_MivoOnlineWindow;
 
     // Empties the list of downloads shown.
     void ResetList() {}
     // Starts the queue; nothing is queued yet.
     bool StartQueue() { return false; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     // Set by the workspace when it shows the window.
     uint64_t m_nShowFlags = 0;
     CQV_MivoDownloadManager* m_pDownloadManager = nullptr;

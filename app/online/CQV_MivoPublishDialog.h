@@ -3,24 +3,19 @@
 // sign-in window that comes first. The least the workspace needs: constructed with
 // the workspace; their content is the platform layer's.
 
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/online/CQV_MivoOnlineWindow.h"
 
-class CQV_MivoWorkspaceUI;
-
-class CQV_MivoPublishDialog : public CQV_Dialog {
+class CQV_MivoPublishDialog : public CQV_MivoOnlineWindow {
 public:
-    explicit CQV_MivoPublishDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoOnlineWindow::CQV_MivoOnlineWindow;
 };
 
-class CQV_MivoPublishHelpDialog : public CQV_Dialog {
+class CQV_MivoPublishHelpDialog : public CQV_MivoOnlineWindow {
 public:
-    explicit CQV_MivoPublishHelpDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoOnlineWindow::CQV_MivoOnlineWindow;
 };
 
-class CQV_MivoPublishLoginDialog : public CQV_Dialog {
+class CQV_MivoPublishLoginDialog : public CQV_MivoOnlineWindow {
 public:
-    explicit CQV_MivoPublishLoginDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoOnlineWindow::CQV_MivoOnlineWindow;
 };

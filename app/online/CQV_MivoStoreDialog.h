@@ -3,13 +3,11 @@
 // the address asked for; the page itself is shown by the platform layer.
 
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/online/CQV_MivoOnlineWindow.h"
 
-class CQV_MivoWorkspaceUI;
-
-class CQV_MivoStoreDialog : public CQV_Dialog {
+class CQV_MivoStoreDialog : public CQV_MivoOnlineWindow {
 public:
-    explicit CQV_MivoStoreDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    using CQV_MivoOnlineWindow::CQV_MivoOnlineWindow;
 
     void SetHomeAddress(const CQV_String& address) { m_HomeAddress = address; }
     void Navigate(const CQV_String& address)
@@ -26,7 +24,6 @@ public:
     }
     void NavigateHome() { m_Address = m_HomeAddress; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_String m_HomeAddress;
     CQV_String m_Address;
     CQV_String m_PostBody;

@@ -3,21 +3,16 @@
 // workspace needs: constructed with the workspace; the file panels are the
 // platform layer's.
 
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Path.h"
 
-class CQV_MivoWorkspaceUI;
-
-class CQV_MivoChooseFileUI {
+class CQV_MivoChooseFileUI : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoChooseFileUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoChooseFileUI(const CQV_MivoChooseFileUI&) = delete;
-    CQV_MivoChooseFileUI& operator=(const CQV_MivoChooseFileUI&) = delete;
-    virtual ~CQV_MivoChooseFileUI() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     // Asks for a path; no panel exists in this layer, so nothing is chosen.
     virtual bool Run() { return false; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_Path m_Path;
 };
 

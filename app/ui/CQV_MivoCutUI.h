@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoCutter;
-class CQV_MivoWorkspaceUI;
 
 // State of a cut kept between its steps; its layout is the controller's.
 struct CUT_WORKSPACE_STATE {
@@ -16,12 +15,9 @@ struct CUT_WORKSPACE_STATE {
     uint64_t nMode = 0;
 };
 
-class CQV_MivoCutUI {
+class CQV_MivoCutUI : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoCutUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoCutUI(const CQV_MivoCutUI&) = delete;
-    CQV_MivoCutUI& operator=(const CQV_MivoCutUI&) = delete;
-    virtual ~CQV_MivoCutUI() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     // Starts a cut road for the cutter; no road runs yet.
     virtual bool Run(CQV_MivoCutter* pCutter, uint64_t mode)
@@ -31,11 +27,9 @@ public:
         return false;
     }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
 };
 
-class CQV_MivoPreviewOptionsDialog4 : public CQV_Dialog {
+class CQV_MivoPreviewOptionsDialog4 : public CQV_MivoWorkspaceWindow {
 public:
-    explicit CQV_MivoPreviewOptionsDialog4(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspaceWindow::CQV_MivoWorkspaceWindow;
 };

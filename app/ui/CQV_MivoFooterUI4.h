@@ -8,18 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class CQV_MivoWorkspaceUI;
-
-// Common base of the stand-in window parts: the workspace they belong to.
-class CQV_MivoWorkspacePart {
-public:
-    explicit CQV_MivoWorkspacePart(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspacePart(const CQV_MivoWorkspacePart&) = delete;
-    CQV_MivoWorkspacePart& operator=(const CQV_MivoWorkspacePart&) = delete;
-    virtual ~CQV_MivoWorkspacePart() = default;
-
-    CQV_MivoWorkspaceUI* m_pWorkspace;
-};
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoFooterUI4 : public CQV_MivoWorkspacePart {
 public:

@@ -4,34 +4,26 @@
 // with the workspace (and the page window with its page); their controls are the
 // platform layer's.
 
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
-class CQV_MivoPage;
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoPageDialog : public CQV_Dialog {
+class CQV_MivoPageDialog : public CQV_MivoPageWindow {
 public:
-    CQV_MivoPageDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage) : m_pWorkspace(pWorkspace), m_pPage(pPage)
-    {
-    }
-    CQV_MivoWorkspaceUI* m_pWorkspace;
-    CQV_MivoPage* m_pPage;
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
 };
 
-class CQV_MivoObjectMoveDialog : public CQV_Dialog {
+class CQV_MivoObjectMoveDialog : public CQV_MivoWorkspaceWindow {
 public:
-    explicit CQV_MivoObjectMoveDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspaceWindow::CQV_MivoWorkspaceWindow;
 };
 
-class CQV_MivoObjectScaleDialog : public CQV_Dialog {
+class CQV_MivoObjectScaleDialog : public CQV_MivoWorkspaceWindow {
 public:
-    explicit CQV_MivoObjectScaleDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspaceWindow::CQV_MivoWorkspaceWindow;
 };
 
-class CQV_MivoObjectRotateDialog : public CQV_Dialog {
+class CQV_MivoObjectRotateDialog : public CQV_MivoWorkspaceWindow {
 public:
-    explicit CQV_MivoObjectRotateDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    using CQV_MivoWorkspaceWindow::CQV_MivoWorkspaceWindow;
 };

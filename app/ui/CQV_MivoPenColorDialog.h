@@ -5,20 +5,19 @@
 
 #include <cstdint>
 
-#include "toolkit/ui/CQV_Dialog.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoPen;
 class CQV_MivoPenSetList;
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoPenColorDialog : public CQV_Dialog {
+class CQV_MivoPenColorDialog : public CQV_MivoWorkspaceWindow {
 public:
     CQV_MivoPenColorDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPenSetList* pPenSets, CQV_MivoPen* pPen,
                            int64_t* pColourState)
-        : m_pWorkspace(pWorkspace), m_pPenSets(pPenSets), m_pPen(pPen), m_pColourState(pColourState)
+        : CQV_MivoWorkspaceWindow(pWorkspace), m_pPenSets(pPenSets), m_pPen(pPen), m_pColourState(pColourState)
     {
     }
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_MivoPenSetList* m_pPenSets;
     CQV_MivoPen* m_pPen;
     int64_t* m_pColourState;

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_Dialog.h"
-
-class CQV_MivoWorkspaceUI;
 
 // The sections of the properties panel, each with a floating window.
 enum QV_PROPERTIES_SECTION : int64_t {
@@ -24,12 +23,9 @@ enum QV_PROPERTIES_SECTION : int64_t {
     QV_PROPERTIES_SECTION_COUNT
 };
 
-class CQV_MivoPropSideBarUI {
+class CQV_MivoPropSideBarUI : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoPropSideBarUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoPropSideBarUI(const CQV_MivoPropSideBarUI&) = delete;
-    CQV_MivoPropSideBarUI& operator=(const CQV_MivoPropSideBarUI&) = delete;
-    virtual ~CQV_MivoPropSideBarUI() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     // Left, top, right, bottom in window coordinates.
     virtual CQV_Rect<long> GetFrame() const { return m_Frame; }
@@ -38,47 +34,35 @@ public:
     // Brings the text section (or else the object sections) to the front.
     virtual void SwitchToTextSection(bool text) { m_bTextSection = text; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_Rect<long> m_Frame;
     bool m_bTextSection = false;
     // The sections in the order the side bar shows them.
     std::vector<int64_t> m_Sections;
 };
 
-class CQV_MivoControlPropertiesSplitBar {
+class CQV_MivoControlPropertiesSplitBar : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoControlPropertiesSplitBar(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoControlPropertiesSplitBar(const CQV_MivoControlPropertiesSplitBar&) = delete;
-    CQV_MivoControlPropertiesSplitBar& operator=(const CQV_MivoControlPropertiesSplitBar&) = delete;
-    virtual ~CQV_MivoControlPropertiesSplitBar() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     virtual CQV_Rect<long> GetFrame() const { return m_Frame; }
     virtual void SetFrame(const CQV_Rect<long>& frame) { m_Frame = frame; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_Rect<long> m_Frame;
 };
 
-class CQV_MivoPropertiesParentView {
+class CQV_MivoPropertiesParentView : public CQV_MivoWorkspacePart {
 public:
     CQV_MivoPropertiesParentView(CQV_MivoWorkspaceUI* pWorkspace, std::vector<int64_t>* pSections)
-        : m_pWorkspace(pWorkspace), m_pSections(pSections)
+        : CQV_MivoWorkspacePart(pWorkspace), m_pSections(pSections)
     {
     }
-    CQV_MivoPropertiesParentView(const CQV_MivoPropertiesParentView&) = delete;
-    CQV_MivoPropertiesParentView& operator=(const CQV_MivoPropertiesParentView&) = delete;
-    virtual ~CQV_MivoPropertiesParentView() = default;
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     std::vector<int64_t>* m_pSections;
 };
 
-class CQV_MivoPropertiesUI4 {
+class CQV_MivoPropertiesUI4 : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoPropertiesUI4(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoPropertiesUI4(const CQV_MivoPropertiesUI4&) = delete;
-    CQV_MivoPropertiesUI4& operator=(const CQV_MivoPropertiesUI4&) = delete;
-    virtual ~CQV_MivoPropertiesUI4() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     // The floating window of a section, or null for an unknown section.
     CQV_Dialog* GetSectionWindow(int64_t section)
@@ -90,7 +74,6 @@ public:
     // Rebuilds the panel's contents for the current selection.
     virtual void Refresh() { ++m_nRefreshCount; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_Dialog m_SectionWindows[QV_PROPERTIES_SECTION_COUNT];
     int64_t m_nRefreshCount = 0;
     // The colour state of the appearance section, handed to the pen-colour window.

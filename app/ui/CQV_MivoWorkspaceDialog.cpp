@@ -168,7 +168,7 @@ void CQV_MivoWorkspaceDialog::ResetSettings()
     Mivo_GetAppSettings().Reset();
 }
 
-bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(void* pLog)
+bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(CQV_LogFile* pLog)
 {
     CQV_Path logMarker = DesktopFile("DoMivoLog.txt");
     CQV_Path resetMarker = DesktopFile("DoMivoReset.txt");
@@ -176,7 +176,7 @@ bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(void* pLog)
     const bool resetFound = !resetMarker.GetPathString().empty() && resetMarker.FileExists();
     if (logFound || IsOptionKeyDown()) {
         ShowNotice("Init Log", "A file called MIVOLog.txt will be created on your Desktop");
-        CQV_LogFile* log = static_cast<CQV_LogFile*>(pLog);
+        CQV_LogFile* log = pLog;
         if (!log) {
             StartupLogSlot() = std::make_unique<CQV_LogFile>();
             log = StartupLogSlot().get();

@@ -107,8 +107,8 @@ public:
     // Start-up hooks.
     // Looks for the log and reset markers on the user's Desktop (and the Alt key
     // held down), acts on them and removes the markers found. pLog, when given,
-    // is the start-up log (a CQV_LogFile) to switch on.
-    bool ApplyStartupSwitches(void* pLog) override;
+    // is the start-up log to switch on.
+    bool ApplyStartupSwitches(CQV_LogFile* pLog) override;
     void RebuildFontMenu() override;
 
     // Library window forwarders.

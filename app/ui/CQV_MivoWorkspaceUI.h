@@ -28,6 +28,7 @@
 #include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_Menu.h"
 
+class CQV_LogFile;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
 class CQV_MivoChooseFolderUI;
@@ -74,7 +75,7 @@ struct CUT_WORKSPACE_STATE;
 // Parameters of the mat worker thread: the mode is set by the starter (0 load
 // the mat, 1 unload it, 2 the third mat command).
 struct LOAD_MAT_THREAD_PARAMS {
-    int64_t nMode;
+    int64_t nMode = 0;
     CQV_MivoDevice* pDriver = nullptr;
     CQV_MivoData* pDocument = nullptr;
     CQV_ProgressHUD* pProgress = nullptr;
@@ -138,12 +139,12 @@ public:
     int OnSize(int64_t, int64_t) override { return 0; }
 
     // Start-up hooks; the platform layer replaces them.
-    virtual bool ApplyStartupSwitches(void* pLog)
+    virtual bool ApplyStartupSwitches(CQV_LogFile* pLog)
     {
         (void)pLog;
         return true;
     }
-    virtual bool AfterDataFilesLoaded(void* pLog)
+    virtual bool AfterDataFilesLoaded(CQV_LogFile* pLog)
     {
         (void)pLog;
         return true;
