@@ -492,4 +492,32 @@ TEST_F(WorkspaceDialogTest, StartupSettingsRestoreTheLastMat)
     }
 }
 
+TEST_F(WorkspaceDialogTest, ResizePlacesThePropertiesSplitBar)
+{
+    struct Case {
+        const char* name;
+        long sideTop, sideBottom;
+        long expectTop;
+    };
+    const Case cases[] = {
+        {"tall side bar: 300 above its bottom", 100, 900, 600},
+        {"short side bar: 50 below its top", 100, 300, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWorkspace workspace;
+        workspace.m_SideBar.SetFrame(CQV_Rect<long>(800, c.sideTop, 1000, c.sideBottom));
+        workspace.m_SplitBar.SetFrame(CQV_Rect<long>(600, 0, 800, 8));
+        EXPECT_EQ(workspace.OnSize(1000, 1000), 0);
+        const CQV_Rect<long> split = workspace.m_SplitBar.GetFrame();
+        EXPECT_EQ(split.top, c.expectTop);
+        EXPECT_EQ(split.bottom - split.top, 8) << "the height follows";
+    }
+    // A window of no size changes nothing.
+    ScriptedWorkspace workspace;
+    workspace.m_SplitBar.SetFrame(CQV_Rect<long>(600, 5, 800, 13));
+    workspace.OnSize(0, 700);
+    EXPECT_EQ(workspace.m_SplitBar.GetFrame().top, 5);
+}
+
 } // namespace
