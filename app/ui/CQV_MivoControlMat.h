@@ -5,14 +5,11 @@
 
 #include <cstdint>
 
-class CQV_MivoWorkspaceUI;
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
-class CQV_MivoControlMatUI {
+class CQV_MivoControlMatUI : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoControlMatUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoControlMatUI(const CQV_MivoControlMatUI&) = delete;
-    CQV_MivoControlMatUI& operator=(const CQV_MivoControlMatUI&) = delete;
-    virtual ~CQV_MivoControlMatUI() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     // Makes the tool current; resetStack leaves the tool stack holding only it.
     // Answers the value the footer shows with the tool's page.
@@ -43,7 +40,6 @@ public:
         *pY = m_LastMouseY;
     }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
     int64_t m_nToolId = 0;
     double m_Zoom = 1.0;
     double m_OriginX = 0, m_OriginY = 0, m_ScrollX = 0, m_ScrollY = 0;

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "app/document/CQV_MivoFontList.h"
-#include "toolkit/core/CQV_String.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
 
-class CQV_MivoWorkspaceUI;
-
-class CQV_MivoFontMenu {
+class CQV_MivoFontMenu : public CQV_MivoWorkspacePart {
 public:
-    explicit CQV_MivoFontMenu(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoFontMenu(const CQV_MivoFontMenu&) = delete;
-    CQV_MivoFontMenu& operator=(const CQV_MivoFontMenu&) = delete;
-    virtual ~CQV_MivoFontMenu() = default;
+    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 
     virtual void Clear()
     {
@@ -26,7 +21,6 @@ public:
     bool IsBuilt() const { return m_bBuilt; }
     size_t GetCount() const { return m_Fonts.size(); }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
     std::vector<CQV_MivoFontRef*> m_Fonts;
     bool m_bBuilt = false;
 };

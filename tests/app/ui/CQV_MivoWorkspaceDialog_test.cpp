@@ -162,6 +162,8 @@ TEST_F(WorkspaceDialogTest, ConstructionPublishesTheWorkspaceAndDestructionEmpti
         EXPECT_EQ(workspace.GetMatScrollView()->m_pWorkspace, &workspace);
         EXPECT_EQ(workspace.GetLibraryWindow()->m_pWorkspace, &workspace);
         EXPECT_FALSE(workspace.BuildMenus());
+        workspace.RebuildFontMenu();
+        EXPECT_TRUE(workspace.GetFontMenu()->IsBuilt());
         ASSERT_TRUE(workspace.AddImageImporters());
         CQV_MediaImporterManager* registry = Mivo_GetImporterRegistry(nullptr);
         ASSERT_NE(registry, nullptr);
