@@ -66,6 +66,13 @@ void QV_SystemRelease()
     SharedSystem().reset();
 }
 
+bool QV_IsOptionKeyDown()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0;
+}
+
 void QV_GetMouseLocation(CQV_Point<double>* pPoint)
 {
     if (!pPoint)

@@ -31,6 +31,8 @@ bool QV_SystemInit(const CQV_SystemInitSettings& settings);
 void QV_SystemRelease();
 // Global screen position of the pointer, y growing downwards as in every view here.
 void QV_GetMouseLocation(CQV_Point<double>* pPoint);
+// Whether the Alt (Option) key is held down now; false without an application.
+bool QV_IsOptionKeyDown();
 void QV_QuitApplication();
 // Quits on the next turn of the event loop.
 void QV_QuitApplicationLater();

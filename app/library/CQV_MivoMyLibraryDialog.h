@@ -14,7 +14,19 @@ public:
 
     // Passes a command to the view shown; no view handles one yet.
     virtual bool ForwardCommand(int64_t, int64_t, void*) { return false; }
+    // After a sign-in or sign-out: the online view shows the account's state.
+    virtual void RefreshOnlineView() { ++m_nOnlineRefreshCount; }
+    // The view of one kind of entry (fonts, designs ...) reads its folder again.
+    virtual void RefreshKindView(int64_t kind) { m_nLastRefreshedKind = kind; }
+    virtual bool SelectItem(int64_t item)
+    {
+        m_nSelectedItem = item;
+        return true;
+    }
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_MivoMyLibraryManager* m_pManager = nullptr;
+    int64_t m_nOnlineRefreshCount = 0;
+    int64_t m_nLastRefreshedKind = -1;
+    int64_t m_nSelectedItem = -1;
 };

@@ -8,6 +8,12 @@ namespace {
 
 QV_ONLINE_LOGIN* g_pLoginRecord = nullptr;
 
+CQV_String& OnlineBaseAddress()
+{
+    static CQV_String s_Address;
+    return s_Address;
+}
+
 bool IsBlank(const CQV_String& text)
 {
     return text.GetLength() == 0;
@@ -69,4 +75,14 @@ CQV_String CQV_MivoOnlineAccountSession::BuildLoginQuery(const CQV_MivoOnlineAcc
 {
     const QV_ONLINE_LOGIN* login = account.GetLoginRecord();
     return BuildLoginQuery(login->userName, login->loginKey, login->loginToken);
+}
+
+void Mivo_SetOnlineBaseAddress(const CQV_String& address)
+{
+    OnlineBaseAddress() = address;
+}
+
+const CQV_String& Mivo_GetOnlineBaseAddress()
+{
+    return OnlineBaseAddress();
 }

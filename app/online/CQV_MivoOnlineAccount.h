@@ -35,6 +35,11 @@ private:
 void Mivo_SetLoginRecord(QV_ONLINE_LOGIN* pLogin);
 QV_ONLINE_LOGIN* Mivo_GetLoginRecord();
 
+// The online service's base address ("https://host"), set at start-up; empty
+// until then, and nothing is loaded from the service while it is empty.
+void Mivo_SetOnlineBaseAddress(const CQV_String& address);
+const CQV_String& Mivo_GetOnlineBaseAddress();
+
 class CQV_MivoOnlineAccountSession {
 public:
     // "user=..&key=..&token=.." with each value URL-encoded; empty when any field is

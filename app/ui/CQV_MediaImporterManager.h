@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
-// Complete here: the inline constructor needs the importers' destructor.
+// Complete here: the registry owns its prototypes, whatever file includes it.
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
 // A file type: the extensions (without the dot) that name it.

@@ -6,6 +6,7 @@
 // tool page it shows. Their views are the platform layer's.
 
 #include <cstdint>
+#include <string>
 
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 
@@ -20,8 +21,18 @@ public:
         m_nPageValue = value;
     }
 
+    // Opens the footer section of a tool with the two values the mat answered.
+    virtual void ShowSection(int64_t section, int64_t value1, int64_t value2)
+    {
+        m_nSection = section;
+        m_SectionValues[0] = value1;
+        m_SectionValues[1] = value2;
+    }
+
     int64_t m_nPage = 0;
     int64_t m_nPageValue = 0;
+    int64_t m_nSection = 0;
+    int64_t m_SectionValues[2] = {0, 0};
 };
 
 class CQV_MivoQuickbarUI : public CQV_MivoWorkspacePart {
@@ -37,6 +48,14 @@ public:
 class CQV_MivoStatusBarUI : public CQV_MivoWorkspacePart {
 public:
     using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+    // Fields: 0 the tool hint, 1 the message, 2 the pointer position.
+    virtual void SetFieldText(int field, const char* pText)
+    {
+        if (field >= 0 && field < 3)
+            m_Fields[field] = pText ? pText : "";
+    }
+
+    std::string m_Fields[3];
 };
 
 class CQV_MivoControlProjectBar : public CQV_MivoWorkspacePart {

@@ -9,6 +9,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ std::string Mivo_FormatVersionText(int64_t major, int64_t minor)
 
 CQV_XAppSplashScreen::CQV_XAppSplashScreen(const CQV_XAppSplashScreenSettings& settings) : m_Settings(settings)
 {
+    QV_InstallSplashScreenWindow(this);
     g_pSplashScreen = this;
 }
 
@@ -87,8 +89,17 @@ bool CQV_XAppSplashScreen::OnInitDialog()
     m_MessageBand.right = static_cast<int64_t>(picture.GetWidth());
     m_MessageBand.top = std::max<int64_t>(m_MessageBand.top, 0);
     m_MessageBand.bottom = std::min<int64_t>(m_MessageBand.bottom, static_cast<int64_t>(picture.GetHeight()));
-    return ComposePicture(m_Context, picture, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
-                          m_Settings.nTextYOffset);
+    if (!ComposePicture(m_Context, picture, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
+                        m_Settings.nTextYOffset))
+        return false;
+    OnPaint(0);
+    return true;
+}
+
+int CQV_XAppSplashScreen::OnPaint(int64_t)
+{
+    QV_SendBgImage(this, m_Context);
+    return 0;
 }
 
 void CQV_XAppSplashScreen::SetMessageId(unsigned long id)
@@ -99,11 +110,31 @@ void CQV_XAppSplashScreen::SetMessageId(unsigned long id)
 void CQV_XAppSplashScreen::SetMessage(const char* pText)
 {
     m_Message = pText ? pText : "";
+    QV_SendMessage(this, m_Message.c_str());
 }
 
 CQV_XAppAboutBox::CQV_XAppAboutBox(const CQV_XAppAboutBoxSettings& settings, long nContentWidth)
     : m_Settings(settings), m_nContentWidth(nContentWidth)
 {
+    QV_InstallAboutBoxWindow(this);
+}
+
+bool CQV_XAppAboutBox::OnClose()
+{
+    EndDialog(static_cast<int64_t>(QV_RESULT_OK));
+    return true;
+}
+
+bool CQV_XAppAboutBox::OnMouseDown(int64_t, int64_t)
+{
+    EndDialog(static_cast<int64_t>(QV_RESULT_OK));
+    return true;
+}
+
+int CQV_XAppAboutBox::OnPaint(int64_t)
+{
+    QV_SendBgImage(this, m_Context);
+    return 0;
 }
 
 bool CQV_XAppAboutBox::OnInitDialog()
@@ -114,8 +145,17 @@ bool CQV_XAppAboutBox::OnInitDialog()
     CQV_ImagePng picture;
     if (bytes.empty() || !picture.LoadFromMemory(bytes.data(), bytes.size(), 32))
         return false;
-    if (m_nContentWidth > 0 && static_cast<unsigned long>(m_nContentWidth) != picture.GetWidth())
-        picture.ResizeToWidth(static_cast<unsigned long>(m_nContentWidth), true);
-    return ComposePicture(m_Context, picture, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
-                          m_Settings.nTextYOffset);
+    long width = m_nContentWidth;
+    if (width <= 0) {
+        QV_RECT client;
+        GetClientRect(&client);
+        width = static_cast<long>(client.right - client.left);
+    }
+    if (width > 0 && static_cast<unsigned long>(width) != picture.GetWidth())
+        picture.ResizeToWidth(static_cast<unsigned long>(width), true);
+    if (!ComposePicture(m_Context, picture, m_Settings.nMajorVersion, m_Settings.nMinorVersion, m_Settings.nTextX,
+                        m_Settings.nTextYOffset))
+        return false;
+    OnPaint(0);
+    return true;
 }

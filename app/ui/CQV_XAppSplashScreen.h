@@ -9,6 +9,7 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_GfxContext.h"
 #include "toolkit/ui/CQV_Dialog.h"
+#include "toolkit/ui/CQV_XAppWindows.h"
 
 struct CQV_XAppSplashScreenSettings {
     int64_t nMajorVersion = 0;
@@ -43,6 +44,8 @@ public:
     // Composes the picture; false when there is none to show.
     bool OnInitDialog() override;
     bool OnClose() override { return false; }
+    // Hands the composed picture to the window.
+    int OnPaint(int64_t) override;
     void SetMessageId(unsigned long id);
     void SetMessage(const char* pText);
 
@@ -60,12 +63,17 @@ private:
 // The splash screen that exists now, or null.
 CQV_XAppSplashScreen* Mivo_GetSplashScreen();
 
-class CQV_XAppAboutBox : public CQV_Dialog {
+class CQV_XAppAboutBox : public CQV_Dialog, public CQV_XAppWindowClient {
 public:
-    // The width of the window's content area the picture is fitted to (0 = the picture's own).
+    // The width the picture is fitted to; 0 = the width of the window's content area
+    // (the picture's own without a window).
     CQV_XAppAboutBox(const CQV_XAppAboutBoxSettings& settings, long nContentWidth = 0);
 
     bool OnInitDialog() override;
+    // Closing and a click both end the run with 'ok  '.
+    bool OnClose() override;
+    bool OnMouseDown(int64_t x, int64_t y) override;
+    int OnPaint(int64_t) override;
     const CQV_GfxContext& GetContext() const { return m_Context; }
 
 private:

@@ -1,0 +1,478 @@
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <memory>
+
+#include "toolkit/graphics/CQV_MediaImporter.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoMatSizeList.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/online/CQV_MivoOnlineAccount.h"
+#include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "platform/QV_System.h"
+#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/CQV_MivoPropertiesUI4.h"
+#include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/QV_Resources.h"
+
+CQV_MivoWorkspaceDialog* g_pMivoWorkspace = nullptr;
+
+namespace {
+
+std::unique_ptr<CQV_LogFile>& StartupLogSlot()
+{
+    static std::unique_ptr<CQV_LogFile> s_Log;
+    return s_Log;
+}
+
+// Tool code, status text, footer section, hints page, text tool.
+const MIVO_TOOL_ROW kToolRows[] = {
+    {0, 1133, 1, 1, false},   {1, 1134, 2, 2, false},  {2, 1135, 3, 4, true},   {3, 1136, 0, 4, true},
+    {4, 0, 27, 4, true},      {6, 1137, 4, 5, false},  {7, 1138, 0, 6, false},  {8, 1139, 6, 7, false},
+    {9, 1140, 5, 3, false},   {10, 0, 12, 0, false},   {11, 0, 11, 0, false},   {13, 0, 13, 0, false},
+    {14, 0, 7, 0, false},     {15, 0, 14, 0, false},   {16, 0, 8, 0, false},    {17, 0, 9, 0, false},
+    {18, 0, 10, 0, false},    {19, 0, 15, 0, false},   {20, 0, 25, 0, false},   {21, 0, 16, 0, false},
+    {22, 0, 18, 0, false},    {23, 0, 19, 0, false},   {24, 0, 22, 0, false},   {25, 0, 21, 0, false},
+    {26, 0, 17, 0, false},    {27, 0, 20, 0, false},   {28, 0, 24, 0, false},   {29, 0, 26, 4, true},
+    {30, 0, 23, 0, false},
+};
+
+const MIVO_DIALOG_OPENER kOpeners[MIVO_OPEN_COUNT] = {
+    {"CQVNS_MivoObjectMoveWindowController", 2117},
+    {"CQVNS_MivoObjectRotateWindowController", 2118},
+    {"CQVNS_MivoObjectScaleWindowController", 2119},
+    {"CQVNS_MivoDuplicateWindowController", 2130},
+    {"CQVNS_MivoShadowLayerWindowController", 2154},
+    {"CQVNS_MivoRhinestoneWindowController", 2137},
+    {"CQVNS_MivoLatticeWindowController", 2139},
+    {"CQVNS_MivoTilingWindowController", 2960},
+    {"IDD_BRIDGE", 2963},
+    {"CQVNS_MivoSimplifyWindowController", 2131},
+    {"CQVNS_MivoPageWindowController", 2106},
+    {"CQVNS_MivoPublishLoginWindowController", 2174},
+    {"CQVNS_MivoFxExtrudeWindowController", 2920},
+    {"CQVNS_MivoAutotraceWindowController", 2964},
+    {"CQVNS_MivoWifiManagerWindowController", 2955},
+    {"CQVNS_MivoOptionsWindowController", 2109},
+    {"CQVNS_MivoStoreWindowController", 2172},
+};
+
+// A marker file on the user's Desktop; empty when the Desktop cannot be found.
+CQV_Path DesktopFile(const char* pName)
+{
+    CQV_Path path;
+    if (!QV_GetDesktopFilePath(&path, pName))
+        return CQV_Path();
+    return path;
+}
+
+} // namespace
+
+const MIVO_TOOL_ROW* Mivo_FindToolRow(int64_t tool)
+{
+    for (const MIVO_TOOL_ROW& row : kToolRows)
+        if (row.nTool == tool)
+            return &row;
+    return nullptr;
+}
+
+const MIVO_DIALOG_OPENER& Mivo_GetDialogOpener(MIVO_OPENER which)
+{
+    return kOpeners[which >= 0 && which < MIVO_OPEN_COUNT ? which : 0];
+}
+
+CQV_LogFile* Mivo_GetStartupLog()
+{
+    return StartupLogSlot().get();
+}
+
+void Mivo_ClearStartupLog()
+{
+    StartupLogSlot().reset();
+}
+
+CQV_MivoWorkspaceDialog::CQV_MivoWorkspaceDialog()
+    : m_LibraryDialog(this), m_MatControl(this), m_MatScrollView(this), m_FontMenu(this)
+{
+    g_pMivoWorkspace = this;
+}
+
+CQV_MivoWorkspaceDialog::~CQV_MivoWorkspaceDialog()
+{
+    // The process-wide registries hold objects made for this window: they go first.
+    Mivo_ClearImporterRegistries();
+    m_pMediaImporters = nullptr;
+    Mivo_DeleteStrokeLists();
+    CQV_MivoMatSizeList::DestroyAll();
+    m_pMatSizeList = nullptr;
+    delete m_pAuxObject;
+    m_pAuxObject = nullptr;
+    // The modeless windows made on first use.
+    QV_DeleteDialog(m_pPublishDialog);
+    m_pPublishDialog = nullptr;
+    QV_DeleteDialog(m_pStoreDialog);
+    m_pStoreDialog = nullptr;
+}
+
+bool CQV_MivoWorkspaceDialog::ForwardTextCommand(uint64_t command)
+{
+    int64_t result = 0;
+    return OnCommand(command, &result) != 0;
+}
+
+int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
+{
+    if (width == 0 || height == 0)
+        return 0;
+    m_ControlAnchors.ResizeTo(width, height);
+    // The properties split bar sits 300 pixels above the side bar's bottom, never
+    // closer than 50 pixels to its top.
+    const CQV_Rect<long> side = m_SideBar.GetFrame();
+    CQV_Rect<long> split = m_SplitBar.GetFrame();
+    const long height0 = split.bottom - split.top;
+    split.top = std::max(side.bottom - 300, side.top + 50);
+    split.bottom = split.top + height0;
+    m_SplitBar.SetFrame(split);
+    m_SideBar.SetFrame(side);
+    m_MatControl.UpdateView(0);
+    return 0;
+}
+
+bool CQV_MivoWorkspaceDialog::IsOptionKeyDown()
+{
+    return QV_IsOptionKeyDown();
+}
+
+void CQV_MivoWorkspaceDialog::ShowNotice(const char* pTitle, const char* pText)
+{
+    CQV_MessageBoxOptions options(GetParentWindow(), QV_MB_OK | QV_MB_INFORMATIONAL, nullptr, nullptr);
+    Mivo_ShowMessageBox(&options, pTitle, "%s", pText);
+}
+
+void CQV_MivoWorkspaceDialog::ResetSettings()
+{
+    Mivo_GetAppSettings().Reset();
+}
+
+bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(CQV_LogFile* pLog)
+{
+    CQV_Path logMarker = DesktopFile("DoMivoLog.txt");
+    CQV_Path resetMarker = DesktopFile("DoMivoReset.txt");
+    const bool logFound = !logMarker.GetPathString().empty() && logMarker.FileExists();
+    const bool resetFound = !resetMarker.GetPathString().empty() && resetMarker.FileExists();
+    if (logFound || IsOptionKeyDown()) {
+        ShowNotice("Init Log", "A file called MIVOLog.txt will be created on your Desktop");
+        CQV_LogFile* log = pLog;
+        if (!log) {
+            StartupLogSlot() = std::make_unique<CQV_LogFile>();
+            log = StartupLogSlot().get();
+        }
+        log->SetPath(DesktopFile("MIVOLog.txt"));
+    }
+    if (resetFound) {
+        ShowNotice("Load Defaults", "Default settings will be loaded");
+        ResetSettings();
+        SignOut();
+    }
+    if (logFound)
+        logMarker.DeleteFile();
+    if (resetFound)
+        resetMarker.DeleteFile();
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::RebuildFontMenu()
+{
+    m_FontMenu.Clear();
+    if (CQV_MivoFontList* fonts = GetFontList())
+        m_FontMenu.Fill(fonts->GetList(CQV_MivoFontList::kListAll));
+    m_FontMenu.SetBuilt(true);
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusText(const char* pText)
+{
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(0, pText);
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusFormat(const char* pFormat, ...)
+{
+    CQV_String text;
+    va_list args;
+    va_start(args, pFormat);
+    text.FormatV(pFormat ? pFormat : "", args);
+    va_end(args);
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(1, text.GetString());
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusPosition(double x, double y)
+{
+    CQV_String text;
+    text.Format(" %.2f, %.2f", x, y);
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(2, text.GetString());
+}
+
+bool CQV_MivoWorkspaceDialog::PlaceSvgEntry(CQV_MivoFileEntry*, uint32_t, double, double)
+{
+    return false;
+}
+
+bool CQV_MivoWorkspaceDialog::InsertDroppedItems(std::vector<CQV_MivoFileEntry*>* pItems, int64_t data,
+                                                 int64_t context)
+{
+    if (!pItems)
+        return false;
+    if (pItems->empty())
+        return true;
+    m_DropData = data;
+    m_DropContext = context;
+    long vx = 0, vy = 0;
+    m_MatControl.GetLastMousePoint(&vx, &vy);
+    double x = 0, y = 0;
+    m_MatControl.ViewToDocument(&x, &y, double(vx), double(vy));
+    const size_t count = pItems->size();
+    for (size_t i = 0; i < count; ++i) {
+        CQV_MivoFileEntry* entry = (*pItems)[i];
+        uint32_t flags = MIVO_DROP_MIDDLE;
+        if (count == 1)
+            flags = MIVO_DROP_SINGLE;
+        else if (i == 0)
+            flags = MIVO_DROP_FIRST;
+        else if (i + 1 == count)
+            flags = MIVO_DROP_LAST;
+        // Only the first lands at the drop point; the others line up beside it.
+        const double px = i == 0 ? x : 0, py = i == 0 ? y : 0;
+        if (!entry)
+            continue;
+        const int64_t kind = entry->GetKind();
+        if (kind == MIVO_FILE_ENTRY_SHAPE || kind == MIVO_FILE_ENTRY_SHAPE2) {
+            CQV_MivoObject* object = entry->BuildObject(GetCurrentData());
+            if (object && !AddImportedObjects(object, flags, px, py))
+                delete object;
+        } else if (kind == MIVO_FILE_ENTRY_SVG) {
+            PlaceSvgEntry(entry, flags, px, py);
+        }
+    }
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
+{
+    const MIVO_TOOL_ROW* row = Mivo_FindToolRow(tool);
+    CQV_MivoPage* page = GetCurrentPage();
+    // The arrow shows the selection's state before anything else changes.
+    if (tool == 0 && page)
+        OnSelectionChanged(&page->m_Selection, false);
+    // Document tool data, the mat's switch and the footer's page.
+    CQV_MivoWorkspaceUI::SetTool(tool);
+    if (!row)
+        return;
+    if (row->nStatusTextId)
+        SetStatusText(CQV_String(row->nStatusTextId).GetString());
+    if (row->nFooterSection)
+        m_Footer.ShowSection(row->nFooterSection, m_nMatToolValue, 0);
+    if (row->nHintsPage)
+        m_nHintsPage = row->nHintsPage;
+    if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
+        m_SideBar.SwitchToTextSection(true);
+    if (tool == 8 && fitView)
+        m_MatControl.SetZoom(m_MatControl.GetFitZoom());
+}
+
+void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, bool force)
+{
+    // Empty texts go, the properties and the side bar follow (the logic's part).
+    CQV_MivoWorkspaceUI::OnSelectionChanged(pSelection, force);
+    m_MatControl.UpdateView(0);
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)
+{
+    if (!pDialog)
+        return -1;
+    const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(which);
+    const int64_t answer = pDialog->DoModal(GetAppInstance(), opener.pController, this, opener.nDialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+    return answer;
+}
+
+int64_t CQV_MivoWorkspaceDialog::OpenLogicDialog(MIVO_OPENER which)
+{
+    CQV_Dialog* dialog = nullptr;
+    switch (which) {
+    case MIVO_OPEN_MOVE_OBJECTS:
+        dialog = NewObjectMoveDialog();
+        break;
+    case MIVO_OPEN_ROTATE_OBJECTS:
+        dialog = NewObjectRotateDialog();
+        break;
+    case MIVO_OPEN_SCALE_OBJECTS:
+        dialog = NewObjectScaleDialog();
+        break;
+    case MIVO_OPEN_DUPLICATE:
+        dialog = NewDuplicateDialog();
+        break;
+    case MIVO_OPEN_SHADOW_LAYER:
+        dialog = NewShadowLayerDialog();
+        break;
+    case MIVO_OPEN_RHINESTONE:
+        dialog = NewRhinestoneDialog();
+        break;
+    case MIVO_OPEN_LATTICE:
+        dialog = NewLatticeDialog();
+        break;
+    case MIVO_OPEN_SIMPLIFY:
+        dialog = NewSimplifyDialog();
+        break;
+    case MIVO_OPEN_PAGE:
+        dialog = NewPageDialog(GetCurrentPage());
+        break;
+    default:
+        // The logic makes no dialog of this kind.
+        break;
+    }
+    return RunDialog(dialog, which);
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunOptionsDialog(CQV_Dialog* pOptions)
+{
+    if (!pOptions)
+        return -1;
+    // Same codes in both: 0 inches, 1 millimetres, 2 centimetres.
+    if (CQV_MivoData* document = GetCurrentData())
+        Mivo_GetAppSettings().m_nLastMatUnits = document->m_Units;
+    return RunDialog(pOptions, MIVO_OPEN_OPTIONS);
+}
+
+void CQV_MivoWorkspaceDialog::ShowExtrudeDialog()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (page)
+        RunDialog(NewExtrudeDialog(page), MIVO_OPEN_EXTRUDE);
+}
+
+void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
+{
+    if (!pWindow)
+        return;
+    pWindow->ShowWindow(true);
+    pWindow->BringToFront();
+}
+
+void CQV_MivoWorkspaceDialog::SignOut()
+{
+    m_Account.Logout();
+    m_LibraryDialog.RefreshOnlineView();
+}
+
+CQV_MivoStoreDialog* CQV_MivoWorkspaceDialog::NewStoreDialog()
+{
+    CQV_MivoStoreDialog* store = CQV_MivoWorkspaceUI::NewStoreDialog();
+    const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(MIVO_OPEN_STORE);
+    store->LoadDialog(GetAppInstance(), opener.pController, this, opener.nDialogNumber);
+    store->SetWindowSize(840, 600);
+    store->SetWindowOption(false);
+    store->ShowWindow(true);
+    return store;
+}
+
+void CQV_MivoWorkspaceDialog::ToggleStoreWindow()
+{
+    if (m_pStoreDialog) {
+        m_pStoreDialog->ShowWindow(!m_pStoreDialog->IsWindowVisible());
+        return;
+    }
+    m_pStoreDialog = CQV_MivoWorkspaceUI::NewStoreDialog();
+    const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(MIVO_OPEN_STORE);
+    m_pStoreDialog->LoadDialog(GetAppInstance(), opener.pController, this, opener.nDialogNumber);
+    m_pStoreDialog->SetWindowSize(950, 600);
+    // Not resizable.
+    m_pStoreDialog->SetWindowOption(false);
+    m_pStoreDialog->ShowWindow(true);
+    const CQV_String& base = Mivo_GetOnlineBaseAddress();
+    if (base.GetLength() == 0)
+        return;
+    CQV_String address(base);
+    address.Append("/store.php?v2=1");
+    const CQV_String query = CQV_MivoOnlineAccountSession::BuildLoginQuery(m_Account);
+    // The sign-in texts go only to a secure address, and only in the request body.
+    if (query.GetLength() > 0 && std::strncmp(base.GetString(), "https://", 8) == 0)
+        m_pStoreDialog->NavigatePost(address, query);
+    else
+        m_pStoreDialog->Navigate(address);
+}
+
+void CQV_MivoWorkspaceDialog::ShowMainWindow()
+{
+    ShowWindow(true);
+    BringToFront();
+}
+
+bool CQV_MivoWorkspaceDialog::AddImageImporters()
+{
+    // BMP, GIF, PNG, JPEG and TIFF, once per process.
+    return RegisterImageImporters();
+}
+
+void CQV_MivoWorkspaceDialog::RebuildCutterMenu()
+{
+    CQV_Menu& menu = *GetCutterListMenu();
+    for (int64_t i = 0; i < m_nCutterMenuCount; ++i)
+        menu.RemoveMenu(uint64_t(QV_CUTTER_MENU_FIRST_ID + i), false);
+    m_nCutterMenuCount = 0;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!list)
+        return;
+    for (int64_t i = 0; i < list->GetCount(); ++i) {
+        CQV_MivoCutter* cutter = list->GetAt(i);
+        CQV_String name;
+        if (cutter)
+            cutter->GetDisplayName(name);
+        const uint64_t id = uint64_t(QV_CUTTER_MENU_FIRST_ID + i);
+        menu.AppendMenu(id, name, 0, 0, 0, false);
+        menu.CheckMenuItem(id, false, cutter && cutter == list->m_pCurrent);
+    }
+    m_nCutterMenuCount = list->GetCount();
+}
+
+void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
+{
+    m_MenuButton.OffsetFrame(-offset);
+    m_MatScrollView.OffsetFrame(0, -offset);
+    m_MatControl.UpdateView(0);
+}
+
+bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
+{
+    // The recent files and the document units.
+    CQV_MivoWorkspaceUI::ApplySettings(fromStartup);
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    CQV_MivoData* document = GetCurrentData();
+    if (fromStartup && settings.m_bRememberLastMatSize && document) {
+        // Mat in hundredths of an inch, material in thousandths.
+        document->SetMatSize(double(settings.m_nLastMatXu) / 100.0, double(settings.m_nLastMatYu) / 100.0);
+        document->SetMaterialSizeRaw(settings.m_nLastMaterialWu, settings.m_nLastMaterialHu);
+        document->SetOrientation(settings.m_bLastMatOrientation ? 0 : 1, false);
+    }
+    GetViewMenu()->CheckMenuItem(QV_FourCC("mDou"), false, settings.m_bOutlinesOnly);
+    if (settings.m_bShowToolbar)
+        m_MatControl.ShowToolbar(true);
+    m_MatControl.UpdateView(0);
+    return true;
+}

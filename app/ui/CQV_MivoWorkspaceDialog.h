@@ -1,0 +1,228 @@
+#pragma once
+// The workspace's window layer: binds the logic of CQV_MivoWorkspaceUI to the
+// window parts it owns (library window, page bar, mat control and its scroll
+// view, menu button, toolbar, font menu, page pop-up menu, printer) and fills
+// the operations the logic leaves to the window. No Qt here: the parts reach
+// their native views through the toolkit's bridges.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/online/CQV_MivoPublishDialog.h"
+#include "app/online/CQV_MivoStoreDialog.h"
+#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/CQV_MivoControlMat.h"
+#include "app/ui/CQV_MivoControlMatScrollView.h"
+#include "app/ui/CQV_MivoControlPageBar.h"
+#include "app/ui/CQV_MivoFontMenu.h"
+#include "app/ui/CQV_MivoMenuButton.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/ui/CQV_ControlToolbar.h"
+#include "toolkit/ui/CQV_Menu.h"
+
+class CQV_LogFile;
+class CQV_MivoFileEntry;
+class CQV_MivoSelection;
+
+// Something the workspace owns for its whole life and only ever deletes.
+class CQV_MivoWorkspaceAuxObject {
+public:
+    virtual ~CQV_MivoWorkspaceAuxObject() = default;
+};
+
+// What choosing a tool shows: the status text, the footer section and the
+// hints page (0 where the tool has none), and whether the side bar turns to
+// the text section.
+struct MIVO_TOOL_ROW {
+    int64_t nTool;
+    unsigned long nStatusTextId;
+    int nFooterSection;
+    int nHintsPage;
+    bool bTextTool;
+};
+// The row of a tool code; null for a code without a row.
+const MIVO_TOOL_ROW* Mivo_FindToolRow(int64_t tool);
+
+// A window opened modally for one run: its controller (also its layout name)
+// and the number handed to the controls.
+struct MIVO_DIALOG_OPENER {
+    const char* pController;
+    int64_t nDialogNumber;
+};
+enum MIVO_OPENER : int {
+    MIVO_OPEN_MOVE_OBJECTS,
+    MIVO_OPEN_ROTATE_OBJECTS,
+    MIVO_OPEN_SCALE_OBJECTS,
+    MIVO_OPEN_DUPLICATE,
+    MIVO_OPEN_SHADOW_LAYER,
+    MIVO_OPEN_RHINESTONE,
+    MIVO_OPEN_LATTICE,
+    MIVO_OPEN_TILING,
+    MIVO_OPEN_BRIDGE,
+    MIVO_OPEN_SIMPLIFY,
+    MIVO_OPEN_PAGE,
+    MIVO_OPEN_PUBLISH_LOGIN,
+    MIVO_OPEN_EXTRUDE,
+    MIVO_OPEN_AUTOTRACE,
+    MIVO_OPEN_WIFI_MANAGER,
+    MIVO_OPEN_OPTIONS,
+    MIVO_OPEN_STORE,
+    MIVO_OPEN_COUNT
+};
+const MIVO_DIALOG_OPENER& Mivo_GetDialogOpener(MIVO_OPENER which);
+
+// Add flags of a batch of dropped items.
+constexpr uint32_t MIVO_DROP_SINGLE = 0x101;
+constexpr uint32_t MIVO_DROP_FIRST = 0x501;
+constexpr uint32_t MIVO_DROP_MIDDLE = 0x601;
+constexpr uint32_t MIVO_DROP_LAST = 0x201;
+
+// The start-up log that the Desktop marker asked for; null when none was asked for.
+CQV_LogFile* Mivo_GetStartupLog();
+// Ends the start-up log (start-up is over).
+void Mivo_ClearStartupLog();
+
+class CQV_MivoWorkspaceDialog : public CQV_MivoWorkspaceUI {
+public:
+    CQV_MivoWorkspaceDialog();
+    ~CQV_MivoWorkspaceDialog() override;
+
+    // The logic's window operations.
+    void* GetParentWindow() override { return m_pParentWindow; }
+    // Hands a text command to the dialog's own command handler.
+    bool ForwardTextCommand(uint64_t command) override;
+    CQV_MivoControlMatUI* GetMatControl() override { return &m_MatControl; }
+    CQV_MivoControlPageBar* GetPageBar() override { return &m_PageBar; }
+    CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return &m_LibraryDialog; }
+    // No menus exist in this layer yet.
+    bool BuildMenus() override { return false; }
+
+    // Dialog framework.
+    int OnSize(int64_t width, int64_t height) override;
+    CQV_AppInstance* GetAppInstance() override { return QV_GetAppInstance(); }
+
+    // Start-up hooks.
+    // Looks for the log and reset markers on the user's Desktop (and the Alt key
+    // held down), acts on them and removes the markers found. pLog, when given,
+    // is the start-up log to switch on.
+    bool ApplyStartupSwitches(CQV_LogFile* pLog) override;
+    void RebuildFontMenu() override;
+
+    // Library window forwarders.
+    bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData) override
+    {
+        return m_LibraryDialog.ForwardCommand(command, value, pData);
+    }
+    virtual void RefreshFontLibrary() { m_LibraryDialog.RefreshKindView(kLibraryFontKind); }
+    virtual bool SelectLibraryItem(int64_t item) { return m_LibraryDialog.SelectItem(item); }
+
+    // View forwarders.
+    virtual void RedrawMat(uint64_t flags) { m_MatControl.UpdateView(flags); }
+    virtual void RefreshPageBar() { m_PageBar.Refresh(); }
+    // Status line texts: field 0, field 1 (printf-style) and the position field.
+    void SetStatusText(const char* pText) override;
+    virtual void SetStatusFormat(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
+    virtual void SetStatusPosition(double x, double y);
+    // Empty text objects of an all-text selection leave the page (one undo step),
+    // the properties panel and the side bar follow the selection, the mat redraws.
+    void OnSelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
+    // Adds dropped library entries to the current page; the last pointer position
+    // over the mat places the first. False for a missing list, true for an empty one.
+    bool InsertDroppedItems(std::vector<CQV_MivoFileEntry*>* pItems, int64_t data, int64_t context) override;
+    // Makes the tool current everywhere: document, mat, footer, status line, side bar.
+    void SetTool(int32_t tool) override { SetTool(tool, false); }
+    // With fitView the hand tool also zooms the mat to fit.
+    virtual void SetTool(int32_t tool, bool fitView);
+    // Places an SVG library entry; the importing layer does that, this one cannot.
+    virtual bool PlaceSvgEntry(CQV_MivoFileEntry* pEntry, uint32_t flags, double x, double y);
+
+    // Accessors.
+    CQV_MivoControlMat* GetMat() { return &m_MatControl; }
+    CQV_MivoControlMatScrollView* GetMatScrollView() { return &m_MatScrollView; }
+    CQV_MivoMenuButton* GetMenuButton() { return &m_MenuButton; }
+    CQV_ControlToolbar* GetToolbar() { return &m_Toolbar; }
+    CQV_MivoFontMenu* GetFontMenu() { return &m_FontMenu; }
+    CQV_Menu* GetPageBarMenu() { return &m_PageMenu; }
+    CQV_MivoPublishDialog* GetPublishDialog() { return m_pPublishDialog; }
+
+    // The store window, loaded modeless (840 x 600) and shown.
+    CQV_MivoStoreDialog* NewStoreDialog() override;
+    // Shows the store window, or hides it when it is shown; made on first use.
+    virtual void ToggleStoreWindow();
+
+    // Window openers: runs a dialog the logic made, modally, then deletes it.
+    // -1 when there was no dialog (or it could not be shown).
+    virtual int64_t RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which);
+    // Runs the dialog that the logic's factory for that window makes (move,
+    // rotate, scale, duplicate, shadow, rhinestone, lattice, simplify, page).
+    virtual int64_t OpenLogicDialog(MIVO_OPENER which);
+    // The options window (made by its caller) after the document's units were
+    // copied into the settings it edits.
+    virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);
+    // The extrude window on the current page; nothing without a page.
+    virtual void ShowExtrudeDialog();
+    // The extrude window for a page; null until the effect exists.
+    virtual CQV_Dialog* NewExtrudeDialog(CQV_MivoPage* pPage)
+    {
+        (void)pPage;
+        return nullptr;
+    }
+    // Shows a modeless window and brings it to the front.
+    virtual void ShowModeless(CQV_Dialog* pWindow);
+
+    // Account, window and menus.
+    virtual void SignOut();
+    virtual void ShowMainWindow();
+    virtual bool AddImageImporters();
+    virtual void RebuildCutterMenu();
+    // Moves the right-hand panels left by offset pixels.
+    virtual void LayoutPanels(int64_t offset);
+    // Copies the stored settings into the objects that use them.
+    bool ApplySettings(bool fromStartup) override;
+
+    // The global settings record is reset here (split out so that a test can watch it).
+    virtual void ResetSettings();
+    // Asks the user to acknowledge a notice (OK only, flags 1025).
+    virtual void ShowNotice(const char* pTitle, const char* pText);
+    // Whether the Alt (Option) key is held down now.
+    virtual bool IsOptionKeyDown();
+
+    // The hints page the last tool asked for (0 none).
+    int64_t GetHintsPage() const { return m_nHintsPage; }
+
+protected:
+    int64_t SwitchMatTool(int32_t tool) override
+    {
+        m_nMatToolValue = m_MatControl.SetTool(tool, true);
+        return m_nMatToolValue;
+    }
+
+    static constexpr int64_t kLibraryFontKind = 2;
+
+    CQV_MivoMyLibraryDialog m_LibraryDialog;
+    CQV_MivoPublishDialog* m_pPublishDialog = nullptr;
+    CQV_MivoControlPageBar m_PageBar;
+    CQV_MivoControlMat m_MatControl;
+    CQV_MivoControlMatScrollView m_MatScrollView;
+    CQV_MivoMenuButton m_MenuButton;
+    CQV_ControlToolbar m_Toolbar;
+    CQV_MivoFontMenu m_FontMenu;
+    CQV_Menu m_PageMenu;
+    CQV_MivoWorkspaceAuxObject* m_pAuxObject = nullptr;
+    CQV_ControlPositioner m_ControlAnchors;
+    // Plain state, zeroed at construction.
+    int64_t m_DropData = 0;
+    int64_t m_DropContext = 0;
+    int64_t m_nHintsPage = 0;
+    int64_t m_nMatToolValue = 0;
+    // (The printer is the logic layer's m_Printer: one page setup for the window.)
+    int64_t m_nWord1 = 0;
+    int64_t m_nWord2 = 0;
+    CQV_Path m_TempPath;
+};
+
+// The application's one workspace (set by its constructor, never cleared).
+extern CQV_MivoWorkspaceDialog* g_pMivoWorkspace;
