@@ -178,6 +178,8 @@ public:
     CQV_MivoCutMaterialPreset* m_pMaterialPreset = nullptr;
 
     CQV_MivoObject();
+    // With an id reserved earlier, for an object made later on behalf of another.
+    explicit CQV_MivoObject(uint64_t uniqueId);
     CQV_MivoObject(const CQV_MivoObject&) = delete;
     CQV_MivoObject& operator=(const CQV_MivoObject&) = delete;
 

@@ -239,8 +239,7 @@ void CQV_MivoObjectGroupTextPath::AttachPendingGlyphs()
         auto* glyph = static_cast<CQV_MivoObjectGlyph*>(child);
         const CQV_Point<double> centre = glyph->m_RotationCenter;
         glyph->Invalidate();
-        if (glyph->m_HiliteBox)
-            glyph->m_HiliteBox->SetRotationCenter(centre.x, centre.y);
+        glyph->SetRotationCenter(centre.x, centre.y);
         glyph->Rotate(kMivoXfKeepGeometry | kMivoXfStore, glyph->m_Rotate, glyph->m_Skew);
     }
     Relayout();
