@@ -62,11 +62,15 @@ int MoveTo(const FT_Vector* to, void* user)
     auto* k = static_cast<OutlineSink*>(user);
     const double x = k->X(to), y = k->Y(to);
     CQV_MivoSubPath* sp = k->list->MoveTo(2, x, y);
-    // Room for the contour's nodes at once: a curve point becomes at most three nodes.
+    // Room for the contour's nodes at once: an on-curve point ends at most one line and
+    // a control point one curve of three nodes, plus the move and the closing line.
     // Growing node by node left a trail of freed blocks behind every glyph.
     if (sp && k->outline && k->contour < k->outline->n_contours) {
         const int first = k->contour > 0 ? k->outline->contours[k->contour - 1] + 1 : 0;
-        sp->m_Points.reserve(static_cast<size_t>(3 * (k->outline->contours[k->contour] - first + 1) + 1));
+        size_t room = 2;
+        for (int i = first; i <= k->outline->contours[k->contour] && i < k->outline->n_points; ++i)
+            room += FT_CURVE_TAG(k->outline->tags[i]) == FT_CURVE_TAG_ON ? 1 : 3;
+        sp->m_Points.reserve(room);
         ++k->contour;
     }
     k->print->moves.x += x;
@@ -439,6 +443,8 @@ void CQV_MivoObjectGlyph::CollectFonts(CQV_MivoFontList* list) const
 
 void CQV_MivoObjectGlyph::Refresh()
 {
+    if (m_HoldMapping)
+        return;
     double id[9];
     Mivo_MatrixIdentity(id);
     ApplyMatrix(id, kMivoXfStore | kMivoXfNoParentBounds);
@@ -707,6 +713,9 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     m_IndependentSkew = params.independentSkew != 0;
 
     m_FixScaleMode = -1;  // so that the requested mode, 0 included, is applied
+    // The setters below read only matrices and the stored outline: the outline is
+    // mapped once, after the last of them.
+    m_HoldMapping = true;
     SetFixScaleMode(params.fixScaleMode, true);
     SetVerticalOffset(true, params.verticalOffset);
     if (params.tracking != 1.0)
@@ -715,6 +724,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     SetRotate(params.rotate);
     SetSkew(params.skew);
     m_PendingFontSize = params.fontSize;
+    m_HoldMapping = false;
     Refresh();
     return true;
 }

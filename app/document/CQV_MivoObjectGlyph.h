@@ -192,6 +192,7 @@ private:
     void MapCell(const double* m);
 
     bool m_Mapped = false;
+    bool m_HoldMapping = false;
     mutable CQV_MivoObjectHiliteBox* m_pHiliteBox = nullptr;
     struct PendingCell {
         double rect[4] = {0, 0, 0, 0};  // left, top, right, bottom, em units
