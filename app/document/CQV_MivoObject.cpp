@@ -25,9 +25,7 @@ CQV_MivoObject::CQV_MivoObject(uint64_t uniqueId)
       m_ShadowSize(g_MivoDefaultShadowSize),
       m_UniqueId(uniqueId)
 {
-    for (double* m : {m_Transform, m_PreTransform, m_PreTransform2, m_LayoutTransform, m_PostTransform,
-                      m_SavedTransform})
-        Mivo_MatrixIdentity(m);
+    Mivo_MatrixIdentity(m_Transform);
 }
 
 CQV_MivoObject::~CQV_MivoObject()

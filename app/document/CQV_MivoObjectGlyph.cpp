@@ -132,7 +132,7 @@ CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox(uint64_t uniqueId) : CQV_MivoOb
 
 void CQV_MivoObjectHiliteBox::AdjustPreMatrix(const double* in, double* out) const
 {
-    Mivo_MatrixMultiply(in, m_LayoutTransform, out);
+    Mivo_MatrixMultiply(in, m_LayoutTransform.Get(), out);
 }
 
 void CQV_MivoObjectHiliteBox::SetRect(double left, double top, double right, double bottom)

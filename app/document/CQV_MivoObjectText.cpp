@@ -123,7 +123,7 @@ void CQV_MivoObjectGroupText::SaveTransform()
 
 void CQV_MivoObjectGroupText::RestoreTransform(int)
 {
-    Mivo_MatrixCopy(m_SavedTransform, m_Transform);
+    Mivo_MatrixCopy(m_SavedTransform.Get(), m_Transform);
     if (m_pGradient)
         m_pGradient->RestoreMatrix();
     for (CQV_MivoObject* c : m_Children)
