@@ -268,8 +268,7 @@ void CQV_MivoFontFaceCache::Clear()
     while (!m_Entries.empty()) {
         CQV_MivoFontFace* e = m_Entries.back();
         m_Entries.pop_back();
-        for (CQV_MivoFontRef* r : e->m_Refs)
-            r->m_Face = nullptr;
+        DropRefs(e);
         delete e;
     }
 }
@@ -333,11 +332,36 @@ void CQV_MivoFontFaceCache::Evict()
     while (m_Entries.size() > kMaxEntries) {
         CQV_MivoFontFace* e = m_Entries.back();
         m_Entries.pop_back();
-        for (CQV_MivoFontRef* r : e->m_Refs)
-            r->m_Face = nullptr;
-        e->m_Refs.clear();
+        DropRefs(e);
         delete e;
     }
+}
+
+void CQV_MivoFontFaceCache::DropRefs(CQV_MivoFontFace* face)
+{
+    for (CQV_MivoFontRef* r = face->m_pFirstRef; r;) {
+        CQV_MivoFontRef* next = r->m_pNextRef;
+        r->m_Face = nullptr;
+        r->m_pListFace = nullptr;
+        r->m_pPrevRef = r->m_pNextRef = nullptr;
+        r = next;
+    }
+    face->m_pFirstRef = nullptr;
+}
+
+void CQV_MivoFontFaceCache::Unlink(CQV_MivoFontRef* ref)
+{
+    CQV_MivoFontFace* face = ref->m_pListFace;
+    if (!face)
+        return;
+    if (ref->m_pPrevRef)
+        ref->m_pPrevRef->m_pNextRef = ref->m_pNextRef;
+    else
+        face->m_pFirstRef = ref->m_pNextRef;
+    if (ref->m_pNextRef)
+        ref->m_pNextRef->m_pPrevRef = ref->m_pPrevRef;
+    ref->m_pListFace = nullptr;
+    ref->m_pPrevRef = ref->m_pNextRef = nullptr;
 }
 
 void CQV_MivoFontFaceCache::Register(CQV_MivoFontFace* face, CQV_MivoFontRef* ref)
@@ -345,8 +369,14 @@ void CQV_MivoFontFaceCache::Register(CQV_MivoFontFace* face, CQV_MivoFontRef* re
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
     if (!face || !ref)
         return;
-    if (!face->m_Refs.insert(ref).second)
+    if (ref->m_pListFace == face)
         return;
+    Unlink(ref);
+    ref->m_pListFace = face;
+    ref->m_pNextRef = face->m_pFirstRef;
+    if (face->m_pFirstRef)
+        face->m_pFirstRef->m_pPrevRef = ref;
+    face->m_pFirstRef = ref;
     ++face->m_UseCount;
     ref->m_Face = face;
 }
@@ -356,8 +386,9 @@ void CQV_MivoFontFaceCache::Unregister(CQV_MivoFontFace* face, CQV_MivoFontRef* 
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
     if (!face || !ref)
         return;
-    if (face->m_Refs.erase(ref) == 0)
+    if (ref->m_pListFace != face)
         return;
+    Unlink(ref);
     if (ref->m_Face == face)
         ref->m_Face = nullptr;
     Release(face);

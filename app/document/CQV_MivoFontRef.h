@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
@@ -43,7 +42,9 @@ public:
     std::string m_PathText;  // m_Path's text, compared on every look-up
     long m_FaceIndex = 0;
     CQV_String m_Name;
-    std::unordered_set<CQV_MivoFontRef*> m_Refs;  // registered references
+    // Registered references, linked through the references themselves: every glyph
+    // registers its font, and a hash set cost a node and a rehash per glyph.
+    CQV_MivoFontRef* m_pFirstRef = nullptr;
     int m_UseCount = 1;
     CQV_MivoFontFaceCache* m_pCache = nullptr;
 
@@ -69,6 +70,9 @@ public:
 
 private:
     void Evict();
+    // Forgets every reference registered with the face, which is going away.
+    static void DropRefs(CQV_MivoFontFace* face);
+    static void Unlink(CQV_MivoFontRef* ref);
     void Release(CQV_MivoFontFace* face);
     std::vector<CQV_MivoFontFace*> m_Entries;
 };
@@ -157,6 +161,10 @@ private:
     void CopyCommon(const CQV_MivoFontRef& other, bool resetSize, int64_t size);
     friend class CQV_MivoFontFaceCache;
     bool m_LibraryCounted = false;
+    // Links of the face's list of registered references; never copied.
+    CQV_MivoFontFace* m_pListFace = nullptr;
+    CQV_MivoFontRef* m_pPrevRef = nullptr;
+    CQV_MivoFontRef* m_pNextRef = nullptr;
 };
 
 // ---- system fonts (the platform font service)

@@ -14,18 +14,18 @@
 
 Mivo_SelectionAddFn g_MivoSelectionAdd = nullptr;
 
-CQV_MivoObject::CQV_MivoObject()
+CQV_MivoObject::CQV_MivoObject() : CQV_MivoObject(Mivo_NextUniqueId()) {}
+
+CQV_MivoObject::CQV_MivoObject(uint64_t uniqueId)
     : m_FillColor(g_MivoDefaultObjectColor),
       m_StrokeColor(g_MivoDefaultObjectColor),
       m_PathList(this),
       m_KeepAspectRatio(g_MivoDefaultKeepAspectRatio),
       m_LayerColor(0u),
       m_ShadowSize(g_MivoDefaultShadowSize),
-      m_UniqueId(Mivo_NextUniqueId())
+      m_UniqueId(uniqueId)
 {
-    for (double* m : {m_Transform, m_PreTransform, m_PreTransform2, m_LayoutTransform, m_PostTransform,
-                      m_SavedTransform})
-        Mivo_MatrixIdentity(m);
+    Mivo_MatrixIdentity(m_Transform);
 }
 
 CQV_MivoObject::~CQV_MivoObject()

@@ -69,6 +69,40 @@ using Mivo_OffsetObjectFn = class CQV_MivoObject* (*)(class CQV_MivoObject* sour
                                                        double miter);
 extern Mivo_OffsetObjectFn g_MivoOffsetObject;
 
+// A matrix that most objects leave at the identity: it has no storage until it is
+// first written, which keeps every object (a text holds one per character) small.
+// Reading through Get() never makes it; writing through double* or [] does.
+class CQV_MivoSpareMatrix {
+public:
+    CQV_MivoSpareMatrix() = default;
+    ~CQV_MivoSpareMatrix() { delete[] m_pValues; }
+    CQV_MivoSpareMatrix(const CQV_MivoSpareMatrix&) = delete;
+    CQV_MivoSpareMatrix& operator=(const CQV_MivoSpareMatrix&) = delete;
+
+    const double* Get() const { return m_pValues ? m_pValues : kIdentity; }
+    operator const double*() const { return Get(); }
+    operator double*() { return Values(); }
+    double& operator[](int i) { return Values()[i]; }
+    double operator[](int i) const { return Get()[i]; }
+    // Back to the identity, storage released.
+    void Reset()
+    {
+        delete[] m_pValues;
+        m_pValues = nullptr;
+    }
+    bool IsMade() const { return m_pValues != nullptr; }
+
+private:
+    double* Values()
+    {
+        if (!m_pValues)
+            m_pValues = new double[9]{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        return m_pValues;
+    }
+    static constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double* m_pValues = nullptr;
+};
+
 namespace svgtk {
 class CQV_SvgDocument;
 class CQV_SvgObj;
@@ -122,11 +156,11 @@ public:
     CQV_Rect<double> m_NodeBounds;  // min x, min y, max x, max y over every node
     CQV_Point<double> m_RotationCenter;  // inches
     double m_Transform[9];
-    double m_PreTransform[9];
-    double m_PreTransform2[9];
-    double m_LayoutTransform[9];
-    double m_PostTransform[9];
-    double m_SavedTransform[9];
+    CQV_MivoSpareMatrix m_PreTransform;
+    CQV_MivoSpareMatrix m_PreTransform2;
+    CQV_MivoSpareMatrix m_LayoutTransform;
+    CQV_MivoSpareMatrix m_PostTransform;
+    CQV_MivoSpareMatrix m_SavedTransform;
     double m_ShapeScaleX = 1.0;
     double m_ShapeScaleY = 1.0;
     double m_ShapeScaleUnitsX = 1.0;
@@ -178,6 +212,8 @@ public:
     CQV_MivoCutMaterialPreset* m_pMaterialPreset = nullptr;
 
     CQV_MivoObject();
+    // With an id reserved earlier, for an object made later on behalf of another.
+    explicit CQV_MivoObject(uint64_t uniqueId);
     CQV_MivoObject(const CQV_MivoObject&) = delete;
     CQV_MivoObject& operator=(const CQV_MivoObject&) = delete;
 

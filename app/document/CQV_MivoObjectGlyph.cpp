@@ -62,11 +62,15 @@ int MoveTo(const FT_Vector* to, void* user)
     auto* k = static_cast<OutlineSink*>(user);
     const double x = k->X(to), y = k->Y(to);
     CQV_MivoSubPath* sp = k->list->MoveTo(2, x, y);
-    // Room for the contour's nodes at once: a curve point becomes at most three nodes.
+    // Room for the contour's nodes at once: an on-curve point ends at most one line and
+    // a control point one curve of three nodes, plus the move and the closing line.
     // Growing node by node left a trail of freed blocks behind every glyph.
     if (sp && k->outline && k->contour < k->outline->n_contours) {
         const int first = k->contour > 0 ? k->outline->contours[k->contour - 1] + 1 : 0;
-        sp->m_Points.reserve(static_cast<size_t>(3 * (k->outline->contours[k->contour] - first + 1) + 1));
+        size_t room = 2;
+        for (int i = first; i <= k->outline->contours[k->contour] && i < k->outline->n_points; ++i)
+            room += FT_CURVE_TAG(k->outline->tags[i]) == FT_CURVE_TAG_ON ? 1 : 3;
+        sp->m_Points.reserve(room);
         ++k->contour;
     }
     k->print->moves.x += x;
@@ -119,9 +123,16 @@ CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox()
     ResetUnitScale();
 }
 
+CQV_MivoObjectHiliteBox::CQV_MivoObjectHiliteBox(uint64_t uniqueId) : CQV_MivoObjectShape(uniqueId)
+{
+    m_Type = kMivoTypeHiliteBox;
+    m_ShapeScaleX = m_ShapeScaleY = 1.0;
+    ResetUnitScale();
+}
+
 void CQV_MivoObjectHiliteBox::AdjustPreMatrix(const double* in, double* out) const
 {
-    Mivo_MatrixMultiply(in, m_LayoutTransform, out);
+    Mivo_MatrixMultiply(in, m_LayoutTransform.Get(), out);
 }
 
 void CQV_MivoObjectHiliteBox::SetRect(double left, double top, double right, double bottom)
@@ -262,10 +273,61 @@ CQV_MivoObjectGlyph::CQV_MivoObjectGlyph()
     Mivo_MatrixIdentity(m_RotateMatrix);
     Mivo_MatrixIdentity(m_PathRotateMatrix);
     Mivo_MatrixIdentity(m_OuterMatrix);
-    m_HiliteBox = new CQV_MivoObjectHiliteBox();
+    Mivo_MatrixIdentity(m_Cell.matrix);
+    // The box keeps the id it would have had if made with the glyph, so that files
+    // and ids stay what they were.
+    m_Cell.id = Mivo_NextUniqueId();
 }
 
-CQV_MivoObjectGlyph::~CQV_MivoObjectGlyph() { delete m_HiliteBox; }
+CQV_MivoObjectGlyph::~CQV_MivoObjectGlyph() { delete m_pHiliteBox; }
+
+CQV_MivoObjectHiliteBox* CQV_MivoObjectGlyph::HiliteBox() const
+{
+    if (m_pHiliteBox)
+        return m_pHiliteBox;
+    // The same steps, in the same order, as a box kept from the start went through.
+    auto* box = new CQV_MivoObjectHiliteBox(m_Cell.id);
+    if (m_Cell.hasRect) {
+        box->SetRect(m_Cell.rect[0], m_Cell.rect[1], m_Cell.rect[2], m_Cell.rect[3]);
+        if (m_Cell.scaled) {
+            double s[9];
+            ScaleMatrix(s, m_Cell.scale, m_Cell.scale);
+            box->m_PathList.TransformAndSave(s);
+        }
+    }
+    if (m_Cell.mapped) {
+        box->m_PathList.Transform(m_Cell.matrix);
+        TakeBounds(box);
+    }
+    box->m_RotationCenter = m_Cell.center;
+    m_pHiliteBox = box;
+    return box;
+}
+
+void CQV_MivoObjectGlyph::SetCell(double left, double top, double right, double bottom)
+{
+    if (m_pHiliteBox) {
+        m_pHiliteBox->SetRect(left, top, right, bottom);
+        return;
+    }
+    m_Cell.rect[0] = left;
+    m_Cell.rect[1] = top;
+    m_Cell.rect[2] = right;
+    m_Cell.rect[3] = bottom;
+    m_Cell.hasRect = true;
+    m_Cell.scaled = m_Cell.mapped = false;
+}
+
+void CQV_MivoObjectGlyph::MapCell(const double* m)
+{
+    if (m_pHiliteBox) {
+        m_pHiliteBox->m_PathList.Transform(m);
+        TakeBounds(m_pHiliteBox);
+        return;
+    }
+    Mivo_MatrixCopy(m, m_Cell.matrix);
+    m_Cell.mapped = true;
+}
 
 void CQV_MivoObjectGlyph::ClearGeometry()
 {
@@ -320,10 +382,7 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     m_PathList.Transform(p);
     TakeBounds(this);
     m_Mapped = true;
-    if (m_HiliteBox) {
-        m_HiliteBox->m_PathList.Transform(p);
-        TakeBounds(m_HiliteBox);
-    }
+    MapCell(p);
     if (!(flags & kMivoXfNoParentBounds) && m_pParent && !m_pParent->IsText())
         UpdateParentBounds();
 }
@@ -359,9 +418,7 @@ void CQV_MivoObjectGlyph::ResetTransforms()
     double w[9], inverse[9];
     GetWidthMatrix(w);
     Mivo_MatrixInverseOf(inverse, w);
-    for (CQV_MivoObject* o : {static_cast<CQV_MivoObject*>(this), static_cast<CQV_MivoObject*>(m_HiliteBox)}) {
-        if (!o)
-            continue;
+    for (CQV_MivoObject* o : {static_cast<CQV_MivoObject*>(this), static_cast<CQV_MivoObject*>(HiliteBox())}) {
         o->m_PathList.SavePositions();
         o->m_PathList.TransformAndSave(inverse);
         Mivo_MatrixIdentity(o->m_Transform);
@@ -386,6 +443,8 @@ void CQV_MivoObjectGlyph::CollectFonts(CQV_MivoFontList* list) const
 
 void CQV_MivoObjectGlyph::Refresh()
 {
+    if (m_HoldMapping)
+        return;
     double id[9];
     Mivo_MatrixIdentity(id);
     ApplyMatrix(id, kMivoXfStore | kMivoXfNoParentBounds);
@@ -584,7 +643,14 @@ void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
     double s[9];
     ScaleMatrix(s, m_UnitScale, m_UnitScale);
     m_PathList.TransformAndSave(s);
-    m_HiliteBox->m_PathList.TransformAndSave(s);
+    if (m_pHiliteBox) {
+        m_pHiliteBox->m_PathList.TransformAndSave(s);
+    } else if (m_Cell.hasRect && !m_Cell.scaled && !m_Cell.mapped) {
+        m_Cell.scale = m_UnitScale;
+        m_Cell.scaled = true;
+    } else {
+        HiliteBox()->m_PathList.TransformAndSave(s);
+    }
     m_PathList.RecomputeBounds();
     m_BuildBounds = m_PathList.m_CurveBounds;
 }
@@ -627,7 +693,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
     EmBoxFromOutline(true);
     m_DesignWidth = m_AdvanceWidth / m_Em;
-    m_HiliteBox->SetRect(0, 0, m_AdvanceWidth, m_Ascent + m_Descent);
+    SetCell(0, 0, m_AdvanceWidth, m_Ascent + m_Descent);
 
     ScaleOutlineToUnits();
     TakeBounds(this);
@@ -647,6 +713,9 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     m_IndependentSkew = params.independentSkew != 0;
 
     m_FixScaleMode = -1;  // so that the requested mode, 0 included, is applied
+    // The setters below read only matrices and the stored outline: the outline is
+    // mapped once, after the last of them.
+    m_HoldMapping = true;
     SetFixScaleMode(params.fixScaleMode, true);
     SetVerticalOffset(true, params.verticalOffset);
     if (params.tracking != 1.0)
@@ -655,6 +724,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     SetRotate(params.rotate);
     SetSkew(params.skew);
     m_PendingFontSize = params.fontSize;
+    m_HoldMapping = false;
     Refresh();
     return true;
 }
@@ -700,7 +770,7 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
     EmBoxFromOutline(false);
     m_DesignWidth = m_AdvanceWidth / m_Em;
-    m_HiliteBox->SetRect(0, 0, m_AdvanceWidth, m_Em);
+    SetCell(0, 0, m_AdvanceWidth, m_Em);
 
     ScaleOutlineToUnits();
 
@@ -864,8 +934,10 @@ void CQV_MivoObjectGlyph::Rotate(int, double a, double b)
 void CQV_MivoObjectGlyph::SetRotationCenter(double x, double y)
 {
     CQV_MivoObject::SetRotationCenter(x, y);
-    if (m_HiliteBox)
-        m_HiliteBox->SetRotationCenter(x, y);
+    if (m_pHiliteBox)
+        m_pHiliteBox->SetRotationCenter(x, y);
+    else
+        m_Cell.center = {x, y};
 }
 
 void CQV_MivoObjectGlyph::SetRotate(double angle)
@@ -970,11 +1042,11 @@ void CQV_MivoObjectGlyph::GetCellExtents(double* x1, double* y1, double* x2, dou
 {
     if (m_GlyphType == kTypeVertical) {
         if (leading) {
-            m_HiliteBox->GetCorner(0, x1, y1);
-            m_HiliteBox->GetCorner(1, x2, y2);
+            HiliteBox()->GetCorner(0, x1, y1);
+            HiliteBox()->GetCorner(1, x2, y2);
         } else {
-            m_HiliteBox->GetCorner(3, x1, y1);
-            m_HiliteBox->GetCorner(2, x2, y2);
+            HiliteBox()->GetCorner(3, x1, y1);
+            HiliteBox()->GetCorner(2, x2, y2);
         }
         const double mid = (*x1 + *x2) / 2.0, half = m_FontSize * 96.0 / 2.0;
         *x1 = mid - half;
@@ -982,20 +1054,20 @@ void CQV_MivoObjectGlyph::GetCellExtents(double* x1, double* y1, double* x2, dou
         return;
     }
     if (leading) {
-        m_HiliteBox->GetCorner(0, x1, y1);
-        m_HiliteBox->GetCorner(3, x2, y2);
+        HiliteBox()->GetCorner(0, x1, y1);
+        HiliteBox()->GetCorner(3, x2, y2);
     } else {
-        m_HiliteBox->GetCorner(1, x1, y1);
-        m_HiliteBox->GetCorner(2, x2, y2);
+        HiliteBox()->GetCorner(1, x1, y1);
+        HiliteBox()->GetCorner(2, x2, y2);
     }
 }
 
 int CQV_MivoObjectGlyph::HitSide(double xInches, double yInches) const
 {
     const double x = xInches * 96.0, y = yInches * 96.0;
-    if (!m_HiliteBox->Contains(x, y))
+    if (!HiliteBox()->Contains(x, y))
         return 0;
-    const CQV_Rect<double>& b = m_PathList.GetSubPathCount() > 0 ? m_Bounds : m_HiliteBox->m_Bounds;
+    const CQV_Rect<double>& b = m_PathList.GetSubPathCount() > 0 ? m_Bounds : HiliteBox()->m_Bounds;
     if (m_GlyphType == kTypeVertical)
         return y < (b.top + b.bottom) / 2.0 ? -1 : 1;
     if (m_GlyphType == kTypeHorizontal)
@@ -1054,8 +1126,9 @@ void CQV_MivoObjectGlyph::DrawHiliteBox(CQV_MivoGfxContext& context, uint64_t fl
     c.fRed = (dark ? 181 : 50) / 255.0;
     c.fGreen = (dark ? 213 : 137) / 255.0;
     c.fBlue = 1.0;
-    m_HiliteBox->m_FillType = 1;
-    m_HiliteBox->Draw(context, 42, &c, nullptr);
+    CQV_MivoObjectHiliteBox* box = HiliteBox();
+    box->m_FillType = 1;
+    box->Draw(context, 42, &c, nullptr);
 }
 
 CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
@@ -1099,8 +1172,20 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
     g->m_UnitsPerEm = m_UnitsPerEm;
     g->m_FontScale = m_FontScale;
     g->m_EmTop = m_EmTop;
-    g->m_HiliteBox->m_PathList.AppendPaths(&m_HiliteBox->m_PathList, 0);
-    g->m_HiliteBox->RebindCorners();
+    // An unmade box stays unmade in the copy when the copy is mapped again below.
+    const bool copyBox = m_pHiliteBox || !(flags & 1);
+    if (copyBox) {
+        CQV_MivoObjectHiliteBox* box = HiliteBox();
+        g->HiliteBox()->m_PathList.AppendPaths(&box->m_PathList, 0);
+        g->m_pHiliteBox->RebindCorners();
+    } else {
+        const uint64_t id = g->m_Cell.id;
+        g->m_Cell = m_Cell;
+        g->m_Cell.id = id;
+        g->m_Cell.mapped = false;
+        g->m_Cell.center = {};
+        Mivo_MatrixIdentity(g->m_Cell.matrix);
+    }
     if (flags & 1) {
         g->m_PathList.AppendPaths(&m_PathList, 0);
         Mivo_MatrixCopy(m_Transform, g->m_Transform);
@@ -1118,9 +1203,9 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
             }
         }
     }
-    {
-        CQV_MivoSubPath* d = g->m_HiliteBox->m_PathList.GetSubPath(0);
-        const CQV_MivoSubPath* s = m_HiliteBox->m_PathList.GetSubPath(0);
+    if (copyBox) {
+        CQV_MivoSubPath* d = g->m_pHiliteBox->m_PathList.GetSubPath(0);
+        const CQV_MivoSubPath* s = m_pHiliteBox->m_PathList.GetSubPath(0);
         for (int64_t k = 0; d && s && k < d->GetPointCount() && k < s->GetPointCount(); ++k) {
             d->GetPoint(k)->savedX = s->GetPoint(k)->savedX;
             d->GetPoint(k)->savedY = s->GetPoint(k)->savedY;

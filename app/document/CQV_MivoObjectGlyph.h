@@ -37,6 +37,7 @@ public:
     CQV_MivoPoint* m_pBottomRight = nullptr;
 
     CQV_MivoObjectHiliteBox();
+    explicit CQV_MivoObjectHiliteBox(uint64_t uniqueId);
     CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectHiliteBox(); }
     CQV_MivoObject* Clone(int flags, int attrFlags) override;
     // Glyph outlines come in 1/1024 em.
@@ -84,7 +85,6 @@ public:
     int64_t m_Line = 1;
     int m_UnitsPerEm = 0;
     double m_FontScale = 0, m_EmTop = 0;
-    CQV_MivoObjectHiliteBox* m_HiliteBox = nullptr;
     int m_GlyphType = 0;
     int m_FixScaleMode = 0, m_PreviousFixScaleMode = 0;
     CQV_MivoGlyphFingerprint m_Fingerprint;
@@ -108,6 +108,12 @@ public:
 
     CQV_MivoObjectGlyph();
     ~CQV_MivoObjectGlyph() override;
+
+    // The character cell drawn behind the glyph when selected. Laying out a text never
+    // needs it, so it is made on first use from the cell recorded by the last build and
+    // the matrix last applied.
+    CQV_MivoObjectHiliteBox* HiliteBox() const;
+    bool HasHiliteBox() const { return m_pHiliteBox != nullptr; }
 
     bool BuildOutline(const QV_TEXT_LAYOUT& params);
     bool SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext* context);
@@ -181,5 +187,19 @@ private:
     void EmBoxFromOutline(bool emptyFallback);
     // Outline and highlight box from em units to drawing units; keeps the built bounds.
     void ScaleOutlineToUnits();
+    // The highlight box's steps while it is not made: replayed by HiliteBox().
+    void SetCell(double left, double top, double right, double bottom);
+    void MapCell(const double* m);
+
     bool m_Mapped = false;
+    bool m_HoldMapping = false;
+    mutable CQV_MivoObjectHiliteBox* m_pHiliteBox = nullptr;
+    struct PendingCell {
+        double rect[4] = {0, 0, 0, 0};  // left, top, right, bottom, em units
+        double scale = 1.0;             // em units to drawing units
+        double matrix[9];               // the matrix last applied
+        CQV_Point<double> center;       // rotation centre
+        uint64_t id = 0;                // reserved when the glyph was made
+        bool hasRect = false, scaled = false, mapped = false;
+    } m_Cell;
 };

@@ -505,8 +505,10 @@ void CQV_MivoObjectGroup::ComposeTransform(const double* m, int flags)
     Mivo_MatrixMultiply(m_Transform, m, p);
     for (CQV_MivoObject* c : m_Children)
         c->ComposeTransform(p, flags);
-    for (double* mm : {m_Transform, m_PreTransform, m_PreTransform2, m_LayoutTransform})
-        Mivo_MatrixIdentity(mm);
+    Mivo_MatrixIdentity(m_Transform);
+    m_PreTransform.Reset();
+    m_PreTransform2.Reset();
+    m_LayoutTransform.Reset();
     UpdateBoundsFromChildren();
 }
 
@@ -730,8 +732,10 @@ void CQV_MivoObjectGroupFolder::ComposeTransform(const double* m, int flags)
 {
     for (CQV_MivoObject* c : m_Children)
         c->ComposeTransform(m, flags);
-    for (double* mm : {m_Transform, m_PreTransform, m_PreTransform2, m_LayoutTransform})
-        Mivo_MatrixIdentity(mm);
+    Mivo_MatrixIdentity(m_Transform);
+    m_PreTransform.Reset();
+    m_PreTransform2.Reset();
+    m_LayoutTransform.Reset();
     UpdateBoundsFromChildren();
 }
 
@@ -849,8 +853,10 @@ void CQV_MivoObjectRoot::ComposeTransform(const double* m, int flags)
     Mivo_MatrixMultiply(m_Transform, m, p);
     for (CQV_MivoObject* c : m_Children)
         c->ComposeTransform(p, flags);
-    for (double* mm : {m_Transform, m_PreTransform, m_PreTransform2, m_LayoutTransform})
-        Mivo_MatrixIdentity(mm);
+    Mivo_MatrixIdentity(m_Transform);
+    m_PreTransform.Reset();
+    m_PreTransform2.Reset();
+    m_LayoutTransform.Reset();
 }
 
 void CQV_MivoObjectRoot::ApplyMatrix(const double* m, int flags)

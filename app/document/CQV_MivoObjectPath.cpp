@@ -239,8 +239,7 @@ void CQV_MivoObjectGroupTextPath::AttachPendingGlyphs()
         auto* glyph = static_cast<CQV_MivoObjectGlyph*>(child);
         const CQV_Point<double> centre = glyph->m_RotationCenter;
         glyph->Invalidate();
-        if (glyph->m_HiliteBox)
-            glyph->m_HiliteBox->SetRotationCenter(centre.x, centre.y);
+        glyph->SetRotationCenter(centre.x, centre.y);
         glyph->Rotate(kMivoXfKeepGeometry | kMivoXfStore, glyph->m_Rotate, glyph->m_Skew);
     }
     Relayout();
@@ -327,9 +326,9 @@ void CQV_MivoObjectGroupPath::ComposeTransform(const double* m, int flags)
         }
     }
     Mivo_MatrixIdentity(m_Transform);
-    Mivo_MatrixIdentity(m_PreTransform);
-    Mivo_MatrixIdentity(m_PreTransform2);
-    Mivo_MatrixIdentity(m_LayoutTransform);
+    m_PreTransform.Reset();
+    m_PreTransform2.Reset();
+    m_LayoutTransform.Reset();
 }
 
 int CQV_MivoObjectGroupPath::Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill,
@@ -344,7 +343,7 @@ int CQV_MivoObjectGroupPath::Draw(CQV_MivoGfxContext& context, uint64_t flags, c
     return 0;
 }
 
-void CQV_MivoObjectGroupPath::RestoreTransform(int) { SetTransform(m_SavedTransform, kMivoXfStore); }
+void CQV_MivoObjectGroupPath::RestoreTransform(int) { SetTransform(m_SavedTransform.Get(), kMivoXfStore); }
 
 void CQV_MivoObjectGroupPath::CommitTransformToChildren()
 {

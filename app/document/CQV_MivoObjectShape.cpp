@@ -5,6 +5,11 @@ CQV_MivoObjectShape::CQV_MivoObjectShape() : m_ShapePath("")
     m_Type = kMivoTypeShape;
 }
 
+CQV_MivoObjectShape::CQV_MivoObjectShape(uint64_t uniqueId) : CQV_MivoObject(uniqueId), m_ShapePath("")
+{
+    m_Type = kMivoTypeShape;
+}
+
 CQV_MivoObjectShape::~CQV_MivoObjectShape() = default;
 
 void CQV_MivoObjectShape::SetPathList(const CQV_MivoPathList* source, int flags)

@@ -10,6 +10,7 @@ public:
     CQV_Path m_ShapePath;
 
     CQV_MivoObjectShape();
+    explicit CQV_MivoObjectShape(uint64_t uniqueId);
     ~CQV_MivoObjectShape() override;
 
     void ClearAll() override { CQV_MivoObject::ClearAll(); }

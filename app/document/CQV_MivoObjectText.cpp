@@ -123,7 +123,7 @@ void CQV_MivoObjectGroupText::SaveTransform()
 
 void CQV_MivoObjectGroupText::RestoreTransform(int)
 {
-    Mivo_MatrixCopy(m_SavedTransform, m_Transform);
+    Mivo_MatrixCopy(m_SavedTransform.Get(), m_Transform);
     if (m_pGradient)
         m_pGradient->RestoreMatrix();
     for (CQV_MivoObject* c : m_Children)
@@ -599,10 +599,10 @@ void CQV_MivoObjectGroupText::MoveCursorUp(bool toStart)
             m_Cursor = n - 1;
         const CQV_MivoObjectGlyph* ref = GetGlyph(m_Cursor);
         if (ref->m_Line > 1) {
-            const double refLeft = ref->m_HiliteBox->m_Bounds.left;
+            const double refLeft = ref->HiliteBox()->m_Bounds.left;
             for (int64_t i = m_Cursor; i >= 1; --i) {
                 const CQV_MivoObjectGlyph* g = GetGlyph(i);
-                if (g->m_Line == ref->m_Line - 1 && g->m_HiliteBox->m_Bounds.left <= refLeft) {
+                if (g->m_Line == ref->m_Line - 1 && g->HiliteBox()->m_Bounds.left <= refLeft) {
                     target = i;
                     break;
                 }
@@ -619,10 +619,10 @@ void CQV_MivoObjectGroupText::MoveCursorDown(bool toEnd)
     int64_t target = n;
     if (!toEnd && n > 0 && GetGlyph(n - 1)->m_Line > 1) {
         const CQV_MivoObjectGlyph* ref = GetGlyph(m_Cursor < n ? m_Cursor : n - 1);
-        const double refLeft = ref->m_HiliteBox->m_Bounds.left;
+        const double refLeft = ref->HiliteBox()->m_Bounds.left;
         for (int64_t i = m_Cursor; i < n; ++i) {
             const CQV_MivoObjectGlyph* g = GetGlyph(i);
-            if (g->m_Line == ref->m_Line + 1 && g->m_HiliteBox->m_Bounds.left >= refLeft) {
+            if (g->m_Line == ref->m_Line + 1 && g->HiliteBox()->m_Bounds.left >= refLeft) {
                 target = i;
                 break;
             }

@@ -193,8 +193,11 @@ void CQV_MivoObject::ComposeTransform(const double* m, int flags)
             if (m_pShadowOutline)
                 m_pShadowOutline->m_PathList.SavePositions();
         }
-        for (double* mm : {m_Transform, m_LayoutTransform, m_PreTransform, m_PostTransform, m_PreTransform2})
-            Mivo_MatrixIdentity(mm);
+        Mivo_MatrixIdentity(m_Transform);
+        m_PreTransform.Reset();
+        m_PreTransform2.Reset();
+        m_LayoutTransform.Reset();
+        m_PostTransform.Reset();
         // The geometry took its transform in: so do the gradient's points.
         if (m_pGradient)
             m_pGradient->Commit();
@@ -296,7 +299,7 @@ void CQV_MivoObject::ScaleComposed(int flags, double sx, double sy)
     ApplyMatrixComposed(s, flags);
 }
 
-void CQV_MivoObject::GetComposedPreMatrix(double* out) const { Mivo_MatrixCopy(m_PreTransform, out); }
+void CQV_MivoObject::GetComposedPreMatrix(double* out) const { Mivo_MatrixCopy(m_PreTransform.Get(), out); }
 
 void CQV_MivoObject::ApplyMatrixComposed(const double* m, int flags)
 {
@@ -305,9 +308,9 @@ void CQV_MivoObject::ApplyMatrixComposed(const double* m, int flags)
     double p[9], q[9], r[9];
     Mivo_MatrixMultiply(m_Transform, m, p);
     GetComposedPreMatrix(q);
-    Mivo_MatrixMultiply(q, m_PreTransform2, r);
+    Mivo_MatrixMultiply(q, m_PreTransform2.Get(), r);
     Mivo_MatrixMultiply(r, p, r);
-    Mivo_MatrixMultiply(r, m_PostTransform, r);
+    Mivo_MatrixMultiply(r, m_PostTransform.Get(), r);
     if (flags & kMivoXfStore)
         Mivo_MatrixCopy(p, m_Transform);
     if (flags & kMivoXfKeepGeometry)
@@ -348,7 +351,7 @@ void CQV_MivoObject::SaveTransform()
 
 void CQV_MivoObject::RestoreTransform(int)
 {
-    SetTransform(m_SavedTransform, kMivoXfStore | kMivoXfNoParentBounds);
+    SetTransform(m_SavedTransform.Get(), kMivoXfStore | kMivoXfNoParentBounds);
     UpdateBounds();
     if (m_pGradient)
         m_pGradient->RestoreMatrix();
@@ -430,8 +433,11 @@ void CQV_MivoObject::BakeTransform(const double* m, int flags)
     }
     for (CQV_MivoObject* child : m_Children)
         child->BakeTransform(l, flags);
-    for (double* mm : {m_Transform, m_LayoutTransform, m_PostTransform, m_PreTransform, m_PreTransform2})
-        Mivo_MatrixIdentity(mm);
+    Mivo_MatrixIdentity(m_Transform);
+    m_PreTransform.Reset();
+    m_PreTransform2.Reset();
+    m_LayoutTransform.Reset();
+    m_PostTransform.Reset();
 }
 
 bool CQV_MivoObject::GetBoundsInches(CQV_Rect<double>& out)

@@ -31,7 +31,7 @@ void SetIdentity(double* m)
 void CaptureTransforms(UNDO_TRANSFORM_NODE& node, CQV_MivoObject* object)
 {
     for (int i = 0; i < 9; ++i) {
-        node.m_Before[i] = object->m_SavedTransform[i];
+        node.m_Before[i] = object->m_SavedTransform.Get()[i];
         node.m_After[i] = object->m_Transform[i];
     }
     if (object->m_pGradient)
@@ -49,7 +49,7 @@ void WriteTransformNode(CQV_XmlWriter& writer, CQV_MivoObject* object)
     static const char* const kGradAfter[] = {"ga2", "gb2", "gc2", "gd2", "ge2", "gf2", "gg2", "gh2", "gi2"};
     writer.WriteText("<transform");
     for (int i = 0; i < 9; ++i)
-        UndoWriteDouble(writer, kBefore[i], object->m_SavedTransform[i]);
+        UndoWriteDouble(writer, kBefore[i], object->m_SavedTransform.Get()[i]);
     for (int i = 0; i < 9; ++i)
         UndoWriteDouble(writer, kAfter[i], object->m_Transform[i]);
     if (object->m_pGradient) {

@@ -1355,12 +1355,13 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
         VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix);
     WriteTransform(g, w);
     WritePathList(g, w);
-    if (g->m_HiliteBox) {
+    {
+        CQV_MivoObjectHiliteBox* box = g->HiliteBox();
         w.WriteText("<hilite_box ");
-        WriteStyleAttributes(g->m_HiliteBox, w);
+        WriteStyleAttributes(box, w);
         w.WriteText(" >\n");
-        WriteTransform(g->m_HiliteBox, w);
-        WritePathList(g->m_HiliteBox, w);
+        WriteTransform(box, w);
+        WritePathList(box, w);
         w.WriteText("</hilite_box>\n");
     }
     w.WriteText("</glyph>\n");
@@ -1452,9 +1453,7 @@ bool CQV_MivoVeskV5::ReadPathTransform(CQV_MivoObject* object, const CQV_XmlElem
 
 bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
-    CQV_MivoObjectHiliteBox* box = static_cast<CQV_MivoObjectGlyph*>(object)->m_HiliteBox;
-    if (!box)
-        return false;
+    CQV_MivoObjectHiliteBox* box = static_cast<CQV_MivoObjectGlyph*>(object)->HiliteBox();
     ReadStyleAttributes(box, e);
     box->m_PathList.Clear();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {

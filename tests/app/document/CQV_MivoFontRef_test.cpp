@@ -305,3 +305,33 @@ TEST(FontGlyphShapes, CharacterSetFlagUsesTheFontsOwnCharacters)
         beyondLatin1 = beyondLatin1 || g->m_Character > 255;
     EXPECT_TRUE(beyondLatin1);
 }
+
+// A reference unlinked from the middle of its face's list lost the references after it.
+TEST(FontRef, ReferencesLeaveTheirFaceInAnyOrder)
+{
+    TempDir dir;
+    const std::string file = dir.Copy(kDejaVuSans, "own.ttf");
+    CQV_MivoFontRef a, b, c;
+    for (CQV_MivoFontRef* r : {&a, &b, &c}) {
+        ASSERT_TRUE(r->SetFontFile(CQV_Path(file)));
+        ASSERT_TRUE(r->GetFreeTypeFace(nullptr));
+    }
+    CQV_MivoFontFace* face = a.m_Face;
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(b.m_Face, face);
+    EXPECT_EQ(c.m_Face, face);
+    const int uses = face->m_UseCount;
+    EXPECT_TRUE(a.GetFreeTypeFace(nullptr));  // registered once only
+    EXPECT_EQ(face->m_UseCount, uses);
+    b.ReleaseFace();
+    b.ReleaseFace();
+    EXPECT_EQ(b.m_Face, nullptr);
+    EXPECT_EQ(face->m_UseCount, uses - 1);
+    EXPECT_TRUE(b.GetFreeTypeFace(nullptr));
+    EXPECT_EQ(face->m_UseCount, uses);
+    for (CQV_MivoFontRef* r : {&a, &c, &b}) {
+        r->ReleaseFace();
+        EXPECT_EQ(r->m_Face, nullptr);
+    }
+    EXPECT_EQ(face->m_UseCount, uses - 3);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -215,6 +216,107 @@ TEST(GlyphCopies, CloneKeepsOutlineAndPlacement)
     EXPECT_DOUBLE_EQ(cg->m_AdvanceWidth, g->m_AdvanceWidth);
 }
 
+// ---------------------------------------------------------------- the highlight box made on demand
+
+namespace {
+
+struct BoxCase {
+    const char* name;
+    void (*edit)(CQV_MivoObjectGlyph* g);
+};
+
+const BoxCase kBoxCases[] = {
+    {"built", [](CQV_MivoObjectGlyph*) {}},
+    {"moved", [](CQV_MivoObjectGlyph* g) { g->Translate(kMivoXfStore, 1.25, -0.5); }},
+    {"turned_sized_and_widened",
+     [](CQV_MivoObjectGlyph* g) {
+         g->SetRotate(25);
+         g->SetFontSize(false, 0, 2.5);
+         g->SetFontWidth(true, 1.5);
+         g->SetJustify(0.25, 0.125);
+     }},
+    {"on_a_path",
+     [](CQV_MivoObjectGlyph* g) {
+         g->SetPathAngle(40);
+         g->ApplyMatrix(std::array<double, 9>{2, 0, 0, 0, 2, 0, 5, 7, 1}.data(), 0);
+     }},
+    {"reset", [](CQV_MivoObjectGlyph* g) {
+         g->SetRotate(-15);
+         g->ResetTransforms();
+         g->Translate(kMivoXfStore, 0.5, 0.5);
+     }},
+    {"new_font", [](CQV_MivoObjectGlyph* g) {
+         g->SetFontSize(false, 0, 1.5);
+         g->SetFont(&DejaVuFont(), nullptr);
+     }},
+};
+
+void ExpectSameBox(const CQV_MivoObjectHiliteBox* a, const CQV_MivoObjectHiliteBox* b)
+{
+    ASSERT_EQ(a->GetSubPathCount(), b->GetSubPathCount());
+    for (int64_t s = 0; s < a->GetSubPathCount(); ++s) {
+        const CQV_MivoSubPath* pa = a->m_PathList.GetSubPath(s);
+        const CQV_MivoSubPath* pb = b->m_PathList.GetSubPath(s);
+        ASSERT_EQ(pa->GetPointCount(), pb->GetPointCount());
+        EXPECT_EQ(pa->IsClosed(), pb->IsClosed());
+        for (int64_t i = 0; i < pa->GetPointCount(); ++i) {
+            EXPECT_EQ(pa->GetPoint(i)->x, pb->GetPoint(i)->x);
+            EXPECT_EQ(pa->GetPoint(i)->y, pb->GetPoint(i)->y);
+            EXPECT_EQ(pa->GetPoint(i)->savedX, pb->GetPoint(i)->savedX);
+            EXPECT_EQ(pa->GetPoint(i)->savedY, pb->GetPoint(i)->savedY);
+        }
+    }
+    EXPECT_EQ(a->m_Bounds.left, b->m_Bounds.left);
+    EXPECT_EQ(a->m_Bounds.top, b->m_Bounds.top);
+    EXPECT_EQ(a->m_Bounds.right, b->m_Bounds.right);
+    EXPECT_EQ(a->m_Bounds.bottom, b->m_Bounds.bottom);
+    EXPECT_EQ(a->m_RotationCenter.x, b->m_RotationCenter.x);
+    EXPECT_EQ(a->m_RotationCenter.y, b->m_RotationCenter.y);
+    double da[4], db[4];
+    a->GetLeftEdge(&da[0], &da[1], &da[2], &da[3]);
+    b->GetLeftEdge(&db[0], &db[1], &db[2], &db[3]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(da[i], db[i]);
+}
+
+class GlyphHiliteBox : public ::testing::TestWithParam<BoxCase> {};
+
+}  // namespace
+
+// Every glyph made its highlight box at once though laying out never reads it; made
+// on first use, it must come out as a box that followed every change.
+TEST_P(GlyphHiliteBox, MadeOnFirstUseEqualsABoxMadeWithTheGlyph)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> early(NewGlyph('g')), late(NewGlyph('g'));
+    ASSERT_TRUE(early && late);
+    ASSERT_TRUE(early->HiliteBox());
+    EXPECT_FALSE(late->HasHiliteBox());
+    GetParam().edit(early.get());
+    GetParam().edit(late.get());
+    std::unique_ptr<CQV_MivoObject> earlyCopy(early->Clone(1, 0)), lateCopy(late->Clone(1, 0));
+    auto* ec = static_cast<CQV_MivoObjectGlyph*>(earlyCopy.get());
+    auto* lc = static_cast<CQV_MivoObjectGlyph*>(lateCopy.get());
+    ec->Translate(kMivoXfStore, 0.25, 0);
+    lc->Translate(kMivoXfStore, 0.25, 0);
+    // Only taking the transforms into the outline needs the box itself.
+    const bool made = std::string(GetParam().name) == "reset";
+    EXPECT_EQ(late->HasHiliteBox(), made);
+    EXPECT_EQ(lc->HasHiliteBox(), made);
+    ExpectSameBox(late->HiliteBox(), early->HiliteBox());
+    ExpectSameBox(lc->HiliteBox(), ec->HiliteBox());
+    // The id it would have had, made right after its glyph.
+    EXPECT_EQ(late->HiliteBox()->m_UniqueId, late->m_UniqueId + 1);
+    EXPECT_EQ(lc->HiliteBox()->m_UniqueId, lc->m_UniqueId + 1);
+    double x1, y1, x2, y2, u1, v1, u2, v2;
+    early->GetCellExtents(&x1, &y1, &x2, &y2, false);
+    late->GetCellExtents(&u1, &v1, &u2, &v2, false);
+    EXPECT_EQ(x1, u1);
+    EXPECT_EQ(y2, v2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, GlyphHiliteBox, ::testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- transforms of a free glyph
 
 namespace {
@@ -239,7 +341,7 @@ TEST(GlyphTransforms, MovingOrScalingPutsTheRotationCentreAtTheOrigin)
     g->GetRotationCenter(&x, &y);
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(y, 0.0);
-    g->m_HiliteBox->GetRotationCenter(&x, &y);
+    g->HiliteBox()->GetRotationCenter(&x, &y);
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(y, 0.0);
 
@@ -283,7 +385,7 @@ TEST(GlyphTransforms, ResettingKeepsTheOutlineAndClearsEveryMatrix)
     g->SetJustify(0.25, 0.0);
     g->Translate(kMivoXfStore, 1.0, 1.0);
     const CQV_Rect<double> before = g->m_Bounds;
-    const CQV_Rect<double> cell = g->m_HiliteBox->m_Bounds;
+    const CQV_Rect<double> cell = g->HiliteBox()->m_Bounds;
     g->ResetTransforms();
     EXPECT_TRUE(Mivo_MatrixIsIdentity(g->m_Transform));
     EXPECT_TRUE(Mivo_MatrixIsIdentity(g->m_RotateMatrix));
@@ -300,7 +402,7 @@ TEST(GlyphTransforms, ResettingKeepsTheOutlineAndClearsEveryMatrix)
     Mivo_MatrixIdentity(id);
     g->ApplyMatrix(id, kMivoXfStore);
     ExpectNearRect(g->m_Bounds, before);
-    ExpectNearRect(g->m_HiliteBox->m_Bounds, cell);
+    ExpectNearRect(g->HiliteBox()->m_Bounds, cell);
     g->SetJustify(0.0, 0.0);
     EXPECT_NEAR(g->m_Bounds.left, before.left - 24.0, 1e-6);
 }

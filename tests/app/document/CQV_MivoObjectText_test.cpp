@@ -233,7 +233,7 @@ TEST(TextCursor, PointHitsPlaceTheCursorBesideTheGlyph)
     CQV_MivoObjectGroupText text;
     Type(text, "MM");
     const CQV_MivoObjectGlyph* m2 = text.GetGlyph(1);
-    const double y = (m2->m_HiliteBox->m_Bounds.top + m2->m_HiliteBox->m_Bounds.bottom) / 2 / 96.0;
+    const double y = (m2->HiliteBox()->m_Bounds.top + m2->HiliteBox()->m_Bounds.bottom) / 2 / 96.0;
     const double right = m2->m_Bounds.right / 96.0;
     EXPECT_EQ(text.SetCursorAtPoint(right - 0.01, y), m2);
     EXPECT_EQ(text.m_Cursor, 2);

@@ -181,6 +181,35 @@ TEST(ObjectTransform, ComposedPathUsesPreAndPostMatrices)
     EXPECT_EQ(s->m_Bounds.top, 100);
 }
 
+// The rarely used matrices took 360 bytes of every object, a text's characters included;
+// reading them while mapping an object must not make them.
+TEST(ObjectTransform, SpareMatricesReadAsIdentityUntilWritten)
+{
+    auto s = Mivo_TestOwnedSquare(0, 0, 10, 10);
+    auto spares = [&] {
+        return std::vector<CQV_MivoSpareMatrix*>{&s->m_PreTransform, &s->m_PreTransform2, &s->m_LayoutTransform,
+                                                 &s->m_PostTransform, &s->m_SavedTransform};
+    };
+    s->TranslateComposed(4, 1, 0);
+    s->RestoreTransform(0);
+    double out[9];
+    s->GetComposedPreMatrix(out);
+    EXPECT_TRUE(Mivo_MatrixIsIdentity(out));
+    for (CQV_MivoSpareMatrix* m : spares()) {
+        EXPECT_FALSE(m->IsMade());
+        EXPECT_TRUE(Mivo_MatrixIsIdentity(m->Get()));
+    }
+    s->m_LayoutTransform[6] = 5;
+    EXPECT_TRUE(s->m_LayoutTransform.IsMade());
+    EXPECT_EQ(s->m_LayoutTransform.Get()[6], 5);
+    EXPECT_EQ(s->m_LayoutTransform.Get()[0], 1);
+    s->SaveTransform();
+    EXPECT_TRUE(s->m_SavedTransform.IsMade());
+    s->ComposeTransform(out, kMivoXfCommit);
+    EXPECT_FALSE(s->m_LayoutTransform.IsMade());
+    EXPECT_TRUE(Mivo_MatrixIsIdentity(s->m_LayoutTransform.Get()));
+}
+
 TEST(ObjectBounds, InchesAndEmptyGroups)
 {
     auto s = Mivo_TestOwnedSquare(0, 0, 96, 96);
