@@ -25,6 +25,8 @@ class CQV_MivoObject;
 class CQV_MivoPage;
 class CQV_MivoPageBar;
 class CQV_MivoRhinestoneStoneList;
+class CQV_MivoSelection;
+class CQV_UndoAction_Mivo;
 class CQV_UndoManager_Mivo;
 
 // Which floating windows were visible before they were hidden.
@@ -72,6 +74,50 @@ public:
     virtual CQV_MivoPageBar* GetPageBar() = 0;
     virtual CQV_MivoLibraryWindow* GetLibraryWindow() = 0;
     virtual bool BuildMenus() = 0;
+
+    // ---- what the mat and its tools call on the workspace
+    // A new undo action of the current document named by a localized text; null
+    // without a document.
+    CQV_UndoAction_Mivo* CreateUndoAction(unsigned long textId, uint64_t flags);
+    // The current document's undo list takes the action (and owns it from then on);
+    // without a document the action is deleted.
+    void PushUndoAction(CQV_UndoAction_Mivo* action);
+    // UpdateView of the mat control with the flags.
+    void UpdateMatView(uint64_t flags);
+    // Deletes the selected layers of the current page as one undo step (kept only when
+    // something changed); false without a page.
+    virtual bool DeleteSelection();
+    virtual void OnSelectionEdited(CQV_MivoSelection*, int) {}
+    virtual void RefreshProperties(int) {}
+    virtual void RefreshPositionPanel() {}
+    virtual void UpdatePropertiesPanel() {}
+    virtual void CloseCutPreview(bool) {}
+    // The two fields of the status bar; the platform layer shows them.
+    virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
+    void SetStatusFormat(const char* format, ...);
+    // " %.2f, %.2f" into the first field.
+    void ShowPointerPosition(double x, double y);
+    // The scroll position of the mat's scroll view, in view pixels.
+    void GetMatScrollPosition(long* x, long* y) const
+    {
+        *x = m_MatScrollX;
+        *y = m_MatScrollY;
+    }
+    // Stores the position into the mat, which repaints.
+    void SetMatScrollPosition(long x, long y);
+    virtual void SetMatScrollRange(long w, long h)
+    {
+        m_MatScrollRangeW = w;
+        m_MatScrollRangeH = h;
+    }
+    // Clamps to 0 .. the scroll range, then SetMatScrollPosition.
+    void ScrollMatTo(long x, long y);
+
+    CQV_String m_StatusFields[2];
+    long m_MatScrollX = 0;
+    long m_MatScrollY = 0;
+    long m_MatScrollRangeW = 0;
+    long m_MatScrollRangeH = 0;
 
     CQV_MenuBar* GetMenuBar() { return &m_MenuBar; }
     CQV_RecentMenu* GetRecentMenu() { return &m_RecentMenu; }
