@@ -55,7 +55,8 @@ struct MatFixture {
         int64_t gridSubdivisions;
     } saved{};
 
-    explicit MatFixture(long width = 800, long height = 600)
+    // attach false: the test attaches a native view itself and then calls Start.
+    explicit MatFixture(long width = 800, long height = 600, bool attach = true)
     {
         view.m_Width = width;
         view.m_Height = height;
@@ -75,7 +76,13 @@ struct MatFixture {
         QV_ClearLiveKeys();
         mat = std::make_unique<CQV_MivoControlMat>(&workspace);
         workspace.m_pMat = mat.get();
+        if (!attach)
+            return;
         mat->AttachBridge(&view, false);
+        Start();
+    }
+    void Start()
+    {
         mat->SetMatSize(1 | 4, 12.0, 12.0);
         mat->SetTool(0, true);
     }
