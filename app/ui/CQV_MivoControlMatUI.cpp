@@ -971,3 +971,106 @@ void CQV_MivoControlMatUI::EndCutPreview()
     m_bCutPreview = false;
     UpdateView(0);
 }
+
+// ---------------------------------------------------------------- touch and gestures
+
+namespace {
+// Every touch and gesture entry stores its point and reaches no tool in cut preview.
+template <typename Call>
+bool ForwardGesture(CQV_MivoToolUI* tool, bool cutPreview, Call call)
+{
+    if (!tool || cutPreview)
+        return false;
+    return call(tool);
+}
+} // namespace
+
+bool CQV_MivoControlMatUI::OnTap(long x, long y, uint64_t flags)
+{
+    m_LastMouseX = x;
+    m_LastMouseY = y;
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview, [&](CQV_MivoToolUI* t) { return t->OnClick(x, y, flags); });
+}
+
+bool CQV_MivoControlMatUI::OnPressAndTap(long x, long y, uint64_t flags)
+{
+    m_LastMouseX = x;
+    m_LastMouseY = y;
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview,
+                          [&](CQV_MivoToolUI* t) { return t->OnPressAndTap(x, y, flags); });
+}
+
+bool CQV_MivoControlMatUI::OnTouchDown(long x, long y, uint64_t flags)
+{
+    OnMouseMove(x, y, flags);
+    return OnMouseDown(x, y, flags);
+}
+
+bool CQV_MivoControlMatUI::OnTouchMove(long x, long y, uint64_t flags) { return OnMouseMove(x, y, flags); }
+
+bool CQV_MivoControlMatUI::OnTouchUp(long x, long y, uint64_t flags) { return OnMouseUp(x, y, flags); }
+
+bool CQV_MivoControlMatUI::OnZoomGestureBegin()
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview, [](CQV_MivoToolUI* t) { return t->OnZoomGestureBegin(); });
+}
+
+bool CQV_MivoControlMatUI::OnGestureEnd()
+{
+    const bool handled =
+        ForwardGesture(m_pCurrentTool, m_bCutPreview, [](CQV_MivoToolUI* t) { return t->OnGestureEnd(); });
+    if (m_pPrevTool) {
+        m_pCurrentTool = m_pPrevTool;
+        m_pPrevTool = nullptr;
+    }
+    return handled;
+}
+
+bool CQV_MivoControlMatUI::OnZoomGesture(double magnification)
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview,
+                          [&](CQV_MivoToolUI* t) { return t->OnZoomGesture(magnification); });
+}
+
+bool CQV_MivoControlMatUI::OnPanGesture(double dx, double dy)
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview, [&](CQV_MivoToolUI* t) { return t->OnPanGesture(dx, dy); });
+}
+
+bool CQV_MivoControlMatUI::OnRotateGestureBegin()
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview, [](CQV_MivoToolUI* t) { return t->OnRotateGestureBegin(); });
+}
+
+bool CQV_MivoControlMatUI::OnRotateGestureEnd()
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview, [](CQV_MivoToolUI* t) { return t->OnRotateGestureEnd(); });
+}
+
+bool CQV_MivoControlMatUI::OnRotateGesture(double radians)
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview,
+                          [&](CQV_MivoToolUI* t) { return t->OnRotateGesture(radians); });
+}
+
+bool CQV_MivoControlMatUI::OnTwoFingerTap()
+{
+    return ForwardGesture(m_pCurrentTool, m_bCutPreview, [](CQV_MivoToolUI* t) { return t->OnTwoFingerTap(); });
+}
+
+bool CQV_MivoControlMatUI::BeginZoomGestureWithZoomTool()
+{
+    if (!m_pCurrentTool || m_bCutPreview)
+        return false;
+    m_pPrevTool = m_pCurrentTool;
+    m_pCurrentTool = &m_ToolZoom;
+    return m_pCurrentTool->OnZoomGestureBegin();
+}
+
+void CQV_MivoControlMatUI::BeginTextTyping()
+{
+    if (m_TextMode != 1)
+        return;
+    m_TextMode = 2;
+    SetCursor(19, false);
+}

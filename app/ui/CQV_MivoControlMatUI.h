@@ -136,6 +136,22 @@ public:
     bool OnMouseMove(long x, long y, uint64_t flags);
     bool OnDoubleClick(long x, long y, uint64_t flags);
     bool OnFlagsChanged(uint64_t flags);
+    // Touch and gesture entries: nothing in this system raises them; tools answer them.
+    bool OnTap(long x, long y, uint64_t flags);
+    bool OnPressAndTap(long x, long y, uint64_t flags);
+    bool OnTouchDown(long x, long y, uint64_t flags);
+    bool OnTouchMove(long x, long y, uint64_t flags);
+    bool OnTouchUp(long x, long y, uint64_t flags);
+    bool OnZoomGestureBegin();
+    bool OnGestureEnd();
+    bool OnZoomGesture(double magnification);
+    bool OnPanGesture(double dx, double dy);
+    bool OnRotateGestureBegin();
+    bool OnRotateGestureEnd();
+    bool OnRotateGesture(double radians);
+    bool OnTwoFingerTap();
+    // Makes the Zoom tool current for a gesture; OnGestureEnd brings the tool back.
+    bool BeginZoomGestureWithZoomTool();
     bool OnKeyUp(unsigned short ch, uint64_t flags);
     bool OnKeyChar(unsigned short ch, uint64_t flags);
 
@@ -197,6 +213,15 @@ public:
     void Redraw() override;
     void RedrawRect(const CQV_Rect<long>& r);
     void RepaintObjects();
+    void RepaintForMode3() { SetViewModeAndRedraw(3); }
+    void RepaintTextLayer() { SetViewModeAndRedraw(4); }
+    // Typing into the current text: the pointer cursor goes while a text tool types.
+    void BeginTextTyping();
+    int32_t GetTextMode() const { return m_TextMode; }
+    int32_t GetViewMode() const { return m_ViewMode; }
+    bool IsCutPreview() const { return m_bCutPreview; }
+    int64_t GetCutPreviewFlags() const { return m_CutPreviewFlags; }
+    const std::vector<CQV_MivoObject*>& GetPreviewList(int list) const { return m_PreviewLists[list]; }
     // Copies a rectangle of the objects layer onto the offscreen layer (erasing feedback).
     void RestoreFromObjects(const CQV_Rect<long>& r);
     void SetHoverObject(CQV_MivoObject* object) { m_pHoverObject = object; }

@@ -226,3 +226,44 @@ TEST(SelectionTool, DeleteKeyDeletesTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+struct PathHitCase {
+    const char* name;
+    double x, y;          // inches
+    bool expectNode;
+    bool expectSegment;
+};
+
+class PathHit : public ::testing::TestWithParam<PathHitCase> {};
+
+TEST_P(PathHit, NodeOrPathPositionNearThePointer)
+{
+    const PathHitCase& c = GetParam();
+    MatFixture f;
+    // A 2-inch square with nodes at its corners.
+    CQV_MivoObject* a = f.Square(1, 1, 2, 2);
+    f.page->m_Selection.Add(a, false, false);
+    QV_PATH_HIT hit;
+    const bool found = Mivo_HitTestPathPoint(f.page, &hit, c.x, c.y);
+    EXPECT_EQ(found, c.expectNode || c.expectSegment);
+    EXPECT_EQ(hit.node != nullptr, c.expectNode);
+    EXPECT_EQ(hit.segment != nullptr, c.expectSegment);
+    if (found)
+        EXPECT_EQ(hit.object, a);
+    // A copy carries its own segment.
+    const QV_PATH_HIT copy = hit;
+    if (hit.segment)
+        EXPECT_EQ(copy.segment, &copy.segmentCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HitTest, PathHit,
+    ::testing::Values(PathHitCase{"NodeThreeUnitsAwayWins", 1 + 3.0 / 96, 1, true, false},
+                      PathHitCase{"PathPositionOnAnEdge", 2, 1 + 2.0 / 96, false, true},
+                      PathHitCase{"NodeFiveUnitsAwayLosesToACloserPath", 1 + 5.0 / 96, 1 + 1.0 / 96, false, true},
+                      PathHitCase{"NothingInTheMiddle", 2, 2, false, false}),
+    [](const ::testing::TestParamInfo<PathHitCase>& info) { return info.param.name; });
+
+} // namespace
