@@ -267,3 +267,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PathHitCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+TEST(SelectionTool, OptionAtTheDropLeavesTheObjectAndAddsACopy)
+{
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(1, 1, 1, 1);
+    a->SetName(CQV_String("Box"));
+    long x = 0, y = 0, x2 = 0, y2 = 0;
+    f.View(1.5, 1.5, &x, &y);
+    f.View(3.5, 2.5, &x2, &y2);
+    f.mat->OnMouseDown(x, y, 0);
+    f.mat->OnMouseMove(x2, y2, 0);
+    QV_SetLiveKeyDown(QV_KEY_OPTION, true);
+    f.mat->OnMouseUp(x2, y2, 0);
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 2u);
+    EXPECT_NEAR(MatFixture::Inches(a).left, 1.0, 1e-9);
+    CQV_MivoObject* copy = f.page->m_pRoot->m_Children.back();
+    EXPECT_NEAR(MatFixture::Inches(copy).left, 3.0, 1e-9);
+    EXPECT_NEAR(MatFixture::Inches(copy).top, 2.0, 1e-9);
+    EXPECT_STREQ(copy->m_Name.GetString(), "Box (1)");
+    EXPECT_TRUE(copy->IsSelected());
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
+}
+
+struct MatMoveCase {
+    const char* name;
+    bool shift;
+    bool keepOnMat;
+    double toX, toY;            // where the pointer drops (the square's centre starts at 2.5, 2.5)
+    double expectX, expectY;    // the square's left and top afterwards
+};
+
+class ConstrainedMove : public ::testing::TestWithParam<MatMoveCase> {};
+
+TEST_P(ConstrainedMove, LandsWhereTheRulesSay)
+{
+    const MatMoveCase& c = GetParam();
+    MatFixture f;
+    Mivo_GetAppSettings().m_bKeepDragObjectsOnMat = c.keepOnMat;
+    CQV_MivoObject* a = f.Square(2, 2, 1, 1);
+    if (c.shift)
+        QV_SetLiveKeyDown(QV_KEY_SHIFT, true);
+    f.Drag(2.5, 2.5, c.toX, c.toY);
+    EXPECT_NEAR(MatFixture::Inches(a).left, c.expectX, 1e-6);
+    EXPECT_NEAR(MatFixture::Inches(a).top, c.expectY, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelectionTool, ConstrainedMove,
+    ::testing::Values(MatMoveCase{"ShiftKeepsTheMoveHorizontal", true, true, 5.5, 2.75, std::hypot(3.0, 0.25) + 2, 2.0},
+                      MatMoveCase{"ShiftSnapsToTheDiagonal", true, true, 4.5, 4.25, 2 + std::hypot(2.0, 1.75) / std::sqrt(2.0),
+                                  2 + std::hypot(2.0, 1.75) / std::sqrt(2.0)},
+                      MatMoveCase{"KeptOnTheMatStopsAtItsLeftEdge", false, true, -5, 2.5, -1.0, 2.0},
+                      MatMoveCase{"FreeWithoutKeepingOnTheMat", false, false, -5, 2.5, -5.5, 2.0}),
+    [](const ::testing::TestParamInfo<MatMoveCase>& info) { return info.param.name; });
+
+} // namespace
