@@ -166,33 +166,30 @@ void CQV_MivoControlMatUI::DragMoveSelection(unsigned code, double x, double y)
     CQV_Rect<long> previous;
     GetSelectionViewRect(&previous);
     CQV_Rect<long> dirty = Grown(previous, 8);
+    // Each axis settles on its first snapped feature (low side, high side, centre); an
+    // exact query then looks for a line at the other side, whose own entry is dropped.
+    auto settle = [&](double& pos, double size, const QV_SNAP_LINE*& low, const QV_SNAP_LINE*& middle,
+                      const QV_SNAP_LINE*& high, unsigned lowFlag, unsigned highFlag) {
+        unsigned exact = 0;
+        if (low) {
+            pos = LinePos(low);
+            exact = highFlag;
+            high = nullptr;
+        } else if (high) {
+            pos = LinePos(high) - size;
+            exact = lowFlag;
+            low = nullptr;
+        } else if (middle) {
+            pos = LinePos(middle) - size / 2;
+            exact = lowFlag | highFlag;
+            low = high = nullptr;
+        }
+        if (exact)
+            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | exact, &m_LastSnapExact);
+    };
     if (snapped > 0) {
-        if (m_LastSnap.left) {
-            x = LinePos(m_LastSnap.left);
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | QV_SNAP_RIGHT, &m_LastSnapExact);
-            m_LastSnap.right = nullptr;
-        } else if (m_LastSnap.right) {
-            x = LinePos(m_LastSnap.right) - w;
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | QV_SNAP_LEFT, &m_LastSnapExact);
-            m_LastSnap.left = nullptr;
-        } else if (m_LastSnap.centerX) {
-            x = LinePos(m_LastSnap.centerX) - w / 2;
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | QV_SNAP_LEFT | QV_SNAP_RIGHT, &m_LastSnapExact);
-            m_LastSnap.left = m_LastSnap.right = nullptr;
-        }
-        if (m_LastSnap.top) {
-            y = LinePos(m_LastSnap.top);
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | QV_SNAP_BOTTOM, &m_LastSnapExact);
-            m_LastSnap.bottom = nullptr;
-        } else if (m_LastSnap.bottom) {
-            y = LinePos(m_LastSnap.bottom) - h;
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | QV_SNAP_TOP, &m_LastSnapExact);
-            m_LastSnap.top = nullptr;
-        } else if (m_LastSnap.centerY) {
-            y = LinePos(m_LastSnap.centerY) - h / 2;
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | QV_SNAP_TOP | QV_SNAP_BOTTOM, &m_LastSnapExact);
-            m_LastSnap.top = m_LastSnap.bottom = nullptr;
-        }
+        settle(x, w, m_LastSnap.left, m_LastSnap.centerX, m_LastSnap.right, QV_SNAP_LEFT, QV_SNAP_RIGHT);
+        settle(y, h, m_LastSnap.top, m_LastSnap.centerY, m_LastSnap.bottom, QV_SNAP_TOP, QV_SNAP_BOTTOM);
     }
     sel.RestoreTransforms();
     if (Mivo_GetAppSettings().m_bKeepDragObjectsOnMat)
@@ -280,53 +277,49 @@ void CQV_MivoControlMatUI::DragScaleSelection(bool keepProportions, unsigned cod
     m_LastSnapExact = QV_SNAP_RESULT();
     const unsigned features = ScaleSnapFeatures(handle);
     if (Mivo_GetAppSettings().m_bSnapObj && m_Snap.FindSnaps(UnitsRect(x, y, W, H), features, &m_LastSnap) > 0) {
-        const bool topFixed = !IsTopHandle(handle);
-        bool snappedX = false;
-        if ((features & QV_SNAP_LEFT) && m_LastSnap.left) {
-            const double d = LinePos(m_LastSnap.left) - x;
-            x += d;
-            W -= center ? 2 * d : d;
-            snappedX = true;
-        } else if ((features & QV_SNAP_RIGHT) && m_LastSnap.right) {
-            const double d = LinePos(m_LastSnap.right) - (x + W);
-            W += center ? 2 * d : d;
+        // Each axis in turn: the moving side that snapped goes onto its line; with kept
+        // proportions the other dimension follows the reference ratio and its snaps go.
+        struct ScaleAxis {
+            double* pos;
+            double* size;
+            const QV_SNAP_LINE** low;
+            const QV_SNAP_LINE** middle;
+            const QV_SNAP_LINE** high;
+            unsigned lowFlag, highFlag;
+            bool lowMoves;
+            double ref;
+        };
+        ScaleAxis ax{&x, &W, &m_LastSnap.left, &m_LastSnap.centerX, &m_LastSnap.right, QV_SNAP_LEFT, QV_SNAP_RIGHT,
+                     IsLeftHandle(handle), rw};
+        ScaleAxis ay{&y, &H, &m_LastSnap.top, &m_LastSnap.centerY, &m_LastSnap.bottom, QV_SNAP_TOP, QV_SNAP_BOTTOM,
+                     IsTopHandle(handle), rh};
+        auto snapAxis = [&](ScaleAxis& a, ScaleAxis& other) {
+            bool snapped = false;
+            if ((features & a.lowFlag) && *a.low) {
+                const double d = LinePos(*a.low) - *a.pos;
+                *a.pos += d;
+                *a.size -= center ? 2 * d : d;
+                snapped = true;
+            } else if ((features & a.highFlag) && *a.high) {
+                const double d = LinePos(*a.high) - (*a.pos + *a.size);
+                *a.size += center ? 2 * d : d;
+                if (center)
+                    *a.pos -= d;
+                snapped = true;
+            }
+            *a.size = std::max(*a.size, kMinSize);
+            if (!snapped || !keep || a.ref == 0)
+                return;
+            const double followed = other.ref / a.ref * *a.size;
             if (center)
-                x -= d;
-            snappedX = true;
-        }
-        W = std::max(W, kMinSize);
-        if (snappedX && keep && rw != 0) {
-            const double newH = rh / rw * W;
-            if (center)
-                y -= (newH - H) / 2;
-            else if (!topFixed)
-                y -= newH - H;
-            H = newH;
-            m_LastSnap.top = m_LastSnap.bottom = m_LastSnap.centerY = nullptr;
-        }
-        bool snappedY = false;
-        if ((features & QV_SNAP_TOP) && m_LastSnap.top) {
-            const double d = LinePos(m_LastSnap.top) - y;
-            y += d;
-            H -= center ? 2 * d : d;
-            snappedY = true;
-        } else if ((features & QV_SNAP_BOTTOM) && m_LastSnap.bottom) {
-            const double d = LinePos(m_LastSnap.bottom) - (y + H);
-            H += center ? 2 * d : d;
-            if (center)
-                y -= d;
-            snappedY = true;
-        }
-        H = std::max(H, kMinSize);
-        if (snappedY && keep && rh != 0) {
-            const double newW = rw / rh * H;
-            if (center)
-                x -= (newW - W) / 2;
-            else if (IsLeftHandle(handle))
-                x -= newW - W;
-            W = newW;
-            m_LastSnap.left = m_LastSnap.right = m_LastSnap.centerX = nullptr;
-        }
+                *other.pos -= (followed - *other.size) / 2;
+            else if (other.lowMoves)
+                *other.pos -= followed - *other.size;
+            *other.size = followed;
+            *other.low = *other.middle = *other.high = nullptr;
+        };
+        snapAxis(ax, ay);
+        snapAxis(ay, ax);
     }
     sel.SetSize(false, W, H);
     sel.MoveTo(x, y);

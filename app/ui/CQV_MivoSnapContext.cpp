@@ -95,37 +95,30 @@ bool CQV_MivoSnapContext::SnapToGrid(const CQV_Rect<double>& r, unsigned feature
 bool CQV_MivoSnapContext::SnapToGuides(const CQV_Rect<double>& r, unsigned features, int64_t t,
                                        QV_SNAP_RESULT* result)
 {
-    bool any = false;
-    auto near = [t](double side, double guide) { return std::fabs(side - guide) <= static_cast<double>(t); };
-    for (double gx : m_GuidesX) {
-        const double p = gx * 96.0;
-        if ((features & QV_SNAP_LEFT) && near(r.left, p)) {
-            m_ScratchVertical.position = static_cast<int64_t>(p);
-            result->left = &m_ScratchVertical;
-        } else if ((features & QV_SNAP_RIGHT) && near(r.right, p)) {
-            m_ScratchVertical.position = static_cast<int64_t>(p);
-            result->right = &m_ScratchVertical;
-        } else {
-            continue;
+    // The first guide within the distance of the low side (tried first) or the high side.
+    auto snapAxis = [&](const std::vector<double>& guides, double low, double high, unsigned lowFlag,
+                        unsigned highFlag, QV_SNAP_LINE& scratch, const QV_SNAP_LINE*& lowSlot,
+                        const QV_SNAP_LINE*& highSlot) {
+        for (double guide : guides) {
+            const double p = guide * 96.0;
+            const QV_SNAP_LINE** slot = nullptr;
+            if ((features & lowFlag) && std::fabs(low - p) <= double(t))
+                slot = &lowSlot;
+            else if ((features & highFlag) && std::fabs(high - p) <= double(t))
+                slot = &highSlot;
+            if (!slot)
+                continue;
+            scratch.position = static_cast<int64_t>(p);
+            *slot = &scratch;
+            return true;
         }
-        any = true;
-        break;
-    }
-    for (double gy : m_GuidesY) {
-        const double p = gy * 96.0;
-        if ((features & QV_SNAP_TOP) && near(r.top, p)) {
-            m_ScratchHorizontal.position = static_cast<int64_t>(p);
-            result->top = &m_ScratchHorizontal;
-        } else if ((features & QV_SNAP_BOTTOM) && near(r.bottom, p)) {
-            m_ScratchHorizontal.position = static_cast<int64_t>(p);
-            result->bottom = &m_ScratchHorizontal;
-        } else {
-            continue;
-        }
-        any = true;
-        break;
-    }
-    return any;
+        return false;
+    };
+    const bool x = snapAxis(m_GuidesX, r.left, r.right, QV_SNAP_LEFT, QV_SNAP_RIGHT, m_ScratchVertical,
+                            result->left, result->right);
+    const bool y = snapAxis(m_GuidesY, r.top, r.bottom, QV_SNAP_TOP, QV_SNAP_BOTTOM, m_ScratchHorizontal,
+                            result->top, result->bottom);
+    return x || y;
 }
 
 int CQV_MivoSnapContext::FindSnaps(const CQV_Rect<double>& r, unsigned features, QV_SNAP_RESULT* result)

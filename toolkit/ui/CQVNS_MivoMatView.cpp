@@ -144,31 +144,36 @@ void CQVNS_MivoMatView::NoteModifiers(Qt::KeyboardModifiers modifiers)
     }
 }
 
-void CQVNS_MivoMatView::mousePressEvent(QMouseEvent* pEvent)
+bool CQVNS_MivoMatView::LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y)
 {
     NoteModifiers(pEvent->modifiers());
     if (pEvent->button() != Qt::LeftButton || !m_pClient)
-        return;
+        return false;
     const QPoint p = pEvent->position().toPoint();
-    m_pClient->OnViewMouseDown(p.x(), p.y(), ModifierFlags(pEvent->modifiers()), 1);
+    *x = p.x();
+    *y = p.y();
+    return true;
+}
+
+void CQVNS_MivoMatView::mousePressEvent(QMouseEvent* pEvent)
+{
+    long x = 0, y = 0;
+    if (LeftButtonEvent(pEvent, &x, &y))
+        m_pClient->OnViewMouseDown(x, y, ModifierFlags(pEvent->modifiers()), 1);
 }
 
 void CQVNS_MivoMatView::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
-    NoteModifiers(pEvent->modifiers());
-    if (pEvent->button() != Qt::LeftButton || !m_pClient)
-        return;
-    const QPoint p = pEvent->position().toPoint();
-    m_pClient->OnViewMouseDown(p.x(), p.y(), ModifierFlags(pEvent->modifiers()), 2);
+    long x = 0, y = 0;
+    if (LeftButtonEvent(pEvent, &x, &y))
+        m_pClient->OnViewMouseDown(x, y, ModifierFlags(pEvent->modifiers()), 2);
 }
 
 void CQVNS_MivoMatView::mouseReleaseEvent(QMouseEvent* pEvent)
 {
-    NoteModifiers(pEvent->modifiers());
-    if (pEvent->button() != Qt::LeftButton || !m_pClient)
-        return;
-    const QPoint p = pEvent->position().toPoint();
-    m_pClient->OnViewMouseUp(p.x(), p.y(), ModifierFlags(pEvent->modifiers()));
+    long x = 0, y = 0;
+    if (LeftButtonEvent(pEvent, &x, &y))
+        m_pClient->OnViewMouseUp(x, y, ModifierFlags(pEvent->modifiers()));
 }
 
 void CQVNS_MivoMatView::mouseMoveEvent(QMouseEvent* pEvent)

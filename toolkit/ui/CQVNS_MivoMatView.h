@@ -32,6 +32,8 @@ protected:
 
 private:
     void NoteModifiers(Qt::KeyboardModifiers modifiers);
+    // The point of a left-button event; false for other buttons.
+    bool LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y);
 
     CQV_MivoMatViewClient* m_pClient;
     uint64_t m_LastFlags = 0;
