@@ -326,3 +326,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MatMoveCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+TEST(SelectionTool, RingOutsideACornerRotatesAndTheScaleHandlesReturn)
+{
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(2, 2, 2, 1);
+    f.page->m_Selection.Add(a, false, false);
+    f.mat->SetHandleStyle(1);
+    long x = 0, y = 0;
+    f.View(4, 3, &x, &y);
+    // 6 pixels beyond the bottom-right corner: its ring, not the handle.
+    f.mat->OnMouseDown(x + 6, y + 6, 0);
+    EXPECT_EQ(f.mat->GetHandleStyle(), 2);
+    EXPECT_EQ(f.mat->GetDragState(), 6);
+    f.mat->OnMouseMove(x - 40, y + 60, 0);
+    EXPECT_NE(f.mat->GetCurrentAngle(), 0.0);
+    f.mat->OnMouseUp(x - 40, y + 60, 0);
+    EXPECT_EQ(f.mat->GetHandleStyle(), 1);
+    // Turned, the square's box is no longer 2 x 1.
+    EXPECT_GT(std::fabs(MatFixture::Inches(a).Height() - 1.0), 0.1);
+}
+
+TEST(SelectionTool, FlatSelectionDoesNotScaleAlongItsFlatSide)
+{
+    MatFixture f;
+    // A vertical line: no width.
+    auto* line = new CQV_MivoObjectShape();
+    line->m_PathList.MoveTo(0, 192, 192);
+    line->m_PathList.LineTo(192, 384);
+    line->m_PathList.EndPath(0);
+    line->m_PathList.UpdateBounds();
+    line->RecomputeBounds();
+    f.page->AddObject(line, 0, nullptr);
+    f.page->m_Selection.Add(line, false, false);
+    f.mat->SetHandleStyle(1);
+    long x = 0, y = 0;
+    f.View(2, 3, &x, &y);
+    f.mat->OnMouseDown(x + 1, y, 0);
+    EXPECT_EQ(f.mat->GetDragState(), 0);
+    f.mat->OnMouseUp(x + 1, y, 0);
+    EXPECT_NEAR(MatFixture::Inches(line).Width(), 0.0, 1e-9);
+}
+
+TEST(SelectionTool, SpaceMovesTheWholeMarquee)
+{
+    MatFixture f;
+    long x = 0, y = 0;
+    f.View(1, 1, &x, &y);
+    f.mat->OnMouseDown(x, y, 0);
+    f.mat->OnMouseMove(x + 96, y + 96, 0);
+    QV_SetLiveKeyDown(QV_KEY_SPACE, true);
+    f.mat->OnMouseMove(x + 192, y + 96, 0);
+    const CQV_MivoMouseTrackState& ts = f.mat->GetTrackState();
+    EXPECT_NEAR(ts.m_StartX, 2.0, 1e-9);
+    EXPECT_NEAR(ts.m_StartY, 1.0, 1e-9);
+    EXPECT_NEAR(ts.m_CurrentX, 3.0, 1e-9);
+    EXPECT_EQ(ts.m_nSteps, 1);
+    QV_SetLiveKeyDown(QV_KEY_SPACE, false);
+    f.mat->OnMouseUp(x + 192, y + 96, 0);
+}
+
+} // namespace
