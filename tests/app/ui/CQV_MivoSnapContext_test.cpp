@@ -118,3 +118,33 @@ INSTANTIATE_TEST_SUITE_P(Snap, RotateReadout,
                          [](const ::testing::TestParamInfo<MatRotateCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+TEST(Snap, CentresSnapWhenCentreSnappingIsOn)
+{
+    MatFixture f;
+    Mivo_GetAppSettings().m_bSnapObj = true;
+    Mivo_GetAppSettings().m_bSnapObjc = true;
+    CQV_MivoObject* a = f.Square(1, 1, 2, 1);
+    // The other object's centre line stands at x = 6.5, far below.
+    f.Square(6, 6, 1, 1);
+    // The moved centre comes to 6.5 + 6/96: its sides are far from every line.
+    f.Drag(2, 1.5, 6.5 + 6.0 / 96, 1.5);
+    EXPECT_NEAR(MatFixture::Inches(a).left, 5.5, 1e-9);
+    EXPECT_EQ(f.mat->GetLastSnap().left, nullptr);
+    EXPECT_NE(f.mat->GetLastSnap().centerX, nullptr);
+}
+
+TEST(Snap, ZoomAroundBringsThePointToTheViewCentre)
+{
+    MatFixture f;
+    f.workspace.SetMatScrollRange(0, 0);
+    f.mat->ZoomAround(2.0, 6.0, 6.0);
+    double vx = 0, vy = 0;
+    f.mat->DocumentToView(&vx, &vy, 6.0, 6.0);
+    EXPECT_NEAR(vx, 400, 1.0);
+    EXPECT_NEAR(vy, 300, 1.0);
+}
+
+} // namespace
