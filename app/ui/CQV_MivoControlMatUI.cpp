@@ -1074,3 +1074,36 @@ void CQV_MivoControlMatUI::BeginTextTyping()
     m_TextMode = 2;
     SetCursor(19, false);
 }
+
+// ---------------------------------------------------------------- workspace entries
+
+void CQV_MivoControlMatUI::OnCommandDone()
+{
+    RepaintObjects();
+    if (m_TrackState.m_nSteps > 0)
+        m_TrackState.m_nSteps = 0;
+}
+
+void CQV_MivoControlMatUI::SetTextEntryMode(bool on)
+{
+    if (on) {
+        BeginTextTyping();
+    } else if (m_TextMode == 2) {
+        m_TextMode = 1;
+        RefreshCursor();
+    }
+}
+
+void CQV_MivoControlMatUI::SetScrollPosition(long x, long y)
+{
+    m_ScrollX = std::max<long>(0, x);
+    m_ScrollY = std::max<long>(0, y);
+}
+
+void CQV_MivoControlMatUI::RefreshView()
+{
+    m_pHoverObject = nullptr;
+    DrawMatDefault();
+    RepaintObjects();
+    NotifyViewRebuilt();
+}

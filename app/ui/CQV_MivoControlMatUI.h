@@ -241,6 +241,25 @@ public:
     CQV_MivoGfxContext& GetToolLayer() { return m_GfxTool; }
     CQV_Rect<long> m_LastDirtyRect;
 
+    // ---- the names the workspace and the shell use for the operations above
+    // After a handled menu command: repaint, and forget the keys counted during a drag.
+    void OnCommandDone();
+    // Orientation mode 5 (horizontal) or 6 (vertical): the mat size applied again.
+    void SetOrientationMode(unsigned mode) { ApplyOrientation(mode); }
+    // Typing into the current text on or off.
+    void SetTextEntryMode(bool on);
+    void GetViewCenter(double* x, double* y) { GetViewCenterPoint(x, y); }
+    void SetZoomAt(double zoom, double x, double y) { ZoomAround(zoom, x, y); }
+    // A quarter into the visible mat, at least 0.3 inch from its edge.
+    void GetPlacementPoint(double* x, double* y) { GetMatQuarterPoint(x, y); }
+    bool IsPointVisible(double x, double y) { return IsDocPointVisible(x, y); }
+    void SetPreviewFlags(int64_t flags) { SetCutPreviewFlags(flags); }
+    void EndPreview() { EndCutPreview(); }
+    // The workspace stores a scroll position straight into the mat and asks for a refresh.
+    void SetScrollPosition(long x, long y);
+    void RefreshView();
+    void FullRedraw() { RepaintForMode3(); }
+
     // ---- the native view's side
     cairo_surface_t* GetViewSurface() override { return m_GfxOffscreen.GetSurface(); }
     bool OnViewMouseDown(long x, long y, uint64_t flags, int clicks) override;

@@ -106,6 +106,8 @@ public:
     virtual void Retain() { ++m_nRefCount; }
     virtual void Release();
 
+    // The footer's name for OnOptionsChanged.
+    void OnSettingsChanged() { OnOptionsChanged(); }
     int64_t GetRefCount() const { return m_nRefCount; }
     CQV_MivoControlMatUI* GetMat() const { return m_pMat; }
 

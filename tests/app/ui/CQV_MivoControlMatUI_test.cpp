@@ -144,3 +144,35 @@ TEST(Mat, RulerDragMakesAndDropsAGuide)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Mat, TextEntryModeFollowsTheTextTool)
+{
+    MatFixture f;
+    f.mat->SetTextEntryMode(true);
+    EXPECT_EQ(f.mat->GetTextMode(), 0);  // no text tool: nothing to type into
+    f.mat->SetTool(2, true);
+    EXPECT_EQ(f.mat->GetTextMode(), 1);
+    f.mat->SetTextEntryMode(true);
+    EXPECT_EQ(f.mat->GetTextMode(), 2);
+    EXPECT_EQ(f.mat->GetCursorId(), 19);
+    f.mat->SetTextEntryMode(false);
+    EXPECT_EQ(f.mat->GetTextMode(), 1);
+}
+
+TEST(Mat, PlacementPointIsAQuarterIntoTheVisibleMat)
+{
+    MatFixture f;
+    double x = 0, y = 0;
+    f.mat->GetPlacementPoint(&x, &y);
+    // The 12-inch mat does not fit 800 x 600: a quarter of the view, converted.
+    double ex = 0, ey = 0;
+    f.mat->ViewToDocument(&ex, &ey, 200, 150);
+    EXPECT_DOUBLE_EQ(x, ex);
+    EXPECT_DOUBLE_EQ(y, ey);
+    EXPECT_TRUE(f.mat->IsPointVisible(x, y));
+    EXPECT_FALSE(f.mat->IsPointVisible(11.5, 11.5));
+}
+
+} // namespace
