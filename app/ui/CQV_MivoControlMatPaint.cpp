@@ -27,6 +27,68 @@ uint64_t LeafDrawFlags(unsigned long mode, int toolId)
     return flags;
 }
 
+// What a basic grip does, by grip position (top-left clockwise): it decides the glyph.
+enum GripGlyph { kGlyphMove, kGlyphMoveX, kGlyphMoveY, kGlyphScale, kGlyphScaleX, kGlyphScaleY, kGlyphRotate };
+constexpr GripGlyph kBasicGripGlyphs[8] = {kGlyphMove,  kGlyphMoveY, kGlyphRotate, kGlyphScaleX,
+                                           kGlyphScale, kGlyphScaleY, kGlyphRotate, kGlyphMoveX};
+
+// A double arrow from (x1, y1) to (x2, y2) with heads of 3 pixels.
+void DoubleArrow(CQV_MivoGfxContext& g, double x1, double y1, double x2, double y2)
+{
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    if (len <= 0)
+        return;
+    const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+    g.MoveTo(x1, y1);
+    g.LineTo(x2, y2);
+    for (int end = 0; end < 2; ++end) {
+        const double px = end ? x2 : x1, py = end ? y2 : y1, d = end ? -1.0 : 1.0;
+        g.MoveTo(px + d * 3 * (ux - uy), py + d * 3 * (uy + ux));
+        g.LineTo(px, py);
+        g.LineTo(px + d * 3 * (ux + uy), py + d * 3 * (uy - ux));
+    }
+}
+
+// The grip pictures are drawn, not loaded: a white tile with the grip's action on it.
+void DrawGripGlyph(CQV_MivoGfxContext& g, const CQV_Rect<long>& box, GripGlyph glyph)
+{
+    const double cx = double(box.left + box.right) / 2, cy = double(box.top + box.bottom) / 2;
+    const CQV_Rect<double> tile(cx - 8, cy - 8, cx + 8, cy + 8);
+    g.FillRect(tile, 0xFFFFFFu);
+    g.FrameRect(tile, 0x888888u);
+    g.SetLineWidth(1.0);
+    g.SetDash(0);
+    switch (glyph) {
+    case kGlyphMove:
+        DoubleArrow(g, cx - 5, cy, cx + 5, cy);
+        DoubleArrow(g, cx, cy - 5, cx, cy + 5);
+        break;
+    case kGlyphMoveX:
+    case kGlyphScaleX:
+        DoubleArrow(g, cx - 5, cy, cx + 5, cy);
+        break;
+    case kGlyphMoveY:
+    case kGlyphScaleY:
+        DoubleArrow(g, cx, cy - 5, cx, cy + 5);
+        break;
+    case kGlyphScale:
+        DoubleArrow(g, cx - 4, cy - 4, cx + 4, cy + 4);
+        break;
+    case kGlyphRotate:
+        if (cairo_t* cr = g.GetCairo()) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, 4.5, 0.5, 5.3);
+        }
+        g.MoveTo(cx + 2.5, cy - 6.5);
+        g.LineTo(cx + 2.8, cy - 3.2);
+        g.LineTo(cx + 6, cy - 3.5);
+        break;
+    }
+    const bool scales = glyph == kGlyphScale || glyph == kGlyphScaleX || glyph == kGlyphScaleY;
+    g.SetColor(scales ? 0xB05A1E : glyph == kGlyphRotate ? 0x1E64C8 : 0x2E8B57);
+    g.Stroke();
+}
+
 bool PassesMode(const CQV_MivoObject* o, unsigned long mode)
 {
     const unsigned long m = mode & 0xFF;
@@ -453,15 +515,7 @@ void CQV_MivoControlMatUI::DrawSelectionFrame(CQV_MivoGfxContext& context)
         for (int h = 0; h < 8; ++h) {
             const CQV_Rect<long> box = m_ToolArrow.HandleBox(v, h, false);
             if (m_HandleStyle == 0) {
-                // The basic grips: a white square marked by the grip's kind (move, scale,
-                // rotate), drawn inside the handle's box.
-                const double inset = 9.0;
-                const CQV_Rect<double> r(double(box.left) + inset, double(box.top) + inset,
-                                         double(box.right) - inset, double(box.bottom) - inset);
-                context.FillRect(r, 0xFFFFFFu);
-                const int icon = m_ActiveHandleIcons[h];
-                const uint32_t mark = icon <= 2 ? 0x2E8B57 : icon <= 5 ? 0xB05A1E : 0x1E64C8;
-                context.FrameRect(r, mark);
+                DrawGripGlyph(context, box, kBasicGripGlyphs[h]);
             } else {
                 context.FillRect(box, 0xFFFFFFu);
                 context.FrameRect(box, 0x000000u);

@@ -50,7 +50,7 @@ TEST(MatPaint, FrameIsLeftOutOnRequestAndWhilePreviewing)
     // A grip of the basic style sits outside the top-left corner.
     long x = 0, y = 0;
     f.View(2, 2, &x, &y);
-    const long gx = x - 23, gy = y - 16;  // the left edge of its mark
+    const long gx = x - 16, gy = y - 16;  // the middle of its glyph
     f.mat->UpdateView(0);
     const uint32_t withFrame = PixelAt(f.mat->GetOffscreenLayer(), gx, gy);
     f.mat->UpdateView(QV_MAT_UPDATE_NO_FRAME);
@@ -86,10 +86,10 @@ TEST(MatPaint, GripsOnlyForTheSelectionTool)
     f.View(2, 2, &x, &y);
     f.mat->SetTool(21, true);
     f.mat->UpdateView(0);
-    const uint32_t otherTool = PixelAt(f.mat->GetOffscreenLayer(), x - 23, y - 16);
+    const uint32_t otherTool = PixelAt(f.mat->GetOffscreenLayer(), x - 16, y - 16);
     f.mat->SetTool(0, true);
     f.mat->UpdateView(0);
-    EXPECT_NE(PixelAt(f.mat->GetOffscreenLayer(), x - 23, y - 16), otherTool);
+    EXPECT_NE(PixelAt(f.mat->GetOffscreenLayer(), x - 16, y - 16), otherTool);
 }
 
 } // namespace
