@@ -127,16 +127,30 @@ void CQV_MivoControlMatUI::ProcessPaintRequest()
     const int mode = m_ViewMode;
     m_ViewMode = 0;
     switch (mode) {
-    case 1: case 2: case 3: case 4: case 5: case 6:
+    case 2:
+        break;
+    case 1: case 3: case 4: case 5:
         // The view shows the existing frame; nothing to rebuild here.
+        Redraw();
+        break;
+    case 6:
+        m_GfxPreview.DrawContext(m_GfxOffscreen, 0, 0);
         Redraw();
         break;
     case 7:
         RedrawNative();
         break;
-    default:
+    case 0:
         ComposeScene(m_GfxObjects, 255);
         m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
+        DrawSelectionFrame(m_GfxOffscreen);
+        DrawRulerOverlay(false);
+        RedrawNative();
+        break;
+    default:
+        // Above 7: the same, composed in the preview layer (thumbnails are saved from it).
+        ComposeScene(m_GfxPreview, 255);
+        m_GfxPreview.DrawContext(m_GfxOffscreen, 0, 0);
         DrawSelectionFrame(m_GfxOffscreen);
         DrawRulerOverlay(false);
         RedrawNative();
@@ -148,7 +162,11 @@ bool CQV_MivoControlMatUI::SaveThumbnail(const char* path)
 {
     if (!path)
         return false;
-    return m_GfxOffscreen.SavePngScaled(path, 240, 240);
+    ComposeScene(m_GfxPreview, 255);
+    const bool saved = m_GfxPreview.SavePngScaled(path, 240, 240);
+    // Composing passes through the frame the view shows; it gets its frame back.
+    RepaintObjects();
+    return saved;
 }
 
 void CQV_MivoControlMatUI::AddPreviewObject(CQV_MivoObject* object, int list)

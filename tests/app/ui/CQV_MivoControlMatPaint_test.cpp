@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MatTestFixture_p.h"
+#include "tests/support/TestTempDir.h"
 
 using mivora_test::MatFixture;
 
@@ -90,6 +91,24 @@ TEST(MatPaint, GripsOnlyForTheSelectionTool)
     f.mat->SetTool(0, true);
     f.mat->UpdateView(0);
     EXPECT_NE(PixelAt(f.mat->GetOffscreenLayer(), x - 16, y - 16), otherTool);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(MatPaint, ThumbnailIsAPngTwoHundredFortyWide)
+{
+    MatFixture f;
+    f.Square(2, 2, 2, 2);
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("thumb.png");
+    ASSERT_TRUE(f.mat->SaveThumbnail(path.c_str()));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 240);
+    cairo_surface_destroy(png);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -93,6 +94,31 @@ TEST(MatView, MouseDragOnTheViewMovesTheObject)
     EXPECT_NEAR(b.left, 3.0, 1e-9);
     EXPECT_NEAR(b.top, 2.5, 1e-9);
     w.Shot("mat_after_drag");
+}
+
+} // namespace
+
+namespace {
+
+TEST(MatView, KeysReachTheToolInTheMatsCodes)
+{
+    MatWindow w;
+    CQV_MivoObject* a = w.f.Square(2, 2, 1, 1);
+    w.f.page->m_Selection.Add(a, false, false);
+    Mivo_GetAppSettings().m_fArrowKeyIncrement = 0.5;
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(w.view, &right);
+    EXPECT_NEAR(MatFixture::Inches(a).left, 2.5, 1e-9);
+    // The Space bar is tracked by the view itself.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(w.view, &space);
+    EXPECT_TRUE(QV_IsLiveKeyDown(QV_KEY_SPACE));
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(w.view, &spaceUp);
+    EXPECT_FALSE(QV_IsLiveKeyDown(QV_KEY_SPACE));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w.view, &del);
+    EXPECT_TRUE(w.f.page->m_pRoot->m_Children.empty());
 }
 
 } // namespace
