@@ -86,7 +86,7 @@ public:
     void UpdateMatView(uint64_t flags);
     // Deletes the selected layers of the current page as one undo step (kept only when
     // something changed); false without a page.
-    virtual bool DeleteSelection();
+    bool DeleteSelection();
     virtual void OnSelectionEdited(CQV_MivoSelection*, int) {}
     virtual void RefreshProperties(int) {}
     virtual void RefreshPositionPanel() {}
