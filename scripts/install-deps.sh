@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6uitools6 libqt6svg6-dev libqt6opengl6-dev
-  libgl-dev xvfb
+  libgl-dev xvfb xdotool
   libcairo2-dev libpango1.0-dev libfreetype-dev libfontconfig-dev
   libxml2-dev libexpat1-dev libcrypto++-dev libutfcpp-dev zlib1g-dev libminizip-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libexif-dev liblcms2-dev

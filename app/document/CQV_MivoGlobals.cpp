@@ -1,4 +1,5 @@
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoToolData.h"
 
 double Mivo_UnitsPerInch = 96.0;
 double g_MivoDimOpacity = 0.8;
@@ -14,6 +15,7 @@ double g_MivoViewOriginX = 0.0;
 double g_MivoViewOriginY = 0.0;
 double g_MivoSurfaceOriginX = 0.0;
 double g_MivoSurfaceOriginY = 0.0;
+Mivo_LiveKeyQueryFn g_MivoLiveKeyQuery = nullptr;
 
 namespace {
 

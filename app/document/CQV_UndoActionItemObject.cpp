@@ -614,8 +614,8 @@ void CQV_UndoActionItem_Mivo_DrawBezierPath::Apply(CQV_MivoData* document, CQV_M
     path = nullptr;
     list.AddSubPath(given);
     object->RefreshTransform(0);
-    document->m_ToolData.m_pObject = object;
-    document->m_ToolData.m_nFlag = 1;
+    document->m_ToolData.m_pDrawObject = object;
+    document->m_ToolData.m_bDrawObjectRemoved = true;
     if (CQV_MivoSubPath* first = list.GetSubPath(0))
         if (CQV_MivoPoint* last = first->GetLastPoint())
             list.ResumeDrawingAt(last, false);

@@ -263,9 +263,9 @@ void CQV_UndoActionItem_Mivo_AddLayer::RemoveObject(CQV_MivoData* document)
     if (!page || !m_pObject)
         return;
     if (CQV_MivoObject* live = page->FindObjectById(m_pObject->m_UniqueId)) {
-        if (document->m_ToolData.m_pObject == live) {
-            document->m_ToolData.m_pObject = nullptr;
-            document->m_ToolData.m_nFlag = 1;
+        if (document->m_ToolData.m_pDrawObject == live) {
+            document->m_ToolData.m_pDrawObject = nullptr;
+            document->m_ToolData.m_bDrawObjectRemoved = true;
         }
         page->m_Selection.ForgetSubtree(live);
         live->RemoveFromParent();

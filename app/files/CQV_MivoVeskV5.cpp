@@ -420,7 +420,7 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
         AttrText(w, "cut_machine", brand);
         AttrText(w, "cut_model", model);
     }
-    AttrText(w, "tool_type", VeskToolNameOf(document->m_ToolData.m_ToolKind));
+    AttrText(w, "tool_type", VeskToolNameOf(document->m_ToolData.m_nTool));
     w.WriteText(" >\n<pages ");
     if (document->GetCurrentPage())
         AttrLong(w, "current", document->GetCurrentPageIndex());

@@ -124,7 +124,7 @@ public:
     virtual void RefreshPageBar() { m_PageBar.Refresh(); }
     // Status line texts: field 0, field 1 (printf-style) and the position field.
     void SetStatusText(const char* pText) override;
-    virtual void SetStatusFormat(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
+    __attribute__((format(printf, 2, 3))) void SetStatusFormat(const char* pFormat, ...) override;
     virtual void SetStatusPosition(double x, double y);
     // Empty text objects of an all-text selection leave the page (one undo step),
     // the properties panel and the side bar follow the selection, the mat redraws.
@@ -196,7 +196,9 @@ public:
 protected:
     int64_t SwitchMatTool(int32_t tool) override
     {
-        m_nMatToolValue = m_MatControl.SetTool(tool, true);
+        // The mat answers nothing of its own for the footer yet.
+        m_MatControl.SetTool(tool, true);
+        m_nMatToolValue = 0;
         return m_nMatToolValue;
     }
 

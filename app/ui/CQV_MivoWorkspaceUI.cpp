@@ -6,14 +6,17 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
@@ -21,6 +24,10 @@
 #include "app/ui/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspaceView_Impl.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
     : m_DownloadManager(&m_Account, this),
@@ -127,4 +134,92 @@ bool CQV_MivoWorkspaceUI::RegisterImporters()
     m_pMediaImporters = Mivo_CreateImporterRegistry(nullptr);
     Mivo_RegisterImageImporters(m_pMediaImporters);
     return m_pMediaImporters != nullptr;
+}
+
+CQV_UndoAction_Mivo* CQV_MivoWorkspaceUI::CreateUndoAction(unsigned long textId, uint64_t flags)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return nullptr;
+    CQV_String title;
+    if (!title.LoadString(textId))
+        title = CQV_String("");
+    return document->m_UndoManager.NewAction(document, title, flags);
+}
+
+void CQV_MivoWorkspaceUI::PushUndoAction(CQV_UndoAction_Mivo* action)
+{
+    CQV_UndoManager_Mivo* manager = GetCurrentUndoManager();
+    if (!action)
+        return;
+    if (!manager) {
+        delete action;
+        return;
+    }
+    manager->Add(action);
+}
+
+void CQV_MivoWorkspaceUI::UpdateMatView(uint64_t flags)
+{
+    if (CQV_MivoControlMatUI* mat = GetMatControl())
+        mat->UpdateView(flags);
+}
+
+bool CQV_MivoWorkspaceUI::DeleteSelection()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return false;
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = CreateUndoAction(4010, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    page->DeleteSelectedLayers(nullptr, action);
+    if (action) {
+        if (Mivo_GetModifyCount(true) > 0) {
+            action->Commit();
+            action->End(CQV_UndoAction_Mivo::kModeItems);
+            PushUndoAction(action);
+        } else {
+            delete action;
+        }
+    }
+    page->ClearSelection();
+    OnSelectionEdited(&page->m_Selection, 0);
+    UpdateMatView(0);
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::SetStatusFormat(const char* format, ...)
+{
+    char text[512] = "";
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+    }
+    m_StatusFields[1] = CQV_String(text);
+}
+
+void CQV_MivoWorkspaceUI::ShowPointerPosition(double x, double y)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), " %.2f, %.2f", x, y);
+    SetStatusText(text);
+}
+
+void CQV_MivoWorkspaceUI::SetMatScrollPosition(long x, long y)
+{
+    m_MatScrollX = x;
+    m_MatScrollY = y;
+    if (CQV_MivoControlMatUI* mat = GetMatControl())
+        mat->OnScroll();
+}
+
+void CQV_MivoWorkspaceUI::ScrollMatTo(long x, long y)
+{
+    x = std::clamp<long>(x, 0, std::max<long>(0, m_MatScrollRangeW));
+    y = std::clamp<long>(y, 0, std::max<long>(0, m_MatScrollRangeH));
+    SetMatScrollPosition(x, y);
 }

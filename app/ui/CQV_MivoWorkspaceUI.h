@@ -69,6 +69,7 @@ class CQV_MivoStoreDialog;
 class CQV_MivoStrokeList;
 class CQV_MivoWorkspaceView_Impl;
 class CQV_ProgressHUD;
+class CQV_UndoAction_Mivo;
 class CQV_UndoManager_Mivo;
 struct CUT_WORKSPACE_STATE;
 
@@ -152,7 +153,6 @@ public:
     virtual void RebuildFontMenu() {}
 
     // Status-bar and panel forwarders; the platform layer fills them.
-    virtual void SetStatusText(const char* pText) { (void)pText; }
     virtual void SetStatusZoom(double zoom) { (void)zoom; }
     virtual void RefreshStatusBar() {}
     virtual void RefreshPropertiesSection(int64_t section) { (void)section; }
@@ -287,6 +287,50 @@ public:
     // Prints the current page of the document (null: the current document) through the
     // print panel; false when nothing was printed (cancelled, or the printer failed).
     bool PrintPage(CQV_MivoData* pDocument);
+
+    // ---- what the mat and its tools call on the workspace
+    // A new undo action of the current document named by a localized text; null
+    // without a document.
+    CQV_UndoAction_Mivo* CreateUndoAction(unsigned long textId, uint64_t flags);
+    // The current document's undo list takes the action (and owns it from then on);
+    // without a document the action is deleted.
+    void PushUndoAction(CQV_UndoAction_Mivo* action);
+    // UpdateView of the mat control with the flags.
+    void UpdateMatView(uint64_t flags);
+    // Deletes the selected layers of the current page as one undo step (kept only when
+    // something changed); false without a page.
+    bool DeleteSelection();
+    virtual void OnSelectionEdited(CQV_MivoSelection*, int) {}
+    virtual void RefreshProperties(int) {}
+    virtual void RefreshPositionPanel() {}
+    virtual void UpdatePropertiesPanel() {}
+    virtual void CloseCutPreview(bool) {}
+    // The two fields of the status bar; the platform layer shows them.
+    virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
+    __attribute__((format(printf, 2, 3))) virtual void SetStatusFormat(const char* format, ...);
+    // " %.2f, %.2f" into the first field.
+    void ShowPointerPosition(double x, double y);
+    // The scroll position of the mat's scroll view, in view pixels.
+    void GetMatScrollPosition(long* x, long* y) const
+    {
+        *x = m_MatScrollX;
+        *y = m_MatScrollY;
+    }
+    // Stores the position into the mat, which repaints.
+    void SetMatScrollPosition(long x, long y);
+    virtual void SetMatScrollRange(long w, long h)
+    {
+        m_MatScrollRangeW = w;
+        m_MatScrollRangeH = h;
+    }
+    // Clamps to 0 .. the scroll range, then SetMatScrollPosition.
+    void ScrollMatTo(long x, long y);
+
+    CQV_String m_StatusFields[2];
+    long m_MatScrollX = 0;
+    long m_MatScrollY = 0;
+    long m_MatScrollRangeW = 0;
+    long m_MatScrollRangeH = 0;
 
     CQV_RecentMenu* GetRecentMenu() { return &m_RecentMenu; }
 

@@ -562,10 +562,10 @@ TEST_F(UndoDocument, UndoingADrawnPathHandsItBackToTheTool)
         shape->m_PathList.LineTo(9.0, 9.0);
         shape->m_PathList.GetSubPath(0)->SavePositions();
     });
-    doc->m_ToolData.m_nFlag = 0;
+    doc->m_ToolData.m_bDrawObjectRemoved = false;
     ASSERT_TRUE(Manager().Undo());
-    EXPECT_EQ(doc->m_ToolData.m_pObject, shape);
-    EXPECT_EQ(doc->m_ToolData.m_nFlag, 1);
+    EXPECT_EQ(doc->m_ToolData.m_pDrawObject, shape);
+    EXPECT_TRUE(doc->m_ToolData.m_bDrawObjectRemoved);
 }
 
 TEST_F(UndoDocument, FirstAdditionWritesTheAutoSave)

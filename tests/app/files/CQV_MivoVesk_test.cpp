@@ -147,7 +147,7 @@ TEST(CQV_MivoVesk, SavedDocumentReadsBackEqual)
     EXPECT_EQ(DocumentText(*doc), DocumentText(loaded));
     EXPECT_EQ(loaded.m_MatHeight, 24000);
     EXPECT_EQ(loaded.m_Units, 1);
-    EXPECT_EQ(loaded.m_ToolData.m_ToolKind, 21);
+    EXPECT_EQ(loaded.m_ToolData.m_nTool, 21);
     EXPECT_STREQ(loaded.m_ProjectInfo.m_Title.GetString(), "Tea \"towel\" <ą ę>");
     EXPECT_STREQ(loaded.m_ProjectInfo.m_Notes.GetString(), "line one\nline two");
     EXPECT_EQ(loaded.m_ProjectInfo.m_CutType, 1);
@@ -505,7 +505,7 @@ TEST(CQV_MivoVesk, DocumentAttributeEdgeCases)
         {"colour without the high byte", "><pages><page color=\"255\"/></pages>",
          [](CQV_MivoData& d) { EXPECT_EQ(d.GetPage(0)->m_Color.GetPackedRgb(), 0xff0000ffu); }},
         {"unknown tool keeps the tool", "tool_type=\"\"><pages/>",
-         [](CQV_MivoData& d) { EXPECT_EQ(d.m_ToolData.m_ToolKind, 0); }},
+         [](CQV_MivoData& d) { EXPECT_EQ(d.m_ToolData.m_nTool, 0); }},
         {"guide d=x is vertical", "><pages><page><guides><guide d=\"x\" x=\"3\"/></guides></page></pages>",
          [](CQV_MivoData& d) { EXPECT_EQ(d.GetPage(0)->GetGuides()->m_Vertical.size(), 1u); }},
         {"current past the pages", "><pages current=\"7\"><page/><page/></pages>",

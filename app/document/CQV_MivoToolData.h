@@ -1,0 +1,76 @@
+#pragma once
+// The tool state that belongs to one document, so that it follows the document when
+// the user switches documents: the current tool and the work of the drawing tools.
+
+#include <cstdint>
+
+class CQV_MivoObject;
+
+// Answers whether a key (56 Shift, 58 Option, 49 Space) is held at this moment; the
+// mat installs it. Unset, every key reads as up.
+using Mivo_LiveKeyQueryFn = bool (*)(int code);
+extern Mivo_LiveKeyQueryFn g_MivoLiveKeyQuery;
+
+class CQV_MivoToolData {
+public:
+    // 5, 12 and 24 name no tool.
+    enum MIVO_TOOL_TYPE : int32_t {
+        Arrow = 0,
+        ArrowNode = 1,
+        Text = 2,
+        TextVert = 3,
+        TextPath = 4,
+        Zoom = 6,
+        ZoomOut = 7,
+        Hand = 8,
+        Draw = 9,
+        Distort = 10,
+        Cut = 11,
+        EyeDropper = 13,
+        DrawFreehand = 14,
+        SelectLasso = 15,
+        DrawBrush = 16,
+        Erase = 17,
+        Gradient = 18,
+        Ruler = 19,
+        Crop = 20,
+        ShapeRect = 21,
+        ShapeCircle = 22,
+        ShapeStar = 23,
+        ShapeTriangle = 25,
+        ShapeRectRounded = 26,
+        ShapePolygon = 27,
+        StencilBridge = 28,
+        TextArch = 29,
+        ShapeSpiral = 30,
+    };
+
+    virtual ~CQV_MivoToolData() = default;
+
+    // Forgets the drawing tools' work; the tool id and the edited object stay.
+    void Reset()
+    {
+        m_pDrawObject = nullptr;
+        m_nDrawNodeCount = 0;
+        m_bDrawObjectRemoved = false;
+        m_pNewShape = nullptr;
+    }
+    void SetTool(int32_t id) { m_nTool = id; }
+    void SetArrowFooterFlag(int32_t flag) { m_nArrowFooterFlag = flag; }
+    void SetNodeFooterFlag(int32_t flag) { m_nNodeFooterFlag = flag; }
+
+    static bool IsShiftKeyDown() { return g_MivoLiveKeyQuery && g_MivoLiveKeyQuery(56); }
+    static bool IsOptionKeyDown() { return g_MivoLiveKeyQuery && g_MivoLiveKeyQuery(58); }
+    static bool IsSpaceKeyDown() { return g_MivoLiveKeyQuery && g_MivoLiveKeyQuery(49); }
+
+    int32_t m_nTool = Arrow;
+    int32_t m_nArrowFooterFlag = 0;
+    int32_t m_nNodeFooterFlag = 0;
+    // The path the pen tool is building; the document does not own it.
+    CQV_MivoObject* m_pDrawObject = nullptr;
+    CQV_MivoObject* m_pNodeEditObject = nullptr;
+    int64_t m_nDrawNodeCount = 0;
+    // Set when an undo step replaced or removed the pen's path: the pen reloads it.
+    bool m_bDrawObjectRemoved = false;
+    CQV_MivoObject* m_pNewShape = nullptr;
+};

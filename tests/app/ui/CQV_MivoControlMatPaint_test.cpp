@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "MatTestFixture_p.h"
+#include "tests/support/TestTempDir.h"
+
+using mivora_test::MatFixture;
+
+namespace {
+
+std::vector<uint8_t> Pixels(CQV_MivoGfxContext& layer)
+{
+    layer.Flush();
+    cairo_surface_t* s = layer.GetSurface();
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    return std::vector<uint8_t>(data, data + size_t(cairo_image_surface_get_stride(s)) *
+                                                 size_t(cairo_image_surface_get_height(s)));
+}
+
+uint32_t PixelAt(CQV_MivoGfxContext& layer, long x, long y)
+{
+    layer.Flush();
+    cairo_surface_t* s = layer.GetSurface();
+    const uint8_t* row = cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s));
+    uint32_t value = 0;
+    std::memcpy(&value, row + size_t(x) * 4, 4);
+    return value & 0xFFFFFF;
+}
+
+TEST(MatPaint, UpdateAfterAMoveLeavesTheMatLayerAlone)
+{
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(2, 2, 1, 1);
+    f.mat->UpdateView(QV_MAT_UPDATE_MAT);
+    const std::vector<uint8_t> mat = Pixels(f.mat->GetMatLayer());
+    const std::vector<uint8_t> objects = Pixels(f.mat->GetObjectsLayer());
+    f.page->m_Selection.Add(a, false, false);
+    f.page->m_Selection.MoveTo(5, 5);
+    f.mat->UpdateView(0);
+    EXPECT_EQ(Pixels(f.mat->GetMatLayer()), mat);
+    EXPECT_NE(Pixels(f.mat->GetObjectsLayer()), objects);
+}
+
+TEST(MatPaint, FrameIsLeftOutOnRequestAndWhilePreviewing)
+{
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(2, 2, 2, 2);
+    f.page->m_Selection.Add(a, false, false);
+    // A grip of the basic style sits outside the top-left corner.
+    long x = 0, y = 0;
+    f.View(2, 2, &x, &y);
+    const long gx = x - 16, gy = y - 16;  // the middle of its glyph
+    f.mat->UpdateView(0);
+    const uint32_t withFrame = PixelAt(f.mat->GetOffscreenLayer(), gx, gy);
+    f.mat->UpdateView(QV_MAT_UPDATE_NO_FRAME);
+    const uint32_t without = PixelAt(f.mat->GetOffscreenLayer(), gx, gy);
+    EXPECT_NE(withFrame, without);
+    CQV_MivoObjectShape preview;
+    f.mat->AddPreviewObject(&preview, 0);
+    f.mat->UpdateView(0);
+    EXPECT_EQ(PixelAt(f.mat->GetOffscreenLayer(), gx, gy), without);
+    f.mat->ClearPreviewObjects(false);
+}
+
+TEST(MatPaint, PreviewListsTakeOnlyListsZeroToTwo)
+{
+    MatFixture f;
+    CQV_MivoObjectShape preview;
+    f.mat->AddPreviewObject(&preview, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(f.mat->GetPreviewList(i).empty());
+    f.mat->AddPreviewObject(&preview, 2);
+    EXPECT_EQ(f.mat->GetPreviewList(2).size(), 1u);
+    // Without deleting, the lists only forget their objects.
+    f.mat->ClearPreviewObjects(false);
+    EXPECT_TRUE(f.mat->GetPreviewList(2).empty());
+}
+
+TEST(MatPaint, GripsOnlyForTheSelectionTool)
+{
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(2, 2, 2, 2);
+    f.page->m_Selection.Add(a, false, false);
+    long x = 0, y = 0;
+    f.View(2, 2, &x, &y);
+    f.mat->SetTool(21, true);
+    f.mat->UpdateView(0);
+    const uint32_t otherTool = PixelAt(f.mat->GetOffscreenLayer(), x - 16, y - 16);
+    f.mat->SetTool(0, true);
+    f.mat->UpdateView(0);
+    EXPECT_NE(PixelAt(f.mat->GetOffscreenLayer(), x - 16, y - 16), otherTool);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(MatPaint, ThumbnailIsAPngTwoHundredFortyWide)
+{
+    MatFixture f;
+    f.Square(2, 2, 2, 2);
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("thumb.png");
+    ASSERT_TRUE(f.mat->SaveThumbnail(path.c_str()));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 240);
+    cairo_surface_destroy(png);
+}
+
+} // namespace

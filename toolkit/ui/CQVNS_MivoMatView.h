@@ -1,0 +1,40 @@
+#pragma once
+// The mat's native view: shows the mat's frame surface through a QImage over the
+// same memory and hands mouse, key and modifier events to the mat in its own codes.
+
+#include <QWidget>
+
+#include "toolkit/ui/CQV_MivoMatViewBridge.h"
+
+class CQVNS_MivoMatView : public QWidget, public CQV_MivoMatViewBridge {
+public:
+    CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pClient);
+
+    void Redraw() override { update(); }
+    void RedrawRect(const CQV_Rect<long>& r) override;
+    void GetClientSize(long* w, long* h) override;
+    void SetCursorKind(int kind) override;
+    QV_NATIVE_VIEW GetNativeView() override { return this; }
+
+    // The mat's code of a key, 0 for keys it does not take.
+    static unsigned short KeyCode(int qtKey, const QString& text);
+    static uint64_t ModifierFlags(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+
+private:
+    void NoteModifiers(Qt::KeyboardModifiers modifiers);
+    // The point of a left-button event; false for other buttons.
+    bool LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y);
+
+    CQV_MivoMatViewClient* m_pClient;
+    uint64_t m_LastFlags = 0;
+};
