@@ -190,18 +190,6 @@ bool CQV_MivoWorkspaceUI::DeleteSelection()
     return true;
 }
 
-void CQV_MivoWorkspaceUI::SetStatusFormat(const char* format, ...)
-{
-    char text[512] = "";
-    if (format) {
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
-    m_StatusFields[1] = CQV_String(text);
-}
-
 void CQV_MivoWorkspaceUI::ShowPointerPosition(double x, double y)
 {
     char text[96];

@@ -7,7 +7,9 @@
 
 #include <pthread.h>
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "app/library/CQV_MivoMyLibraryManager.h"
@@ -307,7 +309,18 @@ public:
     virtual void CloseCutPreview(bool) {}
     // The two fields of the status bar; the platform layer shows them.
     virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
-    __attribute__((format(printf, 2, 3))) virtual void SetStatusFormat(const char* format, ...);
+    // printf-style into the second field.
+    __attribute__((format(printf, 2, 3))) virtual void SetStatusFormat(const char* format, ...)
+    {
+        char text[512] = "";
+        if (format) {
+            va_list args;
+            va_start(args, format);
+            std::vsnprintf(text, sizeof(text), format, args);
+            va_end(args);
+        }
+        m_StatusFields[1] = CQV_String(text);
+    }
     // " %.2f, %.2f" into the first field.
     void ShowPointerPosition(double x, double y);
     // The scroll position of the mat's scroll view, in view pixels.

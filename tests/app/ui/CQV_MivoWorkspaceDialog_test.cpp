@@ -252,14 +252,15 @@ TEST_F(WorkspaceDialogTest, DroppedItemsAreAddedAsOneBatch)
             owned.push_back(std::make_unique<ShapeItem>());
             items.push_back(owned.back().get());
         }
-        workspace.GetMat()->m_LastMouseX = 192;
-        workspace.GetMat()->m_LastMouseY = 96;
+        workspace.GetMat()->OnMouseMove(192, 96, 0);
+        double dropX = 0, dropY = 0;
+        workspace.GetMat()->ViewToDocument(&dropX, &dropY, 192, 96);
         EXPECT_TRUE(workspace.InsertDroppedItems(&items, 0, 0));
         EXPECT_EQ(workspace.m_AddFlags, c.flags);
         ASSERT_FALSE(workspace.m_AddPoints.empty());
-        // Only the first lands at the drop point (2 x 1 inches at zoom 1).
-        EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].x, 2.0);
-        EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].y, 1.0);
+        // Only the first lands at the drop point.
+        EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].x, dropX);
+        EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].y, dropY);
     }
 }
 

@@ -259,7 +259,7 @@ TEST_F(WorkspaceTest, ToolsShowTheirFooterPage)
         workspace.SetTool(c.tool);
         EXPECT_EQ(workspace.m_Footer.m_nPage, c.page) << c.name;
         EXPECT_EQ(workspace.m_Footer.m_nPageValue, 100 + c.tool) << c.name;
-        EXPECT_EQ(workspace.GetCurrentData()->m_ToolData.m_ToolKind, c.tool) << c.name;
+        EXPECT_EQ(workspace.GetCurrentData()->m_ToolData.m_nTool, c.tool) << c.name;
     }
 }
 
