@@ -460,16 +460,9 @@ void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
 
 bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
 {
-    // The recent files and the document units.
+    // Everything but the menus and the toolbar is the logic's.
     CQV_MivoWorkspaceUI::ApplySettings(fromStartup);
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-    CQV_MivoData* document = GetCurrentData();
-    if (fromStartup && settings.m_bRememberLastMatSize && document) {
-        // Mat in hundredths of an inch, material in thousandths.
-        document->SetMatSize(double(settings.m_nLastMatXu) / 100.0, double(settings.m_nLastMatYu) / 100.0);
-        document->SetMaterialSizeRaw(settings.m_nLastMaterialWu, settings.m_nLastMaterialHu);
-        document->SetOrientation(settings.m_bLastMatOrientation ? 0 : 1, false);
-    }
     GetViewMenu()->CheckMenuItem(QV_FourCC("mDou"), false, settings.m_bOutlinesOnly);
     if (settings.m_bShowToolbar)
         m_MatControl.ShowToolbar(true);

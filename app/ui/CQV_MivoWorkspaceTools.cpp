@@ -3,10 +3,12 @@
 
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {
@@ -118,12 +120,40 @@ void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool f
 
 bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)
 {
-    (void)fromStartup;
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
     m_RecentMenu.SetList(settings.m_RecentProjects);
     m_RecentMenu.SetMaximum(settings.m_RecentProjects.GetMaximum(), false);
+
+    // New line fills start from the stored line-fill values.
+    CQV_MivoLineFillSettings lineFill;
+    lineFill.m_Angle = settings.m_fLinefillAngle;
+    lineFill.m_Spacing = settings.m_fLinefillSpacing;
+    lineFill.m_Crosshatch = settings.m_nLinefillCrosshatch;
+    lineFill.m_Alternate = settings.m_bLinefillAlternate;
+    lineFill.m_KeepOutline = settings.m_bLinefillOriginal;
+    lineFill.SaveAsDefaults();
+
+    if (CQV_MivoControlMatUI* mat = GetMatControl()) {
+        QV_SNAP_OPTIONS& snap = mat->GetSnapContext().m_Options;
+        snap.bObjects = settings.m_bSnapObj;
+        snap.bCenters = settings.m_bSnapObjc;
+        snap.bInside = settings.m_bSnapObjl;
+        snap.bGrid = settings.m_bSnapGrid;
+        snap.bGuides = settings.m_bSnapGuide;
+    }
+
+    CQV_MivoData* document = GetCurrentData();
+    if (fromStartup && settings.m_bRememberLastMatSize && document) {
+        // The mat is stored in hundredths of an inch, the document keeps thousandths:
+        // whole numbers, so no rounding through inches. The material follows the mat,
+        // which bounds it.
+        document->SetMatSizeRaw(int64_t(settings.m_nLastMatXu) * 10, int64_t(settings.m_nLastMatYu) * 10);
+        document->SetMaterialSizeRaw(settings.m_nLastMaterialWu, settings.m_nLastMaterialHu);
+        // Stored true means horizontal (0).
+        document->SetOrientation(settings.m_bLastMatOrientation ? 0 : 1, false);
+    }
     // Stored units: 0 inches, 1 millimetres, 2 centimetres.
-    if (CQV_MivoData* document = GetCurrentData())
+    if (document)
         document->SetUnits(int32_t(settings.m_nLastMatUnits));
     return true;
 }

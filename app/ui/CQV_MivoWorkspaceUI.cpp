@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
@@ -210,4 +211,36 @@ void CQV_MivoWorkspaceUI::ScrollMatTo(long x, long y)
     x = std::clamp<long>(x, 0, std::max<long>(0, m_MatScrollRangeW));
     y = std::clamp<long>(y, 0, std::max<long>(0, m_MatScrollRangeH));
     SetMatScrollPosition(x, y);
+}
+
+void CQV_MivoWorkspaceUI::ShowLibraryWindow(bool show)
+{
+    if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow()) {
+        if (show) {
+            library->ShowWindow(true);
+            // Brings it up and makes it key.
+            library->BringToFront();
+        } else {
+            library->HideWindow();
+        }
+    }
+    GetWindowMenu()->CheckMenuItem(QV_FourCC("mWns"), false, show);
+}
+
+CQV_MivoPublishHelpDialog* CQV_MivoWorkspaceUI::GetPublishHelpDialog()
+{
+    if (!m_pPublishHelp) {
+        m_pPublishHelp = new CQV_MivoPublishHelpDialog(this);
+        m_pPublishHelp->LoadDialog(GetAppInstance(), "CQVNS_MivoPublishHelpWindowController", this, 2171);
+    }
+    return m_pPublishHelp;
+}
+
+bool CQV_MivoWorkspaceUI::CollectLibraryFileIds(std::vector<long>& ids, int mask)
+{
+    ids.clear();
+    // Nothing asked cannot fail, with or without databases.
+    if (!m_pFileDatabases)
+        return mask == 0;
+    return Mivo_CollectFileIds(m_pFileDatabases, ids, mask);
 }

@@ -272,6 +272,17 @@ public:
     // Copies the stored settings into the objects that use them.
     virtual bool ApplySettings(bool fromStartup) { return ApplyStoredSettings(fromStartup); }
 
+    // Shows the library window, brings it to the front and makes it key, or hides
+    // it; the window menu's library item is ticked to match.
+    void ShowLibraryWindow(bool show);
+    // The publish help window, made and loaded modeless on first call; the workspace
+    // deletes it.
+    CQV_MivoPublishHelpDialog* GetPublishHelpDialog();
+    // Empties ids, then adds the file ids of the library databases the mask selects
+    // (1 designs, 2 fonts, 4 and 8 patterns). False without databases or at the
+    // first selected one that cannot be read; what was read before stays.
+    bool CollectLibraryFileIds(std::vector<long>& ids, int mask);
+
     virtual bool Exit() { return true; }
     virtual int64_t ChooseProjectFile(CQV_Path* pPath)
     {

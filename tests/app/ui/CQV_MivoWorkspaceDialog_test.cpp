@@ -493,6 +493,31 @@ TEST_F(WorkspaceDialogTest, StartupSettingsRestoreTheLastMat)
     }
 }
 
+TEST_F(WorkspaceDialogTest, StoredSnapOptionsReachTheMat)
+{
+    ScriptedWorkspace workspace;
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const bool objects = settings.m_bSnapObj, centers = settings.m_bSnapObjc, inside = settings.m_bSnapObjl;
+    const bool grid = settings.m_bSnapGrid, guides = settings.m_bSnapGuide;
+    settings.m_bSnapObj = !objects;
+    settings.m_bSnapObjc = !centers;
+    settings.m_bSnapObjl = !inside;
+    settings.m_bSnapGrid = !grid;
+    settings.m_bSnapGuide = !guides;
+    EXPECT_TRUE(workspace.ApplySettings(false));
+    const QV_SNAP_OPTIONS& snap = workspace.GetMat()->GetSnapContext().m_Options;
+    EXPECT_EQ(snap.bObjects, !objects);
+    EXPECT_EQ(snap.bCenters, !centers);
+    EXPECT_EQ(snap.bInside, !inside);
+    EXPECT_EQ(snap.bGrid, !grid);
+    EXPECT_EQ(snap.bGuides, !guides);
+    settings.m_bSnapObj = objects;
+    settings.m_bSnapObjc = centers;
+    settings.m_bSnapObjl = inside;
+    settings.m_bSnapGrid = grid;
+    settings.m_bSnapGuide = guides;
+}
+
 TEST_F(WorkspaceDialogTest, ResizePlacesThePropertiesSplitBar)
 {
     struct Case {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -14,6 +19,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoPen.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
@@ -25,6 +31,7 @@
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoPenColorDialog.h"
+#include "tests/app/library/LibraryDataTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
@@ -459,6 +466,196 @@ TEST_F(WorkspaceTest, SettingsReachTheRecentListAndTheDocumentUnits)
     settings.m_RecentProjects.Clear();
     settings.m_RecentProjects.SetMaximum(10);
     settings.m_nLastMatUnits = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, LibraryWindowShowsOrHidesAndTicksItsItem)
+{
+    QV_TestQtApp();
+    QMenu native;
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoMyLibraryDialog library(&workspace);
+    workspace.m_pLibraryWindow = &library;
+    ASSERT_TRUE(library.CreateWindow(0, 0, 100, 80, 0, nullptr));
+    CQV_Menu* menu = workspace.GetWindowMenu();
+    menu->AttachNativeMenu(&native);
+    ASSERT_TRUE(menu->AppendMenuText(QV_FourCC("mWns"), "Library", 0, 0, 0, false));
+    struct Case {
+        const char* name;
+        bool show;
+    };
+    const Case cases[] = {{"shown", true}, {"shown again", true}, {"hidden", false}, {"shown after hiding", true}};
+    for (const Case& c : cases) {
+        workspace.ShowLibraryWindow(c.show);
+        EXPECT_EQ(library.IsWindowVisible(), c.show) << c.name;
+        EXPECT_EQ(menu->IsMenuItemChecked(QV_FourCC("mWns"), false), c.show) << c.name;
+    }
+    // Without a library window only the item follows.
+    workspace.m_pLibraryWindow = nullptr;
+    workspace.ShowLibraryWindow(false);
+    EXPECT_FALSE(menu->IsMenuItemChecked(QV_FourCC("mWns"), false));
+}
+
+TEST_F(WorkspaceTest, PublishHelpIsMadeOnceUnderTheWorkspace)
+{
+    QV_TestQtApp();
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoPublishHelpDialog* help = workspace.GetPublishHelpDialog();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(workspace.GetPublishHelpDialog(), help);
+    EXPECT_EQ(workspace.m_pPublishHelp, help);
+    EXPECT_EQ(help->m_pWorkspace, &workspace);
+    EXPECT_EQ(help->GetParent(), static_cast<void*>(&workspace));
+    EXPECT_EQ(help->GetParam(), 2171);
+}
+
+class WorkspaceLibraryTest : public mivora_test::LibraryDataTest {};
+
+TEST_F(WorkspaceLibraryTest, LibraryFileIdsComeFromTheDatabases)
+{
+    static const char owner = 0;
+    mivora_test::TestWorkspace workspace;
+    std::vector<long> ids{7};
+    // No databases: nothing can be read, but nothing asked still succeeds.
+    EXPECT_FALSE(workspace.CollectLibraryFileIds(ids, kMivo_CollectDesigns));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_TRUE(workspace.CollectLibraryFileIds(ids, 0));
+
+    MIVO_FILE_DATABASES* record = Mivo_CreateFileDatabases(&owner);
+    ASSERT_NE(record, nullptr);
+    workspace.m_pFileDatabases = record;
+    // Not opened yet: the selected database cannot be queried.
+    ids = {7};
+    EXPECT_FALSE(workspace.CollectLibraryFileIds(ids, kMivo_CollectFonts));
+    EXPECT_TRUE(ids.empty());
+    ASSERT_TRUE(Mivo_OpenFileDatabases(record));
+    MIVO_FILE_ROW row;
+    row.fname = "heart.mivo";
+    row.path = "<lib>";
+    row.flags = 2;
+    row.fileId = 101;
+    row.type = "mivo";
+    ASSERT_TRUE(record->m_Designs.AddRow(row));
+    row.fname = "Serif";
+    row.fileId = 201;
+    row.type = "mivofont";
+    ASSERT_TRUE(record->m_Fonts.AddRow(row));
+
+    struct Case {
+        const char* name;
+        int mask;
+        std::vector<long> ids;
+    };
+    const Case cases[] = {
+        {"nothing asked", 0, {}},
+        {"designs", kMivo_CollectDesigns, {101}},
+        {"fonts", kMivo_CollectFonts, {201}},
+        {"the missing-designs mask", 15, {101, 201}},
+    };
+    for (const Case& c : cases) {
+        ids = {9, 9};
+        EXPECT_TRUE(workspace.CollectLibraryFileIds(ids, c.mask)) << c.name;
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
+    workspace.m_pFileDatabases = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The stored values a test changes, put back afterwards.
+class StoredSettingsGuard {
+public:
+    StoredSettingsGuard() : m_Settings(Mivo_GetAppSettings()) {}
+    ~StoredSettingsGuard()
+    {
+        m_Settings.m_fLinefillAngle = 0.0;
+        m_Settings.m_fLinefillSpacing = 0.05;
+        m_Settings.m_nLinefillCrosshatch = 0;
+        m_Settings.m_bLinefillAlternate = true;
+        m_Settings.m_bLinefillOriginal = false;
+        m_Settings.m_bRememberLastMatSize = true;
+        m_Settings.m_nLastMatXu = 1200;
+        m_Settings.m_nLastMatYu = 1200;
+        m_Settings.m_nLastMaterialWu = 12000;
+        m_Settings.m_nLastMaterialHu = 12000;
+        m_Settings.m_bLastMatOrientation = false;
+        m_Settings.m_nLastMatUnits = 0;
+        CQV_MivoLineFillSettings::ResetDefaults();
+    }
+    CQV_MivoAppSettings& m_Settings;
+};
+
+TEST_F(WorkspaceTest, StoredLineFillValuesBecomeTheDefaults)
+{
+    mivora_test::TestWorkspace workspace;
+    StoredSettingsGuard guard;
+    CQV_MivoAppSettings& settings = guard.m_Settings;
+    settings.m_fLinefillAngle = 30.0;
+    settings.m_fLinefillSpacing = 0.125;
+    settings.m_nLinefillCrosshatch = 2;
+    settings.m_bLinefillAlternate = false;
+    settings.m_bLinefillOriginal = true;
+    EXPECT_TRUE(workspace.ApplySettings(false));
+    const CQV_MivoLineFillSettings fill;
+    EXPECT_EQ(fill.m_Angle, 30.0);
+    EXPECT_EQ(fill.m_Spacing, 0.125);
+    EXPECT_EQ(fill.m_Crosshatch, 2);
+    EXPECT_FALSE(fill.m_Alternate);
+    EXPECT_TRUE(fill.m_KeepOutline);
+}
+
+TEST_F(WorkspaceTest, StartupRestoresTheRememberedMatInTheDocumentsUnits)
+{
+    struct Case {
+        const char* name;
+        bool fromStartup;
+        bool remember;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"start-up, remembered", true, true, true},
+        {"start-up, not remembered", true, false, false},
+        {"later", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TestWorkspace workspace;
+        ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+        CQV_MivoData* document = workspace.GetCurrentData();
+        int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
+        document->GetMatSizeRaw(&matW, &matH);
+        document->GetMaterialSizeRaw(&materialW, &materialH);
+        const int32_t orientation = document->m_Orientation;
+        StoredSettingsGuard guard;
+        CQV_MivoAppSettings& settings = guard.m_Settings;
+        settings.m_bRememberLastMatSize = c.remember;
+        // Hundredths of an inch: 16.06 x 11.69 in. Fault pinned: going through inches
+        // truncated 16.06 in to 16059 thousandths.
+        settings.m_nLastMatXu = 1606;
+        settings.m_nLastMatYu = 1169;
+        // Thousandths of an inch.
+        settings.m_nLastMaterialWu = 15000;
+        settings.m_nLastMaterialHu = 11000;
+        settings.m_bLastMatOrientation = orientation != 0;
+        settings.m_nLastMatUnits = 1;
+        EXPECT_TRUE(workspace.ApplySettings(c.fromStartup));
+        int64_t w = 0, h = 0;
+        document->GetMatSizeRaw(&w, &h);
+        EXPECT_EQ(w, c.restored ? 16060 : matW);
+        EXPECT_EQ(h, c.restored ? 11690 : matH);
+        document->GetMaterialSizeRaw(&w, &h);
+        EXPECT_EQ(w, c.restored ? 15000 : materialW);
+        EXPECT_EQ(h, c.restored ? 11000 : materialH);
+        // Stored true means horizontal (0), false vertical (1).
+        EXPECT_EQ(document->m_Orientation, c.restored ? (orientation != 0 ? 0 : 1) : orientation);
+        EXPECT_EQ(document->m_Units, 1);
+    }
 }
 
 } // namespace
