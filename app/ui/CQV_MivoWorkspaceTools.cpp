@@ -4,6 +4,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -140,6 +141,13 @@ bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)
         snap.bInside = settings.m_bSnapObjl;
         snap.bGrid = settings.m_bSnapGrid;
         snap.bGuides = settings.m_bSnapGuide;
+    }
+
+    // The remembered favourites that are still installed become favourites again.
+    CQV_MivoFontList* fonts = GetFontList();
+    if (fromStartup && fonts) {
+        for (const CQV_String& name : settings.m_FavoriteFonts)
+            fonts->AddFavourite(fonts->FindByName(name, CQV_MivoFontList::kListAll));
     }
 
     CQV_MivoData* document = GetCurrentData();

@@ -9,6 +9,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -656,6 +657,40 @@ TEST_F(WorkspaceTest, StartupRestoresTheRememberedMatInTheDocumentsUnits)
         EXPECT_EQ(document->m_Orientation, c.restored ? (orientation != 0 ? 0 : 1) : orientation);
         EXPECT_EQ(document->m_Units, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, StartupMakesTheRememberedInstalledFontsFavouritesAgain)
+{
+    mivora_test::TestWorkspace workspace;
+    CQV_MivoFontList fonts;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        auto* font = new CQV_MivoFontRef();
+        font->SetName(CQV_String(name));
+        fonts.m_AllFonts.push_back(font);
+    }
+    CQV_MivoFontList* previous = Mivo_GetCurrentFontList();
+    Mivo_SetCurrentFontList(&fonts);
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const std::vector<CQV_String> stored = settings.m_FavoriteFonts;
+    settings.m_FavoriteFonts = {CQV_String("Gamma"), CQV_String("Uninstalled"), CQV_String("Alpha")};
+
+    // Only at start-up.
+    EXPECT_TRUE(workspace.ApplySettings(false));
+    EXPECT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 0);
+    EXPECT_TRUE(workspace.ApplySettings(true));
+    ASSERT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 2);
+    EXPECT_GE(fonts.IndexOfName(CQV_String("Alpha"), CQV_MivoFontList::kListFavourites), 0);
+    EXPECT_GE(fonts.IndexOfName(CQV_String("Gamma"), CQV_MivoFontList::kListFavourites), 0);
+    // A second start-up pass adds nothing twice.
+    EXPECT_TRUE(workspace.ApplySettings(true));
+    EXPECT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 2);
+
+    settings.m_FavoriteFonts = stored;
+    Mivo_SetCurrentFontList(previous);
 }
 
 } // namespace
