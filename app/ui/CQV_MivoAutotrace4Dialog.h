@@ -1,18 +1,20 @@
 #pragma once
 // The auto-trace dialog as its controls see it: the source picture, the 8-bit
 // trace input that the filters make, the crop rectangle, the mask brush and the
-// workspace's current trace settings that it edits.
+// workspace's current trace settings that it edits. The workspace runs it
+// modally.
 
 #include <cstdint>
 
 #include "toolkit/core/CQV_Point.h"
+#include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_Image;
 struct CQV_TraceBitmapSettings;
 
-class CQV_MivoAutotrace4Dialog {
+class CQV_MivoAutotrace4Dialog : public CQV_Dialog {
 public:
-    virtual ~CQV_MivoAutotrace4Dialog() = default;
+    ~CQV_MivoAutotrace4Dialog() override = default;
 
     CQV_Image* m_pSourceImage = nullptr;             // not owned
     CQV_Image* m_pTraceInput = nullptr;              // not owned

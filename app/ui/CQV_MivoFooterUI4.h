@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/core/CQV_String.h"
 
 class CQV_MivoFooterUI4 : public CQV_MivoWorkspacePart {
 public:
@@ -54,6 +56,12 @@ public:
         if (field >= 0 && field < 3)
             m_Fields[field] = pText ? pText : "";
     }
+    // The label's text getter answers an empty text, whatever the field shows.
+    virtual CQV_String GetFieldText(int field) const
+    {
+        (void)field;
+        return CQV_String();
+    }
 
     std::string m_Fields[3];
 };
@@ -66,6 +74,12 @@ public:
 class CQV_MivoWelcomeUI : public CQV_MivoWorkspacePart {
 public:
     using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+
+    // Left, top, right, bottom in window coordinates.
+    virtual CQV_Rect<long> GetFrame() const { return m_Frame; }
+    virtual void SetFrame(const CQV_Rect<long>& frame) { m_Frame = frame; }
+
+    CQV_Rect<long> m_Frame;
 };
 
 class CQV_MivoTransparentBgUI : public CQV_MivoWorkspacePart {

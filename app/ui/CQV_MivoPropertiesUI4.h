@@ -57,7 +57,12 @@ public:
     {
     }
 
+    // Left, top, right, bottom in window coordinates.
+    virtual CQV_Rect<long> GetFrame() const { return m_Frame; }
+    virtual void SetFrame(const CQV_Rect<long>& frame) { m_Frame = frame; }
+
     std::vector<int64_t>* m_pSections;
+    CQV_Rect<long> m_Frame;
 };
 
 class CQV_MivoPropertiesUI4 : public CQV_MivoWorkspacePart {

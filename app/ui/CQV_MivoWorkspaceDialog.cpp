@@ -148,6 +148,9 @@ int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
     split.bottom = split.top + height0;
     m_SplitBar.SetFrame(split);
     m_SideBar.SetFrame(side);
+    // The welcome window covers the whole window.
+    if (m_pWelcome)
+        m_pWelcome->SetFrame(CQV_Rect<long>(0, 0, long(width), long(height)));
     m_MatControl.UpdateView(0);
     return 0;
 }
@@ -226,6 +229,18 @@ void CQV_MivoWorkspaceDialog::SetStatusPosition(double x, double y)
     text.Format(" %.2f, %.2f", x, y);
     if (m_pStatusBar)
         m_pStatusBar->SetFieldText(2, text.GetString());
+}
+
+void CQV_MivoWorkspaceDialog::SaveStatusMessage()
+{
+    if (m_pStatusBar)
+        m_SavedStatusMessage = m_pStatusBar->GetFieldText(1);
+}
+
+void CQV_MivoWorkspaceDialog::RestoreStatusMessage()
+{
+    if (m_pStatusBar)
+        m_pStatusBar->SetFieldText(1, m_SavedStatusMessage.GetString());
 }
 
 bool CQV_MivoWorkspaceDialog::PlaceSvgEntry(CQV_MivoFileEntry*, uint32_t, double, double)
@@ -367,6 +382,27 @@ void CQV_MivoWorkspaceDialog::ShowExtrudeDialog()
         RunDialog(NewExtrudeDialog(page), MIVO_OPEN_EXTRUDE);
 }
 
+CQV_MivoAutotrace4Dialog* CQV_MivoWorkspaceDialog::NewAutotraceDialog()
+{
+    return new CQV_MivoAutotrace4Dialog;
+}
+
+int64_t CQV_MivoWorkspaceDialog::ShowAutotraceDialog()
+{
+    RunDialog(NewAutotraceDialog(), MIVO_OPEN_AUTOTRACE);
+    return 0;
+}
+
+CQV_MivoWifiManagerDialog* CQV_MivoWorkspaceDialog::NewWifiManagerDialog()
+{
+    return new CQV_MivoWifiManagerDialog(this);
+}
+
+void CQV_MivoWorkspaceDialog::ShowWifiManager()
+{
+    RunDialog(NewWifiManagerDialog(), MIVO_OPEN_WIFI_MANAGER);
+}
+
 void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
 {
     if (!pWindow)
@@ -455,6 +491,10 @@ void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
 {
     m_MenuButton.OffsetFrame(-offset);
     m_MatScrollView.OffsetFrame(0, -offset);
+    // The properties view takes the room the panels gave up.
+    CQV_Rect<long> properties = m_PropertiesParent.GetFrame();
+    properties.left -= long(offset);
+    m_PropertiesParent.SetFrame(properties);
     m_MatControl.UpdateView(0);
 }
 

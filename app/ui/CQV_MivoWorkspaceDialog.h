@@ -12,11 +12,13 @@
 #include "app/online/CQV_MivoPublishDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/CQV_MivoControlMat.h"
 #include "app/ui/CQV_MivoControlMatScrollView.h"
 #include "app/ui/CQV_MivoControlPageBar.h"
 #include "app/ui/CQV_MivoFontMenu.h"
 #include "app/ui/CQV_MivoMenuButton.h"
+#include "app/ui/CQV_MivoWifiManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
@@ -103,6 +105,10 @@ public:
     // Dialog framework.
     int OnSize(int64_t width, int64_t height) override;
     CQV_AppInstance* GetAppInstance() override { return QV_GetAppInstance(); }
+    // Pointer events of the window, handed unchanged to the mat control.
+    virtual bool OnPointerMoved(long x, long y, uint64_t flags) { return m_MatControl.OnMouseMove(x, y, flags); }
+    virtual bool OnPointerReleased(long x, long y, uint64_t flags) { return m_MatControl.OnMouseUp(x, y, flags); }
+    virtual bool OnModifierKeys(uint64_t flags) { return m_MatControl.OnFlagsChanged(flags); }
 
     // Start-up hooks.
     // Looks for the log and reset markers on the user's Desktop (and the Alt key
@@ -126,6 +132,9 @@ public:
     void SetStatusText(const char* pText) override;
     __attribute__((format(printf, 2, 3))) void SetStatusFormat(const char* pFormat, ...) override;
     virtual void SetStatusPosition(double x, double y);
+    // Keeps the message of field 1 aside and later writes the kept text back.
+    virtual void SaveStatusMessage();
+    virtual void RestoreStatusMessage();
     // Empty text objects of an all-text selection leave the page (one undo step),
     // the properties panel and the side bar follow the selection, the mat redraws.
     void OnSelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
@@ -172,6 +181,19 @@ public:
     }
     // Shows a modeless window and brings it to the front.
     virtual void ShowModeless(CQV_Dialog* pWindow);
+    // Dialogs the logic made for these windows, run as RunDialog does.
+    virtual int64_t RunTilingDialog(CQV_Dialog* pDialog) { return RunDialog(pDialog, MIVO_OPEN_TILING); }
+    virtual int64_t RunBridgeDialog(CQV_Dialog* pDialog) { return RunDialog(pDialog, MIVO_OPEN_BRIDGE); }
+    virtual int64_t RunPublishLogin(CQV_MivoPublishLoginDialog* pDialog)
+    {
+        return RunDialog(pDialog, MIVO_OPEN_PUBLISH_LOGIN);
+    }
+    // The auto-trace window, made here for one run; answers 0.
+    virtual int64_t ShowAutotraceDialog();
+    virtual CQV_MivoAutotrace4Dialog* NewAutotraceDialog();
+    // The Wi-Fi manager window, made here for one run.
+    virtual void ShowWifiManager();
+    virtual CQV_MivoWifiManagerDialog* NewWifiManagerDialog();
 
     // Account, window and menus.
     virtual void SignOut();
@@ -224,6 +246,8 @@ protected:
     int64_t m_nWord1 = 0;
     int64_t m_nWord2 = 0;
     CQV_Path m_TempPath;
+    // The status message kept by SaveStatusMessage.
+    CQV_String m_SavedStatusMessage;
 };
 
 // The application's one workspace (set by its constructor, never cleared).

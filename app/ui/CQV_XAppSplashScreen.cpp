@@ -25,6 +25,22 @@ std::vector<uint8_t> ReadPictureResource(const std::string& name)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The named picture, else the resource store's 'GfXX' picture of that id.
+std::vector<uint8_t> ReadPictureOrFallback(const std::string& name, long fallbackId)
+{
+    std::vector<uint8_t> bytes = ReadPictureResource(name);
+    if (!bytes.empty())
+        return bytes;
+    void* handle = nullptr;
+    if (QV_GetResource("GfXX", fallbackId, &handle) > 0 && handle) {
+        auto* data = static_cast<QV_RESOURCE_DATA*>(handle);
+        const unsigned char* begin = QV_GetResourceData(data);
+        bytes.assign(begin, begin + data->m_nSize);
+    }
+    QV_ReleaseResource(handle);
+    return bytes;
+}
+
 // The version and the two copyright lines, the first baseline `offset` below the top edge.
 void DrawVersionLines(CQV_GfxContext& gc, long height, int64_t major, int64_t minor, int64_t x, int64_t offset)
 {
@@ -80,12 +96,14 @@ bool CQV_XAppSplashScreen::OnInitDialog()
 {
     const int64_t centre = m_Settings.nMessageBandCenter;
     m_MessageBand = CQV_Rect<int64_t>(0, centre - 20, 300, centre + 20);
-    const std::vector<uint8_t> bytes = ReadPictureResource(m_Settings.strImageName);
-    CQV_ImagePng picture;
-    if (bytes.empty() || !picture.LoadFromMemory(bytes.data(), bytes.size(), 32)) {
+    const std::vector<uint8_t> bytes = ReadPictureOrFallback(m_Settings.strImageName, 130);
+    if (bytes.empty()) {
         m_Context.Create(300, 200, 32);
         return false;
     }
+    CQV_ImagePng picture;
+    if (!picture.LoadFromMemory(bytes.data(), bytes.size(), 32))
+        return false;
     m_MessageBand.right = static_cast<int64_t>(picture.GetWidth());
     m_MessageBand.top = std::max<int64_t>(m_MessageBand.top, 0);
     m_MessageBand.bottom = std::min<int64_t>(m_MessageBand.bottom, static_cast<int64_t>(picture.GetHeight()));
@@ -141,7 +159,8 @@ bool CQV_XAppAboutBox::OnInitDialog()
 {
     if (m_Settings.strTitle.GetLength() > 0)
         SetWindowText(m_Settings.strTitle.GetString());
-    const std::vector<uint8_t> bytes = ReadPictureResource(m_Settings.strImageName);
+    const std::vector<uint8_t> bytes =
+        ReadPictureOrFallback(m_Settings.strImageName, static_cast<long>(m_Settings.nImageResourceId));
     CQV_ImagePng picture;
     if (bytes.empty() || !picture.LoadFromMemory(bytes.data(), bytes.size(), 32))
         return false;

@@ -5,7 +5,9 @@
 #include <utf8cpp/utf8.h>
 
 #include <cerrno>
+#include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -748,13 +750,30 @@ long QV_LoadMainResourceFile()
     return 0;
 }
 
-long QV_GetResource(const char*, long, void**)
+long QV_GetResource(const char* pType, long nId, void** pHandle)
 {
-    return 0;
+    if (pHandle)
+        *pHandle = nullptr;
+    // A type is four plain characters; anything else could name another file.
+    if (!pHandle || !pType || std::strlen(pType) != 4 || nId < 0)
+        return 0;
+    for (const char* p = pType; *p; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)))
+            return 0;
+    char name[64];
+    std::snprintf(name, sizeof name, "rsrc/%s/%ld.png", pType, nId);
+    auto* pData = new QV_RESOURCE_DATA;
+    if (!QV_LoadResource(nullptr, pType, name, pData) || pData->m_nSize == 0) {
+        delete pData;
+        return 0;
+    }
+    *pHandle = pData;
+    return static_cast<long>(pData->m_nSize);
 }
 
-bool QV_ReleaseResource(void*)
+bool QV_ReleaseResource(void* pHandle)
 {
+    delete static_cast<QV_RESOURCE_DATA*>(pHandle);
     return true;
 }
 

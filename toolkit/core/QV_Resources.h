@@ -101,6 +101,10 @@ QV_RESOURCE_LOCATION* QV_GetResourceLocation();
 // The dialog layout <name>.ui in the location's folder, else the English one.
 bool QV_FindNibFile(const QV_RESOURCE_LOCATION* pLocation, const char* pName, CQV_Path* pPath);
 long QV_LoadMainResourceFile();
+// A picture of the resource store: the file rsrc/<type>/<id>.png of the
+// resource folder. Answers its size in bytes and a handle to its bytes
+// (QV_GetResourceData on the handle cast to QV_RESOURCE_DATA*), or 0 and a
+// null handle. The handle goes back through QV_ReleaseResource.
 long QV_GetResource(const char* pType, long nId, void** pHandle);
 bool QV_ReleaseResource(void* pHandle);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
@@ -45,6 +48,30 @@ public:
     static inline std::string s_Controller;
     static inline int64_t s_Number = 0;
     bool* m_pDeleted;
+};
+
+// Any window run by an opener: records the run and its deletion instead of showing itself.
+struct OpenerRun {
+    std::string controller;
+    int64_t number = 0;
+    bool deleted = false;
+};
+template <class Base>
+class RecordingDialog : public Base {
+public:
+    template <class... Args>
+    explicit RecordingDialog(OpenerRun* pRun, Args... args) : Base(args...), m_pRun(pRun)
+    {
+    }
+    ~RecordingDialog() override { m_pRun->deleted = true; }
+    int64_t DoModal(CQV_AppInstance*, const char* pControllerClass, void*, int64_t param,
+                    TQV_Delegate1<long>*) override
+    {
+        m_pRun->controller = pControllerClass;
+        m_pRun->number = param;
+        return 5;
+    }
+    OpenerRun* m_pRun;
 };
 
 // A workspace whose questions to the user and to the keyboard are scripted,
@@ -87,12 +114,22 @@ public:
         return m_bNoDialogs ? nullptr : new RecordingMoveDialog(this, &m_bDialogDeleted);
     }
 
+    CQV_MivoAutotrace4Dialog* NewAutotraceDialog() override
+    {
+        return m_bNoDialogs ? nullptr : new RecordingDialog<CQV_MivoAutotrace4Dialog>(&m_MadeRun);
+    }
+    CQV_MivoWifiManagerDialog* NewWifiManagerDialog() override
+    {
+        return m_bNoDialogs ? nullptr : new RecordingDialog<CQV_MivoWifiManagerDialog>(&m_MadeRun, this);
+    }
+
     CQV_Dialog* NewExtrudeDialog(CQV_MivoPage* pPage) override
     {
         m_pExtrudePage = pPage;
         return nullptr;
     }
 
+    OpenerRun m_MadeRun;
     CQV_MivoPage* m_pExtrudePage = nullptr;
     bool m_bOptionDown = false;
     bool m_bNoDialogs = false;
@@ -544,6 +581,118 @@ TEST_F(WorkspaceDialogTest, ResizePlacesThePropertiesSplitBar)
     workspace.m_SplitBar.SetFrame(CQV_Rect<long>(600, 5, 800, 13));
     workspace.OnSize(0, 700);
     EXPECT_EQ(workspace.m_SplitBar.GetFrame().top, 5);
+}
+
+TEST_F(WorkspaceDialogTest, WindowOpenersRunTheirControllerAndDeleteTheDialog)
+{
+    struct Case {
+        const char* name;
+        const char* controller;
+        int64_t number;
+        int64_t answer;
+        std::function<int64_t(ScriptedWorkspace&, OpenerRun&)> open;
+    };
+    const Case cases[] = {
+        {"tiling", "CQVNS_MivoTilingWindowController", 2960, 5,
+         [](ScriptedWorkspace& w, OpenerRun& run) {
+             return w.RunTilingDialog(new RecordingDialog<CQV_Dialog>(&run));
+         }},
+        {"bridge", "IDD_BRIDGE", 2963, 5,
+         [](ScriptedWorkspace& w, OpenerRun& run) {
+             return w.RunBridgeDialog(new RecordingDialog<CQV_Dialog>(&run));
+         }},
+        {"publish login", "CQVNS_MivoPublishLoginWindowController", 2174, 5,
+         [](ScriptedWorkspace& w, OpenerRun& run) {
+             return w.RunPublishLogin(new RecordingDialog<CQV_MivoPublishLoginDialog>(&run, &w));
+         }},
+        {"autotrace", "CQVNS_MivoAutotraceWindowController", 2964, 0,
+         [](ScriptedWorkspace& w, OpenerRun&) { return w.ShowAutotraceDialog(); }},
+        {"Wi-Fi manager", "CQVNS_MivoWifiManagerWindowController", 2955, -1,
+         [](ScriptedWorkspace& w, OpenerRun&) {
+             w.ShowWifiManager();
+             return int64_t(-1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWorkspace workspace;
+        OpenerRun given;
+        EXPECT_EQ(c.open(workspace, given), c.answer);
+        // The dialog was either handed in or made by the workspace's factory.
+        const OpenerRun& run = given.controller.empty() ? workspace.m_MadeRun : given;
+        EXPECT_EQ(run.controller, c.controller);
+        EXPECT_EQ(run.number, c.number);
+        EXPECT_TRUE(run.deleted);
+    }
+}
+
+TEST_F(WorkspaceDialogTest, WindowOpenersDoNothingWithoutADialog)
+{
+    ScriptedWorkspace workspace;
+    workspace.m_bNoDialogs = true;
+    EXPECT_EQ(workspace.RunTilingDialog(nullptr), -1);
+    EXPECT_EQ(workspace.RunBridgeDialog(nullptr), -1);
+    EXPECT_EQ(workspace.RunPublishLogin(nullptr), -1);
+    EXPECT_EQ(workspace.ShowAutotraceDialog(), 0);
+    workspace.ShowWifiManager();
+    EXPECT_TRUE(workspace.m_MadeRun.controller.empty());
+}
+
+TEST_F(WorkspaceDialogTest, PointerEventsReachTheMat)
+{
+    ScriptedWorkspace workspace;
+    long x = 0, y = 0;
+    workspace.OnPointerMoved(40, 30, 0);
+    workspace.GetMat()->GetLastMousePoint(&x, &y);
+    EXPECT_EQ(CQV_Point<long>(x, y), CQV_Point<long>(40, 30));
+    workspace.OnPointerReleased(12, 9, 0);
+    workspace.GetMat()->GetLastMousePoint(&x, &y);
+    EXPECT_EQ(CQV_Point<long>(x, y), CQV_Point<long>(12, 9));
+    // Letting go of the modifier keys ends the temporary tool they brought.
+    workspace.SetTool(6, false);
+    workspace.GetMat()->PushHandTool();
+    ASSERT_TRUE(workspace.GetMat()->HasTemporaryTool());
+    workspace.OnModifierKeys(0);
+    EXPECT_FALSE(workspace.GetMat()->HasTemporaryTool());
+}
+
+TEST_F(WorkspaceDialogTest, RestoringTheStatusMessageClearsIt)
+{
+    ScriptedWorkspace workspace;
+    workspace.m_pStatusBar = new CQV_MivoStatusBarUI(&workspace);
+    workspace.SetStatusFormat("%d objects", 3);
+    EXPECT_EQ(workspace.m_pStatusBar->m_Fields[1], "3 objects");
+    workspace.SaveStatusMessage();
+    workspace.SetStatusFormat("cutting");
+    // The label answers an empty text when asked, so the saved message is empty.
+    workspace.RestoreStatusMessage();
+    EXPECT_EQ(workspace.m_pStatusBar->m_Fields[1], "");
+}
+
+TEST_F(WorkspaceDialogTest, ResizeCoversTheWindowWithTheWelcomeWindow)
+{
+    ScriptedWorkspace workspace;
+    workspace.m_SideBar.SetFrame(CQV_Rect<long>(800, 100, 1000, 900));
+    EXPECT_EQ(workspace.OnSize(1024, 768), 0) << "no welcome window: nothing to resize";
+    CQV_MivoWelcomeUI welcome(&workspace);
+    welcome.SetFrame(CQV_Rect<long>(10, 10, 20, 20));
+    workspace.m_pWelcome = &welcome;
+    workspace.OnSize(1280, 800);
+    EXPECT_EQ(welcome.GetFrame(), CQV_Rect<long>(0, 0, 1280, 800));
+    EXPECT_EQ(workspace.m_SideBar.GetFrame(), CQV_Rect<long>(800, 100, 1000, 900));
+    workspace.OnSize(0, 800);
+    EXPECT_EQ(welcome.GetFrame(), CQV_Rect<long>(0, 0, 1280, 800));
+    workspace.m_pWelcome = nullptr;
+}
+
+TEST_F(WorkspaceDialogTest, PanelsMoveLeftAndThePropertiesViewGrows)
+{
+    ScriptedWorkspace workspace;
+    workspace.m_PropertiesParent.SetFrame(CQV_Rect<long>(900, 60, 1100, 700));
+    workspace.LayoutPanels(40);
+    EXPECT_EQ(workspace.m_PropertiesParent.GetFrame(), CQV_Rect<long>(860, 60, 1100, 700));
+    workspace.LayoutPanels(-40);
+    EXPECT_EQ(workspace.m_PropertiesParent.GetFrame(), CQV_Rect<long>(900, 60, 1100, 700));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ui/CQV_XAppSplashScreen.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
@@ -85,13 +86,33 @@ TEST_F(SplashTest, BandNearTheTopIsClampedAndMissingPictureFails)
         EXPECT_EQ(splash.GetMessageBand().top, 0);
     }
     EXPECT_EQ(Mivo_GetSplashScreen(), nullptr);
+    // Without any picture, not even the resource store's, the context is a blank 300 x 200.
+    mivora_test::TempDir empty;
+    const std::string resources = std::getenv("MIVORA_RESOURCES");
+    setenv("MIVORA_RESOURCES", empty.path.c_str(), 1);
     settings.strImageName = "no_such_picture.png";
     CQV_XAppSplashScreen blank(settings);
     EXPECT_FALSE(blank.OnInitDialog());
+    setenv("MIVORA_RESOURCES", resources.c_str(), 1);
     long w = 0, h = 0;
     blank.GetContext().GetSize(&w, &h);
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 200);
+}
+
+TEST_F(SplashTest, MissingPictureFallsBackToTheResourceStore)
+{
+    // Regression: the resource store never answered, so a splash without its picture stayed blank.
+    CQV_XAppSplashScreenSettings settings = StartupSettings();
+    settings.strImageName.clear();
+    CQV_XAppSplashScreen splash(settings);
+    ASSERT_TRUE(splash.OnInitDialog());
+    long w = 0, h = 0;
+    splash.GetContext().GetSize(&w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    // The placeholder's light field shows through where no text is drawn.
+    EXPECT_GT(Brightness(splash.GetContext(), 300, 160), 600);
 }
 
 TEST_F(SplashTest, AboutPictureIsFittedToTheWindowWidth)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -371,8 +372,46 @@ TEST_F(Texts, ResourceFiles)
     EXPECT_EQ(location.m_pFolder, nullptr);
     EXPECT_EQ(QV_LoadMainResourceFile(), 0);
     void* pHandle = nullptr;
-    EXPECT_EQ(QV_GetResource("PICT", 1, &pHandle), 0);
+    EXPECT_EQ(QV_GetResource("PICT", 1, &pHandle), 0); // no such picture
     EXPECT_EQ(pHandle, nullptr);
     EXPECT_TRUE(QV_ReleaseResource(pHandle));
     EXPECT_EQ(QV_GetDefaultResourceLocation(), nullptr);
+}
+
+TEST_F(Texts, ResourceStorePictures)
+{
+    m_Env.Unset("MIVORA_RESOURCES");
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        long id;
+        bool found;
+    };
+    const Case cases[] = {
+        {"splash fallback picture", "GfXX", 130, true},
+        {"unknown id", "GfXX", 131, false},
+        {"unknown type", "PICT", 130, false},
+        {"type naming another folder", "../x", 130, false},
+        {"type of the wrong length", "GfX", 130, false},
+        {"negative id", "GfXX", -130, false},
+        {"no type", nullptr, 130, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* pHandle = reinterpret_cast<void*>(1);
+        const long size = QV_GetResource(c.type, c.id, &pHandle);
+        if (c.found) {
+            ASSERT_NE(pHandle, nullptr);
+            auto* pData = static_cast<QV_RESOURCE_DATA*>(pHandle);
+            EXPECT_EQ(size_t(size), pData->m_nSize);
+            ASSERT_GE(pData->m_nSize, 8u);
+            EXPECT_EQ(std::memcmp(QV_GetResourceData(pData), "\x89PNG", 4), 0);
+        } else {
+            EXPECT_EQ(size, 0);
+            EXPECT_EQ(pHandle, nullptr);
+        }
+        EXPECT_TRUE(QV_ReleaseResource(pHandle));
+    }
+    EXPECT_EQ(QV_GetResource("GfXX", 130, nullptr), 0);
 }
