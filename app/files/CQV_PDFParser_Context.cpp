@@ -21,6 +21,9 @@ constexpr size_t kMaxOperands = 4096;
 constexpr size_t kMaxFormDepth = 16;
 // A cell that fills with a pattern again replays at most this deep.
 constexpr int kMaxTileDepth = 3;
+// Cells replayed in one context, nested ones included: nesting multiplies the
+// cells of each level, so each fill's own limit is not enough.
+constexpr long kMaxTilesPerContext = 10000;
 
 struct PdfOperator {
     const char* pszName;
@@ -226,8 +229,9 @@ bool CQV_PDFParser_Context::ParseForm(const char* pData, long nLength, const dou
 
 bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, double dx, double dy)
 {
-    if (m_nTileDepth >= kMaxTileDepth)
+    if (m_nTileDepth >= kMaxTileDepth || m_nTilesParsed >= kMaxTilesPerContext)
         return false;
+    ++m_nTilesParsed;
     ++m_nTileDepth;
     PoDoFo::PdfContentsTokenizer tokenizer(pData, nLength);
     bool bOk = false;

@@ -125,6 +125,7 @@ private:
     // The forms being drawn, innermost last: a form met again is not redrawn.
     std::vector<const PoDoFo::PdfObject*> m_Forms;
     int m_nTileDepth = 0;
+    long m_nTilesParsed = 0;
     double m_CurrentX = 0.0;
     double m_CurrentY = 0.0;
 };
