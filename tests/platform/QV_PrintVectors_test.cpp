@@ -52,6 +52,18 @@ struct GreyImage : mivora_test::GreyPicture {
     }
 };
 
+// Prints the page into a PDF file in the folder and renders it back at the resolution.
+void PrintAndRender(const QV_PRINT_PAGE& job, const std::string& folder, int dpi, GreyImage& image)
+{
+    const std::string pdf = folder + "/page.pdf";
+    std::string error;
+    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
+    const std::string command =
+        "pdftoppm -r " + std::to_string(dpi) + " -gray \"" + pdf + "\" \"" + folder + "/page\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(image.Load(folder + "/page-1.pgm"));
+}
+
 } // namespace
 
 TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
@@ -74,13 +86,8 @@ TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
     QV_PRINT_PAGE job;
     Mivo_AddObjectPrintPaths({shape}, job.paths);
     Mivo_AddRegMarkPrintPaths(marks, job.paths);
-    const std::string pdf = dir.path + "/page.pdf";
-    std::string error;
-    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
-    const std::string command = "pdftoppm -r 300 -gray \"" + pdf + "\" \"" + dir.path + "/page\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
     GreyImage image;
-    ASSERT_TRUE(image.Load(dir.path + "/page-1.pgm"));
+    ASSERT_NO_FATAL_FAILURE(PrintAndRender(job, dir.path, 300, image));
     ASSERT_EQ(image.width, 2550);
     ASSERT_EQ(image.height, 3300);
 
@@ -149,13 +156,8 @@ TEST(PrintVectors, RadialGradientsAndClippedPicturesPrint)
     square.r2 = 1;
     square.stops = {{0, 0, 0, 0, 1}, {1, 1, 1, 1, 1}};
     job.paths.push_back(square);
-    const std::string pdf = dir.path + "/page.pdf";
-    std::string error;
-    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
-    const std::string command = "pdftoppm -r 50 -gray \"" + pdf + "\" \"" + dir.path + "/page\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
     GreyImage image;
-    ASSERT_TRUE(image.Load(dir.path + "/page-1.pgm"));
+    ASSERT_NO_FATAL_FAILURE(PrintAndRender(job, dir.path, 50, image));
     EXPECT_LT(image.At(100, 100), 30);   // inside the clip
     EXPECT_EQ(image.At(60, 60), 255);    // picture, but outside the clip
     EXPECT_EQ(image.At(140, 100), 255);

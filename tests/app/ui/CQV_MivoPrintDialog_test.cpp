@@ -130,6 +130,17 @@ std::string PrintTestPng(const std::string& folder, int w, int h)
     return path;
 }
 
+// A blue 1 x 0.5 inch picture at (1, 7) on the fixture's page.
+CQV_MivoObjectImage* AddPicture(PrintFixture& f)
+{
+    auto picture = std::make_unique<CQV_MivoObjectImage>();
+    if (!picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr))
+        return nullptr;
+    picture->SetPosition(1.0, 7.0);
+    f.page->AddObject(picture.get(), 0, nullptr);
+    return picture.release();
+}
+
 // Presses the named button of the next modal window once it shows, keeping its texts.
 void PressInNextWindow(const char* button, std::string* pShown = nullptr)
 {
@@ -207,10 +218,8 @@ TEST(MivoPrint, PicturesPrintInTheirPlace)
 {
     PrintFixture f;
     ASSERT_TRUE(f.made);
-    auto* picture = new CQV_MivoObjectImage();
-    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr));
-    picture->SetPosition(1.0, 7.0);  // 1 x 0.5 inch
-    f.page->AddObject(picture, 0, nullptr);
+    CQV_MivoObjectImage* picture = AddPicture(f);
+    ASSERT_NE(picture, nullptr);
     const std::string pdf = f.dir.path + "/page.pdf";
     f.AnswerPanel(pdf, 0);
     ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
@@ -279,10 +288,8 @@ TEST(MivoPrint, PicturesPrintTurnedUnderACutRotation)
 {
     PrintFixture f;
     ASSERT_TRUE(f.made);
-    auto* picture = new CQV_MivoObjectImage();
-    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr));
-    picture->SetPosition(1.0, 7.0);  // 1 x 0.5 inch
-    f.page->AddObject(picture, 0, nullptr);
+    CQV_MivoObjectImage* picture = AddPicture(f);
+    ASSERT_NE(picture, nullptr);
     const std::string pdf = f.dir.path + "/page.pdf";
     f.AnswerPanel(pdf, 0);
     Mivo_SetCutRotation(90, 8.5, 11.0);
