@@ -166,6 +166,22 @@ void PressInNextWindow(const char* button, std::string* pShown = nullptr)
     });
 }
 
+// A box of the page in inches: x0, y0, x1, y1.
+struct PrintBox {
+    double x0, y0, x1, y1;
+};
+
+// A square of the given size in inches, unstroked, on the fixture's page.
+CQV_MivoObjectShape* AddSquare(PrintFixture& f, double x, double y, double w, double h)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+    shape->UpdateBounds();
+    shape->m_StrokeType = 0;
+    f.page->AddObject(shape, 0, nullptr);
+    return shape;
+}
+
 } // namespace
 
 TEST(MivoPrint, PagePrintsWithItsMarksAndFilledArtwork)
@@ -214,35 +230,6 @@ TEST(MivoPrint, NumberedMarksPrintTheirGreyLabels)
     EXPECT_EQ(image.Darkest(1.5, 5.5, 1.9, 5.8, dpi), 255);
 }
 
-TEST(MivoPrint, PicturesPrintInTheirPlace)
-{
-    PrintFixture f;
-    ASSERT_TRUE(f.made);
-    CQV_MivoObjectImage* picture = AddPicture(f);
-    ASSERT_NE(picture, nullptr);
-    const std::string pdf = f.dir.path + "/page.pdf";
-    f.AnswerPanel(pdf, 0);
-    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
-    PrintedPage image;
-    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", 50));
-    // Blue prints a dark grey, not the black of a filled frame.
-    const int level = image.Darkest(1.3, 7.1, 1.7, 7.4, 50);
-    EXPECT_GT(level, 10);
-    EXPECT_LT(level, 60);
-    EXPECT_EQ(image.Darkest(2.2, 7.1, 2.5, 7.4, 50), 255);
-}
-
-// A square of the given size in inches, unstroked, on the fixture's page.
-CQV_MivoObjectShape* AddSquare(PrintFixture& f, double x, double y, double w, double h)
-{
-    auto* shape = new CQV_MivoObjectShape();
-    shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
-    shape->UpdateBounds();
-    shape->m_StrokeType = 0;
-    f.page->AddObject(shape, 0, nullptr);
-    return shape;
-}
-
 // Pattern and gradient fills printed as their plain fill colour.
 TEST(MivoPrint, PatternAndGradientFillsPrintAsTheMatShowsThem)
 {
@@ -267,8 +254,8 @@ TEST(MivoPrint, PatternAndGradientFillsPrintAsTheMatShowsThem)
     constexpr int dpi = 50;
     ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
     // The blue tiles inside the square, nothing around it.
-    for (const auto& box : {std::vector<double>{1.1, 7.1, 1.4, 7.4}, std::vector<double>{1.6, 7.6, 1.9, 7.9}}) {
-        const int level = image.Darkest(box[0], box[1], box[2], box[3], dpi);
+    for (const PrintBox& box : {PrintBox{1.1, 7.1, 1.4, 7.4}, PrintBox{1.6, 7.6, 1.9, 7.9}}) {
+        const int level = image.Darkest(box.x0, box.y0, box.x1, box.y1, dpi);
         EXPECT_GT(level, 10);
         EXPECT_LT(level, 60);
     }
@@ -283,35 +270,50 @@ TEST(MivoPrint, PatternAndGradientFillsPrintAsTheMatShowsThem)
     EXPECT_GT(right, middle + 60);
 }
 
-// A picture under a cut rotation was measured before it turned and printed clipped away.
-TEST(MivoPrint, PicturesPrintTurnedUnderACutRotation)
+TEST(MivoPrint, PicturesPrintInTheirPlace)
 {
-    PrintFixture f;
-    ASSERT_TRUE(f.made);
-    CQV_MivoObjectImage* picture = AddPicture(f);
-    ASSERT_NE(picture, nullptr);
-    const std::string pdf = f.dir.path + "/page.pdf";
-    f.AnswerPanel(pdf, 0);
-    Mivo_SetCutRotation(90, 8.5, 11.0);
-    const bool printed = f.workspace.PrintPage(&f.doc);
-    Mivo_SetCutRotation(0, 6.0, 6.0);
-    ASSERT_TRUE(printed);
-    PrintedPage image;
-    constexpr int dpi = 50;
-    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
-    // Turned on the sheet: 0.5 x 1 inch with its corner at (11 - 7 - 0.5, 1).
-    for (const auto& box : {std::vector<double>{3.55, 1.05, 3.65, 1.15}, std::vector<double>{3.85, 1.85, 3.95, 1.95},
-                            std::vector<double>{3.6, 1.3, 3.9, 1.7}}) {
-        const int level = image.Darkest(box[0], box[1], box[2], box[3], dpi);
-        EXPECT_GT(level, 10);
-        EXPECT_LT(level, 60);
+    struct Case {
+        const char* name;
+        int64_t cutRotation;
+        std::vector<PrintBox> inked, blank;
+    };
+    const Case cases[] = {
+        {"upright", 0, {{1.3, 7.1, 1.7, 7.4}}, {{2.2, 7.1, 2.5, 7.4}}},
+        // A picture under a cut rotation was measured before it turned and printed clipped
+        // away. Turned on the sheet it is 0.5 x 1 inch with its corner at (11 - 7 - 0.5, 1).
+        {"turned by the cut rotation",
+         90,
+         {{3.55, 1.05, 3.65, 1.15}, {3.85, 1.85, 3.95, 1.95}, {3.6, 1.3, 3.9, 1.7}},
+         {{3.55, 2.1, 3.95, 2.4}, {4.1, 1.1, 4.4, 1.9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f;
+        ASSERT_TRUE(f.made);
+        CQV_MivoObjectImage* picture = AddPicture(f);
+        ASSERT_NE(picture, nullptr);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, 0);
+        Mivo_SetCutRotation(c.cutRotation, 8.5, 11.0);
+        const bool printed = f.workspace.PrintPage(&f.doc);
+        Mivo_SetCutRotation(0, 6.0, 6.0);
+        ASSERT_TRUE(printed);
+        PrintedPage image;
+        constexpr int dpi = 50;
+        ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
+        // Blue prints a dark grey, not the black of a filled frame.
+        for (const PrintBox& box : c.inked) {
+            const int level = image.Darkest(box.x0, box.y0, box.x1, box.y1, dpi);
+            EXPECT_GT(level, 10);
+            EXPECT_LT(level, 60);
+        }
+        for (const PrintBox& box : c.blank)
+            EXPECT_EQ(image.Darkest(box.x0, box.y0, box.x1, box.y1, dpi), 255);
+        double x = 0, y = 0;
+        picture->GetPosition(&x, &y);
+        EXPECT_NEAR(x, 1.0, 1e-9);
+        EXPECT_NEAR(y, 7.0, 1e-9);
     }
-    EXPECT_EQ(image.Darkest(3.55, 2.1, 3.95, 2.4, dpi), 255);
-    EXPECT_EQ(image.Darkest(4.1, 1.1, 4.4, 1.9, dpi), 255);
-    double x = 0, y = 0;
-    picture->GetPosition(&x, &y);
-    EXPECT_NEAR(x, 1.0, 1e-9);
-    EXPECT_NEAR(y, 7.0, 1e-9);
 }
 
 TEST(MivoPrint, MarksOffAndSelectionOnlyPrintsTheSelection)
