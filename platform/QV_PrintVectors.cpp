@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include <QFile>
+#include <QBrush>
 #include <QFont>
+#include <QGradient>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -50,6 +52,26 @@ QPainterPath BuildPath(const QV_PRINT_PATH& p)
     if (p.closed && started)
         path.closeSubpath();
     return path;
+}
+
+// The fill of the path: its gradient when it has one, else its colour.
+QBrush FillBrush(const QV_PRINT_PATH& p, const QColor& colour)
+{
+    if (p.gradient == QV_PRINT_SOLID || p.stops.empty())
+        return QBrush(colour);
+    QGradientStops stops;
+    for (const QV_PRINT_STOP& s : p.stops)
+        stops.append({std::clamp(s.offset, 0.0, 1.0),
+                      QColor::fromRgbF(std::clamp(s.red, 0.0, 1.0), std::clamp(s.green, 0.0, 1.0),
+                                       std::clamp(s.blue, 0.0, 1.0), std::clamp(s.alpha * p.fillAlpha, 0.0, 1.0))});
+    if (p.gradient == QV_PRINT_RADIAL) {
+        QRadialGradient g(QPointF(p.x2, p.y2), std::max(0.0, p.r2), QPointF(p.x1, p.y1), std::max(0.0, p.r1));
+        g.setStops(stops);
+        return QBrush(g);
+    }
+    QLinearGradient g(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2));
+    g.setStops(stops);
+    return QBrush(g);
 }
 
 bool Fail(std::string* pError, const std::string& text)
@@ -103,7 +125,11 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
                 continue;
             const QImage image(im.pixels.data(), im.width, im.height, im.width * 4,
                                QImage::Format_ARGB32_Premultiplied);
+            painter.save();
+            if (im.clip.points.size() >= 4)
+                painter.setClipPath(BuildPath(im.clip), Qt::IntersectClip);
             painter.drawImage(QRectF(im.x, im.y, im.w, im.h), image);
+            painter.restore();
         }
     };
     for (size_t index = 0; index < page.paths.size(); ++index) {
@@ -117,7 +143,7 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
         const QColor line =
             p.hasColour ? QColor::fromRgbF(p.strokeRed, p.strokeGreen, p.strokeBlue, p.strokeAlpha) : grey;
         if (p.fill)
-            painter.fillPath(path, fill);
+            painter.fillPath(path, FillBrush(p, fill));
         if (p.stroke && p.lineWidth > 0) {
             QPen pen(line, p.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             painter.strokePath(path, pen);

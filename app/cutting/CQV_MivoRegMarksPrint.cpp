@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 constexpr double kPrintInch = 96.0;  // internal units per inch
@@ -84,15 +87,30 @@ bool BuildArtworkPath(CQV_MivoObject* object, QV_PRINT_PATH& path)
     }
     return path.points.size() >= 4;
 }
-// A picture is the one thing printed as pixels: its own rectangle at up to 300 dots per
-// inch, never the whole page.
-bool RenderPicture(CQV_MivoObject* object, QV_PRINT_IMAGE& image)
+// The rectangle a picture prints in, inch: while a cut rotation is in force the picture
+// prints turned a quarter turn and moved on the turned sheet, so its rectangle is the
+// turned one, not the one it has on the mat.
+void PrintedPictureRect(CQV_MivoObject* object, double* x, double* y, double* w, double* h)
+{
+    object->GetPosition(x, y);
+    object->GetSize(w, h);
+    if (g_MivoCutOrientation.angle != 0) {
+        const double ox = *x, oy = *y, ow = *w, oh = *h;
+        *x = g_MivoCutOrientation.areaHeight - oy - oh;
+        *y = ox;
+        *w = oh;
+        *h = ow;
+    }
+}
+
+// Pictures are the one thing printed as pixels: each in its own rectangle at up to 300
+// dots per inch, never the whole page. draw paints into a context whose unit is one
+// device pixel, (0, 0) at the rectangle's corner, dpi pixels an inch.
+template <typename Draw>
+bool RenderRect(double x, double y, double w, double h, QV_PRINT_IMAGE& image, Draw draw)
 {
     constexpr double kMaxDpi = 300.0;
     constexpr double kMaxPixels = 16.0e6;
-    double x = 0, y = 0, w = 0, h = 0;
-    object->GetPosition(&x, &y);
-    object->GetSize(&w, &h);
     if (!(w > 0) || !(h > 0) || !std::isfinite(w * h))
         return false;
     const double dpi = std::min(kMaxDpi, std::sqrt(kMaxPixels / (w * h)));
@@ -103,11 +121,8 @@ bool RenderPicture(CQV_MivoObject* object, QV_PRINT_IMAGE& image)
     if (!context.Create(pw, ph, QV_GFX_KIND_ARGB32))
         return false;
     context.ClearTransparent();
-    const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
-    Mivo_SetExportResolution(dpi, dpi);
     context.Translate(-x * dpi, -y * dpi);
-    object->DrawForPrint(context, 0);
-    Mivo_SetExportResolution(savedX, savedY);
+    draw(context, dpi);
     context.Flush();
     const uint8_t* pixels = context.GetPixels(nullptr);
     const long stride = context.GetStride();
@@ -121,6 +136,50 @@ bool RenderPicture(CQV_MivoObject* object, QV_PRINT_IMAGE& image)
                     static_cast<size_t>(pw) * 4);
     image.x = x, image.y = y, image.w = pw / dpi, image.h = ph / dpi;
     return true;
+}
+
+bool RenderPicture(CQV_MivoObject* object, QV_PRINT_IMAGE& image)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    PrintedPictureRect(object, &x, &y, &w, &h);
+    return RenderRect(x, y, w, h, image, [object](CQV_MivoGfxContext& context, double dpi) {
+        const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
+        Mivo_SetExportResolution(dpi, dpi);
+        object->DrawForPrint(context, 0);
+        Mivo_SetExportResolution(savedX, savedY);
+    });
+}
+
+// A pattern fill as the mat shows it: the companion's tiles placed at the object's
+// position, over the object's bounds; the caller clips the picture to the outline.
+bool RenderPatternFill(CQV_MivoObject* object, QV_PRINT_IMAGE& image)
+{
+    CQV_MivoObjectPattern* pattern = object->GetPatternFill();
+    if (!pattern)
+        return false;
+    double x = 0, y = 0, w = 0, h = 0;
+    object->GetPosition(&x, &y);
+    object->GetSize(&w, &h);
+    pattern->SetPosition(x, y);
+    return RenderRect(x, y, w, h, image, [pattern](CQV_MivoGfxContext& context, double dpi) {
+        context.Scale(dpi / kPrintInch, dpi / kPrintInch);
+        pattern->Draw(context, 0, nullptr, nullptr);
+    });
+}
+
+// The object's gradient in inches, its stops at the object's fill opacity.
+void SetGradientFill(const CQV_MivoGradient& g, QV_PRINT_PATH& path)
+{
+    path.gradient = g.m_nKind == 1 ? QV_PRINT_RADIAL : QV_PRINT_LINEAR;
+    path.x1 = g.m_ptStart.x / kPrintInch, path.y1 = g.m_ptStart.y / kPrintInch;
+    path.x2 = g.m_ptEnd.x / kPrintInch, path.y2 = g.m_ptEnd.y / kPrintInch;
+    path.r1 = g.GetStartRadius() / kPrintInch, path.r2 = g.GetEndRadius() / kPrintInch;
+    for (const CQV_MivoGradient::GRADIENT_RECORD* stop : g.m_Stops) {
+        if (!stop)
+            continue;
+        const CQV_Color rgb(stop->color.GetPackedRgb());
+        path.stops.push_back({stop->fOffset, rgb.fRed, rgb.fGreen, rgb.fBlue, stop->fOpacity});
+    }
 }
 } // namespace
 
@@ -197,9 +256,19 @@ void Mivo_AddObjectArtwork(const std::vector<CQV_MivoObject*>& objects, QV_PRINT
         if (!BuildArtworkPath(object, path))
             continue;
         path.hasColour = true;
-        // Solid fills print in their colour; pattern and gradient fills print in the
-        // object's own fill colour, as vectors too.
         path.fill = object->m_FillType != 0;
+        if (object->m_FillType == 2 && object->GetPatternFill()) {
+            // The pattern prints as its picture inside the outline; the path keeps the stroke.
+            QV_PRINT_IMAGE image;
+            if (RenderPatternFill(object, image)) {
+                image.clip = path;
+                image.beforePath = page.paths.size();
+                page.images.push_back(std::move(image));
+                path.fill = false;
+            }
+        } else if (object->m_FillType == 3 && object->m_pGradient) {
+            SetGradientFill(*object->m_pGradient, path);
+        }
         path.red = object->m_FillColor.fRed;
         path.green = object->m_FillColor.fGreen;
         path.blue = object->m_FillColor.fBlue;

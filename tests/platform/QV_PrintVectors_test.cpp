@@ -52,6 +52,18 @@ struct GreyImage : mivora_test::GreyPicture {
     }
 };
 
+// Prints the page into a PDF file in the folder and renders it back at the resolution.
+void PrintAndRender(const QV_PRINT_PAGE& job, const std::string& folder, int dpi, GreyImage& image)
+{
+    const std::string pdf = folder + "/page.pdf";
+    std::string error;
+    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
+    const std::string command =
+        "pdftoppm -r " + std::to_string(dpi) + " -gray \"" + pdf + "\" \"" + folder + "/page\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(image.Load(folder + "/page-1.pgm"));
+}
+
 } // namespace
 
 TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
@@ -74,13 +86,8 @@ TEST(PrintVectors, MarksPrintedToPdfLieWhereTheyWereBuilt)
     QV_PRINT_PAGE job;
     Mivo_AddObjectPrintPaths({shape}, job.paths);
     Mivo_AddRegMarkPrintPaths(marks, job.paths);
-    const std::string pdf = dir.path + "/page.pdf";
-    std::string error;
-    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
-    const std::string command = "pdftoppm -r 300 -gray \"" + pdf + "\" \"" + dir.path + "/page\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
     GreyImage image;
-    ASSERT_TRUE(image.Load(dir.path + "/page-1.pgm"));
+    ASSERT_NO_FATAL_FAILURE(PrintAndRender(job, dir.path, 300, image));
     ASSERT_EQ(image.width, 2550);
     ASSERT_EQ(image.height, 3300);
 
@@ -119,4 +126,42 @@ TEST(PrintVectors, UnwritablePdfIsReported)
     EXPECT_FALSE(error.empty());
     job.paperWidth = 0;
     EXPECT_FALSE(QV_PrintVectorPage(job, std::string(), "/tmp/never.pdf", &error));
+}
+
+TEST(PrintVectors, RadialGradientsAndClippedPicturesPrint)
+{
+    QV_TestQtApp();
+    mivora_test::TempDir dir;
+    QV_PRINT_PAGE job;
+    // A black picture over 1..3 inch, shown only inside the square 1.5..2.5.
+    QV_PRINT_IMAGE picture;
+    picture.width = picture.height = 4;
+    picture.pixels.assign(4 * 4 * 4, 0);
+    for (size_t i = 3; i < picture.pixels.size(); i += 4)
+        picture.pixels[i] = 255;  // opaque black in native-order words on little-endian
+    picture.x = picture.y = 1.0;
+    picture.w = picture.h = 2.0;
+    picture.clip.points = {1.5, 1.5, 2.5, 1.5, 2.5, 2.5, 1.5, 2.5};
+    picture.clip.closed = true;
+    job.images.push_back(picture);
+    // A circle-filling radial gradient: black at the centre (5, 2), white one inch out.
+    QV_PRINT_PATH square;
+    square.points = {4, 1, 6, 1, 6, 3, 4, 3};
+    square.closed = square.fill = true;
+    square.stroke = false;
+    square.hasColour = true;
+    square.gradient = QV_PRINT_RADIAL;
+    square.x1 = square.x2 = 5;
+    square.y1 = square.y2 = 2;
+    square.r2 = 1;
+    square.stops = {{0, 0, 0, 0, 1}, {1, 1, 1, 1, 1}};
+    job.paths.push_back(square);
+    GreyImage image;
+    ASSERT_NO_FATAL_FAILURE(PrintAndRender(job, dir.path, 50, image));
+    EXPECT_LT(image.At(100, 100), 30);   // inside the clip
+    EXPECT_EQ(image.At(60, 60), 255);    // picture, but outside the clip
+    EXPECT_EQ(image.At(140, 100), 255);
+    EXPECT_LT(image.At(250, 100), 30);   // gradient centre
+    EXPECT_GT(image.At(275, 100), 100);  // half way out
+    EXPECT_GT(image.At(298, 100), 230);  // near the edge
 }

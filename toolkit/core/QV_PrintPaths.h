@@ -13,6 +13,14 @@ enum : unsigned char {
     QV_PRINT_CLOSE = 3,    // closes the current sub-path; the point itself is not used
 };
 
+// One colour stop of a gradient fill.
+struct QV_PRINT_STOP {
+    double offset = 0;  // 0 .. 1
+    double red = 0, green = 0, blue = 0, alpha = 1;
+};
+
+enum : int { QV_PRINT_SOLID = 0, QV_PRINT_LINEAR = 1, QV_PRINT_RADIAL = 2 };
+
 struct QV_PRINT_PATH {
     std::vector<double> points;  // x, y pairs, inch
     // One kind per point; empty: the points are one polyline.
@@ -27,6 +35,11 @@ struct QV_PRINT_PATH {
     double fillAlpha = 1.0;
     // The stroke's own colour when colour is given.
     double strokeRed = 0, strokeGreen = 0, strokeBlue = 0, strokeAlpha = 1.0;
+    // A gradient fill replaces the fill colour: a line from (x1, y1) to (x2, y2), or two
+    // circles of radius r1 and r2 about them, inch.
+    int gradient = QV_PRINT_SOLID;
+    double x1 = 0, y1 = 0, r1 = 0, x2 = 0, y2 = 0, r2 = 0;
+    std::vector<QV_PRINT_STOP> stops;
 };
 
 // A line of text; (x, y) is the start of its baseline, inch.
@@ -44,6 +57,8 @@ struct QV_PRINT_IMAGE {
     std::vector<unsigned char> pixels;  // width * 4 bytes a row
     double x = 0, y = 0, w = 0, h = 0;  // inch
     size_t beforePath = 0;
+    // The picture shows only inside this outline when it has points (a pattern fill).
+    QV_PRINT_PATH clip;
 };
 
 struct QV_PRINT_PAGE {

@@ -11,7 +11,9 @@
 #include "app/cutting/CQV_MivoRegMarksPrint.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
@@ -21,6 +23,7 @@
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 // Qt last: its keywords would otherwise reach the document headers.
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,6 +130,17 @@ std::string PrintTestPng(const std::string& folder, int w, int h)
     return path;
 }
 
+// A blue 1 x 0.5 inch picture at (1, 7) on the fixture's page.
+CQV_MivoObjectImage* AddPicture(PrintFixture& f)
+{
+    auto picture = std::make_unique<CQV_MivoObjectImage>();
+    if (!picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr))
+        return nullptr;
+    picture->SetPosition(1.0, 7.0);
+    f.page->AddObject(picture.get(), 0, nullptr);
+    return picture.release();
+}
+
 // Presses the named button of the next modal window once it shows, keeping its texts.
 void PressInNextWindow(const char* button, std::string* pShown = nullptr)
 {
@@ -150,6 +164,22 @@ void PressInNextWindow(const char* button, std::string* pShown = nullptr)
         ASSERT_NE(b, nullptr) << button;
         b->click();
     });
+}
+
+// A box of the page in inches: x0, y0, x1, y1.
+struct PrintBox {
+    double x0, y0, x1, y1;
+};
+
+// A square of the given size in inches, unstroked, on the fixture's page.
+CQV_MivoObjectShape* AddSquare(PrintFixture& f, double x, double y, double w, double h)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+    shape->UpdateBounds();
+    shape->m_StrokeType = 0;
+    f.page->AddObject(shape, 0, nullptr);
+    return shape;
 }
 
 } // namespace
@@ -200,24 +230,90 @@ TEST(MivoPrint, NumberedMarksPrintTheirGreyLabels)
     EXPECT_EQ(image.Darkest(1.5, 5.5, 1.9, 5.8, dpi), 255);
 }
 
-TEST(MivoPrint, PicturesPrintInTheirPlace)
+// Pattern and gradient fills printed as their plain fill colour.
+TEST(MivoPrint, PatternAndGradientFillsPrintAsTheMatShowsThem)
 {
     PrintFixture f;
     ASSERT_TRUE(f.made);
-    auto* picture = new CQV_MivoObjectImage();
-    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(PrintTestPng(f.dir.path, 100, 50)), nullptr));
-    picture->SetPosition(1.0, 7.0);  // 1 x 0.5 inch
-    f.page->AddObject(picture, 0, nullptr);
+    CQV_MivoObjectShape* patterned = AddSquare(f, 1.0, 7.0, 1.0, 1.0);
+    CQV_MivoPatternFill record;
+    ASSERT_TRUE(record.SetImageFile(CQV_Path(PrintTestPng(f.dir.path, 20, 20))));
+    record.m_TileWidth = record.m_TileHeight = 0.25;
+    patterned->SetFillColor(CQV_Color(1.0, 1.0, 1.0));  // white: only the tiles print dark
+    patterned->m_FillType = 2;
+    ASSERT_TRUE(patterned->SetPatternFill(&record, true));
+    CQV_MivoObjectShape* graded = AddSquare(f, 3.0, 7.0, 2.0, 1.0);
+    CQV_MivoGradient gradient;  // black to white
+    ASSERT_TRUE(graded->SetGradient(&gradient, nullptr));
+    graded->m_pGradient->SetLinearPoints(3.0 * 96, 7.5 * 96, 5.0 * 96, 7.5 * 96);
+    graded->m_FillType = 3;
     const std::string pdf = f.dir.path + "/page.pdf";
     f.AnswerPanel(pdf, 0);
     ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
     PrintedPage image;
-    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", 50));
-    // Blue prints a dark grey, not the black of a filled frame.
-    const int level = image.Darkest(1.3, 7.1, 1.7, 7.4, 50);
-    EXPECT_GT(level, 10);
-    EXPECT_LT(level, 60);
-    EXPECT_EQ(image.Darkest(2.2, 7.1, 2.5, 7.4, 50), 255);
+    constexpr int dpi = 50;
+    ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
+    // The blue tiles inside the square, nothing around it.
+    for (const PrintBox& box : {PrintBox{1.1, 7.1, 1.4, 7.4}, PrintBox{1.6, 7.6, 1.9, 7.9}}) {
+        const int level = image.Darkest(box.x0, box.y0, box.x1, box.y1, dpi);
+        EXPECT_GT(level, 10);
+        EXPECT_LT(level, 60);
+    }
+    EXPECT_EQ(image.Darkest(0.5, 7.1, 0.9, 7.9, dpi), 255);
+    EXPECT_EQ(image.Darkest(1.1, 8.1, 1.9, 8.4, dpi), 255);
+    // The gradient runs from black at its left end to white at its right end.
+    const int left = image.Darkest(3.05, 7.2, 3.15, 7.8, dpi);
+    const int middle = image.Darkest(3.95, 7.2, 4.05, 7.8, dpi);
+    const int right = image.Darkest(4.85, 7.2, 4.95, 7.8, dpi);
+    EXPECT_LT(left, 40);
+    EXPECT_GT(middle, left + 60);
+    EXPECT_GT(right, middle + 60);
+}
+
+TEST(MivoPrint, PicturesPrintInTheirPlace)
+{
+    struct Case {
+        const char* name;
+        int64_t cutRotation;
+        std::vector<PrintBox> inked, blank;
+    };
+    const Case cases[] = {
+        {"upright", 0, {{1.3, 7.1, 1.7, 7.4}}, {{2.2, 7.1, 2.5, 7.4}}},
+        // A picture under a cut rotation was measured before it turned and printed clipped
+        // away. Turned on the sheet it is 0.5 x 1 inch with its corner at (11 - 7 - 0.5, 1).
+        {"turned by the cut rotation",
+         90,
+         {{3.55, 1.05, 3.65, 1.15}, {3.85, 1.85, 3.95, 1.95}, {3.6, 1.3, 3.9, 1.7}},
+         {{3.55, 2.1, 3.95, 2.4}, {4.1, 1.1, 4.4, 1.9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f;
+        ASSERT_TRUE(f.made);
+        CQV_MivoObjectImage* picture = AddPicture(f);
+        ASSERT_NE(picture, nullptr);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, 0);
+        Mivo_SetCutRotation(c.cutRotation, 8.5, 11.0);
+        const bool printed = f.workspace.PrintPage(&f.doc);
+        Mivo_SetCutRotation(0, 6.0, 6.0);
+        ASSERT_TRUE(printed);
+        PrintedPage image;
+        constexpr int dpi = 50;
+        ASSERT_TRUE(image.Render(pdf, f.dir.path + "/page", dpi));
+        // Blue prints a dark grey, not the black of a filled frame.
+        for (const PrintBox& box : c.inked) {
+            const int level = image.Darkest(box.x0, box.y0, box.x1, box.y1, dpi);
+            EXPECT_GT(level, 10);
+            EXPECT_LT(level, 60);
+        }
+        for (const PrintBox& box : c.blank)
+            EXPECT_EQ(image.Darkest(box.x0, box.y0, box.x1, box.y1, dpi), 255);
+        double x = 0, y = 0;
+        picture->GetPosition(&x, &y);
+        EXPECT_NEAR(x, 1.0, 1e-9);
+        EXPECT_NEAR(y, 7.0, 1e-9);
+    }
 }
 
 TEST(MivoPrint, MarksOffAndSelectionOnlyPrintsTheSelection)
