@@ -14,8 +14,9 @@ using namespace mivo_draw_flags;
 
 constexpr double kUnitsPerMm = 96.0 / 25.4;
 // Settings read from files may ask for stones far too small for their design; beyond
-// this many the placement would not end in any useful time.
-constexpr double kMaxStones = 1.0e6;
+// this many (a contour of some 150 m at 3 mm) the placement would not end in any
+// useful time.
+constexpr double kMaxStones = 5.0e4;
 // Attempts per estimated stone for the layout (a failed attempt steps on by a tenth of
 // a unit) and for all the spacing trials before it, with a floor for small layouts whose
 // corners crowd. Each trial costs a few attempts of its own.
