@@ -23,7 +23,7 @@ constexpr size_t kMaxFormDepth = 16;
 constexpr int kMaxTileDepth = 3;
 // Cells replayed in one context, nested ones included: nesting multiplies the
 // cells of each level, so each fill's own limit is not enough.
-constexpr long kMaxTilesPerContext = 10000;
+constexpr long kMaxTilesPerContext = 2500;
 
 struct PdfOperator {
     const char* pszName;

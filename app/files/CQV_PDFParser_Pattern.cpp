@@ -8,8 +8,9 @@
 
 namespace {
 
-// Past this many cells a fill would take minutes and millions of shapes.
-constexpr double kMaxPatternCells = 10000.0;
+// Past this many cells a fill would take minutes and make more shapes than any
+// cutting design uses; the fill keeps its plain colour instead.
+constexpr double kMaxPatternCells = 2500.0;
 
 } // namespace
 
