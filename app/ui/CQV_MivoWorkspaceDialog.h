@@ -102,6 +102,8 @@ public:
     // No menus exist in this layer yet.
     bool BuildMenus() override { return false; }
 
+    // ---- start-up
+
     // Dialog framework.
     int OnSize(int64_t width, int64_t height) override;
     CQV_AppInstance* GetAppInstance() override { return QV_GetAppInstance(); }
@@ -117,6 +119,8 @@ public:
     bool ApplyStartupSwitches(CQV_LogFile* pLog) override;
     void RebuildFontMenu() override;
 
+    // ---- window commands
+
     // Library window forwarders.
     bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData) override
     {
@@ -124,6 +128,8 @@ public:
     }
     virtual void RefreshFontLibrary() { m_LibraryDialog.RefreshKindView(kLibraryFontKind); }
     virtual bool SelectLibraryItem(int64_t item) { return m_LibraryDialog.SelectItem(item); }
+
+    // ---- main window
 
     // View forwarders.
     virtual void RedrawMat(uint64_t flags) { m_MatControl.UpdateView(flags); }
@@ -147,6 +153,8 @@ public:
     virtual void SetTool(int32_t tool, bool fitView);
     // Places an SVG library entry; the importing layer does that, this one cannot.
     virtual bool PlaceSvgEntry(CQV_MivoFileEntry* pEntry, uint32_t flags, double x, double y);
+
+    // ---- project lifecycle and file commands
 
     // Accessors.
     CQV_MivoControlMat* GetMat() { return &m_MatControl; }

@@ -132,10 +132,16 @@ public:
     CQV_UndoManager_Mivo* GetCurrentUndoManager() const;
     CQV_MivoDataList* GetDataList() const { return m_pDataList; }
 
+    // ---- start-up
+    // Finishes start-up once the main window is on screen; called once.
+    bool Start() { return RunStart(); }
+
     // Records which floating windows are visible and, with hide, hides them.
     void SaveFloatingWindows(bool hide);
     // Shows again each window recorded as visible.
     void RestoreFloatingWindows();
+
+    // ---- command handler
 
     // Dialog framework operations of this layer.
     virtual bool Validate() { return true; }
@@ -153,6 +159,8 @@ public:
         return true;
     }
     virtual void RebuildFontMenu() {}
+
+    // ---- menu state and undo
 
     // Status-bar and panel forwarders; the platform layer fills them.
     virtual void SetStatusZoom(double zoom) { (void)zoom; }
@@ -178,6 +186,8 @@ public:
         (void)pData;
         return false;
     }
+
+    // ---- project lifecycle and file commands
 
     // Window-part accessors.
     virtual CQV_MivoHeaderUI* GetHeader() { return m_pHeader; }
@@ -442,6 +452,7 @@ protected:
 
 private:
     void Destroy();
+    bool RunStart();
     bool AddTreeToCurrentPage(CQV_MivoObject* pTree, uint32_t flags, double x, double y);
     bool RegisterImporters();
     void SelectionChanged(CQV_MivoSelection* pSelection, bool force);
