@@ -42,7 +42,7 @@ void CQV_MivoMouseTrackState::CommitUndo()
     m_pUndoAction = nullptr;
     if (Mivo_GetModifyCount(true) > 0 && m_pWorkspace) {
         action->End(CQV_UndoAction_Mivo::kModeItems);
-        m_pWorkspace->PushUndoAction(action);
+        m_pWorkspace->AddUndoAction(action, 0);
     } else {
         delete action;
     }

@@ -203,7 +203,7 @@ void CQV_MivoToolUI_Arrow::PrepareDrag(CQV_MivoPage* page, int state, unsigned l
     sel.SaveTransforms();
     m_pMat->PrepareSnapping(true);
     CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
-    CQV_UndoAction_Mivo* action = workspace ? workspace->CreateUndoAction(textId, 0) : nullptr;
+    CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(textId, 0) : nullptr;
     m_pMat->BeginToolState(state, action, x, y);
     CQV_MivoMouseTrackState& ts = m_pMat->GetTrackState();
     ts.m_OffsetX = left - x;
@@ -416,7 +416,7 @@ void CQV_MivoToolUI_Arrow::EndTransformDrag(CQV_MivoPage* page, bool)
         sel.SetStateAll(0);
         ts.DiscardUndo();
         Mivo_ResetModifyCount();
-        CQV_UndoAction_Mivo* action = workspace->CreateUndoAction(4034, 0);
+        CQV_UndoAction_Mivo* action = workspace->NewUndoAction(4034, 0);
         if (action)
             action->Begin(CQV_UndoAction_Mivo::kModeItems);
         sel.Clear();
@@ -429,7 +429,7 @@ void CQV_MivoToolUI_Arrow::EndTransformDrag(CQV_MivoPage* page, bool)
         if (action) {
             action->Commit();
             action->End(CQV_UndoAction_Mivo::kModeItems);
-            workspace->PushUndoAction(action);
+            workspace->AddUndoAction(action, 0);
         }
         workspace->OnSelectionEdited(&sel, 0);
     } else {
@@ -499,7 +499,7 @@ bool CQV_MivoToolUI_Arrow::Nudge(int direction)
     CQV_MivoSelection& sel = page->m_Selection;
     sel.UpdateLayers(0);
     Mivo_ResetModifyCount();
-    CQV_UndoAction_Mivo* action = workspace->CreateUndoAction(4057, 0);
+    CQV_UndoAction_Mivo* action = workspace->NewUndoAction(4057, 0);
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
     sel.SaveTransforms();
@@ -515,7 +515,7 @@ bool CQV_MivoToolUI_Arrow::Nudge(int direction)
         sel.RecordTransforms(action);
         action->Commit();
         action->End(CQV_UndoAction_Mivo::kModeItems);
-        workspace->PushUndoAction(action);
+        workspace->AddUndoAction(action, 0);
         workspace->UpdateMatView(0);
     } else {
         delete action;

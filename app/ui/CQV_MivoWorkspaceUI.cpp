@@ -137,29 +137,6 @@ bool CQV_MivoWorkspaceUI::RegisterImporters()
     return m_pMediaImporters != nullptr;
 }
 
-CQV_UndoAction_Mivo* CQV_MivoWorkspaceUI::CreateUndoAction(unsigned long textId, uint64_t flags)
-{
-    CQV_MivoData* document = GetCurrentData();
-    if (!document)
-        return nullptr;
-    CQV_String title;
-    if (!title.LoadString(textId))
-        title = CQV_String("");
-    return document->m_UndoManager.NewAction(document, title, flags);
-}
-
-void CQV_MivoWorkspaceUI::PushUndoAction(CQV_UndoAction_Mivo* action)
-{
-    CQV_UndoManager_Mivo* manager = GetCurrentUndoManager();
-    if (!action)
-        return;
-    if (!manager) {
-        delete action;
-        return;
-    }
-    manager->Add(action);
-}
-
 void CQV_MivoWorkspaceUI::UpdateMatView(uint64_t flags)
 {
     if (CQV_MivoControlMatUI* mat = GetMatControl())
@@ -172,7 +149,7 @@ bool CQV_MivoWorkspaceUI::DeleteSelection()
     if (!page)
         return false;
     Mivo_ResetModifyCount();
-    CQV_UndoAction_Mivo* action = CreateUndoAction(4010, 0);
+    CQV_UndoAction_Mivo* action = NewUndoAction(4010, 0);
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
     page->DeleteSelectedLayers(nullptr, action);
@@ -180,7 +157,7 @@ bool CQV_MivoWorkspaceUI::DeleteSelection()
         if (Mivo_GetModifyCount(true) > 0) {
             action->Commit();
             action->End(CQV_UndoAction_Mivo::kModeItems);
-            PushUndoAction(action);
+            AddUndoAction(action, 0);
         } else {
             delete action;
         }

@@ -162,6 +162,76 @@ public:
 
     // ---- menu state and undo
 
+    // A new undo action of the current document named by a localized text; null
+    // without a document.
+    CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags);
+    // The current document's undo list takes the finished action (and owns it from then
+    // on), then the Undo and Redo items follow; without a document it is deleted.
+    void AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags);
+    // Labels and enables Undo and Redo from the current document's undo list.
+    void UpdateUndoMenu();
+
+    // Menu items and the quick bar's buttons; "page" means the current document has a
+    // current page.
+    void EnableUndo(bool enable);
+    void EnableRedo(bool enable);
+    void EnableCut(bool enable);
+    void EnableCopy(bool enable);
+    void EnableDuplicateItem(bool enable) { (void)enable; }
+    void EnablePaste(bool enable);
+    void EnableSelectAll(bool enable);
+    void EnableUndoItem(bool enable) { EnableUndo(enable); }
+    void EnableRedoItem(bool enable) { EnableRedo(enable); }
+    void UpdateFileMenu(bool enable);
+    void UpdateEditMenu(bool enable);
+    void EnablePageMenu(bool enable);
+    void EnableTextMenu(bool enable);
+    void EnableViewMenu(bool enable);
+    void EnableCutterMenu(bool enable);
+    void EnableWindowMenu(bool enable);
+
+    // The menus that follow the selection (may be null); enable is the caller's flag.
+    void UpdateObjectMenus(bool enable, CQV_MivoSelection* pSelection);
+    void UpdatePathMenu(bool enable, CQV_MivoSelection* pSelection);
+    // The path rules on a pop-up menu for the current page's selection.
+    void UpdatePathPopupMenu(CQV_Menu* pMenu);
+    void UpdateLayerMenu();
+
+    // Check marks.
+    void UpdateAlignMenu();
+    void UpdateDistributeMenu();
+    // A null menu means the submenu of the main menu.
+    virtual void UpdateMatSizeMenu(CQV_Menu* pMenu) { TickMatSizeItems(pMenu); }
+    virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu) { TickMaterialSizeItems(pMenu); }
+    virtual void UpdateSnapMenu() { TickSnapItems(); }
+    // (stand-in until the mat-size list commands are built: only the tick follows)
+    virtual void RebuildMatSizeMenu() { UpdateMatSizeMenu(nullptr); }
+
+    // One item per cutter of the user's list (ids from 6600), the current one ticked.
+    virtual void RebuildCutterMenu() { RebuildCutterItems(); }
+    // The account item: sign in, or sign out with the user's name.
+    void UpdateLoginMenu();
+    // Entries of the current page's selection; 0 without a page.
+    int64_t CountSelected() const;
+
+    // Trims and ticks the menus once they are built; the platform layer adds to it.
+    virtual void SetupMenus() { SetupMenuItems(); }
+    // Empty hooks run while the menus are set up.
+    virtual void OnMenusBuiltHook1(bool first) { (void)first; }
+    virtual void OnMenusBuiltHook2() {}
+    virtual void OnMenusBuiltHook3(void* pData) { (void)pData; }
+
+private:
+    void TickMatSizeItems(CQV_Menu* pMenu);
+    void TickMaterialSizeItems(CQV_Menu* pMenu);
+    void TickSnapItems();
+    void RebuildCutterItems();
+    void SetupMenuItems();
+    // The first menu or submenu of the main menu that holds an item with the id.
+    CQV_Menu* FindMenuWithItem(uint64_t id);
+
+public:
+
     // Status-bar and panel forwarders; the platform layer fills them.
     virtual void SetStatusZoom(double zoom) { (void)zoom; }
     virtual void RefreshStatusBar() {}
@@ -312,12 +382,6 @@ public:
     bool PrintPage(CQV_MivoData* pDocument);
 
     // ---- what the mat and its tools call on the workspace
-    // A new undo action of the current document named by a localized text; null
-    // without a document.
-    CQV_UndoAction_Mivo* CreateUndoAction(unsigned long textId, uint64_t flags);
-    // The current document's undo list takes the action (and owns it from then on);
-    // without a document the action is deleted.
-    void PushUndoAction(CQV_UndoAction_Mivo* action);
     // UpdateView of the mat control with the flags.
     void UpdateMatView(uint64_t flags);
     // Deletes the selected layers of the current page as one undo step (kept only when

@@ -1,0 +1,582 @@
+// Menu state of the main window: which items are enabled, ticked and how Undo and
+// Redo read, and the undo plumbing every edit of the workspace goes through.
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+namespace {
+
+// Longest menu title, in bytes, that the Undo and Redo items take.
+constexpr size_t kMenuStateTitleLimit = 127;
+
+// Cuts a text to at most the limit in bytes without splitting a UTF-8 sequence, so the
+// menu never shows a broken character.
+std::string MenuStateCutTitle(std::string text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+// "label (title)" when there is an action, else the label alone.
+std::string MenuStateUndoTitle(const CQV_String& label, const CQV_UndoAction* action)
+{
+    std::string text = label.GetString() ? label.GetString() : "";
+    if (action) {
+        text += " (";
+        text += action->m_Title.GetString() ? action->m_Title.GetString() : "";
+        text += ")";
+    }
+    return MenuStateCutTitle(text, kMenuStateTitleLimit);
+}
+
+void MenuStateEnableButton(CQV_Control* button, bool enable)
+{
+    if (button)
+        button->Enable(enable);
+}
+
+// A translated pattern with up to two "%s" for the same value; other '%' signs are
+// kept as they stand, so a translation cannot make the formatting read past its value.
+std::string MenuStateFormatTwice(const char* pattern, const char* value)
+{
+    std::string out;
+    int used = 0;
+    for (const char* p = pattern ? pattern : ""; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && used < 2) {
+            out += value ? value : "";
+            ++used;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            out += '%';
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+bool MenuStateHasEffectSettings(const CQV_MivoObject* object)
+{
+    if (!object)
+        return false;
+    if (object->m_pRhinestoneSettings || object->m_pLatticeSettings || object->m_pLineFillSettings ||
+        object->m_pPierceSettings || object->m_pRhinestone || object->m_pLattice || object->m_pLineFill ||
+        object->m_pPierce)
+        return true;
+    for (const CQV_MivoObject* child : object->m_Children)
+        if (MenuStateHasEffectSettings(child))
+            return true;
+    return false;
+}
+
+// A preset item and the size (first, second, in 1/1000 inch) that ticks it.
+struct MenuStateSizePreset {
+    uint64_t id;
+    int64_t first;
+    int64_t second;
+};
+
+void MenuStateTickPresets(CQV_Menu* menu, const MenuStateSizePreset* presets, size_t count, uint64_t otherId,
+                          bool known, int64_t first, int64_t second)
+{
+    if (!menu)
+        return;
+    bool matched = false;
+    for (size_t i = 0; i < count; ++i) {
+        const bool tick = known && presets[i].first == first && presets[i].second == second;
+        matched = matched || tick;
+        menu->CheckMenuItem(presets[i].id, false, tick);
+    }
+    menu->CheckMenuItem(otherId, false, known && !matched);
+}
+
+} // namespace
+
+// ---- undo plumbing
+
+CQV_UndoAction_Mivo* CQV_MivoWorkspaceUI::NewUndoAction(unsigned long textId, uint64_t flags)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return nullptr;
+    CQV_String title;
+    if (!title.LoadString(textId))
+        title = CQV_String("");
+    return document->m_UndoManager.NewAction(document, title, flags);
+}
+
+void CQV_MivoWorkspaceUI::AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags)
+{
+    (void)flags;
+    if (!action)
+        return;
+    CQV_UndoManager_Mivo* manager = GetCurrentUndoManager();
+    if (!manager) {
+        delete action;
+        return;
+    }
+    manager->Add(action);
+    UpdateUndoMenu();
+}
+
+void CQV_MivoWorkspaceUI::UpdateUndoMenu()
+{
+    CQV_Menu* edit = GetEditMenu();
+    CQV_UndoManager_Mivo* manager = GetCurrentUndoManager();
+    if (!manager) {
+        edit->SetItemTextId(4011, QV_FourCC("undV"), false);
+        edit->SetItemTextId(4012, QV_FourCC("redV"), false);
+        EnableUndo(false);
+        EnableRedo(false);
+        return;
+    }
+    const std::string undo = MenuStateUndoTitle(m_UndoLabel, manager->CanUndo() ? manager->GetUndoAction() : nullptr);
+    const std::string redo = MenuStateUndoTitle(m_RedoLabel, manager->GetRedoAction());
+    edit->SetItemText(undo.c_str(), QV_FourCC("undV"), false);
+    edit->SetItemText(redo.c_str(), QV_FourCC("redV"), false);
+    EnableUndo(manager->CanUndo());
+    EnableRedo(manager->CanRedo());
+}
+
+// ---- enabling
+
+void CQV_MivoWorkspaceUI::EnableUndo(bool enable)
+{
+    GetEditMenu()->EnableMenuItem(QV_FourCC("undV"), false, enable);
+    if (CQV_MivoQuickbarUI* bar = GetQuickbar())
+        MenuStateEnableButton(bar->GetButtonUndo(), enable);
+}
+
+void CQV_MivoWorkspaceUI::EnableRedo(bool enable)
+{
+    GetEditMenu()->EnableMenuItem(QV_FourCC("redV"), false, enable);
+    if (CQV_MivoQuickbarUI* bar = GetQuickbar())
+        MenuStateEnableButton(bar->GetButtonRedo(), enable);
+}
+
+void CQV_MivoWorkspaceUI::EnableCut(bool enable)
+{
+    GetEditMenu()->EnableMenuItem(QV_FourCC("cut "), false, enable);
+    if (CQV_MivoQuickbarUI* bar = GetQuickbar())
+        MenuStateEnableButton(bar->GetButtonCut(), enable);
+}
+
+void CQV_MivoWorkspaceUI::EnableCopy(bool enable)
+{
+    GetEditMenu()->EnableMenuItem(QV_FourCC("copy"), false, enable);
+    if (CQV_MivoQuickbarUI* bar = GetQuickbar())
+        MenuStateEnableButton(bar->GetButtonCopy(), enable);
+}
+
+void CQV_MivoWorkspaceUI::EnablePaste(bool enable)
+{
+    const bool on = enable && GetCurrentPage();
+    CQV_Menu* edit = GetEditMenu();
+    for (uint64_t id : {QV_FourCC("past"), QV_FourCC("mPst"), QV_FourCC("mPsf")})
+        edit->EnableMenuItem(id, false, on);
+    if (CQV_MivoQuickbarUI* bar = GetQuickbar())
+        MenuStateEnableButton(bar->GetButtonPaste(), on);
+}
+
+void CQV_MivoWorkspaceUI::EnableSelectAll(bool enable)
+{
+    GetEditMenu()->EnableMenuItem(QV_FourCC("sall"), false, enable);
+}
+
+void CQV_MivoWorkspaceUI::UpdateFileMenu(bool enable)
+{
+    const bool on = enable && GetCurrentPage();
+    static const uint64_t items[] = {QV_FourCC("clos"), QV_FourCC("clsa"), QV_FourCC("save"), QV_FourCC("svas"),
+                                     QV_FourCC("rvrt"), QV_FourCC("mImp"), QV_FourCC("mImg"), QV_FourCC("mExp"),
+                                     QV_FourCC("mTbm"), QV_FourCC("mS2C"), QV_FourCC("page"), QV_FourCC("prnt"),
+                                     QV_FourCC("mShr")};
+    CQV_Menu* file = GetFileMenu();
+    for (uint64_t id : items)
+        file->EnableMenuItem(id, false, on);
+    if (CQV_Menu* account = FindMenuWithItem(QV_FourCC("mLgI")); account && account != file)
+        account->EnableAllMenuItems(on);
+}
+
+void CQV_MivoWorkspaceUI::UpdateEditMenu(bool enable)
+{
+    const bool on = enable && GetCurrentPage();
+    EnableUndo(on);
+    EnableRedo(on);
+    EnableCut(on);
+    EnableCopy(on);
+    EnablePaste(on);
+    EnableDuplicateItem(on);
+    GetEditMenu()->EnableMenuItem(QV_FourCC("sall"), false, on);
+    GetEditMenu()->EnableMenuItem(QV_FourCC("mDsl"), false, on);
+}
+
+void CQV_MivoWorkspaceUI::EnablePageMenu(bool enable)
+{
+    GetPageMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+}
+
+void CQV_MivoWorkspaceUI::EnableTextMenu(bool enable)
+{
+    GetTextMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+}
+
+void CQV_MivoWorkspaceUI::EnableViewMenu(bool enable)
+{
+    GetViewMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+}
+
+void CQV_MivoWorkspaceUI::EnableCutterMenu(bool enable)
+{
+    GetCutterMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+}
+
+void CQV_MivoWorkspaceUI::EnableWindowMenu(bool enable)
+{
+    GetWindowMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+}
+
+// ---- menus that follow the selection
+
+void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSelection)
+{
+    const bool a = enable && GetCurrentPage();
+    const int64_t n = pSelection ? pSelection->CountObjects(nullptr) : 0;
+    const int64_t entries = pSelection ? pSelection->GetCount() : 0;
+    CQV_MivoObject* first = entries > 0 ? pSelection->GetAt(0) : nullptr;
+    const bool allText = pSelection && pSelection->IsAllText();
+    bool ungroupable = false;
+    if (entries == 1 && first) {
+        const int32_t type = first->m_Type;
+        ungroupable = (type == 1 || type == 4 || type == 8) && !first->GetTextOnPathPair(nullptr, nullptr);
+    }
+    bool effects = false;
+    int64_t subPaths = 0;
+    int32_t clip = 0;
+    bool clipFound = false;
+    for (int64_t i = 0; i < entries; ++i) {
+        CQV_MivoObject* object = pSelection->GetAt(i);
+        if (!object)
+            continue;
+        effects = effects || MenuStateHasEffectSettings(object);
+        subPaths += object->CountSubPaths(true);
+        if (!clipFound && object->IsGroup()) {
+            object->GetClip(&clip);
+            clipFound = true;
+        }
+    }
+    const bool clippable = entries >= 2 || (entries == 1 && first && first->IsGroup() && first->m_Children.size() >= 2);
+
+    // The Object menu and its submenus: an item is switched wherever it is.
+    CQV_Menu* object = GetObjectMenu();
+    std::vector<CQV_Menu*> objectMenus{object};
+    for (int i = 14; i <= 19; ++i)
+        objectMenus.push_back(&m_Menus[i]);
+    auto set = [&objectMenus](uint64_t id, bool on) {
+        for (CQV_Menu* menu : objectMenus)
+            menu->EnableMenuItem(id, false, on);
+    };
+    set(QV_FourCC("mObs"), a);
+    set(QV_FourCC("mObk"), a);
+    set(QV_FourCC("mObg"), a && n > 1);
+    set(QV_FourCC("mObu"), a && ungroupable);
+    for (uint64_t id : {QV_FourCC("mObh"), QV_FourCC("mObl"), QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mObb")})
+        set(id, a && n > 0);
+    set(QV_FourCC("mOrx"), a && effects);
+    // Any sub-path at all lets merge run.
+    set(QV_FourCC("mOmg"), a && subPaths != 0);
+    for (int i = 14; i <= 19; ++i) {
+        CQV_Menu* sub = &m_Menus[i];
+        if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0)
+            sub->EnableAllMenuItems(a && n > 0);
+        else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0)
+            sub->EnableAllMenuItems(a && n > 1);
+        else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0)
+            sub->EnableAllMenuItems(a);
+    }
+    set(QV_FourCC("mCPm"), a && clippable);
+    set(QV_FourCC("mCMm"), a && clippable);
+    set(QV_FourCC("mCPr"), a && clip == 1);
+    set(QV_FourCC("mCMr"), a && clip == 2);
+    EnableCut(a && n > 0);
+    EnableCopy(a && n > 0);
+    EnableDuplicateItem(a && n > 0);
+
+    CQV_Menu* effectsMenu = GetEffectsMenu();
+    static const uint64_t anyObject[] = {
+        QV_FourCC("mOrh"), QV_FourCC("mOLt"), QV_FourCC("mOsh"), QV_FourCC("mOWd"), QV_FourCC("mO3r"),
+        QV_FourCC("mOAr"), QV_FourCC("mOBr"), QV_FourCC("mOBl"), QV_FourCC("mOWv"), QV_FourCC("mOWr"),
+        QV_FourCC("mOTc"), QV_FourCC("mOTu"), QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOSy"),
+        QV_FourCC("mObW"), QV_FourCC("mOds")};
+    for (uint64_t id : anyObject)
+        effectsMenu->EnableMenuItem(id, false, a && n > 0);
+    effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && n > 1);
+    effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && n > 1);
+    for (uint64_t id : {QV_FourCC("mOPz"), QV_FourCC("mOQR"), QV_FourCC("mONs")})
+        effectsMenu->EnableMenuItem(id, false, a);
+
+    GetTextMenu()->EnableMenuItem(QV_FourCC("mNtx"), false, a && allText);
+    GetTextMenu()->EnableMenuItem(QV_FourCC("mFPv"), false, a && allText);
+}
+
+namespace {
+
+// The path rules on one menu: booleans by how many objects are selected.
+void MenuStateApplyPathRules(CQV_Menu* menu, bool enable, const CQV_MivoSelection* selection, bool withTextItems)
+{
+    const int64_t count = selection ? selection->GetCount() : 0;
+    const bool several = selection && selection->IsMultiple();
+    menu->EnableAllMenuItems(true);
+    menu->EnableMenuItem(QV_FourCC("mNun"), false, enable && several);
+    for (uint64_t id : {QV_FourCC("mNin"), QV_FourCC("mNex"), QV_FourCC("mNab"), QV_FourCC("mNba")})
+        menu->EnableMenuItem(id, false, enable && count == 2);
+    for (uint64_t id : {QV_FourCC("mNsm"), QV_FourCC("mNrv"), QV_FourCC("mNcl"), QV_FourCC("mNjn"), QV_FourCC("mNof"),
+                        QV_FourCC("mN2p")})
+        menu->EnableMenuItem(id, false, enable && count >= 1);
+    if (withTextItems)
+        for (uint64_t id : {QV_FourCC("mNsp"), QV_FourCC("mNtx")})
+            menu->EnableMenuItem(id, false, enable && count >= 1);
+}
+
+} // namespace
+
+void CQV_MivoWorkspaceUI::UpdatePathMenu(bool enable, CQV_MivoSelection* pSelection)
+{
+    MenuStateApplyPathRules(GetPathMenu(), enable, pSelection, true);
+}
+
+void CQV_MivoWorkspaceUI::UpdatePathPopupMenu(CQV_Menu* pMenu)
+{
+    if (!pMenu)
+        return;
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page) {
+        pMenu->DisableAllMenuItems();
+        return;
+    }
+    MenuStateApplyPathRules(pMenu, true, &page->m_Selection, false);
+}
+
+void CQV_MivoWorkspaceUI::UpdateLayerMenu()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    const bool p = page != nullptr;
+    const bool s = p && page->m_Selection.GetCount() > 0;
+    CQV_MivoData* document = GetCurrentData();
+    CQV_Menu* layer = GetLayerMenu();
+    for (uint64_t id : {QV_FourCC("mLyf"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"),
+                        QV_FourCC("mLun"), QV_FourCC("mLlt")})
+        layer->EnableMenuItem(id, false, p);
+    for (uint64_t id : {QV_FourCC("mLyd"), QV_FourCC("mLyc"), QV_FourCC("mLy0"), QV_FourCC("mLy1"), QV_FourCC("mLy2"),
+                        QV_FourCC("mLy3"), QV_FourCC("mLyp")})
+        layer->EnableMenuItem(id, false, s);
+    layer->EnableMenuItem(QV_FourCC("mLyv"), false, s && document && document->GetPageCount() > 1);
+}
+
+// ---- check marks
+
+CQV_Menu* CQV_MivoWorkspaceUI::FindMenuWithItem(uint64_t id)
+{
+    for (CQV_Menu& menu : m_Menus)
+        if (menu.GetMenuItemIndex(id) >= 0)
+            return &menu;
+    return nullptr;
+}
+
+void CQV_MivoWorkspaceUI::UpdateAlignMenu()
+{
+    const bool relative = Mivo_GetAppSettings().m_bAlignRelative;
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mOlP"))) {
+        menu->CheckMenuItem(QV_FourCC("mOlP"), false, relative);
+        menu->CheckMenuItem(QV_FourCC("mOlS"), false, !relative);
+    }
+}
+
+void CQV_MivoWorkspaceUI::UpdateDistributeMenu()
+{
+    const long reference = Mivo_GetAppSettings().m_nDistributeReference;
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mODp"))) {
+        menu->CheckMenuItem(QV_FourCC("mODp"), false, reference == 0);
+        menu->CheckMenuItem(QV_FourCC("mODs"), false, reference == 1);
+        menu->CheckMenuItem(QV_FourCC("mODB"), false, reference == 2);
+    }
+}
+
+void CQV_MivoWorkspaceUI::TickMatSizeItems(CQV_Menu* pMenu)
+{
+    static const MenuStateSizePreset presets[] = {{QV_FourCC("mSz1"), 12000, 6000},
+                                                  {QV_FourCC("mSz2"), 12000, 12000},
+                                                  {QV_FourCC("mSz3"), 24000, 12000},
+                                                  {QV_FourCC("mSz4"), 11000, 8500}};
+    int64_t first = 0, second = 0;
+    CQV_MivoData* document = GetCurrentData();
+    if (document)
+        document->GetMatSizeRaw(&first, &second);
+    MenuStateTickPresets(pMenu ? pMenu : &m_Menus[10], presets, std::size(presets), QV_FourCC("mSz5"),
+                         document != nullptr, first, second);
+}
+
+void CQV_MivoWorkspaceUI::TickMaterialSizeItems(CQV_Menu* pMenu)
+{
+    static const MenuStateSizePreset presets[] = {
+        {QV_FourCC("mPz1"), 12000, 12000}, {QV_FourCC("mPz2"), 11000, 8500},  {QV_FourCC("mPz3"), 8000, 8000},
+        {QV_FourCC("mPz4"), 6000, 6000},   {QV_FourCC("mPz5"), 16540, 11690}, {QV_FourCC("mPz6"), 24000, 12000}};
+    int64_t first = 0, second = 0;
+    CQV_MivoData* document = GetCurrentData();
+    if (document)
+        document->GetMaterialSizeRaw(&first, &second);
+    MenuStateTickPresets(pMenu ? pMenu : FindMenuWithItem(QV_FourCC("mPz7")), presets, std::size(presets),
+                         QV_FourCC("mPz7"), document != nullptr, first, second);
+}
+
+void CQV_MivoWorkspaceUI::TickSnapItems()
+{
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const struct {
+        uint64_t id;
+        bool on;
+    } ticks[] = {{QV_FourCC("mVSg"), settings.m_bSnapGrid},
+                 {QV_FourCC("mVSb"), settings.m_bSnapObj},
+                 {QV_FourCC("mVSc"), settings.m_bSnapObjc},
+                 {QV_FourCC("mVSl"), settings.m_bSnapObjl}};
+    for (const auto& tick : ticks)
+        if (CQV_Menu* menu = FindMenuWithItem(tick.id))
+            menu->CheckMenuItem(tick.id, false, tick.on);
+    // Centres and lines only mean something while objects are snapped to.
+    for (uint64_t id : {QV_FourCC("mVSc"), QV_FourCC("mVSl")})
+        if (CQV_Menu* menu = FindMenuWithItem(id))
+            menu->EnableMenuItem(id, false, settings.m_bSnapObj);
+}
+
+// ---- cutter and account
+
+void CQV_MivoWorkspaceUI::RebuildCutterItems()
+{
+    CQV_Menu* menu = GetCutterListMenu();
+    const int64_t base = std::max<int64_t>(0, m_nCutterSubmenuBaseCount);
+    while (menu->GetMenuItemCount() > base)
+        if (!menu->RemoveLastMenuItem())
+            break;
+    menu->UncheckAllMenuItems();
+    m_nCutterMenuCount = 0;
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!list)
+        return;
+    for (int64_t i = 0; i < list->GetCount(); ++i) {
+        CQV_MivoCutter* cutter = list->GetAt(i);
+        CQV_String name;
+        if (cutter)
+            cutter->GetDisplayName(name);
+        const uint64_t id = uint64_t(QV_CUTTER_MENU_FIRST_ID + i);
+        menu->AppendMenu(id, name, 0, 0, 0, false);
+        if (cutter && cutter == list->m_pCurrent)
+            menu->CheckMenuItem(id, false, true);
+    }
+    m_nCutterMenuCount = list->GetCount();
+}
+
+void CQV_MivoWorkspaceUI::UpdateLoginMenu()
+{
+    CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mLgI"));
+    if (!menu)
+        return;
+    if (!CQV_MivoDigiKey::IsValid(m_Account)) {
+        menu->SetItemTextId(1429, QV_FourCC("mLgI"), false);
+        return;
+    }
+    CQV_String pattern;
+    pattern.LoadString(1430);
+    const std::string text = MenuStateFormatTwice(pattern.GetString(), m_Account.GetUserName().GetString());
+    menu->SetItemText(text.c_str(), QV_FourCC("mLgI"), false);
+}
+
+int64_t CQV_MivoWorkspaceUI::CountSelected() const
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    return page ? page->m_Selection.GetCount() : 0;
+}
+
+// ---- set-up once the menus are built
+
+void CQV_MivoWorkspaceUI::SetupMenuItems()
+{
+    // Commands this edition does not offer.
+    CQV_Menu* effects = GetEffectsMenu();
+    for (uint64_t id : {QV_FourCC("mOWd"), QV_FourCC("mO3d"), QV_FourCC("mOTl"), QV_FourCC("mOcs"), QV_FourCC("mOBw"),
+                        QV_FourCC("mOBg"), QV_FourCC("mOAr"), QV_FourCC("mOPr"), QV_FourCC("mORe"), QV_FourCC("mOSm")})
+        effects->RemoveMenu(id, false);
+    GetCutterMenu()->RemoveMenu(QV_FourCC("mCon"), false);
+    GetCutterMenu()->RemoveMenu(QV_FourCC("mPra"), false);
+    m_Menus[10].RemoveMenu(QV_FourCC("mSz1"), false);
+    m_Menus[10].RemoveMenu(QV_FourCC("mSz4"), false);
+    GetViewMenu()->RemoveMenu(QV_FourCC("mScc"), false);
+    CQV_Menu* file = GetFileMenu();
+    if (file->GetMenuItemCount() > 12)
+        file->RemoveMenu(12, true);
+    file->RemoveMenu(QV_FourCC("mFCM"), false);
+    GetLayerMenu()->RemoveMenu(QV_FourCC("mLyv"), false);
+
+    file->EnableMenuItem(QV_FourCC("mPbC"), false, true);
+    file->EnableMenuItem(QV_FourCC("mShr"), false, true);
+
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    file->CheckMenuItem(QV_FourCC("mPrO"), false, settings.m_bPrintOutlinesOnly);
+    CQV_Menu* view = GetViewMenu();
+    view->CheckMenuItem(QV_FourCC("mGrd"), false, settings.m_bShowGrid);
+    view->CheckMenuItem(QV_FourCC("mSrl"), false, settings.m_bShowRulers);
+    view->CheckMenuItem(QV_FourCC("mScc"), false, settings.m_bShowMatCakeCircles);
+    view->CheckMenuItem(QV_FourCC("mDou"), false, settings.m_bOutlinesOnly);
+
+    UpdateObjectMenus(false, nullptr);
+    UpdatePathMenu(false, nullptr);
+    UpdateLayerMenu();
+    OnMenusBuiltHook1(true);
+    OnMenusBuiltHook2();
+    UpdateSnapMenu();
+    OnMenusBuiltHook3(nullptr);
+    UpdateAlignMenu();
+    UpdateDistributeMenu();
+    RebuildMatSizeMenu();
+
+    GetWindowMenu()->RemoveMenu(QV_FourCC("mWns"), false);
+    GetWindowMenu()->RemoveMenu(QV_FourCC("mWpl"), false);
+
+    // The languages this edition is translated into.
+    CQV_Menu* languages = nullptr;
+    for (uint64_t id : {QV_FourCC("mlD1"), QV_FourCC("mlEN"), QV_FourCC("mlDE"), QV_FourCC("mlES"), QV_FourCC("mlFR"),
+                        QV_FourCC("mlIT"), QV_FourCC("mlNL"), QV_FourCC("mlPT"), QV_FourCC("mlZH")})
+        if ((languages = FindMenuWithItem(id)))
+            break;
+    if (languages) {
+        languages->RemoveAllMenuItems();
+        const struct {
+            uint64_t id;
+            unsigned long text;
+        } items[] = {{QV_FourCC("mlD1"), 1420}, {QV_FourCC("mlEN"), 1421}, {QV_FourCC("mlPT"), 1427},
+                     {QV_FourCC("mlES"), 1428}};
+        for (const auto& item : items)
+            languages->AppendMenu(item.id, CQV_String(item.text), 0, 0, 0, false);
+    }
+
+    const int64_t count = effects->GetMenuItemCount();
+    CQV_Menu probe;
+    if (count > 0 && effects->GetSubMenu(count - 1, &probe))
+        effects->RemoveMenu(uint64_t(count - 1), true);
+}
