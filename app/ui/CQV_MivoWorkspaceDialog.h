@@ -6,6 +6,7 @@
 // their native views through the toolkit's bridges.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/library/CQV_MivoMyLibraryDialog.h"
@@ -20,6 +21,7 @@
 #include "app/ui/CQV_MivoMenuButton.h"
 #include "app/ui/CQV_MivoWifiManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/CQV_XAppSplashScreen.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_ControlToolbar.h"
@@ -27,6 +29,8 @@
 
 class CQV_LogFile;
 class CQV_MivoFileEntry;
+class CQV_MivoFontRef;
+struct WORKSPACE_LAYOUT;
 class CQV_MivoSelection;
 
 // Something the workspace owns for its whole life and only ever deletes.
@@ -120,6 +124,62 @@ public:
     void RebuildFontMenu() override;
 
     // ---- window commands
+    // Window commands: recent files, fonts, saved layouts and cutters first, then the
+    // logic's commands, then the window's own table. Nonzero when handled.
+    int OnCommand(uint64_t command, int64_t* pParam) override;
+    bool RunWindowCommand(uint64_t command);
+    // Font item 7000 + i: font i of the font list applied to the selection.
+    bool ApplyFontItem(int64_t commandId);
+    // Saved layout item 6000 + i.
+    bool ApplySavedLayoutItem(int64_t commandId);
+    // 'mlXX': records the language for the next start when its folder exists.
+    void SelectInterfaceLanguage(uint64_t command);
+    void OpenHelpFile();
+    // Opens a web address of the online service; a refusal shows 10000 / failTextId.
+    void OpenServiceAddress(const char* pPage, unsigned long failTextId);
+    // "MIVO_SysInfo.txt" on the Desktop, written whole or not at all.
+    void WriteSupportReport();
+    void ShowPublishEditor();
+    void RefillPageBarMenu();
+    void AddLibraryFile();
+
+    // What reaches the user or the system, replaceable so that tests can watch it.
+    virtual int64_t RunAboutBox(const CQV_XAppAboutBoxSettings& settings);
+    virtual void ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t flags);
+    virtual bool OpenExternalAddress(const char* pAddress);
+    virtual bool OpenExternalFile(const CQV_Path& path);
+    virtual bool ChooseLibraryFile(CQV_Path* pPath);
+
+    // (stand-in until built alongside)
+    virtual void InstallFontFile() {}
+
+    // Window operations still to come with layouts, mat presets, text defaults and the
+    // cutter, project and path windows; each does nothing yet.
+    virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode)
+    {
+        (void)pFont;
+        (void)mode;
+    }
+    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout) { (void)pLayout; }
+    virtual void ApplyLayoutPreset0() {}
+    virtual void ApplyLayoutPreset1() {}
+    virtual void SaveLayout() {}
+    virtual void ManageLayouts() {}
+    virtual void SetOrientation(uint64_t command) { (void)command; }
+    virtual void SetMatSizePreset(uint64_t command) { (void)command; }
+    virtual void SetMaterialSizePreset(uint64_t command) { (void)command; }
+    virtual void SetTextSizeCommand(uint64_t command) { (void)command; }
+    virtual void RunViewHook(uint64_t command) { (void)command; }
+    virtual void RunLogicCommand(uint64_t command) { (void)command; }
+    virtual void PassCommandToTool(uint64_t command) { (void)command; }
+    virtual void ShowCutterController() {}
+    virtual void ShowProjectInfo() {}
+    virtual void ShowPathDetails() {}
+    virtual void ShowShareProject() {}
+    virtual void RefreshPageSwitch() {}
+    // The sections of the support report; the report's header lines come first.
+    virtual void AppendSupportReportSections(std::string* pText) { (void)pText; }
+
 
     // Library window forwarders.
     bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData) override

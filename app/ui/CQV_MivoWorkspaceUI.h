@@ -142,6 +142,212 @@ public:
     void RestoreFloatingWindows();
 
     // ---- command handler
+    // Menu, toolbar and panel commands: the range handlers, then the command table.
+    // Nonzero when the command was taken; *pParam goes on to the page items.
+    int OnCommand(uint64_t command, int64_t* pParam) override { return RunCommand(command, pParam) ? 1 : 0; }
+    bool RunCommand(uint64_t command, int64_t* pParam);
+    // Range handlers, tried in the order cutter, page, mat size, open document; each
+    // answers whether the id lies in its range.
+    virtual bool SelectPageItem(int64_t commandId, int64_t* pParam) { return SelectPageItemById(commandId, pParam); }
+    virtual bool SelectMatSizeItem(int64_t commandId) { return SelectMatSizeItemById(commandId); }
+    virtual bool SelectOpenDocument(int64_t commandId) { return SelectOpenDocumentById(commandId); }
+    bool SelectPageItemById(int64_t commandId, int64_t* pParam);
+    bool SelectMatSizeItemById(int64_t commandId);
+    bool SelectOpenDocumentById(int64_t commandId);
+
+    // (stand-in until built alongside)
+    virtual void ShowNewProjectDialog() {}
+    virtual void OnOpen() {}
+    virtual void OnCloseCommand() {}
+    virtual void OnCloseAll() {}
+    virtual bool SaveProject() { return false; }
+    virtual bool SaveProjectAs() { return false; }
+    virtual void Revert() {}
+    virtual bool OpenFile(const CQV_Path& path, int64_t flags)
+    {
+        (void)path;
+        (void)flags;
+        return false;
+    }
+    virtual void ShowCurrentDocument(int64_t flags) { (void)flags; }
+    virtual bool CloseProject(int64_t action, const CQV_Path* pPath, int64_t flags)
+    {
+        (void)action;
+        (void)pPath;
+        (void)flags;
+        return false;
+    }
+
+    // File windows; their behaviour comes with import, export and the windows they open.
+    virtual bool ImportFile(const CQV_Path* pPath, uint32_t flags)
+    {
+        (void)pPath;
+        (void)flags;
+        return false;
+    }
+    virtual void ImportImage() {}
+    virtual void ShowExportPanel(int64_t format) { (void)format; }
+    virtual void ShowBatchFcmDialog() {}
+    virtual void TraceBitmap() {}
+    virtual void ShowM2S2() {}
+    virtual void ShowStore() {}
+    virtual void ShowWifiManager() {}
+
+    // Online account commands; their behaviour comes with the account windows.
+    virtual void Logout() {}
+    virtual void ShowPublishLogin(void* pRequest) { (void)pRequest; }
+    virtual void ShowMissingDesigns() {}
+    virtual void ShowScanAndCut() {}
+
+    // Clipboard, undo and selection; their behaviour comes with the edit commands.
+    virtual void CopySelection() {}
+    virtual void CutSelection() {}
+    virtual void Paste() {}
+    virtual void Undo() {}
+    virtual void Redo() {}
+    virtual void SelectAll() {}
+    virtual void DeselectAll() {}
+    virtual void ShowPreferences(void* pPage) { (void)pPage; }
+
+    // Object commands; their behaviour comes with the object commands.
+    virtual void GroupSelection() {}
+    virtual void UngroupSelection() {}
+    virtual void HideSelection() {}
+    virtual void ShowAll() {}
+    virtual void HideAll() {}
+    virtual void LockSelection() {}
+    virtual void LockAll() {}
+    virtual void UnlockAll() {}
+    virtual void BreakApart() {}
+    virtual void MergeSelection() {}
+    // (named apart from the window's BringToFront, which it would hide)
+    virtual void BringObjectsToFront() {}
+    virtual void BringForward() {}
+    virtual void SendBackward() {}
+    virtual void SendToBack() {}
+    virtual void ConvertToPath() {}
+    virtual void SetAlignToPage() {}
+    virtual void SetAlignToSelection() {}
+    virtual void AlignLeft() {}
+    virtual void AlignRight() {}
+    virtual void AlignTop() {}
+    virtual void AlignBottom() {}
+    virtual void AlignCenter() {}
+    virtual void AlignHorizontalCenter() {}
+    virtual void AlignVerticalCenter() {}
+    virtual void SetDistributeToPage() {}
+    virtual void SetDistributeToSelection() {}
+    virtual void SetDistributeToBackObject() {}
+    virtual void DistributeLeft() {}
+    virtual void DistributeRight() {}
+    virtual void DistributeHorizontalCenters() {}
+    virtual void DistributeHorizontalSpacing() {}
+    virtual void DistributeTop() {}
+    virtual void DistributeBottom() {}
+    virtual void DistributeVerticalCenters() {}
+    virtual void DistributeVerticalSpacing() {}
+    virtual void FlipHorizontal() {}
+    virtual void FlipVertical() {}
+    virtual void FitToMat() {}
+    virtual void ShowMoveDialog() {}
+    virtual void ShowRotateDialog() {}
+    virtual void ShowScaleDialog() {}
+    virtual void ShowDuplicateDialog() {}
+    virtual void ShowRotatedDuplicateDialog() {}
+    virtual void ShowShadowLayerDialog() {}
+    virtual void ShowLatticeDialog() {}
+    virtual void ShowRhinestoneDialog() {}
+    virtual void ShowLineFillDialog() {}
+    virtual void ShowPierceDialog() {}
+    virtual void ShowKnockoutDialog() {}
+    virtual void ShowObjectOnPathDialog() {}
+    virtual void ShowWeldDialog() {}
+    virtual void OnObjectTool1() {}
+    virtual void OnObjectBackground() {}
+    virtual void ShowExtrudeDialog() {}
+    virtual void RemoveEffects() {}
+    virtual void MakeClipMask(int64_t mode) { (void)mode; }
+    virtual void MakeClipPath(int64_t mode) { (void)mode; }
+    virtual void ReleaseClip() {}
+    virtual int64_t CountSelected() { return 0; }
+
+    // Path and text commands; their behaviour comes with the path commands.
+    virtual void UnionSelection() {}
+    virtual void IntersectSelection() {}
+    virtual void ExcludeSelection() {}
+    virtual void SubtractBackFromFront() {}
+    virtual void SubtractFrontFromBack() {}
+    virtual void ShowSimplifyDialog() {}
+    virtual void ReversePaths() {}
+    virtual void SplitPaths() {}
+    virtual void ClosePaths() {}
+    virtual void JoinPaths() {}
+    virtual void ShowPathOffsetDialog() {}
+    virtual void StrokeToPath() {}
+    virtual void ShowFontPreview() {}
+    virtual void ShowSendLayerDialog() {}
+    virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { (void)pObject; }
+
+    // Layer-list commands; their behaviour comes with the Layers section.
+    virtual void ShowAllLayers() {}
+    virtual void HideAllLayers() {}
+    virtual void ToggleLayersVisible() {}
+    virtual void LockAllLayers() {}
+    virtual void UnlockAllLayers() {}
+    virtual void ToggleLayersLocked() {}
+    virtual void AddLayerFolder() {}
+    virtual void DuplicateLayers() {}
+    virtual void RemoveEmptyLayers() {}
+
+    // Effect and image-effect windows; they come with the effects.
+    virtual void ShowEffect(uint64_t command) { (void)command; }
+
+    // Cutter and mat commands; their behaviour comes with the cut commands.
+    virtual void Cut() {}
+    virtual void ShowCutterSettings() {}
+    virtual void ShowCutterManager() {}
+    virtual void Calibrate() {}
+    virtual void CalibrateMatOrigin() {}
+    virtual void CalibrateLaser() {}
+    virtual void PrintAndCut() {}
+    virtual void ShowPreview(bool showNodes) { (void)showNodes; }
+    virtual void LoadMat(int64_t load) { (void)load; }
+    virtual void ToggleMat() {}
+
+    // Zoom, snapping, guides and view toggles; their behaviour comes with the view commands.
+    virtual void ZoomIn() {}
+    virtual void ZoomOut() {}
+    virtual void ZoomToFit() {}
+    virtual void ZoomToSelection() {}
+    virtual void ZoomActual() {}
+    virtual void ToggleSnapGrid() {}
+    virtual void ToggleSnapObjects() {}
+    virtual void ToggleSnapCenters() {}
+    virtual void ToggleSnapLines() {}
+    virtual void ToggleSnapGuides() {}
+    virtual void ShowGuides(bool show) { (void)show; }
+    virtual void LockGuides(bool lock) { (void)lock; }
+    virtual void ClearGuides() {}
+    virtual void EditGuides() {}
+    virtual void ToggleGrid() {}
+    virtual void ToggleRulers() {}
+    virtual void ToggleMatCircles() {}
+    virtual void ToggleOutlines() {}
+    virtual void ToggleLibraryWindow() {}
+    virtual void SetUnits(uint64_t command) { (void)command; }
+
+    // Page and mat-size operations; their behaviour comes with the page commands.
+    virtual void NewPage() {}
+    virtual void PageProperties() {}
+    virtual void DeletePage() {}
+    virtual void SelectPage(int64_t index) { (void)index; }
+    // Width and height named, in 1/1000 inch.
+    virtual void SetMatSize(int64_t width, int64_t height)
+    {
+        (void)width;
+        (void)height;
+    }
+
 
     // Dialog framework operations of this layer.
     virtual bool Validate() { return true; }

@@ -1,0 +1,358 @@
+// The window layer's command handler: the menus built at run time, then the
+// logic's table, then the commands that only the window can carry out.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/online/CQV_MivoOnlineAccount.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "platform/QV_System.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+
+namespace {
+
+constexpr int64_t kWindowFontFirstId = 7000;
+constexpr int64_t kWindowLayoutFirstId = 6000;
+constexpr int64_t kWindowPageFirstId = 6500;
+// The saved layouts are numbered 100 + index in "current_workspace".
+constexpr int64_t kSavedLayoutNumberBase = 100;
+// Mode of the font change through the font menu.
+constexpr int64_t kFontMenuMode = 9;
+
+constexpr const char* kHelpFileName = "Pexa 3 Help";
+constexpr const char* kSupportReportName = "MIVO_SysInfo.txt";
+
+struct WindowLanguageRow {
+    uint64_t code;
+    const char* language;
+};
+const WindowLanguageRow kWindowLanguages[] = {
+    {QV_FourCC("mlDE"), "DE"}, {QV_FourCC("mlEN"), "EN"}, {QV_FourCC("mlES"), "ES"},
+    {QV_FourCC("mlFR"), "FR"}, {QV_FourCC("mlIT"), "IT"}, {QV_FourCC("mlNL"), "NL"},
+    {QV_FourCC("mlPT"), "PT"}, {QV_FourCC("mlZH"), "ZH"},
+};
+
+// Whether the resources hold the language's folder (<resources>/ui/<code>).
+bool WindowLanguageFolderExists(const char* pCode)
+{
+    CQV_Path bundle;
+    if (!QV_GetBundlePath(&bundle))
+        return false;
+    std::string lower(pCode);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    CQV_Path folder;
+    folder.SetPathInFolderString(bundle.GetPathString() + "/ui", lower.c_str());
+    return folder.FolderExists();
+}
+
+// The code of four characters given as text.
+uint64_t WindowCode(const char* p)
+{
+    return (uint64_t(uint8_t(p[0])) << 24) | (uint64_t(uint8_t(p[1])) << 16) | (uint64_t(uint8_t(p[2])) << 8) |
+           uint64_t(uint8_t(p[3]));
+}
+
+bool IsCommandIn(uint64_t command, std::initializer_list<const char*> codes)
+{
+    return std::any_of(codes.begin(), codes.end(), [command](const char* code) { return WindowCode(code) == command; });
+}
+
+// Whether the code is one of a numbered family ("mSz " with '1' .. '7': 'mSz1' .. 'mSz7').
+bool IsNumberedCommand(uint64_t command, const char* pFamily, char first, char last)
+{
+    const char digit = static_cast<char>(command & 0xFF);
+    return (command >> 8) == (WindowCode(pFamily) >> 8) && digit >= first && digit <= last;
+}
+
+} // namespace
+
+int CQV_MivoWorkspaceDialog::OnCommand(uint64_t command, int64_t* pParam)
+{
+    if (CQV_Path* recent = m_RecentMenu.GetPathForCommand(command)) {
+        const CQV_Path path = *recent;
+        OpenFile(path, 0);
+        return 1;
+    }
+    const auto id = static_cast<int64_t>(command);
+    if (ApplyFontItem(id) || ApplySavedLayoutItem(id) || SelectCutter(id))
+        return 1;
+    if (CQV_MivoWorkspaceUI::OnCommand(command, pParam))
+        return 1;
+    return RunWindowCommand(command) ? 1 : 0;
+}
+
+bool CQV_MivoWorkspaceDialog::ApplyFontItem(int64_t commandId)
+{
+    CQV_MivoFontList* fonts = GetFontList();
+    if (!fonts || commandId < kWindowFontFirstId ||
+        commandId >= kWindowFontFirstId + fonts->GetCount(CQV_MivoFontList::kListAll))
+        return false;
+    SetFont(fonts->GetAt(commandId - kWindowFontFirstId, CQV_MivoFontList::kListAll), kFontMenuMode);
+    m_MatControl.EndEditing();
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::ApplySavedLayoutItem(int64_t commandId)
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const auto count = static_cast<int64_t>(settings.GetLayoutCount());
+    if (commandId < kWindowLayoutFirstId || commandId >= kWindowLayoutFirstId + count)
+        return false;
+    const int64_t index = commandId - kWindowLayoutFirstId;
+    settings.m_nCurrentWorkspace = static_cast<long>(kSavedLayoutNumberBase + index);
+    ApplyLayout(settings.GetLayout(index));
+    if (settings.m_bAutoScaleMatToFitWindow)
+        ZoomToFit();
+    m_MatControl.EndEditing();
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
+{
+    if (IsCommandIn(command, {"mlEN", "mlDE", "mlES", "mlFR", "mlIT", "mlNL", "mlPT", "mlZH", "mlD1"})) {
+        SelectInterfaceLanguage(command);
+        return true;
+    }
+    if (IsCommandIn(command, {"mMCb", "mMCc", "mMCe", "mMCg", "mMCh", "mMCo", "mMCp", "mMCr", "mMCv", "mMCx",
+                              "mMGc", "mMGp", "mMKk", "mMKo", "mMUc", "mMVx"})) {
+        m_MatControl.UpdateView(QV_MAT_UPDATE_MAT);
+        return true;
+    }
+    // Answered here without an action; the update check has its own menu action.
+    if (IsCommandIn(command, {"mNsh", "mPra", "mUsb", "mWpl", "mUpd"}))
+        return true;
+    if (IsCommandIn(command, {"mN2C", "mN2E", "mN2P", "mN2S", "mPsf", "mPst", "mDWM"})) {
+        RunLogicCommand(command);
+        return true;
+    }
+    if (IsCommandIn(command, {"mMoH", "mMoV"})) {
+        SetOrientation(command);
+        return true;
+    }
+    if (IsCommandIn(command, {"mVSs", "mVSt"})) {
+        RunViewHook(command);
+        return true;
+    }
+    if (IsNumberedCommand(command, "mPz ", '1', '7')) {
+        SetMaterialSizePreset(command);
+        return true;
+    }
+    if (IsNumberedCommand(command, "mSz ", '1', '7')) {
+        SetMatSizePreset(command);
+        return true;
+    }
+    if (IsNumberedCommand(command, "mTs ", '0', '9') || command == QV_FourCC("mTso")) {
+        SetTextSizeCommand(command);
+        return true;
+    }
+
+    if (command == QV_FourCC("abou")) {
+        CQV_XAppAboutBoxSettings settings;
+        settings.nImageResourceId = 130;
+        settings.nMajorVersion = 3;
+        settings.nMinorVersion = 3;
+        settings.nTextX = 20;
+        settings.strTitle.LoadString(11189);
+        settings.strImageName = "splash_pexa.png";
+        RunAboutBox(settings);
+    } else if (command == QV_FourCC("bPgm")) {
+        RefillPageBarMenu();
+    } else if (command == QV_FourCC("help")) {
+        OpenHelpFile();
+    } else if (command == QV_FourCC("mFrm")) {
+        OpenServiceAddress("/forum", 3031);
+    } else if (command == QV_FourCC("mVid")) {
+        OpenServiceAddress("/tutorials", 3031);
+    } else if (command == QV_FourCC("mSup")) {
+        OpenServiceAddress("/contact", 3097);
+    } else if (command == QV_FourCC("mSys")) {
+        WriteSupportReport();
+    } else if (command == QV_FourCC("mCon")) {
+        ShowCutterController();
+    } else if (command == QV_FourCC("mLct")) {
+        AddLibraryFile();
+    } else if (command == QV_FourCC("mNdt")) {
+        ShowPathDetails();
+    } else if (command == QV_FourCC("mWNt")) {
+        ShowProjectInfo();
+    } else if (command == QV_FourCC("mShr")) {
+        // Only a saved project can be shared.
+        if (SaveProject())
+            ShowShareProject();
+    } else if (command == QV_FourCC("mPbC")) {
+        ShowPublishEditor();
+    } else if (command == QV_FourCC("mOxx")) {
+        PassCommandToTool(command);
+    } else if (command == QV_FourCC("mPrO")) {
+        CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+        settings.m_bPrintOutlinesOnly = !settings.m_bPrintOutlinesOnly;
+        GetFileMenu()->CheckMenuItem(command, false, settings.m_bPrintOutlinesOnly);
+    } else if (command == QV_FourCC("mTlf")) {
+        InstallFontFile();
+    } else if (command == QV_FourCC("mWka")) {
+        ApplyLayoutPreset1();
+    } else if (command == QV_FourCC("mWkb")) {
+        ApplyLayoutPreset0();
+    } else if (command == QV_FourCC("mWkm")) {
+        ManageLayouts();
+    } else if (command == QV_FourCC("mWks")) {
+        SaveLayout();
+    } else if (command == QV_FourCC("mWlb")) {
+        ToggleLibraryWindow();
+    } else if (command == QV_FourCC("page")) {
+        GetPrinter()->PageSetup(GetParentWindow());
+    } else if (command == QV_FourCC("prnt")) {
+        PrintPage(nullptr);
+    } else if (command == QV_FourCC("quit")) {
+        CloseProject(3, nullptr, 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::SelectInterfaceLanguage(uint64_t command)
+{
+    auto it = std::find_if(std::begin(kWindowLanguages), std::end(kWindowLanguages),
+                           [command](const WindowLanguageRow& row) { return row.code == command; });
+    if (it == std::end(kWindowLanguages) || !WindowLanguageFolderExists(it->language))
+        return;
+    // Takes effect at the next start; nothing is reloaded now.
+    Mivo_GetAppSettings().m_strLangCode.SetString(it->language);
+    ShowCommandMessage(3192, 3193, QV_MB_OK);
+}
+
+void CQV_MivoWorkspaceDialog::OpenHelpFile()
+{
+    CQV_Path path;
+    const CQV_String& language = Mivo_GetAppSettings().m_strLangCode;
+    if (language.GetLength() > 0 && !language.IsEqual("EN", true)) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "%s %s.pdf", kHelpFileName, language.GetString());
+        if (!QV_GetApplicationFolderPath(&path, name) || !path.FileExists())
+            path = CQV_Path();
+    }
+    if (path.GetPathString().empty())
+        QV_GetApplicationFolderPath(&path, (std::string(kHelpFileName) + ".pdf").c_str());
+    OpenExternalFile(path);
+}
+
+void CQV_MivoWorkspaceDialog::OpenServiceAddress(const char* pPage, unsigned long failTextId)
+{
+    const CQV_String& base = Mivo_GetOnlineBaseAddress();
+    const std::string address = base.GetLength() > 0 ? std::string(base.GetString()) + pPage : std::string();
+    if (address.empty() || !OpenExternalAddress(address.c_str()))
+        ShowCommandMessage(10000, failTextId, QV_MB_OK);
+}
+
+void CQV_MivoWorkspaceDialog::WriteSupportReport()
+{
+    CQV_Path target;
+    if (!QV_GetDesktopFilePath(&target, kSupportReportName)) {
+        ShowCommandMessage(10000, 3050, QV_MB_OK);
+        return;
+    }
+    std::string text = "MIVO: 3;3\n";
+    CQV_Path app;
+    QV_GetBundleFolderPath(&app);
+    text += "[App]: " + app.GetPathString() + "\n";
+    CQV_Path desktop;
+    QV_GetDesktopFolderPath(&desktop);
+    text += "[Desktop] " + desktop.GetPathString() + "\n";
+    AppendSupportReportSections(&text);
+    // Written beside the target and renamed, so that a failed write leaves no half report.
+    const std::string finalPath = target.GetPathString();
+    const std::string temporary = finalPath + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool ok = file != nullptr;
+    if (file) {
+        ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        ok = (std::fclose(file) == 0) && ok;
+    }
+    if (!ok || std::rename(temporary.c_str(), finalPath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        ShowCommandMessage(10000, 3050, QV_MB_OK);
+        return;
+    }
+    ShowCommandMessage(3048, 3049, QV_MB_OK);
+}
+
+void CQV_MivoWorkspaceDialog::ShowPublishEditor()
+{
+    if (!m_pPublishDialog) {
+        m_pPublishDialog = new CQV_MivoPublishDialog(this);
+        m_pPublishDialog->LoadDialog(GetAppInstance(), "IDD_PUBLISH_EDITOR", GetParentWindow(), 2169);
+    }
+    ShowModeless(m_pPublishDialog);
+}
+
+void CQV_MivoWorkspaceDialog::RefillPageBarMenu()
+{
+    m_PageMenu.RemoveAllMenuItems();
+    m_PageMenu.AppendMenu(QV_FourCC("mPgn"), CQV_String(1129ul), 0, 0, 0, false);
+    m_PageMenu.AppendMenu(QV_FourCC("mPgd"), CQV_String(1130ul), 0, 0, 0, false);
+    m_PageMenu.AppendSeparator();
+    if (CQV_MivoData* document = GetCurrentData()) {
+        for (int64_t i = 0; i < document->GetPageCount(); ++i) {
+            if (CQV_MivoPage* page = document->GetPage(i))
+                m_PageMenu.AppendMenu(uint64_t(kWindowPageFirstId + i), page->m_Name, 0, 0, 0, false);
+        }
+    }
+    RefreshPageSwitch();
+}
+
+void CQV_MivoWorkspaceDialog::AddLibraryFile()
+{
+    CQV_Path chosen;
+    if (!ChooseLibraryFile(&chosen))
+        return;
+    const CQV_Path& library = Mivo_GetAppSettings().m_UserLibraryPath;
+    if (!chosen.CopyFileTo(library, nullptr, true))
+        ShowCommandMessage(10000, 3039, QV_MB_OK);
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunAboutBox(const CQV_XAppAboutBoxSettings& settings)
+{
+    CQV_XAppAboutBox about(settings);
+    return about.DoModal(GetAppInstance(), "CQVNS_MivoAboutBoxWindowController", GetParentWindow(), 0, nullptr);
+}
+
+void CQV_MivoWorkspaceDialog::ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t flags)
+{
+    CQV_MessageBoxOptions options(GetParentWindow(), flags, nullptr, nullptr);
+    Mivo_ShowMessageBoxId(&options, titleId, textId);
+}
+
+bool CQV_MivoWorkspaceDialog::OpenExternalAddress(const char* pAddress)
+{
+    return QV_OpenURL(pAddress);
+}
+
+bool CQV_MivoWorkspaceDialog::OpenExternalFile(const CQV_Path& path)
+{
+    return QV_OpenFile(path);
+}
+
+bool CQV_MivoWorkspaceDialog::ChooseLibraryFile(CQV_Path* pPath)
+{
+    CQV_FileDialogSettings settings;
+    const char* patterns[] = {"*.lcut2"};
+    settings.m_Filters.AddFilter("MIVO Library (*.lcut2)", 1, patterns, kQV_FilterAppend);
+    CQV_FileDialogResult result;
+    CQV_FileDialog panel(CQV_FileDialog::kModeOpen);
+    if (!panel.DoModal(&settings, &result) || !result.m_bValid)
+        return false;
+    *pPath = result.m_Path;
+    return true;
+}
