@@ -33,8 +33,9 @@ void CQV_RecentMenuData::Assign(const CQV_RecentMenuData& other)
         return;
     Clear();
     m_nMaximum = other.m_nMaximum;
-    for (const auto& entry : other.m_Entries)
-        AddFile(*entry);
+    // Oldest first: AddFile puts each at the front, so the copy keeps the order.
+    for (auto it = other.m_Entries.rbegin(); it != other.m_Entries.rend(); ++it)
+        AddFile(**it);
 }
 
 void CQV_RecentMenuData::RemoveMissing()
