@@ -61,7 +61,7 @@ bool CQV_RecentMenuData::Save(QV_PREFS* prefs, const char* pName) const
     // The oldest shown entry first, so that loading (which adds at the front) keeps the order.
     for (size_t i = 1; i <= n; ++i) {
         const std::string key = name + "_" + std::to_string(i);
-        QV_PrefsSetString(prefs, key.c_str(), m_Entries[count - i]->GetPathString().c_str());
+        QV_PrefsSetString(prefs, key.c_str(), m_Entries[n - i]->GetPathString().c_str());
     }
     return true;
 }
