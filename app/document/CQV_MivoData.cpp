@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "app/cutting/CQV_MivoCutter.h"
@@ -584,10 +586,31 @@ CQV_MivoData* CQV_MivoDataList::GetDocument(int64_t index) const
     return index >= 0 && index < GetDocumentCount() ? m_Documents[static_cast<size_t>(index)] : nullptr;
 }
 
+namespace {
+
+// The absolute form with ".", ".." and links resolved as far as the path exists.
+std::string DocumentListCanonicalPath(const CQV_Path& path)
+{
+    std::string text = path.GetPathString();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    if (text.empty())
+        return text;
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(text, ec);
+    return ec ? text : canonical.string();
+}
+
+} // namespace
+
 CQV_MivoData* CQV_MivoDataList::FindDocumentByPath(const CQV_Path& path)
 {
+    // Exact comparison: on this system "A.vesk5" and "a.vesk5" are two files.
+    const std::string wanted = DocumentListCanonicalPath(path);
+    if (wanted.empty())
+        return nullptr;
     for (CQV_MivoData* d : m_Documents) {
-        if (d->m_FilePath.ComparePaths(path)) {
+        if (DocumentListCanonicalPath(d->m_FilePath) == wanted) {
             m_pCurrentDocument = d;
             return d;
         }

@@ -18,6 +18,8 @@ public:
     virtual void RefreshOnlineView() { ++m_nOnlineRefreshCount; }
     // The view of one kind of entry (fonts, designs ...) reads its folder again.
     virtual void RefreshKindView(int64_t kind) { m_nLastRefreshedKind = kind; }
+    // The view shown reads its contents again (after a project was saved).
+    virtual void RefreshCurrentView() {}
     virtual bool SelectItem(int64_t item)
     {
         m_nSelectedItem = item;

@@ -215,6 +215,11 @@ public:
     virtual bool PlaceSvgEntry(CQV_MivoFileEntry* pEntry, uint32_t flags, double x, double y);
 
     // ---- project lifecycle and file commands
+    // The main window's title.
+    void SetWindowTitle(const char* pTitle) override { SetWindowText(pTitle ? pTitle : ""); }
+    // The save panel is not built yet: it answers as if cancelled.
+    int64_t ShowSaveProjectPanel(class CQV_FileDialogSettings* pSettings) override;
+
 
     // Accessors.
     CQV_MivoControlMat* GetMat() { return &m_MatControl; }

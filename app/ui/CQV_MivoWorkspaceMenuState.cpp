@@ -507,7 +507,7 @@ void CQV_MivoWorkspaceUI::UpdateLoginMenu()
     menu->SetItemText(text.c_str(), QV_FourCC("mLgI"), false);
 }
 
-int64_t CQV_MivoWorkspaceUI::CountSelected() const
+int64_t CQV_MivoWorkspaceUI::CountSelectedEntries() const
 {
     CQV_MivoPage* page = GetCurrentPage();
     return page ? page->m_Selection.GetCount() : 0;

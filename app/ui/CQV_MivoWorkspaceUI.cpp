@@ -86,6 +86,8 @@ void CQV_MivoWorkspaceUI::Destroy()
     m_pStatusBar = nullptr;
     delete m_pProjectBar;
     m_pProjectBar = nullptr;
+    delete m_pWelcome;
+    m_pWelcome = nullptr;
     delete m_pDatabaseRoot;
     m_pDatabaseRoot = nullptr;
     // The process-wide login pointer must not outlive the account it points into.

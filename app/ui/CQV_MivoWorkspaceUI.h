@@ -155,29 +155,6 @@ public:
     bool SelectMatSizeItemById(int64_t commandId);
     bool SelectOpenDocumentById(int64_t commandId);
 
-    // (stand-in until built alongside)
-    virtual void ShowNewProjectDialog() {}
-    virtual void OnOpen() {}
-    virtual void OnCloseCommand() {}
-    virtual void OnCloseAll() {}
-    virtual bool SaveProject() { return false; }
-    virtual bool SaveProjectAs() { return false; }
-    virtual void Revert() {}
-    virtual bool OpenFile(const CQV_Path& path, int64_t flags)
-    {
-        (void)path;
-        (void)flags;
-        return false;
-    }
-    virtual void ShowCurrentDocument(int64_t flags) { (void)flags; }
-    virtual bool CloseProject(int64_t action, const CQV_Path* pPath, int64_t flags)
-    {
-        (void)action;
-        (void)pPath;
-        (void)flags;
-        return false;
-    }
-
     // File windows; their behaviour comes with import, export and the windows they open.
     virtual bool ImportFile(const CQV_Path* pPath, uint32_t flags)
     {
@@ -269,7 +246,6 @@ public:
     virtual void MakeClipMask(int64_t mode) { (void)mode; }
     virtual void MakeClipPath(int64_t mode) { (void)mode; }
     virtual void ReleaseClip() {}
-    virtual int64_t CountSelected() { return 0; }
 
     // Path and text commands; their behaviour comes with the path commands.
     virtual void UnionSelection() {}
@@ -418,7 +394,8 @@ public:
     // The account item: sign in, or sign out with the user's name.
     void UpdateLoginMenu();
     // Entries of the current page's selection; 0 without a page.
-    int64_t CountSelected() const;
+    virtual int64_t CountSelected() { return CountSelectedEntries(); }
+    int64_t CountSelectedEntries() const;
 
     // Trims and ticks the menus once they are built; the platform layer adds to it.
     virtual void SetupMenus() { SetupMenuItems(); }
@@ -464,6 +441,146 @@ public:
     }
 
     // ---- project lifecycle and file commands
+    // What CloseProject is to do once the save prompt is answered.
+    enum : int {
+        kPendingNone = 0,
+        kPendingOpenPanel = 1,
+        kPendingOpen = 2,
+        kPendingQuit = 3,
+        kPendingNew = 4,
+        kPendingPromptOnly = 5,
+        kPendingClose = 6,
+        kPendingCloseAll = 7,
+    };
+    // Open flags of OpenProject and OnProjectRead.
+    enum : int64_t {
+        kOpenAutoSaveCopy = 0x01,
+        kOpenAddition = 0x02,
+        kOpenOfferSave = 0x04,
+        kOpenIntoCurrent = 0x08,
+    };
+    // Save flags of SaveToPath: any of 0x01, 0x04, 0x20 marks a copy that is not the
+    // user's document file.
+    enum : int64_t {
+        kSaveCopy = 0x01,
+        kSaveRemoteHook = 0x02,
+        kSaveState = 0x04,
+        kSaveBareCopy = 0x20,
+        kSaveRemote = 0x40,
+    };
+
+    // Runs the action recorded by CloseProject, then forgets it.
+    virtual void ContinuePendingAction() { RunPendingAction(); }
+    // The save prompt's answer: 'ok  ' saves first, 'not!' cancels, 'No!!' goes on.
+    virtual void OnSavePromptAnswer(uint64_t answer) { TakeSavePromptAnswer(answer); }
+    // Records the action and asks to save a modified current project; true when the
+    // prompt was shown.
+    virtual bool CloseProject(int action, const CQV_Path* pPath, int64_t flags)
+    {
+        return AskToCloseProject(action, pPath, flags);
+    }
+    virtual void OnReopenAnswer(uint64_t answer) { TakeReopenAnswer(answer); }
+    // Reads a project file into a new (or, with 0x08, the current) document.
+    virtual bool OpenProject(const CQV_Path& path, int64_t flags) { return ReadProject(path, flags); }
+    // Takes a successfully read project into the workspace; deletes the reader.
+    virtual bool OnProjectRead(class CQV_MivoVeskReader* pReader, int64_t flags) { return TakeReadProject(pReader, flags); }
+    // Removes the current project and shows the one before it.
+    virtual bool CloseCurrentProject() { return RemoveCurrentProject(); }
+
+    // Shows the current document after the list changed (flag 1: empties it first).
+    virtual void ShowCurrentDocument(int flags) { PresentCurrentDocument(flags); }
+    // Empties the current document to one new page (after the save prompt).
+    virtual void NewProject() { MakeFreshProject(); }
+    // With flag 0x04 the current project may be saved first.
+    virtual bool OpenFile(const CQV_Path& path, int64_t flags) { return OpenProjectFile(path, flags); }
+    // Writes the current document; true on success.
+    virtual bool SaveToPath(const CQV_Path& path, int64_t flags) { return WriteProjectTo(path, flags); }
+    virtual void AddRecentProject(const CQV_Path& path) { RememberRecentProject(path); }
+    // Hides the welcome window (false) or shows it while no project is open.
+    virtual void ShowWelcome(bool show) { SwitchWelcome(show); }
+    // 'new ': a new project with the stored defaults.
+    virtual void ShowNewProjectDialog() { RunNewProjectDialog(); }
+    // 'open'
+    virtual void OnOpen() { RunOpenCommand(); }
+    // 'clos' and 'clsa'
+    virtual void OnCloseCommand() { RunCloseCommand(); }
+    virtual void OnCloseAll() { RunCloseAllCommand(); }
+    // The save panel; the platform layer shows it and answers true when it saved.
+    virtual int64_t ShowSaveProjectPanel(class CQV_FileDialogSettings* pSettings)
+    {
+        (void)pSettings;
+        return 0;
+    }
+    // 'save' and 'svas'
+    virtual bool SaveProject() { return SaveCurrentProject(); }
+    virtual bool SaveProjectAs() { return SaveCurrentProjectAs(); }
+    // 'rvrt'
+    virtual void Revert() { RevertCurrentProject(); }
+    virtual void OnRevertAnswer(uint64_t answer) { TakeRevertAnswer(answer); }
+    virtual void UpdateWindowTitle() { ShowDocumentTitle(); }
+    virtual void ReloadRecentMenu() { CopyRecentFromSettings(); }
+    virtual void RefreshLibraryWindow() { RefreshLibraryView(); }
+    virtual void RebuildOpenProjectsMenu() { ListOpenProjects(); }
+    virtual void RedrawProjectBar() {}
+
+    // Window hooks of the platform layer; the logic has no window.
+    virtual void ShowMainWindow() {}
+    virtual void SetWindowTitle(const char* pTitle) { (void)pTitle; }
+    virtual void RefreshPageBar() {}
+    virtual void RefreshLayersPanel(bool force) { (void)force; }
+    // Mat geometry and page menu (not built yet).
+    virtual void SetMatView(int64_t flags, double width, double height)
+    {
+        (void)flags;
+        (void)width;
+        (void)height;
+    }
+    virtual void SetMaterialView(int64_t width, int64_t height, bool flag)
+    {
+        (void)width;
+        (void)height;
+        (void)flag;
+    }
+    virtual void RebuildPageMenu() {}
+
+    // (stand-in until built alongside)
+    void RefreshDocumentViews(bool force) { (void)force; }
+
+    // Recovered projects (serial number, recovery file): each file stays until its
+    // project was saved.
+    std::vector<std::pair<uint64_t, CQV_Path>> m_RecoveryFiles;
+
+private:
+    void ForgetRecoveryFile(uint64_t serialNumber, bool deleteFile);
+    void RunPendingAction();
+    void TakeSavePromptAnswer(uint64_t answer);
+    bool AskToCloseProject(int action, const CQV_Path* pPath, int64_t flags);
+    void TakeReopenAnswer(uint64_t answer);
+    bool ReadProject(const CQV_Path& path, int64_t flags);
+    bool TakeReadProject(class CQV_MivoVeskReader* pReader, int64_t flags);
+    bool RemoveCurrentProject();
+    bool QuitProjects();
+    void PresentCurrentDocument(int flags);
+    void MakeFreshProject();
+    bool OpenProjectFile(const CQV_Path& path, int64_t flags);
+    bool WriteProjectTo(const CQV_Path& path, int64_t flags);
+    void RememberRecentProject(const CQV_Path& path);
+    void SwitchWelcome(bool show);
+    void RunNewProjectDialog();
+    void RunOpenCommand();
+    void RunCloseCommand();
+    void RunCloseAllCommand();
+    bool SaveCurrentProject();
+    bool SaveCurrentProjectAs();
+    void RevertCurrentProject();
+    void TakeRevertAnswer(uint64_t answer);
+    void ShowDocumentTitle();
+    void CopyRecentFromSettings();
+    void RefreshLibraryView();
+    void ListOpenProjects();
+
+
+public:
 
     // Window-part accessors.
     virtual CQV_MivoHeaderUI* GetHeader() { return m_pHeader; }
@@ -569,7 +686,9 @@ public:
     // first selected one that cannot be read; what was read before stays.
     bool CollectLibraryFileIds(std::vector<long>& ids, int mask);
 
-    virtual bool Exit() { return true; }
+    // Quitting: every open project is closed with its save prompt; true when none is
+    // left, false when the user cancelled.
+    virtual bool Exit() { return QuitProjects(); }
     virtual int64_t ChooseProjectFile(CQV_Path* pPath)
     {
         (void)pPath;

@@ -33,8 +33,9 @@ void CQV_RecentMenuData::Assign(const CQV_RecentMenuData& other)
         return;
     Clear();
     m_nMaximum = other.m_nMaximum;
-    for (const auto& entry : other.m_Entries)
-        AddFile(*entry);
+    // Oldest first: AddFile puts each at the front, so the copy keeps the order.
+    for (auto it = other.m_Entries.rbegin(); it != other.m_Entries.rend(); ++it)
+        AddFile(**it);
 }
 
 void CQV_RecentMenuData::RemoveMissing()
@@ -60,7 +61,7 @@ bool CQV_RecentMenuData::Save(QV_PREFS* prefs, const char* pName) const
     // The oldest shown entry first, so that loading (which adds at the front) keeps the order.
     for (size_t i = 1; i <= n; ++i) {
         const std::string key = name + "_" + std::to_string(i);
-        QV_PrefsSetString(prefs, key.c_str(), m_Entries[count - i]->GetPathString().c_str());
+        QV_PrefsSetString(prefs, key.c_str(), m_Entries[n - i]->GetPathString().c_str());
     }
     return true;
 }

@@ -4,6 +4,14 @@
 
 #include "toolkit/ui/CQVNS_Error.h"
 
+namespace {
+QV_MessageBoxAnswerer s_MessageBoxAnswerer = nullptr;
+}
+
+void QV_SetMessageBoxAnswerer(QV_MessageBoxAnswerer answerer) { s_MessageBoxAnswerer = answerer; }
+
+QV_MessageBoxAnswerer QV_GetMessageBoxAnswerer() { return s_MessageBoxAnswerer; }
+
 CQV_MessageBoxOptions::CQV_MessageBoxOptions(void* pParent, uint64_t flags, TQV_Delegate1<void*>* pCompletion,
                                              CQV_MessageBoxOptionsCallbackData* pCallbackData)
     : m_pParent(pParent), m_Flags(flags), m_pCallbackData(pCallbackData)
@@ -21,6 +29,11 @@ CQV_MessageBoxOptions::~CQV_MessageBoxOptions()
 
 bool CQV_MessageBoxOptions::Show(const char* pTitle, const char* pText)
 {
+    if (QV_MessageBoxAnswerer answerer = s_MessageBoxAnswerer) {
+        // As with the native box, the completion runs before Show returns.
+        Complete(answerer(*this, pTitle ? pTitle : "", pText ? pText : ""));
+        return true;
+    }
     delete m_pNativeBox;
     m_pNativeBox = new CQVNS_Error;
     m_pNativeBox->MessageBox(this, m_Flags, pTitle ? pTitle : "", pText ? pText : "");

@@ -80,6 +80,15 @@ public:
     TQV_Event<void*> m_CompletionEvent;
 };
 
+// Answers a box in place of the user (tests, scripted runs): given the request,
+// its title and its finished text, it answers the result code of a button.
+using QV_MessageBoxAnswerer = uint64_t (*)(const CQV_MessageBoxOptions& options, const char* pTitle,
+                                           const char* pText);
+// While an answerer is set, every Show asks it instead of opening a native box;
+// null restores the native boxes. Process-wide, main thread only.
+void QV_SetMessageBoxAnswerer(QV_MessageBoxAnswerer answerer);
+QV_MessageBoxAnswerer QV_GetMessageBoxAnswerer();
+
 // One button of a box: its title and the result it answers.
 struct QV_MESSAGE_BUTTON {
     CQV_String text;

@@ -283,7 +283,10 @@ TEST(DocumentList, FindByPathMakesCurrentAndMoveDocument)
     list.AddDocument(a, true);
     list.AddDocument(b, true);
     a->SetFilePath(CQV_Path("/tmp/Some/Card.mivo"));
-    EXPECT_EQ(list.FindDocumentByPath(CQV_Path("/tmp/some/card.MIVO")), a);
+    // Paths that differ in letter case name two files.
+    EXPECT_EQ(list.FindDocumentByPath(CQV_Path("/tmp/some/card.MIVO")), nullptr);
+    EXPECT_EQ(list.m_pCurrentDocument, b);
+    EXPECT_EQ(list.FindDocumentByPath(CQV_Path("/tmp/Some/./Card.mivo")), a);
     EXPECT_EQ(list.m_pCurrentDocument, a);
     EXPECT_TRUE(list.MoveDocument(0, 2));
     EXPECT_EQ(list.GetDocument(1), a);

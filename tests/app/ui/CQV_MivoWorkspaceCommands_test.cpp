@@ -50,14 +50,14 @@ public:
     {
         m_Calls.push_back("SetMatSize " + std::to_string(width) + "x" + std::to_string(height));
     }
-    void ShowCurrentDocument(int64_t flags) override { m_Calls.push_back("ShowCurrentDocument " + std::to_string(flags)); }
+    void ShowCurrentDocument(int flags) override { m_Calls.push_back("ShowCurrentDocument " + std::to_string(flags)); }
     bool OpenFile(const CQV_Path& path, int64_t flags) override
     {
         m_Calls.push_back("OpenFile " + path.GetPathString() + " " + std::to_string(flags));
         return true;
     }
     void SetFont(CQV_MivoFontRef*, int64_t mode) override { m_Calls.push_back("SetFont " + std::to_string(mode)); }
-    bool CloseProject(int64_t action, const CQV_Path* pPath, int64_t) override
+    bool CloseProject(int action, const CQV_Path* pPath, int64_t) override
     {
         m_Calls.push_back("CloseProject " + std::to_string(action) + (pPath ? " path" : ""));
         return false;

@@ -1,0 +1,290 @@
+// Closing and opening projects: the pending action behind the save prompt, the
+// reopen prompt, and taking a read project into the open-document list.
+
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoVesk.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr uint64_t kSavePromptStyle = 0x10210;
+constexpr uint64_t kReopenPromptStyle = 0x11208;
+
+void ProjectsSavePromptDone(uint64_t result, void* pUser)
+{
+    static_cast<CQV_MivoWorkspaceUI*>(pUser)->OnSavePromptAnswer(result);
+}
+
+void ProjectsReopenPromptDone(uint64_t result, void* pUser)
+{
+    static_cast<CQV_MivoWorkspaceUI*>(pUser)->OnReopenAnswer(result);
+}
+
+bool ProjectsIsListed(const CQV_MivoDataList* pList, const CQV_MivoData* pDocument)
+{
+    for (const CQV_MivoData* d : pList->m_Documents)
+        if (d == pDocument)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::AskToCloseProject(int action, const CQV_Path* pPath, int64_t flags)
+{
+    m_nSavePromptAnswer = QV_RESULT_NO;
+    m_nPendingAction = action;
+    if (pPath)
+        m_PendingPath = *pPath;
+    m_nPendingFlags = flags;
+    CQV_MivoData* document = GetCurrentData();
+    if (!document || !document->m_UndoManager.IsChanged()) {
+        OnSavePromptAnswer(QV_RESULT_NO);
+        return false;
+    }
+    ShowMainWindow();
+    CQV_MessageBoxOptions options(GetParentWindow(), kSavePromptStyle, nullptr, nullptr);
+    options.m_pCompletion = ProjectsSavePromptDone;
+    options.m_pUserValue = this;
+    // The box answers before it returns, so the continuation has run by then.
+    Mivo_ShowMessageBoxId(&options, 10500, 10501, document->GetTitle().GetString());
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::TakeSavePromptAnswer(uint64_t answer)
+{
+    if (answer == QV_RESULT_NOT) {
+        // A cancelled action is forgotten: a later save must not resume it.
+        m_nSavePromptAnswer = QV_RESULT_NOT;
+        m_nPendingAction = kPendingNone;
+        return;
+    }
+    if (answer == QV_RESULT_OK) {
+        // A successful save goes on with the action itself; a failed or cancelled one
+        // drops it, and the project stays open and modified.
+        if (!SaveProject())
+            m_nPendingAction = kPendingNone;
+        return;
+    }
+    m_nSavePromptAnswer = QV_RESULT_OK;
+    ContinuePendingAction();
+}
+
+void CQV_MivoWorkspaceUI::RunPendingAction()
+{
+    switch (m_nPendingAction) {
+    case kPendingOpenPanel: {
+        CQV_Path chosen;
+        ChooseProjectFile(&chosen);
+        break;
+    }
+    case kPendingOpen: {
+        // Copied: the open may record another action over these members.
+        const CQV_Path path = m_PendingPath;
+        OpenProject(path, m_nPendingFlags);
+        break;
+    }
+    case kPendingQuit:
+        CloseCurrentProject();
+        // Each further project gets its own prompt; the last close ends the quit.
+        if (m_nSavePromptAnswer != QV_RESULT_NOT && GetCurrentData())
+            CloseProject(kPendingQuit, nullptr, 0);
+        break;
+    case kPendingNew:
+        NewProject();
+        break;
+    case kPendingClose:
+        CloseCurrentProject();
+        break;
+    case kPendingCloseAll:
+        CloseCurrentProject();
+        if (m_nSavePromptAnswer != QV_RESULT_NOT && GetCurrentData())
+            OnCloseAll();
+        break;
+    default:
+        break;
+    }
+    m_nPendingAction = kPendingNone;
+}
+
+bool CQV_MivoWorkspaceUI::QuitProjects()
+{
+    if (m_pDataList && m_pDataList->GetDocumentCount() > 0)
+        CloseProject(kPendingQuit, nullptr, 0);
+    // The rest of the exit sequence (storing the session's last values) comes later.
+    return !m_pDataList || m_pDataList->GetDocumentCount() == 0;
+}
+
+bool CQV_MivoWorkspaceUI::RemoveCurrentProject()
+{
+    if (CQV_MivoData* document = GetCurrentData()) {
+        CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+        double width = 0, height = 0;
+        document->GetMatSize(&width, &height);
+        settings.m_nLastMatXu = std::lround(width * 100.0);
+        settings.m_nLastMatYu = std::lround(height * 100.0);
+        int64_t materialWidth = 0, materialHeight = 0;
+        document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
+        settings.m_nLastMaterialWu = static_cast<long>(materialWidth);
+        settings.m_nLastMaterialHu = static_cast<long>(materialHeight);
+        settings.m_bLastMatOrientation = document->m_Orientation != 1;
+        if (document->m_Units >= 0 && document->m_Units <= 2)
+            settings.m_nLastMatUnits = document->m_Units;
+        document->m_UndoManager.CleanFolder(true);
+        ForgetRecoveryFile(document->m_SerialNumber, false);
+        m_pDataList->CloseDocument(document->m_SerialNumber);
+    }
+    ShowCurrentDocument(2);
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
+{
+    if (!(flags & kOpenAddition)) {
+        if (CQV_MivoData* open = m_pDataList->FindDocumentByPath(path)) {
+            if (open->m_UndoManager.CanUndo()) {
+                CQV_MessageBoxOptions options(GetParentWindow(), kReopenPromptStyle, nullptr, nullptr);
+                options.m_pCompletion = ProjectsReopenPromptDone;
+                options.m_pUserValue = this;
+                Mivo_ShowMessageBoxId(&options, 1432, 1433, open->GetTitle().GetString());
+                return true;
+            }
+            ShowCurrentDocument(2);
+            return true;
+        }
+    }
+    CQV_MivoData* current = GetCurrentData();
+    std::unique_ptr<CQV_MivoData> made;
+    CQV_MivoData* document = current;
+    if (!(flags & kOpenIntoCurrent) || !current) {
+        made = std::make_unique<CQV_MivoData>(nullptr);
+        document = made.get();
+    }
+    if (!path.FileExists()) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10503, path.GetPathText());
+        return false;
+    }
+    uint32_t mode = 0;
+    const CQV_Path previousPath = document->m_FilePath;
+    const CQV_String previousTitle = document->GetTitle();
+    if (flags & kOpenAddition) {
+        mode = uint32_t(kMivoVeskLoadInsert) | ((flags & kOpenIntoCurrent) ? uint32_t(kMivoVeskLoadPagesApart) : 0u);
+    } else if (!(flags & kOpenAutoSaveCopy)) {
+        document->SetFilePath(path);
+    }
+    auto reader = std::make_unique<CQV_MivoVeskReader>();
+    if (reader->Load(path, document, mode) && reader->m_pVesk) {
+        reader->m_pVesk->m_State.m_pDocument = document;
+        reader->m_pVesk->m_State.m_FilePath = path;
+        made.release();
+        return OnProjectRead(reader.release(), flags);
+    }
+    // A reused current document keeps its own name.
+    if (!made) {
+        document->m_FilePath = previousPath;
+        document->SetTitle(previousTitle);
+    }
+    Mivo_MessageBoxId(GetParentWindow(), 10000, 10505, path.GetPathText());
+    return false;
+}
+
+void CQV_MivoWorkspaceUI::TakeReopenAnswer(uint64_t answer)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (answer != QV_RESULT_OK || !document) {
+        ShowCurrentDocument(2);
+        return;
+    }
+    const CQV_Path path = document->m_FilePath;
+    ForgetRecoveryFile(document->m_SerialNumber, false);
+    m_pDataList->CloseDocument(document->m_SerialNumber);
+    if (!OpenProject(path, 0))
+        ShowCurrentDocument(2);
+}
+
+bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t flags)
+{
+    std::unique_ptr<CQV_MivoVeskReader> reader(pReader);
+    CQV_MivoData* document = reader && reader->m_pVesk ? reader->m_pVesk->m_State.m_pDocument : nullptr;
+    if (!document)
+        return true;
+    const CQV_Path path = reader->m_pVesk->m_State.m_FilePath;
+    // A document read into the current one is in the list already.
+    if (!((flags & kOpenIntoCurrent) && (flags & kOpenAddition)) && !ProjectsIsListed(m_pDataList, document))
+        m_pDataList->AddDocument(document, false);
+    else
+        m_pDataList->m_pCurrentDocument = document;
+    RefreshDocumentViews(true);
+    if (!(flags & kOpenAddition)) {
+        if (flags & kOpenAutoSaveCopy) {
+            document->ResetFileName();
+        } else {
+            AddRecentProject(path);
+            m_RecentMenu.CopyListTo(Mivo_GetAppSettings().m_RecentProjects);
+        }
+        document->m_UndoManager.Clear();
+        EnableUndo(false);
+        EnableRedo(false);
+        SetTool(0);
+    }
+    RedrawProjectBar();
+    RefreshPageBar();
+    RebuildPageMenu();
+    double matWidth = 0, matHeight = 0;
+    document->GetMatSize(&matWidth, &matHeight);
+    SetMatView(0, matWidth, matHeight);
+
+    // The material never lies outside the mat.
+    int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
+    document->GetMatSizeRaw(&matW, &matH);
+    document->GetMaterialSizeRaw(&materialW, &materialH);
+    const bool widthCut = materialW > matW;
+    if (widthCut)
+        materialW = matW;
+    if (materialH > matH)
+        document->SetMaterialSizeRaw(materialW, matH);
+    else if (widthCut)
+        document->SetMaterialSizeRaw(materialW, materialH);
+
+    CQV_Menu* orientation = &m_Menus[11];
+    orientation->CheckMenuItem(QV_FourCC("mMoH"), false, document->m_Orientation == 0);
+    orientation->CheckMenuItem(QV_FourCC("mMoV"), false, document->m_Orientation == 1);
+    document->GetMaterialSizeRaw(&materialW, &materialH);
+    SetMaterialView(materialW, materialH, true);
+    RefreshLayersPanel(false);
+    SetMatScrollPosition(0, 0);
+
+    document->m_UndoManager.CleanFolder(false);
+    if (g_MivoUndoAutoSave)
+        g_MivoUndoAutoSave(document, document->m_UndoManager.GetFolder(), 1);
+    if (flags & kOpenAutoSaveCopy) {
+        // The recovered copy stays on disk until the project was saved somewhere.
+        document->m_UndoManager.SetRecovered(true);
+        m_RecoveryFiles.emplace_back(document->m_SerialNumber, path);
+    }
+    if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
+        ZoomToFit();
+    ShowWelcome(false);
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::ForgetRecoveryFile(uint64_t serialNumber, bool deleteFile)
+{
+    for (auto it = m_RecoveryFiles.begin(); it != m_RecoveryFiles.end(); ++it) {
+        if (it->first != serialNumber)
+            continue;
+        if (deleteFile)
+            it->second.DeleteFile();
+        m_RecoveryFiles.erase(it);
+        return;
+    }
+}

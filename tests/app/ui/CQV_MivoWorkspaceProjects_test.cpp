@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
+
+namespace {
+
+using mivora_test::ScriptedMessageBoxes;
+
+constexpr uint64_t kSave = QV_RESULT_OK;
+constexpr uint64_t kCancel = QV_RESULT_NOT;
+constexpr uint64_t kDontSave = QV_RESULT_NO;
+
+// A workspace whose window title is kept and whose save panel "chooses" a path
+// set by the test (none: the panel is cancelled), as the platform layer would.
+class ProjectsWorkspace : public mivora_test::TestWorkspace {
+public:
+    void SetWindowTitle(const char* pTitle) override { m_Title = pTitle ? pTitle : ""; }
+    int64_t ShowSaveProjectPanel(CQV_FileDialogSettings* pSettings) override
+    {
+        (void)pSettings;
+        ++m_nSavePanels;
+        if (m_PanelPath.empty()) {
+            m_nSavePromptAnswer = QV_RESULT_NOT;
+            return 0;
+        }
+        if (!SaveToPath(CQV_Path(m_PanelPath), 0)) {
+            m_nSavePromptAnswer = QV_RESULT_NO;
+            return 0;
+        }
+        m_nSavePromptAnswer = QV_RESULT_OK;
+        ContinuePendingAction();
+        return 1;
+    }
+
+    // A new project with one edit on its undo list.
+    CQV_MivoData* NewModified()
+    {
+        ShowNewProjectDialog();
+        Edit();
+        return GetCurrentData();
+    }
+    void Edit()
+    {
+        CQV_MivoData* document = GetCurrentData();
+        document->SetMatSizeRaw(9000, 6000);
+        AddUndoAction(NewUndoAction(4010, 0), 0);
+    }
+    std::vector<std::string> Titles() const
+    {
+        std::vector<std::string> titles;
+        for (const CQV_MivoData* d : GetDataList()->m_Documents)
+            titles.emplace_back(d->GetTitle().GetString());
+        return titles;
+    }
+
+    std::string m_Title;
+    std::string m_PanelPath;
+    int m_nSavePanels = 0;
+};
+
+class WorkspaceProjects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mivo_RegisterUndoFormat();
+        if (!std::getenv("MIVORA_RESOURCES")) {
+            const std::string data = MIVORA_TEST_DATA;
+            setenv("MIVORA_RESOURCES", (data.substr(0, data.rfind("/tests/")) + "/resources").c_str(), 1);
+        }
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        Mivo_GetAppSettings().m_RecentProjects.Clear();
+    }
+    std::string PathOf(const char* pName) const { return m_Dir.path + "/" + pName; }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Saves the current project through the panel to the path.
+    static bool SaveAs(ProjectsWorkspace& workspace, const std::string& path)
+    {
+        workspace.m_PanelPath = path;
+        const bool saved = workspace.SaveProject();
+        workspace.m_PanelPath.clear();
+        return saved;
+    }
+
+    mivora_test::TempDir m_Dir;
+};
+
+TEST_F(WorkspaceProjects, NewProjectsTakeTheLowestFreeUntitledNumber)
+{
+    ProjectsWorkspace workspace;
+    for (int i = 0; i < 3; ++i)
+        workspace.ShowNewProjectDialog();
+    EXPECT_EQ(workspace.Titles(), (std::vector<std::string>{"Untitled-1", "Untitled-2", "Untitled-3"}));
+    // Closing Untitled-2 frees its number; the one before it becomes current.
+    workspace.GetDataList()->SetCurrentDocument(1);
+    workspace.OnCloseCommand();
+    EXPECT_EQ(workspace.GetCurrentData()->GetTitle().GetString(), std::string("Untitled-1"));
+    workspace.ShowNewProjectDialog();
+    EXPECT_EQ(workspace.Titles(), (std::vector<std::string>{"Untitled-1", "Untitled-3", "Untitled-2"}));
+    ASSERT_NE(workspace.GetCurrentPage(), nullptr);
+    EXPECT_EQ(workspace.m_pWelcome, nullptr);
+}
+
+TEST_F(WorkspaceProjects, QuitAsksForEachModifiedProjectAndCancelStopsIt)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    for (int i = 0; i < 3; ++i)
+        workspace.NewModified();
+    // The current (last) project is asked first; cancel at the second prompt.
+    boxes.Queue({kDontSave, kCancel});
+    EXPECT_FALSE(workspace.Exit());
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_EQ(boxes.GetShown()[0].flags, 0x10210u);
+    EXPECT_EQ(workspace.Titles(), (std::vector<std::string>{"Untitled-1", "Untitled-2"}));
+    EXPECT_EQ(workspace.m_nPendingAction, 0);
+
+    // Quitting again asks for both that are left; "don't save" closes them all.
+    boxes.ClearShown();
+    boxes.Queue({kDontSave, kDontSave});
+    EXPECT_TRUE(workspace.Exit());
+    EXPECT_EQ(boxes.GetCount(), 2u);
+    EXPECT_EQ(workspace.GetDataList()->GetDocumentCount(), 0);
+    EXPECT_NE(workspace.m_pWelcome, nullptr);
+    // With nothing open there is nothing to ask.
+    EXPECT_TRUE(workspace.Exit());
+    EXPECT_EQ(boxes.GetCount(), 2u);
+}
+
+TEST_F(WorkspaceProjects, SaveAnswerSavesThenCloses)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    workspace.m_PanelPath = PathOf("kept.vesk5");
+    boxes.Queue({kSave});
+    workspace.OnCloseCommand();
+    EXPECT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(workspace.m_nSavePanels, 1);
+    EXPECT_TRUE(std::filesystem::exists(PathOf("kept.vesk5")));
+    EXPECT_EQ(workspace.GetCurrentData(), nullptr);
+}
+
+TEST_F(WorkspaceProjects, UnchangedProjectClosesWithoutPrompt)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("saved.vesk5")));
+    // Right after a save nothing is asked; one more edit asks again.
+    workspace.Edit();
+    boxes.Queue({kCancel});
+    workspace.OnCloseCommand();
+    EXPECT_EQ(boxes.GetCount(), 1u);
+    ASSERT_NE(workspace.GetCurrentData(), nullptr);
+    ASSERT_TRUE(workspace.SaveProject());
+    workspace.OnCloseCommand();
+    EXPECT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(workspace.GetCurrentData(), nullptr);
+}
+
+TEST_F(WorkspaceProjects, SavedProjectReadsBackTheSame)
+{
+    ProjectsWorkspace workspace;
+    CQV_MivoData* document = workspace.NewModified();
+    document->SetUnits(1);
+    document->AddPage(new CQV_MivoPage(document));
+    const std::string first = PathOf("round.vesk5");
+    ASSERT_TRUE(SaveAs(workspace, first));
+    EXPECT_EQ(workspace.GetCurrentData()->GetTitle().GetString(), std::string("round"));
+    workspace.OnCloseCommand();
+    ASSERT_EQ(workspace.GetCurrentData(), nullptr);
+
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(first), 0));
+    CQV_MivoData* back = workspace.GetCurrentData();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPageCount(), 2);
+    EXPECT_FALSE(back->m_UndoManager.IsChanged());
+    // A copy written from the read project has the same bytes.
+    const std::string second = PathOf("again.vesk5");
+    ASSERT_TRUE(workspace.SaveToPath(CQV_Path(second), CQV_MivoWorkspaceUI::kSaveCopy));
+    EXPECT_EQ(Bytes(second), Bytes(first));
+    EXPECT_EQ(back->m_FilePath.GetPathString(), first);
+}
+
+TEST_F(WorkspaceProjects, FailedSaveSaysWhyKeepsTheProjectAndForgetsTheAction)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    const std::string nowhere = PathOf("missing-folder/lost.vesk5");
+    workspace.m_PanelPath = nowhere;
+    boxes.Queue({kSave});
+    workspace.OnCloseCommand();
+    // The save prompt, then the error that names the path and the reason.
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_NE(boxes.GetShown()[1].text.find(nowhere), std::string::npos) << boxes.GetShown()[1].text;
+    EXPECT_NE(boxes.GetShown()[1].text.find("No such file"), std::string::npos) << boxes.GetShown()[1].text;
+    ASSERT_NE(workspace.GetCurrentData(), nullptr);
+    EXPECT_TRUE(workspace.GetCurrentData()->m_UndoManager.IsChanged());
+    EXPECT_EQ(workspace.m_nPendingAction, 0);
+
+    // A later successful save does not resume the close.
+    workspace.m_PanelPath.clear();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("found.vesk5")));
+    EXPECT_NE(workspace.GetCurrentData(), nullptr);
+    EXPECT_FALSE(workspace.GetCurrentData()->m_UndoManager.IsChanged());
+}
+
+TEST_F(WorkspaceProjects, FailedSaveOverAReadOnlyFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    const std::string path = PathOf("locked/project.vesk5");
+    std::filesystem::create_directory(PathOf("locked"));
+    ASSERT_TRUE(SaveAs(workspace, path));
+    workspace.Edit();
+    std::filesystem::permissions(PathOf("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(workspace.SaveProject());
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("Permission denied"), std::string::npos) << boxes.GetShown()[0].text;
+    EXPECT_TRUE(workspace.GetCurrentData()->m_UndoManager.IsChanged());
+    EXPECT_EQ(workspace.m_nSavePromptAnswer, QV_RESULT_NO);
+}
+
+TEST_F(WorkspaceProjects, CancelledPromptIsNotResumedByALaterSave)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("stay.vesk5")));
+    workspace.Edit();
+    boxes.Queue({kCancel});
+    EXPECT_FALSE(workspace.Exit());
+    // Save after the cancelled quit: the project stays open.
+    ASSERT_TRUE(workspace.SaveProject());
+    EXPECT_NE(workspace.GetCurrentData(), nullptr);
+}
+
+TEST_F(WorkspaceProjects, OpeningAnOpenPathFindsItExactly)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("A.vesk5")));
+    workspace.NewModified();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("a.vesk5")));
+    workspace.OnCloseCommand();
+    workspace.OnCloseCommand();
+    ASSERT_EQ(workspace.GetDataList()->GetDocumentCount(), 0);
+
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("A.vesk5")), 0));
+    // The other letter case is another file and opens beside it.
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("a.vesk5")), 0));
+    EXPECT_EQ(workspace.Titles(), (std::vector<std::string>{"A", "a"}));
+    // The same path again makes the open one current and reads nothing.
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(m_Dir.path + "/./A.vesk5"), 0));
+    EXPECT_EQ(workspace.GetDataList()->GetDocumentCount(), 2);
+    EXPECT_EQ(workspace.GetCurrentData()->GetTitle().GetString(), std::string("A"));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+
+    // Modified: the reopen prompt; any answer but OK keeps the edits.
+    workspace.Edit();
+    boxes.Queue({kDontSave, kSave});
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("A.vesk5")), 0));
+    EXPECT_TRUE(workspace.GetCurrentData()->m_UndoManager.IsChanged());
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("A.vesk5")), 0));
+    EXPECT_EQ(boxes.GetCount(), 2u);
+    EXPECT_EQ(workspace.GetDataList()->GetDocumentCount(), 2);
+    EXPECT_FALSE(workspace.GetCurrentData()->m_UndoManager.IsChanged());
+    EXPECT_EQ(workspace.GetCurrentData()->GetTitle().GetString(), std::string("A"));
+}
+
+TEST_F(WorkspaceProjects, MissingOrUnreadableFilesChangeNothing)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.ShowNewProjectDialog();
+    std::ofstream(PathOf("junk.vesk5")) << "not a project";
+    EXPECT_FALSE(workspace.OpenFile(CQV_Path(PathOf("none.vesk5")), 0));
+    EXPECT_FALSE(workspace.OpenFile(CQV_Path(PathOf("junk.vesk5")), 0));
+    // Read into the current project: a failure keeps it and its name.
+    EXPECT_FALSE(workspace.OpenFile(CQV_Path(PathOf("junk.vesk5")), CQV_MivoWorkspaceUI::kOpenIntoCurrent));
+    ASSERT_EQ(boxes.GetCount(), 3u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("none.vesk5"), std::string::npos);
+    EXPECT_NE(boxes.GetShown()[1].text.find("junk.vesk5"), std::string::npos);
+    EXPECT_EQ(workspace.Titles(), std::vector<std::string>{"Untitled-1"});
+}
+
+TEST_F(WorkspaceProjects, RecentListAndWindowTitleFollowTheDocuments)
+{
+    ProjectsWorkspace workspace;
+    workspace.NewModified();
+    EXPECT_EQ(workspace.m_Title, std::string(CQV_String(1124UL).GetString()) + "Untitled-1");
+    ASSERT_TRUE(SaveAs(workspace, PathOf("one.vesk5")));
+    EXPECT_EQ(workspace.m_Title, std::string(CQV_String(1124UL).GetString()) + "one");
+    workspace.NewModified();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("two.vesk5")));
+    const CQV_RecentMenuData& recent = Mivo_GetAppSettings().m_RecentProjects;
+    ASSERT_EQ(recent.GetCount(), 2u);
+    EXPECT_EQ(recent.GetAt(0)->GetPathString(), PathOf("two.vesk5"));
+
+    workspace.OnCloseAll();
+    EXPECT_EQ(workspace.m_Title, CQV_String(1124UL).GetString());
+    // Opening puts the file first again.
+    ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("one.vesk5")), 0));
+    EXPECT_EQ(recent.GetAt(0)->GetPathString(), PathOf("one.vesk5"));
+    EXPECT_EQ(workspace.m_Title, std::string(CQV_String(1124UL).GetString()) + "one");
+}
+
+TEST_F(WorkspaceProjects, RecoveredCopyStaysUntilSaved)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    const std::string recovery = PathOf("2024_01_01_10_00_00.vesk5");
+    ASSERT_TRUE(workspace.SaveToPath(CQV_Path(recovery), CQV_MivoWorkspaceUI::kSaveCopy));
+    workspace.GetCurrentData()->m_UndoManager.SetSaved(true);
+    workspace.OnCloseCommand();
+
+    ASSERT_TRUE(workspace.OpenProject(CQV_Path(recovery), CQV_MivoWorkspaceUI::kOpenAutoSaveCopy));
+    CQV_MivoData* document = workspace.GetCurrentData();
+    EXPECT_EQ(document->GetTitle().GetString(), std::string("Untitled"));
+    EXPECT_TRUE(document->m_UndoManager.IsChanged());
+    EXPECT_EQ(Mivo_GetAppSettings().m_RecentProjects.GetCount(), 0u);
+    // A cancelled close keeps the file; the save removes it.
+    boxes.Queue({kCancel});
+    workspace.OnCloseCommand();
+    EXPECT_TRUE(std::filesystem::exists(recovery));
+    ASSERT_TRUE(SaveAs(workspace, PathOf("rescued.vesk5")));
+    EXPECT_FALSE(std::filesystem::exists(recovery));
+}
+
+} // namespace
