@@ -103,10 +103,16 @@ public:
     CQV_MivoControlMatUI* GetMatControl() override { return &m_MatControl; }
     CQV_MivoControlPageBar* GetPageBar() override { return &m_PageBar; }
     CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return &m_LibraryDialog; }
-    // No menus exist in this layer yet.
-    bool BuildMenus() override { return false; }
+    // Binds the menu members to the main menu bar (false when there is no bar).
+    bool BuildMenus() override;
 
     // ---- start-up
+    // The logic's menu set-up, then the cutter and account items of this layer.
+    void SetupMenus() override;
+    // The splash screen shows the text.
+    void SetSplashText(unsigned long textId) override;
+    // The font chooser; a chosen file goes to InstallFontFromPath.
+    virtual void InstallFontFile();
 
     // Dialog framework.
     int OnSize(int64_t width, int64_t height) override;
@@ -186,7 +192,7 @@ public:
     {
         return m_LibraryDialog.ForwardCommand(command, value, pData);
     }
-    virtual void RefreshFontLibrary() { m_LibraryDialog.RefreshKindView(kLibraryFontKind); }
+    void RefreshFontLibrary() override { m_LibraryDialog.RefreshKindView(kLibraryFontKind); }
     virtual bool SelectLibraryItem(int64_t item) { return m_LibraryDialog.SelectItem(item); }
 
     // ---- main window

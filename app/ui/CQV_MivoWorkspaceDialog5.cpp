@@ -1,10 +1,184 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoChooseFileUI.h"
+#include "app/ui/CQV_XAppSplashScreen.h"
+#include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/QV_Resources.h"
+
+namespace {
+
+// The processor clock in GHz from /proc/cpuinfo; 0 when it does not say.
+double StartupCpuGhz()
+{
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind("cpu MHz", 0) != 0)
+            continue;
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos)
+            return std::atof(line.c_str() + colon + 1) / 1000.0;
+    }
+    return 0;
+}
+
+void WriteStartupLogHeader(CQV_LogFile& log)
+{
+    int major = 0, minor = 0;
+    struct utsname name {};
+    if (uname(&name) == 0)
+        std::sscanf(name.release, "%d.%d", &major, &minor);
+    struct sysinfo memory {};
+    long megabytes = 0;
+    if (sysinfo(&memory) == 0)
+        megabytes = long((unsigned long long)memory.totalram * memory.mem_unit / (1024 * 1024));
+    CQV_Path bundle, folder;
+    QV_GetBundlePath(&bundle);
+    QV_GetBundleFolderPath(&folder);
+    log.Log("MIVO %d;%d", 3, 3);
+    log.Log("System: %s; %d;%d", "", major, minor);
+    log.Log("HW: %f, %d", StartupCpuGhz(), int(megabytes));
+    log.Log("User: %s", "");
+    log.Log("App: %s", bundle.GetPathText());
+    log.Log("Dir: %s", folder.GetPathText());
+    log.Log("---------------------");
+}
+
+// The submenus of the main menus by place: which member goes into which item.
+struct MIVO_SUBMENU_PLACE {
+    int nParent;
+    int64_t nItem;
+    int nMember;
+};
+const MIVO_SUBMENU_PLACE kSubmenuPlaces[] = {
+    {0, 19, 33}, {2, 0, 14},  {2, 1, 15},  {2, 2, 16},  {2, 3, 17},  {2, 11, 18}, {2, 12, 19},
+    {6, 4, 13},  {7, 8, 26},  {7, 9, 28},  {7, 12, 27}, {8, 0, 10},  {8, 1, 11},  {8, 2, 12},
+    {8, 10, 30}, {8, 16, 31}, {9, 10, 32}, {23, 1, 25},
+};
+
+// The top menus by identifier.
+const struct {
+    int nMember;
+    uint64_t nId;
+} kTopMenus[] = {
+    {0, 1000}, {1, 1001}, {2, 1002}, {3, 1008}, {4, 1003}, {5, 1004},
+    {6, 1007}, {7, 1005}, {8, 1006}, {9, 9999}, {23, 1009}, {24, 1010},
+};
+
+const char* const kBooleanImages[] = {"bool_union.icns", "bool_intersect.icns", "bool_exclude.icns",
+                                      "bool_minusab.icns", "bool_minusba.icns"};
+
+} // namespace
+
 CQV_MivoWorkspaceDialog5::CQV_MivoWorkspaceDialog5() = default;
 
 CQV_MivoWorkspaceDialog5::~CQV_MivoWorkspaceDialog5() = default;
 
 bool CQV_MivoWorkspaceDialog5::OnInitDialog()
 {
+    CreateUserFolders(Mivo_GetStartupLog());
+    ApplyStartupSwitches(Mivo_GetStartupLog());
+    QV_GetDesktopFilePath(&m_StartupLogPath, "MIVOLog.txt");
+    CQV_LogFile* log = Mivo_GetStartupLog();
+    if (log) {
+        log->Open(m_StartupLogPath, true);
+        WriteStartupLogHeader(*log);
+    }
+    if (log)
+        log->Log("Set Title");
+    UpdateWindowTitle(0);
+    LoadDataFiles(log);
+    AfterDataFilesLoaded(log);
+    if (!m_pQuickbar)
+        m_pQuickbar = new CQV_MivoQuickbarUI(this);
+    if (!m_pToolsPanel)
+        m_pToolsPanel = new CQV_MivoToolsPanel(this);
+    if (!m_pStatusBar)
+        m_pStatusBar = new CQV_MivoStatusBarUI(this);
+    if (!m_pProjectBar)
+        m_pProjectBar = new CQV_MivoControlProjectBar(this);
+    LoadMenus();
+    m_DownloadManagerDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoDownloadManagerWindowController", this, 2933);
+    m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
+    m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));
+    m_Printer.Init();
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::BuildMenus()
+{
+    if (!m_MenuBar.Create(this))
+        return false;
+    // The application menu of other systems; ours has none, so this usually finds nothing.
+    CQV_Menu scratch;
+    if (m_MenuBar.GetSubMenu(&scratch, 1))
+        scratch.SetItemTextId(11189, 0, true);
+    bool all = true;
+    for (const auto& top : kTopMenus)
+        all = m_MenuBar.GetSubMenu(&m_Menus[top.nMember], top.nId) && all;
+    for (const MIVO_SUBMENU_PLACE& place : kSubmenuPlaces)
+        all = m_Menus[place.nParent].GetSubMenu(place.nItem, &m_Menus[place.nMember]) && all;
+    m_RecentMenu.Attach(&m_Menus[0], 25, 5000);
+    for (int64_t i = 0; i < 5; ++i)
+        m_Menus[3].SetMenuItemImage(kBooleanImages[i], i);
+    m_nPageMenuBaseCount = m_Menus[5].GetMenuItemCount();
+    m_nCutterSubmenuBaseCount = m_Menus[30].GetMenuItemCount();
+    return all;
+}
+
+void CQV_MivoWorkspaceDialog::SetupMenus()
+{
+    CQV_MivoWorkspaceUI::SetupMenus();
+    RebuildCutterMenu();
+    OnCutterChanged(0);
+    UpdateLoginMenu();
+}
+
+void CQV_MivoWorkspaceDialog::SetSplashText(unsigned long textId)
+{
+    if (CQV_XAppSplashScreen* splash = Mivo_GetSplashScreen())
+        splash->SetMessageId(textId);
+}
+
+void CQV_MivoWorkspaceDialog::InstallFontFile()
+{
+    CQV_MivoChooseFileUI* chooser = NewChooseFileUI();
+    if (!chooser)
+        return;
+    if (chooser->Run())
+        InstallFontFromPath(chooser->m_Path);
+    delete chooser;
+}
+
+bool Mivo_SelectLanguage(const char* pCode)
+{
+    static const struct {
+        const char* pCode;
+        const char* pFolder;
+    } kLanguages[] = {{"FR", "fr"}, {"DE", "de"}, {"ES", "es"},   {"IT", "it"},
+                      {"NL", "nl"}, {"PT", "pt-PT"}, {"ZH", "zh-Hans"}};
+    const char* folderName = nullptr;
+    for (const auto& language : kLanguages)
+        if (pCode && std::strcmp(pCode, language.pCode) == 0)
+            folderName = language.pFolder;
+    CQV_Path resources;
+    if (!folderName || !QV_GetBundleResourcePath(&resources)) {
+        QV_UnloadLanguageBundle();
+        return true;
+    }
+    CQV_Path folder;
+    folder.SetPathInFolder(resources, (std::string("ui/") + folderName).c_str());
+    // Without the language's folder the texts stay English.
+    if (!QV_LoadLanguageBundle(folder))
+        QV_UnloadLanguageBundle();
     return true;
 }

@@ -3,6 +3,7 @@
 // sequence that brings it from construction to a working main window.
 
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoWorkspaceDialog5 : public CQV_MivoWorkspaceDialog {
 public:
@@ -11,4 +12,11 @@ public:
 
     // Called once by the main window's controller right after it made the workspace.
     bool OnInitDialog() override;
+
+    // "MIVOLog.txt" on the Desktop, where the start-up log goes when asked for.
+    CQV_Path m_StartupLogPath;
 };
+
+// The interface language by its upper-case code ("FR", "DE", "ES", "IT", "NL", "PT",
+// "ZH"); "EN" and any other code give the English texts, as does a missing folder.
+bool Mivo_SelectLanguage(const char* pCode);

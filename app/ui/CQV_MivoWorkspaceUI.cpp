@@ -223,8 +223,3 @@ bool CQV_MivoWorkspaceUI::CollectLibraryFileIds(std::vector<long>& ids, int mask
         return mask == 0;
     return Mivo_CollectFileIds(m_pFileDatabases, ids, mask);
 }
-
-bool CQV_MivoWorkspaceUI::RunStart()
-{
-    return true;
-}

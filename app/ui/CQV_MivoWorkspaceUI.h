@@ -135,6 +135,64 @@ public:
     // ---- start-up
     // Finishes start-up once the main window is on screen; called once.
     bool Start() { return RunStart(); }
+    // The user folders of the main application context (created when missing).
+    bool CreateUserFolders(CQV_LogFile* pLog);
+    // The process-wide lists and libraries, each loaded once (the splash shows each step).
+    bool LoadDataFiles(CQV_LogFile* pLog);
+    // The undo and redo labels, then the platform's menus.
+    bool LoadMenus();
+    bool ReloadMenus();
+    // Re-runs the folder, data and menu steps of start-up without a log.
+    bool ReloadStartupData();
+    // Back to the stored layout, orientation and units.
+    bool ResetWorkspaceView();
+    // Turns the auto-saves of earlier runs that ended without closing into project
+    // files in the Recovery folder; answers how many (also m_nRecoverableDocuments).
+    int64_t CountRecoverableDocuments();
+    // The user's Documents + "Orvane", created when missing.
+    bool GetMakerFolder(CQV_Path* pPath);
+    // Reads a font file and adds it to the font library; false when it cannot be read.
+    virtual bool InstallFontFromPath(const CQV_Path& path) { return InstallFont(path); }
+    // Reloads font list 0 from the download and user font folders and the system.
+    virtual void RefreshFontLibrary() { ReloadFontList(); }
+    // With force, or when the font list changed, the views that list fonts reload.
+    void RefreshDocumentViews(bool force);
+    // The font's name; false when the file is no readable font.
+    virtual bool ReadFontFileName(const CQV_Path& path, CQV_String* pName) { return ReadFontName(path, pName); }
+    // Tells the user that the font was installed, or could not be read.
+    virtual void ReportFontInstalled(const CQV_String& name) { ShowFontInstalled(name); }
+    virtual void ReportFontUnreadable() { ShowFontUnreadable(); }
+    // Shows a text id on the splash screen; the platform layer has one.
+    virtual void SetSplashText(unsigned long textId) { (void)textId; }
+    // Steps 2 and 3 of Start: the stored window layout, then the last mat's orientation
+    // and units when they are remembered (also after a saved layout with afterLayout).
+    void ApplyStartupLayout(bool afterLayout);
+    // Window layouts (not built yet: they will arrange the panels).
+    virtual void ApplyLayoutPreset0() {}
+    virtual void ApplyLayoutPreset1(int64_t number = 0) { (void)number; }
+    virtual void ApplyLayout(int64_t number) { (void)number; }
+    // Shows the document's orientation (not built yet: the mat and orientation items follow it).
+    virtual void UpdateOrientation() {}
+    // Makes a font of list 0 current for typing (not built yet).
+    virtual void SetCurrentFont(long index, int flags)
+    {
+        (void)index;
+        (void)flags;
+    }
+    // Starts or stops the local-network link (not built yet).
+    virtual void StartNetworkLink(bool on) { (void)on; }
+    // (stand-in until built alongside)
+    virtual void SetupMenus() {}
+    // (stand-in until built alongside)
+    virtual void UpdateSnapMenu() {}
+    // (stand-in until built alongside)
+    virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu = nullptr) { (void)pMenu; }
+    // (stand-in until built alongside)
+    virtual void UpdateLoginMenu() {}
+    // (stand-in until built alongside)
+    virtual void UpdateWindowTitle(int64_t flags) { (void)flags; }
+    // (stand-in until built alongside)
+    virtual void ShowWelcome(int64_t flags) { (void)flags; }
 
     // Records which floating windows are visible and, with hide, hides them.
     void SaveFloatingWindows(bool hide);
@@ -842,6 +900,11 @@ protected:
 private:
     void Destroy();
     bool RunStart();
+    bool InstallFont(const CQV_Path& path);
+    void ReloadFontList();
+    bool ReadFontName(const CQV_Path& path, CQV_String* pName);
+    void ShowFontInstalled(const CQV_String& name);
+    void ShowFontUnreadable();
     bool AddTreeToCurrentPage(CQV_MivoObject* pTree, uint32_t flags, double x, double y);
     bool RegisterImporters();
     void SelectionChanged(CQV_MivoSelection* pSelection, bool force);

@@ -1,5 +1,7 @@
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
@@ -10,6 +12,7 @@
 #include <QWidgetAction>
 
 #include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -254,6 +257,18 @@ bool CQVNS_Menu_Impl::SetItemText(const char* pText, uint64_t idOrPosition, bool
     return true;
 }
 
+bool CQVNS_Menu_Impl::SetItemImage(int64_t position, const char* pImageFile)
+{
+    QAction* a = position >= 0 ? FindItem(uint64_t(position), true) : nullptr;
+    if (!a || !pImageFile)
+        return false;
+    QIcon icon(QString::fromUtf8(pImageFile));
+    if (icon.isNull())
+        return false;
+    a->setIcon(icon);
+    return true;
+}
+
 bool CQVNS_Menu_Impl::EnableItem(uint64_t idOrPosition, bool byPosition, bool enable)
 {
     QAction* a = FindItem(idOrPosition, byPosition);
@@ -349,7 +364,19 @@ void QV_SetMainMenuBar(QMenuBar* pMenuBar)
 bool CQVNS_MenuBar_Impl::LoadMainMenu()
 {
     m_pMainMenu = MainMenuBar();
-    return true;
+    if (!m_pMainMenu)
+        return false;
+    // The shell registers an empty bar; the first workspace fills it once.
+    if (m_pMainMenu->actions().isEmpty()) {
+        CQV_Path resources;
+        if (!QV_GetBundleResourcePath(&resources))
+            return false;
+        CQV_Path file;
+        file.SetPathInFolder(resources, "menus/MainMenu.xml");
+        for (QMenu* menu : QV_LoadMenuFileMenus(file.GetPathString(), m_pMainMenu, "MainMenu"))
+            m_pMainMenu->addMenu(menu);
+    }
+    return !m_pMainMenu->actions().isEmpty();
 }
 
 bool CQVNS_MenuBar_Impl::GetSubMenuAt(CQV_Menu* pTarget, int64_t position)
@@ -385,6 +412,19 @@ std::string Attribute(const CQV_XmlNodeHandle& node, const char* pName)
     return node.GetAttribute(pName, value) ? value.GetValueStdString() : std::string();
 }
 
+// A menu's own tag: a numeric "id" (top menus 1000...) or a four-character "tag".
+uint64_t MenuTagOf(const CQV_XmlNodeHandle& node)
+{
+    const std::string id = Attribute(node, "id");
+    if (!id.empty()) {
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(id.c_str(), &end, 10);
+        if (end && *end == '\0')
+            return value;
+    }
+    return QV_NameToTag(QString::fromStdString(Attribute(node, "tag")));
+}
+
 void FillMenu(QMenu* pMenu, const CQV_XmlNodeHandle& node, const char* pContext, int depth)
 {
     CQV_XmlElementList children;
@@ -405,7 +445,7 @@ void FillMenu(QMenu* pMenu, const CQV_XmlNodeHandle& node, const char* pContext,
             a->setCheckable(Attribute(child, "checkable") == "true");
         } else if (kind == "menu" && depth < 16) {
             QMenu* sub = pMenu->addMenu(text);
-            QV_SetActionTag(sub->menuAction(), QV_NameToTag(QString::fromStdString(Attribute(child, "tag"))));
+            QV_SetActionTag(sub->menuAction(), MenuTagOf(child));
             FillMenu(sub, child, pContext, depth + 1);
         }
     }
@@ -414,15 +454,20 @@ void FillMenu(QMenu* pMenu, const CQV_XmlNodeHandle& node, const char* pContext,
 
 int QV_LoadMenuFile(const std::string& path, QWidget* pRoot, const char* pContext)
 {
+    return int(QV_LoadMenuFileMenus(path, pRoot, pContext).size());
+}
+
+std::vector<QMenu*> QV_LoadMenuFileMenus(const std::string& path, QWidget* pRoot, const char* pContext)
+{
+    std::vector<QMenu*> made;
     if (!pRoot || !QFile::exists(QString::fromStdString(path)))
-        return 0;
+        return made;
     CQV_XmlReader reader;
     CQV_XmlNodeHandle root;
     if (!reader.OpenFile(CQV_Path(path)) || !reader.GetRootElement(root))
-        return 0;
+        return made;
     CQV_XmlElementList menus;
     root.GetChildElements(menus);
-    int made = 0;
     for (int64_t i = 0; i < menus.GetCount(); ++i) {
         CQV_XmlNodeHandle node;
         CQV_String name;
@@ -431,8 +476,12 @@ int QV_LoadMenuFile(const std::string& path, QWidget* pRoot, const char* pContex
         auto* menu = new QMenu(pRoot);
         menu->setTitle(QString::fromStdString(Attribute(node, "title")));
         menu->setObjectName(menu->title());
+        if (const uint64_t tag = MenuTagOf(node)) {
+            QV_SetActionTag(menu->menuAction(), tag);
+            menu->setProperty("tag", QVariant::fromValue<qulonglong>(tag));
+        }
         FillMenu(menu, node, pContext ? pContext : "", 0);
-        ++made;
+        made.push_back(menu);
     }
     return made;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -66,6 +67,8 @@ public:
     virtual bool AppendSeparator();
     virtual bool GetItemText(CQV_String* pText, uint64_t idOrPosition, bool byPosition);
     virtual bool SetItemText(const char* pText, uint64_t idOrPosition, bool byPosition);
+    // The picture file as the item's icon; false for a missing item or picture.
+    virtual bool SetItemImage(int64_t position, const char* pImageFile);
     virtual bool EnableItem(uint64_t idOrPosition, bool byPosition, bool enable);
     virtual bool IsItemEnabled(uint64_t idOrPosition, bool byPosition);
     virtual bool CheckItem(uint64_t idOrPosition, bool byPosition, bool check);
@@ -109,7 +112,11 @@ private:
 //   <separator/><menu text="More">...</menu></menu></menus>
 // Texts are translated in the context of the controller class. Answers the
 // number of top-level menus made; 0 when the file is missing or broken.
+// A menu (top or sub) with id="1000" gets that number as its tag instead of a
+// four-character one.
 int QV_LoadMenuFile(const std::string& path, QWidget* pRoot, const char* pContext);
+// The same, answering the top-level menus made, in file order.
+std::vector<QMenu*> QV_LoadMenuFileMenus(const std::string& path, QWidget* pRoot, const char* pContext);
 // The first menu under the scope (menus of its layout or menu file) with the title.
 QMenu* QV_FindContextMenu(QWidget* pScope, const char* pName);
 // Binds the toolkit menu to the first menu under the scope with that title,

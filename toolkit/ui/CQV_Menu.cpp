@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -216,9 +218,20 @@ bool CQV_Menu::GetItemText(CQV_String* pText, uint64_t idOrPosition, bool byPosi
 
 bool CQV_Menu::SetMenuItemImage(const char* pImageName, int64_t index)
 {
-    if (index < 0 || index >= int64_t(m_DrawItems.size()) || !m_DrawItems[size_t(index)])
+    if (index >= 0 && index < int64_t(m_DrawItems.size()) && m_DrawItems[size_t(index)])
+        return m_DrawItems[size_t(index)]->m_Icon.LoadNamedImage(pImageName);
+    // A plain item takes the PNG of the same name from the resources ("x.icns" -> "x.png").
+    if (!m_pImpl || !pImageName || !*pImageName)
         return false;
-    return m_DrawItems[size_t(index)]->m_Icon.LoadNamedImage(pImageName);
+    std::string name = pImageName;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    name += ".png";
+    CQV_Path file;
+    if (!QV_GetBundleResourceURLPath(&file, name.c_str()))
+        return false;
+    return m_pImpl->SetItemImage(index, file.GetPathString().c_str());
 }
 
 void CQV_Menu::SetDrawHandler(QV_MenuDrawHandler handler, void* pContext)

@@ -1,0 +1,298 @@
+// Start-up of the workspace logic: user folders, the process-wide data, menus,
+// the finishing steps once the window is up, crash recovery and fonts.
+
+#include <strings.h>
+
+#include <memory>
+
+#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_MivoMatSizeList.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoAutoSaveStore.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/QV_Resources.h"
+
+namespace {
+
+// Font list 0 when nobody made one yet; it lives as long as the process.
+CQV_MivoFontList* StartupFontList()
+{
+    if (CQV_MivoFontList* list = Mivo_GetCurrentFontList())
+        return list;
+    static std::unique_ptr<CQV_MivoFontList> s_List;
+    s_List = std::make_unique<CQV_MivoFontList>();
+    Mivo_SetCurrentFontList(s_List.get());
+    return s_List.get();
+}
+
+void StartupLogLine(CQV_LogFile* pLog, const char* pText)
+{
+    if (pLog)
+        pLog->Log("%s", pText);
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::GetMakerFolder(CQV_Path* pPath)
+{
+    if (!pPath)
+        return false;
+    CQV_Path documents;
+    if (!QV_GetDocumentsFolderPath(&documents))
+        return false;
+    pPath->SetPathInFolder(documents, "Orvane");
+    return pPath->CreateFolder();
+}
+
+bool CQV_MivoWorkspaceUI::CreateUserFolders(CQV_LogFile* pLog)
+{
+    StartupLogLine(pLog, "Setup");
+    StartupLogLine(pLog, "GData");
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    CQV_Path application;
+    QV_GetBundleFolderPath(&application);
+    CQV_Path user;
+    GetMakerFolder(&user);
+    if (pLog)
+        pLog->Log("user path: %s", user.GetPathText());
+    // Linux has no shared folder everyone may write: the maker's data folder is per user.
+    CQV_Path dataHome, shared;
+    if (QV_GetAppSupportFolderPath(&dataHome, kQV_DomainUser)) {
+        CQV_Path parent;
+        dataHome.GetParentFolder(&parent);
+        shared.SetPathInFolder(parent, "Orvane");
+        shared.CreateFolder();
+    }
+    CQV_Path temp;
+    QV_GetAppTempFolderPath(&temp);
+    Mivo_FillAppContext(context, user, temp, application, shared);
+    StartupLogLine(pLog, "Init Paths");
+    Mivo_CreateAppFolders(context);
+    StartupLogLine(pLog, "Paths ok");
+    if (CQV_MivoData* document = GetCurrentData()) {
+        document->SetAutoSaveName(document->m_UndoManager.GetFolder());
+        document->m_UndoManager.FindLatestSnapshots();
+        document->m_UndoManager.SetCapacity(50);
+        StartupLogLine(pLog, "Undo setup");
+    }
+    if (!m_pDatabaseRoot)
+        m_pDatabaseRoot = new CQV_MivoFileEntryFolder;
+    Mivo_SetLoginRecord(m_Account.GetLoginRecord());
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
+{
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    auto step = [&](const char* pLine, unsigned long textId) {
+        if (pLog) {
+            pLog->RequestTimeStamp();
+            pLog->Log("%s", pLine);
+        }
+        if (textId)
+            SetSplashText(textId);
+    };
+    // A hand-over file of an earlier installer is stale by now.
+    CQV_Path setupFile;
+    setupFile.SetPathInFolder(context->folders[kMivo_FolderShared], "Setup/Init_Gcc.xml");
+    if (setupFile.FileExists())
+        setupFile.DeleteFile();
+
+    step("Import Manager", 1075);
+    RegisterImageImporters();
+    if (!m_pMatSizeList) {
+        m_pMatSizeList = CQV_MivoMatSizeList::Find(nullptr);
+        if (!m_pMatSizeList)
+            m_pMatSizeList = CQV_MivoMatSizeList::Create(nullptr);
+    }
+    step("Strokes", 1064);
+    // A list that exists already was set up by an earlier run of this step.
+    if (!Mivo_FindStrokeList(nullptr)) {
+        m_pStrokeList = Mivo_CreateStrokeList(nullptr);
+        if (m_pStrokeList) {
+            m_pStrokeList->AddDefaults();
+            m_pStrokeList->SetFolder(context->folders[kMivo_FolderLineStyles]);
+            m_pStrokeList->Load();
+        }
+    }
+    step("Fonts", 1063);
+    CQV_MivoFontList* fonts = StartupFontList();
+    if (fonts->GetCount(CQV_MivoFontList::kListAll) == 0) {
+        fonts->m_pLog = pLog;
+        fonts->LoadFontFiles(context->folders[kMivo_FolderFontDownloads], nullptr, 0);
+        fonts->LoadFontFiles(context->folders[kMivo_FolderMyFonts], nullptr, 1);
+        fonts->LoadSystemFonts(1);
+        CQV_Path bundled;
+        if (QV_GetApplicationFolderPath(&bundled, "Fonts"))
+            fonts->LoadFontFiles(bundled, nullptr, 1);
+        fonts->RemoveDuplicates();
+        fonts->m_pLog = nullptr;
+    }
+    StartupLogLine(pLog, "_Loaddone");
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::LoadMenus()
+{
+    m_UndoLabel = CQV_String(4011ul);
+    m_RedoLabel = CQV_String(4012ul);
+    return BuildMenus();
+}
+
+bool CQV_MivoWorkspaceUI::ReloadMenus()
+{
+    const bool built = LoadMenus();
+    SetupMenus();
+    return built;
+}
+
+bool CQV_MivoWorkspaceUI::ReloadStartupData()
+{
+    CreateUserFolders(nullptr);
+    LoadDataFiles(nullptr);
+    ReloadMenus();
+    StartNetworkLink(Mivo_GetAppSettings().m_bAutostartServer);
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::ApplyStartupLayout(bool afterLayout)
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const long value = settings.m_nCurrentWorkspace;
+    if (value == 1) {
+        ApplyLayoutPreset1();
+    } else if (value == 0) {
+        ApplyLayoutPreset0();
+    } else {
+        const int64_t number = value - 100;
+        if (number >= 0 && number < int64_t(settings.m_Layouts.size()))
+            ApplyLayout(number);
+        else
+            ApplyLayoutPreset1(number);
+    }
+    CQV_MivoData* document = GetCurrentData();
+    if ((afterLayout || value == 0 || value == 1) && document && settings.m_bRememberLastMatSize) {
+        document->SetOrientation(settings.m_bLastMatOrientation ? 0 : 1, false);
+        document->SetUnits(int32_t(settings.m_nLastMatUnits));
+        UpdateOrientation();
+        UpdatePropertiesPanel();
+    }
+}
+
+bool CQV_MivoWorkspaceUI::ResetWorkspaceView()
+{
+    m_pCurrentManager = &m_LibraryManager;
+    OnCutterChanged(0);
+    ApplyStartupLayout(true);
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::RunStart()
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    SetupMenus();
+    m_RecentMenu.SetList(settings.m_RecentProjects);
+    m_RecentMenu.Rebuild();
+    RebuildFontMenu();
+    CountRecoverableDocuments();
+    ApplyStartupLayout(false);
+    UpdateSnapMenu();
+    UpdateMaterialSizeMenu(nullptr);
+    m_pParentWindow = static_cast<CQV_Dialog*>(this);
+    CQV_LogFile* log = Mivo_GetStartupLog();
+    long defaultFont = -1;
+    if (CQV_MivoFontList* fonts = GetFontList())
+        defaultFont = fonts->IndexOf(fonts->ResolveSavedName(CQV_String("Arial")), CQV_MivoFontList::kListAll);
+    if (log)
+        log->Log("Default font: %d", int(defaultFont));
+    SetCurrentFont(defaultFont, 1);
+    if (log)
+        log->Log("Init Done");
+    Mivo_ClearStartupLog();
+    settings.m_bFirstRun = false;
+    UpdateWindowTitle(0);
+    ShowWelcome(1);
+    return true;
+}
+
+int64_t CQV_MivoWorkspaceUI::CountRecoverableDocuments()
+{
+    m_nRecoverableDocuments = 0;
+    CQV_Path recovery = Mivo_GetMainAppContext()->folders[kMivo_FolderRecovery];
+    if (recovery.GetPathString().empty() || !recovery.CreateFolder())
+        return 0;
+    for (const MIVO_AUTOSAVE_ENTRY& entry : Mivo_ListOrphanAutoSaves())
+        // One that cannot be read stays where it is for a later try.
+        if (Mivo_RecoverAutoSave(entry, recovery, nullptr))
+            ++m_nRecoverableDocuments;
+    return m_nRecoverableDocuments;
+}
+
+bool CQV_MivoWorkspaceUI::ReadFontName(const CQV_Path& path, CQV_String* pName)
+{
+    CQV_MivoFontRef font;
+    if (!pName || !font.SetFontFile(path))
+        return false;
+    *pName = font.m_Name;
+    return pName->GetLength() > 0;
+}
+
+void CQV_MivoWorkspaceUI::ShowFontInstalled(const CQV_String& name)
+{
+    CQV_MessageBoxOptions options(GetParentWindow(), 0x10401, nullptr, nullptr);
+    Mivo_ShowMessageBoxId(&options, 3026, 3145, name.GetString());
+}
+
+void CQV_MivoWorkspaceUI::ShowFontUnreadable()
+{
+    Mivo_MessageBoxId(GetParentWindow(), 10000, 3028);
+}
+
+bool CQV_MivoWorkspaceUI::InstallFont(const CQV_Path& path)
+{
+    CQV_String name;
+    if (!ReadFontFileName(path, &name)) {
+        ReportFontUnreadable();
+        return false;
+    }
+    // Library fonts (.opf) are announced every time; a plain font file only once per run.
+    const bool libraryFont = strcasecmp(path.GetExtension().c_str(), "opf") == 0;
+    // Paths compare exactly: "A.ttf" and "a.ttf" are two files here.
+    bool known = false;
+    for (long i = 0; i < m_InstalledFonts.GetCount(); ++i)
+        if (m_InstalledFonts.GetAt(i)->GetPathString() == path.GetPathString())
+            known = true;
+    if (!libraryFont && known)
+        return true;
+    if (!known)
+        m_InstalledFonts.AddPath(path);
+    RefreshFontLibrary();
+    ReportFontInstalled(name);
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::ReloadFontList()
+{
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    CQV_MivoFontList* fonts = StartupFontList();
+    fonts->LoadFontFiles(context->folders[kMivo_FolderFontDownloads], nullptr, 0);
+    fonts->LoadFontFiles(context->folders[kMivo_FolderMyFonts], nullptr, 1);
+    fonts->LoadSystemFonts(1);
+}
+
+void CQV_MivoWorkspaceUI::RefreshDocumentViews(bool force)
+{
+    if (!force)
+        return;
+    RefreshPropertiesSection(0);
+    UpdateMatView(0);
+}

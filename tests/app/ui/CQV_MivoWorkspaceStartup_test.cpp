@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoVeskV5.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what start-up asks of the parts that other code builds.
+class StartupWorkspace : public CQV_MivoWorkspaceDialog5 {
+public:
+    ~StartupWorkspace() override { Mivo_DeleteDataList(nullptr); }
+
+    bool IsOptionKeyDown() override { return false; }
+    void ShowNotice(const char*, const char*) override {}
+    void ApplyLayoutPreset0() override { m_Layouts.push_back("preset0"); }
+    void ApplyLayoutPreset1(int64_t number) override { m_Layouts.push_back("preset1:" + std::to_string(number)); }
+    void ApplyLayout(int64_t number) override { m_Layouts.push_back("layout:" + std::to_string(number)); }
+    bool ReadFontFileName(const CQV_Path& path, CQV_String* pName) override
+    {
+        *pName = CQV_String(path.GetFilenameString(true).c_str());
+        return true;
+    }
+    void ReportFontInstalled(const CQV_String& name) override { m_FontReports.push_back(name.GetString()); }
+
+    std::vector<std::string> m_Layouts;
+    std::vector<std::string> m_FontReports;
+};
+
+class WorkspaceStartupTest : public mivora_test::AppHomeTest {
+protected:
+    void SetUp() override
+    {
+        AppHomeTest::SetUp();
+        QV_TestQtApp();
+        fs::create_directories(m_Home.path + "/Desktop");
+        fs::create_directories(m_Home.path + "/Documents");
+    }
+    void TearDown() override
+    {
+        Mivo_ClearStartupLog();
+        QV_UnloadLanguageBundle();
+        Mivo_GetAppSettings().Reset();
+        AppHomeTest::TearDown();
+    }
+    static CQV_MivoData* OpenDocument(CQV_MivoWorkspaceUI& workspace)
+    {
+        auto* document = new CQV_MivoData(workspace.GetDataList());
+        if (!workspace.GetDataList()->AddDocument(document, true))
+            return nullptr;
+        return document;
+    }
+    std::string Desktop(const char* name) const { return m_Home.path + "/Desktop/" + name; }
+};
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(WorkspaceStartupTest, UserFoldersGoUnderDocumentsAndTheDataFolder)
+{
+    StartupWorkspace workspace;
+    ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+    const CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+    const std::string maker = m_Home.path + "/Documents/Orvane";
+    const struct {
+        int slot;
+        std::string path;
+    } cases[] = {
+        {kMivo_FolderUser, maker},
+        {kMivo_FolderMyProjects, maker + "/My Projects"},
+        {kMivo_FolderMyFonts, maker + "/My Fonts"},
+        {kMivo_FolderLineStyles, maker + "/Line Styles"},
+        {kMivo_FolderRecovery, maker + "/Data/PEXA3/Recovery"},
+        // Per user: no folder that everyone may write into.
+        {kMivo_FolderShared, m_Home.path + "/.local/share/Orvane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fs::path(folders[c.slot].GetPathString()).lexically_normal(), fs::path(c.path));
+        EXPECT_TRUE(fs::is_directory(c.path));
+    }
+}
+
+TEST_F(WorkspaceStartupTest, StartupLogOnlyWithTheMarker)
+{
+    for (bool marker : {false, true}) {
+        SCOPED_TRACE(marker);
+        if (marker)
+            std::ofstream(Desktop("DoMivoLog.txt")) << "x";
+        {
+            StartupWorkspace workspace;
+            ASSERT_TRUE(workspace.OnInitDialog());
+            ASSERT_TRUE(workspace.Start());
+            EXPECT_EQ(Mivo_GetStartupLog(), nullptr) << "start-up ends the log";
+            EXPECT_FALSE(Mivo_GetAppSettings().m_bFirstRun);
+        }
+        // The log's time stamps put the date into its name: "MIVOLog_<date>.txt".
+        std::vector<std::string> logs;
+        for (const auto& entry : fs::directory_iterator(m_Home.path + "/Desktop"))
+            if (entry.path().filename().string().rfind("MIVOLog", 0) == 0)
+                logs.push_back(entry.path().string());
+        ASSERT_EQ(logs.size(), marker ? 1u : 0u);
+        if (!marker)
+            continue;
+        const std::vector<std::string> lines = ReadLines(logs[0]);
+        ASSERT_GE(lines.size(), 7u);
+        EXPECT_TRUE(AnyLineHas({lines[0]}, "MIVO 3;3"));
+        EXPECT_TRUE(AnyLineHas(lines, "System: ; "));
+        EXPECT_TRUE(AnyLineHas(lines, "HW: "));
+        EXPECT_TRUE(AnyLineHas(lines, "---------------------"));
+        EXPECT_TRUE(AnyLineHas(lines, "Fonts"));
+        EXPECT_TRUE(AnyLineHas({lines.back()}, "Init Done"));
+    }
+}
+
+TEST_F(WorkspaceStartupTest, AutoSavesOfDeadProcessesBecomeRecoveryFiles)
+{
+    StartupWorkspace workspace;
+    workspace.CreateUserFolders(nullptr);
+    CQV_Path root;
+    ASSERT_TRUE(QV_GetTempFilePath(&root, "ru", true));
+    // A real auto-save: a document written the way the undo manager writes it.
+    CQV_MivoData source(nullptr);
+    source.AddPage(new CQV_MivoPage(&source));
+    const auto writeAutoSave = [&](const std::string& folder, long long ownerPid) {
+        fs::create_directories(folder + "/7");
+        std::ofstream(folder + "/owner.pid") << ownerPid;
+        CQV_MivoVeskV5 writer;
+        return writer.Save(CQV_Path(folder + "/7/_mivoauto_1"), &source, kMivoVeskSaveBare | kMivoVeskSaveNoPreview);
+    };
+    // No process has the largest id the kernel hands out.
+    const std::string dead = root.GetPathString() + "/4194304";
+    const std::string alive = root.GetPathString() + "/1";
+    ASSERT_TRUE(writeAutoSave(dead, 4194304));
+    ASSERT_TRUE(writeAutoSave(alive, 1));
+    // Two auto-saves of the same second keep both files.
+    ASSERT_TRUE(writeAutoSave(dead + "b", 4194304));
+    fs::create_directories(dead + "b");
+    const auto stamp = fs::last_write_time(dead + "/7/_mivoauto_1");
+    fs::last_write_time(dead + "b/7/_mivoauto_1", stamp);
+
+    EXPECT_EQ(workspace.CountRecoverableDocuments(), 2);
+    EXPECT_EQ(workspace.m_nRecoverableDocuments, 2);
+    const std::string recovery = Mivo_GetMainAppContext()->folders[kMivo_FolderRecovery].GetPathString();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(recovery))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names)
+        EXPECT_EQ(name.substr(name.size() - 6), ".vesk5");
+    EXPECT_FALSE(fs::exists(dead)) << "removed once the copy read back";
+    EXPECT_TRUE(fs::exists(alive + "/7/_mivoauto_1")) << "a running process keeps its auto-save";
+    EXPECT_EQ(workspace.CountRecoverableDocuments(), 0);
+}
+
+TEST_F(WorkspaceStartupTest, UnreadableAutoSaveStaysInPlace)
+{
+    StartupWorkspace workspace;
+    workspace.CreateUserFolders(nullptr);
+    CQV_Path root;
+    ASSERT_TRUE(QV_GetTempFilePath(&root, "ru", true));
+    const std::string dead = root.GetPathString() + "/4194303";
+    fs::create_directories(dead + "/3");
+    std::ofstream(dead + "/owner.pid") << 4194303;
+    std::ofstream(dead + "/3/_mivoauto_1") << "not a project";
+    EXPECT_EQ(workspace.CountRecoverableDocuments(), 0);
+    EXPECT_TRUE(fs::exists(dead + "/3/_mivoauto_1"));
+    EXPECT_TRUE(fs::is_empty(Mivo_GetMainAppContext()->folders[kMivo_FolderRecovery].GetPathString()));
+}
+
+TEST_F(WorkspaceStartupTest, StoredLayoutAndMat)
+{
+    struct Case {
+        const char* name;
+        long workspace;
+        size_t savedLayouts;
+        bool remember;
+        std::string layout;
+        int32_t units;
+    };
+    const Case cases[] = {
+        {"preset 1", 1, 0, true, "preset1:0", 2},
+        {"preset 0", 0, 0, true, "preset0", 2},
+        {"missing saved layout", 105, 0, true, "preset1:5", 1},
+        {"saved layout", 100, 1, true, "layout:0", 1},
+        {"not remembered", 1, 0, false, "preset1:0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+        settings.Reset();
+        settings.m_nCurrentWorkspace = c.workspace;
+        for (size_t i = 0; i < c.savedLayouts; ++i)
+            settings.m_Layouts.push_back(std::make_unique<WORKSPACE_LAYOUT>());
+        settings.m_bRememberLastMatSize = c.remember;
+        settings.m_nLastMatUnits = 2;
+        StartupWorkspace workspace;
+        CQV_MivoData* document = OpenDocument(workspace);
+        ASSERT_NE(document, nullptr);
+        document->SetUnits(1);
+        workspace.ApplyStartupLayout(false);
+        EXPECT_EQ(workspace.m_Layouts, std::vector<std::string>{c.layout});
+        EXPECT_EQ(document->m_Units, c.units);
+    }
+}
+
+TEST_F(WorkspaceStartupTest, FontInstallReports)
+{
+    StartupWorkspace workspace;
+    workspace.CreateUserFolders(nullptr);
+    EXPECT_TRUE(workspace.InstallFontFromPath(CQV_Path("/fonts/Sans.ttf")));
+    EXPECT_TRUE(workspace.InstallFontFromPath(CQV_Path("/fonts/Sans.ttf")));
+    EXPECT_TRUE(workspace.InstallFontFromPath(CQV_Path("/fonts/Script.opf")));
+    EXPECT_TRUE(workspace.InstallFontFromPath(CQV_Path("/fonts/Script.opf")));
+    // Exact paths: another letter case is another file.
+    EXPECT_TRUE(workspace.InstallFontFromPath(CQV_Path("/fonts/sans.ttf")));
+    EXPECT_EQ(workspace.m_FontReports, (std::vector<std::string>{"Sans", "Script", "Script", "sans"}));
+}
+
+TEST_F(WorkspaceStartupTest, LanguageCodesAreUpperCase)
+{
+    const std::string resources = m_Home.path + "/res";
+    fs::create_directories(resources + "/ui/fr");
+    fs::create_directories(resources + "/strings");
+    std::ofstream(resources + "/strings/fr.strings") << "\"1\" = \"Bonjour\";\n";
+    const char* old = std::getenv("MIVORA_RESOURCES");
+    const std::string saved = old ? old : "";
+    setenv("MIVORA_RESOURCES", resources.c_str(), 1);
+    const struct {
+        const char* code;
+        const char* language;
+    } cases[] = {{"fr", nullptr}, {"FR", "fr"}, {"EN", nullptr}, {"DE", nullptr}, {"XX", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_TRUE(Mivo_SelectLanguage(c.code));
+        const char* loaded = QV_GetLanguageBundle();
+        if (c.language)
+            EXPECT_STREQ(loaded, c.language);
+        else
+            EXPECT_EQ(loaded, nullptr);
+    }
+    if (old)
+        setenv("MIVORA_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("MIVORA_RESOURCES");
+}
+
+TEST_F(WorkspaceStartupTest, BuildMenusBindsTheMainMenuFile)
+{
+    QMenuBar bar;
+    QV_SetMainMenuBar(&bar);
+    {
+        StartupWorkspace workspace;
+        ASSERT_TRUE(workspace.BuildMenus());
+        EXPECT_EQ(bar.actions().size(), 12);
+        const struct {
+            const char* name;
+            CQV_Menu* menu;
+            uint64_t item;
+        } bound[] = {
+            {"file", workspace.GetFileMenu(), QV_FourCC("open")},
+            {"object", workspace.GetObjectMenu(), QV_FourCC("mObg")},
+            {"path", workspace.GetPathMenu(), QV_FourCC("mNun")},
+            {"page", workspace.GetPageMenu(), QV_FourCC("mPgn")},
+            {"view", workspace.GetViewMenu(), QV_FourCC("mGrd")},
+            {"cutter", workspace.GetCutterMenu(), QV_FourCC("mCut")},
+            {"help", &workspace.m_Menus[9], QV_FourCC("abou")},
+            {"align", &workspace.m_Menus[14], QV_FourCC("mOlP")},
+            {"clip mask", &workspace.m_Menus[19], QV_FourCC("mCMm")},
+            {"mat size", &workspace.m_Menus[10], QV_FourCC("mSz2")},
+            {"units", &workspace.m_Menus[27], QV_FourCC("mRu1")},
+            {"account", &workspace.m_Menus[33], QV_FourCC("mLgI")},
+            {"font size", &workspace.m_Menus[25], QV_FourCC("mTs0")},
+        };
+        for (const auto& b : bound) {
+            SCOPED_TRACE(b.name);
+            EXPECT_GE(b.menu->GetMenuItemIndex(b.item), 0);
+        }
+        EXPECT_NE(workspace.GetRecentMenu()->GetMenu().GetImpl(), nullptr) << "recent menu at item 25";
+        EXPECT_EQ(workspace.GetRecentMenu()->GetFirstCommand(), 5000u);
+        EXPECT_EQ(workspace.m_nPageMenuBaseCount, 4);
+        EXPECT_EQ(workspace.m_nCutterSubmenuBaseCount, 0);
+        QMenu* path = bar.actions()[8]->menu();
+        ASSERT_NE(path, nullptr);
+        EXPECT_FALSE(path->actions()[0]->icon().isNull()) << "boolean pictures";
+        // A second workspace binds the same bar without filling it twice.
+        StartupWorkspace second;
+        EXPECT_TRUE(second.BuildMenus());
+        EXPECT_EQ(bar.actions().size(), 12);
+    }
+    QV_SetMainMenuBar(nullptr);
+}
