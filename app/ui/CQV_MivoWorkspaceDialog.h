@@ -156,9 +156,6 @@ public:
     virtual bool OpenExternalFile(const CQV_Path& path);
     virtual bool ChooseLibraryFile(CQV_Path* pPath);
 
-    // (stand-in until built alongside)
-    virtual void InstallFontFile() {}
-
     // Window operations still to come with layouts, mat presets, text defaults and the
     // cutter, project and path windows; each does nothing yet.
     virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode)

@@ -95,7 +95,7 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
     }
     if (log)
         log->Log("Set Title");
-    UpdateWindowTitle(0);
+    UpdateWindowTitle();
     LoadDataFiles(log);
     AfterDataFilesLoaded(log);
     if (!m_pQuickbar)

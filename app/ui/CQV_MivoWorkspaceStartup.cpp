@@ -219,8 +219,8 @@ bool CQV_MivoWorkspaceUI::RunStart()
         log->Log("Init Done");
     Mivo_ClearStartupLog();
     settings.m_bFirstRun = false;
-    UpdateWindowTitle(0);
-    ShowWelcome(1);
+    UpdateWindowTitle();
+    ShowWelcome(true);
     return true;
 }
 

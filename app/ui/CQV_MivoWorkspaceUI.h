@@ -181,18 +181,6 @@ public:
     }
     // Starts or stops the local-network link (not built yet).
     virtual void StartNetworkLink(bool on) { (void)on; }
-    // (stand-in until built alongside)
-    virtual void SetupMenus() {}
-    // (stand-in until built alongside)
-    virtual void UpdateSnapMenu() {}
-    // (stand-in until built alongside)
-    virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu = nullptr) { (void)pMenu; }
-    // (stand-in until built alongside)
-    virtual void UpdateLoginMenu() {}
-    // (stand-in until built alongside)
-    virtual void UpdateWindowTitle(int64_t flags) { (void)flags; }
-    // (stand-in until built alongside)
-    virtual void ShowWelcome(int64_t flags) { (void)flags; }
 
     // Records which floating windows are visible and, with hide, hides them.
     void SaveFloatingWindows(bool hide);
@@ -600,9 +588,6 @@ public:
         (void)flag;
     }
     virtual void RebuildPageMenu() {}
-
-    // (stand-in until built alongside)
-    void RefreshDocumentViews(bool force) { (void)force; }
 
     // Recovered projects (serial number, recovery file): each file stays until its
     // project was saved.
