@@ -311,6 +311,21 @@ public:
     // print panel; false when nothing was printed (cancelled, or the printer failed).
     bool PrintPage(CQV_MivoData* pDocument);
 
+    // ---- application shell
+    // (stand-in until built alongside) Opens a project file; flags as the open operations take them.
+    virtual bool OpenFile(const CQV_Path& path, uint32_t flags)
+    {
+        (void)path;
+        (void)flags;
+        return false;
+    }
+    // Imports an SVG file into the current page; the importing commands replace it.
+    virtual bool ImportSvgFile(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
+
     // ---- what the mat and its tools call on the workspace
     // A new undo action of the current document named by a localized text; null
     // without a document.
