@@ -1,5 +1,6 @@
 #include "app/ui/CQV_MivoAppDelegate.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,24 +35,34 @@ void ScrollMivoMat(CQV_Dialog* pWorkspace, long x, long y)
         workspace->SetMatScrollPosition(x, y);
 }
 
+// The maker's per-user data folder, where the settings keep theirs too.
 CQV_Path MakerDataFolder()
 {
-    CQV_Path folder;
-    QV_GetAppSupportFilePath(&folder, kMakerFolderName, kQV_DomainUser);
-    return folder;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data && data[0] == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.local/share";
+    }
+    return CQV_Path((base + "/" + kMakerFolderName).c_str());
 }
 
 // The user's own cutters get every catalogue model they do not hold yet.
 void SetUpCutterLists()
 {
-    CQV_MivoCutterList* user = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
     if (!user)
-        user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
-    CQV_MivoCutterList* catalogue = Mivo_CreateCutterList(QV_CUTTER_LIST_CATALOGUE);
-    if (!catalogue || !user)
-        return; // made by an earlier start in this process
+        user = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE);
+    if (!catalogue)
+        catalogue = Mivo_CreateCutterList(QV_CUTTER_LIST_CATALOGUE);
+    if (!user || !catalogue)
+        return;
     Mivo_SetBundleCode(Mivo_GetInstallBundleCode());
-    Mivo_AddDefaultCutters(catalogue);
+    if (catalogue->GetCount() == 0)
+        Mivo_AddDefaultCutters(catalogue);
     for (CQV_MivoCutter* cutter : catalogue->m_Cutters)
         if (user->IndexOf(cutter) < 0)
             user->InsertSorted(cutter);
@@ -60,14 +71,23 @@ void SetUpCutterLists()
 
 } // namespace
 
-CQV_MivoAppDelegate::CQV_MivoAppDelegate() = default;
+void Mivo_ReleaseCutterLists()
+{
+    // The user's list shares the catalogue's cutters; the catalogue owns them.
+    if (CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER))
+        user->Clear(false);
+    if (CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE))
+        catalogue->Clear(true);
+}
+
+CQV_MivoAppDelegate::CQV_MivoAppDelegate() : m_pWorkspaceFactory(&MakeMivoWorkspace) {}
 
 CQV_MivoAppDelegate::~CQV_MivoAppDelegate()
 {
     QV_ReleaseMainWindowContent();
 }
 
-CQV_Path CQV_MivoAppDelegate::InstallConfigPath()
+CQV_Path CQV_MivoAppDelegate::InstallConfigPath() const
 {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -93,11 +113,12 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
     // A missing temporary folder is reported, and start-up goes on without it.
     if (!QV_CreateAppTempFolder(kAppTempFolderName))
         Mivo_MessageBoxId(nullptr, kErrorTitleId, kTempFolderFailedTextId, int(QV_GetTempFolderStatus()));
-    CQV_Path maker = MakerDataFolder();
     CQV_Path import;
-    import.SetPathInFolder(maker, "Import");
-    if (!maker.CreateFolder() || !import.CreateFolder())
-        spdlog::warn("cannot create the data folder {}", import.GetPathString());
+    import.SetPathInFolder(MakerDataFolder(), "Import");
+    std::error_code ec;
+    std::filesystem::create_directories(import.GetPathString(), ec);
+    if (ec)
+        spdlog::warn("cannot create the data folder {}: {}", import.GetPathString(), ec.message());
 
     QV_LoadDefaultStringBundle();
     CQV_Path temp;
@@ -132,7 +153,7 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
 
 bool CQV_MivoAppDelegate::LoadMainWindow(void* pNativeWindow)
 {
-    QV_SetWorkspaceFactory(&MakeMivoWorkspace);
+    QV_SetWorkspaceFactory(m_pWorkspaceFactory);
     QV_SetMatScrollHook(&ScrollMivoMat);
     if (QV_InstallMainWindowContent(pNativeWindow))
         return true;
@@ -174,6 +195,7 @@ void CQV_MivoAppDelegate::WillTerminate()
 {
     HideSplashScreen();
     QV_ReleaseMainWindowContent();
+    Mivo_ReleaseCutterLists();
 }
 
 CQV_MivoWorkspaceUI* CQV_MivoAppDelegate::GetWorkspace() const

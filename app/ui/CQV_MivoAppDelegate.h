@@ -8,8 +8,12 @@
 #include "platform/QV_Application.h"
 #include "toolkit/core/CQV_Path.h"
 
+class CQV_Dialog;
 class CQV_MivoWorkspaceUI;
 class CQV_XAppSplashScreen;
+
+// Empties the cutter lists that start-up made (the catalogue deletes its cutters).
+void Mivo_ReleaseCutterLists();
 
 class CQV_MivoAppDelegate : public QV_ApplicationDelegate {
 public:
@@ -30,11 +34,14 @@ public:
     // Whether the install configuration was read at this start.
     bool HasInstallConfig() const { return m_bInstallConfigRead; }
 
-    // Where the install configuration and the language hand-over are looked for.
-    static CQV_Path InstallConfigPath();
+    // Where the install configuration (beside the program) and the language hand-over are looked for.
+    virtual CQV_Path InstallConfigPath() const;
     static CQV_Path SetupLanguagePath();
+    // What makes the workspace of the main window.
+    void SetWorkspaceFactory(CQV_Dialog* (*factory)()) { m_pWorkspaceFactory = factory; }
 
 private:
+    CQV_Dialog* (*m_pWorkspaceFactory)() = nullptr;
     std::unique_ptr<CQV_XAppSplashScreen> m_pSplashScreen;
     bool m_bInstallConfigRead = false;
 };
