@@ -1,6 +1,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsHooks.h"
+#include "app/ui/CQV_MivoAppDelegate.h"
 #include "platform/QV_Application.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
 
@@ -9,7 +10,11 @@ int main(int argc, char** argv)
     Mivo_InstallGeometryHooks();
     Mivo_RegisterUndoFormat();
     QV_InstallPleaseWaitWindow();
-    const int status = QV_RunApplication(argc, argv);
+    int status = 0;
+    {
+        CQV_MivoAppDelegate delegate;
+        status = QV_RunApplication(argc, argv, &delegate);
+    }
     // Undo data of documents still open at exit stays for the recovery at the next start.
     Mivo_CleanUndoFolders();
     return status;

@@ -1,11 +1,24 @@
 #include "platform/QV_Application.h"
 
+#include <syslog.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <spdlog/sinks/daily_file_sink.h>
+#include <spdlog/sinks/syslog_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFileOpenEvent>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
-#include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
@@ -22,19 +35,254 @@ void EnsureRuntimeFolder()
         setenv("XDG_RUNTIME_DIR", folder.GetPathText(), 1);
 }
 
+const char* YesNo(bool yes)
+{
+    return yes ? "YES" : "NO";
+}
+
+bool OnMainThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The logs live with the user's other state, not in the data folders.
+CQV_Path DefaultLogFolder()
+{
+    std::string base;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') {
+        base = state;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.local/state";
+    }
+    return CQV_Path((base + "/Orvane/Logs").c_str());
+}
+
+// The main window never closes by itself: the delegate decides.
+class QV_MainWindow : public QMainWindow {
+public:
+    explicit QV_MainWindow(QV_ApplicationDelegate* pDelegate) : m_pDelegate(pDelegate)
+    {
+        setWindowTitle("Mivora");
+        // Made before the workspace so that its menus have a bar to go into.
+        (void)menuBar();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override
+    {
+        if (m_bMayClose) {
+            pEvent->accept();
+            return;
+        }
+        // The prompts of the workspace run inside ShouldClose; until it agrees the window stays.
+        pEvent->ignore();
+        if (m_pDelegate && !m_pDelegate->ShouldClose())
+            return;
+        m_bMayClose = true;
+        pEvent->accept();
+        QV_TerminateApplication();
+    }
+
+private:
+    QV_ApplicationDelegate* m_pDelegate;
+    bool m_bMayClose = false;
+};
+
+// Files the desktop hands over while the program runs.
+class QV_FileOpenFilter : public QObject {
+public:
+    explicit QV_FileOpenFilter(QV_Application* pApp) : m_pApp(pApp) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::FileOpen) {
+            const QString file = static_cast<QFileOpenEvent*>(pEvent)->file();
+            if (!file.isEmpty())
+                m_pApp->OpenFiles({CQV_Path(file.toUtf8().constData())});
+            return true;
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QV_Application* m_pApp;
+};
+
 } // namespace
 
-int QV_RunApplication(int argc, char** argv)
+struct QV_Application::Private {
+    QV_ApplicationDelegate* pDelegate = nullptr;
+    std::vector<CQV_Path> pendingOpenPaths;
+    bool bWorkspaceRunning = false;
+    QPointer<QV_MainWindow> window;
+    // Queued completions go to this object: gone with the application, they are dropped.
+    std::unique_ptr<QObject> completionTarget;
+    std::unique_ptr<QV_FileOpenFilter> fileOpenFilter;
+    QThreadPool startupPool;
+
+    void CompleteStartUp();
+    void Open(const CQV_Path& path);
+};
+
+QV_Application::QV_Application(QV_ApplicationDelegate* pDelegate) : d(std::make_unique<Private>())
+{
+    d->pDelegate = pDelegate;
+    d->completionTarget = std::make_unique<QObject>();
+    d->fileOpenFilter = std::make_unique<QV_FileOpenFilter>(this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(d->fileOpenFilter.get());
+}
+
+QV_Application::~QV_Application()
+{
+    d->startupPool.waitForDone();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(d->fileOpenFilter.get());
+    delete d->window.data();
+}
+
+void QV_Application::WillFinishLaunching()
+{
+    d->bWorkspaceRunning = false;
+    QV_ConfigureLogging(DefaultLogFolder());
+    if (d->pDelegate)
+        d->pDelegate->WillFinishLaunching();
+}
+
+void QV_Application::DidFinishLaunching()
+{
+    if (d->pDelegate)
+        d->pDelegate->DidFinishLaunching();
+    // The start-up operation runs off the main thread; its completion comes back
+    // through the event loop, so the splash screen is drawn before the workspace is built.
+    QObject* target = d->completionTarget.get();
+    Private* priv = d.get();
+    d->startupPool.start([target, priv] {
+        spdlog::info("loadStartUpObjects running on main thread? ANS - {}", YesNo(OnMainThread()));
+        QMetaObject::invokeMethod(target, [priv] { priv->CompleteStartUp(); }, Qt::QueuedConnection);
+    });
+}
+
+void QV_Application::Private::CompleteStartUp()
+{
+    spdlog::info("startUpCompletionOperation main thread? ANS - {}", YesNo(OnMainThread()));
+    window = new QV_MainWindow(pDelegate);
+    if (pDelegate)
+        pDelegate->LoadMainWindow(window.data());
+    // Keeps its origin, takes the start-up size.
+    window->resize(900, 700);
+    if (pDelegate)
+        pDelegate->HideSplashScreen();
+    spdlog::info("Now you can open/show the application main screen");
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->update();
+    if (pDelegate)
+        pDelegate->StartWorkspace();
+    bWorkspaceRunning = true;
+    const std::vector<CQV_Path> paths = std::move(pendingOpenPaths);
+    pendingOpenPaths.clear();
+    for (const CQV_Path& path : paths)
+        Open(path);
+}
+
+void QV_Application::Private::Open(const CQV_Path& path)
+{
+    if (pDelegate)
+        pDelegate->OpenFile(path);
+}
+
+void QV_Application::OpenFiles(const std::vector<CQV_Path>& paths)
+{
+    for (const CQV_Path& path : paths) {
+        if (d->bWorkspaceRunning)
+            d->Open(path);
+        else
+            d->pendingOpenPaths.push_back(path);
+    }
+}
+
+bool QV_Application::IsWorkspaceRunning() const
+{
+    return d->bWorkspaceRunning;
+}
+
+void* QV_Application::GetMainWindow() const
+{
+    return d->window.data();
+}
+
+bool QV_Application::RequestClose()
+{
+    return d->window && d->window->close();
+}
+
+int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
 {
     EnsureRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mivora");
     QApplication::setOrganizationName("Mivora");
+    QApplication::setDesktopFileName("mivora");
+    // Only the workspace ends the program (after its save prompts).
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    // Until the workspace exists the program shows its empty main window.
-    QMainWindow window;
-    window.setWindowTitle("Mivora");
-    window.resize(900, 700);
-    window.show();
-    return app.exec();
+    QV_Application application(pDelegate);
+    application.WillFinishLaunching();
+
+    // What is left after Qt took its own options: the files to open ("--" ends the options).
+    std::vector<CQV_Path> files;
+    bool bOptionsEnded = false;
+    const QStringList args = QApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!bOptionsEnded && arg == "--") {
+            bOptionsEnded = true;
+            continue;
+        }
+        if (!bOptionsEnded && arg.startsWith('-'))
+            continue;
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(arg.toStdString(), ec);
+        files.emplace_back(ec ? arg.toUtf8().constData() : absolute.c_str());
+    }
+    application.OpenFiles(files);
+
+    application.DidFinishLaunching();
+    const int status = app.exec();
+    if (pDelegate)
+        pDelegate->WillTerminate();
+    return status;
+}
+
+void QV_TerminateApplication()
+{
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool QV_ConfigureLogging(const CQV_Path& folder)
+{
+    try {
+        std::vector<spdlog::sink_ptr> sinks;
+        sinks.push_back(std::make_shared<spdlog::sinks::syslog_sink_mt>("mivora", LOG_PID, LOG_USER, false));
+        std::error_code ec;
+        std::filesystem::create_directories(folder.GetPathString(), ec);
+        // A new file each day at midnight; the seven newest are kept.
+        if (!ec)
+            sinks.push_back(std::make_shared<spdlog::sinks::daily_file_sink_mt>(
+                folder.GetPathString() + "/mivora.log", 0, 0, false, 7));
+        auto logger = std::make_shared<spdlog::logger>("mivora", sinks.begin(), sinks.end());
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+        spdlog::set_default_logger(logger);
+        return !ec;
+    } catch (const spdlog::spdlog_ex& e) {
+        spdlog::warn("logging to {} failed: {}", folder.GetPathString(), e.what());
+        return false;
+    }
 }

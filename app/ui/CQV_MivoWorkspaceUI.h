@@ -749,6 +749,14 @@ public:
     // print panel; false when nothing was printed (cancelled, or the printer failed).
     bool PrintPage(CQV_MivoData* pDocument);
 
+    // ---- application shell
+    // Imports an SVG file into the current page; the importing commands replace it.
+    virtual bool ImportSvgFile(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
+
     // ---- what the mat and its tools call on the workspace
     // UpdateView of the mat control with the flags.
     void UpdateMatView(uint64_t flags);

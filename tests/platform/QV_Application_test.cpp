@@ -5,6 +5,6 @@
 // The entry point must stay callable from code that does not include Qt.
 TEST(Application, EntryPointIsPlainC)
 {
-    int (*run)(int, char**) = &QV_RunApplication;
+    int (*run)(int, char**, QV_ApplicationDelegate*) = &QV_RunApplication;
     EXPECT_NE(run, nullptr);
 }

@@ -1,0 +1,205 @@
+#include "app/ui/CQV_MivoAppDelegate.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoMatSizeList.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/CQV_XAppSplashScreen.h"
+#include "app/ui/Mivo_InstallConfig.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+
+namespace {
+
+constexpr const char* kAppTempFolderName = "_pexa3";
+constexpr const char* kMakerFolderName = "Orvane";
+constexpr unsigned long kErrorTitleId = 10000;
+constexpr unsigned long kTempFolderFailedTextId = 10510;
+
+CQV_Dialog* MakeMivoWorkspace()
+{
+    return new CQV_MivoWorkspaceDialog5;
+}
+
+void ScrollMivoMat(CQV_Dialog* pWorkspace, long x, long y)
+{
+    if (auto* workspace = dynamic_cast<CQV_MivoWorkspaceUI*>(pWorkspace))
+        workspace->SetMatScrollPosition(x, y);
+}
+
+// The maker's per-user data folder, where the settings keep theirs too.
+CQV_Path MakerDataFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data && data[0] == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.local/share";
+    }
+    return CQV_Path((base + "/" + kMakerFolderName).c_str());
+}
+
+// The user's own cutters get every catalogue model they do not hold yet.
+void SetUpCutterLists()
+{
+    CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!user)
+        user = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE);
+    if (!catalogue)
+        catalogue = Mivo_CreateCutterList(QV_CUTTER_LIST_CATALOGUE);
+    if (!user || !catalogue)
+        return;
+    Mivo_SetBundleCode(Mivo_GetInstallBundleCode());
+    if (catalogue->GetCount() == 0)
+        Mivo_AddDefaultCutters(catalogue);
+    for (CQV_MivoCutter* cutter : catalogue->m_Cutters)
+        if (user->IndexOf(cutter) < 0)
+            user->InsertSorted(cutter);
+    user->m_pCurrent = user->GetAt(0);
+}
+
+} // namespace
+
+void Mivo_ReleaseCutterLists()
+{
+    // The user's list shares the catalogue's cutters; the catalogue owns them.
+    if (CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER))
+        user->Clear(false);
+    if (CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE))
+        catalogue->Clear(true);
+}
+
+CQV_MivoAppDelegate::CQV_MivoAppDelegate() : m_pWorkspaceFactory(&MakeMivoWorkspace) {}
+
+CQV_MivoAppDelegate::~CQV_MivoAppDelegate()
+{
+    QV_ReleaseMainWindowContent();
+}
+
+CQV_Path CQV_MivoAppDelegate::InstallConfigPath() const
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    CQV_Path path;
+    if (!ec)
+        path.SetPath((exe.parent_path() / "Installer.xml").c_str());
+    return path;
+}
+
+CQV_Path CQV_MivoAppDelegate::SetupLanguagePath()
+{
+    CQV_Path setup;
+    setup.SetPathInFolder(MakerDataFolder(), "Setup");
+    CQV_Path path;
+    path.SetPathInFolder(setup, "Setup_Lang.xml");
+    return path;
+}
+
+void CQV_MivoAppDelegate::DidFinishLaunching()
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+
+    // A missing temporary folder is reported, and start-up goes on without it.
+    if (!QV_CreateAppTempFolder(kAppTempFolderName))
+        Mivo_MessageBoxId(nullptr, kErrorTitleId, kTempFolderFailedTextId, int(QV_GetTempFolderStatus()));
+    CQV_Path import;
+    import.SetPathInFolder(MakerDataFolder(), "Import");
+    std::error_code ec;
+    std::filesystem::create_directories(import.GetPathString(), ec);
+    if (ec)
+        spdlog::warn("cannot create the data folder {}: {}", import.GetPathString(), ec.message());
+
+    QV_LoadDefaultStringBundle();
+    CQV_Path temp;
+    if (QV_GetAppTempFolderPath(&temp))
+        settings.m_ImportPath.SetPathInFolder(temp, "Import");
+
+    m_bInstallConfigRead = Mivo_ReadInstallConfig(InstallConfigPath());
+    Mivo_LoadLanguageCode(&settings);
+    // The installer's language choice wins over the stored one, once.
+    Mivo_ReadSetupLanguage(&settings, SetupLanguagePath());
+    Mivo_SelectLanguage(settings.m_strLangCode.GetString());
+
+    SetUpCutterLists();
+    if (!CQV_MivoMatSizeList::Create(nullptr))
+        spdlog::debug("custom mat sizes made earlier in this process");
+    Mivo_LoadSettings(&settings);
+    if (settings.m_bFirstRun && m_bInstallConfigRead)
+        Mivo_ApplyInstallPresets(&settings);
+
+    CQV_XAppSplashScreenSettings splash;
+    splash.nMajorVersion = 3;
+    splash.nMinorVersion = 3;
+    splash.nTextX = 10;
+    splash.nTextYOffset = 20;
+    splash.nReserved1 = 0;
+    splash.nReserved2 = 10;
+    splash.nMessageBandCenter = 200;
+    splash.strImageName = "splash_pexa.png";
+    m_pSplashScreen = std::make_unique<CQV_XAppSplashScreen>(splash);
+    if (m_pSplashScreen->LoadDialog(QV_GetAppInstance(), "CQVNS_MivoSplashScreenWindowController", nullptr, 0))
+        m_pSplashScreen->ShowWindow(true);
+}
+
+bool CQV_MivoAppDelegate::LoadMainWindow(void* pNativeWindow)
+{
+    QV_SetWorkspaceFactory(m_pWorkspaceFactory);
+    QV_SetMatScrollHook(&ScrollMivoMat);
+    if (QV_InstallMainWindowContent(pNativeWindow))
+        return true;
+    spdlog::error("the main window's layout or workspace could not be made");
+    return false;
+}
+
+void CQV_MivoAppDelegate::HideSplashScreen()
+{
+    if (m_pSplashScreen)
+        m_pSplashScreen->HideWindow();
+    m_pSplashScreen.reset();
+}
+
+void CQV_MivoAppDelegate::StartWorkspace()
+{
+    if (CQV_MivoWorkspaceUI* workspace = GetWorkspace())
+        workspace->Start();
+}
+
+void CQV_MivoAppDelegate::OpenFile(const CQV_Path& path)
+{
+    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    if (!workspace)
+        return;
+    if (path.GetExtension() == "svg")
+        workspace->ImportSvgFile(path);
+    else
+        workspace->OpenFile(path, 0);
+}
+
+bool CQV_MivoAppDelegate::ShouldClose()
+{
+    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    return !workspace || workspace->Exit();
+}
+
+void CQV_MivoAppDelegate::WillTerminate()
+{
+    HideSplashScreen();
+    QV_ReleaseMainWindowContent();
+    Mivo_ReleaseCutterLists();
+}
+
+CQV_MivoWorkspaceUI* CQV_MivoAppDelegate::GetWorkspace() const
+{
+    return dynamic_cast<CQV_MivoWorkspaceUI*>(QV_GetMainWorkspace());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The application's start-up and shutdown: folders, install configuration,
+// language hand-over, settings and splash screen, then the main window with the
+// workspace, files handed over by the system, and closing through the workspace.
+
+#include <memory>
+
+#include "platform/QV_Application.h"
+#include "toolkit/core/CQV_Path.h"
+
+class CQV_Dialog;
+class CQV_MivoWorkspaceUI;
+class CQV_XAppSplashScreen;
+
+// Empties the cutter lists that start-up made (the catalogue deletes its cutters).
+void Mivo_ReleaseCutterLists();
+
+class CQV_MivoAppDelegate : public QV_ApplicationDelegate {
+public:
+    CQV_MivoAppDelegate();
+    ~CQV_MivoAppDelegate() override;
+
+    void DidFinishLaunching() override;
+    bool LoadMainWindow(void* pNativeWindow) override;
+    void HideSplashScreen() override;
+    void StartWorkspace() override;
+    // "svg" (exactly) is imported into the current page; everything else opens as a project.
+    void OpenFile(const CQV_Path& path) override;
+    bool ShouldClose() override;
+    void WillTerminate() override;
+
+    CQV_MivoWorkspaceUI* GetWorkspace() const;
+    CQV_XAppSplashScreen* GetSplashScreen() const { return m_pSplashScreen.get(); }
+    // Whether the install configuration was read at this start.
+    bool HasInstallConfig() const { return m_bInstallConfigRead; }
+
+    // Where the install configuration (beside the program) and the language hand-over are looked for.
+    virtual CQV_Path InstallConfigPath() const;
+    static CQV_Path SetupLanguagePath();
+    // What makes the workspace of the main window.
+    void SetWorkspaceFactory(CQV_Dialog* (*factory)()) { m_pWorkspaceFactory = factory; }
+
+private:
+    CQV_Dialog* (*m_pWorkspaceFactory)() = nullptr;
+    std::unique_ptr<CQV_XAppSplashScreen> m_pSplashScreen;
+    bool m_bInstallConfigRead = false;
+};

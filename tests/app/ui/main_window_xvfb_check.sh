@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Starts the real program on the X server given by xvfb-run with a home folder
+# of its own, waits for its main window, saves a picture of the screen and ends
+# the program. Usage: main_window_xvfb_check.sh <mivora> <grabber> <picture.png>
+set -euo pipefail
+program=$1 grabber=$2 picture=$3
+home=$(mktemp -d /tmp/mivora-xvfb-XXXXXX)
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state \
+  XDG_CACHE_HOME=$home/.cache "$program" &
+pid=$!
+# The main window carries the menu bar; the splash screen comes first and goes.
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled.*)$' >/dev/null; then
+  echo "no main window appeared" >&2
+  exit 1
+fi
+sleep 2
+"$grabber" "$picture"
+kill -0 "$pid"  # still running: nothing crashed while it was shown
+echo "saved $picture"

@@ -1,0 +1,67 @@
+#pragma once
+// The view controller whose view fills the main window: it makes the
+// workspace, hands it the views of its layout by tag and passes menu commands,
+// resizes and mat scrolling on to it.
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+class QAbstractButton;
+class QMenu;
+class QScrollArea;
+
+class CQVNS_MivoWorkspaceViewController : public CQVNS_DialogViewController {
+public:
+    ~CQVNS_MivoWorkspaceViewController() override;
+
+    // Loads the layout, makes the workspace with the registered factory and runs
+    // its initialisation. False when the layout or the factory is missing.
+    bool LoadWorkspaceView(QWidget* pParent);
+    void LoadView() override;
+
+    void OnMenuItem(uint64_t command);
+    // The view of one of the workspace's tags; null for any other tag.
+    QWidget* GetNativeControlForTag(uint64_t tag) const;
+    void OnWindowResize(const QRect& rect);
+    // The mat's clip view scrolled.
+    void ClipChanged();
+
+    // Made here, deleted with the controller.
+    CQV_Dialog* m_pMivoWorkspaceUI = nullptr;
+    QPointer<QMenu> m_DocumentMenu;
+    QPointer<QMenu> m_ObjectMenu;
+    QPointer<QWidget> m_ViewQuickbar;
+    QPointer<QWidget> m_ViewTools;
+    QPointer<QWidget> m_ViewStatusBar;
+    QPointer<QWidget> m_ViewFooter;
+    QPointer<QWidget> m_ViewPropBar;
+    QPointer<QWidget> m_ViewProp;
+    QPointer<QWidget> m_ViewPropSplitBar;
+    QPointer<QWidget> m_ViewPageBar;
+    QPointer<QWidget> m_ViewProjectBar;
+    QPointer<QScrollArea> m_ViewMatScroll;
+    QPointer<QWidget> m_ViewMat;
+    QPointer<QAbstractButton> m_MivoMenuButton;
+
+private:
+    class QObject* m_pResizeFilter = nullptr;
+};
+
+// The workspace's bridge: title and frame act on the window of the controller's view.
+class CQV_MivoWorkspaceViewController_Impl : public CQVNS_Dialog_Impl {
+public:
+    using CQVNS_Dialog_Impl::CQVNS_Dialog_Impl;
+
+    QV_FRAME GetWindowRect() override;
+    void SetWindowRect(const QV_RECT& rect) override;
+    void SetWindowFrame(const QV_FRAME& frame) override;
+    void SetTitle(const char* pText) override;
+    QV_NATIVE_VIEW GetNativeControl(uint64_t id, CQV_Control* pControl) override;
+
+private:
+    // The window around the view; null while the view stands alone.
+    QWidget* HostWindow() const;
+};
