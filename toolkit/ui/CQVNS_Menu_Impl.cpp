@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -443,6 +444,9 @@ void FillMenu(QMenu* pMenu, const CQV_XmlNodeHandle& node, const char* pContext,
             QAction* a = pMenu->addAction(text);
             QV_SetActionTag(a, QV_NameToTag(QString::fromStdString(Attribute(child, "tag"))));
             a->setCheckable(Attribute(child, "checkable") == "true");
+            const std::string key = Attribute(child, "key");
+            if (!key.empty())
+                a->setShortcut(QKeySequence(QString::fromStdString(key), QKeySequence::PortableText));
         } else if (kind == "menu" && depth < 16) {
             QMenu* sub = pMenu->addMenu(text);
             QV_SetActionTag(sub->menuAction(), MenuTagOf(child));

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "tests/support/TestTempDir.h"
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -194,6 +195,20 @@ TEST_F(MenuTest, BrokenMenuFilesMakeNoMenus)
     EXPECT_EQ(QV_LoadMenuFile((std::string(MIVORA_TEST_DATA) + "/resources/ui/en/CQVNS_GalleryController.ui").c_str(), m_pOwner.get(), "x"), 0);
     EXPECT_EQ(QV_LoadMenuFile("/nonexistent/x.menus.xml", m_pOwner.get(), "x"), 0);
     EXPECT_EQ(QV_LoadMenuFile((std::string(MIVORA_TEST_DATA) + "/resources/ui/en/CQVNS_GalleryController.menus.xml").c_str(), nullptr, "x"), 0);
+}
+
+TEST_F(MenuTest, MenuFileItemsCarryTheirKeys)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.Write("keys.menus.xml", "<menus><menu title=\"File\" id=\"1000\">"
+                           "<item text=\"Save\" tag=\"save\" key=\"Ctrl+S\"/>"
+                           "<item text=\"Revert\" tag=\"rvrt\"/></menu></menus>");
+    const std::vector<QMenu*> menus = QV_LoadMenuFileMenus(path, m_pOwner.get(), "x");
+    ASSERT_EQ(menus.size(), 1u);
+    const QList<QAction*> items = menus[0]->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(items[1]->shortcut().isEmpty());
 }
 
 TEST(DropListMenu, DrawnItemsGoThroughTheListsMenu)
