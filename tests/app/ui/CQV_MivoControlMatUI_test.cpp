@@ -60,6 +60,9 @@ TEST(Mat, ViewAndDocumentConversionsAreInverse)
         f.workspace.ScrollMatTo(37, 120);
         double vx = 0, vy = 0, x = 0, y = 0;
         f.mat->DocumentToView(&vx, &vy, 3.25, 7.5);
+        // 96 pixels per inch times the zoom, from the origin, less the scroll.
+        EXPECT_NEAR(vx, double(f.mat->GetOriginX()) + 3.25 * 96 * zoom - 37, 1e-9) << zoom;
+        EXPECT_NEAR(vy, double(f.mat->GetOriginY()) + 7.5 * 96 * zoom - 120, 1e-9) << zoom;
         f.mat->ViewToDocument(&x, &y, vx, vy);
         EXPECT_NEAR(x, 3.25, 1e-12);
         EXPECT_NEAR(y, 7.5, 1e-12);

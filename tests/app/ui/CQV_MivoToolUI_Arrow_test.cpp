@@ -389,3 +389,133 @@ TEST(SelectionTool, SpaceMovesTheWholeMarquee)
 }
 
 } // namespace
+
+namespace {
+
+// Press, drag and release on a 2 x 1 square at (2, 2): how many undo steps it leaves
+// and that undoing one puts the square back.
+struct MatGestureCase {
+    const char* name;
+    bool preselect;           // selected with the small grips before the press
+    double px, py;            // press, inches ...
+    long pdx, pdy;            // ... plus pixels
+    double rx, ry;            // release, inches ...
+    long rdx, rdy;            // ... plus pixels
+    int64_t steps;
+};
+
+class GestureUndo : public ::testing::TestWithParam<MatGestureCase> {};
+
+TEST_P(GestureUndo, LeavesOneStepPerTransform)
+{
+    const MatGestureCase& c = GetParam();
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(2, 2, 2, 1);
+    if (c.preselect) {
+        f.page->m_Selection.Add(a, false, false);
+        f.mat->SetHandleStyle(1);
+    }
+    long x = 0, y = 0, x2 = 0, y2 = 0;
+    f.View(c.px, c.py, &x, &y);
+    f.View(c.rx, c.ry, &x2, &y2);
+    x += c.pdx, y += c.pdy, x2 += c.rdx, y2 += c.rdy;
+    f.mat->OnMouseDown(x, y, 0);
+    f.mat->OnMouseMove((x + x2) / 2, (y + y2) / 2, 0);
+    f.mat->OnMouseMove(x2, y2, 0);
+    f.mat->OnMouseUp(x2, y2, 0);
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_EQ(f.mat->GetDragState(), 0);
+    const CQV_Rect<double> after = MatFixture::Inches(a);
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), c.steps);
+    if (c.steps == 0) {
+        EXPECT_NEAR(after.left, 2, 1e-9);
+        EXPECT_NEAR(after.bottom, 3, 1e-9);
+        return;
+    }
+    EXPECT_GT(std::fabs(after.left - 2) + std::fabs(after.right - 4) + std::fabs(after.bottom - 3), 0.1);
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    const CQV_Rect<double> back = MatFixture::Inches(f.page->m_pRoot->m_Children.front());
+    EXPECT_NEAR(back.left, 2, 1e-6);
+    EXPECT_NEAR(back.top, 2, 1e-6);
+    EXPECT_NEAR(back.right, 4, 1e-6);
+    EXPECT_NEAR(back.bottom, 3, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelectionTool, GestureUndo,
+    ::testing::Values(MatGestureCase{"MarqueeSelectsWithoutAStep", false, 1, 1, 0, 0, 5, 4, 0, 0, 0},
+                      MatGestureCase{"PressOnAnObjectSelectsAndMoves", false, 3, 2.5, 0, 0, 4, 3.5, 0, 0, 1},
+                      MatGestureCase{"CornerHandleScales", true, 4, 3, 0, 0, 5, 5, 0, 0, 1},
+                      MatGestureCase{"RingOutsideTheCornerRotates", true, 4, 3, 6, 6, 4, 3, -40, 60, 1}),
+    [](const ::testing::TestParamInfo<MatGestureCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// What the selection tool finds (flags 100) at the edges of a filled ring, inside its
+// hole, and along thin open lines. One unit is 1/96 inch.
+constexpr double kHitUnit = 1.0 / 96;
+
+enum HitWhat { kHitNothing, kHitRing, kHitBehind, kHitFlatLine, kHitSlantLine };
+
+struct EdgeHitCase {
+    const char* name;
+    double x, y;  // inches
+    HitWhat expected;
+};
+
+class EdgeHits : public ::testing::TestWithParam<EdgeHitCase> {};
+
+TEST_P(EdgeHits, ThinStrokesAndHoles)
+{
+    const EdgeHitCase& c = GetParam();
+    MatFixture f;
+    // Behind the ring's hole, smaller than it.
+    CQV_MivoObject* behind = f.Square(2.25, 2.25, 0.5, 0.5);
+    auto* ring = new CQV_MivoObjectShape();
+    ring->m_PathList.AddRect(CQV_Rect<double>(96, 96, 4 * 96, 4 * 96));
+    ring->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 2 * 96, 3 * 96, 3 * 96));
+    auto* flat = new CQV_MivoObjectShape();
+    flat->m_PathList.MoveTo(0, 5 * 96, 96);
+    flat->m_PathList.LineTo(8 * 96, 96);
+    flat->m_PathList.EndPath(0);
+    auto* slant = new CQV_MivoObjectShape();
+    slant->m_PathList.MoveTo(0, 5 * 96, 2 * 96);
+    slant->m_PathList.LineTo(8 * 96, 5 * 96);
+    slant->m_PathList.EndPath(0);
+    for (CQV_MivoObjectShape* s : {ring, flat, slant}) {
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        f.page->AddObject(s, 1, nullptr);
+    }
+    CQV_MivoObject* const objects[] = {nullptr, ring, behind, flat, slant};
+    EXPECT_EQ(Mivo_FindObjectAt(f.page, 100, c.x, c.y), objects[c.expected]);
+}
+
+// A point d units off the slanted line, across it from (6.5, 3.5).
+EdgeHitCase SlantCase(const char* name, double d, HitWhat expected)
+{
+    const double off = d * kHitUnit / std::sqrt(2.0);
+    return EdgeHitCase{name, 6.5 + off, 3.5 - off, expected};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HitTest, EdgeHits,
+    ::testing::Values(EdgeHitCase{"RingBand", 1.5, 1.5, kHitRing},
+                      EdgeHitCase{"JustInsideTheOuterEdge", 1 + 0.5 * kHitUnit, 2.5, kHitRing},
+                      EdgeHitCase{"JustOutsideTheOuterEdge", 1 - 0.5 * kHitUnit, 2.5, kHitNothing},
+                      EdgeHitCase{"JustOutsideTheHole", 2 - 0.5 * kHitUnit, 2.5, kHitRing},
+                      EdgeHitCase{"JustInsideTheHole", 2 + 0.5 * kHitUnit, 2.5, kHitNothing},
+                      EdgeHitCase{"HoleShowsTheObjectBehind", 2.5, 2.5, kHitBehind},
+                      EdgeHitCase{"OnAFlatLine", 6, 1, kHitFlatLine},
+                      EdgeHitCase{"WithinAUnitOfAFlatLine", 6, 1 + 0.9 * kHitUnit, kHitFlatLine},
+                      EdgeHitCase{"ThreeUnitsOffAFlatLine", 6, 1 + 3 * kHitUnit, kHitNothing},
+                      EdgeHitCase{"JustPastAFlatLinesEnd", 8 + 0.5 * kHitUnit, 1, kHitFlatLine},
+                      SlantCase("OnASlantedLine", 0, kHitSlantLine),
+                      SlantCase("FourUnitsOffASlantedLine", 4, kHitSlantLine),
+                      SlantCase("SevenUnitsOffASlantedLine", 7, kHitNothing),
+                      SlantCase("FourUnitsOffTheOtherSide", -4, kHitSlantLine)),
+    [](const ::testing::TestParamInfo<EdgeHitCase>& info) { return info.param.name; });
+
+} // namespace

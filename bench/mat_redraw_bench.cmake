@@ -1,0 +1,1 @@
+mivora_bench(mat_redraw_bench app_ui)
