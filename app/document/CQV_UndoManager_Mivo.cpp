@@ -61,10 +61,19 @@ bool StartsWith(const std::string& text, const char* pPrefix)
     return text.compare(0, std::strlen(pPrefix), pPrefix) == 0;
 }
 
+// Missing parents are made too (private, like the folder): the temporary folder may
+// have been cleaned away while the program ran.
 bool CreateFolderOnly(const CQV_Path& folder)
 {
     const std::string path = folder.GetPathString();
     if (path.empty())
+        return false;
+    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const fs::path parent = fs::path(path).parent_path();
+    if (parent.empty() || parent == fs::path(path) || !CreateFolderOnly(CQV_Path(parent.string())))
         return false;
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }

@@ -9,6 +9,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "toolkit/core/QV_Resources.h"
 
 namespace {
 
@@ -170,6 +171,22 @@ TEST(UndoFolders, DocumentFolderIsNamedButNotMadeForIdMinusOne)
               std::to_string(getpid()));
     CQV_MivoData other(nullptr);
     EXPECT_TRUE(std::filesystem::is_directory(other.m_UndoManager.m_DocFolder.GetPathString()));
+}
+
+TEST(UndoFolders, FoldersComeBackWhenTheTemporaryFolderWasCleanedAway)
+{
+    ASSERT_TRUE(QV_CreateAppTempFolder("undo-cleaned-away"));
+    CQV_Path temp;
+    ASSERT_TRUE(QV_GetAppTempFolderPath(&temp));
+    std::filesystem::remove_all(temp.GetPathString());
+    CQV_MivoData doc(nullptr);
+    const std::string folder = doc.m_UndoManager.m_DocFolder.GetPathString();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(temp.GetPathString()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    doc.m_UndoManager.CleanFolder(true);
+    std::filesystem::remove_all(temp.GetPathString());
+    QV_CreateAppTempFolder("");
 }
 
 TEST(UndoFolders, CleaningKeepsForeignFilesAndTheirFolder)
