@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "app/ui/MivoOwnerRegistry_p.h"
+
 namespace {
 
-std::vector<std::unique_ptr<CQV_MivoGradientPresetList>>& GradientPresetLists()
+MivoOwnerRegistry<CQV_MivoGradientPresetList>& GradientPresetLists()
 {
-    static std::vector<std::unique_ptr<CQV_MivoGradientPresetList>> s_Lists;
+    static MivoOwnerRegistry<CQV_MivoGradientPresetList> s_Lists;
     return s_Lists;
 }
 
@@ -72,32 +74,20 @@ bool CQV_MivoGradientPresetList::LoadFolder(const CQV_Path& folder)
 
 CQV_MivoGradientPresetList* Mivo_CreateGradientPresetList(const void* pOwnerKey)
 {
-    if (Mivo_FindGradientPresetList(pOwnerKey))
-        return nullptr;
-    GradientPresetLists().push_back(std::make_unique<CQV_MivoGradientPresetList>(pOwnerKey));
-    return GradientPresetLists().back().get();
+    return GradientPresetLists().Create(pOwnerKey);
 }
 
 CQV_MivoGradientPresetList* Mivo_FindGradientPresetList(const void* pOwnerKey)
 {
-    for (const auto& list : GradientPresetLists())
-        if (list->m_pOwnerKey == pOwnerKey)
-            return list.get();
-    return nullptr;
+    return GradientPresetLists().Find(pOwnerKey);
 }
 
 bool Mivo_DeleteGradientPresetList(const void* pOwnerKey)
 {
-    auto& lists = GradientPresetLists();
-    for (auto it = lists.begin(); it != lists.end(); ++it)
-        if ((*it)->m_pOwnerKey == pOwnerKey) {
-            lists.erase(it);
-            return true;
-        }
-    return false;
+    return GradientPresetLists().Remove(pOwnerKey);
 }
 
 void Mivo_DeleteGradientPresetLists()
 {
-    GradientPresetLists().clear();
+    GradientPresetLists().Clear();
 }

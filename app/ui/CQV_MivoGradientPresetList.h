@@ -34,6 +34,8 @@ public:
     std::vector<CQV_MivoGradient*> m_Presets;  // owned
     CQV_MivoGradient* m_pDefault = nullptr;
     const void* m_pOwnerKey;
+
+    const void* GetOwner() const { return m_pOwnerKey; }
 };
 
 // Null when the key has a list already.

@@ -21,6 +21,8 @@ public:
 
     std::vector<std::unique_ptr<QV_MAT_TEMPLATE_ENTRY>> m_Entries;
     const void* m_pOwnerKey;
+
+    const void* GetOwner() const { return m_pOwnerKey; }
 };
 
 // Null when the key has a list already.
