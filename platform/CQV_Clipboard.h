@@ -32,6 +32,9 @@ public:
     // the first wanted offer (storing a registered type's id), or 0.
     virtual int GetAvailableFormat(unsigned wanted, unsigned long* pId, void* window);
     virtual bool RegisterFormat(const char* pName, unsigned long id);
+    // The window that owns what this process puts on the clipboard.
+    void SetOwnerWindow(void* pWindow) { m_pOwnerWindow = pWindow; }
+    void* GetOwnerWindow() const { return m_pOwnerWindow; }
 
     // Puts bytes under a registered type that only this process will accept back.
     bool SetData(const char* pTypeName, const void* pBytes, long length, void* window);
@@ -40,6 +43,7 @@ public:
     static std::string MimeTypeFor(const std::string& typeName);
 
     std::map<std::string, unsigned long> m_Formats;
+    void* m_pOwnerWindow = nullptr;
 };
 
 // The next temporary image file: "cb1.png", "cb2.png", ... in the application's temporary folder.

@@ -445,6 +445,19 @@ void CQV_MivoData::UpdateCutArea()
     m_CutAreaBottom = H - b;
 }
 
+bool CQV_MivoData::ClampMatSize()
+{
+    const int64_t w = std::clamp(m_MatWidth, CQV_MivoMatSizeLimits::s_MinWidth, CQV_MivoMatSizeLimits::s_MaxWidth);
+    const int64_t h = std::clamp(m_MatHeight, CQV_MivoMatSizeLimits::s_MinHeight, CQV_MivoMatSizeLimits::s_MaxHeight);
+    const bool changed = w != m_MatWidth || h != m_MatHeight;
+    m_MatWidth = w;
+    m_MatHeight = h;
+    m_MaterialWidth = std::min(m_MaterialWidth, w);
+    m_MaterialHeight = std::min(m_MaterialHeight, h);
+    UpdateCutArea();
+    return changed;
+}
+
 void CQV_MivoData::GetCutterOrigin(double* x, double* y) const
 {
     *x = *y = 0.0;

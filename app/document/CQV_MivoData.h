@@ -122,6 +122,9 @@ public:
     void SetUnits(int32_t units) { m_Units = units; }
     void SetMatTypeCode(int32_t code) { m_MatTypeCode = code; }
     void UpdateCutArea();
+    // Brings the mat (and the material on it) within the mat-size limits and the cut
+    // area within the active cutter's margins; true when the mat size changed.
+    bool ClampMatSize();
     void GetCutterOrigin(double* x, double* y) const;
     double GetCutAreaLeft() const { return m_CutAreaLeft; }
     double GetCutAreaRight() const { return m_CutAreaRight; }

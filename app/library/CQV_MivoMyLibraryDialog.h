@@ -20,6 +20,14 @@ public:
     virtual void RefreshKindView(int64_t kind) { m_nLastRefreshedKind = kind; }
     // The view shown reads its contents again (after a project was saved).
     virtual void RefreshCurrentView() {}
+    // Sets the window up after it was loaded; mode 1 is the main window's library.
+    virtual bool Init(int64_t mode)
+    {
+        m_nInitMode = mode;
+        return true;
+    }
+    // Shows the entries of one library manager.
+    virtual void ShowManager(CQV_MivoMyLibraryManager* pManager) { m_pManager = pManager; }
     virtual bool SelectItem(int64_t item)
     {
         m_nSelectedItem = item;
@@ -31,4 +39,5 @@ public:
     int64_t m_nOnlineRefreshCount = 0;
     int64_t m_nLastRefreshedKind = -1;
     int64_t m_nSelectedItem = -1;
+    int64_t m_nInitMode = 0;
 };

@@ -78,9 +78,16 @@ public:
     }
     // Rebuilds the panel's contents for the current selection.
     virtual void Refresh() { ++m_nRefreshCount; }
+    // Builds the sections once the workspace's data is loaded.
+    virtual bool Setup()
+    {
+        m_bSetUp = true;
+        return true;
+    }
 
     CQV_Dialog m_SectionWindows[QV_PROPERTIES_SECTION_COUNT];
     int64_t m_nRefreshCount = 0;
+    bool m_bSetUp = false;
     // The colour state of the appearance section, handed to the pen-colour window.
     int64_t m_nAppearanceColourState = 0;
 };

@@ -107,9 +107,13 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
     if (!m_pProjectBar)
         m_pProjectBar = new CQV_MivoControlProjectBar(this);
     LoadMenus();
+    if (CQV_MivoPropertiesUI4* properties = GetPropertiesUI())
+        properties->Setup();
     m_DownloadManagerDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoDownloadManagerWindowController", this, 2933);
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
+    m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));
+    m_Clipboard.SetOwnerWindow(static_cast<CQV_Dialog*>(this));
     m_Printer.Init();
     return true;
 }

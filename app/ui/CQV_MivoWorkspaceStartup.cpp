@@ -6,20 +6,33 @@
 #include <memory>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoFillPattern.h"
 #include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoAutoSaveStore.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoAppearance.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoGradientPresetList.h"
+#include "app/ui/CQV_MivoMatTemplateList.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_ColorPickerData.h"
+#include "toolkit/ui/CQV_ColorPickerPalette.h"
 
 namespace {
 
@@ -38,6 +51,15 @@ void StartupLogLine(CQV_LogFile* pLog, const char* pText)
 {
     if (pLog)
         pLog->Log("%s", pText);
+}
+
+// A data folder installed with the program: a folder of the resource folder.
+CQV_Path StartupBundledFolder(const char* pName)
+{
+    CQV_Path folder, resources;
+    if (QV_GetBundleResourcePath(&resources))
+        folder.SetPathInFolder(resources, pName);
+    return folder;
 }
 
 } // namespace
@@ -86,7 +108,21 @@ bool CQV_MivoWorkspaceUI::CreateUserFolders(CQV_LogFile* pLog)
     }
     if (!m_pDatabaseRoot)
         m_pDatabaseRoot = new CQV_MivoFileEntryFolder;
+    StartupLogLine(pLog, "DB List");
+    m_pFileDatabases = Mivo_FindFileDatabases(nullptr);
+    if (!m_pFileDatabases)
+        m_pFileDatabases = Mivo_CreateFileDatabases(nullptr);
+    if (pLog)
+        pLog->Log("DB List Init: %p", static_cast<void*>(m_pFileDatabases));
+    // An index that cannot be opened leaves its library empty; the others still work.
+    Mivo_OpenFileDatabases(m_pFileDatabases);
+    StartupLogLine(pLog, "List ok");
     Mivo_SetLoginRecord(m_Account.GetLoginRecord());
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    Mivo_SetDefaultShadowSize(settings.m_fDefaultShadowSize);
+    CQV_MivoAppearance& appearance = Mivo_GetCurrentAppearance();
+    appearance.SetFillColor(settings.m_clrLastFillcolor);
+    appearance.SetStrokeColor(settings.m_clrLastStrokecolor);
     return true;
 }
 
@@ -124,6 +160,51 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
             m_pStrokeList->Load();
         }
     }
+    step("Rhinestones", 1065);
+    if (!Mivo_GetStoneList(nullptr)) {
+        m_pStoneList = Mivo_CreateStoneList(nullptr);
+        if (m_pStoneList) {
+            m_nStartupListsMade |= kStartupListStones;
+            m_pStoneList->LoadFolder(StartupBundledFolder("Rhinestones"));
+        }
+    }
+    step("Patterns", 1066);
+    m_PatternManager.Load();
+    if (!Mivo_FindFillPatternList(nullptr) && Mivo_CreateFillPatternList(nullptr))
+        m_nStartupListsMade |= kStartupListPatterns;
+    m_CanvasManager.Load();
+    if (!Mivo_FindTemplateList(nullptr) && Mivo_CreateTemplateList(nullptr))
+        m_nStartupListsMade |= kStartupListMatTemplates;
+    step("Import Pens", 1067);
+    // The sets installed with the program first, then the user's own. A list that
+    // exists was filled by an earlier run of this step: loading again would double it.
+    if (!Mivo_FindPenSetList(nullptr)) {
+        if (CQV_MivoPenSetList* pens = Mivo_CreatePenSetList(nullptr)) {
+            m_nStartupListsMade |= kStartupListPens;
+            pens->Load(StartupBundledFolder("Pens"));
+            pens->SetFilePath(context->folders[kMivo_FolderPens]);
+            pens->Load(context->folders[kMivo_FolderPens]);
+        }
+    }
+    if (!QV_FindPaletteSet(nullptr)) {
+        if (CQV_ColorPickerPaletteSet* palettes = QV_CreatePaletteSet(nullptr)) {
+            m_nStartupListsMade |= kStartupListPalettes;
+            palettes->LoadFolder(StartupBundledFolder("Palettes"));
+            palettes->SetFolder(context->folders[kMivo_FolderPalettes]);
+            palettes->LoadFolder(context->folders[kMivo_FolderPalettes]);
+        }
+    }
+    if (!Mivo_FindGradientPresetList(nullptr)) {
+        if (CQV_MivoGradientPresetList* gradients = Mivo_CreateGradientPresetList(nullptr)) {
+            m_nStartupListsMade |= kStartupListGradients;
+            gradients->Reset();
+            gradients->LoadFolder(context->folders[kMivo_FolderGradients]);
+        }
+    }
+    step("Library", 1068);
+    m_LibraryManager.Load();
+    step("Projects", 0);
+    m_ProjectManager.Load();
     step("Fonts", 1063);
     CQV_MivoFontList* fonts = StartupFontList();
     if (fonts->GetCount(CQV_MivoFontList::kListAll) == 0) {
@@ -131,14 +212,40 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
         fonts->LoadFontFiles(context->folders[kMivo_FolderFontDownloads], nullptr, 0);
         fonts->LoadFontFiles(context->folders[kMivo_FolderMyFonts], nullptr, 1);
         fonts->LoadSystemFonts(1);
-        CQV_Path bundled;
-        if (QV_GetApplicationFolderPath(&bundled, "Fonts"))
+        const CQV_Path bundled = StartupBundledFolder("Fonts");
+        if (!bundled.GetPathString().empty())
             fonts->LoadFontFiles(bundled, nullptr, 1);
         fonts->RemoveDuplicates();
         fonts->m_pLog = nullptr;
     }
+    m_FontManager.Load();
+    step("Presets", 1071);
+    CQV_Path colours;
+    colours.SetPathInFolder(context->folders[kMivo_FolderPrefs], "ColorPicker.dat");
+    QV_LoadColorPickerData(colours);
+    StartupLogLine(pLog, "Load Master Presets");
+    if (CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE))
+        catalogue->LoadPresetsAll(context->folders[kMivo_FolderPresets]);
     StartupLogLine(pLog, "_Loaddone");
     return true;
+}
+
+void CQV_MivoWorkspaceUI::ReleaseStartupLists()
+{
+    if (m_nStartupListsMade & kStartupListStones)
+        Mivo_RemoveStoneList(nullptr);
+    m_pStoneList = nullptr;
+    if (m_nStartupListsMade & kStartupListPens)
+        Mivo_DeletePenSetList(nullptr);
+    if (m_nStartupListsMade & kStartupListPalettes)
+        QV_DeletePaletteSet(nullptr);
+    if (m_nStartupListsMade & kStartupListGradients)
+        Mivo_DeleteGradientPresetList(nullptr);
+    if (m_nStartupListsMade & kStartupListPatterns)
+        Mivo_DeleteFillPatternList(nullptr);
+    if (m_nStartupListsMade & kStartupListMatTemplates)
+        Mivo_RemoveTemplateList(nullptr);
+    m_nStartupListsMade = 0;
 }
 
 bool CQV_MivoWorkspaceUI::LoadMenus()
@@ -190,7 +297,13 @@ void CQV_MivoWorkspaceUI::ApplyStartupLayout(bool afterLayout)
 
 bool CQV_MivoWorkspaceUI::ResetWorkspaceView()
 {
+    if (CQV_MivoControlMatUI* mat = GetMatControl()) {
+        mat->SetHandleStyle(mat->GetHandleStyle());
+        mat->RefreshView();
+    }
     m_pCurrentManager = &m_LibraryManager;
+    if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow())
+        library->ShowManager(m_pCurrentManager);
     OnCutterChanged(0);
     ApplyStartupLayout(true);
     return true;

@@ -70,6 +70,7 @@ void CQV_MivoWorkspaceUI::Destroy()
         CQV_MivoMatSizeList::Destroy(nullptr);
         m_pMatSizeList = nullptr;
     }
+    ReleaseStartupLists();
     delete m_pWorkspaceViewImpl;
     m_pWorkspaceViewImpl = nullptr;
     delete m_pCutUI;

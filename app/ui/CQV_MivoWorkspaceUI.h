@@ -133,6 +133,18 @@ public:
     CQV_MivoDataList* GetDataList() const { return m_pDataList; }
 
     // ---- start-up
+    // The process-wide lists LoadDataFiles made (bits of kStartupList*); the workspace
+    // deletes them when it goes.
+    enum : uint32_t {
+        kStartupListStones = 1,
+        kStartupListPens = 2,
+        kStartupListPalettes = 4,
+        kStartupListGradients = 8,
+        kStartupListPatterns = 16,
+        kStartupListMatTemplates = 32,
+    };
+    uint32_t m_nStartupListsMade = 0;
+    void ReleaseStartupLists();
     // Finishes start-up once the main window is on screen; called once.
     bool Start() { return RunStart(); }
     // The user folders of the main application context (created when missing).
@@ -389,6 +401,10 @@ public:
     virtual void RebuildFontMenu() {}
 
     // ---- menu state and undo
+    // The current cutter's data, the document's mat and mode, the cutter item of the
+    // cutter menu and the mat follow the cutter; the platform layer may add to it.
+    virtual void OnCutterChanged(int64_t arg) { ApplyCutterChange(arg); }
+    void ApplyCutterChange(int64_t arg);
 
     // A new undo action of the current document named by a localized text; null
     // without a document.
@@ -713,8 +729,6 @@ public:
     }
     // Selects the cutter of a cutter-menu id; answers whether the id was in range.
     virtual bool SelectCutter(int64_t commandId) { return SelectCutterById(commandId); }
-    // Refreshes the menus that depend on the current cutter.
-    virtual void OnCutterChanged(int64_t arg) { (void)arg; }
     // Copies the stored settings into the objects that use them.
     virtual bool ApplySettings(bool fromStartup) { return ApplyStoredSettings(fromStartup); }
 

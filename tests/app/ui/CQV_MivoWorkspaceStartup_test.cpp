@@ -12,16 +12,25 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPen.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoGradientPresetList.h"
+#include "app/ui/CQV_MivoMatSizeLimits.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQV_ColorPickerData.h"
+#include "toolkit/ui/CQV_ColorPickerPalette.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +91,16 @@ std::vector<std::string> ReadLines(const std::string& path)
         lines.push_back(line);
     return lines;
 }
+
+// A cutter of the user's list with its own margins and mat code.
+class StartupCutter : public CQV_MivoCutter {
+public:
+    int GetOriginCorner() const override { return 0; }
+    int GetMatBrandCode() const override { return 53; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return nullptr; }
+    void GetDisplayName(CQV_String& name) override { name = CQV_String("Karto Test"); }
+};
 
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -326,4 +345,121 @@ TEST_F(WorkspaceStartupTest, BuildMenusBindsTheMainMenuFile)
         EXPECT_EQ(bar.actions().size(), 12);
     }
     QV_SetMainMenuBar(nullptr);
+}
+
+TEST_F(WorkspaceStartupTest, DataFilesFillTheProcessWideLists)
+{
+    // Lists other tests of this program made would be reused as they are.
+    Mivo_RemoveStoneList(nullptr);
+    Mivo_DeletePenSetList(nullptr);
+    QV_DeletePaletteSet(nullptr);
+    Mivo_DeleteGradientPresetList(nullptr);
+    // The data installed with the program.
+    const std::string resources = m_Home.path + "/share";
+    fs::create_directories(resources + "/Rhinestones");
+    fs::create_directories(resources + "/Pens");
+    std::ofstream(resources + "/Rhinestones/round.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='1in' height='1in' viewBox='0 0 72 72'>"
+           "<g id='Round'><circle cx='36' cy='36' r='20'/></g></svg>";
+    std::ofstream(resources + "/Pens/basic.pens")
+        << "<xml><pen_set name=\"Basic\"><pen r=\"255\" g=\"0\" b=\"0\" name=\"Red\"/></pen_set></xml>";
+    const char* old = std::getenv("MIVORA_RESOURCES");
+    const std::string saved = old ? old : "";
+    setenv("MIVORA_RESOURCES", resources.c_str(), 1);
+    {
+        StartupWorkspace workspace;
+        ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+        // The user's own presets.
+        const CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        std::ofstream(folders[kMivo_FolderGradients].GetPathString() + "/Sunset.grad")
+            << "<xml version=\"1.0\" encoding=\"UTF-8\"><gradient name=\"Sunset\" type=\"radial\">"
+               "<stop offset=\"0\" opacity=\"1\" color=\"255\"/><stop offset=\"1\" opacity=\"1\" color=\"65280\"/>"
+               "</gradient></xml>";
+        std::ofstream(folders[kMivo_FolderPrefs].GetPathString() + "/ColorPicker.dat")
+            << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<custom><c m=\"rgb\" r=\"0\" g=\"0\" b=\"1\"/></custom>\n</xml>\n";
+        ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+
+        CQV_MivoRhinestoneStoneList* stones = Mivo_GetStoneList(nullptr);
+        ASSERT_NE(stones, nullptr);
+        EXPECT_EQ(workspace.m_pStoneList, stones);
+        EXPECT_EQ(stones->GetCount(), 1u);
+        CQV_MivoPenSetList* pens = Mivo_FindPenSetList(nullptr);
+        ASSERT_NE(pens, nullptr);
+        ASSERT_EQ(pens->GetCount(), 1);
+        EXPECT_STREQ(pens->GetAt(0)->m_Name.GetString(), "Basic");
+        EXPECT_EQ(pens->m_Folder.GetPathString(), folders[kMivo_FolderPens].GetPathString()) << "new sets go there";
+        CQV_MivoGradientPresetList* gradients = Mivo_FindGradientPresetList(nullptr);
+        ASSERT_NE(gradients, nullptr);
+        ASSERT_EQ(gradients->GetCount(), 3) << "two built in, then the user's";
+        EXPECT_STREQ(gradients->GetAt(0)->m_Name.GetString(), "BW Linear");
+        EXPECT_EQ(gradients->m_pDefault, gradients->GetAt(0));
+        EXPECT_STREQ(gradients->GetAt(2)->m_Name.GetString(), "Sunset");
+        EXPECT_EQ(gradients->GetAt(2)->m_nKind, 1);
+        EXPECT_EQ(QV_GetCustomColors()[0], CQV_Color(0.0, 0.0, 1.0));
+        EXPECT_NE(Mivo_FindFileDatabases(nullptr), nullptr);
+        EXPECT_EQ(workspace.m_pFileDatabases, Mivo_FindFileDatabases(nullptr));
+
+        // A second run finds the lists and leaves them as they are.
+        ASSERT_TRUE(workspace.ReloadStartupData());
+        EXPECT_EQ(Mivo_GetStoneList(nullptr)->GetCount(), 1u);
+        EXPECT_EQ(Mivo_FindPenSetList(nullptr)->GetCount(), 1);
+        EXPECT_EQ(Mivo_FindGradientPresetList(nullptr)->GetCount(), 3);
+    }
+    EXPECT_EQ(Mivo_GetStoneList(nullptr), nullptr) << "the workspace deletes the lists it made";
+    EXPECT_EQ(Mivo_FindPenSetList(nullptr), nullptr);
+    if (old)
+        setenv("MIVORA_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("MIVORA_RESOURCES");
+}
+
+TEST_F(WorkspaceStartupTest, CutterChangeClampsTheMatAndNamesTheCutter)
+{
+    QV_LoadDefaultStringBundle();
+    QMenuBar bar;
+    QV_SetMainMenuBar(&bar);
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    if (!list)
+        list = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    list->Clear(true);
+    auto* cutter = new StartupCutter;
+    cutter->m_MarginLeft = 0.5;
+    list->Add(cutter);
+    struct Case {
+        const char* name;
+        bool withCutter;
+        std::string title;
+        int32_t matCode;
+        double cutLeft;
+    };
+    const Case cases[] = {
+        {"cutter", true, "Cut with Karto Test", 53, 0.5},
+        {"no cutter", false, "Cut…", 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->m_pCurrent = c.withCutter ? cutter : nullptr;
+        StartupWorkspace workspace;
+        ASSERT_TRUE(workspace.BuildMenus());
+        CQV_MivoData* document = OpenDocument(workspace);
+        ASSERT_NE(document, nullptr);
+        // A mat larger than any cutter takes, as an older project may hold.
+        document->m_MatWidth = CQV_MivoMatSizeLimits::s_MaxWidth + 5000;
+        document->m_MaterialWidth = document->m_MatWidth;
+        document->SetMatTypeCode(7);
+        workspace.OnCutterChanged(0);
+        EXPECT_EQ(document->m_MatWidth, CQV_MivoMatSizeLimits::s_MaxWidth);
+        EXPECT_EQ(document->m_MaterialWidth, CQV_MivoMatSizeLimits::s_MaxWidth);
+        EXPECT_EQ(document->m_MatHeight, 12000) << "a size within the limits stays";
+        EXPECT_EQ(document->m_MatTypeCode, c.matCode);
+        EXPECT_DOUBLE_EQ(document->GetCutAreaLeft(), c.cutLeft);
+        CQV_String title;
+        ASSERT_TRUE(workspace.GetCutterMenu()->GetItemText(&title, QV_FourCC("mCut"), false));
+        EXPECT_STREQ(title.GetString(), c.title.c_str());
+    }
+    list->m_pCurrent = nullptr;
+    list->Clear(true);
+    QV_SetMainMenuBar(nullptr);
+    QV_UnloadDefaultStringBundle();
 }
