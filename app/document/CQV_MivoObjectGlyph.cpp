@@ -379,7 +379,8 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     double p[9];
     ComposeLocal(p);
     Mivo_MatrixMultiply(p, m_OuterMatrix, p);
-    m_PathList.Transform(p);
+    if (!(m_OutlineSaved && Mivo_MatrixIsIdentity(p)))
+        m_PathList.Transform(p);
     TakeBounds(this);
     m_Mapped = true;
     MapCell(p);
@@ -651,7 +652,7 @@ void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
     } else {
         HiliteBox()->m_PathList.TransformAndSave(s);
     }
-    m_PathList.RecomputeBounds();
+    // The mapping has just bounded every sub-path from the new points.
     m_BuildBounds = m_PathList.m_CurveBounds;
 }
 
@@ -725,7 +726,11 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     SetSkew(params.skew);
     m_PendingFontSize = params.fontSize;
     m_HoldMapping = false;
+    // The outline was just scaled with its points saved: mapping it by the identity
+    // would give back the same points and bounds.
+    m_OutlineSaved = true;
     Refresh();
+    m_OutlineSaved = false;
     return true;
 }
 
