@@ -676,7 +676,8 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
-            if (!LoadOutlineFreeType(params.character, params.context))
+            // The face just fetched, under the same lock: fetching it again finds the same.
+            if (!DecomposeFace(face, params.character, true))
                 return false;
             fileOutline = true;
         }
@@ -762,7 +763,7 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
-            if (!LoadOutlineFreeType(m_Character, context))
+            if (!DecomposeFace(face, m_Character, true))
                 return false;
             fileOutline = true;
         }
