@@ -41,6 +41,16 @@ void ScaleMatrix(double* m, double sx, double sy)
     m[4] = sy;
 }
 
+// The face is shared by every glyph of its font and the outlines are loaded unscaled,
+// so the size is set only when another size was asked for last.
+void SetFacePixelSize(FT_Face face, int64_t size)
+{
+    const auto pixels = static_cast<FT_UInt>(std::max<int64_t>(1, size));
+    if (face->size && face->size->metrics.x_ppem == pixels && face->size->metrics.y_ppem == pixels)
+        return;
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+}
+
 // Collects the outline into a path list, placing font units with a scale and a flip.
 struct OutlineSink {
     CQV_MivoPathList* list;
@@ -672,7 +682,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
         if (FT_Face face = m_Font.GetFreeTypeFace(params.context)) {
             if (m_Font.m_LibraryItemId)
                 AddId(static_cast<uint32_t>(m_Font.m_LibraryItemId), true);
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max<int64_t>(1, m_Font.GetSize())));
+            SetFacePixelSize(face, m_Font.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
@@ -759,7 +769,7 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     bool fileOutline = false;
     if (m_Font.IsFileFont()) {
         if (FT_Face face = m_Font.GetFreeTypeFace(context)) {
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max<int64_t>(1, m_Font.GetSize())));
+            SetFacePixelSize(face, m_Font.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;

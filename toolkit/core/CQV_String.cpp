@@ -291,7 +291,11 @@ bool CQV_String::SetString(const char* pText)
 {
     if (!pText)
         return false;
-    return SetString(pText, strlen(pText));
+    // A C text has no NUL before its end: its length is the content length.
+    const size_t nCount = strlen(pText);
+    CopyIn(pText, nCount);
+    m_nByteCount = nCount;
+    return true;
 }
 
 bool CQV_String::SetStringOrEmpty(const char* pText)
@@ -307,6 +311,13 @@ bool CQV_String::SetString(const char* pBytes, unsigned long nCount)
 {
     if (!pBytes)
         return false;
+    CopyIn(pBytes, nCount);
+    m_nByteCount = strlen(m_pBuffer);
+    return true;
+}
+
+void CQV_String::CopyIn(const char* pBytes, size_t nCount)
+{
     if (pBytes >= m_pBuffer && pBytes < m_pBuffer + m_nCapacity) {
         // Source inside our own buffer: it already fits, so move in place.
         memmove(m_pBuffer, pBytes, nCount);
@@ -315,8 +326,6 @@ bool CQV_String::SetString(const char* pBytes, unsigned long nCount)
         memcpy(m_pBuffer, pBytes, nCount);
     }
     m_pBuffer[nCount] = 0;
-    m_nByteCount = strlen(m_pBuffer);
-    return true;
 }
 
 bool CQV_String::SetWideString(const wchar_t* pText)

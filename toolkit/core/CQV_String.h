@@ -102,6 +102,8 @@ public:
 private:
     bool Reserve(uint64_t nNeed);
     void FreeBuffer();
+    // The bytes and a terminating NUL; the content length is the caller's to set.
+    void CopyIn(const char* pBytes, size_t nCount);
 
     // Short texts (and every empty one) live in the object itself: a document holds
     // many names and labels, and allocating for each cost more than the text.
