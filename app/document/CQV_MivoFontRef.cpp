@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <strings.h>
 #include <tuple>
 
@@ -276,10 +277,11 @@ void CQV_MivoFontFaceCache::Clear()
 CQV_MivoFontFace* CQV_MivoFontFaceCache::Find(const CQV_MivoFontRef& ref, int flags, CQV_MivoLibraryContext* context)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    std::string path;
+    // Looked at in place: every glyph built looks its face up more than once.
+    std::string_view path;
     long index = 0;
     if (ref.IsFileFont()) {
-        path = ref.m_Path.GetPathString();
+        path = ref.m_Path.GetPathText();
         index = ref.m_FaceIndex;
     } else if (ref.m_Source == CQV_MivoFontRef::kSourceSystem && ref.m_CTFont) {
         path = ref.m_CTFont->m_File;
@@ -305,14 +307,14 @@ CQV_MivoFontFace* CQV_MivoFontFaceCache::Find(const CQV_MivoFontRef& ref, int fl
     if (ref.m_Source == CQV_MivoFontRef::kSourceDigi) {
         if (!context || !g_MivoReadDigiFont || !g_MivoReadDigiFont(ref.m_Path, context, &bytes, &size))
             return nullptr;
-    } else if (!ReadWholeFile(path, &bytes, &size)) {
+    } else if (!ReadWholeFile(std::string(path), &bytes, &size)) {
         return nullptr;
     }
     auto* e = new CQV_MivoFontFace();
     e->m_Source = ref.m_Source;
     e->m_Bytes = bytes;
     e->m_Size = size;
-    e->m_Path.SetPath(path);
+    e->m_Path.SetPath(std::string(path));
     e->m_PathText = e->m_Path.GetPathString();
     e->m_FaceIndex = index;
     e->m_pCache = this;

@@ -41,6 +41,16 @@ void ScaleMatrix(double* m, double sx, double sy)
     m[4] = sy;
 }
 
+// The face is shared by every glyph of its font and the outlines are loaded unscaled,
+// so the size is set only when another size was asked for last.
+void SetFacePixelSize(FT_Face face, int64_t size)
+{
+    const auto pixels = static_cast<FT_UInt>(std::max<int64_t>(1, size));
+    if (face->size && face->size->metrics.x_ppem == pixels && face->size->metrics.y_ppem == pixels)
+        return;
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+}
+
 // Collects the outline into a path list, placing font units with a scale and a flip.
 struct OutlineSink {
     CQV_MivoPathList* list;
@@ -379,7 +389,8 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     double p[9];
     ComposeLocal(p);
     Mivo_MatrixMultiply(p, m_OuterMatrix, p);
-    m_PathList.Transform(p);
+    if (!(m_OutlineSaved && Mivo_MatrixIsIdentity(p)))
+        m_PathList.Transform(p);
     TakeBounds(this);
     m_Mapped = true;
     MapCell(p);
@@ -651,7 +662,7 @@ void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
     } else {
         HiliteBox()->m_PathList.TransformAndSave(s);
     }
-    m_PathList.RecomputeBounds();
+    // The mapping has just bounded every sub-path from the new points.
     m_BuildBounds = m_PathList.m_CurveBounds;
 }
 
@@ -671,11 +682,12 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
         if (FT_Face face = m_Font.GetFreeTypeFace(params.context)) {
             if (m_Font.m_LibraryItemId)
                 AddId(static_cast<uint32_t>(m_Font.m_LibraryItemId), true);
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max<int64_t>(1, m_Font.GetSize())));
+            SetFacePixelSize(face, m_Font.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
-            if (!LoadOutlineFreeType(params.character, params.context))
+            // The face just fetched, under the same lock: fetching it again finds the same.
+            if (!DecomposeFace(face, params.character, true))
                 return false;
             fileOutline = true;
         }
@@ -725,7 +737,11 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     SetSkew(params.skew);
     m_PendingFontSize = params.fontSize;
     m_HoldMapping = false;
+    // The outline was just scaled with its points saved: mapping it by the identity
+    // would give back the same points and bounds.
+    m_OutlineSaved = true;
     Refresh();
+    m_OutlineSaved = false;
     return true;
 }
 
@@ -753,11 +769,11 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     bool fileOutline = false;
     if (m_Font.IsFileFont()) {
         if (FT_Face face = m_Font.GetFreeTypeFace(context)) {
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max<int64_t>(1, m_Font.GetSize())));
+            SetFacePixelSize(face, m_Font.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
-            if (!LoadOutlineFreeType(m_Character, context))
+            if (!DecomposeFace(face, m_Character, true))
                 return false;
             fileOutline = true;
         }

@@ -193,6 +193,8 @@ private:
 
     bool m_Mapped = false;
     bool m_HoldMapping = false;
+    // Set while the outline's points are its saved points, as a build leaves them.
+    bool m_OutlineSaved = false;
     mutable CQV_MivoObjectHiliteBox* m_pHiliteBox = nullptr;
     struct PendingCell {
         double rect[4] = {0, 0, 0, 0};  // left, top, right, bottom, em units

@@ -66,12 +66,15 @@ void CQVNS_Path::SetPathWithNSURL(const std::string& url)
 
 void CQVNS_Path::SetPathWithCString(const char* pUtf8)
 {
-    if (!pUtf8 || !utf8::is_valid(pUtf8, pUtf8 + strlen(pUtf8))) {
+    const size_t nLength = pUtf8 ? strlen(pUtf8) : 0;
+    if (!pUtf8 || !utf8::is_valid(pUtf8, pUtf8 + nLength)) {
         m_NSPathString.clear();
         m_bHasPath = false;
         return;
     }
-    SetPathWithNSString(pUtf8);
+    // Assigned in place: every copied path passes through here.
+    m_NSPathString.assign(pUtf8, nLength);
+    m_bHasPath = true;
 }
 
 void CQVNS_Path::SetPathWithNSString(const std::string& path)

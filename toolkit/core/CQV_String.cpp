@@ -232,10 +232,7 @@ const char* QV_GetEncodingName() { return "UTF-8"; }
 // ---------------------------------------------------------------------------
 // CQV_String
 
-CQV_String::CQV_String()
-{
-    Reserve(1);
-}
+CQV_String::CQV_String() = default;
 
 CQV_String::CQV_String(const char* pText) : CQV_String()
 {
@@ -260,8 +257,14 @@ CQV_String::CQV_String(const CQV_String& other) : CQV_String()
 
 CQV_String::~CQV_String()
 {
-    delete[] m_pBuffer;
-    m_pBuffer = nullptr;
+    FreeBuffer();
+}
+
+void CQV_String::FreeBuffer()
+{
+    if (m_pBuffer != m_Inline)
+        delete[] m_pBuffer;
+    m_pBuffer = m_Inline;
 }
 
 CQV_String& CQV_String::operator=(const CQV_String& other)
@@ -273,10 +276,11 @@ CQV_String& CQV_String::operator=(const CQV_String& other)
 
 bool CQV_String::Reserve(uint64_t nNeed)
 {
-    if (m_pBuffer && m_nCapacity >= nNeed)
+    if (m_nCapacity >= nNeed)
         return true;
-    delete[] m_pBuffer;
-    m_pBuffer = new char[nNeed];
+    FreeBuffer();
+    if (nNeed > kInlineSize)
+        m_pBuffer = new char[nNeed];
     m_pBuffer[0] = 0;
     m_nCapacity = nNeed;
     m_nByteCount = 0;
@@ -287,7 +291,11 @@ bool CQV_String::SetString(const char* pText)
 {
     if (!pText)
         return false;
-    return SetString(pText, strlen(pText));
+    // A C text has no NUL before its end: its length is the content length.
+    const size_t nCount = strlen(pText);
+    CopyIn(pText, nCount);
+    m_nByteCount = nCount;
+    return true;
 }
 
 bool CQV_String::SetStringOrEmpty(const char* pText)
@@ -303,6 +311,13 @@ bool CQV_String::SetString(const char* pBytes, unsigned long nCount)
 {
     if (!pBytes)
         return false;
+    CopyIn(pBytes, nCount);
+    m_nByteCount = strlen(m_pBuffer);
+    return true;
+}
+
+void CQV_String::CopyIn(const char* pBytes, size_t nCount)
+{
     if (pBytes >= m_pBuffer && pBytes < m_pBuffer + m_nCapacity) {
         // Source inside our own buffer: it already fits, so move in place.
         memmove(m_pBuffer, pBytes, nCount);
@@ -311,8 +326,6 @@ bool CQV_String::SetString(const char* pBytes, unsigned long nCount)
         memcpy(m_pBuffer, pBytes, nCount);
     }
     m_pBuffer[nCount] = 0;
-    m_nByteCount = strlen(m_pBuffer);
-    return true;
 }
 
 bool CQV_String::SetWideString(const wchar_t* pText)
@@ -467,14 +480,17 @@ bool CQV_String::AppendBytes(const void* pBytes, size_t nCount)
     // bytes that a shorter assignment left in a larger buffer.
     const size_t nOld = GetByteCount();
     const uint64_t nNeed = static_cast<uint64_t>(nOld) + nCount + 1;
-    if (nNeed > m_nCapacity) {
+    if (nNeed > m_nCapacity && (m_pBuffer != m_Inline || nNeed > kInlineSize)) {
         char* pNew = new char[nNeed];
         memcpy(pNew, m_pBuffer, nOld);
         memcpy(pNew + nOld, pBytes, nCount);
-        delete[] m_pBuffer;
+        FreeBuffer();
         m_pBuffer = pNew;
         m_nCapacity = nNeed;
     } else {
+        // Still fits the inline storage.
+        if (nNeed > m_nCapacity)
+            m_nCapacity = nNeed;
         memmove(m_pBuffer + nOld, pBytes, nCount);
     }
     m_pBuffer[nOld + nCount] = 0;

@@ -101,11 +101,20 @@ public:
 
 private:
     bool Reserve(uint64_t nNeed);
+    void FreeBuffer();
+    // The bytes and a terminating NUL; the content length is the caller's to set.
+    void CopyIn(const char* pBytes, size_t nCount);
 
-    char* m_pBuffer = nullptr;
-    uint64_t m_nCapacity = 0;
+    // Short texts (and every empty one) live in the object itself: a document holds
+    // many names and labels, and allocating for each cost more than the text.
+    // m_nCapacity stays the size asked for, whichever storage holds it.
+    static constexpr uint64_t kInlineSize = 16;
+
+    char* m_pBuffer = m_Inline;
+    uint64_t m_nCapacity = 1;
     // Content length as last written by this class (see GetByteCount).
     uint64_t m_nByteCount = 0;
+    char m_Inline[kInlineSize] = {};
 };
 
 // Holder of one owned platform string value.

@@ -99,6 +99,42 @@ TEST(GlyphOutline, LineBreakHasNoOutlineAndTheSpaceAdvance)
     EXPECT_DOUBLE_EQ(nl1->m_AdvanceWidth, nl2->m_AdvanceWidth);
 }
 
+// A build takes shortcuts past mappings by the identity and a second bounding pass:
+// mapping the built glyph again, and bounding its sub-paths afresh, changes no bit.
+TEST(GlyphOutline, BuiltOutlineEqualsItsFullMappingBitForBit)
+{
+    for (char c : std::string("gO@1a")) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph(static_cast<uint16_t>(c)));
+        ASSERT_TRUE(g);
+        ASSERT_GT(g->GetSubPathCount(), 0);
+        std::vector<double> before;
+        auto snapshot = [&g]() {
+            std::vector<double> v;
+            for (int64_t s = 0; s < g->GetSubPathCount(); ++s) {
+                const CQV_MivoSubPath* sp = g->m_PathList.GetSubPath(s);
+                for (const CQV_Rect<double>* r : {&sp->m_ControlBounds, &sp->m_CurveBounds})
+                    v.insert(v.end(), {r->left, r->top, r->right, r->bottom});
+                for (int64_t i = 0; i < sp->GetPointCount(); ++i) {
+                    const CQV_MivoPoint* p = sp->GetPoint(i);
+                    v.insert(v.end(), {p->x, p->y, p->savedX, p->savedY});
+                }
+            }
+            for (const CQV_Rect<double>* r : {&g->m_Bounds, &g->m_NodeBounds})
+                v.insert(v.end(), {r->left, r->top, r->right, r->bottom});
+            return v;
+        };
+        before = snapshot();
+        double id[9];
+        Mivo_MatrixIdentity(id);
+        g->ApplyMatrix(id, kMivoXfStore);
+        EXPECT_EQ(snapshot(), before);
+        for (int64_t s = 0; s < g->GetSubPathCount(); ++s)
+            g->m_PathList.GetSubPath(s)->UpdateBounds();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST(GlyphOutline, FingerprintTellsOutlinesApart)
 {
     std::unique_ptr<CQV_MivoObjectGlyph> a1(NewGlyph('A')), a2(NewGlyph('A')), v(NewGlyph('V'));

@@ -81,6 +81,39 @@ TEST(CQV_String, AppendBytesAppendsAfterTheRealContent)
     EXPECT_FALSE(s.AppendBytes(nullptr, 1));
 }
 
+// Short texts are kept in the object and longer ones on the heap: moving across that
+// line, by assignment, appending or copying, keeps the text and the reported capacity.
+TEST(CQV_String, TextsAcrossTheInlineLimitKeepContentAndCapacity)
+{
+    for (size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 40u}) {
+        const std::string text(n, 'a');
+        CQV_String s;
+        ASSERT_TRUE(s.SetString(text.c_str()));
+        EXPECT_EQ(std::string(s.GetString()), text) << n;
+        EXPECT_EQ(s.GetCapacity(), n > 0 ? n + 1 : 1u) << n;
+        const CQV_String copy(s);
+        EXPECT_EQ(std::string(copy.GetString()), text) << n;
+        EXPECT_NE(copy.GetString(), s.GetString()) << n;
+
+        // Growing by appending, from this length to well past the limit.
+        std::string expected = text;
+        for (int i = 0; i < 30; ++i) {
+            const char c = static_cast<char>('b' + i % 20);
+            ASSERT_TRUE(s.AppendBytes(&c, 1));
+            expected += c;
+        }
+        EXPECT_EQ(std::string(s.GetString(), s.GetByteCount()), expected) << n;
+        EXPECT_GE(s.GetCapacity(), expected.size() + 1) << n;
+
+        // A tail of the own text, then a short text after a long one.
+        ASSERT_TRUE(s.SetString(s.GetString() + 20));
+        EXPECT_EQ(std::string(s.GetString()), expected.substr(20)) << n;
+        ASSERT_TRUE(s.SetString("xy"));
+        EXPECT_STREQ(s.GetString(), "xy");
+        EXPECT_STREQ(copy.GetString(), text.c_str());
+    }
+}
+
 TEST(CQV_String, AppendBytesBuildsNulSeparatedLists)
 {
     CQV_String list("Images");
