@@ -15,7 +15,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_ST
   XDG_CACHE_HOME=$home/.cache "$program" &
 pid=$!
 # The main window carries the menu bar; the splash screen comes first and goes.
-if ! timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled.*)$' >/dev/null; then
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^Mivora' >/dev/null; then
   echo "no main window appeared" >&2
   exit 1
 fi
