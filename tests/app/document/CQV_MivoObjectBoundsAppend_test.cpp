@@ -125,10 +125,11 @@ TEST(ObjectBoundsAppend, ManyAppendsMatchAFullRecompute)
             outer->AddChild(inner);
             page.AddObject(outer, 0, nullptr);
         }
-        if (i % 37 == 10) {  // an object already in place is turned and moved
+        if (i % 37 == 10) {  // an object already in place is turned, and moved without telling its parents
             CQV_MivoObject* o = leaves[size_t(i) / 2];
             o->Rotate(kMivoXfStore, 30.0, 0.0);
-            o->Translate(kMivoXfStore, 15.0, -40.0);
+            o->Translate(kMivoXfStore | kMivoXfNoParentBounds, -400.0, 900.0);
+            page.AddObject(AppendShape(1.0, 1.0, 2.0, 2.0), 0, nullptr);
             step += " (after a turn)";
         }
         if (i % 53 == 40) {  // the widest object on the page goes
@@ -173,4 +174,25 @@ TEST(ObjectBoundsAppend, AFilledGroupAddedLaterIsTakenInWhole)
     EXPECT_EQ(page.m_pRoot->m_NodeBounds.left, 0.0);
     EXPECT_EQ(page.m_pRoot->m_NodeBounds.bottom, 60.0);
     ExpectAllCurrent(page.m_pRoot, "group added");
+}
+
+// A NaN first among a group's children makes the group's corner NaN, one after them
+// is dropped: which one is first decides, so a group holding one is recomputed.
+TEST(ObjectBoundsAppend, AGroupHoldingANaNIsRecomputed)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectGroup* p = AppendGroup("p");
+    CQV_MivoObjectGroup* c = AppendGroup("c");
+    c->AddChild(new CQV_MivoObjectShape());  // no paths: no bounds yet
+    page.AddObject(AppendShape(0, 0, 5, 5), 0, nullptr);
+    page.AddObject(p, 0, nullptr);
+    p->AddChild(c);
+    CQV_MivoObjectShape* broken = AppendShape(0, 0, 1, 1);
+    broken->m_NodeBounds = {std::numeric_limits<double>::quiet_NaN(), 3.0, 4.0, 4.0};
+    broken->m_Bounds = broken->m_NodeBounds;
+    p->AddChild(broken);
+    ExpectAllCurrent(page.m_pRoot, "NaN added");
+    c->AddChild(AppendShape(-10, -10, -5, -5));
+    ExpectAllCurrent(page.m_pRoot, "after the NaN");
+    EXPECT_EQ(p->m_NodeBounds.left, -10.0);
 }
