@@ -1,11 +1,15 @@
 // Building and transforming a document of 100,000 path nodes: 2,500 shapes of
-// 40 nodes each under one layer.
+// 40 nodes each under one layer; and adding 50,000 objects to a page one by one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "bench/BenchRatio.h"
 
 namespace {
 
@@ -87,5 +91,66 @@ void BM_MoveEveryShapeInInches(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveEveryShapeInInches)->Unit(benchmark::kMillisecond);
+
+constexpr int kPageObjects = 50000;
+
+// Small rectangles spread over a 12-inch mat (1/96 inch), bounds already computed.
+std::vector<CQV_MivoObjectShape*> MakePageObjects()
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(0.0, 11.7 * 96), size(0.05 * 96, 0.3 * 96);
+    std::vector<CQV_MivoObjectShape*> out;
+    out.reserve(kPageObjects);
+    for (int i = 0; i < kPageObjects; ++i) {
+        auto* s = new CQV_MivoObjectShape();
+        const double x = pos(rng), y = pos(rng);
+        s->m_PathList.AddRoundedRect(CQV_Rect<double>(x, y, x + size(rng), y + size(rng)), 0);
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The page takes each object through AddObject; the bare side pushes the same
+// bounds into a vector and unites them, which is what the page's bounds amount to.
+void BM_AddObjectsToPage(benchmark::State& state)
+{
+    BenchRatio ratio;
+    CQV_Rect<double> pageBounds, bareBounds;
+    for (auto _ : state) {
+        std::vector<CQV_MivoObjectShape*> objects = MakePageObjects();
+        auto page = std::make_unique<CQV_MivoPage>(nullptr);
+        ratio.Ours([&] {
+            for (CQV_MivoObjectShape* o : objects)
+                page->AddObject(o, 0, nullptr);
+        });
+        pageBounds = page->m_pRoot->m_NodeBounds;
+        ratio.Bare([&] {
+            std::vector<CQV_Rect<double>> rects;
+            for (const CQV_MivoObjectShape* o : objects) {
+                rects.push_back(o->m_NodeBounds);
+                const CQV_Rect<double>& r = rects.back();
+                if (rects.size() == 1) {
+                    bareBounds = r;
+                } else {
+                    bareBounds.left = std::min(bareBounds.left, r.left);
+                    bareBounds.top = std::min(bareBounds.top, r.top);
+                    bareBounds.right = std::max(bareBounds.right, r.right);
+                    bareBounds.bottom = std::max(bareBounds.bottom, r.bottom);
+                }
+            }
+            benchmark::DoNotOptimize(rects.data());
+        });
+        state.SetIterationTime(ratio.LastOurs());
+        benchmark::DoNotOptimize(pageBounds);
+        benchmark::DoNotOptimize(bareBounds);
+    }
+    state.counters["objects"] = kPageObjects;
+    state.counters["same_bounds"] = pageBounds.left == bareBounds.left && pageBounds.top == bareBounds.top &&
+                                    pageBounds.right == bareBounds.right && pageBounds.bottom == bareBounds.bottom;
+    ratio.Report(state);
+}
+BENCHMARK(BM_AddObjectsToPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -178,8 +178,7 @@ void BareRedraw(cairo_t* cr, const std::vector<RedrawShape>& shapes, double orig
     cairo_surface_flush(cairo_get_target(cr));
 }
 
-// Adding an object recomputes the page's bounds from all its objects, so building
-// the page takes a while: both benchmarks share one.
+// Both benchmarks share one page: building 50,000 objects is not what they time.
 struct RedrawShared {
     std::vector<RedrawShape> shapes = MakeRedrawPage();
     RedrawScene scene{shapes};

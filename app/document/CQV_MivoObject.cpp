@@ -212,6 +212,7 @@ void CQV_MivoObject::ClearGeometry()
     m_PathList.Clear();
     m_Bounds = CQV_Rect<double>();
     m_NodeBounds = CQV_Rect<double>();
+    NoteBoundsChanged();
     delete m_pShadowOutline;
     m_pShadowOutline = nullptr;
 }

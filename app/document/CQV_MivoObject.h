@@ -210,6 +210,13 @@ public:
     CQV_MivoObject* m_pLayoutReplacement = nullptr;
     std::map<const CUT_JOB*, CQV_MivoObject*> m_JobSubstitutes;
     CQV_MivoCutMaterialPreset* m_pMaterialPreset = nullptr;
+    // Set by a full recompute from the children, kept by appends that only grow the
+    // rectangles: while set (and the children are as recorded), an appended child is
+    // united in instead of walking every child again.
+    bool m_bChildBoundsCurrent = false;
+    bool m_bChildBoundsPlain = false;  // no NaN among the children's rectangles
+    size_t m_ChildBoundsCount = 0;
+    const CQV_MivoObject* m_pChildBoundsLast = nullptr;
 
     CQV_MivoObject();
     // With an id reserved earlier, for an object made later on behalf of another.
@@ -524,6 +531,9 @@ public:
     virtual void UpdateParentBoundsUpward();
     virtual void UpdateParentBounds();
     virtual void SetBoundsFromPaths(const CQV_MivoPathList* list);
+    // Called after this object's rectangles were written directly: this object and
+    // its ancestors take the full recompute on their next added child.
+    void NoteBoundsChanged();
     virtual bool HitRect(int mode, double x, double y, double w, double h);
     virtual bool HitSubPath(const CQV_MivoSubPath* subPath, int mode);
     virtual bool OverlapsSubPath(const CQV_MivoSubPath* subPath);
@@ -620,6 +630,9 @@ private:
     void MapPathsFromSaved(const double* m);
     void CopyBoundsFromVisible();
     void RecomputeFromChildren();
+    bool ChildBoundsCurrent() const;
+    void GrowBoundsBy(const CQV_MivoObject* child);
+    void GrowBoundsUpward();
     template <typename Pred>
     int64_t WalkSelect(CQV_MivoSelection* selection, Pred&& pred);
 };

@@ -32,6 +32,7 @@ void TakeBounds(CQV_MivoObject* o)
 {
     o->m_NodeBounds = o->m_PathList.m_ControlBounds;
     o->m_Bounds = o->m_PathList.m_CurveBounds;
+    o->NoteBoundsChanged();
 }
 
 void ScaleMatrix(double* m, double sx, double sy)

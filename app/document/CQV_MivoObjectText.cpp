@@ -479,6 +479,7 @@ bool CQV_MivoObjectGroupText::InsertGlyph(CQV_MivoObjectGlyph* glyph)
                 mivo_rect::Unite(m_NodeBounds, glyph->m_NodeBounds);
                 mivo_rect::Unite(m_Bounds, glyph->m_Bounds);
             }
+            NoteBoundsChanged();
         }
     } else {
         ReapplyTransform();

@@ -168,6 +168,7 @@ void CQV_MivoObject::CopyBoundsFromVisible()
     const CQV_MivoPathList* list = GetVisiblePathList();
     m_NodeBounds = list->m_ControlBounds;
     m_Bounds = list->m_CurveBounds;
+    NoteBoundsChanged();
 }
 
 void CQV_MivoObject::RefreshLayerGeometry(int flags)
@@ -468,12 +469,24 @@ void CQV_MivoObject::UpdateBounds()
     UpdateParentBoundsUpward();
 }
 
+namespace {
+bool BoundsHaveNoNaN(const CQV_MivoObject* o)
+{
+    const CQV_Rect<double>& a = o->m_NodeBounds;
+    const CQV_Rect<double>& b = o->m_Bounds;
+    return !std::isnan(a.left + a.top + a.right + a.bottom + b.left + b.top + b.right + b.bottom);
+}
+}  // namespace
+
 void CQV_MivoObject::RecomputeFromChildren()
 {
     bool first = true;
+    m_bChildBoundsPlain = true;
     for (const CQV_MivoObject* child : m_Children) {
         if (IsZero(child->m_NodeBounds))
             continue;
+        if (!BoundsHaveNoNaN(child))
+            m_bChildBoundsPlain = false;
         if (first) {
             m_NodeBounds = child->m_NodeBounds;
             m_Bounds = child->m_Bounds;
@@ -493,9 +506,62 @@ void CQV_MivoObject::UpdateBoundsFromChildren()
 {
     if (m_Children.empty())
         return;
+    NoteBoundsChanged();
     for (CQV_MivoObject* child : m_Children)
         child->UpdateBoundsFromChildren();
     RecomputeFromChildren();
+    m_bChildBoundsCurrent = true;
+    m_ChildBoundsCount = m_Children.size();
+    m_pChildBoundsLast = m_Children.back();
+}
+
+void CQV_MivoObject::NoteBoundsChanged()
+{
+    // The whole way up: a parent may have been given this object behind its back.
+    for (CQV_MivoObject* o = this; o; o = o->m_pParent)
+        o->m_bChildBoundsCurrent = false;
+}
+
+bool CQV_MivoObject::ChildBoundsCurrent() const
+{
+    return m_bChildBoundsCurrent && !m_Children.empty() && m_Children.size() == m_ChildBoundsCount &&
+           m_Children.back() == m_pChildBoundsLast;
+}
+
+// The step of the recompute that takes in one more child, in the same order: after
+// the last child this gives exactly what walking every child gives.
+void CQV_MivoObject::GrowBoundsBy(const CQV_MivoObject* child)
+{
+    if (IsZero(child->m_NodeBounds))
+        return;
+    if (!BoundsHaveNoNaN(child))
+        m_bChildBoundsPlain = false;
+    if (IsZero(m_NodeBounds)) {
+        m_NodeBounds = child->m_NodeBounds;
+        m_Bounds = child->m_Bounds;
+    } else {
+        Unite(m_NodeBounds, child->m_NodeBounds);
+        Unite(m_Bounds, child->m_Bounds);
+    }
+}
+
+// After this object's rectangles grew by an appended child: each ancestor that was
+// current, with no NaN among its children, takes in the grown rectangles (uniting is
+// order-free then); from the first one that was not, the ancestors are recomputed.
+void CQV_MivoObject::GrowBoundsUpward()
+{
+    CQV_MivoObject* grown = this;
+    CQV_MivoObject* p = m_pParent;
+    for (; p; grown = p, p = p->m_pParent) {
+        if (!p->ChildBoundsCurrent() || !p->m_bChildBoundsPlain || !BoundsHaveNoNaN(grown))
+            break;
+        p->GrowBoundsBy(grown);
+    }
+    if (!p)
+        return;
+    p->NoteBoundsChanged();
+    for (; p; p = p->m_pParent)
+        p->RecomputeFromChildren();
 }
 
 void CQV_MivoObject::UpdateParentBoundsUpward()
@@ -519,6 +585,7 @@ void CQV_MivoObject::SetBoundsFromPaths(const CQV_MivoPathList* list)
     if (list) {
         m_NodeBounds = list->m_ControlBounds;
         m_Bounds = list->m_CurveBounds;
+        NoteBoundsChanged();
     }
     UpdateParentBounds();
 }

@@ -176,6 +176,7 @@ void CQV_MivoObject::OnPathsChanged()
 {
     m_NodeBounds = m_PathList.m_ControlBounds;
     m_Bounds = m_PathList.m_CurveBounds;
+    NoteBoundsChanged();
     UpdateBounds();
 }
 
@@ -233,7 +234,8 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
 {
     if (!CanHoldChild(child))
         return false;
-    if (GetChildIndex(child) >= 0)
+    // Every path that lists a child also makes this its parent: only then can it be here.
+    if (child->m_pParent == this && GetChildIndex(child) >= 0)
         return true;
     // One parent at a time: a child still held elsewhere is detached there first,
     // keeping its place on the page, so no two parents ever hold it.
@@ -241,15 +243,29 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
         child->m_pParent->RemoveChild(child, false, nullptr);
     if (m_Type != kMivoTypeFolder && m_Type != kMivoTypeRoot)
         child->SetLayerColor(m_LayerColor);
-    child->SetParent(this);
-    child->SetPageRecursive(m_pPage);
     if (index < 0)
         index = 0;
+    const bool appended = index >= static_cast<int64_t>(m_Children.size());
+    const bool takesBounds = !child->IsContainer() || !child->m_Children.empty();
+    // Appending to children whose bounds are all current only grows ours: unite the
+    // child in rather than walk every child again, which made building a page of N
+    // objects take N*N steps. The child's own subtree is brought up to date first,
+    // while it has no parent yet to be marked.
+    const bool grow = appended && takesBounds && ChildBoundsCurrent();
+    if (grow && !child->m_Children.empty() && !child->ChildBoundsCurrent())
+        child->UpdateBoundsFromChildren();
+    child->SetParent(this);
+    child->SetPageRecursive(m_pPage);
     if (index < static_cast<int64_t>(m_Children.size()))
         m_Children.insert(m_Children.begin() + index, child);
     else
         m_Children.push_back(child);
-    if (!child->IsContainer() || !child->m_Children.empty()) {
+    if (grow) {
+        GrowBoundsBy(child);
+        m_ChildBoundsCount = m_Children.size();
+        m_pChildBoundsLast = child;
+        GrowBoundsUpward();
+    } else if (takesBounds) {
         if (!IsZero(m_NodeBounds) && m_Children.size() >= 2) {
             if (!IsZero(child->m_NodeBounds)) {
                 Unite(m_NodeBounds, child->m_NodeBounds);
@@ -260,6 +276,9 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
             m_Bounds = child->m_Bounds;
         }
         UpdateBounds();
+    } else if (!IsZero(child->m_NodeBounds)) {
+        // An empty container keeps stale rectangles that a later full recompute takes in.
+        NoteBoundsChanged();
     }
     Invalidate();
     return true;
@@ -292,6 +311,7 @@ bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* 
             child->SetParent(nullptr);
         }
     }
+    NoteBoundsChanged();
     Invalidate();
     UpdateParentBounds();
     return true;
@@ -315,6 +335,7 @@ void CQV_MivoObject::RemoveAllChildren(bool deleteThem)
         else
             child->ApplyMatrix(m, kMivoXfStore);  // taken with the first child still attached
     }
+    NoteBoundsChanged();
     Invalidate();
     UpdateParentBounds();
 }

@@ -1,0 +1,198 @@
+// Appending objects one by one must leave every container's bounds exactly as a
+// full recompute from the leaves gives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+
+namespace {
+
+struct AppendRects {
+    CQV_Rect<double> node, tight;
+};
+
+bool AppendIsZero(const CQV_Rect<double>& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+void AppendUnite(CQV_Rect<double>& r, const CQV_Rect<double>& o)
+{
+    r.left = std::min(r.left, o.left);
+    r.top = std::min(r.top, o.top);
+    r.right = std::max(r.right, o.right);
+    r.bottom = std::max(r.bottom, o.bottom);
+}
+
+// The bounds from the leaves up, children in order, empty ones skipped.
+AppendRects FullRecompute(const CQV_MivoObject* o)
+{
+    if (o->m_Children.empty())
+        return {o->m_NodeBounds, o->m_Bounds};
+    AppendRects r{};
+    bool first = true;
+    for (const CQV_MivoObject* c : o->m_Children) {
+        const AppendRects cr = FullRecompute(c);
+        if (AppendIsZero(cr.node))
+            continue;
+        if (first) {
+            r = cr;
+            first = false;
+        } else {
+            AppendUnite(r.node, cr.node);
+            AppendUnite(r.tight, cr.tight);
+        }
+    }
+    return r;
+}
+
+bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool SameRect(const CQV_Rect<double>& a, const CQV_Rect<double>& b)
+{
+    return SameValue(a.left, b.left) && SameValue(a.top, b.top) && SameValue(a.right, b.right) &&
+           SameValue(a.bottom, b.bottom);
+}
+
+// Every container below (and including) o against the full recompute.
+void ExpectAllCurrent(const CQV_MivoObject* o, const std::string& step)
+{
+    if (o->m_Children.empty())
+        return;
+    const AppendRects want = FullRecompute(o);
+    EXPECT_TRUE(SameRect(o->m_NodeBounds, want.node)) << step << ", container " << o->m_Name.GetString();
+    EXPECT_TRUE(SameRect(o->m_Bounds, want.tight)) << step << ", container " << o->m_Name.GetString();
+    for (const CQV_MivoObject* c : o->m_Children)
+        ExpectAllCurrent(c, step);
+}
+
+CQV_MivoObjectShape* AppendShape(double l, double t, double r, double b)
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+    s->m_PathList.UpdateBounds();
+    s->RecomputeBounds();
+    return s;
+}
+
+CQV_MivoObjectGroup* AppendGroup(const char* name)
+{
+    auto* g = new CQV_MivoObjectGroup();
+    g->m_Name.SetString(name);
+    return g;
+}
+
+}  // namespace
+
+// Mixed sizes, some objects turned after they were added, a group filled while it is
+// already on the page, a removal (which shrinks) and a NaN from a broken file: after
+// every step the page and its groups hold what a full recompute gives.
+TEST(ObjectBoundsAppend, ManyAppendsMatchAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObject* root = page.m_pRoot;
+    root->m_Name.SetString("root");
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(-300.0, 1100.0), size(0.5, 120.0);
+    CQV_MivoObjectGroup* outer = AppendGroup("outer");
+    CQV_MivoObjectGroup* inner = AppendGroup("inner");
+    std::vector<CQV_MivoObject*> leaves;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    for (int i = 0; i < 400; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        CQV_MivoObjectShape* s = AppendShape(x, y, x + size(rng), y + size(rng));
+        std::string step = "step " + std::to_string(i);
+        switch (i % 9) {
+        case 3:  // into the group on the page, two levels down
+            inner->AddChild(s);
+            break;
+        case 5:  // into the outer group
+            outer->AddChild(s);
+            break;
+        default:
+            page.AddObject(s, 0, nullptr);
+            break;
+        }
+        leaves.push_back(s);
+        if (i == 20) {
+            outer->AddChild(inner);
+            page.AddObject(outer, 0, nullptr);
+        }
+        if (i % 37 == 10) {  // an object already in place is turned, and moved without telling its parents
+            CQV_MivoObject* o = leaves[size_t(i) / 2];
+            o->Rotate(kMivoXfStore, 30.0, 0.0);
+            o->Translate(kMivoXfStore | kMivoXfNoParentBounds, -400.0, 900.0);
+            page.AddObject(AppendShape(1.0, 1.0, 2.0, 2.0), 0, nullptr);
+            step += " (after a turn)";
+        }
+        if (i % 53 == 40) {  // the widest object on the page goes
+            CQV_MivoObject* widest = nullptr;
+            for (CQV_MivoObject* c : root->m_Children)
+                if (c->m_Children.empty() && (!widest || c->m_NodeBounds.right > widest->m_NodeBounds.right))
+                    widest = c;
+            std::erase(leaves, widest);
+            root->RemoveChild(widest, true, nullptr);
+            // The page's own rectangles are brought back by the next append.
+            page.AddObject(AppendShape(1.0, 1.0, 2.0, 2.0), 0, nullptr);
+            step += " (after a removal)";
+        }
+        if (i == 300) {  // a broken object: NaN corners, inside the groups
+            CQV_MivoObjectShape* broken = AppendShape(0, 0, 1, 1);
+            broken->m_NodeBounds = {nan, 5.0, 7.0, nan};
+            broken->m_Bounds = broken->m_NodeBounds;
+            inner->AddChild(broken);
+            step += " (after a NaN)";
+        }
+        if (i > 20 || i % 3 == 0)
+            ExpectAllCurrent(root, step);
+    }
+    EXPECT_FALSE(outer->m_Children.empty());
+    EXPECT_FALSE(inner->m_Children.empty());
+}
+
+// A group filled the way readers fill it (children listed, its rectangles not yet
+// taken) is brought up to date when it is added to a page.
+TEST(ObjectBoundsAppend, AFilledGroupAddedLaterIsTakenInWhole)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectGroup* g = AppendGroup("g");
+    CQV_MivoObjectShape* a = AppendShape(0, 0, 10, 10);
+    g->m_Children.push_back(a);  // as readers attach children: the group's rectangles not yet taken
+    a->SetParent(g);
+    page.AddObject(AppendShape(50, 50, 60, 60), 0, nullptr);
+    page.AddObject(AppendShape(40, 40, 45, 45), 0, nullptr);
+    page.AddObject(g, 0, nullptr);
+    EXPECT_EQ(g->m_NodeBounds.left, 0.0);
+    EXPECT_EQ(g->m_NodeBounds.right, 10.0);
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.left, 0.0);
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.bottom, 60.0);
+    ExpectAllCurrent(page.m_pRoot, "group added");
+}
+
+// A NaN first among a group's children makes the group's corner NaN, one after them
+// is dropped: which one is first decides, so a group holding one is recomputed.
+TEST(ObjectBoundsAppend, AGroupHoldingANaNIsRecomputed)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectGroup* p = AppendGroup("p");
+    CQV_MivoObjectGroup* c = AppendGroup("c");
+    c->AddChild(new CQV_MivoObjectShape());  // no paths: no bounds yet
+    page.AddObject(AppendShape(0, 0, 5, 5), 0, nullptr);
+    page.AddObject(p, 0, nullptr);
+    p->AddChild(c);
+    CQV_MivoObjectShape* broken = AppendShape(0, 0, 1, 1);
+    broken->m_NodeBounds = {std::numeric_limits<double>::quiet_NaN(), 3.0, 4.0, 4.0};
+    broken->m_Bounds = broken->m_NodeBounds;
+    p->AddChild(broken);
+    ExpectAllCurrent(page.m_pRoot, "NaN added");
+    c->AddChild(AppendShape(-10, -10, -5, -5));
+    ExpectAllCurrent(page.m_pRoot, "after the NaN");
+    EXPECT_EQ(p->m_NodeBounds.left, -10.0);
+}
