@@ -32,6 +32,10 @@ protected:
     {
         if (pEvent->type() == QEvent::Resize && pWatched == m_pController->m_pView.data())
             m_pController->OnWindowResize(m_pController->m_pView->geometry());
+        // The mat draws the visible part itself: its view is as large as the clip view.
+        QScrollArea* scroll = m_pController->m_ViewMatScroll;
+        if (pEvent->type() == QEvent::Resize && scroll && pWatched == scroll->viewport() && m_pController->m_ViewMat)
+            m_pController->m_ViewMat->resize(scroll->viewport()->size());
         return QObject::eventFilter(pWatched, pEvent);
     }
 
@@ -104,7 +108,8 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     m_pMivoWorkspaceUI->SetController(this);
     WireControls();
     m_pMivoWorkspaceUI->OnInitDialog();
-    // The panels' own layouts do not exist yet: their placeholders stay.
+    // The panels' own layouts do not exist yet: their placeholders stay. The
+    // workspace takes the views of its parts (the mat fills 'uPgv').
     m_pMivoWorkspaceUI->AttachControls();
 
     if (m_ViewMatScroll) {
@@ -115,6 +120,11 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     }
     m_pResizeFilter = new WorkspaceViewResizeFilter(this);
     root->installEventFilter(m_pResizeFilter);
+    if (m_ViewMatScroll) {
+        m_ViewMatScroll->viewport()->installEventFilter(m_pResizeFilter);
+        if (m_ViewMat)
+            m_ViewMat->resize(m_ViewMatScroll->viewport()->size());
+    }
 }
 
 void CQVNS_MivoWorkspaceViewController::OnMenuItem(uint64_t command)
