@@ -61,6 +61,13 @@ CQVNS_MivoMatView::CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pC
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+CQVNS_MivoMatView::~CQVNS_MivoMatView()
+{
+    // Deleted with its window or by the mat: either way the mat must not keep it.
+    if (m_pClient)
+        m_pClient->OnViewDestroyed();
+}
+
 void CQVNS_MivoMatView::RedrawRect(const CQV_Rect<long>& r)
 {
     update(QRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)));

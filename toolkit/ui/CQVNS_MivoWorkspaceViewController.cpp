@@ -33,11 +33,14 @@ protected:
         if (pEvent->type() == QEvent::Resize && pWatched == m_pController->m_pView.data())
             m_pController->OnWindowResize(m_pController->m_pView->geometry());
         // The mat draws the visible part itself: its view is as large as the clip view.
-        QScrollArea* scroll = m_pController->m_ViewMatScroll;
-        if (pEvent->type() == QEvent::Resize && scroll && pWatched == scroll->viewport() && m_pController->m_ViewMat)
-            m_pController->m_ViewMat->resize(scroll->viewport()->size());
+        if (pEvent->type() == QEvent::Resize && m_pClipView && pWatched == m_pClipView.data() &&
+            m_pController->m_ViewMat)
+            m_pController->m_ViewMat->resize(m_pClipView->size());
         return QObject::eventFilter(pWatched, pEvent);
     }
+
+public:
+    QPointer<QWidget> m_pClipView;
 
 private:
     CQVNS_MivoWorkspaceViewController* m_pController;
@@ -118,12 +121,14 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
         QObject::connect(m_ViewMatScroll->verticalScrollBar(), &QScrollBar::valueChanged, root,
                          [this](int) { ClipChanged(); });
     }
-    m_pResizeFilter = new WorkspaceViewResizeFilter(this);
-    root->installEventFilter(m_pResizeFilter);
+    auto* filter = new WorkspaceViewResizeFilter(this);
+    m_pResizeFilter = filter;
+    root->installEventFilter(filter);
     if (m_ViewMatScroll) {
-        m_ViewMatScroll->viewport()->installEventFilter(m_pResizeFilter);
+        filter->m_pClipView = m_ViewMatScroll->viewport();
+        filter->m_pClipView->installEventFilter(filter);
         if (m_ViewMat)
-            m_ViewMat->resize(m_ViewMatScroll->viewport()->size());
+            m_ViewMat->resize(filter->m_pClipView->size());
     }
 }
 
