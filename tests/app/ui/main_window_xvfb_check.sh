@@ -15,7 +15,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_ST
   XDG_CACHE_HOME=$home/.cache "$program" &
 pid=$!
 # The main window carries the menu bar; the splash screen comes first and goes.
-if ! timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled.*)$' >/dev/null; then
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled).*$' >/dev/null; then
   echo "no main window appeared" >&2
   exit 1
 fi
@@ -25,8 +25,7 @@ kill -0 "$pid"  # still running: nothing crashed while it was shown
 echo "saved $picture"
 
 # File > New Project (the menu has no shortcut): the new project appears on the mat.
-window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled.*)$' | head -n1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' | head -n1)
 xdotool mousemove --window "$window" 20 10 click 1
 sleep 1
 xdotool key Down Return
