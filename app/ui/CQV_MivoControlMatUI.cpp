@@ -67,6 +67,13 @@ CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
     m_pView = nullptr;
 }
 
+void CQV_MivoControlMatUI::OnViewDestroyed()
+{
+    m_pView = nullptr;
+    m_bOwnsView = false;
+    m_TrackState.m_pView = nullptr;
+}
+
 bool CQV_MivoControlMatUI::Attach(QV_NATIVE_VIEW view)
 {
     CQV_MivoMatViewBridge* bridge = QV_CreateMatView(view, this);

@@ -272,6 +272,7 @@ public:
     bool OnViewKeyDown(unsigned short ch, uint64_t flags) override { return OnKeyChar(ch, flags); }
     bool OnViewKeyUp(unsigned short ch, uint64_t flags) override { return OnKeyUp(ch, flags); }
     void OnViewResized() override { OnSize(); }
+    void OnViewDestroyed() override;
 
 protected:
     bool m_bTextCursorOn = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
@@ -85,17 +86,6 @@ public:
 class CQV_MivoControlProjectBar : public CQV_MivoWorkspacePart {
 public:
     using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-};
-
-class CQV_MivoWelcomeUI : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-
-    // Left, top, right, bottom in window coordinates.
-    virtual CQV_Rect<long> GetFrame() const { return m_Frame; }
-    virtual void SetFrame(const CQV_Rect<long>& frame) { m_Frame = frame; }
-
-    CQV_Rect<long> m_Frame;
 };
 
 class CQV_MivoTransparentBgUI : public CQV_MivoWorkspacePart {

@@ -220,8 +220,20 @@ public:
     // ---- project lifecycle and file commands
     // The main window's title.
     void SetWindowTitle(const char* pTitle) override { SetWindowText(pTitle ? pTitle : ""); }
-    // The save panel is not built yet: it answers as if cancelled.
+    // The save panel: cancel stores 'not!', a save 'ok  ' (then the pending action
+    // goes on), a failed save 'No!!'. Nonzero when saved.
     int64_t ShowSaveProjectPanel(class CQV_FileDialogSettings* pSettings) override;
+
+    // ---- the mat and projects in the main window
+    // The project open panel; the chosen file (copied to pPath) is opened. Nonzero
+    // when a file was chosen and opened.
+    int64_t ChooseProjectFile(CQV_Path* pPath) override;
+    // The welcome window covers the main view while no project is open.
+    void ShowWelcome(bool show) override;
+    // The current document's mat and material on the mat control (inches; the
+    // material in thousandths of an inch). (stand-in until the view commands come)
+    void SetMatView(int64_t mode, double width, double height) override;
+    void SetMaterialView(int64_t width, int64_t height, bool whole) override;
 
 
     // Accessors.

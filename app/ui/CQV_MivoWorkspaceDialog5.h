@@ -12,6 +12,9 @@ public:
 
     // Called once by the main window's controller right after it made the workspace.
     bool OnInitDialog() override;
+    // Takes the views of the window's parts by tag (the mat fills 'uPgv'), sets up
+    // their resize anchors and shows the current document on the mat.
+    bool AttachControls() override;
 
     // "MIVOLog.txt" on the Desktop, where the start-up log goes when asked for.
     CQV_Path m_StartupLogPath;

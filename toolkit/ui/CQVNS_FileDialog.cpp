@@ -109,6 +109,8 @@ uint64_t QV_RunPanel(QV_PanelKind kind, CQV_FileDialogSettings* pSettings, CQV_F
         dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Format:"));
         dialog.selectNameFilter(nameFilters.first());
     }
+    if (!pSettings->m_Folder.GetPathString().empty())
+        dialog.setDirectory(QString::fromStdString(pSettings->m_Folder.GetPathString()));
     if (flags & QV_FILEDIALOG_SET_TITLE)
         dialog.setWindowTitle(QString::fromUtf8(pSettings->m_Title.GetString()));
     if (flags & QV_FILEDIALOG_PRESET_NAME) {

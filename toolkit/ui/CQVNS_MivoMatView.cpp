@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,7 +45,12 @@ void QV_ClearLiveKeys()
 
 CQV_MivoMatViewBridge* QV_CreateMatView(QV_NATIVE_VIEW parent, CQV_MivoMatViewClient* client)
 {
-    return new CQVNS_MivoMatView(static_cast<QWidget*>(parent), client);
+    auto* pParent = static_cast<QWidget*>(parent);
+    auto* view = new CQVNS_MivoMatView(pParent, client);
+    // A placeholder with a layout of its own is filled by the mat.
+    if (pParent && pParent->layout())
+        pParent->layout()->addWidget(view);
+    return view;
 }
 
 CQVNS_MivoMatView::CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pClient)
@@ -53,6 +59,13 @@ CQVNS_MivoMatView::CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pC
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CQVNS_MivoMatView::~CQVNS_MivoMatView()
+{
+    // Deleted with its window or by the mat: either way the mat must not keep it.
+    if (m_pClient)
+        m_pClient->OnViewDestroyed();
 }
 
 void CQVNS_MivoMatView::RedrawRect(const CQV_Rect<long>& r)

@@ -9,6 +9,7 @@
 class CQVNS_MivoMatView : public QWidget, public CQV_MivoMatViewBridge {
 public:
     CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pClient);
+    ~CQVNS_MivoMatView() override;
 
     void Redraw() override { update(); }
     void RedrawRect(const CQV_Rect<long>& r) override;

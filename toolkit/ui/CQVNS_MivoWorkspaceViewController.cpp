@@ -32,8 +32,15 @@ protected:
     {
         if (pEvent->type() == QEvent::Resize && pWatched == m_pController->m_pView.data())
             m_pController->OnWindowResize(m_pController->m_pView->geometry());
+        // The mat draws the visible part itself: its view is as large as the clip view.
+        if (pEvent->type() == QEvent::Resize && m_pClipView && pWatched == m_pClipView.data() &&
+            m_pController->m_ViewMat)
+            m_pController->m_ViewMat->resize(m_pClipView->size());
         return QObject::eventFilter(pWatched, pEvent);
     }
+
+public:
+    QPointer<QWidget> m_pClipView;
 
 private:
     CQVNS_MivoWorkspaceViewController* m_pController;
@@ -104,7 +111,8 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     m_pMivoWorkspaceUI->SetController(this);
     WireControls();
     m_pMivoWorkspaceUI->OnInitDialog();
-    // The panels' own layouts do not exist yet: their placeholders stay.
+    // The panels' own layouts do not exist yet: their placeholders stay. The
+    // workspace takes the views of its parts (the mat fills 'uPgv').
     m_pMivoWorkspaceUI->AttachControls();
 
     if (m_ViewMatScroll) {
@@ -113,8 +121,15 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
         QObject::connect(m_ViewMatScroll->verticalScrollBar(), &QScrollBar::valueChanged, root,
                          [this](int) { ClipChanged(); });
     }
-    m_pResizeFilter = new WorkspaceViewResizeFilter(this);
-    root->installEventFilter(m_pResizeFilter);
+    auto* filter = new WorkspaceViewResizeFilter(this);
+    m_pResizeFilter = filter;
+    root->installEventFilter(filter);
+    if (m_ViewMatScroll) {
+        filter->m_pClipView = m_ViewMatScroll->viewport();
+        filter->m_pClipView->installEventFilter(filter);
+        if (m_ViewMat)
+            m_ViewMat->resize(filter->m_pClipView->size());
+    }
 }
 
 void CQVNS_MivoWorkspaceViewController::OnMenuItem(uint64_t command)

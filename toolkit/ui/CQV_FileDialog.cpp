@@ -265,12 +265,25 @@ CQV_FileDialog::~CQV_FileDialog()
     delete m_pImpl;
 }
 
+namespace {
+QV_FileDialogChooser g_FileDialogChooser = nullptr;
+} // namespace
+
+void QV_SetFileDialogChooser(QV_FileDialogChooser chooser)
+{
+    g_FileDialogChooser = chooser;
+}
+
 bool CQV_FileDialog::DoModal(CQV_FileDialogSettings* pSettings, CQV_FileDialogResult* pResult)
 {
     if (!pSettings || !pResult)
         return true;
     pResult->m_bValid = false;
     m_pSettings = pSettings;
+    if (g_FileDialogChooser) {
+        g_FileDialogChooser(m_nMode, *pSettings, pResult);
+        return true;
+    }
     switch (m_nMode) {
     case kModeSave:
         CQVNS_FileDialog::ShowSaveDialog(pSettings, pResult);

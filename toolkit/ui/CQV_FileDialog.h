@@ -133,6 +133,12 @@ private:
     CQV_FileDialogSettings* m_pSettings = nullptr;
 };
 
+// Answers the panels instead of the user (tests install one); null brings the
+// panels back. It fills the result as a panel would, valid flag included.
+using QV_FileDialogChooser = void (*)(int nMode, const CQV_FileDialogSettings& settings,
+                                      CQV_FileDialogResult* pResult);
+void QV_SetFileDialogChooser(QV_FileDialogChooser chooser);
+
 class CQV_FileDialogSave : public CQV_FileDialog {
 public:
     CQV_FileDialogSave() : CQV_FileDialog(kModeSave) {}

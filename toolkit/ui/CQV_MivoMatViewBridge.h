@@ -41,6 +41,8 @@ public:
     virtual bool OnViewKeyDown(unsigned short ch, uint64_t flags) = 0;
     virtual bool OnViewKeyUp(unsigned short ch, uint64_t flags) = 0;
     virtual void OnViewResized() = 0;
+    // The view is going away (its window went first); the client forgets it.
+    virtual void OnViewDestroyed() {}
 };
 
 class CQV_MivoMatViewBridge {

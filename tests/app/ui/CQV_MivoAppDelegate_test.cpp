@@ -27,6 +27,7 @@
 #include "app/ui/Mivo_InstallConfig.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -263,6 +264,8 @@ TEST_F(AppStartup, SplashThenMainWindowWithWorkspaceAndMenus)
     ASSERT_NE(file, nullptr);
     QAction* open = file->actions()[1];
     ASSERT_EQ(QV_GetActionTag(open), QV_FourCC("open"));
+    // The open panel is answered (cancelled) by the script, not waited for.
+    mivora_test::ScriptedFileDialogs panels;
     open->trigger();
     ASSERT_FALSE(workspace->m_Commands.empty());
     EXPECT_EQ(workspace->m_Commands.back(), QV_FourCC("open"));
@@ -297,6 +300,8 @@ TEST_F(AppStartup, ViewsByTagAndMatScrolling)
     auto* mat = static_cast<QWidget*>(impl->GetNativeControl(QV_FourCC("uPgv"), nullptr));
     ASSERT_NE(scroll, nullptr);
     ASSERT_NE(mat, nullptr);
+    // The mat's view follows the clip view's size; a larger minimum lets it scroll.
+    mat->setMinimumSize(4000, 4000);
     mat->resize(4000, 4000);
     QCoreApplication::processEvents();
     const long before = workspace->MatScrollX();

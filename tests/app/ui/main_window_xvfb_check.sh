@@ -15,7 +15,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_ST
   XDG_CACHE_HOME=$home/.cache "$program" &
 pid=$!
 # The main window carries the menu bar; the splash screen comes first and goes.
-if ! timeout 60 xdotool search --sync --onlyvisible --name '^Mivora' >/dev/null; then
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled).*$' >/dev/null; then
   echo "no main window appeared" >&2
   exit 1
 fi
@@ -23,3 +23,18 @@ sleep 2
 "$grabber" "$picture"
 kill -0 "$pid"  # still running: nothing crashed while it was shown
 echo "saved $picture"
+
+# File > New Project (the menu has no shortcut): the new project appears on the mat.
+window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' | head -n1)
+xdotool mousemove --window "$window" 20 10 click 1
+sleep 1
+xdotool key Down Return
+if ! timeout 20 xdotool search --sync --onlyvisible --name 'Untitled-1' >/dev/null; then
+  echo "no new project appeared" >&2
+  exit 1
+fi
+sleep 2
+second=${picture%.png}_new_project.png
+"$grabber" "$second"
+kill -0 "$pid"
+echo "saved $second"

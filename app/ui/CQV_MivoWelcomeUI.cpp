@@ -1,0 +1,42 @@
+#include "app/ui/CQV_MivoWelcomeUI.h"
+
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+namespace {
+constexpr const char* kWelcomeLayout = "CQVNS_MivoWelcomeWindowController";
+constexpr int64_t kWelcomeDialogNumber = 2235;
+} // namespace
+
+bool CQV_MivoWelcomeUI::ShowOver(CQV_Dialog* pWorkspaceView, const CQV_Rect<long>& frame)
+{
+    m_Frame = frame;
+    if (!pWorkspaceView || !pWorkspaceView->GetController())
+        return false;
+    const QV_RECT rect(frame.left, frame.top, frame.right, frame.bottom);
+    if (!CreateChild(QV_GetAppInstance(), kWelcomeLayout, 0, &rect, pWorkspaceView, kWelcomeDialogNumber, true))
+        return false;
+    ShowWindow(true);
+    return true;
+}
+
+int CQV_MivoWelcomeUI::OnCommand(uint64_t command, int64_t* pResult)
+{
+    uint64_t forwarded = 0;
+    if (command == QV_FourCC("bNew"))
+        forwarded = QV_FourCC("new ");
+    else if (command == QV_FourCC("bOpn"))
+        forwarded = QV_FourCC("open");
+    if (!forwarded || !m_pWorkspace)
+        return 0;
+    // The workspace may delete this window while it handles the command.
+    CQV_MivoWorkspaceUI* workspace = m_pWorkspace;
+    workspace->OnCommand(forwarded, pResult);
+    return 1;
+}
+
+void CQV_MivoWelcomeUI::SetFrame(const CQV_Rect<long>& frame)
+{
+    m_Frame = frame;
+    if (GetController())
+        SetWindowRect(QV_RECT(frame.left, frame.top, frame.right, frame.bottom));
+}

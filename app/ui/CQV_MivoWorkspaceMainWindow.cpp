@@ -1,0 +1,89 @@
+// The workspace in the real main window: the views of its parts, the welcome
+// window over them and the current document on the mat.
+
+#include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoWelcomeUI.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+
+namespace {
+
+// Resize anchors of the window's parts, in the order the anchor list takes them:
+// move x, move y, size x, size y.
+struct MIVO_MAIN_ANCHOR {
+    const char* pPart;
+    bool bMoveX, bMoveY, bSizeX, bSizeY;
+};
+constexpr MIVO_MAIN_ANCHOR kMainWindowAnchors[] = {
+    {"uPgs", false, false, true, true},  {"uPjb", false, false, true, false},
+    {"uPgb", false, true, true, false},  {"bPgm", true, false, false, false},
+    {"uPrb", true, false, false, true},  {"vhPr", true, false, false, true},
+    {"uPsp", true, false, false, true},  {"tools", false, false, false, true},
+    {"quickbar", false, false, true, false}, {"footer", false, false, true, false},
+    {"statusbar", false, true, true, false},
+};
+
+} // namespace
+
+bool CQV_MivoWorkspaceDialog5::AttachControls()
+{
+    // Only the main window's controller has the views; a workspace without one
+    // (tests, tools) keeps its parts bare.
+    if (GetController() && !m_MatControl.GetViewBridge())
+        AttachControl(QV_FourCC("uPgv"), &m_MatControl);
+    QV_RECT client(0, 0, 0, 0);
+    GetClientRect(&client);
+    if (m_ControlAnchors.GetCount() == 0) {
+        m_ControlAnchors.SetInitialSize(client.Width(), client.Height());
+        // The other parts are not controls yet: their entries keep the flags, and the
+        // window's own layout keeps their views in place meanwhile.
+        for (const MIVO_MAIN_ANCHOR& a : kMainWindowAnchors)
+            m_ControlAnchors.AddControl(nullptr, a.bMoveX, a.bMoveY, a.bSizeX, a.bSizeY);
+    }
+    // The handle icons follow the current handle style.
+    m_MatControl.SetHandleStyle(m_MatControl.GetHandleStyle());
+    if (CQV_MivoData* document = GetCurrentData()) {
+        double width = 0, height = 0;
+        int64_t materialWidth = 0, materialHeight = 0;
+        document->GetMatSize(&width, &height);
+        document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
+        SetMatView(0, width, height);
+        SetMaterialView(materialWidth, materialHeight, true);
+        UpdateMatView(0);
+    }
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::ShowWelcome(bool show)
+{
+    // Its view leaves the main view before the window is deleted.
+    if (!show && m_pWelcome)
+        m_pWelcome->Detach();
+    CQV_MivoWorkspaceUI::ShowWelcome(show);
+    if (!show || !m_pWelcome || m_pWelcome->GetController())
+        return;
+    QV_RECT client(0, 0, 0, 0);
+    GetClientRect(&client);
+    m_pWelcome->ShowOver(this, CQV_Rect<long>(0, 0, long(client.Width()), long(client.Height())));
+}
+
+void CQV_MivoWorkspaceDialog::SetMatView(int64_t mode, double width, double height)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document || width <= 0 || height <= 0)
+        return;
+    const unsigned flags = unsigned((mode * 4) % 8) + (document->m_Orientation == 1 ? 2u : 1u);
+    m_MatControl.SetMatSize(flags, width, height);
+    if (mode & 2)
+        m_MatControl.SetZoom(m_MatControl.GetFitZoom());
+    // The mat picture is painted anew for the new size.
+    m_MatControl.UpdateView(QV_MAT_UPDATE_MAT);
+}
+
+void CQV_MivoWorkspaceDialog::SetMaterialView(int64_t width, int64_t height, bool whole)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document || width <= 0 || height <= 0)
+        return;
+    const unsigned flags = (whole ? 4u : 0u) + (document->m_Orientation == 1 ? 2u : 1u);
+    m_MatControl.SetMaterialSize(flags, double(width) / 1000.0, double(height) / 1000.0);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Answers file panels from a queue of paths instead of the user, and keeps what
+// each panel was asked. An empty path answers as a cancelled panel. Installed for
+// the life of the object; one at a time.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "toolkit/ui/CQV_FileDialog.h"
+
+namespace mivora_test {
+
+class ScriptedFileDialogs {
+public:
+    struct Asked {
+        int mode = 0;
+        std::string folder;
+        std::string fileName;
+        std::vector<std::string> filterNames;
+    };
+
+    ScriptedFileDialogs()
+    {
+        Current() = this;
+        QV_SetFileDialogChooser(&Answer);
+    }
+    ~ScriptedFileDialogs()
+    {
+        QV_SetFileDialogChooser(nullptr);
+        Current() = nullptr;
+    }
+    ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
+    ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
+
+    // The next panels choose these paths in order; past the end they are cancelled.
+    void Queue(std::initializer_list<std::string> paths) { m_Paths.insert(m_Paths.end(), paths); }
+    const std::vector<Asked>& GetAsked() const { return m_Asked; }
+
+private:
+    static ScriptedFileDialogs*& Current()
+    {
+        static ScriptedFileDialogs* s_pCurrent = nullptr;
+        return s_pCurrent;
+    }
+    static void Answer(int mode, const CQV_FileDialogSettings& settings, CQV_FileDialogResult* pResult)
+    {
+        ScriptedFileDialogs* self = Current();
+        if (!self)
+            return;
+        Asked asked{mode, settings.m_Folder.GetPathString(), settings.m_FileName.GetString(), {}};
+        for (int64_t i = 0; i < settings.m_Filters.GetFilterCount(); ++i)
+            asked.filterNames.push_back(settings.m_Filters.GetFilter(i)->m_Name);
+        self->m_Asked.push_back(asked);
+        if (self->m_Paths.empty())
+            return;
+        const std::string path = self->m_Paths.front();
+        self->m_Paths.pop_front();
+        if (path.empty())
+            return;
+        pResult->m_Path.SetPath(path);
+        pResult->m_PathCount = 1;
+        pResult->m_bValid = true;
+    }
+
+    std::deque<std::string> m_Paths;
+    std::vector<Asked> m_Asked;
+};
+
+} // namespace mivora_test
