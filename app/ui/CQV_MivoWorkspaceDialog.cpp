@@ -471,20 +471,7 @@ void CQV_MivoWorkspaceDialog::RebuildCutterMenu()
     CQV_Menu& menu = *GetCutterListMenu();
     for (int64_t i = 0; i < m_nCutterMenuCount; ++i)
         menu.RemoveMenu(uint64_t(QV_CUTTER_MENU_FIRST_ID + i), false);
-    m_nCutterMenuCount = 0;
-    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
-    if (!list)
-        return;
-    for (int64_t i = 0; i < list->GetCount(); ++i) {
-        CQV_MivoCutter* cutter = list->GetAt(i);
-        CQV_String name;
-        if (cutter)
-            cutter->GetDisplayName(name);
-        const uint64_t id = uint64_t(QV_CUTTER_MENU_FIRST_ID + i);
-        menu.AppendMenu(id, name, 0, 0, 0, false);
-        menu.CheckMenuItem(id, false, cutter && cutter == list->m_pCurrent);
-    }
-    m_nCutterMenuCount = list->GetCount();
+    AppendCutterItems(&menu);
 }
 
 void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)

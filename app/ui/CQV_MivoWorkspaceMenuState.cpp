@@ -475,6 +475,11 @@ void CQV_MivoWorkspaceUI::RebuildCutterItems()
         if (!menu->RemoveLastMenuItem())
             break;
     menu->UncheckAllMenuItems();
+    AppendCutterItems(menu);
+}
+
+void CQV_MivoWorkspaceUI::AppendCutterItems(CQV_Menu* menu)
+{
     m_nCutterMenuCount = 0;
     CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
     if (!list)
@@ -486,8 +491,7 @@ void CQV_MivoWorkspaceUI::RebuildCutterItems()
             cutter->GetDisplayName(name);
         const uint64_t id = uint64_t(QV_CUTTER_MENU_FIRST_ID + i);
         menu->AppendMenu(id, name, 0, 0, 0, false);
-        if (cutter && cutter == list->m_pCurrent)
-            menu->CheckMenuItem(id, false, true);
+        menu->CheckMenuItem(id, false, cutter && cutter == list->m_pCurrent);
     }
     m_nCutterMenuCount = list->GetCount();
 }

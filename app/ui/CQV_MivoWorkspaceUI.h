@@ -471,6 +471,12 @@ private:
     void TickMaterialSizeItems(CQV_Menu* pMenu);
     void TickSnapItems();
     void RebuildCutterItems();
+
+protected:
+    // One item per cutter of the user's list, the current one ticked; counts them.
+    void AppendCutterItems(CQV_Menu* menu);
+
+private:
     void SetupMenuItems();
     // The first menu or submenu of the main menu that holds an item with the id.
     CQV_Menu* FindMenuWithItem(uint64_t id);

@@ -27,6 +27,7 @@
 #include "app/ui/Mivo_InstallConfig.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -204,26 +205,8 @@ bool WaitUntilRunning(const QV_Application& app)
     return app.IsWorkspaceRunning();
 }
 
-class AppStartup : public AppHomeTest {
+class AppStartup : public mivora_test::AppStartupTest {
 protected:
-    void SetUp() override
-    {
-        AppHomeTest::SetUp();
-        QV_TestQtApp();
-        Mivo_ResetInstallConfig();
-        Mivo_GetAppSettings().SetDefaults();
-    }
-    void TearDown() override
-    {
-        Mivo_ReleaseCutterLists();
-        CQV_MivoMatSizeList::Destroy(nullptr);
-        // The application's document list outlives a real workspace.
-        Mivo_DeleteDataList(nullptr);
-        Mivo_ResetInstallConfig();
-        Mivo_GetAppSettings().SetDefaults();
-        AppHomeTest::TearDown();
-    }
-
     std::string DataFolder() const { return m_Home.path + "/.local/share/Orvane"; }
 };
 

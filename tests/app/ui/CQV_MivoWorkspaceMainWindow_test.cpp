@@ -21,7 +21,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "platform/QV_Application.h"
-#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
@@ -29,32 +29,13 @@
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
 
-using mivora_test::AppHomeTest;
 using mivora_test::ScriptedFileDialogs;
 using mivora_test::ScriptedMessageBoxes;
 
 namespace {
 
-class MainWindowProjects : public AppHomeTest {
+class MainWindowProjects : public mivora_test::AppStartupTest {
 protected:
-    void SetUp() override
-    {
-        AppHomeTest::SetUp();
-        QV_TestQtApp();
-        Mivo_ResetInstallConfig();
-        Mivo_GetAppSettings().SetDefaults();
-    }
-    void TearDown() override
-    {
-        Mivo_ReleaseCutterLists();
-        CQV_MivoMatSizeList::Destroy(nullptr);
-        Mivo_DeleteDataList(nullptr);
-        Mivo_ResetInstallConfig();
-        Mivo_GetAppSettings().SetDefaults();
-        QCoreApplication::removePostedEvents(QCoreApplication::instance());
-        AppHomeTest::TearDown();
-    }
-
     static bool WaitUntilRunning(const QV_Application& app)
     {
         QElapsedTimer timer;
