@@ -135,6 +135,7 @@ void CQV_MivoFontList::AddFontFilesImpl(const std::vector<CQV_Path>& paths)
 bool CQV_MivoFontList::AddFontFiles(const std::vector<CQV_Path>& paths, int flags)
 {
     g_CurrentList = this;
+    m_bChanged = true;
     if (!(flags & 1))
         Clear(m_AllFonts);
     AddFontFilesImpl(paths);
@@ -144,6 +145,7 @@ bool CQV_MivoFontList::AddFontFiles(const std::vector<CQV_Path>& paths, int flag
 bool CQV_MivoFontList::LoadFontFiles(const CQV_Path& folder, CQV_MivoLibraryContext* context, int flags)
 {
     g_CurrentList = this;
+    m_bChanged = true;
     if (!(flags & 1))
         Clear(m_AllFonts);
     CQV_PathList children;
@@ -171,6 +173,7 @@ bool CQV_MivoFontList::LoadFontFiles(const CQV_Path& folder, CQV_MivoLibraryCont
 bool CQV_MivoFontList::LoadSystemFonts(int flags)
 {
     g_CurrentList = this;
+    m_bChanged = true;
     if (!(flags & 1))
         Clear(m_AllFonts);
     for (const CQV_MivoSystemFontInfo& info : Mivo_ListSystemFonts()) {
@@ -203,6 +206,7 @@ void CQV_MivoFontList::RemoveDuplicates()
             if (m_pLog)
                 m_pLog->Log("Remove: %s", NameOf(f).c_str());
             delete f;
+            m_bChanged = true;
         } else {
             kept.push_back(f);
         }
@@ -311,6 +315,12 @@ void CQV_MivoFontList::CollectDocumentFonts(CQV_MivoObject* object)
 void CQV_MivoFontList::ReleaseObjectFonts(CQV_MivoObject* object)
 {
     WalkTexts(object, [this](CQV_MivoObjectGlyph* g) { ReleaseDocumentFont(&g->m_Font); });
+}
+
+void CQV_MivoFontList::ClearDocumentFonts()
+{
+    Clear(m_DocumentFonts);
+    m_DocumentFontUses.clear();
 }
 
 CQV_MivoFontRef* CQV_MivoFontList::FindSystemFace(const CQV_MivoSystemFontInfo& info) const

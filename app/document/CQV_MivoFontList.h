@@ -56,6 +56,18 @@ public:
     long AddRecentFont(const CQV_MivoFontRef* font);
     void CollectDocumentFonts(CQV_MivoObject* object);
     void ReleaseObjectFonts(CQV_MivoObject* object);
+    // Forgets the fonts of the open document and their use counts.
+    void ClearDocumentFonts();
+
+    // Whether list 0 changed since the last call; the call clears the flag.
+    bool TakeChanged()
+    {
+        const bool changed = m_bChanged;
+        m_bChanged = false;
+        return changed;
+    }
+    // Set whenever list 0 gains, loses or reloads fonts.
+    bool m_bChanged = false;
 
     // Resolves a font name read from a project file: list 0 by name, then the
     // installed face that fontconfig names for it (metric-compatible aliases), then

@@ -33,9 +33,12 @@ public:
     std::vector<int64_t>* GetSectionList() { return &m_Sections; }
     // Brings the text section (or else the object sections) to the front.
     virtual void SwitchToTextSection(bool text) { m_bTextSection = text; }
+    // Shows the current document's values again.
+    virtual void Refresh() { ++m_nRefreshCount; }
 
     CQV_Rect<long> m_Frame;
     bool m_bTextSection = false;
+    int64_t m_nRefreshCount = 0;
     // The sections in the order the side bar shows them.
     std::vector<int64_t> m_Sections;
 };

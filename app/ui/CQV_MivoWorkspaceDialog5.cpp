@@ -11,6 +11,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/CQV_XAppSplashScreen.h"
+#include "app/ui/Mivo_InstallConfig.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -122,7 +123,7 @@ bool CQV_MivoWorkspaceDialog::BuildMenus()
 {
     if (!m_MenuBar.Create(this))
         return false;
-    // The application menu of other systems; ours has none, so this usually finds nothing.
+    // The application menu (the first menu on Linux): its first item is the About item.
     CQV_Menu scratch;
     if (m_MenuBar.GetSubMenu(&scratch, 1))
         scratch.SetItemTextId(11189, 0, true);
@@ -142,6 +143,9 @@ bool CQV_MivoWorkspaceDialog::BuildMenus()
 void CQV_MivoWorkspaceDialog::SetupMenus()
 {
     CQV_MivoWorkspaceUI::SetupMenus();
+    // This partner bundle ships without the USB drivers.
+    if (Mivo_GetInstallBundleCode() == 1)
+        m_Menus[9].RemoveMenu(QV_FourCC("mUsb"), false);
     RebuildCutterMenu();
     OnCutterChanged(0);
     UpdateLoginMenu();

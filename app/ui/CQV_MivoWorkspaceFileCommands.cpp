@@ -77,9 +77,11 @@ void CQV_MivoWorkspaceUI::PresentCurrentDocument(int flags)
         document->m_UndoManager.Clear();
     }
     RefreshDocumentViews(true);
+    ClearSharedFontLists();
     UpdateWindowTitle();
     RebuildOpenProjectsMenu();
     UpdateUndoMenu();
+    FitDocumentToCutter(document);
     CQV_MivoPage* page = GetCurrentPage();
     CQV_MivoSelection* selection = page ? &page->m_Selection : nullptr;
     const bool selected = selection && selection->GetCount() > 0;
@@ -99,6 +101,7 @@ void CQV_MivoWorkspaceUI::PresentCurrentDocument(int flags)
     }
     SetMatView(0, matWidth, matHeight);
     SetMaterialView(materialWidth, materialHeight, true);
+    ShareFontListWithPages(document);
     RefreshDocumentViews(true);
     if (document && Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
         ZoomToFit();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoVesk.h"
@@ -178,8 +179,11 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
     const CQV_String previousTitle = document->GetTitle();
     if (flags & kOpenAddition) {
         mode = uint32_t(kMivoVeskLoadInsert) | ((flags & kOpenIntoCurrent) ? uint32_t(kMivoVeskLoadPagesApart) : 0u);
-    } else if (!(flags & kOpenAutoSaveCopy)) {
-        document->SetFilePath(path);
+    } else {
+        if (!(flags & kOpenAutoSaveCopy))
+            document->SetFilePath(path);
+        // The project's fonts are opened afresh, in case their files changed.
+        Mivo_GetFontFaceCache()->Clear();
     }
     auto reader = std::make_unique<CQV_MivoVeskReader>();
     if (reader->Load(path, document, mode) && reader->m_pVesk) {
@@ -223,6 +227,10 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         m_pDataList->AddDocument(document, false);
     else
         m_pDataList->m_pCurrentDocument = document;
+    FitDocumentToCutter(document);
+    LocateMissingImages(reader.get());
+    Mivo_GetFontFaceCache()->Clear();
+    ShareFontListWithPages(document);
     RefreshDocumentViews(true);
     if (!(flags & kOpenAddition)) {
         if (flags & kOpenAutoSaveCopy) {
@@ -271,6 +279,8 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         document->m_UndoManager.SetRecovered(true);
         m_RecoveryFiles.emplace_back(document->m_SerialNumber, path);
     }
+    if (CQV_MivoPropSideBarUI* sideBar = GetPropSideBar())
+        sideBar->Refresh();
     if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
         ZoomToFit();
     ShowWelcome(false);

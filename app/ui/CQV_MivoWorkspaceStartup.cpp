@@ -404,7 +404,10 @@ void CQV_MivoWorkspaceUI::ReloadFontList()
 
 void CQV_MivoWorkspaceUI::RefreshDocumentViews(bool force)
 {
-    if (!force)
+    // The test clears the flag even when forced: a later call sees only newer changes.
+    CQV_MivoFontList* fonts = GetFontList();
+    const bool fontsChanged = fonts && fonts->TakeChanged();
+    if (!force && !fontsChanged)
         return;
     RefreshPropertiesSection(0);
     UpdateMatView(0);

@@ -509,6 +509,21 @@ public:
     }
 
     // ---- project lifecycle and file commands
+    // The window that asks for a picture a read project names but could not find.
+    virtual class CQV_MivoImageMissingDialog* NewImageMissingDialog(const CQV_String& name)
+    {
+        return MakeImageMissingDialog(name);
+    }
+    class CQV_MivoImageMissingDialog* MakeImageMissingDialog(const CQV_String& name);
+    // Runs the missing-picture window for each picture the reader could not find and
+    // relinks the images of those the user located; answers how many were located.
+    int64_t LocateMissingImages(class CQV_MivoVeskReader* pReader);
+    // The current cutter's limits and mat code go into the document (code 0 without one).
+    void FitDocumentToCutter(CQV_MivoData* pDocument);
+    // The font list's record of the fonts the shown document uses: emptied, or made
+    // anew from every page of the document.
+    void ClearSharedFontLists();
+    void ShareFontListWithPages(CQV_MivoData* pDocument);
     // What CloseProject is to do once the save prompt is answered.
     enum : int {
         kPendingNone = 0,

@@ -10,7 +10,9 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/library/CQV_MivoImageMissingDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestTempDir.h"
@@ -350,6 +352,84 @@ TEST_F(WorkspaceProjects, RecoveredCopyStaysUntilSaved)
     EXPECT_TRUE(std::filesystem::exists(recovery));
     ASSERT_TRUE(SaveAs(workspace, PathOf("rescued.vesk5")));
     EXPECT_FALSE(std::filesystem::exists(recovery));
+}
+
+// A missing-picture window that answers from a script: a path to choose, or none
+// for the cancel button.
+class ScriptedImageMissingDialog : public CQV_MivoImageMissingDialog {
+public:
+    ScriptedImageMissingDialog(const CQV_String& name, std::string choice, std::vector<std::string>* pAsked)
+        : CQV_MivoImageMissingDialog(nullptr, name), m_Choice(std::move(choice)), m_pAsked(pAsked)
+    {
+    }
+    int64_t DoModal(CQV_AppInstance*, const char* pControllerClass, void*, int64_t param,
+                    TQV_Delegate1<long>*) override
+    {
+        m_pAsked->push_back(std::string(m_Name.GetString()) + " " + pControllerClass + " " + std::to_string(param));
+        if (m_Choice.empty())
+            return int64_t(QV_RESULT_NOT);
+        m_Replacement = CQV_Path(m_Choice.c_str());
+        return int64_t(QV_RESULT_OK);
+    }
+    std::string m_Choice;
+    std::vector<std::string>* m_pAsked;
+};
+
+class MissingPictureWorkspace : public ProjectsWorkspace {
+public:
+    CQV_MivoImageMissingDialog* NewImageMissingDialog(const CQV_String& name) override
+    {
+        const std::string choice = m_Choices.empty() ? std::string() : m_Choices.front();
+        if (!m_Choices.empty())
+            m_Choices.erase(m_Choices.begin());
+        return new ScriptedImageMissingDialog(name, choice, &m_Asked);
+    }
+    std::vector<std::string> m_Choices;
+    std::vector<std::string> m_Asked;
+};
+
+// Two pictures the project names are gone: the user is asked for each by name in
+// byte order; the one located is read from the new file, the other stays blank.
+TEST_F(WorkspaceProjects, MissingPicturesAreAskedForAndRelinked)
+{
+    const std::string project = m_Dir.Write(
+        "pictures.vesk5",
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
+        "product=\"pexa3\">\n<mivo5_data><pages><page><objects>"
+        "<image id=\"3\" img_w=\"3\" img_h=\"2\" img_data_type=\"png\" rel=\"zebra.png\"/>"
+        "<image id=\"4\" img_w=\"3\" img_h=\"2\" img_data_type=\"png\" rel=\"apple.png\"/>"
+        "</objects></page></pages></mivo5_data></mivora>\n</xml>\n");
+    const std::string replacement = std::string(MIVORA_TEST_DATA) + "/mat_page.png";
+    MissingPictureWorkspace workspace;
+    workspace.m_Choices = {replacement, ""};
+    ASSERT_TRUE(workspace.OpenProject(CQV_Path(project.c_str()), 0));
+    const std::vector<std::string> asked = {"apple.png CQVNS_MivoImageMissingWindowController 2241",
+                                            "zebra.png CQVNS_MivoImageMissingWindowController 2241"};
+    EXPECT_EQ(workspace.m_Asked, asked);
+    CQV_MivoData* document = workspace.GetCurrentData();
+    ASSERT_NE(document, nullptr);
+    const auto& objects = document->m_Pages[0]->m_pRoot->m_Children;
+    ASSERT_EQ(objects.size(), 2u);
+    const auto* zebra = dynamic_cast<const CQV_MivoObjectImage*>(objects[0]);
+    const auto* apple = dynamic_cast<const CQV_MivoObjectImage*>(objects[1]);
+    ASSERT_TRUE(zebra && apple);
+    EXPECT_EQ(apple->m_SourcePath.GetPathString(), CQV_Path(replacement.c_str()).GetPathString());
+    EXPECT_NE(zebra->m_SourcePath.GetPathString(), CQV_Path(replacement.c_str()).GetPathString());
+}
+
+// The reader gives every project a mat code of its own; the open replaces it with the
+// current cutter's (0 without a cutter), and the side bar shows the new project.
+TEST_F(WorkspaceProjects, ReadProjectFollowsTheCurrentCutterAndRefreshesTheSideBar)
+{
+    ProjectsWorkspace workspace;
+    CQV_MivoData* document = workspace.NewModified();
+    const std::string path = PathOf("coded.vesk5");
+    ASSERT_TRUE(workspace.SaveToPath(CQV_Path(path.c_str()), CQV_MivoWorkspaceUI::kSaveCopy));
+    const int64_t refreshes = workspace.GetPropSideBar()->m_nRefreshCount;
+    ASSERT_TRUE(workspace.OpenProject(CQV_Path(path.c_str()), 0));
+    ASSERT_NE(workspace.GetCurrentData(), document);
+    EXPECT_EQ(workspace.GetCurrentData()->m_MatTypeCode, 0);
+    EXPECT_GT(workspace.GetPropSideBar()->m_nRefreshCount, refreshes);
 }
 
 } // namespace

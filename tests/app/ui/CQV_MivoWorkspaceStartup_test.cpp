@@ -24,6 +24,8 @@
 #include "app/ui/CQV_MivoGradientPresetList.h"
 #include "app/ui/CQV_MivoMatSizeLimits.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/Mivo_InstallConfig.h"
+#include "app/document/CQV_MivoFontList.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_String.h"
@@ -308,7 +310,12 @@ TEST_F(WorkspaceStartupTest, BuildMenusBindsTheMainMenuFile)
     {
         StartupWorkspace workspace;
         ASSERT_TRUE(workspace.BuildMenus());
-        EXPECT_EQ(bar.actions().size(), 12);
+        EXPECT_EQ(bar.actions().size(), 13);
+        // The application menu comes first; its About item takes its text from the table.
+        QMenu* application = bar.actions()[0]->menu();
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(bar.actions()[0]->text().toStdString(), "Mivora");
+        EXPECT_EQ(application->actions()[0]->text().toStdString(), CQV_String(11189ul).GetString());
         const struct {
             const char* name;
             CQV_Menu* menu;
@@ -336,15 +343,76 @@ TEST_F(WorkspaceStartupTest, BuildMenusBindsTheMainMenuFile)
         EXPECT_EQ(workspace.GetRecentMenu()->GetFirstCommand(), 5000u);
         EXPECT_EQ(workspace.m_nPageMenuBaseCount, 4);
         EXPECT_EQ(workspace.m_nCutterSubmenuBaseCount, 0);
-        QMenu* path = bar.actions()[8]->menu();
+        QMenu* path = bar.actions()[9]->menu();
         ASSERT_NE(path, nullptr);
         EXPECT_FALSE(path->actions()[0]->icon().isNull()) << "boolean pictures";
         // A second workspace binds the same bar without filling it twice.
         StartupWorkspace second;
         EXPECT_TRUE(second.BuildMenus());
-        EXPECT_EQ(bar.actions().size(), 12);
+        EXPECT_EQ(bar.actions().size(), 13);
     }
     QV_SetMainMenuBar(nullptr);
+}
+
+TEST_F(WorkspaceStartupTest, PartnerBundleOneHasNoUsbDriversItem)
+{
+    const struct {
+        const char* name;
+        const char* bundle;
+        bool hasUsb;
+    } cases[] = {
+        {"no install file", nullptr, true},
+        {"partner 1", "kestrel", false},
+        {"partner 4", "plotwerk", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mivo_ResetInstallConfig();
+        if (c.bundle) {
+            const std::string file = m_Home.path + "/Installer.xml";
+            std::ofstream(file) << "<c><mivo_install bundle=\"" << c.bundle << "\"/></c>";
+            ASSERT_TRUE(Mivo_ReadInstallConfig(CQV_Path(file.c_str())));
+        }
+        QMenuBar bar;
+        QV_SetMainMenuBar(&bar);
+        {
+            StartupWorkspace workspace;
+            ASSERT_TRUE(workspace.BuildMenus());
+            workspace.SetupMenus();
+            EXPECT_EQ(workspace.m_Menus[9].GetMenuItemIndex(QV_FourCC("mUsb")) >= 0, c.hasUsb);
+            EXPECT_GE(workspace.m_Menus[9].GetMenuItemIndex(QV_FourCC("mSys")), 0);
+        }
+        QV_SetMainMenuBar(nullptr);
+    }
+    Mivo_ResetInstallConfig();
+}
+
+TEST_F(WorkspaceStartupTest, DocumentViewsFollowFontListChanges)
+{
+    struct CountingWorkspace : StartupWorkspace {
+        void RefreshPropertiesSection(int64_t) override { ++m_nRefreshes; }
+        int m_nRefreshes = 0;
+    } workspace;
+    CQV_MivoFontList fonts;
+    Mivo_SetCurrentFontList(&fonts);
+    const int before = workspace.m_nRefreshes;
+    // Nothing changed: an unforced refresh does nothing.
+    workspace.RefreshDocumentViews(false);
+    EXPECT_EQ(workspace.m_nRefreshes, before);
+    // A reload of the list counts as a change, once.
+    fonts.AddFontFiles({}, 0);
+    workspace.RefreshDocumentViews(false);
+    const int afterChange = workspace.m_nRefreshes;
+    EXPECT_GT(afterChange, before);
+    workspace.RefreshDocumentViews(false);
+    EXPECT_EQ(workspace.m_nRefreshes, afterChange);
+    // A forced refresh also takes the flag, so the change is not shown twice.
+    fonts.AddFontFiles({}, 1);
+    workspace.RefreshDocumentViews(true);
+    const int afterForced = workspace.m_nRefreshes;
+    workspace.RefreshDocumentViews(false);
+    EXPECT_EQ(workspace.m_nRefreshes, afterForced);
+    Mivo_SetCurrentFontList(nullptr);
 }
 
 TEST_F(WorkspaceStartupTest, DataFilesFillTheProcessWideLists)
