@@ -24,11 +24,11 @@ sleep 2
 kill -0 "$pid"  # still running: nothing crashed while it was shown
 echo "saved $picture"
 
-# File > New Project (the menu has no shortcut): the new project appears on the mat.
+# File > New Project by its key: the new project appears on the mat.
 window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' | head -n1)
-xdotool mousemove --window "$window" 20 10 click 1
-sleep 1
-xdotool key Down Return
+xdotool mousemove --window "$window" 300 300 click 1
+xdotool windowfocus --sync "$window" || true
+xdotool key ctrl+n
 if ! timeout 20 xdotool search --sync --onlyvisible --name 'Untitled-1' >/dev/null; then
   echo "no new project appeared" >&2
   exit 1
