@@ -227,8 +227,12 @@ void CQV_MivoWorkspaceUI::ConvertSelectedToPath()
 {
     bool converted = false;
     ObjCmdSnapshotFrame(*this, kObjCmdTitleConvert, [&](CQV_MivoPage& page) {
+        // The converter answers true even for nothing, which would leave an empty step.
+        const std::vector<CQV_MivoObject*> objects = page.m_Selection.m_Objects;
+        if (objects.empty())
+            return 0;
         CQV_MivoObjectUtilsPath converter;
-        converter.AddObjects(page.m_Selection.m_Objects, 0);
+        converter.AddObjects(objects, 0);
         page.ClearSelection();
         converted = converter.ConvertAll(0);
         return converted ? 1 : 0;
