@@ -37,3 +37,30 @@ public:
     }
     CQV_MivoObjectRoot* m_pObjects;
 };
+
+// The windows the workspace runs itself for the object effects; until their views
+// exist they only know the workspace and the page or selection they edit.
+class CQV_MivoRotatedDuplicateDialog : public CQV_MivoPageWindow {
+public:
+    using CQV_MivoPageWindow::CQV_MivoPageWindow;
+};
+
+class CQV_MivoLineFillDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};
+
+class CQV_MivoPierceDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};
+
+class CQV_MivoKnockoutDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};
+
+class CQV_MivoObjectOnPathDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};

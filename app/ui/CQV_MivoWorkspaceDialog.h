@@ -132,6 +132,14 @@ public:
     // ---- window commands
     // Window commands: recent files, fonts, saved layouts and cutters first, then the
     // logic's commands, then the window's own table. Nonzero when handled.
+    // The object windows the logic hands over, run modally with their controllers.
+    int64_t RunMoveDialog(CQV_MivoObjectMoveDialog* pDialog) override;
+    int64_t RunRotateDialog(CQV_MivoObjectRotateDialog* pDialog) override;
+    int64_t RunScaleDialog(CQV_MivoObjectScaleDialog* pDialog) override;
+    int64_t RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog) override;
+    int64_t RunShadowLayerDialog(CQV_MivoShadowLayerDialog* pDialog) override;
+    int64_t RunLatticeDialog(CQV_MivoLatticeDialog* pDialog) override;
+    int64_t RunRhinestoneDialog(CQV_MivoRhinestoneDialog* pDialog) override;
     int OnCommand(uint64_t command, int64_t* pParam) override;
     bool RunWindowCommand(uint64_t command);
     // Font item 7000 + i: font i of the font list applied to the selection.

@@ -244,66 +244,149 @@ public:
     virtual void DeselectAll() {}
     virtual void ShowPreferences(void* pPage) { (void)pPage; }
 
-    // Object commands; their behaviour comes with the object commands.
-    virtual void GroupSelection() {}
-    virtual void UngroupSelection() {}
-    virtual void HideSelection() {}
-    virtual void ShowAll() {}
-    virtual void HideAll() {}
-    virtual void LockSelection() {}
-    virtual void LockAll() {}
-    virtual void UnlockAll() {}
-    virtual void BreakApart() {}
-    virtual void MergeSelection() {}
+    // Object commands on the current page's selection; each edit is one undo step
+    // (none when nothing changed).
+    virtual void GroupSelection() { GroupSelectedObjects(); }
+    virtual void UngroupSelection() { UngroupSelectedObjects(); }
+    virtual void HideSelection() { HideOrLockSelected(false); }
+    virtual void ShowAll() { SetPageObjectsVisible(true); }
+    virtual void HideAll() { SetPageObjectsVisible(false); }
+    virtual void LockSelection() { HideOrLockSelected(true); }
+    virtual void LockAll() { SetPageObjectsLocked(true); }
+    virtual void UnlockAll() { SetPageObjectsLocked(false); }
+    virtual void BreakApart() { BreakSelectedApart(); }
+    virtual void MergeSelection() { MergeSelectedObjects(); }
     // (named apart from the window's BringToFront, which it would hide)
-    virtual void BringObjectsToFront() {}
-    virtual void BringForward() {}
-    virtual void SendBackward() {}
-    virtual void SendToBack() {}
-    virtual void ConvertToPath() {}
-    virtual void SetAlignToPage() {}
-    virtual void SetAlignToSelection() {}
-    virtual void AlignLeft() {}
-    virtual void AlignRight() {}
-    virtual void AlignTop() {}
-    virtual void AlignBottom() {}
-    virtual void AlignCenter() {}
-    virtual void AlignHorizontalCenter() {}
-    virtual void AlignVerticalCenter() {}
-    virtual void SetDistributeToPage() {}
-    virtual void SetDistributeToSelection() {}
-    virtual void SetDistributeToBackObject() {}
-    virtual void DistributeLeft() {}
-    virtual void DistributeRight() {}
-    virtual void DistributeHorizontalCenters() {}
-    virtual void DistributeHorizontalSpacing() {}
-    virtual void DistributeTop() {}
-    virtual void DistributeBottom() {}
-    virtual void DistributeVerticalCenters() {}
-    virtual void DistributeVerticalSpacing() {}
-    virtual void FlipHorizontal() {}
-    virtual void FlipVertical() {}
-    virtual void FitToMat() {}
-    virtual void ShowMoveDialog() {}
-    virtual void ShowRotateDialog() {}
-    virtual void ShowScaleDialog() {}
-    virtual void ShowDuplicateDialog() {}
-    virtual void ShowRotatedDuplicateDialog() {}
-    virtual void ShowShadowLayerDialog() {}
-    virtual void ShowLatticeDialog() {}
-    virtual void ShowRhinestoneDialog() {}
-    virtual void ShowLineFillDialog() {}
-    virtual void ShowPierceDialog() {}
-    virtual void ShowKnockoutDialog() {}
-    virtual void ShowObjectOnPathDialog() {}
+    virtual void BringObjectsToFront() { ArrangeSelected(kArrangeToFront); }
+    virtual void BringForward() { ArrangeSelected(kArrangeForward); }
+    virtual void SendBackward() { ArrangeSelected(kArrangeBackward); }
+    virtual void SendToBack() { ArrangeSelected(kArrangeToBack); }
+    virtual void ConvertToPath() { ConvertSelectedToPath(); }
+    virtual void SetAlignToPage() { ChooseAlignReference(true); }
+    virtual void SetAlignToSelection() { ChooseAlignReference(false); }
+    virtual void AlignLeft() { AlignSelected(kAlignLeft); }
+    virtual void AlignRight() { AlignSelected(kAlignRight); }
+    virtual void AlignTop() { AlignSelected(kAlignTop); }
+    virtual void AlignBottom() { AlignSelected(kAlignBottom); }
+    virtual void AlignCenter() { AlignSelected(kAlignCenter); }
+    virtual void AlignHorizontalCenter() { AlignSelected(kAlignHorizontalCenter); }
+    virtual void AlignVerticalCenter() { AlignSelected(kAlignVerticalCenter); }
+    virtual void SetDistributeToPage() { ChooseDistributeReference(0); }
+    virtual void SetDistributeToSelection() { ChooseDistributeReference(1); }
+    virtual void SetDistributeToBackObject() { ChooseDistributeReference(2); }
+    virtual void DistributeLeft() { DistributeSelected(kDistributeLeft); }
+    virtual void DistributeRight() { DistributeSelected(kDistributeRight); }
+    virtual void DistributeHorizontalCenters() { DistributeSelected(kDistributeHorizontalCenters); }
+    virtual void DistributeHorizontalSpacing() { DistributeSelected(kDistributeHorizontalSpacing); }
+    virtual void DistributeTop() { DistributeSelected(kDistributeTop); }
+    virtual void DistributeBottom() { DistributeSelected(kDistributeBottom); }
+    virtual void DistributeVerticalCenters() { DistributeSelected(kDistributeVerticalCenters); }
+    virtual void DistributeVerticalSpacing() { DistributeSelected(kDistributeVerticalSpacing); }
+    virtual void FlipHorizontal() { FlipSelected(false); }
+    virtual void FlipVertical() { FlipSelected(true); }
+    virtual void FitToMat() { FitSelectionToMat(); }
+    virtual void ShowMoveDialog() { OpenObjectDialog(kObjectDialogMove); }
+    virtual void ShowRotateDialog() { OpenObjectDialog(kObjectDialogRotate); }
+    virtual void ShowScaleDialog() { OpenObjectDialog(kObjectDialogScale); }
+    virtual void ShowDuplicateDialog() { OpenObjectDialog(kObjectDialogDuplicate); }
+    virtual void ShowRotatedDuplicateDialog() { OpenObjectDialog(kObjectDialogRotatedDuplicate); }
+    virtual void ShowShadowLayerDialog() { OpenObjectDialog(kObjectDialogShadowLayer); }
+    virtual void ShowLatticeDialog() { OpenObjectDialog(kObjectDialogLattice); }
+    virtual void ShowRhinestoneDialog() { OpenObjectDialog(kObjectDialogRhinestone); }
+    virtual void ShowLineFillDialog() { OpenObjectDialog(kObjectDialogLineFill); }
+    virtual void ShowPierceDialog() { OpenObjectDialog(kObjectDialogPierce); }
+    virtual void ShowKnockoutDialog() { OpenObjectDialog(kObjectDialogKnockout); }
+    virtual void ShowObjectOnPathDialog() { OpenObjectDialog(kObjectDialogObjectOnPath); }
     virtual void ShowWeldDialog() {}
     virtual void OnObjectTool1() {}
     virtual void OnObjectBackground() {}
     virtual void ShowExtrudeDialog() {}
-    virtual void RemoveEffects() {}
-    virtual void MakeClipMask(int64_t mode) { (void)mode; }
-    virtual void MakeClipPath(int64_t mode) { (void)mode; }
-    virtual void ReleaseClip() {}
+    virtual void RemoveEffects() { RemoveSelectedEffects(); }
+    virtual void MakeClipMask(int64_t mode)
+    {
+        (void)mode;
+        MakeClipGroup(true);
+    }
+    virtual void MakeClipPath(int64_t mode)
+    {
+        (void)mode;
+        MakeClipGroup(false);
+    }
+    virtual void ReleaseClip() { ReleaseClipGroups(); }
+    // Show hooks of the object windows: each runs the window modally and deletes it;
+    // the logic has no window, so it only deletes it. -1 when nothing was shown.
+    virtual int64_t RunMoveDialog(CQV_MivoObjectMoveDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunRotateDialog(CQV_MivoObjectRotateDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunScaleDialog(CQV_MivoObjectScaleDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunShadowLayerDialog(CQV_MivoShadowLayerDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunLatticeDialog(CQV_MivoLatticeDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunRhinestoneDialog(CQV_MivoRhinestoneDialog* pDialog) { return DropObjectDialog(pDialog); }
+    // The windows the logic runs itself: the controller (also the layout name) and
+    // dialog number, then the window is deleted.
+    int64_t RunObjectWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber);
+
+    enum : int { kArrangeToFront, kArrangeForward, kArrangeBackward, kArrangeToBack };
+    enum : int {
+        kAlignLeft,
+        kAlignRight,
+        kAlignTop,
+        kAlignBottom,
+        kAlignCenter,
+        kAlignHorizontalCenter,
+        kAlignVerticalCenter
+    };
+    enum : int {
+        kDistributeLeft,
+        kDistributeRight,
+        kDistributeHorizontalCenters,
+        kDistributeHorizontalSpacing,
+        kDistributeTop,
+        kDistributeBottom,
+        kDistributeVerticalCenters,
+        kDistributeVerticalSpacing
+    };
+    enum : int {
+        kObjectDialogMove,
+        kObjectDialogRotate,
+        kObjectDialogScale,
+        kObjectDialogDuplicate,
+        kObjectDialogRotatedDuplicate,
+        kObjectDialogShadowLayer,
+        kObjectDialogLattice,
+        kObjectDialogRhinestone,
+        kObjectDialogLineFill,
+        kObjectDialogPierce,
+        kObjectDialogKnockout,
+        kObjectDialogObjectOnPath
+    };
+    void GroupSelectedObjects();
+    void UngroupSelectedObjects();
+    void HideOrLockSelected(bool lock);
+    void SetPageObjectsVisible(bool visible);
+    void SetPageObjectsLocked(bool locked);
+    void BreakSelectedApart();
+    void MergeSelectedObjects();
+    void ArrangeSelected(int how);
+    void ConvertSelectedToPath();
+    void ChooseAlignReference(bool page);
+    void AlignSelected(int how);
+    void ChooseDistributeReference(long reference);
+    void DistributeSelected(int how);
+    void FlipSelected(bool vertical);
+    void FitSelectionToMat();
+    void OpenObjectDialog(int kind);
+    void RemoveSelectedEffects();
+    void MakeClipGroup(bool mask);
+    void ReleaseClipGroups();
+    // (one per window: the classes are only declared here)
+    int64_t DropObjectDialog(CQV_MivoObjectMoveDialog* pDialog);
+    int64_t DropObjectDialog(CQV_MivoObjectRotateDialog* pDialog);
+    int64_t DropObjectDialog(CQV_MivoObjectScaleDialog* pDialog);
+    int64_t DropObjectDialog(CQV_MivoDuplicateDialog* pDialog);
+    int64_t DropObjectDialog(CQV_MivoShadowLayerDialog* pDialog);
+    int64_t DropObjectDialog(CQV_MivoLatticeDialog* pDialog);
+    int64_t DropObjectDialog(CQV_MivoRhinestoneDialog* pDialog);
 
     // Path and text commands; their behaviour comes with the path commands.
     virtual void UnionSelection() {}

@@ -1,0 +1,515 @@
+// The Object menu: arrange, align, distribute, group, flip, fit, visibility and
+// locking, clipping, break apart, merge, convert to path, remove effects and the
+// object windows. Each edit of the page runs one undo frame: the action reaches the
+// undo list only when the edit changed something.
+
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsBreakApart.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsMerge.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsPath.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+namespace {
+
+// Undo titles (text ids).
+constexpr unsigned long kObjCmdTitleGroup = 4002;
+constexpr unsigned long kObjCmdTitleUngroup = 4003;
+constexpr unsigned long kObjCmdTitleFlipH = 4004;
+constexpr unsigned long kObjCmdTitleFlipV = 4005;
+constexpr unsigned long kObjCmdTitleFit = 4006;
+constexpr unsigned long kObjCmdTitleBreak = 4007;
+constexpr unsigned long kObjCmdTitleMerge = 4008;
+constexpr unsigned long kObjCmdTitleArrange = 4013;  // 4013 to 4016 in arrange order
+constexpr unsigned long kObjCmdTitleConvert = 4036;
+constexpr unsigned long kObjCmdTitleAlign = 4057;
+constexpr unsigned long kObjCmdTitleClip = 4002;
+
+// Inset of fit to mat from the cutting area, inches.
+constexpr double kObjCmdFitInset = 0.0625;
+
+// Hands a finished action to the document (items mode writes its items first), or
+// deletes it when the edit changed nothing.
+bool ObjCmdFinishAction(CQV_MivoWorkspaceUI& workspace, CQV_UndoAction_Mivo* action, uint64_t mode,
+                        bool changed)
+{
+    if (!action)
+        return changed;
+    if (!changed) {
+        delete action;
+        return false;
+    }
+    if (mode == CQV_UndoAction_Mivo::kModeItems)
+        action->Commit();
+    action->End(mode);
+    workspace.AddUndoAction(action, 0);
+    return true;
+}
+
+// The transform frame of align, distribute, flip and fit: the selection's
+// transforms are saved before and recorded after the edit.
+template <typename Edit>
+bool ObjCmdTransformFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, Edit&& edit)
+{
+    CQV_MivoPage* page = workspace.GetCurrentPage();
+    if (!page)
+        return false;
+    CQV_MivoSelection& selection = page->m_Selection;
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = workspace.NewUndoAction(title, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    selection.SaveTransforms();
+    edit(*page, selection);
+    selection.EndTransforms();
+    const bool changed = Mivo_GetModifyCount(true) > 0;
+    if (changed && action)
+        selection.RecordTransforms(action);
+    if (!ObjCmdFinishAction(workspace, action, CQV_UndoAction_Mivo::kModeItems, changed))
+        return false;
+    workspace.UpdateMatView(0);
+    workspace.RefreshLayersPanel(false);
+    return true;
+}
+
+// The snapshot frame: the whole page is written before and after. The edit answers
+// whether something changed (null: the modification counter decides).
+template <typename Edit>
+bool ObjCmdSnapshotFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, Edit&& edit)
+{
+    CQV_MivoData* document = workspace.GetCurrentData();
+    CQV_MivoPage* page = workspace.GetCurrentPage();
+    if (!document || !page)
+        return false;
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = workspace.NewUndoAction(title, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    const int answer = edit(*page);
+    const bool changed = answer < 0 ? Mivo_GetModifyCount(true) > 0 : answer > 0;
+    Mivo_GetModifyCount(true);
+    return ObjCmdFinishAction(workspace, action, CQV_UndoAction_Mivo::kModeSnapshot, changed);
+}
+
+// An edit answer for the snapshot frame: the counter decides.
+constexpr int kObjCmdByCounter = -1;
+
+} // namespace
+
+void CQV_MivoWorkspaceUI::GroupSelectedObjects()
+{
+    bool grouped = false;
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleGroup, [&](CQV_MivoPage& page) {
+        grouped = page.GroupSelection();
+        return grouped ? 1 : 0;
+    });
+    if (!GetCurrentPage())
+        return;
+    if (grouped)
+        GetObjectMenu()->EnableMenuItem(QV_FourCC("mObu"), false, true);
+    RefreshLayersPanel(false);
+}
+
+void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
+{
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleUngroup, [](CQV_MivoPage& page) {
+        page.UngroupSelection();
+        return kObjCmdByCounter;
+    });
+    if (!GetCurrentPage())
+        return;
+    GetObjectMenu()->EnableMenuItem(QV_FourCC("mObu"), false, false);
+    UpdateMatView(0);
+    RefreshLayersPanel(false);
+}
+
+void CQV_MivoWorkspaceUI::HideOrLockSelected(bool lock)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    CQV_MivoSelection& selection = page->m_Selection;
+    if (lock)
+        selection.SetLockedAll(true);
+    else
+        selection.SetVisibleAll(false);
+    page->ClearSelection();
+    UpdateObjectMenus(true, &selection);
+    UpdatePathMenu(true, &selection);
+    UpdateMatView(0);
+}
+
+void CQV_MivoWorkspaceUI::SetPageObjectsVisible(bool visible)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    page->SetAllVisible(visible, 0);
+    UpdateMatView(0);
+}
+
+void CQV_MivoWorkspaceUI::SetPageObjectsLocked(bool locked)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    page->SetAllLocked(locked, 0);
+    UpdateMatView(0);
+}
+
+void CQV_MivoWorkspaceUI::BreakSelectedApart()
+{
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleBreak, [this](CQV_MivoPage& page) {
+        CQV_MivoSelection& selection = page.m_Selection;
+        page.NumberObjects();
+        selection.UpdateLayers(2);
+        CQV_MivoObjectUtilsBreakApart breaker;
+        breaker.AddObjects(selection.m_Objects, 0);
+        page.ClearSelection();
+        breaker.Run(nullptr);
+        UpdateObjectMenus(true, &selection);
+        UpdatePathMenu(true, &selection);
+        UpdateMatView(0);
+        RefreshLayersPanel(false);
+        m_Properties.Refresh();
+        return kObjCmdByCounter;
+    });
+}
+
+void CQV_MivoWorkspaceUI::MergeSelectedObjects()
+{
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleMerge, [this](CQV_MivoPage& page) {
+        CQV_MivoSelection& selection = page.m_Selection;
+        page.NumberObjects();
+        CQV_MivoObjectUtilsMerge merge;
+        merge.AddObjects(selection.m_Objects, 0);
+        page.ClearSelection();
+        // The sources leave the page for the merged shape, which it then owns.
+        const bool merged = merge.Merge(1) != nullptr;
+        UpdateObjectMenus(true, &selection);
+        UpdatePathMenu(true, &selection);
+        UpdateMatView(0);
+        RefreshLayersPanel(false);
+        m_Properties.Refresh();
+        return merged ? 1 : kObjCmdByCounter;
+    });
+}
+
+void CQV_MivoWorkspaceUI::ArrangeSelected(int how)
+{
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleArrange + static_cast<unsigned long>(how), [this, how](CQV_MivoPage& page) {
+        switch (how) {
+        case kArrangeToFront: page.BringSelectionToFront(); break;
+        case kArrangeForward: page.BringSelectionForward(); break;
+        case kArrangeBackward: page.SendSelectionBackward(); break;
+        default: page.SendSelectionToBack(); break;
+        }
+        // Peek without resetting: the frame reads the counter afterwards.
+        if (Mivo_GetModifyCount(false) > 0) {
+            UpdateMatView(0);
+            RefreshLayersPanel(false);
+        }
+        return kObjCmdByCounter;
+    });
+}
+
+void CQV_MivoWorkspaceUI::ConvertSelectedToPath()
+{
+    bool converted = false;
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleConvert, [&](CQV_MivoPage& page) {
+        // The converter answers true even for nothing, which would leave an empty step.
+        const std::vector<CQV_MivoObject*> objects = page.m_Selection.m_Objects;
+        if (objects.empty())
+            return 0;
+        CQV_MivoObjectUtilsPath converter;
+        converter.AddObjects(objects, 0);
+        page.ClearSelection();
+        converted = converter.ConvertAll(0);
+        return converted ? 1 : 0;
+    });
+    if (!converted)
+        return;
+    UpdateMatView(0);
+    if (CQV_MivoPage* page = GetCurrentPage())
+        OnSelectionEdited(&page->m_Selection, 0);
+}
+
+void CQV_MivoWorkspaceUI::ChooseAlignReference(bool page)
+{
+    Mivo_GetAppSettings().m_bAlignRelative = page;
+    UpdateAlignMenu();
+    // The position section's relative-to list follows the flag.
+    RefreshPositionSection();
+}
+
+void CQV_MivoWorkspaceUI::AlignSelected(int how)
+{
+    ObjCmdTransformFrame(*this, kObjCmdTitleAlign, [how](CQV_MivoPage&, CQV_MivoSelection& selection) {
+        if (selection.GetCount() == 0)
+            return;
+        CQV_Rect<double> bounds;
+        selection.GetBounds(bounds, 0);
+        switch (how) {
+        case kAlignLeft: selection.AlignLeft(bounds); break;
+        case kAlignRight: selection.AlignRight(bounds); break;
+        case kAlignTop: selection.AlignTop(bounds); break;
+        case kAlignBottom: selection.AlignBottom(bounds); break;
+        case kAlignCenter:
+            selection.AlignCenterHorizontally(bounds);
+            selection.AlignCenterVertically(bounds);
+            break;
+        case kAlignHorizontalCenter: selection.AlignCenterHorizontally(bounds); break;
+        default: selection.AlignCenterVertically(bounds); break;
+        }
+    });
+}
+
+void CQV_MivoWorkspaceUI::ChooseDistributeReference(long reference)
+{
+    Mivo_GetAppSettings().m_nDistributeReference = reference;
+    UpdateDistributeMenu();
+}
+
+void CQV_MivoWorkspaceUI::DistributeSelected(int how)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return;
+    ObjCmdTransformFrame(*this, kObjCmdTitleAlign, [document, how](CQV_MivoPage&, CQV_MivoSelection& selection) {
+        if (selection.GetCount() == 0)
+            return;
+        CQV_Rect<double> area;
+        int flags = 0;
+        switch (Mivo_GetAppSettings().m_nDistributeReference) {
+        case 1: selection.GetBounds(area, 0); break;
+        case 2:
+            // The rearmost object is the reference and stays where it is.
+            selection.SortByNumber();
+            selection.GetBounds(area, 1);
+            flags = 1;
+            break;
+        default: {
+            double width = 0, height = 0;
+            document->GetOrientedMatSize(&width, &height);
+            area = CQV_Rect<double>(0, 0, width, height);
+            break;
+        }
+        }
+        switch (how) {
+        case kDistributeLeft: selection.DistributeLeft(area, flags); break;
+        case kDistributeRight: selection.DistributeRight(area, flags); break;
+        case kDistributeHorizontalCenters: selection.DistributeCenterHorizontally(area, flags); break;
+        case kDistributeHorizontalSpacing: selection.DistributeSpaceHorizontally(area, flags); break;
+        case kDistributeTop: selection.DistributeTop(area, flags); break;
+        case kDistributeBottom: selection.DistributeBottom(area, flags); break;
+        case kDistributeVerticalCenters: selection.DistributeCenterVertically(area, flags); break;
+        default: selection.DistributeSpaceVertically(area, flags); break;
+        }
+    });
+}
+
+void CQV_MivoWorkspaceUI::FlipSelected(bool vertical)
+{
+    ObjCmdTransformFrame(*this, vertical ? kObjCmdTitleFlipV : kObjCmdTitleFlipH,
+                         [vertical](CQV_MivoPage&, CQV_MivoSelection& selection) {
+                             if (selection.GetCount() == 0)
+                                 return;
+                             CQV_Rect<double> bounds;
+                             selection.GetBounds(bounds, 0);
+                             const double cx = (bounds.left + bounds.right) / 2.0;
+                             const double cy = (bounds.top + bounds.bottom) / 2.0;
+                             if (vertical)
+                                 selection.FlipVertical(true, cx, cy);
+                             else
+                                 selection.FlipHorizontal(true, cx, cy);
+                             selection.UpdateEffects();
+                         });
+}
+
+void CQV_MivoWorkspaceUI::FitSelectionToMat()
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return;
+    double materialW = 0, materialH = 0, matW = 0, matH = 0;
+    document->GetOrientedMaterialSize(&materialW, &materialH);
+    document->GetOutputMatSize(&matW, &matH);
+    const double x0 = document->GetCutAreaLeft(), x1 = document->GetCutAreaRight();
+    const double y0 = document->GetCutAreaTop(), y1 = document->GetCutAreaBottom();
+    // The cutting area is kept in the horizontal orientation; vertical swaps the axes.
+    const bool vertical = document->m_Orientation == 1;
+    double left = (vertical ? y0 : x0) + kObjCmdFitInset;
+    double right = (vertical ? y1 : x1) - kObjCmdFitInset;
+    double top = (vertical ? x0 : y0) + kObjCmdFitInset;
+    double bottom = (vertical ? x1 : y1) - kObjCmdFitInset;
+    if (right - left > materialW)
+        right -= matW - materialW;
+    if (bottom - top > materialH) {
+        if (vertical)
+            bottom -= matH - materialH;
+        else
+            top += matH - materialH;
+    }
+    ObjCmdTransformFrame(*this, kObjCmdTitleFit, [=](CQV_MivoPage&, CQV_MivoSelection& selection) {
+        if (selection.GetCount() == 0 || right <= left || bottom <= top)
+            return;
+        selection.SetSize(false, right - left, bottom - top);
+        selection.MoveTo(left, top);
+        selection.UpdateEffects();
+    });
+}
+
+void CQV_MivoWorkspaceUI::OpenObjectDialog(int kind)
+{
+    // Every object window works on the current page (or its selection).
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    const bool endsToolEditing = kind == kObjectDialogMove || kind == kObjectDialogRotate ||
+                                 kind == kObjectDialogScale || kind == kObjectDialogDuplicate ||
+                                 kind == kObjectDialogRotatedDuplicate;
+    if (endsToolEditing) {
+        if (CQV_MivoControlMatUI* mat = GetMatControl())
+            mat->DeactivateTools();
+    }
+    // Their undo items refer to the objects by number.
+    if (kind == kObjectDialogKnockout || kind == kObjectDialogObjectOnPath)
+        page->NumberObjects();
+    CQV_MivoSelection* selection = &page->m_Selection;
+    switch (kind) {
+    case kObjectDialogMove: RunMoveDialog(NewObjectMoveDialog()); break;
+    case kObjectDialogRotate: RunRotateDialog(NewObjectRotateDialog()); break;
+    case kObjectDialogScale: RunScaleDialog(NewObjectScaleDialog()); break;
+    case kObjectDialogDuplicate: RunDuplicateDialog(NewDuplicateDialog()); break;
+    case kObjectDialogShadowLayer: RunShadowLayerDialog(NewShadowLayerDialog()); break;
+    case kObjectDialogLattice: RunLatticeDialog(NewLatticeDialog()); break;
+    case kObjectDialogRhinestone: RunRhinestoneDialog(NewRhinestoneDialog()); break;
+    case kObjectDialogRotatedDuplicate:
+        RunObjectWindow(new CQV_MivoRotatedDuplicateDialog(this, page), "CQVNS_MivoDuplicateRotatedWindowController",
+                        2962);
+        break;
+    case kObjectDialogLineFill:
+        RunObjectWindow(new CQV_MivoLineFillDialog(this, selection), "CQVNS_MivoLineFillWindowController", 2992);
+        break;
+    case kObjectDialogPierce:
+        RunObjectWindow(new CQV_MivoPierceDialog(this, selection), "CQVNS_MivoPierceWindowController", 2993);
+        break;
+    case kObjectDialogKnockout:
+        RunObjectWindow(new CQV_MivoKnockoutDialog(this, selection), "CQVNS_MivoKnockoutWindowController", 2996);
+        break;
+    case kObjectDialogObjectOnPath:
+        RunObjectWindow(new CQV_MivoObjectOnPathDialog(this, selection), "CQVNS_MivoObjectOnPathWindowController",
+                        2997);
+        break;
+    default: break;
+    }
+}
+
+int64_t CQV_MivoWorkspaceUI::RunObjectWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber)
+{
+    if (!pDialog)
+        return -1;
+    const int64_t answer = pDialog->DoModal(GetAppInstance(), pController, GetParentWindow(), dialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+    return answer;
+}
+
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoObjectMoveDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoObjectRotateDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoObjectScaleDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoDuplicateDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoShadowLayerDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoLatticeDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoRhinestoneDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
+}
+
+void CQV_MivoWorkspaceUI::RemoveSelectedEffects()
+{
+    CQV_MivoData* document = GetCurrentData();
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!document || !page)
+        return;
+    CQV_MivoSelection& selection = page->m_Selection;
+    Mivo_ResetModifyCount();
+    auto* action = document->m_UndoManager.NewAction(document, CQV_String("FX"), 0);
+    // The appearances are recorded before the action begins, unlike the other edits.
+    if (action) {
+        selection.RecordAppearances(action);
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    }
+    for (CQV_MivoObject* object : selection.m_Objects)
+        object->ClearEffects(0xffff);
+    if (ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, Mivo_GetModifyCount(true) > 0)) {
+        UpdateMatView(0);
+        RefreshLayersPanel(false);
+    }
+}
+
+void CQV_MivoWorkspaceUI::MakeClipGroup(bool mask)
+{
+    CQV_MivoObject* made = nullptr;
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleClip, [&](CQV_MivoPage& page) {
+        page.m_Selection.SortByNumber();
+        const std::vector<CQV_MivoObject*> objects = page.m_Selection.m_Objects;
+        page.ClearSelection();
+        made = mask ? Mivo_MakeClipMaskGroup(objects) : Mivo_MakeClipPathGroup(objects);
+        if (made)
+            page.m_Selection.Add(made, false, false);
+        else
+            for (CQV_MivoObject* o : objects)
+                page.m_Selection.Add(o, false, false);
+        return made ? 1 : 0;
+    });
+    if (made)
+        UpdateMatView(0);
+}
+
+void CQV_MivoWorkspaceUI::ReleaseClipGroups()
+{
+    bool released = false;
+    ObjCmdSnapshotFrame(*this, kObjCmdTitleClip, [&](CQV_MivoPage& page) {
+        page.m_Selection.SortByNumber();
+        const std::vector<CQV_MivoObject*> objects = page.m_Selection.m_Objects;
+        released = Mivo_ReleaseClipGroups(objects);
+        return released ? 1 : 0;
+    });
+    if (GetCurrentPage())
+        UpdateMatView(0);
+}
