@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -71,8 +71,6 @@ bool IsImageFormat(const QString& f)
     return f.startsWith(QLatin1String("image/")) || f == QLatin1String("application/x-qt-image");
 }
 
-std::atomic<int> g_ImageCounter{1};
-
 } // namespace
 
 std::string CQV_Clipboard::MimeTypeFor(const std::string& typeName)
@@ -111,12 +109,30 @@ bool CQV_Clipboard::GetImage(CQV_Path* pOut)
     if (!board)
         return false;
     const QMimeData* data = board->mimeData();
-    if (!data || !data->hasImage())
+    if (!data)
         return true;
-    QImage image = board->image();
+    QImage image;
+    if (data->hasImage()) {
+        image = board->image();
+    } else {
+        // Offers of other programs that Qt does not turn into an image itself.
+        bool offered = false;
+        for (const char* type : {"image/png", "image/tiff"}) {
+            if (!data->hasFormat(QLatin1String(type)))
+                continue;
+            offered = true;
+            if (image.loadFromData(data->data(QLatin1String(type))))
+                break;
+        }
+        if (!offered)
+            return true;
+    }
     if (image.isNull() || !pOut || !QV_GetClipboardImagePath(pOut))
         return false;
-    return image.save(QString::fromUtf8(pOut->GetPathText()), "PNG");
+    if (image.save(QString::fromUtf8(pOut->GetPathText()), "PNG"))
+        return true;
+    QV_RemoveClipboardImage(*pOut);
+    return false;
 }
 
 int CQV_Clipboard::GetAvailableFormat(unsigned wanted, unsigned long* pId, void*)
@@ -174,7 +190,31 @@ bool QV_GetClipboardImagePath(CQV_Path* pOut)
 {
     if (!pOut)
         return false;
-    char name[32];
-    snprintf(name, sizeof name, "cb%d.png", g_ImageCounter.fetch_add(1));
-    return QV_GetTempFilePath(pOut, name, true);
+    pOut->SetPath("");
+    CQV_Path temp;
+    if (!QV_GetTempFolderPath(&temp))
+        return false;
+    // A fresh folder of our own per picture: no name another process can guess or
+    // pre-empt, and nothing shared between two running instances.
+    std::string pattern = temp.GetPathString();
+    if (pattern.empty())
+        return false;
+    if (pattern.back() != '/')
+        pattern += '/';
+    pattern += "paste-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return false;
+    pOut->SetPath(pattern + "/cb.png");
+    return true;
+}
+
+void QV_RemoveClipboardImage(const CQV_Path& path)
+{
+    const std::string file = path.GetPathString();
+    if (file.empty())
+        return;
+    unlink(file.c_str());
+    const std::string folder = path.GetDirectoryString(false);
+    if (!folder.empty())
+        rmdir(folder.c_str());
 }

@@ -26,7 +26,8 @@ public:
     virtual bool SetText(const char* pUtf8);
     virtual bool SetText(const CQV_String& text);
     virtual bool GetText(CQV_String* pOut);
-    // Writes a pasted image as the next temporary PNG; true without an image.
+    // Writes a pasted image as a PNG in a new private temporary folder (the caller
+    // removes it with QV_RemoveClipboardImage); true, path untouched, without an image.
     virtual bool GetImage(CQV_Path* pOut);
     // wanted: bit 0 text, bit 1 image, bit 2 registered types. Answers the kind of
     // the first wanted offer (storing a registered type's id), or 0.
@@ -46,5 +47,7 @@ public:
     void* m_pOwnerWindow = nullptr;
 };
 
-// The next temporary image file: "cb1.png", "cb2.png", ... in the application's temporary folder.
+// "cb.png" in a new folder of its own (mode 0700) under the temporary folder.
 bool QV_GetClipboardImagePath(CQV_Path* pOut);
+// Removes the picture and its folder.
+void QV_RemoveClipboardImage(const CQV_Path& path);

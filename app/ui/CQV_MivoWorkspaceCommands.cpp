@@ -54,7 +54,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     MIVO_CMD("mSnc", w.ShowMissingDesigns()),
     MIVO_CMD("mS2C", w.ShowScanAndCut()),
     MIVO_CMD("copy", w.CopySelection()),
-    MIVO_CMD("cut ", w.CutSelection()),
+    MIVO_CMD("cut ", w.CutToClipboard()),
     MIVO_CMD("past", w.Paste()),
     MIVO_CMD("undV", w.Undo()),
     MIVO_CMD("redV", w.Redo()),

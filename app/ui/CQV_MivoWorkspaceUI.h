@@ -234,15 +234,51 @@ public:
     virtual void ShowMissingDesigns() {}
     virtual void ShowScanAndCut() {}
 
-    // Clipboard, undo and selection; their behaviour comes with the edit commands.
-    virtual void CopySelection() {}
-    virtual void CutSelection() {}
-    virtual void Paste() {}
-    virtual void Undo() {}
-    virtual void Redo() {}
-    virtual void SelectAll() {}
-    virtual void DeselectAll() {}
+    // Clipboard, undo and selection (the Edit menu). Copied objects stay in
+    // m_ObjectClipboard; the system clipboard only gets a marker of our private type.
+    // Idle hook: enables Paste when the clipboard holds text or our marker; answers 0.
+    virtual int CheckPasteState() { return UpdatePasteFromClipboard(); }
+    virtual void CopySelection() { CopySelectionToClipboard(); }
+    virtual void CutToClipboard() { CutSelectionToClipboard(); }
+    // Our objects, else a picture (imported as a picture file), else text.
+    virtual void Paste() { PasteFromClipboard(); }
+    // The kept objects at their own places, as one undo step.
+    virtual void PasteInPlace() { PasteObjectsInPlace(); }
+    // Rows and columns of the kept objects over the cutting area, as one undo step.
+    virtual void PasteToFill() { PasteObjectsToFill(); }
+    virtual void Undo() { UndoOrRedo(false); }
+    virtual void Redo() { UndoOrRedo(true); }
+    // The current tool decides what "all" is (objects, nodes, text).
+    virtual void SelectAll() { SelectAllWithTool(); }
+    virtual void DeselectAll() { ClearPageSelection(); }
+    // From the layers list's keys: the selected layers leave the page as one undo step.
+    virtual void DeleteAndRefresh() { DeleteSelectedAndRefresh(); }
     virtual void ShowPreferences(void* pPage) { (void)pPage; }
+    // Typing pasted text into the text being edited or a new text object (comes
+    // with the text typing commands; until then pasted text is ignored).
+    virtual bool PasteText(const CQV_String& text)
+    {
+        (void)text;
+        return true;
+    }
+    // Imports a picture file pasted from another program (comes with importing by
+    // type; until then it goes through ImportFile).
+    virtual bool ImportPictureFile(const CQV_Path& path) { return ImportFile(&path, 0); }
+    int UpdatePasteFromClipboard();
+    void CopySelectionToClipboard();
+    void CutSelectionToClipboard();
+    void PasteFromClipboard();
+    void PasteObjectsInPlace();
+    void PasteObjectsToFill();
+    void UndoOrRedo(bool redo);
+    void SelectAllWithTool();
+    void ClearPageSelection();
+    void DeleteSelectedAndRefresh();
+    // After a copy or cut: our marker on the system clipboard (when something was
+    // kept) and the paste items.
+    void PublishObjectClipboard();
+    // One object paste as an undo step titled textId.
+    void PasteKeptObjects(unsigned long textId, bool withOffset);
 
     // Object commands on the current page's selection; each edit is one undo step
     // (none when nothing changed).

@@ -132,7 +132,15 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
     // Answered here without an action; the update check has its own menu action.
     if (IsCommandIn(command, {"mNsh", "mPra", "mUsb", "mWpl", "mUpd"}))
         return true;
-    if (IsCommandIn(command, {"mN2C", "mN2E", "mN2P", "mN2S", "mPsf", "mPst", "mDWM"})) {
+    if (command == QV_FourCC("mPst")) {
+        PasteInPlace();
+        return true;
+    }
+    if (command == QV_FourCC("mPsf")) {
+        PasteToFill();
+        return true;
+    }
+    if (IsCommandIn(command, {"mN2C", "mN2E", "mN2P", "mN2S", "mDWM"})) {
         RunLogicCommand(command);
         return true;
     }

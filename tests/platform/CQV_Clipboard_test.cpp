@@ -1,10 +1,12 @@
 #include "platform/CQV_Clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/TestQtApp.h"
@@ -50,7 +52,6 @@ TEST_F(ClipboardTest, TextFromAnotherProgram)
 
 TEST_F(ClipboardTest, ImageRoundTripThroughPngFiles)
 {
-    QV_CreateAppTempFolder("platform_test");
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
     QGuiApplication::clipboard()->setImage(image);
@@ -65,8 +66,34 @@ TEST_F(ClipboardTest, ImageRoundTripThroughPngFiles)
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.size(), image.size());
     EXPECT_EQ(back.pixelColor(2, 2), QColor(10, 200, 30));
-    unlink(first.GetPathText());
-    unlink(second.GetPathText());
+    QV_RemoveClipboardImage(first);
+    QV_RemoveClipboardImage(second);
+    EXPECT_FALSE(first.FileExists());
+    EXPECT_FALSE(CQV_Path(first.GetDirectoryString(false).c_str()).FileExists());
+}
+
+// Another program may offer only PNG or TIFF bytes.
+TEST_F(ClipboardTest, PngAndTiffOffersArePictures)
+{
+    for (const char* format : {"PNG", "TIFF"}) {
+        SCOPED_TRACE(format);
+        QImage image(3, 5, QImage::Format_RGB32);
+        image.fill(QColor(200, 10, 40));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format))
+            GTEST_SKIP() << "no writer for " << format;
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/") + QString::fromLatin1(format).toLower(), bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        EXPECT_EQ(m_Clip.GetAvailableFormat(7, nullptr, nullptr), QV_CLIP_IMAGE);
+        CQV_Path path;
+        ASSERT_TRUE(m_Clip.GetImage(&path));
+        QImage back(QString::fromUtf8(path.GetPathText()), "PNG");
+        EXPECT_EQ(back.size(), image.size());
+        QV_RemoveClipboardImage(path);
+    }
 }
 
 TEST_F(ClipboardTest, NoImageMeansNothingWritten)
@@ -77,15 +104,22 @@ TEST_F(ClipboardTest, NoImageMeansNothingWritten)
     EXPECT_STREQ(path.GetPathText(), "unchanged");
 }
 
-TEST(QV_ClipboardImagePath, NamesCount)
+// Pins the fault of guessable names ("cb0.png", "cb1.png", ...) shared by every
+// running instance: each picture gets a new private folder.
+TEST(QV_ClipboardImagePath, EachPictureHasItsOwnPrivateFolder)
 {
     CQV_Path a, b;
     ASSERT_TRUE(QV_GetClipboardImagePath(&a));
     ASSERT_TRUE(QV_GetClipboardImagePath(&b));
-    std::string na = a.GetFilenameString(), nb = b.GetFilenameString();
-    ASSERT_EQ(na.rfind("cb", 0), 0u);
-    EXPECT_EQ(std::stoi(nb.substr(2)), std::stoi(na.substr(2)) + 1);
-    EXPECT_EQ(na.substr(na.size() - 4), ".png");
+    const std::string da = a.GetDirectoryString(false), db = b.GetDirectoryString(false);
+    EXPECT_NE(da, db);
+    struct stat st {};
+    ASSERT_EQ(stat(da.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    QV_RemoveClipboardImage(a);
+    QV_RemoveClipboardImage(b);
+    EXPECT_NE(stat(da.c_str(), &st), 0);
 }
 
 TEST_F(ClipboardTest, PrivateDataAnswersItsId)

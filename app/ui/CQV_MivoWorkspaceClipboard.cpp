@@ -1,0 +1,245 @@
+// The Edit menu: copy, cut and the three pastes through the object clipboard, undo
+// and redo, select all and deselect, and the paste state that follows the system
+// clipboard.
+
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+#include <cstdint>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+
+namespace {
+
+const char* const kObjectClipboardType = "com.orvane.mivo.obj";
+// Only the type tells a later paste that the objects are ours; the value is never read.
+constexpr int64_t kObjectClipboardMarker = 1234;
+constexpr unsigned kPasteMaskTextOrOurs = 1 | 4;
+constexpr unsigned kPasteMaskAll = 1 | 2 | 4;
+constexpr double kPasteFillGap = 0.1;  // inches between cells and at the area's edges
+
+enum : unsigned long {
+    kTextCut = 4033,
+    kTextPaste = 4034,
+    kTextPasteInPlace = 4035,
+    kTextPasteToFill = 4037,
+};
+
+} // namespace
+
+int CQV_MivoWorkspaceUI::UpdatePasteFromClipboard()
+{
+    unsigned long id = 0;
+    if (m_Clipboard.GetAvailableFormat(kPasteMaskTextOrOurs, &id, GetParentWindow()) != QV_CLIP_NONE)
+        EnablePaste(true);
+    return 0;
+}
+
+void CQV_MivoWorkspaceUI::PublishObjectClipboard()
+{
+    if (!m_ObjectClipboard.IsEmpty()) {
+        const int64_t marker = kObjectClipboardMarker;
+        m_Clipboard.SetData(kObjectClipboardType, &marker, sizeof marker, GetParentWindow());
+    }
+    // EnablePaste covers 'past', 'mPst' and 'mPsf' together.
+    EnablePaste(!m_ObjectClipboard.IsEmpty());
+}
+
+void CQV_MivoWorkspaceUI::CopySelectionToClipboard()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    m_ObjectClipboard.Copy(&page->m_Selection);
+    PublishObjectClipboard();
+}
+
+void CQV_MivoWorkspaceUI::CutSelectionToClipboard()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = NewUndoAction(kTextCut, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    m_ObjectClipboard.Copy(&page->m_Selection);
+    page->DeleteSelectedLayers(GetFontList(), action);
+    RefreshDocumentViews(false);
+    if (Mivo_GetModifyCount(true) == 0) {
+        // Nothing left the page: no step, and the system clipboard stays as it was.
+        delete action;
+        return;
+    }
+    if (action) {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        AddUndoAction(action, 0);
+    }
+    OnSelectionChanged(&page->m_Selection, false);
+    UpdateMatView(0);
+    RefreshLayersPanel(false);
+    PublishObjectClipboard();
+}
+
+void CQV_MivoWorkspaceUI::PasteKeptObjects(unsigned long textId, bool withOffset)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = NewUndoAction(textId, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    m_ObjectClipboard.Paste(page, withOffset, action, GetFontList());
+    if (Mivo_GetModifyCount(true) > 0 && action) {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        AddUndoAction(action, 0);
+        if (withOffset)
+            RefreshDocumentViews(false);
+    } else {
+        delete action;
+    }
+    OnSelectionChanged(&page->m_Selection, false);
+    UpdateMatView(0);
+    RefreshLayersPanel(false);
+}
+
+void CQV_MivoWorkspaceUI::PasteFromClipboard()
+{
+    unsigned long id = 0;
+    switch (m_Clipboard.GetAvailableFormat(kPasteMaskAll, &id, GetParentWindow())) {
+    case QV_CLIP_REGISTERED:
+        PasteKeptObjects(kTextPaste, true);
+        break;
+    case QV_CLIP_IMAGE: {
+        // A private folder per paste, removed once the import has read the picture.
+        CQV_Path picture;
+        if (m_Clipboard.GetImage(&picture) && !picture.GetPathString().empty()) {
+            ImportPictureFile(picture);
+            QV_RemoveClipboardImage(picture);
+        }
+        break;
+    }
+    case QV_CLIP_TEXT: {
+        CQV_String text;
+        if (m_Clipboard.GetText(&text))
+            PasteText(text);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CQV_MivoWorkspaceUI::PasteObjectsInPlace()
+{
+    PasteKeptObjects(kTextPasteInPlace, false);
+}
+
+void CQV_MivoWorkspaceUI::PasteObjectsToFill()
+{
+    CQV_MivoData* document = GetCurrentData();
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!document || !page)
+        return;
+    if (CQV_MivoControlMatUI* mat = GetMatControl())
+        mat->EndEditing();
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = NewUndoAction(kTextPasteToFill, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    MIVO_PASTE_FILL_RECORD fill;
+    m_ObjectClipboard.GetSize(&fill.fWidth, &fill.fHeight);
+    fill.fLeft = document->GetCutAreaLeft();
+    fill.fRight = document->GetCutAreaRight();
+    fill.fTop = document->GetCutAreaTop();
+    fill.fBottom = document->GetCutAreaBottom();
+    if (document->m_Orientation == 1) {
+        std::swap(fill.fLeft, fill.fTop);
+        std::swap(fill.fRight, fill.fBottom);
+    }
+    fill.fSpacingX = fill.fSpacingY = kPasteFillGap;
+    m_ObjectClipboard.PasteFill(page, fill);
+    UpdateMatView(0);
+    RefreshLayersPanel(false);
+    if (Mivo_GetModifyCount(true) > 0 && action) {
+        action->End(CQV_UndoAction_Mivo::kModeSnapshot);
+        AddUndoAction(action, 0);
+    } else {
+        delete action;
+    }
+}
+
+void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
+{
+    CQV_MivoData* document = GetCurrentData();
+    CQV_UndoManager_Mivo* undo = GetCurrentUndoManager();
+    if (!document || !undo)
+        return;
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    if (mat)
+        mat->EndEditing();
+    // The manager marks itself as undoing or redoing while the action runs.
+    if (redo)
+        undo->Redo();
+    else
+        undo->Undo();
+    m_Properties.Refresh();
+    UpdateUndoMenu();
+    if (CQV_MivoPage* page = GetCurrentPage()) {
+        UpdateObjectMenus(true, &page->m_Selection);
+        UpdatePathMenu(true, &page->m_Selection);
+    }
+    // The tool is made current again, so that it drops state about objects that went.
+    SetTool(document->m_ToolData.m_nTool);
+    UpdateMatView(0);
+    RefreshPageBar();
+    RebuildPageMenu();
+    RefreshLayersPanel(false);
+}
+
+void CQV_MivoWorkspaceUI::SelectAllWithTool()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    if (CQV_MivoControlMatUI* mat = GetMatControl()) {
+        mat->SelectAll();
+    } else {
+        // Without a mat there is no tool: all means every free object of the page.
+        page->SelectAll(true);
+    }
+    OnSelectionChanged(&page->m_Selection, false);
+    UpdateObjectMenus(true, &page->m_Selection);
+    UpdatePathMenu(true, &page->m_Selection);
+}
+
+void CQV_MivoWorkspaceUI::ClearPageSelection()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    if (CQV_MivoControlMatUI* mat = GetMatControl())
+        mat->DeselectAll();
+    else
+        page->SelectAll(false);
+    OnSelectionChanged(&page->m_Selection, false);
+    UpdateObjectMenus(true, &page->m_Selection);
+    UpdatePathMenu(true, &page->m_Selection);
+}
+
+void CQV_MivoWorkspaceUI::DeleteSelectedAndRefresh()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page || !DeleteSelection())
+        return;
+    OnSelectionChanged(&page->m_Selection, false);
+    UpdateMatView(0);
+    RefreshLayersPanel(false);
+}
