@@ -46,7 +46,7 @@ CQV_MivoCommandBuilderBase* CQV_MivoDevice::GetBuilder()
     return m_pBuilder;
 }
 
-bool CQV_MivoDevice::IsCancelled() const { return m_pProgress && m_pProgress->IsCancelled(); }
+bool CQV_MivoDevice::IsCancelled() const { return m_pProgress && m_pProgress->m_bCancelled; }
 
 bool CQV_MivoDevice::SetSettingsMode(int mode)
 {
@@ -169,7 +169,7 @@ bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
     if (!m_pCutter)
         return false;
     if (m_pProgress)
-        m_pProgress->SetStatusText(1000);
+        m_pProgress->SetStatusId(1000);
     if (GetSaveFilePath()) {
         if (!OpenSaveFile(nullptr))
             return false;
@@ -183,7 +183,7 @@ bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
             return false;
     }
     if (m_pProgress) {
-        m_pProgress->SetStatusText(1003);
+        m_pProgress->SetStatusId(1003);
         m_pProgress->SetCanCancel(true);
     }
     SendCommands(m_pProgress);

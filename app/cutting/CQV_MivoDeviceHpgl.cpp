@@ -179,7 +179,7 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusText(1000);
+        m_pProgress->SetStatusId(1000);
     const bool saving = GetSaveFilePath() != nullptr;
     if (saving) {
         if (!OpenSaveFile(saveExtension))
@@ -195,7 +195,7 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
     m_Output = initText ? initText : "";
     Flush();
     if (m_pProgress) {
-        m_pProgress->SetStatusText(1003);
+        m_pProgress->SetStatusId(1003);
         m_pProgress->SetCanCancel(true);
     }
     SendCommands(m_pProgress);

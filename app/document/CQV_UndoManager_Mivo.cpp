@@ -302,6 +302,18 @@ void Mivo_CleanUndoFolders()
     }
 }
 
+bool Mivo_OtherUndoOwnersAlive()
+{
+    CQV_Path root;
+    if (!QV_GetTempFilePath(&root, "ru", true))
+        return false;
+    std::error_code ec;
+    for (fs::directory_iterator it(root.GetPathString(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && FolderOwnerIsAlive(it->path()))
+            return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- CQV_UndoAction_Mivo
 
 Mivo_NewUndoFormatFn g_MivoNewUndoFormat = nullptr;

@@ -152,3 +152,6 @@ void Mivo_SetUndoAdditionCount(int64_t count);
 
 // At program exit: empties the working folders of processes that are gone.
 void Mivo_CleanUndoFolders();
+// True while another running instance keeps working folders here (its temporary
+// files must then stay too).
+bool Mivo_OtherUndoOwnersAlive();

@@ -121,7 +121,6 @@ bool CQV_MivoWorkspaceUI::QuitProjects()
 {
     if (m_pDataList && m_pDataList->GetDocumentCount() > 0)
         CloseProject(kPendingQuit, nullptr, 0);
-    // The rest of the exit sequence (storing the session's last values) comes later.
     return !m_pDataList || m_pDataList->GetDocumentCount() == 0;
 }
 

@@ -883,9 +883,14 @@ public:
     // first selected one that cannot be read; what was read before stays.
     bool CollectLibraryFileIds(std::vector<long>& ids, int mask);
 
-    // Quitting: every open project is closed with its save prompt; true when none is
-    // left, false when the user cancelled.
-    virtual bool Exit() { return QuitProjects(); }
+    // Quitting: every open project is closed with its save prompt; when none is left
+    // the session is stored and the settings written (true); false when the user
+    // cancelled, and then nothing is stored.
+    virtual bool Exit() { return QuitProjects() && RunExitSequence(); }
+    // What the next start restores, the registries released, the settings written.
+    // Runs once; a later call answers true at once.
+    bool RunExitSequence();
+    bool m_bExitDone = false;
     virtual int64_t ChooseProjectFile(CQV_Path* pPath)
     {
         (void)pPath;

@@ -38,4 +38,48 @@ protected:
     bool m_HadOld = false;
 };
 
+// Preferences and the cache (with the temporary folder) in a folder of their own
+// while it lives, for tests that end up writing the settings or cleaning up as
+// the program does at exit.
+class ScopedUserFolders {
+public:
+    ScopedUserFolders()
+    {
+        char pattern[] = "/tmp/mivora-user-XXXXXX";
+        if (mkdtemp(pattern))
+            m_Folder = pattern;
+        Swap("XDG_CONFIG_HOME", "/config", 0);
+        Swap("XDG_CACHE_HOME", "/cache", 1);
+    }
+    ~ScopedUserFolders()
+    {
+        for (int i = 0; i < 2; ++i) {
+            const char* name = i == 0 ? "XDG_CONFIG_HOME" : "XDG_CACHE_HOME";
+            if (m_HadOld[i])
+                setenv(name, m_Old[i].c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        std::error_code ec;
+        if (!m_Folder.empty())
+            std::filesystem::remove_all(m_Folder, ec);
+    }
+    ScopedUserFolders(const ScopedUserFolders&) = delete;
+    ScopedUserFolders& operator=(const ScopedUserFolders&) = delete;
+
+    std::string m_Folder;
+
+private:
+    void Swap(const char* name, const char* sub, int i)
+    {
+        const char* old = std::getenv(name);
+        m_HadOld[i] = old != nullptr;
+        if (old)
+            m_Old[i] = old;
+        setenv(name, (m_Folder + sub).c_str(), 1);
+    }
+    std::string m_Old[2];
+    bool m_HadOld[2] = {false, false};
+};
+
 } // namespace mivora_test

@@ -137,8 +137,8 @@ TEST_F(CutJobTest, OneSquarePerCutModeMirrorAndPark)
         EXPECT_EQ(m_Device.m_Sent, c.bytes);
         EXPECT_FALSE(m_Device.m_Brand.IsOpen());
     }
-    EXPECT_EQ(m_Progress.m_nStatusText, 1003);
-    EXPECT_TRUE(m_Progress.m_bCanCancel);
+    EXPECT_EQ(long(m_Progress.GetStatusId()), 1003);
+    EXPECT_TRUE(m_Progress.m_bCanCancel.load());
 }
 
 TEST_F(CutJobTest, CopiesRunInRowsThatTurnBack)
@@ -153,7 +153,7 @@ TEST_F(CutJobTest, CopiesRunInRowsThatTurnBack)
     for (size_t at = sent.find('U'); at != std::string::npos; at = sent.find('U', at + 1))
         starts += sent.substr(at, sent.find(' ', at) - at + 1);
     EXPECT_EQ(starts, "U2032,2032 U2032,3149 U2032,4266 U3149,4266 U3149,3149 U3149,2032 U0,0 ");
-    EXPECT_EQ(m_Progress.m_nHigh, m_Progress.m_nValue.load());
+    EXPECT_EQ(m_Progress.GetRangeHigh(), m_Progress.GetPos());
 }
 
 TEST_F(CutJobTest, HolderDecidesTheBladeCompensation)
@@ -276,7 +276,7 @@ TEST_F(CutJobTest, CancelledSaveKeepsTheEarlierFile)
     CQV_Path path;
     path.SetPath(target);
     m_Device.SetSaveFilePath(&path);
-    m_Progress.RequestCancel();
+    m_Progress.SetCancelled(true);
     EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
     EXPECT_EQ(ReadFile(target), "earlier");
     EXPECT_EQ(CountFiles(dir.path), 1u);

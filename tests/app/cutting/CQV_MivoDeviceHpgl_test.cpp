@@ -125,7 +125,7 @@ TEST_F(HpglDriverTest, MirroredSquareRunsTheOtherWay)
 // A cancel request stops the commands but the head is still parked.
 TEST_F(HpglDriverTest, CancelStillParks)
 {
-    m_Progress.RequestCancel();
+    m_Progress.SetCancelled(true);
     EXPECT_EQ(Send(), "U0,0 !PG;");
 }
 

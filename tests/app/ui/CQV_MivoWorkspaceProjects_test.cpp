@@ -15,6 +15,7 @@
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestConfigHome.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
@@ -103,6 +104,8 @@ protected:
     }
 
     mivora_test::TempDir m_Dir;
+    // Quitting writes the settings.
+    mivora_test::ScopedUserFolders m_UserFolders;
 };
 
 TEST_F(WorkspaceProjects, NewProjectsTakeTheLowestFreeUntitledNumber)

@@ -1,0 +1,92 @@
+// The end of a quit, once every project is closed: what the next start restores,
+// the registries released, working files removed and the settings written.
+
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+#include <cmath>
+
+#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoAppearance.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_ColorPickerData.h"
+
+namespace {
+
+void ExitStoreMatValues(CQV_MivoData* document, CQV_MivoAppSettings& settings)
+{
+    double width = 0, height = 0;
+    document->GetMatSize(&width, &height);
+    settings.m_nLastMatXu = std::lround(width * 100.0);
+    settings.m_nLastMatYu = std::lround(height * 100.0);
+    int64_t materialWidth = 0, materialHeight = 0;
+    document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
+    settings.m_nLastMaterialWu = static_cast<long>(materialWidth);
+    settings.m_nLastMaterialHu = static_cast<long>(materialHeight);
+    settings.m_bLastMatOrientation = document->m_Orientation != 1;
+    if (document->m_Units >= 0 && document->m_Units <= 2)
+        settings.m_nLastMatUnits = document->m_Units;
+    settings.m_fLastMatZoom = document->m_Zoom;
+}
+
+// Plain files of the temporary folder; while another instance runs they may be its
+// own, so they stay.
+void ExitRemoveTempFiles()
+{
+    if (Mivo_OtherUndoOwnersAlive())
+        return;
+    CQV_Path temp;
+    if (QV_GetAppTempFolderPath(&temp) && temp.IsDirectory() && !temp.IsShortcut())
+        temp.DeleteFolderContents(false);
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::RunExitSequence()
+{
+    if (m_bExitDone)
+        return true;
+    m_bExitDone = true;
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const CQV_MivoAppearance& appearance = Mivo_GetCurrentAppearance();
+    settings.m_clrLastFillcolor = appearance.m_FillColor;
+    settings.m_clrLastStrokecolor = appearance.m_StrokeColor;
+    if (CQV_MivoData* document = GetCurrentData())
+        ExitStoreMatValues(document, settings);
+    settings.m_bRecoverCrash = false;
+    settings.m_bFirstRun = false;
+    m_RecentMenu.CopyListTo(settings.m_RecentProjects);
+
+    settings.m_FavoriteFonts.clear();
+    settings.m_OtherNames.clear();
+    if (const CQV_MivoFontList* fonts = Mivo_GetCurrentFontList())
+        for (const CQV_MivoFontRef* font : fonts->GetList(CQV_MivoFontList::kListFavourites))
+            if (font)
+                settings.AddFavoriteFont(font->m_Name.GetString());
+
+    if (CQV_MivoCutterList* cutters = Mivo_FindCutterList(QV_CUTTER_LIST_USER))
+        cutters->SavePrefsFiles();
+    m_RecentMenu.SetList(CQV_RecentMenuData());
+
+    if (CQV_MivoData* document = GetCurrentData())
+        document->Reset();
+    ReleaseStartupLists();
+
+    // Only this process's and dead processes' working folders; a running instance
+    // keeps its undo data.
+    Mivo_CleanUndoFolders();
+    ExitRemoveTempFiles();
+
+    if (MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext()) {
+        CQV_Path colours;
+        colours.SetPathInFolder(context->folders[kMivo_FolderPrefs], "ColorPicker.dat");
+        QV_SaveColorPickerData(colours);
+    }
+    Mivo_SaveSettings(&settings);
+    return true;
+}
