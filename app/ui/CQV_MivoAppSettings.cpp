@@ -404,7 +404,10 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
 
     // The older whole-inch mat size first, so that the hundredths keys override it.
     long matX = 12, matY = 6;
-    if (QV_PrefsGetLong(prefs, "last_mat_x", matX) && QV_PrefsGetLong(prefs, "last_mat_y", matY)) {
+    // Values from the file: a size past any mat would overflow the hundredths.
+    constexpr long kMaxLegacyMatInches = 100000;
+    if (QV_PrefsGetLong(prefs, "last_mat_x", matX) && QV_PrefsGetLong(prefs, "last_mat_y", matY) && matX > 0 &&
+        matY > 0 && matX <= kMaxLegacyMatInches && matY <= kMaxLegacyMatInches) {
         s.m_nLastMatXu = matX * 100;
         s.m_nLastMatYu = matY * 100;
     }

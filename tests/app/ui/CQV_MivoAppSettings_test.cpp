@@ -143,6 +143,12 @@ TEST_F(AppSettingsTest, LoadReadsStoredForms)
              QV_PrefsSetLong(p, "last_mat_y", 15);
          },
          [](auto& s) { return s.m_nLastMatXu == 2000 && s.m_nLastMatYu == 1500; }},
+        {"whole-inch mat size past any mat keeps the default",
+         [](QV_PREFS* p) {
+             QV_PrefsSetLong(p, "last_mat_x", 555555555555555515L);
+             QV_PrefsSetLong(p, "last_mat_y", -4);
+         },
+         [](auto& s) { return s.m_nLastMatXu == CQV_MivoAppSettings().m_nLastMatXu; }},
         {"newer mat keys override the older ones",
          [](QV_PREFS* p) {
              QV_PrefsSetLong(p, "last_mat_x", 20);
