@@ -12,6 +12,7 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsStrokePath.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -201,4 +202,16 @@ void CQV_MivoWorkspaceUI::SplitSelectedAtNodes()
     });
     UpdateMatView(0);
     RefreshLayersPanel(false);
+}
+
+void CQV_MivoWorkspaceUI::OfferSimplifyDialog()
+{
+    if (GetCurrentPage())
+        RunSimplifyDialog(NewSimplifyDialog());
+}
+
+int64_t CQV_MivoWorkspaceUI::DropSimplifyDialog(CQV_MivoSimplifyDialog* pDialog)
+{
+    delete pDialog;
+    return -1;
 }

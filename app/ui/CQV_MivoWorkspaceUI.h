@@ -431,7 +431,7 @@ public:
     virtual void ExcludeSelection() { RunBooleanOnSelection(kPathBoolExclude); }
     virtual void SubtractBackFromFront() { RunBooleanOnSelection(kPathBoolBackFromFront); }
     virtual void SubtractFrontFromBack() { RunBooleanOnSelection(kPathBoolFrontFromBack); }
-    virtual void ShowSimplifyDialog() {}
+    virtual void ShowSimplifyDialog() { OfferSimplifyDialog(); }
     virtual void ReversePaths() { ReverseSelectedPaths(); }
     virtual void SplitPaths() { SplitSelectedAtNodes(); }
     virtual void ClosePaths() { CloseSelectedPaths(); }
@@ -455,6 +455,10 @@ public:
     void UnjoinSelectedPaths();
     void StrokeSelectedToPath();
     void ClearSelectionAsStep();
+    // Show hook of the simplify window: the logic has no window, so it only deletes it.
+    virtual int64_t RunSimplifyDialog(CQV_MivoSimplifyDialog* pDialog) { return DropSimplifyDialog(pDialog); }
+    void OfferSimplifyDialog();
+    int64_t DropSimplifyDialog(CQV_MivoSimplifyDialog* pDialog);
     virtual void ShowFontPreview() {}
     virtual void ShowSendLayerDialog() {}
     virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { (void)pObject; }

@@ -15,6 +15,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/Mivo_SplitPathAtNodes.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestWorkspace.h"
@@ -54,6 +55,19 @@ void PathTestMeasureObject(const CQV_MivoObject* o, PathTestMeasure& m)
     }
 }
 
+// A one-page document made current.
+bool PathTestAddDocument(CQV_MivoWorkspaceUI& workspace)
+{
+    CQV_MivoDataList* list = workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    if (!document->GetCurrentPage())
+        document->AddPage(new CQV_MivoPage(document));
+    if (!list->AddDocument(document, true))
+        return false;
+    list->SetCurrentDocument(list->GetDocumentCount() - 1);
+    return true;
+}
+
 // Two overlapping squares, in inches: A (1,1)-(3,3) behind B (2,2)-(4,4), both selected.
 class PathCommandsTest : public ::testing::Test {
 public:
@@ -65,12 +79,7 @@ public:
         m_AutoSimplify = Mivo_GetAppSettings().m_bAutoSimplify;
         // Straight results keep the areas exact.
         Mivo_GetAppSettings().m_bAutoSimplify = false;
-        CQV_MivoDataList* list = workspace.GetDataList();
-        auto* document = new CQV_MivoData(list);
-        if (!document->GetCurrentPage())
-            document->AddPage(new CQV_MivoPage(document));
-        ASSERT_TRUE(list->AddDocument(document, true));
-        list->SetCurrentDocument(list->GetDocumentCount() - 1);
+        ASSERT_TRUE(PathTestAddDocument(workspace));
         workspace.GetCurrentUndoManager()->SetLimit(50);
         page = workspace.GetCurrentPage();
         ASSERT_NE(page, nullptr);
@@ -384,6 +393,32 @@ TEST_F(PathCommandsTest, SplitFailureKeepsThePageAndTellsWhy)
     EXPECT_EQ(TopCount(), 2u);
     EXPECT_EQ(page->m_pRoot->m_Children[0], good);
     EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class SimplifyHookWorkspace : public mivora_test::TestWorkspace {
+public:
+    int64_t RunSimplifyDialog(CQV_MivoSimplifyDialog* pDialog) override
+    {
+        m_bShown = pDialog != nullptr;
+        delete pDialog;
+        return 0;
+    }
+    bool m_bShown = false;
+};
+
+// The simplify window goes to the window's hook only when there is a page.
+TEST(PathWindowsTest, SimplifyWindowNeedsAPage)
+{
+    SimplifyHookWorkspace workspace;
+    workspace.ShowSimplifyDialog();
+    EXPECT_FALSE(workspace.m_bShown);
+    ASSERT_TRUE(PathTestAddDocument(workspace));
+    workspace.ShowSimplifyDialog();
+    EXPECT_TRUE(workspace.m_bShown);
 }
 
 } // namespace
