@@ -138,6 +138,7 @@ public:
     int64_t RunScaleDialog(CQV_MivoObjectScaleDialog* pDialog) override;
     int64_t RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog) override;
     int64_t RunShadowLayerDialog(CQV_MivoShadowLayerDialog* pDialog) override;
+    int64_t RunSimplifyDialog(CQV_MivoSimplifyDialog* pDialog) override;
     int64_t RunLatticeDialog(CQV_MivoLatticeDialog* pDialog) override;
     int64_t RunRhinestoneDialog(CQV_MivoRhinestoneDialog* pDialog) override;
     int OnCommand(uint64_t command, int64_t* pParam) override;

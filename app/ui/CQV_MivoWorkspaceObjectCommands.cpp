@@ -18,6 +18,7 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {
@@ -37,24 +38,6 @@ constexpr unsigned long kObjCmdTitleClip = 4002;
 
 // Inset of fit to mat from the cutting area, inches.
 constexpr double kObjCmdFitInset = 0.0625;
-
-// Hands a finished action to the document (items mode writes its items first), or
-// deletes it when the edit changed nothing.
-bool ObjCmdFinishAction(CQV_MivoWorkspaceUI& workspace, CQV_UndoAction_Mivo* action, uint64_t mode,
-                        bool changed)
-{
-    if (!action)
-        return changed;
-    if (!changed) {
-        delete action;
-        return false;
-    }
-    if (mode == CQV_UndoAction_Mivo::kModeItems)
-        action->Commit();
-    action->End(mode);
-    workspace.AddUndoAction(action, 0);
-    return true;
-}
 
 // The transform frame of align, distribute, flip and fit: the selection's
 // transforms are saved before and recorded after the edit.
@@ -81,28 +64,6 @@ bool ObjCmdTransformFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, E
     workspace.RefreshLayersPanel(false);
     return true;
 }
-
-// The snapshot frame: the whole page is written before and after. The edit answers
-// whether something changed (null: the modification counter decides).
-template <typename Edit>
-bool ObjCmdSnapshotFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, Edit&& edit)
-{
-    CQV_MivoData* document = workspace.GetCurrentData();
-    CQV_MivoPage* page = workspace.GetCurrentPage();
-    if (!document || !page)
-        return false;
-    Mivo_ResetModifyCount();
-    CQV_UndoAction_Mivo* action = workspace.NewUndoAction(title, 0);
-    if (action)
-        action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
-    const int answer = edit(*page);
-    const bool changed = answer < 0 ? Mivo_GetModifyCount(true) > 0 : answer > 0;
-    Mivo_GetModifyCount(true);
-    return ObjCmdFinishAction(workspace, action, CQV_UndoAction_Mivo::kModeSnapshot, changed);
-}
-
-// An edit answer for the snapshot frame: the counter decides.
-constexpr int kObjCmdByCounter = -1;
 
 } // namespace
 

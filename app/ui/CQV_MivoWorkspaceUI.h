@@ -424,19 +424,41 @@ public:
     int64_t DropObjectDialog(CQV_MivoLatticeDialog* pDialog);
     int64_t DropObjectDialog(CQV_MivoRhinestoneDialog* pDialog);
 
-    // Path and text commands; their behaviour comes with the path commands.
-    virtual void UnionSelection() {}
-    virtual void IntersectSelection() {}
-    virtual void ExcludeSelection() {}
-    virtual void SubtractBackFromFront() {}
-    virtual void SubtractFrontFromBack() {}
-    virtual void ShowSimplifyDialog() {}
-    virtual void ReversePaths() {}
-    virtual void SplitPaths() {}
-    virtual void ClosePaths() {}
-    virtual void JoinPaths() {}
+    // Path commands on the current page's selection; each edit is one snapshot undo
+    // step (none when nothing changed). The windows and text commands come later.
+    virtual void UnionSelection() { RunBooleanOnSelection(kPathBoolUnion); }
+    virtual void IntersectSelection() { RunBooleanOnSelection(kPathBoolIntersect); }
+    virtual void ExcludeSelection() { RunBooleanOnSelection(kPathBoolExclude); }
+    virtual void SubtractBackFromFront() { RunBooleanOnSelection(kPathBoolBackFromFront); }
+    virtual void SubtractFrontFromBack() { RunBooleanOnSelection(kPathBoolFrontFromBack); }
+    virtual void ShowSimplifyDialog() { OfferSimplifyDialog(); }
+    virtual void ReversePaths() { ReverseSelectedPaths(); }
+    virtual void SplitPaths() { SplitSelectedAtNodes(); }
+    virtual void ClosePaths() { CloseSelectedPaths(); }
+    virtual void JoinPaths() { JoinSelectedPaths(); }
+    virtual void UnjoinPaths() { UnjoinSelectedPaths(); }
     virtual void ShowPathOffsetDialog() {}
-    virtual void StrokeToPath() {}
+    virtual void StrokeToPath() { StrokeSelectedToPath(); }
+    virtual void DeselectWithUndo() { ClearSelectionAsStep(); }
+    enum : int {
+        kPathBoolUnion,
+        kPathBoolIntersect,
+        kPathBoolExclude,
+        kPathBoolBackFromFront,
+        kPathBoolFrontFromBack
+    };
+    void RunBooleanOnSelection(int operation);
+    void ReverseSelectedPaths();
+    void SplitSelectedAtNodes();
+    void CloseSelectedPaths();
+    void JoinSelectedPaths();
+    void UnjoinSelectedPaths();
+    void StrokeSelectedToPath();
+    void ClearSelectionAsStep();
+    // Show hook of the simplify window: the logic has no window, so it only deletes it.
+    virtual int64_t RunSimplifyDialog(CQV_MivoSimplifyDialog* pDialog) { return DropSimplifyDialog(pDialog); }
+    void OfferSimplifyDialog();
+    int64_t DropSimplifyDialog(CQV_MivoSimplifyDialog* pDialog);
     virtual void ShowFontPreview() {}
     virtual void ShowSendLayerDialog() {}
     virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { (void)pObject; }
