@@ -189,6 +189,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::ClipOneByOther(unsigned flags, bool f
         return nullptr;
     CQV_MivoObject* container = group ? mivo_ops::NewGroup() : mivo_ops::NewFolder();
     container->SetName(name);
+    bool anyArea = false;
     for (CQV_MivoObject* obj : objs) {
         // The front operand always goes first.
         CQV_MivoObjectShape* r = frontCuts ? QV_ClipperBoolean(cutter.object, obj, operation, false)
@@ -203,6 +204,13 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::ClipOneByOther(unsigned flags, bool f
             Refit(r);
         mivo_ops::CopyAttributes(obj, r, 0x103);
         container->AddChild(r);
+        anyArea = anyArea || r->m_PathList.GetPointCount() > 0;
+    }
+    // Shapes that do not meet have no intersection: keep them rather than replacing
+    // them with nothing.
+    if (!anyArea && operation == kQvClipIntersection) {
+        Discard(container);
+        return nullptr;
     }
     if (flags & kReplace)
         ReplaceSources(container);

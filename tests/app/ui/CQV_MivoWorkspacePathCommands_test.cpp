@@ -197,6 +197,20 @@ TEST_F(PathCommandsTest, ExcludeOfOneSquareLeavesNoStep)
     EXPECT_NEAR(Measure().area, 8, 1e-3);
 }
 
+// Squares that do not meet have no intersection: both stay, and no step is recorded.
+TEST_F(PathCommandsTest, IntersectionOfSquaresApartKeepsThem)
+{
+    a = AddRect("A", 1, 1, 2, 2);
+    b = AddRect("B", 5, 5, 6, 6);
+    page->m_Selection.Add(a, false, false);
+    page->m_Selection.Add(b, false, false);
+    const int64_t steps = Steps();
+    workspace.IntersectSelection();
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Measure().leaves, 2);
+    EXPECT_NEAR(Measure().area, 2, 1e-3);
+}
+
 TEST_F(PathCommandsTest, JoinChainsMeetingLinesInOneStep)
 {
     CQV_MivoObject* first = AddLine("L1", {{0, 0}, {1, 0}});
