@@ -1,0 +1,267 @@
+// The platform layer's file choosers and its dispatch of chosen and dropped
+// files to the importers by extension.
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "app/files/CQV_MivoImportPdfDialog.h"
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+
+namespace {
+
+bool ChooserExtensionIs(const CQV_String& extension, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (extension.IsEqual(name, false))
+            return true;
+    return false;
+}
+
+// Formats that come back as a tree from the logic's importers.
+enum class ChooserImportKind { kNone, kVector, kEmbroidery, kPicture };
+
+constexpr std::initializer_list<const char*> kChooserEmbroidery = {"pes", "pec", "jef", "dst", "exp",
+                                                                  "sew", "vip", "hus", "xxx"};
+constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"};
+
+// The import chooser's patterns: everything the dispatch below takes.
+constexpr const char* kChooserImportPatterns[] = {
+    "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg", "*.jpeg", "*.gif",
+    "*.bmp", "*.tif",  "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",
+    "*.xxx", "*.wpc",  "*.gsd", "*.fcm", "*.mds", "*.mivo", "*.vesk5", "*.vesk4", "*.vesk3", "*.vesk2", "*.vesk"};
+
+} // namespace
+
+bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
+{
+    (void)flags;
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS;
+    settings.m_Filters.AddFilter("All Importable Files", int64_t(std::size(kChooserImportPatterns)),
+                                 kChooserImportPatterns, kQV_FilterAppend);
+    settings.m_Filters.AddAllFiles();
+    CQV_FileDialogOpen panel;
+    CQV_FileDialogResult result;
+    panel.DoModal(&settings, &result);
+    if (!result.m_bValid || result.m_Path.GetPathString().empty())
+        return false;
+    if (pPath) {
+        *pPath = result.m_Path;
+        return true;
+    }
+    return DispatchChosenImport(result.m_Path);
+}
+
+bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ChooserExtensionIs(ext, {"vesk2", "vesk3", "vesk4", "vesk5", "vesk"}))
+        return OpenFileWithFlag(path, true);
+    if (ChooserExtensionIs(ext, {"png"}))
+        return ImportPngCut(path, true);
+    if (ChooserExtensionIs(ext, kChooserPictures))
+        return ImportPictureFile(path);
+    if (ChooserExtensionIs(ext, {"mivo"}))
+        return ImportDesignPackage(path);
+    if (ChooserExtensionIs(ext, {"mds"}))
+        return ImportMds(path);
+    if (ChooserExtensionIs(ext, {"wpc"}))
+        return ImportWpcFile(path);
+    if (ChooserExtensionIs(ext, {"gsd"}))
+        return ImportGsdFile(path);
+    if (ChooserExtensionIs(ext, {"fcm"}))
+        return ImportFcmFile(path);
+    if (ChooserExtensionIs(ext, {"art"}))
+        return ImportArtFile(path);
+
+    bool imported = false;
+    if (ChooserExtensionIs(ext, {"pdf"}))
+        imported = ImportPdfFile(path);
+    else if (ChooserExtensionIs(ext, {"svg", "svgz"}))
+        imported = ImportSvgFile(path);
+    else if (ChooserExtensionIs(ext, {"ai"}))
+        imported = ImportAiFile(path);
+    else if (ChooserExtensionIs(ext, {"eps"}))
+        imported = ImportEpsFile(path);
+    else if (ChooserExtensionIs(ext, {"dxf"}))
+        imported = ImportDxfFile(path);
+    else if (ChooserExtensionIs(ext, {"plt"}))
+        imported = ImportPltFile(path);
+    else if (ChooserExtensionIs(ext, {"pes", "pec"}))
+        imported = ImportPesFile(path);
+    else if (ChooserExtensionIs(ext, {"jef"}))
+        imported = ImportJefFile(path);
+    else if (ChooserExtensionIs(ext, {"dst"}))
+        imported = ImportDstFile(path);
+    else if (ChooserExtensionIs(ext, {"exp"}))
+        imported = ImportExpFile(path);
+    else if (ChooserExtensionIs(ext, {"sew"}))
+        imported = ImportSewFile(path);
+    else if (ChooserExtensionIs(ext, {"vip"}))
+        imported = ImportVipFile(path);
+    else if (ChooserExtensionIs(ext, {"hus"}))
+        imported = ImportHusFile(path);
+    else if (ChooserExtensionIs(ext, {"xxx"}))
+        imported = ImportXxxFile(path);
+    else {
+        ShowImportFailure(path, true);
+        return false;
+    }
+    // Without a page there is nothing to import into and nothing to tell.
+    if (!imported && GetCurrentPage())
+        ShowImportFailure(path, false);
+    return imported;
+}
+
+bool CQV_MivoWorkspaceDialog::OpenDroppedFile(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ext.GetLength() == 0)
+        return false;
+    if (ChooserExtensionIs(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
+                                 "vesk2"}))
+        return OpenFile(path, kOpenOfferSave);
+    // Pictures are placed as they are; only File > Import traces a PNG.
+    if (ChooserExtensionIs(ext, kChooserPictures))
+        return ImportPictureFile(path);
+    if (ChooserExtensionIs(ext, {"zip"}))
+        return ImportZip(path);
+    // Cut files and art files are not taken by a drop.
+    if (ChooserExtensionIs(ext, {"fcm", "art", "mivoorder", "vesk"}))
+        return false;
+    return DispatchChosenImport(path);
+}
+
+bool CQV_MivoWorkspaceDialog::OpenOrImportFile(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ChooserExtensionIs(ext, {"svg", "svgz"})) {
+        ImportSvgFile(path);
+        return true;
+    }
+    OpenFile(path, kOpenOfferSave);
+    return false;
+}
+
+bool CQV_MivoWorkspaceDialog::OpenFileWithFlag(const CQV_Path& path, bool asImport)
+{
+    return OpenFile(path, asImport ? (kOpenAddition | kOpenIntoCurrent) : 0);
+}
+
+bool CQV_MivoWorkspaceDialog::ImportPdfFile(const CQV_Path& path)
+{
+    if (!GetCurrentPage())
+        return false;
+    int64_t pages = 0;
+    {
+        CQV_MivoObjectImporterPdf counter;
+        pages = counter.CountPages(path);
+    }
+    if (pages < 2)
+        return CQV_MivoWorkspaceUI::ImportPdfFile(path);
+    RunImportPdfDialog(path, pages);
+    return true;
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunImportPdfDialog(const CQV_Path& path, int64_t pageCount)
+{
+    auto* dialog = new CQV_MivoImportPdfDialog(this, path, pageCount);
+    const int64_t answer =
+        dialog->DoModal(GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, this, 2216, nullptr);
+    QV_DeleteDialog(dialog);
+    return answer;
+}
+
+bool CQV_MivoWorkspaceDialog::ImportPngCut(const CQV_Path& path, bool keepImage)
+{
+    (void)keepImage;
+    // Until the cut line is traced here, the picture itself is placed.
+    return ImportPictureFile(path);
+}
+
+bool CQV_MivoWorkspaceDialog::ImportMds(const CQV_Path& path)
+{
+    return ImportWith(path, kImportMds, kAddKeepPosition);
+}
+
+bool CQV_MivoWorkspaceDialog::ChooseFiles(CQV_PathList* pResult, uint32_t flags)
+{
+    struct PatternGroup {
+        uint32_t flag;
+        std::vector<const char*> patterns;
+    };
+    const PatternGroup groups[] = {
+        {4, {"*.vesk", "*.vesk2", "*.vesk3", "*.vesk4", "*.vesk5"}},
+        {2, {"*.svg", "*.svgz"}},
+        {8, {"*.jpg", "*.gif", "*.bmp", "*.png", "*.tiff"}},
+        {16, {"*.ttf", "*.otf"}},
+    };
+    std::vector<const char*> readable;
+    for (const PatternGroup& group : groups)
+        if (flags & group.flag)
+            readable.insert(readable.end(), group.patterns.begin(), group.patterns.end());
+
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE;
+    if (flags & 1)
+        settings.m_Flags |= QV_FILEDIALOG_MULTIPLE;
+    settings.m_Title.LoadString((flags & 8) ? 2172 : 1013);
+    if (!readable.empty())
+        settings.m_Filters.AddFilter("All Readable Files", int64_t(readable.size()), readable.data(),
+                                     kQV_FilterAppend);
+    if (flags & 2)
+        settings.m_Filters.AddFilter("All Scalable Vector Graphic (*.svg, *.svgz)", 2, groups[1].patterns.data(),
+                                     kQV_FilterAppend);
+    if (flags & 4)
+        settings.m_Filters.AddFilter("All Mivora Project (*.vesk, *.vesk2, *.vesk3, *.vesk4, *.vesk5)", 5,
+                                     groups[0].patterns.data(), kQV_FilterAppend);
+    if (flags & 8)
+        settings.m_Filters.AddFilter("All Images (*.bmp,*.gif,*.jpg,*.png,*.tiff)", 5, groups[2].patterns.data(),
+                                     kQV_FilterAppend);
+    CQV_FileDialogOpen panel;
+    CQV_FileDialogResult result;
+    panel.DoModal(&settings, &result);
+    if (!result.m_bValid)
+        return false;
+    if (pResult)
+        result.GetPaths(pResult);
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::ChooseImageFile()
+{
+    constexpr const char* kImages[] = {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"};
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE;
+    settings.m_Title.LoadString(2172);
+    settings.m_Filters.AddFilter("All Images", int64_t(std::size(kImages)), kImages, kQV_FilterAppend);
+    for (size_t i = 0; i < 4; ++i)
+        settings.m_Filters.AddExtension(kImages[i]);
+    settings.m_Filters.AddAllFiles();
+    CQV_FileDialogOpen panel;
+    CQV_FileDialogResult result;
+    panel.DoModal(&settings, &result);
+    if (!result.m_bValid)
+        return false;
+    if (result.m_Path.GetPathString().empty())
+        return true;
+    return ImportPictureFile(result.m_Path);
+}
+
+bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
+{
+    Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
+    return false;
+}
+
+void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)
+{
+    Mivo_MessageBoxId(GetParentWindow(), 10000, unknownKind ? 10520 : 10521, path.GetPathText());
+}

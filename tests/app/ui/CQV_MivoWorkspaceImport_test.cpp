@@ -1,0 +1,246 @@
+// Files imported by their extension through File > Import and by dropping them on
+// the window: each lands on the current page as one undo step, and a file of the
+// wrong kind is refused with a message and leaves the page as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
+
+using mivora_test::ScriptedFileDialogs;
+using mivora_test::ScriptedMessageBoxes;
+
+namespace {
+
+class ImportingWorkspace : public CQV_MivoWorkspaceDialog {
+public:
+    ~ImportingWorkspace() override { Mivo_DeleteDataList(nullptr); }
+    int64_t RunImportPdfDialog(const CQV_Path& path, int64_t pageCount) override
+    {
+        m_PdfDialogs.push_back({path.GetPathString(), pageCount});
+        return 0;
+    }
+    std::vector<std::pair<std::string, int64_t>> m_PdfDialogs;
+};
+
+std::string Fixture(const char* pRelative) { return MivoraTestPath(pRelative); }
+
+class WorkspaceImportTest : public mivora_test::AppHomeTest {
+protected:
+    void SetUp() override
+    {
+        AppHomeTest::SetUp();
+        QV_TestQtApp();
+        QV_LoadDefaultStringBundle();
+        Mivo_RegisterUndoFormat();
+        m_SavedAutoSave = g_MivoUndoAutoSave;
+        g_MivoUndoAutoSave = nullptr;
+        CQV_MivoDataList* list = m_Workspace.GetDataList();
+        auto* document = new CQV_MivoData(list);
+        ASSERT_TRUE(list->AddDocument(document, true));
+        if (!document->GetCurrentPage()) {
+            document->AddPage(new CQV_MivoPage(document));
+            document->m_pCurrentPage = document->m_Pages.back();
+        }
+        m_pPage = m_Workspace.GetCurrentPage();
+        ASSERT_NE(m_pPage, nullptr);
+    }
+    void TearDown() override
+    {
+        g_MivoNewUndoFormat = nullptr;
+        g_MivoUndoAutoSave = m_SavedAutoSave;
+        Mivo_GetAppSettings().Reset();
+        AppHomeTest::TearDown();
+    }
+    size_t Layers() const { return m_pPage->m_pRoot->m_Children.size(); }
+    int64_t UndoSteps() { return m_Workspace.GetCurrentUndoManager()->GetActionCount(); }
+    // A copy of a fixture under another name.
+    std::string CopyAs(const std::string& from, const char* pName)
+    {
+        const std::string to = m_Home.path + "/" + pName;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        return to;
+    }
+
+    ImportingWorkspace m_Workspace;
+    CQV_MivoPage* m_pPage = nullptr;
+    Mivo_UndoAutoSaveFn m_SavedAutoSave = nullptr;
+};
+
+struct ImportCase {
+    const char* fixture;
+    const char* name; // the name it is imported under (extension in any case)
+};
+
+TEST_F(WorkspaceImportTest, EachReadableKindLandsOnThePageAsOneUndoStep)
+{
+    const ImportCase cases[] = {
+        {"tests/app/files/data/svg/shapes.svg", "shapes.svg"},
+        {"tests/app/files/data/svg/paths.svg", "PATHS.SVG"},
+        {"tests/fuzz/corpus/pdf/forms_shading_image.pdf", "one_page.pdf"},
+        {"tests/app/files/data/eps/cairo_shapes.eps", "shapes.eps"},
+        {"tests/app/files/data/eps/ai_compound.ai", "compound.Ai"},
+        {"tests/fuzz/corpus/dxf/seed-entities.dxf", "entities.dxf"},
+        {"tests/fuzz/corpus/plt/seed-triangle.plt", "triangle.plt"},
+        {"tests/fuzz/corpus/pes/seed-two-colours.pes", "two.pes"},
+        {"tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"},
+        {"tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"},
+        {"tests/fuzz/corpus/exp/seed-mixed.exp", "mixed.exp"},
+        {"tests/app/ui/data/mat_page.png", "mat_page.png"},
+    };
+    ScriptedMessageBoxes boxes;
+    for (const bool dropped : {false, true}) {
+        for (const ImportCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dropped ? " dropped" : " imported"));
+            const std::string path = CopyAs(Fixture(c.fixture), c.name);
+            const size_t layers = Layers();
+            const int64_t steps = UndoSteps();
+            const bool done = dropped ? m_Workspace.OpenDroppedFile(CQV_Path(path.c_str()))
+                                      : m_Workspace.DispatchChosenImport(CQV_Path(path.c_str()));
+            EXPECT_TRUE(done);
+            ASSERT_EQ(Layers(), layers + 1);
+            EXPECT_EQ(UndoSteps(), steps + 1);
+            // The new object is the selection.
+            EXPECT_TRUE(m_pPage->m_pRoot->m_Children.back()->m_Selected);
+            if (layers > 0)
+                EXPECT_FALSE(m_pPage->m_pRoot->m_Children[layers - 1]->m_Selected);
+        }
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, WrongKindIsRefusedWithAMessageAndNothingChanges)
+{
+    const std::string svg = Fixture("tests/app/files/data/svg/shapes.svg");
+    struct RefusedCase {
+        std::string path;
+        const char* expectedText;
+    };
+    const RefusedCase cases[] = {
+        {CopyAs(svg, "drawing.pdf"), "could not be imported"},
+        {CopyAs(svg, "drawing.dxf"), "could not be imported"},
+        {CopyAs(svg, "drawing.pes"), "could not be imported"},
+        {CopyAs(Fixture("tests/fuzz/corpus/pdf/truncated.pdf"), "truncated.pdf"), "could not be imported"},
+        {CopyAs(svg, "drawing.xyz"), "cannot open this kind of file yet"},
+        {CopyAs(svg, "drawing.wpc"), "cannot open this kind of file yet"},
+        {CopyAs(svg, "drawing.jpg"), "could not be read"},
+    };
+    for (const bool dropped : {false, true}) {
+        for (const RefusedCase& c : cases) {
+            SCOPED_TRACE(c.path + (dropped ? " dropped" : " imported"));
+            ScriptedMessageBoxes boxes;
+            const bool done = dropped ? m_Workspace.OpenDroppedFile(CQV_Path(c.path.c_str()))
+                                      : m_Workspace.DispatchChosenImport(CQV_Path(c.path.c_str()));
+            EXPECT_FALSE(done);
+            EXPECT_EQ(Layers(), 0u);
+            EXPECT_EQ(UndoSteps(), 0);
+            ASSERT_EQ(boxes.GetCount(), 1u);
+            EXPECT_EQ(boxes.GetShown()[0].title, "Error");
+            EXPECT_NE(boxes.GetShown()[0].text.find(c.expectedText), std::string::npos) << boxes.GetShown()[0].text;
+        }
+    }
+}
+
+TEST_F(WorkspaceImportTest, DropsThatTakeNothingSayNothing)
+{
+    ScriptedMessageBoxes boxes;
+    const std::string svg = Fixture("tests/app/files/data/svg/shapes.svg");
+    for (const char* name : {"cut.fcm", "art.art", "noextension"})
+        EXPECT_FALSE(m_Workspace.OpenDroppedFile(CQV_Path(CopyAs(svg, name).c_str()))) << name;
+    EXPECT_EQ(Layers(), 0u);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, PdfOfSeveralPagesGoesToThePageWindow)
+{
+    const std::string path = Fixture("tests/fuzz/corpus/pdf/cairo_pages.pdf");
+    EXPECT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    ASSERT_EQ(m_Workspace.m_PdfDialogs.size(), 1u);
+    EXPECT_EQ(m_Workspace.m_PdfDialogs[0].second, 2);
+    EXPECT_EQ(Layers(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, ImportCommandAsksForAFileAndImportsIt)
+{
+    ScriptedFileDialogs panels;
+    ScriptedMessageBoxes boxes;
+    const std::string svg = Fixture("tests/app/files/data/svg/shapes.svg");
+    panels.Queue({svg, "", svg});
+    EXPECT_NE(m_Workspace.OnCommand(QV_FourCC("mImp"), nullptr), 0);
+    EXPECT_EQ(Layers(), 1u);
+    // Cancelled: nothing.
+    EXPECT_FALSE(m_Workspace.ImportFile(nullptr, 0));
+    EXPECT_EQ(Layers(), 1u);
+    // With an out path the choice is only handed back.
+    CQV_Path chosen;
+    EXPECT_TRUE(m_Workspace.ImportFile(&chosen, 0));
+    EXPECT_EQ(chosen.GetPathString(), svg);
+    EXPECT_EQ(Layers(), 1u);
+    ASSERT_EQ(panels.GetAsked().size(), 3u);
+    EXPECT_EQ(panels.GetAsked()[0].mode, CQV_FileDialog::kModeOpen);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, ChooseFilesOffersThePatternsOfItsFlags)
+{
+    ScriptedFileDialogs panels;
+    CQV_PathList chosen;
+    EXPECT_FALSE(m_Workspace.ChooseFiles(&chosen, 2));
+    EXPECT_FALSE(m_Workspace.ChooseFiles(&chosen, 2 | 4 | 8));
+    ASSERT_EQ(panels.GetAsked().size(), 2u);
+    EXPECT_EQ(panels.GetAsked()[0].filterNames,
+              (std::vector<std::string>{"All Readable Files", "All Scalable Vector Graphic (*.svg, *.svgz)"}));
+    EXPECT_EQ(panels.GetAsked()[1].filterNames.size(), 4u);
+}
+
+// A w x h inch rectangle at the origin.
+CQV_MivoObject* NewRectangle(double w, double h)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, w * 96.0, h * 96.0));
+    shape->UpdateBounds();
+    return shape;
+}
+
+TEST_F(WorkspaceImportTest, RowPlacementGrowsThePasteRectangle)
+{
+    CQV_MivoObject* first = NewRectangle(3, 4);
+    ASSERT_TRUE(m_Workspace.AddObjectToPage(first, CQV_MivoWorkspaceUI::kAddAtPointStartRow, 1, 2));
+    EXPECT_DOUBLE_EQ(first->GetX(), 1);
+    EXPECT_DOUBLE_EQ(first->GetY(), 2);
+    EXPECT_EQ(m_Workspace.m_PasteRect, CQV_Rect<double>(1, 2, 4, 6));
+    CQV_MivoObject* second = NewRectangle(2, 1);
+    ASSERT_TRUE(m_Workspace.AddObjectToPage(second, CQV_MivoWorkspaceUI::kAddNextInRow));
+    EXPECT_DOUBLE_EQ(second->GetX(), 4);
+    EXPECT_DOUBLE_EQ(second->GetY(), 2);
+    EXPECT_EQ(m_Workspace.m_PasteRect, CQV_Rect<double>(1, 2, 6, 6));
+    EXPECT_EQ(UndoSteps(), 2);
+    // The caller's own step: none recorded here.
+    ASSERT_TRUE(m_Workspace.AddObjectToPage(NewRectangle(1, 1), CQV_MivoWorkspaceUI::kAddNoUndo));
+    EXPECT_EQ(UndoSteps(), 2);
+    EXPECT_EQ(Layers(), 3u);
+    // Without a page the object is not taken.
+    std::unique_ptr<CQV_MivoObject> orphan(NewRectangle(1, 1));
+    m_Workspace.GetCurrentData()->m_pCurrentPage = nullptr;
+    EXPECT_FALSE(m_Workspace.AddObjectToPage(orphan.get(), 0));
+    m_Workspace.GetCurrentData()->m_pCurrentPage = m_pPage;
+}
+
+} // namespace
