@@ -1,9 +1,21 @@
 // The platform layer's file choosers and its dispatch of chosen and dropped
 // files to the importers by extension.
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <minizip/unzip.h>
+
+#include "app/cutting/CQV_MivoAppContext.h"
 
 #include "app/files/CQV_MivoImportPdfDialog.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
@@ -33,6 +45,137 @@ constexpr const char* kChooserImportPatterns[] = {
     "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg", "*.jpeg", "*.gif",
     "*.bmp", "*.tif",  "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",
     "*.xxx", "*.wpc",  "*.gsd", "*.fcm", "*.mds", "*.mivo", "*.vesk5", "*.vesk4", "*.vesk3", "*.vesk2", "*.vesk"};
+
+// ---- design collections in zip archives
+
+struct ZipCollectionEntry {
+    std::string name;
+    uint64_t size = 0;
+    bool isLink = false;
+};
+
+constexpr uint64_t kZipCollectionMaxBytes = 2ull << 30;
+constexpr size_t kZipCollectionMaxEntries = 100000;
+
+// Up to the first "/" or "\", lower-cased unless asked otherwise.
+std::string ZipFirstComponent(const std::string& name, bool lowerCase = true)
+{
+    std::string first = name.substr(0, name.find_first_of("/\\"));
+    if (lowerCase)
+        std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return first;
+}
+
+int ZipCollectionKind(const std::string& name)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower.find("svgcuts") != std::string::npos)
+        return 1;
+    if (lower.find("3dsvg") != std::string::npos)
+        return 2;
+    return 0;
+}
+
+// Relative, without "..", drive letters or empty names.
+bool ZipEntryNameIsSafe(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pEntries)
+{
+    unzFile zip = unzOpen64(path.GetPathText());
+    if (!zip)
+        return false;
+    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    while (ok) {
+        unz_file_info64 info{};
+        char name[1024] = {};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            ok = false;
+            break;
+        }
+        ZipCollectionEntry entry;
+        entry.name = name;
+        entry.size = info.uncompressed_size;
+        // Unix attributes sit in the high half when the archive was made on Unix.
+        const unsigned long mode = info.external_fa >> 16;
+        entry.isLink = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
+        pEntries->push_back(entry);
+        if (pEntries->size() > kZipCollectionMaxEntries)
+            break;
+        const int next = unzGoToNextFile(zip);
+        if (next == UNZ_END_OF_LIST_OF_FILE)
+            break;
+        ok = next == UNZ_OK;
+    }
+    unzClose(zip);
+    return ok;
+}
+
+// Writes every entry under root; the sizes actually read count against the cap,
+// whatever the headers said.
+bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& root, uint64_t maxBytes)
+{
+    unzFile zip = unzOpen64(path.GetPathText());
+    if (!zip)
+        return false;
+    uint64_t written = 0;
+    std::vector<char> buffer(64 * 1024);
+    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    while (ok) {
+        unz_file_info64 info{};
+        char name[1024] = {};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            !ZipEntryNameIsSafe(name)) {
+            ok = false;
+            break;
+        }
+        std::string relative = name;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::filesystem::path out = root / relative;
+        std::error_code error;
+        if (!relative.empty() && relative.back() == '/') {
+            std::filesystem::create_directories(out, error);
+            ok = !error;
+        } else {
+            std::filesystem::create_directories(out.parent_path(), error);
+            std::ofstream file(out, std::ios::binary | std::ios::trunc);
+            ok = !error && file && unzOpenCurrentFile(zip) == UNZ_OK;
+            while (ok) {
+                const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+                if (n < 0 || (written += uint64_t(std::max(n, 0))) > maxBytes)
+                    ok = false;
+                if (n <= 0)
+                    break;
+                file.write(buffer.data(), n);
+                ok = ok && bool(file);
+            }
+            if (unzCloseCurrentFile(zip) != UNZ_OK)
+                ok = false;
+        }
+        if (!ok)
+            break;
+        const int next = unzGoToNextFile(zip);
+        if (next == UNZ_END_OF_LIST_OF_FILE)
+            break;
+        ok = next == UNZ_OK;
+    }
+    unzClose(zip);
+    return ok;
+}
 
 } // namespace
 
@@ -257,8 +400,68 @@ bool CQV_MivoWorkspaceDialog::ChooseImageFile()
 
 bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
 {
-    Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
-    return false;
+    std::vector<ZipCollectionEntry> entries;
+    if (!ListZipCollection(path, &entries)) {
+        ShowImportFailure(path, false);
+        return false;
+    }
+    const std::string archiveName = path.GetFilenameString(false);
+    int kind = ZipCollectionKind(archiveName);
+    for (size_t i = 0; kind == 0 && i < entries.size(); ++i)
+        kind = ZipCollectionKind(ZipFirstComponent(entries[i].name));
+    if (kind == 0) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10522, path.GetPathText());
+        return false;
+    }
+    // Names that leave the folder, links and oversized archives are refused whole.
+    uint64_t total = 0;
+    for (const ZipCollectionEntry& entry : entries) {
+        total += entry.size;
+        if (!ZipEntryNameIsSafe(entry.name) || entry.isLink || total > kZipCollectionMaxBytes ||
+            entries.size() > kZipCollectionMaxEntries) {
+            Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
+            return false;
+        }
+    }
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    if (!context)
+        return false;
+    const std::filesystem::path target =
+        context->folders[kind == 1 ? kMivo_FolderPartnerDownloads1 : kMivo_FolderPartnerDownloads2].GetPathString();
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    // Without one top-level folder the archive gets a folder of its own name.
+    const std::string top = ZipFirstComponent(entries.empty() ? std::string() : entries[0].name, false);
+    bool singleFolder = !top.empty();
+    for (const ZipCollectionEntry& entry : entries)
+        if (ZipFirstComponent(entry.name, false) != top || entry.name.size() <= top.size())
+            singleFolder = false;
+    const std::string folderName = singleFolder ? top : std::filesystem::path(archiveName).stem().string();
+    const std::filesystem::path destination = target / folderName;
+    if (folderName.empty() || folderName == "." || folderName == ".." || std::filesystem::exists(destination, error)) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10524, destination.string().c_str());
+        return false;
+    }
+    // Unpacked beside the destination first, so that a failure leaves nothing half-written.
+    std::string stagingName = (target / ".unzip-XXXXXX").string();
+    if (!mkdtemp(stagingName.data())) {
+        ShowImportFailure(path, false);
+        return false;
+    }
+    const std::filesystem::path staging(stagingName);
+    const std::filesystem::path root = singleFolder ? staging : staging / folderName;
+    bool unpacked = ExtractZipCollection(path, root, kZipCollectionMaxBytes);
+    if (unpacked) {
+        std::filesystem::rename(singleFolder ? staging / top : root, destination, error);
+        unpacked = !error;
+    }
+    std::filesystem::remove_all(staging, error);
+    if (!unpacked) {
+        ShowImportFailure(path, false);
+        return false;
+    }
+    m_LibraryDialog.RefreshKindView(CQV_MivoMyLibraryManager::kMyLibrary);
+    return true;
 }
 
 void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)

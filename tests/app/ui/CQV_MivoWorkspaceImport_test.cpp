@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/cutting/CQV_MivoAppContext.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
@@ -119,8 +121,9 @@ TEST_F(WorkspaceImportTest, EachReadableKindLandsOnThePageAsOneUndoStep)
             EXPECT_EQ(UndoSteps(), steps + 1);
             // The new object is the selection.
             EXPECT_TRUE(m_pPage->m_pRoot->m_Children.back()->m_Selected);
-            if (layers > 0)
+            if (layers > 0) {
                 EXPECT_FALSE(m_pPage->m_pRoot->m_Children[layers - 1]->m_Selected);
+            }
         }
     }
     EXPECT_EQ(boxes.GetCount(), 0u);
@@ -241,6 +244,89 @@ TEST_F(WorkspaceImportTest, RowPlacementGrowsThePasteRectangle)
     m_Workspace.GetCurrentData()->m_pCurrentPage = nullptr;
     EXPECT_FALSE(m_Workspace.AddObjectToPage(orphan.get(), 0));
     m_Workspace.GetCurrentData()->m_pCurrentPage = m_pPage;
+}
+
+// A zip archive written by Python: entries are (name, text), a name starting with
+// "@" is a link to the text.
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
+    for (const auto& [name, text] : entries) {
+        if (!name.empty() && name[0] == '@')
+            script += "i = zipfile.ZipInfo('" + name.substr(1) + "'); i.create_system = 3; i.external_attr = 0o120777 << 16; z.writestr(i, '" + text + "')\n";
+        else
+            script += "z.writestr('" + name + "', '" + text + "')\n";
+    }
+    script += "z.close()\n";
+    const std::string scriptPath = path + ".py";
+    std::ofstream(scriptPath) << script;
+    return std::system(("/usr/bin/python3 " + scriptPath + " " + path).c_str()) == 0;
+}
+
+class WorkspaceZipTest : public WorkspaceImportTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceImportTest::SetUp();
+        ASSERT_TRUE(m_Workspace.CreateUserFolders(nullptr));
+        m_Kind1 = Mivo_GetMainAppContext()->folders[kMivo_FolderPartnerDownloads1].GetPathString();
+        m_Kind2 = Mivo_GetMainAppContext()->folders[kMivo_FolderPartnerDownloads2].GetPathString();
+    }
+    std::string Zip(const char* pName, const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        const std::string path = m_Home.path + "/" + pName;
+        EXPECT_TRUE(WriteZip(path, entries));
+        return path;
+    }
+    static size_t Files(const std::string& folder)
+    {
+        std::error_code error;
+        size_t count = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); ++it)
+            ++count;
+        return count;
+    }
+    std::string m_Kind1, m_Kind2;
+};
+
+TEST_F(WorkspaceZipTest, CollectionsUnpackIntoTheirLibraryFolder)
+{
+    ScriptedMessageBoxes boxes;
+    // One top-level folder: no extra folder; the archive's name decides the kind.
+    const std::string single = Zip("SvgCuts_Flowers.zip", {{"Flowers/", ""}, {"Flowers/a.svg", "<svg/>"}});
+    EXPECT_TRUE(m_Workspace.OpenDroppedFile(CQV_Path(single.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(m_Kind1 + "/Flowers/a.svg"));
+    // Several top-level names: a folder named after the archive; an entry decides the kind.
+    const std::string loose = Zip("pack.zip", {{"3DSVG-box/b.svg", "<svg/>"}, {"readme.txt", "hi"}});
+    EXPECT_TRUE(m_Workspace.ImportZip(CQV_Path(loose.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(m_Kind2 + "/pack/3DSVG-box/b.svg"));
+    EXPECT_TRUE(std::filesystem::exists(m_Kind2 + "/pack/readme.txt"));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    // The same collection again leaves the first copy alone.
+    EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(single.c_str())));
+    EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+TEST_F(WorkspaceZipTest, UnsafeOrForeignArchivesAreRefusedWhole)
+{
+    const std::string cases[] = {
+        Zip("other.zip", {{"x/a.svg", "<svg/>"}}),
+        Zip("svgcuts_up.zip", {{"ok/a.svg", "<svg/>"}, {"ok/../../escape.svg", "<svg/>"}}),
+        Zip("svgcuts_abs.zip", {{"/tmp/mivora_abs_entry.svg", "<svg/>"}}),
+        Zip("svgcuts_back.zip", {{"ok\\..\\..\\escape2.svg", "<svg/>"}}),
+        Zip("svgcuts_link.zip", {{"ok/a.svg", "<svg/>"}, {"@ok/link", "/etc/passwd"}}),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        ScriptedMessageBoxes boxes;
+        EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(path.c_str())));
+        EXPECT_EQ(boxes.GetCount(), 1u);
+    }
+    EXPECT_EQ(Files(m_Kind1), 0u);
+    EXPECT_EQ(Files(m_Kind2), 0u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_Kind1).parent_path() / "escape.svg"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/mivora_abs_entry.svg"));
 }
 
 } // namespace
