@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -25,19 +26,6 @@
 
 namespace {
 
-bool ChooserExtensionIs(const CQV_String& extension, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (extension.IsEqual(name, false))
-            return true;
-    return false;
-}
-
-// Formats that come back as a tree from the logic's importers.
-enum class ChooserImportKind { kNone, kVector, kEmbroidery, kPicture };
-
-constexpr std::initializer_list<const char*> kChooserEmbroidery = {"pes", "pec", "jef", "dst", "exp",
-                                                                  "sew", "vip", "hus", "xxx"};
 constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"};
 
 // The import chooser's patterns: everything the dispatch below takes.
@@ -94,7 +82,10 @@ bool ZipEntryNameIsSafe(const std::string& name)
     return true;
 }
 
-bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pEntries)
+// Calls visit for each entry in archive order until it answers false; false when
+// the archive cannot be read to its end or visit stopped.
+bool WalkZipCollection(const CQV_Path& path,
+                       const std::function<bool(unzFile, const char*, const unz_file_info64&)>& visit)
 {
     unzFile zip = unzOpen64(path.GetPathText());
     if (!zip)
@@ -103,18 +94,9 @@ bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pE
     while (ok) {
         unz_file_info64 info{};
         char name[1024] = {};
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            ok = false;
-            break;
-        }
-        ZipCollectionEntry entry;
-        entry.name = name;
-        entry.size = info.uncompressed_size;
-        // Unix attributes sit in the high half when the archive was made on Unix.
-        const unsigned long mode = info.external_fa >> 16;
-        entry.isLink = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
-        pEntries->push_back(entry);
-        if (pEntries->size() > kZipCollectionMaxEntries)
+        ok = unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) == UNZ_OK &&
+             visit(zip, name, info);
+        if (!ok)
             break;
         const int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE)
@@ -125,56 +107,51 @@ bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pE
     return ok;
 }
 
+bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pEntries)
+{
+    return WalkZipCollection(path, [pEntries](unzFile, const char* pName, const unz_file_info64& info) {
+        ZipCollectionEntry entry;
+        entry.name = pName;
+        entry.size = info.uncompressed_size;
+        // Unix attributes sit in the high half when the archive was made on Unix.
+        const unsigned long mode = info.external_fa >> 16;
+        entry.isLink = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
+        pEntries->push_back(entry);
+        return pEntries->size() <= kZipCollectionMaxEntries;
+    });
+}
+
 // Writes every entry under root; the sizes actually read count against the cap,
 // whatever the headers said.
 bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& root, uint64_t maxBytes)
 {
-    unzFile zip = unzOpen64(path.GetPathText());
-    if (!zip)
-        return false;
     uint64_t written = 0;
     std::vector<char> buffer(64 * 1024);
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
-    while (ok) {
-        unz_file_info64 info{};
-        char name[1024] = {};
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            !ZipEntryNameIsSafe(name)) {
-            ok = false;
-            break;
-        }
-        std::string relative = name;
+    return WalkZipCollection(path, [&](unzFile zip, const char* pName, const unz_file_info64&) {
+        if (!ZipEntryNameIsSafe(pName))
+            return false;
+        std::string relative = pName;
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const std::filesystem::path out = root / relative;
         std::error_code error;
-        if (!relative.empty() && relative.back() == '/') {
+        if (relative.back() == '/') {
             std::filesystem::create_directories(out, error);
-            ok = !error;
-        } else {
-            std::filesystem::create_directories(out.parent_path(), error);
-            std::ofstream file(out, std::ios::binary | std::ios::trunc);
-            ok = !error && file && unzOpenCurrentFile(zip) == UNZ_OK;
-            while (ok) {
-                const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
-                if (n < 0 || (written += uint64_t(std::max(n, 0))) > maxBytes)
-                    ok = false;
-                if (n <= 0)
-                    break;
-                file.write(buffer.data(), n);
-                ok = ok && bool(file);
-            }
-            if (unzCloseCurrentFile(zip) != UNZ_OK)
-                ok = false;
+            return !error;
         }
-        if (!ok)
-            break;
-        const int next = unzGoToNextFile(zip);
-        if (next == UNZ_END_OF_LIST_OF_FILE)
-            break;
-        ok = next == UNZ_OK;
-    }
-    unzClose(zip);
-    return ok;
+        std::filesystem::create_directories(out.parent_path(), error);
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        bool ok = !error && file && unzOpenCurrentFile(zip) == UNZ_OK;
+        while (ok) {
+            const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+            if (n < 0 || (written += uint64_t(std::max(n, 0))) > maxBytes)
+                ok = false;
+            if (n <= 0)
+                break;
+            file.write(buffer.data(), n);
+            ok = ok && bool(file);
+        }
+        return unzCloseCurrentFile(zip) == UNZ_OK && ok;
+    });
 }
 
 } // namespace
@@ -201,64 +178,53 @@ bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
 
 bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
 {
+    using ImportOperation = bool (CQV_MivoWorkspaceUI::*)(const CQV_Path&);
+    struct ChosenImportRow {
+        std::initializer_list<const char*> extensions;
+        ImportOperation operation;
+        // Whether a failure is told here; the others tell their own or have nothing to tell.
+        bool tellFailure;
+    };
+    static const ChosenImportRow kRows[] = {
+        {kChooserPictures, &CQV_MivoWorkspaceUI::ImportPictureFile, false},
+        {{"mivo"}, &CQV_MivoWorkspaceUI::ImportDesignPackage, false},
+        {{"mds"}, &CQV_MivoWorkspaceUI::ImportMds, false},
+        {{"wpc"}, &CQV_MivoWorkspaceUI::ImportWpcFile, false},
+        {{"gsd"}, &CQV_MivoWorkspaceUI::ImportGsdFile, false},
+        {{"fcm"}, &CQV_MivoWorkspaceUI::ImportFcmFile, false},
+        {{"art"}, &CQV_MivoWorkspaceUI::ImportArtFile, false},
+        {{"pdf"}, &CQV_MivoWorkspaceUI::ImportPdfFile, true},
+        {{"svg", "svgz"}, &CQV_MivoWorkspaceUI::ImportSvgFile, true},
+        {{"ai"}, &CQV_MivoWorkspaceUI::ImportAiFile, true},
+        {{"eps"}, &CQV_MivoWorkspaceUI::ImportEpsFile, true},
+        {{"dxf"}, &CQV_MivoWorkspaceUI::ImportDxfFile, true},
+        {{"plt"}, &CQV_MivoWorkspaceUI::ImportPltFile, true},
+        {{"pes", "pec"}, &CQV_MivoWorkspaceUI::ImportPesFile, true},
+        {{"jef"}, &CQV_MivoWorkspaceUI::ImportJefFile, true},
+        {{"dst"}, &CQV_MivoWorkspaceUI::ImportDstFile, true},
+        {{"exp"}, &CQV_MivoWorkspaceUI::ImportExpFile, true},
+        {{"sew"}, &CQV_MivoWorkspaceUI::ImportSewFile, true},
+        {{"vip"}, &CQV_MivoWorkspaceUI::ImportVipFile, true},
+        {{"hus"}, &CQV_MivoWorkspaceUI::ImportHusFile, true},
+        {{"xxx"}, &CQV_MivoWorkspaceUI::ImportXxxFile, true},
+    };
     CQV_String ext;
     path.GetExtension(&ext);
-    if (ChooserExtensionIs(ext, {"vesk2", "vesk3", "vesk4", "vesk5", "vesk"}))
+    if (ExtensionIsOneOf(ext, {"vesk2", "vesk3", "vesk4", "vesk5", "vesk"}))
         return OpenFileWithFlag(path, true);
-    if (ChooserExtensionIs(ext, {"png"}))
+    if (ExtensionIsOneOf(ext, {"png"}))
         return ImportPngCut(path, true);
-    if (ChooserExtensionIs(ext, kChooserPictures))
-        return ImportPictureFile(path);
-    if (ChooserExtensionIs(ext, {"mivo"}))
-        return ImportDesignPackage(path);
-    if (ChooserExtensionIs(ext, {"mds"}))
-        return ImportMds(path);
-    if (ChooserExtensionIs(ext, {"wpc"}))
-        return ImportWpcFile(path);
-    if (ChooserExtensionIs(ext, {"gsd"}))
-        return ImportGsdFile(path);
-    if (ChooserExtensionIs(ext, {"fcm"}))
-        return ImportFcmFile(path);
-    if (ChooserExtensionIs(ext, {"art"}))
-        return ImportArtFile(path);
-
-    bool imported = false;
-    if (ChooserExtensionIs(ext, {"pdf"}))
-        imported = ImportPdfFile(path);
-    else if (ChooserExtensionIs(ext, {"svg", "svgz"}))
-        imported = ImportSvgFile(path);
-    else if (ChooserExtensionIs(ext, {"ai"}))
-        imported = ImportAiFile(path);
-    else if (ChooserExtensionIs(ext, {"eps"}))
-        imported = ImportEpsFile(path);
-    else if (ChooserExtensionIs(ext, {"dxf"}))
-        imported = ImportDxfFile(path);
-    else if (ChooserExtensionIs(ext, {"plt"}))
-        imported = ImportPltFile(path);
-    else if (ChooserExtensionIs(ext, {"pes", "pec"}))
-        imported = ImportPesFile(path);
-    else if (ChooserExtensionIs(ext, {"jef"}))
-        imported = ImportJefFile(path);
-    else if (ChooserExtensionIs(ext, {"dst"}))
-        imported = ImportDstFile(path);
-    else if (ChooserExtensionIs(ext, {"exp"}))
-        imported = ImportExpFile(path);
-    else if (ChooserExtensionIs(ext, {"sew"}))
-        imported = ImportSewFile(path);
-    else if (ChooserExtensionIs(ext, {"vip"}))
-        imported = ImportVipFile(path);
-    else if (ChooserExtensionIs(ext, {"hus"}))
-        imported = ImportHusFile(path);
-    else if (ChooserExtensionIs(ext, {"xxx"}))
-        imported = ImportXxxFile(path);
-    else {
-        ShowImportFailure(path, true);
-        return false;
+    for (const ChosenImportRow& row : kRows) {
+        if (!ExtensionIsOneOf(ext, row.extensions))
+            continue;
+        const bool imported = (this->*row.operation)(path);
+        // Without a page there is nothing to import into and nothing to tell.
+        if (!imported && row.tellFailure && GetCurrentPage())
+            ShowImportFailure(path, false);
+        return imported;
     }
-    // Without a page there is nothing to import into and nothing to tell.
-    if (!imported && GetCurrentPage())
-        ShowImportFailure(path, false);
-    return imported;
+    ShowImportFailure(path, true);
+    return false;
 }
 
 bool CQV_MivoWorkspaceDialog::OpenDroppedFile(const CQV_Path& path)
@@ -267,16 +233,16 @@ bool CQV_MivoWorkspaceDialog::OpenDroppedFile(const CQV_Path& path)
     path.GetExtension(&ext);
     if (ext.GetLength() == 0)
         return false;
-    if (ChooserExtensionIs(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
+    if (ExtensionIsOneOf(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
                                  "vesk2"}))
         return OpenFile(path, kOpenOfferSave);
     // Pictures are placed as they are; only File > Import traces a PNG.
-    if (ChooserExtensionIs(ext, kChooserPictures))
+    if (ExtensionIsOneOf(ext, kChooserPictures))
         return ImportPictureFile(path);
-    if (ChooserExtensionIs(ext, {"zip"}))
+    if (ExtensionIsOneOf(ext, {"zip"}))
         return ImportZip(path);
     // Cut files and art files are not taken by a drop.
-    if (ChooserExtensionIs(ext, {"fcm", "art", "mivoorder", "vesk"}))
+    if (ExtensionIsOneOf(ext, {"fcm", "art", "mivoorder", "vesk"}))
         return false;
     return DispatchChosenImport(path);
 }
@@ -285,7 +251,7 @@ bool CQV_MivoWorkspaceDialog::OpenOrImportFile(const CQV_Path& path)
 {
     CQV_String ext;
     path.GetExtension(&ext);
-    if (ChooserExtensionIs(ext, {"svg", "svgz"})) {
+    if (ExtensionIsOneOf(ext, {"svg", "svgz"})) {
         ImportSvgFile(path);
         return true;
     }

@@ -22,14 +22,6 @@
 
 namespace {
 
-bool ImportExtensionIs(const CQV_String& extension, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (extension.IsEqual(name, false))
-            return true;
-    return false;
-}
-
 // Some readers answer an empty group for a file they found nothing in.
 bool ImportTreeIsEmpty(CQV_MivoObject* pTree)
 {
@@ -42,28 +34,36 @@ bool ImportTreeIsEmpty(CQV_MivoObject* pTree)
 
 } // namespace
 
+bool CQV_MivoWorkspaceUI::ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (extension.IsEqual(name, false))
+            return true;
+    return false;
+}
+
 int64_t CQV_MivoWorkspaceUI::DispatchImportByExtension(const CQV_Path& path)
 {
     CQV_String ext;
     path.GetExtension(&ext);
-    if (ImportExtensionIs(ext, {"vesk2", "vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4",
+    if (ExtensionIsOneOf(ext, {"vesk2", "vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4",
                                 "vesk3", "vesk"}))
         return OpenFileWithFlag(path, true);
-    if (ImportExtensionIs(ext, {"pdf"}))
+    if (ExtensionIsOneOf(ext, {"pdf"}))
         return ImportPdfFile(path);
-    if (ImportExtensionIs(ext, {"wpc"}))
+    if (ExtensionIsOneOf(ext, {"wpc"}))
         return ImportWpcFile(path);
-    if (ImportExtensionIs(ext, {"svg", "svgz"}))
+    if (ExtensionIsOneOf(ext, {"svg", "svgz"}))
         return ImportSvgFile(path);
-    if (ImportExtensionIs(ext, {"ai"}))
+    if (ExtensionIsOneOf(ext, {"ai"}))
         return ImportAiFile(path);
-    if (ImportExtensionIs(ext, {"eps"}))
+    if (ExtensionIsOneOf(ext, {"eps"}))
         return ImportEpsFile(path);
-    if (ImportExtensionIs(ext, {"png"}))
+    if (ExtensionIsOneOf(ext, {"png"}))
         return ImportPngCut(path, true);
-    if (ImportExtensionIs(ext, {"mivo"}))
+    if (ExtensionIsOneOf(ext, {"mivo"}))
         return ImportDesignPackage(path);
-    if (ImportExtensionIs(ext, {"mds"}))
+    if (ExtensionIsOneOf(ext, {"mds"}))
         return ImportMds(path);
     return 0;
 }

@@ -307,6 +307,8 @@ public:
         return PlaceObjectOnPage(pObject, flags, x, y);
     }
     int64_t DispatchImportByExtension(const CQV_Path& path);
+    // Extensions compare without regard to case.
+    static bool ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names);
     bool ImportPicture(const CQV_Path& path);
     // Runs the importer of that kind on the path and adds what it gives; false without
     // a current page, for nothing imported, or when that importer is not built yet.
