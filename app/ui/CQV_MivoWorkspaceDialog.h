@@ -208,6 +208,13 @@ public:
     virtual void ShowImportFailure(const CQV_Path& path, bool unknownKind);
     // The page window of a PDF file of two or more pages; it imports the chosen page.
     virtual int64_t RunImportPdfDialog(const CQV_Path& path, int64_t pageCount);
+    // The PLT options window, then the page written with the mat's size (turned with
+    // the orientation); true without export when the window was not confirmed.
+    bool ExportPlt(const CQV_Path& path) override;
+    virtual int64_t RunExportPltOptions(struct CQV_MivoObjectExporterOptions* pOptions);
+    // 'm2s2': the receiving program is looked for; on this system it never runs.
+    void ShowM2S2() override { SendToReceiver(); }
+    virtual void SendToReceiver();
 
 
     // Library window forwarders.

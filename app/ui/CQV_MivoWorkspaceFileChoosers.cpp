@@ -12,17 +12,23 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <minizip/unzip.h>
 
 #include "app/cutting/CQV_MivoAppContext.h"
 
+#include "app/document/CQV_MivoData.h"
 #include "app/files/CQV_MivoImportPdfDialog.h"
+#include "app/files/CQV_MivoObjectExporterPlt.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoExportPltOptionsDialog.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
 
@@ -428,6 +434,42 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     }
     m_LibraryDialog.RefreshKindView(CQV_MivoMyLibraryManager::kMyLibrary);
     return true;
+}
+
+bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
+{
+    CQV_MivoData* document = GetCurrentData();
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!document || !page)
+        return false;
+    CQV_MivoObjectExporterOptions options;
+    if (uint64_t(RunExportPltOptions(&options)) != QV_RESULT_OK)
+        return true;
+    double width = 0, height = 0;
+    document->GetMatSizeInches(&width, &height);
+    if (document->m_Orientation == 1)
+        std::swap(width, height);
+    options.fWidth = width;
+    options.fHeight = height;
+    // Only index 1 of the setting means 90; the others are read as 72.
+    options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
+    CQV_MivoObjectExporterPlt exporter;
+    return exporter.ExportFile(document, page, path, &options);
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunExportPltOptions(CQV_MivoObjectExporterOptions* pOptions)
+{
+    auto* dialog = new CQV_MivoExportPltOptionsDialog(pOptions);
+    const int64_t answer =
+        dialog->DoModal(GetAppInstance(), CQV_MivoExportPltOptionsDialog::kController, this, 2946, nullptr);
+    QV_DeleteDialog(dialog);
+    return answer;
+}
+
+void CQV_MivoWorkspaceDialog::SendToReceiver()
+{
+    // The receiving program exists for another system only, so it is never found here.
+    Mivo_MessageBoxId(GetParentWindow(), 10000, 3154);
 }
 
 void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)

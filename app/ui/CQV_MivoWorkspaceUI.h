@@ -279,6 +279,12 @@ public:
         (void)path;
         return false;
     }
+    // Writes the current page as a plotter file; the platform layer asks for the options.
+    virtual bool ExportPlt(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
     virtual bool ImportPdfFile(const CQV_Path& path) { return ImportWith(path, kImportPdf, kAddKeepPosition | kAddAtPlacementPoint); }
     virtual bool ImportWpcFile(const CQV_Path& path) { return ImportWith(path, kImportWpc, kAddKeepPosition | kAddAtPlacementPoint); }
     virtual bool ImportAiFile(const CQV_Path& path) { return ImportIllustrator(path); }

@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/files/CQV_MivoObjectExporter.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
@@ -24,6 +25,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/core/QV_Resources.h"
 
 using mivora_test::ScriptedFileDialogs;
@@ -39,10 +41,18 @@ public:
         m_PdfDialogs.push_back({path.GetPathString(), pageCount});
         return 0;
     }
+    int64_t RunExportPltOptions(CQV_MivoObjectExporterOptions* pOptions) override
+    {
+        m_nPltOptionRuns += pOptions ? 1 : 0;
+        return int64_t(m_nPltAnswer);
+    }
     std::vector<std::pair<std::string, int64_t>> m_PdfDialogs;
+    int64_t m_nPltOptionRuns = 0;
+    uint64_t m_nPltAnswer = QV_RESULT_OK;
 };
 
 std::string Fixture(const char* pRelative) { return MivoraTestPath(pRelative); }
+CQV_MivoObject* NewRectangle(double w, double h);
 
 class WorkspaceImportTest : public mivora_test::AppHomeTest {
 protected:
@@ -244,6 +254,29 @@ TEST_F(WorkspaceImportTest, RowPlacementGrowsThePasteRectangle)
     m_Workspace.GetCurrentData()->m_pCurrentPage = nullptr;
     EXPECT_FALSE(m_Workspace.AddObjectToPage(orphan.get(), 0));
     m_Workspace.GetCurrentData()->m_pCurrentPage = m_pPage;
+}
+
+TEST_F(WorkspaceImportTest, PltExportAsksForItsOptionsFirst)
+{
+    m_pPage->AddObject(NewRectangle(2, 1), 1, nullptr);
+    const std::string plt = m_Home.path + "/page.plt";
+    m_Workspace.m_nPltAnswer = QV_RESULT_NOT;
+    EXPECT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
+    EXPECT_FALSE(std::filesystem::exists(plt));
+    m_Workspace.m_nPltAnswer = QV_RESULT_OK;
+    EXPECT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
+    EXPECT_GT(std::filesystem::file_size(plt), 0u);
+    EXPECT_EQ(m_Workspace.m_nPltOptionRuns, 2);
+    // A folder that does not exist: the export fails and says so by its answer.
+    EXPECT_FALSE(m_Workspace.ExportPlt(CQV_Path((m_Home.path + "/none/page.plt").c_str())));
+}
+
+TEST_F(WorkspaceImportTest, SendToReceiverFindsNoReceiver)
+{
+    ScriptedMessageBoxes boxes;
+    EXPECT_NE(m_Workspace.OnCommand(QV_FourCC("m2s2"), nullptr), 0);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, "The receiving program is not running.");
 }
 
 // A zip archive written by Python: entries are (name, text), a name starting with
