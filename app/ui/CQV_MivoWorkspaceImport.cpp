@@ -16,11 +16,24 @@
 #include "app/files/CQV_MivoObjectImporterPlt.h"
 #include "app/files/CQV_MivoObjectImporterPs.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_MivoVesk.h"
+#include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoObjectPreview.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MediaImporter.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
+
+// The image fitted into the box, keeping its proportions, and drawn centred.
+void DrawPictureCentred(CQV_Image& image, CQV_MivoGfxContext& context, long width, long height)
+{
+    image.Resize((unsigned long)width, (unsigned long)height, true);
+    context.DrawImage(&image, (width - long(image.GetWidth())) / 2, (height - long(image.GetHeight())) / 2, false);
+}
 
 // Some readers answer an empty group for a file they found nothing in.
 bool ImportTreeIsEmpty(CQV_MivoObject* pTree)
@@ -66,6 +79,42 @@ int64_t CQV_MivoWorkspaceUI::DispatchImportByExtension(const CQV_Path& path)
     if (ExtensionIsOneOf(ext, {"mds"}))
         return ImportMds(path);
     return 0;
+}
+
+bool CQV_MivoWorkspaceUI::DrawPictureOfFile(const CQV_Path& path, CQV_MivoGfxContext* pContext)
+{
+    if (!pContext || !pContext->IsValid())
+        return false;
+    const long width = pContext->GetWidth(), height = pContext->GetHeight();
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ExtensionIsOneOf(ext, {"svg", "svgz"})) {
+        std::unique_ptr<CQV_MivoObject> tree(ReadWithImporter(path, kImportSvg));
+        if (!tree)
+            return false;
+        CQV_MivoObjectPreview preview;
+        Mivo_CollectPreviewObjects(preview, tree.get(), false);
+        preview.Draw(*pContext, CQV_Rect<long>(2, 2, width - 2, height - 2), 7);
+        return true;
+    }
+    if (ExtensionIsOneOf(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
+                               "vesk2"})) {
+        CQV_MivoVesk reader(-1);
+        CQV_ImagePng image;
+        if (!reader.ReadPreview(path, image))
+            return false;
+        DrawPictureCentred(image, *pContext, width, height);
+        return true;
+    }
+    RegisterImageImporters();
+    std::unique_ptr<CQV_MediaImporter> handler(m_pMediaImporters ? m_pMediaImporters->FindImporter(path, true, 0)
+                                                                  : nullptr);
+    CQV_Image image;
+    if (!handler || !handler->CanImport(path) || !handler->Load(path) ||
+        !handler->GetImage(0, &image, nullptr, 24))
+        return false;
+    DrawPictureCentred(image, *pContext, width, height);
+    return true;
 }
 
 CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing)

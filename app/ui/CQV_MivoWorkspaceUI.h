@@ -247,6 +247,11 @@ public:
         kImportExp, kImportSew, kImportVip, kImportHus, kImportXxx, kImportWpc, kImportGsd, kImportFcm,
         kImportMds,
     };
+    // Draws a picture of the file into the context's whole surface; true when drawn.
+    virtual bool DrawFilePicture(const CQV_Path& path, class CQV_MivoGfxContext* pContext)
+    {
+        return DrawPictureOfFile(path, pContext);
+    }
     // The logic's choice by extension; 0 for an extension it does not take.
     virtual int64_t ImportFileByType(const CQV_Path& path) { return DispatchImportByExtension(path); }
     virtual bool CanImport() { return false; }
@@ -313,6 +318,7 @@ public:
         return PlaceObjectOnPage(pObject, flags, x, y);
     }
     int64_t DispatchImportByExtension(const CQV_Path& path);
+    bool DrawPictureOfFile(const CQV_Path& path, class CQV_MivoGfxContext* pContext);
     // Extensions compare without regard to case.
     static bool ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names);
     bool ImportPicture(const CQV_Path& path);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -277,6 +281,43 @@ TEST_F(WorkspaceImportTest, SendToReceiverFindsNoReceiver)
     EXPECT_NE(m_Workspace.OnCommand(QV_FourCC("m2s2"), nullptr), 0);
     ASSERT_EQ(boxes.GetCount(), 1u);
     EXPECT_EQ(boxes.GetShown()[0].text, "The receiving program is not running.");
+}
+
+// Distinct pixel values of the surface.
+size_t PictureColours(CQV_MivoGfxContext& context)
+{
+    cairo_surface_t* surface = context.GetSurface();
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::set<uint32_t> colours;
+    for (long y = 0; y < context.GetHeight(); ++y)
+        for (long x = 0; x < context.GetWidth(); ++x)
+            colours.insert(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    return colours.size();
+}
+
+TEST_F(WorkspaceImportTest, FilePicturesAreDrawnIntoTheContext)
+{
+    struct PictureCase {
+        std::string path;
+        bool drawn;
+    };
+    const PictureCase cases[] = {
+        {Fixture("tests/app/files/data/svg/shapes.svg"), true},
+        {Fixture("tests/app/ui/data/mat_page.png"), true},
+        {Fixture("tests/fuzz/corpus/pdf/truncated.pdf"), false},
+        {m_Home.path + "/missing.vesk5", false},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        CQV_MivoGfxContext context;
+        ASSERT_TRUE(context.Create(64, 48, 1));
+        context.Clear(0xFFFFFF);
+        EXPECT_EQ(m_Workspace.DrawFilePicture(CQV_Path(c.path.c_str()), &context), c.drawn);
+        EXPECT_EQ(PictureColours(context) > 1, c.drawn);
+    }
+    EXPECT_FALSE(m_Workspace.DrawFilePicture(CQV_Path(cases[0].path.c_str()), nullptr));
 }
 
 // A zip archive written by Python: entries are (name, text), a name starting with
