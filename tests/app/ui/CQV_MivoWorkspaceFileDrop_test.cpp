@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
@@ -22,14 +21,6 @@ namespace {
 
 class MainWindowFileDrop : public mivora_test::AppStartupTest {
 protected:
-    static bool WaitUntilRunning(const QV_Application& app)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!app.IsWorkspaceRunning() && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return app.IsWorkspaceRunning();
-    }
     // Drag enter, then drop, of the files on the widget; answers whether the drop was taken.
     static bool DropFiles(QWidget* pTarget, const QList<QUrl>& urls)
     {
