@@ -192,6 +192,39 @@ public:
     // The sections of the support report; the report's header lines come first.
     virtual void AppendSupportReportSections(std::string* pText) { (void)pText; }
 
+    // File choosers and import dispatch.
+    // The import chooser; with pPath the chosen path is only copied there, otherwise
+    // the file is imported by its extension. False when nothing was chosen or the
+    // import failed.
+    bool ImportFile(CQV_Path* pPath, uint32_t flags) override;
+    void ImportImage() override { ChooseImageFile(); }
+    void OnDropFile(const CQV_Path& path) override { OpenDroppedFile(path); }
+    bool CanImport() override { return true; }
+    bool OpenFileWithFlag(const CQV_Path& path, bool asImport) override;
+    bool ImportPdfFile(const CQV_Path& path) override;
+    bool ImportPngCut(const CQV_Path& path, bool keepImage) override;
+    bool ImportMds(const CQV_Path& path) override;
+    bool ChooseFiles(CQV_PathList* pResult, uint32_t flags) override;
+    bool ImportZip(const CQV_Path& path) override;
+    // A file dropped on the window, by extension; false when it was not taken.
+    virtual bool OpenDroppedFile(const CQV_Path& path);
+    // SVG files are imported (true), anything else opened as a project (false).
+    virtual bool OpenOrImportFile(const CQV_Path& path);
+    virtual bool ChooseImageFile();
+    // The file chosen in File > Import, by extension.
+    bool DispatchChosenImport(const CQV_Path& path);
+    // Tells the user that a file could not be imported (text 10520 or 10521).
+    virtual void ShowImportFailure(const CQV_Path& path, bool unknownKind);
+    // The page window of a PDF file of two or more pages; it imports the chosen page.
+    virtual int64_t RunImportPdfDialog(const CQV_Path& path, int64_t pageCount);
+    // The PLT options window, then the page written with the mat's size (turned with
+    // the orientation); true without export when the window was not confirmed.
+    bool ExportPlt(const CQV_Path& path) override;
+    virtual int64_t RunExportPltOptions(struct CQV_MivoObjectExporterOptions* pOptions);
+    // 'm2s2': the receiving program is looked for; on this system it never runs.
+    void ShowM2S2() override { SendToReceiver(); }
+    virtual void SendToReceiver();
+
 
     // Library window forwarders.
     bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData) override

@@ -214,7 +214,7 @@ public:
     bool SelectOpenDocumentById(int64_t commandId);
 
     // File windows; their behaviour comes with import, export and the windows they open.
-    virtual bool ImportFile(const CQV_Path* pPath, uint32_t flags)
+    virtual bool ImportFile(CQV_Path* pPath, uint32_t flags)
     {
         (void)pPath;
         (void)flags;
@@ -227,6 +227,110 @@ public:
     virtual void ShowM2S2() {}
     virtual void ShowStore() {}
     virtual void ShowWifiManager() {}
+
+    // Importing files by type. The logic reads the formats it has importers for; the
+    // platform layer fills the choosers and the operations that answer 0 here.
+    // Add flags of AddObjectToPage.
+    enum : uint32_t {
+        kAddCopy = 0x1,
+        kAddKeepPosition = 0x10,
+        kAddAtOrigin = 0x20,
+        kAddAtPlacementPoint = 0x40,
+        kAddNoUndo = 0x80,
+        kAddAtPointStartRow = 0x100,
+        kAddNextInRow = 0x200,
+        kAddNoRedraw = 0x400,
+    };
+    // The importers the logic can construct.
+    enum MIVO_IMPORTER_KIND : int {
+        kImportPdf, kImportSvg, kImportPs, kImportDxf, kImportPlt, kImportPes, kImportJef, kImportDst,
+        kImportExp, kImportSew, kImportVip, kImportHus, kImportXxx, kImportWpc, kImportGsd, kImportFcm,
+        kImportMds,
+    };
+    // Draws a picture of the file into the context's whole surface; true when drawn.
+    virtual bool DrawFilePicture(const CQV_Path& path, class CQV_MivoGfxContext* pContext)
+    {
+        return DrawPictureOfFile(path, pContext);
+    }
+    // The logic's choice by extension; 0 for an extension it does not take.
+    virtual int64_t ImportFileByType(const CQV_Path& path) { return DispatchImportByExtension(path); }
+    virtual bool CanImport() { return false; }
+    virtual bool OpenFileWithFlag(const CQV_Path& path, bool asImport)
+    {
+        (void)path;
+        (void)asImport;
+        return false;
+    }
+    virtual bool ImportPngCut(const CQV_Path& path, bool keepImage)
+    {
+        (void)path;
+        (void)keepImage;
+        return false;
+    }
+    virtual bool ImportPictureFile(const CQV_Path& path) { return ImportPicture(path); }
+    virtual bool ImportMds(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
+    virtual bool ChooseFiles(CQV_PathList* pResult, uint32_t flags)
+    {
+        (void)pResult;
+        (void)flags;
+        return false;
+    }
+    virtual bool ImportZip(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
+    // Writes the current page as a plotter file; the platform layer asks for the options.
+    virtual bool ExportPlt(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
+    virtual bool ImportPdfFile(const CQV_Path& path) { return ImportWith(path, kImportPdf, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportWpcFile(const CQV_Path& path) { return ImportWith(path, kImportWpc, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportAiFile(const CQV_Path& path) { return ImportIllustrator(path); }
+    virtual bool ImportEpsFile(const CQV_Path& path) { return ImportWith(path, kImportPs, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportDxfFile(const CQV_Path& path) { return ImportWith(path, kImportDxf, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportPltFile(const CQV_Path& path) { return ImportWith(path, kImportPlt, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportDesignPackage(const CQV_Path& path) { return ImportPackage(path); }
+    virtual bool ImportPesFile(const CQV_Path& path) { return ImportWith(path, kImportPes, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportJefFile(const CQV_Path& path) { return ImportWith(path, kImportJef, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportDstFile(const CQV_Path& path) { return ImportWith(path, kImportDst, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportExpFile(const CQV_Path& path) { return ImportWith(path, kImportExp, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportSewFile(const CQV_Path& path) { return ImportWith(path, kImportSew, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportArtFile(const CQV_Path& path)
+    {
+        (void)path;
+        return false;
+    }
+    virtual bool ImportVipFile(const CQV_Path& path) { return ImportWith(path, kImportVip, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportHusFile(const CQV_Path& path) { return ImportWith(path, kImportHus, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportXxxFile(const CQV_Path& path) { return ImportWith(path, kImportXxx, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportGsdFile(const CQV_Path& path) { return ImportWith(path, kImportGsd, kAddKeepPosition | kAddAtPlacementPoint); }
+    virtual bool ImportFcmFile(const CQV_Path& path) { return ImportWith(path, kImportFcm, kAddKeepPosition); }
+    // Places the tree on the current page (flags above); false without a tree or page.
+    virtual bool AddObjectToPage(CQV_MivoObject* pObject, uint32_t flags, double x = 0, double y = 0)
+    {
+        return PlaceObjectOnPage(pObject, flags, x, y);
+    }
+    int64_t DispatchImportByExtension(const CQV_Path& path);
+    bool DrawPictureOfFile(const CQV_Path& path, class CQV_MivoGfxContext* pContext);
+    // Extensions compare without regard to case.
+    static bool ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names);
+    bool ImportPicture(const CQV_Path& path);
+    // Runs the importer of that kind on the path and adds what it gives; false without
+    // a current page, for nothing imported, or when that importer is not built yet.
+    bool ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND kind, uint32_t addFlags);
+    // A new tree from the importer of that kind, or null; *pMissing tells that the
+    // importer is not built yet.
+    CQV_MivoObject* ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing = nullptr);
+    bool ImportIllustrator(const CQV_Path& path);
+    bool ImportPackage(const CQV_Path& path);
+    bool PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y);
 
     // Online account commands; their behaviour comes with the account windows.
     virtual void Logout() {}
@@ -932,11 +1036,8 @@ public:
 
     // ---- application shell
     // Imports an SVG file into the current page; the importing commands replace it.
-    virtual bool ImportSvgFile(const CQV_Path& path)
-    {
-        (void)path;
-        return false;
-    }
+    virtual bool ImportSvgFile(const CQV_Path& path) { return ImportSvg(path); }
+    bool ImportSvg(const CQV_Path& path);
 
     // ---- what the mat and its tools call on the workspace
     // UpdateView of the mat control with the flags.

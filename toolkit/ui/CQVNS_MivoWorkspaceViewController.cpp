@@ -4,13 +4,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDropEvent>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
 
@@ -21,6 +24,35 @@ QV_MatScrollHook g_MatScrollHook = nullptr;
 CQVNS_MivoWorkspaceViewController* g_pMainController = nullptr;
 
 constexpr const char* kWorkspaceControllerName = "CQVNS_MivoWorkspaceViewController";
+
+// Files dropped anywhere on the main window's view go to the workspace one by one.
+class WorkspaceFileDropFilter : public QObject {
+public:
+    explicit WorkspaceFileDropFilter(QObject* pParent) : QObject(pParent) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::DragEnter || pEvent->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(pEvent);
+            if (drag->mimeData() && drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (pEvent->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(pEvent);
+            CQV_Dialog* workspace = g_pMainController ? g_pMainController->m_pMivoWorkspaceUI : nullptr;
+            if (workspace && drop->mimeData()) {
+                for (const QUrl& url : drop->mimeData()->urls())
+                    if (url.isLocalFile())
+                        workspace->OnDropFile(CQV_Path(url.toLocalFile().toUtf8().constData()));
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
 
 // The view's size changes reach the workspace as the window's resizes did.
 class WorkspaceViewResizeFilter : public QObject {
@@ -254,6 +286,8 @@ CQV_Dialog* QV_InstallMainWindowContent(void* pNativeWindow)
         return nullptr;
     }
     window->setCentralWidget(controller->m_pView);
+    controller->m_pView->setAcceptDrops(true);
+    controller->m_pView->installEventFilter(new WorkspaceFileDropFilter(controller->m_pView));
     return controller->m_pMivoWorkspaceUI;
 }
 

@@ -3,12 +3,14 @@
 // process-wide lists and settings that start-up makes back afterwards.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/Mivo_InstallConfig.h"
+#include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/TestQtApp.h"
 
@@ -33,6 +35,15 @@ protected:
         Mivo_GetAppSettings().SetDefaults();
         QCoreApplication::removePostedEvents(QCoreApplication::instance());
         AppHomeTest::TearDown();
+    }
+    // Runs the event loop until the workspace is up, for at most ten seconds.
+    static bool WaitUntilRunning(const QV_Application& app)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!app.IsWorkspaceRunning() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return app.IsWorkspaceRunning();
     }
 };
 

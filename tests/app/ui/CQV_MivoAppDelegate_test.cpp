@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -195,15 +194,6 @@ public:
     bool m_bSplashShownAtMainWindow = false;
     bool m_bSplashGoneAtStart = false;
 };
-
-bool WaitUntilRunning(const QV_Application& app)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!app.IsWorkspaceRunning() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return app.IsWorkspaceRunning();
-}
 
 class AppStartup : public mivora_test::AppStartupTest {
 protected:

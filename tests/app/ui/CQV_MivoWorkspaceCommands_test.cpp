@@ -24,7 +24,7 @@ public:
 
     void ShowNewProjectDialog() override { m_Calls.push_back("ShowNewProjectDialog"); }
     void OnCloseAll() override { m_Calls.push_back("OnCloseAll"); }
-    bool ImportFile(const CQV_Path* pPath, uint32_t flags) override
+    bool ImportFile(CQV_Path* pPath, uint32_t flags) override
     {
         m_Calls.push_back(std::string("ImportFile ") + (pPath ? "path " : "null ") + std::to_string(flags));
         return true;

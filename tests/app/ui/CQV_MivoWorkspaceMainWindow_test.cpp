@@ -36,14 +36,6 @@ namespace {
 
 class MainWindowProjects : public mivora_test::AppStartupTest {
 protected:
-    static bool WaitUntilRunning(const QV_Application& app)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!app.IsWorkspaceRunning() && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return app.IsWorkspaceRunning();
-    }
     static QWidget* WelcomeView(CQV_MivoWorkspaceUI* workspace)
     {
         CQV_Dialog* welcome = workspace->m_pWelcome;

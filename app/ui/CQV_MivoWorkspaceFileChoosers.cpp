@@ -1,0 +1,478 @@
+// The platform layer's file choosers and its dispatch of chosen and dropped
+// files to the importers by extension.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <minizip/unzip.h>
+
+#include "app/cutting/CQV_MivoAppContext.h"
+
+#include "app/document/CQV_MivoData.h"
+#include "app/files/CQV_MivoImportPdfDialog.h"
+#include "app/files/CQV_MivoObjectExporterPlt.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoExportPltOptionsDialog.h"
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"};
+
+// The import chooser's patterns: everything the dispatch below takes.
+constexpr const char* kChooserImportPatterns[] = {
+    "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg", "*.jpeg", "*.gif",
+    "*.bmp", "*.tif",  "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",
+    "*.xxx", "*.wpc",  "*.gsd", "*.fcm", "*.mds", "*.mivo", "*.vesk5", "*.vesk4", "*.vesk3", "*.vesk2", "*.vesk"};
+
+// ---- design collections in zip archives
+
+struct ZipCollectionEntry {
+    std::string name;
+    uint64_t size = 0;
+    bool isLink = false;
+};
+
+constexpr uint64_t kZipCollectionMaxBytes = 2ull << 30;
+constexpr size_t kZipCollectionMaxEntries = 100000;
+
+// Up to the first "/" or "\", lower-cased unless asked otherwise.
+std::string ZipFirstComponent(const std::string& name, bool lowerCase = true)
+{
+    std::string first = name.substr(0, name.find_first_of("/\\"));
+    if (lowerCase)
+        std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return first;
+}
+
+int ZipCollectionKind(const std::string& name)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower.find("svgcuts") != std::string::npos)
+        return 1;
+    if (lower.find("3dsvg") != std::string::npos)
+        return 2;
+    return 0;
+}
+
+// Relative, without "..", drive letters or empty names.
+bool ZipEntryNameIsSafe(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Calls visit for each entry in archive order until it answers false; false when
+// the archive cannot be read to its end or visit stopped.
+bool WalkZipCollection(const CQV_Path& path,
+                       const std::function<bool(unzFile, const char*, const unz_file_info64&)>& visit)
+{
+    unzFile zip = unzOpen64(path.GetPathText());
+    if (!zip)
+        return false;
+    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    while (ok) {
+        unz_file_info64 info{};
+        char name[1024] = {};
+        ok = unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) == UNZ_OK &&
+             visit(zip, name, info);
+        if (!ok)
+            break;
+        const int next = unzGoToNextFile(zip);
+        if (next == UNZ_END_OF_LIST_OF_FILE)
+            break;
+        ok = next == UNZ_OK;
+    }
+    unzClose(zip);
+    return ok;
+}
+
+bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pEntries)
+{
+    return WalkZipCollection(path, [pEntries](unzFile, const char* pName, const unz_file_info64& info) {
+        ZipCollectionEntry entry;
+        entry.name = pName;
+        entry.size = info.uncompressed_size;
+        // Unix attributes sit in the high half when the archive was made on Unix.
+        const unsigned long mode = info.external_fa >> 16;
+        entry.isLink = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
+        pEntries->push_back(entry);
+        return pEntries->size() <= kZipCollectionMaxEntries;
+    });
+}
+
+// Writes every entry under root; the sizes actually read count against the cap,
+// whatever the headers said.
+bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& root, uint64_t maxBytes)
+{
+    uint64_t written = 0;
+    std::vector<char> buffer(64 * 1024);
+    return WalkZipCollection(path, [&](unzFile zip, const char* pName, const unz_file_info64&) {
+        if (!ZipEntryNameIsSafe(pName))
+            return false;
+        std::string relative = pName;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::filesystem::path out = root / relative;
+        std::error_code error;
+        if (relative.back() == '/') {
+            std::filesystem::create_directories(out, error);
+            return !error;
+        }
+        std::filesystem::create_directories(out.parent_path(), error);
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        bool ok = !error && file && unzOpenCurrentFile(zip) == UNZ_OK;
+        while (ok) {
+            const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+            if (n < 0 || (written += uint64_t(std::max(n, 0))) > maxBytes)
+                ok = false;
+            if (n <= 0)
+                break;
+            file.write(buffer.data(), n);
+            ok = ok && bool(file);
+        }
+        return unzCloseCurrentFile(zip) == UNZ_OK && ok;
+    });
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
+{
+    (void)flags;
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS;
+    settings.m_Filters.AddFilter("All Importable Files", int64_t(std::size(kChooserImportPatterns)),
+                                 kChooserImportPatterns, kQV_FilterAppend);
+    settings.m_Filters.AddAllFiles();
+    CQV_FileDialogOpen panel;
+    CQV_FileDialogResult result;
+    panel.DoModal(&settings, &result);
+    if (!result.m_bValid || result.m_Path.GetPathString().empty())
+        return false;
+    if (pPath) {
+        *pPath = result.m_Path;
+        return true;
+    }
+    return DispatchChosenImport(result.m_Path);
+}
+
+bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
+{
+    using ImportOperation = bool (CQV_MivoWorkspaceUI::*)(const CQV_Path&);
+    struct ChosenImportRow {
+        std::initializer_list<const char*> extensions;
+        ImportOperation operation;
+        // Whether a failure is told here; the others tell their own or have nothing to tell.
+        bool tellFailure;
+    };
+    static const ChosenImportRow kRows[] = {
+        {kChooserPictures, &CQV_MivoWorkspaceUI::ImportPictureFile, false},
+        {{"mivo"}, &CQV_MivoWorkspaceUI::ImportDesignPackage, false},
+        {{"mds"}, &CQV_MivoWorkspaceUI::ImportMds, false},
+        {{"wpc"}, &CQV_MivoWorkspaceUI::ImportWpcFile, false},
+        {{"gsd"}, &CQV_MivoWorkspaceUI::ImportGsdFile, false},
+        {{"fcm"}, &CQV_MivoWorkspaceUI::ImportFcmFile, false},
+        {{"art"}, &CQV_MivoWorkspaceUI::ImportArtFile, false},
+        {{"pdf"}, &CQV_MivoWorkspaceUI::ImportPdfFile, true},
+        {{"svg", "svgz"}, &CQV_MivoWorkspaceUI::ImportSvgFile, true},
+        {{"ai"}, &CQV_MivoWorkspaceUI::ImportAiFile, true},
+        {{"eps"}, &CQV_MivoWorkspaceUI::ImportEpsFile, true},
+        {{"dxf"}, &CQV_MivoWorkspaceUI::ImportDxfFile, true},
+        {{"plt"}, &CQV_MivoWorkspaceUI::ImportPltFile, true},
+        {{"pes", "pec"}, &CQV_MivoWorkspaceUI::ImportPesFile, true},
+        {{"jef"}, &CQV_MivoWorkspaceUI::ImportJefFile, true},
+        {{"dst"}, &CQV_MivoWorkspaceUI::ImportDstFile, true},
+        {{"exp"}, &CQV_MivoWorkspaceUI::ImportExpFile, true},
+        {{"sew"}, &CQV_MivoWorkspaceUI::ImportSewFile, true},
+        {{"vip"}, &CQV_MivoWorkspaceUI::ImportVipFile, true},
+        {{"hus"}, &CQV_MivoWorkspaceUI::ImportHusFile, true},
+        {{"xxx"}, &CQV_MivoWorkspaceUI::ImportXxxFile, true},
+    };
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ExtensionIsOneOf(ext, {"vesk2", "vesk3", "vesk4", "vesk5", "vesk"}))
+        return OpenFileWithFlag(path, true);
+    if (ExtensionIsOneOf(ext, {"png"}))
+        return ImportPngCut(path, true);
+    for (const ChosenImportRow& row : kRows) {
+        if (!ExtensionIsOneOf(ext, row.extensions))
+            continue;
+        const bool imported = (this->*row.operation)(path);
+        // Without a page there is nothing to import into and nothing to tell.
+        if (!imported && row.tellFailure && GetCurrentPage())
+            ShowImportFailure(path, false);
+        return imported;
+    }
+    ShowImportFailure(path, true);
+    return false;
+}
+
+bool CQV_MivoWorkspaceDialog::OpenDroppedFile(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ext.GetLength() == 0)
+        return false;
+    if (ExtensionIsOneOf(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
+                                 "vesk2"}))
+        return OpenFile(path, kOpenOfferSave);
+    // Pictures are placed as they are; only File > Import traces a PNG.
+    if (ExtensionIsOneOf(ext, kChooserPictures))
+        return ImportPictureFile(path);
+    if (ExtensionIsOneOf(ext, {"zip"}))
+        return ImportZip(path);
+    // Cut files and art files are not taken by a drop.
+    if (ExtensionIsOneOf(ext, {"fcm", "art", "mivoorder", "vesk"}))
+        return false;
+    return DispatchChosenImport(path);
+}
+
+bool CQV_MivoWorkspaceDialog::OpenOrImportFile(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ExtensionIsOneOf(ext, {"svg", "svgz"})) {
+        ImportSvgFile(path);
+        return true;
+    }
+    OpenFile(path, kOpenOfferSave);
+    return false;
+}
+
+bool CQV_MivoWorkspaceDialog::OpenFileWithFlag(const CQV_Path& path, bool asImport)
+{
+    return OpenFile(path, asImport ? (kOpenAddition | kOpenIntoCurrent) : 0);
+}
+
+bool CQV_MivoWorkspaceDialog::ImportPdfFile(const CQV_Path& path)
+{
+    if (!GetCurrentPage())
+        return false;
+    int64_t pages = 0;
+    {
+        CQV_MivoObjectImporterPdf counter;
+        pages = counter.CountPages(path);
+    }
+    if (pages < 2)
+        return CQV_MivoWorkspaceUI::ImportPdfFile(path);
+    RunImportPdfDialog(path, pages);
+    return true;
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunImportPdfDialog(const CQV_Path& path, int64_t pageCount)
+{
+    auto* dialog = new CQV_MivoImportPdfDialog(this, path, pageCount);
+    const int64_t answer =
+        dialog->DoModal(GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, this, 2216, nullptr);
+    QV_DeleteDialog(dialog);
+    return answer;
+}
+
+bool CQV_MivoWorkspaceDialog::ImportPngCut(const CQV_Path& path, bool keepImage)
+{
+    (void)keepImage;
+    // Until the cut line is traced here, the picture itself is placed.
+    return ImportPictureFile(path);
+}
+
+bool CQV_MivoWorkspaceDialog::ImportMds(const CQV_Path& path)
+{
+    return ImportWith(path, kImportMds, kAddKeepPosition);
+}
+
+bool CQV_MivoWorkspaceDialog::ChooseFiles(CQV_PathList* pResult, uint32_t flags)
+{
+    struct PatternGroup {
+        uint32_t flag;
+        std::vector<const char*> patterns;
+    };
+    const PatternGroup groups[] = {
+        {4, {"*.vesk", "*.vesk2", "*.vesk3", "*.vesk4", "*.vesk5"}},
+        {2, {"*.svg", "*.svgz"}},
+        {8, {"*.jpg", "*.gif", "*.bmp", "*.png", "*.tiff"}},
+        {16, {"*.ttf", "*.otf"}},
+    };
+    std::vector<const char*> readable;
+    for (const PatternGroup& group : groups)
+        if (flags & group.flag)
+            readable.insert(readable.end(), group.patterns.begin(), group.patterns.end());
+
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE;
+    if (flags & 1)
+        settings.m_Flags |= QV_FILEDIALOG_MULTIPLE;
+    settings.m_Title.LoadString((flags & 8) ? 2172 : 1013);
+    if (!readable.empty())
+        settings.m_Filters.AddFilter("All Readable Files", int64_t(readable.size()), readable.data(),
+                                     kQV_FilterAppend);
+    if (flags & 2)
+        settings.m_Filters.AddFilter("All Scalable Vector Graphic (*.svg, *.svgz)", 2, groups[1].patterns.data(),
+                                     kQV_FilterAppend);
+    if (flags & 4)
+        settings.m_Filters.AddFilter("All Mivora Project (*.vesk, *.vesk2, *.vesk3, *.vesk4, *.vesk5)", 5,
+                                     groups[0].patterns.data(), kQV_FilterAppend);
+    if (flags & 8)
+        settings.m_Filters.AddFilter("All Images (*.bmp,*.gif,*.jpg,*.png,*.tiff)", 5, groups[2].patterns.data(),
+                                     kQV_FilterAppend);
+    CQV_FileDialogOpen panel;
+    CQV_FileDialogResult result;
+    panel.DoModal(&settings, &result);
+    if (!result.m_bValid)
+        return false;
+    if (pResult)
+        result.GetPaths(pResult);
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::ChooseImageFile()
+{
+    constexpr const char* kImages[] = {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"};
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE;
+    settings.m_Title.LoadString(2172);
+    settings.m_Filters.AddFilter("All Images", int64_t(std::size(kImages)), kImages, kQV_FilterAppend);
+    for (size_t i = 0; i < 4; ++i)
+        settings.m_Filters.AddExtension(kImages[i]);
+    settings.m_Filters.AddAllFiles();
+    CQV_FileDialogOpen panel;
+    CQV_FileDialogResult result;
+    panel.DoModal(&settings, &result);
+    if (!result.m_bValid)
+        return false;
+    if (result.m_Path.GetPathString().empty())
+        return true;
+    return ImportPictureFile(result.m_Path);
+}
+
+bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
+{
+    std::vector<ZipCollectionEntry> entries;
+    if (!ListZipCollection(path, &entries)) {
+        ShowImportFailure(path, false);
+        return false;
+    }
+    const std::string archiveName = path.GetFilenameString(false);
+    int kind = ZipCollectionKind(archiveName);
+    for (size_t i = 0; kind == 0 && i < entries.size(); ++i)
+        kind = ZipCollectionKind(ZipFirstComponent(entries[i].name));
+    if (kind == 0) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10522, path.GetPathText());
+        return false;
+    }
+    // Names that leave the folder, links and oversized archives are refused whole.
+    uint64_t total = 0;
+    for (const ZipCollectionEntry& entry : entries) {
+        total += entry.size;
+        if (!ZipEntryNameIsSafe(entry.name) || entry.isLink || total > kZipCollectionMaxBytes ||
+            entries.size() > kZipCollectionMaxEntries) {
+            Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
+            return false;
+        }
+    }
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    if (!context)
+        return false;
+    const std::filesystem::path target =
+        context->folders[kind == 1 ? kMivo_FolderPartnerDownloads1 : kMivo_FolderPartnerDownloads2].GetPathString();
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    // Without one top-level folder the archive gets a folder of its own name.
+    const std::string top = ZipFirstComponent(entries.empty() ? std::string() : entries[0].name, false);
+    bool singleFolder = !top.empty();
+    for (const ZipCollectionEntry& entry : entries)
+        if (ZipFirstComponent(entry.name, false) != top || entry.name.size() <= top.size())
+            singleFolder = false;
+    const std::string folderName = singleFolder ? top : std::filesystem::path(archiveName).stem().string();
+    const std::filesystem::path destination = target / folderName;
+    if (folderName.empty() || folderName == "." || folderName == ".." || std::filesystem::exists(destination, error)) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10524, destination.string().c_str());
+        return false;
+    }
+    // Unpacked beside the destination first, so that a failure leaves nothing half-written.
+    std::string stagingName = (target / ".unzip-XXXXXX").string();
+    if (!mkdtemp(stagingName.data())) {
+        ShowImportFailure(path, false);
+        return false;
+    }
+    const std::filesystem::path staging(stagingName);
+    const std::filesystem::path root = singleFolder ? staging : staging / folderName;
+    bool unpacked = ExtractZipCollection(path, root, kZipCollectionMaxBytes);
+    if (unpacked) {
+        std::filesystem::rename(singleFolder ? staging / top : root, destination, error);
+        unpacked = !error;
+    }
+    std::filesystem::remove_all(staging, error);
+    if (!unpacked) {
+        ShowImportFailure(path, false);
+        return false;
+    }
+    m_LibraryDialog.RefreshKindView(CQV_MivoMyLibraryManager::kMyLibrary);
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
+{
+    CQV_MivoData* document = GetCurrentData();
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!document || !page)
+        return false;
+    CQV_MivoObjectExporterOptions options;
+    if (uint64_t(RunExportPltOptions(&options)) != QV_RESULT_OK)
+        return true;
+    double width = 0, height = 0;
+    document->GetMatSizeInches(&width, &height);
+    if (document->m_Orientation == 1)
+        std::swap(width, height);
+    options.fWidth = width;
+    options.fHeight = height;
+    // Only index 1 of the setting means 90; the others are read as 72.
+    options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
+    CQV_MivoObjectExporterPlt exporter;
+    return exporter.ExportFile(document, page, path, &options);
+}
+
+int64_t CQV_MivoWorkspaceDialog::RunExportPltOptions(CQV_MivoObjectExporterOptions* pOptions)
+{
+    auto* dialog = new CQV_MivoExportPltOptionsDialog(pOptions);
+    const int64_t answer =
+        dialog->DoModal(GetAppInstance(), CQV_MivoExportPltOptionsDialog::kController, this, 2946, nullptr);
+    QV_DeleteDialog(dialog);
+    return answer;
+}
+
+void CQV_MivoWorkspaceDialog::SendToReceiver()
+{
+    // The receiving program exists for another system only, so it is never found here.
+    Mivo_MessageBoxId(GetParentWindow(), 10000, 3154);
+}
+
+void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)
+{
+    Mivo_MessageBoxId(GetParentWindow(), 10000, unknownKind ? 10520 : 10521, path.GetPathText());
+}

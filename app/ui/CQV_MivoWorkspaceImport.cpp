@@ -1,0 +1,273 @@
+// Importing files by type: the logic's choice by extension, one import per
+// foreign format, pictures, and the placing of an imported tree on the page.
+
+#include <memory>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoDigiFile.h"
+#include "app/files/CQV_MivoObjectImporterDxf.h"
+#include "app/files/CQV_MivoObjectImporterEmbroidery.h"
+#include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/files/CQV_MivoObjectImporterPlt.h"
+#include "app/files/CQV_MivoObjectImporterPs.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_MivoVesk.h"
+#include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoObjectPreview.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MediaImporter.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+
+namespace {
+
+// The image fitted into the box, keeping its proportions, and drawn centred.
+void DrawPictureCentred(CQV_Image& image, CQV_MivoGfxContext& context, long width, long height)
+{
+    image.Resize((unsigned long)width, (unsigned long)height, true);
+    context.DrawImage(&image, (width - long(image.GetWidth())) / 2, (height - long(image.GetHeight())) / 2, false);
+}
+
+// Some readers answer an empty group for a file they found nothing in.
+bool ImportTreeIsEmpty(CQV_MivoObject* pTree)
+{
+    if (!pTree)
+        return true;
+    double width = 0, height = 0;
+    pTree->GetSize(&width, &height);
+    return pTree->m_Children.empty() && width <= 0 && height <= 0;
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (extension.IsEqual(name, false))
+            return true;
+    return false;
+}
+
+int64_t CQV_MivoWorkspaceUI::DispatchImportByExtension(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ExtensionIsOneOf(ext, {"vesk2", "vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4",
+                                "vesk3", "vesk"}))
+        return OpenFileWithFlag(path, true);
+    if (ExtensionIsOneOf(ext, {"pdf"}))
+        return ImportPdfFile(path);
+    if (ExtensionIsOneOf(ext, {"wpc"}))
+        return ImportWpcFile(path);
+    if (ExtensionIsOneOf(ext, {"svg", "svgz"}))
+        return ImportSvgFile(path);
+    if (ExtensionIsOneOf(ext, {"ai"}))
+        return ImportAiFile(path);
+    if (ExtensionIsOneOf(ext, {"eps"}))
+        return ImportEpsFile(path);
+    if (ExtensionIsOneOf(ext, {"png"}))
+        return ImportPngCut(path, true);
+    if (ExtensionIsOneOf(ext, {"mivo"}))
+        return ImportDesignPackage(path);
+    if (ExtensionIsOneOf(ext, {"mds"}))
+        return ImportMds(path);
+    return 0;
+}
+
+bool CQV_MivoWorkspaceUI::DrawPictureOfFile(const CQV_Path& path, CQV_MivoGfxContext* pContext)
+{
+    if (!pContext || !pContext->IsValid())
+        return false;
+    const long width = pContext->GetWidth(), height = pContext->GetHeight();
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (ExtensionIsOneOf(ext, {"svg", "svgz"})) {
+        std::unique_ptr<CQV_MivoObject> tree(ReadWithImporter(path, kImportSvg));
+        if (!tree)
+            return false;
+        CQV_MivoObjectPreview preview;
+        Mivo_CollectPreviewObjects(preview, tree.get(), false);
+        preview.Draw(*pContext, CQV_Rect<long>(2, 2, width - 2, height - 2), 7);
+        return true;
+    }
+    if (ExtensionIsOneOf(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
+                               "vesk2"})) {
+        CQV_MivoVesk reader(-1);
+        CQV_ImagePng image;
+        if (!reader.ReadPreview(path, image))
+            return false;
+        DrawPictureCentred(image, *pContext, width, height);
+        return true;
+    }
+    RegisterImageImporters();
+    std::unique_ptr<CQV_MediaImporter> handler(m_pMediaImporters ? m_pMediaImporters->FindImporter(path, true, 0)
+                                                                  : nullptr);
+    CQV_Image image;
+    if (!handler || !handler->CanImport(path) || !handler->Load(path) ||
+        !handler->GetImage(0, &image, nullptr, 24))
+        return false;
+    DrawPictureCentred(image, *pContext, width, height);
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing)
+{
+    if (pMissing)
+        *pMissing = false;
+    std::unique_ptr<CQV_MivoObjectImporter> importer;
+    switch (kind) {
+    case kImportPdf: {
+        // Page 1; a file of several pages goes through the page window of the platform.
+        CQV_MivoObjectImporterPdf pdf;
+        return pdf.ImportPage(path, 0, 0);
+    }
+    case kImportSvg: importer = std::make_unique<CQV_MivoObjectImporterSvg>(); break;
+    case kImportPs: importer = std::make_unique<CQV_MivoObjectImporterPs>(); break;
+    case kImportDxf: importer = std::make_unique<CQV_MivoObjectImporterDxf>(); break;
+    case kImportPlt: importer = std::make_unique<CQV_MivoObjectImporterPlt>(); break;
+    case kImportPes: importer = std::make_unique<CQV_MivoObjectImporterPes>(); break;
+    case kImportJef: importer = std::make_unique<CQV_MivoObjectImporterJef>(); break;
+    case kImportDst: importer = std::make_unique<CQV_MivoObjectImporterDst>(); break;
+    case kImportExp: importer = std::make_unique<CQV_MivoObjectImporterExp>(); break;
+    case kImportSew: importer = std::make_unique<CQV_MivoObjectImporterSew>(); break;
+    case kImportVip: importer = std::make_unique<CQV_MivoObjectImporterVip>(); break;
+    case kImportHus: importer = std::make_unique<CQV_MivoObjectImporterHus>(); break;
+    case kImportXxx: importer = std::make_unique<CQV_MivoObjectImporterXxx>(); break;
+    case kImportWpc:
+    case kImportGsd:
+    case kImportFcm:
+    case kImportMds:
+        // No reader for these formats exists yet.
+        if (pMissing)
+            *pMissing = true;
+        return nullptr;
+    }
+    return importer ? importer->ImportFile(path, 0) : nullptr;
+}
+
+bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND kind, uint32_t addFlags)
+{
+    if (!GetCurrentPage())
+        return false;
+    bool missing = false;
+    std::unique_ptr<CQV_MivoObject> tree(ReadWithImporter(path, kind, &missing));
+    if (missing) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
+        return false;
+    }
+    if (ImportTreeIsEmpty(tree.get()) || !AddObjectToPage(tree.get(), addFlags))
+        return false;
+    tree.release();
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::ImportSvg(const CQV_Path& path)
+{
+    return ImportWith(path, kImportSvg, kAddKeepPosition | kAddAtPlacementPoint);
+}
+
+bool CQV_MivoWorkspaceUI::ImportIllustrator(const CQV_Path& path)
+{
+    if (!GetCurrentPage())
+        return false;
+    // Files saved with PDF content read as PDF when PostScript gives nothing.
+    std::unique_ptr<CQV_MivoObject> tree(ReadWithImporter(path, kImportPs));
+    if (ImportTreeIsEmpty(tree.get()))
+        tree.reset(ReadWithImporter(path, kImportPdf));
+    if (ImportTreeIsEmpty(tree.get()) || !AddObjectToPage(tree.get(), kAddKeepPosition | kAddAtPlacementPoint))
+        return false;
+    tree.release();
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::ImportPackage(const CQV_Path& path)
+{
+    if (!GetCurrentPage())
+        return false;
+    CQV_MivoDigiFile package;
+    // The package reader answers false until design packages can be read.
+    return package.Load(path, 1);
+}
+
+bool CQV_MivoWorkspaceUI::ImportPicture(const CQV_Path& path)
+{
+    if (!GetCurrentPage())
+        return false;
+    RegisterImageImporters();
+    auto image = std::make_unique<CQV_MivoObjectImage>();
+    if (!image->LoadFromFile(path, nullptr)) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
+        return false;
+    }
+    if (!AddObjectToPage(image.get(), kAddKeepPosition | kAddAtPlacementPoint))
+        return false;
+    image.release();
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!pObject || !page)
+        return false;
+    CQV_MivoObject* object = pObject;
+    std::unique_ptr<CQV_MivoObject> copy;
+    if (flags & kAddCopy) {
+        copy.reset(pObject->Clone(0xFFFF, 0xFFFF));
+        if (!copy)
+            return false;
+        object = copy.get();
+    }
+    double width = 0, height = 0;
+    object->GetSize(&width, &height);
+    double px = 0, py = 0;
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    if (mat)
+        mat->GetPlacementPoint(&px, &py);
+    if (flags & kAddAtOrigin) {
+        object->SetPosition(0, 0);
+    } else if (flags & kAddAtPlacementPoint) {
+        if (mat)
+            object->SetPosition(px, py);
+    } else if (flags & kAddAtPointStartRow) {
+        object->SetPosition(x, y);
+        m_PasteRect = CQV_Rect<double>(x, y, x + width, y + height);
+    } else if (flags & kAddNextInRow) {
+        object->SetPosition(m_PasteRect.right, m_PasteRect.top);
+        m_PasteRect.right += width;
+        m_PasteRect.bottom = std::max(m_PasteRect.bottom, m_PasteRect.top + height);
+    }
+
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = nullptr;
+    if (!(flags & kAddNoUndo)) {
+        action = NewUndoAction(4009, 2);
+        if (action)
+            action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    }
+    if (!page->AddObject(object, 1, action)) {
+        delete action;
+        return false;
+    }
+    copy.release();
+    page->ClearSelection();
+    page->m_Selection.Add(object, false, false);
+    // Adding a layer is always a change, whatever the counter says.
+    if (action) {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        AddUndoAction(action, 0);
+    }
+    if (!(flags & kAddNoRedraw)) {
+        UpdateMatView(0);
+        OnSelectionChanged(&page->m_Selection, false);
+    }
+    return true;
+}

@@ -1,0 +1,406 @@
+// Files imported by their extension through File > Import and by dropping them on
+// the window: each lands on the current page as one undo step, and a file of the
+// wrong kind is refused with a message and leaves the page as it was.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/files/CQV_MivoObjectExporter.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+#include "toolkit/core/QV_Resources.h"
+
+using mivora_test::ScriptedFileDialogs;
+using mivora_test::ScriptedMessageBoxes;
+
+namespace {
+
+class ImportingWorkspace : public CQV_MivoWorkspaceDialog {
+public:
+    ~ImportingWorkspace() override { Mivo_DeleteDataList(nullptr); }
+    int64_t RunImportPdfDialog(const CQV_Path& path, int64_t pageCount) override
+    {
+        m_PdfDialogs.push_back({path.GetPathString(), pageCount});
+        return 0;
+    }
+    int64_t RunExportPltOptions(CQV_MivoObjectExporterOptions* pOptions) override
+    {
+        m_nPltOptionRuns += pOptions ? 1 : 0;
+        return int64_t(m_nPltAnswer);
+    }
+    std::vector<std::pair<std::string, int64_t>> m_PdfDialogs;
+    int64_t m_nPltOptionRuns = 0;
+    uint64_t m_nPltAnswer = QV_RESULT_OK;
+};
+
+std::string Fixture(const char* pRelative) { return MivoraTestPath(pRelative); }
+CQV_MivoObject* NewRectangle(double w, double h);
+
+class WorkspaceImportTest : public mivora_test::AppHomeTest {
+protected:
+    void SetUp() override
+    {
+        AppHomeTest::SetUp();
+        QV_TestQtApp();
+        QV_LoadDefaultStringBundle();
+        Mivo_RegisterUndoFormat();
+        m_SavedAutoSave = g_MivoUndoAutoSave;
+        g_MivoUndoAutoSave = nullptr;
+        CQV_MivoDataList* list = m_Workspace.GetDataList();
+        auto* document = new CQV_MivoData(list);
+        ASSERT_TRUE(list->AddDocument(document, true));
+        if (!document->GetCurrentPage()) {
+            document->AddPage(new CQV_MivoPage(document));
+            document->m_pCurrentPage = document->m_Pages.back();
+        }
+        m_pPage = m_Workspace.GetCurrentPage();
+        ASSERT_NE(m_pPage, nullptr);
+    }
+    void TearDown() override
+    {
+        g_MivoNewUndoFormat = nullptr;
+        g_MivoUndoAutoSave = m_SavedAutoSave;
+        Mivo_GetAppSettings().Reset();
+        AppHomeTest::TearDown();
+    }
+    size_t Layers() const { return m_pPage->m_pRoot->m_Children.size(); }
+    int64_t UndoSteps() { return m_Workspace.GetCurrentUndoManager()->GetActionCount(); }
+    // A copy of a fixture under another name.
+    std::string CopyAs(const std::string& from, const char* pName)
+    {
+        const std::string to = m_Home.path + "/" + pName;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        return to;
+    }
+
+    ImportingWorkspace m_Workspace;
+    CQV_MivoPage* m_pPage = nullptr;
+    Mivo_UndoAutoSaveFn m_SavedAutoSave = nullptr;
+};
+
+struct ImportCase {
+    const char* fixture;
+    const char* name; // the name it is imported under (extension in any case)
+};
+
+TEST_F(WorkspaceImportTest, EachReadableKindLandsOnThePageAsOneUndoStep)
+{
+    const ImportCase cases[] = {
+        {"tests/app/files/data/svg/shapes.svg", "shapes.svg"},
+        {"tests/app/files/data/svg/paths.svg", "PATHS.SVG"},
+        {"tests/fuzz/corpus/pdf/forms_shading_image.pdf", "one_page.pdf"},
+        {"tests/app/files/data/eps/cairo_shapes.eps", "shapes.eps"},
+        {"tests/app/files/data/eps/ai_compound.ai", "compound.Ai"},
+        {"tests/fuzz/corpus/dxf/seed-entities.dxf", "entities.dxf"},
+        {"tests/fuzz/corpus/plt/seed-triangle.plt", "triangle.plt"},
+        {"tests/fuzz/corpus/pes/seed-two-colours.pes", "two.pes"},
+        {"tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"},
+        {"tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"},
+        {"tests/fuzz/corpus/exp/seed-mixed.exp", "mixed.exp"},
+        {"tests/app/ui/data/mat_page.png", "mat_page.png"},
+    };
+    ScriptedMessageBoxes boxes;
+    for (const bool dropped : {false, true}) {
+        for (const ImportCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dropped ? " dropped" : " imported"));
+            const std::string path = CopyAs(Fixture(c.fixture), c.name);
+            const size_t layers = Layers();
+            const int64_t steps = UndoSteps();
+            const bool done = dropped ? m_Workspace.OpenDroppedFile(CQV_Path(path.c_str()))
+                                      : m_Workspace.DispatchChosenImport(CQV_Path(path.c_str()));
+            EXPECT_TRUE(done);
+            ASSERT_EQ(Layers(), layers + 1);
+            EXPECT_EQ(UndoSteps(), steps + 1);
+            // The new object is the selection.
+            EXPECT_TRUE(m_pPage->m_pRoot->m_Children.back()->m_Selected);
+            if (layers > 0) {
+                EXPECT_FALSE(m_pPage->m_pRoot->m_Children[layers - 1]->m_Selected);
+            }
+        }
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, WrongKindIsRefusedWithAMessageAndNothingChanges)
+{
+    const std::string svg = Fixture("tests/app/files/data/svg/shapes.svg");
+    struct RefusedCase {
+        std::string path;
+        const char* expectedText;
+    };
+    const RefusedCase cases[] = {
+        {CopyAs(svg, "drawing.pdf"), "could not be imported"},
+        {CopyAs(svg, "drawing.dxf"), "could not be imported"},
+        {CopyAs(svg, "drawing.pes"), "could not be imported"},
+        {CopyAs(Fixture("tests/fuzz/corpus/pdf/truncated.pdf"), "truncated.pdf"), "could not be imported"},
+        {CopyAs(svg, "drawing.xyz"), "cannot open this kind of file yet"},
+        {CopyAs(svg, "drawing.wpc"), "cannot open this kind of file yet"},
+        {CopyAs(svg, "drawing.jpg"), "could not be read"},
+    };
+    for (const bool dropped : {false, true}) {
+        for (const RefusedCase& c : cases) {
+            SCOPED_TRACE(c.path + (dropped ? " dropped" : " imported"));
+            ScriptedMessageBoxes boxes;
+            const bool done = dropped ? m_Workspace.OpenDroppedFile(CQV_Path(c.path.c_str()))
+                                      : m_Workspace.DispatchChosenImport(CQV_Path(c.path.c_str()));
+            EXPECT_FALSE(done);
+            EXPECT_EQ(Layers(), 0u);
+            EXPECT_EQ(UndoSteps(), 0);
+            ASSERT_EQ(boxes.GetCount(), 1u);
+            EXPECT_EQ(boxes.GetShown()[0].title, "Error");
+            EXPECT_NE(boxes.GetShown()[0].text.find(c.expectedText), std::string::npos) << boxes.GetShown()[0].text;
+        }
+    }
+}
+
+TEST_F(WorkspaceImportTest, DropsThatTakeNothingSayNothing)
+{
+    ScriptedMessageBoxes boxes;
+    const std::string svg = Fixture("tests/app/files/data/svg/shapes.svg");
+    for (const char* name : {"cut.fcm", "art.art", "noextension"})
+        EXPECT_FALSE(m_Workspace.OpenDroppedFile(CQV_Path(CopyAs(svg, name).c_str()))) << name;
+    EXPECT_EQ(Layers(), 0u);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, PdfOfSeveralPagesGoesToThePageWindow)
+{
+    const std::string path = Fixture("tests/fuzz/corpus/pdf/cairo_pages.pdf");
+    EXPECT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    ASSERT_EQ(m_Workspace.m_PdfDialogs.size(), 1u);
+    EXPECT_EQ(m_Workspace.m_PdfDialogs[0].second, 2);
+    EXPECT_EQ(Layers(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, ImportCommandAsksForAFileAndImportsIt)
+{
+    ScriptedFileDialogs panels;
+    ScriptedMessageBoxes boxes;
+    const std::string svg = Fixture("tests/app/files/data/svg/shapes.svg");
+    panels.Queue({svg, "", svg});
+    EXPECT_NE(m_Workspace.OnCommand(QV_FourCC("mImp"), nullptr), 0);
+    EXPECT_EQ(Layers(), 1u);
+    // Cancelled: nothing.
+    EXPECT_FALSE(m_Workspace.ImportFile(nullptr, 0));
+    EXPECT_EQ(Layers(), 1u);
+    // With an out path the choice is only handed back.
+    CQV_Path chosen;
+    EXPECT_TRUE(m_Workspace.ImportFile(&chosen, 0));
+    EXPECT_EQ(chosen.GetPathString(), svg);
+    EXPECT_EQ(Layers(), 1u);
+    ASSERT_EQ(panels.GetAsked().size(), 3u);
+    EXPECT_EQ(panels.GetAsked()[0].mode, CQV_FileDialog::kModeOpen);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, ChooseFilesOffersThePatternsOfItsFlags)
+{
+    ScriptedFileDialogs panels;
+    CQV_PathList chosen;
+    EXPECT_FALSE(m_Workspace.ChooseFiles(&chosen, 2));
+    EXPECT_FALSE(m_Workspace.ChooseFiles(&chosen, 2 | 4 | 8));
+    ASSERT_EQ(panels.GetAsked().size(), 2u);
+    EXPECT_EQ(panels.GetAsked()[0].filterNames,
+              (std::vector<std::string>{"All Readable Files", "All Scalable Vector Graphic (*.svg, *.svgz)"}));
+    EXPECT_EQ(panels.GetAsked()[1].filterNames.size(), 4u);
+}
+
+// A w x h inch rectangle at the origin.
+CQV_MivoObject* NewRectangle(double w, double h)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, w * 96.0, h * 96.0));
+    shape->UpdateBounds();
+    return shape;
+}
+
+TEST_F(WorkspaceImportTest, RowPlacementGrowsThePasteRectangle)
+{
+    CQV_MivoObject* first = NewRectangle(3, 4);
+    ASSERT_TRUE(m_Workspace.AddObjectToPage(first, CQV_MivoWorkspaceUI::kAddAtPointStartRow, 1, 2));
+    EXPECT_DOUBLE_EQ(first->GetX(), 1);
+    EXPECT_DOUBLE_EQ(first->GetY(), 2);
+    EXPECT_EQ(m_Workspace.m_PasteRect, CQV_Rect<double>(1, 2, 4, 6));
+    CQV_MivoObject* second = NewRectangle(2, 1);
+    ASSERT_TRUE(m_Workspace.AddObjectToPage(second, CQV_MivoWorkspaceUI::kAddNextInRow));
+    EXPECT_DOUBLE_EQ(second->GetX(), 4);
+    EXPECT_DOUBLE_EQ(second->GetY(), 2);
+    EXPECT_EQ(m_Workspace.m_PasteRect, CQV_Rect<double>(1, 2, 6, 6));
+    EXPECT_EQ(UndoSteps(), 2);
+    // The caller's own step: none recorded here.
+    ASSERT_TRUE(m_Workspace.AddObjectToPage(NewRectangle(1, 1), CQV_MivoWorkspaceUI::kAddNoUndo));
+    EXPECT_EQ(UndoSteps(), 2);
+    EXPECT_EQ(Layers(), 3u);
+    // Without a page the object is not taken.
+    std::unique_ptr<CQV_MivoObject> orphan(NewRectangle(1, 1));
+    m_Workspace.GetCurrentData()->m_pCurrentPage = nullptr;
+    EXPECT_FALSE(m_Workspace.AddObjectToPage(orphan.get(), 0));
+    m_Workspace.GetCurrentData()->m_pCurrentPage = m_pPage;
+}
+
+TEST_F(WorkspaceImportTest, PltExportAsksForItsOptionsFirst)
+{
+    m_pPage->AddObject(NewRectangle(2, 1), 1, nullptr);
+    const std::string plt = m_Home.path + "/page.plt";
+    m_Workspace.m_nPltAnswer = QV_RESULT_NOT;
+    EXPECT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
+    EXPECT_FALSE(std::filesystem::exists(plt));
+    m_Workspace.m_nPltAnswer = QV_RESULT_OK;
+    EXPECT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
+    EXPECT_GT(std::filesystem::file_size(plt), 0u);
+    EXPECT_EQ(m_Workspace.m_nPltOptionRuns, 2);
+    // A folder that does not exist: the export fails and says so by its answer.
+    EXPECT_FALSE(m_Workspace.ExportPlt(CQV_Path((m_Home.path + "/none/page.plt").c_str())));
+}
+
+TEST_F(WorkspaceImportTest, SendToReceiverFindsNoReceiver)
+{
+    ScriptedMessageBoxes boxes;
+    EXPECT_NE(m_Workspace.OnCommand(QV_FourCC("m2s2"), nullptr), 0);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, "The receiving program is not running.");
+}
+
+// Distinct pixel values of the surface.
+size_t PictureColours(CQV_MivoGfxContext& context)
+{
+    cairo_surface_t* surface = context.GetSurface();
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::set<uint32_t> colours;
+    for (long y = 0; y < context.GetHeight(); ++y)
+        for (long x = 0; x < context.GetWidth(); ++x)
+            colours.insert(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    return colours.size();
+}
+
+TEST_F(WorkspaceImportTest, FilePicturesAreDrawnIntoTheContext)
+{
+    struct PictureCase {
+        std::string path;
+        bool drawn;
+    };
+    const PictureCase cases[] = {
+        {Fixture("tests/app/files/data/svg/shapes.svg"), true},
+        {Fixture("tests/app/ui/data/mat_page.png"), true},
+        {Fixture("tests/fuzz/corpus/pdf/truncated.pdf"), false},
+        {m_Home.path + "/missing.vesk5", false},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        CQV_MivoGfxContext context;
+        ASSERT_TRUE(context.Create(64, 48, 1));
+        context.Clear(0xFFFFFF);
+        EXPECT_EQ(m_Workspace.DrawFilePicture(CQV_Path(c.path.c_str()), &context), c.drawn);
+        EXPECT_EQ(PictureColours(context) > 1, c.drawn);
+    }
+    EXPECT_FALSE(m_Workspace.DrawFilePicture(CQV_Path(cases[0].path.c_str()), nullptr));
+}
+
+// A zip archive written by Python: entries are (name, text), a name starting with
+// "@" is a link to the text.
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
+    for (const auto& [name, text] : entries) {
+        if (!name.empty() && name[0] == '@')
+            script += "i = zipfile.ZipInfo('" + name.substr(1) + "'); i.create_system = 3; i.external_attr = 0o120777 << 16; z.writestr(i, '" + text + "')\n";
+        else
+            script += "z.writestr('" + name + "', '" + text + "')\n";
+    }
+    script += "z.close()\n";
+    const std::string scriptPath = path + ".py";
+    std::ofstream(scriptPath) << script;
+    return std::system(("/usr/bin/python3 " + scriptPath + " " + path).c_str()) == 0;
+}
+
+class WorkspaceZipTest : public WorkspaceImportTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceImportTest::SetUp();
+        ASSERT_TRUE(m_Workspace.CreateUserFolders(nullptr));
+        m_Kind1 = Mivo_GetMainAppContext()->folders[kMivo_FolderPartnerDownloads1].GetPathString();
+        m_Kind2 = Mivo_GetMainAppContext()->folders[kMivo_FolderPartnerDownloads2].GetPathString();
+    }
+    std::string Zip(const char* pName, const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        const std::string path = m_Home.path + "/" + pName;
+        EXPECT_TRUE(WriteZip(path, entries));
+        return path;
+    }
+    static size_t Files(const std::string& folder)
+    {
+        std::error_code error;
+        size_t count = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); ++it)
+            ++count;
+        return count;
+    }
+    std::string m_Kind1, m_Kind2;
+};
+
+TEST_F(WorkspaceZipTest, CollectionsUnpackIntoTheirLibraryFolder)
+{
+    ScriptedMessageBoxes boxes;
+    // One top-level folder: no extra folder; the archive's name decides the kind.
+    const std::string single = Zip("SvgCuts_Flowers.zip", {{"Flowers/", ""}, {"Flowers/a.svg", "<svg/>"}});
+    EXPECT_TRUE(m_Workspace.OpenDroppedFile(CQV_Path(single.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(m_Kind1 + "/Flowers/a.svg"));
+    // Several top-level names: a folder named after the archive; an entry decides the kind.
+    const std::string loose = Zip("pack.zip", {{"3DSVG-box/b.svg", "<svg/>"}, {"readme.txt", "hi"}});
+    EXPECT_TRUE(m_Workspace.ImportZip(CQV_Path(loose.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(m_Kind2 + "/pack/3DSVG-box/b.svg"));
+    EXPECT_TRUE(std::filesystem::exists(m_Kind2 + "/pack/readme.txt"));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    // The same collection again leaves the first copy alone.
+    EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(single.c_str())));
+    EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+TEST_F(WorkspaceZipTest, UnsafeOrForeignArchivesAreRefusedWhole)
+{
+    const std::string cases[] = {
+        Zip("other.zip", {{"x/a.svg", "<svg/>"}}),
+        Zip("svgcuts_up.zip", {{"ok/a.svg", "<svg/>"}, {"ok/../../escape.svg", "<svg/>"}}),
+        Zip("svgcuts_abs.zip", {{"/tmp/mivora_abs_entry.svg", "<svg/>"}}),
+        Zip("svgcuts_back.zip", {{"ok\\..\\..\\escape2.svg", "<svg/>"}}),
+        Zip("svgcuts_link.zip", {{"ok/a.svg", "<svg/>"}, {"@ok/link", "/etc/passwd"}}),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        ScriptedMessageBoxes boxes;
+        EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(path.c_str())));
+        EXPECT_EQ(boxes.GetCount(), 1u);
+    }
+    EXPECT_EQ(Files(m_Kind1), 0u);
+    EXPECT_EQ(Files(m_Kind2), 0u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_Kind1).parent_path() / "escape.svg"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/mivora_abs_entry.svg"));
+}
+
+} // namespace
