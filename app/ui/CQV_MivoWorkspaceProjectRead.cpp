@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
 

@@ -365,9 +365,6 @@ public:
         (void)text;
         return true;
     }
-    // Imports a picture file pasted from another program (comes with importing by
-    // type; until then it goes through ImportFile).
-    virtual bool ImportPictureFile(const CQV_Path& path) { return ImportFile(&path, 0); }
     int UpdatePasteFromClipboard();
     void CopySelectionToClipboard();
     void CutSelectionToClipboard();
