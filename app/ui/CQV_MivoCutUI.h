@@ -26,7 +26,17 @@ public:
         (void)mode;
         return false;
     }
-
+    // Calibration roads of the controller; none runs yet.
+    virtual bool Calibrate(CQV_MivoCutter* pCutter)
+    {
+        (void)pCutter;
+        return false;
+    }
+    virtual bool CalibrateMatOrigin(CQV_MivoCutter* pCutter)
+    {
+        (void)pCutter;
+        return false;
+    }
 };
 
 class CQV_MivoPreviewOptionsDialog4 : public CQV_MivoWorkspaceWindow {

@@ -1,0 +1,82 @@
+#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr unsigned long kCutterErrorTitleId = 10000;
+constexpr unsigned long kCutterErrorFallbackTextId = 3083;
+constexpr int64_t kCutterErrorNotFoundDefault = 18;
+constexpr int64_t kCutterErrorNotFound = 19;
+constexpr int64_t kCutterErrorAsync = 6;
+constexpr const char* kCutterNotFoundController = "CQVNS_MivoCutterNotFoundWindowController";
+constexpr int64_t kCutterNotFoundDialogNumber = 2163;
+
+struct CutterErrorText {
+    int64_t code;
+    unsigned long textId;
+};
+
+const CutterErrorText kCutterErrorTexts[] = {
+    {1, 3002},  {5, 3002},  {12, 3002}, {2, 3004},  {3, 3003},  {7, 3006},  {8, 3007},
+    {9, 3012},  {10, 3013}, {11, 3011}, {13, 3069}, {14, 3070}, {15, 3071}, {16, 3072},
+    {17, 3073}, {20, 3082}, {22, 3093}, {23, 3094}, {24, 3092}, {25, 3095}, {26, 3153},
+};
+
+// Kinds whose drivers report a missing cutter themselves.
+bool CutterKindHasOwnNotFound(int64_t kind)
+{
+    return kind == 29 || kind == 54;
+}
+
+} // namespace
+
+unsigned long CQV_MivoWorkspaceUI::CutterErrorTextId(int64_t code)
+{
+    if (code == 0 || code == kCutterErrorNotFoundDefault || code == kCutterErrorNotFound)
+        return 0;
+    if (code == kCutterErrorAsync)
+        return 3000;
+    for (const CutterErrorText& entry : kCutterErrorTexts)
+        if (entry.code == code)
+            return entry.textId;
+    return kCutterErrorFallbackTextId;
+}
+
+void CQV_MivoWorkspaceUI::ReportCutterError(int64_t kind, int64_t code, void* pParent)
+{
+    if (code == kCutterErrorNotFoundDefault) {
+        ShowCutterNotFoundDefault(pParent);
+        return;
+    }
+    if (code == kCutterErrorNotFound) {
+        ShowCutterNotFound(kind, pParent);
+        return;
+    }
+    const unsigned long textId = CutterErrorTextId(code);
+    if (textId == 0)
+        return;
+    if (code == kCutterErrorAsync) {
+        CQV_MessageBoxOptions options(pParent, 0x401, nullptr, nullptr);
+        Mivo_ShowMessageBoxId(&options, 3005, textId);
+        return;
+    }
+    Mivo_MessageBoxId(pParent, kCutterErrorTitleId, textId);
+}
+
+void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool anyKind)
+{
+    if (!anyKind && CutterKindHasOwnNotFound(kind))
+        return;
+    CQV_Dialog* pDialog = NewCutterNotFoundDialog(kind);
+    if (!pDialog)
+        return;
+    pDialog->DoModal(GetAppInstance(), kCutterNotFoundController, pParent, kCutterNotFoundDialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+}
+
+CQV_Dialog* CQV_MivoWorkspaceUI::MakeCutterNotFoundDialog(int64_t kind)
+{
+    return new CQV_MivoCutterNotFoundDialog(this, kind);
+}
