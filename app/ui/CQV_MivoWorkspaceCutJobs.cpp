@@ -1,3 +1,6 @@
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -79,4 +82,25 @@ void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool an
 CQV_Dialog* CQV_MivoWorkspaceUI::MakeCutterNotFoundDialog(int64_t kind)
 {
     return new CQV_MivoCutterNotFoundDialog(this, kind);
+}
+
+bool CQV_MivoWorkspaceUI::FillCutJobList(CUT_JOB_LIST* pJobs, double value1, double value2, double value3,
+                                         double value4)
+{
+    CQV_MivoData* pDocument = GetCurrentData();
+    CQV_MivoPage* pPage = pDocument ? pDocument->GetCurrentPage() : nullptr;
+    if (!pJobs || !pPage)
+        return false;
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    QV_MAT_LAYOUT_SETTINGS layout;
+    layout.nOptions[0] = settings.m_bAutoSimplify ? 1 : 0;
+    layout.fTolerance = double(settings.m_nAutoSimplifyThresh) / 100.0;
+    // The controller passes its cut area as left, top, right, bottom.
+    layout.fLeft = value1;
+    layout.fRight = value3;
+    layout.fTop = value2;
+    layout.fBottom = value4;
+    pJobs->m_CutByColor.SetGroupMode(settings.m_nCutcolorC == 1);
+    pJobs->Prepare(pDocument, pPage, layout);
+    return true;
 }

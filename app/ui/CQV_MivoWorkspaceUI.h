@@ -511,6 +511,17 @@ public:
     }
     virtual void OnCutStarting() {}
     virtual void OnCutEnding() {}
+    // Fills the controller's job list from the current page; left, right, top and
+    // bottom of the sheet come as the first, third, second and fourth value.
+    virtual bool FillCutJobs(class CQV_MivoCutter* pCutter, struct CUT_JOB_LIST* pJobs, int64_t field1,
+                             int64_t field2, double value1, double value2, double value3, double value4)
+    {
+        (void)pCutter;
+        (void)field1;
+        (void)field2;
+        return FillCutJobList(pJobs, value1, value2, value3, value4);
+    }
+    bool FillCutJobList(CUT_JOB_LIST* pJobs, double value1, double value2, double value3, double value4);
     virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) { ReportCutterError(kind, code, pParent); }
     virtual void ShowCutterNotFound(int64_t kind, void* pParent) { RunCutterNotFound(kind, pParent, false); }
     virtual void ShowCutterNotFoundDefault(void* pParent) { RunCutterNotFound(kCutterKindKarto1, pParent, true); }

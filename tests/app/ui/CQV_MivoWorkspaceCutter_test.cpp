@@ -10,6 +10,10 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -315,6 +319,45 @@ TEST_F(WorkspaceCutterTest, CutterErrorsShowTheirMessageOrTheNotFoundWindow)
                                  "not found 58 CQVNS_MivoCutterNotFoundWindowController 2163",
                              }));
     EXPECT_EQ(boxes.GetCount(), 2u);
+}
+
+TEST_F(WorkspaceCutterTest, CutJobsAreLaidOutWithTheSimplifyAndColourSettings)
+{
+    CUT_JOB_LIST jobs;
+    EXPECT_FALSE(m_Workspace.FillCutJobs(nullptr, &jobs, 0, 0, 1, 2, 3, 4)); // no document yet
+    EXPECT_EQ(jobs.GetCount(), 0);
+
+    CQV_MivoDataList* list = m_Workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    if (!document->GetCurrentPage())
+        document->AddPage(new CQV_MivoPage(document));
+    ASSERT_TRUE(list->AddDocument(document, true));
+    list->SetCurrentDocument(list->GetDocumentCount() - 1);
+
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const struct {
+        bool simplify;
+        int64_t thresh;
+        int64_t cutcolor;
+        uint8_t option;
+        double tolerance;
+        bool byStroke;
+    } cases[] = {{false, 35, 1, 0, 0.35, true}, {true, 10, 0, 1, 0.10, false}};
+    for (const auto& c : cases) {
+        settings.m_bAutoSimplify = c.simplify;
+        settings.m_nAutoSimplifyThresh = c.thresh;
+        settings.m_nCutcolorC = c.cutcolor;
+        EXPECT_TRUE(m_Workspace.FillCutJobs(nullptr, &jobs, 0, 0, 1.0, 2.0, 3.0, 4.0));
+        const QV_MAT_LAYOUT_SETTINGS& layout = jobs.m_MatLayout.m_Settings;
+        EXPECT_EQ(layout.nOptions[0], c.option);
+        EXPECT_DOUBLE_EQ(layout.fTolerance, c.tolerance);
+        EXPECT_EQ(jobs.m_CutByColor.m_bByStroke, c.byStroke);
+        EXPECT_DOUBLE_EQ(layout.fLeft, 1.0);
+        EXPECT_DOUBLE_EQ(layout.fTop, 2.0);
+        EXPECT_DOUBLE_EQ(layout.fRight, 3.0);
+        EXPECT_DOUBLE_EQ(layout.fBottom, 4.0);
+    }
+    settings.Reset();
 }
 
 } // namespace
