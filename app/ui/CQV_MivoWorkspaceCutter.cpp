@@ -178,3 +178,71 @@ bool CQV_MivoWorkspaceUI::FinishCut()
     m_pProgress = nullptr;
     return true;
 }
+
+namespace {
+
+const char* CutterSettingsController(int32_t kind)
+{
+    switch (kind) {
+    case CQV_MivoWorkspaceUI::kCutterKindGcc: return "CQVNS_MivoCutterSettingsWindowController_Gcc";
+    case CQV_MivoWorkspaceUI::kCutterKindKarto2: return "CQVNS_MivoCutterSettingsWindowController_Karto2";
+    case CQV_MivoWorkspaceUI::kCutterKindKarto1: return "CQVNS_MivoCutterSettingsWindowController_Karto1";
+    default: return "CQVNS_MivoCutterSettingsWindowController";
+    }
+}
+
+constexpr int64_t kCutterSettingsDialogNumber = 2948;
+constexpr int64_t kTestCutDialogNumber = 2971;
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController,
+                                          int64_t dialogNumber, CutWindowAnswer answer)
+{
+    if (!pDialog)
+        return false;
+    const int64_t code = pDialog->DoModal(GetAppInstance(), pController, GetParentWindow(), dialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+    PassCutWindowAnswer(answer, code);
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog)
+{
+    if (!pDialog)
+        return false;
+    const int32_t kind = pDialog->m_pCutter ? pDialog->m_pCutter->m_Kind : 0;
+    return RunCutterWindow(pDialog, CutterSettingsController(kind), kCutterSettingsDialogNumber,
+                           kCutWindowCutterSettings);
+}
+
+bool CQV_MivoWorkspaceUI::RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog)
+{
+    if (!pDialog)
+        return false;
+    // Only the GCC family has a test-cut window; the others still hear back, with 0.
+    int64_t code = 0;
+    if (pDialog->m_pCutter && pDialog->m_pCutter->m_Kind == kCutterKindGcc)
+        code = pDialog->DoModal(GetAppInstance(), "CQVNS_MivoCutterTestCutWindowController", GetParentWindow(),
+                                kTestCutDialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+    PassCutWindowAnswer(kCutWindowTestCut, code);
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::PassCutWindowAnswer(CutWindowAnswer answer, int64_t code)
+{
+    if (!m_pCutUI)
+        return;
+    switch (answer) {
+    case kCutWindowNone: break;
+    case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutClosed(code); break;
+    case kCutWindowCalibrate: m_pCutUI->OnCalibrateClosed(code); break;
+    case kCutWindowCalibrateEdit: m_pCutUI->OnCalibrateEditClosed(code); break;
+    case kCutWindowCalibrateEdit2: m_pCutUI->OnCalibrateEdit2Closed(code); break;
+    case kCutWindowMatOrigin: m_pCutUI->OnMatOriginClosed(code); break;
+    case kCutWindowWarnMatOrigin: m_pCutUI->OnWarnMatOriginClosed(code); break;
+    case kCutWindowCutterSettings: m_pCutUI->OnCutterSettingsClosed(code); break;
+    case kCutWindowTestCut: m_pCutUI->OnTestCutClosed(code); break;
+    }
+}

@@ -474,6 +474,103 @@ public:
     virtual bool CutWithCutter(class CQV_MivoCutter* pCutter) { return RunCutModeWith(pCutter, kCutModePlain); }
     virtual bool OnCutFinished() { return FinishCut(); }
     virtual int64_t RunCutterManager(CQV_MivoCutterManagerDialog* pDialog) { return RunCutterManagerWindow(pDialog); }
+    // The cutter windows the controller asks for: run modally, then the end code goes
+    // back to the controller where it waits for one.
+    virtual bool ShowCutSettingsWindow(class CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController", 2914, kCutWindowNone);
+    }
+    virtual bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto1", 2914, kCutWindowNone);
+    }
+    virtual bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto2", 2914, kCutWindowNone);
+    }
+    virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto1Print2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateWindowController", 2155, kCutWindowCalibrate);
+    }
+    virtual bool ShowCalibrateWindowKarto1(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto1", 2155, kCutWindowCalibrate);
+    }
+    virtual bool ShowCalibrateWindowKarto2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto2", 2155, kCutWindowCalibrate);
+    }
+    virtual bool ShowHpglCalibrateEditWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowHpglCalibrateEditWindow2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowHpglCalibrateEditWindow3(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoKnkOrbitCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateMatOriginWindowController_Karto2", 2958, kCutWindowMatOrigin);
+    }
+    virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
+    }
+    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
+    }
+    virtual bool ShowWarnMatOriginNotSetWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
+    }
+    virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit2);
+    }
+    virtual bool ShowCutterSettingsWindow(CQV_MivoCutterWindow* pDialog) { return RunCutterSettingsWindow(pDialog); }
+    virtual bool ShowCutterTestCutWindow(CQV_MivoCutterWindow* pDialog) { return RunCutterTestCutWindow(pDialog); }
+    enum CutWindowAnswer {
+        kCutWindowNone,
+        kCutWindowPrint2Cut,
+        kCutWindowCalibrate,
+        kCutWindowCalibrateEdit,
+        kCutWindowCalibrateEdit2,
+        kCutWindowMatOrigin,
+        kCutWindowWarnMatOrigin,
+        kCutWindowCutterSettings,
+        kCutWindowTestCut,
+    };
+    bool RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController, int64_t dialogNumber,
+                         CutWindowAnswer answer);
+    bool RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog);
+    bool RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog);
+    // Hands a window's end code to the controller's receiver.
+    void PassCutWindowAnswer(CutWindowAnswer answer, int64_t code);
     // Hooks of the cut controller's progress windows.
     virtual int64_t OnProgressWindowOpened() { return 0; }
     virtual bool OnCutButtonPressed() { return true; }

@@ -107,6 +107,16 @@ public:
         CutterCalls().push_back("mat origin");
         return true;
     }
+    void OnPrint2CutClosed(int64_t code) override { Answer("print2cut", code); }
+    void OnCalibrateEdit2Closed(int64_t code) override { Answer("calibrate edit 2", code); }
+    void OnCutterSettingsClosed(int64_t code) override { Answer("settings", code); }
+    void OnTestCutClosed(int64_t code) override { Answer("test cut", code); }
+
+private:
+    static void Answer(const char* receiver, int64_t code)
+    {
+        CutterCalls().push_back(std::string(receiver) + " " + std::to_string(code));
+    }
 };
 
 // A window that records its run instead of showing itself.
@@ -122,6 +132,18 @@ public:
         return 0;
     }
     std::string m_Name;
+};
+
+// A cutter window that ends with a known code and notes its run and its deletion.
+class CutterTestFamilyWindow : public CQV_MivoCutterWindow {
+public:
+    using CQV_MivoCutterWindow::CQV_MivoCutterWindow;
+    ~CutterTestFamilyWindow() override { CutterCalls().push_back("deleted"); }
+    int64_t DoModal(CQV_AppInstance*, const char* pController, void*, int64_t number, TQV_Delegate1<long>*) override
+    {
+        CutterCalls().push_back(std::string(pController) + " " + std::to_string(number));
+        return 7;
+    }
 };
 
 class CutterWorkspace : public mivora_test::TestWorkspace {
@@ -358,6 +380,40 @@ TEST_F(WorkspaceCutterTest, CutJobsAreLaidOutWithTheSimplifyAndColourSettings)
         EXPECT_DOUBLE_EQ(layout.fBottom, 4.0);
     }
     settings.Reset();
+}
+
+TEST_F(WorkspaceCutterTest, CutterWindowsRunUnderTheirControllersAndAnswerTheCutController)
+{
+    using Show = bool (CQV_MivoWorkspaceUI::*)(CQV_MivoCutterWindow*);
+    const struct {
+        Show show;
+        int32_t kind;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutWindow, 59,
+         {"CQVNS_MivoDovrelKarto2Print2CutWindowController 2152", "deleted", "print2cut 7"}},
+        {&CQV_MivoWorkspaceUI::ShowHpglSetOriginWindow, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
+        {&CQV_MivoWorkspaceUI::ShowHpglCalibrateEditWindow4, 13,
+         {"CQVNS_MivoHpglCalibrateEditWindowController 2175", "deleted", "calibrate edit 2 7"}},
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 13,
+         {"CQVNS_MivoCutterSettingsWindowController_Gcc 2948", "deleted", "settings 7"}},
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 58,
+         {"CQVNS_MivoCutterSettingsWindowController_Karto1 2948", "deleted", "settings 7"}},
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 4,
+         {"CQVNS_MivoCutterSettingsWindowController 2948", "deleted", "settings 7"}},
+        {&CQV_MivoWorkspaceUI::ShowCutterTestCutWindow, 13,
+         {"CQVNS_MivoCutterTestCutWindowController 2971", "deleted", "test cut 7"}},
+        {&CQV_MivoWorkspaceUI::ShowCutterTestCutWindow, 59, {"deleted", "test cut 0"}},
+    };
+    for (const auto& c : cases) {
+        CutterTestCutter cutter(c.kind);
+        CutterCalls().clear();
+        EXPECT_TRUE((m_Workspace.*c.show)(new CutterTestFamilyWindow(&cutter)));
+        EXPECT_EQ(CutterCalls(), c.calls) << c.calls.front();
+        CutterCalls().clear();
+        EXPECT_FALSE((m_Workspace.*c.show)(nullptr));
+        EXPECT_TRUE(CutterCalls().empty());
+    }
 }
 
 } // namespace
