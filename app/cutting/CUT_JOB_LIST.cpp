@@ -196,6 +196,13 @@ void CUT_JOB_LIST::FillFromPage(const CQV_MivoData* document, const CQV_MivoPage
     m_MaterialGroups.Build(objects);
 }
 
+void CUT_JOB_LIST::Prepare(const CQV_MivoData* document, const CQV_MivoPage* page,
+                           const QV_MAT_LAYOUT_SETTINGS& settings)
+{
+    FillFromPage(document, page, false);
+    m_MatLayout.m_Settings = settings;
+}
+
 CUT_JOB* CUT_JOB_LIST::NewJob(uint32_t kind, uint64_t flags, const std::vector<CQV_MivoObject*>& objects)
 {
     CUT_JOB* job = CUT_JOB::Init(kind);

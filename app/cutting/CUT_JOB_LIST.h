@@ -49,6 +49,8 @@ struct CUT_JOB_LIST {
     void SetCopies(bool on) { m_bCopies = on; }
 
     void FillFromPage(const CQV_MivoData* document, const CQV_MivoPage* page, bool layoutFlag);
+    // Lays the page out on the sheet of the settings and fills the list from it.
+    void Prepare(const CQV_MivoData* document, const CQV_MivoPage* page, const QV_MAT_LAYOUT_SETTINGS& settings);
     int64_t SplitByColorAndMaterial(const CUT_SPLIT_OPTIONS& options);
     int64_t AddMaterialPresetJobs(const CQV_MivoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS* groups,
                                   uint64_t flags, const CUT_COLOR_GROUP* colourGroup);

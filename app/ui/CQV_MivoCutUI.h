@@ -26,7 +26,34 @@ public:
         (void)mode;
         return false;
     }
+    // Calibration roads of the controller; none runs yet.
+    virtual bool Calibrate(CQV_MivoCutter* pCutter)
+    {
+        (void)pCutter;
+        return false;
+    }
+    virtual bool CalibrateMatOrigin(CQV_MivoCutter* pCutter)
+    {
+        (void)pCutter;
+        return false;
+    }
+    // Receivers of the cutter windows' end codes; the roads they continue come later.
+    virtual void OnPrint2CutClosed(int64_t code) { (void)code; }
+    virtual void OnCalibrateClosed(int64_t code) { (void)code; }
+    virtual void OnCalibrateEditClosed(int64_t code) { (void)code; }
+    virtual void OnCalibrateEdit2Closed(int64_t code) { (void)code; }
+    virtual void OnMatOriginClosed(int64_t code) { (void)code; }
+    virtual void OnWarnMatOriginClosed(int64_t code) { (void)code; }
+    virtual void OnCutterSettingsClosed(int64_t code) { (void)code; }
+    virtual void OnTestCutClosed(int64_t code) { (void)code; }
+};
 
+// A window the controller builds for a cutter family and asks the workspace to
+// run; it knows the cutter it is about.
+class CQV_MivoCutterWindow : public CQV_Dialog {
+public:
+    explicit CQV_MivoCutterWindow(CQV_MivoCutter* pCutter) : m_pCutter(pCutter) {}
+    CQV_MivoCutter* m_pCutter;
 };
 
 class CQV_MivoPreviewOptionsDialog4 : public CQV_MivoWorkspaceWindow {

@@ -578,17 +578,182 @@ public:
     // Effect and image-effect windows; they come with the effects.
     virtual void ShowEffect(uint64_t command) { (void)command; }
 
-    // Cutter and mat commands; their behaviour comes with the cut commands.
-    virtual void Cut() {}
-    virtual void ShowCutterSettings() {}
-    virtual void ShowCutterManager() {}
-    virtual void Calibrate() {}
-    virtual void CalibrateMatOrigin() {}
-    virtual void CalibrateLaser() {}
-    virtual void PrintAndCut() {}
+    // Cutter and mat commands: the cut controller runs the cut; without a current
+    // cutter the cutter manager opens instead.
+    virtual bool Cut() { return RunCutMode(kCutModePlain); }
+    virtual int64_t ShowCutterSettings()
+    {
+        RunCutMode(kCutModeDirect);
+        return 0;
+    }
+    virtual bool ShowCutterManager() { return OpenCutterManager(); }
+    virtual int64_t Calibrate() { return StartCalibration(); }
+    virtual int64_t CalibrateMatOrigin() { return StartMatOriginCalibration(); }
+    virtual bool CalibrateLaser() { return RunCutMode(kCutModeLaser); }
+    virtual bool PrintAndCut() { return RunCutMode(kCutModePrintAndCut); }
     virtual void ShowPreview(bool showNodes) { (void)showNodes; }
-    virtual void LoadMat(int64_t load) { (void)load; }
-    virtual void ToggleMat() {}
+    virtual int64_t LoadMat(int64_t load) { return StartMatMove(load ? kMatLoad : kMatUnload); }
+    virtual int64_t ToggleMat() { return StartMatMove(kMatToggle); }
+    virtual bool CutWithCutter(class CQV_MivoCutter* pCutter) { return RunCutModeWith(pCutter, kCutModePlain); }
+    virtual bool OnCutFinished() { return FinishCut(); }
+    virtual int64_t RunCutterManager(CQV_MivoCutterManagerDialog* pDialog) { return RunCutterManagerWindow(pDialog); }
+    // The cutter windows the controller asks for: run modally, then the end code goes
+    // back to the controller where it waits for one.
+    virtual bool ShowCutSettingsWindow(class CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController", 2914, kCutWindowNone);
+    }
+    virtual bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto1", 2914, kCutWindowNone);
+    }
+    virtual bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto2", 2914, kCutWindowNone);
+    }
+    virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto1Print2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+    }
+    virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateWindowController", 2155, kCutWindowCalibrate);
+    }
+    virtual bool ShowCalibrateWindowKarto1(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto1", 2155, kCutWindowCalibrate);
+    }
+    virtual bool ShowCalibrateWindowKarto2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto2", 2155, kCutWindowCalibrate);
+    }
+    virtual bool ShowHpglCalibrateEditWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowHpglCalibrateEditWindow2(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowHpglCalibrateEditWindow3(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoKnkOrbitCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
+    }
+    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateMatOriginWindowController_Karto2", 2958, kCutWindowMatOrigin);
+    }
+    virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
+    }
+    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
+    }
+    virtual bool ShowWarnMatOriginNotSetWindow(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
+    }
+    virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog)
+    {
+        return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit2);
+    }
+    virtual bool ShowCutterSettingsWindow(CQV_MivoCutterWindow* pDialog) { return RunCutterSettingsWindow(pDialog); }
+    virtual bool ShowCutterTestCutWindow(CQV_MivoCutterWindow* pDialog) { return RunCutterTestCutWindow(pDialog); }
+    enum CutWindowAnswer {
+        kCutWindowNone,
+        kCutWindowPrint2Cut,
+        kCutWindowCalibrate,
+        kCutWindowCalibrateEdit,
+        kCutWindowCalibrateEdit2,
+        kCutWindowMatOrigin,
+        kCutWindowWarnMatOrigin,
+        kCutWindowCutterSettings,
+        kCutWindowTestCut,
+    };
+    bool RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController, int64_t dialogNumber,
+                         CutWindowAnswer answer);
+    bool RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog);
+    bool RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog);
+    // Hands a window's end code to the controller's receiver.
+    void PassCutWindowAnswer(CutWindowAnswer answer, int64_t code);
+    // Hooks of the cut controller's progress windows.
+    virtual int64_t OnProgressWindowOpened() { return 0; }
+    virtual bool OnCutButtonPressed() { return true; }
+
+    // Mode words of the cut controller's Run.
+    static constexpr uint64_t kCutModePlain = 0;
+    static constexpr uint64_t kCutModePrintAndCut = 1;
+    static constexpr uint64_t kCutModeLaser = 2;
+    static constexpr uint64_t kCutModeDirect = 0x800;
+    // Mat moves of the mat worker.
+    static constexpr int64_t kMatLoad = 0;
+    static constexpr int64_t kMatUnload = 1;
+    static constexpr int64_t kMatToggle = 2;
+    // The current cutter of the user's list, or null.
+    static CQV_MivoCutter* CurrentCutter();
+    bool RunCutMode(uint64_t mode);
+    bool RunCutModeWith(CQV_MivoCutter* pCutter, uint64_t mode);
+    bool OpenCutterManager();
+    int64_t StartCalibration();
+    int64_t StartMatOriginCalibration();
+    int64_t StartMatMove(int64_t mode);
+    bool FinishCut();
+    int64_t RunCutterManagerWindow(CQV_MivoCutterManagerDialog* pDialog);
+    // True while a mat move holds its driver.
+    bool IsMatMoveBusy();
+
+    // Hooks of the cut controller on the road of a cut, and its error messages.
+    virtual int64_t PrepareJob(int64_t context, CQV_MivoData* pDocument, CQV_MivoPage* pPage, struct CUT_JOB* pJob)
+    {
+        (void)context;
+        (void)pDocument;
+        (void)pPage;
+        (void)pJob;
+        return 0;
+    }
+    virtual void OnCutStarting() {}
+    virtual void OnCutEnding() {}
+    // Fills the controller's job list from the current page; left, right, top and
+    // bottom of the sheet come as the first, third, second and fourth value.
+    virtual bool FillCutJobs(class CQV_MivoCutter* pCutter, struct CUT_JOB_LIST* pJobs, int64_t field1,
+                             int64_t field2, double value1, double value2, double value3, double value4)
+    {
+        (void)pCutter;
+        (void)field1;
+        (void)field2;
+        return FillCutJobList(pJobs, value1, value2, value3, value4);
+    }
+    bool FillCutJobList(CUT_JOB_LIST* pJobs, double value1, double value2, double value3, double value4);
+    virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) { ReportCutterError(kind, code, pParent); }
+    virtual void ShowCutterNotFound(int64_t kind, void* pParent) { RunCutterNotFound(kind, pParent, false); }
+    virtual void ShowCutterNotFoundDefault(void* pParent) { RunCutterNotFound(kCutterKindKarto1, pParent, true); }
+    static constexpr int64_t kCutterKindGcc = 13;
+    static constexpr int64_t kCutterKindKarto1 = 58;
+    static constexpr int64_t kCutterKindKarto2 = 59;
+    // Text id of the message of a failed send; 0 when the code shows no message box.
+    static unsigned long CutterErrorTextId(int64_t code);
+    void ReportCutterError(int64_t kind, int64_t code, void* pParent);
+    void RunCutterNotFound(int64_t kind, void* pParent, bool anyKind);
+    virtual CQV_Dialog* NewCutterNotFoundDialog(int64_t kind) { return MakeCutterNotFoundDialog(kind); }
+    CQV_Dialog* MakeCutterNotFoundDialog(int64_t kind);
 
     // Zoom, snapping, guides and view toggles; their behaviour comes with the view commands.
     virtual void ZoomIn() {}

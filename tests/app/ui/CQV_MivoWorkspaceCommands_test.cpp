@@ -40,7 +40,11 @@ public:
     }
     void JoinPaths() override { m_Calls.push_back("JoinPaths"); }
     void ShowEffect(uint64_t command) override { m_Calls.push_back("ShowEffect " + Code(command)); }
-    void LoadMat(int64_t load) override { m_Calls.push_back("LoadMat " + std::to_string(load)); }
+    int64_t LoadMat(int64_t load) override
+    {
+        m_Calls.push_back("LoadMat " + std::to_string(load));
+        return 1;
+    }
     void ShowGuides(bool show) override { m_Calls.push_back(std::string("ShowGuides ") + (show ? "1" : "0")); }
     void SetUnits(uint64_t command) override { m_Calls.push_back("SetUnits " + Code(command)); }
     void ShowPublishLogin(void*) override { m_Calls.push_back("ShowPublishLogin"); }

@@ -1,0 +1,106 @@
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr unsigned long kCutterErrorTitleId = 10000;
+constexpr unsigned long kCutterErrorFallbackTextId = 3083;
+constexpr int64_t kCutterErrorNotFoundDefault = 18;
+constexpr int64_t kCutterErrorNotFound = 19;
+constexpr int64_t kCutterErrorAsync = 6;
+constexpr const char* kCutterNotFoundController = "CQVNS_MivoCutterNotFoundWindowController";
+constexpr int64_t kCutterNotFoundDialogNumber = 2163;
+
+struct CutterErrorText {
+    int64_t code;
+    unsigned long textId;
+};
+
+const CutterErrorText kCutterErrorTexts[] = {
+    {1, 3002},  {5, 3002},  {12, 3002}, {2, 3004},  {3, 3003},  {7, 3006},  {8, 3007},
+    {9, 3012},  {10, 3013}, {11, 3011}, {13, 3069}, {14, 3070}, {15, 3071}, {16, 3072},
+    {17, 3073}, {20, 3082}, {22, 3093}, {23, 3094}, {24, 3092}, {25, 3095}, {26, 3153},
+};
+
+// Kinds whose drivers report a missing cutter themselves.
+bool CutterKindHasOwnNotFound(int64_t kind)
+{
+    return kind == 29 || kind == 54;
+}
+
+} // namespace
+
+unsigned long CQV_MivoWorkspaceUI::CutterErrorTextId(int64_t code)
+{
+    if (code == 0 || code == kCutterErrorNotFoundDefault || code == kCutterErrorNotFound)
+        return 0;
+    if (code == kCutterErrorAsync)
+        return 3000;
+    for (const CutterErrorText& entry : kCutterErrorTexts)
+        if (entry.code == code)
+            return entry.textId;
+    return kCutterErrorFallbackTextId;
+}
+
+void CQV_MivoWorkspaceUI::ReportCutterError(int64_t kind, int64_t code, void* pParent)
+{
+    if (code == kCutterErrorNotFoundDefault) {
+        ShowCutterNotFoundDefault(pParent);
+        return;
+    }
+    if (code == kCutterErrorNotFound) {
+        ShowCutterNotFound(kind, pParent);
+        return;
+    }
+    const unsigned long textId = CutterErrorTextId(code);
+    if (textId == 0)
+        return;
+    if (code == kCutterErrorAsync) {
+        CQV_MessageBoxOptions options(pParent, 0x401, nullptr, nullptr);
+        Mivo_ShowMessageBoxId(&options, 3005, textId);
+        return;
+    }
+    Mivo_MessageBoxId(pParent, kCutterErrorTitleId, textId);
+}
+
+void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool anyKind)
+{
+    if (!anyKind && CutterKindHasOwnNotFound(kind))
+        return;
+    CQV_Dialog* pDialog = NewCutterNotFoundDialog(kind);
+    if (!pDialog)
+        return;
+    pDialog->DoModal(GetAppInstance(), kCutterNotFoundController, pParent, kCutterNotFoundDialogNumber, nullptr);
+    QV_DeleteDialog(pDialog);
+}
+
+CQV_Dialog* CQV_MivoWorkspaceUI::MakeCutterNotFoundDialog(int64_t kind)
+{
+    return new CQV_MivoCutterNotFoundDialog(this, kind);
+}
+
+bool CQV_MivoWorkspaceUI::FillCutJobList(CUT_JOB_LIST* pJobs, double value1, double value2, double value3,
+                                         double value4)
+{
+    CQV_MivoData* pDocument = GetCurrentData();
+    CQV_MivoPage* pPage = pDocument ? pDocument->GetCurrentPage() : nullptr;
+    if (!pJobs || !pPage)
+        return false;
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    QV_MAT_LAYOUT_SETTINGS layout;
+    layout.nOptions[0] = settings.m_bAutoSimplify ? 1 : 0;
+    layout.fTolerance = double(settings.m_nAutoSimplifyThresh) / 100.0;
+    // The controller passes its cut area as left, top, right, bottom.
+    layout.fLeft = value1;
+    layout.fRight = value3;
+    layout.fTop = value2;
+    layout.fBottom = value4;
+    pJobs->m_CutByColor.SetGroupMode(settings.m_nCutcolorC == 1);
+    pJobs->Prepare(pDocument, pPage, layout);
+    return true;
+}
