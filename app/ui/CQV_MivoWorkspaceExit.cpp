@@ -18,22 +18,6 @@
 
 namespace {
 
-void ExitStoreMatValues(CQV_MivoData* document, CQV_MivoAppSettings& settings)
-{
-    double width = 0, height = 0;
-    document->GetMatSize(&width, &height);
-    settings.m_nLastMatXu = std::lround(width * 100.0);
-    settings.m_nLastMatYu = std::lround(height * 100.0);
-    int64_t materialWidth = 0, materialHeight = 0;
-    document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
-    settings.m_nLastMaterialWu = static_cast<long>(materialWidth);
-    settings.m_nLastMaterialHu = static_cast<long>(materialHeight);
-    settings.m_bLastMatOrientation = document->m_Orientation != 1;
-    if (document->m_Units >= 0 && document->m_Units <= 2)
-        settings.m_nLastMatUnits = document->m_Units;
-    settings.m_fLastMatZoom = document->m_Zoom;
-}
-
 // Plain files of the temporary folder; while another instance runs they may be its
 // own, so they stay.
 void ExitRemoveTempFiles()
@@ -56,8 +40,10 @@ bool CQV_MivoWorkspaceUI::RunExitSequence()
     const CQV_MivoAppearance& appearance = Mivo_GetCurrentAppearance();
     settings.m_clrLastFillcolor = appearance.m_FillColor;
     settings.m_clrLastStrokecolor = appearance.m_StrokeColor;
-    if (CQV_MivoData* document = GetCurrentData())
-        ExitStoreMatValues(document, settings);
+    if (CQV_MivoData* document = GetCurrentData()) {
+        StoreLastMatValues(*document, settings);
+        settings.m_fLastMatZoom = document->m_Zoom;
+    }
     settings.m_bRecoverCrash = false;
     settings.m_bFirstRun = false;
     m_RecentMenu.CopyListTo(settings.m_RecentProjects);

@@ -124,21 +124,25 @@ bool CQV_MivoWorkspaceUI::QuitProjects()
     return !m_pDataList || m_pDataList->GetDocumentCount() == 0;
 }
 
+void CQV_MivoWorkspaceUI::StoreLastMatValues(const CQV_MivoData& document, CQV_MivoAppSettings& settings)
+{
+    double width = 0, height = 0;
+    document.GetMatSize(&width, &height);
+    settings.m_nLastMatXu = std::lround(width * 100.0);
+    settings.m_nLastMatYu = std::lround(height * 100.0);
+    int64_t materialWidth = 0, materialHeight = 0;
+    document.GetMaterialSizeRaw(&materialWidth, &materialHeight);
+    settings.m_nLastMaterialWu = static_cast<long>(materialWidth);
+    settings.m_nLastMaterialHu = static_cast<long>(materialHeight);
+    settings.m_bLastMatOrientation = document.m_Orientation != 1;
+    if (document.m_Units >= 0 && document.m_Units <= 2)
+        settings.m_nLastMatUnits = document.m_Units;
+}
+
 bool CQV_MivoWorkspaceUI::RemoveCurrentProject()
 {
     if (CQV_MivoData* document = GetCurrentData()) {
-        CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-        double width = 0, height = 0;
-        document->GetMatSize(&width, &height);
-        settings.m_nLastMatXu = std::lround(width * 100.0);
-        settings.m_nLastMatYu = std::lround(height * 100.0);
-        int64_t materialWidth = 0, materialHeight = 0;
-        document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
-        settings.m_nLastMaterialWu = static_cast<long>(materialWidth);
-        settings.m_nLastMaterialHu = static_cast<long>(materialHeight);
-        settings.m_bLastMatOrientation = document->m_Orientation != 1;
-        if (document->m_Units >= 0 && document->m_Units <= 2)
-            settings.m_nLastMatUnits = document->m_Units;
+        StoreLastMatValues(*document, Mivo_GetAppSettings());
         document->m_UndoManager.CleanFolder(true);
         ForgetRecoveryFile(document->m_SerialNumber, false);
         m_pDataList->CloseDocument(document->m_SerialNumber);

@@ -31,6 +31,7 @@
 #include "toolkit/ui/CQV_Menu.h"
 
 class CQV_LogFile;
+class CQV_MivoAppSettings;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
 class CQV_MivoChooseFolderUI;
@@ -1046,6 +1047,8 @@ private:
     bool ReadProject(const CQV_Path& path, int64_t flags);
     bool TakeReadProject(class CQV_MivoVeskReader* pReader, int64_t flags);
     bool RemoveCurrentProject();
+    // The mat and material size, orientation and units of the document, for the next project.
+    static void StoreLastMatValues(const CQV_MivoData& document, CQV_MivoAppSettings& settings);
     bool QuitProjects();
     void PresentCurrentDocument(int flags);
     void MakeFreshProject();
