@@ -64,3 +64,9 @@ class CQV_MivoObjectOnPathDialog : public CQV_MivoSelectionWindow {
 public:
     using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };
+
+// The font preview of the selected text objects.
+class CQV_MivoFontPreviewDialog : public CQV_MivoSelectionWindow {
+public:
+    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
+};

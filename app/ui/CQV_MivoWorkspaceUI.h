@@ -561,7 +561,11 @@ public:
     virtual int64_t RunSimplifyDialog(CQV_MivoSimplifyDialog* pDialog) { return DropSimplifyDialog(pDialog); }
     void OfferSimplifyDialog();
     int64_t DropSimplifyDialog(CQV_MivoSimplifyDialog* pDialog);
-    virtual void ShowFontPreview() {}
+    // The font preview of the selection's text; needs a page.
+    virtual void ShowFontPreview() { OfferFontPreview(); }
+    virtual int64_t RunFontPreview(class CQV_MivoFontPreviewDialog* pDialog) { return RunFontPreviewWindow(pDialog); }
+    void OfferFontPreview();
+    int64_t RunFontPreviewWindow(CQV_MivoFontPreviewDialog* pDialog);
     virtual void ShowSendLayerDialog() {}
     virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { (void)pObject; }
 
