@@ -73,6 +73,36 @@ bool IsImageFormat(const QString& f)
 
 } // namespace
 
+struct CQV_Clipboard::ChangeWatch {
+    QMetaObject::Connection connection;
+};
+
+CQV_Clipboard::~CQV_Clipboard()
+{
+    StopWatching();
+}
+
+bool CQV_Clipboard::WatchChanges(void (*pfnChanged)(void*), void* pData)
+{
+    StopWatching();
+    QClipboard* board = Board();
+    if (!board || !pfnChanged)
+        return false;
+    m_pWatch = new ChangeWatch;
+    m_pWatch->connection =
+        QObject::connect(board, &QClipboard::dataChanged, board, [pfnChanged, pData] { pfnChanged(pData); });
+    return true;
+}
+
+void CQV_Clipboard::StopWatching()
+{
+    if (!m_pWatch)
+        return;
+    QObject::disconnect(m_pWatch->connection);
+    delete m_pWatch;
+    m_pWatch = nullptr;
+}
+
 std::string CQV_Clipboard::MimeTypeFor(const std::string& typeName)
 {
     return "application/x-" + typeName;

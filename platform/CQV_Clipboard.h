@@ -19,7 +19,14 @@ enum {
 class CQV_Clipboard {
 public:
     CQV_Clipboard() = default;
-    virtual ~CQV_Clipboard() = default;
+    CQV_Clipboard(const CQV_Clipboard&) = delete;
+    CQV_Clipboard& operator=(const CQV_Clipboard&) = delete;
+    virtual ~CQV_Clipboard();
+
+    // Calls pfnChanged(pData) on the main thread each time the desktop clipboard
+    // changes, until StopWatching or destruction; false without an application.
+    bool WatchChanges(void (*pfnChanged)(void*), void* pData);
+    void StopWatching();
 
     virtual bool Open(void* /*window*/) { return true; }
     virtual bool Close() { return true; }
@@ -45,6 +52,10 @@ public:
 
     std::map<std::string, unsigned long> m_Formats;
     void* m_pOwnerWindow = nullptr;
+
+private:
+    struct ChangeWatch;
+    ChangeWatch* m_pWatch = nullptr;
 };
 
 // "cb.png" in a new folder of its own (mode 0700) under the temporary folder.

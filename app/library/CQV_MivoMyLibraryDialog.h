@@ -33,6 +33,8 @@ public:
         m_nSelectedItem = item;
         return true;
     }
+    // At exit: keeps what the next start shows again (nothing to keep yet).
+    virtual void StoreState() { ++m_nStateStores; }
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_MivoMyLibraryManager* m_pManager = nullptr;
@@ -40,4 +42,5 @@ public:
     int64_t m_nLastRefreshedKind = -1;
     int64_t m_nSelectedItem = -1;
     int64_t m_nInitMode = 0;
+    int64_t m_nStateStores = 0;
 };

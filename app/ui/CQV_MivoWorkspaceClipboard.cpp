@@ -39,6 +39,13 @@ int CQV_MivoWorkspaceUI::UpdatePasteFromClipboard()
     return 0;
 }
 
+void CQV_MivoWorkspaceUI::WatchClipboardForPaste()
+{
+    m_Clipboard.WatchChanges([](void* pWorkspace) { static_cast<CQV_MivoWorkspaceUI*>(pWorkspace)->CheckPasteState(); },
+                             this);
+    CheckPasteState();
+}
+
 void CQV_MivoWorkspaceUI::PublishObjectClipboard()
 {
     if (!m_ObjectClipboard.IsEmpty()) {

@@ -277,6 +277,8 @@ public:
     void SetMatView(int64_t mode, double width, double height) override;
     void SetMaterialView(int64_t width, int64_t height, bool whole) override;
 
+    // ---- exit sequence
+    void ClearFontMenu() override { m_FontMenu.Clear(); }
 
     // Accessors.
     CQV_MivoControlMat* GetMat() { return &m_MatControl; }

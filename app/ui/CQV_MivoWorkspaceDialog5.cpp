@@ -115,6 +115,7 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
     m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));
     m_Clipboard.SetOwnerWindow(static_cast<CQV_Dialog*>(this));
+    WatchClipboardForPaste();
     m_Printer.Init();
     return true;
 }

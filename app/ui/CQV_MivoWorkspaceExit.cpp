@@ -11,6 +11,8 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoAppearance.h"
 #include "toolkit/core/QV_Resources.h"
@@ -55,9 +57,18 @@ bool CQV_MivoWorkspaceUI::RunExitSequence()
             if (font)
                 settings.AddFavoriteFont(font->m_Name.GetString());
 
+    // The trace window's modes "m", "c" and "cs"; its other modes are not offered there.
+    if (m_TraceSettings.nMode >= 0 && m_TraceSettings.nMode <= 2)
+        settings.m_nTraceM = m_TraceSettings.nMode;
+
     if (CQV_MivoCutterList* cutters = Mivo_FindCutterList(QV_CUTTER_LIST_USER))
         cutters->SavePrefsFiles();
+    if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow())
+        library->StoreState();
+    ClearFontMenu();
     m_RecentMenu.SetList(CQV_RecentMenuData());
+    if (CQV_MivoStoreDialog* store = GetStoreDialog())
+        store->HideWindow();
 
     if (CQV_MivoData* document = GetCurrentData())
         document->Reset();

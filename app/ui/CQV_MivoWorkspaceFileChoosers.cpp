@@ -223,9 +223,11 @@ bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
     for (const ChosenImportRow& row : kRows) {
         if (!ExtensionIsOneOf(ext, row.extensions))
             continue;
+        m_bWorkerCancelled = false;
         const bool imported = (this->*row.operation)(path);
-        // Without a page there is nothing to import into and nothing to tell.
-        if (!imported && row.tellFailure && GetCurrentPage())
+        // Without a page there is nothing to import into and nothing to tell; a
+        // cancelled import is no failure.
+        if (!imported && row.tellFailure && GetCurrentPage() && !m_bWorkerCancelled)
             ShowImportFailure(path, false);
         return imported;
     }

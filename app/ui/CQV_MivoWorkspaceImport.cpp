@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
@@ -157,7 +158,11 @@ bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND ki
     if (!GetCurrentPage())
         return false;
     bool missing = false;
-    std::unique_ptr<CQV_MivoObject> tree(ReadWithImporter(path, kind, &missing));
+    std::unique_ptr<CQV_MivoObject> tree;
+    auto read = [&](CQV_MivoProgress& progress) { tree.reset(ReadImportTree(path, kind, &missing, progress)); };
+    // Cancelled: what the reader gave is dropped and the page stays as it was.
+    if (!RunOnWorker(ImportStatusText(path), read))
+        return false;
     if (missing) {
         Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
         return false;
@@ -178,9 +183,14 @@ bool CQV_MivoWorkspaceUI::ImportIllustrator(const CQV_Path& path)
     if (!GetCurrentPage())
         return false;
     // Files saved with PDF content read as PDF when PostScript gives nothing.
-    std::unique_ptr<CQV_MivoObject> tree(ReadWithImporter(path, kImportPs));
-    if (ImportTreeIsEmpty(tree.get()))
-        tree.reset(ReadWithImporter(path, kImportPdf));
+    std::unique_ptr<CQV_MivoObject> tree;
+    auto read = [&](CQV_MivoProgress& progress) {
+        tree.reset(ReadImportTree(path, kImportPs, nullptr, progress));
+        if (ImportTreeIsEmpty(tree.get()) && !progress.m_bCancelled)
+            tree.reset(ReadImportTree(path, kImportPdf, nullptr, progress));
+    };
+    if (!RunOnWorker(ImportStatusText(path), read))
+        return false;
     if (ImportTreeIsEmpty(tree.get()) || !AddObjectToPage(tree.get(), kAddKeepPosition | kAddAtPlacementPoint))
         return false;
     tree.release();

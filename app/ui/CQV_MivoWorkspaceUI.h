@@ -1331,6 +1331,37 @@ public:
     CQV_MivoWorkspaceView_Impl* m_pWorkspaceViewImpl = nullptr;
     CQV_MivoMainView_Impl* m_pMainViewImpl = nullptr;
 
+    // ---- long work on a worker
+    // Runs work on a worker thread while the progress window shows the status with
+    // Cancel; work that ends within a moment opens no window. The work touches no
+    // window and no document shown. False when the user cancelled; the worker has
+    // ended either way.
+    template <class Work>
+    bool RunOnWorker(const CQV_String& statusText, Work& work)
+    {
+        return RunWorkOnWorker(
+            statusText, [](CQV_MivoProgress& progress, void* pWork) { (*static_cast<Work*>(pWork))(progress); },
+            &work);
+    }
+    bool RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*), void* pWork);
+    // The worker's part of an import: the tree the importer of that kind reads.
+    virtual CQV_MivoObject* ReadImportTree(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
+                                           CQV_MivoProgress& progress)
+    {
+        (void)progress;
+        return ReadWithImporter(path, kind, pMissing);
+    }
+    // "Importing <name>" for the progress window.
+    static CQV_String ImportStatusText(const CQV_Path& path);
+    // The progress window while work runs on a worker, else null.
+    class CQV_MivoProgressDialog* m_pWorkerProgress = nullptr;
+    // Whether the last work on a worker was cancelled by the user.
+    bool m_bWorkerCancelled = false;
+    // Paste follows the desktop clipboard: CheckPasteState runs now and on every change.
+    void WatchClipboardForPaste();
+    // At exit: the platform layer empties its font menu.
+    virtual void ClearFontMenu() {}
+
 protected:
     // Lets the mat control switch to the tool and answers the mat's value for the
     // footer. The logic layer knows no mat control and answers 0; the platform layer,

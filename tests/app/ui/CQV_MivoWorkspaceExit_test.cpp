@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoAppearance.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -115,6 +116,30 @@ TEST_F(WorkspaceExit, NoOpenProjectKeepsTheStoredMatValues)
     ASSERT_TRUE(Mivo_LoadSettings(&stored));
     EXPECT_EQ(stored.m_nLastMatUnits, 2);
     EXPECT_EQ(stored.m_nLastMatXu, 777);
+}
+
+TEST_F(WorkspaceExit, StoresTheTraceModeAndTheLibraryWindowState)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        long stored;
+    };
+    // Mode 3 (the pixel hull) is not one the trace window offers: the setting stays.
+    const Case cases[] = {{"colours", 1, 1}, {"one colour", 2, 2}, {"pixel hull", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TestWorkspace workspace;
+        CQV_MivoMyLibraryDialog library(&workspace);
+        workspace.m_pLibraryWindow = &library;
+        workspace.m_TraceSettings.SetMode(c.mode);
+        Mivo_GetAppSettings().m_nTraceM = 0;
+        ASSERT_TRUE(workspace.Exit());
+        EXPECT_EQ(library.m_nStateStores, 1);
+        CQV_MivoAppSettings stored;
+        ASSERT_TRUE(Mivo_LoadSettings(&stored));
+        EXPECT_EQ(stored.m_nTraceM, c.stored);
+    }
 }
 
 TEST_F(WorkspaceExit, KeepsTheUndoFolderOfARunningInstance)

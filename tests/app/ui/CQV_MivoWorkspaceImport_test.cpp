@@ -6,11 +6,15 @@
 
 #include <cairo.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
@@ -21,7 +25,9 @@
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/files/CQV_MivoObjectExporter.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/ScriptedFileDialogs.h"
@@ -50,6 +56,24 @@ public:
         m_nPltOptionRuns += pOptions ? 1 : 0;
         return int64_t(m_nPltAnswer);
     }
+    // Stands for a reader busy with a large file: it gives its tree only once the
+    // user has cancelled, or after a while.
+    CQV_MivoObject* ReadImportTree(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
+                                   CQV_MivoProgress& progress) override
+    {
+        if (m_bReadUntilCancelled) {
+            while (!progress.m_bCancelled)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (m_nSlowReadMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_nSlowReadMs));
+        }
+        CQV_MivoObject* tree = CQV_MivoWorkspaceDialog::ReadImportTree(path, kind, pMissing, progress);
+        m_ReadEnded = std::chrono::steady_clock::now();
+        return tree;
+    }
+    bool m_bReadUntilCancelled = false;
+    int m_nSlowReadMs = 0;
+    std::chrono::steady_clock::time_point m_ReadEnded;
     std::vector<std::pair<std::string, int64_t>> m_PdfDialogs;
     int64_t m_nPltOptionRuns = 0;
     uint64_t m_nPltAnswer = QV_RESULT_OK;
@@ -183,6 +207,51 @@ TEST_F(WorkspaceImportTest, DropsThatTakeNothingSayNothing)
         EXPECT_FALSE(m_Workspace.OpenDroppedFile(CQV_Path(CopyAs(svg, name).c_str()))) << name;
     EXPECT_EQ(Layers(), 0u);
     EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, LongImportShowsProgressAndCancelLeavesThePageAsItWas)
+{
+    struct SlowCase {
+        const char* fixture;
+        const char* name;
+        bool cancel;
+        bool dropped;
+    };
+    const SlowCase cases[] = {
+        {"tests/app/files/data/svg/shapes.svg", "shapes.svg", false, false},
+        {"tests/app/files/data/svg/shapes.svg", "shapes.svg", true, false},
+        {"tests/app/files/data/eps/ai_compound.ai", "compound.ai", true, true},
+    };
+    for (const SlowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.cancel ? " cancelled" : " finished"));
+        ScriptedMessageBoxes boxes;
+        m_Workspace.m_bReadUntilCancelled = c.cancel;
+        m_Workspace.m_nSlowReadMs = c.cancel ? 0 : 600;
+        const std::string path = CopyAs(Fixture(c.fixture), c.name);
+        const size_t layers = Layers();
+        const int64_t steps = UndoSteps();
+        // The user, once the progress window is up: looks at it and maybe cancels.
+        bool sawWindow = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                sawWindow = m_Workspace.m_pWorkerProgress != nullptr;
+                if (sawWindow && c.cancel)
+                    m_Workspace.m_pWorkerProgress->OnCommand(QV_FourCC("not!"), nullptr);
+            },
+            Qt::QueuedConnection);
+        const bool done = c.dropped ? m_Workspace.OpenDroppedFile(CQV_Path(path.c_str()))
+                                    : m_Workspace.DispatchChosenImport(CQV_Path(path.c_str()));
+        const auto closedAfter = std::chrono::steady_clock::now() - m_Workspace.m_ReadEnded;
+        EXPECT_TRUE(sawWindow);
+        EXPECT_EQ(m_Workspace.m_pWorkerProgress, nullptr);
+        EXPECT_EQ(done, !c.cancel);
+        EXPECT_EQ(Layers(), layers + (c.cancel ? 0 : 1));
+        EXPECT_EQ(UndoSteps(), steps + (c.cancel ? 0 : 1));
+        EXPECT_LT(closedAfter, std::chrono::seconds(1));
+        // Cancelling is no failure to tell.
+        EXPECT_EQ(boxes.GetCount(), 0u);
+    }
 }
 
 TEST_F(WorkspaceImportTest, PdfOfSeveralPagesGoesToThePageWindow)

@@ -1,0 +1,141 @@
+// Long work of the workspace (reading an import, writing an export) on a worker
+// thread while the progress window is up. The worker reaches the window only
+// through its progress object and one queued call at its end; the caller joins it.
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
+
+namespace {
+
+// Work that ends within this opens no window, so a small file does not flash one.
+constexpr auto kWorkerQuietSpell = std::chrono::milliseconds(250);
+
+// Shared by the caller, the worker and the queued call that ends the window's run,
+// which may run after the caller has returned.
+struct WorkspaceWorkerJob {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool noEventLoop = false;  // no application: nothing can be queued to the main thread
+    bool finished = false;
+    CQV_MivoProgressDialog* pWindow = nullptr;  // main thread only
+};
+
+bool WorkspaceWorkerFinished(WorkspaceWorkerJob& job)
+{
+    std::lock_guard<std::mutex> lock(job.mutex);
+    return job.finished;
+}
+
+// Main thread: ends the window's run at once instead of on its next timer tick.
+void EndWorkspaceWorkerWindow(const std::shared_ptr<WorkspaceWorkerJob>& job)
+{
+    if (job->pWindow)
+        job->pWindow->OnProgressTimer();
+}
+
+// The window clears the done flag when it opens; a worker that finished before
+// that is told to it again.
+class WorkspaceWorkerWindow : public CQV_MivoProgressDialog {
+public:
+    explicit WorkspaceWorkerWindow(std::shared_ptr<WorkspaceWorkerJob> job) : m_pJob(std::move(job)) {}
+
+    bool OnInitDialog() override
+    {
+        const bool canCancel = m_bCanCancel;
+        CQV_MivoProgressDialog::OnInitDialog();
+        SetCanCancel(canCancel);
+        if (WorkspaceWorkerFinished(*m_pJob)) {
+            SetDone(true);
+            OnProgressTimer();
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<WorkspaceWorkerJob> m_pJob;
+};
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*),
+                                          void* pWork)
+{
+    m_bWorkerCancelled = false;
+    if (!pfnWork)
+        return true;
+    auto job = std::make_shared<WorkspaceWorkerJob>();
+    WorkspaceWorkerWindow window(job);
+    window.SetStatus(statusText);
+    window.SetCanCancel(true);
+
+    std::thread worker;
+    try {
+        worker = std::thread([job, &window, pfnWork, pWork] {
+            {
+                std::lock_guard<std::mutex> lock(job->mutex);
+                job->started = true;
+                // Without an application every thread counts as the main one.
+                job->noEventLoop = QV_IsMainThread();
+            }
+            job->changed.notify_all();
+            pfnWork(window, pWork);
+            {
+                std::lock_guard<std::mutex> lock(job->mutex);
+                job->finished = true;
+            }
+            job->changed.notify_all();
+            window.SetDone(true);
+            if (!job->noEventLoop)
+                QV_RunOnMainThread([job] { EndWorkspaceWorkerWindow(job); }, false);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here, without a window.
+        pfnWork(window, pWork);
+        return true;
+    }
+
+    bool showWindow = false;
+    {
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->changed.wait_for(lock, kWorkerQuietSpell, [&] { return job->finished; });
+        job->changed.wait(lock, [&] { return job->started; });
+        showWindow = !job->finished && !job->noEventLoop;
+    }
+    if (showWindow) {
+        job->pWindow = &window;
+        m_pWorkerProgress = &window;
+        // Returns once the worker is done; a window that cannot be shown returns at
+        // once and the join below waits instead.
+        window.Run(GetParentWindow());
+        m_pWorkerProgress = nullptr;
+        job->pWindow = nullptr;
+    }
+    worker.join();
+    m_bWorkerCancelled = window.m_bCancelled;
+    return !m_bWorkerCancelled;
+}
+
+CQV_String CQV_MivoWorkspaceUI::ImportStatusText(const CQV_Path& path)
+{
+    CQV_String format;
+    format.LoadString(10525);
+    std::string text = format.GetString();
+    const std::string name = path.GetFilenameString(false);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name);
+    else
+        text = name;
+    return CQV_String(text.c_str());
+}
