@@ -292,6 +292,9 @@ public:
     bool m_bDocumentSectionFlag = false;
     double m_fGridPaneDistance = 6.0;
     long m_nGridPaneSubdivisions = 6;
+    // The mat view's switches for the registration marks and the printable area.
+    bool m_bShowMatRegMarks = false;
+    bool m_bShowMatPrintMargins = false;
 };
 
 // The process-wide record.

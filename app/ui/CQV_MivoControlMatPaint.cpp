@@ -103,9 +103,11 @@ bool PassesMode(const CQV_MivoObject* o, unsigned long mode)
 void CQV_MivoControlMatUI::UpdateView(uint64_t flags)
 {
     if (flags & QV_MAT_UPDATE_MAT)
-        DrawMatDefault();
-    if (m_bCutPreview)
+        DrawBrandMat(m_GfxMat);
+    if (m_bCutPreview) {
+        ShowCutPreview(m_CutPreviewLayouts[0], m_CutPreviewLayouts[1], uint64_t(m_CutPreviewFlags));
         return;
+    }
     ComposeScene(m_GfxObjects, 255);
     m_GfxObjects.DrawContext(m_GfxTool, 0, 0);
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
@@ -255,9 +257,8 @@ void CQV_MivoControlMatUI::RepaintObjects()
 
 // The plain mat picture: a grey surround, the white mat with its inch grid and the
 // cut-area outline. The brand pictures replace it where a cutter supplies one.
-void CQV_MivoControlMatUI::DrawMatDefault()
+void CQV_MivoControlMatUI::DrawMatDefault(CQV_MivoGfxContext& g)
 {
-    CQV_MivoGfxContext& g = m_GfxMat;
     if (!g.IsValid())
         return;
     g.Clear(0xD8D8D8);
@@ -301,6 +302,8 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
     DrawPageObjects(page, context, mode);
     DrawPreviewsReplacing(context, mode);
     DrawPreviewsOnTop(context, mode);
+    if (Mivo_GetAppSettings().m_bShowMatRegMarks)
+        DrawMatRegMarks(context, true);
     if ((mode & 0x100) && m_ToolId == CQV_MivoToolData::ArrowNode)
         page->m_Selection.DrawAll(context, 0x40);
     if (page->m_ShowGuides)
@@ -503,8 +506,10 @@ void CQV_MivoControlMatUI::DrawSelectionFrame(CQV_MivoGfxContext& context)
     for (const auto& list : m_PreviewLists)
         if (!list.empty())
             return;
-    if (m_ToolId == CQV_MivoToolData::Distort)
+    if (m_ToolId == CQV_MivoToolData::Distort) {
+        DrawDistortFrame(context);
         return;
+    }
     CQV_MivoPage* page = GetPage();
     if (!page || page->m_Selection.m_Objects.empty() || !context.IsValid())
         return;

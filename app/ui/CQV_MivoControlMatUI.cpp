@@ -316,7 +316,7 @@ void CQV_MivoControlMatUI::SetMatSize(unsigned flags, double w, double h)
     GetClientRect(&client);
     CreateLayers(long(client.Width()), long(client.Height()));
     if (flags & 4) {
-        DrawMatDefault();
+        DrawBrandMat(m_GfxMat);
         RepaintObjects();
         NotifyViewRebuilt();
     }
@@ -329,7 +329,7 @@ void CQV_MivoControlMatUI::SetMaterialSize(unsigned flags, double w, double h)
     m_MaterialShownWidth = (flags & 2) ? h : w;
     m_MaterialShownHeight = (flags & 2) ? w : h;
     if (flags & 4) {
-        DrawMatDefault();
+        DrawBrandMat(m_GfxMat);
         RepaintObjects();
     }
 }
@@ -384,7 +384,7 @@ int64_t CQV_MivoControlMatUI::OnSize()
     m_RulerRectH.right = long(client.right);
     m_RulerRectV.bottom = long(client.bottom);
     CreateLayers(long(m_ClientWidth), long(m_ClientHeight));
-    DrawMatDefault();
+    DrawBrandMat(m_GfxMat);
     ComposeScene(m_GfxObjects, 255);
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
     DrawSelectionFrame(m_GfxOffscreen);
@@ -460,10 +460,12 @@ void CQV_MivoControlMatUI::OnScroll()
         m_pWorkspace->GetMatScrollPosition(&x, &y);
     m_ScrollX = std::max<long>(0, x);
     m_ScrollY = std::max<long>(0, y);
-    if (m_bCutPreview)
+    if (m_bCutPreview) {
+        ShowCutPreview(m_CutPreviewLayouts[0], m_CutPreviewLayouts[1], uint64_t(m_CutPreviewFlags));
         return;
+    }
     m_pHoverObject = nullptr;
-    DrawMatDefault();
+    DrawBrandMat(m_GfxMat);
     RepaintObjects();
     NotifyViewRebuilt();
 }
@@ -674,8 +676,13 @@ void CQV_MivoControlMatUI::SetTool(MIVO_TOOL_TYPE id, bool resetStack)
         DrawSelectionFrame(m_GfxOffscreen);
     } else {
         m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
-        if (!frameless && id != CQV_MivoToolData::Distort)
+        if (id == CQV_MivoToolData::Distort) {
+            // The Distort tool frames the selection itself, from its own corners.
+            m_ToolDistort.InitFromSelection();
+            DrawDistortFrame(m_GfxOffscreen);
+        } else if (!frameless) {
             DrawSelectionFrame(m_GfxOffscreen);
+        }
     }
     DrawRulerOverlay(false);
     m_GfxObjects.DrawContext(m_GfxTool, 0, 0);
@@ -975,6 +982,7 @@ void CQV_MivoControlMatUI::SetHandleStyle(int style)
 
 void CQV_MivoControlMatUI::EndCutPreview()
 {
+    m_CutPreviewLayouts[0].Clear();
     m_bCutPreview = false;
     UpdateView(0);
 }
@@ -1110,7 +1118,7 @@ void CQV_MivoControlMatUI::SetScrollPosition(long x, long y)
 void CQV_MivoControlMatUI::RefreshView()
 {
     m_pHoverObject = nullptr;
-    DrawMatDefault();
+    DrawBrandMat(m_GfxMat);
     RepaintObjects();
     NotifyViewRebuilt();
 }

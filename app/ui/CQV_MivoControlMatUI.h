@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/document/CQV_MivoToolData.h"
+#include "app/ui/CQV_MivoMatLayout.h"
 #include "app/ui/CQV_MivoSnapContext.h"
 #include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
+#include "app/ui/CQV_MivoToolUI_Crop.h"
+#include "app/ui/CQV_MivoToolUI_Distort.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_MivoMatViewBridge.h"
@@ -207,7 +210,27 @@ public:
     void DrawPreviewsOnTop(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPreviewsBehind(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPreviewsReplacing(CQV_MivoGfxContext& context, unsigned long mode);
-    void DrawMatDefault();
+    // The plain mat picture; the brand pictures fall back to it.
+    void DrawMatDefault(CQV_MivoGfxContext& context);
+    // The whole mat picture into the mat layer or the preview layer, with the printable
+    // area when that switch is on.
+    void DrawBrandMat(CQV_MivoGfxContext& context);
+    // The printer's printable area: in 1/96 inch under the view transform without an
+    // offset, in view pixels shifted by it with one.
+    void DrawPrintMargins(CQV_MivoGfxContext& context, const CQV_Point<long>* offset);
+    // The Distort tool's frame in place of the selection frame.
+    void DrawDistortFrame(CQV_MivoGfxContext& context);
+    // The crop rectangle (inches) with the view around it shaded and its eight handles.
+    void DrawCropFrame(CQV_MivoGfxContext& context, double left, double top, double right, double bottom);
+    // Shows on the mat what a cut sends: the objects of the first record by cut type,
+    // the second record's objects as print objects (flags bit 0 highlights, bit 1 adds
+    // the registration marks). UpdateView repeats it while the preview is on.
+    void ShowCutPreview(CQV_MivoMatLayout& cut, CQV_MivoMatLayout& print, uint64_t flags);
+    void DrawCutPreviewObject(CQV_MivoObject* object, CQV_MivoGfxContext& context, uint64_t flags,
+                              uint64_t drawFlags);
+    CQV_MivoMatLayout& GetCutPreviewLayout(int i) { return m_CutPreviewLayouts[i != 0]; }
+    CQV_MivoToolUI_Distort& GetDistortTool() { return m_ToolDistort; }
+    CQV_MivoToolUI_Crop& GetCropTool() { return m_ToolCrop; }
     void DrawGuides(CQV_MivoGfxContext& context);
     void DrawRulers();
     void DrawSelectionFrame(CQV_MivoGfxContext& context);
@@ -242,6 +265,7 @@ public:
     CQV_MivoGfxContext& GetObjectsLayer() { return m_GfxObjects; }
     CQV_MivoGfxContext& GetOffscreenLayer() { return m_GfxOffscreen; }
     CQV_MivoGfxContext& GetToolLayer() { return m_GfxTool; }
+    CQV_MivoGfxContext& GetPreviewLayer() { return m_GfxPreview; }
     CQV_Rect<long> m_LastDirtyRect;
 
     // ---- the names the workspace and the shell use for the operations above
@@ -317,6 +341,7 @@ protected:
     int32_t m_ViewMode = 0;
     int64_t m_CutPreviewFlags = 0;
     bool m_bCutPreview = false;
+    CQV_MivoMatLayout m_CutPreviewLayouts[2];
     int32_t m_HandleStyle = 0;
     CQV_MivoObject* m_pHoverObject = nullptr;
     std::vector<CQV_MivoObject*> m_PreviewLists[3];
@@ -375,4 +400,6 @@ private:
     void DrawSnapFeedback(CQV_Rect<long>& dirty);
     void ShowSelectionReadout();
     void ClampMoveToMat(double& x, double& y, double w, double h) const;
+    // The active cutter's registration marks, brought up to date for the page.
+    void DrawMatRegMarks(CQV_MivoGfxContext& context, bool build);
 };
