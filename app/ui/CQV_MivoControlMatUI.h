@@ -12,6 +12,7 @@
 #include "app/ui/CQV_MivoSnapContext.h"
 #include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
+#include "app/ui/CQV_MivoToolUI_Shape.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_MivoMatViewBridge.h"
