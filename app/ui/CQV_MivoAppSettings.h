@@ -283,6 +283,7 @@ public:
     double m_fSpiralSpacing = 1.0;
     long m_nSpiralKind = 0;
     bool m_bSpiralFlag = true;
+    double m_fSpiralInnerRadius = 0.0;  // inches
     bool m_bEraserFlag = false;
     bool m_bBatchExportFlags[2] = {true, true};
     bool m_bLibraryFontFlags[2] = {true, true};

@@ -10,6 +10,8 @@
 #include "toolkit/graphics/CQV_Color.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
+class CQV_MivoObject;
+
 class CQV_MivoAppearance {
 public:
     int32_t m_Style = 0;
@@ -92,6 +94,14 @@ public:
             m_pPen->Assign(*pPen);
         }
     }
+
+    // Fill colour, alpha and type; the gradient fitted to the object's bounds for
+    // type 3, the pattern for type 2.
+    static void ApplyFillTo(const CQV_MivoAppearance& appearance, CQV_MivoObject* object);
+    // Stroke colour, alpha, type, width and line values; the pen for type 2.
+    static void ApplyStrokeTo(const CQV_MivoAppearance& appearance, CQV_MivoObject* object);
+    // Both halves, for a finished new object.
+    static void ApplyTo(const CQV_MivoAppearance& appearance, CQV_MivoObject* object, const void* context = nullptr);
 };
 
 // The process-wide record.

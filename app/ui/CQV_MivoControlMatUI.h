@@ -15,6 +15,7 @@
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
+#include "app/ui/CQV_MivoToolUI_Shape.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_MivoMatViewBridge.h"
