@@ -104,6 +104,7 @@ bool CQV_MivoControlMatUI::OnCreate(uint64_t, int64_t, int64_t)
     GetClientRect(&client);
     m_ClientWidth = client.Width();
     m_ClientHeight = client.Height();
+    LoadContextMenus();
     m_bShowRulers = true;
     CQV_MivoData* document = GetDocument();
     const unsigned f = document && document->m_Orientation == 1 ? 2 : 1;
@@ -689,24 +690,6 @@ void CQV_MivoControlMatUI::SetTool(MIVO_TOOL_TYPE id, bool resetStack)
     RedrawNative();
 }
 
-void CQV_MivoControlMatUI::SelectAll()
-{
-    if (m_pCurrentTool)
-        m_pCurrentTool->SelectAll();
-}
-
-void CQV_MivoControlMatUI::DeselectAll()
-{
-    CQV_MivoPage* page = GetPage();
-    if (!page)
-        return;
-    page->ClearSelection();
-    if (m_pWorkspace)
-        m_pWorkspace->OnSelectionEdited(&page->m_Selection, 0);
-    SetViewModeAndRedraw(0);
-    ProcessPaintRequest();
-}
-
 void CQV_MivoControlMatUI::NotifyViewRebuilt()
 {
     if (m_pCurrentTool)
@@ -897,44 +880,6 @@ bool CQV_MivoControlMatUI::OnDoubleClick(long x, long y, uint64_t flags)
     if (!m_pCurrentTool || m_bCutPreview)
         return false;
     return m_pCurrentTool->OnDoubleClick(x + long(m_CursorOffsetX), y + long(m_CursorOffsetY), flags);
-}
-
-bool CQV_MivoControlMatUI::OnFlagsChanged(uint64_t flags)
-{
-    m_ModifierFlags = flags;
-    if (m_pCurrentTool && m_pCurrentTool->OnModifiersChanged(flags))
-        return true;
-    if (m_DragState == 0)
-        ReturnToBaseTool();
-    return false;
-}
-
-bool CQV_MivoControlMatUI::OnKeyUp(unsigned short, uint64_t)
-{
-    m_TrackState.m_nSteps = 0;
-    if (m_DragState == 0)
-        ReturnToBaseTool();
-    return false;
-}
-
-bool CQV_MivoControlMatUI::OnKeyChar(unsigned short ch, uint64_t flags)
-{
-    CQV_MivoToolUI* tool = m_pCurrentTool;
-    if (!tool)
-        return false;
-    switch (ch) {
-    case 3: tool->OnEnterKey(); return true;
-    case 13: tool->OnReturnKey(); return true;
-    case 27: tool->OnEndDrag(); return true;
-    case 0xF728: tool->OnForwardDeleteKey(); return true;
-    case 127: tool->OnDeleteKey(); return true;
-    case 0xF702: tool->OnLeftArrowKey(); return true;
-    case 0xF703: tool->OnRightArrowKey(); return true;
-    case 0xF700: tool->OnUpArrowKey(); return true;
-    case 0xF701: tool->OnDownArrowKey(); return true;
-    default:
-        return tool->OnKeyDown(ch, flags);
-    }
 }
 
 // ---------------------------------------------------------------- cursors and handles

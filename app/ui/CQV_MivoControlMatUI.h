@@ -16,8 +16,10 @@
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"
+#include "app/ui/CQV_MivoToolUI_Hand.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
+#include "toolkit/ui/CQV_Menu.h"
 #include "toolkit/ui/CQV_MivoMatViewBridge.h"
 
 class CQV_MivoWorkspaceUI;
@@ -294,7 +296,7 @@ public:
     bool OnViewMouseUp(long x, long y, uint64_t flags) override { return OnMouseUp(x, y, flags); }
     bool OnViewMouseMove(long x, long y, uint64_t flags) override { return OnMouseMove(x, y, flags); }
     bool OnViewFlagsChanged(uint64_t flags) override { return OnFlagsChanged(flags); }
-    bool OnViewKeyDown(unsigned short ch, uint64_t flags) override { return OnKeyChar(ch, flags); }
+    bool OnViewKeyDown(unsigned short ch, uint64_t flags) override { return DispatchKeyDown(ch, flags); }
     bool OnViewKeyUp(unsigned short ch, uint64_t flags) override { return OnKeyUp(ch, flags); }
     void OnViewResized() override { OnSize(); }
     void OnViewDestroyed() override;
@@ -403,4 +405,56 @@ private:
     void ClampMoveToMat(double& x, double& y, double w, double h) const;
     // The active cutter's registration marks, brought up to date for the page.
     void DrawMatRegMarks(CQV_MivoGfxContext& context, bool build);
+
+public:
+    // ---- keyboard and commands
+    // A key press: the special keys first, then the tool's key handler and the letter
+    // shortcuts. The view calls this with the key's character (or function-key code).
+    bool DispatchKeyDown(unsigned short ch, uint64_t flags);
+    // The tool's key handler, then the letter shortcuts; never handled by a shortcut.
+    bool OnKeyDown(unsigned short ch, uint64_t flags);
+    bool OnModifiersReleased();
+    bool OnSpaceKey();
+    void OnLeftArrowKey();
+    void OnRightArrowKey();
+    void OnUpArrowKey();
+    void OnDownArrowKey();
+    void OnForwardDeleteKey();
+    void OnDeleteKey();
+    void OnEnterKey();
+    void OnReturnKey();
+    void OnEscapeKey();
+    uint64_t GetModifierFlags() const { return m_ModifierFlags; }
+    // 0 left, 1 right, 2 up, 3 down, by the arrow-key increment, as one undo step.
+    void NudgeSelection(int direction);
+    void GetScrollPosition(long* x, long* y) const
+    {
+        *x = long(m_ScrollX);
+        *y = long(m_ScrollY);
+    }
+
+    // Context menus: loaded from the workspace's layout when the mat is created;
+    // SetupContextMenus then takes their submenus and trims them.
+    bool LoadContextMenus();
+    void SetupContextMenus();
+    bool OnRightMouseDown(long x, long y, uint64_t flags);
+    void ShowDocumentMenu(double x, double y);
+    void ShowObjectMenu(double x, double y);
+    void OnContextCommand(unsigned long id);
+    TQV_Delegate1<unsigned long>* NewContextMenuDelegate();
+    CQV_Menu& GetDocumentMenu() { return m_MenuDocument; }
+    CQV_Menu& GetObjectMenu() { return m_MenuObject; }
+    // The menu last popped up (null before the first).
+    CQV_Menu* GetShownMenu() const { return m_pShownMenu; }
+    bool OnViewRightMouseDown(long x, long y, uint64_t flags) override { return OnRightMouseDown(x, y, flags); }
+
+protected:
+    CQV_Menu m_MenuDocument;
+    CQV_Menu m_MenuObject;
+    CQV_Menu m_MenuOrientation;
+    CQV_Menu m_MenuMatSizes;
+    CQV_Menu m_MenuMaterialSizes;
+    CQV_Menu m_MenuUnits;
+    CQV_Menu m_MenuObjectCombine;
+    CQV_Menu* m_pShownMenu = nullptr;
 };

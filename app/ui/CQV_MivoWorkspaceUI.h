@@ -1251,6 +1251,11 @@ public:
     // Clamps to 0 .. the scroll range, then SetMatScrollPosition.
     void ScrollMatTo(long x, long y);
 
+    // ---- keyboard and commands
+    // Ticks the unit of the current document in a units menu (the mat's context menu).
+    virtual void UpdateUnitsMenu(CQV_Menu* pMenu) { TickUnitItems(pMenu); }
+    void TickUnitItems(CQV_Menu* pMenu);
+
     CQV_String m_StatusFields[2];
     long m_MatScrollX = 0;
     long m_MatScrollY = 0;

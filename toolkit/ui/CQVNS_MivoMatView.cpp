@@ -1,5 +1,6 @@
 #include "toolkit/ui/CQVNS_MivoMatView.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
@@ -59,6 +60,9 @@ CQVNS_MivoMatView::CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pC
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A temporary tool must end when its key goes up, wherever the focus is.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 CQVNS_MivoMatView::~CQVNS_MivoMatView()
@@ -170,9 +174,19 @@ bool CQVNS_MivoMatView::LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y)
 
 void CQVNS_MivoMatView::mousePressEvent(QMouseEvent* pEvent)
 {
+    const uint64_t flags = ModifierFlags(pEvent->modifiers());
+    const bool context = pEvent->button() == Qt::RightButton ||
+                         (pEvent->button() == Qt::LeftButton && (flags & QV_MOD_CONTROL));
+    if (context) {
+        NoteModifiers(pEvent->modifiers());
+        const QPoint p = pEvent->position().toPoint();
+        if (m_pClient)
+            m_pClient->OnViewRightMouseDown(p.x(), p.y(), flags);
+        return;
+    }
     long x = 0, y = 0;
     if (LeftButtonEvent(pEvent, &x, &y))
-        m_pClient->OnViewMouseDown(x, y, ModifierFlags(pEvent->modifiers()), 1);
+        m_pClient->OnViewMouseDown(x, y, flags, 1);
 }
 
 void CQVNS_MivoMatView::mouseDoubleClickEvent(QMouseEvent* pEvent)
@@ -250,4 +264,26 @@ void CQVNS_MivoMatView::keyReleaseEvent(QKeyEvent* pEvent)
     const unsigned short ch = KeyCode(pEvent->key(), pEvent->text());
     if (m_pClient)
         m_pClient->OnViewKeyUp(ch, ModifierFlags(pEvent->modifiers()));
+}
+
+bool CQVNS_MivoMatView::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    const QEvent::Type type = pEvent->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !m_pClient || pWatched == this)
+        return QWidget::eventFilter(pWatched, pEvent);
+    // Only the first delivery, to the focused view of this window: key events travel on
+    // to the parents of the focused view and must not count twice.
+    auto* target = qobject_cast<QWidget*>(pWatched);
+    if (!target || target != QApplication::focusWidget() || target->window() != window())
+        return QWidget::eventFilter(pWatched, pEvent);
+    auto* key = static_cast<QKeyEvent*>(pEvent);
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
+        if (key->key() == Qt::Key_Space)
+            QV_SetLiveKeyDown(QV_KEY_SPACE, false);
+        NoteModifiers(key->modifiers());
+        m_pClient->OnViewKeyUp(KeyCode(key->key(), key->text()), ModifierFlags(key->modifiers()));
+    } else if (type == QEvent::KeyPress) {
+        NoteModifiers(key->modifiers());
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }

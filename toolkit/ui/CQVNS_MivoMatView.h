@@ -30,6 +30,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
+    // Key releases and modifier changes while another view of the window has the focus.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void NoteModifiers(Qt::KeyboardModifiers modifiers);

@@ -40,6 +40,8 @@ public:
     // 0xF701 down, 0xF702 left, 0xF703 right, 0xF728 forward delete).
     virtual bool OnViewKeyDown(unsigned short ch, uint64_t flags) = 0;
     virtual bool OnViewKeyUp(unsigned short ch, uint64_t flags) = 0;
+    // A right click, or a left click with the Control (Meta) key: the context menu.
+    virtual bool OnViewRightMouseDown(long, long, uint64_t) { return false; }
     virtual void OnViewResized() = 0;
     // The view is going away (its window went first); the client forgets it.
     virtual void OnViewDestroyed() {}

@@ -39,6 +39,13 @@ public:
 class MatWorkspace : public TestWorkspace {
 public:
     CQV_MivoControlMatUI* GetMatControl() override { return m_pMat; }
+    // As the platform layer: the chosen tool becomes current on the mat.
+    int64_t SwitchMatTool(int32_t tool) override
+    {
+        if (m_pMat)
+            m_pMat->SetTool(tool, true);
+        return 0;
+    }
     CQV_MivoControlMatUI* m_pMat = nullptr;
 };
 
