@@ -149,19 +149,17 @@ void CQV_MivoCutJobObjects::InsertAtFront(std::vector<CQV_MivoObject*>& list,
 
 void CQV_MivoCutJobObjects::AddPage(CQV_MivoPage* page)
 {
-    if (!page)
-        return;
     std::vector<CQV_MivoObject*> fresh;
-    page->CollectPrintable(fresh);
+    if (page)
+        page->CollectPrintable(fresh);
     InsertAtFront(m_Sources, fresh);
 }
 
 void CQV_MivoCutJobObjects::AddObjects(CQV_MivoPage* page)
 {
-    if (!page)
-        return;
     std::vector<CQV_MivoObject*> fresh;
-    page->CollectDrawable(fresh);
+    if (page)
+        page->CollectDrawable(fresh);
     InsertAtFront(m_Sources, fresh);
 }
 

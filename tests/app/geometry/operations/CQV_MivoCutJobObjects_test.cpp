@@ -31,6 +31,17 @@ struct CutJobPage {
             o->SetWeld(true);
         return o;
     }
+
+    // Fills the layout with the page's drawable objects, arranges it and collects everything.
+    std::vector<CQV_MivoObject*> Arrange(CQV_MivoCutJobObjects& layout,
+                                         const CQV_MivoCutJobObjects::SETTINGS& settings = {})
+    {
+        layout.AddObjects(&page);
+        layout.Arrange(settings);
+        std::vector<CQV_MivoObject*> out;
+        layout.CollectPaths(out, 0);
+        return out;
+    }
 };
 
 // What a page object looks like from outside, to tell that arranging left it alone.
@@ -79,7 +90,16 @@ void CutJobWriteRings(std::ostream& out, const char* tag, const CQV_MivoObject* 
     }
 }
 
-CQV_MivoObjectShape* Triangle(double x1, double y1, double x2, double y2, double x3, double y3)
+CQV_MivoStroke CutJobDashes(double on, double off)
+{
+    CQV_MivoStroke pattern;
+    pattern.m_Lengths[0] = on;
+    pattern.m_Lengths[1] = off;
+    pattern.m_Count = 2;
+    return pattern;
+}
+
+CQV_MivoObjectShape* CutJobTriangle(double x1, double y1, double x2, double y2, double x3, double y3)
 {
     auto* s = new CQV_MivoObjectShape();
     s->m_PathList.MoveTo(0, x1, y1);
@@ -110,7 +130,7 @@ TEST(CutJobObjects, WeldEqualsTheShapelyUnion)
         {"a square and a triangle through it, with a hole left between",
          {[]() -> CQV_MivoObject* { return Rect(100, 100, 500, 160); },
           []() -> CQV_MivoObject* { return Rect(100, 100, 160, 500); },
-          []() -> CQV_MivoObject* { return Triangle(480, 120, 120, 480, 520, 520); }}},
+          []() -> CQV_MivoObject* { return CutJobTriangle(480, 120, 120, 480, 520, 520); }}},
         // The third touches neither of the others, only the box around them.
         {"one lying only inside the bounds of the others",
          {[]() -> CQV_MivoObject* { return Rect(100, 100, 200, 200); },
@@ -127,10 +147,7 @@ TEST(CutJobObjects, WeldEqualsTheShapelyUnion)
         CQV_MivoObject* plain = p.Add(Rect(700, 700, 760, 760));
 
         CQV_MivoCutJobObjects layout;
-        layout.AddObjects(&p.page);
-        layout.Arrange({});
-        std::vector<CQV_MivoObject*> out;
-        layout.CollectPaths(out, 0);
+        const std::vector<CQV_MivoObject*> out = p.Arrange(layout);
         ASSERT_EQ(out.size(), 2u);
         EXPECT_EQ(out[1], plain);  // not marked for welding: goes out as it is
         ASSERT_EQ(layout.m_Welds.size(), 1u);
@@ -187,10 +204,7 @@ TEST(CutJobObjects, ObjectsCrossingTheSheetAreCutAtItsEdges)
     CQV_MivoObject* outside = p.Add(Rect(20 * kInch, kInch, 21 * kInch, 2 * kInch));
 
     CQV_MivoCutJobObjects layout;
-    layout.AddObjects(&p.page);
-    layout.Arrange({});
-    std::vector<CQV_MivoObject*> out;
-    layout.CollectPaths(out, 0);
+    const std::vector<CQV_MivoObject*> out = p.Arrange(layout);
     ASSERT_EQ(out.size(), 3u);
     CQV_MivoObject* piece = out[0];
     EXPECT_NE(piece, across);
@@ -215,10 +229,7 @@ TEST(CutJobObjects, ObjectsCrossingTheSheetAreCutAtItsEdges)
 
 TEST(CutJobObjects, DashedOutlinesGoOutAsDashObjects)
 {
-    CQV_MivoStroke pattern;
-    pattern.m_Lengths[0] = 10;
-    pattern.m_Lengths[1] = 5;
-    pattern.m_Count = 2;
+    CQV_MivoStroke pattern = CutJobDashes(10, 5);
     CutJobPage p;
     CQV_MivoObject* dashed = p.Add(Rect(100, 100, 300, 200));
     dashed->SetLineStyle(&pattern, true);
@@ -226,10 +237,7 @@ TEST(CutJobObjects, DashedOutlinesGoOutAsDashObjects)
     const std::vector<CutJobLook> before = CutJobLooks(p.page);
 
     CQV_MivoCutJobObjects layout;
-    layout.AddObjects(&p.page);
-    layout.Arrange({});
-    std::vector<CQV_MivoObject*> out;
-    layout.CollectPaths(out, 0);
+    const std::vector<CQV_MivoObject*> out = p.Arrange(layout);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->m_Type, kMivoTypeDash);
     EXPECT_GT(out[0]->GetSubPathCount(), 4);  // many dashes, not one outline
@@ -251,16 +259,13 @@ TEST(CutJobObjects, DashedOutlinesGoOutAsDashObjects)
 // Welds, crops and dashes are made and thrown away without a trace on the page.
 TEST(CutJobObjects, ClearLeavesThePageAsItWas)
 {
-    CQV_MivoStroke pattern;
-    pattern.m_Lengths[0] = 8;
-    pattern.m_Lengths[1] = 8;
-    pattern.m_Count = 2;
+    CQV_MivoStroke pattern = CutJobDashes(8, 8);
     CutJobPage p;
     p.Add(Rect(100, 100, 300, 300), true);
     p.Add(Circle(300, 300, 80), true);
     p.Add(Rect(1100, 500, 1300, 600))->SetLineStyle(&pattern, true);
     p.Add(Rect(900, 900, 1000, 1000), true);  // weld-marked, alone
-    p.Add(Triangle(500, 500, 600, 500, 550, 580));
+    p.Add(CutJobTriangle(500, 500, 600, 500, 550, 580));
     const size_t count = p.page.m_pRoot->m_Children.size();
     const std::vector<CutJobLook> before = CutJobLooks(p.page);
 
