@@ -177,10 +177,12 @@ void CUT_JOB_LIST::GetTileBounds(int64_t* out) const
     }
 }
 
-void CUT_JOB_LIST::FillFromPage(const CQV_MivoData* document, const CQV_MivoPage* page, bool layoutFlag)
+void CUT_JOB_LIST::FillFromPage(const CQV_MivoData* document, const CQV_MivoPage* page,
+                                const CQV_MivoCutJobObjects::SETTINGS& settings, bool wholePage)
 {
-    if (page)
-        const_cast<CQV_MivoPage*>(page)->NumberObjects();
+    auto* editable = const_cast<CQV_MivoPage*>(page);
+    if (editable)
+        editable->NumberObjects();
     if (document) {
         double first = 0.0, second = 0.0;
         document->GetMatHeightWidth(&first, &second);
@@ -189,18 +191,23 @@ void CUT_JOB_LIST::FillFromPage(const CQV_MivoData* document, const CQV_MivoPage
         m_bRotated = document->m_Orientation == 0;
     }
     m_MatLayout.Clear();
-    m_MatLayout.AddPage(page, layoutFlag);
+    if (wholePage)
+        m_MatLayout.AddPage(editable);
+    else
+        m_MatLayout.AddObjects(editable);
+    m_MatLayout.Arrange(settings);
     std::vector<CQV_MivoObject*> objects;
-    m_MatLayout.CollectOutput(objects);
+    m_MatLayout.CollectPaths(objects, wholePage ? CQV_MivoCutJobObjects::kSkipCutType4
+                                                : CQV_MivoCutJobObjects::kSkipCutType4 |
+                                                      CQV_MivoCutJobObjects::kSkipImages);
     m_CutByColor.SetObjects(objects);
     m_MaterialGroups.Build(objects);
 }
 
 void CUT_JOB_LIST::Prepare(const CQV_MivoData* document, const CQV_MivoPage* page,
-                           const QV_MAT_LAYOUT_SETTINGS& settings)
+                           const CQV_MivoCutJobObjects::SETTINGS& settings)
 {
-    FillFromPage(document, page, false);
-    m_MatLayout.m_Settings = settings;
+    FillFromPage(document, page, settings, false);
 }
 
 CUT_JOB* CUT_JOB_LIST::NewJob(uint32_t kind, uint64_t flags, const std::vector<CQV_MivoObject*>& objects)

@@ -9,7 +9,7 @@
 #include "app/cutting/CQV_MivoCutByColor.h"
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "app/cutting/CUT_JOB.h"
-#include "app/ui/CQV_MivoMatLayout.h"
+#include "app/geometry/operations/CQV_MivoCutJobObjects.h"
 #include "app/ui/CQV_MivoTileLayout.h"
 
 class CQV_MivoCutter;
@@ -48,9 +48,13 @@ struct CUT_JOB_LIST {
     void SetTiling(bool on) { m_bTiling = on; }
     void SetCopies(bool on) { m_bCopies = on; }
 
-    void FillFromPage(const CQV_MivoData* document, const CQV_MivoPage* page, bool layoutFlag);
+    // With wholePage the page's printable objects are taken (images too), otherwise
+    // its drawable objects without images; the layout arranges them by the settings.
+    void FillFromPage(const CQV_MivoData* document, const CQV_MivoPage* page,
+                      const CQV_MivoCutJobObjects::SETTINGS& settings, bool wholePage);
     // Lays the page out on the sheet of the settings and fills the list from it.
-    void Prepare(const CQV_MivoData* document, const CQV_MivoPage* page, const QV_MAT_LAYOUT_SETTINGS& settings);
+    void Prepare(const CQV_MivoData* document, const CQV_MivoPage* page,
+                 const CQV_MivoCutJobObjects::SETTINGS& settings);
     int64_t SplitByColorAndMaterial(const CUT_SPLIT_OPTIONS& options);
     int64_t AddMaterialPresetJobs(const CQV_MivoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS* groups,
                                   uint64_t flags, const CUT_COLOR_GROUP* colourGroup);
@@ -77,7 +81,7 @@ struct CUT_JOB_LIST {
     void GetCopiesSize(double* x, double* y) const;
 
     std::vector<CUT_JOB*> m_Jobs;  // owned
-    CQV_MivoMatLayout m_MatLayout;
+    CQV_MivoCutJobObjects m_MatLayout;
     CQV_MivoCutByColor m_CutByColor;
     CQV_MivoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS m_MaterialGroups;
     double m_fCopiesAreaX = 1.0, m_fCopiesAreaY = 1.0;

@@ -13,7 +13,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/files/CQV_MivoObjectExporter_p.h"
 #include "app/geometry/CQV_BezierCurve.h"
-#include "app/ui/CQV_MivoMatLayout.h"
+#include "app/geometry/operations/CQV_MivoCutJobObjects.h"
 
 namespace {
 
@@ -118,11 +118,24 @@ bool CQV_MivoObjectExporterPlt::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
     m_nHeight = PltClamp32(height * double(pOptions->nPlotterUnits));
     m_nLastX = m_nLastY = 0;
 
-    CQV_MivoMatLayout layout;
-    layout.Clear();
-    layout.AddPage(pPage, false);
+    // What is plotted is what a cut would send: welds, crops at the output area, dashes.
+    CQV_MivoCutJobObjects layout;
+    layout.AddObjects(pPage);
+    CQV_MivoCutJobObjects::SETTINGS arrange;
+    if (pDocument) {
+        const double l = pDocument->GetCutAreaLeft(), r = pDocument->GetCutAreaRight();
+        const double t = pDocument->GetCutAreaTop(), b = pDocument->GetCutAreaBottom();
+        const bool vertical = pDocument->m_Orientation == 1;
+        arrange.fSheetLeft = vertical ? t : l;
+        arrange.fSheetRight = vertical ? b : r;
+        arrange.fSheetTop = vertical ? l : t;
+        arrange.fSheetBottom = vertical ? r : b;
+    }
+    arrange.fSimplifyThreshold = 0.1;
+    arrange.bSimplifyWelds = true;
+    layout.Arrange(arrange);
     std::vector<CQV_MivoObject*> objects;
-    layout.CollectOutput(objects);
+    layout.CollectPaths(objects, 0);
 
     // The pen width is written with a decimal point whatever the user's locale.
     char width3[64] = "0.000";

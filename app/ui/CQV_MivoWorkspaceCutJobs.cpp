@@ -92,14 +92,14 @@ bool CQV_MivoWorkspaceUI::FillCutJobList(CUT_JOB_LIST* pJobs, double value1, dou
     if (!pJobs || !pPage)
         return false;
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-    QV_MAT_LAYOUT_SETTINGS layout;
-    layout.nOptions[0] = settings.m_bAutoSimplify ? 1 : 0;
-    layout.fTolerance = double(settings.m_nAutoSimplifyThresh) / 100.0;
+    CQV_MivoCutJobObjects::SETTINGS layout;
+    layout.bSimplifyWelds = settings.m_bAutoSimplify;
+    layout.fSimplifyThreshold = double(settings.m_nAutoSimplifyThresh) / 100.0;
     // The controller passes its cut area as left, top, right, bottom.
-    layout.fLeft = value1;
-    layout.fRight = value3;
-    layout.fTop = value2;
-    layout.fBottom = value4;
+    layout.fSheetLeft = value1;
+    layout.fSheetRight = value3;
+    layout.fSheetTop = value2;
+    layout.fSheetBottom = value4;
     pJobs->m_CutByColor.SetGroupMode(settings.m_nCutcolorC == 1);
     pJobs->Prepare(pDocument, pPage, layout);
     return true;

@@ -370,14 +370,14 @@ TEST_F(WorkspaceCutterTest, CutJobsAreLaidOutWithTheSimplifyAndColourSettings)
         settings.m_nAutoSimplifyThresh = c.thresh;
         settings.m_nCutcolorC = c.cutcolor;
         EXPECT_TRUE(m_Workspace.FillCutJobs(nullptr, &jobs, 0, 0, 1.0, 2.0, 3.0, 4.0));
-        const QV_MAT_LAYOUT_SETTINGS& layout = jobs.m_MatLayout.m_Settings;
-        EXPECT_EQ(layout.nOptions[0], c.option);
-        EXPECT_DOUBLE_EQ(layout.fTolerance, c.tolerance);
+        const CQV_MivoCutJobObjects::SETTINGS& layout = jobs.m_MatLayout.m_Settings;
+        EXPECT_EQ(layout.bSimplifyWelds, c.option != 0);
+        EXPECT_DOUBLE_EQ(layout.fSimplifyThreshold, c.tolerance);
         EXPECT_EQ(jobs.m_CutByColor.m_bByStroke, c.byStroke);
-        EXPECT_DOUBLE_EQ(layout.fLeft, 1.0);
-        EXPECT_DOUBLE_EQ(layout.fTop, 2.0);
-        EXPECT_DOUBLE_EQ(layout.fRight, 3.0);
-        EXPECT_DOUBLE_EQ(layout.fBottom, 4.0);
+        EXPECT_DOUBLE_EQ(layout.fSheetLeft, 1.0);
+        EXPECT_DOUBLE_EQ(layout.fSheetTop, 2.0);
+        EXPECT_DOUBLE_EQ(layout.fSheetRight, 3.0);
+        EXPECT_DOUBLE_EQ(layout.fSheetBottom, 4.0);
     }
     settings.Reset();
 }
