@@ -222,14 +222,14 @@ void CQV_MivoControlMatUI::DrawCropFrame(CQV_MivoGfxContext& g, double left, dou
 
 // ---------------------------------------------------------------- cut preview
 
-void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoMatLayout& cut, CQV_MivoMatLayout& print, uint64_t flags)
+void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCutJobObjects& print, uint64_t flags)
 {
     m_bCutPreview = true;
     m_CutPreviewFlags = int64_t(flags);
     m_bTextCursorOn = false;
     std::vector<CQV_MivoObject*> cutObjects, printObjects;
-    cut.CollectOutput(cutObjects);
-    print.CollectOutput(printObjects);
+    cut.CollectPaths(cutObjects, 0);
+    print.CollectPaths(printObjects, 0);
     CQV_MivoGfxContext& g = m_GfxPreview;
     if (!g.IsValid())
         return;
@@ -242,6 +242,14 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoMatLayout& cut, CQV_MivoMatLay
     ApplyViewTransform(g);
     if (s.m_bShowPreviewPrintMargins)
         DrawPrintMargins(g, nullptr);
+    // Welded and cropped sources show faintly under their results.
+    const CQV_Color faintFill, faintStroke(0xC8C8C8u);
+    for (CQV_MivoObject* o : cut.GetSources()) {
+        bool weld = false;
+        o->GetWeld(&weld);
+        if (weld || o->GetLayoutReplacement())
+            o->Draw(g, 0x4010, &faintFill, &faintStroke);
+    }
     const uint64_t d = s.m_bShowPreviewPenColors ? 0x2800 : 0x42800;
     for (CQV_MivoObject* o : cutObjects)
         DrawCutPreviewObject(o, g, flags, d);

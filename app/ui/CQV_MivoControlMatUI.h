@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoToolData.h"
-#include "app/ui/CQV_MivoMatLayout.h"
+#include "app/geometry/operations/CQV_MivoCutJobObjects.h"
 #include "app/ui/CQV_MivoSnapContext.h"
 #include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
@@ -228,10 +228,10 @@ public:
     // Shows on the mat what a cut sends: the objects of the first record by cut type,
     // the second record's objects as print objects (flags bit 0 highlights, bit 1 adds
     // the registration marks). UpdateView repeats it while the preview is on.
-    void ShowCutPreview(CQV_MivoMatLayout& cut, CQV_MivoMatLayout& print, uint64_t flags);
+    void ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCutJobObjects& print, uint64_t flags);
     void DrawCutPreviewObject(CQV_MivoObject* object, CQV_MivoGfxContext& context, uint64_t flags,
                               uint64_t drawFlags);
-    CQV_MivoMatLayout& GetCutPreviewLayout(int i) { return m_CutPreviewLayouts[i != 0]; }
+    CQV_MivoCutJobObjects& GetCutPreviewLayout(int i) { return m_CutPreviewLayouts[i != 0]; }
     CQV_MivoToolUI_Distort& GetDistortTool() { return m_ToolDistort; }
     CQV_MivoToolUI_Crop& GetCropTool() { return m_ToolCrop; }
     void DrawGuides(CQV_MivoGfxContext& context);
@@ -344,7 +344,7 @@ protected:
     int32_t m_ViewMode = 0;
     int64_t m_CutPreviewFlags = 0;
     bool m_bCutPreview = false;
-    CQV_MivoMatLayout m_CutPreviewLayouts[2];
+    CQV_MivoCutJobObjects m_CutPreviewLayouts[2];
     int32_t m_HandleStyle = 0;
     CQV_MivoObject* m_pHoverObject = nullptr;
     std::vector<CQV_MivoObject*> m_PreviewLists[3];

@@ -249,10 +249,13 @@ TEST(MatMarks, CutPreviewShowsOnlyTheCutTypesSwitchedOn)
     s.m_bShowPreviewScore = true;
     s.m_bShowPreviewPrintMargins = s.m_bShowPreviewRegMarks = false;
 
-    CQV_MivoMatLayout empty;
+    CQV_MivoCutJobObjects empty;
     f.mat->ShowCutPreview(empty, empty, 0);
     const Shot blank = Take(f.mat->GetPreviewLayer());
-    f.mat->GetCutPreviewLayout(0).AddPage(f.page, false);
+    f.mat->GetCutPreviewLayout(0).AddObjects(f.page);
+    CQV_MivoCutJobObjects::SETTINGS wholeMat;
+    wholeMat.fSheetRight = wholeMat.fSheetBottom = 24.0;
+    f.mat->GetCutPreviewLayout(0).Arrange(wholeMat);
     f.mat->ShowCutPreview(f.mat->GetCutPreviewLayout(0), f.mat->GetCutPreviewLayout(1), 0);
     const Shot shown = Take(f.mat->GetPreviewLayer());
     EXPECT_TRUE(f.mat->IsCutPreview());
@@ -271,7 +274,9 @@ TEST(MatMarks, CutPreviewShowsOnlyTheCutTypesSwitchedOn)
 
     f.mat->EndCutPreview();
     EXPECT_FALSE(f.mat->IsCutPreview());
-    EXPECT_TRUE(f.mat->GetCutPreviewLayout(0).m_Output.empty());
+    std::vector<CQV_MivoObject*> left;
+    f.mat->GetCutPreviewLayout(0).CollectPaths(left, 0);
+    EXPECT_TRUE(left.empty());
 }
 
 // Every tool id and what selecting it does: the tool slot, the cursor and the text mode.
