@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_ColorPickerData.h"
 

@@ -8,7 +8,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestWorkspace.h"
