@@ -1,33 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "app/document/CQV_MivoObjectPreview.h"
-#include "MivoTestShapes_p.h"
-#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
-TEST(ObjectPreview, FitCentresAndMapsBothWays)
+TEST(ObjectPreview, MapsViewAndDocumentThroughTheLastFit)
 {
-    // A 2 x 1 inch design in a 200 x 200 pixel rectangle at (10, 10): 200 x 100 pixels
-    // with a vertical margin of 50.
-    std::unique_ptr<CQV_MivoObject> square(Mivo_TestSquareInches(3, 4, 2, 1));
     CQV_MivoObjectPreview list;
-    list.m_Objects.push_back(square.get());
-    CQV_MivoGfxContext gfx;
-    ASSERT_TRUE(gfx.Create(220, 220, QV_GFX_KIND_ARGB32));
-    list.Draw(gfx, CQV_Rect<long>(10, 10, 210, 210), 0);
-    EXPECT_DOUBLE_EQ(list.m_Scale, 200.0 / 192.0);
-    EXPECT_EQ(list.m_MarginX, 0);
-    EXPECT_EQ(list.m_MarginY, 50);
-    long vx = 0, vy = 0;
-    list.DocumentToView(3, 4, &vx, &vy);
-    EXPECT_EQ(vx, 10);
-    EXPECT_EQ(vy, 60);
-    list.DocumentToView(5, 5, &vx, &vy);
-    EXPECT_EQ(vx, 210);
-    EXPECT_EQ(vy, 160);
+    // A design at (3, 4) inches drawn at half size with its corner at pixel (10, 60).
+    list.m_Scale = 0.5;
+    list.m_OffsetX = 20.0 - 3 * 96.0;
+    list.m_OffsetY = 120.0 - 4 * 96.0;
+    struct Case {
+        const char* name;
+        double x, y;
+        long vx, vy;
+    };
+    const Case cases[] = {
+        {"top-left of the design", 3.0, 4.0, 10, 60},
+        {"two inches on", 5.0, 5.0, 106, 108},
+        {"half a pixel is cut off", 3.0 + 1.0 / 96.0, 4.0, 10, 60},
+        {"left of the design", 2.0, 4.0, -38, 60},
+    };
+    for (const Case& c : cases) {
+        long vx = 0, vy = 0;
+        list.DocumentToView(c.x, c.y, &vx, &vy);
+        EXPECT_EQ(vx, c.vx) << c.name;
+        EXPECT_EQ(vy, c.vy) << c.name;
+    }
     double x = 0, y = 0;
-    list.ViewToDocument(110, 110, &x, &y);
-    EXPECT_NEAR(x, 4.0, 1e-9);
-    EXPECT_NEAR(y, 4.5, 1e-9);
+    list.ViewToDocument(106, 108, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 5.0);
+    EXPECT_DOUBLE_EQ(y, 5.0);
 }

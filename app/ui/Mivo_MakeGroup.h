@@ -1,0 +1,3 @@
+#pragma once
+// Moved to the document; this name stays for interface code written against it.
+#include "app/document/Mivo_GroupObjects.h"
