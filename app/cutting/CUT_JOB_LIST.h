@@ -9,8 +9,8 @@
 #include "app/cutting/CQV_MivoCutByColor.h"
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "app/cutting/CUT_JOB.h"
+#include "app/document/CQV_MivoTileLayout.h"
 #include "app/geometry/operations/CQV_MivoCutJobObjects.h"
-#include "app/ui/CQV_MivoTileLayout.h"
 
 class CQV_MivoCutter;
 class CQV_MivoData;

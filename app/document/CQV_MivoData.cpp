@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoMatSizeLimits.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // cached until an edit marks the object dirty again.
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/ui/CQV_MivoObjectPreview.h"
+#include "app/document/CQV_MivoObjectPreview.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
-#include "app/ui/CQV_MivoGuides.h"
-#include "app/ui/Mivo_MakeGroup.h"
+#include "app/document/CQV_MivoGuideline.h"
+#include "app/document/Mivo_GroupObjects.h"
 
 Mivo_BoolUnionFn g_MivoBoolUnion = nullptr;
 Mivo_BoolEraseFn g_MivoBoolEraseWithFront = nullptr;
@@ -77,7 +77,7 @@ CQV_MivoPage::CQV_MivoPage(CQV_MivoData* document) : m_Selection(this), m_pDocum
     ResetRoot();
     if (document)
         ++document->m_NextPageNumber;
-    m_pGuides = new CQV_MivoGuides();
+    m_pGuides = new CQV_MivoGuidelineList();
 }
 
 CQV_MivoPage::~CQV_MivoPage()

@@ -8,12 +8,12 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/ui/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTileLayout.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Color.h"
 
 class CQV_MivoData;
-class CQV_MivoGuides;
+class CQV_MivoGuidelineList;
 class CQV_MivoObjectCanvas;
 class CQV_MivoFontList;
 class CQV_MivoCutMaterialPreset;
@@ -32,7 +32,7 @@ class CQV_MivoPage {
 public:
     CQV_String m_Name;
     CQV_Color m_Color;
-    CQV_MivoGuides* m_pGuides = nullptr;
+    CQV_MivoGuidelineList* m_pGuides = nullptr;
     CQV_MivoSelection m_Selection;
     CQV_MivoObjectCanvas* m_pCanvas = nullptr;  // owned
     CQV_MivoObjectRoot* m_pRoot = nullptr;
@@ -56,7 +56,7 @@ public:
     void SetName(const CQV_String& name);
     void SetColor(const CQV_Color& colour);
     int64_t GetPageIndex() const;
-    CQV_MivoGuides* GetGuides() const { return m_pGuides; }
+    CQV_MivoGuidelineList* GetGuides() const { return m_pGuides; }
     void SetShowGuides(bool show) { m_ShowGuides = show; }
     void SetShowCanvas(bool show) { m_ShowCanvas = show; }
     // Takes the canvas object; the previous one is deleted.

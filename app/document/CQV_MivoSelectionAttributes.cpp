@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/cutting/CQV_MivoCutMaterialPreset.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPage.h"

@@ -18,7 +18,7 @@
 #include "app/files/CQV_MivoObjectExporter_p.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_PdfWriter.h"
-#include "app/ui/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTileLayout.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"

@@ -7,7 +7,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoVesk.h"
-#include "app/ui/CQV_MivoObjectPreview.h"
+#include "app/document/CQV_MivoObjectPreview.h"
 #include "toolkit/core/CQV_Path.h"
 
 namespace {

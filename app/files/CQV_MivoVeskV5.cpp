@@ -26,9 +26,9 @@
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/files/CQV_MivoVesk_p.h"
-#include "app/ui/CQV_MivoGuides.h"
-#include "app/ui/CQV_MivoMatSizeLimits.h"
-#include "app/ui/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoGuideline.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
+#include "app/document/CQV_MivoTileLayout.h"
 #include "toolkit/core/CQV_BitStream.h"
 
 using namespace mivo_vesk;
@@ -650,7 +650,7 @@ bool CQV_MivoVeskV5::ReadSelection(CQV_MivoPage*, const CQV_XmlElement& e)
 void CQV_MivoVeskV5::WriteGuides(CQV_MivoPage* page, CQV_XmlWriter& w)
 {
     w.WriteText("<guides>");
-    if (CQV_MivoGuides* guides = page->GetGuides()) {
+    if (CQV_MivoGuidelineList* guides = page->GetGuides()) {
         for (const auto* list : {&guides->m_Horizontal, &guides->m_Vertical}) {
             for (const CQV_MivoGuideline& g : *list) {
                 w.WriteText("<guide");
@@ -671,13 +671,15 @@ void CQV_MivoVeskV5::WriteGuides(CQV_MivoPage* page, CQV_XmlWriter& w)
 
 bool CQV_MivoVeskV5::ReadGuides(CQV_MivoPage* page, const CQV_XmlElement& e)
 {
-    CQV_MivoGuides* guides = page->GetGuides();
+    CQV_MivoGuidelineList* guides = page->GetGuides();
     if (!guides)
         return false;
     ForEachChild(e, "guide", [&](const CQV_XmlElement& child, const CQV_String&) {
-        CQV_MivoGuideline guide;
-        ReadGuide(guide, child);
-        guides->Append(guide);
+        auto* guide = new CQV_MivoGuideline();
+        if (ReadGuide(*guide, child))
+            guides->Add(guide);
+        else
+            delete guide;
     });
     return true;
 }

@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoGuides.h"
+#include "app/document/CQV_MivoGuideline.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 

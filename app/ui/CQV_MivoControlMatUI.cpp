@@ -6,7 +6,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoGuides.h"
+#include "app/document/CQV_MivoGuideline.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {

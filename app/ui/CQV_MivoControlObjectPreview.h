@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ui/CQV_MivoObjectPreview.h"
+#include "app/document/CQV_MivoObjectPreview.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_ControlImage.h"
 

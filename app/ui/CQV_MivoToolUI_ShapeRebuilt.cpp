@@ -11,7 +11,7 @@
 #include "app/geometry/Mivo_PointSegment.h"
 #include "app/geometry/QV_CurveFitter.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"
 

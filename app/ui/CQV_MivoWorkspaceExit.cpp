@@ -14,7 +14,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_ColorPickerData.h"
 

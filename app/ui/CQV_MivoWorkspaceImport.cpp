@@ -20,7 +20,7 @@
 #include "app/files/CQV_MivoVesk.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoObjectPreview.h"
+#include "app/document/CQV_MivoObjectPreview.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/graphics/CQV_ImagePng.h"

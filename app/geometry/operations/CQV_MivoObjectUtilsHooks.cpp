@@ -3,8 +3,10 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/Mivo_GroupObjects.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsOffset.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsPath.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ void BoolEraseWithFront(const std::vector<CQV_MivoObject*>& objects, unsigned fl
         delete result;  // only filled without the in-place flag; the page has no use for it
 }
 
+bool ConvertTextObject(CQV_MivoObject* text)
+{
+    CQV_MivoObjectUtilsPath converter;
+    return converter.ConvertObject(text, 1);
+}
+
 }  // namespace
 
 void Mivo_InstallGeometryHooks()
@@ -58,4 +66,5 @@ void Mivo_InstallGeometryHooks()
     g_MivoOffsetObject = OffsetObject;
     g_MivoBoolUnion = BoolUnion;
     g_MivoBoolEraseWithFront = BoolEraseWithFront;
+    g_MivoConvertTextObject = ConvertTextObject;
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoObjectGroup.h"
-#include "app/ui/CQV_MivoObjectPreview.h"
+#include "app/document/CQV_MivoObjectPreview.h"
 #include "MivoTestPixels_p.h"
 #include "MivoTestShapes_p.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"

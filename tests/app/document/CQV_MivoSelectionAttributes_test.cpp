@@ -13,7 +13,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "app/files/CQV_MivoObjectExporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
-#include "app/ui/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTileLayout.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"

@@ -22,7 +22,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
-#include "app/ui/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTileLayout.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"

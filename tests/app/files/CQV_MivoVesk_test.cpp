@@ -17,7 +17,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoVeskV5.h"
-#include "app/ui/CQV_MivoGuides.h"
+#include "app/document/CQV_MivoGuideline.h"
 #include "tests/support/TestTempDir.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "toolkit/core/CQV_BitReader.h"

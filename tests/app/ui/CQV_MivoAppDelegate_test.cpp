@@ -20,7 +20,7 @@
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoMatSizeLimits.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"

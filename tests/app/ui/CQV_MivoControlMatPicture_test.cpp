@@ -13,7 +13,7 @@
 #include <string>
 
 #include "MatTestFixture_p.h"
-#include "app/ui/CQV_MivoGuides.h"
+#include "app/document/CQV_MivoGuideline.h"
 
 using mivora_test::MatFixture;
 

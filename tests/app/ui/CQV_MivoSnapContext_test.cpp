@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "MatTestFixture_p.h"
-#include "app/ui/CQV_MivoGuides.h"
+#include "app/document/CQV_MivoGuideline.h"
 
 using mivora_test::MatFixture;
 

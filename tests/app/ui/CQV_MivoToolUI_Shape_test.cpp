@@ -10,7 +10,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"
 
 using mivora_test::MatFixture;

@@ -9,7 +9,7 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestWorkspace.h"

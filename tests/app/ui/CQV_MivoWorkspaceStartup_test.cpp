@@ -22,7 +22,7 @@
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoGradientPresetList.h"
-#include "app/ui/CQV_MivoMatSizeLimits.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/document/CQV_MivoFontList.h"

@@ -11,7 +11,7 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMat.h"
-#include "app/ui/CQV_MivoGuides.h"
+#include "app/document/CQV_MivoGuideline.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/ui/CQV_MivoMatViewBridge.h"
 

@@ -6,6 +6,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/Mivo_GroupObjects.h"
 #include "tests/app/geometry/operations/OpsTestUtil.h"
 
 using namespace opstest;
@@ -20,6 +21,7 @@ struct Hooks {
         g_MivoOffsetObject = nullptr;
         g_MivoBoolUnion = nullptr;
         g_MivoBoolEraseWithFront = nullptr;
+        g_MivoConvertTextObject = nullptr;
     }
 };
 
@@ -47,6 +49,7 @@ TEST(GeometryHooks, InstallPointsEveryHook)
     EXPECT_NE(g_MivoOffsetObject, nullptr);
     EXPECT_NE(g_MivoBoolUnion, nullptr);
     EXPECT_NE(g_MivoBoolEraseWithFront, nullptr);
+    EXPECT_NE(g_MivoConvertTextObject, nullptr);
 }
 
 TEST(GeometryHooks, ShadowOutlineFollowsTheCornerType)

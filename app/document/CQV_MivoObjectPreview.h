@@ -1,7 +1,7 @@
 #pragma once
 // The list of objects a preview draws, fitted into a pixel rectangle with the
-// aspect kept and centred. Inline so the document model can draw layer thumbnails
-// with it without linking the canvas library.
+// aspect kept and centred. It sits with the document because layer thumbnails and
+// project previews draw with it as well as the preview controls.
 
 #include <cmath>
 #include <cstdint>
@@ -59,6 +59,19 @@ public:
             if (i == 0 || oy < *y)
                 *y = oy;
         }
+    }
+
+    // View pixels of the last fit to inches.
+    void ViewToDocument(double vx, double vy, double* x, double* y) const
+    {
+        *x = (vx / m_Scale - m_OffsetX) / 96.0;
+        *y = (vy / m_Scale - m_OffsetY) / 96.0;
+    }
+    // Inches to whole view pixels of the last fit.
+    void DocumentToView(double x, double y, long* vx, long* vy) const
+    {
+        *vx = static_cast<long>((x * 96.0 + m_OffsetX) * m_Scale);
+        *vy = static_cast<long>((y * 96.0 + m_OffsetY) * m_Scale);
     }
 
     // Fits the objects into the rectangle (pixels) and draws them.

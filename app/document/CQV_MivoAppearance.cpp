@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoAppearance.h"
 
 #include "app/document/CQV_MivoObject.h"
 

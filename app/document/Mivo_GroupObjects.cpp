@@ -1,0 +1,51 @@
+#include "app/document/Mivo_GroupObjects.h"
+
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectText.h"
+
+Mivo_ConvertTextObjectFn g_MivoConvertTextObject = nullptr;
+
+CQV_MivoObject* Mivo_GroupObjects(const std::vector<CQV_MivoObject*>& objects, int flags)
+{
+    if (objects.empty())
+        return nullptr;
+    CQV_MivoObject* group = (flags & 1) ? static_cast<CQV_MivoObject*>(new CQV_MivoObjectGroupPath())
+                                        : static_cast<CQV_MivoObject*>(new CQV_MivoObjectGroup());
+    const CQV_Color colour = objects.back()->m_LayerColor;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        (*it)->RemoveFromParent();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        group->AddChild(*it);
+    group->m_Name = "<group>";
+    group->SetLayerColor(colour);
+    group->UpdateBounds();
+    return group;
+}
+
+bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
+{
+    for (CQV_MivoObject* o : objects) {
+        if (!o)
+            continue;
+        if (o->m_Type == kMivoTypeText) {
+            // Plain and vertical texts are not taken apart into letters yet: they stay.
+            const int kind = static_cast<CQV_MivoObjectGroupText*>(o)->m_TextKind;
+            if ((kind == 2 || kind == 3) && g_MivoConvertTextObject)
+                g_MivoConvertTextObject(o);  // replaces and deletes the text
+            continue;
+        }
+        if (!o->IsContainer() || o->m_Type == kMivoTypeRoot)
+            continue;
+        CQV_MivoObject* parent = o->m_pParent;
+        const std::vector<CQV_MivoObject*> children = o->m_Children;
+        for (CQV_MivoObject* c : children) {
+            c->RemoveFromParent();
+            if (parent)
+                parent->AddChild(c);
+        }
+        o->RemoveFromParent();
+        delete o;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Grouping and ungrouping lists of objects, as the group and ungroup commands of the
+// selection and the ungrouping step of nesting do. Undo and selection are the callers'.
+
+#include <vector>
+
+class CQV_MivoObject;
+
+// Turns a text on a path or an arch text into shapes in its place; the text object is
+// replaced and deleted. Installed by the geometry code; unset, such texts stay texts.
+using Mivo_ConvertTextObjectFn = bool (*)(CQV_MivoObject* text);
+extern Mivo_ConvertTextObjectFn g_MivoConvertTextObject;
+
+// A new group of the objects, owned by the caller: flag bit 0 a compound group, else a
+// plain one. Its children are the list in reverse order; it is named "<group>" and it
+// and its descendants take the layer colour of the last object. Null for an empty list.
+CQV_MivoObject* Mivo_GroupObjects(const std::vector<CQV_MivoObject*>& objects, int flags);
+
+// The page's name for the same operation.
+inline CQV_MivoObject* Mivo_MakeGroup(const std::vector<CQV_MivoObject*>& objects, int flags)
+{
+    return Mivo_GroupObjects(objects, flags);
+}
+
+// Every group of the list hands its children, in order, to its own parent and is
+// deleted; texts on a path and arch texts become shapes. Other objects stay.
+bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects);
