@@ -408,6 +408,8 @@ TEST(ShapeTools, SpiralDragAddsASmoothedLineWithoutFill)
 TEST(ShapeTools, FinishedShapesArePaintedOnTheMat)
 {
     ShapeSettingsGuard guard;
+    // Black fill, whatever earlier tests left as the current appearance.
+    Mivo_GetCurrentAppearance().Reset();
     MatFixture f;
     struct {
         int tool;
