@@ -10,20 +10,9 @@
 #include "app/document/CQV_MivoNodeSelection.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "tests/support/TestNodeText.h"
 
 namespace {
-
-// "A(x,y)" for anchors, "c(x,y)" for controls.
-std::string NodeSelTestNodes(const CQV_MivoSubPath& sp)
-{
-    std::string out;
-    char buf[64];
-    for (const CQV_MivoPoint* p : sp.m_Points) {
-        std::snprintf(buf, sizeof buf, "%s(%g,%g)", p->IsAnchor() ? "A" : "c", p->x, p->y);
-        out += buf;
-    }
-    return out;
-}
 
 // One shape whose single sub-path runs through the given anchors.
 struct NodeSelShape {
@@ -105,7 +94,7 @@ TEST(NodeSelection, ConversionsOfACornerBetweenTwoLines)
         CQV_MivoNodeSelection nodes;
         s.Pick(nodes, 1);
         EXPECT_EQ(Mivo_ApplyNodeOperation(&nodes, c.type), 1);
-        EXPECT_EQ(NodeSelTestNodes(*s.sp()), c.nodes);
+        EXPECT_EQ(mivora_test::NodeText(*s.sp()), c.nodes);
         EXPECT_EQ(nodes.m_Entries[0].anchor->nodeType, c.type);
     }
 }
@@ -120,7 +109,7 @@ TEST(NodeSelection, ConversionsThatChangeNothingAreNotCounted)
     // Corner on a corner between two lines: nothing to retract, the type is already 1.
     three.at(1)->nodeType = 1;
     EXPECT_EQ(Mivo_ApplyNodeOperation(&nodes, 1), 0);
-    EXPECT_EQ(NodeSelTestNodes(*three.sp()), "A(0,0)A(10,0)A(20,10)");
+    EXPECT_EQ(mivora_test::NodeText(*three.sp()), "A(0,0)A(10,0)A(20,10)");
     EXPECT_EQ(Mivo_ApplyNodeOperation(&nodes, 0), 1);
     CQV_MivoNodeSelection none;
     EXPECT_EQ(Mivo_ApplyNodeOperation(&none, 2), 0);
@@ -134,7 +123,7 @@ TEST(NodeSelection, MovingTheFirstNodeOfAClosedPathMovesItsClosingNode)
     square.Pick(nodes, 0);
     square.Pick(nodes, square.sp()->m_Points.size() - 1);  // the closing node picked too: moved once
     Mivo_MoveSelectedNodes(&nodes, 0.5, 0.25);
-    EXPECT_EQ(NodeSelTestNodes(*square.sp()), "A(48,24)A(96,0)A(96,96)A(0,96)A(48,24)");
+    EXPECT_EQ(mivora_test::NodeText(*square.sp()), "A(48,24)A(96,0)A(96,96)A(0,96)A(48,24)");
     const CQV_MivoPoint* last = square.sp()->m_Points.back();
     EXPECT_EQ(last->savedX, 48);
     EXPECT_EQ(last->savedY, 24);
@@ -170,7 +159,7 @@ TEST(NodeSelection, DraggingAHandleKeepsSmoothAndSymmetricNodesInLine)
     sp.CurveTo(2, 0, 7, 0, 10, 0);
     sp.CurveTo(15, 0, 18, 0, 20, 0);
     Mivo_MoveNode(sp.m_Points[3], 0, 2);
-    EXPECT_EQ(NodeSelTestNodes(sp), "A(0,0)c(2,0)c(7,2)A(10,2)c(15,2)c(18,0)A(20,0)");
+    EXPECT_EQ(mivora_test::NodeText(sp), "A(0,0)c(2,0)c(7,2)A(10,2)c(15,2)c(18,0)A(20,0)");
 }
 
 TEST(NodeSelection, DeletingNodesDropsSubPathsLeftWithOneAnchor)
@@ -199,7 +188,7 @@ TEST(NodeSelection, DeletingNodesDropsSubPathsLeftWithOneAnchor)
         EXPECT_EQ(emptied, c.objectEmptied ? std::vector<CQV_MivoObject*>{&s.shape} : std::vector<CQV_MivoObject*>{});
         if (*c.left) {
             ASSERT_EQ(s.shape.GetSubPathCount(), 1);
-            EXPECT_EQ(NodeSelTestNodes(*s.sp()), c.left);
+            EXPECT_EQ(mivora_test::NodeText(*s.sp()), c.left);
             EXPECT_EQ(kept, (std::map<CQV_MivoSubPath*, CQV_MivoObject*>{{sp, &s.shape}}));
         } else {
             EXPECT_EQ(s.shape.GetSubPathCount(), 0);
@@ -213,12 +202,12 @@ TEST(NodeSelection, MakingCuspsRetypesBothEndsAndMovesNothing)
     NodeSelShape square({{0, 0}, {10, 0}, {10, 10}}, true);
     for (CQV_MivoPoint* p : square.sp()->m_Points)
         p->nodeType = 2;
-    const std::string before = NodeSelTestNodes(*square.sp());
+    const std::string before = mivora_test::NodeText(*square.sp());
     CQV_MivoNodeSelection nodes;
     square.Pick(nodes, 0);
     square.Pick(nodes, 1);
     Mivo_MakeSelectedNodesCusp(&nodes);
-    EXPECT_EQ(NodeSelTestNodes(*square.sp()), before);
+    EXPECT_EQ(mivora_test::NodeText(*square.sp()), before);
     std::vector<int> types;
     for (const CQV_MivoPoint* p : square.sp()->m_Points)
         types.push_back(p->nodeType);

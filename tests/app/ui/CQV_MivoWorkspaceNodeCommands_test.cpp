@@ -14,6 +14,10 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoLayerPropertiesDialog.h"
 #include "app/ui/CQV_MivoPathOffsetDialog.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/TestNodeText.h"
+#include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 
 namespace {
@@ -48,15 +52,9 @@ public:
     // A new current document holding the path.
     void AddDocumentWithPath()
     {
-        CQV_MivoDataList* list = workspace.GetDataList();
-        auto* document = new CQV_MivoData(list);
-        if (!document->GetCurrentPage())
-            document->AddPage(new CQV_MivoPage(document));
-        ASSERT_TRUE(list->AddDocument(document, true));
-        list->SetCurrentDocument(list->GetDocumentCount() - 1);
-        workspace.GetCurrentUndoManager()->SetLimit(50);
-        page = workspace.GetCurrentPage();
+        page = mivora_test::AddCurrentDocument(workspace);
         ASSERT_NE(page, nullptr);
+        workspace.GetCurrentUndoManager()->SetLimit(50);
         auto* shape = new CQV_MivoObjectShape();
         auto* sp = new CQV_MivoSubPath(0);
         sp->LineTo(0, 0);
@@ -81,14 +79,8 @@ public:
     {
         std::string out;
         for (CQV_MivoObject* o : page->m_pRoot->m_Children)
-            for (int64_t i = 0; i < o->GetSubPathCount(); ++i) {
-                for (const CQV_MivoPoint* p : o->m_PathList.GetSubPath(i)->m_Points) {
-                    char buf[64];
-                    std::snprintf(buf, sizeof buf, "%s(%g,%g)", p->IsAnchor() ? "A" : "c", p->x, p->y);
-                    out += buf;
-                }
-                out += "|";
-            }
+            for (int64_t i = 0; i < o->GetSubPathCount(); ++i)
+                out += mivora_test::NodeText(*o->m_PathList.GetSubPath(i)) + "|";
         return out;
     }
 
@@ -173,6 +165,28 @@ TEST_F(NodeCommandsTest, WindowsOpenOnlyWhereTheyHaveSomethingToWorkOn)
     document->SetCurrentPageObject(nullptr);
     workspace.RunCommand(QV_FourCC("mNof"), nullptr);
     EXPECT_TRUE(workspace.m_Shown.empty());
+}
+
+// The main window's table hands the four conversion codes to the logic.
+class NodeCmdRecordingWindow : public CQV_MivoWorkspaceDialog {
+public:
+    ~NodeCmdRecordingWindow() override { Mivo_DeleteDataList(nullptr); }
+    void ApplyNodeOperation0() override { m_Types.push_back(0); }
+    void ApplyNodeOperation1() override { m_Types.push_back(1); }
+    void ApplyNodeOperation2() override { m_Types.push_back(2); }
+    void ApplyNodeOperation3() override { m_Types.push_back(3); }
+    std::vector<int> m_Types;
+};
+
+class NodeCommandsWindowTest : public mivora_test::AppHomeTest {};
+
+TEST_F(NodeCommandsWindowTest, ConversionCodesOfTheMainWindowReachTheLogic)
+{
+    QV_TestQtApp();
+    NodeCmdRecordingWindow window;
+    for (uint64_t code : {QV_FourCC("mN2C"), QV_FourCC("mN2P"), QV_FourCC("mN2S"), QV_FourCC("mN2E")})
+        EXPECT_NE(window.OnCommand(code, nullptr), 0);
+    EXPECT_EQ(window.m_Types, (std::vector<int>{1, 0, 2, 3}));
 }
 
 } // namespace
