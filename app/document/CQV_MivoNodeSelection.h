@@ -25,11 +25,6 @@ class CQV_MivoNodeSelection {
 public:
     int64_t GetCount() const { return static_cast<int64_t>(m_Entries.size()); }
     bool IsEmpty() const { return m_Entries.empty(); }
-    bool Contains(const CQV_MivoPoint* anchor) const
-    {
-        return std::any_of(m_Entries.begin(), m_Entries.end(),
-                           [anchor](const QV_NODE_REF& e) { return e.anchor == anchor; });
-    }
 
     std::vector<QV_NODE_REF> m_Entries;
 };
