@@ -115,7 +115,7 @@ bool CQV_MivoSelection::Remove(CQV_MivoObject* object)
 
 void CQV_MivoSelection::Clear()
 {
-    m_Nodes.Clear();
+    Mivo_ClearSelectedNodes(&m_Nodes);
     if (!m_bDetached)
         for (CQV_MivoObject* o : m_Objects)
             o->SetSelected(false, true);
@@ -517,7 +517,7 @@ void CQV_MivoSelection::SelectAllNodes()
             const size_t start = (sp->m_Closed && sp->m_Points.size() >= 2) ? 1 : 0;
             for (size_t i = start; i < sp->m_Points.size(); ++i)
                 if (sp->m_Points[i]->handleVisible)
-                    m_Nodes.AddNode(o, sp->m_Points[i], sp, 2);
+                    Mivo_SelectNode(&m_Nodes, o, sp->m_Points[i], sp, 2);
         }
 }
 
@@ -527,14 +527,14 @@ void CQV_MivoSelection::SelectSubPathNodes(const std::map<CQV_MivoSubPath*, CQV_
         const size_t start = (sp->m_Closed && sp->m_Points.size() >= 2) ? 1 : 0;
         for (size_t i = start; i < sp->m_Points.size(); ++i)
             if (sp->m_Points[i]->handleVisible)
-                m_Nodes.AddNode(o, sp->m_Points[i], sp, 2);
+                Mivo_SelectNode(&m_Nodes, o, sp->m_Points[i], sp, 2);
     }
 }
 
 void CQV_MivoSelection::SelectNodesInRect(bool bClearFirst, double x, double y, double w, double h)
 {
     if (bClearFirst)
-        m_Nodes.Clear();
+        Mivo_ClearSelectedNodes(&m_Nodes);
     if (w < 0) {
         x += w;
         w = -w;
@@ -547,17 +547,17 @@ void CQV_MivoSelection::SelectNodesInRect(bool bClearFirst, double x, double y, 
         std::vector<CQV_MivoPoint*> nodes;
         o->CollectNodesInRect(nodes, x, y, w, h);
         for (CQV_MivoPoint* n : nodes)
-            m_Nodes.AddNode(o, n, n->owner, 2);
+            Mivo_SelectNode(&m_Nodes, o, n, n->owner, 2);
     }
 }
 
 void CQV_MivoSelection::SelectNodeAt(bool bClearFirst, double x, double y)
 {
     if (bClearFirst)
-        m_Nodes.Clear();
+        Mivo_ClearSelectedNodes(&m_Nodes);
     for (CQV_MivoObject* o : m_Objects)
         if (CQV_MivoPoint* n = o->FindNodeAt(1, x, y)) {
-            m_Nodes.AddNode(o, n, n->owner, 0);
+            Mivo_SelectNode(&m_Nodes, o, n, n->owner, 0);
             return;
         }
 }

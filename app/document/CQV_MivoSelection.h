@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "app/ui/CQV_MivoNodeSelection.h"
+#include "app/document/CQV_MivoNodeSelection.h"
 #include "toolkit/core/CQV_Point.h"
 
 class CQV_MivoObject;

@@ -147,6 +147,9 @@ public:
     // or last node ConvertNode and ReleaseHandles work on the pair of end nodes.
     bool ConvertNode(CQV_MivoPoint* node, int type);
     bool ReleaseHandles(CQV_MivoPoint* node);
+    // The same two under the names the node commands use.
+    bool ApplyNodeOperation(CQV_MivoPoint* node, int type) { return ConvertNode(node, type); }
+    bool SetNodeCusp(CQV_MivoPoint* node) { return ReleaseHandles(node); }
     bool DeleteNode(CQV_MivoPoint* node);
     int64_t InsertBefore(int64_t position, CQV_MivoPoint* node);
     bool RemoveLastSegment();

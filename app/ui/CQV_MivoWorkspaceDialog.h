@@ -182,7 +182,6 @@ public:
     virtual void SetMaterialSizePreset(uint64_t command) { (void)command; }
     virtual void SetTextSizeCommand(uint64_t command) { (void)command; }
     virtual void RunViewHook(uint64_t command) { (void)command; }
-    virtual void RunLogicCommand(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController() {}
     virtual void ShowProjectInfo() {}
@@ -276,6 +275,9 @@ public:
     // material in thousandths of an inch). (stand-in until the view commands come)
     void SetMatView(int64_t mode, double width, double height) override;
     void SetMaterialView(int64_t width, int64_t height, bool whole) override;
+    // ---- node conversion, path offset and layer windows
+    // The node conversion codes of the window's table go to the logic's conversions.
+    virtual void RunLogicCommand(uint64_t command);
 
     // ---- exit sequence
     void ClearFontMenu() override { m_FontMenu.Clear(); }

@@ -539,7 +539,7 @@ public:
     virtual void ClosePaths() { CloseSelectedPaths(); }
     virtual void JoinPaths() { JoinSelectedPaths(); }
     virtual void UnjoinPaths() { UnjoinSelectedPaths(); }
-    virtual void ShowPathOffsetDialog() {}
+    virtual void ShowPathOffsetDialog() { OfferPathOffsetDialog(); }
     virtual void StrokeToPath() { StrokeSelectedToPath(); }
     virtual void DeselectWithUndo() { ClearSelectionAsStep(); }
     enum : int {
@@ -566,8 +566,27 @@ public:
     virtual int64_t RunFontPreview(class CQV_MivoFontPreviewDialog* pDialog) { return RunFontPreviewWindow(pDialog); }
     void OfferFontPreview();
     int64_t RunFontPreviewWindow(CQV_MivoFontPreviewDialog* pDialog);
-    virtual void ShowSendLayerDialog() {}
-    virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { (void)pObject; }
+    virtual void ShowSendLayerDialog() { OfferSendLayerDialog(); }
+    virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { OfferLayerPropertiesDialog(pObject); }
+    // ---- node conversion, path offset and layer windows
+    // The page's picked nodes become corner (1), cusp (0), smooth (2) or symmetric (3)
+    // nodes in one snapshot undo step; a conversion that changes nothing leaves none.
+    virtual void ApplyNodeOperation0() { ConvertSelectedNodes(0); }
+    virtual void ApplyNodeOperation1() { ConvertSelectedNodes(1); }
+    virtual void ApplyNodeOperation2() { ConvertSelectedNodes(2); }
+    virtual void ApplyNodeOperation3() { ConvertSelectedNodes(3); }
+    void ConvertSelectedNodes(int type);
+    // The offset window needs a page; layer properties an object or a selection; the
+    // send-layer window a second page to send to.
+    void OfferPathOffsetDialog();
+    void OfferLayerPropertiesDialog(CQV_MivoObject* pObject);
+    void OfferSendLayerDialog();
+    // Runs one of these windows modally over the main window; the caller owns it.
+    virtual int64_t RunPathOrLayerWindow(CQV_Dialog& dialog, const char* pController, int64_t dialogNumber)
+    {
+        return RunPathOrLayerWindowModal(dialog, pController, dialogNumber);
+    }
+    int64_t RunPathOrLayerWindowModal(CQV_Dialog& dialog, const char* pController, int64_t dialogNumber);
 
     // Layer-list commands; their behaviour comes with the Layers section.
     virtual void ShowAllLayers() {}

@@ -8,6 +8,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace mivora_test {
@@ -57,5 +58,18 @@ public:
     std::vector<std::unique_ptr<CQV_MivoObject>> m_Imported;
     uint32_t m_LastFlags = 0;
 };
+
+// A new document with one page becomes the workspace's current one; its page, or null.
+inline CQV_MivoPage* AddCurrentDocument(CQV_MivoWorkspaceUI& workspace)
+{
+    CQV_MivoDataList* list = workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    if (!document->GetCurrentPage())
+        document->AddPage(new CQV_MivoPage(document));
+    if (!list->AddDocument(document, true))
+        return nullptr;
+    list->SetCurrentDocument(list->GetDocumentCount() - 1);
+    return workspace.GetCurrentPage();
+}
 
 } // namespace mivora_test

@@ -265,14 +265,14 @@ TEST(Selection, NodeSelectionInRectAndAll)
     CQV_MivoObject* a = f.Layer(0, 0, 1, 1);
     f.sel.Add(a, false, false);
     f.sel.SelectNodesInRect(true, 1.5, 1.5, -2.0, -2.0);  // a normalised rectangle around the top-left corner
-    ASSERT_FALSE(f.sel.m_Nodes.m_Records.empty());
-    for (const auto& r : f.sel.m_Nodes.m_Records)
-        EXPECT_TRUE(r.node->selected);
+    ASSERT_FALSE(f.sel.m_Nodes.m_Entries.empty());
+    for (const auto& r : f.sel.m_Nodes.m_Entries)
+        EXPECT_TRUE(r.anchor->selected);
     f.sel.Clear();
-    EXPECT_TRUE(f.sel.m_Nodes.m_Records.empty());
+    EXPECT_TRUE(f.sel.m_Nodes.m_Entries.empty());
     f.sel.Add(a, false, false);
     f.sel.SelectAllNodes();
     const CQV_MivoSubPath* sp = a->m_PathList.GetSubPath(0);
     // The closing node stands for the first, which is skipped.
-    EXPECT_EQ(static_cast<int64_t>(f.sel.m_Nodes.m_Records.size()), sp->GetPointCount() - 1);
+    EXPECT_EQ(static_cast<int64_t>(f.sel.m_Nodes.m_Entries.size()), sp->GetPointCount() - 1);
 }

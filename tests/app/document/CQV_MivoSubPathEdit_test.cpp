@@ -5,19 +5,13 @@
 #include <string>
 
 #include "app/document/CQV_MivoPathList.h"
+#include "tests/support/TestNodeText.h"
 
 namespace {
 
-// A compact form of a node list: "A(x,y)" for anchors, "c(x,y)" for controls.
 std::string Nodes(const CQV_MivoSubPath& sp)
 {
-    std::string out;
-    char buf[64];
-    for (const CQV_MivoPoint* p : sp.m_Points) {
-        std::snprintf(buf, sizeof buf, "%s(%g,%g)", p->IsAnchor() ? "A" : "c", p->x, p->y);
-        out += buf;
-    }
-    return out;
+    return mivora_test::NodeText(sp);
 }
 
 // Every node's links agree with the vector order.

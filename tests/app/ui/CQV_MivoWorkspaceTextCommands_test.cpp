@@ -23,18 +23,6 @@ public:
     CQV_MivoSelection* m_pSelectionSeen = nullptr;
 };
 
-CQV_MivoPage* TextCmdTestAddDocument(CQV_MivoWorkspaceUI& workspace)
-{
-    CQV_MivoDataList* list = workspace.GetDataList();
-    auto* document = new CQV_MivoData(list);
-    if (!document->GetCurrentPage())
-        document->AddPage(new CQV_MivoPage(document));
-    if (!list->AddDocument(document, true))
-        return nullptr;
-    list->SetCurrentDocument(list->GetDocumentCount() - 1);
-    return workspace.GetCurrentPage();
-}
-
 // 'mFPv' opens the font preview on the page's selection, and only with a page.
 TEST(TextCommandsTest, FontPreviewOpensOnThePagesSelection)
 {
@@ -53,7 +41,7 @@ TEST(TextCommandsTest, FontPreviewOpensOnThePagesSelection)
         FontPreviewHookWorkspace workspace;
         CQV_MivoPage* page = nullptr;
         if (c.withDocument) {
-            page = TextCmdTestAddDocument(workspace);
+            page = mivora_test::AddCurrentDocument(workspace);
             ASSERT_NE(page, nullptr);
             if (!c.withPage)
                 workspace.GetCurrentData()->SetCurrentPageObject(nullptr);

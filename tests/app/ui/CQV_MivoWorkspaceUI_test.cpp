@@ -93,19 +93,6 @@ TEST_F(WorkspaceTest, PictureImportersAreRegisteredOnceAndGoWithTheWorkspace)
 
 namespace {
 
-// A document with one page made current in the workspace's list; the list owns it.
-CQV_MivoPage* OpenDocumentWithPage(mivora_test::TestWorkspace& workspace)
-{
-    CQV_MivoDataList* list = workspace.GetDataList();
-    auto* document = new CQV_MivoData(list);
-    if (!document->GetCurrentPage())
-        document->AddPage(new CQV_MivoPage(document));
-    if (!list->AddDocument(document, true))
-        return nullptr;
-    list->SetCurrentDocument(list->GetDocumentCount() - 1);
-    return workspace.GetCurrentPage();
-}
-
 TEST_F(WorkspaceTest, PageFactoriesAnswerNullWithoutAPage)
 {
     mivora_test::TestWorkspace workspace;
@@ -125,7 +112,7 @@ TEST_F(WorkspaceTest, PageFactoriesAnswerNullWithoutAPage)
 TEST_F(WorkspaceTest, FactoriesGiveTheirObjectsForTheCurrentPage)
 {
     mivora_test::TestWorkspace workspace;
-    CQV_MivoPage* page = OpenDocumentWithPage(workspace);
+    CQV_MivoPage* page = mivora_test::AddCurrentDocument(workspace);
     ASSERT_NE(page, nullptr);
 
     std::unique_ptr<CQV_MivoPageDialog> pageDialog(workspace.NewPageDialog(page));
@@ -262,7 +249,7 @@ TEST_F(WorkspaceTest, ToolsShowTheirFooterPage)
         {"zoom", 6, 4}, {"node", 1, 2}, {"arrow", 0, 1}, {"other", 3, 0}, {"last id", 30, 0},
     };
     mivora_test::TestWorkspace workspace;
-    ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+    ASSERT_NE(mivora_test::AddCurrentDocument(workspace), nullptr);
     for (const Case& c : cases) {
         workspace.SetTool(c.tool);
         EXPECT_EQ(workspace.m_Footer.m_nPage, c.page) << c.name;
@@ -399,7 +386,7 @@ namespace {
 TEST_F(WorkspaceTest, SelectionChangeRemovesTextsWithoutCharacters)
 {
     mivora_test::TestWorkspace workspace;
-    CQV_MivoPage* page = OpenDocumentWithPage(workspace);
+    CQV_MivoPage* page = mivora_test::AddCurrentDocument(workspace);
     ASSERT_NE(page, nullptr);
     Mivo_GetAppSettings().m_bAutoPropTabs = true;
     Mivo_RegisterUndoFormat();
@@ -454,7 +441,7 @@ namespace {
 TEST_F(WorkspaceTest, SettingsReachTheRecentListAndTheDocumentUnits)
 {
     mivora_test::TestWorkspace workspace;
-    ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+    ASSERT_NE(mivora_test::AddCurrentDocument(workspace), nullptr);
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
     settings.m_RecentProjects.Clear();
     settings.m_RecentProjects.SetMaximum(4);
@@ -627,7 +614,7 @@ TEST_F(WorkspaceTest, StartupRestoresTheRememberedMatInTheDocumentsUnits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mivora_test::TestWorkspace workspace;
-        ASSERT_NE(OpenDocumentWithPage(workspace), nullptr);
+        ASSERT_NE(mivora_test::AddCurrentDocument(workspace), nullptr);
         CQV_MivoData* document = workspace.GetCurrentData();
         int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
         document->GetMatSizeRaw(&matW, &matH);
