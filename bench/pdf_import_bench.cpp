@@ -77,6 +77,27 @@ void PdfImport(benchmark::State& state)
     std::remove(svg.c_str());
 }
 
+// Every clip in one graphics state nests a group in the one before: the bounds
+// of such a chain must be brought up to date in time linear in its length.
+void PdfNestedClips(benchmark::State& state)
+{
+    std::string content;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const std::string d = std::to_string(i % 400);
+        content += d + " " + d + " 300 300 re W n " + d + " " + d + " 5 5 re f\n";
+    }
+    for (auto _ : state) {
+        CQV_MivoObjectImporterPdf importer;
+        std::unique_ptr<CQV_MivoObject> group(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+        if (!group) {
+            state.SkipWithError("the content did not import");
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 MIVORA_RATIO_BENCHMARK(PdfImport);
+BENCHMARK(PdfNestedClips)->RangeMultiplier(4)->Range(64, 4096)->Complexity()->Unit(benchmark::kMillisecond);

@@ -630,6 +630,7 @@ private:
     void MapPathsFromSaved(const double* m);
     void CopyBoundsFromVisible();
     void RecomputeFromChildren();
+    void RecomputeSubtreeBounds();
     bool ChildBoundsCurrent() const;
     void GrowBoundsBy(const CQV_MivoObject* child);
     void GrowBoundsUpward();

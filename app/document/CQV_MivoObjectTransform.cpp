@@ -507,8 +507,18 @@ void CQV_MivoObject::UpdateBoundsFromChildren()
     if (m_Children.empty())
         return;
     NoteBoundsChanged();
-    for (CQV_MivoObject* child : m_Children)
-        child->UpdateBoundsFromChildren();
+    RecomputeSubtreeBounds();
+}
+
+// The ancestors were marked once by the caller; marking them again for every
+// descendant made deep trees (nested clips) cost their depth squared.
+void CQV_MivoObject::RecomputeSubtreeBounds()
+{
+    m_bChildBoundsCurrent = false;
+    for (CQV_MivoObject* child : m_Children) {
+        if (!child->m_Children.empty())
+            child->RecomputeSubtreeBounds();
+    }
     RecomputeFromChildren();
     m_bChildBoundsCurrent = true;
     m_ChildBoundsCount = m_Children.size();

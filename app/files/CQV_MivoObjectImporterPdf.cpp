@@ -51,10 +51,10 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
         PdfPlaceObject(pChild, scale, fLeft, fBottom);
 }
 
+// One bottom-up pass over the subtree, then the ancestors; updating every node
+// on its own would redo each subtree once per level above it.
 void RefreshTree(CQV_MivoObject* pObject)
 {
-    for (CQV_MivoObject* pChild : pObject->m_Children)
-        RefreshTree(pChild);
     pObject->UpdateBounds();
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -195,4 +196,43 @@ TEST(ObjectBoundsAppend, AGroupHoldingANaNIsRecomputed)
     c->AddChild(AppendShape(-10, -10, -5, -5));
     ExpectAllCurrent(page.m_pRoot, "after the NaN");
     EXPECT_EQ(p->m_NodeBounds.left, -10.0);
+}
+
+// Readers nest one group per clip, often hundreds deep, and move the leaves without
+// telling the groups. One update at the top brings every level up to date, and it
+// leaves every level marked changed, so a later append deep down is not merely
+// united into rectangles that are stale.
+TEST(ObjectBoundsAppend, ADeepChainIsBroughtUpToDateFromTheTop)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectGroup* top = AppendGroup("top");
+    page.AddObject(top, 0, nullptr);
+    std::vector<CQV_MivoObjectShape*> leaves;
+    CQV_MivoObject* level = top;
+    for (int i = 0; i < 1000; ++i) {
+        CQV_MivoObjectShape* s = AppendShape(i, i, i + 2.0, i + 2.0);
+        level->AddChild(s);
+        leaves.push_back(s);
+        CQV_MivoObjectGroup* next = AppendGroup(("level " + std::to_string(i)).c_str());
+        level->InsertChild(next, 0);
+        level = next;
+    }
+    level->AddChild(AppendShape(-1, -1, 0, 0));
+    ExpectAllCurrent(page.m_pRoot, "built");
+
+    for (size_t i = 0; i < leaves.size(); i += 7) {
+        const double d = static_cast<double>(i % 13) * 50.0 - 300.0;
+        leaves[i]->m_NodeBounds = {d, d, d + 1.0, d + 1.0};
+        leaves[i]->m_Bounds = leaves[i]->m_NodeBounds;
+    }
+    top->UpdateBounds();
+    ExpectAllCurrent(page.m_pRoot, "after the update");
+
+    leaves[600]->m_NodeBounds = {-5000.0, -5000.0, -4000.0, -4000.0};
+    leaves[600]->m_Bounds = leaves[600]->m_NodeBounds;
+    leaves[600]->NoteBoundsChanged();
+    level->AddChild(AppendShape(9000, 9000, 9001, 9001));
+    ExpectAllCurrent(page.m_pRoot, "after an append at the bottom");
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.left, -5000.0);
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.right, 9001.0);
 }
