@@ -9,7 +9,6 @@ endif()
 # Includes not yet moved behind a hook, each with its owner's work still to come.
 # The list only shrinks.
 set(_allowed
-  "app/document/CQV_MivoSelection.h:app/ui/CQV_MivoNodeSelection.h"
   "app/files/CQV_MivoImportPdfDialog.h:app/ui/CQV_MivoControlObjectPreview.h"
   "app/files/CQV_MivoImportPdfDialog.cpp:app/ui/CQV_MivoWorkspaceUI.h")
 
