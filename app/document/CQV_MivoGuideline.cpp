@@ -8,7 +8,7 @@ CQV_MivoGuideline* GuidelineNear(const CQV_MivoGuidelineVector& list, double at,
 {
     const double scale = 96.0 * zoom;
     for (const CQV_MivoGuideline& g : list)
-        if (std::fabs((vertical ? g.m_X : g.m_Y) * scale - at * scale) < 2.0)
+        if (std::fabs((vertical ? g.m_fX : g.m_fY) * scale - at * scale) < 2.0)
             return const_cast<CQV_MivoGuideline*>(&g);
     return nullptr;
 }
@@ -26,7 +26,7 @@ bool CQV_MivoGuidelineList::Add(CQV_MivoGuideline* guide)
 {
     if (!guide)
         return false;
-    (guide->m_Direction == 0 ? m_Horizontal : m_Vertical).push_back(guide);
+    (guide->m_nType == 0 ? m_vHorizontal : m_vVertical).push_back(guide);
     return true;
 }
 
@@ -34,7 +34,7 @@ bool CQV_MivoGuidelineList::Delete(CQV_MivoGuideline* guide)
 {
     if (!guide)
         return false;
-    CQV_MivoGuidelineVector& list = guide->m_Direction == 0 ? m_Horizontal : m_Vertical;
+    CQV_MivoGuidelineVector& list = guide->m_nType == 0 ? m_vHorizontal : m_vVertical;
     const int64_t at = list.IndexOf(guide);
     if (at < 0)
         return false;
@@ -46,16 +46,16 @@ bool CQV_MivoGuidelineList::Delete(CQV_MivoGuideline* guide)
 
 void CQV_MivoGuidelineList::DeleteAllHorizontal()
 {
-    if (m_pDragged && m_Horizontal.IndexOf(m_pDragged) >= 0)
+    if (m_pDragged && m_vHorizontal.IndexOf(m_pDragged) >= 0)
         m_pDragged = nullptr;
-    m_Horizontal.clear();
+    m_vHorizontal.clear();
 }
 
 void CQV_MivoGuidelineList::DeleteAllVertical()
 {
-    if (m_pDragged && m_Vertical.IndexOf(m_pDragged) >= 0)
+    if (m_pDragged && m_vVertical.IndexOf(m_pDragged) >= 0)
         m_pDragged = nullptr;
-    m_Vertical.clear();
+    m_vVertical.clear();
 }
 
 void CQV_MivoGuidelineList::DeleteAll()
@@ -66,22 +66,22 @@ void CQV_MivoGuidelineList::DeleteAll()
 
 CQV_MivoGuideline* CQV_MivoGuidelineList::FindHorizontal(double y, double zoom) const
 {
-    return GuidelineNear(m_Horizontal, y, zoom, false);
+    return GuidelineNear(m_vHorizontal, y, zoom, false);
 }
 
 CQV_MivoGuideline* CQV_MivoGuidelineList::FindVertical(double x, double zoom) const
 {
-    return GuidelineNear(m_Vertical, x, zoom, true);
+    return GuidelineNear(m_vVertical, x, zoom, true);
 }
 
-CQV_MivoGuideline* CQV_MivoGuidelineList::GetHorizontal(int64_t index) const { return GuidelineAt(m_Horizontal, index); }
+CQV_MivoGuideline* CQV_MivoGuidelineList::GetHorizontal(int64_t index) const { return GuidelineAt(m_vHorizontal, index); }
 
-CQV_MivoGuideline* CQV_MivoGuidelineList::GetVertical(int64_t index) const { return GuidelineAt(m_Vertical, index); }
+CQV_MivoGuideline* CQV_MivoGuidelineList::GetVertical(int64_t index) const { return GuidelineAt(m_vVertical, index); }
 
 void CQV_MivoGuidelineList::SetLockedAll(bool locked)
 {
-    for (CQV_MivoGuideline& g : m_Horizontal)
-        g.m_Locked = locked;
-    for (CQV_MivoGuideline& g : m_Vertical)
-        g.m_Locked = locked;
+    for (CQV_MivoGuideline& g : m_vHorizontal)
+        g.m_bLocked = locked;
+    for (CQV_MivoGuideline& g : m_vVertical)
+        g.m_bLocked = locked;
 }

@@ -12,22 +12,22 @@
 #include "toolkit/graphics/CQV_Color.h"
 
 // One guide line of the mat: a point it passes through and its angle. Only the
-// coordinate that matches the direction is a position.
+// coordinate that matches the type is a position.
 class CQV_MivoGuideline {
 public:
     virtual ~CQV_MivoGuideline() = default;
 
-    int32_t m_Direction = 0;  // 0 horizontal (at m_Y), any other value vertical (at m_X)
-    double m_X = 0.0;         // inches
-    double m_Y = 0.0;         // inches
-    double m_Angle = 0.0;     // kept with the page, not used otherwise
+    uint32_t m_nType = 0;  // 0 horizontal (at m_fY), any other value vertical (at m_fX)
+    double m_fX = 0.0;     // inches
+    double m_fY = 0.0;     // inches
+    double m_fAngle = 0.0; // kept with the page, not used otherwise
     CQV_Color m_Color{0.0, 0.0, 1.0};
-    CQV_String m_Name;
-    bool m_Locked = false;
-    bool m_Visible = true;
+    CQV_String m_strName;
+    bool m_bLocked = false;
+    bool m_bVisible = true;
 };
 
-// Guides of one direction. Each guide is owned through a pointer, so its address
+// Guides of one type. Each guide is owned through a pointer, so its address
 // stays valid while others are added or removed (the mat and the guides window hold
 // on to one), yet the list reads like a vector of guides.
 class CQV_MivoGuidelineVector {
@@ -121,22 +121,19 @@ private:
     Store m_Items;
 };
 
-// A page's guides, kept apart by direction in the order they were added.
+// A page's guides, kept apart by type in the order they were added.
 class CQV_MivoGuidelineList {
 public:
     virtual ~CQV_MivoGuidelineList() = default;
 
     // Takes ownership of the guide; null gives false.
     bool Add(CQV_MivoGuideline* guide);
-    // A copy of the guide added to its list.
-    void Append(const CQV_MivoGuideline& guide) { Add(new CQV_MivoGuideline(guide)); }
-    // Deletes the guide when it is in the list of its direction; false otherwise.
+    // Deletes the guide when it is in the list of its type; false otherwise.
     bool Delete(CQV_MivoGuideline* guide);
     void DeleteAllHorizontal();
     void DeleteAllVertical();
     void DeleteAll();
-    void Clear() { DeleteAll(); }
-    // The first guide of the direction less than 2 screen pixels from the position
+    // The first guide of the list less than 2 screen pixels from the position
     // (inches) at the zoom, or null.
     CQV_MivoGuideline* FindHorizontal(double y, double zoom) const;
     CQV_MivoGuideline* FindVertical(double x, double zoom) const;
@@ -145,13 +142,10 @@ public:
     CQV_MivoGuideline* GetVertical(int64_t index) const;
     void SetLockedAll(bool locked);
 
-    CQV_MivoGuidelineVector m_Horizontal;
-    CQV_MivoGuidelineVector m_Vertical;
+    CQV_MivoGuidelineVector m_vHorizontal;
+    CQV_MivoGuidelineVector m_vVertical;
     CQV_MivoGuideline* m_pDragged = nullptr;  // not owned: the guide the mat creates or drags
 };
-
-// The name the page and the mat use for a page's guides.
-using CQV_MivoGuides = CQV_MivoGuidelineList;
 
 // Whether a new page shows its guides; the workspace sets it from the settings.
 inline bool g_MivoShowGuidesDefault = true;

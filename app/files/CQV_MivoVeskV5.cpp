@@ -651,17 +651,17 @@ void CQV_MivoVeskV5::WriteGuides(CQV_MivoPage* page, CQV_XmlWriter& w)
 {
     w.WriteText("<guides>");
     if (CQV_MivoGuidelineList* guides = page->GetGuides()) {
-        for (const auto* list : {&guides->m_Horizontal, &guides->m_Vertical}) {
+        for (const auto* list : {&guides->m_vHorizontal, &guides->m_vVertical}) {
             for (const CQV_MivoGuideline& g : *list) {
                 w.WriteText("<guide");
-                AttrText(w, "d", list == &guides->m_Horizontal ? "h" : "v");
-                AttrText(w, "n", g.m_Name);
+                AttrText(w, "d", list == &guides->m_vHorizontal ? "h" : "v");
+                AttrText(w, "n", g.m_strName);
                 AttrColor(w, "c", g.m_Color);
-                AttrReal(w, "x", g.m_X);
-                AttrReal(w, "y", g.m_Y);
-                AttrReal(w, "a", g.m_Angle);
-                AttrBool(w, "l", g.m_Locked);
-                AttrBool(w, "v", g.m_Visible);
+                AttrReal(w, "x", g.m_fX);
+                AttrReal(w, "y", g.m_fY);
+                AttrReal(w, "a", g.m_fAngle);
+                AttrBool(w, "l", g.m_bLocked);
+                AttrBool(w, "v", g.m_bVisible);
                 w.WriteText("/>\n");
             }
         }
@@ -688,14 +688,14 @@ bool CQV_MivoVeskV5::ReadGuide(CQV_MivoGuideline& g, const CQV_XmlElement& e)
 {
     std::string d;
     if (GetAttr(e, "d", d))
-        g.m_Direction = d == "h" ? 0 : 1;
-    GetAttrText(e, "n", g.m_Name);
+        g.m_nType = d == "h" ? 0 : 1;
+    GetAttrText(e, "n", g.m_strName);
     GetAttrColor(e, "c", g.m_Color);
-    GetAttrReal(e, "x", g.m_X);
-    GetAttrReal(e, "y", g.m_Y);
-    GetAttrReal(e, "a", g.m_Angle);
-    GetAttrBool(e, "l", g.m_Locked);
-    GetAttrBool(e, "v", g.m_Visible);
+    GetAttrReal(e, "x", g.m_fX);
+    GetAttrReal(e, "y", g.m_fY);
+    GetAttrReal(e, "a", g.m_fAngle);
+    GetAttrBool(e, "l", g.m_bLocked);
+    GetAttrBool(e, "v", g.m_bVisible);
     return true;
 }
 

@@ -395,25 +395,25 @@ void CQV_MivoControlMatUI::DrawPreviewsReplacing(CQV_MivoGfxContext& context, un
 void CQV_MivoControlMatUI::DrawGuides(CQV_MivoGfxContext& context)
 {
     CQV_MivoPage* page = GetPage();
-    CQV_MivoGuides* guides = page ? page->GetGuides() : nullptr;
+    CQV_MivoGuidelineList* guides = page ? page->GetGuides() : nullptr;
     if (!guides)
         return;
     context.SetLineWidth(1.0);
     const double dash[2] = {2.0, 2.0};
     context.SetDashPattern(dash, 2);
-    for (const CQV_MivoGuideline& g : guides->m_Horizontal) {
-        if (!g.m_Visible)
+    for (const CQV_MivoGuideline& g : guides->m_vHorizontal) {
+        if (!g.m_bVisible)
             continue;
-        context.MoveTo(-100, g.m_Y * 96.0);
-        context.LineTo((m_MatWidth + 100) * 96.0, g.m_Y * 96.0);
+        context.MoveTo(-100, g.m_fY * 96.0);
+        context.LineTo((m_MatWidth + 100) * 96.0, g.m_fY * 96.0);
         context.SetColorRGB(g.m_Color);
         context.Stroke();
     }
-    for (const CQV_MivoGuideline& g : guides->m_Vertical) {
-        if (!g.m_Visible)
+    for (const CQV_MivoGuideline& g : guides->m_vVertical) {
+        if (!g.m_bVisible)
             continue;
-        context.MoveTo(g.m_X * 96.0, -100);
-        context.LineTo(g.m_X * 96.0, (m_MatHeight + 100) * 96.0);
+        context.MoveTo(g.m_fX * 96.0, -100);
+        context.LineTo(g.m_fX * 96.0, (m_MatHeight + 100) * 96.0);
         context.SetColorRGB(g.m_Color);
         context.Stroke();
     }
@@ -476,15 +476,15 @@ void CQV_MivoControlMatUI::DrawRulers()
         g.SetColor(0x000000);
         g.Stroke();
         CQV_MivoPage* page = GetPage();
-        CQV_MivoGuides* guides = page ? page->GetGuides() : nullptr;
+        CQV_MivoGuidelineList* guides = page ? page->GetGuides() : nullptr;
         if (!guides)
             return;
         const double dash[2] = {2.0, 2.0};
         g.SetDashPattern(dash, 2);
-        for (const CQV_MivoGuideline& gl : horizontal ? guides->m_Vertical : guides->m_Horizontal) {
-            if (!gl.m_Visible)
+        for (const CQV_MivoGuideline& gl : horizontal ? guides->m_vVertical : guides->m_vHorizontal) {
+            if (!gl.m_bVisible)
                 continue;
-            const double at = zero + (horizontal ? gl.m_X : gl.m_Y) * 96.0 * m_Zoom;
+            const double at = zero + (horizontal ? gl.m_fX : gl.m_fY) * 96.0 * m_Zoom;
             if (horizontal) {
                 g.MoveTo(at, 0);
                 g.LineTo(at, T);

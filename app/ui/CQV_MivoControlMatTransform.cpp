@@ -75,11 +75,11 @@ void CQV_MivoControlMatUI::PrepareSnapping(bool collectLines)
     o.gridSpacing = settings.m_fUserGridHdistance / double(subdivisions);
     std::vector<double> xs, ys;
     CQV_MivoPage* page = GetPage();
-    if (CQV_MivoGuides* guides = page ? page->GetGuides() : nullptr) {
-        for (const CQV_MivoGuideline& g : guides->m_Vertical)
-            xs.push_back(g.m_X);
-        for (const CQV_MivoGuideline& g : guides->m_Horizontal)
-            ys.push_back(g.m_Y);
+    if (CQV_MivoGuidelineList* guides = page ? page->GetGuides() : nullptr) {
+        for (const CQV_MivoGuideline& g : guides->m_vVertical)
+            xs.push_back(g.m_fX);
+        for (const CQV_MivoGuideline& g : guides->m_vHorizontal)
+            ys.push_back(g.m_fY);
     }
     m_Snap.SetGuides(std::move(xs), std::move(ys));
     if (collectLines && o.bObjects)

@@ -744,15 +744,15 @@ bool CQV_MivoControlMatUI::OnMouseDown(long x, long y, uint64_t flags)
         // A press in a ruler starts a guide, or picks up the guide at that place.
         double dx = 0, dy = 0;
         ViewToDocument(&dx, &dy, double(x), double(y));
-        CQV_MivoGuides* guides = page->GetGuides();
+        CQV_MivoGuidelineList* guides = page->GetGuides();
         m_DraggedGuide = -1;
         if (guides && page->m_ShowGuides) {
             const double tolerance = 2.0 / (kPixelsPerInch * m_Zoom);
             // The left ruler picks up horizontal guides at the pointer's y, the top
             // ruler vertical guides at its x.
-            auto& list = inV ? guides->m_Horizontal : guides->m_Vertical;
+            auto& list = inV ? guides->m_vHorizontal : guides->m_vVertical;
             for (size_t i = 0; i < list.size(); ++i)
-                if (std::fabs((inV ? list[i].m_Y : list[i].m_X) - (inV ? dy : dx)) <= tolerance)
+                if (std::fabs((inV ? list[i].m_fY : list[i].m_fX) - (inV ? dy : dx)) <= tolerance)
                     m_DraggedGuide = int64_t(i);
         }
         const int64_t state = inV ? (m_DraggedGuide >= 0 ? 29 : 28) : (m_DraggedGuide >= 0 ? 30 : 27);
@@ -765,12 +765,12 @@ bool CQV_MivoControlMatUI::OnMouseDown(long x, long y, uint64_t flags)
 void CQV_MivoControlMatUI::DragGuide(long px, long py, bool vertical)
 {
     CQV_MivoPage* page = GetPage();
-    CQV_MivoGuides* guides = page ? page->GetGuides() : nullptr;
+    CQV_MivoGuidelineList* guides = page ? page->GetGuides() : nullptr;
     if (!guides)
         return;
     double dx = 0, dy = 0;
     ViewToDocument(&dx, &dy, double(px), double(py));
-    auto& list = vertical ? guides->m_Vertical : guides->m_Horizontal;
+    auto& list = vertical ? guides->m_vVertical : guides->m_vHorizontal;
     const int64_t creating = vertical ? 28 : 27;
     if (m_TrackState.m_State == creating) {
         // Only a drag away from the ruler, past 2 pixels, makes a guide.
@@ -778,17 +778,17 @@ void CQV_MivoControlMatUI::DragGuide(long px, long py, bool vertical)
         if (moved <= 2.0)
             return;
         CQV_MivoGuideline guide;
-        guide.m_Direction = vertical ? 1 : 0;
-        guide.m_X = dx;
-        guide.m_Y = dy;
-        guides->Append(guide);
+        guide.m_nType = vertical ? 1 : 0;
+        guide.m_fX = dx;
+        guide.m_fY = dy;
+        guides->Add(new CQV_MivoGuideline(guide));
         m_DraggedGuide = int64_t(list.size()) - 1;
         m_TrackState.m_State = m_DragState = vertical ? 30 : 29;
     }
     if (m_DraggedGuide < 0 || m_DraggedGuide >= int64_t(list.size()))
         return;
-    list[size_t(m_DraggedGuide)].m_X = dx;
-    list[size_t(m_DraggedGuide)].m_Y = dy;
+    list[size_t(m_DraggedGuide)].m_fX = dx;
+    list[size_t(m_DraggedGuide)].m_fY = dy;
     // Erase the band around the old line, then draw the dashed line at the pointer.
     const long band = vertical ? long(m_TrackState.m_CurrentX) : long(m_TrackState.m_CurrentY);
     const CQV_Rect<long> old = vertical ? CQV_Rect<long>(band - 10, 0, band + 10, long(m_ClientHeight))
@@ -846,15 +846,15 @@ bool CQV_MivoControlMatUI::OnMouseUp(long x, long y, uint64_t flags)
     const int64_t s = m_TrackState.m_State;
     if (s >= 27 && s <= 30) {
         CQV_MivoPage* page = GetPage();
-        CQV_MivoGuides* guides = page ? page->GetGuides() : nullptr;
+        CQV_MivoGuidelineList* guides = page ? page->GetGuides() : nullptr;
         const bool vertical = s == 28 || s == 30;
         if (guides && m_DraggedGuide >= 0) {
-            auto& list = vertical ? guides->m_Vertical : guides->m_Horizontal;
+            auto& list = vertical ? guides->m_vVertical : guides->m_vHorizontal;
             if (m_DraggedGuide < int64_t(list.size())) {
                 double dx = 0, dy = 0;
                 ViewToDocument(&dx, &dy, double(x), double(y));
-                list[size_t(m_DraggedGuide)].m_X = dx;
-                list[size_t(m_DraggedGuide)].m_Y = dy;
+                list[size_t(m_DraggedGuide)].m_fX = dx;
+                list[size_t(m_DraggedGuide)].m_fY = dy;
                 // A guide dropped back onto its ruler is deleted.
                 if ((vertical && x < m_RulerRectV.right) || (!vertical && y < m_RulerRectH.bottom))
                     list.erase(list.begin() + m_DraggedGuide);

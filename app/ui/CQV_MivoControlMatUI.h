@@ -427,6 +427,13 @@ public:
     uint64_t GetModifierFlags() const { return m_ModifierFlags; }
     // 0 left, 1 right, 2 up, 3 down, by the arrow-key increment, as one undo step.
     void NudgeSelection(int direction);
+    // Node commands of the node tools. Deleting is one undo step; sub-paths left with
+    // fewer than two anchors go, and so do objects left with no sub-path.
+    void DeleteSelectedNodes();
+    // Moves the picked nodes by (dx, dy) inches and shows them; no undo step (the node
+    // tool's drag records its own).
+    void MoveSelectedNodes(double dx, double dy);
+    void ShowNodesOnToolLayer(CQV_MivoSelection& selection, uint64_t drawFlags);
     void GetScrollPosition(long* x, long* y) const
     {
         *x = long(m_ScrollX);

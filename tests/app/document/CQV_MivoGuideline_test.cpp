@@ -4,11 +4,11 @@
 
 namespace {
 
-CQV_MivoGuideline* NewGuide(int32_t direction, double at)
+CQV_MivoGuideline* NewGuide(uint32_t type, double at)
 {
     auto* g = new CQV_MivoGuideline();
-    g->m_Direction = direction;
-    (direction == 0 ? g->m_Y : g->m_X) = at;
+    g->m_nType = type;
+    (type == 0 ? g->m_fY : g->m_fX) = at;
     return g;
 }
 
@@ -17,28 +17,28 @@ CQV_MivoGuideline* NewGuide(int32_t direction, double at)
 TEST(Guideline, NewGuideIsBlueVisibleAndUnlocked)
 {
     const CQV_MivoGuideline g;
-    EXPECT_EQ(g.m_Direction, 0);
+    EXPECT_EQ(g.m_nType, 0u);
     EXPECT_DOUBLE_EQ(g.m_Color.fRed, 0.0);
     EXPECT_DOUBLE_EQ(g.m_Color.fGreen, 0.0);
     EXPECT_DOUBLE_EQ(g.m_Color.fBlue, 1.0);
-    EXPECT_TRUE(g.m_Visible);
-    EXPECT_FALSE(g.m_Locked);
+    EXPECT_TRUE(g.m_bVisible);
+    EXPECT_FALSE(g.m_bLocked);
 }
 
-TEST(Guideline, AddSortsByDirectionAndKeepsAddresses)
+TEST(Guideline, AddSortsByTypeAndKeepsAddresses)
 {
     CQV_MivoGuidelineList list;
     EXPECT_FALSE(list.Add(nullptr));
     CQV_MivoGuideline* h = NewGuide(0, 1.0);
     CQV_MivoGuideline* v = NewGuide(1, 2.0);
-    CQV_MivoGuideline* odd = NewGuide(7, 3.0);  // any direction but 0 is vertical
+    CQV_MivoGuideline* odd = NewGuide(7, 3.0);  // any type but 0 is vertical
     ASSERT_TRUE(list.Add(h));
     ASSERT_TRUE(list.Add(v));
     ASSERT_TRUE(list.Add(odd));
     for (int i = 0; i < 50; ++i)
-        list.Append(*h);
-    EXPECT_EQ(list.m_Horizontal.size(), 51u);
-    ASSERT_EQ(list.m_Vertical.size(), 2u);
+        list.Add(new CQV_MivoGuideline(*h));
+    EXPECT_EQ(list.m_vHorizontal.size(), 51u);
+    ASSERT_EQ(list.m_vVertical.size(), 2u);
     // Growing the list does not move the guides a window or the mat holds on to.
     EXPECT_EQ(list.GetHorizontal(0), h);
     EXPECT_EQ(list.GetVertical(1), odd);
@@ -46,7 +46,7 @@ TEST(Guideline, AddSortsByDirectionAndKeepsAddresses)
     EXPECT_EQ(list.GetVertical(-1), nullptr);
 }
 
-TEST(Guideline, DeleteOnlyWhatIsInTheListOfItsDirection)
+TEST(Guideline, DeleteOnlyWhatIsInTheListOfItsType)
 {
     CQV_MivoGuidelineList list;
     CQV_MivoGuideline* a = NewGuide(0, 1.0);
@@ -59,24 +59,24 @@ TEST(Guideline, DeleteOnlyWhatIsInTheListOfItsDirection)
     EXPECT_FALSE(list.Delete(nullptr));
     ASSERT_TRUE(list.Delete(a));
     EXPECT_EQ(list.m_pDragged, nullptr);
-    ASSERT_EQ(list.m_Horizontal.size(), 1u);
+    ASSERT_EQ(list.m_vHorizontal.size(), 1u);
     EXPECT_EQ(list.GetHorizontal(0), b);
-    EXPECT_DOUBLE_EQ(list.m_Horizontal[0].m_Y, 2.0);
+    EXPECT_DOUBLE_EQ(list.m_vHorizontal[0].m_fY, 2.0);
 }
 
-TEST(Guideline, DeleteAllByDirection)
+TEST(Guideline, DeleteAllByType)
 {
     CQV_MivoGuidelineList list;
     list.Add(NewGuide(0, 1.0));
     list.Add(NewGuide(1, 1.0));
     list.Add(NewGuide(1, 2.0));
     list.DeleteAllVertical();
-    EXPECT_EQ(list.m_Horizontal.size(), 1u);
-    EXPECT_TRUE(list.m_Vertical.empty());
+    EXPECT_EQ(list.m_vHorizontal.size(), 1u);
+    EXPECT_TRUE(list.m_vVertical.empty());
     list.Add(NewGuide(1, 1.0));
     list.DeleteAll();
-    EXPECT_TRUE(list.m_Horizontal.empty());
-    EXPECT_TRUE(list.m_Vertical.empty());
+    EXPECT_TRUE(list.m_vHorizontal.empty());
+    EXPECT_TRUE(list.m_vVertical.empty());
 }
 
 TEST(Guideline, FindTakesTheFirstWithinTwoScreenPixels)
@@ -97,16 +97,16 @@ TEST(Guideline, FindTakesTheFirstWithinTwoScreenPixels)
         {"zoomed out, 2 pixels are more document", 3.0 + 3 * pixel, 0.5, 2},
         {"far from all", 5.0, 1.0, -1},
     };
-    for (int direction : {0, 1}) {
+    for (uint32_t type : {0u, 1u}) {
         CQV_MivoGuidelineList list;
-        CQV_MivoGuideline* guides[] = {NewGuide(direction, 1.0), NewGuide(direction, 1.0 + pixel),
-                                       NewGuide(direction, 3.0)};
+        CQV_MivoGuideline* guides[] = {NewGuide(type, 1.0), NewGuide(type, 1.0 + pixel),
+                                       NewGuide(type, 3.0)};
         for (CQV_MivoGuideline* g : guides)
             list.Add(g);
         for (const Case& c : cases) {
             CQV_MivoGuideline* found =
-                direction == 0 ? list.FindHorizontal(c.at, c.zoom) : list.FindVertical(c.at, c.zoom);
-            EXPECT_EQ(found, c.expected < 0 ? nullptr : guides[c.expected]) << c.name << ", direction " << direction;
+                type == 0 ? list.FindHorizontal(c.at, c.zoom) : list.FindVertical(c.at, c.zoom);
+            EXPECT_EQ(found, c.expected < 0 ? nullptr : guides[c.expected]) << c.name << ", type " << type;
         }
     }
 }
@@ -117,9 +117,9 @@ TEST(Guideline, LockAllReachesBothLists)
     list.Add(NewGuide(0, 1.0));
     list.Add(NewGuide(1, 1.0));
     list.SetLockedAll(true);
-    EXPECT_TRUE(list.GetHorizontal(0)->m_Locked);
-    EXPECT_TRUE(list.GetVertical(0)->m_Locked);
+    EXPECT_TRUE(list.GetHorizontal(0)->m_bLocked);
+    EXPECT_TRUE(list.GetVertical(0)->m_bLocked);
     list.SetLockedAll(false);
-    EXPECT_FALSE(list.GetHorizontal(0)->m_Locked);
-    EXPECT_FALSE(list.GetVertical(0)->m_Locked);
+    EXPECT_FALSE(list.GetHorizontal(0)->m_bLocked);
+    EXPECT_FALSE(list.GetVertical(0)->m_bLocked);
 }

@@ -67,16 +67,16 @@ std::unique_ptr<CQV_MivoData> MakeRichDocument()
         page->SetRegMarkRect(0.5, 0.25, 11.5, 11.75);
         CQV_MivoGuideline g;
         for (int i = 0; i < 3; ++i) {
-            g.m_Direction = 0;
-            g.m_Y = 1.123456789 + i;
-            g.m_Name = "h";
-            page->GetGuides()->Append(g);
+            g.m_nType = 0;
+            g.m_fY = 1.123456789 + i;
+            g.m_strName = "h";
+            page->GetGuides()->Add(new CQV_MivoGuideline(g));
         }
-        g.m_Direction = 1;
-        g.m_X = 2.5;
-        g.m_Locked = true;
-        page->GetGuides()->Append(g);
-        page->GetGuides()->Append(g);
+        g.m_nType = 1;
+        g.m_fX = 2.5;
+        g.m_bLocked = true;
+        page->GetGuides()->Add(new CQV_MivoGuideline(g));
+        page->GetGuides()->Add(new CQV_MivoGuideline(g));
         page->m_Tiles.SetWidthMode(1);
         page->m_Tiles.SetColumns(3);
         page->m_Tiles.SetTileWidth(8.5);
@@ -118,8 +118,8 @@ std::string DocumentText(CQV_MivoData& doc)
              std::to_string(page->m_Color.GetPackedRgb()) + TreeText(page->m_pRoot) + " sel:";
         for (CQV_MivoObject* o : page->m_Selection.m_Objects)
             s += std::to_string(o->m_UniqueId) + ",";
-        s += " guides:" + std::to_string(page->GetGuides()->m_Horizontal.size()) + "/" +
-             std::to_string(page->GetGuides()->m_Vertical.size());
+        s += " guides:" + std::to_string(page->GetGuides()->m_vHorizontal.size()) + "/" +
+             std::to_string(page->GetGuides()->m_vVertical.size());
         s += " tiles:" + std::to_string(page->m_Tiles.m_Tiles.size());
         s += page->m_pCanvas ? " canvas" : " nocanvas";
     }
@@ -152,8 +152,8 @@ TEST(CQV_MivoVesk, SavedDocumentReadsBackEqual)
     EXPECT_STREQ(loaded.m_ProjectInfo.m_Notes.GetString(), "line one\nline two");
     EXPECT_EQ(loaded.m_ProjectInfo.m_CutType, 1);
     CQV_MivoPage* page = loaded.GetPage(0);
-    EXPECT_DOUBLE_EQ(page->GetGuides()->m_Horizontal[0].m_Y, 1.123456789);
-    EXPECT_TRUE(page->GetGuides()->m_Vertical[0].m_Locked);
+    EXPECT_DOUBLE_EQ(page->GetGuides()->m_vHorizontal[0].m_fY, 1.123456789);
+    EXPECT_TRUE(page->GetGuides()->m_vVertical[0].m_bLocked);
     EXPECT_EQ(page->m_Tiles.m_Columns, 3);
     EXPECT_DOUBLE_EQ(page->m_Tiles.m_TileWidth, 8.5);
     EXPECT_FALSE(page->m_Tiles.m_Tiles[0]->enabled);
@@ -507,7 +507,7 @@ TEST(CQV_MivoVesk, DocumentAttributeEdgeCases)
         {"unknown tool keeps the tool", "tool_type=\"\"><pages/>",
          [](CQV_MivoData& d) { EXPECT_EQ(d.m_ToolData.m_nTool, 0); }},
         {"guide d=x is vertical", "><pages><page><guides><guide d=\"x\" x=\"3\"/></guides></page></pages>",
-         [](CQV_MivoData& d) { EXPECT_EQ(d.GetPage(0)->GetGuides()->m_Vertical.size(), 1u); }},
+         [](CQV_MivoData& d) { EXPECT_EQ(d.GetPage(0)->GetGuides()->m_vVertical.size(), 1u); }},
         {"current past the pages", "><pages current=\"7\"><page/><page/></pages>",
          [](CQV_MivoData& d) { EXPECT_EQ(d.GetCurrentPageIndex(), 1); }},
         {"no pages gives one empty page", "><pages/>",

@@ -69,9 +69,9 @@ void BuildPicturePage(MatFixture& f)
     f.page->m_Selection.Add(triangle, false, false);
 
     CQV_MivoGuideline guide;
-    guide.m_Direction = 0;
-    guide.m_Y = 4.6;
-    f.page->m_pGuides->Append(guide);
+    guide.m_nType = 0;
+    guide.m_fY = 4.6;
+    f.page->m_pGuides->Add(new CQV_MivoGuideline(guide));
     f.page->SetShowGuides(true);
 }
 

@@ -130,20 +130,20 @@ TEST(Mat, RulerDragMakesAndDropsAGuide)
     // Moving up or less than 3 pixels down from the top ruler makes nothing.
     f.mat->OnMouseDown(300, 10, 0);
     f.mat->OnMouseMove(300, 12, 0);
-    EXPECT_TRUE(f.page->m_pGuides->m_Horizontal.empty());
+    EXPECT_TRUE(f.page->m_pGuides->m_vHorizontal.empty());
     f.mat->OnMouseMove(300, 200, 0);
-    ASSERT_EQ(f.page->m_pGuides->m_Horizontal.size(), 1u);
+    ASSERT_EQ(f.page->m_pGuides->m_vHorizontal.size(), 1u);
     f.mat->OnMouseUp(300, 200, 0);
     double x = 0, y = 0;
     f.mat->ViewToDocument(&x, &y, 300, 200);
-    EXPECT_DOUBLE_EQ(f.page->m_pGuides->m_Horizontal[0].m_Y, y);
+    EXPECT_DOUBLE_EQ(f.page->m_pGuides->m_vHorizontal[0].m_fY, y);
     // Dropped back on its ruler the guide goes.
     long gx = 0, gy = 0;
     f.View(0, y, &gx, &gy);
     f.mat->OnMouseDown(10, gy, 0);
     f.mat->OnMouseMove(200, 10, 0);
     f.mat->OnMouseUp(200, 10, 0);
-    EXPECT_TRUE(f.page->m_pGuides->m_Horizontal.empty());
+    EXPECT_TRUE(f.page->m_pGuides->m_vHorizontal.empty());
 }
 
 } // namespace

@@ -32,9 +32,9 @@ TEST_P(MoveSnapping, LandsOnTheSnapPointWithinTheDistance)
     s.m_nUserGridHsubdivisions = 1;
     ASSERT_NE(f.page->m_pGuides, nullptr);
     CQV_MivoGuideline guide;
-    guide.m_Direction = 1;
-    guide.m_X = 5.0;
-    f.page->m_pGuides->Append(guide);
+    guide.m_nType = 1;
+    guide.m_fX = 5.0;
+    f.page->m_pGuides->Add(new CQV_MivoGuideline(guide));
     CQV_MivoObject* a = f.Square(1, 1.25, 1, 1);
     // Another object whose left side stands at 7.0 far below.
     f.Square(7, 6, 1, 1);
