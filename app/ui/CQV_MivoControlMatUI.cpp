@@ -321,6 +321,9 @@ void CQV_MivoControlMatUI::SetMatSize(unsigned flags, double w, double h)
         RepaintObjects();
         NotifyViewRebuilt();
     }
+    // The content size changed with the zoom or the mat: the scroll view follows.
+    if (m_pWorkspace)
+        m_pWorkspace->UpdateMatScrollRange();
 }
 
 void CQV_MivoControlMatUI::SetMaterialSize(unsigned flags, double w, double h)

@@ -349,6 +349,9 @@ public:
     // The hints page the last tool asked for (0 none).
     int64_t GetHintsPage() const { return m_nHintsPage; }
 
+    // ---- mat scroll view
+    CQV_MivoControlMatScrollView* GetMatScrollControl() override { return &m_MatScrollView; }
+
 protected:
     int64_t SwitchMatTool(int32_t tool) override
     {

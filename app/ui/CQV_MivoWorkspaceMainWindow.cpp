@@ -30,6 +30,9 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
     // (tests, tools) keeps its parts bare.
     if (GetController() && !m_MatControl.GetViewBridge())
         AttachControl(QV_FourCC("uPgv"), &m_MatControl);
+    // The mat's view sits in the scroll view's clip area: the mat goes first.
+    if (GetController() && !m_MatScrollView.GetBridge())
+        AttachControl(QV_FourCC("uPgs"), &m_MatScrollView);
     QV_RECT client(0, 0, 0, 0);
     GetClientRect(&client);
     if (m_ControlAnchors.GetCount() == 0) {

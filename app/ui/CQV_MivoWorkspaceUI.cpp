@@ -186,12 +186,6 @@ void CQV_MivoWorkspaceUI::SetMatScrollPosition(long x, long y)
         mat->OnScroll();
 }
 
-void CQV_MivoWorkspaceUI::ScrollMatTo(long x, long y)
-{
-    x = std::clamp<long>(x, 0, std::max<long>(0, m_MatScrollRangeW));
-    y = std::clamp<long>(y, 0, std::max<long>(0, m_MatScrollRangeH));
-    SetMatScrollPosition(x, y);
-}
 
 void CQV_MivoWorkspaceUI::ShowLibraryWindow(bool show)
 {

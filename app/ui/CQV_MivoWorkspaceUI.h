@@ -36,6 +36,7 @@ class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
 class CQV_MivoChooseFolderUI;
 class CQV_MivoControlMatUI;
+class CQV_MivoControlMatScrollView;
 class CQV_MivoControlPageBar;
 class CQV_MivoCutterManagerDialog;
 class CQV_MivoCutUI;
@@ -1262,11 +1263,9 @@ public:
     }
     // Stores the position into the mat, which repaints.
     void SetMatScrollPosition(long x, long y);
-    virtual void SetMatScrollRange(long w, long h)
-    {
-        m_MatScrollRangeW = w;
-        m_MatScrollRangeH = h;
-    }
+    virtual void SetMatScrollRange(long w, long h) { ApplyMatScrollRange(w, h); }
+    // Stores the range and sizes the scroll view's document anew.
+    void ApplyMatScrollRange(long w, long h);
     // Clamps to 0 .. the scroll range, then SetMatScrollPosition.
     void ScrollMatTo(long x, long y);
 
@@ -1385,6 +1384,28 @@ public:
     void WatchClipboardForPaste();
     // At exit: the platform layer empties its font menu.
     virtual void ClearFontMenu() {}
+
+    // ---- mat scroll view
+    // The scroll view around the mat; the platform layer, which embeds it, answers it.
+    virtual CQV_MivoControlMatScrollView* GetMatScrollControl() { return nullptr; }
+    // The mat's scroll range handed on again (after a zoom or a mat size change).
+    virtual void UpdateMatScrollRange() { RefreshMatScrollRange(); }
+    void RefreshMatScrollRange();
+    // The scroll view's maximum, or the stored range without one.
+    void GetMatScrollMax(long* w, long* h);
+    // The clip area of the scroll view: the visible part of the mat.
+    void GetMatClipFrame(CQV_Rect<long>* r);
+    // The document takes z (a refused z leaves the document's zoom, used instead); the
+    // mat zooms with the document point (x, y) (inches) brought to the view centre.
+    virtual void ZoomAtPoint(double z, double x, double y) { ZoomMatAtPoint(z, x, y); }
+    void ZoomMatAtPoint(double z, double x, double y);
+    // Zoom by 0.1 (not below 0.1) about the mat's centre point: Option and the wheel.
+    virtual void ZoomInStep() { ZoomMatByStep(0.1); }
+    virtual void ZoomOutStep() { ZoomMatByStep(-0.1); }
+    void ZoomMatByStep(double step);
+    // Zoom to z keeping the document point under the view point (vx, vy) there, as far
+    // as the scroll range allows: a pinch on the mat.
+    void ZoomMatKeepingPoint(double z, long vx, long vy);
 
 protected:
     // Lets the mat control switch to the tool and answers the mat's value for the

@@ -36,6 +36,7 @@
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
+#include "toolkit/ui/CQV_MivoMatScrollBridge.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_MenuNSButton", &MakeWidget<CQVNS_MenuNSButton>);
     classes.emplace("CQVNS_MivoAutotracePreviewNSView", &MakeWidget<CQVNS_MivoAutotracePreviewNSView>);
     classes.emplace("CQVNS_MivoAutotracePaletteNSView", &MakeWidget<CQVNS_MivoAutotracePaletteNSView>);
+    QV_RegisterMatScrollViewClass();
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);

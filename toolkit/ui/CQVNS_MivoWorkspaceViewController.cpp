@@ -9,9 +9,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
+#include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -132,7 +133,7 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     m_ViewPropSplitBar = FindOutlet<QWidget>(root, "uPsp");
     m_ViewPageBar = FindOutlet<QWidget>(root, "uPgb");
     m_ViewProjectBar = FindOutlet<QWidget>(root, "uPjb");
-    m_ViewMatScroll = FindOutlet<QScrollArea>(root, "uPgs");
+    m_ViewMatScroll = FindOutlet<QAbstractScrollArea>(root, "uPgs");
     m_ViewMat = FindOutlet<QWidget>(root, "uPgv");
     m_MivoMenuButton = FindOutlet<QAbstractButton>(root, "bPgm");
 
@@ -207,6 +208,9 @@ void CQVNS_MivoWorkspaceViewController::OnWindowResize(const QRect& rect)
 void CQVNS_MivoWorkspaceViewController::ClipChanged()
 {
     if (!m_ViewMatScroll || !m_pMivoWorkspaceUI)
+        return;
+    // A scroll view bound to its control reports its scrolling to the workspace itself.
+    if (QV_GetCPPControl(m_ViewMatScroll))
         return;
     // The visible part's origin in the mat view, as the clip view's bounds give it.
     const QPoint origin(m_ViewMatScroll->horizontalScrollBar()->value(), m_ViewMatScroll->verticalScrollBar()->value());

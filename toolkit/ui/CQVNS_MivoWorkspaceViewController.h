@@ -11,7 +11,7 @@
 
 class QAbstractButton;
 class QMenu;
-class QScrollArea;
+class QAbstractScrollArea;
 
 class CQVNS_MivoWorkspaceViewController : public CQVNS_DialogViewController {
 public:
@@ -42,7 +42,7 @@ public:
     QPointer<QWidget> m_ViewPropSplitBar;
     QPointer<QWidget> m_ViewPageBar;
     QPointer<QWidget> m_ViewProjectBar;
-    QPointer<QScrollArea> m_ViewMatScroll;
+    QPointer<QAbstractScrollArea> m_ViewMatScroll;
     QPointer<QWidget> m_ViewMat;
     QPointer<QAbstractButton> m_MivoMenuButton;
 

@@ -12,7 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -269,13 +269,12 @@ TEST_F(AppStartup, ViewsByTagAndMatScrolling)
     EXPECT_EQ(project->objectName().toStdString(), "uPjb");
     EXPECT_EQ(impl->GetNativeControl(QV_FourCC("uPgx"), nullptr), nullptr);
 
-    auto* scroll = static_cast<QScrollArea*>(impl->GetNativeControl(QV_FourCC("uPgs"), nullptr));
+    auto* scroll = static_cast<QAbstractScrollArea*>(impl->GetNativeControl(QV_FourCC("uPgs"), nullptr));
     auto* mat = static_cast<QWidget*>(impl->GetNativeControl(QV_FourCC("uPgv"), nullptr));
     ASSERT_NE(scroll, nullptr);
     ASSERT_NE(mat, nullptr);
-    // The mat's view follows the clip view's size; a larger minimum lets it scroll.
-    mat->setMinimumSize(4000, 4000);
-    mat->resize(4000, 4000);
+    // No mat control here gives the bars their range: the test does.
+    scroll->horizontalScrollBar()->setRange(0, 400);
     QCoreApplication::processEvents();
     const long before = workspace->MatScrollX();
     scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->value() + 10);
