@@ -1386,6 +1386,12 @@ public:
     // At exit: the platform layer empties its font menu.
     virtual void ClearFontMenu() {}
 
+    // ---- mat view
+    // One zoom step (0.1) about the mat's centre; never below 0.1.
+    virtual void ZoomInStep() { ZoomMatByStep(0.1); }
+    virtual void ZoomOutStep() { ZoomMatByStep(-0.1); }
+    void ZoomMatByStep(double step);
+
 protected:
     // Lets the mat control switch to the tool and answers the mat's value for the
     // footer. The logic layer knows no mat control and answers 0; the platform layer,
