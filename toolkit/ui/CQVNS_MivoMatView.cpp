@@ -395,12 +395,8 @@ bool CQVNS_MivoMatView::AcceptsDrag(const QDropEvent* pEvent) const
 
 void CQVNS_MivoMatView::dragEnterEvent(QDragEnterEvent* pEvent)
 {
-    if (AcceptsDrag(pEvent)) {
-        pEvent->setDropAction(Qt::CopyAction);
-        pEvent->accept();
-    } else {
-        pEvent->ignore();
-    }
+    // The same answer as each move over the view: a copy of what the mat takes.
+    dragMoveEvent(pEvent);
 }
 
 void CQVNS_MivoMatView::dragMoveEvent(QDragMoveEvent* pEvent)
