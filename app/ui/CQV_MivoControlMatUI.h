@@ -280,8 +280,13 @@ public:
     void SetTextEntryMode(bool on);
     void GetViewCenter(double* x, double* y) { GetViewCenterPoint(x, y); }
     void SetZoomAt(double zoom, double x, double y) { ZoomAround(zoom, x, y); }
-    // A quarter into the visible mat, at least 0.3 inch from its edge.
-    void GetPlacementPoint(double* x, double* y) { GetMatQuarterPoint(x, y); }
+    // A quarter into the visible mat, at least 0.3 inch from its edge; the drop point
+    // while a drop on the mat is placed.
+    void GetPlacementPoint(double* x, double* y)
+    {
+        if (!GetDropPlacement(x, y))
+            GetMatQuarterPoint(x, y);
+    }
     bool IsPointVisible(double x, double y) { return IsDocPointVisible(x, y); }
     void SetPreviewFlags(int64_t flags) { SetCutPreviewFlags(flags); }
     void EndPreview() { EndCutPreview(); }
@@ -464,4 +469,54 @@ protected:
     CQV_Menu m_MenuUnits;
     CQV_Menu m_MenuObjectCombine;
     CQV_Menu* m_pShownMenu = nullptr;
+
+    // ---- mat view and text cursor
+public:
+    // The view's paint: the offscreen layer at the visible part of the view, then the
+    // text cursor when it is on; a pending caret blink (view mode 4) turns it over first.
+    void PaintToContext(CQV_MivoMatPaintTarget& target) override;
+    // A copy of the offscreen layer as it stands (the caller destroys it with
+    // cairo_surface_destroy); null without the layer.
+    cairo_surface_t* CreateViewImage();
+    // Starts or stops the blinking text cursor of the current page.
+    void ShowTextCursor(bool on);
+    // The text cursor line in 1/96 inch.
+    void SetTextCursorLine(double x1, double y1, double x2, double y2);
+    // The cursor line of the single selected text.
+    void UpdateTextCursor();
+    // One blink: the cursor turns over (while the page shows it).
+    void BlinkTextCursor();
+    // The frame and the cursor line into the target; turns the cursor over.
+    void DrawTextCursor(CQV_MivoMatPaintTarget& target);
+    bool IsTextCursorOn() const { return m_bTextCursorOn; }
+    bool IsTextCursorDrawn() const { return m_bTextCursorDrawn; }
+    const CQV_Rect<long>& GetTextCursorBox() const { return m_TextCursorBox; }
+    const CQV_Rect<long>& GetTextCursorViewBox() const { return m_TextCursorViewBox; }
+    // The drop point in inches while a drop is being placed.
+    bool GetDropPlacement(double* x, double* y) const;
+
+    void OnViewTextCursorTimer() override { RepaintTextLayer(); }
+    void OnViewMouseEntered() override { RefreshCursor(); }
+    bool OnViewScrollWheel(double dy, uint64_t flags) override;
+    bool OnViewEditAction(int action) override;
+    bool OnViewDropFiles(const std::vector<std::string>& paths, long x, long y) override;
+    bool OnViewDropItems(const std::vector<uint64_t>& ids, long x, long y) override;
+    bool OnViewDropPicture(const std::vector<unsigned char>& png, long x, long y) override;
+
+protected:
+    double m_TextInsertX = 0.0, m_TextInsertY = 0.0;
+    double m_TextCursorLine[4] = {};
+    CQV_Rect<long> m_TextCursorBox;
+    CQV_Rect<long> m_TextCursorViewBox;
+    bool m_bDropPlacement = false;
+    double m_DropX = 0.0, m_DropY = 0.0;
+
+private:
+    bool IsPageTextCursorShown() const;
+    // The cursor line in view pixels of the visible area.
+    void TextCursorViewLine(long* x1, long* y1, long* x2, long* y2) const;
+    void StrokeTextCursor(CQV_MivoMatPaintTarget& target);
+    // Runs the drop with the drop point as the placement point.
+    template <class Drop>
+    bool PlaceDrop(long x, long y, Drop drop);
 };

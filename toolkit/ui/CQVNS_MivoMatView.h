@@ -1,8 +1,12 @@
 #pragma once
 // The mat's native view: shows the mat's frame surface through a QImage over the
-// same memory and hands mouse, key and modifier events to the mat in its own codes.
+// same memory and hands mouse, key, wheel, modifier and drop events to the mat in its
+// own codes. Points reach the mat in pixels of the visible area: a scroll view may make
+// the view larger than what it shows.
 
 #include <QWidget>
+
+class QTimer;
 
 #include "toolkit/ui/CQV_MivoMatViewBridge.h"
 
@@ -16,6 +20,10 @@ public:
     void GetClientSize(long* w, long* h) override;
     void SetCursorKind(int kind) override;
     QV_NATIVE_VIEW GetNativeView() override { return this; }
+    void ShowTextCursor(bool on) override;
+    bool IsTextCursorTimerRunning() const;
+    // The part of the view that can be seen, in the view's own pixels.
+    QRect VisibleArea() const;
 
     // The mat's code of a key, 0 for keys it does not take.
     static unsigned short KeyCode(int qtKey, const QString& text);
@@ -30,6 +38,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void enterEvent(QEnterEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
     // Key releases and modifier changes while another view of the window has the focus.
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
@@ -37,7 +51,16 @@ private:
     void NoteModifiers(Qt::KeyboardModifiers modifiers);
     // The point of a left-button event; false for other buttons.
     bool LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y);
+    // A point of the view in pixels of the visible area.
+    QPoint ClientPoint(const QPointF& p) const;
+    // Whether the drag offers something the mat takes.
+    bool AcceptsDrag(const QDropEvent* pEvent) const;
+    bool DeliverDrop(const QDropEvent* pEvent);
+    // A parent resize or a move can change the visible size without resizing the view.
+    void CheckVisibleSize();
 
     CQV_MivoMatViewClient* m_pClient;
     uint64_t m_LastFlags = 0;
+    QTimer* m_pTextCursorTimer = nullptr;
+    QSize m_VisibleSize;
 };

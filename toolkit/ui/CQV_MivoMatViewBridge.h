@@ -4,7 +4,10 @@
 // the visible size, the cursor). No Qt type crosses this header.
 
 #include <cairo.h>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_Control.h"
@@ -26,6 +29,27 @@ void QV_SetLiveKeyDown(int code, bool down);
 bool QV_IsLiveKeyDown(int code);
 void QV_ClearLiveKeys();
 
+// The drag type of items dragged inside this process (library entries): the data is the
+// decimal id under which the source registered the item. Taken only from a drag whose
+// source is in this process; another program's data of this type is refused.
+#define QV_MAT_DRAG_ITEM_TYPE "application/x-com.orvane.mivo.item"
+
+// Edit actions of the view's standard keys.
+enum : int { QV_MAT_EDIT_CUT = 1, QV_MAT_EDIT_COPY, QV_MAT_EDIT_PASTE, QV_MAT_EDIT_SELECT_ALL, QV_MAT_EDIT_DESELECT_ALL };
+
+// What the mat paints into during the view's paint: the view's own pixels, y down.
+// The visible rectangle is the part of the view that can be seen (the whole view
+// unless a scroll view shows only part of it); the mat's frame belongs there.
+class CQV_MivoMatPaintTarget {
+public:
+    virtual ~CQV_MivoMatPaintTarget() = default;
+    virtual CQV_Rect<long> GetVisibleRect() const = 0;
+    // Shows an image surface with its top left at (x, y); its memory is read in place.
+    virtual void DrawSurface(cairo_surface_t* surface, long x, long y) = 0;
+    // A 1-pixel line in the target's current colour (black).
+    virtual void StrokeLine(double x1, double y1, double x2, double y2) = 0;
+};
+
 class CQV_MivoMatViewClient {
 public:
     virtual ~CQV_MivoMatViewClient() = default;
@@ -43,6 +67,40 @@ public:
     // A right click, or a left click with the Control (Meta) key: the context menu.
     virtual bool OnViewRightMouseDown(long, long, uint64_t) { return false; }
     virtual void OnViewResized() = 0;
+    // The paint of the view: the mat shows its frame and the text cursor.
+    virtual void PaintToContext(CQV_MivoMatPaintTarget& target) = 0;
+    // The text-cursor timer ticked (every 0.5 s while the cursor is shown).
+    virtual void OnViewTextCursorTimer() {}
+    // The pointer came into the view: the mat's cursor applies again.
+    virtual void OnViewMouseEntered() {}
+    // A wheel turn; true when the mat used it (otherwise the scroll view scrolls).
+    virtual bool OnViewScrollWheel(double dy, uint64_t flags)
+    {
+        (void)dy, (void)flags;
+        return false;
+    }
+    virtual bool OnViewEditAction(int action)
+    {
+        (void)action;
+        return false;
+    }
+    // Drops at a point of the visible area; true when the drop was taken.
+    virtual bool OnViewDropFiles(const std::vector<std::string>& paths, long x, long y)
+    {
+        (void)paths, (void)x, (void)y;
+        return false;
+    }
+    virtual bool OnViewDropItems(const std::vector<uint64_t>& ids, long x, long y)
+    {
+        (void)ids, (void)x, (void)y;
+        return false;
+    }
+    // A picture as the bytes of a PNG file.
+    virtual bool OnViewDropPicture(const std::vector<unsigned char>& png, long x, long y)
+    {
+        (void)png, (void)x, (void)y;
+        return false;
+    }
     // The view is going away (its window went first); the client forgets it.
     virtual void OnViewDestroyed() {}
 };
@@ -57,6 +115,8 @@ public:
     // up-down, 7 resize left-right; 0 leaves the cursor alone.
     virtual void SetCursorKind(int kind) = 0;
     virtual QV_NATIVE_VIEW GetNativeView() = 0;
+    // Starts (true) or stops the repeating 0.5-second text-cursor timer.
+    virtual void ShowTextCursor(bool on) { (void)on; }
 };
 
 // The mat's view inside the given parent widget (null: a top-level view), bound to

@@ -1,5 +1,5 @@
-// The mat in its native view: what the screen shows is the mat's frame, and mouse
-// events on the view reach the selection tool.
+// The mat in its native view: what the screen shows is the mat's frame with the text
+// cursor over it, mouse and key events reach the tools, the Alt wheel zooms.
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,16 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "MatTestFixture_p.h"
 #include "tests/support/TestQtApp.h"
+#include "toolkit/ui/CQVNS_MivoMatView.h"
 
 using mivora_test::MatFixture;
 
@@ -119,6 +122,136 @@ TEST(MatView, KeysReachTheToolInTheMatsCodes)
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(w.view, &del);
     EXPECT_TRUE(w.f.page->m_pRoot->m_Children.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Whether any of the three columns about x is dark at row y (the 1-pixel cursor line).
+bool DarkNear(const QImage& shot, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        if (qGray(shot.pixel(x + dx, y)) < 80)
+            return true;
+    return false;
+}
+
+TEST(MatViewTextCursor, ShownBlinksOnEachTickAndGoesAway)
+{
+    MatWindow w;
+    w.f.mat->UpdateView(0);
+    auto* view = static_cast<CQVNS_MivoMatView*>(w.view);
+    // A cursor line 3.3 inches in, from 2.2 to 2.6 inches down (in 1/96 inch).
+    w.f.mat->SetTextCursorLine(3.3 * 96, 2.2 * 96, 3.3 * 96, 2.6 * 96);
+    const CQV_Rect<long>& box = w.f.mat->GetTextCursorBox();
+    EXPECT_EQ(box.left, long(3.3 * 96) - 8);
+    EXPECT_EQ(box.bottom, long(2.6 * 96) + 8);
+    long x = 0, y = 0;
+    w.f.View(3.3, 2.4, &x, &y);
+    EXPECT_FALSE(DarkNear(w.Shot("caret_none"), int(x), int(y)));
+
+    w.f.mat->ShowTextCursor(true);
+    EXPECT_TRUE(view->IsTextCursorTimerRunning());
+    EXPECT_TRUE(w.f.page->m_Selection.m_bTextCursor);
+    EXPECT_TRUE(DarkNear(w.Shot("caret_on"), int(x), int(y)));
+    // Each tick of the timer is one blink (view mode 4): off, on, off.
+    for (bool on : {false, true, false}) {
+        w.f.mat->OnViewTextCursorTimer();
+        EXPECT_EQ(w.f.mat->GetViewMode(), 4);
+        const QImage shot = w.Shot(on ? "caret_blink_on" : "caret_blink_off");
+        EXPECT_EQ(DarkNear(shot, int(x), int(y)), on);
+        EXPECT_EQ(w.f.mat->GetViewMode(), 0);
+        EXPECT_EQ(w.f.mat->IsTextCursorDrawn(), !on);
+    }
+    // Drawn in the view only: the mat's frame never holds the line.
+    cairo_surface_t* image = w.f.mat->CreateViewImage();
+    ASSERT_NE(image, nullptr);
+    const QImage frame(cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+                       cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image),
+                       QImage::Format_RGB32);
+    w.f.mat->OnViewTextCursorTimer();
+    EXPECT_TRUE(DarkNear(w.Shot("caret_again"), int(x), int(y)));
+    EXPECT_FALSE(DarkNear(frame, int(x), int(y)));
+    cairo_surface_destroy(image);
+
+    w.f.mat->ShowTextCursor(false);
+    EXPECT_FALSE(view->IsTextCursorTimerRunning());
+    EXPECT_FALSE(DarkNear(w.Shot("caret_off"), int(x), int(y)));
+    // A late tick does not bring it back.
+    w.f.mat->OnViewTextCursorTimer();
+    EXPECT_FALSE(DarkNear(w.Shot("caret_late_tick"), int(x), int(y)));
+}
+
+TEST(MatViewTextCursor, FollowsTheScrollAndTheZoom)
+{
+    MatWindow w;
+    w.f.mat->SetZoom(2.0);
+    w.f.mat->SetScrollPosition(100, 40);
+    w.f.mat->UpdateView(0);
+    w.f.mat->SetTextCursorLine(2.5 * 96, 2.0 * 96, 2.5 * 96, 2.5 * 96);
+    w.f.mat->ShowTextCursor(true);
+    long x = 0, y = 0;
+    w.f.View(2.5, 2.25, &x, &y);
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    EXPECT_TRUE(DarkNear(w.Shot("caret_zoomed"), int(x), int(y)));
+    const CQV_Rect<long>& box = w.f.mat->GetTextCursorViewBox();
+    EXPECT_NEAR(double(box.left + 8), double(x), 1.0);
+    w.f.mat->ShowTextCursor(false);
+}
+
+TEST(MatViewImage, IsACopyOfTheOffscreenLayerAsItStands)
+{
+    MatWindow w;
+    w.f.Square(1, 1, 2, 1.5);
+    w.f.mat->UpdateView(0);
+    cairo_surface_t* layer = w.f.mat->GetOffscreenLayer().GetSurface();
+    cairo_surface_t* image = w.f.mat->CreateViewImage();
+    ASSERT_NE(image, nullptr);
+    cairo_surface_flush(layer);
+    const int height = cairo_image_surface_get_height(layer);
+    const int bytes = cairo_image_surface_get_width(layer) * 4;
+    ASSERT_EQ(cairo_image_surface_get_width(image), cairo_image_surface_get_width(layer));
+    ASSERT_EQ(cairo_image_surface_get_height(image), height);
+    auto rowsEqual = [&] {
+        for (int row = 0; row < height; ++row)
+            if (std::memcmp(cairo_image_surface_get_data(image) + row * cairo_image_surface_get_stride(image),
+                            cairo_image_surface_get_data(layer) + row * cairo_image_surface_get_stride(layer),
+                            size_t(bytes)) != 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(rowsEqual());
+    // Later changes of the layer leave the image as it was.
+    w.f.Square(5, 3, 2, 2);
+    w.f.mat->UpdateView(0);
+    EXPECT_FALSE(rowsEqual());
+    cairo_surface_destroy(image);
+}
+
+TEST(MatViewWheel, AltWheelZoomsByATenthNotBelowATenth)
+{
+    struct Case {
+        double from;
+        int delta;
+        double to;
+    };
+    for (const Case c : {Case{1.0, 120, 1.1}, Case{1.0, -120, 0.9}, Case{0.15, -120, 0.1}, Case{0.1, -120, 0.1}}) {
+        MatWindow w;
+        w.f.mat->SetZoom(c.from);
+        const QPointF at(300, 300);
+        QWheelEvent wheel(at, w.view->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          Qt::AltModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.view, &wheel);
+        EXPECT_TRUE(wheel.isAccepted()) << c.from << " " << c.delta;
+        EXPECT_NEAR(w.f.mat->GetZoom(), c.to, 1e-9) << c.from << " " << c.delta;
+        // Without Alt the wheel is left to the scroll view.
+        QWheelEvent plain(at, w.view->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.view, &plain);
+        EXPECT_NEAR(w.f.mat->GetZoom(), c.to, 1e-9);
+    }
 }
 
 } // namespace

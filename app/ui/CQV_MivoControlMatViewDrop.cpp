@@ -1,0 +1,128 @@
+// Drops on the mat: files go through the workspace's import dispatch, items dragged
+// inside the program are placed by the workspace, pictures are imported from a PNG file
+// in a private temporary folder that goes away after the import. Whatever is imported
+// lands at the drop point.
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoControlMatViewDrag.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "platform/CQV_Clipboard.h"
+#include "toolkit/core/CQV_Path.h"
+
+namespace {
+struct MatDraggedEntries {
+    std::map<uint64_t, CQV_MivoFileEntry*> entries;
+    uint64_t lastId = 0;
+};
+
+MatDraggedEntries& MatDragRegistry()
+{
+    static MatDraggedEntries registry;
+    return registry;
+}
+
+bool MatDropWriteFile(const CQV_Path& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* file = std::fopen(path.GetPathText(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+} // namespace
+
+uint64_t Mivo_RegisterDraggedEntry(CQV_MivoFileEntry* entry)
+{
+    if (!entry)
+        return 0;
+    MatDraggedEntries& registry = MatDragRegistry();
+    const uint64_t id = ++registry.lastId;
+    registry.entries[id] = entry;
+    return id;
+}
+
+CQV_MivoFileEntry* Mivo_FindDraggedEntry(uint64_t id)
+{
+    const MatDraggedEntries& registry = MatDragRegistry();
+    const auto found = registry.entries.find(id);
+    return found == registry.entries.end() ? nullptr : found->second;
+}
+
+void Mivo_ReleaseDraggedEntry(uint64_t id) { MatDragRegistry().entries.erase(id); }
+
+bool CQV_MivoControlMatUI::GetDropPlacement(double* x, double* y) const
+{
+    if (!m_bDropPlacement)
+        return false;
+    *x = m_DropX;
+    *y = m_DropY;
+    return true;
+}
+
+template <class Drop>
+bool CQV_MivoControlMatUI::PlaceDrop(long x, long y, Drop drop)
+{
+    if (!m_pWorkspace || !GetPage())
+        return false;
+    // The pointer is where the drop happened: the workspace's drop point and the
+    // placement point of the imports.
+    m_LastMouseX = x;
+    m_LastMouseY = y;
+    ViewToDocument(&m_DropX, &m_DropY, double(x), double(y));
+    m_bDropPlacement = true;
+    const bool taken = drop();
+    m_bDropPlacement = false;
+    return taken;
+}
+
+bool CQV_MivoControlMatUI::OnViewDropFiles(const std::vector<std::string>& paths, long x, long y)
+{
+    if (paths.empty())
+        return false;
+    return PlaceDrop(x, y, [&] {
+        // Each file in the order of the drag; the workspace reports what it cannot read.
+        for (const std::string& path : paths)
+            m_pWorkspace->OnDropFile(CQV_Path(path.c_str()));
+        return true;
+    });
+}
+
+bool CQV_MivoControlMatUI::OnViewDropItems(const std::vector<uint64_t>& ids, long x, long y)
+{
+    std::vector<CQV_MivoFileEntry*> entries;
+    for (uint64_t id : ids)
+        if (CQV_MivoFileEntry* entry = Mivo_FindDraggedEntry(id))
+            entries.push_back(entry);
+    if (entries.empty())
+        return false;
+    return PlaceDrop(x, y, [&] {
+        QV_MIVO_DROP_RECORD record;
+        record.nKind = QV_DROP_LIBRARY_ITEMS;
+        record.pItems = &entries;
+        return m_pWorkspace->OnDropItems(&record, 0, 0);
+    });
+}
+
+bool CQV_MivoControlMatUI::OnViewDropPicture(const std::vector<unsigned char>& png, long x, long y)
+{
+    if (png.empty() || !m_pWorkspace || !GetPage())
+        return false;
+    // A folder of its own (mode 0700) per drop: no name another user or instance can
+    // guess or take over.
+    CQV_Path file;
+    if (!QV_GetClipboardImagePath(&file))
+        return false;
+    bool taken = false;
+    if (MatDropWriteFile(file, png))
+        taken = PlaceDrop(x, y, [&] {
+            m_pWorkspace->OnDropFile(file);
+            return true;
+        });
+    QV_RemoveClipboardImage(file);
+    return taken;
+}

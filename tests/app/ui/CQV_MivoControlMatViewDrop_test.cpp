@@ -1,0 +1,183 @@
+// Drops on the mat in the real main window: files through the import dispatch, PNG
+// pictures, and drags the mat does not take.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QImage>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoControlMatViewDrag.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "platform/QV_Application.h"
+#include "tests/app/ui/AppStartupTest_p.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_MivoMatView.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+
+namespace {
+
+class MatViewDrop : public mivora_test::AppStartupTest {
+protected:
+    void StartApp()
+    {
+        m_pApp = std::make_unique<QV_Application>(&m_Delegate);
+        m_pApp->DidFinishLaunching();
+        ASSERT_TRUE(WaitUntilRunning(*m_pApp));
+        m_pWorkspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(m_Delegate.GetWorkspace());
+        ASSERT_NE(m_pWorkspace, nullptr);
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        m_pPage = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(m_pPage, nullptr);
+        auto* window = static_cast<QMainWindow*>(m_pApp->GetMainWindow());
+        // The view class has no meta object of its own: look for it by its C++ type.
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<CQVNS_MivoMatView*>(child))
+                m_pView = view;
+        ASSERT_NE(m_pView, nullptr);
+        m_pView->resize(900, 700);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_pApp.reset();
+        AppStartupTest::TearDown();
+    }
+    // Drag enter, then drop at the point; answers whether the drop was taken.
+    bool Drop(const QMimeData& data, QPoint at)
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_pView, &enter);
+        // As a real drag: no drop where the enter was refused.
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_pView, &drop);
+        return drop.isAccepted();
+    }
+    int64_t UndoSteps() const { return m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(); }
+    size_t Objects() const { return m_pPage->m_pRoot->m_Children.size(); }
+    // Where a view point of the mat is, in inches.
+    void Inches(QPoint at, double* x, double* y) const
+    {
+        m_pWorkspace->GetMatControl()->ViewToDocument(x, y, at.x(), at.y());
+    }
+    static QStringList PictureFolders()
+    {
+        CQV_Path temp;
+        QV_GetTempFolderPath(&temp);
+        return QDir(QString::fromUtf8(temp.GetPathText())).entryList({"paste-*"}, QDir::Dirs);
+    }
+
+    CQV_MivoAppDelegate m_Delegate;
+    std::unique_ptr<QV_Application> m_pApp;
+    CQV_MivoWorkspaceDialog5* m_pWorkspace = nullptr;
+    CQV_MivoPage* m_pPage = nullptr;
+    CQVNS_MivoMatView* m_pView = nullptr;
+};
+
+TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)
+{
+    StartApp();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    const int64_t steps = UndoSteps();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(MivoraTestPath("tests/app/files/data/svg/shapes.svg"))});
+    const QPoint at(400, 300);
+    ASSERT_TRUE(Drop(data, at));
+    ASSERT_EQ(Objects(), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    double x = 0, y = 0;
+    Inches(at, &x, &y);
+    const CQV_Rect<double>& b = m_pPage->m_pRoot->m_Children.front()->m_Bounds;
+    EXPECT_NEAR(b.left / 96, x, 0.02);
+    EXPECT_NEAR(b.top / 96, y, 0.02);
+}
+
+TEST_F(MatViewDrop, APngPictureIsImportedAndItsFileGoesAway)
+{
+    StartApp();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    const QStringList before = PictureFolders();
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    QMimeData data;
+    data.setData("image/png", png);
+    const int64_t steps = UndoSteps();
+    const QPoint at(300, 250);
+    ASSERT_TRUE(Drop(data, at));
+    ASSERT_EQ(Objects(), 1u);
+    EXPECT_EQ(m_pPage->m_pRoot->m_Children.front()->m_Type, kMivoTypeImage);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    double x = 0, y = 0;
+    Inches(at, &x, &y);
+    EXPECT_NEAR(m_pPage->m_pRoot->m_Children.front()->m_Bounds.left / 96, x, 0.02);
+    EXPECT_EQ(PictureFolders(), before);
+}
+
+TEST_F(MatViewDrop, WhatTheMatDoesNotTakeIsRefusedAndNothingChanges)
+{
+    StartApp();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    const int64_t steps = UndoSteps();
+    QMimeData text;
+    text.setText("hello");
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.invalid/shapes.svg")});
+    QMimeData notAPicture;
+    notAPicture.setData("image/png", "not a picture");
+    // Item ids from another program (no source in this process) are never looked up.
+    QMimeData foreignItem;
+    CQV_MivoFileEntry* fake = reinterpret_cast<CQV_MivoFileEntry*>(uintptr_t(16));
+    const uint64_t id = Mivo_RegisterDraggedEntry(fake);
+    foreignItem.setData(QV_MAT_DRAG_ITEM_TYPE, QByteArray::number(qulonglong(id)));
+    // Text and foreign items are refused outright; a remote address and bytes that are
+    // no picture pass the mat by (the window around it may take any address) and change
+    // nothing.
+    EXPECT_FALSE(Drop(text, QPoint(300, 300)));
+    EXPECT_FALSE(Drop(foreignItem, QPoint(300, 300)));
+    Drop(remote, QPoint(300, 300));
+    Drop(notAPicture, QPoint(300, 300));
+    Mivo_ReleaseDraggedEntry(id);
+    EXPECT_EQ(Objects(), 0u);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST(MatDragRegistry, IdsFindTheirEntryUntilReleased)
+{
+    auto* a = reinterpret_cast<CQV_MivoFileEntry*>(uintptr_t(32));
+    auto* b = reinterpret_cast<CQV_MivoFileEntry*>(uintptr_t(48));
+    const uint64_t ia = Mivo_RegisterDraggedEntry(a), ib = Mivo_RegisterDraggedEntry(b);
+    EXPECT_NE(ia, 0u);
+    EXPECT_NE(ia, ib);
+    EXPECT_EQ(Mivo_FindDraggedEntry(ia), a);
+    EXPECT_EQ(Mivo_FindDraggedEntry(ib), b);
+    EXPECT_EQ(Mivo_RegisterDraggedEntry(nullptr), 0u);
+    Mivo_ReleaseDraggedEntry(ia);
+    EXPECT_EQ(Mivo_FindDraggedEntry(ia), nullptr);
+    EXPECT_EQ(Mivo_FindDraggedEntry(0), nullptr);
+    Mivo_ReleaseDraggedEntry(ib);
+}
+
+} // namespace
