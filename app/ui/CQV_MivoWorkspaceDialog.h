@@ -349,6 +349,11 @@ public:
     // The hints page the last tool asked for (0 none).
     int64_t GetHintsPage() const { return m_nHintsPage; }
 
+    // ---- long work on a worker
+    // The worker's part of the PLT export: writes the copied page to the path.
+    virtual bool WritePltOnWorker(class CQV_MivoData* pDocument, class CQV_MivoPage* pPage, const CQV_Path& path,
+                                  struct CQV_MivoObjectExporterOptions* pOptions, class CQV_MivoProgress& progress);
+
 protected:
     int64_t SwitchMatTool(int32_t tool) override
     {
