@@ -495,9 +495,7 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     const std::filesystem::path staging(stagingName);
     const std::filesystem::path root = singleFolder ? staging : staging / folderName;
     bool unpacked = false;
-    auto unpack = [&](CQV_MivoProgress& progress) {
-        unpacked = ExtractZipCollection(path, root, kZipCollectionMaxBytes, total, progress);
-    };
+    auto unpack = [&](CQV_MivoProgress& progress) { unpacked = UnpackZipOnWorker(path, root.string(), total, progress); };
     const bool finished = RunOnWorker(ImportStatusText(path), unpack);
     if (finished && unpacked) {
         std::filesystem::rename(singleFolder ? staging / top : root, destination, error);
@@ -513,6 +511,12 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     }
     m_LibraryDialog.RefreshKindView(CQV_MivoMyLibraryManager::kMyLibrary);
     return true;
+}
+
+bool CQV_MivoWorkspaceDialog::UnpackZipOnWorker(const CQV_Path& path, const std::string& root, uint64_t listedBytes,
+                                                CQV_MivoProgress& progress)
+{
+    return ExtractZipCollection(path, root, kZipCollectionMaxBytes, listedBytes, progress);
 }
 
 bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
