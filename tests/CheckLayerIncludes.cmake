@@ -8,9 +8,7 @@ endif()
 
 # Includes not yet moved behind a hook, each with its owner's work still to come.
 # The list only shrinks.
-set(_allowed
-  "app/files/CQV_MivoImportPdfDialog.h:app/ui/CQV_MivoControlObjectPreview.h"
-  "app/files/CQV_MivoImportPdfDialog.cpp:app/ui/CQV_MivoWorkspaceUI.h")
+set(_allowed "")
 
 set(_bad "")
 foreach(folder app/document app/files app/cutting)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -217,8 +218,11 @@ bool CQV_MivoObjectImage::LoadFile(const CQV_Path& path, CQV_Image& image, const
     }
     if (!Decode(path, image, crop))
         return false;
-    if (!storeCopy)
-        return true;
+    return !storeCopy || StoreFileCopy(path, image, crop);
+}
+
+bool CQV_MivoObjectImage::StoreFileCopy(const CQV_Path& path, const CQV_Image& image, const QV_IMAGE_CROP* crop)
+{
     const std::string ext = Lower(path.GetExtension(false));
     if ((ext == "jpg" || ext == "jpeg") && !crop) {
         size_t size = 0;
@@ -238,13 +242,28 @@ void CQV_MivoObjectImage::BuildFrame()
     RefreshTransform(0);
 }
 
+bool CQV_MivoObjectImage::DecodePictureFile(const CQV_Path& path, CQV_Image& image)
+{
+    return path.FileExists() && Decode(path, image, nullptr);
+}
+
 bool CQV_MivoObjectImage::LoadFromFile(const CQV_Path& path, QV_IMAGE_CROP* crop)
+{
+    CQV_Image image;
+    return TakePicture(path, image, [&] { return LoadFile(path, image, crop, true); });
+}
+
+bool CQV_MivoObjectImage::LoadFromDecoded(const CQV_Path& path, CQV_Image& image)
+{
+    return TakePicture(path, image, [&] { return image.GetPixels() && StoreFileCopy(path, image, nullptr); });
+}
+
+bool CQV_MivoObjectImage::TakePicture(const CQV_Path& path, CQV_Image& image, const std::function<bool()>& store)
 {
     m_CacheDirty = 1;
     Mivo_ImageMapRelease(Mivo_GetImageFileMap(), this);
     NewStoreNumbers();
-    CQV_Image image;
-    if (!LoadFile(path, image, crop, true)) {
+    if (!store()) {
         m_SourcePath = CQV_Path();
         m_StorePath = CQV_Path();
         m_ThumbnailPath = CQV_Path();

@@ -4,6 +4,7 @@
 // their users so that the files go with the last one.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -79,6 +80,11 @@ public:
     void TranslateAndFlipGeometry(bool flip, double dx, double dy, double height) override;
 
     virtual bool LoadFromFile(const CQV_Path& path, QV_IMAGE_CROP* crop);
+    // LoadFromFile in two steps, so that a worker can decode while the program-wide
+    // image records (store numbers, file map, store files) are written on the main
+    // thread: the decode touches nothing shared.
+    static bool DecodePictureFile(const CQV_Path& path, CQV_Image& image);
+    bool LoadFromDecoded(const CQV_Path& path, CQV_Image& image);
     virtual bool SetImage(CQV_Image& image, int flags);
     virtual bool RelinkImageFile(const CQV_Path& path);
     virtual CQV_Color GetImageColor() const;
@@ -99,6 +105,8 @@ public:
 private:
     bool SaveStore(const uint8_t* data, size_t length, bool alsoImportCopy, int32_t format);
     void NewStoreNumbers();
+    bool StoreFileCopy(const CQV_Path& path, const CQV_Image& image, const QV_IMAGE_CROP* crop);
+    bool TakePicture(const CQV_Path& path, CQV_Image& image, const std::function<bool()>& store);
     void TakeImageSize(const CQV_Image& image);
     void PaintImage(CQV_MivoGfxContext& context, uint64_t flags, bool silhouette);
 };

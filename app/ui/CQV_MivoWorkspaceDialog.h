@@ -351,6 +351,14 @@ public:
 
     // ---- mat scroll view
     CQV_MivoControlMatScrollView* GetMatScrollControl() override { return &m_MatScrollView; }
+    // ---- long work on a worker
+    // The worker's part of the PLT export: writes the copied page to the path.
+    virtual bool WritePltOnWorker(class CQV_MivoData* pDocument, class CQV_MivoPage* pPage, const CQV_Path& path,
+                                  struct CQV_MivoObjectExporterOptions* pOptions, class CQV_MivoProgress& progress);
+    // The worker's part of ImportZip: every entry of the archive unpacked under root;
+    // false when one failed or the user cancelled.
+    virtual bool UnpackZipOnWorker(const CQV_Path& path, const std::string& root, uint64_t listedBytes,
+                                   class CQV_MivoProgress& progress);
 
 protected:
     int64_t SwitchMatTool(int32_t tool) override

@@ -2,8 +2,11 @@
 // files to the importers by extension.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <climits>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +21,11 @@
 #include <minizip/unzip.h>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/CQV_MivoProgress.h"
 
 #include "app/document/CQV_MivoData.h"
-#include "app/files/CQV_MivoImportPdfDialog.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoImportPdfDialog.h"
 #include "app/files/CQV_MivoObjectExporterPlt.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
@@ -128,13 +133,16 @@ bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pE
 }
 
 // Writes every entry under root; the sizes actually read count against the cap,
-// whatever the headers said.
-bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& root, uint64_t maxBytes)
+// whatever the headers said. Runs on a worker: stops between chunks once the user
+// has cancelled, and the bar counts kilobytes of the sizes the listing gave.
+bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& root, uint64_t maxBytes,
+                          uint64_t listedBytes, CQV_MivoProgress& progress)
 {
     uint64_t written = 0;
     std::vector<char> buffer(64 * 1024);
+    progress.SetRange(0, long(std::min<uint64_t>(listedBytes / 1024, uint64_t(LONG_MAX))));
     return WalkZipCollection(path, [&](unzFile zip, const char* pName, const unz_file_info64&) {
-        if (!ZipEntryNameIsSafe(pName))
+        if (progress.m_bCancelled || !ZipEntryNameIsSafe(pName))
             return false;
         std::string relative = pName;
         std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -154,10 +162,72 @@ bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& roo
             if (n <= 0)
                 break;
             file.write(buffer.data(), n);
-            ok = ok && bool(file);
+            ok = ok && bool(file) && !progress.m_bCancelled;
+            progress.SetPos(long(std::min<uint64_t>(written / 1024, uint64_t(LONG_MAX))));
         }
         return unzCloseCurrentFile(zip) == UNZ_OK && ok;
     });
+}
+
+// ---- plotter export on a worker
+
+// A document of its own holding a copy of the page and what the plotter writer reads
+// of the document: mat, material, orientation, units and cutting area.
+std::unique_ptr<CQV_MivoData> CopyPageForPltWorker(const CQV_MivoData& document, const CQV_MivoPage& page)
+{
+    auto copy = std::make_unique<CQV_MivoData>(nullptr);
+    // The copy must never remove an auto-save file when it goes.
+    copy->m_AutoSavePath = CQV_Path();
+    copy->m_MatKind = document.m_MatKind;
+    copy->m_MatWidth = document.m_MatWidth;
+    copy->m_MatHeight = document.m_MatHeight;
+    copy->m_MaterialX = document.m_MaterialX;
+    copy->m_MaterialY = document.m_MaterialY;
+    copy->m_MaterialWidth = document.m_MaterialWidth;
+    copy->m_MaterialHeight = document.m_MaterialHeight;
+    copy->m_Orientation = document.m_Orientation;
+    copy->m_Units = document.m_Units;
+    copy->m_CutAreaLeft = document.m_CutAreaLeft;
+    copy->m_CutAreaRight = document.m_CutAreaRight;
+    copy->m_CutAreaTop = document.m_CutAreaTop;
+    copy->m_CutAreaBottom = document.m_CutAreaBottom;
+    auto pageCopy = std::make_unique<CQV_MivoPage>(copy.get());
+    if (!pageCopy->CopyLayersFrom(&page))
+        return nullptr;
+    // Not AddPage: that would count as a change of the user's document.
+    copy->m_Pages.push_back(pageCopy.release());
+    copy->m_pCurrentPage = copy->m_Pages.back();
+    return copy;
+}
+
+// A new empty file beside target under a name no one else has, with the mode the
+// finished file should have (that of the file it replaces, else that of new files),
+// so that renaming it into place is the last step. Empty when none could be made.
+std::string ReservePltSibling(const std::string& target)
+{
+    const std::filesystem::path where(target);
+    if (where.filename().empty())
+        return {};
+    std::string name = (where.parent_path() / ("." + where.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    struct stat old {};
+    mode_t mode = 0;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const bool ok = fchmod(fd, mode) == 0;
+    close(fd);
+    if (!ok) {
+        unlink(name.c_str());
+        return {};
+    }
+    return name;
 }
 
 } // namespace
@@ -424,12 +494,17 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     }
     const std::filesystem::path staging(stagingName);
     const std::filesystem::path root = singleFolder ? staging : staging / folderName;
-    bool unpacked = ExtractZipCollection(path, root, kZipCollectionMaxBytes);
-    if (unpacked) {
+    bool unpacked = false;
+    auto unpack = [&](CQV_MivoProgress& progress) { unpacked = UnpackZipOnWorker(path, root.string(), total, progress); };
+    const bool finished = RunOnWorker(ImportStatusText(path), unpack);
+    if (finished && unpacked) {
         std::filesystem::rename(singleFolder ? staging / top : root, destination, error);
         unpacked = !error;
     }
     std::filesystem::remove_all(staging, error);
+    // Cancelled: what was unpacked so far went with the staging folder.
+    if (!finished)
+        return false;
     if (!unpacked) {
         ShowImportFailure(path, false);
         return false;
@@ -438,12 +513,19 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     return true;
 }
 
+bool CQV_MivoWorkspaceDialog::UnpackZipOnWorker(const CQV_Path& path, const std::string& root, uint64_t listedBytes,
+                                                CQV_MivoProgress& progress)
+{
+    return ExtractZipCollection(path, root, kZipCollectionMaxBytes, listedBytes, progress);
+}
+
 bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
 {
     CQV_MivoData* document = GetCurrentData();
     CQV_MivoPage* page = GetCurrentPage();
     if (!document || !page)
         return false;
+    m_bWorkerCancelled = false;
     CQV_MivoObjectExporterOptions options;
     if (uint64_t(RunExportPltOptions(&options)) != QV_RESULT_OK)
         return true;
@@ -455,8 +537,35 @@ bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
     options.fHeight = height;
     // Only index 1 of the setting means 90; the others are read as 72.
     options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
+
+    // The worker writes a copy made here, so edits made meanwhile neither race with
+    // it nor change what is written; the copy is deleted here after the worker ended.
+    std::unique_ptr<CQV_MivoData> copy = CopyPageForPltWorker(*document, *page);
+    if (!copy)
+        return false;
+    const std::string target = path.GetPathString();
+    const std::string temp = ReservePltSibling(target);
+    if (temp.empty())
+        return false;
+    bool written = false;
+    auto write = [&](CQV_MivoProgress& progress) {
+        written = WritePltOnWorker(copy.get(), copy->m_Pages.front(), CQV_Path(temp.c_str()), &options, progress);
+    };
+    const bool finished = RunOnWorker(WorkerStatusText(10526, path), write);
+    // Cancelled or failed: the user's file, if any, stays as it was.
+    if (!finished || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CQV_MivoWorkspaceDialog::WritePltOnWorker(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                                               CQV_MivoObjectExporterOptions* pOptions, CQV_MivoProgress& progress)
+{
+    (void)progress;
     CQV_MivoObjectExporterPlt exporter;
-    return exporter.ExportFile(document, page, path, &options);
+    return exporter.ExportFile(pDocument, pPage, path, pOptions);
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunExportPltOptions(CQV_MivoObjectExporterOptions* pOptions)

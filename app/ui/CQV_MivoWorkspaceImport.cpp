@@ -23,6 +23,7 @@
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -211,8 +212,15 @@ bool CQV_MivoWorkspaceUI::ImportPicture(const CQV_Path& path)
     if (!GetCurrentPage())
         return false;
     RegisterImageImporters();
+    // The worker only decodes; the image's store numbers, store files and the
+    // program-wide file map are written here, on the main thread.
+    CQV_Image pixels;
+    bool decoded = false;
+    auto decode = [&](CQV_MivoProgress&) { decoded = CQV_MivoObjectImage::DecodePictureFile(path, pixels); };
+    if (!RunOnWorker(ImportStatusText(path), decode))
+        return false;
     auto image = std::make_unique<CQV_MivoObjectImage>();
-    if (!image->LoadFromFile(path, nullptr)) {
+    if (!decoded || !image->LoadFromDecoded(path, pixels)) {
         Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
         return false;
     }

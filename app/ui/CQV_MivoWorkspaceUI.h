@@ -1376,6 +1376,8 @@ public:
     }
     // "Importing <name>" for the progress window.
     static CQV_String ImportStatusText(const CQV_Path& path);
+    // The text of that id with the file's name for its "%s".
+    static CQV_String WorkerStatusText(unsigned long textId, const CQV_Path& path);
     // The progress window while work runs on a worker, else null.
     class CQV_MivoProgressDialog* m_pWorkerProgress = nullptr;
     // Whether the last work on a worker was cancelled by the user.

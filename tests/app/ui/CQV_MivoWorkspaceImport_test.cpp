@@ -8,11 +8,15 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/files/CQV_MivoObjectExporter.h"
+#include "app/files/CQV_MivoObjectExporterPlt.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoAppSettings.h"
@@ -71,6 +76,33 @@ public:
         m_ReadEnded = std::chrono::steady_clock::now();
         return tree;
     }
+    // The same for the plotter writer and the zip unpacker; the unpacker leaves a
+    // half-written file behind before it gives up, as a real one would.
+    bool WritePltOnWorker(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
+                          CQV_MivoObjectExporterOptions* pOptions, CQV_MivoProgress& progress) override
+    {
+        WaitLikeABusyWorker(progress);
+        return CQV_MivoWorkspaceDialog::WritePltOnWorker(pDocument, pPage, path, pOptions, progress);
+    }
+    bool UnpackZipOnWorker(const CQV_Path& path, const std::string& root, uint64_t listedBytes,
+                           CQV_MivoProgress& progress) override
+    {
+        if (m_bReadUntilCancelled) {
+            std::filesystem::create_directories(root);
+            std::ofstream(root + "/partial.svg") << "<svg";
+        }
+        WaitLikeABusyWorker(progress);
+        return CQV_MivoWorkspaceDialog::UnpackZipOnWorker(path, root, listedBytes, progress);
+    }
+    void WaitLikeABusyWorker(CQV_MivoProgress& progress)
+    {
+        if (m_bReadUntilCancelled) {
+            while (!progress.m_bCancelled)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (m_nSlowReadMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_nSlowReadMs));
+        }
+    }
     bool m_bReadUntilCancelled = false;
     int m_nSlowReadMs = 0;
     std::chrono::steady_clock::time_point m_ReadEnded;
@@ -117,6 +149,39 @@ protected:
         const std::string to = m_Home.path + "/" + pName;
         std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
         return to;
+    }
+
+    // The user, once the progress window is up: does what is asked and maybe cancels.
+    // Answers whether the window was seen.
+    std::shared_ptr<bool> WhenProgressShows(bool cancel, std::function<void()> meanwhile = {})
+    {
+        auto saw = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, saw, cancel, meanwhile] {
+                *saw = m_Workspace.m_pWorkerProgress != nullptr;
+                if (*saw && meanwhile)
+                    meanwhile();
+                if (*saw && cancel)
+                    m_Workspace.m_pWorkerProgress->OnCommand(QV_FourCC("not!"), nullptr);
+            },
+            Qt::QueuedConnection);
+        return saw;
+    }
+    static std::vector<std::string> FolderNames(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); ++it)
+            names.push_back(it->path().lexically_relative(folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     ImportingWorkspace m_Workspace;
@@ -344,6 +409,61 @@ TEST_F(WorkspaceImportTest, PltExportAsksForItsOptionsFirst)
     EXPECT_FALSE(m_Workspace.ExportPlt(CQV_Path((m_Home.path + "/none/page.plt").c_str())));
 }
 
+TEST_F(WorkspaceImportTest, PltExportOnTheWorkerWritesWhatTheDirectWriterWrites)
+{
+    m_pPage->AddObject(NewRectangle(2, 1), 1, nullptr);
+    CQV_MivoObject* second = NewRectangle(1, 3);
+    second->SetPosition(4, 2);
+    m_pPage->AddObject(second, 1, nullptr);
+    CQV_MivoData* document = m_Workspace.GetCurrentData();
+    document->m_Orientation = 0;
+
+    // What the writer gives when it is called directly on the page, before any edit.
+    CQV_MivoObjectExporterOptions direct;
+    double width = 0, height = 0;
+    document->GetMatSizeInches(&width, &height);
+    direct.fWidth = width;
+    direct.fHeight = height;
+    direct.fDpi = 72.0;
+    const std::string expected = m_Home.path + "/direct.plt";
+    CQV_MivoObjectExporterPlt writer;
+    ASSERT_TRUE(writer.ExportFile(document, m_pPage, CQV_Path(expected.c_str()), &direct));
+
+    const std::string folder = m_Home.path + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string plt = folder + "/page.plt";
+    m_Workspace.m_nSlowReadMs = 600;
+    // An edit while the worker writes reaches neither the worker nor the file.
+    auto saw = WhenProgressShows(false, [&] { m_pPage->AddObject(NewRectangle(5, 5), 1, nullptr); });
+    EXPECT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
+    EXPECT_TRUE(*saw);
+    EXPECT_EQ(Layers(), 3u);
+    EXPECT_EQ(ReadAll(plt), ReadAll(expected));
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.plt"});
+}
+
+TEST_F(WorkspaceImportTest, CancelledPltExportLeavesNoFileAndKeepsTheOldOne)
+{
+    m_pPage->AddObject(NewRectangle(2, 1), 1, nullptr);
+    const std::string folder = m_Home.path + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string kept = folder + "/kept.plt";
+    std::ofstream(kept) << "IN;old;";
+    m_Workspace.m_bReadUntilCancelled = true;
+    for (const std::string& target : {folder + "/new.plt", kept}) {
+        SCOPED_TRACE(target);
+        ScriptedMessageBoxes boxes;
+        auto saw = WhenProgressShows(true);
+        EXPECT_FALSE(m_Workspace.ExportPlt(CQV_Path(target.c_str())));
+        EXPECT_TRUE(*saw);
+        EXPECT_TRUE(m_Workspace.m_bWorkerCancelled);
+        EXPECT_EQ(boxes.GetCount(), 0u);
+        // No new file, no temporary file, the old file as it was.
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"kept.plt"});
+        EXPECT_EQ(ReadAll(kept), "IN;old;");
+    }
+}
+
 TEST_F(WorkspaceImportTest, SendToReceiverFindsNoReceiver)
 {
     ScriptedMessageBoxes boxes;
@@ -449,6 +569,30 @@ TEST_F(WorkspaceZipTest, CollectionsUnpackIntoTheirLibraryFolder)
     // The same collection again leaves the first copy alone.
     EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(single.c_str())));
     EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+TEST_F(WorkspaceZipTest, CancelledUnpackLeavesNothingInTheLibrary)
+{
+    ScriptedMessageBoxes boxes;
+    m_Workspace.m_bReadUntilCancelled = true;
+    for (const char* name : {"svgcuts_one.zip", "svgcuts_loose.zip"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(name) == "svgcuts_one.zip"
+                                     ? Zip(name, {{"One/", ""}, {"One/a.svg", "<svg/>"}})
+                                     : Zip(name, {{"a.svg", "<svg/>"}, {"b.svg", "<svg/>"}});
+        auto saw = WhenProgressShows(true);
+        EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(path.c_str())));
+        EXPECT_TRUE(*saw);
+        EXPECT_TRUE(m_Workspace.m_bWorkerCancelled);
+        // Neither the collection nor the half-unpacked staging folder is left.
+        EXPECT_EQ(Files(m_Kind1), 0u);
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    // Unhindered, the same archive goes in.
+    m_Workspace.m_bReadUntilCancelled = false;
+    const std::string again = Zip("svgcuts_two.zip", {{"Two/", ""}, {"Two/a.svg", "<svg/>"}});
+    EXPECT_TRUE(m_Workspace.ImportZip(CQV_Path(again.c_str())));
+    EXPECT_EQ(ReadAll(m_Kind1 + "/Two/a.svg"), "<svg/>");
 }
 
 TEST_F(WorkspaceZipTest, UnsafeOrForeignArchivesAreRefusedWhole)

@@ -1,4 +1,4 @@
-#include "app/files/CQV_MivoImportPdfDialog.h"
+#include "app/ui/CQV_MivoImportPdfDialog.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -17,31 +17,20 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/files/PdfTestFiles_p.h"
+#include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
 
-QApplication* App()
-{
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "app_files_test";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return app;
-}
-
 // Runs the action once the dialog's modal run has started.
-void WhenModal(std::function<void(QWidget*)> action)
+void PdfChooserWhenModal(std::function<void(QWidget*)> action)
 {
     QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
 }
 
-std::string Text(QWidget* w, const char* name)
+std::string PdfChooserText(QWidget* w, const char* name)
 {
     if (auto* edit = w->findChild<QLineEdit*>(name))
         return edit->text().toStdString();
@@ -50,12 +39,12 @@ std::string Text(QWidget* w, const char* name)
     return "?";
 }
 
-void Click(QWidget* w, const char* name)
+void PdfChooserClick(QWidget* w, const char* name)
 {
     w->findChild<QPushButton*>(name)->click();
 }
 
-void TypePage(QWidget* w, const char* text)
+void PdfChooserTypePage(QWidget* w, const char* text)
 {
     auto* edit = w->findChild<QLineEdit*>("ePag");
     edit->setText(text);
@@ -64,7 +53,7 @@ void TypePage(QWidget* w, const char* text)
 
 class PdfDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { QV_TestQtApp(); }
     mivora_test::TempDir m_Dir;
     mivora_test::TestWorkspace m_Workspace;
 };
@@ -75,13 +64,13 @@ TEST_F(PdfDialogTest, PageButtonsAndBoxStayWithinThePages)
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 3);
     std::vector<std::string> seen;
     std::vector<int64_t> pages;
-    WhenModal([&](QWidget* w) {
+    PdfChooserWhenModal([&](QWidget* w) {
         ASSERT_NE(w, nullptr);
-        seen.push_back(Text(w, "sPag"));
-        seen.push_back(Text(w, "ePag"));
+        seen.push_back(PdfChooserText(w, "sPag"));
+        seen.push_back(PdfChooserText(w, "ePag"));
         auto step = [&](const char* button) {
-            Click(w, button);
-            seen.push_back(Text(w, "ePag"));
+            PdfChooserClick(w, button);
+            seen.push_back(PdfChooserText(w, "ePag"));
             pages.push_back(dialog.m_nPage);
         };
         step("bNxt");
@@ -91,15 +80,15 @@ TEST_F(PdfDialogTest, PageButtonsAndBoxStayWithinThePages)
         step("bBeg");
         step("bPrv");  // stays on the first page
         step("bLst");
-        TypePage(w, "0");
-        seen.push_back(Text(w, "ePag"));
+        PdfChooserTypePage(w, "0");
+        seen.push_back(PdfChooserText(w, "ePag"));
         pages.push_back(dialog.m_nPage);
-        TypePage(w, "9");
-        seen.push_back(Text(w, "ePag"));
+        PdfChooserTypePage(w, "9");
+        seen.push_back(PdfChooserText(w, "ePag"));
         pages.push_back(dialog.m_nPage);
-        TypePage(w, "2");
+        PdfChooserTypePage(w, "2");
         pages.push_back(dialog.m_nPage);
-        Click(w, "bOk");
+        PdfChooserClick(w, "bOk");
     });
     EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
               static_cast<int64_t>(QV_FourCC("ok  ")));
@@ -123,7 +112,7 @@ TEST_F(PdfDialogTest, PreviewShowsThePageAndCanBeTurnedOff)
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
     bool hadPicture = false;
     size_t previewsAfterOff = 0;
-    WhenModal([&](QWidget* w) {
+    PdfChooserWhenModal([&](QWidget* w) {
         ASSERT_NE(w, nullptr);
         w->resize(420, 440);
         auto* preview = w->findChild<QLabel*>("uPrv");
@@ -137,9 +126,9 @@ TEST_F(PdfDialogTest, PreviewShowsThePageAndCanBeTurnedOff)
         w->grab().save("CQVNS_MivoImportPDFWindowController.png");
         auto* check = w->findChild<QCheckBox*>("cPrv");
         check->click();
-        Click(w, "bNxt");
+        PdfChooserClick(w, "bNxt");
         previewsAfterOff = dialog.m_Previews.size();
-        Click(w, "bCancel");
+        PdfChooserClick(w, "bCancel");
     });
     EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
               static_cast<int64_t>(QV_FourCC("not!")));
@@ -155,11 +144,11 @@ TEST_F(PdfDialogTest, PageThatDoesNotImportKeepsTheDialogOpen)
     const std::string path = m_Dir.Write("broken.pdf", "%PDF-1.4\nnot really\n");
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
     bool stillOpen = false;
-    WhenModal([&](QWidget* w) {
+    PdfChooserWhenModal([&](QWidget* w) {
         ASSERT_NE(w, nullptr);
-        Click(w, "bOk");
+        PdfChooserClick(w, "bOk");
         stillOpen = w->isVisible() && !dialog.IsEnded();
-        Click(w, "bCancel");
+        PdfChooserClick(w, "bCancel");
     });
     EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
               static_cast<int64_t>(QV_FourCC("not!")));

@@ -1,4 +1,4 @@
-#include "app/files/CQV_MivoImportPdfDialog.h"
+#include "app/ui/CQV_MivoImportPdfDialog.h"
 
 #include <algorithm>
 #include <string>
@@ -10,20 +10,20 @@
 
 namespace {
 
-constexpr uint64_t kFirst = QV_FourCC("bBeg");
-constexpr uint64_t kPrevious = QV_FourCC("bPrv");
-constexpr uint64_t kNext = QV_FourCC("bNxt");
-constexpr uint64_t kLast = QV_FourCC("bLst");
-constexpr uint64_t kPageBox = QV_FourCC("ePag");
-constexpr uint64_t kPageLabel = QV_FourCC("sPag");
-constexpr uint64_t kPreviewCheck = QV_FourCC("cPrv");
-constexpr uint64_t kPreviewView = QV_FourCC("uPrv");
-constexpr uint64_t kOk = QV_FourCC("ok  ");
-constexpr uint64_t kCancel = QV_FourCC("not!");
+constexpr uint64_t kPdfChooserFirst = QV_FourCC("bBeg");
+constexpr uint64_t kPdfChooserPrevious = QV_FourCC("bPrv");
+constexpr uint64_t kPdfChooserNext = QV_FourCC("bNxt");
+constexpr uint64_t kPdfChooserLast = QV_FourCC("bLst");
+constexpr uint64_t kPdfChooserPageBox = QV_FourCC("ePag");
+constexpr uint64_t kPdfChooserPageLabel = QV_FourCC("sPag");
+constexpr uint64_t kPdfChooserPreviewCheck = QV_FourCC("cPrv");
+constexpr uint64_t kPdfChooserPreviewView = QV_FourCC("uPrv");
+constexpr uint64_t kPdfChooserOk = QV_FourCC("ok  ");
+constexpr uint64_t kPdfChooserCancel = QV_FourCC("not!");
 // Where the workspace places an imported page.
-constexpr uint32_t kImportPlacement = 0x50;
+constexpr uint32_t kPdfChooserImportPlacement = 0x50;
 // The page is previewed as drawn: outlines and fills.
-constexpr uint64_t kPreviewDrawFlags = 0x3;
+constexpr uint64_t kPdfChooserPreviewDrawFlags = 0x3;
 
 } // namespace
 
@@ -37,21 +37,21 @@ CQV_MivoImportPdfDialog::~CQV_MivoImportPdfDialog() = default;
 
 bool CQV_MivoImportPdfDialog::AttachControls()
 {
-    AttachControl(kFirst, &m_ButtonFirst);
-    AttachControl(kPrevious, &m_ButtonPrevious);
-    AttachControl(kNext, &m_ButtonNext);
-    AttachControl(kLast, &m_ButtonLast);
-    AttachControl(kPageBox, &m_EditPage);
-    AttachControl(kPageLabel, &m_StaticPage);
-    AttachControl(kPreviewCheck, &m_CheckPreview);
-    AttachControl(kPreviewView, &m_Preview);
+    AttachControl(kPdfChooserFirst, &m_ButtonFirst);
+    AttachControl(kPdfChooserPrevious, &m_ButtonPrevious);
+    AttachControl(kPdfChooserNext, &m_ButtonNext);
+    AttachControl(kPdfChooserLast, &m_ButtonLast);
+    AttachControl(kPdfChooserPageBox, &m_EditPage);
+    AttachControl(kPdfChooserPageLabel, &m_StaticPage);
+    AttachControl(kPdfChooserPreviewCheck, &m_CheckPreview);
+    AttachControl(kPdfChooserPreviewView, &m_Preview);
     return true;
 }
 
 bool CQV_MivoImportPdfDialog::SetupControls()
 {
     m_EditPage.SetCharFilter(QV_EDIT_FILTER_DIGITS);
-    m_EditPage.SetNotifyDialog(this, static_cast<int64_t>(kPageBox));
+    m_EditPage.SetNotifyDialog(this, static_cast<int64_t>(kPdfChooserPageBox));
     return true;
 }
 
@@ -95,31 +95,31 @@ int CQV_MivoImportPdfDialog::OnCommand(uint64_t command, int64_t* pResult)
 {
     int64_t n = 0;
     switch (command) {
-    case kFirst:
+    case kPdfChooserFirst:
         GoToPage(1);
         return 1;
-    case kPrevious:
+    case kPdfChooserPrevious:
         if (m_EditPage.GetIntChecked(&n))
             GoToPage(n < 2 ? 1 : n - 1);
         return 1;
-    case kNext:
+    case kPdfChooserNext:
         if (m_EditPage.GetIntChecked(&n))
             GoToPage(n >= m_nPageCount ? m_nPageCount : n + 1);
         return 1;
-    case kLast:
+    case kPdfChooserLast:
         GoToPage(m_nPageCount);
         return 1;
-    case kPreviewCheck:
+    case kPdfChooserPreviewCheck:
         m_bPreview = m_CheckPreview.GetCheck();
         if (m_bPreview)
             UpdatePreview();
         return 1;
-    case kOk:
+    case kPdfChooserOk:
         if (OnOK())
-            EndDialog(static_cast<int64_t>(kOk));
+            EndDialog(static_cast<int64_t>(kPdfChooserOk));
         return 1;
-    case kCancel:
-        EndDialog(static_cast<int64_t>(kCancel));
+    case kPdfChooserCancel:
+        EndDialog(static_cast<int64_t>(kPdfChooserCancel));
         return 1;
     default:
         return CQV_Dialog::OnCommand(command, pResult);
@@ -163,7 +163,7 @@ void CQV_MivoImportPdfDialog::UpdatePreview()
     m_Preview.Draw(nullptr, 0);
     if (CQV_MivoObject* pPage = GetPagePreview()) {
         const std::vector<CQV_MivoObject*> list{pPage};
-        m_Preview.Draw(&list, kPreviewDrawFlags);
+        m_Preview.Draw(&list, kPdfChooserPreviewDrawFlags);
     }
 }
 
@@ -174,7 +174,7 @@ bool CQV_MivoImportPdfDialog::OnOK()
     CQV_MivoObject* pPage = importer.ImportPage(m_Path, m_nPage - 1, 0);
     if (!pPage)
         return false;
-    if (!m_pWorkspace || !m_pWorkspace->AddImportedObjects(pPage, kImportPlacement)) {
+    if (!m_pWorkspace || !m_pWorkspace->AddImportedObjects(pPage, kPdfChooserImportPlacement)) {
         delete pPage;
         return false;
     }
