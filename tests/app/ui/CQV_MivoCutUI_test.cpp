@@ -313,6 +313,44 @@ TEST_F(CutControllerTest, EveryKindWithATableReachesACutWindow)
     EXPECT_TRUE(m_Record.jobsCut.empty());
 }
 
+TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
+{
+    const uint64_t ok = QV_RESULT_OK, no = QV_RESULT_NOT;
+    const struct {
+        int32_t kind;
+        uint64_t mode;
+        int64_t originOffset;
+        std::vector<uint64_t> answers;
+        std::vector<std::string> boxStarts;  // the boxes shown, by their first words
+        bool finished;
+    } cases[] = {
+        // The second Karto without a calibrated mat origin asks before cutting.
+        {59, 0, 0, {ok, ok}, {"Send the design", "The mat origin"}, true},
+        {59, 0, 0, {ok, no}, {"Send the design", "The mat origin"}, false},
+        {59, 0, 25, {ok}, {"Send the design"}, true},
+        {60, 0, 0, {ok}, {"Send the design"}, true},
+        // Cutter settings alone: kind 10 has no such window and starts a cut instead.
+        {10, CQV_MivoCutUI::kModeCutterSettings, 0, {no}, {"Send the design"}, true},
+        {13, CQV_MivoCutUI::kModeCutterSettings, 0, {}, {"This cutter has no window"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        mivora_test::ScriptedMessageBoxes boxes;
+        for (uint64_t answer : c.answers)
+            boxes.Queue({answer});
+        m_Record.events.clear();
+        CutTestCutter cutter(c.kind);
+        cutter.m_Settings.m_nBladeOriginOffsetX = c.originOffset;
+        cutter.m_Settings.m_nBladeOriginOffsetY = 0;
+        EXPECT_TRUE(m_Workspace.m_pController->Cut(&cutter, c.mode));
+        ASSERT_EQ(boxes.GetCount(), c.boxStarts.size());
+        for (size_t i = 0; i < c.boxStarts.size(); ++i)
+            EXPECT_EQ(boxes.GetShown()[i].text.rfind(c.boxStarts[i], 0), 0u) << boxes.GetShown()[i].text;
+        EXPECT_EQ(std::count(m_Record.events.begin(), m_Record.events.end(), "finished"), c.finished ? 1 : 0);
+        EXPECT_FALSE(m_Workspace.m_pController->IsBusy());
+    }
+}
+
 TEST_F(CutControllerTest, ColourJobWindowCutsSkipsAndStops)
 {
     const int64_t cut = Code("bCut"), skip = Code("bSkp"), stop = Code("bStp");
