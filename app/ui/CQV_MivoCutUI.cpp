@@ -150,6 +150,19 @@ void CQV_MivoCutUI::DeleteDevice()
     }
 }
 
+bool CQV_MivoCutUI::NewDriver(CQV_MivoCutter* pCutter, uint64_t mode)
+{
+    m_pCutter = pCutter;
+    m_Mode = mode;
+    DeleteDevice();
+    m_pData = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    m_pDevice = pCutter ? pCutter->CreateDevice() : nullptr;
+    if (!m_pDevice)
+        return false;
+    m_pDevice->SetLog(&m_LogFile);
+    return true;
+}
+
 void CQV_MivoCutUI::JoinCutThread()
 {
     if (m_Thread.hThread.joinable())
@@ -178,11 +191,7 @@ bool CQV_MivoCutUI::Cut(CQV_MivoCutter* pCutter, uint64_t mode)
     if (mode == kModePreparedJob)
         return true;
     if (mode == kModeCutterSettings) {
-        m_pCutter = pCutter;
-        DeleteDevice();
-        m_pData = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-        m_pDevice = pCutter->CreateDevice();
-        if (!m_pDevice)
+        if (!NewDriver(pCutter, mode))
             return false;
         if (m_pfnShowCutterSettings) {
             CallShow(m_pfnShowCutterSettings);
@@ -202,12 +211,7 @@ void CQV_MivoCutUI::Calibrate(CQV_MivoCutter* pCutter)
     if (!pCutter || IsBusy())
         return;
     InitJobContext(pCutter);
-    m_pCutter = pCutter;
-    m_Mode = kModeCalibrate;
-    DeleteDevice();
-    m_pData = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-    m_pDevice = pCutter->CreateDevice();
-    if (!m_pDevice)
+    if (!NewDriver(pCutter, kModeCalibrate))
         return;
     CQV_MivoCutterSettings* pSettings = Settings();
     CallShow(pSettings && pSettings->GetRegMarksMode() == 2 ? m_pfnShowCalibrateAlt : m_pfnShowCalibrate);
@@ -218,27 +222,16 @@ void CQV_MivoCutUI::CalibrateMatOrigin(CQV_MivoCutter* pCutter)
     if (!pCutter || IsBusy())
         return;
     InitJobContext(pCutter);
-    m_pCutter = pCutter;
-    m_Mode = kModeMatOrigin;
-    DeleteDevice();
-    m_pData = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-    m_pDevice = pCutter->CreateDevice();
-    if (!m_pDevice)
+    if (!NewDriver(pCutter, kModeMatOrigin))
         return;
     CallShow(m_pfnShowMatOrigin);
 }
 
 bool CQV_MivoCutUI::StartCut(CQV_MivoCutter* pCutter, uint64_t mode)
 {
-    m_pCutter = pCutter;
-    m_Mode = mode;
     // The driver reads the laser and origin offsets from the cutter's settings.
-    DeleteDevice();
-    m_pData = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-    m_pDevice = pCutter ? pCutter->CreateDevice() : nullptr;
-    if (!m_pDevice)
+    if (!NewDriver(pCutter, mode))
         return false;
-    m_pDevice->SetLog(&m_LogFile);
     SetCutOrientation();
     if (m_pWorkspace) {
         m_pWorkspace->FillCutJobs(pCutter, &m_JobList, 0, 0, m_CutArea[0], m_CutArea[1], m_CutArea[2], m_CutArea[3]);
@@ -830,14 +823,8 @@ bool CQV_MivoCutUI::CutPreparedJob(CQV_MivoCutter* pCutter, CQV_MivoLocalNetwork
         if (box.m_Result != QV_RESULT_OK)
             return false;
     }
-    m_pCutter = pCutter;
-    m_Mode = mode;
-    DeleteDevice();
-    m_pData = m_pWorkspace->GetCurrentData();
-    m_pDevice = pCutter->CreateDevice();
-    if (!m_pDevice)
+    if (!NewDriver(pCutter, mode))
         return false;
-    m_pDevice->SetLog(&m_LogFile);
     CQV_MivoProgressDialog* pWindow = CreateProgressDialog();
     m_pWorkspace->m_pProgress = pWindow;
     InitJobContext(pCutter);

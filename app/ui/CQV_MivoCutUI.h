@@ -266,6 +266,8 @@ protected:
     // A due step has no window for this cutter: say so, end the send.
     void ReportNoWindow();
     void DeleteDevice();
+    // Cutter, mode, document and a new driver (with the log) for a send; false without one.
+    bool NewDriver(CQV_MivoCutter* pCutter, uint64_t mode);
     void JoinCutThread();
     void EndSend();
     int64_t Kind() const;
