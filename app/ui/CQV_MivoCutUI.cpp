@@ -540,9 +540,14 @@ void CQV_MivoCutUI::NextJob()
         Then([this] { RunJob(); });
         return;
     }
-    Then([this] {
-        const int64_t answer = RunOwnWindow(CreateColorJobDialog(m_NextJob - 1), kColorJobController,
-                                            kColorJobDialogNumber);
+    AskColorJob(&CQV_MivoCutUI::CreateColorJobDialog);
+}
+
+void CQV_MivoCutUI::AskColorJob(CQV_Dialog* (CQV_MivoCutUI::*factory)(int64_t))
+{
+    Then([this, factory] {
+        const int64_t answer =
+            RunOwnWindow((this->*factory)(m_NextJob - 1), kColorJobController, kColorJobDialogNumber);
         OnColorJobResult(answer);
     });
 }
@@ -630,11 +635,7 @@ void CQV_MivoCutUI::NextToolJob()
         Then([this] { OnColorJobResult(0); });
         return;
     }
-    Then([this] {
-        const int64_t answer = RunOwnWindow(CreateColorJobDialog4(m_NextJob - 1), kColorJobController,
-                                            kColorJobDialogNumber);
-        OnColorJobResult(answer);
-    });
+    AskColorJob(&CQV_MivoCutUI::CreateColorJobDialog4);
 }
 
 void CQV_MivoCutUI::RunToolJob()

@@ -274,6 +274,8 @@ protected:
     CQV_MivoCutterSettings* Settings() const;
     // Runs a window the controller owns: modal, no parent, then deleted.
     int64_t RunOwnWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber);
+    // The colour-job window of the job due, as a step; its answer decides the job.
+    void AskColorJob(CQV_Dialog* (CQV_MivoCutUI::*factory)(int64_t));
 
 private:
     std::deque<std::function<void()>> m_Steps;
