@@ -15,6 +15,7 @@
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB_LIST.h"
+#include "toolkit/core/CQV_Path.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
@@ -141,6 +142,11 @@ public:
             m_ColorAnswers.erase(m_ColorAnswers.begin());
         }
         return new ScriptedColorJobWindow(answer);
+    }
+    CQV_Dialog* CreateColorJobDialog4(int64_t jobIndex) override
+    {
+        g_pCutRecord->colorWindows.push_back(100 + jobIndex);
+        return new ScriptedColorJobWindow(Code("bCut"));
     }
     void StartCutThread() override
     {
@@ -383,6 +389,57 @@ TEST_F(CutControllerTest, ColourJobWindowCutsSkipsAndStops)
         EXPECT_EQ(m_Record.devicesAlive, 0);
         EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
         EXPECT_FALSE(m_Workspace.m_pController->IsBusy());
+    }
+}
+
+TEST_F(CutControllerTest, ToolSequenceAsksBeforeJobsUnlessSavingSaysCut)
+{
+    // Colour-job windows of the tool sequence are recorded as 100 + job index.
+    const struct {
+        int32_t kind;
+        bool saveToFile;
+        bool toolChangeFirst;
+        std::vector<int64_t> windows;
+        std::vector<std::string> cutJobs;
+    } cases[] = {
+        {13, false, false, {100, 101, 102}, Jobs({0, 1, 2})},
+        {13, true, false, {}, Jobs({0, 1, 2})},
+        // The tool-change job goes out unasked to a file; the job after it still asks.
+        {13, true, true, {101}, Jobs({0, 1, 2})},
+        {13, false, true, {100, 101, 102}, Jobs({0, 1, 2})},
+        // This kind has no colour-job window: its answer skips the jobs.
+        {29, false, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.saveToFile ? " save" : "") + (c.toolChangeFirst ? " change" : ""));
+        m_Record.jobsCut.clear();
+        m_Record.colorWindows.clear();
+        CutTestCutter cutter(c.kind);
+        CutTestController& ui = *m_Workspace.m_pController;
+        ui.InitJobContext(&cutter);
+        ui.m_pCutter = &cutter;
+        ui.m_pDevice = cutter.CreateDevice();
+        ui.m_bSaveToFile = c.saveToFile;
+        if (c.saveToFile) {
+            const CQV_Path path("/nonexistent/cut.plt");
+            ui.m_pDevice->SetSaveFilePath(&path);
+        }
+        m_Workspace.m_pProgress = new QuickProgressWindow(&m_Workspace, &ui);
+        for (int i = 0; i < 3; ++i) {
+            CUT_JOB* job = CUT_JOB::Init(0);
+            job->m_Name = CQV_String(("job " + std::to_string(i)).c_str());
+            if (i == 0 && c.toolChangeFirst)
+                job->GetToolData(0).m_nHolder = QV_HOLDER_ASK;
+            ui.m_JobList.Add(job);
+        }
+        ui.m_JobCount = 3;
+        ui.m_NextJob = 0;
+        ui.NextToolJob();
+        EXPECT_EQ(m_Record.colorWindows, c.windows);
+        EXPECT_EQ(m_Record.jobsCut, c.cutJobs);
+        EXPECT_EQ(m_Record.devicesAlive, 0);
+        EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
+        EXPECT_FALSE(cutter.m_Settings.HasSavedState());
     }
 }
 
