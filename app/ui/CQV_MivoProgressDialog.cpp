@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_MivoProgressWindow.h"
 
@@ -14,6 +17,15 @@ struct CQV_MivoProgressDialog::ViewLink {
 CQV_MivoProgressDialog::CQV_MivoProgressDialog() : m_pLink(std::make_shared<ViewLink>())
 {
     m_pLink->pOwner = this;
+}
+
+CQV_MivoProgressDialog::CQV_MivoProgressDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutUI* pCutUI)
+    : CQV_MivoProgressDialog()
+{
+    m_pWorkspace = pWorkspace;
+    m_pCutUI = pCutUI;
+    // The controller runs the window itself, once per job.
+    QV_InstallProgressWindow(this);
 }
 
 CQV_MivoProgressDialog::~CQV_MivoProgressDialog()
@@ -49,7 +61,27 @@ bool CQV_MivoProgressDialog::OnInitDialog()
     m_Pause.Show(!m_bNoPause);
     RefreshViews();
     QV_StartProgressTimer(this);
+    StartWork();
     return true;
+}
+
+void CQV_MivoProgressDialog::StartWork()
+{
+    if (m_pCutUI) {
+        CQV_MivoProgress::SetStatus(CQV_String());
+        CQV_MivoProgress::SetPos(0);
+        RefreshViews();
+        m_pCutUI->StartCutThread();
+    } else if (m_pWorkspace) {
+        m_pWorkspace->OnProgressWindowOpened();
+    }
+}
+
+void CQV_MivoProgressDialog::EndWithResult(int64_t code)
+{
+    QV_KillProgressTimer(this);
+    m_bShown = false;
+    EndDialog(code);
 }
 
 void CQV_MivoProgressDialog::RefreshViews()
@@ -166,7 +198,5 @@ void CQV_MivoProgressDialog::OnProgressTimer()
 {
     if (!m_bDone)
         return;
-    QV_KillProgressTimer(this);
-    m_bShown = false;
-    EndDialog(int64_t(m_bCancelled ? QV_FourCC("not!") : QV_FourCC("ok  ")));
+    EndWithResult(int64_t(m_bCancelled ? QV_FourCC("not!") : QV_FourCC("ok  ")));
 }

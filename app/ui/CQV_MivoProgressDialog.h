@@ -12,9 +12,14 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
+class CQV_MivoCutUI;
+class CQV_MivoWorkspaceUI;
+
 class CQV_MivoProgressDialog : public CQV_Dialog, public CQV_MivoProgress {
 public:
     CQV_MivoProgressDialog();
+    // The window of a send: it starts the controller's worker each time it opens.
+    CQV_MivoProgressDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutUI* pCutUI);
     ~CQV_MivoProgressDialog() override;
 
     // Runs the window; 'ok  ' after a finished job, 'not!' after a cancelled one.
@@ -26,6 +31,11 @@ public:
     bool OnClose() override;
     void OnTimer(uint64_t timerId, void* pTimer) override;
     void OnProgressTimer();
+    // Starts the work behind the window: the controller's worker, else the
+    // workspace's hook. Each run of a send's window starts from an empty status and bar.
+    virtual void StartWork();
+    // Ends the run with the code.
+    virtual void EndWithResult(int64_t code);
 
     void Reset() override;
     void SetStatus(const CQV_String& text) override;
@@ -39,6 +49,8 @@ public:
     CQV_ControlProgressBar m_Bar;
     CQV_ControlButton m_Cancel;
     CQV_ControlButton m_Pause;
+    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoCutUI* m_pCutUI = nullptr;
 
 private:
     struct ViewLink;

@@ -92,25 +92,17 @@ private:
 class CutterTestCutUI : public CQV_MivoCutUI {
 public:
     using CQV_MivoCutUI::CQV_MivoCutUI;
-    bool Run(CQV_MivoCutter* pCutter, uint64_t mode) override
+    bool Cut(CQV_MivoCutter* pCutter, uint64_t mode) override
     {
         CutterCalls().push_back("run " + std::to_string(mode) + " kind " + std::to_string(pCutter->m_Kind));
         return true;
     }
-    bool Calibrate(CQV_MivoCutter*) override
-    {
-        CutterCalls().push_back("calibrate");
-        return true;
-    }
-    bool CalibrateMatOrigin(CQV_MivoCutter*) override
-    {
-        CutterCalls().push_back("mat origin");
-        return true;
-    }
-    void OnPrint2CutClosed(int64_t code) override { Answer("print2cut", code); }
-    void OnCalibrateEdit2Closed(int64_t code) override { Answer("calibrate edit 2", code); }
-    void OnCutterSettingsClosed(int64_t code) override { Answer("settings", code); }
-    void OnTestCutClosed(int64_t code) override { Answer("test cut", code); }
+    void Calibrate(CQV_MivoCutter*) override { CutterCalls().push_back("calibrate"); }
+    void CalibrateMatOrigin(CQV_MivoCutter*) override { CutterCalls().push_back("mat origin"); }
+    void OnPrintAndCutResult(int64_t code) override { Answer("print2cut", code); }
+    void OnCalibrateEditAltResult(int64_t code) override { Answer("calibrate edit 2", code); }
+    void OnCutterSettingsResult(int64_t code) override { Answer("settings", code); }
+    void OnTestCutResult(int64_t code) override { Answer("test cut", code); }
 
 private:
     static void Answer(const char* receiver, int64_t code)

@@ -1,0 +1,239 @@
+// The handler table per cutter kind, the factories of the windows of a send and
+// the show operations that pair each factory with the workspace's runner.
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/ui/CQV_MivoCutColorJobDialog.h"
+#include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+void CQV_MivoCutUI::InitJobContext(CQV_MivoCutter* pCutter)
+{
+    delete m_pPrint2CutState;
+    m_pPrint2CutState = nullptr;
+    m_pToolChangeJob = 0;
+    m_pfnBegin = nullptr;
+    m_pfnShowCutSettings = m_pfnShowCutterSettings = m_pfnShowTestCut = nullptr;
+    m_pfnShowPrintAndCut = m_pfnShowPrintAndCutAlt = nullptr;
+    m_pfnShowCalibrate = m_pfnShowCalibrateEdit = m_pfnShowCalibrateAlt = nullptr;
+    m_pfnShowMatOrigin = m_pfnShowSetOrigin = m_pfnShowReplaceTool = nullptr;
+    m_pCurrentJob = nullptr;
+    m_CutArea[0] = m_CutArea[1] = m_CutArea[2] = m_CutArea[3] = 0.0;
+    m_JobCount = 0;
+    m_NextJob = 0;
+    m_JobList.Reset();
+    m_pfnBeginJobs = &CQV_MivoCutUI::BeginJobs;
+    m_pfnNextJob = &CQV_MivoCutUI::NextJob;
+
+    const int64_t kind = pCutter ? pCutter->m_Kind : 0;
+    if (kind < 2 || kind > 71 || kind == 9 || kind == 14 || kind == 19 || kind == 69)
+        return;
+    m_pfnBegin = &CQV_MivoCutUI::StartCut;
+    bool toolSequence = true;
+    bool state = true;
+    switch (kind) {
+    case 10:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsKind10;
+        toolSequence = false;
+        state = false;
+        break;
+    case 18:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsGraphtec;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowHpglPrint2Cut;
+        toolSequence = false;
+        break;
+    case 48:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsRoland;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        toolSequence = false;
+        break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 68:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsSilhouette;
+        m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowSilhouettePrint2Cut;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowSilhouetteCalibrateEdit;
+        break;
+    case 58:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsKarto1;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowKarto1Print2Cut;
+        m_pfnShowCalibrate = &CQV_MivoCutUI::ShowKarto1Calibrate;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowKarto1CalibrateEdit;
+        break;
+    case 59:
+    case 60:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsKarto2;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowKarto2Print2Cut;
+        m_pfnShowCalibrate = &CQV_MivoCutUI::ShowKarto2Calibrate;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowKarto2CalibrateEdit;
+        m_pfnShowMatOrigin = &CQV_MivoCutUI::ShowKarto2MatOrigin;
+        break;
+    default:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettings;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowTestCut = &CQV_MivoCutUI::ShowTestCut;
+        m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowPrint2CutSp;
+        m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowHpglPrint2Cut;
+        m_pfnShowCalibrate = &CQV_MivoCutUI::ShowCalibrate;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowCalibrateEdit;
+        m_pfnShowCalibrateAlt = &CQV_MivoCutUI::ShowCalibrateEditAlt;
+        m_pfnShowSetOrigin = &CQV_MivoCutUI::ShowSetOrigin;
+        m_pfnShowReplaceTool = &CQV_MivoCutUI::ShowReplaceTool;
+        if (kind == 29) {
+            m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowKnkForcePrint2Cut;
+            m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowKnkForcePrint2CutAlt;
+        } else if (kind == 30) {
+            m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowHpglPrint2CutAlt;
+            m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowKnkOrbitCalibrateEdit;
+        } else if (kind == 37) {
+            m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowPazzlesVuePrint2Cut;
+        }
+        break;
+    }
+    if (toolSequence) {
+        m_pfnBeginJobs = &CQV_MivoCutUI::BeginToolJobs;
+        m_pfnNextJob = &CQV_MivoCutUI::NextToolJob;
+    }
+    if (state)
+        m_pPrint2CutState = new PRINT2CUT_PASS_STATE();
+}
+
+// ---- factories
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+                                                            CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    // Every kind gets a cut window: the family windows are the base window's
+    // subclasses, and a kind without one of its own gets the base window.
+    auto* pDialog = new CQV_MivoCutSettings2Dialog(pWorkspace, pData, pJobs, pDevice);
+    pDialog->m_pCutter = m_pCutter;
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+// The windows of these steps come with their own work; until then the step
+// reports that there is no window.
+#define MIVO_CUT_NO_WINDOW_YET(name)                                                                        \
+    CQV_MivoCutterWindow* CQV_MivoCutUI::name(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*) \
+    {                                                                                                       \
+        return nullptr;                                                                                     \
+    }
+MIVO_CUT_NO_WINDOW_YET(CreateCutterSettingsDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateTestCutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
+MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateSilhouettePrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto1Print2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto2Print2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateCalibrateDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto1CalibrateDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto2CalibrateDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto1CalibrateEditDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto2CalibrateEditDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKarto2MatOriginDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
+#undef MIVO_CUT_NO_WINDOW_YET
+
+CQV_MivoProgressDialog* CQV_MivoCutUI::CreateProgressDialog()
+{
+    return new CQV_MivoProgressDialog(m_pWorkspace, this);
+}
+
+CQV_Dialog* CQV_MivoCutUI::CreateColorJobDialog(int64_t jobIndex)
+{
+    return new CQV_MivoCutColorJobDialog(m_pData, m_pDevice, &m_JobList, jobIndex,
+                                         m_pCutter ? m_pCutter->GetSettings() : nullptr);
+}
+
+CQV_Dialog* CQV_MivoCutUI::CreateColorJobDialog4(int64_t jobIndex)
+{
+    return new CQV_MivoCutColorJobDialog4(m_pData, m_pDevice, &m_JobList, jobIndex,
+                                          m_pCutter ? m_pCutter->GetSettings() : nullptr);
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateWarnMatOriginDialog()
+{
+    return nullptr;
+}
+
+// ---- show operations: factory, then the workspace's runner
+
+#define MIVO_CUT_SHOW_WITH(name, factory, runner)                                                          \
+    bool CQV_MivoCutUI::name(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,    \
+                             CQV_MivoDevice* pDevice)                                                      \
+    {                                                                                                      \
+        CQV_MivoCutterWindow* pDialog = factory(pWorkspace, pData, pJobs, pDevice);                         \
+        if (pDialog && !pDialog->m_pCutUI)                                                                 \
+            pDialog->m_pCutUI = this;                                                                      \
+        if (!pWorkspace) {                                                                                 \
+            QV_DeleteDialog(pDialog);                                                                      \
+            return false;                                                                                  \
+        }                                                                                                  \
+        return pWorkspace->runner(pDialog);                                                                \
+    }
+// Steps whose window only exists as a family variant not built here: nothing to run.
+#define MIVO_CUT_SHOW_NONE(name, factory)                                                                  \
+    bool CQV_MivoCutUI::name(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,    \
+                             CQV_MivoDevice* pDevice)                                                      \
+    {                                                                                                      \
+        QV_DeleteDialog(factory(pWorkspace, pData, pJobs, pDevice));                                       \
+        return false;                                                                                      \
+    }
+
+MIVO_CUT_SHOW_WITH(ShowCutSettings, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSilhouette, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto1, CreateCutSettingsDialog, ShowCutSettingsWindowKarto1)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto2, CreateCutSettingsDialog, ShowCutSettingsWindowKarto2)
+// These kinds have no window of their own: the base window.
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKind10, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsGraphtec, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsRoland, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSpare, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowCutterTestCutWindow)
+MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowHpglPrint2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
+MIVO_CUT_SHOW_NONE(ShowKnkForcePrint2Cut, CreateKnkForcePrint2CutDialog)
+MIVO_CUT_SHOW_NONE(ShowKnkForcePrint2CutAlt, CreateKnkForcePrint2CutAltDialog)
+MIVO_CUT_SHOW_NONE(ShowPazzlesVuePrint2Cut, CreatePazzlesVuePrint2CutDialog)
+MIVO_CUT_SHOW_NONE(ShowSparePrint2Cut, CreateSpareDialog)
+MIVO_CUT_SHOW_NONE(ShowSilhouettePrint2Cut, CreateSilhouettePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowHpglCalibrateWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowCalibrateWindowKarto1)
+MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowCalibrateWindowKarto2)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowHpglCalibrateEditWindow)
+MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditWindow)
+MIVO_CUT_SHOW_NONE(ShowSilhouetteCalibrateEdit, CreateSilhouetteCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowHpglCalibrateEditWindow2)
+MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowHpglCalibrateEditWindow3)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowHpglCalibrateEditWindow4)
+MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowCalibrateMatOriginWindow)
+#undef MIVO_CUT_SHOW_WITH
+#undef MIVO_CUT_SHOW_NONE
+
+// The set-origin and replace-tool windows build themselves in their own work; no
+// window here yet.
+bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    return pWorkspace && pWorkspace->ShowHpglSetOriginWindow(nullptr);
+}
+
+bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    return pWorkspace && pWorkspace->ShowHpglReplaceToolWindow(nullptr);
+}
