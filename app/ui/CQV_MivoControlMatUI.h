@@ -16,6 +16,7 @@
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"
+#include "app/ui/CQV_MivoToolUI_Text.h"
 #include "app/ui/CQV_MivoToolUI_Hand.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
@@ -457,4 +458,22 @@ protected:
     CQV_Menu m_MenuUnits;
     CQV_Menu m_MenuObjectCombine;
     CQV_Menu* m_pShownMenu = nullptr;
+
+public:
+    // ---- text tools
+    // The text cursor: shown or hidden (the blink comes with the view), its line in
+    // units, and the line taken from the page's single selected text.
+    virtual void ShowTextCursor(bool on);
+    virtual void SetTextCursorLine(double x1, double y1, double x2, double y2);
+    virtual void UpdateTextCursor();
+    bool IsTextCursorShown() const { return m_bTextCursorShown; }
+    const double* GetTextCursorLine() const { return m_TextCursorLine; }
+    // The document's insertion point as the cursor knows it, inches.
+    double m_TextInsertX = 0.0;
+    double m_TextInsertY = 0.0;
+
+protected:
+    bool m_bTextCursorShown = false;
+    double m_TextCursorLine[4] = {0, 0, 0, 0};
+    CQV_Rect<long> m_TextCursorBox;
 };
