@@ -117,6 +117,8 @@ bool CQV_MivoWorkspaceUI::AddTypedGlyph(unsigned short character, int32_t tool, 
         delete glyph;
         return false;
     }
+    // Each character takes the current fill and stroke, so earlier ones keep theirs.
+    CQV_MivoAppearance::ApplyTo(Mivo_GetCurrentAppearance(), glyph);
     if (CQV_MivoFontList* fonts = GetFontList())
         fonts->AddDocumentFont(&glyph->m_Font);
 
@@ -154,8 +156,11 @@ bool CQV_MivoWorkspaceUI::AddTypedGlyph(unsigned short character, int32_t tool, 
     if (!text) {
         // A new text: it takes the current fill and stroke.
         text = static_cast<CQV_MivoObjectGroupText*>(page->GetSelectedText());
-        if (text)
+        if (text) {
             CQV_MivoAppearance::ApplyTo(Mivo_GetCurrentAppearance(), text);
+            // The new text is the one being typed into: the cursor keys move in it.
+            text->SetEditing(true);
+        }
     }
     if (mat) {
         mat->BeginTextTyping();
