@@ -72,6 +72,25 @@ bool TextToolOnPage(CQV_MivoPage* page, const CQV_MivoObject* object)
     return false;
 }
 
+// The text edited before a press on another place loses its cursor and editing flag.
+void TextToolLeavePrevious(CQV_MivoPage* page, CQV_MivoObjectGroupText* previous, const CQV_MivoObject* now)
+{
+    if (!previous || previous == now || !TextToolOnPage(page, previous))
+        return;
+    previous->MoveCursorUp(true);
+    previous->SetEditing(false);
+}
+
+// The page's selection becomes the topmost object at the point alone; that object.
+CQV_MivoObject* TextToolSelectHit(CQV_MivoPage* page, double px, double py)
+{
+    CQV_MivoObject* hit = Mivo_FindObjectAt(page, 0, px, py);
+    page->ClearSelection();
+    if (hit)
+        page->m_Selection.Add(hit, false, false);
+    return hit;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -224,27 +243,17 @@ bool CQV_MivoToolUI_Text::OnMouseDown(long x, long y, uint64_t, double, double)
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
     CQV_MivoObjectGroupText* previous = EditedText();
 
-    CQV_MivoObject* hit = Mivo_FindObjectAt(page, 0, px, py);
-    page->ClearSelection();
-    if (hit)
-        page->m_Selection.Add(hit, false, false);
+    CQV_MivoObject* hit = TextToolSelectHit(page, px, py);
     CQV_MivoObjectGroupText* text = nullptr;
     if (hit && hit->m_Type == kMivoTypeText)
         text = static_cast<CQV_MivoObjectGroupText*>(hit);
     else if (hit && hit->m_Type == kMivoTypeGroupPath)
         text = TextToolPairText(hit);
 
+    TextToolLeavePrevious(page, previous, text);
     if (!text) {
-        if (previous && TextToolOnPage(page, previous)) {
-            previous->MoveCursorUp(true);
-            previous->SetEditing(false);
-        }
         PressOnEmpty(px, py);
         return false;
-    }
-    if (previous && previous != text && TextToolOnPage(page, previous)) {
-        previous->MoveCursorUp(true);
-        previous->SetEditing(false);
     }
     return PressOnText(text, px, py);
 }
@@ -292,10 +301,7 @@ bool CQV_MivoToolUI_TextPath::OnMouseDown(long x, long y, uint64_t, double, doub
                                                                                                     : text,
                                   false, false);
         }
-        if (previous && previous != text && TextToolOnPage(page, previous)) {
-            previous->MoveCursorUp(true);
-            previous->SetEditing(false);
-        }
+        TextToolLeavePrevious(page, previous, text);
         return PressOnText(text, px, py);
     }
     if (hit->IsContainer() || !hit->HasSingleSubPath()) {
@@ -430,17 +436,11 @@ bool CQV_MivoToolUI_Text::OnDoubleClick(long x, long y, uint64_t)
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
     CQV_MivoObjectGroupText* previous = EditedText();
-    CQV_MivoObject* hit = Mivo_FindObjectAt(page, 0, px, py);
-    page->ClearSelection();
-    if (hit)
-        page->m_Selection.Add(hit, false, false);
+    CQV_MivoObject* hit = TextToolSelectHit(page, px, py);
     CQV_MivoObjectGroupText* text = TextForDoubleClick(hit);
     if (!text)
         return false;
-    if (previous && previous != text && TextToolOnPage(page, previous)) {
-        previous->MoveCursorUp(true);
-        previous->SetEditing(false);
-    }
+    TextToolLeavePrevious(page, previous, text);
     SwitchToKindTool(text);
     if (!TextToolOnPage(page, text))
         return false;
@@ -512,14 +512,14 @@ bool CQV_MivoToolUI_Text::OnEndDrag()
     return true;
 }
 
-bool CQV_MivoToolUI_Text::OnDeleteKey()
+bool CQV_MivoToolUI_Text::DeleteCharacter(bool backward)
 {
     CQV_MivoPage* page = m_pMat->GetPage();
     CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
     CQV_MivoData* document = m_pMat->GetDocument();
     if (!page || !workspace || !document || !page->m_Selection.IsAllText())
         return true;
-    workspace->DeleteTextCharacter(true);
+    workspace->DeleteTextCharacter(backward);
     document->GetTextInsertPoint(&m_pMat->m_TextInsertX, &m_pMat->m_TextInsertY);
     m_pMat->UpdateTextCursor();
     workspace->UpdateMatView(0);
@@ -527,60 +527,33 @@ bool CQV_MivoToolUI_Text::OnDeleteKey()
     return true;
 }
 
-bool CQV_MivoToolUI_Text::OnForwardDeleteKey()
+bool CQV_MivoToolUI_Text::OnDeleteKey() { return DeleteCharacter(true); }
+
+bool CQV_MivoToolUI_Text::OnForwardDeleteKey() { return DeleteCharacter(false); }
+
+bool CQV_MivoToolUI_Text::MoveCursorInText(int direction)
 {
-    CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
-    CQV_MivoData* document = m_pMat->GetDocument();
-    if (!page || !workspace || !document || !page->m_Selection.IsAllText())
+    CQV_MivoObjectGroupText* text = EditedText();
+    if (!text)
         return true;
-    workspace->DeleteTextCharacter(false);
-    document->GetTextInsertPoint(&m_pMat->m_TextInsertX, &m_pMat->m_TextInsertY);
+    switch (direction) {
+    case 0: text->MoveCursor(-1); break;
+    case 1: text->MoveCursor(1); break;
+    case 2: text->MoveCursorUp(false); break;
+    default: text->MoveCursorDown(false); break;
+    }
     m_pMat->UpdateTextCursor();
-    workspace->UpdateMatView(0);
-    workspace->RefreshProperties(0);
+    TakeSelectionProperties(text);
     return true;
 }
 
-bool CQV_MivoToolUI_Text::OnLeftArrowKey()
-{
-    if (CQV_MivoObjectGroupText* text = EditedText()) {
-        text->MoveCursor(-1);
-        m_pMat->UpdateTextCursor();
-        TakeSelectionProperties(text);
-    }
-    return true;
-}
+bool CQV_MivoToolUI_Text::OnLeftArrowKey() { return MoveCursorInText(0); }
 
-bool CQV_MivoToolUI_Text::OnRightArrowKey()
-{
-    if (CQV_MivoObjectGroupText* text = EditedText()) {
-        text->MoveCursor(1);
-        m_pMat->UpdateTextCursor();
-        TakeSelectionProperties(text);
-    }
-    return true;
-}
+bool CQV_MivoToolUI_Text::OnRightArrowKey() { return MoveCursorInText(1); }
 
-bool CQV_MivoToolUI_Text::OnUpArrowKey()
-{
-    if (CQV_MivoObjectGroupText* text = EditedText()) {
-        text->MoveCursorUp(false);
-        m_pMat->UpdateTextCursor();
-        TakeSelectionProperties(text);
-    }
-    return true;
-}
+bool CQV_MivoToolUI_Text::OnUpArrowKey() { return MoveCursorInText(2); }
 
-bool CQV_MivoToolUI_Text::OnDownArrowKey()
-{
-    if (CQV_MivoObjectGroupText* text = EditedText()) {
-        text->MoveCursorDown(false);
-        m_pMat->UpdateTextCursor();
-        TakeSelectionProperties(text);
-    }
-    return true;
-}
+bool CQV_MivoToolUI_Text::OnDownArrowKey() { return MoveCursorInText(3); }
 
 // ---------------------------------------------------------------- ending
 

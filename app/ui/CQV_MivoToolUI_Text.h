@@ -65,6 +65,10 @@ protected:
     void DrawEditedText(CQV_MivoObjectGroupText* text, bool prepareToolLayer);
     // The current text settings become those of the text's selected characters.
     void TakeSelectionProperties(CQV_MivoObjectGroupText* text);
+    // The key's character goes (before the cursor when backward) from the selected text.
+    bool DeleteCharacter(bool backward);
+    // 0 left, 1 right, 2 up, 3 down in the edited text; nothing without one.
+    bool MoveCursorInText(int direction);
     // The text being typed into on the current page, or null.
     CQV_MivoObjectGroupText* EditedText() const;
     // A double click: the text under the pointer, by the tool's rules.

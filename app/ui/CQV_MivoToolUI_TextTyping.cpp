@@ -67,6 +67,19 @@ void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& prope
     RefreshProperties(0);
 }
 
+void CQV_MivoWorkspaceUI::EndTextTypingStep(CQV_UndoAction_Mivo* action)
+{
+    if (!action)
+        return;
+    if (Mivo_GetModifyCount(false) > 0) {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        AddUndoAction(action, 0);
+    } else {
+        delete action;
+    }
+}
+
 bool CQV_MivoWorkspaceUI::TypeTextCharacter(unsigned short character, int32_t tool)
 {
     InsertGlyph(character, tool);
@@ -180,15 +193,7 @@ bool CQV_MivoWorkspaceUI::InsertTextGlyph(unsigned short character, int32_t tool
     const bool added = AddTypedGlyph(character, tool, action);
     if (CQV_MivoPage* page = GetCurrentPage())
         page->m_Selection.UpdateEffects();
-    if (action) {
-        if (Mivo_GetModifyCount(false) > 0) {
-            action->Commit();
-            action->End(CQV_UndoAction_Mivo::kModeItems);
-            AddUndoAction(action, 0);
-        } else {
-            delete action;
-        }
-    }
+    EndTextTypingStep(action);
     UpdateMatView(0);
     RefreshLayersPanel(false);
     return added;
@@ -204,15 +209,7 @@ bool CQV_MivoWorkspaceUI::DeleteTextCharacterAtCursor(bool backward)
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
     page->DeleteTextGlyph(backward, action);
-    if (action) {
-        if (Mivo_GetModifyCount(false) > 0) {
-            action->Commit();
-            action->End(CQV_UndoAction_Mivo::kModeItems);
-            AddUndoAction(action, 0);
-        } else {
-            delete action;
-        }
-    }
+    EndTextTypingStep(action);
     RefreshLayersPanel(false);
     return true;
 }

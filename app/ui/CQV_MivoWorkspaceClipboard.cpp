@@ -242,15 +242,7 @@ bool CQV_MivoWorkspaceUI::PasteTextAsTyping(const CQV_String& text)
             AddTypedGlyph(unit, tool, action);
     }
     page->m_Selection.UpdateEffects();
-    if (action) {
-        if (Mivo_GetModifyCount(false) > 0) {
-            action->Commit();
-            action->End(CQV_UndoAction_Mivo::kModeItems);
-            AddUndoAction(action, 0);
-        } else {
-            delete action;
-        }
-    }
+    EndTextTypingStep(action);
     UpdateMatView(0);
     RefreshLayersPanel(false);
     OnSelectionChanged(&page->m_Selection, false);

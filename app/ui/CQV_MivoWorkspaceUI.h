@@ -1409,6 +1409,8 @@ public:
     bool AddTypedGlyph(unsigned short character, int32_t tool, CQV_UndoAction_Mivo* action);
     // The paste of text from other programs, as one undo step.
     bool PasteTextAsTyping(const CQV_String& text);
+    // A typing step begun in item mode is kept when something changed, else dropped.
+    void EndTextTypingStep(CQV_UndoAction_Mivo* action);
 
 protected:
     // Lets the mat control switch to the tool and answers the mat's value for the
