@@ -16,6 +16,7 @@
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"
+#include "app/ui/CQV_MivoToolUI_Text.h"
 #include "app/ui/CQV_MivoToolUI_Hand.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
@@ -489,6 +490,10 @@ public:
     // The frame and the cursor line into the target; turns the cursor over.
     void DrawTextCursor(CQV_MivoMatPaintTarget& target);
     bool IsTextCursorOn() const { return m_bTextCursorOn; }
+    bool IsTextCursorShown() const { return m_bTextCursorOn; }
+    const double* GetTextCursorLine() const { return m_TextCursorLine; }
+    // The document's insertion point as the cursor knows it, inches.
+    double m_TextInsertX = 0.0, m_TextInsertY = 0.0;
     bool IsTextCursorDrawn() const { return m_bTextCursorDrawn; }
     const CQV_Rect<long>& GetTextCursorBox() const { return m_TextCursorBox; }
     const CQV_Rect<long>& GetTextCursorViewBox() const { return m_TextCursorViewBox; }
@@ -504,7 +509,6 @@ public:
     bool OnViewDropPicture(const std::vector<unsigned char>& png, long x, long y) override;
 
 protected:
-    double m_TextInsertX = 0.0, m_TextInsertY = 0.0;
     double m_TextCursorLine[4] = {};
     CQV_Rect<long> m_TextCursorBox;
     CQV_Rect<long> m_TextCursorViewBox;

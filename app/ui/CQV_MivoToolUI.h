@@ -127,12 +127,8 @@ protected:
     };
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_ArrowNode)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_Draw)
-MIVO_PLAIN_TOOL(CQV_MivoToolUI_Text)
-MIVO_PLAIN_TOOL(CQV_MivoToolUI_TextVert)
-MIVO_PLAIN_TOOL(CQV_MivoToolUI_TextPath)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_Zoom)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_ZoomOut)
-MIVO_PLAIN_TOOL(CQV_MivoToolUI_TextArch)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_EyeDropper)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_DrawFreehand)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_DrawBrush)

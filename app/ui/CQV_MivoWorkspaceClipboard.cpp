@@ -5,9 +5,11 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -142,6 +144,109 @@ void CQV_MivoWorkspaceUI::PasteFromClipboard()
     default:
         break;
     }
+}
+
+namespace {
+
+// Title of the step that types pasted text.
+constexpr unsigned long kTextPasteTyping = 4043;
+
+// The UTF-16 units of pasted UTF-8 text that can become glyphs: line ends of any
+// platform become one line break, other control characters and characters beyond
+// 16 bits (glyphs keep 16-bit codes) are left out, as are malformed bytes.
+std::vector<uint16_t> PastedTextUnits(const char* text)
+{
+    std::vector<uint16_t> units;
+    const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p) {
+        uint32_t c = *p;
+        int more = 0;
+        if (c < 0x80)
+            more = 0;
+        else if ((c & 0xE0) == 0xC0)
+            c &= 0x1F, more = 1;
+        else if ((c & 0xF0) == 0xE0)
+            c &= 0x0F, more = 2;
+        else if ((c & 0xF8) == 0xF0)
+            c &= 0x07, more = 3;
+        else {
+            ++p;
+            continue;
+        }
+        ++p;
+        bool bad = false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                bad = true;
+                break;
+            }
+            c = (c << 6) | (*p & 0x3F);
+        }
+        if (bad)
+            continue;
+        if (c == '\r') {
+            if (*p == '\n')
+                ++p;
+            c = '\n';
+        }
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
+            continue;
+        units.push_back(uint16_t(c));
+    }
+    return units;
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::PasteTextAsTyping(const CQV_String& text)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoData* document = GetCurrentData();
+    const std::vector<uint16_t> units = PastedTextUnits(text.GetString());
+    if (!page || !document || units.empty())
+        return true;
+    const int32_t tool = document->m_ToolData.m_nTool;
+    // One undo step for the whole paste, deletions included, so that undo restores
+    // exactly the text there was.
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = NewUndoAction(kTextPasteTyping, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+
+    auto* edited = static_cast<CQV_MivoObjectGroupText*>(page->GetSelectedText());
+    if (edited) {
+        // Characters that match the text keep their glyphs and formatting; the rest are
+        // typed in front of them, and what is left over at the end goes.
+        std::vector<uint16_t> old;
+        for (int64_t i = 0; i < edited->GetGlyphCount(); ++i)
+            old.push_back(edited->GetGlyph(i)->m_Character);
+        edited->SetCursor(0);
+        size_t at = 0;
+        int64_t inserted = 0;
+        for (uint16_t unit : units) {
+            if (at < old.size() && old[at] == unit) {
+                edited->MoveCursor(1);
+                ++at;
+            } else if (AddTypedGlyph(unit, tool, action)) {
+                ++inserted;
+            }
+        }
+        if (units.size() <= old.size()) {
+            edited->SetCursor(edited->GetGlyphCount());
+            const int64_t surplus = inserted + int64_t(old.size()) - int64_t(units.size());
+            for (int64_t i = 0; i < surplus; ++i)
+                page->DeleteTextGlyph(true, action);
+        }
+    } else {
+        for (uint16_t unit : units)
+            AddTypedGlyph(unit, tool, action);
+    }
+    page->m_Selection.UpdateEffects();
+    EndTextTypingStep(action);
+    UpdateMatView(0);
+    RefreshLayersPanel(false);
+    OnSelectionChanged(&page->m_Selection, false);
+    return true;
 }
 
 void CQV_MivoWorkspaceUI::PasteObjectsInPlace()

@@ -74,6 +74,7 @@ class CQV_MivoStrokeList;
 class CQV_MivoWorkspaceView_Impl;
 class CQV_ProgressHUD;
 class CQV_UndoAction_Mivo;
+class CQV_MivoTextProperties;
 class CQV_UndoManager_Mivo;
 struct CUT_WORKSPACE_STATE;
 
@@ -360,13 +361,8 @@ public:
     // From the layers list's keys: the selected layers leave the page as one undo step.
     virtual void DeleteAndRefresh() { DeleteSelectedAndRefresh(); }
     virtual void ShowPreferences(void* pPage) { (void)pPage; }
-    // Typing pasted text into the text being edited or a new text object (comes
-    // with the text typing commands; until then pasted text is ignored).
-    virtual bool PasteText(const CQV_String& text)
-    {
-        (void)text;
-        return true;
-    }
+    // Typing pasted text into the text being edited or a new text object.
+    virtual bool PasteText(const CQV_String& text) { return PasteTextAsTyping(text); }
     int UpdatePasteFromClipboard();
     void CopySelectionToClipboard();
     void CutSelectionToClipboard();
@@ -1408,6 +1404,35 @@ public:
     // Zoom to z keeping the document point under the view point (vx, vy) there, as far
     // as the scroll range allows: a pinch on the mat.
     void ZoomMatKeepingPoint(double z, long vx, long vy);
+    // ---- text typing
+    // The current text settings (font, size and the rest) that typed characters get;
+    // one set for the whole program, as the properties panel shows it.
+    CQV_MivoTextProperties& GetTextProperties();
+    // Types one character with the tool's text kind, then the selection is refreshed.
+    virtual bool TypeCharacter(unsigned short character, int32_t tool)
+    {
+        return TypeTextCharacter(character, tool);
+    }
+    // One character into the selected text, or into a new text at the document's
+    // insertion point; one undo step. False when nothing was added.
+    virtual bool InsertGlyph(unsigned short character, int32_t tool) { return InsertTextGlyph(character, tool); }
+    // The character before (backward) or after the cursor of the selected text.
+    virtual bool DeleteTextCharacter(bool backward) { return DeleteTextCharacterAtCursor(backward); }
+    // The settings become the current text settings.
+    virtual void SetTextProperties(const CQV_MivoTextProperties& properties) { TakeTextProperties(properties); }
+    // The current text settings' font reaches the properties panel.
+    virtual void ApplyTextFont(const CQV_MivoTextProperties& properties) { (void)properties; RefreshProperties(0); }
+    bool TypeTextCharacter(unsigned short character, int32_t tool);
+    bool InsertTextGlyph(unsigned short character, int32_t tool);
+    bool DeleteTextCharacterAtCursor(bool backward);
+    void TakeTextProperties(const CQV_MivoTextProperties& properties);
+    // Adds one glyph to the page, recording into the action; false when it could not
+    // be built or placed.
+    bool AddTypedGlyph(unsigned short character, int32_t tool, CQV_UndoAction_Mivo* action);
+    // The paste of text from other programs, as one undo step.
+    bool PasteTextAsTyping(const CQV_String& text);
+    // A typing step begun in item mode is kept when something changed, else dropped.
+    void EndTextTypingStep(CQV_UndoAction_Mivo* action);
 
 protected:
     // Lets the mat control switch to the tool and answers the mat's value for the

@@ -54,8 +54,10 @@ TEST(MatKeys, LetterKeysPickTools)
         SCOPED_TRACE(c.name);
         MatFixture f;
         f.workspace.SetTool(c.start);
-        // A shortcut is never reported as handled: the key goes on to the menus.
-        EXPECT_FALSE(f.mat->DispatchKeyDown(c.key, 0));
+        // A shortcut is never reported as handled: the key goes on to the menus. With a
+        // text tool the letter is typed instead, which is handled.
+        const bool typed = c.start == 2 || c.start == 29;
+        EXPECT_EQ(f.mat->DispatchKeyDown(c.key, 0), typed);
         EXPECT_EQ(f.mat->GetToolId(), c.expected);
         EXPECT_EQ(f.doc->m_ToolData.m_nTool, c.expected);
         EXPECT_FALSE(f.mat->HasTemporaryTool());
