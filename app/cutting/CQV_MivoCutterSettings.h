@@ -224,6 +224,10 @@ public:
     int32_t m_nConnectionKind = QV_PORT_USB;
     // USB, serial, parallel, printer, Bluetooth, Bluetooth LE, local network, AirPrint, TCP.
     QV_DEVICE_PORT m_Ports[9];
+    // The address of a network cutter chosen in the Wi-Fi manager.
+    CQV_String m_NetworkCutterAddress;
+    // Pages to cut; kept for the session only, never written to the settings file.
+    int64_t m_nPages = 0;
     QV_SERIAL_SETTINGS m_Serial;
     CQV_MivoCutterSettingsToolData m_Tool0;
     // Job fields, written by the cut controller before each send.

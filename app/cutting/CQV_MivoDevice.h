@@ -127,6 +127,7 @@ public:
     // Binds a cutter model, its connection and a progress sink outside the cut
     // controller (head control and tests).
     void BindCutter(CQV_MivoCutter* cutter) { m_pCutter = cutter; }
+    CQV_MivoCutter* GetCutter() const { return m_pCutter; }
     void BindJob(CQV_MivoData* document, CUT_JOB* job, CUT_JOB_LIST* jobList)
     {
         m_pDocument = document;

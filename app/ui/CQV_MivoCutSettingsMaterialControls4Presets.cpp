@@ -167,7 +167,7 @@ void CQV_MivoCutSettingsMaterialControls4::OnMaterialChanged()
         CQV_MivoBladePresetManager* b = Holders();
         if (b) {
             int64_t hrow = -1;
-            if (p->Has(QV_MAT_HOLDER) && !p->m_HolderPreset.GetString()[0] == 0) {
+            if (p->Has(QV_MAT_HOLDER) && p->m_HolderPreset.GetString()[0] != 0) {
                 CQV_MivoBladePreset* h = nullptr;
                 if (p->m_bHolderStandard) {
                     h = b->FindStandardByName(p->m_HolderPreset.GetString(), &hrow);

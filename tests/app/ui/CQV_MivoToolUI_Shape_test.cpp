@@ -433,6 +433,11 @@ TEST(ShapeTools, FinishedShapesArePaintedOnTheMat)
     auto dark = [&](double x, double y) {
         long vx = 0, vy = 0;
         f.View(x, y, &vx, &vy);
+        if (vx < 0 || vy < 0 || vx >= cairo_image_surface_get_width(surface) ||
+            vy >= cairo_image_surface_get_height(surface)) {
+            ADD_FAILURE() << "point outside the view: " << x << ", " << y;
+            return false;
+        }
         const auto* px = reinterpret_cast<const uint32_t*>(data + vy * stride) + vx;
         return ((*px >> 16) & 0xFF) < 64 && ((*px >> 8) & 0xFF) < 64 && (*px & 0xFF) < 64;
     };
@@ -444,7 +449,7 @@ TEST(ShapeTools, FinishedShapesArePaintedOnTheMat)
     EXPECT_TRUE(dark(3.75, 3.5));
     EXPECT_TRUE(dark(5.75, 3.5));
     // Outside every shape the mat shows through.
-    EXPECT_FALSE(dark(7.5, 7.5));
+    EXPECT_FALSE(dark(7.0, 5.0));
     EXPECT_EQ(Layers(f).size(), 7u);
 }
 
