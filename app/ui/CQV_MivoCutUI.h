@@ -29,6 +29,9 @@ class CQV_MivoProgressDialog;
 class CQV_MivoWorkspaceUI;
 class CQV_MivoCutterWindow;
 
+// True while a cut settings window's connection test runs.
+bool Mivo_IsConnectionTestRunning();
+
 // State of a cut kept between its steps; its layout is the controller's.
 struct CUT_WORKSPACE_STATE {
     int64_t nStep = 0;
@@ -219,7 +222,11 @@ public:
 
     // True while a send holds the step loop or a worker, or a connection test runs
     // (two writers on one port would interleave commands to the machine).
-    bool IsBusy() const { return m_nStepDepth > 0 || m_Thread.hThread.joinable() || m_nConnectionTests > 0; }
+    bool IsBusy() const
+    {
+        return m_nStepDepth > 0 || m_Thread.hThread.joinable() || m_nConnectionTests > 0 ||
+               Mivo_IsConnectionTestRunning();
+    }
     // Connection tests count themselves in and out here; no send starts meanwhile.
     std::atomic<int> m_nConnectionTests{0};
 

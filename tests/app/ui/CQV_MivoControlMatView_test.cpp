@@ -239,6 +239,8 @@ TEST(MatViewWheel, AltWheelZoomsByATenthNotBelowATenth)
     };
     for (const Case c : {Case{1.0, 120, 1.1}, Case{1.0, -120, 0.9}, Case{0.15, -120, 0.1}, Case{0.1, -120, 0.1}}) {
         MatWindow w;
+        // The workspace steps from the document's zoom.
+        w.f.doc->SetZoom(c.from);
         w.f.mat->SetZoom(c.from);
         const QPointF at(300, 300);
         QWheelEvent wheel(at, w.view->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
