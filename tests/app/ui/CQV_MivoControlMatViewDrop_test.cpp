@@ -105,6 +105,9 @@ TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)
     const CQV_Rect<double>& b = m_pPage->m_pRoot->m_Children.front()->m_Bounds;
     EXPECT_NEAR(b.left / 96, x, 0.02);
     EXPECT_NEAR(b.top / 96, y, 0.02);
+    // The step takes the import back off the page.
+    m_pWorkspace->Undo();
+    EXPECT_EQ(Objects(), 0u);
 }
 
 TEST_F(MatViewDrop, APngPictureIsImportedAndItsFileGoesAway)
