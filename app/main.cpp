@@ -1,14 +1,10 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "platform/QV_Application.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
 
 int main(int argc, char** argv)
 {
-    Mivo_InstallGeometryHooks();
-    Mivo_RegisterUndoFormat();
     QV_InstallPleaseWaitWindow();
     int status = 0;
     {

@@ -9,6 +9,8 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/CQV_XAppSplashScreen.h"
@@ -109,6 +111,11 @@ CQV_Path CQV_MivoAppDelegate::SetupLanguagePath()
 void CQV_MivoAppDelegate::DidFinishLaunching()
 {
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+
+    // Here rather than in main: whatever starts the application, its edits record
+    // undo steps that can be read back, and the geometry commands work.
+    Mivo_RegisterUndoFormat();
+    Mivo_InstallGeometryHooks();
 
     // A missing temporary folder is reported, and start-up goes on without it.
     if (!QV_CreateAppTempFolder(kAppTempFolderName))

@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/Mivo_MessageBox.h"
 
 namespace {
 
@@ -298,10 +299,8 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     if (mat)
         mat->EndEditing();
     // The manager marks itself as undoing or redoing while the action runs.
-    if (redo)
-        undo->Redo();
-    else
-        undo->Undo();
+    const bool hadStep = redo ? undo->GetRedoAction() != nullptr : undo->GetUndoAction() != nullptr;
+    const bool done = redo ? undo->Redo() : undo->Undo();
     m_Properties.Refresh();
     UpdateUndoMenu();
     if (CQV_MivoPage* page = GetCurrentPage()) {
@@ -314,6 +313,10 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     RefreshPageBar();
     RebuildPageMenu();
     RefreshLayersPanel(false);
+    // A step whose record cannot be read back leaves the page as it is; say so.
+    if (hadStep && !done)
+        Mivo_MessageBox(GetParentWindow(), redo ? "Redo" : "Undo",
+                        redo ? "The change could not be redone." : "The change could not be undone.");
 }
 
 void CQV_MivoWorkspaceUI::SelectAllWithTool()

@@ -7,6 +7,10 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/Mivo_GroupObjects.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/Mivo_InstallConfig.h"
@@ -22,6 +26,8 @@ protected:
     {
         AppHomeTest::SetUp();
         QV_TestQtApp();
+        m_Hooks = {g_MivoNewUndoFormat, g_MivoUndoAutoSave, g_MivoOffsetObject,
+                   g_MivoBoolUnion,     g_MivoBoolEraseWithFront, g_MivoConvertTextObject};
         Mivo_ResetInstallConfig();
         Mivo_GetAppSettings().SetDefaults();
     }
@@ -34,6 +40,13 @@ protected:
         Mivo_ResetInstallConfig();
         Mivo_GetAppSettings().SetDefaults();
         QCoreApplication::removePostedEvents(QCoreApplication::instance());
+        // Start-up installs these; the tests that follow get the ones they had.
+        g_MivoNewUndoFormat = m_Hooks.newUndoFormat;
+        g_MivoUndoAutoSave = m_Hooks.undoAutoSave;
+        g_MivoOffsetObject = m_Hooks.offsetObject;
+        g_MivoBoolUnion = m_Hooks.boolUnion;
+        g_MivoBoolEraseWithFront = m_Hooks.boolErase;
+        g_MivoConvertTextObject = m_Hooks.convertText;
         AppHomeTest::TearDown();
     }
     // Runs the event loop until the workspace is up, for at most ten seconds.
@@ -45,6 +58,16 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return app.IsWorkspaceRunning();
     }
+
+private:
+    struct ProcessHooks {
+        Mivo_NewUndoFormatFn newUndoFormat;
+        Mivo_UndoAutoSaveFn undoAutoSave;
+        Mivo_OffsetObjectFn offsetObject;
+        Mivo_BoolUnionFn boolUnion;
+        Mivo_BoolEraseFn boolErase;
+        Mivo_ConvertTextObjectFn convertText;
+    } m_Hooks{};
 };
 
 } // namespace mivora_test

@@ -169,6 +169,44 @@ TEST_F(WorkspaceClipboardTest, CutRemovesAsOneStepThatUndoAndRedoMove)
     EXPECT_NEAR(page->m_Selection.GetAt(0)->GetX(), 2.25, 1e-9);
 }
 
+TEST_F(WorkspaceClipboardTest, EachPasteIsUndoneAndRedoneAsItWas)
+{
+    CQV_MivoObject* a = Square(1, 1, 1, 1, "A");
+    CQV_MivoObject* b = Square(3, 2, 0.5, 2, "B");
+    page->m_Selection.Add(a, false, false);
+    page->m_Selection.Add(b, false, false);
+    m_Workspace.CopySelection();
+    const bool inPlace[] = {false, true, false};
+    for (const bool same : inPlace) {
+        SCOPED_TRACE(same ? "paste in place" : "paste");
+        const int64_t layers = Layers();
+        if (same)
+            m_Workspace.PasteInPlace();
+        else
+            m_Workspace.OnCommand(QV_FourCC("past"), nullptr);
+        ASSERT_EQ(Layers(), layers + 2);
+        std::vector<CQV_Rect<double>> pasted;
+        for (int64_t i = layers; i < Layers(); ++i)
+            pasted.push_back(page->m_pRoot->m_Children[size_t(i)]->m_Bounds);
+
+        m_Workspace.OnCommand(QV_FourCC("undV"), nullptr);
+        EXPECT_EQ(Layers(), layers);
+        m_Workspace.OnCommand(QV_FourCC("redV"), nullptr);
+        ASSERT_EQ(Layers(), layers + 2);
+        for (int64_t i = layers; i < Layers(); ++i) {
+            const CQV_Rect<double>& back = page->m_pRoot->m_Children[size_t(i)]->m_Bounds;
+            const CQV_Rect<double>& was = pasted[size_t(i - layers)];
+            EXPECT_NEAR(back.left, was.left, 1e-6);
+            EXPECT_NEAR(back.top, was.top, 1e-6);
+            EXPECT_NEAR(back.right, was.right, 1e-6);
+            EXPECT_NEAR(back.bottom, was.bottom, 1e-6);
+        }
+    }
+    for (int step = 0; step < 3; ++step)
+        m_Workspace.OnCommand(QV_FourCC("undV"), nullptr);
+    EXPECT_EQ(Layers(), 2);
+}
+
 TEST_F(WorkspaceClipboardTest, CopyOrCutOfNothingLeavesNoStepAndNoMarker)
 {
     Square(0, 0, 1, 1, "Alone");

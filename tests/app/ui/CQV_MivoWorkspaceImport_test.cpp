@@ -194,22 +194,25 @@ struct ImportCase {
     const char* name; // the name it is imported under (extension in any case)
 };
 
+// One fixture of every kind the import reads.
+const ImportCase kReadableImports[] = {
+    {"tests/app/files/data/svg/shapes.svg", "shapes.svg"},
+    {"tests/app/files/data/svg/paths.svg", "PATHS.SVG"},
+    {"tests/fuzz/corpus/pdf/forms_shading_image.pdf", "one_page.pdf"},
+    {"tests/app/files/data/eps/cairo_shapes.eps", "shapes.eps"},
+    {"tests/app/files/data/eps/ai_compound.ai", "compound.Ai"},
+    {"tests/fuzz/corpus/dxf/seed-entities.dxf", "entities.dxf"},
+    {"tests/fuzz/corpus/plt/seed-triangle.plt", "triangle.plt"},
+    {"tests/fuzz/corpus/pes/seed-two-colours.pes", "two.pes"},
+    {"tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"},
+    {"tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"},
+    {"tests/fuzz/corpus/exp/seed-mixed.exp", "mixed.exp"},
+    {"tests/app/ui/data/mat_page.png", "mat_page.png"},
+};
+
 TEST_F(WorkspaceImportTest, EachReadableKindLandsOnThePageAsOneUndoStep)
 {
-    const ImportCase cases[] = {
-        {"tests/app/files/data/svg/shapes.svg", "shapes.svg"},
-        {"tests/app/files/data/svg/paths.svg", "PATHS.SVG"},
-        {"tests/fuzz/corpus/pdf/forms_shading_image.pdf", "one_page.pdf"},
-        {"tests/app/files/data/eps/cairo_shapes.eps", "shapes.eps"},
-        {"tests/app/files/data/eps/ai_compound.ai", "compound.Ai"},
-        {"tests/fuzz/corpus/dxf/seed-entities.dxf", "entities.dxf"},
-        {"tests/fuzz/corpus/plt/seed-triangle.plt", "triangle.plt"},
-        {"tests/fuzz/corpus/pes/seed-two-colours.pes", "two.pes"},
-        {"tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"},
-        {"tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"},
-        {"tests/fuzz/corpus/exp/seed-mixed.exp", "mixed.exp"},
-        {"tests/app/ui/data/mat_page.png", "mat_page.png"},
-    };
+    const auto& cases = kReadableImports;
     ScriptedMessageBoxes boxes;
     for (const bool dropped : {false, true}) {
         for (const ImportCase& c : cases) {
@@ -230,6 +233,56 @@ TEST_F(WorkspaceImportTest, EachReadableKindLandsOnThePageAsOneUndoStep)
         }
     }
     EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, EachImportIsUndoneAndRedoneAsItWas)
+{
+    ScriptedMessageBoxes boxes;
+    for (const bool dropped : {false, true}) {
+        for (const ImportCase& c : kReadableImports) {
+            SCOPED_TRACE(std::string(c.name) + (dropped ? " dropped" : " imported"));
+            const std::string path = CopyAs(Fixture(c.fixture), c.name);
+            const size_t layers = Layers();
+            ASSERT_TRUE(dropped ? m_Workspace.OpenDroppedFile(CQV_Path(path.c_str()))
+                                : m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+            ASSERT_EQ(Layers(), layers + 1);
+            const CQV_Rect<double> bounds = m_pPage->m_pRoot->m_Children.back()->m_Bounds;
+            const size_t parts = m_pPage->m_pRoot->m_Children.back()->m_Children.size();
+
+            m_Workspace.Undo();
+            EXPECT_EQ(Layers(), layers);
+            m_Workspace.Redo();
+            ASSERT_EQ(Layers(), layers + 1);
+            const CQV_MivoObject* back = m_pPage->m_pRoot->m_Children.back();
+            EXPECT_NEAR(back->m_Bounds.left, bounds.left, 1e-6);
+            EXPECT_NEAR(back->m_Bounds.top, bounds.top, 1e-6);
+            EXPECT_NEAR(back->m_Bounds.right, bounds.right, 1e-6);
+            EXPECT_NEAR(back->m_Bounds.bottom, bounds.bottom, 1e-6);
+            EXPECT_EQ(back->m_Children.size(), parts);
+        }
+    }
+    // Every step goes back to an empty page.
+    while (m_Workspace.GetCurrentUndoManager()->GetUndoAction())
+        m_Workspace.Undo();
+    EXPECT_EQ(Layers(), 0u);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(WorkspaceImportTest, AStepThatCannotBeReadBackIsReportedOnUndo)
+{
+    // Without the undo format the step's record stays empty.
+    g_MivoNewUndoFormat = nullptr;
+    const std::string path = CopyAs(Fixture("tests/app/files/data/svg/shapes.svg"), "shapes.svg");
+    ASSERT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    ASSERT_EQ(UndoSteps(), 1);
+    ScriptedMessageBoxes boxes;
+    m_Workspace.Undo();
+    EXPECT_EQ(Layers(), 1u);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, "The change could not be undone.");
+    // Nothing to undo says nothing.
+    m_Workspace.Redo();
+    EXPECT_EQ(boxes.GetCount(), 1u);
 }
 
 TEST_F(WorkspaceImportTest, WrongKindIsRefusedWithAMessageAndNothingChanges)
