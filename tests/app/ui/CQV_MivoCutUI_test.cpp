@@ -20,6 +20,7 @@
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/Mivo_MessageBox.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
@@ -124,9 +125,31 @@ public:
     int64_t m_nAnswer;
 };
 
+// The cut settings window reduced to its answer: one question, whose OK cuts.
+class QuestionCutSettingsWindow : public CQV_MivoCutterWindow {
+public:
+    using CQV_MivoCutterWindow::CQV_MivoCutterWindow;
+    int64_t DoModal(CQV_AppInstance*, const char*, void* pParent, int64_t, TQV_Delegate1<long>*) override
+    {
+        CQV_MessageBoxOptions box(pParent, QV_MB_OK_CANCEL, nullptr, nullptr);
+        Mivo_ShowMessageBox(&box, "Cut", "%s", "Send the design to the cutter now?");
+        const int64_t code = box.m_Result == QV_RESULT_OK ? Code("ok  ") : Code("not!");
+        if (m_pCutUI)
+            m_pCutUI->OnCutSettingsResult(code);
+        return code;
+    }
+};
+
 class CutTestController : public CQV_MivoCutUI {
 public:
     using CQV_MivoCutUI::CQV_MivoCutUI;
+    CQV_MivoCutterWindow* CreateCutSettingsDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+                                                 CQV_MivoDevice*) override
+    {
+        auto* pWindow = new QuestionCutSettingsWindow(m_pCutter);
+        pWindow->m_pCutUI = this;
+        return pWindow;
+    }
     CQV_MivoProgressDialog* CreateProgressDialog() override
     {
         if (m_bRealProgressWindow)

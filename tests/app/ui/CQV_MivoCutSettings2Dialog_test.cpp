@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
+#include "app/ui/CQV_MivoCutSettings2Panes.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace {
+
+int64_t TabbedCode(const char (&text)[5])
+{
+    return int64_t(QV_FourCC(text));
+}
+
+class TabbedTestCutter : public CQV_MivoCutter {
+public:
+    TabbedTestCutter(int32_t kind, uint32_t features) : m_First(this, "First"), m_Second(this, "Second")
+    {
+        m_Kind = kind;
+        m_Features = features;
+        m_Brand.SetString("Testbrand");
+        AddModelObject(&m_First);
+        AddModelObject(&m_Second);
+    }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return m_ModelIndex == 1 ? &m_Second : &m_First; }
+    CQV_MivoCutterSettings m_First, m_Second;
+};
+
+class TabbedTestDevice : public CQV_MivoDevice {
+public:
+    bool CloseJob() override
+    {
+        ++m_nClosed;
+        return true;
+    }
+    int m_nClosed = 0;
+};
+
+// The controller as the window sees it: it only hears the answers.
+class TabbedTestController : public CQV_MivoCutUI {
+public:
+    TabbedTestController() : CQV_MivoCutUI(nullptr) {}
+    void OnCutSettingsResult(int64_t code) override { m_Answers.push_back(code); }
+    std::vector<int64_t> m_Answers;
+};
+
+class VetoingPane : public CQV_MivoCutSettings2Pane_Layers {
+public:
+    using CQV_MivoCutSettings2Pane_Layers::CQV_MivoCutSettings2Pane_Layers;
+    bool SaveToSettings() override
+    {
+        ++m_nAsked;
+        return false;
+    }
+    int m_nAsked = 0;
+};
+
+class VetoingGeneralPane : public CQV_MivoCutSettings2Pane_General4 {
+public:
+    using CQV_MivoCutSettings2Pane_General4::CQV_MivoCutSettings2Pane_General4;
+    bool SaveToSettings() override { return m_bAgree; }
+    bool m_bAgree = true;
+};
+
+// A window whose General pane can refuse, as a brand pane might.
+class TabbedTestDialog : public CQV_MivoCutSettings2Dialog {
+public:
+    using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
+    void CreateGeneralPane() override
+    {
+        m_pPaneGeneral = m_pVetoGeneral = new VetoingGeneralPane(this, m_pData, m_pDevice);
+    }
+    VetoingGeneralPane* m_pVetoGeneral = nullptr;
+};
+
+class TabbedDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        m_Device.BindCutter(&m_Cutter);
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(96, 96, 192, 144));
+        m_Objects.emplace_back(shape);
+        m_Jobs.m_CutByColor.SetObjects({shape});
+    }
+    void TearDown() override { m_Jobs.m_CutByColor.Clear(); }
+
+    // Opens the window, runs the steps inside its modal run, answers its code.
+    int64_t Run(CQV_MivoCutSettings2Dialog& dialog, std::function<void(QWidget*)> step)
+    {
+        dialog.m_pCutUI = &m_Controller;
+        QTimer::singleShot(0, [&dialog, step] {
+            QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+            step(w);
+            // Whatever the step did, the run must end.
+            if (!dialog.IsEnded())
+                QTimer::singleShot(0, [&dialog] { dialog.EndWithResult(0); });
+        });
+        return dialog.DoModal(QV_GetAppInstance(), CQV_MivoCutSettings2Dialog::kController, nullptr,
+                              CQV_MivoCutSettings2Dialog::kDialogNumber, nullptr);
+    }
+    static void Click(QWidget* w, const char* name)
+    {
+        ASSERT_NE(w, nullptr);
+        auto* button = w->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    TabbedTestCutter m_Cutter{2, 0x160e9d7f};
+    TabbedTestDevice m_Device;
+    CUT_JOB_LIST m_Jobs;
+    TabbedTestController m_Controller;
+    std::vector<std::unique_ptr<CQV_MivoObject>> m_Objects;
+};
+
+} // namespace
+
+TEST_F(TabbedDialogTest, OneTabForTheGeneralPaneAndNoneForTheHiddenPanes)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        auto* tabs = w->findChild<QTabWidget*>("tbCt");
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 1);
+        EXPECT_EQ(tabs->tabText(0).toStdString(), "General");
+        ASSERT_NE(dialog.m_pPaneGeneral, nullptr);
+        EXPECT_EQ(tabs->widget(0), dialog.m_pPaneGeneral->GetDialogImpl()->GetWidget());
+        EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneGeneral));
+        for (const CQV_Dialog* pane : std::initializer_list<const CQV_Dialog*>{
+                 dialog.m_pPaneLayers, dialog.m_pPaneCutByColor, dialog.m_pPaneTiles, dialog.m_pPaneExtras}) {
+            ASSERT_NE(pane, nullptr);
+            EXPECT_FALSE(dialog.HasTab(pane));
+        }
+        // The General pane's controls sit in its tab, with the model list filled.
+        auto* model = tabs->widget(0)->findChild<QComboBox*>("mMod");
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->count(), 2);
+    });
+}
+
+TEST_F(TabbedDialogTest, ButtonsEndTheRunWithTheirCodeAndTellTheControllerOnce)
+{
+    const struct {
+        const char* button;
+        int64_t code;
+        int closedJobs;
+    } cases[] = {
+        {"bCut", TabbedCode("ok  "), 0},
+        {"bCancel", TabbedCode("not!"), 1},
+        {"bPct", TabbedCode("bPct"), 0},
+        {"bSet", TabbedCode("bSet"), 0},
+        {"bTct", TabbedCode("bTct"), 0},
+    };
+    // Print and cut (bit 13) shows its button.
+    m_Cutter.m_Features |= CQV_MivoCutSettings2Dialog::kFeaturePrintAndCut;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        m_Controller.m_Answers.clear();
+        m_Device.m_nClosed = 0;
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        const int64_t code = Run(dialog, [&](QWidget* w) { Click(w, c.button); });
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{c.code});
+        EXPECT_EQ(m_Device.m_nClosed, c.closedJobs);
+    }
+}
+
+TEST_F(TabbedDialogTest, HiddenPaneNeverVetoesButTheGeneralPaneDoes)
+{
+    TabbedTestDialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    VetoingPane* pHidden = nullptr;
+    mivora_test::ScriptedMessageBoxes boxes;
+    const int64_t code = Run(dialog, [&](QWidget* w) {
+        // Swap a vetoing pane in where the hidden Layers pane was.
+        delete dialog.m_pPaneLayers;
+        dialog.m_pPaneLayers = pHidden = new VetoingPane(&dialog);
+        dialog.m_pVetoGeneral->m_bAgree = false;
+        Click(w, "bCut");
+        EXPECT_FALSE(dialog.IsEnded());
+        dialog.m_pVetoGeneral->m_bAgree = true;
+        Click(w, "bCut");
+    });
+    EXPECT_EQ(code, TabbedCode("ok  "));
+    EXPECT_EQ(pHidden->m_nAsked, 0);
+    EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{TabbedCode("ok  ")});
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+TEST_F(TabbedDialogTest, NothingToCutKeepsTheWindowOpenWithItsMessage)
+{
+    // Cut selection only, and nothing selected.
+    m_Cutter.m_First.m_bCutSelection = true;
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool endedByCut = true;
+    const int64_t code = Run(dialog, [&](QWidget* w) {
+        Click(w, "bCut");
+        endedByCut = dialog.IsEnded();
+    });
+    EXPECT_FALSE(endedByCut);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    CQV_String text;
+    text.LoadString(3093);
+    EXPECT_EQ(boxes.GetShown()[0].text, text.GetString());
+    // Closing without an answer still ends the send.
+    EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{0});
+}
+
+TEST_F(TabbedDialogTest, GeneralPaneLoadsAndStoresThroughItsControls)
+{
+    m_Cutter.m_First.m_bMirrorH = true;
+    m_Cutter.m_First.m_bCutSelection = false;
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        auto* mirror = w->findChild<QCheckBox*>("cMrh");
+        auto* selection = w->findChild<QCheckBox*>("cSel");
+        ASSERT_NE(mirror, nullptr);
+        ASSERT_NE(selection, nullptr);
+        EXPECT_TRUE(mirror->isChecked());
+        EXPECT_TRUE(dialog.GetPreviewData()->GetMirrorH());
+        // Ticking stores at once, before any button.
+        selection->click();
+        EXPECT_TRUE(m_Cutter.m_First.m_bCutSelection);
+        EXPECT_TRUE(dialog.GetPreviewData()->GetCutSelection());
+        mirror->click();
+        EXPECT_FALSE(m_Cutter.m_First.m_bMirrorH);
+        Click(w, "bCancel");
+    });
+    // Cancel keeps what was stored at once.
+    EXPECT_TRUE(m_Cutter.m_First.m_bCutSelection);
+}
+
+TEST_F(TabbedDialogTest, ScreenshotOfTheWindowForAnHpglCutter)
+{
+    const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string dir = folder ? std::string(folder) : temp.path;
+    m_Cutter.m_Features |= CQV_MivoCutSettings2Dialog::kFeaturePrintAndCut | CQV_MivoCutSettings2Dialog::kFeatureSave;
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    bool saved = false;
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        auto* save = w->findChild<QPushButton*>("bSav");
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(save->isVisible());
+        saved = w->grab().save(QString::fromStdString(dir + "/cut_settings_hpgl.png"));
+        Click(w, "bCancel");
+    });
+    EXPECT_TRUE(saved);
+}
