@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
@@ -194,6 +195,7 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     const int64_t code = BundleCode();
     if (code == 1 || code == 2 || code == 4)
         return;
+    list->InsertSorted(new CQV_MivoCutter_Dovrel());
     list->InsertSorted(new CQV_MivoCutter_DovrelKarto2());
 }
 

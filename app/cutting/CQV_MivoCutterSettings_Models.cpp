@@ -127,6 +127,26 @@ const QV_MODEL_ROW kDovrelKarto2 = WithList(
      .blades = QV_BLADES_LOCALIZED},
     kListD, 10, 25);
 
+const QV_MATERIAL_ENTRY kListKarto[] = {
+    {nullptr, 1323, 68, 89, 0},  {nullptr, 1324, 68, 111, 0, -1, -1, true},
+    {nullptr, 1325, 68, 133, 0}, {nullptr, 1326, 12, 148, 0},
+    {"Vellum L", 0, 48, 111, 0}, {nullptr, 1327, 48, 133, 0},
+    {nullptr, 1328, 68, 64, 0},  {nullptr, 1329, 28, 133, 0},
+    {"Shrink Film, 10 mil", 0, 28, 148, 0},
+    {"Foil (Craft), 2-3 mil", 0, 28, 89, 0},
+    {"Foil (Craft), 5 mil", 0, 28, 111, 0},
+    {nullptr, 1332, 12, 89, 0},  {nullptr, 1333, 68, 111, 0},
+    {nullptr, 1334, 68, 64, 0},  {nullptr, 1335, 68, 89, 0},
+    {nullptr, 1336, 48, 34, 1},  {nullptr, 1337, 28, 30, 1},
+    {nullptr, 1338, 48, 38, 1},
+};
+const QV_MODEL_ROW kDovrelKarto = WithList(
+    {.dialogBits = 0x7FC5, .extraOptions = 3, .bladeListPlain = true, .layerListSwitch = true,
+     .jobAreaSwitch = true, .readMode = 1, .laserX = 855, .laserY = 0, .bladeOffset = 28.0, .overcut = 40.0,
+     .softwareSpeed = true, .markType = 0, .connectionMask = 0x41, .flow = 4, .baud = 38400,
+     .blades = QV_BLADES_PATTERN, .bladePresetOffset = 28, .bladePresetOvercut = 40},
+    kListKarto, 68, 64);
+
 constexpr int32_t kStandardPorts[] = {QV_PORT_USB, QV_PORT_SERIAL, QV_PORT_PARALLEL, QV_PORT_BLUETOOTH,
                                       QV_PORT_LOCALNET};
 struct ExtraPort {
@@ -382,6 +402,43 @@ void CQV_MivoCutterSettings_DovrelKarto2::ResetDefaults(uint64_t mask)
 }
 
 CQV_MivoRegMarksBase* CQV_MivoCutterSettings_DovrelKarto2::GetRegMarks()
+{
+    return GetMarkSet(m_nRegMarkSet == 0 ? 0 : 1);
+}
+
+CQV_MivoCutterSettings_DovrelKarto::CQV_MivoCutterSettings_DovrelKarto(CQV_MivoCutter* owner, const char* key)
+    : TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>(owner, key, kDovrelKarto)
+{
+    AddMarks<CQV_MivoRegMarksDovrelKarto>(owner)->SetType(0);
+    AddMarks<CQV_MivoRegMarksDovrelKarto>(owner);
+}
+
+void CQV_MivoCutterSettings_DovrelKarto::ResetDefaults(uint64_t mask)
+{
+    Mivo_ApplyModelReset(*this, kDovrelKarto, mask);
+    m_nSensorOffsetX = 855;
+    m_nSensorOffsetY = 0;
+    if (mask & QV_RESET_HOLDER)
+        m_Tool0.m_nHolder = QV_HOLDER_ASK;
+    if (mask & QV_RESET_LASER_PREVIEW)
+        m_nLaserPreviewSpeed = 94;
+    if (mask & QV_RESET_SCORING)
+        m_nScoringPressure = 40;
+    if (mask & QV_RESET_CURVE)
+        m_nCurveResolution = 1;
+    if (mask & QV_RESET_COMM_SPEED)
+        m_nCommSpeed = 2;
+    if (mask & QV_RESET_CUT_OPTIONS) {
+        m_Tool0.m_nPasses = 1;
+        m_nAfterCut = 0;
+        m_dAfterCutAdvance = 1.0;
+        m_bCutSelection = false;
+    }
+    if (mask & QV_RESET_SIMPLE_SPEED)
+        m_bUseSimpleSpeedForce = true;
+}
+
+CQV_MivoRegMarksBase* CQV_MivoCutterSettings_DovrelKarto::GetRegMarks()
 {
     return GetMarkSet(m_nRegMarkSet == 0 ? 0 : 1);
 }

@@ -152,3 +152,11 @@ public:
     // The first Karto set for mark layout 0, the second for every other.
     CQV_MivoRegMarksBase* GetRegMarks() override;
 };
+
+// The first Karto: two Karto mark sets, the first for mark layout 0.
+class CQV_MivoCutterSettings_DovrelKarto : public TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl> {
+public:
+    explicit CQV_MivoCutterSettings_DovrelKarto(CQV_MivoCutter* owner, const char* key = "DovrelKarto");
+    void ResetDefaults(uint64_t mask) override;
+    CQV_MivoRegMarksBase* GetRegMarks() override;
+};

@@ -247,9 +247,9 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     EXPECT_EQ(catalogue.GetCount(), 0);
     Mivo_SetBundleCode(0);
     Mivo_AddDefaultCutters(&catalogue);
-    ASSERT_EQ(catalogue.GetCount(), 1);
-    CQV_String key;
-    EXPECT_STREQ(catalogue.GetAt(0)->m_Key.GetString(), "karto2");
+    ASSERT_EQ(catalogue.GetCount(), 2);
+    EXPECT_STREQ(catalogue.GetAt(0)->m_Key.GetString(), "dovrelkarto");
+    EXPECT_STREQ(catalogue.GetAt(1)->m_Key.GetString(), "karto2");
     catalogue.Clear(true);
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The first-generation Karto in the cutter list: one model, the Karto driver, and a
+// simple way of giving speed (levels 1-9) and force (levels 1-6, by material kind).
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+
+class CQV_MivoCutter_Dovrel : public CQV_MivoCutter {
+public:
+    CQV_MivoCutter_Dovrel();
+
+    int GetOriginCorner() const override { return 0; }
+    int GetMatBrandCode() const override { return 52; }
+    bool SelectModel(const CQV_String& name) override;
+    CQV_MivoDevice* CreateDevice() override;
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    void GetDisplayName(CQV_String& out) override { out.SetString("Dovrel karto"); }
+    CQV_String& GetModelName(CQV_String& out) override;
+    void FillModelList(CQV_ControlDropList& list) override;
+    void GetSpeedRange(int64_t* min, int64_t* max) override;
+    void GetForceRange(int64_t* min, int64_t* max) override;
+    void FormatSpeed(int64_t setting, CQV_String& out) override;
+    void FormatForce(int64_t setting, CQV_String& out) override;
+    int64_t SpeedToSimple(int64_t speed) override;
+    int64_t ForceToSimple(int64_t force) override;
+    int64_t SpeedFromSimple(int64_t level) override;
+    int64_t ForceFromSimple(int64_t level) override;
+    void ToDeviceOrientation(double* x, double* y) override;
+
+    CQV_MivoCutterSettings_DovrelKarto m_Settings;
+
+private:
+    bool Simple() const { return m_Settings.m_bUseSimpleSpeedForce; }
+    // The current material preset is a drawing one.
+    bool IsDrawMaterial();
+};

@@ -1,0 +1,139 @@
+#pragma once
+// A first-generation Karto cutter on a pseudo-terminal: the driver opens the follower
+// path as a serial line, the fake reads the leader end, keeps every byte it received and
+// answers the status, position, page-end, cancel, version and cutting queries.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class FakeKartoCutter {
+public:
+    FakeKartoCutter()
+    {
+        m_Leader = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_Leader < 0 || grantpt(m_Leader) != 0 || unlockpt(m_Leader) != 0)
+            return;
+        char name[128] = {};
+        if (ptsname_r(m_Leader, name, sizeof name) != 0)
+            return;
+        m_Path = name;
+        // Held open so that the line stays up between the driver's opens, and raw so that
+        // nothing the fake answers is echoed back to it.
+        m_Follower = open(name, O_RDWR | O_NOCTTY);
+        termios t{};
+        if (m_Follower >= 0 && tcgetattr(m_Follower, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(m_Follower, TCSANOW, &t);
+        }
+        m_Thread = std::thread([this] { Run(); });
+    }
+    ~FakeKartoCutter()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_Follower >= 0)
+            close(m_Follower);
+        if (m_Leader >= 0)
+            close(m_Leader);
+    }
+    FakeKartoCutter(const FakeKartoCutter&) = delete;
+    FakeKartoCutter& operator=(const FakeKartoCutter&) = delete;
+
+    bool IsReady() const { return !m_Path.empty() && m_Follower >= 0; }
+    const std::string& Path() const { return m_Path; }
+    std::string Received() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Received;
+    }
+    // What has arrived once nothing more came for 100 ms: the last commands of a job are
+    // not answered, so the driver may be done before the fake has read them.
+    std::string ReceivedWhenQuiet() const
+    {
+        std::string last = Received();
+        for (int i = 0; i < 50; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::string now = Received();
+            if (now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+    void ClearReceived()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Received.clear();
+    }
+
+    // What the cutter says; a silent cutter answers nothing at all.
+    std::atomic<bool> m_bSilent{false};
+    std::atomic<bool> m_bAnswerPageEnd{true};
+    std::atomic<bool> m_bReady{true};
+    // The head position it reports, in its own units (the cut offset included).
+    std::atomic<int64_t> m_nHeadX{0}, m_nHeadY{0};
+
+private:
+    void Run()
+    {
+        std::string pending;
+        while (!m_bStop) {
+            pollfd p{m_Leader, POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
+                continue;
+            char buffer[256];
+            const ssize_t n = read(m_Leader, buffer, sizeof buffer);
+            if (n <= 0)
+                continue;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Received.append(buffer, static_cast<size_t>(n));
+            }
+            pending.append(buffer, static_cast<size_t>(n));
+            for (size_t end; (end = pending.find(';')) != std::string::npos;) {
+                Answer(pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+        }
+    }
+    void Answer(const std::string& command)
+    {
+        if (m_bSilent)
+            return;
+        std::string reply;
+        if (command == "!MS")
+            reply = m_bReady ? "!1;" : "!0;";
+        else if (command == "!GBX")
+            reply = "!" + std::to_string(m_nHeadX) + ";";
+        else if (command == "!GBY")
+            reply = "!" + std::to_string(m_nHeadY) + ";";
+        else if (command == "PG" && m_bAnswerPageEnd)
+            reply = "!1;";
+        else if (command == "!CAN")
+            reply = "!1;";
+        else if (command == "!V")
+            reply = "!KT-1.05;";
+        else if (command == "!CUT")
+            reply = "!0;";
+        if (!reply.empty() && write(m_Leader, reply.data(), reply.size()) < 0)
+            return;
+    }
+
+    int m_Leader = -1;
+    int m_Follower = -1;
+    std::string m_Path;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_Mutex;
+    std::string m_Received;
+    std::thread m_Thread;
+};
