@@ -65,18 +65,44 @@ struct Affine {
     }
 };
 
+// Expands the drawing's inserts. Every piece of work (a shape's points, an
+// insert record, an array cell) is paid from the budget before it is done, so
+// arrays nested in arrays stop at the budget instead of growing without end.
 struct Expander {
+    explicit Expander(const std::map<std::string, QV_DxfEntitySet>& b) : blocks(b) {}
+
     const std::map<std::string, QV_DxfEntitySet>& blocks;
     std::vector<QV_DxfShape> out;
     int64_t budget = kMaxExpandedItems;
     bool truncated = false;
+    bool selfInsert = false;
+    // The blocks being expanded, outermost first.
+    std::vector<const QV_DxfEntitySet*> chain;
+
+    bool Pay(int64_t items)
+    {
+        if (items > budget) {
+            truncated = true;
+            budget = -1;
+            return false;
+        }
+        budget -= items;
+        return true;
+    }
 
     void Expand(const QV_DxfEntitySet& set, const Affine& m, int depth)
     {
         for (const QV_DxfShape& shape : set.shapes) {
+            int64_t items = 0;
+            for (const QV_DxfSubPath& sp : shape.subPaths)
+                items += int64_t(sp.segments.size()) + 1;
+            if (out.size() >= kMaxShapes || !Pay(items)) {
+                truncated = true;
+                budget = -1;
+                return;
+            }
             QV_DxfShape copy = shape;
             for (QV_DxfSubPath& sp : copy.subPaths) {
-                budget -= int64_t(sp.segments.size()) + 1;
                 m.Apply(sp.startX, sp.startY);
                 for (QV_DxfSegment& s : sp.segments) {
                     m.Apply(s.x1, s.y1);
@@ -84,22 +110,24 @@ struct Expander {
                     m.Apply(s.x, s.y);
                 }
             }
-            if (budget < 0 || out.size() >= kMaxShapes) {
-                truncated = true;
-                budget = -1;
-                return;
-            }
             out.push_back(std::move(copy));
         }
         for (const QV_DxfInsertRecord& ins : set.inserts) {
+            if (!Pay(1))
+                return;
             auto it = blocks.find(ins.name);
             if (it == blocks.end())
                 continue;
+            const QV_DxfEntitySet& block = it->second;
+            // A block placed inside itself, directly or through others, is left out there.
+            if (std::find(chain.begin(), chain.end(), &block) != chain.end()) {
+                selfInsert = true;
+                continue;
+            }
             if (depth >= kMaxInsertDepth) {
                 truncated = true;
                 continue;
             }
-            const QV_DxfEntitySet& block = it->second;
             Affine place = Affine::Translate(ins.x, ins.y);
             Affine rot;
             rot.a = std::cos(ins.angle);
@@ -110,18 +138,20 @@ struct Expander {
             scale.a = ins.scaleX;
             scale.d = ins.scaleY;
             const Affine unbase = Affine::Translate(-block.baseX, -block.baseY);
-            for (int64_t row = 0; row < ins.rows; ++row)
+            chain.push_back(&block);
+            for (int64_t row = 0; row < ins.rows && budget >= 0; ++row)
                 for (int64_t col = 0; col < ins.columns; ++col) {
-                    if (--budget < 0) {
-                        truncated = true;
-                        return;
-                    }
+                    if (!Pay(1))
+                        break;
                     const Affine cell = Affine::Translate(double(col) * ins.columnSpacing, double(row) * ins.rowSpacing);
                     const Affine local = place.Then(rot).Then(cell).Then(scale).Then(unbase);
                     Expand(block, m.Then(local), depth + 1);
                     if (budget < 0)
-                        return;
+                        break;
                 }
+            chain.pop_back();
+            if (budget < 0)
+                return;
         }
     }
 };
@@ -165,42 +195,112 @@ bool IsOpenSingle(const QV_DxfShape& s)
     return s.subPaths.size() == 1 && !s.subPaths[0].closed && !s.subPaths[0].segments.empty();
 }
 
-// Joins shapes made of one open sub-path whose ends meet another's, the way
-// separate line and arc entities of one outline belong together.
-void JoinOpenPaths(std::vector<QV_DxfShape>& shapes)
-{
-    if (shapes.size() > kMaxJoinPaths)
-        return;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (size_t i = 0; i < shapes.size() && !changed; ++i) {
-            if (!IsOpenSingle(shapes[i]))
-                continue;
-            for (size_t j = 0; j < shapes.size() && !changed; ++j) {
-                if (i == j || !IsOpenSingle(shapes[j]))
-                    continue;
-                QV_DxfSubPath& a = shapes[i].subPaths[0];
-                const QV_DxfSubPath& b = shapes[j].subPaths[0];
-                QV_DxfSubPath tail;
-                if (Near(EndX(a), EndY(a), b.startX, b.startY))
-                    tail = b;
-                else if (Near(EndX(a), EndY(a), EndX(b), EndY(b)))
-                    tail = Reversed(b);
-                else
-                    continue;
-                a.segments.insert(a.segments.end(), tail.segments.begin(), tail.segments.end());
-                if (Near(EndX(a), EndY(a), a.startX, a.startY)) {
-                    a.segments.back().x = a.startX;
-                    a.segments.back().y = a.startY;
-                    a.closed = true;
-                }
-                shapes.erase(shapes.begin() + std::ptrdiff_t(j));
-                changed = true;
-            }
-        }
+// Path ends filed by square cells wider than the join tolerance, so ends that
+// meet lie in the same or neighbouring cells. Entries are only hints: callers
+// check the path's current end, and ends that are no numbers never meet.
+class DxfEndGrid {
+public:
+    void Add(size_t index, double x, double y)
+    {
+        int64_t cx, cy;
+        if (Cell(x, y, cx, cy))
+            m_Cells[{cx, cy}].push_back(index);
     }
+    template <class F> void ForEachNear(double x, double y, F&& f) const
+    {
+        int64_t cx, cy;
+        if (!Cell(x, y, cx, cy))
+            return;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = m_Cells.find({cx + dx, cy + dy});
+                if (it != m_Cells.end())
+                    for (size_t index : it->second)
+                        f(index);
+            }
+    }
+
+private:
+    static bool Cell(double x, double y, int64_t& cx, int64_t& cy)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        constexpr double kLimit = 1e15;
+        cx = int64_t(std::clamp(std::floor(x / kCellSize), -kLimit, kLimit));
+        cy = int64_t(std::clamp(std::floor(y / kCellSize), -kLimit, kLimit));
+        return true;
+    }
+    static constexpr double kCellSize = 2 * kJoinTolerance;
+    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> m_Cells;
+};
+
+} // namespace
+
+// The first open path (in order) whose end meets another's start or end takes
+// the first such path on (its start before its end), and again until none
+// meets it. A join cannot give an earlier path a partner: the new end is the
+// end or start of the path taken in, which that earlier path did not meet. So
+// one pass in order does it, with the ends looked up in a grid instead of
+// comparing every pair after every join.
+void QV_DxfJoinOpenPaths(std::vector<QV_DxfShape>& shapes)
+{
+    const size_t n = shapes.size();
+    if (n > kMaxJoinPaths)
+        return;
+    std::vector<bool> gone(n, false);
+    auto open = [&](size_t k) { return !gone[k] && IsOpenSingle(shapes[k]); };
+    DxfEndGrid starts, ends;
+    for (size_t k = 0; k < n; ++k)
+        if (open(k)) {
+            const QV_DxfSubPath& sp = shapes[k].subPaths[0];
+            starts.Add(k, sp.startX, sp.startY);
+            ends.Add(k, EndX(sp), EndY(sp));
+        }
+    size_t i = 0;
+    while (i < n) {
+        if (!open(i)) {
+            ++i;
+            continue;
+        }
+        QV_DxfSubPath& a = shapes[i].subPaths[0];
+        const double ax = EndX(a), ay = EndY(a);
+        size_t byStart = n, byEnd = n;
+        starts.ForEachNear(ax, ay, [&](size_t k) {
+            const QV_DxfSubPath* b = k != i && k < byStart && open(k) ? &shapes[k].subPaths[0] : nullptr;
+            if (b && Near(ax, ay, b->startX, b->startY))
+                byStart = k;
+        });
+        ends.ForEachNear(ax, ay, [&](size_t k) {
+            const QV_DxfSubPath* b = k != i && k < byEnd && open(k) ? &shapes[k].subPaths[0] : nullptr;
+            if (b && Near(ax, ay, EndX(*b), EndY(*b)))
+                byEnd = k;
+        });
+        const size_t j = std::min(byStart, byEnd);
+        if (j == n) {
+            ++i;
+            continue;
+        }
+        const QV_DxfSubPath tail = byStart <= byEnd ? shapes[j].subPaths[0] : Reversed(shapes[j].subPaths[0]);
+        a.segments.insert(a.segments.end(), tail.segments.begin(), tail.segments.end());
+        if (Near(EndX(a), EndY(a), a.startX, a.startY)) {
+            a.segments.back().x = a.startX;
+            a.segments.back().y = a.startY;
+            a.closed = true;
+        }
+        gone[j] = true;
+        ends.Add(i, EndX(a), EndY(a));
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (!gone[k]) {
+            if (kept != k)
+                shapes[kept] = std::move(shapes[k]);
+            ++kept;
+        }
+    shapes.resize(kept);
 }
+
+namespace {
 
 CQV_MivoObjectShape* BuildShape(const QV_DxfShape& shape)
 {
@@ -292,11 +392,13 @@ CQV_MivoObject* CQV_MivoObjectImporterDxf::ImportFile(const CQV_Path& path, uint
     Affine toDocument;
     toDocument.a = k;
     toDocument.d = -k;
-    Expander expander{m_Blocks, {}};
+    Expander expander(m_Blocks);
     expander.Expand(m_Drawing, toDocument, 0);
+    if (expander.selfInsert)
+        spdlog::warn("DXF blocks insert themselves in {}; those inserts were left out", path.GetPathString());
     if (expander.truncated)
         spdlog::warn("DXF inserts too deep or too many in {}; the rest was left out", path.GetPathString());
-    JoinOpenPaths(expander.out);
+    QV_DxfJoinOpenPaths(expander.out);
 
     auto* folder = new CQV_MivoObjectGroupFolder;
     folder->SetName(CQV_String(name.c_str()));

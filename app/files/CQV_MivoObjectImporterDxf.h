@@ -1,9 +1,10 @@
 #pragma once
 // DXF importer: the reader adapter's path calls are collected per block and
 // for the drawing itself; inserts place copies of their blocks (position,
-// scale, rotation and arrays, nested to a bounded depth), then the drawing is
-// scaled by its units, open paths meeting end to end are joined, and y is
-// turned downward.
+// scale, rotation and arrays, nested to a bounded depth and within a budget
+// of work; a block is never placed inside itself), then the drawing is scaled
+// by its units, open paths meeting end to end are joined, and y is turned
+// downward.
 
 #include <cstdint>
 #include <map>
@@ -35,6 +36,11 @@ struct QV_DxfEntitySet {
     std::vector<QV_DxfShape> shapes;
     std::vector<QV_DxfInsertRecord> inserts;
 };
+
+// Joins shapes made of one open sub-path whose ends meet another's, the way
+// separate line and arc entities of one outline belong together; a path that
+// comes back to its start is closed. Above a few thousand paths nothing is joined.
+void QV_DxfJoinOpenPaths(std::vector<QV_DxfShape>& shapes);
 
 class CQV_MivoObjectImporterDxf : public CQV_MivoObjectImporter {
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -138,6 +139,236 @@ TEST(DxfImporter, SelfInsertingBlockStops)
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + py + "'").c_str()), 0);
     auto tree = Import(path);
     ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->GetSubPathCount(), 1);
+}
+
+namespace {
+
+std::string DxfLine(double x1, double y1, double x2, double y2)
+{
+    std::ostringstream s;
+    s << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+    return s.str();
+}
+
+std::string DxfInsert(const std::string& block, int columns, int rows, double spacing)
+{
+    std::ostringstream s;
+    s << "0\nINSERT\n8\n0\n2\n" << block << "\n10\n0\n20\n0\n70\n" << columns << "\n71\n" << rows << "\n44\n"
+      << spacing << "\n45\n" << spacing << "\n";
+    return s.str();
+}
+
+std::string DxfBlock(const std::string& name, const std::string& body)
+{
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + body + "0\nENDBLK\n";
+}
+
+std::string DxfDocument(const std::string& blocks, const std::string& entities)
+{
+    return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+size_t ShapeCount(const CQV_MivoObject& tree)
+{
+    return tree.m_Children.empty() ? (tree.GetSubPathCount() > 0 ? 1 : 0) : tree.m_Children.size();
+}
+
+struct InsertLimitCase {
+    const char* name;
+    std::string text;
+    size_t minShapes, maxShapes;
+};
+
+class DxfInsertLimits : public ::testing::TestWithParam<InsertLimitCase> {};
+
+} // namespace
+
+// Arrays of blocks that insert themselves, or nest arrays in arrays, grew the
+// work exponentially: the import took many seconds before a limit stopped it.
+TEST_P(DxfInsertLimits, ImportFinishesWithBoundedShapes)
+{
+    mivora_test::TempDir dir;
+    auto tree = Import(dir.Write("limits.dxf", GetParam().text));
+    ASSERT_TRUE(tree);
+    const size_t shapes = ShapeCount(*tree);
+    EXPECT_GE(shapes, GetParam().minShapes);
+    EXPECT_LE(shapes, GetParam().maxShapes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, DxfInsertLimits,
+    ::testing::Values(
+        // Each of the 3 x 2 copies of B draws its line; B's array of itself is left out.
+        InsertLimitCase{"self_insert_array",
+                        DxfDocument(DxfBlock("B", DxfLine(0, 0, 1, 0) + DxfInsert("B", 50, 50, 3)),
+                                    DxfInsert("B", 3, 2, 10)),
+                        6, 6},
+        // A places 5 x 4 copies of C, and C's copies of A are left out.
+        InsertLimitCase{"mutual_insert_arrays",
+                        DxfDocument(DxfBlock("A", DxfLine(0, 0, 1, 0) + DxfInsert("C", 5, 4, 10)) +
+                                        DxfBlock("C", DxfLine(0, 5, 1, 5) + DxfInsert("A", 5, 4, 10)),
+                                    DxfInsert("A", 1, 1, 0)),
+                        21, 21},
+        // A million million copies of a line: the shape limit ends it.
+        InsertLimitCase{"nested_arrays_of_lines",
+                        DxfDocument(DxfBlock("L1", DxfLine(0, 0, 1, 0)) + DxfBlock("L2", DxfInsert("L1", 1000, 1000, 2)) +
+                                        DxfBlock("L3", DxfInsert("L2", 1000, 1000, 5000)),
+                                    DxfInsert("L3", 1, 1, 0)),
+                        1000, 5000},
+        // Copies of empty blocks produce nothing, and the work budget ends them.
+        InsertLimitCase{"nested_arrays_of_nothing",
+                        DxfDocument(DxfBlock("E1", "") + DxfBlock("E2", DxfInsert("E1", 1000, 1000, 1)) +
+                                        DxfBlock("E3", DxfInsert("E2", 1000, 1000, 1)),
+                                    DxfLine(0, 0, 1, 0) + DxfInsert("E3", 1000, 1000, 1)),
+                        1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A thousand lines apart, then a thousand lines end to end: every join
+// compared all pairs again from the start, which took minutes.
+TEST(DxfImporter, LongChainOfLinesBecomesOnePath)
+{
+    constexpr int kLines = 1000;
+    std::string entities;
+    for (int k = 0; k < kLines; ++k)
+        entities += DxfLine(k * 10, 100, k * 10 + 1, 100);
+    for (int k = kLines - 1; k >= 0; --k)
+        entities += k % 2 ? DxfLine(k + 1, 0, k, 0) : DxfLine(k, 0, k + 1, 0);
+    mivora_test::TempDir dir;
+    auto tree = Import(dir.Write("chain.dxf", DxfDocument("", entities)));
+    ASSERT_TRUE(tree);
+    // The lines apart stay apart; the chain is one path.
+    EXPECT_EQ(ShapeCount(*tree), size_t(kLines) + 1);
+}
+
+namespace {
+
+bool NearForReference(double x1, double y1, double x2, double y2)
+{
+    return std::hypot(x1 - x2, y1 - y2) <= 0.8;
+}
+double EndXForReference(const QV_DxfSubPath& sp)
+{
+    return sp.segments.empty() ? sp.startX : sp.segments.back().x;
+}
+double EndYForReference(const QV_DxfSubPath& sp)
+{
+    return sp.segments.empty() ? sp.startY : sp.segments.back().y;
+}
+QV_DxfSubPath ReversedForReference(const QV_DxfSubPath& sp)
+{
+    QV_DxfSubPath r;
+    r.startX = EndXForReference(sp);
+    r.startY = EndYForReference(sp);
+    for (size_t i = sp.segments.size(); i-- > 0;) {
+        const QV_DxfSegment& s = sp.segments[i];
+        QV_DxfSegment n;
+        n.curve = s.curve;
+        n.x1 = s.x2;
+        n.y1 = s.y2;
+        n.x2 = s.x1;
+        n.y2 = s.y1;
+        n.x = i > 0 ? sp.segments[i - 1].x : sp.startX;
+        n.y = i > 0 ? sp.segments[i - 1].y : sp.startY;
+        r.segments.push_back(n);
+    }
+    return r;
+}
+bool IsOpenSingleForReference(const QV_DxfShape& s)
+{
+    return s.subPaths.size() == 1 && !s.subPaths[0].closed && !s.subPaths[0].segments.empty();
+}
+
+// The plain form of the join: compare every pair again after each join.
+void ReferenceJoin(std::vector<QV_DxfShape>& shapes)
+{
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (size_t i = 0; i < shapes.size() && !changed; ++i) {
+            if (!IsOpenSingleForReference(shapes[i]))
+                continue;
+            for (size_t j = 0; j < shapes.size() && !changed; ++j) {
+                if (i == j || !IsOpenSingleForReference(shapes[j]))
+                    continue;
+                QV_DxfSubPath& a = shapes[i].subPaths[0];
+                const QV_DxfSubPath& b = shapes[j].subPaths[0];
+                QV_DxfSubPath tail;
+                if (NearForReference(EndXForReference(a), EndYForReference(a), b.startX, b.startY))
+                    tail = b;
+                else if (NearForReference(EndXForReference(a), EndYForReference(a), EndXForReference(b),
+                                          EndYForReference(b)))
+                    tail = ReversedForReference(b);
+                else
+                    continue;
+                a.segments.insert(a.segments.end(), tail.segments.begin(), tail.segments.end());
+                if (NearForReference(EndXForReference(a), EndYForReference(a), a.startX, a.startY)) {
+                    a.segments.back().x = a.startX;
+                    a.segments.back().y = a.startY;
+                    a.closed = true;
+                }
+                shapes.erase(shapes.begin() + std::ptrdiff_t(j));
+                changed = true;
+            }
+        }
+    }
+}
+
+std::string DescribeShapes(const std::vector<QV_DxfShape>& shapes)
+{
+    std::ostringstream s;
+    for (const QV_DxfShape& shape : shapes) {
+        s << "[";
+        for (const QV_DxfSubPath& sp : shape.subPaths) {
+            s << (sp.closed ? "closed " : "") << sp.startX << "," << sp.startY;
+            for (const QV_DxfSegment& g : sp.segments)
+                s << (g.curve ? " C" : " L") << g.x1 << "," << g.y1 << "," << g.x2 << "," << g.y2 << "," << g.x << ","
+                  << g.y;
+            s << ";";
+        }
+        s << "]\n";
+    }
+    return s.str();
+}
+
+} // namespace
+
+// The join looks ends up in a grid in one pass; it must pick the same
+// partners, in the same order, as comparing every pair again after each join.
+TEST(DxfJoinOpenPaths, SameResultAsComparingEveryPair)
+{
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> lattice(0, 5), kind(0, 19), count(1, 70);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<QV_DxfShape> shapes(size_t(count(random)));
+        for (QV_DxfShape& shape : shapes) {
+            const int k = kind(random);
+            const int subPaths = k == 0 ? 2 : 1;
+            for (int p = 0; p < subPaths; ++p) {
+                QV_DxfSubPath sp;
+                sp.startX = lattice(random) + (k == 1 ? jitter(random) : 0.0);
+                sp.startY = lattice(random);
+                const int segments = k == 2 ? 0 : 1 + lattice(random) % 3;
+                for (int g = 0; g < segments; ++g) {
+                    QV_DxfSegment s;
+                    s.curve = g % 2 == 1;
+                    s.x = lattice(random) + (k == 3 ? jitter(random) : 0.0);
+                    s.y = k == 4 && g == segments - 1 ? std::nan("") : double(lattice(random));
+                    s.x1 = s.x2 = s.x;
+                    s.y1 = s.y2 = s.y;
+                    sp.segments.push_back(s);
+                }
+                sp.closed = k == 5;
+                shape.subPaths.push_back(sp);
+            }
+        }
+        std::vector<QV_DxfShape> expected = shapes;
+        ReferenceJoin(expected);
+        QV_DxfJoinOpenPaths(shapes);
+        ASSERT_EQ(DescribeShapes(shapes), DescribeShapes(expected)) << "round " << round;
+    }
 }
 
 struct BulgeCase {
