@@ -688,9 +688,10 @@ public:
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }
-    virtual bool ShowWarnMatOriginNotSetWindow(CQV_MivoCutterWindow* pDialog)
+    // The warning is a plain window: it knows neither cutter nor controller.
+    virtual bool ShowWarnMatOriginNotSetWindow(CQV_Dialog* pDialog)
     {
-        return RunCutterWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
+        return RunCutFlowWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
     }
     virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog)
     {
@@ -711,6 +712,9 @@ public:
     };
     bool RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController, int64_t dialogNumber,
                          CutWindowAnswer answer);
+    // Any window of a send: run over the main window, deleted, its code passed on.
+    bool RunCutFlowWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber,
+                          CutWindowAnswer answer);
     bool RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog);
     bool RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog);
     // Hands a window's end code to the controller's receiver.
