@@ -722,6 +722,10 @@ public:
     // Hooks of the cut controller's progress windows.
     virtual int64_t OnProgressWindowOpened() { return 0; }
     virtual bool OnCutButtonPressed() { return true; }
+    // ---- small windows of the cut flow
+    // 'mPz1' ... 'mPz6' set fixed material sizes, 'mPz7' asks for one; each is
+    // lowered to the mat before it is set.
+    void ApplyMaterialSizePreset(uint64_t command);
 
     // Mode words of the cut controller's Run.
     static constexpr uint64_t kCutModePlain = 0;
