@@ -58,13 +58,14 @@ int64_t CutUIPreparedJobBytes(const CQV_MivoLocalNetworkCommand_CutJob* pMessage
     return total;
 }
 
-// The tool-change value of a job: its tool asks for the holder at each job.
+// The tool-change value of a job: its tool asks for the holder at each job, by its
+// holder or by its ask-each-time flag.
 int64_t CutUIToolChangeValue(CUT_JOB* pJob)
 {
     if (!pJob)
         return 0;
     const CQV_MivoCutterSettingsToolData& tool = pJob->GetToolData(pJob->m_nToolIndex);
-    return tool.m_nHolder == QV_HOLDER_ASK ? pJob->m_nToolIndex + 1 : 0;
+    return tool.m_nHolder == QV_HOLDER_ASK || tool.m_bBladePrompt ? pJob->m_nToolIndex + 1 : 0;
 }
 
 } // namespace
@@ -333,14 +334,13 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
         if (Kind() == 59 && pSettings && pSettings->m_nBladeOriginOffsetX == 0 &&
             pSettings->m_nBladeOriginOffsetY == 0) {
             Then([this] {
-                if (m_pWorkspace && m_pWorkspace->ShowWarnMatOriginNotSetWindow(CreateWarnMatOriginDialog()))
+                CQV_Dialog* pDialog = CreateWarnMatOriginDialog();
+                if (!m_pWorkspace) {
+                    QV_DeleteDialog(pDialog);
                     return;
-                // No window yet: the same question in a box.
-                CQV_MessageBoxOptions box(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr,
-                                          QV_MB_OK_CANCEL | QV_MB_WARNING, nullptr, nullptr);
-                Mivo_ShowMessageBox(&box, "Cut", "%s",
-                                    "The mat origin of this cutter has not been calibrated. Cut anyway?");
-                OnWarnMatOriginResult(box.m_Result == QV_RESULT_OK ? Code("bCon") : Code("not!"));
+                }
+                if (!m_pWorkspace->ShowWarnMatOriginNotSetWindow(pDialog))
+                    ReportNoWindow();
             });
             return;
         }
@@ -735,7 +735,17 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
         CallNextJob();
         return true;
     }
-    // Success.
+    // Success. After a laser pass that placed the head (origin or centre cut mode),
+    // back to the cut window.
+    if (laser) {
+        const CQV_MivoCutterSettings* pSettings = Settings();
+        if (pSettings && (pSettings->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_ORIGIN ||
+                          pSettings->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_CENTER)) {
+            m_Mode = 0;
+            Then([this] { RunCut(0); });
+            return true;
+        }
+    }
     if (m_JobCount < 2) {
         CQV_MivoCutterSettings* pSettings = Settings();
         const int64_t kind = Kind();

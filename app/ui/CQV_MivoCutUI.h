@@ -206,7 +206,7 @@ public:
     virtual CQV_MivoProgressDialog* CreateProgressDialog();
     virtual CQV_Dialog* CreateColorJobDialog(int64_t jobIndex);
     virtual CQV_Dialog* CreateColorJobDialog4(int64_t jobIndex);
-    virtual CQV_MivoCutterWindow* CreateWarnMatOriginDialog();
+    virtual CQV_Dialog* CreateWarnMatOriginDialog();
 
     // Job sequences.
     void BeginJobs(CUT_JOB_LIST* pJobs);

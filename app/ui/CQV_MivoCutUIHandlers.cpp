@@ -3,6 +3,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
+#include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
@@ -163,9 +164,9 @@ CQV_Dialog* CQV_MivoCutUI::CreateColorJobDialog4(int64_t jobIndex)
                                           m_pCutter ? m_pCutter->GetSettings() : nullptr);
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateWarnMatOriginDialog()
+CQV_Dialog* CQV_MivoCutUI::CreateWarnMatOriginDialog()
 {
-    return nullptr;
+    return new CQV_MivoWarningMatOriginNotSetDialog;
 }
 
 // ---- show operations: factory, then the workspace's runner

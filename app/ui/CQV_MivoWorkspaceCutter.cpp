@@ -199,6 +199,12 @@ constexpr int64_t kTestCutDialogNumber = 2971;
 bool CQV_MivoWorkspaceUI::RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController,
                                           int64_t dialogNumber, CutWindowAnswer answer)
 {
+    return RunCutFlowWindow(pDialog, pController, dialogNumber, answer);
+}
+
+bool CQV_MivoWorkspaceUI::RunCutFlowWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber,
+                                           CutWindowAnswer answer)
+{
     if (!pDialog)
         return false;
     const int64_t code = pDialog->DoModal(GetAppInstance(), pController, GetParentWindow(), dialogNumber, nullptr);

@@ -179,7 +179,7 @@ public:
     virtual void ManageLayouts() {}
     virtual void SetOrientation(uint64_t command) { (void)command; }
     virtual void SetMatSizePreset(uint64_t command) { (void)command; }
-    virtual void SetMaterialSizePreset(uint64_t command) { (void)command; }
+    virtual void SetMaterialSizePreset(uint64_t command) { ApplyMaterialSizePreset(command); }
     virtual void SetTextSizeCommand(uint64_t command) { (void)command; }
     virtual void RunViewHook(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
@@ -75,6 +76,9 @@ void CQV_MivoWorkspaceUI::Destroy()
     m_pWorkspaceViewImpl = nullptr;
     delete m_pCutUI;
     m_pCutUI = nullptr;
+    // A send that stopped at one of its windows leaves its progress window here.
+    delete m_pProgress;
+    m_pProgress = nullptr;
     delete m_pPublishHelp;
     m_pPublishHelp = nullptr;
     // The window parts made at start-up and the library's root folder are the

@@ -688,9 +688,10 @@ public:
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }
-    virtual bool ShowWarnMatOriginNotSetWindow(CQV_MivoCutterWindow* pDialog)
+    // The warning is a plain window: it knows neither cutter nor controller.
+    virtual bool ShowWarnMatOriginNotSetWindow(CQV_Dialog* pDialog)
     {
-        return RunCutterWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
+        return RunCutFlowWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
     }
     virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog)
     {
@@ -711,6 +712,9 @@ public:
     };
     bool RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController, int64_t dialogNumber,
                          CutWindowAnswer answer);
+    // Any window of a send: run over the main window, deleted, its code passed on.
+    bool RunCutFlowWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber,
+                          CutWindowAnswer answer);
     bool RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog);
     bool RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog);
     // Hands a window's end code to the controller's receiver.
@@ -718,6 +722,10 @@ public:
     // Hooks of the cut controller's progress windows.
     virtual int64_t OnProgressWindowOpened() { return 0; }
     virtual bool OnCutButtonPressed() { return true; }
+    // ---- small windows of the cut flow
+    // 'mPz1' ... 'mPz6' set fixed material sizes, 'mPz7' asks for one; each is
+    // lowered to the mat before it is set.
+    void ApplyMaterialSizePreset(uint64_t command);
 
     // Mode words of the cut controller's Run.
     static constexpr uint64_t kCutModePlain = 0;

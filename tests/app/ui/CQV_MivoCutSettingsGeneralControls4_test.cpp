@@ -24,6 +24,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
+#include "app/ui/CQV_MivoCutUI.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
@@ -43,7 +44,12 @@ public:
         AddModelObject(&m_Second);
     }
     int GetOriginCorner() const override { return 0; }
-    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoDevice* CreateDevice() override
+    {
+        ++m_nDevicesAsked;
+        return nullptr;
+    }
+    int m_nDevicesAsked = 0;
     CQV_MivoCutterSettings* GetSettings() override { return m_ModelIndex == 1 ? &m_Second : &m_First; }
     void GetSpeedRange(int64_t* min, int64_t* max) override
     {
@@ -427,4 +433,23 @@ TEST_F(MivoCutSettingsGeneralControls4, DeletingTheControlsJoinsARunningTest)
     // A report queued before the join must not reach the gone controls.
     GeneralPumpUntil([] { return false; }, 100);
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+TEST_F(MivoCutSettingsGeneralControls4, NoSendStartsWhileAConnectionTestRuns)
+{
+    Make();
+    m_Device.m_bAnswers = false;
+    ASSERT_TRUE(m_pPane->RunConnectionTest());
+    // Any controller: the test belongs to the cut window of another send.
+    CQV_MivoCutUI controller(nullptr);
+    GeneralTestCutter other(2, kAllGeneral);
+    EXPECT_TRUE(controller.IsBusy());
+    EXPECT_FALSE(controller.Cut(&other, 0));
+    controller.Calibrate(&other);
+    controller.CalibrateMatOrigin(&other);
+    EXPECT_EQ(other.m_nDevicesAsked, 0);
+    m_pPane->WaitForConnectionTest();
+    EXPECT_FALSE(controller.IsBusy());
+    controller.Calibrate(&other);
+    EXPECT_EQ(other.m_nDevicesAsked, 1);
 }

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +21,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "toolkit/core/CQV_Path.h"
 #include "app/ui/CQV_MivoAppSettings.h"
@@ -24,6 +32,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
 
@@ -41,6 +50,8 @@ struct CutRecord {
     std::vector<int64_t> colorWindows;  // job index of each colour-job window
     std::vector<std::string> events;
     std::vector<uintptr_t> frames;      // main-thread frame address at each worker start
+    // Answers of the scripted cutter windows, by controller name; 0 when none is left.
+    std::map<std::string, std::deque<int64_t>> windowAnswers;
     int devicesAlive = 0;
     int devicesMade = 0;
     int preparedCuts = 0;
@@ -62,11 +73,13 @@ public:
     bool CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress) override
     {
         CutRecord& record = *g_pCutRecord;
-        const std::string name = settings && settings->m_pJob ? settings->m_pJob->m_Name.GetString() : "?";
+        const char* pName = settings && settings->m_pJob ? settings->m_pJob->m_Name.GetString() : "?";
+        const std::string name = pName ? pName : "";
         std::lock_guard<std::mutex> lock(record.mutex);
         record.jobsCut.push_back(name);
+        record.events.push_back("cut " + name + (IsPrintAndCut() ? " p2c" : "") + (IsLaserMode() ? " laser" : ""));
         record.lastJobEnd = Clock::now();
-        if (name != record.failJob)
+        if (record.failJob.empty() || name != record.failJob)
             return true;
         if (record.failError < 0) {
             progress->SetCancelled(true);
@@ -84,6 +97,16 @@ public:
     }
 };
 
+// Settings whose registration marks and their kind a test chooses.
+class CutTestSettings : public CQV_MivoCutterSettings {
+public:
+    using CQV_MivoCutterSettings::CQV_MivoCutterSettings;
+    int GetRegMarksMode() const override { return m_nMarksKind; }
+    CQV_MivoRegMarksBase* GetRegMarks() override { return m_pMarks.get(); }
+    std::unique_ptr<CQV_MivoRegMarksBase> m_pMarks;
+    int m_nMarksKind = 0;
+};
+
 class CutTestCutter : public CQV_MivoCutter {
 public:
     explicit CutTestCutter(int32_t kind) : m_Settings(this, "Test")
@@ -94,7 +117,7 @@ public:
     int GetOriginCorner() const override { return 0; }
     CQV_MivoDevice* CreateDevice() override { return new CutRecordingDevice; }
     CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
-    CQV_MivoCutterSettings m_Settings;
+    CutTestSettings m_Settings;
 };
 
 // The progress window without its one-second wait: it starts the worker as the
@@ -137,6 +160,19 @@ public:
         if (m_pCutUI)
             m_pCutUI->OnCutSettingsResult(code);
         return code;
+// A family window of a send: records its run and answers from the script.
+class ScriptedCutterWindow : public CQV_MivoCutterWindow {
+public:
+    using CQV_MivoCutterWindow::CQV_MivoCutterWindow;
+    int64_t DoModal(CQV_AppInstance*, const char* pController, void*, int64_t number, TQV_Delegate1<long>*) override
+    {
+        g_pCutRecord->events.push_back(std::string(pController) + " " + std::to_string(number));
+        std::deque<int64_t>& answers = g_pCutRecord->windowAnswers[pController];
+        if (answers.empty())
+            return 0;
+        const int64_t answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 };
 
@@ -150,6 +186,29 @@ public:
         pWindow->m_pCutUI = this;
         return pWindow;
     }
+#define CUT_TEST_SCRIPTED(name)                                                                                    \
+    CQV_MivoCutterWindow* name(CQV_MivoWorkspaceUI* w, CQV_MivoData* d, CUT_JOB_LIST* j, CQV_MivoDevice* v) override \
+    {                                                                                                              \
+        return m_bScriptedWindows ? new ScriptedCutterWindow(m_pCutter) : CQV_MivoCutUI::name(w, d, j, v);         \
+    }
+    CUT_TEST_SCRIPTED(CreatePrint2CutSpDialog)
+    CUT_TEST_SCRIPTED(CreateHpglPrint2CutDialog)
+    CUT_TEST_SCRIPTED(CreateKarto1Print2CutDialog)
+    CUT_TEST_SCRIPTED(CreateKarto2Print2CutDialog)
+    CUT_TEST_SCRIPTED(CreateCalibrateDialog)
+    CUT_TEST_SCRIPTED(CreateKarto1CalibrateDialog)
+    CUT_TEST_SCRIPTED(CreateKarto2CalibrateDialog)
+    CUT_TEST_SCRIPTED(CreateKarto2CalibrateEditDialog)
+    CUT_TEST_SCRIPTED(CreateCalibrateEditAltDialog)
+    CUT_TEST_SCRIPTED(CreateKarto2MatOriginDialog)
+#undef CUT_TEST_SCRIPTED
+    CQV_Dialog* CreateWarnMatOriginDialog() override
+    {
+        m_pWarnWindow = CQV_MivoCutUI::CreateWarnMatOriginDialog();
+        return m_pWarnWindow;
+    }
+    bool m_bScriptedWindows = false;
+    CQV_Dialog* m_pWarnWindow = nullptr;  // the last one made; gone after its run
     CQV_MivoProgressDialog* CreateProgressDialog() override
     {
         if (m_bRealProgressWindow)
@@ -353,9 +412,7 @@ TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
         std::vector<std::string> boxStarts;  // the boxes shown, by their first words
         bool finished;
     } cases[] = {
-        // The second Karto without a calibrated mat origin asks before cutting.
-        {59, 0, 0, {ok, ok}, {"Send the design", "The mat origin"}, true},
-        {59, 0, 0, {ok, no}, {"Send the design", "The mat origin"}, false},
+        // A calibrated mat origin, or the other model of the family: no warning.
         {59, 0, 25, {ok}, {"Send the design"}, true},
         {60, 0, 0, {ok}, {"Send the design"}, true},
         // Cutter settings alone: kind 10 has no such window and starts a cut instead.
@@ -377,6 +434,154 @@ TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
             EXPECT_EQ(boxes.GetShown()[i].text.rfind(c.boxStarts[i], 0), 0u) << boxes.GetShown()[i].text;
         EXPECT_EQ(std::count(m_Record.events.begin(), m_Record.events.end(), "finished"), c.finished ? 1 : 0);
         EXPECT_FALSE(m_Workspace.m_pController->IsBusy());
+    }
+}
+
+// Presses a button of the controller's mat-origin warning once its window shows.
+struct CutWarnClick {
+    CutTestController* pController;
+    std::string button;
+    int triesLeft = 500;
+};
+
+void CutWarnClickTick(std::shared_ptr<CutWarnClick> click)
+{
+    CQV_Dialog* pWindow = click->pController->m_pWarnWindow;
+    QWidget* pWidget = pWindow && pWindow->GetDialogImpl() ? pWindow->GetDialogImpl()->GetWidget() : nullptr;
+    if (pWidget && pWidget->isVisible()) {
+        if (auto* pButton = pWidget->findChild<QPushButton*>(QString::fromStdString(click->button)))
+            pButton->click();
+        return;
+    }
+    if (--click->triesLeft > 0)
+        QTimer::singleShot(10, [click] { CutWarnClickTick(click); });
+}
+
+TEST_F(CutControllerTest, UncalibratedMatOriginOpensTheWarningWindow)
+{
+    const std::string matOrigin = "CQVNS_MivoCalibrateMatOriginWindowController_Karto2 2958";
+    const struct {
+        const char* button;
+        std::vector<std::string> after;  // events after the warning, in order
+    } cases[] = {
+        // The tool sequence of this family drops the fake's empty job: nothing to cut.
+        {"bCon", {"finished"}},
+        {"bCal", {matOrigin}},
+        {"bCancel", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        mivora_test::ScriptedMessageBoxes boxes;
+        boxes.Queue({QV_RESULT_OK});
+        m_Record.events.clear();
+        CutTestController& ui = *m_Workspace.m_pController;
+        ui.m_bScriptedWindows = true;
+        ui.m_pWarnWindow = nullptr;
+        CutTestCutter cutter(59);
+        auto click = std::make_shared<CutWarnClick>();
+        click->pController = &ui;
+        click->button = c.button;
+        QTimer::singleShot(0, [click] { CutWarnClickTick(click); });
+        EXPECT_TRUE(ui.Cut(&cutter, 0));
+        EXPECT_NE(ui.m_pWarnWindow, nullptr);
+        EXPECT_EQ(m_Record.events, c.after);
+        // Only the cut window's question was a box.
+        EXPECT_EQ(boxes.GetCount(), 1u);
+        EXPECT_FALSE(ui.IsBusy());
+    }
+}
+
+TEST_F(CutControllerTest, PrintAndCutCalibrationAndLaserBranches)
+{
+    enum Entry { kCut, kCalibrate, kMatOrigin };
+    const int64_t ok = Code("ok  "), no = Code("not!");
+    const std::string k1Print = "CQVNS_MivoDovrelKarto1Print2CutWindowController 2152",
+                      k1Calibrate = "CQVNS_MivoCalibrateWindowController_Karto1 2155",
+                      k2Print = "CQVNS_MivoDovrelKarto2Print2CutWindowController 2152",
+                      k2Calibrate = "CQVNS_MivoCalibrateWindowController_Karto2 2155",
+                      k2MatOrigin = "CQVNS_MivoCalibrateMatOriginWindowController_Karto2 2958",
+                      hpglPrint = "CQVNS_MivoHpglPrint2CutWindowController 2152",
+                      hpglEdit = "CQVNS_MivoHpglCalibrateEditWindowController 2175";
+    auto Name = [](const std::string& event) { return event.substr(0, event.rfind(' ')); };
+    const struct {
+        const char* what;
+        int32_t kind;
+        Entry entry;
+        uint64_t mode;
+        bool marks;
+        int marksKind;
+        int32_t holder;    // tool 0's holder before the send
+        int32_t cutMode;   // 1 and 2 place the head: back to the cut window after a laser pass
+        int64_t repeats;   // print-and-cut passes
+        std::vector<std::pair<std::string, int64_t>> answers;
+        std::vector<uint64_t> boxAnswers;
+        std::vector<std::string> events;
+        int devicesAlive;
+        int32_t holderAfter;
+    } cases[] = {
+        {"print and cut", 58, kCut, 0x001, true, 0, QV_HOLDER_BLADE, 0, 1, {{k1Print, ok}}, {},
+         {k1Print, "cut job 0 p2c", "finished"}, 0, QV_HOLDER_BLADE},
+        {"print and cut without marks", 58, kCut, 0x001, false, 0, QV_HOLDER_BLADE, 0, 1, {}, {}, {}, 1,
+         QV_HOLDER_BLADE},
+        {"calibrate from print and cut, then stop", 58, kCut, 0x001, true, 0, QV_HOLDER_BLADE, 0, 1,
+         {{k1Print, Code("bCal")}, {k1Calibrate, 0}, {k1Print, no}}, {}, {k1Print, k1Calibrate, k1Print}, 0,
+         QV_HOLDER_BLADE},
+        // The second mark kind takes the other window; a pen holder is asked for at each job.
+        {"print and cut, second mark kind", 13, kCut, 0x001, true, 2, QV_HOLDER_PEN, 0, 1, {{hpglPrint, Code("bNxt")}},
+         {}, {hpglPrint, "cut job 0 p2c", "finished"}, 0, QV_HOLDER_ASK},
+        {"print and cut twice", 22, kCut, 0x001, true, 0, QV_HOLDER_BLADE, 0, 2, {{hpglPrint, ok}, {hpglPrint, ok}},
+         {}, {hpglPrint, "cut job 0 p2c", hpglPrint, "cut job 0 p2c"}, 1, QV_HOLDER_BLADE},
+        {"calibrate, edit, then print and cut", 59, kCalibrate, 0, true, 0, QV_HOLDER_BLADE, 0, 1,
+         {{k2Calibrate, Code("bEdt")}, {hpglEdit, ok}, {k2Print, no}}, {}, {k2Calibrate, hpglEdit, k2Print}, 0,
+         QV_HOLDER_BLADE},
+        {"calibrate alone", 59, kCalibrate, 0, true, 0, QV_HOLDER_BLADE, 0, 1, {{k2Calibrate, ok}}, {}, {k2Calibrate},
+         1, QV_HOLDER_BLADE},
+        {"calibrate, second mark kind", 13, kCalibrate, 0, true, 2, QV_HOLDER_BLADE, 0, 1, {{hpglEdit, ok}}, {},
+         {hpglEdit}, 1, QV_HOLDER_BLADE},
+        {"mat origin by laser", 59, kMatOrigin, 0, true, 0, QV_HOLDER_BLADE, 0, 1,
+         {{k2MatOrigin, Code("bLzr")}, {k2Calibrate, ok}, {k2MatOrigin, no}}, {}, {k2MatOrigin, k2Calibrate, k2MatOrigin},
+         1, QV_HOLDER_BLADE},
+        {"laser pass", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 0, 1, {}, {}, {"cut  laser", "finished"}, 0,
+         QV_HOLDER_BLADE},
+        {"laser pass placing the head", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 1, 1, {}, {QV_RESULT_NOT},
+         {"cut  laser", "finished"}, 0, QV_HOLDER_BLADE},
+    };
+    CutTestController& ui = *m_Workspace.m_pController;
+    ui.m_bScriptedWindows = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mivora_test::ScriptedMessageBoxes boxes;
+        for (uint64_t answer : c.boxAnswers)
+            boxes.Queue({answer});
+        m_Record.events.clear();
+        m_Record.windowAnswers.clear();
+        for (const auto& [window, answer] : c.answers)
+            m_Record.windowAnswers[Name(window)].push_back(answer);
+        CutTestCutter cutter(c.kind);
+        cutter.m_Features = 0;
+        if (c.marks)
+            cutter.m_Settings.m_pMarks = std::make_unique<CQV_MivoRegMarksBase>(&cutter);
+        cutter.m_Settings.m_nMarksKind = c.marksKind;
+        cutter.m_Settings.GetToolData(0)->m_nHolder = c.holder;
+        cutter.m_Settings.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_TYPE(c.cutMode);
+        cutter.m_Settings.m_nRepeatCount = c.repeats;
+        switch (c.entry) {
+        case kCut: ui.Cut(&cutter, c.mode); break;
+        case kCalibrate: ui.Calibrate(&cutter); break;
+        case kMatOrigin: ui.CalibrateMatOrigin(&cutter); break;
+        }
+        EXPECT_EQ(m_Record.events, c.events);
+        EXPECT_EQ(boxes.GetCount(), c.boxAnswers.size());
+        EXPECT_EQ(m_Record.devicesAlive, c.devicesAlive);
+        EXPECT_EQ(cutter.m_Settings.GetToolData(0)->m_nHolder, c.holderAfter);
+        for (const auto& [window, answers] : m_Record.windowAnswers)
+            EXPECT_TRUE(answers.empty()) << window;
+        // The next send must not find this cutter's driver.
+        ui.InitJobContext(nullptr);
+        delete ui.m_pDevice;
+        ui.m_pDevice = nullptr;
+        delete m_Workspace.m_pProgress;
+        m_Workspace.m_pProgress = nullptr;
     }
 }
 
