@@ -185,13 +185,17 @@ bool QV_SerialLine::Close()
     if (m_nFd < 0)
         return true;
     // tcdrain can block for ever on a stopped line; wait a bounded time for the output.
+    int pending = 0;
     for (int i = 0; i < 50; ++i) {
-        int pending = 0;
-        if (ioctl(m_nFd, TIOCOUTQ, &pending) != 0 || pending == 0)
+        if (ioctl(m_nFd, TIOCOUTQ, &pending) != 0)
+            pending = 0;
+        if (pending == 0)
             break;
         usleep(20000);
     }
-    tcflush(m_nFd, TCIOFLUSH);
+    // Output is thrown away only when the line is stuck: a pseudo-terminal or a bridge
+    // reports an empty queue while its reader still has the job's last bytes to read.
+    tcflush(m_nFd, pending > 0 ? TCIOFLUSH : TCIFLUSH);
     tcsetattr(m_nFd, TCSANOW, &m_Saved);
     ::close(m_nFd);
     m_nFd = -1;

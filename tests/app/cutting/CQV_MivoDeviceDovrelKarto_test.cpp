@@ -19,6 +19,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "tests/support/FakeKartoCutter.h"
+#include "tests/support/KartoExpectedStream.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/QV_CutOffsets.h"
@@ -101,17 +102,8 @@ protected:
     CQV_MivoDeviceDovrelKarto m_Device{&m_Model};
 };
 
-// Set-up, each path as its own page with the cut speed after the first pen-down, the
-// park; every coordinate carries the cut offset (100, 50). The cut road starts the
-// square at its top right corner and the triangle where it was drawn.
-const char* const kStatusAndPosition = "!MS;!GBX;!GBY;";
-const char* const kPageStream =
-    "!SBP600,450;!ASP68,111;!POF;"     // head to itself, job speed and force, blade
-    "IN;SP1;!ASP150,111;"              // the square, first segment at speed 150
-    "PU2132,1066;PD2132,2082;ASP68,111;PD1116,2082;PD1116,1066;PD2132,1066;PG;"
-    "IN;SP1;!ASP150,111;"              // the triangle
-    "PU3148,1066;PD4164,1066;ASP68,111;PD3148,2082;PD3148,1066;PG;"
-    "IN;SP1;!ASP80,55;PU100,50;PG;";   // park at the origin
+const char* const kStatusAndPosition = kKartoStatusAndPosition;
+const char* const kPageStream = kKartoPageStream;
 
 TEST_F(KartoDriverTest, FixturePageBecomesTheKartoStream)
 {

@@ -1,0 +1,308 @@
+// A page sent the whole way: the workspace's Cut command, the cut controller, the cut
+// window answered through its own buttons, the job on the worker behind the progress
+// window, and the bytes a fake cutter on a pseudo-terminal receives.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "tests/support/FakeKartoCutter.h"
+#include "tests/support/KartoExpectedStream.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/QV_CutOffsets.h"
+
+namespace {
+
+// ---- an HPGL cutter of a kind without a cut window of its own
+
+// Finds the cutter only on the connection chosen in its settings.
+class EndToEndHpglConnection : public CQV_MivoUsb_Base {
+public:
+    bool FindAndOpen(CQV_MivoCutter* owner) override { return OpenByConnection(owner); }
+};
+
+// The base HPGL driver with the words a brand must give it: its own start text and a
+// flush that writes the output. Speed and force stay the base's (nothing).
+class EndToEndHpglDevice : public CQV_MivoDeviceHpgl {
+public:
+    explicit EndToEndHpglDevice(CQV_MivoCutter* cutter)
+    {
+        m_pPort = &m_Connection;
+        BindCutter(cutter);
+    }
+    ~EndToEndHpglDevice() override
+    {
+        CloseJob();
+        m_pPort = nullptr;  // the connection is a member and goes before the bases
+    }
+    bool CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress) override
+    {
+        return RunCutFrame(settings, progress, "MIVO_EndToEnd.txt", "IN;", nullptr);
+    }
+    void Flush() override { WriteOutput(); }
+    EndToEndHpglConnection m_Connection;
+};
+
+class EndToEndHpglCutter : public CQV_MivoCutter {
+public:
+    explicit EndToEndHpglCutter(int32_t kind) : m_Settings(this, "EndToEndHpgl")
+    {
+        m_Kind = kind;
+        m_Brand.SetString("Plotbrand");
+        m_Key.SetString("plotbrand");
+        AddModelObject(&m_Settings);
+    }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return new EndToEndHpglDevice(this); }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    CQV_MivoCutterSettings m_Settings;
+};
+
+// ---- the fixture
+
+std::string EndToEndReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The cut window of the send, once it shows: a visible top-level window with the
+// panes' tabs and the Cut button.
+QWidget* EndToEndCutWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QTabWidget*>("tbCt") && w->findChild<QPushButton*>("bCut"))
+            return w;
+    return nullptr;
+}
+
+class CutEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        ASSERT_TRUE(m_Line.IsReady());
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Mivo_HpglResetParams();
+        g_HpglBladeParams[0].bOvercut = false;
+        Mivo_SetCutOffsetX(100);
+        Mivo_SetCutOffsetY(50);
+        Mivo_SetPointerOffsetX(0);
+        Mivo_SetPointerOffsetY(0);
+        m_bSentWindow = Mivo_GetAppSettings().m_bShowCutDataSentWindow;
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+
+        // The page: a one-inch square one inch in, and a right triangle beside it, both
+        // drawn with the pen (a pen job leaves cut lines out).
+        CQV_MivoPage* page = mivora_test::AddCurrentDocument(m_Workspace);
+        ASSERT_NE(page, nullptr);
+        auto* square = new CQV_MivoObjectShape();
+        square->m_PathList.AddRect(CQV_Rect<double>(96, 96, 192, 192));
+        square->m_Bounds = CQV_Rect<double>(96, 96, 192, 192);
+        auto* triangle = new CQV_MivoObjectShape();
+        triangle->m_PathList.MoveTo(0, 288, 96);
+        triangle->m_PathList.LineTo(384, 96);
+        triangle->m_PathList.LineTo(288, 192);
+        triangle->m_PathList.EndPath(1);
+        triangle->m_Bounds = CQV_Rect<double>(288, 96, 384, 192);
+        square->SetCutDrawType(1);
+        triangle->SetCutDrawType(1);
+        page->AddObject(square, 0, nullptr);
+        page->AddObject(triangle, 0, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_pCurrent)
+            m_pList->Remove(m_pCurrent, false);
+        CQV_MivoDevice::s_nSleepScale = 1;
+        Mivo_SetCutOffsetX(0);
+        Mivo_SetCutOffsetY(0);
+        Mivo_HpglResetParams();
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = m_bSentWindow;
+    }
+
+    // The cutter the workspace's Cut command sends to: a pen at the job's speed and
+    // force, placed as drawn, on the fake cutter's line.
+    void UseCutter(CQV_MivoCutter* cutter)
+    {
+        m_pCurrent = cutter;
+        m_pList->Add(cutter);
+        m_pList->SetCurrent(cutter);
+        CQV_MivoCutterSettings& s = *cutter->GetSettings();
+        s.m_Tool0.m_nHolder = QV_HOLDER_PEN;
+        s.m_Tool0.m_bBladePrompt = false;
+        s.m_Tool0.m_nSpeed = 68;
+        s.m_Tool0.m_nPressure = 111;
+        s.m_Tool0.m_dOvercut = 0;
+        s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+        s.m_bCutSelection = false;
+        s.m_nConnectionKind = QV_PORT_SERIAL;
+        s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
+        s.m_Serial.nFlowControl = 0;
+    }
+
+    // Runs the workspace's Cut command; `answer` acts in the cut window once it shows,
+    // inside the window's modal run. False when the window never showed.
+    bool CutThroughTheWindow(std::function<void(QWidget*)> answer)
+    {
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* window = EndToEndCutWindow();
+            if (!window || shown)
+                return;
+            shown = true;
+            poll.stop();
+            answer(window);
+        });
+        poll.start();
+        int64_t result = 0;
+        m_Workspace.OnCommand(QV_FourCC("mCut"), &result);
+        poll.stop();
+        return shown;
+    }
+
+    static void Click(QWidget* w, const char* name)
+    {
+        auto* button = w ? w->findChild<QPushButton*>(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    static std::string ScreenshotFolder()
+    {
+        if (const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR"))
+            return folder;
+        return std::filesystem::current_path().string();
+    }
+    static bool Screenshot(QWidget* w, const char* name)
+    {
+        w->resize(900, 640);
+        QApplication::processEvents();
+        return w->grab().save(QString::fromStdString(ScreenshotFolder() + "/" + name));
+    }
+
+    FakeKartoCutter m_Line;
+    mivora_test::TestWorkspace m_Workspace;
+    CQV_MivoCutterList* m_pList = nullptr;
+    CQV_MivoCutter* m_pCurrent = nullptr;
+    bool m_bSentWindow = true;
+};
+
+} // namespace
+
+TEST_F(CutEndToEndTest, KartoCutterReceivesTheKartoStream)
+{
+    CQV_MivoCutter_Dovrel karto;
+    karto.m_Features |= CQV_MivoCutSettings2Dialog::kFeatureSave;
+    UseCutter(&karto);
+    m_Line.m_nHeadX = 600;
+    m_Line.m_nHeadY = 450;
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool pictured = false;
+    const bool shown = CutThroughTheWindow([&](QWidget* w) {
+        pictured = Screenshot(w, "cut_window_karto.png");
+        Click(w, "bCut");
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), std::string(kKartoStatusAndPosition) + kKartoPageStream);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
+    EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
+}
+
+TEST_F(CutEndToEndTest, SaveWritesTheKartoStreamToTheTypedPath)
+{
+    CQV_MivoCutter_Dovrel karto;
+    karto.m_Features |= CQV_MivoCutSettings2Dialog::kFeatureSave;
+    UseCutter(&karto);
+    // No cutter answers while saving: the head counts as standing at zero.
+    m_Line.m_bSilent = true;
+    mivora_test::TempDir dir;
+    mivora_test::ScriptedFileDialogs panels;
+    panels.Queue({dir.path});
+    mivora_test::ScriptedMessageBoxes boxes;
+    const bool shown = CutThroughTheWindow([&](QWidget* w) {
+        // The save window runs inside the cut window's run: answered from a timer.
+        QTimer::singleShot(0, [] {
+            QWidget* save = QApplication::activeModalWidget();
+            ASSERT_NE(save, nullptr);
+            Click(save, "bLoc");
+            auto* name = save->findChild<QLineEdit*>("eNam");
+            ASSERT_NE(name, nullptr);
+            name->setText("karto job.txt");
+            Click(save, "bOk");
+        });
+        Click(w, "bSav");
+    });
+    ASSERT_TRUE(shown);
+    std::string expected = kKartoPageStream;
+    expected.replace(0, std::string("!SBP600,450;").size(), "!SBP100,50;");
+    EXPECT_EQ(EndToEndReadFile(dir.File("karto job.txt")), expected);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    // Only the job's file is left: no temporary file beside it.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
+{
+    EndToEndHpglCutter plotter(48);
+    UseCutter(&plotter);
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool pictured = false;
+    const bool shown = CutThroughTheWindow([&](QWidget* w) {
+        pictured = Screenshot(w, "cut_window_hpgl.png");
+        Click(w, "bCut");
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(pictured);
+    // The page lies turned on a 12-inch mat: at 1016 units an inch a page point (x, y)
+    // goes to (12192 - y, 12192 - x). The square's corners become 10160 and 11176 on
+    // both axes, the triangle's (3048,1016) (4064,1016) (3048,2032) become (11176,9144)
+    // (11176,8128) (10160,9144). No offsets are set; the head parks at zero.
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(),
+              "IN;"
+              "U10160,10160 D10160,11176 D11176,11176 D11176,10160 D10160,10160 "
+              "U11176,8128 D10160,9144 D11176,9144 D11176,8128 "
+              "U0,0 !PG;");
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
+}
