@@ -160,6 +160,9 @@ public:
         if (m_pCutUI)
             m_pCutUI->OnCutSettingsResult(code);
         return code;
+    }
+};
+
 // A family window of a send: records its run and answers from the script.
 class ScriptedCutterWindow : public CQV_MivoCutterWindow {
 public:
