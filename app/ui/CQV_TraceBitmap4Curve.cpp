@@ -58,8 +58,6 @@ double FitTangent(DP p0, DP p1, DP p2, DP p3, DP q0, DP q1)
     return -1.0;
 }
 
-DP ToD(IP p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
-
 void InitPrivateCurve(TB::PRIVATE_CURVE_TYPE& c, int n)
 {
     c.n = n;

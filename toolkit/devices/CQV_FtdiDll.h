@@ -39,7 +39,7 @@ public:
     // The first device with the ids; a non-empty pattern must equal its description
     // (letter case aside), else the search fails.
     bool Open(int64_t vendorId, int64_t productId, const char* namePattern) override;
-    bool OpenPort(const QV_SERIAL_SETTINGS* settings) override { return OpenDevice(); }
+    bool OpenPort(const QV_SERIAL_SETTINGS*) override { return OpenDevice(); }
     bool Close() override;
     bool Reset() override;
     bool Write(const void* data, size_t length, size_t* written) override;

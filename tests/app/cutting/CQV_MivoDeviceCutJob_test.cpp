@@ -201,7 +201,7 @@ TEST_F(CutJobTest, JoinedJobsGoOutTogether)
     m_JobList.Add(next);
     for (bool joined : {false, true}) {
         SCOPED_TRACE(joined ? "joined" : "separate");
-        m_pJob->m_nFlags = next->m_nFlags = joined ? QV_JOB_JOINED : 0;
+        m_pJob->m_nFlags = next->m_nFlags = joined ? uint64_t{QV_JOB_JOINED} : uint64_t{0};
         EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
         const std::string& sent = m_Device.m_Brand.m_LastSent;
         EXPECT_NE(sent.find("U2032,2032 "), std::string::npos);

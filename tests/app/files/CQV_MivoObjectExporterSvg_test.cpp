@@ -486,7 +486,8 @@ TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
         options.bRegMarks = asked;
         const std::string text = ExportPageText(page, options, dir.path + "/m.svg");
         EXPECT_EQ(text.find("<g id=\"Reg Marks\">") != std::string::npos, asked) << text;
-        if (asked)
+        if (asked) {
             EXPECT_NE(text.find("d=\"M 92 92 "), std::string::npos) << text;
+        }
     }
 }

@@ -52,8 +52,9 @@ TEST_P(PdfContentTest, BuildsOneShape)
         return;
     CQV_MivoObject* shape = root->m_Children.front();
     EXPECT_EQ(shape->m_FillType, c.fillType);
-    if (c.fillType == 1)
+    if (c.fillType == 1) {
         EXPECT_EQ(shape->m_FillColor.GetPackedRgb() | 0xFF000000u, c.fillColor);
+    }
     EXPECT_EQ(shape->m_StrokeType, c.strokeType);
 }
 

@@ -60,8 +60,9 @@ TEST_P(StoneBudget, ProjectOpensWithTheSettingsKept)
     ASSERT_EQ(doc.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
     const CQV_MivoObject* shape = doc.m_Pages[0]->m_pRoot->m_Children[0];
     ASSERT_NE(shape->GetRhinestone(), nullptr);
-    if (const auto* stones = dynamic_cast<const CQV_MivoObjectRhinestone*>(shape->m_pRhinestone))
+    if (const auto* stones = dynamic_cast<const CQV_MivoObjectRhinestone*>(shape->m_pRhinestone)) {
         EXPECT_LE(stones->GetStoneCount(), 1000000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StoneBudget, ::testing::ValuesIn(kStoneBudgetCases),

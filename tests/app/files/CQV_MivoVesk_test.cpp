@@ -242,8 +242,9 @@ TEST(CQV_MivoVesk, WriterChoosesVersionByExtension)
         CQV_MivoVeskWriter writer;
         EXPECT_EQ(writer.Save(CQV_Path(dir.File(c.path)), doc.get(), 5), c.writes);
         EXPECT_EQ(std::ifstream(dir.File(c.path)).good(), c.writes);
-        if (!c.writes)
+        if (!c.writes) {
             EXPECT_NE(writer.GetError(), 0);  // a null version object is not a silent success
+        }
     }
 }
 

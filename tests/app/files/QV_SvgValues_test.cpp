@@ -177,8 +177,9 @@ TEST(SvgStyle, StyleAttributeAndProperties)
         }
         EXPECT_TRUE(s.Has(QV_SVG_STYLE_FILL)) << c.name;
         EXPECT_EQ(s.fill.kind, c.fillKind) << c.name;
-        if (c.fillKind == QV_SVG_PAINT_COLOR)
+        if (c.fillKind == QV_SVG_PAINT_COLOR) {
             EXPECT_EQ(s.fill.color.rgb, c.fill) << c.name;
+        }
     }
     struct {
         const char* dash;

@@ -72,9 +72,10 @@ TEST(ConcaveHull, FixedSetsGiveTheExpectedRings)
         ASSERT_FALSE(hull.empty());
         EXPECT_EQ(hull.size(), c.ringPoints);
         EXPECT_EQ(*hull.front(), *hull.back());
-        if (hull.size() >= 4)
+        if (hull.size() >= 4) {
             for (const auto& p : c.pts)
                 EXPECT_TRUE(InsideOrOn(hull, p)) << p.x << "," << p.y;
+        }
         QV_DeletePoints(pts);
         QV_DeletePoints(hull);
     }

@@ -492,7 +492,8 @@ TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
         // A cancelled panel hands back nothing of what the user changed.
         EXPECT_EQ(settings->bPrintSelection, c.accept);
         EXPECT_FALSE(settings->bPrintRegMarks);
-        if (c.accept)
+        if (c.accept) {
             EXPECT_EQ(settings->printSettings.lastPage, 1);
+        }
     }
 }

@@ -250,12 +250,14 @@ TEST_P(PathHit, NodeOrPathPositionNearThePointer)
     EXPECT_EQ(found, c.expectNode || c.expectSegment);
     EXPECT_EQ(hit.node != nullptr, c.expectNode);
     EXPECT_EQ(hit.segment != nullptr, c.expectSegment);
-    if (found)
+    if (found) {
         EXPECT_EQ(hit.object, a);
+    }
     // A copy carries its own segment.
     const QV_PATH_HIT copy = hit;
-    if (hit.segment)
+    if (hit.segment) {
         EXPECT_EQ(copy.segment, &copy.segmentCopy);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -319,8 +319,9 @@ TEST(TextPasteTest, PasteOverTheEditedTextKeepsMatchingCharacters)
         f.Paste(c.paste);
         EXPECT_EQ(TextMat::Characters(text), c.result);
         EXPECT_EQ(f.Steps() - steps, std::string(c.paste) == "abc" ? 0 : 1);
-        if (c.result[0] == 'a')
+        if (c.result[0] == 'a') {
             EXPECT_EQ(text->GetGlyph(0), first);
+        }
         // The paste is undone as a whole.
         if (f.Steps() != steps) {
             f.workspace.Undo();

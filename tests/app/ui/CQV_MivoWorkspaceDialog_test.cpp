@@ -245,14 +245,16 @@ TEST_F(WorkspaceDialogTest, StartupSwitches)
         EXPECT_EQ(workspace.m_Notices.size(), c.expectNotices);
         EXPECT_EQ(workspace.m_Events, c.expectEvents);
         ASSERT_EQ(Mivo_GetStartupLog() != nullptr, c.expectLog);
-        if (c.expectLog)
+        if (c.expectLog) {
             EXPECT_EQ(Mivo_GetStartupLog()->GetPath().GetPathString(), m_Desktop + "/MIVOLog.txt");
+        }
         EXPECT_EQ(Mivo_GetAppSettings().m_bShowToolbar, c.resetMarker) << "reset to the default";
         EXPECT_FALSE(OnDesktop("DoMivoLog.txt"));
         EXPECT_FALSE(OnDesktop("DoMivoReset.txt"));
         EXPECT_TRUE(OnDesktop("Keep.txt"));
-        if (c.resetMarker)
+        if (c.resetMarker) {
             EXPECT_EQ(workspace.GetLibraryWindow()->m_nOnlineRefreshCount, 1);
+        }
         Mivo_ClearStartupLog();
     }
 }

@@ -122,7 +122,9 @@ TEST_P(TraceRoundTrip, RenderedShapeMatchesInput)
     const Gray input = DrawGray(c.w, c.h, c.draw);
     auto shape = TraceGray(input, WholeImage(input));
     ASSERT_TRUE(shape);
-    if (c.subPaths >= 0) EXPECT_EQ(shape->m_PathList.GetSubPathCount(), c.subPaths);
+    if (c.subPaths >= 0) {
+        EXPECT_EQ(shape->m_PathList.GetSubPathCount(), c.subPaths);
+    }
     const Gray back = RenderShape(*shape, c.w, c.h);
     EXPECT_LT(DiffShare(input, back), 0.02);
 }

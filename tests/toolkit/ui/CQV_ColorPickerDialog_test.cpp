@@ -201,8 +201,9 @@ TEST_F(ColorPickerTest, OkAnswersTheNewColourAndCancelKeepsTheOld)
         EXPECT_EQ(Rgb(picker.m_ColorOld), 0xFF0000u);
         // Custom colours stay added either way (box 5 is entry 4).
         EXPECT_EQ(Rgb(QV_GetCustomColors()[4]), 0x00FF80u);
-        if (c.answer == kOk)
+        if (c.answer == kOk) {
             EXPECT_EQ(Rgb(picker.m_ColorNew), 0x00FF80u);
+        }
     }
 }
 

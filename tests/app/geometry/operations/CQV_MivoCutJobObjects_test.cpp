@@ -281,8 +281,9 @@ TEST(CutJobObjects, ClearLeavesThePageAsItWas)
         for (CQV_MivoObject* o : p.page.m_pRoot->m_Children) {
             EXPECT_EQ(o->GetLayoutPartner(), nullptr);
             EXPECT_EQ(o->GetLayoutReplacement(), nullptr);
-            if (!o->m_Weld)  // nothing left that would stand in for it
+            if (!o->m_Weld) {  // nothing left that would stand in for it
                 EXPECT_EQ(o->GetOutputSubstitute(0, nullptr), o->m_pDash ? o->m_pDash : o);
+            }
         }
     }
 }

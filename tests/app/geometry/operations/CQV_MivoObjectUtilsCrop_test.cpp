@@ -93,8 +93,9 @@ TEST(Crop, DegenerateRectanglesGiveNothingAndLeaveTheSource)
         std::unique_ptr<CQV_MivoObject> src(Rect(0, 0, 100, 100));
         CQV_MivoObjectUtilsCrop crop;
         std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), k.mode, k.l, k.t, k.r, k.b));
-        if (r)
+        if (r) {
             EXPECT_NEAR(TotalNetArea(r.get()), 0.0, 1e-9);
+        }
         EXPECT_EQ(src->m_PathList.GetSubPathCount(), 1);
         EXPECT_NEAR(NetArea(src.get()), 10000, 1e-9);
     }

@@ -110,8 +110,9 @@ TEST(ConvertPath, DashedShapeBecomesItsDashPieces)
         ASSERT_TRUE(convert.ConvertObject(line, 0)) << c.name;
         const CQV_MivoObject* r = page.root->m_Children[0];
         EXPECT_EQ(r->GetSubPathCount(), c.subPaths) << c.name;
-        if (c.style == &style)
+        if (c.style == &style) {
             EXPECT_EQ(r->m_pLineStyle, nullptr) << c.name;
+        }
     }
 }
 
