@@ -29,3 +29,25 @@ void CQV_MivoCutSettings2Dialog::EndWithResult(int64_t code)
         m_pCutUI->OnCutSettingsResult(code);
     EndDialog(code);
 }
+
+// ---- stand-in of the tabbed window's pane and button operations (replaced at merge) ----
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
+
+CQV_MivoCutSettings2Pane_General4* CQV_MivoCutSettings2Dialog::CreateGeneralPane()
+{
+    return new CQV_MivoCutSettings2Pane_General4(this, m_pData, m_pDevice);
+}
+
+bool CQV_MivoCutSettings2Dialog::CreateGeneralPaneView()
+{
+    return true;
+}
+
+void CQV_MivoCutSettings2Dialog::OnCancel()
+{
+    if (m_pDevice)
+        m_pDevice->CloseJob();
+    EndWithResult(QV_FourCC("not!"));
+}
+// ---- end of stand-in ----

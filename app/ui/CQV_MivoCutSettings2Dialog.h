@@ -23,6 +23,17 @@ public:
     // Ends the run with the code; the controller hears it first.
     virtual void EndWithResult(int64_t code);
 
+    // ---- stand-in of the tabbed window's pane and button operations (replaced at merge) ----
+    virtual class CQV_MivoCutSettings2Pane_General4* CreateGeneralPane();
+    virtual bool CreateGeneralPaneView();
+    virtual bool SetupLayout() { return true; }
+    virtual void OnCancel();
+    virtual void OnLoadMat() {}
+    virtual void OnUnloadMat() {}
+    virtual void OnCutModeChanged(int32_t) {}
+    class CQV_MivoCutSettings2Pane_General4* m_pPaneGeneral = nullptr;
+    // ---- end of stand-in ----
+
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_MivoData* m_pData;
     CUT_JOB_LIST* m_pJobList;
