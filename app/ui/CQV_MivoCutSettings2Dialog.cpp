@@ -8,6 +8,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -335,9 +336,12 @@ void CQV_MivoCutSettings2Dialog::OnLaserPreview()
 
 void CQV_MivoCutSettings2Dialog::OnCutOrder()
 {
-    // The cut order window opens here once it exists; the values are stored
-    // (or the reason shown) either way, and this window stays open.
-    SaveToSettings();
+    // The order is shown for the jobs just built; this window stays open.
+    if (!SaveToSettings())
+        return;
+    CQV_MivoCutPathSorterDialog sorter(m_pData, m_pJobList);
+    sorter.DoModal(GetAppInstance(), CQV_MivoCutPathSorterDialog::kController, this,
+                   CQV_MivoCutPathSorterDialog::kDialogNumber, nullptr);
 }
 
 void CQV_MivoCutSettings2Dialog::OnTargetMode()

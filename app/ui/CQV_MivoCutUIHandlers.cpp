@@ -5,6 +5,7 @@
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -112,7 +113,15 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI
 {
     // Every kind gets a cut window: the family windows are the base window's
     // subclasses, and a kind without one of its own gets the base window.
-    auto* pDialog = new CQV_MivoCutSettings2Dialog(pWorkspace, pData, pJobs, pDevice);
+    const int64_t kind = m_pCutter ? m_pCutter->m_Kind : 0;
+    CQV_MivoCutSettings2Dialog* pDialog = nullptr;
+    if (kind == 58)
+        pDialog = new CQV_MivoCutSettings2DovrelKarto1Dialog(pWorkspace, pData, pJobs, pDevice);
+    else if (kind == 59 || kind == 60)
+        pDialog = new CQV_MivoCutSettings2DovrelKarto2Dialog(pWorkspace, pData, pJobs, pDevice);
+    else
+        pDialog = new CQV_MivoCutSettings2Dialog(pWorkspace, pData, pJobs, pDevice);
+    pDialog->Create();
     pDialog->m_pCutter = m_pCutter;
     pDialog->m_pCutUI = this;
     return pDialog;

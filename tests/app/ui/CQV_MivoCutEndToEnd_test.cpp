@@ -233,6 +233,9 @@ TEST_F(CutEndToEndTest, KartoCutterReceivesTheKartoStream)
     bool pictured = false;
     const bool shown = CutThroughTheWindow([&](QWidget* w) {
         pictured = Screenshot(w, "cut_window_karto.png");
+        // The first Karto's own window: its General pane and its mat button.
+        EXPECT_NE(w->findChild<QWidget*>("CQVNS_MivoCutSettingsPane_GeneralViewController_Karto"), nullptr);
+        EXPECT_NE(w->findChild<QPushButton*>("bLod"), nullptr);
         Click(w, "bCut");
     });
     ASSERT_TRUE(shown);
@@ -290,6 +293,8 @@ TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
     bool pictured = false;
     const bool shown = CutThroughTheWindow([&](QWidget* w) {
         pictured = Screenshot(w, "cut_window_hpgl.png");
+        EXPECT_NE(w->findChild<QWidget*>("CQVNS_MivoCutSettingsPane_GeneralViewController"), nullptr);
+        EXPECT_EQ(w->findChild<QPushButton*>("bLod"), nullptr);
         Click(w, "bCut");
     });
     ASSERT_TRUE(shown);

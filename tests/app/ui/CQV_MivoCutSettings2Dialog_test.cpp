@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
@@ -276,4 +278,28 @@ TEST_F(TabbedDialogTest, ScreenshotOfTheWindowForAnHpglCutter)
         Click(w, "bCancel");
     });
     EXPECT_TRUE(saved);
+}
+
+TEST_F(TabbedDialogTest, CutOrderRunsItsWindowInsideAndThisWindowStaysOpen)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    std::string orderWindow;
+    bool openAfter = false;
+    const int64_t code = Run(dialog, [&](QWidget* w) {
+        // The cut order window runs modally inside this one: answered from a timer.
+        QTimer::singleShot(0, [&orderWindow, w] {
+            QWidget* order = QApplication::activeModalWidget();
+            if (!order || order == w->window())
+                return;
+            orderWindow = order->objectName().toStdString();
+            Click(order, "bCancel");
+        });
+        Click(w, "bPrv");
+        openAfter = !dialog.IsEnded();
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(orderWindow, CQV_MivoCutPathSorterDialog::kController);
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(code, TabbedCode("not!"));
+    EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{TabbedCode("not!")});
 }

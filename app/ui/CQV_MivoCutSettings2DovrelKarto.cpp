@@ -1,0 +1,265 @@
+#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+
+#include <future>
+
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/CQV_Thread.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr uint64_t kKartoThreeButtonBox = 528;
+
+// What the mat worker reads; the dialog waits for the promise before it goes on.
+struct KARTO_MAT_THREAD_BLOCK {
+    CQV_MivoDevice* pDevice = nullptr;
+    CQV_MivoData* pData = nullptr;
+    int32_t nOperation = 2;
+    std::promise<void> done;
+};
+
+} // namespace
+
+// ---- General pane of the Karto 2 window ----
+
+CQV_MivoCutSettings2Pane_General4_DovrelKarto2::CQV_MivoCutSettings2Pane_General4_DovrelKarto2(
+    CQV_MivoCutSettings2Dialog* pDialog, CQV_MivoData* pData, CQV_MivoDevice* pDevice)
+    : CQV_MivoCutSettings2Pane_General4(pDialog, pData, pDevice), m_jogPad(this, pDevice, pData, 100)
+{
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::AttachControls()
+{
+    // The jog pad ('uDir') draws itself in the pane's layout; the pane only drives it.
+    return CQV_MivoCutSettings2Pane_General4::AttachControls();
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mode)
+{
+    m_nCutMode = mode;
+    if (mode == 1 || mode == 2) {
+        if (!m_pDevice || !m_pDevice->OpenForControl(m_pDocument, nullptr)) {
+            ReportOpenFailure();
+            ResetCutMode();
+            return false;
+        }
+        if (!CheckMatLoaded())
+            return false;
+        if (mode == 2)
+            m_pDevice->BeginJob();
+        m_pDevice->SetSettingsMode(mode);
+        double x = 0, y = 0;
+        m_pDevice->GetHeadPosition(&x, &y);
+        m_jogPad.EnableAt(x, y);
+        m_jogPad.Show(true);
+        m_eventCutMode.Fire(static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode));
+        return true;
+    }
+    if (mode == 0) {
+        m_jogPad.Disable();
+        m_jogPad.Show(false);
+        if (m_pDevice) {
+            m_pDevice->SetSettingsMode(0);
+            double x = 0, y = 0;
+            m_pDevice->GetHeadPosition(&x, &y);
+            m_pDevice->EndJob(1);
+        }
+    }
+    m_eventCutMode.Fire(static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode));
+    return true;
+}
+
+void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::ResetCutMode()
+{
+    CQV_MivoCutSettings2Pane_General4::ResetCutMode();
+    // A list without its view has no row to pick: WYSIWYG is applied directly.
+    if (m_nCutMode != 0)
+        OnCutModeChanged(0);
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::CheckMatLoaded()
+{
+    if (!m_pDevice) {
+        CQV_MessageBoxOptions box(this, QV_MB_OK, nullptr, nullptr);
+        Mivo_ShowMessageBoxId(&box, 3086, 3087);
+        return false;
+    }
+    if (m_pDevice->IsMatLoaded())
+        return true;
+    OnMatQuestionAnswered(AskMatQuestion());
+    return false;
+}
+
+uint64_t CQV_MivoCutSettings2Pane_General4_DovrelKarto2::AskMatQuestion()
+{
+    CQV_MessageBoxOptions box(this, kKartoThreeButtonBox, nullptr, nullptr);
+    box.m_bFirstCustom = true;
+    box.m_FirstText.LoadString(1126);
+    box.m_bThirdCustom = true;
+    box.m_ThirdText.LoadString(1125);
+    Mivo_ShowMessageBoxId(&box, 3159, 3160);
+    return box.m_Result;
+}
+
+void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::ReportOpenFailure()
+{
+    CQV_MessageBoxOptions box(this, QV_MB_OK, nullptr, nullptr);
+    Mivo_ShowMessageBox(&box, "Cutter", "The cutter could not be reached. Check that it is on and connected.");
+}
+
+void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint64_t code)
+{
+    if (code == QV_RESULT_OK) {
+        m_pDevice->SetMatLoaded(true);
+    } else if (code == QV_RESULT_NO) {
+        if (!m_pDevice->OpenForControl(m_pDocument, nullptr))
+            return;
+        m_pDevice->LoadMat();
+    } else {
+        ResetCutMode();
+        return;
+    }
+    // The driver now holds the mat as loaded: the change goes through this time.
+    if (OnCutModeChanged(m_nCutMode)) {
+        m_comboCutMode.SetCurSel(m_nCutMode);
+        if (CQV_MivoCutterSettings* s = Settings())
+            if (m_nCutMode >= 0 && m_nCutMode <= 2)
+                s->m_nCutMode = static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(m_nCutMode);
+    }
+}
+
+// ---- Karto 1 window ----
+
+void CQV_MivoCutSettings2DovrelKarto1Dialog::CreateGeneralPane()
+{
+    m_pPaneGeneral = new CQV_MivoCutSettings2Pane_General4_DovrelKarto1(this, m_pData, m_pDevice);
+}
+
+void CQV_MivoCutSettings2DovrelKarto1Dialog::CreateGeneralPaneView()
+{
+    if (m_pPaneGeneral)
+        m_pPaneGeneral->CreateChild(GetAppInstance(), kKartoGeneralPaneController, 0, nullptr, this,
+                                    kGeneralPaneNumber, true);
+}
+
+void CQV_MivoCutSettings2DovrelKarto1Dialog::OnLoadMat()
+{
+    if (m_pDevice && m_pDevice->OpenForControl(m_pData, nullptr))
+        m_pDevice->LoadMat();
+}
+
+// ---- Karto 2 window ----
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::CreateGeneralPane()
+{
+    m_pPaneGeneral = new CQV_MivoCutSettings2Pane_General4_DovrelKarto2(this, m_pData, m_pDevice);
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::CreateGeneralPaneView()
+{
+    if (m_pPaneGeneral)
+        m_pPaneGeneral->CreateChild(GetAppInstance(), kKartoGeneralPaneController, 0, nullptr, this,
+                                    kGeneralPaneNumber, true);
+}
+
+bool CQV_MivoCutSettings2DovrelKarto2Dialog::AttachControls()
+{
+    CQV_MivoCutSettings2Dialog::AttachControls();
+    AttachControl(QV_FourCC("bLod"), &m_buttonLoadMat);
+    AttachControl(QV_FourCC("bUod"), &m_buttonUnloadMat);
+    AttachControl(QV_FourCC("bLzr"), &m_buttonLaserPreview);
+    AttachControl(QV_FourCC("bTgt"), &m_buttonTargetMode);
+    return true;
+}
+
+bool CQV_MivoCutSettings2DovrelKarto2Dialog::InitControls()
+{
+    // The toggle's picture comes with the layout.
+    CQV_MivoCutSettings2Dialog::InitControls();
+    return true;
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::SetupLayout()
+{
+    // The window's layout keeps the buttons at the bottom right as it grows.
+    CQV_MivoCutSettings2Dialog::SetupLayout();
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::OnLoadMat()
+{
+    RunMatThread(0);
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::OnUnloadMat()
+{
+    RunMatThread(1);
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_TYPE mode)
+{
+    CQV_MivoCutSettings2Dialog::OnCutModeChanged(mode);
+    const int32_t value = int32_t(mode);
+    if (value == 0) {
+        m_preview.SetTargetMode(false);
+        if (!m_buttonTargetMode.IsNotAttached()) {
+            m_buttonTargetMode.SetCheck(false);
+            m_buttonTargetMode.Show(false);
+        }
+    } else if ((value == 1 || value == 2) && !m_buttonTargetMode.IsNotAttached()) {
+        m_buttonTargetMode.Show(true);
+    }
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::OnCancel()
+{
+    CQV_MivoCutSettings2Dialog::OnCancel();
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::RunMatThread(int32_t operation)
+{
+    m_MatThread.pDevice = m_pDevice;
+    m_MatThread.pData = m_pData;
+    m_MatThread.nOperation = operation;
+    auto* block = new KARTO_MAT_THREAD_BLOCK;
+    block->pDevice = m_MatThread.pDevice;
+    block->pData = m_MatThread.pData;
+    block->nOperation = operation;
+    std::future<void> finished = block->done.get_future();
+    auto* params = new CQV_ThreadParams;
+    params->m_pData = block;
+    params->m_pPleaseWait = new CQV_ThreadPleaseWaitUI(params);
+    CQV_Thread thread;
+    if (!thread.Start(&Mivo_CutSettingsMatThread, params)) {
+        delete params->m_pPleaseWait;
+        delete params;
+        delete block;
+        return;
+    }
+    thread.ShowPleaseWait(new QV_PLEASE_WAIT_REQUEST);
+    // The driver is the dialog's: the worker must be done with it before anything goes on.
+    finished.wait();
+}
+
+void* Mivo_CutSettingsMatThread(void* pParams)
+{
+    auto* params = static_cast<CQV_ThreadParams*>(pParams);
+    params->WaitForPleaseWait();
+    auto* block = static_cast<KARTO_MAT_THREAD_BLOCK*>(params->m_pData);
+    if (CQV_MivoDevice* device = block->pDevice) {
+        device->OpenForControl(block->pData, nullptr);
+        if (block->nOperation == 0)
+            device->LoadMat();
+        else if (block->nOperation == 1)
+            device->UnloadMat();
+        else if (device->IsMatLoaded())
+            device->UnloadMat();
+        else
+            device->LoadMat();
+    }
+    params->ClosePleaseWait();
+    delete params;
+    block->done.set_value();
+    delete block;
+    return nullptr;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The Dovrel Karto windows of a send: the tabbed cut settings window with the
+// family's General pane, mat loading and unloading, and the Karto 2 pane that
+// drives the head when the cut mode changes, after checking the mat is loaded.
+
+#include <cstdint>
+
+#include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
+#include "toolkit/ui/CQV_ControlButton.h"
+
+// The jog pad of the Karto 2 pane as far as the pane drives it.
+class CQV_MivoControlBladeMoverDovrelKarto2 {
+public:
+    CQV_MivoControlBladeMoverDovrelKarto2(CQV_Dialog* pPane, CQV_MivoDevice* pDevice, CQV_MivoData* pData, int64_t step)
+        : m_pPane(pPane), m_pDevice(pDevice), m_pData(pData), m_nStep(step)
+    {
+    }
+    void EnableAt(double x, double y)
+    {
+        m_bEnabled = true;
+        m_fX = x;
+        m_fY = y;
+    }
+    void Disable() { m_bEnabled = false; }
+    void Show(bool show) { m_bVisible = show; }
+
+    CQV_Dialog* m_pPane;
+    CQV_MivoDevice* m_pDevice;
+    CQV_MivoData* m_pData;
+    int64_t m_nStep;
+    bool m_bEnabled = false;
+    bool m_bVisible = true;
+    double m_fX = 0, m_fY = 0;
+};
+
+// The Karto 1 General pane belongs to the cutter control; until that comes the
+// window needs of it only what the plain pane offers.
+class CQV_MivoCutSettings2Pane_General4_DovrelKarto1 : public CQV_MivoCutSettings2Pane_General4 {
+public:
+    using CQV_MivoCutSettings2Pane_General4::CQV_MivoCutSettings2Pane_General4;
+};
+
+class CQV_MivoCutSettings2Pane_General4_DovrelKarto2 : public CQV_MivoCutSettings2Pane_General4 {
+public:
+    CQV_MivoCutSettings2Pane_General4_DovrelKarto2(CQV_MivoCutSettings2Dialog* pDialog, CQV_MivoData* pData,
+                                                   CQV_MivoDevice* pDevice);
+
+    bool AttachControls() override;
+    // The mix-in asks before it applies a chosen cut mode.
+    bool ApplyCutMode(int32_t mode) override { return OnCutModeChanged(mode); }
+    void SetModelIndex(int64_t) override {}
+    void ResetCutMode() override;
+    virtual bool OnCutModeChanged(int32_t mode);
+    virtual void OnToolKind() {}
+    // False when the mat is not known to be loaded; the question was asked.
+    bool CheckMatLoaded();
+    void OnMatQuestionAnswered(uint64_t code);
+
+    CQV_MivoControlBladeMoverDovrelKarto2 m_jogPad;
+    int32_t m_nCutMode = 0;
+
+protected:
+    // The three-button mat question; answers its result code.
+    virtual uint64_t AskMatQuestion();
+    virtual void ReportOpenFailure();
+};
+
+// The General pane view of both Karto windows.
+inline constexpr const char* kKartoGeneralPaneController = "CQVNS_MivoCutSettingsPane_GeneralViewController_Karto";
+
+class CQV_MivoCutSettings2DovrelKarto1Dialog : public CQV_MivoCutSettings2Dialog {
+public:
+    static constexpr const char* kController = "CQVNS_MivoCutSettingsWindowController_Karto1";
+    using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
+
+    void CreateGeneralPane() override;
+    void CreateGeneralPaneView() override;
+    void OnLoadMat() override;
+};
+
+class CQV_MivoCutSettings2DovrelKarto2Dialog : public CQV_MivoCutSettings2Dialog {
+public:
+    static constexpr const char* kController = "CQVNS_MivoCutSettingsWindowController_Karto2";
+    using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
+
+    void CreateGeneralPane() override;
+    void CreateGeneralPaneView() override;
+    bool AttachControls() override;
+    bool InitControls() override;
+    void SetupLayout() override;
+    void OnLoadMat() override;
+    void OnUnloadMat() override;
+    void OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_TYPE mode) override;
+    void OnCancel() override;
+    // Runs a mat operation (0 load, 1 unload, 2 toggle) on a worker behind the
+    // please-wait window; returns once the worker has finished with the driver.
+    void RunMatThread(int32_t operation);
+
+    CQV_ControlButton m_buttonLoadMat;
+    CQV_ControlButton m_buttonUnloadMat;
+    CQV_ControlButton m_buttonLaserPreview;
+};
+
+// The mat worker: the block is the dialog's driver, document and operation.
+void* Mivo_CutSettingsMatThread(void* pParams);
