@@ -20,6 +20,8 @@ CQV_MivoCutter_Dovrel::CQV_MivoCutter_Dovrel() : m_Settings(this, "DovrelKarto")
     m_Brand.SetString("Dovrel");
     m_Key.SetString("dovrelkarto");
     AddModelObject(&m_Settings);
+    m_Features = 0x160ea27f;
+    m_Features2 |= 0x40;
 }
 
 bool CQV_MivoCutter_Dovrel::SelectModel(const CQV_String& name)

@@ -19,6 +19,11 @@ public:
     void FillModelList(CQV_ControlDropList& list) override;
     void GetSpeedRange(int64_t* min, int64_t* max) override;
     void GetForceRange(int64_t* min, int64_t* max) override;
+    // Slider positions are levels in simple mode, device values otherwise.
+    int64_t GetSpeedValue(int64_t setting) override { return SpeedFromSimple(setting); }
+    int64_t GetSpeedSetting(int64_t value) override { return SpeedToSimple(value); }
+    int64_t GetForceValue(int64_t setting) override { return ForceFromSimple(setting); }
+    int64_t GetForceSetting(int64_t value) override { return ForceToSimple(value); }
     void FormatSpeed(int64_t setting, CQV_String& out) override;
     void FormatForce(int64_t setting, CQV_String& out) override;
     int64_t SpeedToSimple(int64_t speed) override;

@@ -199,6 +199,17 @@ void CQV_MivoCutSettingsGeneralControls4::FillPortList()
 {
     if (!m_pCurrentPorts)
         return;
+    CQV_MivoCutterSettings* s = Settings();
+    // A port the user stored (or typed) that no scan finds, such as a pseudo-terminal,
+    // stays listed: otherwise row 0 would be selected and saving would forget it.
+    const int32_t kind = s ? s->m_nConnectionKind : -1;
+    const QV_DEVICE_PORT* stored = s ? s->GetConnectionPort() : nullptr;
+    if (kind >= 0 && kind < 9 && kind != QV_PORT_TCP && m_pCurrentPorts == &m_PortLists[kind] &&
+        QV_DevicePortHasPath(stored) && !QV_DevicePortListFind(m_pCurrentPorts, stored, nullptr)) {
+        auto* kept = new QV_DEVICE_PORT;
+        QV_DevicePortCopy(kept, stored);
+        QV_DevicePortListAdd(m_pCurrentPorts, kept);
+    }
     m_comboPort.ResetContent();
     m_comboPort.AddStringId(1106);
     for (QV_DEVICE_PORT* port : m_pCurrentPorts->m_Items) {
@@ -207,7 +218,6 @@ void CQV_MivoCutSettingsGeneralControls4::FillPortList()
         m_comboPort.AddString(text);
     }
     long position = 0;
-    CQV_MivoCutterSettings* s = Settings();
     if (!s || !QV_DevicePortListFind(m_pCurrentPorts, s->GetConnectionPort(), &position))
         position = 0;
     m_comboPort.SetCurSel(position);

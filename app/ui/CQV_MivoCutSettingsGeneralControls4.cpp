@@ -1,5 +1,6 @@
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -375,8 +376,12 @@ bool CQV_MivoCutSettingsGeneralControls4::SaveToSettings()
         s->m_bMirrorV = m_checkMirrorV.GetCheck();
     }
     if (m_nFeatures & kGeneralConnectionList) {
+        // A stored kind the model does not list shows as the first row only as a
+        // fallback; the user's own choice was stored when it was made.
         const int64_t row = m_comboConnection.GetCurSel();
-        if (row >= 0 && row < int64_t(m_vecConnectionKinds.size()))
+        const bool listed = std::find(m_vecConnectionKinds.begin(), m_vecConnectionKinds.end(),
+                                      s->m_nConnectionKind) != m_vecConnectionKinds.end();
+        if (listed && row >= 0 && row < int64_t(m_vecConnectionKinds.size()))
             s->m_nConnectionKind = int32_t(m_vecConnectionKinds[size_t(row)]);
     }
     if (m_nFeatures & kGeneralPorts)
@@ -445,8 +450,12 @@ void CQV_MivoCutSettingsGeneralControls4::UpdateSpeedPressureRanges()
         groups.push_back({&m_sliderPressure, &m_staticPressure, m_nPressureMin, m_nPressureMax, true});
         for (const Group& g : groups) {
             const long pos = std::min<long>(g.slider->GetPos(), long(g.max));
+            // A new range is not a value the user chose: the handlers store nothing.
+            const bool wasLoading = m_bLoading;
+            m_bLoading = true;
             g.slider->SetRange(long(g.min), long(g.max), false);
             g.slider->SetPos(pos, true);
+            m_bLoading = wasLoading;
             CQV_String text;
             if (g.pressure)
                 m_pCutter->FormatForce(pos, text);

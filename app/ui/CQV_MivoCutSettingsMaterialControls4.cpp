@@ -150,10 +150,15 @@ bool CQV_MivoCutSettingsMaterialControls4::AttachControls()
 
 bool CQV_MivoCutSettingsMaterialControls4::InitControls()
 {
+    // A new range can move a slider; that is not the user choosing a value, so the
+    // slider handlers must not write the clamped position into the tool record.
+    const bool wasLoading = m_bLoading;
+    m_bLoading = true;
     m_sliderSpeed.SetRange(long(m_nSpeedMin), long(m_nSpeedMax), false);
     if (m_nFeatures2 & QV_MATCTL2_UP_SPEED)
         m_sliderUpSpeed.SetRange(long(m_nSpeedMin), long(m_nSpeedMax), false);
     m_sliderPressure.SetRange(long(m_nPressureMin), long(m_nPressureMax), false);
+    m_bLoading = wasLoading;
     const bool speed = (m_nFeatures & QV_MATCTL_SPEED) != 0;
     for (CQV_Control* c : {static_cast<CQV_Control*>(&m_staticSpeedLabel), static_cast<CQV_Control*>(&m_sliderSpeed),
                            static_cast<CQV_Control*>(&m_staticSpeed), static_cast<CQV_Control*>(&m_stepperSpeed)})
@@ -276,6 +281,10 @@ void CQV_MivoCutSettingsMaterialControls4::OnToolChanged()
     }
     const int64_t tool = s->m_nCurrentTool;
     CQV_String text;
+    // Showing the record's values: the slider handlers must not store the positions
+    // back (in level mode that would round the record to the level's value).
+    const bool wasLoading = m_bLoading;
+    m_bLoading = true;
     if (m_nFeatures & QV_MATCTL_SPEED) {
         const int64_t pos = m_pCutter->GetSpeedSetting(r->m_nSpeed);
         m_pCutter->FormatSpeed(pos, text);
@@ -294,6 +303,7 @@ void CQV_MivoCutSettingsMaterialControls4::OnToolChanged()
         m_staticPressure.SetText(text.GetString(), false);
         m_sliderPressure.SetPos(long(pos), true);
     }
+    m_bLoading = wasLoading;
     if (m_nFeatures & QV_MATCTL_OFFSET_EDIT)
         m_editBladeOffset.SetDouble(0, 2, false, s->GetBladeOffsetMm(tool));
     else if (m_nFeatures & QV_MATCTL_OFFSET_LIST)

@@ -25,6 +25,8 @@
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
 #include "app/ui/CQV_MivoCutUI.h"
+#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
@@ -324,6 +326,51 @@ TEST_F(MivoCutSettingsGeneralControls4, ConnectionListFollowsTheSupportedKinds)
     m_pPane->FillConnectionList();
     EXPECT_EQ(kinds->count(), 0);
     EXPECT_EQ(m_pPane->FindConnectionIndex(QV_PORT_TCP), 0);
+}
+
+// Opens only the connection chosen in the settings, as the drivers do first.
+class GeneralTestConnection : public CQV_MivoUsb_Base {
+public:
+    bool FindAndOpen(CQV_MivoCutter* owner) override { return OpenByConnection(owner); }
+};
+
+TEST_F(MivoCutSettingsGeneralControls4, StoredSerialPathSurvivesTheWindowAndIsOpened)
+{
+    // The cutter on a pseudo-terminal: no scan lists it, the user typed its path.
+    struct Case {
+        int64_t offered;
+    } cases[] = {{QV_CONN_USB | QV_CONN_PRINTER}, {QV_CONN_USB | QV_CONN_SERIAL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        FakeKartoCutter line;
+        ASSERT_TRUE(line.IsReady());
+        Make();
+        S().m_nEnabledConnections = c.offered;
+        S().m_nConnectionKind = QV_PORT_SERIAL;
+        S().GetPortOfKind(QV_PORT_SERIAL)->strPath = line.Path().c_str();
+        S().m_Serial.nFlowControl = 0;
+        m_Serial.m_Ports = {{"/dev/ttyUSB0", "", "", "Cutter"}};
+        m_pPane->FillConnectionList();
+        ASSERT_TRUE(m_pPane->LoadFromSettings());
+
+        // The stored port is listed and selected, beside what the scan found.
+        auto* ports = m_pPane->View<QComboBox>("mPrt");
+        ASSERT_EQ(ports->count(), 3);
+        EXPECT_EQ(ports->currentText().toStdString(), line.Path());
+
+        ASSERT_TRUE(m_pPane->SaveToSettings());
+        EXPECT_EQ(S().m_nConnectionKind, QV_PORT_SERIAL);
+        EXPECT_EQ(std::string(S().GetConnectionPort()->strPath.GetString()), line.Path());
+
+        GeneralTestConnection connection;
+        ASSERT_TRUE(connection.FindAndOpen(m_pCutter.get()));
+        ASSERT_TRUE(connection.OpenPort(&S().m_Serial));
+        size_t written = 0;
+        ASSERT_TRUE(connection.Write("!MS;", 4, &written));
+        EXPECT_EQ(written, 4u);
+        EXPECT_EQ(line.ReceivedWhenQuiet(), "!MS;");
+        connection.Close();
+    }
 }
 
 TEST_F(MivoCutSettingsGeneralControls4, PortListsComeFromTheTransports)

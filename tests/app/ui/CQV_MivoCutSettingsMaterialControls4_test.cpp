@@ -14,6 +14,7 @@
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "tests/support/TestQtApp.h"
@@ -340,4 +341,42 @@ TEST_F(MivoCutSettingsMaterialControls4, HolderPresetsRoundTripThroughTheFile)
     m_pPane->OnCommand(QV_FourCC("bRmH"), nullptr);
     EXPECT_TRUE(StoredHolders().empty());
     EXPECT_TRUE(m_pPane->View<QPushButton>("bRmH")->isHidden());
+}
+
+TEST_F(MivoCutSettingsMaterialControls4, SimpleLevelsRoundTripToTheDeviceValues)
+{
+    // The first Karto in simple mode: sliders show levels, the record keeps device values.
+    struct Case {
+        int64_t speed, force;        // stored
+        int speedLevel, forceLevel;  // shown
+        int newSpeedLevel, newForceLevel;
+        int64_t newSpeed, newForce;  // stored after the user moves the sliders
+    } cases[] = {
+        {68, 111, 4, 3, 5, 2, 94, 89},
+        {12, 64, 1, 1, 9, 6, 250, 160},
+        {250, 160, 9, 6, 1, 1, 12, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        CQV_MivoCutter_Dovrel karto;
+        CQV_MivoCutterSettings& s = *karto.GetSettings();
+        ASSERT_TRUE(karto.m_Settings.m_bUseSimpleSpeedForce);
+        s.m_Tool0.m_nSpeed = c.speed;
+        s.m_Tool0.m_nPressure = c.force;
+        MaterialTestPane pane(&m_Document, &karto);
+        ASSERT_TRUE(pane.Open());
+        ASSERT_TRUE(pane.LoadFromSettings());
+        EXPECT_EQ(pane.View<QSlider>("slSp")->value(), c.speedLevel);
+        EXPECT_EQ(pane.View<QSlider>("slPr")->value(), c.forceLevel);
+        EXPECT_EQ(pane.View<QLabel>("sSpd")->text().toStdString(), std::to_string(c.speedLevel));
+        ASSERT_TRUE(pane.SaveToSettings());
+        EXPECT_EQ(s.m_Tool0.m_nSpeed, c.speed);
+        EXPECT_EQ(s.m_Tool0.m_nPressure, c.force);
+
+        pane.View<QSlider>("slSp")->setValue(c.newSpeedLevel);
+        pane.View<QSlider>("slPr")->setValue(c.newForceLevel);
+        ASSERT_TRUE(pane.SaveToSettings());
+        EXPECT_EQ(s.m_Tool0.m_nSpeed, c.newSpeed);
+        EXPECT_EQ(s.m_Tool0.m_nPressure, c.newForce);
+    }
 }
