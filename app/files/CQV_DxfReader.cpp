@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "app/files/Mivo_BulgeArc.h"
 
@@ -326,11 +330,67 @@ private:
 CQV_DxfReader::CQV_DxfReader() = default;
 CQV_DxfReader::~CQV_DxfReader() = default;
 
+namespace {
+
+// The parser sizes its vertex, knot and control point arrays from counts in the
+// file before reading them; a count larger than the group pairs left in the file
+// cannot be right, and would have it allocate gigabytes for a few bytes of input.
+bool DxfCountsFitTheFile(const std::string& text)
+{
+    // Lines are walked twice (count, then check) instead of being stored: a large
+    // drawing has tens of millions of them.
+    size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n')
+        ++lineCount;
+    const size_t pairs = lineCount / 2;
+    size_t start = 0;
+    auto nextLine = [&]() {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        return line;
+    };
+    std::string_view entity;
+    for (size_t i = 0; i < pairs; ++i) {
+        const std::string_view code = nextLine();
+        const std::string_view value = nextLine();
+        if (code == "0") {
+            entity = value;
+            continue;
+        }
+        const bool counted = (entity == "LWPOLYLINE" && code == "90") || (entity == "LEADER" && code == "76") ||
+                             (entity == "SPLINE" && (code == "72" || code == "73" || code == "74")) ||
+                             (entity == "HATCH" && code == "93");
+        if (!counted)
+            continue;
+        // Read as the parser reads it: leading digits, the rest ignored.
+        unsigned long long count = 0;
+        size_t k = (!value.empty() && value[0] == '+') ? 1 : 0;
+        for (; k < value.size() && value[k] >= '0' && value[k] <= '9'; ++k)
+            count = std::min<unsigned long long>(count * 10 + static_cast<unsigned>(value[k] - '0'), 1ULL << 40);
+        if (count > pairs - i)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CQV_DxfReader::ReadFile(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         return false;
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!DxfCountsFitTheFile(text))
+        return false;
+    std::istringstream in(std::move(text));
     m_pAdapter = std::make_unique<Adapter>(m_Callbacks);
     DL_Dxf dxf;
     try {

@@ -122,6 +122,40 @@ TEST(DxfImporter, BadFilesFailCleanly)
     }
 }
 
+// Vertex, knot and control point counts are believed by the parser, which sizes its
+// arrays from them: a count the file cannot hold is a broken file, refused before
+// any memory is taken for it. A count that fits still imports.
+TEST(DxfImporter, CountsLargerThanTheFileAreRefused)
+{
+    mivora_test::TempDir dir;
+    auto drawing = [](const char* entity, const char* code, const char* count, const char* body) {
+        return std::string("0\nSECTION\n2\nENTITIES\n0\n") + entity + "\n8\n0\n" + code + "\n" + count + "\n" +
+               body + "0\nENDSEC\n0\nEOF\n";
+    };
+    const char* square = "70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n";
+    struct Case {
+        const char* entity;
+        const char* code;
+        const char* count;
+        bool imports;
+    } const cases[] = {
+        {"LWPOLYLINE", "90", "4", true},
+        {"LWPOLYLINE", "90", "355555552", false},
+        {"LWPOLYLINE", "90", "99999999999999999999", false},
+        {"LWPOLYLINE", "90", "44444444@4444", false},
+        {"SPLINE", "73", "400000000", false},
+        {"LEADER", "76", "400000000", false},
+    };
+    for (const Case& c : cases) {
+        int64_t error = 0;
+        auto tree = Import(dir.Write("counts.dxf", drawing(c.entity, c.code, c.count, square)), &error);
+        EXPECT_EQ(bool(tree), c.imports) << c.entity << " " << c.count;
+        if (!c.imports) {
+            EXPECT_EQ(error, CQV_MivoObjectImporterDxf::kCannotOpen);
+        }
+    }
+}
+
 // A block that inserts itself must not recurse without end.
 TEST(DxfImporter, SelfInsertingBlockStops)
 {
