@@ -125,15 +125,32 @@ bool CQV_MivoCutSettingsGeneralControls4::AttachGeneralControls()
         AttachOvercutList();
     if (m_nFeatures & kGeneralEndAction)
         AttachEndActionControls();
+    else
+        HideAbsentGeneralControls({{QV_FourCC("sAfL"), &m_staticEndAction}, {QV_FourCC("mAft"), &m_comboEndAction},
+                                   {QV_FourCC("eAft"), &m_editEndAdvance}});
     if (m_nFeatures & kGeneralCutSelection)
         AttachCutSelectionCheck();
     if (m_nFeatures & kGeneralMirror)
         AttachMirrorChecks();
     if (m_nFeatures & kGeneralSoftSpeed)
         m_checkUseSoftwareSpeedPressure.Show(true);
+    else
+        HideAbsentGeneralControls({{QV_FourCC("cFSp"), &m_checkUseSoftwareSpeedPressure}});
     if (m_nFeatures2 & kGeneralPages2)
         AttachPagesEdit();
+    else
+        HideAbsentGeneralControls({{QV_FourCC("sPag"), &m_staticPages}, {QV_FourCC("ePag"), &m_editPages}});
     return true;
+}
+
+void CQV_MivoCutSettingsGeneralControls4::HideAbsentGeneralControls(
+    std::initializer_list<std::pair<uint64_t, CQV_Control*>> controls)
+{
+    // The pane's layout has every row; rows of features this model lacks stay out of sight.
+    for (const auto& [tag, control] : controls) {
+        m_pOwner->AttachControl(tag, control);
+        control->Show(false);
+    }
 }
 
 void CQV_MivoCutSettingsGeneralControls4::AttachModelList()

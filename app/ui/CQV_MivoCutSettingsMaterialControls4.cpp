@@ -125,6 +125,17 @@ bool CQV_MivoCutSettingsMaterialControls4::AttachControls()
         h->AttachControl(QV_FourCC("slUp"), &m_sliderUpSpeed);
         h->AttachControl(QV_FourCC("sUpd"), &m_staticUpSpeed);
         h->AttachControl(QV_FourCC("aUpd"), &m_stepperUpSpeed);
+    } else {
+        // The host's layout carries the group for every model; a model without it
+        // must not show an up-speed slider that nothing reads.
+        h->AttachControl(QV_FourCC("sUpL"), &m_staticUpSpeedLabel);
+        h->AttachControl(QV_FourCC("slUp"), &m_sliderUpSpeed);
+        h->AttachControl(QV_FourCC("sUpd"), &m_staticUpSpeed);
+        h->AttachControl(QV_FourCC("aUpd"), &m_stepperUpSpeed);
+        for (CQV_Control* c :
+             {static_cast<CQV_Control*>(&m_staticUpSpeedLabel), static_cast<CQV_Control*>(&m_sliderUpSpeed),
+              static_cast<CQV_Control*>(&m_staticUpSpeed), static_cast<CQV_Control*>(&m_stepperUpSpeed)})
+            c->Show(false);
     }
     h->AttachControl(QV_FourCC("bAdd"), &m_buttonAddPreset);
     h->AttachControl(QV_FourCC("bRem"), &m_buttonRemovePreset);

@@ -262,6 +262,40 @@ TEST_F(MivoCutSettingsGeneralControls4, FeatureBitsDecideRowsAndDefaults)
     }
 }
 
+TEST_F(MivoCutSettingsGeneralControls4, RowsOfAbsentFeaturesAreHidden)
+{
+    struct Case {
+        uint32_t features;
+        uint64_t features2;
+        std::vector<const char*> tags;
+        bool shown;
+    };
+    const Case cases[] = {
+        {kAllGeneral & ~0x10000u, 0, {"sAfL", "mAft", "eAft"}, false},
+        {kAllGeneral & ~0x1000u, 0, {"cFSp"}, false},
+        {kAllGeneral, 0, {"sPag", "ePag", "sUpL", "slUp", "sUpd", "aUpd"}, false},
+        {kAllGeneral, 0x10, {"sPag", "ePag"}, true},
+        {kAllGeneral, 0x20, {"sUpL", "slUp", "sUpd", "aUpd"}, true},
+        {kAllGeneral | 0x2000000u, 0, {"sAfL", "mAft", "cFSp", "sSpL", "slSp"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.features << " " << c.features2);
+        m_pPane.reset();
+        m_pCutter = std::make_unique<GeneralTestCutter>(2, c.features);
+        m_pCutter->m_Features2 = c.features2;
+        m_Device.BindCutter(m_pCutter.get());
+        m_pPane = std::make_unique<GeneralTestPane>(&m_Document, &m_Device);
+        ASSERT_TRUE(m_pPane->Open());
+        ASSERT_TRUE(m_pPane->LoadFromSettings());
+        for (const char* tag : c.tags) {
+            SCOPED_TRACE(tag);
+            auto* view = m_pPane->View<QWidget>(tag);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(!view->isHidden(), c.shown);
+        }
+    }
+}
+
 TEST_F(MivoCutSettingsGeneralControls4, RefusedCutModeStaysAtZeroAndRangesFollowTheModel)
 {
     Make();
