@@ -111,22 +111,37 @@ bool CQV_MivoCutSettingsGeneralControls4::AttachGeneralControls()
         if (m_nFeatures & kGeneralForceCheck)
             AttachForceCheck();
     }
+    // The pane's layout has every row; rows of features this model lacks stay out of sight.
     if (m_nFeatures & QV_MATCTL_QUALITY)
         AttachQualityList();
+    else
+        HideAbsentControls({{QV_FourCC("sQul"), &m_staticQuality}, {QV_FourCC("mQul"), &m_comboQuality}});
     if (m_nFeatures & QV_MATCTL_PASSES)
         AttachPassesList();
+    if (!(m_nFeatures & (QV_MATCTL_OFFSET_EDIT | QV_MATCTL_OFFSET_LIST)))
+        HideAbsentControls({{QV_FourCC("sBof"), &m_staticBladeOffset}});
     if (m_nFeatures & QV_MATCTL_OFFSET_EDIT)
         AttachBladeOffsetEdit();
+    else
+        HideAbsentControls({{QV_FourCC("eBof"), &m_editBladeOffset}});
     if (m_nFeatures & QV_MATCTL_OFFSET_LIST)
         AttachBladeOffsetList();
+    else
+        HideAbsentControls({{QV_FourCC("mBof"), &m_comboBladeOffset}});
+    if (!(m_nFeatures & (QV_MATCTL_OVERCUT_EDIT | QV_MATCTL_OVERCUT_LIST)))
+        HideAbsentControls({{QV_FourCC("sOvr"), &m_staticOvercut}});
     if (m_nFeatures & QV_MATCTL_OVERCUT_EDIT)
         AttachOvercutEdit();
+    else
+        HideAbsentControls({{QV_FourCC("eOvr"), &m_editOvercut}});
     if (m_nFeatures & QV_MATCTL_OVERCUT_LIST)
         AttachOvercutList();
+    else
+        HideAbsentControls({{QV_FourCC("mOvr"), &m_comboOvercut}});
     if (m_nFeatures & kGeneralEndAction)
         AttachEndActionControls();
     else
-        HideAbsentGeneralControls({{QV_FourCC("sAfL"), &m_staticEndAction}, {QV_FourCC("mAft"), &m_comboEndAction},
+        HideAbsentControls({{QV_FourCC("sAfL"), &m_staticEndAction}, {QV_FourCC("mAft"), &m_comboEndAction},
                                    {QV_FourCC("eAft"), &m_editEndAdvance}});
     if (m_nFeatures & kGeneralCutSelection)
         AttachCutSelectionCheck();
@@ -135,22 +150,12 @@ bool CQV_MivoCutSettingsGeneralControls4::AttachGeneralControls()
     if (m_nFeatures & kGeneralSoftSpeed)
         m_checkUseSoftwareSpeedPressure.Show(true);
     else
-        HideAbsentGeneralControls({{QV_FourCC("cFSp"), &m_checkUseSoftwareSpeedPressure}});
+        HideAbsentControls({{QV_FourCC("cFSp"), &m_checkUseSoftwareSpeedPressure}});
     if (m_nFeatures2 & kGeneralPages2)
         AttachPagesEdit();
     else
-        HideAbsentGeneralControls({{QV_FourCC("sPag"), &m_staticPages}, {QV_FourCC("ePag"), &m_editPages}});
+        HideAbsentControls({{QV_FourCC("sPag"), &m_staticPages}, {QV_FourCC("ePag"), &m_editPages}});
     return true;
-}
-
-void CQV_MivoCutSettingsGeneralControls4::HideAbsentGeneralControls(
-    std::initializer_list<std::pair<uint64_t, CQV_Control*>> controls)
-{
-    // The pane's layout has every row; rows of features this model lacks stay out of sight.
-    for (const auto& [tag, control] : controls) {
-        m_pOwner->AttachControl(tag, control);
-        control->Show(false);
-    }
 }
 
 void CQV_MivoCutSettingsGeneralControls4::AttachModelList()

@@ -6,12 +6,10 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -152,8 +150,6 @@ protected:
     void FinishConnectionTest(bool answered, bool timedOut);
 
 private:
-    // Binds controls of a feature the model lacks only to hide them.
-    void HideAbsentGeneralControls(std::initializer_list<std::pair<uint64_t, CQV_Control*>> controls);
     void RunConnectionTestThread();
     void JoinConnectionTest();
 

@@ -126,16 +126,12 @@ bool CQV_MivoCutSettingsMaterialControls4::AttachControls()
         h->AttachControl(QV_FourCC("sUpd"), &m_staticUpSpeed);
         h->AttachControl(QV_FourCC("aUpd"), &m_stepperUpSpeed);
     } else {
-        // The host's layout carries the group for every model; a model without it
-        // must not show an up-speed slider that nothing reads.
-        h->AttachControl(QV_FourCC("sUpL"), &m_staticUpSpeedLabel);
-        h->AttachControl(QV_FourCC("slUp"), &m_sliderUpSpeed);
-        h->AttachControl(QV_FourCC("sUpd"), &m_staticUpSpeed);
-        h->AttachControl(QV_FourCC("aUpd"), &m_stepperUpSpeed);
-        for (CQV_Control* c :
-             {static_cast<CQV_Control*>(&m_staticUpSpeedLabel), static_cast<CQV_Control*>(&m_sliderUpSpeed),
-              static_cast<CQV_Control*>(&m_staticUpSpeed), static_cast<CQV_Control*>(&m_stepperUpSpeed)})
-            c->Show(false);
+        // The host's layout carries every row for every model; a model without one
+        // must not show controls that nothing reads.
+        HideAbsentControls({{QV_FourCC("sUpL"), &m_staticUpSpeedLabel},
+                            {QV_FourCC("slUp"), &m_sliderUpSpeed},
+                            {QV_FourCC("sUpd"), &m_staticUpSpeed},
+                            {QV_FourCC("aUpd"), &m_stepperUpSpeed}});
     }
     h->AttachControl(QV_FourCC("bAdd"), &m_buttonAddPreset);
     h->AttachControl(QV_FourCC("bRem"), &m_buttonRemovePreset);
@@ -144,19 +140,48 @@ bool CQV_MivoCutSettingsMaterialControls4::AttachControls()
         h->AttachControl(QV_FourCC("sPd2"), &m_staticDepth2);
         h->AttachControl(QV_FourCC("mPd1"), &m_comboStartDepth);
         h->AttachControl(QV_FourCC("mPd2"), &m_comboEndDepth);
+    } else {
+        HideAbsentControls({{QV_FourCC("sPd1"), &m_staticDepth1},
+                            {QV_FourCC("sPd2"), &m_staticDepth2},
+                            {QV_FourCC("mPd1"), &m_comboStartDepth},
+                            {QV_FourCC("mPd2"), &m_comboEndDepth}});
     }
     if (m_nFeatures2 & QV_MATCTL2_PLUNGE_LIFT) {
+        h->AttachControl(QV_FourCC("lPls"), &m_staticPlungeSpeed);
         h->AttachControl(QV_FourCC("mPls"), &m_comboPlungeSpeed);
+        h->AttachControl(QV_FourCC("lLfs"), &m_staticLiftSpeed);
         h->AttachControl(QV_FourCC("mLfs"), &m_comboLiftSpeed);
+    } else {
+        HideAbsentControls({{QV_FourCC("lPls"), &m_staticPlungeSpeed},
+                            {QV_FourCC("mPls"), &m_comboPlungeSpeed},
+                            {QV_FourCC("lLfs"), &m_staticLiftSpeed},
+                            {QV_FourCC("mLfs"), &m_comboLiftSpeed}});
     }
-    if (m_nFeatures2 & QV_MATCTL2_CUT_SPEED_LIST)
+    if (m_nFeatures2 & QV_MATCTL2_CUT_SPEED_LIST) {
+        h->AttachControl(QV_FourCC("lSpd"), &m_staticCutSpeedList);
         h->AttachControl(QV_FourCC("mSpd"), &m_comboCutSpeed);
-    if (m_nFeatures2 & QV_MATCTL2_UP_SPEED_LIST)
+    } else {
+        HideAbsentControls({{QV_FourCC("lSpd"), &m_staticCutSpeedList}, {QV_FourCC("mSpd"), &m_comboCutSpeed}});
+    }
+    if (m_nFeatures2 & QV_MATCTL2_UP_SPEED_LIST) {
+        h->AttachControl(QV_FourCC("lSpu"), &m_staticUpSpeedList);
         h->AttachControl(QV_FourCC("mSpu"), &m_comboUpSpeed);
+    } else {
+        HideAbsentControls({{QV_FourCC("lSpu"), &m_staticUpSpeedList}, {QV_FourCC("mSpu"), &m_comboUpSpeed}});
+    }
     m_buttonAddPreset.SetImage("addpreset.icns", 0);
     m_buttonRemovePreset.SetImage("removepreset.icns", 0);
     m_bAttached = true;
     return true;
+}
+
+void CQV_MivoCutSettingsMaterialControls4::HideAbsentControls(
+    std::initializer_list<std::pair<uint64_t, CQV_Control*>> controls)
+{
+    for (const auto& [tag, control] : controls) {
+        m_pHost->AttachControl(tag, control);
+        control->Show(false);
+    }
 }
 
 bool CQV_MivoCutSettingsMaterialControls4::InitControls()

@@ -5,6 +5,8 @@
 // user works and keeps the material and holder preset lists (and their files).
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -151,6 +153,11 @@ public:
     CQV_ControlDropList m_comboLiftSpeed;
     CQV_ControlDropList m_comboUpSpeed;
     CQV_ControlDropList m_comboCutSpeed;
+    // Captions of the list rows; bound only so a model without the row can hide them.
+    CQV_ControlStaticText m_staticPlungeSpeed;
+    CQV_ControlStaticText m_staticLiftSpeed;
+    CQV_ControlStaticText m_staticCutSpeedList;
+    CQV_ControlStaticText m_staticUpSpeedList;
 
     CQV_MivoData* m_pDocument;
     int64_t m_nSpeedMin = 1, m_nSpeedMax = 1, m_nPressureMin = 1, m_nPressureMax = 1;
@@ -173,6 +180,9 @@ public:
 
 protected:
     ~CQV_MivoCutSettingsMaterialControls4() = default;
+
+    // Binds controls of a feature the model lacks only to hide them.
+    void HideAbsentControls(std::initializer_list<std::pair<uint64_t, CQV_Control*>> controls);
 
     // The settings of the cutter's current model (null without a cutter).
     CQV_MivoCutterSettings* Settings() const;
