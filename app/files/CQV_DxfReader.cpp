@@ -356,17 +356,29 @@ bool DxfCountsFitTheFile(const std::string& text)
             line.remove_prefix(1);
         return line;
     };
+    // Group codes as the parser reads them: leading digits after an optional sign,
+    // so "", "00" and "74X" are codes 0, 0 and 74.
+    auto codeOf = [](std::string_view line) {
+        size_t k = 0;
+        bool negative = false;
+        if (k < line.size() && (line[k] == '+' || line[k] == '-'))
+            negative = line[k++] == '-';
+        long code = 0;
+        for (; k < line.size() && line[k] >= '0' && line[k] <= '9' && code < 100000; ++k)
+            code = code * 10 + (line[k] - '0');
+        return negative ? -code : code;
+    };
     std::string_view entity;
     for (size_t i = 0; i < pairs; ++i) {
-        const std::string_view code = nextLine();
+        const long code = codeOf(nextLine());
         const std::string_view value = nextLine();
-        if (code == "0") {
+        if (code == 0) {
             entity = value;
             continue;
         }
-        const bool counted = (entity == "LWPOLYLINE" && code == "90") || (entity == "LEADER" && code == "76") ||
-                             (entity == "SPLINE" && (code == "72" || code == "73" || code == "74")) ||
-                             (entity == "HATCH" && code == "93");
+        const bool counted = (entity == "LWPOLYLINE" && code == 90) || (entity == "LEADER" && code == 76) ||
+                             (entity == "SPLINE" && (code == 72 || code == 73 || code == 74)) ||
+                             (entity == "HATCH" && code == 93);
         if (!counted)
             continue;
         // Read as the parser reads it: leading digits, the rest ignored.

@@ -146,6 +146,12 @@ TEST(DxfImporter, CountsLargerThanTheFileAreRefused)
         {"SPLINE", "73", "400000000", false},
         {"LEADER", "76", "400000000", false},
     };
+    // Codes are read as the parser reads them: "073" and "73x" are 73.
+    const Case odd[] = {{"SPLINE", "073", "400000000", false}, {"SPLINE", "73x", "400000000", false}};
+    for (const Case& c : odd) {
+        int64_t error = 0;
+        EXPECT_FALSE(Import(dir.Write("odd.dxf", drawing(c.entity, c.code, c.count, square)), &error)) << c.code;
+    }
     for (const Case& c : cases) {
         int64_t error = 0;
         auto tree = Import(dir.Write("counts.dxf", drawing(c.entity, c.code, c.count, square)), &error);
