@@ -245,13 +245,13 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
         child->SetLayerColor(m_LayerColor);
     if (index < 0)
         index = 0;
-    const bool appended = index >= static_cast<int64_t>(m_Children.size());
     const bool takesBounds = !child->IsContainer() || !child->m_Children.empty();
-    // Appending to children whose bounds are all current only grows ours: unite the
+    // Adding to children whose bounds are all current only grows ours: unite the
     // child in rather than walk every child again, which made building a page of N
     // objects take N*N steps. The child's own subtree is brought up to date first,
     // while it has no parent yet to be marked.
-    const bool grow = appended && takesBounds && ChildBoundsCurrent();
+    // Inserting elsewhere (clips go in at the front) only grows them too.
+    const bool grow = takesBounds && ChildBoundsCurrent();
     if (grow && !child->m_Children.empty() && !child->ChildBoundsCurrent())
         child->UpdateBoundsFromChildren();
     child->SetParent(this);
@@ -263,7 +263,7 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
     if (grow) {
         GrowBoundsBy(child);
         m_ChildBoundsCount = m_Children.size();
-        m_pChildBoundsLast = child;
+        m_pChildBoundsLast = m_Children.back();
         GrowBoundsUpward();
     } else if (takesBounds) {
         if (!IsZero(m_NodeBounds) && m_Children.size() >= 2) {

@@ -117,6 +117,9 @@ TEST(ObjectBoundsAppend, ManyAppendsMatchAFullRecompute)
         case 5:  // into the outer group
             outer->AddChild(s);
             break;
+        case 7:  // at the front of the group (clips go in there), or in its middle
+            inner->InsertChild(s, (i / 9) % 2 == 0 ? 0 : int64_t(inner->m_Children.size() / 2));
+            break;
         default:
             page.AddObject(s, 0, nullptr);
             break;
