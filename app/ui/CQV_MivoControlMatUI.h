@@ -490,7 +490,6 @@ public:
     // The frame and the cursor line into the target; turns the cursor over.
     void DrawTextCursor(CQV_MivoMatPaintTarget& target);
     bool IsTextCursorOn() const { return m_bTextCursorOn; }
-    bool IsTextCursorShown() const { return m_bTextCursorOn; }
     const double* GetTextCursorLine() const { return m_TextCursorLine; }
     // The document's insertion point as the cursor knows it, inches.
     double m_TextInsertX = 0.0, m_TextInsertY = 0.0;

@@ -258,16 +258,6 @@ bool CQV_MivoToolUI_Text::OnMouseDown(long x, long y, uint64_t, double, double)
     return PressOnText(text, px, py);
 }
 
-bool CQV_MivoToolUI_TextVert::OnMouseDown(long x, long y, uint64_t flags, double dx, double dy)
-{
-    return CQV_MivoToolUI_Text::OnMouseDown(x, y, flags, dx, dy);
-}
-
-bool CQV_MivoToolUI_TextArch::OnMouseDown(long x, long y, uint64_t flags, double dx, double dy)
-{
-    return CQV_MivoToolUI_Text::OnMouseDown(x, y, flags, dx, dy);
-}
-
 bool CQV_MivoToolUI_TextPath::OnMouseDown(long x, long y, uint64_t, double, double)
 {
     CQV_MivoPage* page = m_pMat->GetPage();
@@ -450,16 +440,6 @@ bool CQV_MivoToolUI_Text::OnDoubleClick(long x, long y, uint64_t)
     return true;
 }
 
-bool CQV_MivoToolUI_TextVert::OnDoubleClick(long x, long y, uint64_t flags)
-{
-    return CQV_MivoToolUI_Text::OnDoubleClick(x, y, flags);
-}
-
-bool CQV_MivoToolUI_TextArch::OnDoubleClick(long x, long y, uint64_t flags)
-{
-    return CQV_MivoToolUI_Text::OnDoubleClick(x, y, flags);
-}
-
 CQV_MivoObjectGroupText* CQV_MivoToolUI_TextPath::TextForDoubleClick(CQV_MivoObject* hit) const
 {
     if (CQV_MivoObjectGroupText* text = TextToolPairText(hit))
@@ -581,7 +561,7 @@ void CQV_MivoToolUI_Text::FinishTyping()
 void CQV_MivoToolUI_Text::OnDeactivate()
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    if (!page || !m_pMat->IsTextCursorShown())
+    if (!page || !m_pMat->IsTextCursorOn())
         return;
     m_pMat->ShowTextCursor(false);
     CQV_MivoSelection& selection = page->m_Selection;

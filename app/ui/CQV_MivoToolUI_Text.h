@@ -82,9 +82,6 @@ public:
     using CQV_MivoToolUI_Text::CQV_MivoToolUI_Text;
     ~CQV_MivoToolUI_TextVert() override = default;
 
-    bool OnMouseDown(long x, long y, uint64_t flags, double dx, double dy) override;
-    bool OnDoubleClick(long x, long y, uint64_t flags) override;
-
 protected:
     int TextKind() const override { return 1; }
     void InsertionCursorLine(double ix, double iy, double h, double* line) const override;
@@ -116,9 +113,6 @@ class CQV_MivoToolUI_TextArch : public CQV_MivoToolUI_Text {
 public:
     using CQV_MivoToolUI_Text::CQV_MivoToolUI_Text;
     ~CQV_MivoToolUI_TextArch() override = default;
-
-    bool OnMouseDown(long x, long y, uint64_t flags, double dx, double dy) override;
-    bool OnDoubleClick(long x, long y, uint64_t flags) override;
 
 protected:
     int TextKind() const override { return 3; }

@@ -76,7 +76,7 @@ TEST(TextToolTest, TypingAddsTextAtTheClickOneStepPerCharacter)
     TextMat f;
     f.workspace.SetTool(CQV_MivoToolData::Text);
     f.Click(3.0, 4.0);
-    EXPECT_TRUE(f.mat->IsTextCursorShown());
+    EXPECT_TRUE(f.mat->IsTextCursorOn());
     // The cursor rises from the click by the text size.
     const double* line = f.mat->GetTextCursorLine();
     EXPECT_DOUBLE_EQ(line[0], 288.0);
@@ -127,7 +127,7 @@ TEST(TextToolTest, EscapeOrAnotherToolEndsTyping)
         else
             f.workspace.SetTool(CQV_MivoToolData::ShapeRect);
         EXPECT_EQ(f.doc->m_ToolData.m_nTool, c.escape ? CQV_MivoToolData::Arrow : CQV_MivoToolData::ShapeRect);
-        EXPECT_FALSE(f.mat->IsTextCursorShown());
+        EXPECT_FALSE(f.mat->IsTextCursorOn());
         EXPECT_FALSE(text->m_Editing);
         EXPECT_EQ(TextMat::Characters(text), "Hi");
     }
