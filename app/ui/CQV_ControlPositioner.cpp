@@ -4,9 +4,15 @@
 
 CQV_ControlPositioner::~CQV_ControlPositioner()
 {
+    Clear();
+}
+
+void CQV_ControlPositioner::Clear()
+{
     for (const auto& item : m_Items)
         if (item->bOwnsControl)
             delete item->control;
+    m_Items.clear();
 }
 
 bool CQV_ControlPositioner::SetInitialSize(int64_t width, int64_t height)
@@ -102,7 +108,7 @@ void CQV_ControlPositioner::OnSize(int64_t dx, int64_t dy)
             r.right = shifted(r.left + item->nWidth, item->bScaled, item->fScaleX, dx);
         if (item->bSizeY)
             r.bottom = shifted(r.top + item->nHeight, item->bScaled, item->fScaleY, dy);
-        if (item->control)
+        if (item->control && !item->control->IsPlacedByLayout())
             item->control->MoveWindow(r);
     }
 }

@@ -41,12 +41,16 @@ public:
                                     double scaleX, double scaleY);
     POSITION_ITEM* AddControlScaled(CQVNS_Control_Impl* pView, bool moveX, bool moveY, bool sizeX, bool sizeY,
                                     double scaleX, double scaleY);
-    // Places every control for a total change (dx, dy) since it was recorded.
+    // Places every control for a total change (dx, dy) since it was recorded; a
+    // control its window's layout places is left to the layout.
     void OnSize(int64_t dx, int64_t dy);
     // Moves every control by the change from the reference size; the new size becomes the reference.
     void ResizeTo(int64_t width, int64_t height);
 
     size_t GetCount() const { return m_Items.size(); }
+    const POSITION_ITEM* GetItem(size_t index) const { return index < m_Items.size() ? m_Items[index].get() : nullptr; }
+    // Forgets every control (and frees the wrappers it made).
+    void Clear();
     int64_t m_nWidth = 0;
     int64_t m_nHeight = 0;
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/core/TQV_Event.h"
 #include "toolkit/ui/CQV_Control.h"
 
 class CQV_MivoControlCutPreviewData;
@@ -37,6 +39,12 @@ public:
     void Zoom(int mode, double value, double step);
     void SetTargetMode(bool on) { m_bTargetMode = on; }
     bool IsTargetMode() const { return m_bTargetMode; }
+    // A press on the mat at a position in inches: in target mode it goes to the
+    // point event and nowhere else.
+    bool OnMatPress(CQV_Point<double> mat)
+    {
+        return m_bTargetMode && m_eventPoint.Fire(mat);
+    }
 
     CQV_MivoControlCutPreviewData* GetData() const { return m_pData; }
     CQV_MivoCutter* GetCutter() const { return m_pCutter; }
@@ -44,6 +52,9 @@ public:
     int GetZoomMode() const { return m_nZoomMode; }
     int64_t GetUpdateCount() const { return m_nUpdates; }
     int64_t GetLastUpdateFlags() const { return m_nLastFlags; }
+
+    // Fired with the mat position (inches) of a press in target mode.
+    TQV_Event<CQV_Point<double> > m_eventPoint;
 
 private:
     CQV_MivoData* m_pDocument;

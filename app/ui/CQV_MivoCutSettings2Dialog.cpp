@@ -439,12 +439,20 @@ void CQV_MivoCutSettings2Dialog::SetupLayout()
     m_rectOriginal[1] = double(rect.top);
     m_rectOriginal[2] = double(rect.right);
     m_rectOriginal[3] = double(rect.bottom);
+    // Recorded once per set-up, however often the window is set up.
+    m_anchors.Clear();
+    m_anchors.SetInitialSize(rect.Width(), rect.Height());
+    m_anchors.AddControl(&m_preview, false, false, true, true);
+    m_anchors.AddControl(&m_previewScroll, false, false, true, true);
 }
 
-int CQV_MivoCutSettings2Dialog::OnSize(int64_t, int64_t)
+int CQV_MivoCutSettings2Dialog::OnSize(int64_t width, int64_t height)
 {
-    // The layout grows the preview with the window and never shrinks it below
-    // the layout's first size; the preview recomputes for its new size.
+    // Growth over the first size only: a smaller window moves nothing. Controls
+    // the window's layout places follow it already.
+    const int64_t dx = std::max<int64_t>(0, width - int64_t(m_rectOriginal[2] - m_rectOriginal[0]));
+    const int64_t dy = std::max<int64_t>(0, height - int64_t(m_rectOriginal[3] - m_rectOriginal[1]));
+    m_anchors.OnSize(dx, dy);
     m_preview.Update(CQV_MivoControlCutPreview::kUpdateContent);
     return 0;
 }

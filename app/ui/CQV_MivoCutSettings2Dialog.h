@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoCutUI.h"
@@ -130,6 +131,8 @@ public:
     CQV_MivoData* m_pData;          // not owned
     CUT_JOB_LIST* m_pJobList;       // not owned
     CQV_MivoControlCutPreviewData m_previewData;
+    // Controls that follow the window's growth (move x, move y, grow width, grow height).
+    CQV_ControlPositioner m_anchors;
     double m_rectOriginal[4] = {0, 0, 0, 0};
     CQV_Path m_pathHelpFolder;
     CQV_MivoWorkspaceUI* m_pWorkspace;  // not owned

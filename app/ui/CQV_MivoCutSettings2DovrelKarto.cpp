@@ -2,7 +2,11 @@
 
 #include <future>
 
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Thread.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -10,6 +14,7 @@
 namespace {
 
 constexpr uint64_t kKartoThreeButtonBox = 528;
+constexpr double kKartoInternalPerInch = 96.0;
 
 // What the mat worker reads; the dialog waits for the promise before it goes on.
 struct KARTO_MAT_THREAD_BLOCK {
@@ -104,8 +109,12 @@ uint64_t CQV_MivoCutSettings2Pane_General4_DovrelKarto2::AskMatQuestion()
 
 void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::ReportOpenFailure()
 {
-    CQV_MessageBoxOptions box(this, QV_MB_OK, nullptr, nullptr);
-    Mivo_ShowMessageBox(&box, "Cutter", "The cutter could not be reached. Check that it is on and connected.");
+    CQV_MivoWorkspaceUI* workspace = m_pCutDialog ? m_pCutDialog->m_pWorkspace : nullptr;
+    if (!workspace || !m_pDevice)
+        return;
+    const CQV_MivoCutter* cutter = m_pCutDialog->GetCutterModel();
+    const int64_t kind = cutter ? cutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto2;
+    workspace->ShowCutterError(kind, m_pDevice->GetError(), this);
 }
 
 void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint64_t code)
@@ -170,20 +179,28 @@ bool CQV_MivoCutSettings2DovrelKarto2Dialog::AttachControls()
     AttachControl(QV_FourCC("bUod"), &m_buttonUnloadMat);
     AttachControl(QV_FourCC("bLzr"), &m_buttonLaserPreview);
     AttachControl(QV_FourCC("bTgt"), &m_buttonTargetMode);
+    // One binding however often the window is set up.
+    m_preview.m_eventPoint.RemoveAllHandlers();
+    m_preview.m_eventPoint.AddHandler(QV_NewDelegate(this, &CQV_MivoCutSettings2DovrelKarto2Dialog::OnPreviewClick));
     return true;
 }
 
 bool CQV_MivoCutSettings2DovrelKarto2Dialog::InitControls()
 {
-    // The toggle's picture comes with the layout.
     CQV_MivoCutSettings2Dialog::InitControls();
+    m_buttonTargetMode.SetImage("targetmode.icns", 0);
     return true;
 }
 
 void CQV_MivoCutSettings2DovrelKarto2Dialog::SetupLayout()
 {
-    // The window's layout keeps the buttons at the bottom right as it grows.
     CQV_MivoCutSettings2Dialog::SetupLayout();
+    // The buttons along the bottom keep to it as the window grows.
+    for (CQV_Control* button : {static_cast<CQV_Control*>(&m_buttonPrintAndCut), static_cast<CQV_Control*>(&m_buttonCut),
+                                static_cast<CQV_Control*>(&m_buttonCancel), static_cast<CQV_Control*>(&m_buttonLoadMat),
+                                static_cast<CQV_Control*>(&m_buttonUnloadMat),
+                                static_cast<CQV_Control*>(&m_buttonLaserPreview)})
+        m_anchors.AddControl(button, false, true, false, false);
 }
 
 void CQV_MivoCutSettings2DovrelKarto2Dialog::OnLoadMat()
@@ -209,6 +226,35 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::OnCutModeChanged(CQV_MivoCutterSett
     } else if ((value == 1 || value == 2) && !m_buttonTargetMode.IsNotAttached()) {
         m_buttonTargetMode.Show(true);
     }
+}
+
+void CQV_MivoCutSettings2DovrelKarto2Dialog::OnPreviewClick(CQV_Point<double> point)
+{
+    CQV_MivoCutter* cutter = GetCutterModel();
+    if (!cutter || !m_pDevice || !m_pData)
+        return;
+    const double x = cutter->InternalToDeviceX(point.x * kKartoInternalPerInch);
+    const double y = cutter->InternalToDeviceY(point.y * kKartoInternalPerInch);
+    if (x < 0 || y < 0)
+        return;
+    double matWidth = 0, matHeight = 0;
+    m_pData->GetMatSize(&matWidth, &matHeight);
+    if (x > cutter->InternalToDeviceX(matWidth * kKartoInternalPerInch) ||
+        y > cutter->InternalToDeviceY(matHeight * kKartoInternalPerInch))
+        return;
+    if (!m_pDevice->OpenForControl(m_pData, nullptr))
+        return;
+    const CQV_MivoCutterSettings* settings = GetCutterSettings();
+    const int32_t mode = settings ? int32_t(settings->m_nCutMode) : 0;
+    // Only the HPGL-family drivers move the laser pointer by hand.
+    if (auto* driver = dynamic_cast<CQV_MivoDeviceHpgl*>(m_pDevice)) {
+        const auto cx = static_cast<int64_t>(x), cy = static_cast<int64_t>(y);
+        if (mode == CQV_MivoCutterSettings::CUTMODE_CENTER)
+            driver->MoveHeadToPointer(cx, cy);
+        else if (mode == CQV_MivoCutterSettings::CUTMODE_ORIGIN)
+            driver->MoveHeadTo(cx, cy);
+    }
+    m_preview.Update(0);
 }
 
 void CQV_MivoCutSettings2DovrelKarto2Dialog::OnCancel()

@@ -63,6 +63,7 @@ public:
 protected:
     // The three-button mat question; answers its result code.
     virtual uint64_t AskMatQuestion();
+    // The workspace reports the driver's error the way it does for the cutter's kind.
     virtual void ReportOpenFailure();
 };
 
@@ -93,6 +94,9 @@ public:
     void OnUnloadMat() override;
     void OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_TYPE mode) override;
     void OnCancel() override;
+    // A press on the preview in target mode, mat position in inches: the laser
+    // pointer goes there (by the cut mode) when the point lies on the mat.
+    void OnPreviewClick(CQV_Point<double> point);
     // Runs a mat operation (0 load, 1 unload, 2 toggle) on a worker behind the
     // please-wait window; returns once the worker has finished with the driver.
     void RunMatThread(int32_t operation);

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <string>
@@ -52,6 +53,17 @@ bool QV_PlaceBeside(QWidget* pAnchor, QWidget* pAdded)
     pAnchor->show();
     pair->show();
     return true;
+}
+
+bool CQVNS_Control_Impl::IsPlacedByLayout() const
+{
+    QWidget* parent = m_pView ? m_pView->parentWidget() : nullptr;
+    if (!parent)
+        return false;
+    if (LayoutHolding(parent->layout(), m_pView))
+        return true;
+    auto* area = qobject_cast<QScrollArea*>(parent->parentWidget());
+    return area && area->widget() == m_pView && area->widgetResizable();
 }
 
 CQV_Control* QV_GetCPPControl(QWidget* pView)

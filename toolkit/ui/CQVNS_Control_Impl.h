@@ -65,6 +65,9 @@ public:
     virtual bool IsMouseInside();
 
     QWidget* GetView() const { return m_pView; }
+    // True when the view's window places it: a layout holds it, or it is the page of
+    // a scroll area that sizes its page to the visible area.
+    bool IsPlacedByLayout() const;
     // The control is going away: its widget must not point back at it.
     void ForgetControl(CQV_Control* pControl);
     // A dialog that frees this bridge with itself keeps it in a list; a bridge

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -90,11 +91,19 @@ void WireLineEdit(QWidget* w, CQVNS_Controller* c)
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [c, edit] { c->ControlTextDidEndEditing(edit); });
 }
 
+constexpr int kStepperWidth = 22;
+
 void WireStepper(QWidget* w, CQVNS_Controller* c)
 {
     auto* spin = static_cast<QSpinBox*>(w);
     spin->setRange(-1, 1);
     spin->setValue(0);
+    // A stepper is its arrows: the click count behind them is no value to show.
+    QPalette palette = spin->palette();
+    palette.setColor(QPalette::Text, Qt::transparent);
+    spin->setPalette(palette);
+    spin->setFixedWidth(kStepperWidth);
+    spin->setFocusPolicy(Qt::NoFocus);
     QObject::connect(spin, &QSpinBox::valueChanged, spin, [c, spin] { c->OnStepperAction(spin); });
 }
 

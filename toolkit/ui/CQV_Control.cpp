@@ -239,6 +239,11 @@ void CQV_Control::MoveWindow(const QV_RECT& rect)
         m_pDialogImpl->SetWindowRect(rect);
 }
 
+bool CQV_Control::IsPlacedByLayout() const
+{
+    return m_pImpl && m_pImpl->IsPlacedByLayout();
+}
+
 void CQV_Control::GetStoredSize(double* pWidth, double* pHeight) const
 {
     if (pWidth)

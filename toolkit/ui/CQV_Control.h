@@ -96,6 +96,8 @@ public:
     virtual void GetScreenRect(QV_RECT* pRect);
     virtual void GetWindowRect(QV_RECT* pRect);
     virtual void MoveWindow(const QV_RECT& rect);
+    // The window's layout places this control; moving it by hand would fight that.
+    bool IsPlacedByLayout() const;
 
     virtual void GetStoredSize(double* pWidth, double* pHeight) const;
     virtual void GetStoredSize(int64_t* pWidth, int64_t* pHeight) const;

@@ -206,6 +206,13 @@ void CQV_ControlButtonSticky::Toggle()
         impl->ToggleState();
 }
 
+bool CQV_ControlButtonSticky::SetImage(const char* pImageName, uint64_t)
+{
+    if (CQVNS_ControlButton_Impl* impl = ButtonImpl())
+        impl->SetButtonImage(pImageName);
+    return true;
+}
+
 bool CQV_ControlButtonSticky::QueryState()
 {
     GetCheck();

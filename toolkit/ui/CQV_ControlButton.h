@@ -58,6 +58,8 @@ public:
     bool QueryState();
     bool SetText(const char*) { return true; }
     bool SetTextId(unsigned long) { return true; }
+    // The picture of a bundle resource; a name without one keeps the title.
+    bool SetImage(const char* pImageName, uint64_t flags);
 
 protected:
     CQVNS_ControlButton_Impl* ButtonImpl() const;

@@ -1,14 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
@@ -164,14 +177,183 @@ TEST(KartoWindow, TheControllerBuildsTheWindowOfTheCuttersKind)
     }
 }
 
-TEST(KartoWindow, TheTargetButtonFollowsTheCutMode)
+// The Karto 2 driver with a cutter that always answers, or never.
+class KartoLaserDriver : public CQV_MivoDeviceDovrelKarto2 {
+public:
+    using CQV_MivoDeviceDovrelKarto2::CQV_MivoDeviceDovrelKarto2;
+    bool OpenForControl(CQV_MivoData*, CQV_MivoProgress*) override
+    {
+        ++m_nOpened;
+        if (!m_bCanOpen)
+            SetError(MIVO_DEVICE_ERR_OPEN);
+        return m_bCanOpen;
+    }
+    int m_nOpened = 0;
+    bool m_bCanOpen = true;
+};
+
+class KartoErrorWorkspace : public mivora_test::TestWorkspace {
+public:
+    void ShowCutterError(int64_t kind, int64_t code, void*) override { m_Reports.emplace_back(kind, code); }
+    std::vector<std::pair<int64_t, int64_t>> m_Reports;
+};
+
+class Karto2WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        m_Cutter.m_Settings.m_nUnitsPerInchX = 1000;
+        m_Cutter.m_Settings.m_nUnitsPerInchY = 1000;
+        m_Cutter.m_Settings.m_nLaserOffsetX = 300;
+        m_Cutter.m_Settings.m_nLaserOffsetY = -200;
+        m_Data.SetMatSize(12, 24);
+    }
+    // Opens the window and runs the step inside its modal run.
+    void Run(CQV_MivoCutSettings2DovrelKarto2Dialog& dialog, const std::function<void(QWidget*)>& step)
+    {
+        QTimer::singleShot(0, [&dialog, step] {
+            QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+            ASSERT_NE(w, nullptr);
+            step(w);
+            if (!dialog.IsEnded())
+                dialog.EndWithResult(0);
+        });
+        dialog.DoModal(QV_GetAppInstance(), CQV_MivoCutSettings2DovrelKarto2Dialog::kController, nullptr,
+                       CQV_MivoCutSettings2Dialog::kDialogNumber, nullptr);
+    }
+
+    CQV_MivoCutter_DovrelKarto2 m_Cutter;
+    KartoLaserDriver m_Driver{&m_Cutter};
+    CQV_MivoData m_Data{nullptr};
+};
+
+TEST_F(Karto2WindowTest, TargetButtonOutsideWysiwygAndPreviewPressesMoveTheLaser)
+{
+    CQV_MivoCutSettings2DovrelKarto2Dialog dialog(nullptr, &m_Data, nullptr, &m_Driver);
+    Run(dialog, [&](QWidget* w) {
+        auto* pane = dynamic_cast<CQV_MivoCutSettings2Pane_General4_DovrelKarto2*>(dialog.m_pPaneGeneral);
+        auto* target = w->findChild<QPushButton*>("bTgt");
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(target, nullptr);
+        EXPECT_FALSE(target->icon().isNull()) << "the target mode picture is found";
+        EXPECT_TRUE(target->isHidden()) << "WYSIWYG";
+
+        struct Press {
+            const char* name;
+            int32_t mode;
+            CQV_Point<double> at;
+            bool canOpen;
+            const char* output;  // what the driver was given to send, "" for nothing
+        };
+        const Press presses[] = {
+            {"origin: the point itself", 1, {1.5, 2.25}, true, "U1500,2250 "},
+            {"centre: with the laser offset", 2, {1.5, 2.25}, true, "U1800,2050 "},
+            {"negative x", 2, {-0.25, 2.0}, true, ""},
+            {"negative y", 1, {2.0, -0.25}, true, ""},
+            {"beyond the mat's width", 1, {12.5, 2.0}, true, ""},
+            {"beyond the mat's height", 1, {2.0, 24.5}, true, ""},
+            {"on the mat's far corner", 1, {12.0, 24.0}, true, "U12000,24000 "},
+            {"a cutter that does not answer", 2, {1.0, 1.0}, false, ""},
+        };
+        bool targetOn = false;
+        for (const Press& p : presses) {
+            ASSERT_TRUE(pane->OnCutModeChanged(p.mode)) << p.name;
+            EXPECT_FALSE(target->isHidden()) << p.name;
+            if (!targetOn) {
+                target->click();
+                targetOn = true;
+            }
+            ASSERT_TRUE(dialog.m_preview.IsTargetMode()) << p.name;
+            m_Driver.m_bCanOpen = p.canOpen;
+            m_Driver.m_Output.clear();
+            const int opened = m_Driver.m_nOpened;
+            const int64_t updates = dialog.m_preview.GetUpdateCount();
+            dialog.m_preview.OnMatPress(p.at);
+            EXPECT_EQ(m_Driver.m_Output, p.output) << p.name;
+            const bool onMat = std::string(p.output) != "" || !p.canOpen;
+            EXPECT_EQ(m_Driver.m_nOpened - opened, onMat ? 1 : 0) << p.name;
+            EXPECT_EQ(dialog.m_preview.GetUpdateCount() - updates, *p.output ? 1 : 0) << p.name;
+        }
+        m_Driver.m_bCanOpen = true;
+
+        // Back to WYSIWYG: the button goes, and presses no longer reach the driver.
+        ASSERT_TRUE(pane->OnCutModeChanged(0));
+        EXPECT_TRUE(target->isHidden());
+        EXPECT_FALSE(target->isChecked());
+        EXPECT_FALSE(dialog.m_preview.IsTargetMode());
+        m_Driver.m_Output.clear();
+        EXPECT_FALSE(dialog.m_preview.OnMatPress({1.0, 1.0}));
+        EXPECT_EQ(m_Driver.m_Output, "");
+    });
+}
+
+TEST_F(Karto2WindowTest, BottomButtonsKeepToTheBottomAsTheWindowGrows)
+{
+    CQV_MivoCutSettings2DovrelKarto2Dialog dialog(nullptr, &m_Data, nullptr, &m_Driver);
+    Run(dialog, [&](QWidget* w) {
+        // Preview and scroll view grow; the six buttons move down only.
+        ASSERT_EQ(dialog.m_anchors.GetCount(), 8u);
+        for (size_t i = 0; i < 8; ++i) {
+            const auto* item = dialog.m_anchors.GetItem(i);
+            const bool grows = i < 2;
+            EXPECT_EQ(item->bMoveX, false) << i;
+            EXPECT_EQ(item->bMoveY, !grows) << i;
+            EXPECT_EQ(item->bSizeX, grows) << i;
+            EXPECT_EQ(item->bSizeY, grows) << i;
+        }
+        // The window's layout places the buttons; the anchors must not pull them back.
+        w->resize(900, 640);
+        QApplication::processEvents();
+        auto* cut = w->findChild<QPushButton*>("bCut");
+        ASSERT_NE(cut, nullptr);
+        const QRect before = cut->geometry();
+        w->resize(1000, 720);
+        QApplication::processEvents();
+        EXPECT_EQ(cut->geometry().translated(-100, -80), before);
+    });
+}
+
+TEST_F(Karto2WindowTest, ScreenshotOfTheWindowInOriginMode)
+{
+    const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string dir = folder ? std::string(folder) : temp.path;
+    CQV_MivoCutSettings2DovrelKarto2Dialog dialog(nullptr, &m_Data, nullptr, &m_Driver);
+    bool saved = false;
+    Run(dialog, [&](QWidget* w) {
+        auto* pane = dynamic_cast<CQV_MivoCutSettings2Pane_General4_DovrelKarto2*>(dialog.m_pPaneGeneral);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->OnCutModeChanged(1));
+        pane->m_comboCutMode.SetCurSel(1);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        saved = w->grab().save(QString::fromStdString(dir + "/cut_settings_karto2.png"));
+    });
+    EXPECT_TRUE(saved);
+}
+
+TEST(KartoPane, AnUnreachableCutterIsReportedByTheWorkspaceForItsKind)
 {
     QV_TestQtApp();
+    KartoErrorWorkspace workspace;
     CQV_MivoData data(nullptr);
-    CQV_MivoCutSettings2DovrelKarto2Dialog dialog(nullptr, &data, nullptr, nullptr);
-    dialog.m_preview.SetTargetMode(true);
-    dialog.OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_WYSIWYG);
-    EXPECT_FALSE(dialog.m_preview.IsTargetMode()) << "WYSIWYG leaves the target mode";
+    CQV_MivoCutter_DovrelKarto2 cutter;
+    cutter.m_Kind = 60;
+    KartoLaserDriver driver(&cutter);
+    driver.m_bCanOpen = false;
+    CQV_MivoCutSettings2DovrelKarto2Dialog dialog(&workspace, &data, nullptr, &driver);
+    CQV_MivoCutSettings2Pane_General4_DovrelKarto2 pane(&dialog, &data, &driver);
+    EXPECT_FALSE(pane.OnCutModeChanged(2));
+    EXPECT_EQ(workspace.m_Reports, (std::vector<std::pair<int64_t, int64_t>>{{60, MIVO_DEVICE_ERR_OPEN}}));
+}
+
+TEST(KartoWindow, PicturesOfThePictureButtonsAreInTheBundle)
+{
+    QV_TestQtApp();
+    for (const char* name : {"targetmode.icns", "play.icns", "pause.icns"})
+        EXPECT_FALSE(QV_BundleIcon(name).isNull()) << name;
 }
 
 } // namespace
