@@ -196,10 +196,9 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::SetupLayout()
 {
     CQV_MivoCutSettings2Dialog::SetupLayout();
     // The buttons along the bottom keep to it as the window grows.
-    for (CQV_Control* button : {static_cast<CQV_Control*>(&m_buttonPrintAndCut), static_cast<CQV_Control*>(&m_buttonCut),
-                                static_cast<CQV_Control*>(&m_buttonCancel), static_cast<CQV_Control*>(&m_buttonLoadMat),
-                                static_cast<CQV_Control*>(&m_buttonUnloadMat),
-                                static_cast<CQV_Control*>(&m_buttonLaserPreview)})
+    CQV_Control* const bottom[] = {&m_buttonPrintAndCut, &m_buttonCut,       &m_buttonCancel,
+                                   &m_buttonLoadMat,     &m_buttonUnloadMat, &m_buttonLaserPreview};
+    for (CQV_Control* button : bottom)
         m_anchors.AddControl(button, false, true, false, false);
 }
 
