@@ -147,6 +147,10 @@ void CQV_MivoControlCutPathSorterPreview::StrokeEntry(const CUT_ORDER_PLAYED_ENT
         return;
     const double scale = m_ObjectPreview.m_Scale > 0 ? m_ObjectPreview.m_Scale : 1.0;
     m_Display.SaveState();
+    // Played paths are drawn over each other in new colours (green, then red); with
+    // smoothed edges the half-covered pixels mixed them to brown.
+    if (cairo_t* cr = m_Display.GetCairo())
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     m_Display.Scale(scale, scale);
     m_Display.Translate(m_ObjectPreview.m_OffsetX, m_ObjectPreview.m_OffsetY);
     m_Display.SetLineWidth(1.5 / scale);

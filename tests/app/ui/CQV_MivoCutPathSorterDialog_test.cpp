@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQV_MivoCutOrderWindow.h"
 
 namespace {
@@ -304,6 +307,7 @@ struct SeenAt {
     bool anyGreen = false;
     bool grey = false;
     bool anything = false;
+    bool notRed = false;  // drawn in anything but pure red
 };
 
 SeenAt LookAt(CQV_MivoControlCutPathSorterPreview& preview, CQV_MivoGfxContext& image, double x, double y)
@@ -327,6 +331,7 @@ SeenAt LookAt(CQV_MivoControlCutPathSorterPreview& preview, CQV_MivoGfxContext& 
             seen.anyGreen |= g - r > 40 && g - b > 40;
             seen.grey |= r < 200 && std::abs(r - g) < 8 && std::abs(g - b) < 8;
             seen.anything |= r < 245 || g < 245 || b < 245;
+            seen.notRed |= (r < 245 || g < 245 || b < 245) && !(r > 240 && g < 15 && b < 15);
         }
     }
     return seen;
@@ -439,6 +444,40 @@ TEST_F(CutOrderWindow, ATileJobIsDrawnThroughItsTile)
         EXPECT_FALSE(LookAt(preview, preview.m_Base, 230, 200).anything) << "its bottom edge beyond the tile";
         dialog.OnCommand(QV_FourCC("not!"), nullptr);
     });
+}
+
+TEST_F(CutOrderPlayback, ScreenshotOfTheWindowMidPlayback)
+{
+    const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string dir = folder ? std::string(folder) : temp.path;
+    CQV_MivoCutPathSorterDialog dialog(&m_Data, &m_Jobs);
+    bool saved = false;
+    RunSorter(dialog, [&] {
+        QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        w->grab();  // the preview takes its size at its first paint
+        dialog.m_checkShowMoves.SetCheck(true);
+        dialog.OnCommand(QV_FourCC("cShm"), nullptr);
+        dialog.OnCommand(QV_FourCC("bPly"), nullptr);
+        QV_StopCutOrderPlayTimer(&dialog);  // the steps are driven from here
+        for (int step = 0; step < 6; ++step)
+            dialog.OnPlayStep();
+        EXPECT_EQ(dialog.m_lvPaths.GetSelectedRow(), 1);
+        // The first path went green, then red over it: no mixed colours at its edges.
+        CQV_String name;
+        dialog.m_PlayedEntries[0].pEntry->GetObjectName(name);
+        const int square = std::atoi(name.GetString());
+        CQV_MivoControlCutPathSorterPreview& preview = dialog.m_controlPreview;
+        const SeenAt first = LookAt(preview, preview.m_Display, 70 + 200 * square, 120 + 150 * square);
+        EXPECT_TRUE(first.red);
+        EXPECT_FALSE(first.notRed);
+        saved = w->grab().save(QString::fromStdString(dir + "/cut_order_playback.png"));
+        dialog.OnCommand(QV_FourCC("not!"), nullptr);
+    });
+    EXPECT_TRUE(saved);
 }
 
 } // namespace
