@@ -197,6 +197,11 @@ protected:
         list.Init(&m_Document, &m_Cutter);
         list.SetObjects(All(), true);
         list.BuildFromOptions(options);
+        return EmittedOrder(list, reverse);
+    }
+    // The objects in the order the list sends them.
+    std::vector<int> EmittedOrder(CUT_PATH_LIST& list, bool reverse)
+    {
         m_Builder.m_Calls.clear();
         m_Builder.m_Moves.clear();
         EXPECT_TRUE(list.Emit(&m_Cutter, &m_Builder, reverse));
@@ -407,23 +412,15 @@ TEST_F(CutPathListTest, ListsGoOutInCutOrderAndARebuildPutsEverythingInTheMainLi
     route(main[1], list.m_Special);
     route(main[3], list.m_FirstPass);
     route(main[2], list.m_SecondPass);
-    const auto emitted = [this, &list](bool reverse) {
-        m_Builder.m_Moves.clear();
-        EXPECT_TRUE(list.Emit(&m_Cutter, &m_Builder, reverse));
-        std::vector<int> order;
-        for (const auto& m : m_Builder.m_Moves)
-            order.push_back(MovedTo(m));
-        return order;
-    };
-    EXPECT_EQ(emitted(false), (std::vector<int>{3, 2, 0, 1}));
-    EXPECT_EQ(emitted(true), (std::vector<int>{3, 2, 1, 0}));
+    EXPECT_EQ(EmittedOrder(list, false), (std::vector<int>{3, 2, 0, 1}));
+    EXPECT_EQ(EmittedOrder(list, true), (std::vector<int>{3, 2, 1, 0}));
 
     list.Resort(options);
     EXPECT_EQ(list.m_Paths.m_Entries.size(), 4u);
     EXPECT_TRUE(list.m_FirstPass.m_Entries.empty());
     EXPECT_TRUE(list.m_SecondPass.m_Entries.empty());
     EXPECT_TRUE(list.m_Special.m_Entries.empty());
-    EXPECT_EQ(emitted(false), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(EmittedOrder(list, false), (std::vector<int>{0, 1, 2, 3}));
 }
 
 // Entry types by cut/draw type; a flex cut is told apart but goes out as a cut.
