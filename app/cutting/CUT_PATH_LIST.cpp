@@ -53,7 +53,8 @@ void CUT_PATH_LIST::Init(const CQV_MivoData* document, CQV_MivoCutter* cutter)
     Destroy();
     m_nMode = 0;
     m_nFlags = 0;
-    Mivo_SorterListInit(&m_Paths, nullptr);
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListInit(list, nullptr);
     m_fColumnLimit = 296.0;
     m_fRowLimit = 296.0;
     m_pDocument = document;
@@ -102,12 +103,14 @@ void CUT_PATH_LIST::BuildFromOptions(const CUT_ORDER_OPTIONS& options)
 
 void CUT_PATH_LIST::Build(int mode, uint64_t flags)
 {
-    Mivo_SorterListClear(&m_Paths);
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListClear(list);
     m_nMode = mode;
     m_nFlags = flags;
     for (CQV_MivoObject* object : m_Objects)
         AddObject(object);
-    Mivo_SorterListOrder(&m_Paths, this, 0);
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListOrder(list, this, 0);
 }
 
 void CUT_PATH_LIST::AddObject(CQV_MivoObject* object)
@@ -121,7 +124,8 @@ void CUT_PATH_LIST::AddObject(CQV_MivoObject* object)
     }
     int32_t cutDraw = 0;
     object->GetCutDrawType(cutDraw);
-    const int type = cutDraw == 1 ? 1 : cutDraw == 2 ? 2 : 0;
+    // Flex cut (6) keeps its own type for the cut order window; it goes out as a cut.
+    const int type = cutDraw == 1 ? 1 : cutDraw == 2 ? 2 : cutDraw == 6 ? 4 : 0;
     int64_t tool = 0;
     object->GetTool(&tool);
     AddSubPaths(object->m_PathList, type, tool);
@@ -150,15 +154,21 @@ void CUT_PATH_LIST::AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t
 
 bool CUT_PATH_LIST::Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, bool reverse)
 {
-    if (!reverse)
-        return Mivo_SorterListEmit(&m_Paths, cutter, builder, 0);
-    PathListEmitReverse(m_Paths, cutter, builder);
+    // Reversed, each list goes out last entry first, but the passes still come
+    // before the main list.
+    for (CUT_SORTER_LIST* list : ListsInCutOrder()) {
+        if (reverse)
+            PathListEmitReverse(*list, cutter, builder);
+        else
+            Mivo_SorterListEmit(list, cutter, builder, 0);
+    }
     return true;
 }
 
 void CUT_PATH_LIST::Destroy()
 {
-    Mivo_SorterListClear(&m_Paths);
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListClear(list);
     m_Objects.clear();
     m_Objects.shrink_to_fit();
 }

@@ -2,6 +2,7 @@
 // The cut path list of one colour group of a job: turns the group's objects into the
 // ordered entries of the cut-order sorter and sends them through a command builder.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,13 @@ struct CUT_PATH_LIST {
     std::vector<CQV_MivoObject*> m_Objects;  // not owned
     int m_nMode = 0;
     uint64_t m_nFlags = 0;  // 0x02 keeps an object's sub-paths together
-    CUT_SORTER_LIST m_Paths;
+    // The lists in the order they are cut: two passes before the main list and the
+    // special objects after it. Every entry the build makes goes to the main list;
+    // no object kind is routed to the others yet, so they stay empty.
+    CUT_SORTER_LIST m_FirstPass;
+    CUT_SORTER_LIST m_SecondPass;
+    CUT_SORTER_LIST m_Paths;  // the main list
+    CUT_SORTER_LIST m_Special;
     double m_fColumnLimit = 296.0;
     double m_fRowLimit = 296.0;
     CQV_MivoCutter* m_pCutter = nullptr;
@@ -44,10 +51,14 @@ struct CUT_PATH_LIST {
     void SetObjects(const std::vector<CQV_MivoObject*>& objects, bool replace);
     void ClearObjects() { m_Objects.clear(); }
     void BuildFromOptions(const CUT_ORDER_OPTIONS& options);
+    // Orders the same objects again by other choices.
+    void Resort(const CUT_ORDER_OPTIONS& options) { BuildFromOptions(options); }
     void Classify(const CUT_ORDER_OPTIONS& options, int& mode, uint64_t& flags) const;
     void Build(int mode, uint64_t flags);
     void AddObject(CQV_MivoObject* object);
     void AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool);
     bool Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, bool reverse);
     void Destroy();
+
+    std::array<CUT_SORTER_LIST*, 4> ListsInCutOrder() { return {&m_FirstPass, &m_SecondPass, &m_Paths, &m_Special}; }
 };

@@ -55,7 +55,7 @@ public:
     CUT_SORTER_LIST m_Children;
     CUT_SORTER_LIST* m_pList = nullptr;
     double m_Box[4];  // left, top, right, bottom
-    int m_nType = 0;  // 0 cut, 1 draw, 2 score
+    int m_nType = 0;  // 0 cut, 1 draw, 2 score, 4 flex cut (sent as a cut)
     int64_t m_nTool = 0;
     bool m_bDone = false;
     // The sub-path's cut bounds as bound; m_Box may later shrink to the children's.

@@ -24,8 +24,19 @@ public:
     long m_MarginX = 0;
     long m_MarginY = 0;
 
+    // A tile job's rectangle (units): the fit takes its extent and the objects are
+    // drawn clipped to it. Null clears it.
+    bool m_bTileRect = false;
+    double m_TileRect[4] = {0.0, 0.0, 0.0, 0.0};
+
     void Clear() { m_Objects.clear(); }
     void SetTilingData(CQV_MivoTilingData* tiling) { m_pTiling = tiling; }
+    void SetTileRect(const int64_t* rect)
+    {
+        m_bTileRect = rect && rect[2] > rect[0] && rect[3] > rect[1];
+        for (int i = 0; i < 4; ++i)
+            m_TileRect[i] = m_bTileRect ? static_cast<double>(rect[i]) : 0.0;
+    }
 
     // Inches: one object's own size, else the union of the objects' extents.
     void GetSize(double* w, double* h) const
@@ -80,6 +91,8 @@ public:
         if (m_Objects.empty())
             return;
         Fit(context, rect);
+        if (m_bTileRect)
+            context.ClipRect(m_TileRect[0], m_TileRect[1], m_TileRect[2] - m_TileRect[0], m_TileRect[3] - m_TileRect[1]);
         for (CQV_MivoObject* o : m_Objects)
             DrawObject(o, context, flags);
         context.RestoreState();
@@ -127,12 +140,19 @@ private:
     void Fit(CQV_MivoGfxContext& context, const CQV_Rect<long>& rect)
     {
         double w = 0, h = 0, x0 = 0, y0 = 0;
-        GetSize(&w, &h);
+        if (m_bTileRect) {
+            w = (m_TileRect[2] - m_TileRect[0]) / 96.0;
+            h = (m_TileRect[3] - m_TileRect[1]) / 96.0;
+            x0 = m_TileRect[0] / 96.0;
+            y0 = m_TileRect[1] / 96.0;
+        } else {
+            GetSize(&w, &h);
+            GetPosition(&x0, &y0);
+        }
         if (w == 0)
             w = 1;
         if (h == 0)
             h = 1;
-        GetPosition(&x0, &y0);
         const double tw = (rect.right - rect.left) / 96.0;
         const double th = (rect.bottom - rect.top) / 96.0;
         double fw = tw, fh = h / w * tw;

@@ -115,6 +115,9 @@ void CQV_MivoControlCutPathSorterPreview::SetPaths(CUT_PATH_LIST* pList, uint64_
     m_ObjectPreview.Clear();
     if (pList)
         Mivo_CollectPreviewObjectList(m_ObjectPreview, pList->m_Objects, false);
+    // A tile job is shown through its tile, as it will be cut.
+    const CUT_JOB* job = m_pDialog ? m_pDialog->GetShownJobCopy() : nullptr;
+    m_ObjectPreview.SetTileRect(job && job->m_bTileJob ? job->m_TileRect : nullptr);
     m_Display.Clear(0x00FFFFFF);
     m_Display.SetLineWidth(1.0);
     DrawAll(flags);
@@ -144,6 +147,10 @@ void CQV_MivoControlCutPathSorterPreview::StrokeEntry(const CUT_ORDER_PLAYED_ENT
         return;
     const double scale = m_ObjectPreview.m_Scale > 0 ? m_ObjectPreview.m_Scale : 1.0;
     m_Display.SaveState();
+    // Played paths are drawn over each other in new colours (green, then red); with
+    // smoothed edges the half-covered pixels mixed them to brown.
+    if (cairo_t* cr = m_Display.GetCairo())
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     m_Display.Scale(scale, scale);
     m_Display.Translate(m_ObjectPreview.m_OffsetX, m_ObjectPreview.m_OffsetY);
     m_Display.SetLineWidth(1.5 / scale);
@@ -411,7 +418,7 @@ void CQV_MivoCutPathSorterDialog::ReadOptionsFromControls()
 void CQV_MivoCutPathSorterDialog::Resort()
 {
     ReadOptionsFromControls();
-    m_PathList.BuildFromOptions(m_Options);
+    m_PathList.Resort(m_Options);
     FillPathList();
     m_controlPreview.SetPaths(&m_PathList, 0);
 }
@@ -427,8 +434,8 @@ void CQV_MivoCutPathSorterDialog::AddPlayedEntry(CQV_MivoCutObjectSorterEntry* p
     CQV_String name;
     pEntry->GetObjectName(name);
     char text[600];
-    std::snprintf(text, sizeof text, pEntry->m_nType == 2 ? "%d %s (score)" : "%d %s", int(*pNumber),
-                  name.GetString() ? name.GetString() : "");
+    const char* action = pEntry->m_nType == 2 ? " (score)" : pEntry->m_nType == 4 ? " (flexcut)" : "";
+    std::snprintf(text, sizeof text, "%d %s%s", int(*pNumber), name.GetString() ? name.GetString() : "", action);
     QV_LVITEM item;
     item.mask = QV_LVIF_TEXT | QV_LVIF_PARAM;
     item.row = 1 << 30;
@@ -449,8 +456,9 @@ void CQV_MivoCutPathSorterDialog::FillPathList()
     m_lvPaths.DeleteAllItems();
     m_PlayedEntries.clear();
     int64_t number = 1;
-    for (CQV_MivoCutObjectSorterEntry* entry : m_PathList.m_Paths.m_Entries)
-        AddPlayedEntry(entry, &number);
+    for (CUT_SORTER_LIST* list : m_PathList.ListsInCutOrder())
+        for (CQV_MivoCutObjectSorterEntry* entry : list->m_Entries)
+            AddPlayedEntry(entry, &number);
     m_lvPaths.Reload();
     m_bQuietList = false;
     m_bShowMoves = m_checkShowMoves.GetCheck();

@@ -89,6 +89,12 @@ public:
     int64_t StepsPerEntry() const { return m_bShowMoves ? 4 : 2; }
     // The shown job and its sorted paths.
     int64_t GetShownJob() const { return m_nShownJob; }
+    // The prepared copy of the shown job, or none.
+    const CUT_JOB* GetShownJobCopy() const
+    {
+        return m_nShownJob >= 0 && m_nShownJob < int64_t(m_PreparedJobs.size()) ? m_PreparedJobs[size_t(m_nShownJob)].get()
+                                                                                   : nullptr;
+    }
     const CUT_ORDER_OPTIONS& GetWorkingOptions() const { return m_Options; }
 
     CQV_ControlDropList m_comboJobs;

@@ -103,6 +103,12 @@ bool QV_IsCutOrderPlayTimerRunning(CQV_Dialog* pDialog)
     return controller && controller->IsPlayTimerRunning();
 }
 
+int QV_CutOrderPlayTimerInterval(CQV_Dialog* pDialog)
+{
+    CQVNS_MivoCutOrderWindowController* controller = CutOrderControllerOf(pDialog);
+    return controller ? controller->PlayTimerInterval() : 0;
+}
+
 bool QV_AttachCutOrderPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     RegisterCutOrderWindow();

@@ -15,6 +15,7 @@ public:
     void StartPlayTimer(int64_t speed);
     void StopPlayTimer();
     bool IsPlayTimerRunning() const { return m_PlayTimer && m_PlayTimer->isActive(); }
+    int PlayTimerInterval() const { return IsPlayTimerRunning() ? m_PlayTimer->interval() : 0; }
 
     QPointer<QTimer> m_PlayTimer;
 };

@@ -23,5 +23,7 @@ void QV_InstallCutOrderWindow(CQV_Dialog* pDialog);
 bool QV_StartCutOrderPlayTimer(CQV_Dialog* pDialog, int64_t speed);
 void QV_StopCutOrderPlayTimer(CQV_Dialog* pDialog);
 bool QV_IsCutOrderPlayTimerRunning(CQV_Dialog* pDialog);
+// Milliseconds between the steps of the running timer; 0 when none runs.
+int QV_CutOrderPlayTimerInterval(CQV_Dialog* pDialog);
 // Binds a control that paints itself (a QV_PaintedControl) to the preview view.
 bool QV_AttachCutOrderPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);

@@ -197,6 +197,11 @@ protected:
         list.Init(&m_Document, &m_Cutter);
         list.SetObjects(All(), true);
         list.BuildFromOptions(options);
+        return EmittedOrder(list, reverse);
+    }
+    // The objects in the order the list sends them.
+    std::vector<int> EmittedOrder(CUT_PATH_LIST& list, bool reverse)
+    {
         m_Builder.m_Calls.clear();
         m_Builder.m_Moves.clear();
         EXPECT_TRUE(list.Emit(&m_Cutter, &m_Builder, reverse));
@@ -376,6 +381,71 @@ TEST_F(CutPathListTest, NestingHoldsOnAPageOfManyShapes)
     for (const CQV_MivoCutObjectSorterEntry* e : list.m_Paths.m_Entries)
         nested += e->m_Children.m_Entries.size();
     EXPECT_GT(nested, frames.size() / 2);
+}
+
+// The passes before the main list and the special objects after it go out in that
+// order; reversed, each list is walked backwards but the passes still lead.
+TEST_F(CutPathListTest, ListsGoOutInCutOrderAndARebuildPutsEverythingInTheMainList)
+{
+    for (int i = 0; i < 4; ++i)
+        Rect(200.0 * i, 0, 200.0 * i + 100, 100);
+    CUT_ORDER_OPTIONS options;
+    options.nKind = 2;  // layer order: entries stay in object order
+    CUT_PATH_LIST list;
+    list.Init(&m_Document, &m_Cutter);
+    list.SetObjects(All(), true);
+    list.BuildFromOptions(options);
+    ASSERT_EQ(list.m_Paths.m_Entries.size(), 4u);
+    EXPECT_TRUE(list.m_FirstPass.m_Entries.empty());
+    EXPECT_TRUE(list.m_SecondPass.m_Entries.empty());
+    EXPECT_TRUE(list.m_Special.m_Entries.empty());
+
+    // Route objects 0 and 1 to the special list, 3 to the first pass, 2 to the second.
+    std::vector<CQV_MivoCutObjectSorterEntry*> main = list.m_Paths.m_Entries;
+    list.m_Paths.m_Entries.clear();
+    list.m_Paths.m_Scan.clear();
+    auto route = [](CQV_MivoCutObjectSorterEntry* e, CUT_SORTER_LIST& to) {
+        e->m_pList = &to;
+        to.m_Entries.push_back(e);
+    };
+    route(main[0], list.m_Special);
+    route(main[1], list.m_Special);
+    route(main[3], list.m_FirstPass);
+    route(main[2], list.m_SecondPass);
+    EXPECT_EQ(EmittedOrder(list, false), (std::vector<int>{3, 2, 0, 1}));
+    EXPECT_EQ(EmittedOrder(list, true), (std::vector<int>{3, 2, 1, 0}));
+
+    list.Resort(options);
+    EXPECT_EQ(list.m_Paths.m_Entries.size(), 4u);
+    EXPECT_TRUE(list.m_FirstPass.m_Entries.empty());
+    EXPECT_TRUE(list.m_SecondPass.m_Entries.empty());
+    EXPECT_TRUE(list.m_Special.m_Entries.empty());
+    EXPECT_EQ(EmittedOrder(list, false), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Entry types by cut/draw type; a flex cut is told apart but goes out as a cut.
+TEST_F(CutPathListTest, EntryTypeFollowsTheCutDrawType)
+{
+    struct Case {
+        int cutDraw;
+        int type;
+        const char* action;
+    };
+    const Case cases[] = {{0, 0, "cut"}, {1, 1, "draw"}, {2, 2, "score"}, {3, 0, "cut"}, {5, 0, "cut"}, {6, 4, "cut"}};
+    for (const Case& c : cases) {
+        m_Objects.clear();
+        Rect(0, 0, 100, 100, c.cutDraw);
+        CUT_PATH_LIST list;
+        list.Init(&m_Document, &m_Cutter);
+        list.SetObjects(All(), true);
+        list.BuildFromOptions(CUT_ORDER_OPTIONS());
+        ASSERT_EQ(list.m_Paths.m_Entries.size(), 1u) << c.cutDraw;
+        EXPECT_EQ(list.m_Paths.m_Entries[0]->m_nType, c.type) << c.cutDraw;
+        m_Builder.m_Calls.clear();
+        list.Emit(&m_Cutter, &m_Builder, false);
+        ASSERT_FALSE(m_Builder.m_Calls.empty());
+        EXPECT_EQ(m_Builder.m_Calls[0], c.action) << c.cutDraw;
+    }
 }
 
 } // namespace
