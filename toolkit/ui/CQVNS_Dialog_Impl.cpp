@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QUiLoader>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -95,6 +96,11 @@ void WireStepper(QWidget* w, CQVNS_Controller* c)
     auto* spin = static_cast<QSpinBox*>(w);
     spin->setRange(-1, 1);
     spin->setValue(0);
+    // A stepper only has its arrows: the value it steps is shown by a label beside it,
+    // and the box's own count would always read 0.
+    if (auto* text = spin->findChild<QLineEdit*>())
+        text->hide();
+    spin->setFixedWidth(spin->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, spin) + 4);
     QObject::connect(spin, &QSpinBox::valueChanged, spin, [c, spin] { c->OnStepperAction(spin); });
 }
 
