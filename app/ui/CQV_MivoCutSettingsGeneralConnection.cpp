@@ -114,16 +114,21 @@ void CQV_MivoCutSettingsGeneralControls4::OnConnectionChanged()
 void CQV_MivoCutSettingsGeneralControls4::ShowPortControls(int64_t kind)
 {
     if (kind == QV_PORT_TCP) {
+        m_pCurrentPorts = &m_PortLists[QV_PORT_TCP];
+        if (!(m_nFeatures & 0x2))
+            return;
         m_staticPort.SetText("IP:", false);
         m_editPort.Show(true);
         m_comboPort.Show(false);
-        m_pCurrentPorts = &m_PortLists[QV_PORT_TCP];
         return;
     }
+    m_pCurrentPorts = &m_PortLists[(kind >= 0 && kind <= 8) ? kind : int64_t(QV_PORT_USB)];
+    // A model without port controls keeps the row hidden whatever the connection.
+    if (!(m_nFeatures & 0x2))
+        return;
     m_staticPort.SetTextId(1358);
     m_editPort.Show(false);
     m_comboPort.Show(true);
-    m_pCurrentPorts = &m_PortLists[(kind >= 0 && kind <= 8) ? kind : int64_t(QV_PORT_USB)];
 }
 
 void CQV_MivoCutSettingsGeneralControls4::RefreshPorts()

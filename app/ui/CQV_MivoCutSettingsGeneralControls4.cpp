@@ -97,15 +97,32 @@ bool CQV_MivoCutSettingsGeneralControls4::AttachGeneralControls()
         CQV_MivoCutSettingsMaterialControls4::InitControls();
         if (m_nFeatures & kGeneralSoftSpeed)
             host->AttachControl(QV_FourCC("cFSp"), &m_checkUseSoftwareSpeedPressure);
+    } else {
+        HideAbsentControls({{QV_FourCC("xTol"), &m_staticBoxTool}});
     }
-    AttachModelList();
+    if (m_nFeatures & kGeneralModelList)
+        AttachModelList();
+    else
+        HideAbsentControls({{QV_FourCC("lMod"), &m_staticModel},
+                            {QV_FourCC("mMod"), &m_comboModel},
+                            {QV_FourCC("bSet"), &m_buttonSettings}});
     if (m_nFeatures & kGeneralConnectionList)
         AttachConnectionList();
+    else
+        HideAbsentControls({{QV_FourCC("lCnT"), &m_staticConnection}, {QV_FourCC("mCnT"), &m_comboConnection}});
     if (m_nFeatures & kGeneralPorts)
         AttachPortControls();
+    else
+        HideAbsentControls({{QV_FourCC("sPrt"), &m_staticPort},
+                            {QV_FourCC("mPrt"), &m_comboPort},
+                            {QV_FourCC("ePrt"), &m_editPort},
+                            {QV_FourCC("bRfh"), &m_buttonPortReload},
+                            {QV_FourCC("bTst"), &m_buttonTestConnection}});
     AttachTestCutButton();
     if (m_nFeatures & kGeneralCutMode)
         AttachCutModeList();
+    else
+        HideAbsentControls({{QV_FourCC("lCmd"), &m_staticCutMode}, {QV_FourCC("mCmd"), &m_comboCutMode}});
     if (m_nFeatures & QV_MATCTL_HOLDER) {
         AttachHolderControls();
         if (m_nFeatures & kGeneralForceCheck)
@@ -145,8 +162,12 @@ bool CQV_MivoCutSettingsGeneralControls4::AttachGeneralControls()
                                    {QV_FourCC("eAft"), &m_editEndAdvance}});
     if (m_nFeatures & kGeneralCutSelection)
         AttachCutSelectionCheck();
+    else
+        HideAbsentControls({{QV_FourCC("cSel"), &m_checkCutSelection}});
     if (m_nFeatures & kGeneralMirror)
         AttachMirrorChecks();
+    else
+        HideAbsentControls({{QV_FourCC("cMrh"), &m_checkMirrorH}, {QV_FourCC("cMrv"), &m_checkMirrorV}});
     if (m_nFeatures & kGeneralSoftSpeed)
         m_checkUseSoftwareSpeedPressure.Show(true);
     else
@@ -320,7 +341,7 @@ bool CQV_MivoCutSettingsGeneralControls4::LoadFromSettings()
         m_editPort.SetText(s->GetPortOfKind(QV_PORT_TCP)->strPath.GetString(), false);
         ShowPortControls(s->m_nConnectionKind);
         m_comboConnection.SetCurSel(FindConnectionIndex(s->m_nConnectionKind));
-    } else {
+    } else if (m_nFeatures & kGeneralPorts) {
         m_staticPort.SetTextId(1358);
         m_editPort.Show(false);
         m_comboPort.Show(true);

@@ -131,6 +131,11 @@ public:
     CQV_ControlCheckBox m_checkMirrorV;
     CQV_ControlStaticText m_staticPages;
     CQV_ControlEditBox m_editPages;
+    // Bound only to hide the rows of features the model lacks.
+    CQV_ControlStaticText m_staticModel;
+    CQV_ControlStaticText m_staticConnection;
+    CQV_ControlStaticText m_staticCutMode;
+    CQV_ControlGroupBox m_staticBoxTool;
 
     CQV_MivoDevice* m_pDevice;
     // One list per connection kind, indexed by kind; the TCP/IP list stays empty.

@@ -76,7 +76,15 @@ public:
         m_Kind = kind;
         m_Brand.SetString("Plotbrand");
         m_Key.SetString("plotbrand");
+        // What a plain HPGL model offers in its window: model, connection, port,
+        // cut mode, selection, mirroring, speed, pressure and passes.
+        m_Features = 0x1 | 0x2 | 0x8 | 0x20 | 0x40 | 0x20000 | 0x80000 | 0x2000000 | 0x4000000 | 0x10000000;
         AddModelObject(&m_Settings);
+    }
+    void FillModelList(CQV_ControlDropList& list) override
+    {
+        list.ResetContent();
+        list.AddString("plotter");
     }
     int GetOriginCorner() const override { return 0; }
     CQV_MivoDevice* CreateDevice() override { return new EndToEndHpglDevice(this); }
@@ -166,6 +174,7 @@ protected:
         s.m_Tool0.m_dOvercut = 0;
         s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
         s.m_bCutSelection = false;
+        s.m_nEnabledConnections |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
         s.m_Serial.nFlowControl = 0;

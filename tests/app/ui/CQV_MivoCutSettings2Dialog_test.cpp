@@ -260,6 +260,40 @@ TEST_F(TabbedDialogTest, GeneralPaneLoadsAndStoresThroughItsControls)
     EXPECT_TRUE(m_Cutter.m_First.m_bCutSelection);
 }
 
+TEST_F(TabbedDialogTest, RowsOfFeaturesTheModelLacksAreHidden)
+{
+    struct Row {
+        uint32_t feature;
+        std::vector<const char*> widgets;
+    };
+    const Row rows[] = {
+        {0x1, {"lMod", "mMod"}},
+        {0x80000, {"lCnT", "mCnT"}},
+        {0x2, {"sPrt", "mPrt", "bRfh", "bTst"}},
+        {0x8, {"lCmd", "mCmd"}},
+        {0x20000, {"cSel"}},
+        {0x10000000, {"cMrh", "cMrv"}},
+        {0x40, {"xTol", "mMat", "slSp"}},
+    };
+    const uint32_t all = 0x160e9d7f;
+    for (const Row& row : rows) {
+        for (const bool present : {true, false}) {
+            m_Cutter.m_Features = present ? all : (all & ~row.feature);
+            CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+            Run(dialog, [&](QWidget* w) {
+                ASSERT_NE(w, nullptr);
+                w->resize(900, 640);
+                for (const char* name : row.widgets) {
+                    auto* widget = w->findChild<QWidget*>(name);
+                    ASSERT_NE(widget, nullptr) << name;
+                    EXPECT_EQ(widget->isVisibleTo(w), present) << name << " feature " << std::hex << row.feature;
+                }
+                Click(w, "bCancel");
+            });
+        }
+    }
+}
+
 TEST_F(TabbedDialogTest, ScreenshotOfTheWindowForAnHpglCutter)
 {
     const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
