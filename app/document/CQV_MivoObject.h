@@ -534,6 +534,9 @@ public:
     // Called after this object's rectangles were written directly: this object and
     // its ancestors take the full recompute on their next added child.
     void NoteBoundsChanged();
+    // The same update once every child has taken a new matrix: a child whose own
+    // update left its rectangles current is not walked again (nested groups).
+    void UpdateBoundsAfterChildren();
     virtual bool HitRect(int mode, double x, double y, double w, double h);
     virtual bool HitSubPath(const CQV_MivoSubPath* subPath, int mode);
     virtual bool OverlapsSubPath(const CQV_MivoSubPath* subPath);
@@ -630,7 +633,7 @@ private:
     void MapPathsFromSaved(const double* m);
     void CopyBoundsFromVisible();
     void RecomputeFromChildren();
-    void RecomputeSubtreeBounds();
+    void RecomputeSubtreeBounds(bool bKeepCurrentChildren = false);
     bool ChildBoundsCurrent() const;
     void GrowBoundsBy(const CQV_MivoObject* child);
     void GrowBoundsUpward();

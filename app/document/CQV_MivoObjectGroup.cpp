@@ -545,7 +545,9 @@ void CQV_MivoObjectGroup::ApplyMatrix(const double* m, int flags)
         Mivo_MatrixCopy(p, m_Transform);
     for (CQV_MivoObject* c : m_Children)
         c->ApplyMatrix(p, (flags & ~kMivoXfStore) | kMivoXfNoParentBounds);
-    UpdateBoundsFromChildren();
+    // Each child group brought its own subtree up to date just now; walking it
+    // again here made a chain of nested groups cost its depth squared.
+    UpdateBoundsAfterChildren();
     if (!(flags & kMivoXfNoParentBounds))
         UpdateParentBounds();
 }
@@ -754,7 +756,7 @@ void CQV_MivoObjectGroupFolder::ApplyMatrix(const double* m, int flags)
     Mivo_MatrixCopy(m, copy);
     for (CQV_MivoObject* c : m_Children)
         c->ApplyMatrix(copy, flags);
-    UpdateBoundsFromChildren();
+    UpdateBoundsAfterChildren();
 }
 
 int CQV_MivoObjectGroupFolder::Draw(CQV_MivoGfxContext& ctx, uint64_t flags, const CQV_Color* fill,

@@ -510,14 +510,23 @@ void CQV_MivoObject::UpdateBoundsFromChildren()
     RecomputeSubtreeBounds();
 }
 
+void CQV_MivoObject::UpdateBoundsAfterChildren()
+{
+    if (m_Children.empty())
+        return;
+    NoteBoundsChanged();
+    RecomputeSubtreeBounds(true);
+}
+
 // The ancestors were marked once by the caller; marking them again for every
 // descendant made deep trees (nested clips) cost their depth squared.
-void CQV_MivoObject::RecomputeSubtreeBounds()
+void CQV_MivoObject::RecomputeSubtreeBounds(bool bKeepCurrentChildren)
 {
     m_bChildBoundsCurrent = false;
     for (CQV_MivoObject* child : m_Children) {
-        if (!child->m_Children.empty())
-            child->RecomputeSubtreeBounds();
+        if (child->m_Children.empty() || (bKeepCurrentChildren && child->ChildBoundsCurrent()))
+            continue;
+        child->RecomputeSubtreeBounds();
     }
     RecomputeFromChildren();
     m_bChildBoundsCurrent = true;

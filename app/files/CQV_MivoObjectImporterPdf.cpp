@@ -51,6 +51,20 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
         PdfPlaceObject(pChild, scale, fLeft, fBottom);
 }
 
+// Joins the tree being read without bringing any bounds up to date: the page is
+// measured once when it has been read. Clips nest each group in the one before,
+// so keeping every ancestor current made each added object cost the depth.
+void PdfAttachChild(CQV_MivoObject* pParent, CQV_MivoObject* pChild, bool bFront)
+{
+    if (pParent->m_Type != kMivoTypeFolder && pParent->m_Type != kMivoTypeRoot)
+        pChild->SetLayerColor(pParent->m_LayerColor);
+    pChild->SetParent(pParent);
+    if (bFront)
+        pParent->m_Children.insert(pParent->m_Children.begin(), pChild);
+    else
+        pParent->m_Children.push_back(pChild);
+}
+
 // One bottom-up pass over the subtree, then the ancestors; updating every node
 // on its own would redo each subtree once per level above it.
 void RefreshTree(CQV_MivoObject* pObject)
@@ -237,9 +251,7 @@ void CQV_MivoObjectImporterPdf::BeginShape()
 
 void CQV_MivoObjectImporterPdf::AppendToContainer(CQV_MivoObject* pShape)
 {
-    pShape->SetLayerColor(m_pContainer->m_LayerColor);
-    pShape->SetParent(m_pContainer);
-    m_pContainer->m_Children.push_back(pShape);
+    PdfAttachChild(m_pContainer, pShape, false);
 }
 
 void CQV_MivoObjectImporterPdf::MoveTo(double x, double y)
@@ -307,7 +319,7 @@ void CQV_MivoObjectImporterPdf::PlaceNewShape(CQV_MivoObject* pShape)
     }
     CQV_MivoObject* pParent = pState->m_pClipFolder ? pState->m_pClipFolder : pState->m_pClipGroup;
     pState->m_pClipFolder = nullptr;
-    pParent->AddChild(pShape);
+    PdfAttachChild(pParent, pShape, false);
 }
 
 void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bStrokeWidth)
@@ -365,13 +377,13 @@ void CQV_MivoObjectImporterPdf::Clip()
         m_pShape->SetFillColor(CQV_Color(0xFFFFFFFFu));
         m_pShape->SetStrokeType(0);
     }
-    pGroup->AddChild(pFolder);
+    PdfAttachChild(pGroup, pFolder, false);
     pGroup->SetClip(1);
     GFX_STATE* pState = m_pGfxState;
     if (pState->m_pClipGroup)
-        pState->m_pClipGroup->InsertChild(pGroup, 0);
+        PdfAttachChild(pState->m_pClipGroup, pGroup, true);
     else
-        m_pContainer->AddChild(pGroup);
+        PdfAttachChild(m_pContainer, pGroup, false);
     pState->m_pClipGroup = pGroup;
     pState->m_pClipFolder = pFolder;
 }
@@ -432,7 +444,7 @@ void CQV_MivoObjectImporterPdf::DrawImage(const CQV_Image& image)
     const double* c = m_pGfxState->m_Matrix;
     const double m[9] = {c[0] / w, c[1] / w, 0, -c[3] / h, -c[4] / h, 0, c[3] + c[6], c[4] + c[7], 1};
     pObject->ApplyMatrix(m, kMivoXfStore);
-    m_pContainer->AddChild(pObject);
+    PdfAttachChild(m_pContainer, pObject, false);
 }
 
 void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradient)
@@ -473,7 +485,7 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
     // The clip and every clip around it become clip masks.
     for (CQV_MivoObject* p = pClip; p && p->m_Clip != 0; p = p->m_pParent)
         p->SetClip(2);
-    pClip->InsertChild(pShape, 0);
+    PdfAttachChild(pClip, pShape, true);
 }
 
 void CQV_MivoObjectImporterPdf::SetFillPattern(std::shared_ptr<CQV_PDFParser_Pattern> pattern)

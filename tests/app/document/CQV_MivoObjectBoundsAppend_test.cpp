@@ -239,3 +239,39 @@ TEST(ObjectBoundsAppend, ADeepChainIsBroughtUpToDateFromTheTop)
     EXPECT_EQ(page.m_pRoot->m_NodeBounds.left, -5000.0);
     EXPECT_EQ(page.m_pRoot->m_NodeBounds.right, 9001.0);
 }
+
+// Moving a deep chain of groups measures each group once, from children that
+// measured themselves; a plain container in the chain, which does not, is still
+// measured from its leaves.
+TEST(ObjectBoundsAppend, AMovedDeepChainMatchesAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectGroup* top = AppendGroup("top");
+    page.AddObject(top, 0, nullptr);
+    CQV_MivoObject* level = top;
+    std::vector<CQV_MivoObject*> plain;
+    for (int i = 0; i < 300; ++i) {
+        level->AddChild(AppendShape(i, -i, i + 3.0, 1.0 - i));
+        CQV_MivoObject* next = AppendGroup("level");
+        if (i % 50 == 25) {
+            delete next;
+            next = new CQV_MivoObject();
+            plain.push_back(next);
+        }
+        level->InsertChild(next, 0);
+        level = next;
+    }
+    level->AddChild(AppendShape(-7, -7, -6, -6));
+    const double move[9] = {1, 0, 0, 0, 1, 0, 40, -25, 1};
+    top->ApplyMatrix(move, 0);
+    ExpectAllCurrent(page.m_pRoot, "after the move");
+    // A plain container does not pass the move on: the shapes below it stay put.
+    EXPECT_EQ(top->m_NodeBounds.left, -7.0);
+    EXPECT_EQ(top->m_NodeBounds.right, 302.0);
+    level->AddChild(AppendShape(5000, 5000, 5001, 5001));
+    ExpectAllCurrent(page.m_pRoot, "after an append at the bottom");
+    // Plain containers do not own their children: the deepest are freed first.
+    for (auto it = plain.rbegin(); it != plain.rend(); ++it)
+        for (CQV_MivoObject* child : std::vector<CQV_MivoObject*>((*it)->m_Children))
+            delete child;
+}

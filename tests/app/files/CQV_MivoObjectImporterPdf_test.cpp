@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <podofo.h>
 #include <zlib.h>
 
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/files/CQV_PDFParser_ColorSpace.h"
@@ -401,6 +403,67 @@ INSTANTIATE_TEST_SUITE_P(
                       // Fault: a cell that fills with its own pattern recursed without end.
                       PatternCase{"SelfFilling", "/XStep 20 /YStep 20", "/Pattern cs /P1 scn 0 0 5 5 re f", 0}),
     [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
+// The rectangles of o measured again from its leaves; false when a container
+// below holds other rectangles than that.
+bool PdfBoundsMatchLeaves(const CQV_MivoObject* o, CQV_Rect<double>* pOut, int* pDepth)
+{
+    if (o->m_Children.empty()) {
+        *pOut = o->m_NodeBounds;
+        return true;
+    }
+    bool bSame = true, bAny = false;
+    CQV_Rect<double> all;
+    int deepest = 0;
+    for (const CQV_MivoObject* c : o->m_Children) {
+        CQV_Rect<double> r;
+        int depth = 0;
+        bSame = PdfBoundsMatchLeaves(c, &r, &depth) && bSame;
+        deepest = std::max(deepest, depth + 1);
+        if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0)
+            continue;
+        all = bAny ? CQV_Rect<double>(std::min(all.left, r.left), std::min(all.top, r.top),
+                                      std::max(all.right, r.right), std::max(all.bottom, r.bottom))
+                   : r;
+        bAny = true;
+    }
+    *pOut = all;
+    *pDepth = deepest;
+    const CQV_Rect<double>& have = o->m_NodeBounds;
+    return bSame && have.left == all.left && have.top == all.top && have.right == all.right &&
+           have.bottom == all.bottom;
+}
+
+// Cells share the state they are drawn in, so a clip in the cell nests every cell
+// in the one before: 400 cells are a chain of 400 clip groups. Such a page was read
+// with every added object walking all the groups above it, and with every group
+// measuring everything below it again, which took seconds for a few thousand cells.
+TEST(PdfImporter, ClippedPatternCellsNestInOneMeasuredChain)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /Pattern << /P1 5 0 R >> >>"),
+              PdfStreamObject("", "0 0 m 300 300 l S /Pattern cs /P1 scn 0 0 195 195 re f"),
+              PdfStreamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /Resources << >> "
+                              "/XStep 10 /YStep 10",
+                              "0 0 8 8 re W n 1 0 0 rg 1 1 4 4 re f")});
+    Mivo_GetModifyCount(true);
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    const uint64_t nChanges = Mivo_GetModifyCount(true);
+    ASSERT_TRUE(root);
+    CQV_Rect<double> bounds;
+    int depth = 0;
+    EXPECT_TRUE(PdfBoundsMatchLeaves(root.get(), &bounds, &depth));
+    // One clip group per cell, each in the one before; the last holds its mask.
+    EXPECT_EQ(depth, 400 + 2);
+    // The line from (0, 0) to (300, 300) spans the page.
+    EXPECT_NEAR(bounds.right - bounds.left, 300.0 * 96.0 / 72.0, 1e-6);
+    // A few changes per object read; walking the chain above each one made
+    // about 80,000.
+    EXPECT_LT(nChanges, 20000u);
+}
 
 TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)
 {
