@@ -1,5 +1,6 @@
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -63,6 +64,16 @@ void PdfAttachChild(CQV_MivoObject* pParent, CQV_MivoObject* pChild, bool bFront
         pParent->m_Children.insert(pParent->m_Children.begin(), pChild);
     else
         pParent->m_Children.push_back(pChild);
+}
+
+// The folder that holds a clip group's outline. Nested clips and shadings go in
+// front of it while the page is read, so it is not always the first child.
+CQV_MivoObject* PdfClipFolder(const CQV_MivoObject* pGroup)
+{
+    for (CQV_MivoObject* pChild : pGroup->m_Children)
+        if (dynamic_cast<CQV_MivoObjectGroupFolder*>(pChild))
+            return pChild;
+    return nullptr;
 }
 
 // One bottom-up pass over the subtree, then the ancestors; updating every node
@@ -183,9 +194,11 @@ void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
     double rl = 0, rr = 0, rt = 0, rb = 0;
     pRoot->GetExtents(&rl, &rr, &rt, &rb);
     for (CQV_MivoObject* pChild : std::vector<CQV_MivoObject*>(pRoot->m_Children)) {
-        if (pChild->m_Clip != 1 || pChild->m_Children.empty())
+        if (pChild->m_Clip != 1)
             continue;
-        CQV_MivoObject* pFolder = pChild->m_Children.front();
+        CQV_MivoObject* pFolder = PdfClipFolder(pChild);
+        if (!pFolder)
+            continue;
         double l = 0, r = 0, t = 0, b = 0;
         pFolder->GetExtents(&l, &r, &t, &b);
         // A clip as large as the whole drawing clips nothing.
@@ -202,17 +215,17 @@ void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
     pRoot->UpdateBounds();
 }
 
-// A clipping group is clipped by its last child everywhere else in the program;
-// the folder is made first while the page is read, so it moves to the end here.
+// A clipping or masking group is clipped by its last child everywhere else in the
+// program; the folder is made first while the page is read, so it moves to the end here.
 void CQV_MivoObjectImporterPdf::MoveClipFoldersLast(CQV_MivoObject* pObject, int depth)
 {
     if (!pObject || depth > 256)
         return;
-    if (pObject->m_Clip == 1 && pObject->m_Children.size() > 1) {
-        CQV_MivoObject* pFolder = pObject->m_Children.front();
-        if (dynamic_cast<CQV_MivoObjectGroupFolder*>(pFolder)) {
-            pObject->m_Children.erase(pObject->m_Children.begin());
-            pObject->m_Children.push_back(pFolder);
+    if (pObject->m_Clip != 0 && pObject->m_Children.size() > 1) {
+        if (CQV_MivoObject* pFolder = PdfClipFolder(pObject)) {
+            auto& children = pObject->m_Children;
+            children.erase(std::find(children.begin(), children.end(), pFolder));
+            children.push_back(pFolder);
         }
     }
     for (CQV_MivoObject* pChild : pObject->m_Children)
@@ -476,8 +489,7 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
     pShape->SetStrokeType(0);
     pShape->SetGradient(&g, nullptr);
     pShape->SetFillType(3);
-    if (!pClip->m_Children.empty()) {
-        CQV_MivoObject* pMask = pClip->m_Children.front();
+    if (CQV_MivoObject* pMask = PdfClipFolder(pClip)) {
         pMask->SetFillType(1);
         pMask->SetFillColor(CQV_Color(0xFFFFFFFFu));
         pMask->SetStrokeType(0);

@@ -112,6 +112,42 @@ TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
     EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
 }
 
+TEST(PdfImporter, NestedClipsEachEndWithTheirOwnOutline)
+{
+    auto root = ImportContent(
+        "q 0 0 50 50 re W n q 10 10 20 20 re W n 0 0 m 100 100 l S Q 0 0 m 30 30 l S Q 0 0 m 200 200 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    CQV_MivoObject* outer = root->m_Children[0];
+    ASSERT_EQ(outer->m_Clip, 1);
+    ASSERT_EQ(outer->m_Children.size(), 3u);
+    // The inner clip went in front of the outer outline while reading; the outline
+    // must still end the group, or the line drawn after the inner clip would clip.
+    CQV_MivoObject* inner = outer->m_Children[0];
+    EXPECT_EQ(dynamic_cast<CQV_MivoObjectGroupFolder*>(outer->m_Children[1]), nullptr);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(outer->m_Children[2]), nullptr);
+    ASSERT_EQ(inner->m_Clip, 1);
+    ASSERT_EQ(inner->m_Children.size(), 2u);
+    EXPECT_EQ(dynamic_cast<CQV_MivoObjectGroupFolder*>(inner->m_Children[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(inner->m_Children[1]), nullptr);
+}
+
+TEST(PdfImporter, WholeDrawingClipDropsItsOutlineNotTheClipsInside)
+{
+    auto root = ImportContent("0 0 100 100 re W n 0 0 100 100 re W n 0 0 m 100 100 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 1u);
+    CQV_MivoObject* outer = root->m_Children[0];
+    EXPECT_EQ(outer->m_Clip, 0);
+    // Fault: the first child was taken for the outline, so the inner clip with the
+    // line in it was deleted and the page came in empty.
+    ASSERT_EQ(outer->m_Children.size(), 1u);
+    CQV_MivoObject* inner = outer->m_Children[0];
+    EXPECT_EQ(inner->m_Clip, 1);
+    ASSERT_EQ(inner->m_Children.size(), 2u);
+    EXPECT_EQ(inner->m_Children[0]->m_PathList.GetSubPathCount(), 1);
+}
+
 TEST(PdfImporter, ClipCoveringEverythingIsDropped)
 {
     auto root = ImportContent("0 0 100 100 re W n 10 10 m 90 90 l 10 90 l 90 10 l S");
@@ -356,6 +392,21 @@ TEST(PdfImporter, ShadingFillsItsClipWithStitchedStops)
     EXPECT_EQ(fill->m_pGradient->m_Stops[0]->color.GetPackedRgb() & 0xFFFFFFu, 0x0000FFu);
     EXPECT_FLOAT_EQ(fill->m_pGradient->m_Stops[1]->fOffset, 0.5f);
     EXPECT_EQ(fill->m_pGradient->m_Stops[2]->color.GetPackedRgb() & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST(PdfImporter, SecondShadingInAClipKeepsTheFirst)
+{
+    mivora_test::TempDir dir;
+    auto root = ImportShading(dir, "0 0 m 1 1 l S 10 10 50 50 re W n /Sh1 sh /Sh1 sh");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    CQV_MivoObject* clip = root->m_Children[1];
+    ASSERT_EQ(clip->m_Children.size(), 3u);
+    // Fault: the second shading whitened the clip's first child, which by then was
+    // the first shading's rectangle.
+    EXPECT_EQ(clip->m_Children[0]->m_FillType, 3);
+    EXPECT_EQ(clip->m_Children[1]->m_FillType, 3);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(clip->m_Children[2]), nullptr);
 }
 
 TEST(PdfImporter, ShadingWithoutClipAddsNothing)
