@@ -36,6 +36,14 @@ void BrandPaneStoreSelection(CQV_ControlDropList& list, int32_t* pField)
         *pField = int32_t(row);
 }
 
+// The General pane's view from the family's layout, as the base window places it.
+void BrandWindowCreatePaneView(CQV_MivoCutSettings2Dialog& dialog, const char* pController)
+{
+    if (dialog.m_pPaneGeneral)
+        dialog.m_pPaneGeneral->CreateChild(dialog.GetAppInstance(), pController, 0, nullptr, &dialog,
+                                           CQV_MivoCutSettings2Dialog::kGeneralPaneNumber, true);
+}
+
 } // namespace
 
 // ---- Wendo
@@ -172,27 +180,14 @@ int CQV_MivoCutSettings2Pane_General4_KnkForce::OnCommand(uint64_t command, int6
 {
     if (CQV_MivoCutSettings2Pane_General4::OnCommand(command, pResult))
         return 1;
-    using Handler = void (CQV_MivoCutSettingsMaterialControls4::*)();
-    static const struct {
-        uint64_t id;
-        Handler handler;
-    } kKnkForceLists[] = {
-        {QV_FourCC("mLfs"), &CQV_MivoCutSettingsMaterialControls4::OnLiftSpeedList},
-        {QV_FourCC("mPd1"), &CQV_MivoCutSettingsMaterialControls4::OnStartDepthList},
-        {QV_FourCC("mPd2"), &CQV_MivoCutSettingsMaterialControls4::OnEndDepthList},
-        {QV_FourCC("mPls"), &CQV_MivoCutSettingsMaterialControls4::OnPlungeSpeedList},
-        {QV_FourCC("mSpd"), &CQV_MivoCutSettingsMaterialControls4::OnSpeedList},
-        {QV_FourCC("mSpu"), &CQV_MivoCutSettingsMaterialControls4::OnUpSpeedList},
-    };
-    if (command == QV_FourCC("bTlr")) {
-        OnToolReplace();
-        return 1;
-    }
-    for (const auto& entry : kKnkForceLists)
-        if (entry.id == command) {
-            (this->*entry.handler)();
-            return 1;
-        }
+    // The tool change and the depth and speed lists go to the tool and material
+    // controls even where the base left them.
+    static const uint64_t kKnkForceCommands[] = {QV_FourCC("bTlr"), QV_FourCC("mLfs"), QV_FourCC("mPd1"),
+                                                 QV_FourCC("mPd2"), QV_FourCC("mPls"), QV_FourCC("mSpd"),
+                                                 QV_FourCC("mSpu")};
+    for (uint64_t id : kKnkForceCommands)
+        if (id == command)
+            return CQV_MivoCutSettingsMaterialControls4::OnCommand(command) ? 1 : 0;
     return 0;
 }
 
@@ -297,9 +292,7 @@ void CQV_MivoCutWendo2Dialog::CreateGeneralPane()
 
 void CQV_MivoCutWendo2Dialog::CreateGeneralPaneView()
 {
-    if (m_pPaneGeneral)
-        m_pPaneGeneral->CreateChild(GetAppInstance(), kWendoGeneralPaneController, 0, nullptr, this,
-                                    kGeneralPaneNumber, true);
+    BrandWindowCreatePaneView(*this, kWendoGeneralPaneController);
 }
 
 void CQV_MivoCutKnkForce2Dialog::CreateGeneralPane()
@@ -309,9 +302,7 @@ void CQV_MivoCutKnkForce2Dialog::CreateGeneralPane()
 
 void CQV_MivoCutKnkForce2Dialog::CreateGeneralPaneView()
 {
-    if (m_pPaneGeneral)
-        m_pPaneGeneral->CreateChild(GetAppInstance(), kKnkForceGeneralPaneController, 0, nullptr, this,
-                                    kGeneralPaneNumber, true);
+    BrandWindowCreatePaneView(*this, kKnkForceGeneralPaneController);
 }
 
 void CQV_MivoCutSilhouette2Dialog::CreateGeneralPane()

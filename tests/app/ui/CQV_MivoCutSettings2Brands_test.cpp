@@ -378,18 +378,23 @@ TEST_F(BrandWindowTest, PrintAndCutOfTheFiveFamiliesEndsTheRunAndTellsNobody)
 
 TEST_F(BrandWindowTest, KnkForceToolReplaceEndsTheWindowWithItsCode)
 {
-    BrandTestCutter<CQV_MivoCutterSettings> cutter(29, kBrandKnkForceWord);
-    CQV_MivoDevice device;
-    device.BindCutter(&cutter);
-    CQV_MivoCutKnkForce2Dialog dialog(nullptr, nullptr, &m_Jobs, &device);
-    ASSERT_TRUE(dialog.Create());
-    const int64_t code = Run(dialog, CQV_MivoCutSettings2Dialog::kController, [&](QWidget* w) {
-        auto* replace = Find<QPushButton>(w, "bTlr");
-        ASSERT_NE(replace, nullptr);
-        replace->click();
-    });
-    EXPECT_EQ(code, BrandCode("bTlr"));
-    EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{BrandCode("bTlr")});
+    // Also where the model's word leaves the tool controls out of the base's commands.
+    for (const uint64_t word : {kBrandKnkForceWord, kBrandKnkForceWord & ~uint64_t(0x40)}) {
+        SCOPED_TRACE(word);
+        m_Controller.m_Answers.clear();
+        BrandTestCutter<CQV_MivoCutterSettings> cutter(29, word);
+        CQV_MivoDevice device;
+        device.BindCutter(&cutter);
+        CQV_MivoCutKnkForce2Dialog dialog(nullptr, nullptr, &m_Jobs, &device);
+        ASSERT_TRUE(dialog.Create());
+        const int64_t code = Run(dialog, CQV_MivoCutSettings2Dialog::kController, [&](QWidget* w) {
+            auto* replace = Find<QPushButton>(w, "bTlr");
+            ASSERT_NE(replace, nullptr);
+            replace->click();
+        });
+        EXPECT_EQ(code, BrandCode("bTlr"));
+        EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{BrandCode("bTlr")});
+    }
 }
 
 TEST_F(BrandWindowTest, ScreenshotOfTheWendoWindow)
