@@ -16,4 +16,6 @@ public:
     void AddDefaultMaterialPresets() override;
 
     CQV_MivoRegMarksSilhouette m_RegMarks;
+    // Whether the material sits on a cutting mat; the cut windows set it.
+    bool m_bUseCuttingMat = true;
 };
