@@ -912,6 +912,12 @@ void CQV_MivoObjectImporterSvg::ArcTo(int largeArc, int sweep, double rx, double
     };
     const double theta1 = angle(1, 0, (x1p - cxp) / rx, (y1p - cyp) / ry);
     double dtheta = angle((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
+    // Far-off end points overflow the centre computation; such an arc is drawn as the
+    // straight line it nearly is.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) || !std::isfinite(dtheta)) {
+        LineTo(x, y);
+        return;
+    }
     if (!sweep && dtheta > 0)
         dtheta -= 2 * M_PI;
     else if (sweep && dtheta < 0)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -207,6 +209,24 @@ TEST(SvgImporter, NothingDrawableGivesNothing)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(ImportSvgText(c.text, 0)) << c.name;
+}
+
+TEST(SvgImporter, ArcToAFarPointBecomesALine)
+{
+    // The flags "1043" end the arc at y 1E220: the radii grow to reach it and their
+    // squares overflow, which made the centre and angles NaN.
+    auto root = ImportSvgText(R"(<svg xmlns="http://www.w3.org/2000/svg">)"
+                              R"(<path d="M 10 10 a 30 30 0 1043 0 0 1E220 220 0 1 220 220 z"/></svg>)",
+                              CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition);
+    ASSERT_TRUE(root);
+    // A single shape comes back on its own, not in a group.
+    ASSERT_TRUE(root->m_Children.empty());
+    const CQV_MivoPathList& paths = root->m_PathList;
+    ASSERT_EQ(paths.GetSubPathCount(), 1);
+    const CQV_MivoSubPath* path = paths.SubPaths()[0];
+    EXPECT_EQ(path->GetAnchorCount(), 2);
+    for (const CQV_MivoPoint* point : path->m_Points)
+        EXPECT_FALSE(std::isnan(point->x) || std::isnan(point->y));
 }
 
 TEST(SvgImporter, BillionLaughsThroughUseIsRefused)
