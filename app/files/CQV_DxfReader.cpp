@@ -194,6 +194,13 @@ public:
         double t0 = d.angle1, t1 = d.angle2;
         if (!std::isfinite(t0) || !std::isfinite(t1) || !std::isfinite(ux) || !std::isfinite(uy))
             return;
+        // Parameters far from zero are brought into one turn first: stepping a turn at
+        // a time up to them takes for ever, and from 2^53 on a step changes nothing.
+        if (std::fabs(t0) > 1000 || std::fabs(t1) > 1000) {
+            const bool over = t1 - t0 > 2 * kPi;
+            t0 = std::fmod(t0, 2 * kPi);
+            t1 = over ? t0 + 2 * kPi : std::fmod(t1, 2 * kPi);
+        }
         while (t1 <= t0)
             t1 += 2 * kPi;
         const bool full = std::fabs(t1 - t0 - 2 * kPi) < 1e-9 || t1 - t0 > 2 * kPi;

@@ -162,6 +162,43 @@ TEST(DxfImporter, CountsLargerThanTheFileAreRefused)
     }
 }
 
+// Ellipse parameters are angles: one far from zero names a point of the same turn.
+TEST(DxfImporter, EllipseParametersFarFromZeroStayOnTheEllipse)
+{
+    mivora_test::TempDir dir;
+    auto ellipse = [](const char* start, const char* end) {
+        return std::string("0\nSECTION\n2\nENTITIES\n0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n") +
+               start + "\n42\n" + end + "\n0\nENDSEC\n0\nEOF\n";
+    };
+    struct Case {
+        const char* start;
+        const char* end;
+    } const cases[] = {
+        {"0", "6.283185307179586"},
+        // Stepping a turn at a time from the end up to this start never finished.
+        {"5555555555555555555555555555555555555555555555555700", "6.283185307179586"},
+        {"-1e300", "1e300"},
+        {"1e300", "0"},
+    };
+    double fullWidth = 0, fullHeight = 0;
+    for (const Case& c : cases) {
+        auto tree = Import(dir.Write("ellipse.dxf", ellipse(c.start, c.end)));
+        ASSERT_TRUE(tree) << c.start;
+        double l = 0, r = 0, t = 0, b = 0;
+        tree->GetExtents(&l, &r, &t, &b);
+        const double width = r - l, height = std::fabs(b - t);
+        if (&c == &cases[0]) {
+            fullWidth = width, fullHeight = height;
+            EXPECT_NEAR(width / height, 2.0, 0.01);
+            continue;
+        }
+        // Some arc of the same ellipse: no larger than the whole of it.
+        EXPECT_GT(width, 0) << c.start;
+        EXPECT_LE(width, fullWidth * 1.001) << c.start;
+        EXPECT_LE(height, fullHeight * 1.001) << c.start;
+    }
+}
+
 // A block that inserts itself must not recurse without end.
 TEST(DxfImporter, SelfInsertingBlockStops)
 {
