@@ -28,9 +28,11 @@ CQV_MivoObjectImporterPdf* PdfImporter(void* user)
 void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double fBottom)
 {
     if (dynamic_cast<CQV_MivoObjectImage*>(pObject)) {
-        // A picture keeps its pixels; its transform takes the placement.
+        // A picture keeps its pixels; its transform takes the placement. The page is
+        // measured once after everything is placed: measuring the parent for every
+        // picture made a page of many pictures cost their number squared.
         const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
-        pObject->ApplyMatrix(m, kMivoXfStore);
+        pObject->ApplyMatrix(m, kMivoXfStore | kMivoXfNoParentBounds);
         return;
     }
     for (CQV_MivoSubPath* pSubPath : pObject->m_PathList.SubPaths()) {

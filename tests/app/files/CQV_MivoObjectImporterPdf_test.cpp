@@ -362,6 +362,35 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"Huge", "/Width 100000 /Height 100000 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd", false}),
     [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
 
+// Pictures are placed without measuring their parent each time; the page is
+// measured once afterwards and must still enclose them all.
+TEST(PdfImporter, PageOfPicturesEnclosesEveryPicture)
+{
+    mivora_test::TempDir dir;
+    std::string content;
+    for (int i = 0; i < 40; ++i)
+        content += "q 10 0 0 10 " + std::to_string(i * 5) + " " + std::to_string(i * 2) + " cm /Im1 Do Q ";
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /Im1 5 0 R >> >>"), PdfStreamObject("", content),
+              PdfStreamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                              "/BitsPerComponent 8",
+                              std::string(12, '\x80'))});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 40u);
+    const double k = 96.0 / 72.0;
+    double l = 0, r = 0, t = 0, b = 0;
+    root->GetExtents(&l, &r, &t, &b);
+    // From the first picture's left and bottom to the last one's right and top.
+    EXPECT_NEAR(l, 0, 1e-6);
+    EXPECT_NEAR(r, (39 * 5 + 10) * k, 1e-6);
+    EXPECT_NEAR(t, 0, 1e-6);
+    EXPECT_NEAR(b, (39 * 2 + 10) * k, 1e-6);
+}
+
+
 std::unique_ptr<CQV_MivoObject> ImportShading(const mivora_test::TempDir& dir, const std::string& content)
 {
     const std::string path = WritePdf(
