@@ -357,6 +357,8 @@ bool DxfCountsFitTheFile(const std::string& text)
             end = text.size();
         std::string_view line(text.data() + start, end - start);
         start = end + 1;
+        // The parser reads each line as a C string: it ends at a NUL byte.
+        line = line.substr(0, line.find('\0'));
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))

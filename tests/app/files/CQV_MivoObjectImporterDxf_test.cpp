@@ -152,6 +152,10 @@ TEST(DxfImporter, CountsLargerThanTheFileAreRefused)
         int64_t error = 0;
         EXPECT_FALSE(Import(dir.Write("odd.dxf", drawing(c.entity, c.code, c.count, square)), &error)) << c.code;
     }
+    // The parser reads a line up to a NUL byte: "SPLINE" and three NULs is a spline.
+    std::string nul = drawing("SPLINE", "74", "302551524", square);
+    nul.insert(nul.find("SPLINE") + 6, std::string(3, '\0'));
+    EXPECT_FALSE(Import(dir.Write("nul.dxf", nul)));
     for (const Case& c : cases) {
         int64_t error = 0;
         auto tree = Import(dir.Write("counts.dxf", drawing(c.entity, c.code, c.count, square)), &error);
