@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -19,14 +22,28 @@ inline const std::string& PrivateFolder()
         char* made = mkdtemp(tmpl.data());
         if (!made)
             std::abort();
-        return std::string(made);
+        std::string result(made);
+        // The program's temporary files (the picture store of every imported picture)
+        // go inside this folder too, not into the user's cache; it goes at exit.
+        setenv("XDG_CACHE_HOME", (result + "/cache").c_str(), 1);
+        // Kept outside the static it initialises: that one is gone when this runs.
+        static const char* const atExit = strdup(made);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(atExit, ec);
+        });
+        return result;
     }();
     return folder;
 }
 
-// Writes the input to "<private folder>/input<extension>" and returns the path.
+// Writes the input to "<private folder>/input<extension>" and returns the path. What
+// the previous input left in the program's temporary folder is removed first: a run
+// of millions of inputs would otherwise fill it with their pictures.
 inline std::string WriteInput(const uint8_t* data, size_t size, const char* extension)
 {
+    std::error_code ec;
+    std::filesystem::remove_all(PrivateFolder() + "/cache", ec);
     const std::string path = PrivateFolder() + "/input" + extension;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
