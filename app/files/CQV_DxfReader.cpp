@@ -4,6 +4,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -367,8 +368,16 @@ bool DxfCountsFitTheFile(const std::string& text)
     };
     // Group codes as the parser reads them: leading digits after an optional sign,
     // so "", "00" and "74X" are codes 0, 0 and 74.
-    auto codeOf = [](std::string_view line) {
+    // Numbers as the C library reads them: any white space first (also vertical tab
+    // and form feed, which the line trimming keeps).
+    auto skipSpace = [](std::string_view line) {
         size_t k = 0;
+        while (k < line.size() && std::isspace(static_cast<unsigned char>(line[k])))
+            ++k;
+        return k;
+    };
+    auto codeOf = [&](std::string_view line) {
+        size_t k = skipSpace(line);
         bool negative = false;
         if (k < line.size() && (line[k] == '+' || line[k] == '-'))
             negative = line[k++] == '-';
@@ -392,7 +401,9 @@ bool DxfCountsFitTheFile(const std::string& text)
             continue;
         // Read as the parser reads it: leading digits, the rest ignored.
         unsigned long long count = 0;
-        size_t k = (!value.empty() && value[0] == '+') ? 1 : 0;
+        size_t k = skipSpace(value);
+        if (k < value.size() && value[k] == '+')
+            ++k;
         for (; k < value.size() && value[k] >= '0' && value[k] <= '9'; ++k)
             count = std::min<unsigned long long>(count * 10 + static_cast<unsigned>(value[k] - '0'), 1ULL << 40);
         if (count > pairs - i)

@@ -152,6 +152,8 @@ TEST(DxfImporter, CountsLargerThanTheFileAreRefused)
         int64_t error = 0;
         EXPECT_FALSE(Import(dir.Write("odd.dxf", drawing(c.entity, c.code, c.count, square)), &error)) << c.code;
     }
+    // A count read past leading white space the line trimming keeps.
+    EXPECT_FALSE(Import(dir.Write("vt.dxf", drawing("SPLINE", "73", "\v140004000", square))));
     // The parser reads a line up to a NUL byte: "SPLINE" and three NULs is a spline.
     std::string nul = drawing("SPLINE", "74", "302551524", square);
     nul.insert(nul.find("SPLINE") + 6, std::string(3, '\0'));
