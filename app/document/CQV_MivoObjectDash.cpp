@@ -277,6 +277,20 @@ bool CQV_MivoObjectPierce::BuildFrom(CQV_MivoObject* source, const QV_PIERCE_SET
     scratch.AppendPaths(source->GetPathList(255), 2);
     scratch.Flatten(false, 5.0, 1.0);
     const double s = m_Settings.fSpacing * 96.0;
+    // A spacing far too small for the outline (a damaged file) would make millions of
+    // points: such an object gets no pierce points, as a rhinestone layout past its
+    // limit gets no stones.
+    if (s > 0.0) {
+        double length = 0.0;
+        for (const CQV_MivoSubPath* sp : scratch.SubPaths())
+            for (size_t i = 1; i < sp->m_Points.size(); ++i)
+                length += std::hypot(sp->m_Points[i]->x - sp->m_Points[i - 1]->x,
+                                     sp->m_Points[i]->y - sp->m_Points[i - 1]->y);
+        if (!(length / s <= kMaxPiercePoints)) {
+            m_PathList.UpdateBounds();
+            return false;
+        }
+    }
     for (const CQV_MivoSubPath* sp : scratch.SubPaths()) {
         const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
         if (pts.empty())

@@ -33,6 +33,8 @@ private:
 
 class CQV_MivoObjectPierce : public CQV_MivoObjectShape {
 public:
+    // Most pierce points one object gets; 10,000 inches of outline at the default spacing.
+    static constexpr double kMaxPiercePoints = 200000;
     QV_PIERCE_SETTINGS m_Settings;
     CQV_MivoObject* m_pSource = nullptr;
 

@@ -361,6 +361,12 @@ TEST(PierceCompanion, PointsEverySpacingAlongTheOutline)
     CQV_MivoObjectPierce none;
     EXPECT_FALSE(none.BuildFrom(nullptr, &settings));
     EXPECT_FALSE(none.BuildFrom(o.get(), nullptr));
+    // A spacing that would give millions of points (a damaged file) gives none.
+    QV_PIERCE_SETTINGS tiny;
+    tiny.fSpacing = 1e-7;
+    CQV_MivoObjectPierce crowded;
+    EXPECT_FALSE(crowded.BuildFrom(o.get(), &tiny));
+    EXPECT_EQ(crowded.m_PathList.GetSubPathCount(), 0);
 }
 
 // ---------------------------------------------------------------- rhinestones
