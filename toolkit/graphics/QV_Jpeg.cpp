@@ -163,7 +163,10 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     const bool invert = cinfo.saw_Adobe_marker;
     // RGB into 24 bits is the decoder's own row layout: its rows go straight into place.
     const bool direct = space == JCS_RGB && outBytes == 3;
-    while (direct && cinfo.output_scanline < cinfo.output_height) {
+    // A stream cut short is refused below whatever follows, so decoding stops where
+    // the data ends: a few bytes declaring a huge picture would otherwise take
+    // seconds of grey filler.
+    while (direct && !jerr.bTruncated && cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW rows[16];
         const uint64_t y = cinfo.output_scanline;
         const uint64_t count = std::min<uint64_t>(16, height - y);
@@ -172,7 +175,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         if (jpeg_read_scanlines(&cinfo, rows, (JDIMENSION)count) == 0)
             break;
     }
-    while (!direct && cinfo.output_scanline < cinfo.output_height) {
+    while (!direct && !jerr.bTruncated && cinfo.output_scanline < cinfo.output_height) {
         const uint64_t y = cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
             break;
@@ -200,8 +203,9 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
                 d[3] = 255;
         }
     }
-    const bool complete = cinfo.output_scanline == cinfo.output_height;
-    jpeg_finish_decompress(&cinfo);
+    const bool complete = cinfo.output_scanline == cinfo.output_height && !jerr.bTruncated;
+    if (complete)
+        jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     // A stream cut short decodes with grey filler; that is a broken file, not a picture.
     if (!complete || jerr.bTruncated) {

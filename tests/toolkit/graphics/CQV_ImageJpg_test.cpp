@@ -288,6 +288,20 @@ TEST(CQV_ImageJpg, BrokenStreamsFailCleanly)
         garbage[i] = 0x5A; // header destroyed
     cases.push_back({"corrupt header", garbage});
     cases.push_back({"not a JPEG", QV_Bytes(100, 0x42)});
+    // The grey and CMYK rows are converted one by one, apart from the RGB ones.
+    const uint8_t ink[4] = {10, 20, 30, 40};
+    for (auto& c : BrokenVariants(CmykJpeg(ink, {})))
+        cases.push_back({"CMYK " + c.first, c.second});
+    // A header declaring 30000 rows over the data of 64, without its end marker.
+    QV_Bytes tall(good.begin(), good.end() - 2);
+    for (size_t i = 0; i + 8 < tall.size(); ++i) {
+        if (tall[i] == 0xFF && tall[i + 1] == 0xC0) {
+            tall[i + 5] = 30000 >> 8;
+            tall[i + 6] = 30000 & 0xFF;
+            break;
+        }
+    }
+    cases.push_back({"declared far taller than its data", tall});
     for (const auto& c : cases) {
         // Fault pinned: a cut-short memory stream was handed again from its first byte.
         CQV_ImageJpg image;
