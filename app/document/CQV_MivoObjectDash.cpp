@@ -283,9 +283,7 @@ bool CQV_MivoObjectPierce::BuildFrom(CQV_MivoObject* source, const QV_PIERCE_SET
     if (s > 0.0) {
         double length = 0.0;
         for (const CQV_MivoSubPath* sp : scratch.SubPaths())
-            for (size_t i = 1; i < sp->m_Points.size(); ++i)
-                length += std::hypot(sp->m_Points[i]->x - sp->m_Points[i - 1]->x,
-                                     sp->m_Points[i]->y - sp->m_Points[i - 1]->y);
+            length += sp->GetLength();
         if (!(length / s <= kMaxPiercePoints)) {
             m_PathList.UpdateBounds();
             return false;

@@ -390,7 +390,6 @@ TEST(PdfImporter, PageOfPicturesEnclosesEveryPicture)
     EXPECT_NEAR(b, (39 * 2 + 10) * k, 1e-6);
 }
 
-
 std::unique_ptr<CQV_MivoObject> ImportShading(const mivora_test::TempDir& dir, const std::string& content)
 {
     const std::string path = WritePdf(
