@@ -79,7 +79,9 @@ bool CQV_MivoWorkspaceUI::RunExitSequence()
     Mivo_CleanUndoFolders();
     ExitRemoveTempFiles();
 
-    if (MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext()) {
+    // Without a preferences folder the name alone would land in the working folder.
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    if (context && !context->folders[kMivo_FolderPrefs].GetPathString().empty()) {
         CQV_Path colours;
         colours.SetPathInFolder(context->folders[kMivo_FolderPrefs], "ColorPicker.dat");
         QV_SaveColorPickerData(colours);

@@ -220,9 +220,11 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
     }
     m_FontManager.Load();
     step("Presets", 1071);
-    CQV_Path colours;
-    colours.SetPathInFolder(context->folders[kMivo_FolderPrefs], "ColorPicker.dat");
-    QV_LoadColorPickerData(colours);
+    if (!context->folders[kMivo_FolderPrefs].GetPathString().empty()) {
+        CQV_Path colours;
+        colours.SetPathInFolder(context->folders[kMivo_FolderPrefs], "ColorPicker.dat");
+        QV_LoadColorPickerData(colours);
+    }
     StartupLogLine(pLog, "Load Master Presets");
     if (CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE))
         catalogue->LoadPresetsAll(context->folders[kMivo_FolderPresets]);

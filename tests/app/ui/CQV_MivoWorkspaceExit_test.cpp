@@ -10,6 +10,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
+#include "app/cutting/CQV_MivoAppContext.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestWorkspace.h"
@@ -168,6 +169,21 @@ TEST_F(WorkspaceExit, KeepsTheUndoFolderOfARunningInstance)
     EXPECT_FALSE(fs::exists(dead));
     // Another instance runs, so the shared temporary files stay as well.
     EXPECT_TRUE(fs::exists(stray));
+}
+
+TEST_F(WorkspaceExit, WritesNothingIntoTheWorkingFolderWithoutAPreferencesFolder)
+{
+    namespace fs = std::filesystem;
+    CQV_Path root;
+    ASSERT_TRUE(QV_GetTempFilePath(&root, "wd", true));
+    fs::create_directories(root.GetPathString());
+    const fs::path before = fs::current_path();
+    fs::current_path(root.GetPathString());
+    Mivo_GetMainAppContext()->folders[kMivo_FolderPrefs] = CQV_Path();
+    const bool exited = m_Workspace.Exit();
+    fs::current_path(before);
+    EXPECT_TRUE(exited);
+    EXPECT_TRUE(fs::is_empty(root.GetPathString()));
 }
 
 } // namespace
