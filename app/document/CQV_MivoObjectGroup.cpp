@@ -741,13 +741,16 @@ void CQV_MivoObjectGroupFolder::ComposeTransform(const double* m, int flags)
     UpdateBoundsFromChildren();
 }
 
+// The children leave the folder and its parents to be measured once after them:
+// each child measuring them again made a folder of n children cost n squared.
 void CQV_MivoObjectGroupFolder::SetTransform(const double* m, int)
 {
     double copy[9];
     Mivo_MatrixCopy(m, copy);
     for (CQV_MivoObject* c : m_Children)
-        c->ApplyMatrix(copy, 0);
+        c->ApplyMatrix(copy, kMivoXfNoParentBounds);
     UpdateBoundsFromChildren();
+    UpdateParentBounds();
 }
 
 void CQV_MivoObjectGroupFolder::ApplyMatrix(const double* m, int flags)
@@ -755,8 +758,10 @@ void CQV_MivoObjectGroupFolder::ApplyMatrix(const double* m, int flags)
     double copy[9];
     Mivo_MatrixCopy(m, copy);
     for (CQV_MivoObject* c : m_Children)
-        c->ApplyMatrix(copy, flags);
+        c->ApplyMatrix(copy, flags | kMivoXfNoParentBounds);
     UpdateBoundsAfterChildren();
+    if (!(flags & kMivoXfNoParentBounds))
+        UpdateParentBounds();
 }
 
 int CQV_MivoObjectGroupFolder::Draw(CQV_MivoGfxContext& ctx, uint64_t flags, const CQV_Color* fill,

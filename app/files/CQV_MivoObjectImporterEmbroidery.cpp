@@ -63,18 +63,26 @@ void CQV_MivoObjectImporterEmbroidery::OnStitch(double x, double y)
     ++m_PointCounter;
 }
 
+// A shape joins the folder once its block is over and the next one begins (or the
+// file ends), so an empty one is dropped before it was ever added. While it has no
+// parent its sub-paths measure only the shape: adding it first made every jump and
+// block end measure the whole folder, n squared for a design of n blocks.
+void CQV_MivoObjectImporterEmbroidery::AttachCurrentShape()
+{
+    if (m_pCurrentShape && m_pCurrentFolder)
+        m_pCurrentFolder->AddChild(m_pCurrentShape);
+}
+
 void CQV_MivoObjectImporterEmbroidery::OnBeginBlock()
 {
     if (m_pCurrentShape && m_pCurrentShape->GetSubPathCount() == 0) {
-        m_pCurrentShape->RemoveFromParent();
         delete m_pCurrentShape;
         m_pCurrentShape = nullptr;
     }
+    AttachCurrentShape();
     auto* shape = new CQV_MivoObjectShape;
     m_pCurrentShape = shape;
     shape->m_PathList.BeginPath();
-    if (m_pCurrentFolder)
-        m_pCurrentFolder->AddChild(shape);
 }
 
 void CQV_MivoObjectImporterEmbroidery::OnEndBlock()
@@ -113,6 +121,10 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
     m_pCurrentFolder = folder;
 
     const bool read = reader->Read(path.GetPathString().c_str());
+    if (read)
+        AttachCurrentShape();
+    else
+        delete m_pCurrentShape;
     m_pCurrentFolder = nullptr;
     m_pCurrentShape = nullptr;
     m_CreatedTrees.erase(std::remove(m_CreatedTrees.begin(), m_CreatedTrees.end(), folder), m_CreatedTrees.end());

@@ -31,6 +31,7 @@ protected:
     // Most stitch formats count y upward and their designs are mirrored into the
     // document, whose y grows downward.
     virtual bool YGrowsUpward() const { return true; }
+    void AttachCurrentShape();
 
     std::vector<CQV_MivoObject*> m_CreatedTrees;
     CQV_MivoObject* m_pCurrentFolder = nullptr;

@@ -275,3 +275,37 @@ TEST(ObjectBoundsAppend, AMovedDeepChainMatchesAFullRecompute)
         for (CQV_MivoObject* child : std::vector<CQV_MivoObject*>((*it)->m_Children))
             delete child;
 }
+
+// A layer folder hands a move to its children and is measured once after them;
+// the folder, a folder and a group inside it, and the page above all end up as a
+// full recompute gives them, after a move and after a new transform.
+TEST(ObjectBoundsAppend, AMovedFolderMatchesAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    page.AddObject(AppendShape(-50, -50, -40, -40), 0, nullptr);
+    auto* folder = new CQV_MivoObjectGroupFolder();
+    folder->m_Name.SetString("folder");
+    auto* inner = new CQV_MivoObjectGroupFolder();
+    inner->m_Name.SetString("inner folder");
+    CQV_MivoObjectGroup* group = AppendGroup("group");
+    for (int i = 0; i < 500; ++i) {
+        CQV_MivoObjectShape* s = AppendShape(i, i % 17, i + 4.0, i % 17 + 9.0);
+        (i % 10 == 3 ? static_cast<CQV_MivoObject*>(group) : i % 10 == 7 ? inner : folder)->AddChild(s);
+    }
+    folder->AddChild(group);
+    folder->AddChild(inner);
+    page.AddObject(folder, 0, nullptr);
+    ExpectAllCurrent(page.m_pRoot, "built");
+
+    const double move[9] = {1, 0, 0, 0, 1, 0, 900, 300, 1};
+    folder->ApplyMatrix(move, kMivoXfStore);
+    ExpectAllCurrent(page.m_pRoot, "after the move");
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.left, -50.0);
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.right, 1403.0);
+    EXPECT_EQ(folder->m_NodeBounds.left, 900.0);
+
+    const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    folder->SetTransform(turn, kMivoXfStore);
+    ExpectAllCurrent(page.m_pRoot, "after a new transform");
+    EXPECT_NE(folder->m_NodeBounds.left, 900.0);
+}

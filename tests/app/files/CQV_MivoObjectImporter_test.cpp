@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -207,6 +209,60 @@ TEST_F(PesImport, EmptyShapeIsDroppedWhenTheNextBlockBegins)
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->m_Children.size(), 1u);
     EXPECT_EQ(tree->m_Children[0]->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(2));
+}
+
+// Many blocks, each split by jumps, with jump-only blocks between them: every drawn
+// block is one shape in file order and colour, the empty ones are gone, and the
+// folder's rectangles are the union of its shapes' (a design of many blocks once
+// took minutes, measuring the whole folder at every jump).
+TEST_F(PesImport, ManyBlocksKeepTheirOrderAndTheFolderEnclosesThem)
+{
+    PecTestWriter w;
+    std::vector<uint8_t> drawnColours;
+    for (int block = 0; block < 240; ++block) {
+        const auto colour = uint8_t(1 + block % 60);
+        w.m_Colors.push_back(colour);
+        if (block > 0)
+            w.ColorChange();
+        w.Jump(block % 7 == 0 ? -40 : 3, block % 5 == 0 ? 25 : -2);
+        if (block % 4 == 2)
+            continue;  // nothing sewn
+        drawnColours.push_back(colour);
+        for (int i = 0; i < 6; ++i) {
+            if (i == 3)
+                w.Jump(4, 4);
+            w.Stitch(i % 2 ? 6 : -5, block % 3 ? 2 : -3);
+        }
+    }
+    w.End();
+    std::unique_ptr<CQV_MivoObject> tree(Import(w));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->m_Children.size(), drawnColours.size());
+    CQV_Rect<double> node = tree->m_Children[0]->m_NodeBounds, tight = tree->m_Children[0]->m_Bounds;
+    for (size_t i = 0; i < drawnColours.size(); ++i) {
+        CQV_MivoObject* shape = tree->m_Children[i];
+        EXPECT_EQ(shape->m_pParent, tree.get());
+        EXPECT_EQ(shape->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(drawnColours[i])) << "shape " << i;
+        EXPECT_EQ(shape->GetSubPathCount(), 2) << "shape " << i;
+        node.left = std::min(node.left, shape->m_NodeBounds.left);
+        node.top = std::min(node.top, shape->m_NodeBounds.top);
+        node.right = std::max(node.right, shape->m_NodeBounds.right);
+        node.bottom = std::max(node.bottom, shape->m_NodeBounds.bottom);
+        tight.left = std::min(tight.left, shape->m_Bounds.left);
+        tight.top = std::min(tight.top, shape->m_Bounds.top);
+        tight.right = std::max(tight.right, shape->m_Bounds.right);
+        tight.bottom = std::max(tight.bottom, shape->m_Bounds.bottom);
+    }
+    EXPECT_LT(node.left, node.right);
+    EXPECT_LT(node.top, node.bottom);
+    EXPECT_EQ(tree->m_NodeBounds.left, node.left);
+    EXPECT_EQ(tree->m_NodeBounds.top, node.top);
+    EXPECT_EQ(tree->m_NodeBounds.right, node.right);
+    EXPECT_EQ(tree->m_NodeBounds.bottom, node.bottom);
+    EXPECT_EQ(tree->m_Bounds.left, tight.left);
+    EXPECT_EQ(tree->m_Bounds.top, tight.top);
+    EXPECT_EQ(tree->m_Bounds.right, tight.right);
+    EXPECT_EQ(tree->m_Bounds.bottom, tight.bottom);
 }
 
 // Regression: every design was mirrored vertically, which suits formats whose y
