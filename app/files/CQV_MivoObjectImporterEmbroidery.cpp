@@ -121,10 +121,7 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
     m_pCurrentFolder = folder;
 
     const bool read = reader->Read(path.GetPathString().c_str());
-    if (read)
-        AttachCurrentShape();
-    else
-        delete m_pCurrentShape;
+    AttachCurrentShape();
     m_pCurrentFolder = nullptr;
     m_pCurrentShape = nullptr;
     m_CreatedTrees.erase(std::remove(m_CreatedTrees.begin(), m_CreatedTrees.end(), folder), m_CreatedTrees.end());

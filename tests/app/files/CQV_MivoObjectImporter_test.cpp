@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoObjectImporter.h"
 #include "app/files/CQV_FileEmbroideryReaderPes.h"
@@ -244,14 +244,8 @@ TEST_F(PesImport, ManyBlocksKeepTheirOrderAndTheFolderEnclosesThem)
         EXPECT_EQ(shape->m_pParent, tree.get());
         EXPECT_EQ(shape->m_StrokeColor.GetPackedRgb(), QV_PecPaletteColor(drawnColours[i])) << "shape " << i;
         EXPECT_EQ(shape->GetSubPathCount(), 2) << "shape " << i;
-        node.left = std::min(node.left, shape->m_NodeBounds.left);
-        node.top = std::min(node.top, shape->m_NodeBounds.top);
-        node.right = std::max(node.right, shape->m_NodeBounds.right);
-        node.bottom = std::max(node.bottom, shape->m_NodeBounds.bottom);
-        tight.left = std::min(tight.left, shape->m_Bounds.left);
-        tight.top = std::min(tight.top, shape->m_Bounds.top);
-        tight.right = std::max(tight.right, shape->m_Bounds.right);
-        tight.bottom = std::max(tight.bottom, shape->m_Bounds.bottom);
+        mivo_rect::Unite(node, shape->m_NodeBounds);
+        mivo_rect::Unite(tight, shape->m_Bounds);
     }
     EXPECT_LT(node.left, node.right);
     EXPECT_LT(node.top, node.bottom);
