@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_Secrets.h"
 
 namespace {
 
@@ -252,21 +253,31 @@ void SaveLayouts(QV_PREFS* prefs, CQV_MivoAppSettings& s)
     QV_PrefsSetLong(prefs, "total_workspaces", total);
 }
 
+// Secrets live in the secret store; an older preferences file kept them here in clear,
+// and loading moves them over and scrubs the key.
+void ReadSecret(QV_PREFS* prefs, const char* key, CQV_String& value)
+{
+    QV_SecretMoveFromPrefs(prefs, key, kMivo_SettingsDomain, key);
+    std::string text;
+    value.Empty();
+    if (QV_SecretLoad(kMivo_SettingsDomain, key, text))
+        value.SetString(text.c_str(), text.size());
+}
+
 void ReadServerPassword(QV_PREFS* prefs, CQV_String& password)
 {
-    unsigned long length = 0;
-    std::unique_ptr<unsigned char[]> bytes(QV_PrefsGetData(prefs, "wi_val", length));
-    if (bytes)
-        password.SetString(reinterpret_cast<const char*>(bytes.get()), length);
+    ReadSecret(prefs, "wi_val", password);
 }
 
 void ReadToken(QV_PREFS* prefs, CQV_String& token)
 {
-    unsigned long length = 0;
-    std::unique_ptr<unsigned char[]> bytes(QV_PrefsGetData(prefs, "stoken", length));
-    token.Empty();
-    if (bytes)
-        token.SetString(reinterpret_cast<const char*>(bytes.get()), length);
+    ReadSecret(prefs, "stoken", token);
+}
+
+void WriteSecret(QV_PREFS* prefs, const char* key, const CQV_String& value)
+{
+    QV_PrefsRemoveKey(prefs, key);
+    QV_SecretSave(kMivo_SettingsDomain, key, std::string(value.GetString(), value.GetLength()));
 }
 
 } // namespace
@@ -506,10 +517,10 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
     QV_PrefsSetBool(prefs, "fx_auto_update_preview", s.m_bFxAutoUpdate);
     QV_PrefsSetString(prefs, "lang_code", s.m_strLangCode.GetString());
     if (s.m_strServerPassword.GetLength() > 0)
-        QV_PrefsSetData(prefs, "wi_val", s.m_strServerPassword.GetString(), s.m_strServerPassword.GetLength());
+        WriteSecret(prefs, "wi_val", s.m_strServerPassword);
     QV_PrefsSetString(prefs, "share_username", s.m_strShareUsername.GetString());
     if (s.m_strToken.GetLength() > 0)
-        QV_PrefsSetData(prefs, "stoken", s.m_strToken.GetString(), s.m_strToken.GetLength());
+        WriteSecret(prefs, "stoken", s.m_strToken);
     s.m_RecentProjects.Save(prefs, "recent_projects");
 
     if (CQV_MivoMatSizeList* mats = CQV_MivoMatSizeList::Find(nullptr))
@@ -594,13 +605,14 @@ bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserNam
         return false;
     if (pUserName && *pUserName && pToken && *pToken) {
         QV_PrefsSetString(store.Get(), "share_username", pUserName);
-        QV_PrefsSetData(store.Get(), "stoken", pToken, std::strlen(pToken));
+        WriteSecret(store.Get(), "stoken", CQV_String(pToken));
         pSettings->m_strShareUsername.SetString(pUserName);
         pSettings->m_strToken.SetString(pToken);
     } else {
         Mivo_ClearAccountLogin(pSettings);
         QV_PrefsRemoveKey(store.Get(), "share_username");
         QV_PrefsRemoveKey(store.Get(), "stoken");
+        QV_SecretRemove(kMivo_SettingsDomain, "stoken");
     }
     return store.Close();
 }

@@ -294,6 +294,51 @@ TEST_F(AppSettingsTest, AccountLoginIsWrittenAndCleared)
     EXPECT_EQ(read.m_strToken.GetLength(), 0u);
 }
 
+// Regression: the server password and the login token were written to the
+// preferences file in clear.
+TEST_F(AppSettingsTest, SecretsStayOutOfThePreferences)
+{
+    CQV_MivoAppSettings saved;
+    saved.m_strServerPassword.SetString("pw-4711");
+    saved.m_strShareUsername.SetString("ann");
+    saved.m_strToken.SetString("tok-0815");
+    ASSERT_TRUE(Mivo_SaveSettings(&saved));
+    ASSERT_TRUE(Mivo_WriteAccountLogin(&saved, "ann", "tok-0815"));
+    const std::string file = QV_PrefsDomainFile(kMivo_SettingsDomain);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find("wi_val"), std::string::npos);
+    EXPECT_EQ(text.find("stoken"), std::string::npos);
+    CQV_MivoAppSettings loaded;
+    ASSERT_TRUE(Mivo_LoadSettings(&loaded));
+    EXPECT_STREQ(loaded.m_strServerPassword.GetString(), "pw-4711");
+    EXPECT_STREQ(loaded.m_strToken.GetString(), "tok-0815");
+}
+
+// A preferences file of an earlier version with both secrets in clear: loading
+// moves them into the secret store and leaves no copy in the file.
+TEST_F(AppSettingsTest, OlderSecretsAreMovedOutOfThePreferences)
+{
+    Store([](QV_PREFS* prefs) {
+        QV_PrefsSetData(prefs, "wi_val", "old-pw", 6);
+        QV_PrefsSetString(prefs, "share_username", "bob");
+        QV_PrefsSetData(prefs, "stoken", "old-tok", 7);
+    });
+    CQV_MivoAppSettings loaded;
+    ASSERT_TRUE(Mivo_LoadSettings(&loaded));
+    EXPECT_STREQ(loaded.m_strServerPassword.GetString(), "old-pw");
+    EXPECT_STREQ(loaded.m_strToken.GetString(), "old-tok");
+    QV_PREFS prefs;
+    ASSERT_TRUE(QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER));
+    EXPECT_FALSE(QV_PrefsHasKey(&prefs, "wi_val"));
+    EXPECT_FALSE(QV_PrefsHasKey(&prefs, "stoken"));
+    EXPECT_TRUE(QV_PrefsHasKey(&prefs, "share_username"));
+    CQV_MivoAppSettings again;
+    ASSERT_TRUE(Mivo_ReadAccountLogin(&again));
+    EXPECT_STREQ(again.m_strToken.GetString(), "old-tok");
+}
+
 TEST_F(AppSettingsTest, HelpPageFallsBackToTheDefaultLanguage)
 {
     const CQV_Path folder(m_Home.path);
