@@ -12,6 +12,6 @@ cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 ctest --test-dir build/test --output-on-failure -j "$jobs"
-# Same seed every run, two targets at a time: about a minute and a half for all.
+# Same seed every run, two targets at a time: under two minutes for all of them.
 MIVORA_FUZZ_JOBS=${MIVORA_FUZZ_JOBS:-2} MIVORA_FUZZ_SEED=${MIVORA_FUZZ_SEED:-1} MIVORA_BUILD_JOBS="$jobs" \
   bash scripts/fuzz.sh "${MIVORA_FUZZ_SECONDS:-3}"
