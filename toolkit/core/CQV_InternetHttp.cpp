@@ -138,8 +138,9 @@ size_t CQV_HttpHeaderList::FinalResponseStart() const
     // status line; only the last response describes the body that was delivered.
     size_t start = 0;
     for (size_t i = 0; i < m_Entries.size(); ++i) {
+        // "HTTP/1.1 200 OK"; a reason phrase with a colon puts its tail on the value side.
         const std::string& name = m_Entries[i]->first;
-        if (m_Entries[i]->second.empty() && strncasecmp(name.c_str(), "HTTP/", 5) == 0)
+        if (strncasecmp(name.c_str(), "HTTP/", 5) == 0 && name.size() > 5 && std::isdigit(static_cast<unsigned char>(name[5])))
             start = i;
     }
     return start;

@@ -533,7 +533,7 @@ TEST(HttpHeaderListTest, OnlyTheFinalResponseCounts)
 {
     CQV_HttpHeaderList list;
     const std::string bytes = "HTTP/1.1 100 Continue\r\n\r\n"
-                              "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /b\r\n"
+                              "HTTP/1.1 302 Found: see Location\r\nContent-Length: 0\r\nLocation: /b\r\n"
                               "Content-Disposition: attachment; filename=\"moved.html\"\r\n\r\n"
                               "HTTP/2 200\r\ncontent-length: 34\r\n\r\n";
     list.Parse(bytes.data(), static_cast<long>(bytes.size()));
