@@ -274,10 +274,11 @@ void ReadToken(QV_PREFS* prefs, CQV_String& token)
     ReadSecret(prefs, "stoken", token);
 }
 
-void WriteSecret(QV_PREFS* prefs, const char* key, const CQV_String& value)
+// False when the secret could not be kept: the save must not count as done.
+bool WriteSecret(QV_PREFS* prefs, const char* key, const CQV_String& value)
 {
     QV_PrefsRemoveKey(prefs, key);
-    QV_SecretSave(kMivo_SettingsDomain, key, std::string(value.GetString(), value.GetLength()));
+    return QV_SecretSave(kMivo_SettingsDomain, key, std::string(value.GetString(), value.GetLength()));
 }
 
 } // namespace
@@ -516,11 +517,12 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
 #undef X_ENUM
     QV_PrefsSetBool(prefs, "fx_auto_update_preview", s.m_bFxAutoUpdate);
     QV_PrefsSetString(prefs, "lang_code", s.m_strLangCode.GetString());
+    bool secretsKept = true;
     if (s.m_strServerPassword.GetLength() > 0)
-        WriteSecret(prefs, "wi_val", s.m_strServerPassword);
+        secretsKept = WriteSecret(prefs, "wi_val", s.m_strServerPassword) && secretsKept;
     QV_PrefsSetString(prefs, "share_username", s.m_strShareUsername.GetString());
     if (s.m_strToken.GetLength() > 0)
-        WriteSecret(prefs, "stoken", s.m_strToken);
+        secretsKept = WriteSecret(prefs, "stoken", s.m_strToken) && secretsKept;
     s.m_RecentProjects.Save(prefs, "recent_projects");
 
     if (CQV_MivoMatSizeList* mats = CQV_MivoMatSizeList::Find(nullptr))
@@ -540,7 +542,7 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
     QV_PrefsSetString(prefs, "import_path", s.m_ImportPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_library_path", s.m_UserLibraryPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_art_path", s.m_UserArtPath.GetPathString().c_str());
-    return store.Close();
+    return store.Close() && secretsKept;
 }
 
 bool Mivo_LoadLanguageCode(CQV_MivoAppSettings* pSettings)
@@ -603,18 +605,19 @@ bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserNam
     SettingsStore store;
     if (!store.IsOpen())
         return false;
+    bool secretKept = true;
     if (pUserName && *pUserName && pToken && *pToken) {
         QV_PrefsSetString(store.Get(), "share_username", pUserName);
-        WriteSecret(store.Get(), "stoken", CQV_String(pToken));
+        secretKept = WriteSecret(store.Get(), "stoken", CQV_String(pToken));
         pSettings->m_strShareUsername.SetString(pUserName);
         pSettings->m_strToken.SetString(pToken);
     } else {
         Mivo_ClearAccountLogin(pSettings);
         QV_PrefsRemoveKey(store.Get(), "share_username");
         QV_PrefsRemoveKey(store.Get(), "stoken");
-        QV_SecretRemove(kMivo_SettingsDomain, "stoken");
+        secretKept = QV_SecretRemove(kMivo_SettingsDomain, "stoken");
     }
-    return store.Close();
+    return store.Close() && secretKept;
 }
 
 void Mivo_ClearAccountLogin(CQV_MivoAppSettings* pSettings)

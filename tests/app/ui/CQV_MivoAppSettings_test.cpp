@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "toolkit/core/QV_Prefs.h"
+#include "toolkit/core/QV_Secrets.h"
 
 namespace {
 
@@ -314,6 +316,21 @@ TEST_F(AppSettingsTest, SecretsStayOutOfThePreferences)
     ASSERT_TRUE(Mivo_LoadSettings(&loaded));
     EXPECT_STREQ(loaded.m_strServerPassword.GetString(), "pw-4711");
     EXPECT_STREQ(loaded.m_strToken.GetString(), "tok-0815");
+}
+
+// A login whose token could not be kept anywhere is not reported as saved.
+TEST_F(AppSettingsTest, TokenThatCannotBeKeptFailsTheSave)
+{
+    const std::string secrets = QV_SecretFilePath(kMivo_SettingsDomain);
+    ASSERT_FALSE(secrets.empty());
+    std::filesystem::create_directories(secrets + "/in-the-way");
+    CQV_MivoAppSettings s;
+    EXPECT_FALSE(Mivo_WriteAccountLogin(&s, "ann", "tok123"));
+    CQV_MivoAppSettings withPassword;
+    withPassword.m_strServerPassword.SetString("pw");
+    EXPECT_FALSE(Mivo_SaveSettings(&withPassword));
+    std::filesystem::remove_all(secrets);
+    EXPECT_TRUE(Mivo_WriteAccountLogin(&s, "ann", "tok123"));
 }
 
 // A preferences file of an earlier version with both secrets in clear: loading
