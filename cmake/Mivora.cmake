@@ -44,7 +44,9 @@ function(mivora_test lib)
   target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   set(_env
     "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    # No test may reach the desktop's secret store: secrets take the file fallback.
+    "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/mivora-tests-reach-no-bus")
   math(EXPR _last "${MIVORA_TEST_SHARDS} - 1")
   foreach(_shard RANGE ${_last})
     add_test(NAME ${_exe}.${_shard} COMMAND ${_exe} --gtest_brief=1)

@@ -120,13 +120,8 @@ bool QV_OpenFile(const CQV_Path& path)
 
 bool QV_OpenURL(const char* pAddress)
 {
-    // Only web addresses: a file: or custom scheme could start a local program.
-    if (!pAddress)
-        return false;
-    const std::string text(pAddress);
-    if (text.rfind("https://", 0) != 0 && text.rfind("http://", 0) != 0)
-        return false;
-    return QV_OpenWithDesktop(text.c_str());
+    // A file: or custom scheme could start a local program.
+    return QV_LaunchUrl(pAddress);
 }
 
 bool QV_GetMainScreenRect(CQV_Rect<long>* pRect)

@@ -39,7 +39,7 @@ void QV_QuitApplicationLater();
 bool QV_LaunchApplication(const CQV_Path& path);
 // Opens the file with its default application; never through a shell.
 bool QV_OpenFile(const CQV_Path& path);
-// Opens an http or https address in the default browser; other schemes are refused.
+// Opens a web or mail address in its default program (QV_IsLaunchableUrl decides).
 bool QV_OpenURL(const char* pAddress);
 // Usable area of the main screen (panels excluded); zeros without a screen; always true.
 bool QV_GetMainScreenRect(CQV_Rect<long>* pRect);

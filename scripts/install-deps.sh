@@ -12,7 +12,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libfreetype-dev libfontconfig-dev
   libxml2-dev libexpat1-dev libcrypto++-dev libutfcpp-dev zlib1g-dev libminizip-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libexif-dev liblcms2-dev
-  libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev
+  libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev libsecret-1-dev gnome-keyring
   libpolyclipping-dev libusb-1.0-0-dev libftdi1-dev libsqlite3-dev libudev-dev libcups2-dev libxml2-utils
   fonts-dejavu-core fonts-liberation2
   locales

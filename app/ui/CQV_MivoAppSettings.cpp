@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_Secrets.h"
 
 namespace {
 
@@ -252,21 +253,32 @@ void SaveLayouts(QV_PREFS* prefs, CQV_MivoAppSettings& s)
     QV_PrefsSetLong(prefs, "total_workspaces", total);
 }
 
+// Secrets live in the secret store; an older preferences file kept them here in clear,
+// and loading moves them over and scrubs the key.
+void ReadSecret(QV_PREFS* prefs, const char* key, CQV_String& value)
+{
+    QV_SecretMoveFromPrefs(prefs, key, kMivo_SettingsDomain, key);
+    std::string text;
+    value.Empty();
+    if (QV_SecretLoad(kMivo_SettingsDomain, key, text))
+        value.SetString(text.c_str(), text.size());
+}
+
 void ReadServerPassword(QV_PREFS* prefs, CQV_String& password)
 {
-    unsigned long length = 0;
-    std::unique_ptr<unsigned char[]> bytes(QV_PrefsGetData(prefs, "wi_val", length));
-    if (bytes)
-        password.SetString(reinterpret_cast<const char*>(bytes.get()), length);
+    ReadSecret(prefs, "wi_val", password);
 }
 
 void ReadToken(QV_PREFS* prefs, CQV_String& token)
 {
-    unsigned long length = 0;
-    std::unique_ptr<unsigned char[]> bytes(QV_PrefsGetData(prefs, "stoken", length));
-    token.Empty();
-    if (bytes)
-        token.SetString(reinterpret_cast<const char*>(bytes.get()), length);
+    ReadSecret(prefs, "stoken", token);
+}
+
+// False when the secret could not be kept: the save must not count as done.
+bool WriteSecret(QV_PREFS* prefs, const char* key, const CQV_String& value)
+{
+    QV_PrefsRemoveKey(prefs, key);
+    return QV_SecretSave(kMivo_SettingsDomain, key, std::string(value.GetString(), value.GetLength()));
 }
 
 } // namespace
@@ -505,11 +517,12 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
 #undef X_ENUM
     QV_PrefsSetBool(prefs, "fx_auto_update_preview", s.m_bFxAutoUpdate);
     QV_PrefsSetString(prefs, "lang_code", s.m_strLangCode.GetString());
+    bool secretsKept = true;
     if (s.m_strServerPassword.GetLength() > 0)
-        QV_PrefsSetData(prefs, "wi_val", s.m_strServerPassword.GetString(), s.m_strServerPassword.GetLength());
+        secretsKept = WriteSecret(prefs, "wi_val", s.m_strServerPassword) && secretsKept;
     QV_PrefsSetString(prefs, "share_username", s.m_strShareUsername.GetString());
     if (s.m_strToken.GetLength() > 0)
-        QV_PrefsSetData(prefs, "stoken", s.m_strToken.GetString(), s.m_strToken.GetLength());
+        secretsKept = WriteSecret(prefs, "stoken", s.m_strToken) && secretsKept;
     s.m_RecentProjects.Save(prefs, "recent_projects");
 
     if (CQV_MivoMatSizeList* mats = CQV_MivoMatSizeList::Find(nullptr))
@@ -529,7 +542,7 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
     QV_PrefsSetString(prefs, "import_path", s.m_ImportPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_library_path", s.m_UserLibraryPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_art_path", s.m_UserArtPath.GetPathString().c_str());
-    return store.Close();
+    return store.Close() && secretsKept;
 }
 
 bool Mivo_LoadLanguageCode(CQV_MivoAppSettings* pSettings)
@@ -592,17 +605,19 @@ bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserNam
     SettingsStore store;
     if (!store.IsOpen())
         return false;
+    bool secretKept = true;
     if (pUserName && *pUserName && pToken && *pToken) {
         QV_PrefsSetString(store.Get(), "share_username", pUserName);
-        QV_PrefsSetData(store.Get(), "stoken", pToken, std::strlen(pToken));
+        secretKept = WriteSecret(store.Get(), "stoken", CQV_String(pToken));
         pSettings->m_strShareUsername.SetString(pUserName);
         pSettings->m_strToken.SetString(pToken);
     } else {
         Mivo_ClearAccountLogin(pSettings);
         QV_PrefsRemoveKey(store.Get(), "share_username");
         QV_PrefsRemoveKey(store.Get(), "stoken");
+        secretKept = QV_SecretRemove(kMivo_SettingsDomain, "stoken");
     }
-    return store.Close();
+    return store.Close() && secretKept;
 }
 
 void Mivo_ClearAccountLogin(CQV_MivoAppSettings* pSettings)

@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include <minizip/unzip.h>
-
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoProgress.h"
 
@@ -32,6 +30,7 @@
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/QV_ZipReader.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -47,14 +46,7 @@ constexpr const char* kChooserImportPatterns[] = {
 
 // ---- design collections in zip archives
 
-struct ZipCollectionEntry {
-    std::string name;
-    uint64_t size = 0;
-    bool isLink = false;
-};
-
 constexpr uint64_t kZipCollectionMaxBytes = 2ull << 30;
-constexpr size_t kZipCollectionMaxEntries = 100000;
 
 // Up to the first "/" or "\", lower-cased unless asked otherwise.
 std::string ZipFirstComponent(const std::string& name, bool lowerCase = true)
@@ -76,96 +68,16 @@ int ZipCollectionKind(const std::string& name)
     return 0;
 }
 
-// Relative, without "..", drive letters or empty names.
-bool ZipEntryNameIsSafe(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-// Calls visit for each entry in archive order until it answers false; false when
-// the archive cannot be read to its end or visit stopped.
-bool WalkZipCollection(const CQV_Path& path,
-                       const std::function<bool(unzFile, const char*, const unz_file_info64&)>& visit)
-{
-    unzFile zip = unzOpen64(path.GetPathText());
-    if (!zip)
-        return false;
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
-    while (ok) {
-        unz_file_info64 info{};
-        char name[1024] = {};
-        ok = unzGetCurrentFileInfo64(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) == UNZ_OK &&
-             visit(zip, name, info);
-        if (!ok)
-            break;
-        const int next = unzGoToNextFile(zip);
-        if (next == UNZ_END_OF_LIST_OF_FILE)
-            break;
-        ok = next == UNZ_OK;
-    }
-    unzClose(zip);
-    return ok;
-}
-
-bool ListZipCollection(const CQV_Path& path, std::vector<ZipCollectionEntry>* pEntries)
-{
-    return WalkZipCollection(path, [pEntries](unzFile, const char* pName, const unz_file_info64& info) {
-        ZipCollectionEntry entry;
-        entry.name = pName;
-        entry.size = info.uncompressed_size;
-        // Unix attributes sit in the high half when the archive was made on Unix.
-        const unsigned long mode = info.external_fa >> 16;
-        entry.isLink = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
-        pEntries->push_back(entry);
-        return pEntries->size() <= kZipCollectionMaxEntries;
-    });
-}
-
 // Writes every entry under root; the sizes actually read count against the cap,
 // whatever the headers said. Runs on a worker: stops between chunks once the user
 // has cancelled, and the bar counts kilobytes of the sizes the listing gave.
 bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& root, uint64_t maxBytes,
                           uint64_t listedBytes, CQV_MivoProgress& progress)
 {
-    uint64_t written = 0;
-    std::vector<char> buffer(64 * 1024);
     progress.SetRange(0, long(std::min<uint64_t>(listedBytes / 1024, uint64_t(LONG_MAX))));
-    return WalkZipCollection(path, [&](unzFile zip, const char* pName, const unz_file_info64&) {
-        if (progress.m_bCancelled || !ZipEntryNameIsSafe(pName))
-            return false;
-        std::string relative = pName;
-        std::replace(relative.begin(), relative.end(), '\\', '/');
-        const std::filesystem::path out = root / relative;
-        std::error_code error;
-        if (relative.back() == '/') {
-            std::filesystem::create_directories(out, error);
-            return !error;
-        }
-        std::filesystem::create_directories(out.parent_path(), error);
-        std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        bool ok = !error && file && unzOpenCurrentFile(zip) == UNZ_OK;
-        while (ok) {
-            const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
-            if (n < 0 || (written += uint64_t(std::max(n, 0))) > maxBytes)
-                ok = false;
-            if (n <= 0)
-                break;
-            file.write(buffer.data(), n);
-            ok = ok && bool(file) && !progress.m_bCancelled;
-            progress.SetPos(long(std::min<uint64_t>(written / 1024, uint64_t(LONG_MAX))));
-        }
-        return unzCloseCurrentFile(zip) == UNZ_OK && ok;
+    return QV_UnzipInto(path, root.string(), maxBytes, [&progress](uint64_t written) {
+        progress.SetPos(long(std::min<uint64_t>(written / 1024, uint64_t(LONG_MAX))));
+        return !progress.m_bCancelled;
     });
 }
 
@@ -444,8 +356,8 @@ bool CQV_MivoWorkspaceDialog::ChooseImageFile()
 
 bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
 {
-    std::vector<ZipCollectionEntry> entries;
-    if (!ListZipCollection(path, &entries)) {
+    std::vector<QV_ZipEntry> entries;
+    if (!QV_ListZipEntries(path, &entries)) {
         ShowImportFailure(path, false);
         return false;
     }
@@ -459,10 +371,10 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     }
     // Names that leave the folder, links and oversized archives are refused whole.
     uint64_t total = 0;
-    for (const ZipCollectionEntry& entry : entries) {
+    for (const QV_ZipEntry& entry : entries) {
         total += entry.size;
-        if (!ZipEntryNameIsSafe(entry.name) || entry.isLink || total > kZipCollectionMaxBytes ||
-            entries.size() > kZipCollectionMaxEntries) {
+        if (!QV_ZipEntryNameIsSafe(entry.name) || entry.isLink || total > kZipCollectionMaxBytes ||
+            entries.size() > kQV_ZipMaxEntries) {
             Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
             return false;
         }
@@ -477,7 +389,7 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     // Without one top-level folder the archive gets a folder of its own name.
     const std::string top = ZipFirstComponent(entries.empty() ? std::string() : entries[0].name, false);
     bool singleFolder = !top.empty();
-    for (const ZipCollectionEntry& entry : entries)
+    for (const QV_ZipEntry& entry : entries)
         if (ZipFirstComponent(entry.name, false) != top || entry.name.size() <= top.size())
             singleFolder = false;
     const std::string folderName = singleFolder ? top : std::filesystem::path(archiveName).stem().string();

@@ -6,6 +6,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/QV_Prefs.h"
+#include "toolkit/core/QV_Secrets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    // What the last input moved into the secrets file must not reach this one.
+    std::filesystem::remove(QV_SecretFilePath(kMivo_SettingsDomain), ec);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -1,8 +1,5 @@
 #include "toolkit/core/CQVNS_Url.h"
 
-#include <cstring>
-#include <strings.h>
-
 #include "toolkit/core/QV_Launch.h"
 
 void CQVNS_Url::SetUrl(const char* pUtf8)
@@ -15,9 +12,5 @@ bool CQVNS_Url::Launch() const
     // Only web and mail addresses go to the opener: any other scheme (javascript:,
     // file:, a handler of some program) could run or open what the text chooses.
     // Local files the program picked itself are opened with QV_OpenWithDesktop.
-    static const char* const kSchemes[] = {"http:", "https:", "mailto:"};
-    for (const char* scheme : kSchemes)
-        if (strncasecmp(m_sUrl.c_str(), scheme, strlen(scheme)) == 0 && m_sUrl.size() > strlen(scheme))
-            return QV_OpenWithDesktop(m_sUrl.c_str());
-    return false;
+    return QV_LaunchUrl(m_sUrl.c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "toolkit/core/CQVNS_Url.h"
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_HttpSafety_p.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ bool Perform(bool post, const PostData& data, std::string* pReply)
     curl_easy_setopt(curl, CURLOPT_URL, data.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    QV_SetSafeTransferOptions(curl, data.url.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CQV_HttpRequest::kConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CQV_HttpRequest::kStallSeconds);

@@ -1,6 +1,7 @@
 #include "toolkit/core/CQV_InternetHttp.h"
 
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/QV_HttpSafety_p.h"
 
 #include <curl/curl.h>
 
@@ -131,20 +132,30 @@ void CQV_HttpHeaderList::Parse(const char* bytes, long length)
     AppendPending(pending);
 }
 
+size_t CQV_HttpHeaderList::FinalResponseStart() const
+{
+    // Each response of a redirect chain (and an interim 1xx one) begins with its
+    // status line; only the last response describes the body that was delivered.
+    size_t start = 0;
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        // "HTTP/1.1 200 OK"; a reason phrase with a colon puts its tail on the value side.
+        const std::string& name = m_Entries[i]->first;
+        if (strncasecmp(name.c_str(), "HTTP/", 5) == 0 && name.size() > 5 && std::isdigit(static_cast<unsigned char>(name[5])))
+            start = i;
+    }
+    return start;
+}
+
 bool CQV_HttpHeaderList::GetContentDispositionFileName(CQV_String& fileName) const
 {
-    static const char kMarker[] = "filename=\"";
-    for (const auto* entry : m_Entries) {
+    for (size_t i = FinalResponseStart(); i < m_Entries.size(); ++i) {
+        const auto* entry = m_Entries[i];
         // HTTP/2 sends header names in lower case; HTTP/1 names are case-blind too.
         if (strcasecmp(entry->first.c_str(), "Content-Disposition") != 0)
             continue;
-        const size_t at = entry->second.find(kMarker);
-        if (at == std::string::npos)
+        std::string name;
+        if (!QV_ContentDispositionParameter(entry->second, "filename", name))
             continue;
-        std::string name = entry->second.substr(at + sizeof kMarker - 1);
-        const size_t quote = name.rfind('"');
-        if (quote != std::string::npos)
-            name.erase(quote);
         // The name comes from the server: never let it leave the caller's folder.
         if (!SafeFileName(name))
             continue;
@@ -156,7 +167,8 @@ bool CQV_HttpHeaderList::GetContentDispositionFileName(CQV_String& fileName) con
 
 bool CQV_HttpHeaderList::GetContentLength(unsigned long& length)
 {
-    for (auto* entry : m_Entries) {
+    for (size_t i = FinalResponseStart(); i < m_Entries.size(); ++i) {
+        auto* entry = m_Entries[i];
         if (strcasecmp(entry->first.c_str(), "Content-Length") != 0)
             continue;
         std::string& value = entry->second;
@@ -169,6 +181,51 @@ bool CQV_HttpHeaderList::GetContentLength(unsigned long& length)
         value = value.substr(start, end - start);
         length = std::strtoul(value.c_str(), nullptr, 10);
         return true;
+    }
+    return false;
+}
+
+bool QV_ContentDispositionParameter(const std::string& value, const char* pName, std::string& result)
+{
+    // Items separated by ";": the disposition type, then name=value pairs.
+    const size_t nameLength = std::strlen(pName);
+    size_t p = 0;
+    while (p < value.size()) {
+        while (p < value.size() && (IsBlank(value[p]) || value[p] == ';'))
+            ++p;
+        const size_t key = p;
+        while (p < value.size() && value[p] != '=' && value[p] != ';' && !IsBlank(value[p]))
+            ++p;
+        const bool match = p - key == nameLength && strncasecmp(value.c_str() + key, pName, nameLength) == 0;
+        while (p < value.size() && IsBlank(value[p]))
+            ++p;
+        if (p >= value.size() || value[p] != '=') {
+            while (p < value.size() && value[p] != ';')
+                ++p;
+            continue;
+        }
+        ++p;
+        while (p < value.size() && IsBlank(value[p]))
+            ++p;
+        std::string text;
+        if (p < value.size() && value[p] == '"') {
+            // A quoted string ends at the first quote that no backslash escapes. Only a
+            // quote or a backslash is escaped: servers send Windows paths unescaped.
+            for (++p; p < value.size() && value[p] != '"'; ++p) {
+                if (value[p] == '\\' && p + 1 < value.size() && (value[p + 1] == '"' || value[p + 1] == '\\'))
+                    ++p;
+                text += value[p];
+            }
+        } else {
+            while (p < value.size() && value[p] != ';' && !IsBlank(value[p]))
+                text += value[p++];
+        }
+        while (p < value.size() && value[p] != ';')
+            ++p;
+        if (match) {
+            result = text;
+            return true;
+        }
     }
     return false;
 }
@@ -332,11 +389,8 @@ bool CQV_InternetHttp_Curl::Open()
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_ErrorText);
     curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     // Only web addresses, also when a server redirects, and no endless chains.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+    QV_SetSafeTransferOptions(curl, m_Url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteTrampoline);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     // Certificates are checked (peer and host): credentials travel over these.
@@ -361,8 +415,10 @@ bool CQV_InternetHttp_Curl::SetUrl(const char* base, const char* path)
     m_Url = base != nullptr ? base : "";
     if (path != nullptr)
         m_Url += path;
-    if (m_pCurl != nullptr)
+    if (m_pCurl != nullptr) {
         curl_easy_setopt(Handle(m_pCurl), CURLOPT_URL, m_Url.c_str());
+        QV_SetSafeTransferOptions(Handle(m_pCurl), m_Url.c_str());
+    }
     return true;
 }
 

@@ -43,7 +43,8 @@ public:
     void Clear();
     void Parse(const char* bytes, long length);
     void AddEntry(const char* name, const char* value);
-    // The server's file name reduced to one plain file-name component.
+    // The server's file name reduced to one plain file-name component. Both read
+    // the headers of the final response only, after any redirects.
     bool GetContentDispositionFileName(CQV_String& fileName) const;
     bool GetContentLength(unsigned long& length);
 
@@ -51,11 +52,17 @@ public:
 
 private:
     void AppendPending(std::string& pending);
+    // Index of the final response's status line (0 when there is none).
+    size_t FinalResponseStart() const;
 
     std::pair<std::string, std::string>* m_pCurrent = nullptr;
     int m_nSide = 0;
     int m_nCarriageReturns = 0;
 };
+
+// A parameter of a Content-Disposition value ("attachment; filename=..."), its
+// name in any case, quoted (ending at the closing quote) or plain; false when absent.
+bool QV_ContentDispositionParameter(const std::string& value, const char* pName, std::string& result);
 
 class CQV_InternetHttp
 {

@@ -6,3 +6,11 @@
 bool QV_OpenWithDesktop(const char* pTarget);
 // Starts a program with its arguments (argv style, null-terminated) without a shell.
 bool QV_SpawnDetached(const char* const* argv);
+
+// The one rule for every address the program hands to the desktop: http and https
+// addresses with a host, and mail addresses whose only fields are a subject and a
+// body (an attach field would send a local file); scheme and field names in any
+// case. Control characters are refused anywhere.
+bool QV_IsLaunchableUrl(const char* pUrl);
+// Opens the address with the desktop when QV_IsLaunchableUrl allows it.
+bool QV_LaunchUrl(const char* pUrl);

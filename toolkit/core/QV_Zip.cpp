@@ -3,6 +3,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -49,10 +50,12 @@ void FileTime(const struct stat& st, zip_fileinfo* pInfo)
 }
 
 // An entry name that unpacks inside the folder it is unpacked into: relative,
-// with no ".." part and no empty one.
+// with no drive name ("C:"), no ".." part and no empty one.
 bool IsSafeEntryName(const std::string& name)
 {
     if (name.empty() || name[0] == '/')
+        return false;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
         return false;
     size_t start = 0;
     while (start <= name.size()) {

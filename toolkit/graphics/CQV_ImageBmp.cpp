@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include <spdlog/spdlog.h>
+
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/QV_ImageLimits_p.h"
@@ -29,9 +31,11 @@ struct BmpHeader {
 uint16_t Le16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) { return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
 
+// The reader's reports go to the program's log: a picture import must never
+// write to the terminal or to the output of whoever started the program.
 void Fatal(const char* pszWho, const char* pszDetail)
 {
-    std::printf("\n%s\n%s\n", pszWho, pszDetail);
+    spdlog::warn("{} {}", pszWho, pszDetail + std::strspn(pszDetail, " "));
 }
 
 bool ReadHeader(FILE* f, BmpHeader& h)
@@ -48,12 +52,8 @@ bool ReadHeader(FILE* f, BmpHeader& h)
     h.reserved2 = Le16(b + 8);
     h.bitmapOffset = Le32(b + 10);
     if (h.fileType[0] != 'B' || h.fileType[1] != 'M') {
-        std::printf("\nBMP_READ: Fatal error!\n");
-        std::printf("  The file's internal magic number is not \"BM\".\n");
-        std::printf("  with the numeric value %d\n\n", 16973);
-        std::printf("  Instead, it is \"%c%c\".\n", h.fileType[0], h.fileType[1]);
-        std::printf("  with the numeric value %d\n\n", b[0] << 8 | b[1]);
-        std::printf("  (Perhaps you need to reverse the byte swapping option!)\n");
+        spdlog::warn("BMP_READ: Fatal error! The file's internal magic number is not \"BM\" (16973) but {}.",
+                     b[0] << 8 | b[1]);
         return false;
     }
     uint8_t i[40];
@@ -126,14 +126,14 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
         const size_t got = palette.empty() ? 0 : std::fread(palette.data(), 1, palette.size(), f);
         if (palette.empty() || got != palette.size()) {
             static const char* kChannel[4] = {"B", "G", "R", "A"};
-            std::printf("\nBMP_PALETTE_READ: Fatal error!\n  Failed reading %s for palette color %zu.\n",
-                        kChannel[got % 4], got / 4);
+            spdlog::warn("BMP_PALETTE_READ: Fatal error! Failed reading {} for palette color {}.", kChannel[got % 4],
+                         got / 4);
             Fatal("BMP_READ: Fatal error!", "  BMP_PALETTE_READ failed.");
             ok = false;
         }
     }
     if (ok && h.bitsPerPixel != 8 && h.bitsPerPixel != 24) {
-        std::printf("\nBMP_READ: Fatal error!\n  Unrecognized value of BITSPERPIXEL = %d\n", h.bitsPerPixel);
+        spdlog::warn("BMP_READ: Fatal error! Unrecognized value of BITSPERPIXEL = {}", h.bitsPerPixel);
         ok = false;
     }
     // Pixel rows start at the bitmap offset when it points past the palette.
@@ -167,7 +167,7 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
         }
     }
     if (ok) {
-        std::printf("  The bitmap has %d bits per pixel.\n", h.bitsPerPixel);
+        spdlog::debug("The bitmap has {} bits per pixel.", h.bitsPerPixel);
         const char* who = h.bitsPerPixel == 8 ? "BMP_08_DATA_READ" : "BMP_24_DATA_READ";
         const uint64_t padding = h.bitsPerPixel == 8 ? (4 - width % 4) % 4 : width % 4;
         std::vector<uint8_t> row((size_t)(width * bytesPerPixel));
@@ -178,9 +178,8 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
             if (got != row.size()) {
                 static const char* kChannel[3] = {"B", "G", "R"};
                 const char* channel = h.bitsPerPixel == 8 ? "R" : kChannel[got % 3];
-                std::printf("\n%s: Fatal error!\n  Failed reading %s for pixel (%llu,%llu).\n", who, channel,
-                            (unsigned long long)(got / bytesPerPixel), (unsigned long long)r);
-                std::printf("\nBMP_READ: Fatal error!\n  %s failed.\n", who);
+                spdlog::warn("{}: Fatal error! Failed reading {} for pixel ({},{}). BMP_READ: {} failed.", who, channel,
+                             (unsigned long long)(got / bytesPerPixel), (unsigned long long)r, who);
                 ok = false;
                 break;
             }
@@ -198,9 +197,9 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
             }
             for (uint64_t p = 0; p < padding; ++p) {
                 if (std::fgetc(f) == EOF) {
-                    std::printf("\n%s - Warning!\n  Failed while reading padding character %llu\n"
-                                "  of total %llu characters\n  at the end of line %llu\n\n  This is a minor error.\n",
-                                who, (unsigned long long)p, (unsigned long long)padding, (unsigned long long)r);
+                    spdlog::info("{} - Warning! Failed while reading padding character {} of total {} characters at the "
+                                 "end of line {}. This is a minor error.",
+                                 who, (unsigned long long)p, (unsigned long long)padding, (unsigned long long)r);
                     r = rows; // stop reading; what was read stands
                     break;
                 }

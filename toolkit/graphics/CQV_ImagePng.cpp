@@ -10,6 +10,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/QV_ImageLimits_p.h"
+#include "toolkit/graphics/QV_PictureKind_p.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"
 
 namespace {
@@ -31,8 +32,6 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
     r->pos += count;
 }
 
-void SilentWarning(png_structp, png_const_charp) {}
-
 // The decoded rows of one load; freed by its owner whatever happens.
 struct DecodeState {
     png_structp png = nullptr;
@@ -53,7 +52,7 @@ struct DecodeState {
 bool Decode(DecodeState& st, MemoryReader& reader, png_uint_32* pWidth, png_uint_32* pHeight, int header[5],
             size_t* pRowBytes, int* pChannels, png_color_16* pBackground, bool* pHasBackground, double dpi[2])
 {
-    st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, SilentWarning);
+    st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &QV_PngLogError, &QV_PngLogWarning);
     if (!st.png)
         return false;
     st.info = png_create_info_struct(st.png);
@@ -357,7 +356,7 @@ bool QV_WritePngFile(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t
     if (!file.Open(pszPath))
         return false;
     WriteState st;
-    st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, SilentWarning);
+    st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &QV_PngLogError, &QV_PngLogWarning);
     if (!st.png)
         return false;
     st.info = png_create_info_struct(st.png);
@@ -394,7 +393,7 @@ uint8_t* QV_EncodeImagePng(const CQV_Image& image, size_t* pByteCount)
     if (!WritableRequest(width, height, image.GetBitsPerPixel(), image.GetPixels(), nullptr, 0))
         return nullptr;
     WriteState st;
-    st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, SilentWarning);
+    st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &QV_PngLogError, &QV_PngLogWarning);
     if (!st.png)
         return nullptr;
     st.info = png_create_info_struct(st.png);

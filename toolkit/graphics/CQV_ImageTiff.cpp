@@ -8,6 +8,7 @@
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/QV_ImageLimits_p.h"
+#include "toolkit/graphics/QV_PictureKind_p.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"
 #include "toolkit/graphics/QV_Tiff_p.h"
 
@@ -53,6 +54,7 @@ CQV_ImageTiff::~CQV_ImageTiff() = default;
 
 bool CQV_ImageTiff::LoadFile(const CQV_Path& path)
 {
+    QV_RouteTiffMessagesToLog();
     TIFF* tif = TIFFOpen(path.GetPathString().c_str(), "r");
     if (!tif)
         return false;
@@ -92,6 +94,7 @@ bool QV_WriteTiffFile(long nWidth, long nHeight, int nBitsPerPixel, long nDpi, c
     QV_SafeFile file;
     if (!file.Open(path.GetPathString().c_str()) || !file.CloseFile())
         return false;
+    QV_RouteTiffMessagesToLog();
     TIFF* tif = TIFFOpen(file.TempPath().c_str(), "w");
     if (!tif)
         return false;

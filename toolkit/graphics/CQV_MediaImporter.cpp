@@ -15,6 +15,7 @@
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "toolkit/graphics/QV_ImageLimits_p.h"
 #include "toolkit/graphics/QV_Jpeg_p.h"
+#include "toolkit/graphics/QV_PictureKind_p.h"
 #include "toolkit/graphics/QV_Tiff_p.h"
 
 // Shared part.
@@ -322,6 +323,10 @@ bool CQV_MediaImporterJpg::GetResolution(long* pDpiX, long* pDpiY)
 
 bool CQV_MediaImporterJpg::CanImport(const CQV_Path& path)
 {
+    // libjpeg is asked only about files that start as JPEG does: any other picture
+    // would make it report "Not a JPEG file".
+    if (QV_PictureKindOfFile(path) != QV_PictureKind::kJpeg)
+        return false;
     FILE* pFile = QV_FileOpen(path, "rb");
     if (!pFile)
         return false;
@@ -396,7 +401,7 @@ struct PngResult {
 // libpng jumps back here on errors; everything to release lives in the state.
 bool PngDecode(PngReadState* st, PngResult* r)
 {
-    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &QV_PngLogError, &QV_PngLogWarning);
     if (!st->png)
         return false;
     st->info = png_create_info_struct(st->png);
@@ -607,6 +612,7 @@ bool CQV_MediaImporterPng::CanImport(const CQV_Path& path)
 bool CQV_MediaImporterTiff::Load(const CQV_Path& path)
 {
     FreePixels();
+    QV_RouteTiffMessagesToLog();
     TIFF* tif = TIFFOpen(path.GetPathString().c_str(), "r");
     if (!tif)
         return false;
@@ -649,6 +655,9 @@ bool CQV_MediaImporterTiff::GetResolution(long* pDpiX, long* pDpiY)
 
 bool CQV_MediaImporterTiff::CanImport(const CQV_Path& path)
 {
+    if (QV_PictureKindOfFile(path) != QV_PictureKind::kTiff)
+        return false;
+    QV_RouteTiffMessagesToLog();
     TIFF* tif = TIFFOpen(path.GetPathString().c_str(), "r");
     if (!tif)
         return false;

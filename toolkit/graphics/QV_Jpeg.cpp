@@ -6,6 +6,7 @@
 #include <new>
 
 #include <jerror.h>
+#include <spdlog/spdlog.h>
 
 #include "toolkit/graphics/CQV_ColorTransform.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -26,6 +27,14 @@ void EmitMessage(j_common_ptr cinfo, int nLevel)
     } else if (mgr->pub.trace_level >= nLevel) {
         mgr->pub.output_message(cinfo);
     }
+}
+
+// libjpeg's messages go to the log, never to the terminal.
+void LogMessage(j_common_ptr cinfo)
+{
+    char text[JMSG_LENGTH_MAX];
+    cinfo->err->format_message(cinfo, text);
+    spdlog::warn("JPEG: {}", text);
 }
 
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
@@ -63,6 +72,7 @@ jpeg_error_mgr* QV_JpegStdError(QV_JpegErrorMgr* pMgr, long* pErrorCode)
     jpeg_std_error(&pMgr->pub);
     pMgr->pub.error_exit = QV_JpegErrorExit;
     pMgr->pub.emit_message = EmitMessage;
+    pMgr->pub.output_message = LogMessage;
     pMgr->pErrorCode = pErrorCode;
     pMgr->bTruncated = false;
     return &pMgr->pub;

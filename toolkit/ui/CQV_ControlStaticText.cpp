@@ -22,12 +22,12 @@ QString Utf8(const char* pText)
 
 bool QV_IsWebAddress(const char* pUrl)
 {
-    return pUrl && (std::strncmp(pUrl, "http://", 7) == 0 || std::strncmp(pUrl, "https://", 8) == 0);
+    return QV_IsLaunchableUrl(pUrl);
 }
 
 bool QV_OpenWebAddress(const char* pUrl)
 {
-    return QV_IsWebAddress(pUrl) && QV_OpenWithDesktop(pUrl);
+    return QV_LaunchUrl(pUrl);
 }
 
 // ---- bridges ----

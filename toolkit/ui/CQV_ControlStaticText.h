@@ -100,7 +100,8 @@ public:
 
 class CQV_ControlListBox : public CQV_Control {};
 
-// Addresses the program may hand to the browser: http and https only.
+// Addresses a link control may open: the rule every launcher shares
+// (QV_IsLaunchableUrl: web addresses and plain mail addresses).
 bool QV_IsWebAddress(const char* pUrl);
-// Opens a web address with the user's browser; false for anything else.
+// Opens such an address with the user's program for it; false for anything else.
 bool QV_OpenWebAddress(const char* pUrl);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "toolkit/core/QV_Prefs.h"
+#include "toolkit/core/QV_Secrets.h"
 
 namespace {
 
@@ -292,6 +294,66 @@ TEST_F(AppSettingsTest, AccountLoginIsWrittenAndCleared)
     ASSERT_TRUE(Mivo_ReadAccountLogin(&read));
     EXPECT_EQ(read.m_strShareUsername.GetLength(), 0u);
     EXPECT_EQ(read.m_strToken.GetLength(), 0u);
+}
+
+// Regression: the server password and the login token were written to the
+// preferences file in clear.
+TEST_F(AppSettingsTest, SecretsStayOutOfThePreferences)
+{
+    CQV_MivoAppSettings saved;
+    saved.m_strServerPassword.SetString("pw-4711");
+    saved.m_strShareUsername.SetString("ann");
+    saved.m_strToken.SetString("tok-0815");
+    ASSERT_TRUE(Mivo_SaveSettings(&saved));
+    ASSERT_TRUE(Mivo_WriteAccountLogin(&saved, "ann", "tok-0815"));
+    const std::string file = QV_PrefsDomainFile(kMivo_SettingsDomain);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find("wi_val"), std::string::npos);
+    EXPECT_EQ(text.find("stoken"), std::string::npos);
+    CQV_MivoAppSettings loaded;
+    ASSERT_TRUE(Mivo_LoadSettings(&loaded));
+    EXPECT_STREQ(loaded.m_strServerPassword.GetString(), "pw-4711");
+    EXPECT_STREQ(loaded.m_strToken.GetString(), "tok-0815");
+}
+
+// A login whose token could not be kept anywhere is not reported as saved.
+TEST_F(AppSettingsTest, TokenThatCannotBeKeptFailsTheSave)
+{
+    const std::string secrets = QV_SecretFilePath(kMivo_SettingsDomain);
+    ASSERT_FALSE(secrets.empty());
+    std::filesystem::create_directories(secrets + "/in-the-way");
+    CQV_MivoAppSettings s;
+    EXPECT_FALSE(Mivo_WriteAccountLogin(&s, "ann", "tok123"));
+    CQV_MivoAppSettings withPassword;
+    withPassword.m_strServerPassword.SetString("pw");
+    EXPECT_FALSE(Mivo_SaveSettings(&withPassword));
+    std::filesystem::remove_all(secrets);
+    EXPECT_TRUE(Mivo_WriteAccountLogin(&s, "ann", "tok123"));
+}
+
+// A preferences file of an earlier version with both secrets in clear: loading
+// moves them into the secret store and leaves no copy in the file.
+TEST_F(AppSettingsTest, OlderSecretsAreMovedOutOfThePreferences)
+{
+    Store([](QV_PREFS* prefs) {
+        QV_PrefsSetData(prefs, "wi_val", "old-pw", 6);
+        QV_PrefsSetString(prefs, "share_username", "bob");
+        QV_PrefsSetData(prefs, "stoken", "old-tok", 7);
+    });
+    CQV_MivoAppSettings loaded;
+    ASSERT_TRUE(Mivo_LoadSettings(&loaded));
+    EXPECT_STREQ(loaded.m_strServerPassword.GetString(), "old-pw");
+    EXPECT_STREQ(loaded.m_strToken.GetString(), "old-tok");
+    QV_PREFS prefs;
+    ASSERT_TRUE(QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER));
+    EXPECT_FALSE(QV_PrefsHasKey(&prefs, "wi_val"));
+    EXPECT_FALSE(QV_PrefsHasKey(&prefs, "stoken"));
+    EXPECT_TRUE(QV_PrefsHasKey(&prefs, "share_username"));
+    CQV_MivoAppSettings again;
+    ASSERT_TRUE(Mivo_ReadAccountLogin(&again));
+    EXPECT_STREQ(again.m_strToken.GetString(), "old-tok");
 }
 
 TEST_F(AppSettingsTest, HelpPageFallsBackToTheDefaultLanguage)

@@ -233,6 +233,7 @@ TEST(CQV_HttpRequest, LaunchOpensWebAndMailAddressesOnly)
         {"ftp://example.com/x", false},
         {"smb://host/share", false},
         {"https:", false},
+        {"mailto:a@b.example?attach=/etc/passwd", false},
     };
     EXPECT_FALSE(CQVNS_Url().Launch());
     for (const Case& c : cases) {

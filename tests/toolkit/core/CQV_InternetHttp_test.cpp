@@ -1,4 +1,5 @@
 #include "toolkit/core/CQV_InternetHttp.h"
+#include "toolkit/core/QV_HttpSafety_p.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,12 @@ private:
             Respond(fd, "200 OK", "Content-Type: text/plain\r\n", "hello world!");
         } else if (path == "/redirect") {
             Respond(fd, "302 Found", "Location: /hello\r\n", "");
+        } else if (path == "/redirect-named") {
+            Respond(fd, "302 Found", "Location: /download-named\r\nContent-Disposition: attachment; filename=\"moved.html\"\r\n", "");
+        } else if (path == "/download-named") {
+            Respond(fd, "200 OK", "Content-Disposition: attachment; filename=\"design.svg\"\r\n", "<svg/>");
+        } else if (path == "/loop") {
+            Respond(fd, "302 Found", "Location: /loop\r\n", "");
         } else if (path == "/redirect-file") {
             Respond(fd, "302 Found", "Location: file:///etc/passwd\r\n", "");
         } else if (path == "/setcookie") {
@@ -276,6 +283,42 @@ TEST_F(HttpTest, RedirectIsFollowed)
             ++statusLines;
     }
     EXPECT_EQ(statusLines, 2);
+}
+
+// Regression: after a redirect the length and the file name came from the redirect's
+// own reply (length 0, the redirect page's name) instead of the file's.
+TEST_F(HttpTest, FinalReplyHeadersAfterARedirect)
+{
+    EXPECT_TRUE(Get("/redirect-named", QV_HTTP_COLLECT_HEADERS));
+    EXPECT_EQ(m_Sink.body, "<svg/>");
+    unsigned long length = 0;
+    EXPECT_TRUE(m_Client.m_ResponseHeaders.GetContentLength(length));
+    EXPECT_EQ(length, 6u);
+    CQV_String name;
+    ASSERT_TRUE(m_Client.m_ResponseHeaders.GetContentDispositionFileName(name));
+    EXPECT_STREQ(name.GetString(), "design.svg");
+}
+
+// Regression: a redirect chain could run twenty hops; it now ends after ten.
+TEST_F(HttpTest, EndlessRedirectsFail)
+{
+    EXPECT_FALSE(Get("/loop", QV_HTTP_COLLECT_HEADERS));
+    EXPECT_EQ(m_Client.GetLastResult(), CURLE_TOO_MANY_REDIRECTS);
+    int statusLines = 0;
+    for (const auto* entry : m_Client.m_ResponseHeaders.m_Entries) {
+        if (entry->first.rfind("HTTP/1.1 ", 0) == 0)
+            ++statusLines;
+    }
+    EXPECT_EQ(statusLines, kQV_HttpMaxRedirects + 1);
+}
+
+// Regression: a secure address could be redirected to plain HTTP.
+TEST(HttpRedirects, SecureAddressesStaySecure)
+{
+    EXPECT_STREQ(QV_RedirectProtocols("https://example.com/a"), "https");
+    EXPECT_STREQ(QV_RedirectProtocols("HTTPS://example.com/a"), "https");
+    EXPECT_STREQ(QV_RedirectProtocols("http://example.com/a"), "http,https");
+    EXPECT_STREQ(QV_RedirectProtocols(nullptr), "http,https");
 }
 
 TEST_F(HttpTest, RedirectToAnotherSchemeIsRefused)
@@ -486,6 +529,22 @@ TEST(HttpHeaderListTest, AnySplitGivesTheSameEntries)
     }
 }
 
+TEST(HttpHeaderListTest, OnlyTheFinalResponseCounts)
+{
+    CQV_HttpHeaderList list;
+    const std::string bytes = "HTTP/1.1 100 Continue\r\n\r\n"
+                              "HTTP/1.1 302 Found: see Location\r\nContent-Length: 0\r\nLocation: /b\r\n"
+                              "Content-Disposition: attachment; filename=\"moved.html\"\r\n\r\n"
+                              "HTTP/2 200\r\ncontent-length: 34\r\n\r\n";
+    list.Parse(bytes.data(), static_cast<long>(bytes.size()));
+    unsigned long length = 0;
+    EXPECT_TRUE(list.GetContentLength(length));
+    EXPECT_EQ(length, 34u);
+    CQV_String name("keep");
+    EXPECT_FALSE(list.GetContentDispositionFileName(name)) << "the name was the redirect's";
+    EXPECT_STREQ(name.GetString(), "keep");
+}
+
 TEST(HttpHeaderListTest, LineFeedWithoutCarriageReturnIsDropped)
 {
     CQV_HttpHeaderList list;
@@ -520,6 +579,21 @@ TEST(HttpHeaderListTest, ContentDispositionFileNames)
         {"dot dot refused", {{"Content-Disposition", "filename=\"a/..\""}}, false, "keep"},
         {"control byte refused", {{"Content-Disposition", "filename=\"a\nb\""}}, false, "keep"},
         {"none", {}, false, "keep"},
+        // Regression: the name ran on to the last quote of the value.
+        {"stops at the closing quote", {{"Content-Disposition", "attachment; filename=\"a.svg\"; size=\"10\""}}, true,
+            "a.svg"},
+        // Regression: an unquoted name, or the parameter in another case, gave no name.
+        {"unquoted", {{"Content-Disposition", "attachment; filename=a.svg"}}, true, "a.svg"},
+        {"unquoted before another parameter", {{"Content-Disposition", "attachment; filename=a.svg; size=10"}}, true,
+            "a.svg"},
+        {"upper-case parameter", {{"Content-Disposition", "attachment; FILENAME=\"a.svg\""}}, true, "a.svg"},
+        {"mixed-case parameter, spaces round =", {{"Content-Disposition", "attachment; FileName = \"b c.svg\""}}, true,
+            "b c.svg"},
+        {"after another parameter", {{"Content-Disposition", "attachment; size=\"10\"; filename=\"e.svg\""}}, true,
+            "e.svg"},
+        {"semicolon inside the quotes", {{"Content-Disposition", "attachment; filename=\"f;g.svg\""}}, true, "f;g.svg"},
+        {"escaped quote", {{"Content-Disposition", "attachment; filename=\"h\\\"i.svg\""}}, true, "h\"i.svg"},
+        {"only a longer parameter name", {{"Content-Disposition", "attachment; xfilename=\"j.svg\""}}, false, "keep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

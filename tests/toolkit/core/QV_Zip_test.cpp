@@ -144,6 +144,20 @@ TEST_F(ZipTest, NamesLeavingTheFolderAreRefused)
     EXPECT_EQ(entries[0].first, "a/..b/c..txt");
 }
 
+// Regression: a drive name was stored, which unpacks to the root of a drive.
+TEST_F(ZipTest, DriveNamesAreRefused)
+{
+    std::string zip = m_Dir + "/drive.zip";
+    QV_ZipHandle h = QV_CreateZip(zip.c_str(), nullptr);
+    for (const char* name : {"C:/x", "c:\\windows\\x.dll", "Z:x", "d:"})
+        EXPECT_FALSE(QV_ZipAddFile(h, name, Make("x", "x").c_str())) << name;
+    EXPECT_TRUE(QV_ZipAddFile(h, "ab:c.txt", Make("y", "y").c_str()));
+    EXPECT_NE(QV_CloseZip(h), 0);
+    auto entries = Entries(zip);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "ab:c.txt");
+}
+
 TEST_F(ZipTest, CloseRightAfterCreateGivesEmptyArchive)
 {
     std::string zip = m_Dir + "/empty.zip";

@@ -1,0 +1,80 @@
+#include "toolkit/core/QV_ZipReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolderTest_p.h"
+#include "tests/support/TestPaths.h"
+#include "toolkit/core/CQV_Path.h"
+
+namespace {
+
+class ZipReaderTest : public TempFolderTest {
+protected:
+    ZipReaderTest() : TempFolderTest("unzip") {}
+    static CQV_Path Fixture(const char* name)
+    {
+        return CQV_Path((std::string(MIVORA_TEST_DATA) + "/zip/" + name).c_str());
+    }
+    static bool Always(uint64_t) { return true; }
+};
+
+} // namespace
+
+TEST_F(ZipReaderTest, ListsAndUnpacksACollection)
+{
+    std::vector<QV_ZipEntry> entries;
+    ASSERT_TRUE(QV_ListZipEntries(Fixture("collection.zip"), &entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].name, "svgcuts_set/a.svg");
+    EXPECT_EQ(entries[1].size, 6u);
+    EXPECT_FALSE(entries[1].isLink);
+    ASSERT_TRUE(QV_UnzipInto(Fixture("collection.zip"), m_Folder, 1 << 20, &Always));
+    EXPECT_EQ(Read(m_Folder + "/svgcuts_set/sub/b.svg"), "<svg>b</svg>");
+}
+
+// Names that would land outside the folder stop the unpack before anything of theirs
+// is written.
+TEST_F(ZipReaderTest, NamesLeavingTheFolderAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* archive;
+    };
+    const Case cases[] = {
+        {"dot dot", "up.zip"},
+        {"drive name", "drive.zip"},
+        {"dot dot with backslashes", "backslash-up.zip"},
+    };
+    for (const Case& c : cases) {
+        const std::string root = m_Folder + "/" + c.archive + "/in";
+        std::filesystem::create_directories(root);
+        EXPECT_FALSE(QV_UnzipInto(Fixture(c.archive), root, 1 << 20, &Always)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(m_Folder + "/" + c.archive + "/up.svg")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(m_Folder + "/x.svg")) << c.name;
+    }
+    for (const char* name : {"../a", "a/../../b", "C:/x", "/abs", "\\abs", "a\\..\\b", ""})
+        EXPECT_FALSE(QV_ZipEntryNameIsSafe(name)) << name;
+    for (const char* name : {"a/b.svg", "a..b/c..svg", "dir/"})
+        EXPECT_TRUE(QV_ZipEntryNameIsSafe(name)) << name;
+}
+
+TEST_F(ZipReaderTest, TheCapCountsTheBytesUnpacked)
+{
+    EXPECT_FALSE(QV_UnzipInto(Fixture("bomb.zip"), m_Folder, 1 << 20, &Always));
+    EXPECT_TRUE(QV_UnzipInto(Fixture("bomb.zip"), m_Folder, 8 << 20, &Always));
+}
+
+TEST_F(ZipReaderTest, ProgressMayStopTheUnpack)
+{
+    int calls = 0;
+    EXPECT_FALSE(QV_UnzipInto(Fixture("collection.zip"), m_Folder, 1 << 20, [&calls](uint64_t) { return ++calls < 2; }));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder + "/svgcuts_set/sub/b.svg"));
+    std::vector<QV_ZipEntry> entries;
+    const std::string notZip = File("not.zip");
+    std::ofstream(notZip) << "plain text";
+    EXPECT_FALSE(QV_ListZipEntries(CQV_Path(notZip.c_str()), &entries));
+}

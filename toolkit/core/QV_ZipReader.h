@@ -1,0 +1,32 @@
+#pragma once
+// Reads zip archives that come from outside (downloaded design collections): lists
+// their entries and unpacks them below one folder, never outside it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CQV_Path;
+
+struct QV_ZipEntry {
+    std::string name;
+    uint64_t size = 0;   // as the archive's directory states it
+    bool isLink = false; // a symbolic link made on a Unix system
+};
+
+// At most this many entries are listed; a longer directory is refused.
+inline constexpr size_t kQV_ZipMaxEntries = 100000;
+
+// Entries in archive order; false when the archive cannot be read to its end or
+// holds more than kQV_ZipMaxEntries entries.
+bool QV_ListZipEntries(const CQV_Path& path, std::vector<QV_ZipEntry>* pEntries);
+// Relative, without "..", drive names ("C:"), or an empty name.
+bool QV_ZipEntryNameIsSafe(const std::string& name);
+// Writes every entry below root (folders made as needed). The bytes actually
+// unpacked count against maxBytes, whatever the directory said. Before each entry
+// and after each chunk `progress` gets the bytes written so far and answers false
+// to stop. False when
+// an entry is unsafe, unreadable or over the cap, or when stopped.
+bool QV_UnzipInto(const CQV_Path& path, const std::string& root, uint64_t maxBytes,
+                  const std::function<bool(uint64_t written)>& progress);
