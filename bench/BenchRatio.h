@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 class BenchRatio {
@@ -38,6 +42,39 @@ public:
         state.counters["ratio"] = bare > 0 ? ours / bare : 0.0;
     }
 
+    // The same, and the growth of both times over the sizes reported so far under one
+    // series name: the exponent k of time ~ n^k between the smallest size and this one
+    // (growth for the project's code, bare_growth for the library).
+    void Report(benchmark::State& state, const std::string& series, double n) const
+    {
+        Report(state);
+        ReportGrowth(state, series, n, Median(m_Ours), "growth");
+        ReportGrowth(state, series + "/bare", n, Median(m_Bare), "bare_growth");
+    }
+
+    // The growth exponent alone, for a benchmark with no library beside it.
+    static void ReportGrowth(benchmark::State& state, const std::string& series, double n, double time,
+                             const char* counter = "growth")
+    {
+        auto& sizes = Series()[series];
+        sizes.emplace_back(n, time);
+        const auto& [n0, t0] = sizes.front();
+        if (sizes.size() >= 2 && n > n0 && t0 > 0 && time > 0)
+            state.counters[counter] = std::log(time / t0) / std::log(n / n0);
+    }
+
+    // The median of the project's runs so far, in seconds.
+    double MedianOurs() const { return Median(m_Ours); }
+
+    static double Median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
     // The time of the last project run, for manual-time benchmarks.
     double LastOurs() const { return m_Ours.empty() ? 0.0 : m_Ours.back(); }
 
@@ -49,13 +86,10 @@ private:
         f();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    static double Median(std::vector<double> v)
+    static std::map<std::string, std::vector<std::pair<double, double>>>& Series()
     {
-        if (v.empty())
-            return 0.0;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        static std::map<std::string, std::vector<std::pair<double, double>>> series;
+        return series;
     }
     const char* m_OursName;
     const char* m_BareName;

@@ -1,6 +1,7 @@
 // Cropping many paths to a grid of tiles, as the tiled cut job and the tiled exports
 // do, beside bare clipper intersections of the same polygons with the same tiles. The
-// ratio of the two is printed.
+// octagons have straight sides, so neither side fits curves to the pieces. The ratio
+// of the two and its growth over three sizes of the grid are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -19,11 +20,9 @@ namespace {
 
 using namespace ClipperLib;
 
-constexpr int kGrid = 100;           // paths per row and column
 constexpr double kPitch = 30.0;      // units between path centres
 constexpr double kRadius = 20.0;     // neighbours overlap a little
 constexpr int kTiles = 4;            // tiles per row and column
-constexpr double kTile = kGrid * kPitch / kTiles;
 
 std::vector<CQV_Point<double>> Octagon(double cx, double cy)
 {
@@ -39,12 +38,14 @@ struct Tile {
     double l, t, r, b;
 };
 
-std::vector<Tile> Tiles()
+// The tiles over a grid of paths per row and column.
+std::vector<Tile> Tiles(int grid)
 {
+    const double tile = grid * kPitch / kTiles;
     std::vector<Tile> out;
     for (int i = 0; i < kTiles; ++i)
         for (int j = 0; j < kTiles; ++j)
-            out.push_back({j * kTile, i * kTile, (j + 1) * kTile, (i + 1) * kTile});
+            out.push_back({j * tile, i * tile, (j + 1) * tile, (i + 1) * tile});
     return out;
 }
 
@@ -55,11 +56,12 @@ bool Overlaps(const CQV_Rect<double>& b, const Tile& t)
 
 void BM_CropPathsToTiles(benchmark::State& state)
 {
+    const int grid = static_cast<int>(state.range(0));
     auto root = std::make_unique<CQV_MivoObjectRoot>();
     std::vector<CQV_MivoObject*> objects;
     std::vector<Path> bare;
-    for (int i = 0; i < kGrid * kGrid; ++i) {
-        const auto pts = Octagon((i % kGrid) * kPitch + 15, (i / kGrid) * kPitch + 15);
+    for (int i = 0; i < grid * grid; ++i) {
+        const auto pts = Octagon((i % grid) * kPitch + 15, (i / grid) * kPitch + 15);
         auto* s = new CQV_MivoObjectShape();
         s->m_PathList.MoveTo(2, pts[0].x, pts[0].y);
         Path p;
@@ -74,7 +76,7 @@ void BM_CropPathsToTiles(benchmark::State& state)
         objects.push_back(s);
         bare.push_back(p);
     }
-    const std::vector<Tile> tiles = Tiles();
+    const std::vector<Tile> tiles = Tiles(grid);
     BenchRatio ratio;
     for (auto _ : state) {
         ratio.Ours([&] {
@@ -107,8 +109,8 @@ void BM_CropPathsToTiles(benchmark::State& state)
         });
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state);
+    ratio.Report(state, "crop", double(grid) * grid);
 }
-MIVORA_RATIO_BENCHMARK(BM_CropPathsToTiles);
+MIVORA_RATIO_BENCHMARK(BM_CropPathsToTiles)->Arg(50)->Arg(71)->Arg(100);
 
 }  // namespace

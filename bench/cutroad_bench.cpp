@@ -1,5 +1,6 @@
-// The cut road: ordering 5,000 paths (goal under 200 ms); the pen-up travel of that
-// order against a 2-opt tour of the same paths computed here (goal within 1.1x); and
+// The cut road: ordering 1,250, 2,500 and 5,000 paths (goal 5,000 under 200 ms; the
+// growth over the three is printed); the pen-up travel of the order of 5,000 paths
+// against a 2-opt tour of the same paths computed here (goal within 1.1x); and
 // the blade offset of a path of 100,000 segments.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "bench/BenchRatio.h"
 
 namespace {
 
@@ -114,17 +116,23 @@ std::vector<Pt> TwoOpt(const std::vector<Pt>& points)
     return tour;
 }
 
-void BM_Order5000Paths(benchmark::State& state)
+void BM_OrderPaths(benchmark::State& state)
 {
     BenchCutter cutter;
-    auto page = Scatter(5000);
+    auto page = Scatter(static_cast<int>(state.range(0)));
+    BenchRatio timing;
     for (auto _ : state) {
-        CUT_PATH_LIST list;
-        Order(list, page, cutter);
-        benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+        timing.Ours([&] {
+            CUT_PATH_LIST list;
+            Order(list, page, cutter);
+            benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+        });
+        state.SetIterationTime(timing.LastOurs());
     }
+    state.counters["order_ms"] = timing.MedianOurs() * 1000.0;
+    BenchRatio::ReportGrowth(state, "order", double(state.range(0)), timing.MedianOurs());
 }
-BENCHMARK(BM_Order5000Paths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderPaths)->Arg(1250)->Arg(2500)->Arg(5000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_TravelAgainstTwoOpt(benchmark::State& state)
 {
@@ -153,7 +161,7 @@ void BM_TravelAgainstTwoOpt(benchmark::State& state)
     // rows bring it back to the row start, which costs a little more.
     state.counters["greedy_ratio"] = optimum > 0 ? greedy / optimum : 0.0;
 }
-BENCHMARK(BM_TravelAgainstTwoOpt)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TravelAgainstTwoOpt)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BladeOffset100kSegments(benchmark::State& state)
 {

@@ -1,8 +1,10 @@
-// Unions, offsets and booleans of many overlapping circles through the path engine; the
-// circle unions also run bare Clipper on the same polygons in the same iteration and report
-// the ratio of the two times.
+// Unions, offsets and booleans through the path engine: unions of overlapping circles,
+// of nested squares sharing a corner and of left-aligned bars, and a round offset, each
+// beside bare Clipper on the same polygons in the same run, printing the ratio of the
+// median times and its growth over three sizes.
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Shape.h"
+#include "bench/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
@@ -10,7 +12,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -75,62 +76,90 @@ long FreshPages()
     return usage.ru_minflt;
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point from)
+// Non-zero union of the engine's path: fill and normalise.
+int EngineUnion(LivarotPath& path)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    Shape raw, clean;
+    path.Fill(&raw, 0, false, true, false);
+    benchmark::DoNotOptimize(clean.Normalize(&raw, 1, false));
+    return clean.EdgeCount();
 }
 
-// Non-zero union of the circles: fill and normalise, then bare Clipper on the same polygons.
-void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
+size_t ClipperUnion(const ClipperLib::Paths& paths)
 {
-    const std::vector<Ring> rings = CircleRings(static_cast<int>(state.range(0)));
+    ClipperLib::Clipper c;
+    c.AddPaths(paths, ClipperLib::ptSubject, true);
+    ClipperLib::Paths united;
+    c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return united.size();
+}
+
+// The union of the rings through the engine and through bare Clipper on the same
+// polygons, alternately; medians, their ratio and its growth under the series name.
+void UnionBesideClipper(benchmark::State& state, const std::vector<Ring>& rings, const char* series)
+{
     LivarotPath path;
     AddRings(path, rings);
     const ClipperLib::Paths paths = ClipperRings(rings);
-    auto engineUnion = [&]() {
-        Shape raw, clean;
-        path.Fill(&raw, 0, false, true, false);
-        benchmark::DoNotOptimize(clean.Normalize(&raw, 1, false));
-        benchmark::DoNotOptimize(clean.EdgeCount());
-    };
-    auto clipperUnion = [&]() {
-        ClipperLib::Clipper c;
-        c.AddPaths(paths, ClipperLib::ptSubject, true);
-        ClipperLib::Paths united;
-        c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        benchmark::DoNotOptimize(united.size());
-    };
     // One untimed round each first: both then run on a heap that has seen the job once.
-    engineUnion();
-    clipperUnion();
-    double engineMs = 0, clipperMs = 0;
+    EngineUnion(path);
+    ClipperUnion(paths);
+    BenchRatio ratio("engine_ms", "clipper_ms");
     long enginePages = 0;
     for (auto _ : state) {
         const long pages = FreshPages();
-        auto start = std::chrono::steady_clock::now();
-        engineUnion();
-        const double engine = Milliseconds(start);
+        ratio.Ours([&] { benchmark::DoNotOptimize(EngineUnion(path)); });
         enginePages += FreshPages() - pages;
-        engineMs += engine;
-        start = std::chrono::steady_clock::now();
-        clipperUnion();
-        const double clipper = Milliseconds(start);
-        clipperMs += clipper;
-        state.SetIterationTime((engine + clipper) / 1000);
+        ratio.Bare([&] { benchmark::DoNotOptimize(ClipperUnion(paths)); });
+        state.SetIterationTime(ratio.LastOurs());
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineMs / n;
-    state.counters["clipper_ms"] = clipperMs / n;
-    state.counters["ratio"] = clipperMs > 0 ? engineMs / clipperMs : 0;
+    ratio.Report(state, series, double(state.range(0)));
     // Memory the engine's union touched afresh, in megabytes.
-    state.counters["engine_fresh_MB"] = enginePages * (sysconf(_SC_PAGESIZE) / 1048576.0) / n;
+    state.counters["engine_fresh_MB"] =
+        enginePages * (sysconf(_SC_PAGESIZE) / 1048576.0) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_UnionOfCirclesBesideClipper)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->UseManualTime()
-    ->MinTime(2)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
+{
+    UnionBesideClipper(state, CircleRings(static_cast<int>(state.range(0))), "circles");
+}
+MIVORA_RATIO_BENCHMARK(BM_UnionOfCirclesBesideClipper)->Arg(1000)->Arg(2000)->Arg(4000);
+
+// n squares with their bottom-left corner at the origin, sides 1 to n: each lies
+// inside the next and touches it along two sides; the union is the largest.
+std::vector<Ring> NestedCornerSquares(int n)
+{
+    std::vector<Ring> rings;
+    for (int k = 1; k <= n; k++) {
+        const double s = 3.0 * k;
+        rings.push_back({{0, 0}, {0, s}, {s, s}, {s, 0}});
+    }
+    return rings;
+}
+
+void BM_NestedCornerSquaresBesideClipper(benchmark::State& state)
+{
+    UnionBesideClipper(state, NestedCornerSquares(static_cast<int>(state.range(0))), "nested_squares");
+}
+MIVORA_RATIO_BENCHMARK(BM_NestedCornerSquaresBesideClipper)->Arg(250)->Arg(500)->Arg(1000);
+
+// n bars on the same left side, each overlapping half of the one below and of
+// varied length.
+std::vector<Ring> LeftAlignedBars(int n)
+{
+    std::vector<Ring> rings;
+    for (int k = 0; k < n; k++) {
+        const double y = 2.0 * k, w = 20.0 + (k * 37) % 200;
+        rings.push_back({{0, y}, {0, y + 4}, {w, y + 4}, {w, y}});
+    }
+    return rings;
+}
+
+void BM_LeftAlignedBarsBesideClipper(benchmark::State& state)
+{
+    UnionBesideClipper(state, LeftAlignedBars(static_cast<int>(state.range(0))), "bars");
+}
+MIVORA_RATIO_BENCHMARK(BM_LeftAlignedBarsBesideClipper)->Arg(1000)->Arg(2000)->Arg(4000);
 
 // Copies of one square: every edge coincides with as many others.
 void BM_CoincidentSquares(benchmark::State& state)
@@ -153,21 +182,43 @@ void BM_CoincidentSquares(benchmark::State& state)
 }
 BENCHMARK(BM_CoincidentSquares)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-void BM_OffsetOfCircleUnion(benchmark::State& state)
+// A round offset of the union of the circles by 4 units (the engine's outline
+// normalised), beside ClipperOffset of Clipper's union of the same circles with round
+// joins of the same tolerance on the same grid.
+void BM_OffsetOfCircleUnionBesideClipper(benchmark::State& state)
 {
+    const std::vector<Ring> rings = CircleRings(static_cast<int>(state.range(0)));
     LivarotPath path;
-    AddRings(path, CircleRings(1000));
+    AddRings(path, rings);
     Shape raw, clean;
     path.Fill(&raw, 0, false, true, false);
     clean.Normalize(&raw, 1, false);
-    for (auto _ : state) {
-        Shape offset, outline;
-        offset.Offset(&clean, 1, 4.0, 90);
-        benchmark::DoNotOptimize(outline.Normalize(&offset, 2, false));
-        benchmark::DoNotOptimize(outline.EdgeCount());
+    ClipperLib::Paths united;
+    {
+        ClipperLib::Clipper c;
+        c.AddPaths(ClipperRings(rings), ClipperLib::ptSubject, true);
+        c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     }
+    BenchRatio ratio("engine_ms", "clipper_ms");
+    for (auto _ : state) {
+        ratio.Ours([&] {
+            Shape offset, outline;
+            offset.Offset(&clean, 1, 4.0, 90);
+            benchmark::DoNotOptimize(outline.Normalize(&offset, 2, false));
+            benchmark::DoNotOptimize(outline.EdgeCount());
+        });
+        ratio.Bare([&] {
+            ClipperLib::ClipperOffset offset(2.0, 0.25 * 32);
+            offset.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths out;
+            offset.Execute(out, 4.0 * 32);
+            benchmark::DoNotOptimize(out.size());
+        });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state, "offset", double(state.range(0)));
 }
-BENCHMARK(BM_OffsetOfCircleUnion)->Unit(benchmark::kMillisecond);
+MIVORA_RATIO_BENCHMARK(BM_OffsetOfCircleUnionBesideClipper)->Arg(1000)->Arg(2000)->Arg(4000);
 
 void BM_BooleanOfCircleHalves(benchmark::State& state)
 {

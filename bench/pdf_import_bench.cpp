@@ -78,7 +78,8 @@ void PdfImport(benchmark::State& state)
 }
 
 // Every clip in one graphics state nests a group in the one before: the bounds
-// of such a chain must be brought up to date in time linear in its length.
+// of such a chain must be brought up to date in time linear in its length. The
+// import and its teardown are timed; the growth over the three lengths is printed.
 void PdfNestedClips(benchmark::State& state)
 {
     std::string content;
@@ -86,18 +87,25 @@ void PdfNestedClips(benchmark::State& state)
         const std::string d = std::to_string(i % 400);
         content += d + " " + d + " 300 300 re W n " + d + " " + d + " 5 5 re f\n";
     }
+    BenchRatio timing;
     for (auto _ : state) {
-        CQV_MivoObjectImporterPdf importer;
-        std::unique_ptr<CQV_MivoObject> group(importer.ImportContent(content.data(), static_cast<long>(content.size())));
-        if (!group) {
+        bool imported = false;
+        timing.Ours([&] {
+            CQV_MivoObjectImporterPdf importer;
+            std::unique_ptr<CQV_MivoObject> group(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+            imported = group != nullptr;
+        });
+        if (!imported) {
             state.SkipWithError("the content did not import");
             break;
         }
+        state.SetIterationTime(timing.LastOurs());
     }
-    state.SetComplexityN(state.range(0));
+    state.counters["import_ms"] = timing.MedianOurs() * 1000.0;
+    BenchRatio::ReportGrowth(state, "nested_clips", double(state.range(0)), timing.MedianOurs());
 }
 
 } // namespace
 
 MIVORA_RATIO_BENCHMARK(PdfImport);
-BENCHMARK(PdfNestedClips)->RangeMultiplier(4)->Range(64, 4096)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfNestedClips)->Arg(1024)->Arg(4096)->Arg(16384)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

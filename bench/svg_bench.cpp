@@ -1,5 +1,6 @@
 // Importing a large SVG file (100,000 paths, over 10 MB) with our importer and
-// rendering the same file with rsvg-convert in the same run; the ratio
+// converting the same file with rsvg-convert to PDF (parsed and written as paths,
+// not rasterised, which our import does not do either) in the same run; the ratio
 // ours/rsvg-convert is printed as a counter (goal: 1 or less).
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,7 @@ void SvgImport(benchmark::State& state)
             std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
             benchmark::DoNotOptimize(tree.get());
         });
-        const std::string command = "rsvg-convert -f png '" + path + "' >/dev/null 2>&1";
+        const std::string command = "rsvg-convert -f pdf '" + path + "' >/dev/null 2>&1";
         int status = 0;
         ratio.Bare([&] { status = std::system(command.c_str()); });
         if (status != 0) {

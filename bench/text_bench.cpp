@@ -1,5 +1,6 @@
-// Laying out 10,000 characters of DejaVu Sans: building the glyphs into a text against
-// FreeType's own glyph load and outline walk of the same characters, a full relayout
+// Laying out 10,000 characters of DejaVu Sans: building the glyphs into a text and
+// taking it down against FreeType's own glyph load and outline walk of the same
+// characters (over three lengths, with the growth printed), a full relayout
 // with full justification, and typing into a fully justified text against typing into
 // a left-justified one. The comparisons print their ratio.
 #include <benchmark/benchmark.h>
@@ -51,12 +52,12 @@ CQV_MivoObjectGlyph* Build(uint16_t c)
 }
 
 // Glyphs placed line by line, as a project reader inserts them.
-std::unique_ptr<CQV_MivoObjectGroupText> MakeText()
+std::unique_ptr<CQV_MivoObjectGroupText> MakeText(int count = kChars)
 {
     auto text = std::make_unique<CQV_MivoObjectGroupText>();
     double x = 0;
     int64_t line = 1;
-    for (int i = 0; i < kChars; ++i) {
+    for (int i = 0; i < count; ++i) {
         CQV_MivoObjectGlyph* g = Build(CharAt(i));
         g->SetLine(line);
         g->Translate(kMivoXfStore, x, -g->m_Ascent);
@@ -93,22 +94,24 @@ int AddCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* p, void*
     return AddPoint(p, user);
 }
 
-size_t BareLayout(FT_Face face)
+size_t BareLayout(FT_Face face, int count)
 {
     FT_Outline_Funcs funcs{};
     funcs.move_to = AddPoint;
     funcs.line_to = AddPoint;
     funcs.conic_to = AddConic;
     funcs.cubic_to = AddCubic;
-    std::vector<OutlinePoints> glyphs(kChars);
-    for (int i = 0; i < kChars; ++i) {
+    std::vector<OutlinePoints> glyphs(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, CharAt(i)), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0)
             FT_Outline_Decompose(&face->glyph->outline, &funcs, &glyphs[static_cast<size_t>(i)]);
     }
     return glyphs.size();
 }
 
-void BM_BuildTenThousandGlyphs(benchmark::State& state)
+// Both sides keep what they built until their timing ends and then let it go: the
+// text is taken down inside its timing as the points are freed inside FreeType's.
+void BM_BuildGlyphs(benchmark::State& state)
 {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -117,22 +120,21 @@ void BM_BuildTenThousandGlyphs(benchmark::State& state)
         return;
     }
     Font();
+    const int count = static_cast<int>(state.range(0));
     BenchRatio ratio;
     for (auto _ : state) {
-        std::unique_ptr<CQV_MivoObjectGroupText> text;
-        // The text is taken down after the timing: laying out is what is measured.
         ratio.Ours([&] {
-            text = MakeText();
+            std::unique_ptr<CQV_MivoObjectGroupText> text = MakeText(count);
             benchmark::DoNotOptimize(text->GetGlyphCount());
         });
-        ratio.Bare([&] { benchmark::DoNotOptimize(BareLayout(face)); });
+        ratio.Bare([&] { benchmark::DoNotOptimize(BareLayout(face, count)); });
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state);
+    ratio.Report(state, "glyphs", double(count));
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
-MIVORA_RATIO_BENCHMARK(BM_BuildTenThousandGlyphs);
+MIVORA_RATIO_BENCHMARK(BM_BuildGlyphs)->Arg(2500)->Arg(5000)->Arg(kChars);
 
 void BM_FullJustifyTenThousandGlyphs(benchmark::State& state)
 {

@@ -1,6 +1,9 @@
-// Saving and loading a 50,000-object project through the version-5 format; the load
-// against a bare libxml2 parse of the same file, in the same run, with the ratio
-// printed (the goal is a load within twice the bare parse).
+// Saving and loading projects of 2,500 to 10,000 real objects (rectangles and
+// ellipses with their outlines, spread over the layers of four pages) through the
+// version-5 format, without the page preview: the load against a bare libxml2 parse
+// of the same file and the save against libxml2 writing that parsed tree, in the same
+// run, with the ratios and their growth printed (goals: load within twice the parse,
+// save within 1.5 times the writing).
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -22,22 +25,30 @@
 
 namespace {
 
-constexpr int kObjects = 50000;
-
-// Four pages of 25 layers, the objects spread evenly over the layers.
+// Four pages of 25 layers, the objects spread evenly over the layers, every other one
+// a rectangle or an ellipse with its outline.
 std::unique_ptr<CQV_MivoData> MakeDocument(int objects)
 {
     auto doc = std::make_unique<CQV_MivoData>(nullptr);
     const int pages = 4, layers = 25;
+    int n = 0;
     for (int p = 0; p < pages; ++p) {
         auto* page = new CQV_MivoPage(doc.get());
         for (int l = 0; l < layers; ++l) {
             auto* layer = new CQV_MivoObjectGroup();
             layer->SetName("Layer");
             page->m_pRoot->AddChild(layer);
-            for (int i = 0; i < objects / (pages * layers); ++i) {
+            for (int i = 0; i < objects / (pages * layers); ++i, ++n) {
                 auto* shape = new CQV_MivoObjectShape();
                 shape->SetName("Shape");
+                const double x = (n % 100) * 10.0, y = (n / 100 % 100) * 10.0;
+                const CQV_Rect<double> r(x, y, x + 8, y + 6);
+                if (n % 2)
+                    shape->m_PathList.AddEllipse(r);
+                else
+                    shape->m_PathList.AddRect(r);
+                shape->m_PathList.UpdateBounds();
+                shape->RecomputeBounds();
                 layer->AddChild(shape);
             }
         }
@@ -57,33 +68,52 @@ struct Fixture {
     ~Fixture() { std::filesystem::remove_all(folder); }
 };
 
+constexpr uint32_t kSaveFlags = kMivoVeskSaveNoPreview;
+
+bool Save(const std::string& path, CQV_MivoData* doc)
+{
+    CQV_MivoVeskWriter writer;
+    return writer.Save(CQV_Path(path), doc, kSaveFlags);
+}
+
 void BM_VeskSave(benchmark::State& state)
 {
     Fixture f;
     auto doc = MakeDocument(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        CQV_MivoVeskWriter writer;
-        if (!writer.Save(CQV_Path(f.path), doc.get(), kMivoVeskSavePagePreview)) {
-            state.SkipWithError("save failed");
-            return;
-        }
+    if (!Save(f.path, doc.get())) {
+        state.SkipWithError("save failed");
+        return;
     }
+    xmlDocPtr parsed = xmlReadFile(f.path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    const std::string barePath = f.folder + "/bare.xml";
+    BenchRatio ratio("ours_ms", "libxml2_ms");
+    for (auto _ : state) {
+        bool ok = false;
+        ratio.Ours([&] { ok = Save(f.path, doc.get()); });
+        if (!ok) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        ratio.Bare([&] { benchmark::DoNotOptimize(xmlSaveFile(barePath.c_str(), parsed)); });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    xmlFreeDoc(parsed);
+    ratio.Report(state, "save", double(state.range(0)));
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(f.path));
 }
-BENCHMARK(BM_VeskSave)->Arg(kObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
+MIVORA_RATIO_BENCHMARK(BM_VeskSave)->Arg(2500)->Arg(5000)->Arg(10000);
 
 void BM_VeskLoad(benchmark::State& state)
 {
     Fixture f;
     {
         auto doc = MakeDocument(static_cast<int>(state.range(0)));
-        CQV_MivoVeskWriter writer;
-        if (!writer.Save(CQV_Path(f.path), doc.get(), kMivoVeskSavePagePreview)) {
+        if (!Save(f.path, doc.get())) {
             state.SkipWithError("save failed");
             return;
         }
     }
-    BenchRatio ratio;
+    BenchRatio ratio("ours_ms", "libxml2_ms");
     for (auto _ : state) {
         auto doc = std::make_unique<CQV_MivoData>(nullptr);
         bool ok = false;
@@ -102,9 +132,9 @@ void BM_VeskLoad(benchmark::State& state)
         });
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state);
+    ratio.Report(state, "load", double(state.range(0)));
 }
-MIVORA_RATIO_BENCHMARK(BM_VeskLoad)->Arg(kObjects);
+MIVORA_RATIO_BENCHMARK(BM_VeskLoad)->Arg(2500)->Arg(5000)->Arg(10000);
 
 }  // namespace
 

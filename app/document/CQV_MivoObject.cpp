@@ -38,6 +38,7 @@ CQV_MivoObject::~CQV_MivoObject()
         delete entry.second;
     m_JobSubstitutes.clear();
     ReleaseThumbnail();
+    Mivo_BoundsBatch::Forget(this);
     // Children are owned by the group classes; those still here only lose their parent.
     for (CQV_MivoObject* child : m_Children)
         if (child && child->m_pParent == this)

@@ -217,6 +217,7 @@ public:
     bool m_bChildBoundsPlain = false;  // no NaN among the children's rectangles
     size_t m_ChildBoundsCount = 0;
     const CQV_MivoObject* m_pChildBoundsLast = nullptr;
+    bool m_bBoundsDeferred = false;  // waiting in a Mivo_BoundsBatch to be measured
 
     CQV_MivoObject();
     // With an id reserved earlier, for an object made later on behalf of another.
@@ -630,6 +631,7 @@ public:
     bool InsertNodeOnSegment(CQV_MivoPoint* node, CQV_MivoPoint* next, double x, double y);
 
 private:
+    friend class Mivo_BoundsBatch;
     void MapPathsFromSaved(const double* m);
     void CopyBoundsFromVisible();
     void RecomputeFromChildren();
@@ -644,6 +646,20 @@ private:
 // Walks the subtree depth first (children first); with both an owner and a preset
 // given, every object whose preset equals it takes its values.
 void Mivo_UpdateMaterialPresets(CQV_MivoObject* object, const void* owner, const CQV_MivoCutMaterialPreset* preset);
+
+// While one lives on this thread, an object's update of its ancestors only notes them;
+// the outermost batch measures each noted ancestor once, deepest first. Moving n
+// siblings one by one otherwise measured their parent over all n for each of them.
+class Mivo_BoundsBatch {
+public:
+    Mivo_BoundsBatch();
+    ~Mivo_BoundsBatch();
+    Mivo_BoundsBatch(const Mivo_BoundsBatch&) = delete;
+    Mivo_BoundsBatch& operator=(const Mivo_BoundsBatch&) = delete;
+    static bool Active();
+    static void Defer(CQV_MivoObject* ancestor);
+    static void Forget(CQV_MivoObject* object);
+};
 
 void Mivo_ComposeAncestorsTopDown(const CQV_MivoObject* start, double* matrix);
 bool Mivo_GetObjectsBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect<double>& outInches);

@@ -780,6 +780,8 @@ void CQV_MivoObjectGroupFolder::SaveTransform()
 
 void CQV_MivoObjectGroupFolder::RestoreTransform(int flags)
 {
+    // The folder and its parents are measured once, after every child.
+    Mivo_BoundsBatch batch;
     for (CQV_MivoObject* c : m_Children)
         c->RestoreTransform(flags);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
@@ -536,8 +538,13 @@ void CQV_MivoObject::RecomputeSubtreeBounds(bool bKeepCurrentChildren)
 
 void CQV_MivoObject::NoteBoundsChanged()
 {
-    // The whole way up: a parent may have been given this object behind its back.
-    for (CQV_MivoObject* o = this; o; o = o->m_pParent)
+    // Up to the first ancestor already marked: only a recompute that leaves every group
+    // below it current clears a mark, so that ancestor's own ancestors are marked too.
+    // Walking on to the root made a chain of n nested groups (clips) cost n squared.
+    // A leaf is never marked current, so a parent given it behind its back is still
+    // reached.
+    m_bChildBoundsCurrent = false;
+    for (CQV_MivoObject* o = m_pParent; o && o->m_bChildBoundsCurrent; o = o->m_pParent)
         o->m_bChildBoundsCurrent = false;
 }
 
@@ -585,12 +592,20 @@ void CQV_MivoObject::GrowBoundsUpward()
 
 void CQV_MivoObject::UpdateParentBoundsUpward()
 {
+    if (m_pParent && Mivo_BoundsBatch::Active()) {
+        Mivo_BoundsBatch::Defer(m_pParent);
+        return;
+    }
     for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
         p->RecomputeFromChildren();
 }
 
 void CQV_MivoObject::UpdateParentBounds()
 {
+    if (m_pParent && Mivo_BoundsBatch::Active()) {
+        Mivo_BoundsBatch::Defer(m_pParent);
+        return;
+    }
     // The same upward walk; only a parent without children ends it.
     for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent) {
         p->RecomputeFromChildren();
@@ -607,4 +622,62 @@ void CQV_MivoObject::SetBoundsFromPaths(const CQV_MivoPathList* list)
         NoteBoundsChanged();
     }
     UpdateParentBounds();
+}
+
+// ---------------------------------------------------------------- deferred ancestors
+
+namespace {
+thread_local int t_BatchDepth = 0;
+thread_local std::vector<CQV_MivoObject*> t_Deferred;
+}  // namespace
+
+Mivo_BoundsBatch::Mivo_BoundsBatch() { ++t_BatchDepth; }
+
+bool Mivo_BoundsBatch::Active() { return t_BatchDepth > 0; }
+
+void Mivo_BoundsBatch::Defer(CQV_MivoObject* ancestor)
+{
+    if (ancestor->m_bBoundsDeferred)
+        return;
+    ancestor->m_bBoundsDeferred = true;
+    t_Deferred.push_back(ancestor);
+}
+
+void Mivo_BoundsBatch::Forget(CQV_MivoObject* object)
+{
+    if (!object->m_bBoundsDeferred)
+        return;
+    object->m_bBoundsDeferred = false;
+    t_Deferred.erase(std::remove(t_Deferred.begin(), t_Deferred.end(), object), t_Deferred.end());
+}
+
+// Every ancestor of a noted object is measured too, as the walks the batch stood in
+// for would have; children before their parents, so each sees final rectangles.
+Mivo_BoundsBatch::~Mivo_BoundsBatch()
+{
+    if (--t_BatchDepth > 0)
+        return;
+    std::vector<CQV_MivoObject*> order;
+    order.swap(t_Deferred);
+    for (size_t i = 0; i < order.size(); ++i) {
+        CQV_MivoObject* p = order[i]->m_pParent;
+        if (p && !p->m_bBoundsDeferred) {
+            p->m_bBoundsDeferred = true;
+            order.push_back(p);
+        }
+    }
+    std::vector<std::pair<size_t, CQV_MivoObject*>> byDepth;
+    byDepth.reserve(order.size());
+    for (CQV_MivoObject* o : order) {
+        size_t depth = 0;
+        for (const CQV_MivoObject* p = o->m_pParent; p; p = p->m_pParent)
+            ++depth;
+        byDepth.emplace_back(depth, o);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, o] : byDepth) {
+        o->m_bBoundsDeferred = false;
+        o->RecomputeFromChildren();
+    }
 }

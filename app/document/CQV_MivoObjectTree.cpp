@@ -275,7 +275,10 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
             m_NodeBounds = child->m_NodeBounds;
             m_Bounds = child->m_Bounds;
         }
-        UpdateBounds();
+        // Children whose rectangles are current are taken as they are, not walked again:
+        // each insert measured the whole subtree below this object.
+        UpdateBoundsAfterChildren();
+        UpdateParentBoundsUpward();
     } else if (!IsZero(child->m_NodeBounds)) {
         // An empty container keeps stale rectangles that a later full recompute takes in.
         NoteBoundsChanged();

@@ -40,6 +40,18 @@ int64_t CountInFolder(const CQV_MivoObject* folder, CQV_MivoObject** outLast, bo
 
 constexpr int kXf = kMivoXfStore | kMivoXfNoParentBounds;  // 36
 
+// Each object takes the step and its own bounds; their ancestors are measured once
+// after all of them rather than once per object.
+template <class Step>
+void TransformEach(const std::vector<CQV_MivoObject*>& objects, Step step)
+{
+    Mivo_BoundsBatch batch;
+    for (CQV_MivoObject* o : objects) {
+        step(o);
+        o->UpdateBounds();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -573,6 +585,7 @@ void CQV_MivoSelection::SaveTransforms()
 
 void CQV_MivoSelection::RestoreTransforms()
 {
+    Mivo_BoundsBatch batch;
     for (CQV_MivoObject* o : m_Objects)
         o->RestoreTransform(0);
 }
@@ -586,10 +599,7 @@ bool CQV_MivoSelection::MoveTo(double x, double y)
     double left = 0, top = 0;
     GetPosition(&left, &top);
     const double dx = x - left, dy = y - top;
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Translate(kXf, dx, dy);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Translate(kXf, dx, dy); });
     return true;
 }
 
@@ -600,40 +610,28 @@ bool CQV_MivoSelection::SetY(double y) { return MoveTo(GetX(), y); }
 void CQV_MivoSelection::MoveLeft(double step)
 {
     UpdateLayers(0);
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Translate(kXf, -step, 0);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Translate(kXf, -step, 0); });
     UpdateEffects();
 }
 
 void CQV_MivoSelection::MoveRight(double step)
 {
     UpdateLayers(0);
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Translate(kXf, step, 0);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Translate(kXf, step, 0); });
     UpdateEffects();
 }
 
 void CQV_MivoSelection::MoveUp(double step)
 {
     UpdateLayers(0);
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Translate(kXf, 0, -step);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Translate(kXf, 0, -step); });
     UpdateEffects();
 }
 
 void CQV_MivoSelection::MoveDown(double step)
 {
     UpdateLayers(0);
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Translate(kXf, 0, step);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Translate(kXf, 0, step); });
     UpdateEffects();
 }
 
@@ -656,10 +654,7 @@ bool CQV_MivoSelection::SetSize(bool bKeepAspect, double w, double h)
     }
     const double sx = W > kFloor ? w / W : 1.0;
     const double sy = H > kFloor ? h / H : 1.0;
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Scale(kXf, sx, sy);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Scale(kXf, sx, sy); });
     return true;
 }
 
@@ -731,10 +726,7 @@ int CQV_MivoSelection::GetSelectionRotationCenter(double* x, double* y) const
 
 bool CQV_MivoSelection::Rotate(double angle)
 {
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Rotate(kXf, angle, angle);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Rotate(kXf, angle, angle); });
     return true;
 }
 
@@ -744,10 +736,7 @@ void CQV_MivoSelection::RotateSkew(double a, double b)
         m_Objects[0]->RotateSkew(a, b);
         return;
     }
-    for (CQV_MivoObject* o : m_Objects) {
-        o->Rotate(kXf, a, b);
-        o->UpdateBounds();
-    }
+    TransformEach(m_Objects, [&](CQV_MivoObject* o) { o->Rotate(kXf, a, b); });
 }
 
 void CQV_MivoSelection::FlipHorizontal(bool bAboutAxis, double ax, double)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -293,6 +294,51 @@ int Shape::MergeCoincidentPoints(int first, int end)
     return w + 1;
 }
 
+namespace {
+
+// One step of a walk over the neighbours of a line's changed edges: the points it tested
+// and the count of span changes on the line once the walk it belonged to was over.
+struct TouchStep {
+    uint64_t line = 0;
+    uint64_t stamp = 0;
+    int from = 0, to = -1;
+};
+
+// The steps of the shapes being swept, two per edge (walking left, walking right).
+struct TouchSteps {
+    const Shape* shape = nullptr;
+    std::vector<TouchStep> steps;
+};
+
+thread_local uint64_t t_TouchLine = 0;
+thread_local TouchSteps t_TouchSteps[4];
+thread_local unsigned t_TouchStepsNext = 0;
+
+struct TouchWalked {
+    const Shape* shape;
+    int edge;
+};
+thread_local std::vector<TouchWalked> t_TouchWalked;
+
+TouchStep& StepOf(const Shape* s, int edge, int side)
+{
+    TouchSteps* slot = nullptr;
+    for (TouchSteps& t : t_TouchSteps)
+        if (t.shape == s)
+            slot = &t;
+    if (!slot) {
+        slot = &t_TouchSteps[t_TouchStepsNext++ % 4];
+        slot->shape = s;
+        slot->steps.assign(slot->steps.size(), TouchStep());
+    }
+    const size_t need = 2 * static_cast<size_t>(s->EdgeCount());
+    if (slot->steps.size() < need)
+        slot->steps.resize(need);
+    return slot->steps[2 * static_cast<size_t>(edge) + static_cast<size_t>(side)];
+}
+
+}  // namespace
+
 void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
     const int L0 = lineStart;
@@ -300,6 +346,12 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     auto touches = [&](Shape* s, int e, int p) {
         return PointTouchesEdge(s, e, p, false, m_points[p].x, m_points[p].y);
     };
+    // Every change of an edge's span on this line counts: a walk that starts where an
+    // earlier one passed, on points it tested, with nothing changed since that walk was
+    // over, would only repeat it. Many edges through one point (nested outlines sharing
+    // a side) otherwise had every one of them walk all the others.
+    const uint64_t line = ++t_TouchLine;
+    uint64_t stamp = 0;
     auto widen = [&](Shape* s, int e, int p) {
         SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
         if (src.firstOnLine < L0) {
@@ -308,11 +360,14 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             src.nextTouchedEdge = m_touchedEdge;
             m_touchedShape = s;
             m_touchedEdge = e;
-        } else {
+            ++stamp;
+        } else if (p < src.firstOnLine || p > src.lastOnLine) {
             src.firstOnLine = std::min(src.firstOnLine, p);
             src.lastOnLine = std::max(src.lastOnLine, p);
+            ++stamp;
         }
     };
+    std::vector<TouchWalked>& walked = t_TouchWalked;
     // The span of each record as it stood before any edge was widened.
     std::vector<int>& span = m_sweepScratch;
     span.assign(static_cast<size_t>(2 * m_changeCount), 0);
@@ -347,9 +402,11 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             }
             while (src.firstOnLine - 1 >= L0 && touches(s, e, src.firstOnLine - 1)) {
                 src.firstOnLine--;
+                ++stamp;
             }
             while (src.lastOnLine + 1 < L1 && touches(s, e, src.lastOnLine + 1)) {
                 src.lastOnLine++;
+                ++stamp;
             }
         }
         // Neighbours with no point of their own on the line may still pass through its points.
@@ -361,7 +418,16 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             Shape* s = left ? c.leftShape : c.rightShape;
             int e = left ? c.leftEdge : c.rightEdge;
             int from = lo, to = hi;
+            walked.clear();
+            bool over = false;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
+                TouchStep& step = StepOf(s, e, side);
+                if (step.line == line && step.stamp == stamp && from >= step.from && to <= step.to) {
+                    over = true;
+                    break;
+                }
+                step = {line, 0, from, to};
+                walked.push_back({s, e});
                 SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
                 bool any = false;
                 if (left) {
@@ -390,12 +456,17 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 ActiveEdge* node = NodeOf(s, e);
                 ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
                 if (!any || !next) {
+                    over = true;
                     break;
                 }
                 from = std::max(src.firstOnLine, L0);
                 to = std::min(src.lastOnLine, L1 - 1);
                 s = next->shape;
                 e = next->edge;
+            }
+            // A walk cut short by the guard leaves its steps unstamped: nothing may stop at them.
+            for (const TouchWalked& w : walked) {
+                StepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
             }
         }
     }

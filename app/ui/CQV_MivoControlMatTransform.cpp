@@ -15,8 +15,6 @@
 
 namespace {
 constexpr double kMinSize = 0.005;
-constexpr uint64_t kMoveFeedbackFlags = 0x605;
-constexpr uint64_t kRotateFeedbackFlags = 0x1605;
 
 CQV_Rect<long> Grown(const CQV_Rect<long>& r, long by)
 {
@@ -120,7 +118,9 @@ void CQV_MivoControlMatUI::DrawSnapFeedback(CQV_Rect<long>& dirty)
     dirty = United(dirty, Grown(now, 8));
     m_GfxOffscreen.SaveState();
     ApplyViewTransform(m_GfxOffscreen);
-    page->m_Selection.DrawAll(m_GfxOffscreen, kMoveFeedbackFlags);
+    // The objects layer left the selection out: it is drawn here, as the mat draws it.
+    for (CQV_MivoObject* o : page->m_Selection.m_Objects)
+        DrawObjectTree(o, m_GfxOffscreen, 0);
     for (const QV_SNAP_RESULT* result : {&m_LastSnap, &m_LastSnapExact}) {
         CQV_Rect<double> extent;
         if (m_Snap.DrawSnapLines(page->m_Selection, *result, m_GfxOffscreen, &extent) > 0) {
@@ -367,7 +367,8 @@ void CQV_MivoControlMatUI::DragRotateSelection(unsigned code, double dx, double 
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
     m_GfxOffscreen.SaveState();
     ApplyViewTransform(m_GfxOffscreen);
-    sel.DrawAll(m_GfxOffscreen, kRotateFeedbackFlags);
+    for (CQV_MivoObject* o : sel.m_Objects)
+        DrawObjectTree(o, m_GfxOffscreen, 0);
     m_GfxOffscreen.RestoreState();
     DrawRulerOverlay(false);
     InvalidateViewRect(nullptr, false);

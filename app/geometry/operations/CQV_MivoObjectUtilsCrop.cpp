@@ -35,6 +35,28 @@ void CropAppendPieces(CQV_MivoObject* item, CQV_MivoObject* result)
     mivo_ops::RefreshBounds(item);
 }
 
+// Whether any outline of the object or its children has a curve: the pieces of one
+// made of straight segments only stay straight, refitting would bend its sides.
+bool HasCurves(const CQV_MivoObject* o)
+{
+    for (const CQV_MivoSubPath* sp : o->m_PathList.m_SubPaths)
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            if (p->IsControlPoint())
+                return true;
+    for (const CQV_MivoObject* c : o->m_Children)
+        if (HasCurves(c))
+            return true;
+    return false;
+}
+
+// A leaf wholly inside the rectangle keeps its outline as it is.
+bool WhollyInside(const CQV_MivoObject* o, const CQV_Rect<double>& r)
+{
+    const CQV_Rect<double>& b = o->m_Bounds;
+    return o->m_Children.empty() && o->m_PathList.GetPointCount() > 0 && b.left >= r.left && b.right <= r.right &&
+           b.top >= r.top && b.bottom <= r.bottom;
+}
+
 }  // namespace
 
 bool CQV_MivoObjectUtilsCrop::IsCurveOutside(const CQV_BezierCurve& curve, int code, double x, double y)
@@ -162,6 +184,11 @@ CQV_MivoObject* CQV_MivoObjectUtilsCrop::Crop(CQV_MivoObject* source, int mode, 
             from = next;
         }
         result = from;
+    } else if (WhollyInside(source, r)) {
+        auto* copy = new CQV_MivoObjectShape();
+        copy->m_PathList.AppendPaths(&source->m_PathList, 2);
+        mivo_ops::RefreshBounds(copy);
+        result = copy;
     } else {
         CQV_MivoObjectShape rect;
         rect.m_PathList.BeginPath();
@@ -170,7 +197,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsCrop::Crop(CQV_MivoObject* source, int mode, 
         CQV_MivoObjectUtilsBoolOp op;
         op.AddObject(source, 0);
         op.AddObject(&rect, 0);
-        result = op.Intersection(CQV_MivoObjectUtilsBoolOp::kRefit, 1.0);
+        result = op.Intersection(HasCurves(source) ? CQV_MivoObjectUtilsBoolOp::kRefit : 0u, 1.0);
         if (!result)
             return nullptr;
     }
@@ -197,6 +224,8 @@ int64_t CQV_MivoObjectUtilsCrop::CropAll(double left, double top, double right, 
     RefreshLayers(inside);
     const double tl = std::trunc(r.left), tt = std::trunc(r.top), tr = std::trunc(r.right), tb = std::trunc(r.bottom);
     for (CQV_MivoObject* item : inside) {
+        if (WhollyInside(item, CQV_Rect<double>(tl, tt, tr, tb)))
+            continue;
         if (item->IsText()) {
             mivo_ops::ReplaceTextByPieces(item, r, [&](CQV_MivoObject* g) {
                 CQV_MivoObjectUtilsCrop crop;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/document/CQV_MivoData.h"
@@ -275,4 +276,50 @@ TEST(Selection, NodeSelectionInRectAndAll)
     const CQV_MivoSubPath* sp = a->m_PathList.GetSubPath(0);
     // The closing node stands for the first, which is skipped.
     EXPECT_EQ(static_cast<int64_t>(f.sel.m_Nodes.m_Entries.size()), sp->GetPointCount() - 1);
+}
+
+namespace {
+// The union of the children's rectangles, as a full recompute gives it.
+CQV_Rect<double> ChildUnion(const CQV_MivoObject* parent)
+{
+    CQV_Rect<double> u = parent->m_Children.front()->m_Bounds;
+    for (const CQV_MivoObject* c : parent->m_Children) {
+        u.left = std::min(u.left, c->m_Bounds.left);
+        u.top = std::min(u.top, c->m_Bounds.top);
+        u.right = std::max(u.right, c->m_Bounds.right);
+        u.bottom = std::max(u.bottom, c->m_Bounds.bottom);
+    }
+    return u;
+}
+} // namespace
+
+// Moving many selected siblings measures their layer once after all of them (it was
+// measured again over every child for each one moved): it must still end measured.
+TEST(SelectionTransforms, EveryStepLeavesTheLayerMeasuredOverItsChildren)
+{
+    SelFixture f;
+    for (int i = 0; i < 50; ++i)
+        f.sel.Add(f.Layer(0.5 + (i % 10) * 0.5, 0.5 + (i / 10) * 0.5, 0.25, 0.25), false, false);
+    CQV_MivoObject* layer = f.sel.m_Objects.front()->m_pParent;
+    ASSERT_NE(layer, nullptr);
+    struct Step {
+        const char* name;
+        void (*run)(CQV_MivoSelection&);
+    } steps[] = {
+        {"move", [](CQV_MivoSelection& s) { s.MoveTo(3, 4); }},
+        {"restore", [](CQV_MivoSelection& s) { s.RestoreTransforms(); }},
+        {"scale", [](CQV_MivoSelection& s) { s.SetSize(false, 7, 1); }},
+        {"rotate", [](CQV_MivoSelection& s) { s.Rotate(30); }},
+        {"nudge", [](CQV_MivoSelection& s) { s.MoveDown(0.75); }},
+    };
+    f.sel.SaveTransforms();
+    for (const Step& step : steps) {
+        step.run(f.sel);
+        const CQV_Rect<double> u = ChildUnion(layer);
+        EXPECT_DOUBLE_EQ(layer->m_Bounds.left, u.left) << step.name;
+        EXPECT_DOUBLE_EQ(layer->m_Bounds.top, u.top) << step.name;
+        EXPECT_DOUBLE_EQ(layer->m_Bounds.right, u.right) << step.name;
+        EXPECT_DOUBLE_EQ(layer->m_Bounds.bottom, u.bottom) << step.name;
+    }
+    f.sel.EndTransforms();
 }

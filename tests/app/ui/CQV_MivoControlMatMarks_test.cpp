@@ -1,61 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <vector>
 
+#include "MatShot_p.h"
 #include "MatTestFixture_p.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 
+using mivora_test::ChangedPixels;
+using mivora_test::DarkPixels;
 using mivora_test::MatFixture;
+using mivora_test::Shot;
+using mivora_test::Take;
 
 namespace {
-
-// A copy of a layer's pixels (0x00RRGGBB), to compare regions before and after.
-struct Shot {
-    long width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(long x, long y) const { return pixels[size_t(y * width + x)] & 0xFFFFFF; }
-};
-
-Shot Take(CQV_MivoGfxContext& layer)
-{
-    layer.Flush();
-    cairo_surface_t* s = layer.GetSurface();
-    Shot shot;
-    shot.width = cairo_image_surface_get_width(s);
-    shot.height = cairo_image_surface_get_height(s);
-    const uint8_t* data = cairo_image_surface_get_data(s);
-    const long stride = cairo_image_surface_get_stride(s);
-    shot.pixels.resize(size_t(shot.width * shot.height));
-    for (long y = 0; y < shot.height; ++y)
-        std::memcpy(&shot.pixels[size_t(y * shot.width)], data + y * stride, size_t(shot.width) * 4);
-    return shot;
-}
-
-// Pixels of a region (view pixels, right and bottom excluded) darker than mid-grey.
-int DarkPixels(const Shot& shot, long left, long top, long right, long bottom)
-{
-    int n = 0;
-    for (long y = top; y < bottom; ++y)
-        for (long x = left; x < right; ++x) {
-            const uint32_t p = shot.At(x, y);
-            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80)
-                ++n;
-        }
-    return n;
-}
-
-// Pixels of a region that differ between two shots.
-int ChangedPixels(const Shot& a, const Shot& b, long left, long top, long right, long bottom)
-{
-    int n = 0;
-    for (long y = top; y < bottom; ++y)
-        for (long x = left; x < right; ++x)
-            if (a.At(x, y) != b.At(x, y))
-                ++n;
-    return n;
-}
 
 // A mark set that draws one black inch square at (1, 1) inch and counts its builds.
 class SquareMarks : public CQV_MivoRegMarksBase {

@@ -67,6 +67,39 @@ TEST(Crop, ContourInsideStaysOneClosedSubPath)
     EXPECT_TRUE(r->m_PathList.GetSubPath(0)->IsClosed());
 }
 
+bool AnyCurve(const CQV_MivoObject* o)
+{
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            if (p->IsControlPoint())
+                return true;
+    return false;
+}
+
+// The area crop refitted every piece with curves, bending straight sides, and refitted
+// outlines that lay wholly inside the rectangle too.
+TEST(Crop, StraightSidesStayStraightAndOutlinesInsideStayAsTheyWere)
+{
+    std::unique_ptr<CQV_MivoObject> square(Rect(50, 50, 150, 150));
+    CQV_MivoObjectUtilsCrop crossing;
+    std::unique_ptr<CQV_MivoObject> half(crossing.Crop(square.get(), 1, 0, 0, 100, 300));
+    ASSERT_NE(half, nullptr);
+    EXPECT_FALSE(AnyCurve(half.get()));
+    EXPECT_NEAR(TotalNetArea(half.get()), 50.0 * 100.0, 1e-6);
+
+    CQV_MivoObjectUtilsCrop around;
+    std::unique_ptr<CQV_MivoObject> whole(around.Crop(square.get(), 1, 0, 0, 300, 300));
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->m_PathList.GetSubPathCount(), 1);
+    const auto& before = square->m_PathList.GetSubPath(0)->m_Points;
+    const auto& after = whole->m_PathList.GetSubPath(0)->m_Points;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i]->x, before[i]->x) << i;
+        EXPECT_EQ(after[i]->y, before[i]->y) << i;
+    }
+}
+
 TEST(Crop, CircleCrossingAnEdgeKeepsTheInsideArcs)
 {
     std::unique_ptr<CQV_MivoObject> src(Circle(100, 100, 50));
