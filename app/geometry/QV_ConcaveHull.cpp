@@ -151,6 +151,18 @@ bool SegmentsMeet(const CQV_Point<double>& p1, const CQV_Point<double>& p2, cons
     return o4 == 0 && OnSegment(p3, p4, p2);
 }
 
+// Whether the new side s -> t meets the ring's edge e0 -> e1 anywhere but at s; along
+// an edge that ends or starts at s only a fold back is a meeting.
+bool SegmentMeetsEdge(const CQV_Point<double>& s, const CQV_Point<double>& t, const CQV_Point<double>& e0,
+                      const CQV_Point<double>& e1)
+{
+    if (s == e0 || s == e1) {
+        const CQV_Point<double>& o = s == e0 ? e1 : e0;
+        return Orient(s, t, o) == 0 && (t.x - s.x) * (o.x - s.x) + (t.y - s.y) * (o.y - s.y) > 0;
+    }
+    return SegmentsMeet(s, t, e0, e1);
+}
+
 // One vertex of the ring; the edge it starts runs to next.
 struct HullNode {
     CQV_Point<double> p;
@@ -189,8 +201,7 @@ public:
     }
 
     // True when the segment from s to t meets an edge of the ring other than at s
-    // itself; along the edges that end or start at s only a fold back is a meeting.
-    // The edge being dug (skip) is the one the new point replaces.
+    // itself; the edge being dug (skip) is the one the new point replaces.
     bool Meets(const CQV_Point<double>& s, const CQV_Point<double>& t, const HullNode* skip, uint64_t& work)
     {
         ++m_Stamp;
@@ -203,15 +214,7 @@ public:
                     continue;
                 e->seen = m_Stamp;
                 ++work;
-                const CQV_Point<double>& e0 = e->p;
-                const CQV_Point<double>& e1 = e->next->p;
-                if (s == e0 || s == e1) {
-                    const CQV_Point<double>& o = s == e0 ? e1 : e0;
-                    if (Orient(s, t, o) == 0 && (t.x - s.x) * (o.x - s.x) + (t.y - s.y) * (o.y - s.y) > 0)
-                        return true;
-                    continue;
-                }
-                if (SegmentsMeet(s, t, e0, e1))
+                if (SegmentMeetsEdge(s, t, e->p, e->next->p))
                     return true;
             }
             return false;
@@ -272,15 +275,7 @@ bool QV_CONCAVE_HULL::Intersects(const CQV_Point<double>& s, const CQV_Point<dou
                                  const std::vector<CQV_Point<double>*>& hull)
 {
     for (size_t i = 0; i + 1 < hull.size(); ++i) {
-        const CQV_Point<double>& e0 = *hull[i];
-        const CQV_Point<double>& e1 = *hull[i + 1];
-        if (s == e0 || s == e1) {
-            const CQV_Point<double>& o = s == e0 ? e1 : e0;
-            if (Orient(s, t, o) == 0 && (t.x - s.x) * (o.x - s.x) + (t.y - s.y) * (o.y - s.y) > 0)
-                return true;
-            continue;
-        }
-        if (SegmentsCross(s, t, e0, e1))
+        if (SegmentMeetsEdge(s, t, *hull[i], *hull[i + 1]))
             return true;
     }
     return false;
