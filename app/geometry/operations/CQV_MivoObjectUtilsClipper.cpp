@@ -269,8 +269,7 @@ void QV_ClipperFinishShape(CQV_MivoObjectShape* shape, const QV_CLIPPER_OPTIONS&
         return;
     mivo_ops::RefreshBounds(shape);
     if (options.bRefit && shape->m_PathList.GetSubPathCount() > 0) {
-        QV_PATH_SIMPLIFIER simplifier;
-        simplifier.Run({shape}, 1, nullptr, 0.1);
+        QV_RefitOperationResult(shape);
     }
     double identity[9];
     Mivo_MatrixIdentity(identity);

@@ -132,6 +132,56 @@ TEST(Chop, RectangleTouchingNothingDeletesEverything)
     EXPECT_TRUE(g->m_Children.empty());
 }
 
+// The crop kept objects touching a rectangle without area whole and deleted the rest,
+// while the chop emptied them: both now refuse such a rectangle and change nothing.
+TEST(Chop, CropAllAndChopLeaveEverythingForARectangleWithoutArea)
+{
+    const double r[][4] = {{0.5, 0.5, 0.5, 0.5}, {0.5, 0, 0.5, 2}, {0, 0.5, 2, 0.5}};
+    for (const auto& k : r) {
+        for (bool useCrop : {false, true}) {
+            SCOPED_TRACE(useCrop ? "crop all" : "chop");
+            Page page;
+            CQV_MivoObject* a = page.Add(Rect(0, 0, 96, 96));
+            CQV_MivoObject* b = page.Add(Rect(300, 300, 400, 400));
+            int64_t n = 0;
+            if (useCrop) {
+                CQV_MivoObjectUtilsCrop crop;
+                crop.AddObjects(page.root->m_Children, 0);
+                n = crop.CropAll(k[0], k[1], k[2], k[3]);
+            } else {
+                CQV_MivoObjectUtilsChop chop;
+                chop.AddObjects(page.root->m_Children, 0);
+                n = chop.ChopWithRect(k[0], k[1], k[2], k[3]);
+            }
+            EXPECT_EQ(n, 0);
+            ASSERT_EQ(page.root->m_Children.size(), 2u);
+            EXPECT_NEAR(NetArea(a), 96.0 * 96, 1e-9);
+            EXPECT_NEAR(NetArea(b), 100.0 * 100, 1e-9);
+        }
+    }
+}
+
+// Pieces under about a unit came out of the 0.1-unit refit misshapen (a 0.2-unit
+// square gained 37 % of area) or lost; inside the rectangle they keep their outline.
+TEST(Crop, SmallShapesInsideSurviveCropAndChop)
+{
+    for (double size : {0.9, 0.2, 0.05, 0.01}) {
+        SCOPED_TRACE(size);
+        std::unique_ptr<CQV_MivoObject> src(Rect(10, 10, 10 + size, 10 + size));
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), 1, 0, 0, 100, 100));
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(TotalNetArea(r.get()), size * size, 1e-4 * size * size);
+
+        Page page;
+        CQV_MivoObject* item = page.Add(Rect(10, 10, 10 + size, 10 + size));
+        CQV_MivoObjectUtilsChop chop;
+        chop.AddObjects(page.root->m_Children, 0);
+        EXPECT_EQ(chop.ChopWithRect(0, 0, 1, 1), 1);
+        EXPECT_NEAR(NetArea(item), size * size, 1e-4 * size * size);
+    }
+}
+
 TEST(FindIntersections, ItemGainsTheUncoveredPartOfTheRectangle)
 {
     Page page;
