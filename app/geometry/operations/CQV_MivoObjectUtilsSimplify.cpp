@@ -1,6 +1,7 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsSimplify.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -217,7 +218,7 @@ void QV_RefitOperationResult(CQV_MivoObject* object)
 {
     // Pieces not much larger than the tolerance came out of the refit misshapen or not at
     // all; they keep the outline the operation gave them.
-    constexpr double kTolerance = 0.1, kSmallPiece = 10 * kTolerance;
+    constexpr double kTolerance = 0.1, kSmallPiece = 10 * kTolerance, kMaxRefitSamples = 1.0e6;
     QV_PATH_SIMPLIFIER simplifier;
     std::vector<CQV_MivoObject*> shapes;
     simplifier.CollectObjects(object, shapes);
@@ -237,7 +238,16 @@ void QV_RefitOperationResult(CQV_MivoObject* object)
             }
         }
     }
-    simplifier.Run({object}, 1, nullptr, kTolerance);
+    // The refit resamples every outline at the tolerance before fitting: past a million
+    // samples it would keep the user waiting for minutes, and the exact outline the
+    // operation gave is kept instead.
+    double length = 0;
+    for (CQV_MivoObject* o : shapes)
+        for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
+            for (size_t i = 1; i < sp->m_Points.size(); ++i)
+                length += std::hypot(sp->m_Points[i]->x - sp->m_Points[i - 1]->x, sp->m_Points[i]->y - sp->m_Points[i - 1]->y);
+    if (length / kTolerance <= kMaxRefitSamples)
+        simplifier.Run({object}, 1, nullptr, kTolerance);
     for (auto& [o, sp] : small)
         o->m_PathList.AddSubPath(sp);
     for (CQV_MivoObject* o : shapes)
