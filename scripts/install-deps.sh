@@ -26,6 +26,7 @@ PACKAGES=(
   librsvg2-bin
   hp2xx
   libdxflib-dev python3-ezdxf
+  mupdf-tools
 )
 
 missing=()

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/CQV_MivoRegMarks_p.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -121,30 +123,9 @@ void CQV_MivoRegMarks::ResetDefaults()
     m_fSize = 20.0;
 }
 
-void CQV_MivoRegMarks::Get(int i, double* x, double* y) const
-{
-    if (x)
-        *x = m_fReadX[i];
-    if (y)
-        *y = m_fReadY[i];
-}
-
-void CQV_MivoRegMarks::Set(int i, double x, double y)
-{
-    m_fReadX[i] = x;
-    m_fReadY[i] = y;
-    m_ReadMask |= 1u << i;
-}
-
 void CQV_MivoRegMarks::StoreDesigned(int corner, double X, double Y)
 {
-    const double dx = ToDeviceX(X), dy = ToDeviceY(Y);
-    switch (corner) {
-    case kTL: m_fTopLeftX = dx, m_fTopLeftY = dy; break;
-    case kTR: m_fTopRightX = dx, m_fTopRightY = dy; break;
-    case kBR: m_fBottomRightX = dx, m_fBottomRightY = dy; break;
-    default: m_fBottomLeftX = dx, m_fBottomLeftY = dy; break;
-    }
+    SetDesigned(corner, ToDeviceX(X), ToDeviceY(Y));
 }
 
 bool CQV_MivoRegMarks::BuildRectangle(CQV_MivoPage* pPage, int mode, double distance, double* X1, double* Y1,
@@ -527,4 +508,162 @@ bool CQV_MivoRegMarks_Graphtec::ComputeTransform(CQV_MivoData*)
     double u = 0, v = 0;
     GetUnitsPerInch(&u, &v);
     return ComputeAroundDesign(u, v);
+}
+
+// ---- partner line: target crosses read with the laser pointer
+
+CQV_MivoRegMarksDovrelKarto::CQV_MivoRegMarksDovrelKarto(CQV_MivoCutter* pCutter) : CQV_MivoRegMarksBase(pCutter)
+{
+    m_nType = 1;
+}
+
+void CQV_MivoRegMarksDovrelKarto::ResetDefaults()
+{
+    m_bShow = false;
+    m_fOffset = 0.25;
+    m_fThickness = 0.25;
+    m_fSize = 3.0;
+}
+
+bool CQV_MivoRegMarksDovrelKarto::SetOffset(double inches) { return Mivo_RegMarkStoreInRange(m_fOffset, inches, 0.0, 100.0); }
+bool CQV_MivoRegMarksDovrelKarto::SetSize(double mm) { return Mivo_RegMarkStoreInRange(m_fSize, mm, 2.0, 100.0); }
+bool CQV_MivoRegMarksDovrelKarto::SetThickness(double mm) { return Mivo_RegMarkStoreInRange(m_fThickness, mm, 0.2, 4.0); }
+
+void CQV_MivoRegMarksDovrelKarto::GetDesignedPositions(double* out) const
+{
+    const double v[8] = {m_fTopLeftX,    m_fTopLeftY,    m_fTopRightX,    m_fTopRightY,
+                         m_fBottomLeftX, m_fBottomLeftY, m_fBottomRightX, m_fBottomRightY};
+    std::copy(v, v + 8, out);
+}
+
+bool CQV_MivoRegMarksDovrelKarto::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage)
+{
+    m_nNothingBuilt = 0;
+    FreeMarks();
+    const int mode = pPage ? pPage->m_RegMarkMode : 0;
+    double d[4];  // left, right, top, bottom
+    GetSideDistances(pPage, mode != 0, m_fOffset, d);
+    CQV_Rect<double> b;
+    if (!GetDesignBounds(pPage, b)) {
+        m_nNothingBuilt = 1;
+        return false;
+    }
+    if (mode == 2)
+        m_fMarkLeft = d[0], m_fMarkTop = d[2], m_fMarkRight = d[1], m_fMarkBottom = d[3];
+    else
+        m_fMarkLeft = b.left - d[0], m_fMarkTop = b.top - d[2], m_fMarkRight = b.right + d[1],
+        m_fMarkBottom = b.bottom + d[3];
+
+    // The material on the mat, inch: a horizontal mat holds it at its bottom.
+    bool fits = true;
+    if (pDocument) {
+        double matW = 0, matH = 0, mw = 0, mh = 0;
+        pDocument->GetOutputMatSize(&matW, &matH);
+        pDocument->GetOrientedMaterialSize(&mw, &mh);
+        const double top = pDocument->m_Orientation == 0 ? matH - mh : 0.0;
+        const double bottom = pDocument->m_Orientation == 0 ? matH : mh;
+        auto fail = [&](int code) {
+            m_nNothingBuilt = code;
+            fits = false;
+        };
+        if (m_fMarkLeft < 0)
+            fail(2);
+        if (m_fMarkTop < top)
+            fail(3);
+        if (m_fMarkRight > mw)
+            fail(4);
+        if (m_fMarkBottom > bottom)
+            fail(5);
+    }
+
+    RegPoint centres[4] = {{m_fMarkLeft * kInch, m_fMarkTop * kInch},
+                           {m_fMarkRight * kInch, m_fMarkTop * kInch},
+                           {m_fMarkRight * kInch, m_fMarkBottom * kInch},
+                           {m_fMarkLeft * kInch, m_fMarkBottom * kInch}};
+    if (mode == 2)
+        for (int i = 0; i < 4; ++i)
+            centres[i] = {pPage->m_RegMarkCorners[2 * i] * kInch, pPage->m_RegMarkCorners[2 * i + 1] * kInch};
+    const double h = m_fSize / 25.4 * kInch * 0.5;
+    for (int corner : {kTL, kTR, kBR, kBL}) {
+        const double X = centres[corner].x, Y = centres[corner].y;
+        SetDesigned(corner, ToDeviceX(X), ToDeviceY(Y));
+        // The arms towards the other marks are the long ones.
+        const bool left = corner == kTL || corner == kBL, top = corner == kTL || corner == kTR;
+        const double leftArm = left ? 0.6 * h : h, rightArm = left ? h : 0.6 * h;
+        const double upArm = top ? 0.6 * h : h, downArm = top ? h : 0.6 * h;
+        CQV_MivoObjectShape* shape = NewMarkShape();
+        CQV_MivoPathList& p = shape->m_PathList;
+        p.MoveTo(0, X - kMarkGap, Y), p.LineTo(X - kMarkGap - leftArm, Y), p.EndPath(0);
+        p.MoveTo(0, X + kMarkGap, Y), p.LineTo(X + kMarkGap + rightArm, Y), p.EndPath(0);
+        p.MoveTo(0, X, Y - kMarkGap), p.LineTo(X, Y - kMarkGap - upArm), p.EndPath(0);
+        p.MoveTo(0, X, Y + kMarkGap), p.LineTo(X, Y + kMarkGap + downArm), p.EndPath(0);
+        p.MoveTo(0, X - 0.5, Y - 0.5);
+        p.LineTo(X + 0.5, Y - 0.5);
+        p.LineTo(X + 0.5, Y + 0.5);
+        p.LineTo(X - 0.5, Y + 0.5);
+        p.EndPath(1);
+        FinishMark(shape);
+        CornerSlot(*this, corner) = shape;
+    }
+
+    const bool vertical = pDocument && pDocument->m_Orientation == 1;
+    struct Keep {
+        int corners[3];
+        int count;
+    } keep{{0, 0, 0}, 0};
+    switch (m_nType) {
+    case 0: keep = vertical ? Keep{{kTL, kBR}, 2} : Keep{{kBL, kTR}, 2}; break;
+    case 1: keep = vertical ? Keep{{kTL, kTR, kBR}, 3} : Keep{{kBL, kTL, kTR}, 3}; break;
+    case 2: keep = vertical ? Keep{{kTL, kBL, kBR}, 3} : Keep{{kBL, kBR, kTR}, 3}; break;
+    default: break;
+    }
+    if (keep.count > 0) {
+        for (int corner : {kTL, kTR, kBR, kBL})
+            if (std::find(keep.corners, keep.corners + keep.count, corner) == keep.corners + keep.count)
+                DeleteCorner(*this, corner);
+        const char* names[3] = {"1", "2", "3"};
+        for (int i = 0; i < keep.count; ++i)
+            NameCorner(*this, keep.corners[i], names[i]);
+    }
+    return fits;
+}
+
+bool CQV_MivoRegMarksDovrelKarto::ComputeTransform(CQV_MivoData* pDocument)
+{
+    constexpr double kUnits = 1016.0;
+    const RegPoint tl{m_fTopLeftX / kUnits, m_fTopLeftY / kUnits}, tr{m_fTopRightX / kUnits, m_fTopRightY / kUnits};
+    const RegPoint bl{m_fBottomLeftX / kUnits, m_fBottomLeftY / kUnits};
+    const RegPoint br{m_fBottomRightX / kUnits, m_fBottomRightY / kUnits};
+    RegPoint read[4];
+    for (int i = 0; i < 4; ++i)
+        read[i] = {m_fReadX[i] / kUnits, m_fReadY[i] / kUnits};
+    auto angle = [](RegPoint a, RegPoint b) { return std::atan2(a.y - b.y, a.x - b.x) * kDegreesPerRadian; };
+    double sx = 0, sy = 0, rotation = 0;
+    RegPoint md{}, mr{};
+    if (m_nType == 1 || m_nType == 2) {
+        const double d1 = Dist(tl, tr), d2 = Dist(tr, br);
+        if (!(d1 > 0) || !(d2 > 0))
+            return false;
+        sx = Dist(read[0], read[1]) / d1;
+        sy = Dist(read[1], read[2]) / d2;
+        rotation = angle(tl, tr) - angle(read[0], read[1]);
+        md = Mid(bl, tr);
+        mr = Mid(read[3], read[1]);
+    } else {
+        const bool vertical = pDocument && pDocument->m_Orientation == 1;
+        const RegPoint a = vertical ? tl : bl, b = vertical ? br : tr;
+        const RegPoint ra = vertical ? read[0] : read[3], rb = vertical ? read[2] : read[1];
+        const double dd = Dist(a, b);
+        if (!(dd > 0))
+            return false;
+        sx = sy = Dist(ra, rb) / dd;
+        md = Mid(a, b);
+        mr = Mid(ra, rb);
+        rotation = angle(a, md) - angle(ra, mr);
+    }
+    const double ox = mr.x - md.x, oy = mr.y - md.y;
+    if (!AllFinite({sx, sy, rotation, ox, oy, md.x, md.y}) || !(sx > 0) || !(sy > 0))
+        return false;
+    Mivo_SetRegMarksTransform(ox, oy, sx, sy, rotation, md.x, md.y);
+    return true;
 }

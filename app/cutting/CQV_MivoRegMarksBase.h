@@ -124,9 +124,56 @@ protected:
 // right ones, a little below the top of the top marks and at the bottom of the bottom ones.
 void Mivo_GetRegMarkLabelPoint(const CQV_MivoObject& mark, bool left, bool top, double* x, double* y);
 
+// Designed and read mark positions in device units, for the sets the user reads with
+// the pointer or the cutter's sensor. Read positions: 1 top-left, 2 top-right,
+// 3 bottom-right, 4 bottom-left.
+struct CQV_MivoRegMarkPositions {
+    void GetReadPosition1(double* x, double* y) const { GetRead(0, x, y); }
+    void GetReadPosition2(double* x, double* y) const { GetRead(1, x, y); }
+    void GetReadPosition3(double* x, double* y) const { GetRead(2, x, y); }
+    void GetReadPosition4(double* x, double* y) const { GetRead(3, x, y); }
+    void SetReadPosition1(double x, double y) { SetRead(0, x, y); }
+    void SetReadPosition2(double x, double y) { SetRead(1, x, y); }
+    void SetReadPosition3(double x, double y) { SetRead(2, x, y); }
+    void SetReadPosition4(double x, double y) { SetRead(3, x, y); }
+
+    // Designed corner positions, device units.
+    double m_fTopLeftX = 0, m_fTopLeftY = 0, m_fTopRightX = 0, m_fTopRightY = 0;
+    double m_fBottomLeftX = 0, m_fBottomLeftY = 0, m_fBottomRightX = 0, m_fBottomRightY = 0;
+    // Read positions 1 to 4 (index 0..3).
+    double m_fReadX[4] = {}, m_fReadY[4] = {};
+    // Which read positions this reading stored; a computation uses up the reading.
+    unsigned m_ReadMask = 0;
+
+protected:
+    // Corner 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
+    void SetDesigned(int corner, double x, double y)
+    {
+        double* fields[4][2] = {{&m_fTopLeftX, &m_fTopLeftY},
+                                {&m_fTopRightX, &m_fTopRightY},
+                                {&m_fBottomRightX, &m_fBottomRightY},
+                                {&m_fBottomLeftX, &m_fBottomLeftY}};
+        *fields[corner & 3][0] = x;
+        *fields[corner & 3][1] = y;
+    }
+    void GetRead(int i, double* x, double* y) const
+    {
+        if (x)
+            *x = m_fReadX[i];
+        if (y)
+            *y = m_fReadY[i];
+    }
+    void SetRead(int i, double x, double y)
+    {
+        m_fReadX[i] = x;
+        m_fReadY[i] = y;
+        m_ReadMask |= 1u << i;
+    }
+};
+
 // The standard set: L-shaped corner marks around the design, read by the user or the
 // cutter, and the correction from three (around a design) or four (fixed) marks.
-class CQV_MivoRegMarks : public CQV_MivoRegMarksBase {
+class CQV_MivoRegMarks : public CQV_MivoRegMarksBase, public CQV_MivoRegMarkPositions {
 public:
     explicit CQV_MivoRegMarks(CQV_MivoCutter* pCutter);
     void ResetDefaults() override;
@@ -136,24 +183,6 @@ public:
     virtual bool WriteXml(const char* name, CQV_XmlWriter& writer);
     // A target cross of the mark size centred on (x, y), inch.
     virtual void DrawTarget(CQV_MivoGfxContext& context, double x, double y);
-
-    // Read positions in device units: 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left.
-    void GetReadPosition1(double* x, double* y) const { Get(0, x, y); }
-    void GetReadPosition2(double* x, double* y) const { Get(1, x, y); }
-    void GetReadPosition3(double* x, double* y) const { Get(2, x, y); }
-    void GetReadPosition4(double* x, double* y) const { Get(3, x, y); }
-    void SetReadPosition1(double x, double y) { Set(0, x, y); }
-    void SetReadPosition2(double x, double y) { Set(1, x, y); }
-    void SetReadPosition3(double x, double y) { Set(2, x, y); }
-    void SetReadPosition4(double x, double y) { Set(3, x, y); }
-
-    // Designed corner positions, device units.
-    double m_fTopLeftX = 0, m_fTopLeftY = 0, m_fTopRightX = 0, m_fTopRightY = 0;
-    double m_fBottomLeftX = 0, m_fBottomLeftY = 0, m_fBottomRightX = 0, m_fBottomRightY = 0;
-    // Read positions 1 to 4 (index 0..3).
-    double m_fReadX[4] = {}, m_fReadY[4] = {};
-    // Which read positions this reading stored; a computation uses up the reading.
-    unsigned m_ReadMask = 0;
 
 protected:
     // The correction from three marks around the design (u, v device units per inch).
@@ -171,10 +200,6 @@ protected:
     // corner and a small square on it, at the mark rectangle's corners or the page's fixed
     // ones. False, with the nothing-built flag set, when the page holds nothing.
     bool BuildGappedCorners(CQV_MivoPage* pPage);
-
-private:
-    void Get(int i, double* x, double* y) const;
-    void Set(int i, double x, double y);
 };
 
 class CQV_MivoRegMarksGazelle : public CQV_MivoRegMarks {
@@ -315,11 +340,27 @@ public:
     virtual bool WriteXml(CQV_XmlWriter& writer);
 };
 
-// Family sets whose own layouts are not built yet: they keep the settings only.
-#define QV_DECLARE_REGMARKS(Name, Base)                                     \
-    class Name : public Base {                                              \
-    public:                                                                 \
-        explicit Name(CQV_MivoCutter* pCutter) : Base(pCutter) {}           \
-    };
-QV_DECLARE_REGMARKS(CQV_MivoRegMarksDovrelKarto, CQV_MivoRegMarksBase)
-#undef QV_DECLARE_REGMARKS
+// The partner line's marks, read by hand with the laser pointer: small target crosses
+// with a centre dot, two ("2") or three ("3t", "3b") of them, a build result code in
+// m_nNothingBuilt (0 inside the material, 1 nothing to surround, 2 to 5 the side that
+// leaves the material: left, top, right, bottom) and the correction from two or three
+// read marks. Positions in the cutter's plotter units.
+class CQV_MivoRegMarksDovrelKarto : public CQV_MivoRegMarksBase, public CQV_MivoRegMarkPositions {
+public:
+    explicit CQV_MivoRegMarksDovrelKarto(CQV_MivoCutter* pCutter);
+    void ResetDefaults() override;
+    // Builds the marks (also when they leave the material, so that they can be shown);
+    // false when nothing was built or a side leaves the material.
+    bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
+    // False, the correction kept, when two designed marks of a distance coincide.
+    bool ComputeTransform(CQV_MivoData* pDocument) override;
+    bool SetOffset(double inches) override;       // 0.0 .. 100.0
+    bool SetSize(double mm) override;             // 2.0 .. 100.0
+    bool SetThickness(double mm) override;        // 0.2 .. 4.0
+    // The set keeps nothing in project files.
+    bool ReadXml(const CQV_XmlNodeHandle&) { return true; }
+    bool WriteXml(CQV_XmlWriter&) { return true; }
+
+    // The designed positions as x, y pairs: top-left, top-right, bottom-left, bottom-right.
+    void GetDesignedPositions(double* out8) const;
+};

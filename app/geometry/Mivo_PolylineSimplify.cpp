@@ -1,5 +1,6 @@
 #include "app/geometry/Mivo_PolylineSimplify.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/geometry/QV_PointList.h"
@@ -56,7 +57,10 @@ void Mivo_DouglasPeucker(std::vector<CQV_Point<double>*>& output, const std::vec
     }
     std::vector<char> keep(n, 0);
     keep[0] = keep[n - 1] = 1;
-    DouglasPeuckerRange(keep, input, 0, n - 1, tolerance);
+    // Below zero every distance, 0 included, would exceed the tolerance and a range whose
+    // points lie on its chord would be split at its own start for ever: 0 keeps every
+    // point off the chord, which is all a smaller tolerance could ask.
+    DouglasPeuckerRange(keep, input, 0, n - 1, std::max(tolerance, 0.0));
     for (size_t i = 0; i < n; ++i)
         if (keep[i])
             output.push_back(input[i]);

@@ -14,6 +14,53 @@ bool QV_ClipperToInt(double v, double scale, cInt& out)
     return true;
 }
 
+namespace {
+thread_local bool g_RefusedForSize = false;
+}
+
+uint64_t QV_ClipperSweepWork(const std::vector<const Paths*>& sets)
+{
+    std::vector<cInt> heights;
+    for (const Paths* paths : sets)
+        if (paths)
+            for (const Path& path : *paths)
+                for (const IntPoint& p : path)
+                    heights.push_back(p.Y);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    auto rank = [&](cInt y) { return static_cast<uint64_t>(std::lower_bound(heights.begin(), heights.end(), y) - heights.begin()); };
+    uint64_t work = 0;
+    for (const Paths* paths : sets) {
+        if (!paths)
+            continue;
+        for (const Path& path : *paths) {
+            for (size_t i = 0, n = path.size(); i < n; ++i) {
+                const cInt a = path[i].Y, b = path[(i + 1) % n].Y;
+                work += 1 + (a < b ? rank(b) - rank(a) : rank(a) - rank(b));
+            }
+        }
+    }
+    return work;
+}
+
+bool QV_ClipperWithinBudget(const std::vector<const Paths*>& sets)
+{
+    if (QV_ClipperSweepWork(sets) <= kQvClipperWorkBudget)
+        return true;
+    g_RefusedForSize = true;
+    return false;
+}
+
+bool QV_ClipperRefusedForSize()
+{
+    return g_RefusedForSize;
+}
+
+void QV_ClipperResetRefusal()
+{
+    g_RefusedForSize = false;
+}
+
 bool QV_ClipperSimplify(const Paths& in, Paths& out)
 {
     try {

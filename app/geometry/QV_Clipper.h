@@ -2,6 +2,7 @@
 // Integer paths of the polygon clipper beside document coordinates: the fixed scale,
 // checked rounding, and clipper calls that report failure instead of throwing.
 
+#include <cstdint>
 #include <vector>
 
 #include <polyclipping/clipper.hpp>
@@ -52,3 +53,17 @@ bool QV_ClipperPathBounds(const ClipperLib::Path& path, ClipperLib::cInt& minX, 
                           ClipperLib::cInt& maxX, ClipperLib::cInt& maxY);
 // Even-odd containment of a document point (scaled and truncated) over all paths.
 bool QV_ClipperPointInPaths(double x, double y, const ClipperLib::Paths& paths);
+
+// The work a sweep over these paths does, in edge steps: every edge counts once for each
+// scan beam (band between two consecutive vertex heights) it spans, plus one. The clipper's
+// time grows with it; a set of long edges that all cross one another counts far more than
+// its vertices.
+uint64_t QV_ClipperSweepWork(const std::vector<const ClipperLib::Paths*>& sets);
+// Above this much sweep work an operation takes well over a few seconds and is refused.
+constexpr uint64_t kQvClipperWorkBudget = 100000000;
+// Whether the paths fit the budget. When they do not, the refusal is noted for this
+// thread (QV_ClipperRefusedForSize) so that the caller can tell the user why nothing came.
+bool QV_ClipperWithinBudget(const std::vector<const ClipperLib::Paths*>& sets);
+// True when an operation on this thread was refused for its size since the last reset.
+bool QV_ClipperRefusedForSize();
+void QV_ClipperResetRefusal();

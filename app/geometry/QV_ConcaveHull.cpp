@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 #include "app/geometry/QV_PointList.h"
 
@@ -84,21 +86,13 @@ bool QV_POINT_GRID::RemovePoint(const CQV_Point<double>& point)
 
 namespace {
 
-constexpr uint64_t kHullWorkBudget = 40000000;
+// Candidate and edge tests allowed for one hull; past it the hull found so far is kept
+// (it still encloses every point) rather than keeping the user waiting.
+constexpr uint64_t kHullWorkBudget = 60000000;
 
 double HullCross(const CQV_Point<double>& o, const CQV_Point<double>& a, const CQV_Point<double>& b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-bool HullCcw(const CQV_Point<double>& u, const CQV_Point<double>& v, const CQV_Point<double>& w)
-{
-    return (w.y - u.y) * (v.x - u.x) - (v.y - u.y) * (w.x - u.x) >= 0;
-}
-
-CQV_Point<double> HullTrunc(const CQV_Point<double>& p)
-{
-    return {std::trunc(p.x), std::trunc(p.y)};
 }
 
 void HullChain(const std::vector<CQV_Point<double>*>& points, std::vector<CQV_Point<double>*>& chain)
@@ -116,35 +110,172 @@ void HullChain(const std::vector<CQV_Point<double>*>& points, std::vector<CQV_Po
     }
 }
 
-std::string HullEdgeKey(const CQV_Point<double>& a, const CQV_Point<double>& b)
+// The side of b from the line o -> a: 1 left, -1 right, 0 on it. Near-collinear points
+// decide in quadruple precision, where the differences and products of doubles come out
+// exact, so that two tests of one configuration never disagree.
+int Orient(const CQV_Point<double>& o, const CQV_Point<double>& a, const CQV_Point<double>& b)
 {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%f,%f,%f,%f", a.x, a.y, b.x, b.y);
-    return buf;
+    const double l = (a.x - o.x) * (b.y - o.y), r = (a.y - o.y) * (b.x - o.x);
+    const double det = l - r, bound = 1e-13 * (std::fabs(l) + std::fabs(r));
+    if (det > bound)
+        return 1;
+    if (-det > bound)
+        return -1;
+    using Quad = __float128;
+    const Quad q = (Quad(a.x) - Quad(o.x)) * (Quad(b.y) - Quad(o.y)) - (Quad(a.y) - Quad(o.y)) * (Quad(b.x) - Quad(o.x));
+    return (q > 0) - (q < 0);
 }
+
+bool OnSegment(const CQV_Point<double>& a, const CQV_Point<double>& b, const CQV_Point<double>& p)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// True when the closed segments share any point: a touch at a vertex or a collinear
+// overlap would make the outline meet itself just as a crossing does.
+bool SegmentsMeet(const CQV_Point<double>& p1, const CQV_Point<double>& p2, const CQV_Point<double>& p3,
+                  const CQV_Point<double>& p4)
+{
+    const int o1 = Orient(p1, p2, p3), o2 = Orient(p1, p2, p4);
+    const int o3 = Orient(p3, p4, p1), o4 = Orient(p3, p4, p2);
+    if (o1 != o2 && o3 != o4 && o1 * o2 <= 0 && o3 * o4 <= 0 && (o1 | o2 | o3 | o4) != 0)
+        return (o1 != 0 || OnSegment(p1, p2, p3)) && (o2 != 0 || OnSegment(p1, p2, p4)) &&
+               (o3 != 0 || OnSegment(p3, p4, p1)) && (o4 != 0 || OnSegment(p3, p4, p2));
+    if (o1 == 0 && OnSegment(p1, p2, p3))
+        return true;
+    if (o2 == 0 && OnSegment(p1, p2, p4))
+        return true;
+    if (o3 == 0 && OnSegment(p3, p4, p1))
+        return true;
+    return o4 == 0 && OnSegment(p3, p4, p2);
+}
+
+// Whether the new side s -> t meets the ring's edge e0 -> e1 anywhere but at s; along
+// an edge that ends or starts at s only a fold back is a meeting.
+bool SegmentMeetsEdge(const CQV_Point<double>& s, const CQV_Point<double>& t, const CQV_Point<double>& e0,
+                      const CQV_Point<double>& e1)
+{
+    if (s == e0 || s == e1) {
+        const CQV_Point<double>& o = s == e0 ? e1 : e0;
+        return Orient(s, t, o) == 0 && (t.x - s.x) * (o.x - s.x) + (t.y - s.y) * (o.y - s.y) > 0;
+    }
+    return SegmentsMeet(s, t, e0, e1);
+}
+
+// One vertex of the ring; the edge it starts runs to next.
+struct HullNode {
+    CQV_Point<double> p;
+    HullNode* next = nullptr;
+    uint64_t seen = 0;
+};
+
+// The ring's edges in square cells, each edge listed in every cell it passes through,
+// so that a crossing test visits only the edges near the tested segment.
+class HullEdgeIndex {
+public:
+    explicit HullEdgeIndex(double cell) : m_Cell(cell) {}
+
+    void Add(HullNode* e)
+    {
+        ForCells(e->p, e->next->p, [&](uint64_t key) {
+            m_Cells[key].push_back(e);
+            return false;
+        });
+    }
+
+    void Remove(HullNode* e)
+    {
+        ForCells(e->p, e->next->p, [&](uint64_t key) {
+            auto it = m_Cells.find(key);
+            if (it != m_Cells.end()) {
+                auto& v = it->second;
+                auto pos = std::find(v.begin(), v.end(), e);
+                if (pos != v.end()) {
+                    *pos = v.back();
+                    v.pop_back();
+                }
+            }
+            return false;
+        });
+    }
+
+    // True when the segment from s to t meets an edge of the ring other than at s
+    // itself; the edge being dug (skip) is the one the new point replaces.
+    bool Meets(const CQV_Point<double>& s, const CQV_Point<double>& t, const HullNode* skip, uint64_t& work)
+    {
+        ++m_Stamp;
+        return ForCells(s, t, [&](uint64_t key) {
+            auto it = m_Cells.find(key);
+            if (it == m_Cells.end())
+                return false;
+            for (HullNode* e : it->second) {
+                if (e->seen == m_Stamp || e == skip)
+                    continue;
+                e->seen = m_Stamp;
+                ++work;
+                if (SegmentMeetsEdge(s, t, e->p, e->next->p))
+                    return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    int64_t Index(double v) const
+    {
+        return static_cast<int64_t>(std::clamp(std::floor(v / m_Cell), -1.0e9, 1.0e9));
+    }
+
+    static uint64_t Key(int64_t c, int64_t r)
+    {
+        return (static_cast<uint64_t>(c) << 32) ^ static_cast<uint64_t>(r & 0xffffffff);
+    }
+
+    // Every cell holding a point of the segment, column by column; f returning true stops.
+    template <class F>
+    bool ForCells(const CQV_Point<double>& a, const CQV_Point<double>& b, F&& f) const
+    {
+        const CQV_Point<double>& l = a.x <= b.x ? a : b;
+        const CQV_Point<double>& r = a.x <= b.x ? b : a;
+        const int64_t c0 = Index(l.x), c1 = Index(r.x);
+        const double dx = r.x - l.x;
+        for (int64_t c = c0; c <= c1; ++c) {
+            double y0 = l.y, y1 = r.y;
+            if (dx > 0) {
+                const double x0 = std::max(l.x, static_cast<double>(c) * m_Cell);
+                const double x1 = std::min(r.x, static_cast<double>(c + 1) * m_Cell);
+                y0 = l.y + (r.y - l.y) * ((x0 - l.x) / dx);
+                y1 = l.y + (r.y - l.y) * ((x1 - l.x) / dx);
+            }
+            // A margin for the rounding of the interpolation: a neighbouring cell too many costs little.
+            const double pad = m_Cell * 1e-6;
+            const int64_t r0 = Index(std::min(y0, y1) - pad), r1 = Index(std::max(y0, y1) + pad);
+            for (int64_t row = r0; row <= r1; ++row)
+                if (f(Key(c, row)))
+                    return true;
+        }
+        return false;
+    }
+
+    double m_Cell;
+    uint64_t m_Stamp = 0;
+    std::unordered_map<uint64_t, std::vector<HullNode*>> m_Cells;
+};
 
 }  // namespace
 
 bool QV_CONCAVE_HULL::SegmentsCross(const CQV_Point<double>& p1, const CQV_Point<double>& p2,
                                     const CQV_Point<double>& p3, const CQV_Point<double>& p4)
 {
-    const CQV_Point<double> a = HullTrunc(p1), b = HullTrunc(p2), c = HullTrunc(p3), d = HullTrunc(p4);
-    return HullCcw(a, c, d) != HullCcw(b, c, d) && HullCcw(a, b, c) != HullCcw(a, b, d);
+    return SegmentsMeet(p1, p2, p3, p4);
 }
 
 bool QV_CONCAVE_HULL::Intersects(const CQV_Point<double>& s, const CQV_Point<double>& t,
                                  const std::vector<CQV_Point<double>*>& hull)
 {
     for (size_t i = 0; i + 1 < hull.size(); ++i) {
-        const CQV_Point<double>& e0 = *hull[i];
-        const CQV_Point<double>& e1 = *hull[i + 1];
-        if (s == e0 || s == e1)
-            continue;
-        // Segments whose boxes are apart cannot cross: a cheap test before the exact one.
-        if (std::max(s.x, t.x) + 1 < std::min(e0.x, e1.x) || std::min(s.x, t.x) - 1 > std::max(e0.x, e1.x) ||
-            std::max(s.y, t.y) + 1 < std::min(e0.y, e1.y) || std::min(s.y, t.y) - 1 > std::max(e0.y, e1.y))
-            continue;
-        if (SegmentsCross(s, t, e0, e1))
+        if (SegmentMeetsEdge(s, t, *hull[i], *hull[i + 1]))
             return true;
     }
     return false;
@@ -223,57 +354,147 @@ void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GR
                               std::map<std::string, bool>& skip, double squaredConcavity, double limitWidth,
                               double limitHeight)
 {
-    // Passes repeat while one inserts a point; each insertion takes a point out of the
-    // grid, so the loop ends at the latest when the grid is empty.
-    bool inserted = true;
-    std::vector<CQV_Point<double>*> candidates;
-    // Digging a large sparse cloud costs about hull size times candidates per edge and
-    // pass; past this budget the hull found so far is kept (it still encloses every
-    // point) rather than keeping the user waiting.
-    uint64_t work = 0;
+    // An edge that found no point never finds one later: its candidates only leave the
+    // grid and the ring only moves inwards, adding obstacles. So each pass needs to look
+    // only at the edges the last pass made, in ring order, which is what the passes over
+    // the whole ring amount to; the skip list is not needed for that.
+    (void)skip;
+    if (hull.size() < 3)
+        return;
+    std::vector<std::unique_ptr<HullNode>> nodes;
+    nodes.reserve(hull.size() * 2);
+    for (size_t i = 0; i + 1 < hull.size(); ++i)
+        nodes.push_back(std::make_unique<HullNode>(HullNode{*hull[i]}));
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->next = nodes[(i + 1) % nodes.size()].get();
+    // Edges after digging are about as long as the points are apart or the concavity.
+    CQV_Rect<double> box;
+    Bounds(hull, box);
     const double cell = static_cast<double>(grid.m_CellSize);
-    while (inserted && work < kHullWorkBudget) {
-        inserted = false;
-        for (size_t i = 0; i + 1 < hull.size() && work < kHullWorkBudget; ++i) {
-            const CQV_Point<double> a = *hull[i];
-            const CQV_Point<double> b = *hull[i + 1];
-            const double dx = b.x - a.x, dy = b.y - a.y;
-            if (dx * dx + dy * dy < squaredConcavity)
-                continue;
-            const std::string key = HullEdgeKey(a, b);
-            auto known = skip.find(key);
-            if (known != skip.end() && known->second)
-                continue;
-            CQV_Rect<double> box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-            double width = 0.0, height = 0.0;
-            CQV_Point<double>* found = nullptr;
-            double factor = 0.0;
-            do {
-                const double grow = cell * factor;
-                box.left -= grow;
-                box.top -= grow;
-                box.right += grow;
-                box.bottom += grow;
-                width = box.right - box.left;
-                height = box.bottom - box.top;
-                // References into the grid: the found point is copied before it leaves it.
-                candidates.clear();
-                grid.RangeRefs(box.left, box.top, box.right, box.bottom, candidates);
-                work += candidates.size() * (hull.size() / 64 + 1);
-                found = MidPoint(a, b, candidates, hull);
-                factor += 1.0;
-            } while (!found && (limitWidth > width || limitHeight > height));
-            if (width >= limitWidth && height >= limitHeight)
-                skip[key] = true;
-            if (found) {
+    // The point grid's cells hold an area per point (a length squared); the edges want
+    // cells about one point spacing wide.
+    const double edgeCell = std::max({std::sqrt(cell), std::sqrt(squaredConcavity),
+                                      1e-9 * std::max(box.Width(), box.Height()), 1e-12});
+    HullEdgeIndex edges(edgeCell);
+    for (auto& n : nodes)
+        edges.Add(n.get());
+    HullNode* const first = nodes.front().get();
+    const bool flat = nodes.size() < 3;
+
+    uint64_t work = 0;
+    std::vector<HullNode*> pass{}, nextPass;
+    for (HullNode* n = first;;) {
+        pass.push_back(n);
+        n = n->next;
+        if (n == first)
+            break;
+    }
+    std::vector<CQV_Point<double>*> candidates;
+    while (!pass.empty() && work < kHullWorkBudget) {
+        nextPass.clear();
+        for (size_t k = 0; k < pass.size() && work < kHullWorkBudget; ++k) {
+            HullNode* e = pass[k];
+            for (;;) {
+                const CQV_Point<double> a = e->p;
+                const CQV_Point<double> b = e->next->p;
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                if (dx * dx + dy * dy < squaredConcavity)
+                    break;
+                const double abx = dx, aby = dy, ab2 = dx * dx + dy * dy;
+                double best1 = m_MaxConcaveAngleCos, best2 = m_MaxConcaveAngleCos;
+                CQV_Point<double>* found = nullptr;
+                CQV_Rect<double> r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+                int64_t oc0 = 1, oc1 = 0, or0 = 1, or1 = 0;  // cells already searched: none
+                double factor = 0.0, width = 0.0, height = 0.0;
+                do {
+                    const double grow = cell * factor;
+                    r.left -= grow;
+                    r.top -= grow;
+                    r.right += grow;
+                    r.bottom += grow;
+                    width = r.right - r.left;
+                    height = r.bottom - r.top;
+                    // Only the cells the box gained: those searched before held no point
+                    // that could ever be taken for this edge.
+                    const int64_t c0 = grid.CellOf(r.left), c1 = grid.CellOf(r.right);
+                    const int64_t r0 = grid.CellOf(r.top), r1 = grid.CellOf(r.bottom);
+                    candidates.clear();
+                    for (auto c = grid.m_Cells.lower_bound(c0); c != grid.m_Cells.end() && c->first <= c1; ++c) {
+                        const bool oldColumn = c->first >= oc0 && c->first <= oc1;
+                        for (auto row = c->second.lower_bound(r0); row != c->second.end() && row->first <= r1;
+                             ++row) {
+                            if (oldColumn && row->first >= or0 && row->first <= or1) {
+                                row = c->second.upper_bound(or1);
+                                if (row == c->second.end() || row->first > r1)
+                                    break;
+                            }
+                            candidates.insert(candidates.end(), row->second.begin(), row->second.end());
+                        }
+                    }
+                    oc0 = c0, oc1 = c1, or0 = r0, or1 = r1;
+                    work += candidates.size() + 1;
+                    for (CQV_Point<double>* p : candidates) {
+                        const double apx = p->x - a.x, apy = p->y - a.y;
+                        const double c1v = (abx * apx + aby * apy) / std::sqrt((apx * apx + apy * apy) * ab2);
+                        if (!(c1v > best1))
+                            continue;
+                        const double bpx = p->x - b.x, bpy = p->y - b.y;
+                        const double c2v = (-abx * bpx - aby * bpy) / std::sqrt((bpx * bpx + bpy * bpy) * ab2);
+                        // A cloud on one line has no area to keep simple: its outline runs
+                        // along the line and back.
+                        if (c2v > best2 && (flat || (!edges.Meets(a, *p, e, work) && !edges.Meets(b, *p, e, work)))) {
+                            found = p;
+                            best1 = c1v;
+                            best2 = c2v;
+                        }
+                    }
+                    // Where the angles tie in rounding, a point inside the new notch would
+                    // be left out of the outline: such a point is taken instead, until the
+                    // notch holds none (each turn makes it smaller).
+                    for (bool changed = found != nullptr; changed;) {
+                        changed = false;
+                        for (CQV_Point<double>* q : candidates) {
+                            if (q == found)
+                                continue;
+                            const int s1 = Orient(a, *found, *q), s2 = Orient(*found, b, *q), s3 = Orient(b, a, *q);
+                            if (s1 != 0 && s1 == s2 && s2 == s3 && !edges.Meets(a, *q, e, work) &&
+                                !edges.Meets(b, *q, e, work)) {
+                                found = q;
+                                changed = true;
+                            }
+                        }
+                    }
+                    factor += 1.0;
+                } while (!found && (limitWidth > width || limitHeight > height) && work < kHullWorkBudget);
+                if (!found)
+                    break;
                 const CQV_Point<double> p = *found;
-                auto* copy = new CQV_Point<double>(p);
-                hull.insert(hull.begin() + static_cast<std::ptrdiff_t>(std::min(i + 1, hull.size())), copy);
                 grid.RemovePoint(p);
-                inserted = true;
+                edges.Remove(e);
+                nodes.push_back(std::make_unique<HullNode>(HullNode{p}));
+                HullNode* n = nodes.back().get();
+                n->next = e->next;
+                e->next = n;
+                edges.Add(e);
+                edges.Add(n);
+                // The edge into the new point waits for the next pass; the one out of it
+                // is looked at now, as a pass over the ring would.
+                nextPass.push_back(e);
+                e = n;
             }
         }
+        pass.swap(nextPass);
     }
+
+    const size_t count = nodes.size();
+    QV_DeletePoints(hull);
+    hull.reserve(count + 1);
+    HullNode* n = first;
+    do {
+        QV_PushNewPoint(hull, n->p.x, n->p.y);
+        n = n->next;
+    } while (n != first);
+    QV_PushNewPoint(hull, first->p.x, first->p.y);
 }
 
 bool QV_CONCAVE_HULL::Compute(std::vector<CQV_Point<double>*>& points, long concavity,

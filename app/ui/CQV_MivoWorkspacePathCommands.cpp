@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "app/geometry/QV_Clipper.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsPathSegmentJoin.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsStrokePath.h"
@@ -60,6 +61,7 @@ void CQV_MivoWorkspaceUI::RunBooleanOnSelection(int operation)
 {
     PathCmdEndToolEditing(*this);
     CQV_MivoObject* result = nullptr;
+    QV_ClipperResetRefusal();
     const bool recorded = ObjCmdSnapshotFrame(
         *this, kPathCmdTitleBoolean + static_cast<unsigned long>(operation), [&](CQV_MivoPage& page) {
             page.NumberObjects();
@@ -82,6 +84,10 @@ void CQV_MivoWorkspaceUI::RunBooleanOnSelection(int operation)
                 page.m_Selection.Add(result, false, false);
             return result ? 1 : 0;
         });
+    if (!result && QV_ClipperRefusedForSize())
+        Mivo_MessageBox(GetParentWindow(), "Combine Shapes",
+                        "These shapes have too many crossing edges to combine in reasonable time. Simplify them "
+                        "or split them into smaller parts, then try again.");
     CQV_MivoPage* page = GetCurrentPage();
     if (!recorded || !page)
         return;

@@ -10,10 +10,8 @@ namespace {
 
 void Refit(CQV_MivoObject* object)
 {
-    if (!object)
-        return;
-    QV_PATH_SIMPLIFIER simplifier;
-    simplifier.Run({object}, 1, nullptr, 0.1);
+    if (object)
+        QV_RefitOperationResult(object);
 }
 
 // Temporary operand that is deleted with the operation.

@@ -37,7 +37,9 @@ bool ItemsByRect(const std::vector<CQV_MivoObject*>& objects, double left, doubl
 {
     const double u = Mivo_UnitsPerInch;
     r = {left * u, top * u, right * u, bottom * u};
-    if (!ValidRect(r))
+    // A rectangle without area keeps nothing of anything: rather than deleting every
+    // object (or, for the crop, all but those it touches), chop and crop refuse it.
+    if (!ValidRect(r) || !(r.right > r.left) || !(r.bottom > r.top))
         return false;
     std::vector<CQV_MivoObject*> items;
     CQV_MivoObjectUtilsChop::CollectItems(objects, items);

@@ -104,6 +104,8 @@ bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTION
 {
     Clipper c(0);
     PolyFillType fill = pftEvenOdd;
+    std::vector<Paths> added;  // what went in, for the size check
+    added.reserve(objects.size() * 2 + 2);
     if (objects.size() == 2) {
         // Two operands: subject and clip are each read even-odd, as they stand.
         Paths closedA, openA, closedB, openB;
@@ -115,6 +117,8 @@ bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTION
         if (!QV_ClipperAddPaths(c, openA, ptSubject, false) || !QV_ClipperAddPaths(c, closedA, ptSubject, true) ||
             !QV_ClipperAddPaths(c, openB, ptSubject, false) || !QV_ClipperAddPaths(c, closedB, ptClip, true))
             return false;
+        for (Paths* p : {&openA, &closedA, &openB, &closedB})
+            added.push_back(std::move(*p));
     } else {
         // More: each operand's even-odd area as normalised outlines (winding 1 inside,
         // 0 outside), all united under the non-zero rule.
@@ -126,8 +130,15 @@ bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTION
             AppendIds(ids, object);
             if (!QV_ClipperAddPaths(c, open, ptSubject, false) || !QV_ClipperAddPaths(c, normalised, ptSubject, true))
                 return false;
+            added.push_back(std::move(open));
+            added.push_back(std::move(normalised));
         }
     }
+    std::vector<const Paths*> sets;
+    for (const Paths& p : added)
+        sets.push_back(&p);
+    if (!QV_ClipperWithinBudget(sets))
+        return false;
     PolyTree tree;
     if (!QV_ClipperExecute(c, ctUnion, tree, fill))
         return false;
@@ -269,8 +280,7 @@ void QV_ClipperFinishShape(CQV_MivoObjectShape* shape, const QV_CLIPPER_OPTIONS&
         return;
     mivo_ops::RefreshBounds(shape);
     if (options.bRefit && shape->m_PathList.GetSubPathCount() > 0) {
-        QV_PATH_SIMPLIFIER simplifier;
-        simplifier.Run({shape}, 1, nullptr, 0.1);
+        QV_RefitOperationResult(shape);
     }
     double identity[9];
     Mivo_MatrixIdentity(identity);
@@ -333,6 +343,8 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
         return nullptr;
 
     if (sA->empty() && sB->empty() && openA.empty() && openB.empty())
+        return nullptr;
+    if (!QV_ClipperWithinBudget({sA, sB, &openA, &openB}))
         return nullptr;
 
     Clipper c(0);

@@ -1,5 +1,8 @@
 #include "app/geometry/operations/CQV_MivoObjectUtilsSimplify.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/LivarotPath.h"
@@ -209,4 +212,44 @@ CQV_MivoSubPath* QV_CURVE_FITTER::Fit(const std::vector<CQV_MivoPoint*>& points,
             sp->LineTo(s.end.x, s.end.y);
     }
     return sp;
+}
+
+void QV_RefitOperationResult(CQV_MivoObject* object)
+{
+    // Pieces not much larger than the tolerance came out of the refit misshapen or not at
+    // all; they keep the outline the operation gave them.
+    constexpr double kTolerance = 0.1, kSmallPiece = 10 * kTolerance, kMaxRefitSamples = 1.0e6;
+    QV_PATH_SIMPLIFIER simplifier;
+    std::vector<CQV_MivoObject*> shapes;
+    simplifier.CollectObjects(object, shapes);
+    std::vector<std::pair<CQV_MivoObject*, CQV_MivoSubPath*>> small;
+    for (CQV_MivoObject* o : shapes) {
+        for (CQV_MivoSubPath* sp : std::vector<CQV_MivoSubPath*>(o->m_PathList.SubPaths())) {
+            if (sp->m_Points.empty())
+                continue;
+            double x0 = sp->m_Points[0]->x, x1 = x0, y0 = sp->m_Points[0]->y, y1 = y0;
+            for (const CQV_MivoPoint* p : sp->m_Points) {
+                x0 = std::min(x0, p->x), x1 = std::max(x1, p->x);
+                y0 = std::min(y0, p->y), y1 = std::max(y1, p->y);
+            }
+            if (std::max(x1 - x0, y1 - y0) < kSmallPiece) {
+                small.emplace_back(o, sp->Clone(0));
+                o->m_PathList.RemoveSubPath(sp);
+            }
+        }
+    }
+    // The refit resamples every outline at the tolerance before fitting: past a million
+    // samples it would keep the user waiting for minutes, and the exact outline the
+    // operation gave is kept instead.
+    double length = 0;
+    for (CQV_MivoObject* o : shapes)
+        for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
+            for (size_t i = 1; i < sp->m_Points.size(); ++i)
+                length += std::hypot(sp->m_Points[i]->x - sp->m_Points[i - 1]->x, sp->m_Points[i]->y - sp->m_Points[i - 1]->y);
+    if (length / kTolerance <= kMaxRefitSamples)
+        simplifier.Run({object}, 1, nullptr, kTolerance);
+    for (auto& [o, sp] : small)
+        o->m_PathList.AddSubPath(sp);
+    for (CQV_MivoObject* o : shapes)
+        mivo_ops::RefreshBounds(o);
 }

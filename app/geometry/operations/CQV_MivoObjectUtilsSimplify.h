@@ -30,6 +30,10 @@ public:
     void CollectObjects(CQV_MivoObject* object, std::vector<CQV_MivoObject*>& out);
 };
 
+// Refits the result of an object operation in place at 0.1 unit, as the booleans, crop
+// and chop do; sub-paths under a unit across keep their outline.
+void QV_RefitOperationResult(CQV_MivoObject* object);
+
 // A new shape holding the object's effective geometry refitted through the path engine
 // (flattened, resampled and fitted at the tolerance, 0.01 when not positive); null for
 // a null object. The caller owns it.

@@ -19,6 +19,8 @@
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 
 namespace {
 
@@ -1000,3 +1002,167 @@ TEST(RegMarksDraw, TargetCrossAroundThePoint)
     EXPECT_EQ(s.Level(144 + 90, 144), 255) << "past the arm";
     EXPECT_EQ(s.Level(144 + 40, 144 + 40), 255);
 }
+
+namespace {
+
+// The partner line's sets built nothing, so that print and cut printed no marks for the
+// two cutters the catalogue offers.
+TEST(PartnerMarks, KeptCornersAndNamesFollowTypeAndOrientation)
+{
+    struct Case {
+        const char* name;
+        int type, orientation;
+        const char *tl, *tr, *br, *bl;  // "-" removed, "" unnamed
+    };
+    const Case cases[] = {
+        {"two, vertical", 0, 1, "1", "-", "2", "-"},
+        {"two, horizontal", 0, 0, "-", "2", "-", "1"},
+        {"three at the top, vertical", 1, 1, "1", "2", "3", "-"},
+        {"three at the top, horizontal", 1, 0, "2", "3", "-", "1"},
+        {"three at the bottom, vertical", 2, 1, "1", "-", "3", "2"},
+        {"three at the bottom, horizontal", 2, 0, "-", "3", "2", "1"},
+        {"other type: all four", 5, 1, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        CQV_MivoRegMarksDovrelKarto set(&cutter);
+        set.ResetDefaults();
+        set.SetType(c.type);
+        EXPECT_TRUE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(set.m_nNothingBuilt, 0);
+        EXPECT_EQ(Name(set.m_pTopLeft), c.tl);
+        EXPECT_EQ(Name(set.m_pTopRight), c.tr);
+        EXPECT_EQ(Name(set.m_pBottomRight), c.br);
+        EXPECT_EQ(Name(set.m_pBottomLeft), c.bl);
+        // Every designed position stays, deleted corners included; the offset alone
+        // (not the size) separates the crosses from the design.
+        double d[8];
+        set.GetDesignedPositions(d);
+        const double want[8] = {1.75, 2.75, 6.25, 2.75, 1.75, 5.25, 6.25, 5.25};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NEAR(d[i], want[i] * 1016, 1e-6) << i;
+    }
+}
+
+TEST(PartnerMarks, CrossGeometry)
+{
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p(2, 3, 4, 2, 1);
+    CQV_MivoRegMarksDovrelKarto set(&cutter);
+    set.ResetDefaults();
+    set.SetType(5);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    // Four open arms and the closed centre dot; the long arms point into the rectangle.
+    const CQV_MivoPathList& tl = set.m_pTopLeft->m_PathList;
+    ASSERT_EQ(tl.GetSubPathCount(), 5);
+    const double X = 1.75 * 96, Y = 2.75 * 96, h = 3.0 / 25.4 * 96 * 0.5;
+    struct Arm {
+        double x0, y0, x1, y1;
+    } arms[4] = {{X - 6, Y, X - 6 - 0.6 * h, Y},
+                 {X + 6, Y, X + 6 + h, Y},
+                 {X, Y - 6, X, Y - 6 - 0.6 * h},
+                 {X, Y + 6, X, Y + 6 + h}};
+    for (int i = 0; i < 4; ++i) {
+        const CQV_MivoSubPath* sp = tl.GetSubPath(i);
+        ASSERT_EQ(sp->m_Points.size(), 2u);
+        EXPECT_FALSE(sp->IsClosed());
+        EXPECT_NEAR(sp->m_Points[0]->x, arms[i].x0, 1e-9);
+        EXPECT_NEAR(sp->m_Points[0]->y, arms[i].y0, 1e-9);
+        EXPECT_NEAR(sp->m_Points[1]->x, arms[i].x1, 1e-9);
+        EXPECT_NEAR(sp->m_Points[1]->y, arms[i].y1, 1e-9);
+    }
+    EXPECT_TRUE(tl.GetSubPath(4)->IsClosed());
+    EXPECT_NEAR(h, 5.67, 0.01);
+}
+
+TEST(PartnerMarks, MaterialChecksAndEmptyPage)
+{
+    MarksCutter cutter(1016, 1016);
+    {
+        // Pokes out left (code 2) and below (code 5, the last check): marks built anyway.
+        RegMarksPage p(0.1, 11.5, 2, 0.4, 1);
+        CQV_MivoRegMarksDovrelKarto set(&cutter);
+        set.ResetDefaults();
+        EXPECT_FALSE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(set.m_nNothingBuilt, 5);
+        EXPECT_NE(set.m_pTopLeft, nullptr);
+    }
+    {
+        RegMarksPage p(0, 0, -1, -1, 1);
+        CQV_MivoRegMarksDovrelKarto set(&cutter);
+        EXPECT_FALSE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_EQ(set.m_nNothingBuilt, 1);
+        EXPECT_EQ(set.m_pTopLeft, nullptr);
+    }
+}
+
+TEST(PartnerMarks, ReadingAtTheDesignedPlacesCorrectsNothing)
+{
+    for (int type : {0, 1}) {
+        for (int orientation : {0, 1}) {
+            SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(orientation));
+            RegCorrectionGuard guard;
+            MarksCutter cutter(1016, 1016);
+            RegMarksPage p(2, 3, 4, 2, orientation);
+            CQV_MivoRegMarksDovrelKarto set(&cutter);
+            set.ResetDefaults();
+            set.SetType(type);
+            ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+            set.SetReadPosition1(set.m_fTopLeftX, set.m_fTopLeftY);
+            set.SetReadPosition2(set.m_fTopRightX, set.m_fTopRightY);
+            set.SetReadPosition3(set.m_fBottomRightX, set.m_fBottomRightY);
+            set.SetReadPosition4(set.m_fBottomLeftX, set.m_fBottomLeftY);
+            Mivo_SetRegMarksTransform(9, 9, 9, 9, 9, 9, 9);
+            ASSERT_TRUE(set.ComputeTransform(&p.doc));
+            const QV_REGMARKS_TRANSFORM& t = g_MivoRegMarksTransform;
+            EXPECT_NEAR(t.offsetX, 0, 1e-12);
+            EXPECT_NEAR(t.offsetY, 0, 1e-12);
+            EXPECT_NEAR(t.scaleX, 1, 1e-12);
+            EXPECT_NEAR(t.scaleY, 1, 1e-12);
+            EXPECT_NEAR(t.rotation, 0, 1e-9);
+        }
+    }
+}
+
+TEST(PartnerMarks, ShiftedReadingGivesTheCorrection)
+{
+    RegCorrectionGuard guard;
+    MarksCutter cutter(1016, 1016);
+    RegMarksPage p(2, 3, 4, 2, 1);
+    CQV_MivoRegMarksDovrelKarto set(&cutter);
+    set.ResetDefaults();
+    set.SetType(0);
+    ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+    // The sheet lies 0.5 inch right and 0.25 inch down: a pure shift of the pair.
+    set.SetReadPosition1(set.m_fTopLeftX + 508, set.m_fTopLeftY + 254);
+    set.SetReadPosition3(set.m_fBottomRightX + 508, set.m_fBottomRightY + 254);
+    ASSERT_TRUE(set.ComputeTransform(&p.doc));
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, 0.5, 1e-12);
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetY, 0.25, 1e-12);
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1, 1e-12);
+    EXPECT_NEAR(g_MivoRegMarksTransform.originX, 4.0, 1e-12);
+    EXPECT_NEAR(g_MivoRegMarksTransform.originY, 4.0, 1e-12);
+    // Two designed marks on one point cannot give a scale: refused.
+    set.m_fBottomRightX = set.m_fTopLeftX, set.m_fBottomRightY = set.m_fTopLeftY;
+    EXPECT_FALSE(set.ComputeTransform(&p.doc));
+}
+
+TEST(PartnerMarks, BothPartnerCuttersReturnASetThatBuildsMarks)
+{
+    CQV_MivoCutter_Dovrel karto;
+    CQV_MivoCutter_DovrelKarto2 karto2;
+    for (CQV_MivoCutter* cutter : {static_cast<CQV_MivoCutter*>(&karto), static_cast<CQV_MivoCutter*>(&karto2)}) {
+        SCOPED_TRACE(cutter->m_Kind);
+        RegMarksPage p(2, 3, 4, 2, 0);
+        CQV_MivoRegMarksBase* marks = cutter->GetRegMarks();
+        ASSERT_NE(marks, nullptr);
+        EXPECT_TRUE(marks->BuildMarks(&p.doc, p.page));
+        EXPECT_NE(marks->m_pBottomLeft, nullptr);
+        EXPECT_NE(marks->m_pTopRight, nullptr);
+        EXPECT_EQ(marks->GetSize(), 3.0);
+    }
+}
+
+} // namespace

@@ -1,13 +1,20 @@
 #include "app/geometry/QV_ConcaveHull.h"
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/geometry/Mivo_PolylineSimplify.h"
 #include "app/geometry/QV_PointList.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
@@ -192,6 +199,34 @@ TEST(PolylineSimplify, DouglasPeuckerCases)
     }
 }
 
+// A tolerance of zero or below with points on the chord never returned: the range was
+// pushed again split at its own start, and memory grew.
+TEST(PolylineSimplify, ToleranceOfZeroOrBelowEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<CQV_Point<double>> in;
+        double tolerance;
+        size_t kept;
+    } cases[] = {
+        {"collinear, tolerance -1", {{0, 0}, {1, 0}, {2, 0}}, -1, 2},
+        {"repeated points, tolerance -1", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, -1, 2},
+        {"collinear, tolerance 0", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 0, 2},
+        {"a bend, tolerance -5", {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, -5, 4},
+        {"not a number", {{0, 0}, {1, 3}, {2, 0}}, NAN, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CQV_Point<double>*> in;
+        for (const auto& p : c.in)
+            QV_PushNewPoint(in, p.x, p.y);
+        std::vector<CQV_Point<double>*> out;
+        Mivo_DouglasPeucker(out, in, c.tolerance);
+        EXPECT_EQ(out.size(), c.kept);
+        QV_DeletePoints(in);
+    }
+}
+
 TEST(PolylineSimplify, AMillionPointsNeedNoDeepRecursion)
 {
     std::vector<CQV_Point<double>*> in;
@@ -202,6 +237,116 @@ TEST(PolylineSimplify, AMillionPointsNeedNoDeepRecursion)
     Mivo_DouglasPeucker(out, in, 1.0);
     EXPECT_GE(out.size(), 2u);
     QV_DeletePoints(in);
+}
+
+// Points along a closed polyline, about step apart, as the outline hull samples shapes.
+std::vector<CQV_Point<double>> SampleRing(const std::vector<CQV_Point<double>>& ring, double step)
+{
+    std::vector<CQV_Point<double>> out;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const CQV_Point<double>& a = ring[i];
+        const CQV_Point<double>& b = ring[(i + 1) % ring.size()];
+        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / step));
+        for (int k = 0; k < n; ++k)
+            out.emplace_back(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n);
+    }
+    return out;
+}
+
+std::vector<CQV_Point<double>> Star(std::mt19937& rng, int spikes, double inner, double outer, double jitter)
+{
+    std::uniform_real_distribution<double> j(-jitter, jitter);
+    std::vector<CQV_Point<double>> ring;
+    for (int i = 0; i < 2 * spikes; ++i) {
+        const double r = (i % 2 ? inner : outer) + j(rng);
+        const double a = M_PI * i / spikes;
+        ring.emplace_back(200 + r * std::cos(a), 200 + r * std::sin(a));
+    }
+    return ring;
+}
+
+// Hulls that crossed themselves: the exact crossing test was done on coordinates cut to
+// integers, so digging passed between points less than a unit apart (a contour cut
+// that loops). Every ring must be simple and enclose its points, as Shapely reads it.
+TEST(ConcaveHull, RandomShapesGiveSimpleEnclosingRings)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> spikes(3, 40);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const long concavities[] = {0, 5, 10, 20};
+    mivora_test::TempDir dir;
+    const std::string file = dir.File("hulls.txt");
+    std::ofstream f(file);
+    f.precision(17);
+    for (int i = 0; i < 500; ++i) {
+        std::vector<CQV_Point<double>> pts;
+        std::string kind;
+        switch (i % 3) {
+        case 0:  // a sampled star outline, as the outline hull sees a shape
+            kind = "star outline";
+            pts = SampleRing(Star(rng, spikes(rng), 20 + 80 * unit(rng), 120 + 60 * unit(rng), 10 * unit(rng)), 5);
+            break;
+        case 1:  // the star's corners only
+            kind = "star corners";
+            pts = Star(rng, spikes(rng), 10 + 90 * unit(rng), 110 + 60 * unit(rng), 30 * unit(rng));
+            break;
+        default: {  // a clustered cloud with fractional coordinates
+            kind = "cloud";
+            const int n = 20 + static_cast<int>(unit(rng) * 400);
+            for (int k = 0; k < n; ++k) {
+                const double cx = (k % 3) * 60.0, cy = (k % 2) * 90.0;
+                pts.emplace_back(cx + 40 * unit(rng), cy + 40 * unit(rng));
+            }
+        }
+        }
+        const long concavity = concavities[i % 4];
+        std::vector<CQV_Point<double>*> in;
+        for (const auto& p : pts)
+            QV_PushNewPoint(in, p.x, p.y);
+        std::vector<CQV_Point<double>*> hull;
+        QV_CONCAVE_HULL().Compute(in, concavity, hull);
+        f << "case " << i << " " << kind << " concavity " << concavity << "\npts";
+        for (const auto& p : pts)
+            f << ' ' << p.x << ' ' << p.y;
+        f << "\nhull";
+        for (const CQV_Point<double>* p : hull)
+            f << ' ' << p->x << ' ' << p->y;
+        f << '\n';
+        QV_DeletePoints(in);
+        QV_DeletePoints(hull);
+    }
+    f.close();
+    const std::string command =
+        std::string("/usr/bin/python3 '") + MivoraTestPath("tests/app/geometry/check_hull_rings.py") + "' '" + file + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A pixel blob of 200,000 points took seconds: each crossing test walked the whole ring
+// and each search box was read again at every growth step.
+TEST(ConcaveHull, LargePixelCloudFinishes)
+{
+    std::vector<CQV_Point<double>*> pts;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const double dx = x - 250, dy = y - 200;
+            const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+            if (r < 150 + 40 * std::sin(5 * a))
+                QV_PushNewPoint(pts, x, y);
+        }
+    const size_t n = pts.size();
+    std::vector<CQV_Point<double>*> hull;
+    QV_CONCAVE_HULL().Compute(pts, 5, hull);
+    EXPECT_EQ(pts.size(), n);
+    // The five lobes are followed: far more vertices than the convex hull's.
+    EXPECT_GT(hull.size(), 200u);
+    EXPECT_TRUE(InsideOrOn(hull, {250, 200}));
+    EXPECT_FALSE(InsideOrOn(hull, {250 + 185 * std::cos(M_PI / 5 + 0.3), 200 + 185 * std::sin(M_PI / 5 + 0.3)}));
+    QV_DeletePoints(pts);
+    QV_DeletePoints(hull);
 }
 
 }  // namespace

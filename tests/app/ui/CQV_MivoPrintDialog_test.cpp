@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -497,3 +499,63 @@ TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
         }
     }
 }
+
+namespace {
+
+// The black stroked paths of a PDF page as mutool traces them, in inches from the top
+// left: their bounding box, or false when mutool is missing or nothing black is stroked.
+bool TracedBlackStrokes(const std::string& pdf, const std::string& folder, CQV_Rect<double>& box)
+{
+    const std::string trace = folder + "/trace.xml";
+    if (std::system(("mutool draw -F trace -o '" + trace + "' '" + pdf + "' 2>/dev/null").c_str()) != 0)
+        return false;
+    std::ifstream in(trace);
+    std::string line;
+    bool inBlack = false, any = false;
+    while (std::getline(in, line)) {
+        if (line.find("<stroke_path") != std::string::npos)
+            inBlack = line.find("color=\"0 0 0\"") != std::string::npos &&
+                      line.find("transform=\"72 0 0 72 0 0\"") != std::string::npos;
+        else if (line.find("</stroke_path>") != std::string::npos)
+            inBlack = false;
+        else if (inBlack && (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)) {
+            double x = 0, y = 0;
+            if (std::sscanf(line.c_str() + line.find("x=\""), "x=\"%lf\" y=\"%lf\"", &x, &y) != 2)
+                continue;
+            if (!any)
+                box = {x, y, x, y};
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            any = true;
+        }
+    }
+    return any;
+}
+
+// A horizontal document's page is turned onto the mat's end: the marks must print
+// around the design where the set placed them, without the out-of-bounds warning.
+TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
+{
+    PrintFixture f(2, 6, 4, 2.5);
+    ASSERT_TRUE(f.made);
+    f.doc.m_Orientation = 0;
+    const std::string pdf = f.dir.path + "/page.pdf";
+    f.AnswerPanel(pdf, 1);
+    std::string shown;
+    PressInNextWindow("bOk", &shown);
+    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+    EXPECT_EQ(shown, "");  // no warning
+    CQV_Rect<double> box;
+    ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
+    // The mark rectangle is the design grown by the quarter-inch offset; the corner dots
+    // reach half an internal unit beyond it. The upright letter page shows the mat from
+    // 12 - 8.5 inches down.
+    double l = 0, t = 0, r = 0, b = 0;
+    f.cutter.m_Settings.m_Marks.GetMarkArea(&l, &t, &r, &b);
+    const double dot = 0.5 / 96, shift = 12.0 - 8.5;
+    EXPECT_NEAR(box.left, l - dot, 1e-3);
+    EXPECT_NEAR(box.top, t - shift - dot, 1e-3);
+    EXPECT_NEAR(box.right, r + dot, 1e-3);
+    EXPECT_NEAR(box.bottom, b - shift + dot, 1e-3);
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsClipper.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,145 @@ TEST(Chop, RectangleTouchingNothingDeletesEverything)
     EXPECT_EQ(chop.ChopWithRect(10, 10, 11, 11), 0);
     ASSERT_EQ(page.root->m_Children.size(), 1u);  // the group stays, emptied
     EXPECT_TRUE(g->m_Children.empty());
+}
+
+// The crop kept objects touching a rectangle without area whole and deleted the rest,
+// while the chop emptied them: both now refuse such a rectangle and change nothing.
+TEST(Chop, CropAllAndChopLeaveEverythingForARectangleWithoutArea)
+{
+    const double r[][4] = {{0.5, 0.5, 0.5, 0.5}, {0.5, 0, 0.5, 2}, {0, 0.5, 2, 0.5}};
+    for (const auto& k : r) {
+        for (bool useCrop : {false, true}) {
+            SCOPED_TRACE(useCrop ? "crop all" : "chop");
+            Page page;
+            CQV_MivoObject* a = page.Add(Rect(0, 0, 96, 96));
+            CQV_MivoObject* b = page.Add(Rect(300, 300, 400, 400));
+            int64_t n = 0;
+            if (useCrop) {
+                CQV_MivoObjectUtilsCrop crop;
+                crop.AddObjects(page.root->m_Children, 0);
+                n = crop.CropAll(k[0], k[1], k[2], k[3]);
+            } else {
+                CQV_MivoObjectUtilsChop chop;
+                chop.AddObjects(page.root->m_Children, 0);
+                n = chop.ChopWithRect(k[0], k[1], k[2], k[3]);
+            }
+            EXPECT_EQ(n, 0);
+            ASSERT_EQ(page.root->m_Children.size(), 2u);
+            EXPECT_NEAR(NetArea(a), 96.0 * 96, 1e-9);
+            EXPECT_NEAR(NetArea(b), 100.0 * 100, 1e-9);
+        }
+    }
+}
+
+// Pieces under about a unit came out of the 0.1-unit refit misshapen (a 0.2-unit
+// square gained 37 % of area) or lost; inside the rectangle they keep their outline.
+TEST(Crop, SmallShapesInsideSurviveCropAndChop)
+{
+    for (double size : {0.9, 0.2, 0.05, 0.01}) {
+        SCOPED_TRACE(size);
+        std::unique_ptr<CQV_MivoObject> src(Rect(10, 10, 10 + size, 10 + size));
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> r(crop.Crop(src.get(), 1, 0, 0, 100, 100));
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(TotalNetArea(r.get()), size * size, 1e-4 * size * size);
+
+        Page page;
+        CQV_MivoObject* item = page.Add(Rect(10, 10, 10 + size, 10 + size));
+        CQV_MivoObjectUtilsChop chop;
+        chop.AddObjects(page.root->m_Children, 0);
+        EXPECT_EQ(chop.ChopWithRect(0, 0, 1, 1), 1);
+        EXPECT_NEAR(NetArea(item), size * size, 1e-4 * size * size);
+    }
+}
+
+// A closed star of n points alternating between two radii around (cx, cy), with up to
+// jitter units of noise. With radii 200 and 1000 its long edges all cross one horizontal
+// line, so the clipper's sweep is quadratic in n.
+CQV_MivoObjectShape* StarShape(int n, double inner, double outer, double cx, double cy, double jitter)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> noise(-jitter, jitter);
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.BeginPath();
+    for (int i = 0; i < n; ++i) {
+        const double r = (i % 2 ? inner : outer) + (jitter > 0 ? noise(rng) : 0), a = 2 * M_PI * i / n;
+        const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (i == 0)
+            s->m_PathList.MoveTo(2, x, y);
+        else
+            s->m_PathList.LineTo(x, y);
+    }
+    s->m_PathList.EndPath(1);
+    s->RecomputeBounds();
+    return s;
+}
+
+// Net area with the coordinates taken relative to (off, off), so that far-out shapes
+// are measured as precisely as those at the origin.
+double AreaAround(const CQV_MivoObject* o, double off)
+{
+    double a = 0;
+    std::vector<const CQV_MivoObject*> stack{o};
+    while (!stack.empty()) {
+        const CQV_MivoObject* x = stack.back();
+        stack.pop_back();
+        stack.insert(stack.end(), x->m_Children.begin(), x->m_Children.end());
+        for (const CQV_MivoSubPath* sp : x->m_PathList.SubPaths()) {
+            const auto pts = Polygon(sp);
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const auto& p = pts[i];
+                const auto& q = pts[(i + 1) % pts.size()];
+                a += ((p.x - off) * (q.y - off) - (q.x - off) * (p.y - off)) / 2;
+            }
+        }
+    }
+    return std::fabs(a);
+}
+
+// Crops that ran for minutes: the clipper's sweep over a star of long crossing edges
+// (37 s at 200,000 points, over 120 s at a million) and the 0.1-unit refit resampling
+// thousands of long edges (18 s at 2,000 points). Now the first is refused for its size
+// and the second keeps the exact outline; far-out coordinates crop as at the origin.
+TEST(Crop, HardInputsEndQuickly)
+{
+    struct Case {
+        const char* name;
+        int points;       // 0: the 400-point star below
+        double off;       // where the shape and the rectangle lie
+        bool refused;
+        double area;      // expected result area when not refused
+    } cases[] = {
+        {"long-spike star of 200,000 points", 200000, 0, true, 0},
+        {"long-spike star of 1,000,000 points", 1000000, 0, true, 0},
+        {"long-spike star of 2,000 points", 2000, 0, false, -1},
+        {"star at 1e9 units", 0, 1e9, false, 4240.91},
+        {"star at -9.6e10 units", 0, -9.6e10, false, 4240.91},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObject> src;
+        double l = 1500, t = 1500, r = 2500, b = 2500;
+        if (c.points) {
+            src.reset(StarShape(c.points, 200, 1000, c.off + 2000, c.off + 2000, 2));
+        } else {
+            src.reset(StarShape(400, 30, 90, c.off + 100, c.off + 100, 0));
+            l = c.off + 100, t = c.off, r = c.off + 300, b = c.off + 300;
+        }
+        QV_ClipperResetRefusal();
+        CQV_MivoObjectUtilsCrop crop;
+        std::unique_ptr<CQV_MivoObject> res(crop.Crop(src.get(), 1, l, t, r, b));
+        EXPECT_EQ(QV_ClipperRefusedForSize(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(res, nullptr);
+            continue;
+        }
+        ASSERT_NE(res, nullptr);
+        if (c.area > 0)
+            EXPECT_NEAR(AreaAround(res.get(), c.off), c.area, 0.5);
+        else
+            EXPECT_GT(AreaAround(res.get(), c.off), 0.0);
+    }
 }
 
 TEST(FindIntersections, ItemGainsTheUncoveredPartOfTheRectangle)

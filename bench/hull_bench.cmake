@@ -1,0 +1,1 @@
+mivora_bench(hull_bench app_geometry)
