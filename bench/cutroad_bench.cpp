@@ -1,4 +1,5 @@
-// The cut road: ordering 5,000 paths (goal under 200 ms); the pen-up travel of that
+// The cut road: ordering 5,000 paths (goal under 200 ms) and its growth up to 50,000
+// (goal n log n); the pen-up travel of that
 // order against a 2-opt tour of the same paths computed here (goal within 1.1x); and
 // the blade offset of a path of 100,000 segments.
 
@@ -125,6 +126,33 @@ void BM_Order5000Paths(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Order5000Paths)->Unit(benchmark::kMillisecond);
+
+// The growth of the ordering with the number of paths: the fitted curve is printed
+// beside the n log n fit, and each size reports its time per n log2 n.
+void BM_OrderGrowth(benchmark::State& state)
+{
+    BenchCutter cutter;
+    const int count = static_cast<int>(state.range(0));
+    auto page = Scatter(count);
+    for (auto _ : state) {
+        CUT_PATH_LIST list;
+        Order(list, page, cutter);
+        benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+    }
+    state.SetComplexityN(count);
+    const double nlogn = count * std::log2(static_cast<double>(count));
+    // Seconds per (n log2 n * 1e-9): nanoseconds per unit of n log n, flat when the
+    // growth is n log n.
+    state.counters["ns_per_nlogn"] = benchmark::Counter(
+        nlogn * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OrderGrowth)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 void BM_TravelAgainstTwoOpt(benchmark::State& state)
 {
