@@ -33,11 +33,12 @@ struct Pt {
     double x, y;
 };
 
-// Small shapes scattered over a 12 x 12 inch mat (1/96 inch units), none inside another.
-std::vector<std::unique_ptr<CQV_MivoObject>> Scatter(int count)
+// Small shapes scattered over a 12 x 12 inch mat (1/96 inch units), none inside another;
+// with `side` the square they are scattered over instead.
+std::vector<std::unique_ptr<CQV_MivoObject>> Scatter(int count, double side = 1152.0)
 {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> at(0.0, 1152.0 - 12.0);
+    std::uniform_real_distribution<double> at(0.0, side - 12.0);
     std::vector<std::unique_ptr<CQV_MivoObject>> page;
     for (int i = 0; i < count; ++i) {
         auto shape = std::make_unique<CQV_MivoObjectShape>();
@@ -128,12 +129,14 @@ void BM_Order5000Paths(benchmark::State& state)
 BENCHMARK(BM_Order5000Paths)->Unit(benchmark::kMillisecond);
 
 // The growth of the ordering with the number of paths: the fitted curve is printed
-// beside the n log n fit, and each size reports its time per n log2 n.
+// beside the n log n fit, and each size reports its time per n log2 n. The page grows
+// with the count (5,000 shapes a 12-inch square), so that more paths are more shapes
+// side by side, not the same mat piled ever thicker.
 void BM_OrderGrowth(benchmark::State& state)
 {
     BenchCutter cutter;
     const int count = static_cast<int>(state.range(0));
-    auto page = Scatter(count);
+    auto page = Scatter(count, 1152.0 * std::sqrt(count / 5000.0));
     for (auto _ : state) {
         CUT_PATH_LIST list;
         Order(list, page, cutter);

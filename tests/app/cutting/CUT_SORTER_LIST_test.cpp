@@ -449,3 +449,33 @@ TEST_F(CutPathListTest, EntryTypeFollowsTheCutDrawType)
 }
 
 } // namespace
+
+// Ordering 20,000 paths took 1.6 s, each insertion reading the whole list; the grid that
+// replaced the whole read must give the very order the whole read gives, nesting too.
+TEST_F(CutPathListTest, AGridOfManyPathsKeepsTheOrderOfAWholeRead)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cell(0, 29);
+    std::vector<std::array<double, 4>> frames;
+    for (int i = 0; i < 480; ++i) {
+        const double l = cell(random) * 30.0 + 10.0, t = cell(random) * 30.0 + 10.0;
+        const double size = 4.0 + i % 7;
+        Rect(l, t, l + size, t + size, i % 5 == 0 ? 1 : 0);
+        if (i % 4 == 0)
+            frames.push_back({l - 6.0, t - 6.0, l + size + 6.0, t + size + 6.0});
+    }
+    // Frames after the squares they hold: the squares move under them.
+    for (const auto& f : frames)
+        Rect(f[0], f[1], f[2], f[3]);
+    for (int mode = 0; mode < 4; ++mode) {
+        CUT_ORDER_OPTIONS options;
+        options.nKind = mode;
+        const std::vector<int> gridded = EmitOrder(options);
+        const size_t from = g_nSorterGridFrom;
+        g_nSorterGridFrom = SIZE_MAX;
+        const std::vector<int> whole = EmitOrder(options);
+        g_nSorterGridFrom = from;
+        ASSERT_EQ(gridded.size(), m_Objects.size());
+        EXPECT_EQ(gridded, whole) << "mode " << mode;
+    }
+}
