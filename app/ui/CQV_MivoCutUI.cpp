@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -830,8 +831,9 @@ void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)
     if (m_pDevice)
         m_pDevice->SetError(0);
     if (answer == QV_RESULT_NO) {
-        if (m_pDevice && m_pDevice->OpenForControl(m_pData, nullptr)) {
-            m_pDevice->LoadMat();
+        // Loading takes the cutter seconds: on a worker behind the please-wait window.
+        if (m_pDevice) {
+            Mivo_RunKartoMatWork(m_pDevice, m_pData, 0);
             m_pDevice->CloseJob();
         }
         const uint64_t mode = m_Mode;

@@ -43,6 +43,7 @@
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_ProgressHUD.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {
@@ -557,4 +558,38 @@ TEST_F(CutEndToEndTest, TheWindowsSettingsAreKeptForTheNextStart)
     EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
     EXPECT_EQ(s.m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
     EXPECT_EQ(s.m_nScoringPressure, 33);
+}
+
+// "Load Mat" in the first Karto's window held the UI thread for the cutter's 3.5 s
+// wait: the mat work now runs on a worker and the window's events keep coming.
+TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
+{
+    QV_InstallPleaseWaitWindow();
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    mivora_test::ScriptedMessageBoxes boxes;
+    double longestGap = 0, loadSeconds = 0;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        // The cutter's own waits take their real time here.
+        CQV_MivoDevice::s_nSleepScale = 1;
+        auto last = std::chrono::steady_clock::now();
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+        });
+        tick.start();
+        const auto start = std::chrono::steady_clock::now();
+        Click(w, "bLod");
+        loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        tick.stop();
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Click(w, "bCancel");
+    }));
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("!L;"), std::string::npos);
+    EXPECT_GT(loadSeconds, 3.0);
+    // A frame or two at most between the window's events, against 3.5 s before.
+    EXPECT_LT(longestGap, 0.1);
 }
