@@ -447,6 +447,10 @@ void CQV_MivoDeviceDovrelKarto::SetSpeed(int64_t speed, int64_t force, bool batc
     }
 }
 
+// The Karto's frame runs y downward like the page (its jog down and the "origin" mode's
+// top-left corner say so), and the model turns the page a quarter into it: page (x, y)
+// is sent as (H - y, x). Read as plain HP-GL, whose y runs up, the stream is the page
+// mirrored; swapping the two numbers back gives the page as drawn.
 void CQV_MivoDeviceDovrelKarto::TransformPoint(int64_t* x, int64_t* y) const
 {
     if (m_bLaserMode) {
