@@ -1,6 +1,7 @@
 // The cut road: ordering 1,250, 2,500 and 5,000 paths (goal 5,000 under 200 ms; the
-// growth over the three is printed); the pen-up travel of the order of 5,000 paths
-// against a 2-opt tour of the same paths computed here (goal within 1.1x); and
+// growth over the three is printed) and on a growing page up to 50,000 (goal n log n);
+// the pen-up travel of the order of 5,000 paths against a 2-opt tour of the same paths
+// computed here (goal within 1.1x); and
 // the blade offset of a path of 100,000 segments.
 
 #include <benchmark/benchmark.h>
@@ -34,11 +35,12 @@ struct Pt {
     double x, y;
 };
 
-// Small shapes scattered over a 12 x 12 inch mat (1/96 inch units), none inside another.
-std::vector<std::unique_ptr<CQV_MivoObject>> Scatter(int count)
+// Small shapes scattered over a 12 x 12 inch mat (1/96 inch units), none inside another;
+// with `side` the square they are scattered over instead.
+std::vector<std::unique_ptr<CQV_MivoObject>> Scatter(int count, double side = 1152.0)
 {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> at(0.0, 1152.0 - 12.0);
+    std::uniform_real_distribution<double> at(0.0, side - 12.0);
     std::vector<std::unique_ptr<CQV_MivoObject>> page;
     for (int i = 0; i < count; ++i) {
         auto shape = std::make_unique<CQV_MivoObjectShape>();
@@ -133,6 +135,35 @@ void BM_OrderPaths(benchmark::State& state)
     BenchRatio::ReportGrowth(state, "order", double(state.range(0)), timing.MedianOurs());
 }
 BENCHMARK(BM_OrderPaths)->Arg(1250)->Arg(2500)->Arg(5000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The growth of the ordering with the number of paths: the fitted curve is printed
+// beside the n log n fit, and each size reports its time per n log2 n. The page grows
+// with the count (5,000 shapes a 12-inch square), so that more paths are more shapes
+// side by side, not the same mat piled ever thicker.
+void BM_OrderGrowth(benchmark::State& state)
+{
+    BenchCutter cutter;
+    const int count = static_cast<int>(state.range(0));
+    auto page = Scatter(count, 1152.0 * std::sqrt(count / 5000.0));
+    for (auto _ : state) {
+        CUT_PATH_LIST list;
+        Order(list, page, cutter);
+        benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+    }
+    state.SetComplexityN(count);
+    const double nlogn = count * std::log2(static_cast<double>(count));
+    // Seconds per (n log2 n * 1e-9): nanoseconds per unit of n log n, flat when the
+    // growth is n log n.
+    state.counters["ns_per_nlogn"] = benchmark::Counter(
+        nlogn * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OrderGrowth)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 void BM_TravelAgainstTwoOpt(benchmark::State& state)
 {

@@ -309,6 +309,18 @@ bool CQV_MivoCutter::SavePrefsFile()
     return w.Close();
 }
 
+void CQV_MivoCutter::SaveSettingsPrefs(QV_PREFS* prefs)
+{
+    for (CQV_MivoCutterSettings* s : m_SettingsList)
+        s->SavePrefs(prefs, s->GetModelKey().GetString());
+}
+
+void CQV_MivoCutter::LoadSettingsPrefs(QV_PREFS* prefs)
+{
+    for (CQV_MivoCutterSettings* s : m_SettingsList)
+        s->LoadPrefs(prefs, s->GetModelKey().GetString());
+}
+
 bool CQV_MivoCutter::LoadPrefsFile()
 {
     if (m_PrefsLoaded)

@@ -78,6 +78,9 @@ public:
     virtual bool SavePresets(const CQV_Path& folder, bool allModels);
     virtual bool SavePrefsFile();
     virtual bool LoadPrefsFile();
+    // Every model's settings under its model key's preference keys.
+    void SaveSettingsPrefs(QV_PREFS* prefs);
+    void LoadSettingsPrefs(QV_PREFS* prefs);
     virtual bool ReadModelsXml(const CQV_XmlNodeHandle& element);
     virtual bool WriteCutterXml(CQV_XmlWriter& writer);
     virtual bool Validate() { return true; }

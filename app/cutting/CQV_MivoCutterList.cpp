@@ -162,6 +162,7 @@ bool CQV_MivoCutterList::SaveToPrefs(QV_PREFS* prefs)
         QV_PrefsSetString(prefs, Key("cutter%d_company", static_cast<int64_t>(i)).c_str(),
                           m_Cutters[i]->m_Key.GetString());
         QV_PrefsSetString(prefs, Key("cutter%d_model", static_cast<int64_t>(i)).c_str(), model.GetString());
+        m_Cutters[i]->SaveSettingsPrefs(prefs);
     }
     if (m_pCurrent)
         QV_PrefsSetString(prefs, "cutter_current", m_pCurrent->m_Key.GetString());
@@ -177,8 +178,11 @@ bool CQV_MivoCutterList::LoadFromPrefs(QV_PREFS* prefs)
         CQV_String company;
         if (!QV_PrefsGetString(prefs, Key("cutter%d_company", i).c_str(), company))
             continue;
-        if (CQV_MivoCutter* c = catalogue ? catalogue->FindByKey(company) : nullptr)
+        if (CQV_MivoCutter* c = catalogue ? catalogue->FindByKey(company) : nullptr) {
             Add(c);
+            // Port, speeds and cut mode as the user last left them.
+            c->LoadSettingsPrefs(prefs);
+        }
     }
     CQV_String current;
     if (QV_PrefsGetString(prefs, "cutter_current", current))

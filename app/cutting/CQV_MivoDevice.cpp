@@ -136,6 +136,16 @@ bool CQV_MivoDevice::OpenConnection()
 
 bool CQV_MivoDevice::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {
+    if (!BindCutJob(settings, progress))
+        return false;
+    if (m_pLog)
+        m_pLog->Log("This cutter's driver cannot cut yet");
+    m_nError = MIVO_DEVICE_ERR_CANNOT_CUT;
+    return false;
+}
+
+bool CQV_MivoDevice::BindCutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
+{
     BindJobFields(settings, progress);
     // A session kept by a failed earlier send is the driver's own: dropping the pointer
     // alone would leak it.

@@ -34,6 +34,10 @@ enum : int64_t {
     MIVO_DEVICE_ERR_OPEN = 19,
     MIVO_DEVICE_ERR_WRITE = 20,
     MIVO_DEVICE_ERR_SAVE = 21,
+    // The driver of this cutter has no cut of its own yet: nothing was sent.
+    MIVO_DEVICE_ERR_CANNOT_CUT = 30,
+    // The job holds nothing the chosen tool works on; nothing was sent.
+    MIVO_DEVICE_ERR_NOTHING_FOR_TOOL = 31,
 };
 
 // Half away from zero, as every placement value is rounded.
@@ -72,7 +76,8 @@ public:
     virtual void SetProgress(CQV_MivoProgress* progress) { m_pProgress = progress; }
     virtual bool OpenForControl(CQV_MivoData* /*document*/, CQV_MivoProgress* /*progress*/) { return false; }
     virtual bool CutPage(CQV_MivoData* /*document*/, void* /*data*/, CQV_MivoProgress* /*progress*/) { return false; }
-    // Binds the job of the settings' job fields; true when a cutter is bound.
+    // A family without a cut of its own binds the job and fails with
+    // MIVO_DEVICE_ERR_CANNOT_CUT: a send that sent nothing is never a success.
     virtual bool CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
     // Sends a received cut session; the driver owns it from here on.
     virtual bool CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
@@ -195,6 +200,9 @@ protected:
     bool WriteSaveFile(const void* data, size_t length);
     // Closes the save file: renamed into place when the job went through, else removed.
     void CloseSaveFile();
+    // Binds the job of the settings' job fields; true when a cutter is bound. The
+    // families' CutJob start with it.
+    bool BindCutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
     // The settings' job fields and the progress sink; clears sending and the error.
     void BindJobFields(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress);
     // Pen-up speed, speed and force from tool 0 of the settings.

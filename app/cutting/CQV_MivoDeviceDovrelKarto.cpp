@@ -112,7 +112,18 @@ bool CQV_MivoDeviceDovrelKarto::ReadReply(int64_t timeoutMs)
             m_Connection.Flush();
             return false;
         }
+        if (CancelledWhileWaiting())
+            return false;
     }
+}
+
+bool CQV_MivoDeviceDovrelKarto::CancelledWhileWaiting()
+{
+    // The answer to "!CAN;" itself is still waited for.
+    if (m_bCancelSent || !IsCancelled())
+        return false;
+    m_nError = 6;
+    return true;
 }
 
 bool CQV_MivoDeviceDovrelKarto::ReplyIs(const char* text) const { return strcasecmp(m_Reply.c_str(), text) == 0; }
@@ -144,9 +155,10 @@ bool CQV_MivoDeviceDovrelKarto::WaitForPageEnd()
         total += got;
         if (total >= 3)
             return true;
+        const int64_t limit = m_bCancelSent ? m_nParkAfterCancelMs : m_nPageEndLimitMs;
         if (got > 0)
             StartTimer();
-        else if (ElapsedMs() > m_nPageEndLimitMs) {
+        else if (ElapsedMs() > limit) {
             if (m_pLog)
                 m_pLog->Log("No page end from the cutter");
             if (m_nError == MIVO_DEVICE_ERR_NONE)
@@ -154,7 +166,7 @@ bool CQV_MivoDeviceDovrelKarto::WaitForPageEnd()
             return false;
         }
         SleepMs(200);
-        if (CheckCancel())
+        if (CheckCancel() || CancelledWhileWaiting())
             return false;
     }
 }
@@ -172,6 +184,8 @@ bool CQV_MivoDeviceDovrelKarto::CheckReady()
         if (ReplyIs("!0"))
             return false;
     }
+    if (IsCancelled())
+        return false;
     Send("!MS;");
     SleepMs(20);
     return ReadReply(m_nStatusReplyMs) && ReplyIs("!1");
@@ -433,6 +447,10 @@ void CQV_MivoDeviceDovrelKarto::SetSpeed(int64_t speed, int64_t force, bool batc
     }
 }
 
+// The Karto's frame runs y downward like the page (its jog down and the "origin" mode's
+// top-left corner say so), and the model turns the page a quarter into it: page (x, y)
+// is sent as (H - y, x). Read as plain HP-GL, whose y runs up, the stream is the page
+// mirrored; swapping the two numbers back gives the page as drawn.
 void CQV_MivoDeviceDovrelKarto::TransformPoint(int64_t* x, int64_t* y) const
 {
     if (m_bLaserMode) {
@@ -752,7 +770,7 @@ void CQV_MivoDeviceDovrelKarto::FinishCut()
 
 bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {
-    if (!CQV_MivoDevice::CutJob(settings, progress))
+    if (!BindCutJob(settings, progress))
         return false;
     CQV_MivoCutterSettings* s = GetSettings();
     if (!s)
@@ -763,8 +781,11 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     m_nScoreForce = s->m_nScoringPressure;
     if (m_bLaserMode)
         m_nSpeed = s->m_nLaserPreviewSpeed;
-    if (m_pProgress)
+    if (m_pProgress) {
         m_pProgress->SetStatusId(1000);
+        // Every wait of the job looks at the cancel flag, the first status reply too.
+        m_pProgress->SetCanCancel(true);
+    }
     if (GetSaveFilePath()) {
         // Saving: the stream goes into the file; the cutter's answers are taken as given.
         if (!m_pSaveFile && !OpenSaveFile(nullptr))
@@ -780,14 +801,24 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
         }
     }
     m_pNetworkTransport = m_Connection.GetLocalNetworkTransport();
+    // Built before the first command goes out, so that a job with nothing for the
+    // chosen tool says so without touching the cutter.
+    BuildJob(m_pDocument, m_pProgress);
+    auto* built = static_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
+    if (!built || !built->HasCutGeometry()) {
+        m_nError = MIVO_DEVICE_ERR_NOTHING_FOR_TOOL;
+        CloseJob();
+        return false;
+    }
     if (!CheckReady()) {
         // "!0" is a cutter that is not ready; nothing at all is a cutter that is silent.
+        if (IsCancelled())
+            m_nError = 6;
         if (m_nError == MIVO_DEVICE_ERR_NONE)
             m_nError = m_Reply.empty() ? int64_t{MIVO_DEVICE_ERR_NO_REPLY} : int64_t{3};
         CloseJob();
         return false;
     }
-    BuildJob(m_pDocument, m_pProgress);
     if (m_pProgress) {
         m_pProgress->SetStatusId(1003);
         m_pProgress->SetCanCancel(true);
@@ -797,7 +828,8 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
         OnPathEnd(true);
     int64_t x = 0, y = 0;
     if (!GetCarriagePosition(&x, &y)) {
-        m_nError = 5;
+        if (m_nError == MIVO_DEVICE_ERR_NONE)
+            m_nError = 5;
         CloseJob();
         return false;
     }

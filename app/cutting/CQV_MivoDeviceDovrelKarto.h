@@ -61,6 +61,9 @@ public:
     int64_t m_nStatusReplyMs = 5000;
     int64_t m_nQueryReplyMs = 10000;
     int64_t m_nPageEndLimitMs = 300000;
+    // After a cancel the park is waited for this long at most: a cutter that ignores
+    // it must not keep the window's buttons grey for minutes.
+    int64_t m_nParkAfterCancelMs = 3000;
 
     CQV_MivoUsb_DovrelKarto m_Connection;
 
@@ -68,6 +71,8 @@ private:
     bool SendWait(const std::string& text, int64_t waitMs);
     bool Send(const std::string& text) { return SendWait(text, 20); }
     bool ReadReply(int64_t timeoutMs);
+    // The user's cancel, seen during a wait before "!CAN;" went out: error 6.
+    bool CancelledWhileWaiting();
     bool ReplyIs(const char* text) const;
     bool QueryAxis(const char* command, int64_t offset, int64_t* out);
     bool ConnectPort();

@@ -173,7 +173,7 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
 {
     if (m_pLog)
         SetLogFileName(logFileName);
-    if (!CQV_MivoDevice::CutJob(settings, progress))
+    if (!BindCutJob(settings, progress))
         return false;
     if (!GetSettings())
         return false;
@@ -189,6 +189,12 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     }
     BuildCommands(m_pDocument, m_pProgress);
+    auto* built = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
+    if (!m_pPreparedJob && (!built || !built->HasCutGeometry())) {
+        m_nError = MIVO_DEVICE_ERR_NOTHING_FOR_TOOL;
+        CloseJob();
+        return false;
+    }
     if (!saving && !m_bOpened && !OpenConnection())
         return false;
     KeepTransferTransports();

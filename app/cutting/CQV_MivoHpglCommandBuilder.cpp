@@ -303,3 +303,22 @@ int Mivo_XxteaCode(uint32_t* v, int n, const uint32_t key[4])
     }
     return 0;
 }
+
+bool CQV_MivoHpglCommandBuilder::HasCutGeometry() const
+{
+    for (const CQV_MivoHpglCommand* c : m_List.m_Commands) {
+        switch (c->GetKind()) {
+        case kHpglCutPath:
+        case kHpglCutLine:
+        case kHpglCutCurve:
+        case kHpglCutLineStart:
+        case kHpglCutLineStartStraight:
+        case kHpglCutLineContinue:
+        case kHpglStartCut:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}

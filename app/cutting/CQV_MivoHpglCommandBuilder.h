@@ -40,6 +40,9 @@ public:
     void MirrorAboutCentre(bool flagA, bool flagB) override;
     void MirrorPoint(bool flagA, bool flagB, double x, double y) override;
     int64_t GetCommandCount() const override { return static_cast<int64_t>(m_List.m_Commands.size()); }
+    // True when some command moves the tool over the material: a job without one
+    // has nothing for the chosen tool (a pen job on a page of cut lines).
+    bool HasCutGeometry() const;
 
     HPGL_COMMAND_LIST m_List;
     CQV_MivoHpglCommand* m_pCurrentPath = nullptr;

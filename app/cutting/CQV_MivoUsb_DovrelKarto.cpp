@@ -35,7 +35,9 @@ bool CQV_MivoUsb_DovrelKarto::OpenPort(const QV_SERIAL_SETTINGS* settings)
     QV_SERIAL_SETTINGS line;
     if (settings)
         QV_SerialSettingsCopy(&line, settings);
-    line.nReadTimeout = 500;
+    // Each read waits at most this long, so that the driver's reply loops see a cancel
+    // well within a second; the loops keep their own overall limits.
+    line.nReadTimeout = 100;
     line.nWriteTimeout = 0;
     return CQV_MivoUsb_Base::OpenPort(&line);
 }

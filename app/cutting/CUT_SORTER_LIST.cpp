@@ -10,6 +10,8 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSubPath.h"
 
+size_t g_nSorterGridFrom = 256;
+
 namespace {
 
 bool SorterBoxInside(const double* inner, const double* outer)
@@ -38,6 +40,11 @@ void SorterCutScan(CUT_SORTER_LIST* list, size_t from)
 {
     if (list->m_Scan.size() > from)
         list->m_Scan.resize(from);
+    // The grid names slots by place: once a place may hold another entry it goes.
+    if (list->m_Grid.indexed > from) {
+        list->m_Grid.indexed = 0;
+        list->m_Grid.cell = 0.0;
+    }
 }
 
 void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
@@ -75,13 +82,18 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
 {
     std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
     const std::vector<CQV_MivoCutObjectSorterEntry*>& entries = list->m_Entries;
+    // The sorter cuts the slots back wherever it changes the list, so a run whose last
+    // slot still stands at its place is whole; only a change from outside that moved
+    // it makes the run be read again.
     size_t valid = std::min(scan.size(), entries.size());
-    for (size_t i = 0; i < valid; ++i)
-        if (scan[i].entry != entries[i]) {
-            valid = i;
-            break;
-        }
-    scan.resize(valid);
+    if (valid > 0 && scan[valid - 1].entry != entries[valid - 1]) {
+        for (size_t i = 0; i < valid; ++i)
+            if (scan[i].entry != entries[i]) {
+                valid = i;
+                break;
+            }
+    }
+    SorterCutScan(list, valid);
     for (size_t i = valid; i < entries.size(); ++i) {
         CQV_MivoCutObjectSorterEntry* e = entries[i];
         CUT_SORTER_SLOT slot;
@@ -92,6 +104,119 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         scan.push_back(slot);
     }
     return scan;
+}
+
+// ---- the grid over the scan slots
+
+// A box over more cells than this is read by every insertion instead.
+constexpr int64_t kSorterGridMaxCells = 64;
+
+struct SorterCellRange {
+    int64_t x0, y0, x1, y1;
+    bool ok;
+};
+
+SorterCellRange SorterCellsOf(const CUT_SORTER_GRID& grid, const double* box)
+{
+    SorterCellRange r{0, 0, -1, -1, false};
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(box[i]) || std::fabs(box[i]) > 1e12)
+            return r;
+    r.x0 = static_cast<int64_t>(std::floor(box[0] / grid.cell));
+    r.y0 = static_cast<int64_t>(std::floor(box[1] / grid.cell));
+    r.x1 = static_cast<int64_t>(std::floor(box[2] / grid.cell));
+    r.y1 = static_cast<int64_t>(std::floor(box[3] / grid.cell));
+    r.ok = r.x0 <= r.x1 && r.y0 <= r.y1 && (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) <= kSorterGridMaxCells;
+    return r;
+}
+
+uint64_t SorterCellKey(int64_t x, int64_t y)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+
+void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t index)
+{
+    const SorterCellRange r = SorterCellsOf(grid, slot.box);
+    if (!slot.hasPath || !r.ok) {
+        grid.always.push_back(index);
+        return;
+    }
+    for (int64_t x = r.x0; x <= r.x1; ++x)
+        for (int64_t y = r.y0; y <= r.y1; ++y)
+            grid.cells[SorterCellKey(x, y)].push_back(index);
+}
+
+// Brings the grid up to the scan slots; false while the list is too short for one.
+// The cell size follows the boxes: twice the median side, chosen again each
+// time the list has doubled, so a cell holds a few boxes whatever their size.
+bool SorterGridUpdate(CUT_SORTER_LIST* list)
+{
+    CUT_SORTER_GRID& grid = list->m_Grid;
+    const std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
+    const bool moved = grid.indexed > 0 && (grid.indexed > scan.size() || scan[grid.indexed - 1].entry != grid.last);
+    if (moved || (grid.cell > 0.0 && scan.size() >= 2 * grid.builtAt)) {
+        grid.cell = 0.0;
+        grid.indexed = 0;
+    }
+    if (scan.size() < g_nSorterGridFrom)
+        return false;
+    if (grid.cell <= 0.0) {
+        std::vector<double> sides;
+        sides.reserve(scan.size());
+        for (const CUT_SORTER_SLOT& slot : scan) {
+            const double side = std::max(slot.box[2] - slot.box[0], slot.box[3] - slot.box[1]);
+            if (std::isfinite(side) && side > 0.0)
+                sides.push_back(side);
+        }
+        double median = 1.0;
+        if (!sides.empty()) {
+            auto at = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
+            std::nth_element(sides.begin(), at, sides.end());
+            median = *at;
+        }
+        grid.cell = std::max(2.0 * median, 1.0);
+        grid.builtAt = scan.size();
+        grid.cells.clear();
+        grid.always.clear();
+        grid.indexed = 0;
+    }
+    for (; grid.indexed < scan.size(); ++grid.indexed)
+        SorterGridAdd(grid, scan[grid.indexed], static_cast<uint32_t>(grid.indexed));
+    grid.last = scan.back().entry;
+    return true;
+}
+
+// The slots whose boxes may meet the box, in list order; false when the box is spread
+// too wide for the grid (the caller reads every slot then).
+bool SorterGridNear(CUT_SORTER_LIST* list, const double* box, std::vector<uint32_t>& out)
+{
+    CUT_SORTER_GRID& grid = list->m_Grid;
+    const SorterCellRange r = SorterCellsOf(grid, box);
+    if (!r.ok)
+        return false;
+    if (grid.stamp.size() < list->m_Scan.size())
+        grid.stamp.resize(list->m_Scan.size(), 0);
+    if (++grid.stampValue == 0) {
+        std::fill(grid.stamp.begin(), grid.stamp.end(), 0);
+        grid.stampValue = 1;
+    }
+    out.clear();
+    auto take = [&](uint32_t i) {
+        if (grid.stamp[i] != grid.stampValue) {
+            grid.stamp[i] = grid.stampValue;
+            out.push_back(i);
+        }
+    };
+    for (uint32_t i : grid.always)
+        take(i);
+    for (int64_t x = r.x0; x <= r.x1; ++x)
+        for (int64_t y = r.y0; y <= r.y1; ++y)
+            if (auto it = grid.cells.find(SorterCellKey(x, y)); it != grid.cells.end())
+                for (uint32_t i : it->second)
+                    take(i);
+    std::sort(out.begin(), out.end());
+    return true;
 }
 
 void SorterAttach(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry)
@@ -476,7 +601,7 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
         }
     }
     list->m_Entries.swap(order);
-    list->m_Scan.clear();
+    SorterCutScan(list, 0);
 }
 
 } // namespace
@@ -559,7 +684,7 @@ bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
         return false;
     m_pSubPath = subPath;
     if (m_pList)
-        m_pList->m_Scan.clear();
+        SorterCutScan(m_pList, 0);
     subPath->UpdateCurveBounds();
     const CQV_Rect<double>& b = subPath->m_CurveBounds;
     m_Box[0] = b.left;
@@ -598,7 +723,7 @@ void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* 
     std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
     std::vector<CQV_MivoCutObjectSorterEntry*> children;
     children.swap(m_Children.m_Entries);
-    m_Children.m_Scan.clear();
+    SorterCutScan(&m_Children, 0);
     for (CQV_MivoCutObjectSorterEntry* child : children) {
         child->m_pList = nullptr;
         SorterAttach(&target->m_Children, child);
@@ -638,7 +763,7 @@ void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* ow
     if (!list)
         return;
     list->m_Entries.clear();
-    list->m_Scan.clear();
+    SorterCutScan(list, 0);
     list->m_pOwner = owner;
     list->m_fRowTolerance = 96.0;
 }
@@ -649,7 +774,7 @@ void Mivo_SorterListClear(CUT_SORTER_LIST* list)
         return;
     std::vector<CQV_MivoCutObjectSorterEntry*> entries;
     entries.swap(list->m_Entries);
-    list->m_Scan.clear();
+    SorterCutScan(list, 0);
     for (CQV_MivoCutObjectSorterEntry* e : entries) {
         e->m_pList = nullptr;
         delete e;
@@ -679,7 +804,14 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     double grown[4];
     SorterGrownBounds(bounds, grown);
     std::vector<CQV_MivoCutObjectSorterEntry*> candidates;
-    for (const CUT_SORTER_SLOT& slot : SorterScanSlots(list)) {
+    const std::vector<CUT_SORTER_SLOT>& slots = SorterScanSlots(list);
+    // On a long list only the slots near the new box can pass the box tests below; they
+    // are read in list order, as the whole list would be.
+    std::vector<uint32_t> near;
+    const bool gridded = plain && SorterGridUpdate(list) && SorterGridNear(list, grown, near);
+    const size_t count = gridded ? near.size() : slots.size();
+    for (size_t k = 0; k < count; ++k) {
+        const CUT_SORTER_SLOT& slot = slots[gridded ? near[k] : k];
         CQV_MivoCutObjectSorterEntry* e = slot.entry;
         if (plain && slot.hasPath) {
             // Both box tests at once, without branches: on a page of scattered shapes

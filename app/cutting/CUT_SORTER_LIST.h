@@ -5,6 +5,7 @@
 // ordered by rows or columns, walking to the nearest entry within a band.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -23,6 +24,24 @@ struct CUT_SORTER_SLOT {
     bool hasPath;
 };
 
+// A grid over the scan slots' boxes, so that an insertion reads only the slots whose
+// boxes come near its own. Slots that every insertion must read (no path, a box
+// spread over many cells or not finite) are kept apart.
+// Insertion lists shorter than this are read whole; the grid pays from about here on.
+// Tests raise it to compare the grid's results with a whole read.
+extern size_t g_nSorterGridFrom;
+
+struct CUT_SORTER_GRID {
+    double cell = 0.0;   // side of a cell; 0 while the grid is not built
+    size_t indexed = 0;  // the leading scan slots held by the grid
+    size_t builtAt = 0;  // the slot count the cell size was chosen for
+    const CQV_MivoCutObjectSorterEntry* last = nullptr;  // the entry of the last slot held
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;  // slots in list order
+    std::vector<uint32_t> always;
+    std::vector<uint32_t> stamp;
+    uint32_t stampValue = 0;
+};
+
 struct CUT_SORTER_LIST {
     std::vector<CQV_MivoCutObjectSorterEntry*> m_Entries;  // owned
     CQV_MivoCutObjectSorterEntry* m_pOwner = nullptr;
@@ -31,6 +50,7 @@ struct CUT_SORTER_LIST {
     // reads one packed array instead of every entry. The sorter's list operations
     // cut it back where they change the list; an insertion extends it.
     std::vector<CUT_SORTER_SLOT> m_Scan;
+    CUT_SORTER_GRID m_Grid;
 };
 
 class CQV_MivoCutObjectSorterEntry {

@@ -154,8 +154,9 @@ void CQV_MivoCutSettings2DovrelKarto1Dialog::CreateGeneralPaneView()
 
 void CQV_MivoCutSettings2DovrelKarto1Dialog::OnLoadMat()
 {
-    if (m_pDevice && m_pDevice->OpenForControl(m_pData, nullptr))
-        m_pDevice->LoadMat();
+    // The mat command waits seconds for the cutter: on a worker, behind the please-wait
+    // window, so that the window keeps drawing.
+    Mivo_RunKartoMatWork(m_pDevice, m_pData, 0);
 }
 
 // ---- Karto 2 window ----
@@ -266,9 +267,14 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::RunMatThread(int32_t operation)
     m_MatThread.pDevice = m_pDevice;
     m_MatThread.pData = m_pData;
     m_MatThread.nOperation = operation;
+    Mivo_RunKartoMatWork(m_pDevice, m_pData, operation);
+}
+
+void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation)
+{
     auto* block = new KARTO_MAT_THREAD_BLOCK;
-    block->pDevice = m_MatThread.pDevice;
-    block->pData = m_MatThread.pData;
+    block->pDevice = pDevice;
+    block->pData = pData;
     block->nOperation = operation;
     std::future<void> finished = block->done.get_future();
     auto* params = new CQV_ThreadParams;

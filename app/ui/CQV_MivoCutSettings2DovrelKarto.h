@@ -108,3 +108,6 @@ public:
 
 // The mat worker: the block is the dialog's driver, document and operation.
 void* Mivo_CutSettingsMatThread(void* pParams);
+// Opens the driver for control and runs a mat operation (0 load, 1 unload, 2 toggle)
+// on a worker behind the please-wait window; returns once the worker is done with it.
+void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation);

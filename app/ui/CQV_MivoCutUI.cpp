@@ -16,9 +16,11 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/QV_Prefs.h"
 
 namespace {
 
@@ -66,6 +68,19 @@ int64_t CutUIToolChangeValue(CUT_JOB* pJob)
         return 0;
     const CQV_MivoCutterSettingsToolData& tool = pJob->GetToolData(pJob->m_nToolIndex);
     return tool.m_nHolder == QV_HOLDER_ASK || tool.m_bBladePrompt ? pJob->m_nToolIndex + 1 : 0;
+}
+
+// What the cut window left in the cutter's settings outlives the program: the port
+// chosen, speeds and cut mode come back at the next start.
+void CutUISaveCutterSettings(CQV_MivoCutter* pCutter)
+{
+    if (!pCutter)
+        return;
+    QV_PREFS prefs;
+    if (!QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER))
+        return;
+    pCutter->SaveSettingsPrefs(&prefs);
+    QV_PrefsClose(&prefs);
 }
 
 } // namespace
@@ -327,6 +342,8 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
     }
     m_bSaveToFile = false;
     CQV_MivoCutterSettings* pSettings = Settings();
+    if (code == Code("ok  ") || code == Code("bLzr") || code == Code("bSav") || code == Code("bPct"))
+        CutUISaveCutterSettings(m_pCutter);
     if (code == Code("ok  ")) {
         if (m_pDevice)
             m_pDevice->SetPrintAndCut(false);
@@ -422,6 +439,7 @@ void CQV_MivoCutUI::OnPrintAndCutResult(int64_t code)
 
 void CQV_MivoCutUI::OnCutterSettingsResult(int64_t)
 {
+    CutUISaveCutterSettings(m_pCutter);
     if (m_Mode & kModeCutterSettings) {
         m_Mode = 0;
         return;
@@ -513,10 +531,32 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
         pJobs->RemoveUnselected();
     if (m_bSaveToFile)
         pJobs->RemoveObjectsWithIds();
+    // Each job of the plain sequence is cut with the tools the window left in the
+    // settings (the tool sequence prepares its jobs itself): a driver reads the
+    // holder, offset and overcut from the job.
+    CQV_MivoCutterSettings* pSettings = m_pfnNextJob == &CQV_MivoCutUI::NextJob ? Settings() : nullptr;
+    if (pSettings)
+        for (int64_t i = 0; i < pJobs->GetCount(); ++i)
+            if (CUT_JOB* pJob = pJobs->GetAt(i))
+                for (int64_t t = 0; t < pSettings->m_nToolCount && t < 2; ++t)
+                    if (const CQV_MivoCutterSettingsToolData* pTool = pSettings->GetToolData(t))
+                        pJob->GetToolData(t).CopyFrom(*pTool);
     m_NextJob = 0;
     m_JobCount = pJobs->GetCount();
     if (m_JobCount > 0)
         CallNextJob();
+    else
+        ReportNothingToSend(pJobs);
+}
+
+void CQV_MivoCutUI::ReportNothingToSend(CUT_JOB_LIST* pJobs)
+{
+    // Most often a pen job on a page of cut lines (or the reverse): the user hears
+    // why before anything goes to the cutter.
+    if (m_pWorkspace)
+        m_pWorkspace->ShowCutterError(Kind(), pJobs->m_bCutSelectedOnly ? 22 : MIVO_DEVICE_ERR_NOTHING_FOR_TOOL,
+                                      nullptr);
+    EndSend();
 }
 
 void CQV_MivoCutUI::EndSend()
@@ -581,6 +621,10 @@ void CQV_MivoCutUI::BeginToolJobs(CUT_JOB_LIST* pJobs)
     pJobs->PrepareForCutter(m_pCutter, options);
     m_NextJob = 0;
     m_JobCount = pJobs->CountPasses();
+    if (pJobs->GetCount() == 0) {
+        ReportNothingToSend(pJobs);
+        return;
+    }
     CallNextJob();
 }
 
@@ -787,8 +831,9 @@ void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)
     if (m_pDevice)
         m_pDevice->SetError(0);
     if (answer == QV_RESULT_NO) {
-        if (m_pDevice && m_pDevice->OpenForControl(m_pData, nullptr)) {
-            m_pDevice->LoadMat();
+        // Loading takes the cutter seconds: on a worker behind the please-wait window.
+        if (m_pDevice) {
+            Mivo_RunKartoMatWork(m_pDevice, m_pData, 0);
             m_pDevice->CloseJob();
         }
         const uint64_t mode = m_Mode;

@@ -273,6 +273,8 @@ protected:
     // A due step has no window for this cutter: say so, end the send.
     void ReportNoWindow();
     void DeleteDevice();
+    // An empty job list: says why nothing goes to the cutter and ends the send.
+    void ReportNothingToSend(CUT_JOB_LIST* pJobs);
     // Cutter, mode, document and a new driver (with the log) for a send; false without one.
     bool NewDriver(CQV_MivoCutter* pCutter, uint64_t mode);
     void JoinCutThread();

@@ -25,6 +25,7 @@ const CutterErrorText kCutterErrorTexts[] = {
     {1, 3002},  {5, 3002},  {12, 3002}, {2, 3004},  {3, 3003},  {7, 3006},  {8, 3007},
     {9, 3012},  {10, 3013}, {11, 3011}, {13, 3069}, {14, 3070}, {15, 3071}, {16, 3072},
     {17, 3073}, {20, 3082}, {22, 3093}, {23, 3094}, {24, 3092}, {25, 3095}, {26, 3153},
+    {30, 3290}, {31, 3291},
 };
 
 // Kinds whose drivers report a missing cutter themselves.
@@ -77,6 +78,21 @@ void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool an
         return;
     pDialog->DoModal(GetAppInstance(), kCutterNotFoundController, pParent, kCutterNotFoundDialogNumber, nullptr);
     QV_DeleteDialog(pDialog);
+}
+
+bool CQV_MivoCutterNotFoundDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("sMsg"), &m_staticMessage);
+    m_staticMessage.SetTextId(m_nKind == kNetworkReason ? 3077 : 3107);
+    return true;
+}
+
+int CQV_MivoCutterNotFoundDialog::OnCommand(uint64_t command, int64_t*)
+{
+    if (command != QV_FourCC("ok  "))
+        return 0;
+    EndDialog(int64_t(command));
+    return 1;
 }
 
 CQV_Dialog* CQV_MivoWorkspaceUI::MakeCutterNotFoundDialog(int64_t kind)

@@ -211,6 +211,26 @@ protected:
         return order;
     }
 
+    // Squares at random places of a 30 x 30 grid of cells, with a frame around every
+    // `frameEvery`-th; the frames come after all the squares. Varied squares take sizes
+    // 4 to 10 and every fifth is drawn. The number of frames.
+    size_t SquaresAndFrames(unsigned seed, int count, double pitch, int frameEvery, double margin, bool varied)
+    {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> cell(0, 29);
+        std::vector<std::array<double, 4>> frames;
+        for (int i = 0; i < count; ++i) {
+            const double l = cell(random) * pitch + 10.0, t = cell(random) * pitch + 10.0;
+            const double size = varied ? 4.0 + i % 7 : 10.0;
+            Rect(l, t, l + size, t + size, varied && i % 5 == 0 ? 1 : 0);
+            if (i % frameEvery == 0)
+                frames.push_back({l - margin, t - margin, l + size + margin, t + size + margin});
+        }
+        for (const auto& f : frames)
+            Rect(f[0], f[1], f[2], f[3]);
+        return frames.size();
+    }
+
     std::vector<std::unique_ptr<CQV_MivoObject>> m_Objects;
     CQV_MivoData m_Document{nullptr};
     TestCutter m_Cutter;
@@ -347,17 +367,7 @@ TEST_F(CutPathListTest, CoincidentOutlinesOfManyTinySegmentsEnd)
 // the middle of the top-level list, which the insertion scan must follow.
 TEST_F(CutPathListTest, NestingHoldsOnAPageOfManyShapes)
 {
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int> cell(0, 29);
-    std::vector<std::array<double, 4>> frames;
-    for (int i = 0; i < 300; ++i) {
-        const double l = cell(random) * 40.0 + 10.0, t = cell(random) * 40.0 + 10.0;
-        Rect(l, t, l + 10.0, t + 10.0);
-        if (i % 3 == 0)
-            frames.push_back({l - 5.0, t - 5.0, l + 15.0, t + 15.0});
-    }
-    for (const auto& f : frames)
-        Rect(f[0], f[1], f[2], f[3]);
+    const size_t frames = SquaresAndFrames(5, 300, 40.0, 3, 5.0, false);
     CUT_PATH_LIST list;
     list.Init(&m_Document, &m_Cutter);
     list.SetObjects(All(), true);
@@ -380,7 +390,7 @@ TEST_F(CutPathListTest, NestingHoldsOnAPageOfManyShapes)
     size_t nested = 0;
     for (const CQV_MivoCutObjectSorterEntry* e : list.m_Paths.m_Entries)
         nested += e->m_Children.m_Entries.size();
-    EXPECT_GT(nested, frames.size() / 2);
+    EXPECT_GT(nested, frames / 2);
 }
 
 // The passes before the main list and the special objects after it go out in that
@@ -449,3 +459,22 @@ TEST_F(CutPathListTest, EntryTypeFollowsTheCutDrawType)
 }
 
 } // namespace
+
+// Ordering 20,000 paths took 1.6 s, each insertion reading the whole list; the grid that
+// replaced the whole read must give the very order the whole read gives, nesting too.
+TEST_F(CutPathListTest, AGridOfManyPathsKeepsTheOrderOfAWholeRead)
+{
+    // Frames after the squares they hold: the squares move under them.
+    SquaresAndFrames(11, 480, 30.0, 4, 6.0, true);
+    for (int mode = 0; mode < 4; ++mode) {
+        CUT_ORDER_OPTIONS options;
+        options.nKind = mode;
+        const std::vector<int> gridded = EmitOrder(options);
+        const size_t from = g_nSorterGridFrom;
+        g_nSorterGridFrom = SIZE_MAX;
+        const std::vector<int> whole = EmitOrder(options);
+        g_nSorterGridFrom = from;
+        ASSERT_EQ(gridded.size(), m_Objects.size());
+        EXPECT_EQ(gridded, whole) << "mode " << mode;
+    }
+}

@@ -4,22 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -31,10 +37,13 @@
 #include "tests/support/KartoExpectedStream.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestConfigHome.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_ProgressHUD.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {
@@ -94,6 +103,12 @@ public:
 
 // ---- the fixture
 
+// The pen page of the fixture as the plain HPGL test cutter receives it.
+constexpr const char* kPenStream = "IN;"
+                                   "U10160,10160 D10160,11176 D11176,11176 D11176,10160 D10160,10160 "
+                                   "U11176,8128 D10160,9144 D11176,9144 D11176,8128 "
+                                   "U0,0 !PG;";
+
 std::string EndToEndReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -147,9 +162,11 @@ protected:
         triangle->SetCutDrawType(1);
         page->AddObject(square, 0, nullptr);
         page->AddObject(triangle, 0, nullptr);
+        m_Shapes = {square, triangle};
     }
     void TearDown() override
     {
+        m_Poll.reset();
         if (m_pCurrent)
             m_pList->Remove(m_pCurrent, false);
         CQV_MivoDevice::s_nSleepScale = 1;
@@ -222,6 +239,123 @@ protected:
         return w->grab().save(QString::fromStdString(ScreenshotFolder() + "/" + name));
     }
 
+    // Words of the boxes shown, in order.
+    static std::vector<std::string> Texts(const mivora_test::ScriptedMessageBoxes& boxes)
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : boxes.GetShown())
+            texts.push_back(shown.text);
+        return texts;
+    }
+    static std::string Words(unsigned long id)
+    {
+        CQV_String text;
+        text.LoadString(id);
+        return text.GetString();
+    }
+    // Answers the cutter-not-found window once it shows (it runs after the cut
+    // window has closed) and keeps what its message said.
+    void AnswerNotFoundWindow(std::string* message)
+    {
+        m_Poll = std::make_unique<QTimer>();
+        m_Poll->setInterval(20);
+        QObject::connect(m_Poll.get(), &QTimer::timeout, [this, message] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* label = w ? w->findChild<QLabel*>("sMsg") : nullptr;
+            if (!label)
+                return;
+            m_Poll->stop();
+            *message = label->text().toStdString();
+            Screenshot(w, "cutter_not_found.png");
+            Click(w, "bOk");
+        });
+        m_Poll->start();
+    }
+
+    // Clicks Cancel in the progress window as soon as it is enabled (and `when` holds);
+    // keeps whether it was and when it was clicked.
+    struct CancelSeen {
+        bool enabled = false;
+        bool stopped = false;  // the worker had ended while the window still showed
+        std::chrono::steady_clock::time_point clicked, workerEnded;
+        double SecondsToStop() const
+        {
+            return stopped ? std::chrono::duration<double>(workerEnded - clicked).count() : 1e9;
+        }
+        double SecondsSinceClick() const
+        {
+            return enabled ? std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count() : 1e9;
+        }
+    };
+    void CancelWhenEnabled(CancelSeen* seen, const char* picture, std::function<bool()> when = nullptr)
+    {
+        m_Poll = std::make_unique<QTimer>();
+        m_Poll->setInterval(20);
+        QObject::connect(m_Poll.get(), &QTimer::timeout, [this, seen, picture, when] {
+            QWidget* w = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && t->findChild<QWidget*>("pbCt"))
+                    w = t;
+            if (seen->enabled) {
+                // The window closes at its timer's next tick; the worker must be done first.
+                if (m_Workspace.m_pProgress && m_Workspace.m_pProgress->m_bDone) {
+                    seen->stopped = true;
+                    seen->workerEnded = std::chrono::steady_clock::now();
+                    m_Poll->stop();
+                }
+                return;
+            }
+            auto* cancel = w ? w->findChild<QPushButton*>("bCancel") : nullptr;
+            if (!cancel || !cancel->isEnabled() || (when && !when()))
+                return;
+            seen->enabled = true;
+            if (picture)
+                Screenshot(w, picture);
+            seen->clicked = std::chrono::steady_clock::now();
+            cancel->click();
+        });
+        m_Poll->start();
+    }
+
+    // The preferences the sends write go to a folder of the test's own.
+    mivora_test::ScopedUserFolders m_Folders;
+    std::unique_ptr<QTimer> m_Poll;
+    // Cuts through the window; nothing may reach the line. The words of the boxes.
+    std::vector<std::string> CutSendingNothing()
+    {
+        mivora_test::ScriptedMessageBoxes boxes;
+        EXPECT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+        EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+        return Texts(boxes);
+    }
+    // A blade on the page's lines set to cut, sent to the first Karto.
+    void UseBladeOnCutLines(CQV_MivoCutter* karto)
+    {
+        UseCutter(karto);
+        for (CQV_MivoObject* o : m_Shapes)
+            o->SetCutDrawType(0);
+        karto->GetSettings()->m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+    }
+    // Cuts through the window and cancels in the progress window; the seconds from the
+    // click to the worker's end. The send must end one window tick later at most, and
+    // say in words that it was cancelled.
+    double CutAndCancel(const char* picture, std::function<bool()> when)
+    {
+        mivora_test::ScriptedMessageBoxes boxes;
+        CancelSeen seen;
+        const bool shown = CutThroughTheWindow([&](QWidget* w) {
+            CancelWhenEnabled(&seen, picture, when);
+            Click(w, "bCut");
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(seen.enabled);
+        EXPECT_TRUE(seen.stopped);
+        EXPECT_LT(seen.SecondsSinceClick(), seen.SecondsToStop() + 1.5);
+        EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3000)});
+        return seen.SecondsToStop();
+    }
+
+    std::vector<CQV_MivoObject*> m_Shapes;  // owned by the page
     FakeKartoCutter m_Line;
     mivora_test::TestWorkspace m_Workspace;
     CQV_MivoCutterList* m_pList = nullptr;
@@ -312,11 +446,150 @@ TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
     // goes to (12192 - y, 12192 - x). The square's corners become 10160 and 11176 on
     // both axes, the triangle's (3048,1016) (4064,1016) (3048,2032) become (11176,9144)
     // (11176,8128) (10160,9144). No offsets are set; the head parks at zero.
-    EXPECT_EQ(m_Line.ReceivedWhenQuiet(),
-              "IN;"
-              "U10160,10160 D10160,11176 D11176,11176 D11176,10160 D10160,10160 "
-              "U11176,8128 D10160,9144 D11176,9144 D11176,8128 "
-              "U0,0 !PG;");
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), kPenStream);
     EXPECT_EQ(boxes.GetCount(), 0u);
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
+}
+
+// A send to the second Karto, whose driver has no cut of its own yet, was counted as
+// a success with nothing on the line and no word to the user.
+TEST_F(CutEndToEndTest, KartoTwoSaysItCannotCutAndSendsNothing)
+{
+    CQV_MivoCutter_DovrelKarto2 karto;
+    UseCutter(&karto);
+    Mivo_GetAppSettings().m_bShowCutDataSentWindow = true;
+    EXPECT_EQ(CutSendingNothing(), std::vector<std::string>{Words(3290)});
+    EXPECT_NE(Words(3290).find("cannot cut"), std::string::npos);
+    EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
+}
+
+// A first Karto with no port chosen flashed the progress window and said nothing: the
+// not-found window it ran was empty.
+TEST_F(CutEndToEndTest, KartoWithoutAPortShowsTheNotFoundWindowInWords)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    karto.GetSettings()->GetPortOfKind(QV_PORT_SERIAL)->strPath = "";
+    mivora_test::ScriptedMessageBoxes boxes;
+    std::string message;
+    const bool shown = CutThroughTheWindow([&](QWidget* w) {
+        AnswerNotFoundWindow(&message);
+        Click(w, "bCut");
+    });
+    ASSERT_TRUE(shown);
+    // The first Karto's not-found window is the one of its kind code 58.
+    EXPECT_EQ(message, Words(3077));
+    EXPECT_NE(message.find("port"), std::string::npos);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+}
+
+// A pen job on a page of cut lines sent nothing and said nothing.
+TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    for (CQV_MivoObject* o : m_Shapes)
+        o->SetCutDrawType(0);
+    EXPECT_EQ(CutSendingNothing(), std::vector<std::string>{Words(3291)});
+}
+
+// Cancel stayed grey for the whole reply wait of a silent cutter, and took effect only
+// when the ten-second time-out ran out.
+TEST_F(CutEndToEndTest, CancelDuringTheStatusWaitOfASilentCutterStopsWithinASecond)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseBladeOnCutLines(&karto);
+    m_Line.m_bSilent = true;
+    // The worker stopped within a second of the click.
+    EXPECT_LT(CutAndCancel(nullptr, nullptr), 1.0);
+}
+
+// A cutter that never acknowledged the park after a cancel kept the window's buttons
+// grey for five minutes.
+TEST_F(CutEndToEndTest, CancelWhileThePageEndIsAwaitedParksWithinAFewSeconds)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseBladeOnCutLines(&karto);
+    m_Line.m_bAnswerPageEnd = false;
+    // Once the first path has gone and its page end is awaited.
+    EXPECT_LT(CutAndCancel("cut_cancel_progress.png",
+                           [this] { return m_Line.Received().find("PG;") != std::string::npos; }),
+              6.0);
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("!CAN;"), std::string::npos);
+}
+
+// Through the HPGL driver base the job's tools arrived as a blade without offset
+// whatever the settings held: a pen job went out with the blade's overcut.
+TEST_F(CutEndToEndTest, HpglPenJobTakesTheHolderFromTheSettings)
+{
+    EndToEndHpglCutter plotter(48);
+    UseCutter(&plotter);
+    plotter.GetSettings()->m_Tool0.m_dOvercut = 40.0;
+    mivora_test::ScriptedMessageBoxes boxes;
+    const bool shown = CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); });
+    ASSERT_TRUE(shown);
+    // A pen closes each shape at its start point: no segment runs on past it.
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), kPenStream);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+// The cutter settings were never saved: after a restart the port was chosen again.
+TEST_F(CutEndToEndTest, TheWindowsSettingsAreKeptForTheNextStart)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    // The first Karto's own connection: its USB record names the serial line.
+    CQV_MivoCutterSettings& used = *karto.GetSettings();
+    used.m_nConnectionKind = QV_PORT_USB;
+    used.GetPortOfKind(QV_PORT_USB)->strPath = m_Line.Path().c_str();
+    used.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_ORIGIN;
+    used.m_nScoringPressure = 33;
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    // What the next start reads into a cutter of the same model.
+    CQV_MivoCutter_Dovrel next;
+    QV_PREFS prefs;
+    ASSERT_TRUE(QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER));
+    next.LoadSettingsPrefs(&prefs);
+    QV_PrefsClose(&prefs);
+    CQV_MivoCutterSettings& s = *next.GetSettings();
+    EXPECT_EQ(std::string(s.GetPortOfKind(QV_PORT_USB)->strPath.GetString()), m_Line.Path());
+    EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
+    EXPECT_EQ(s.m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    EXPECT_EQ(s.m_nScoringPressure, 33);
+}
+
+// "Load Mat" in the first Karto's window held the UI thread for the cutter's 3.5 s
+// wait: the mat work now runs on a worker and the window's events keep coming.
+TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
+{
+    QV_InstallPleaseWaitWindow();
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    mivora_test::ScriptedMessageBoxes boxes;
+    double longestGap = 0, loadSeconds = 0;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        // The cutter's own waits take their real time here.
+        CQV_MivoDevice::s_nSleepScale = 1;
+        auto last = std::chrono::steady_clock::now();
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+        });
+        tick.start();
+        const auto start = std::chrono::steady_clock::now();
+        Click(w, "bLod");
+        loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        tick.stop();
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Click(w, "bCancel");
+    }));
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("!L;"), std::string::npos);
+    EXPECT_GT(loadSeconds, 3.0);
+    // A frame or two at most between the window's events, against 3.5 s before.
+    EXPECT_LT(longestGap, 0.1);
 }

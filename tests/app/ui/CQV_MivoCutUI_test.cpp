@@ -416,8 +416,10 @@ TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
         bool finished;
     } cases[] = {
         // A calibrated mat origin, or the other model of the family: no warning.
-        {59, 0, 25, {ok}, {"Send the design"}, true},
-        {60, 0, 0, {ok}, {"Send the design"}, true},
+        // The fake's job is empty for the tool sequence of these kinds: the send says
+        // there is nothing for the tool.
+        {59, 0, 25, {ok}, {"Send the design", "Nothing on this page"}, true},
+        {60, 0, 0, {ok}, {"Send the design", "Nothing on this page"}, true},
         // Cutter settings alone: kind 10 has no such window and starts a cut instead.
         {10, CQV_MivoCutUI::kModeCutterSettings, 0, {no}, {"Send the design"}, true},
         {13, CQV_MivoCutUI::kModeCutterSettings, 0, {}, {"This cutter has no window"}, false},
@@ -488,8 +490,11 @@ TEST_F(CutControllerTest, UncalibratedMatOriginOpensTheWarningWindow)
         EXPECT_TRUE(ui.Cut(&cutter, 0));
         EXPECT_NE(ui.m_pWarnWindow, nullptr);
         EXPECT_EQ(m_Record.events, c.after);
-        // Only the cut window's question was a box.
-        EXPECT_EQ(boxes.GetCount(), 1u);
+        // Only the cut window's question was a box, and after "Cut Anyway" the word that
+        // the fake's empty job leaves nothing for the tool.
+        ASSERT_EQ(boxes.GetCount(), c.button == std::string("bCon") ? 2u : 1u);
+        if (boxes.GetCount() == 2)
+            EXPECT_EQ(boxes.GetShown()[1].text.rfind("Nothing on this page", 0), 0u);
         EXPECT_FALSE(ui.IsBusy());
     }
 }
