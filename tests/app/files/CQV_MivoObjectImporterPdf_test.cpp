@@ -468,7 +468,20 @@ TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->m_Children.size(), c.nShapes + 1);
+    // The cells sit in a group clipped by the filled box (they spread past it before);
+    // the box itself is that group's clip outline. Counted: the painted shapes.
+    size_t painted = 0;
+    std::vector<CQV_MivoObject*> pending{root.get()};
+    while (!pending.empty()) {
+        CQV_MivoObject* o = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<CQV_MivoObjectGroupFolder*>(o))
+            continue;
+        for (CQV_MivoObject* child : o->m_Children)
+            pending.push_back(child);
+        painted += o->m_Children.empty() && o != root.get();
+    }
+    EXPECT_EQ(painted, c.nShapes + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -535,8 +548,9 @@ TEST(PdfImporter, ClippedPatternCellsNestInOneMeasuredChain)
     CQV_Rect<double> bounds;
     int depth = 0;
     EXPECT_TRUE(PdfBoundsMatchLeaves(root.get(), &bounds, &depth));
-    // One clip group per cell, each in the one before; the last holds its mask.
-    EXPECT_EQ(depth, 400 + 2);
+    // One clip group per cell, each in the one before, all in the clip of the filled
+    // box; the last holds its mask.
+    EXPECT_EQ(depth, 400 + 3);
     // The line from (0, 0) to (300, 300) spans the page.
     EXPECT_NEAR(bounds.right - bounds.left, 300.0 * 96.0 / 72.0, 1e-6);
     // A few changes per object read; walking the chain above each one made
