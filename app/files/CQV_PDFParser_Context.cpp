@@ -13,11 +13,10 @@
 #include <podofo.h>
 
 #include "app/files/CQV_PDFParser_ColorSpace.h"
-#include "app/files/CQV_PDFParser_Form.h"
+#include "app/files/CQV_PDFParser_FormXObject.h"
+#include "app/files/CQV_PDFParser_XObject.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
-#include "app/files/CQV_PDFParser_ImageXObject.h"
-#include "toolkit/graphics/CQV_Image.h"
 
 namespace {
 
@@ -344,35 +343,31 @@ bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, double dx
 
 void CQV_PDFParser_Context::DrawXObject(const std::string& name)
 {
-    PoDoFo::PdfObject* pObject = FindResource("XObject", name);
+    PoDoFo::PdfObject* pObject = FindXObject(name);
     if (!pObject || !pObject->IsDictionary())
         return;
-    PoDoFo::PdfObject* pSubtype = pObject->GetIndirectKey("Subtype");
-    if (!pSubtype || !pSubtype->IsName())
+    CQV_PDFParser_XObject xobject(this);
+    xobject.Draw(pObject, m_pDocument.get(), true);
+}
+
+void CQV_PDFParser_Context::DrawForm(PoDoFo::PdfObject* pObject)
+{
+    // A form that draws itself, directly or through others, is drawn once.
+    if (m_Forms.size() >= kMaxFormDepth)
         return;
-    const std::string subtype = pSubtype->GetName().GetName();
-    if (subtype == "Form") {
-        // A form that draws itself, directly or through others, is drawn once.
-        if (m_Forms.size() >= kMaxFormDepth)
+    for (const PoDoFo::PdfObject* pOpen : m_Forms) {
+        if (pOpen == pObject)
             return;
-        for (const PoDoFo::PdfObject* pOpen : m_Forms) {
-            if (pOpen == pObject)
-                return;
-        }
-        m_Forms.push_back(pObject);
-        try {
-            CQV_PDFParser_Form form(this);
-            form.Load(pObject, m_pDocument.get(), true);
-        } catch (...) {
-            m_Forms.pop_back();
-            throw;
-        }
-        m_Forms.pop_back();
-    } else if (subtype == "Image") {
-        CQV_PDFParser_ImageXObject image;
-        if (image.Load(pObject) && image.m_pImage && m_Callbacks.pfnImage)
-            m_Callbacks.pfnImage(m_pUserData, *image.m_pImage);
     }
+    m_Forms.push_back(pObject);
+    try {
+        CQV_PDFParser_FormXObject form(this);
+        form.Draw(pObject, m_pDocument.get(), true);
+    } catch (...) {
+        m_Forms.pop_back();
+        throw;
+    }
+    m_Forms.pop_back();
 }
 
 void CQV_PDFParser_Context::SetExtGState(const std::string& name)
@@ -577,7 +572,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         CQV_PDFParser_ColorSpace* pSpace = (op[0] == 'S' ? pState->m_pStroke : pState->m_pFill).get();
         if (!pSpace)
             return false;
-        return pSpace->SetColorFromOperands(operands);
+        return op.size() == 3 ? pSpace->SetColorN(operands, m_pDocument.get()) : pSpace->SetColor(operands);
     } else if (op == "cm") {
         if (cb.pfnConcatMatrix)
             cb.pfnConcatMatrix(u, num(0), num(1), num(2), num(3), num(4), num(5));
@@ -597,7 +592,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
             const std::string name = operands.back().GetName().GetName();
             operands.pop_back();
             CQV_PDFParser_Gradient gradient;
-            if (gradient.Load(FindResource("Shading", name)) && cb.pfnShading)
+            if (gradient.Load(FindShading(name)) && cb.pfnShading)
                 cb.pfnShading(u, gradient);
         }
     } else if (op == "Do") {

@@ -111,6 +111,11 @@ public:
     PoDoFo::PdfObject* FindResource(const char* pszCategory, const std::string& name);
     PoDoFo::PdfObject* FindColorSpace(const std::string& name) { return FindResource("ColorSpace", name); }
     PoDoFo::PdfObject* FindPattern(const std::string& name) { return FindResource("Pattern", name); }
+    PoDoFo::PdfObject* FindShading(const std::string& name) { return FindResource("Shading", name); }
+    PoDoFo::PdfObject* FindXObject(const std::string& name) { return FindResource("XObject", name); }
+    // Draws a form XObject in a saved state; a form met again inside itself, or
+    // nested too deep, is not drawn.
+    void DrawForm(PoDoFo::PdfObject* pForm);
     // Interprets a form's content in a saved state, mapped by its matrix when
     // one is given (six numbers).
     bool ParseForm(const char* pData, long nLength, const double* pMatrix);
