@@ -422,6 +422,17 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
     m_pShape->m_PathList.EndPath(2);
     CQV_MivoObject* pShape = m_pShape;
     m_pShape = nullptr;
+    if (CQV_MivoObject* pFolder = m_pGfxState->m_pClipFolder) {
+        // "W f" and the like paint the path and clip by it: the clip takes an
+        // unpainted copy and the painted path stays a shape (it was only the clip).
+        auto* pClipOutline = new CQV_MivoObjectShape;
+        pClipOutline->m_PathList.AppendPaths(&pShape->m_PathList, 0);
+        pClipOutline->SetFillType(1);
+        pClipOutline->SetFillColor(CQV_Color(0xFFFFFFFFu));
+        pClipOutline->SetStrokeType(0);
+        PdfAttachChild(pFolder, pClipOutline, false);
+        m_pGfxState->m_pClipFolder = nullptr;
+    }
     PlaceNewShape(pShape);
     if (outline)
         PlaceNewShape(outline.release());

@@ -112,6 +112,21 @@ TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
     EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
 }
 
+// A path that clips and is painted in one ("W f") became only the clip outline: its
+// fill was lost.
+TEST(PdfImporter, PaintedClipPathStaysAShape)
+{
+    auto root = ImportContent("1 0 0 rg 0 0 10 10 re W f 0 0 m 50 50 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 1u);
+    CQV_MivoObject* clip = root->m_Children[0];
+    EXPECT_EQ(clip->m_Clip, 1);
+    ASSERT_EQ(clip->m_Children.size(), 3u);
+    EXPECT_EQ(clip->m_Children[0]->m_FillType, 1);
+    EXPECT_EQ(clip->m_Children[0]->m_FillColor.GetPackedRgb() & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(clip->m_Children[2]), nullptr);
+}
+
 TEST(PdfImporter, NestedClipsEachEndWithTheirOwnOutline)
 {
     auto root = ImportContent(
