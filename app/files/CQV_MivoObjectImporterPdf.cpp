@@ -175,6 +175,8 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
         context.RequestCancel();
     const bool bParsed = parse(context);
     m_pContext = nullptr;
+    m_nTextRunsLeftOut = context.m_nTextRunsSkipped;
+    m_nPicturesLeftOut = context.m_nPicturesSkipped;
     // A path left unpainted at the end stays, as a shape with default attributes.
     if (m_pShape) {
         if (bParsed)

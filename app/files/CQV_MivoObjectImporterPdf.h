@@ -84,6 +84,10 @@ public:
     CQV_MivoObject* m_pContainer = nullptr;
     CQV_MivoObject* m_pShape = nullptr;
     double m_PageBox[4] = {0, 0, 0, 0};
+    // What the last import left out, for the import's report: text objects and
+    // inline pictures of the page.
+    long m_nTextRunsLeftOut = 0;
+    long m_nPicturesLeftOut = 0;
 
 private:
     template <typename Parse>

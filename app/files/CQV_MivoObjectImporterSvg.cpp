@@ -51,6 +51,7 @@ int CbFillOpacity(void* u, double v) { SvgImporter(u)->SetFillOpacity(v); return
 int CbFillPaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetFillPaint(p); return 0; }
 int CbFillRule(void* u, int r) { SvgImporter(u)->SetFillRule(r); return 0; }
 int CbColor(void* u, const QV_SVG_COLOR* c) { SvgImporter(u)->SetColor(c); return 0; }
+int CbText(void* u, const CQV_SvgLength* x, const CQV_SvgLength* y, const char* t) { SvgImporter(u)->RenderText(x, y, t); return 0; }
 int CbDashArray(void* u, const double* l, int n) { SvgImporter(u)->SetStrokeDashArray(l, n); return 0; }
 int CbStrokeOpacity(void* u, double v) { SvgImporter(u)->SetStrokeOpacity(v); return 0; }
 int CbStrokePaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetStrokePaint(p); return 0; }
@@ -232,6 +233,7 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     e.set_fill_paint = CbFillPaint;
     e.set_fill_rule = CbFillRule;
     e.set_color = CbColor;
+    e.render_text = CbText;
     e.set_stroke_dash_array = CbDashArray;
     e.set_stroke_opacity = CbStrokeOpacity;
     e.set_stroke_paint = CbStrokePaint;
@@ -266,6 +268,8 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     m_DpiX = m_DpiY = m_UnitsPerInch;
     m_ViewBoxWidth = m_ViewBoxHeight = m_ViewportWidth = m_ViewportHeight = 0;
     m_Depth = 0;
+    m_nTextsLeftOut = 0;
+    m_PicturesLeftOut.clear();
 }
 
 void CQV_MivoObjectImporterSvg::LengthToUserUnits(const CQV_SvgLength* l, double* pValue)
@@ -1115,6 +1119,17 @@ void CQV_MivoObjectImporterSvg::RenderImage(const uint8_t* pPixels, uint32_t pw,
     MapPoint(x, y + h, &p2x, &p2y);
     const double m9[9] = {(p1x - p0x) / pw, (p1y - p0y) / pw, 0, (p2x - p0x) / ph, (p2y - p0y) / ph, 0, p0x, p0y, 1};
     object->ApplyMatrix(m9, kMivoXfStore);
+}
+
+void CQV_MivoObjectImporterSvg::RenderText(const CQV_SvgLength*, const CQV_SvgLength*, const char* pText)
+{
+    // Only text that shows counts (a text element of white space shows nothing).
+    for (const char* p = pText; p && *p; ++p) {
+        if (*p != ' ' && *p != '\r') {
+            ++m_nTextsLeftOut;
+            return;
+        }
+    }
 }
 
 void CQV_MivoObjectImporterSvg::SetColor(const QV_SVG_COLOR* pColor)

@@ -85,6 +85,8 @@ public:
     virtual void SetFillPaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
     void SetFillRule(int rule);
     void SetColor(const qvsvgparser::QV_SVG_COLOR* pColor);
+    // Text is not imported; it is counted for the import's report.
+    void RenderText(const svgtk::CQV_SvgLength* x, const svgtk::CQV_SvgLength* y, const char* pText);
     virtual void SetStrokeOpacity(double opacity);
     virtual void SetStrokePaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
     virtual void SetStrokeWidth(const svgtk::CQV_SvgLength* pWidth);
@@ -118,6 +120,8 @@ public:
     // The links of pictures the last import left out (not read: outside the SVG's
     // folder, absolute, not a picture, missing or damaged), for the import's report.
     std::vector<std::string> m_PicturesLeftOut;
+    // The text elements the last import left out (text is not imported).
+    long m_nTextsLeftOut = 0;
 
 private:
     void DropOpenClipGroups();

@@ -434,10 +434,13 @@ bool CQV_PDFParser_Context::ParseContent(PoDoFo::PdfContentsTokenizer& tokenizer
             operands.push_back(variant);
             break;
         case PoDoFo::ePdfContentsType_Keyword:
-            if (pszKeyword)
+            if (pszKeyword && std::strcmp(pszKeyword, "BT") == 0)
+                ++m_nTextRunsSkipped;
+            else if (pszKeyword)
                 RunOperator(pszKeyword, operands, dx, dy);
             break;
         default: // inline image data
+            ++m_nPicturesSkipped;
             break;
         }
     }

@@ -131,6 +131,9 @@ public:
     CQV_PDFParser_Callbacks m_Callbacks;
     double m_PageBox[4] = {0, 0, 0, 0};
     CQV_PDFParser_ColorStateStack m_ColorStates;
+    // What the page holds that is not imported: text objects and inline pictures.
+    long m_nTextRunsSkipped = 0;
+    long m_nPicturesSkipped = 0;
 
 private:
     void DrawXObject(const std::string& name);

@@ -764,3 +764,21 @@ TEST(PdfImporter, StreamThatInflatesPastTheLimitFailsThePage)
 }
 
 } // namespace
+
+namespace {
+
+// Text and inline pictures were dropped without a word: the import counts them for
+// its report.
+TEST(PdfImporter, CountsWhatItLeavesOut)
+{
+    const std::string content = "BT /F1 12 Tf (one) Tj ET BT (two) Tj ET "
+                                "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI 0 0 m 10 10 l S";
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(importer.m_nTextRunsLeftOut, 2);
+    EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
+
+} // namespace

@@ -309,6 +309,18 @@ TEST(SvgImporter, LinkedPicturesAreReadOnlyInsideTheFilesFolder)
     }
 }
 
+// Text was dropped without a word: the import counts the text elements it leaves out.
+TEST(SvgImporter, CountsTheTextItLeavesOut)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <rect width="10" height="10"/><text x="5" y="20">Hello <tspan>world</tspan></text>
+        <text x="5" y="40">Again</text><text> </text></svg>)";
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportMemory(svg.data(), svg.size(), 0));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(importer.m_nTextsLeftOut, 2);
+}
+
 TEST(SvgImporter, TruncatedAndBitFlippedFilesFailCleanly)
 {
     std::string text;
