@@ -912,24 +912,27 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 
 namespace {
 
-// The part of the picture's rectangle its pixels fill, by its preserveAspectRatio
-// ("meet" alignments; "none" and "slice" fill the whole rectangle). Lengths of
-// other units than the width's are left alone.
-void FitPicture(const QV_SVG_IMAGE& image, CQV_SvgLength& x, CQV_SvgLength& y, CQV_SvgLength& w, CQV_SvgLength& h)
+// Where the picture's pixels go in its rectangle, by its preserveAspectRatio: whole
+// inside it ("meet"), or covering it ("slice": then true, the rectangle must clip);
+// "none" stretches over the rectangle. Lengths of other units than the width's are
+// left alone.
+bool FitPicture(const QV_SVG_IMAGE& image, CQV_SvgLength& x, CQV_SvgLength& y, CQV_SvgLength& w, CQV_SvgLength& h)
 {
     const int align = image.aspect.flags & 0x0F;
     const bool slice = (image.aspect.flags & 0x30) == 0x20;
-    if (align < 2 || slice || w.unit != h.unit || w.unit == svgtk::QV_SVG_UNIT_PERCENT || image.pixelWidth == 0 ||
+    if (align < 2 || w.unit != h.unit || w.unit == svgtk::QV_SVG_UNIT_PERCENT || image.pixelWidth == 0 ||
         image.pixelHeight == 0)
-        return;
+        return false;
     if ((x.value != 0 && x.unit != w.unit) || (y.value != 0 && y.unit != h.unit))
-        return;
-    const double s = std::min(w.value / image.pixelWidth, h.value / image.pixelHeight);
+        return false;
+    const double sx = w.value / image.pixelWidth, sy = h.value / image.pixelHeight;
+    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
     const double fw = image.pixelWidth * s, fh = image.pixelHeight * s;
     const int ax = (align - 2) % 3, ay = (align - 2) / 3;
     x.value += (w.value - fw) * ax / 2.0, x.unit = w.unit;
     y.value += (h.value - fh) * ay / 2.0, y.unit = h.unit;
     w.value = fw, h.value = fh;
+    return slice && (sx != sy);
 }
 
 int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_SvgParser* parser)
@@ -1012,8 +1015,28 @@ int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_Sv
                 }
                 if (status == QV_SVG_OK && en.render_image) {
                     CQV_SvgLength x = image->x, y = image->y, w = image->width, h = image->height;
-                    FitPicture(*image, x, y, w, h);
+                    // "slice" covers the rectangle and is clipped by it.
+                    const bool clipped = FitPicture(*image, x, y, w, h) && en.begin_clip;
+                    if (clipped)
+                        en.begin_clip(u, QV_SVG_CLIP_PATH);
                     en.render_image(u, image->pixels.data(), image->pixelWidth, image->pixelHeight, &x, &y, &w, &h);
+                    if (clipped) {
+                        if (en.begin_clip_content)
+                            en.begin_clip_content(u, QV_SVG_CLIP_PATH, false);
+                        QV_SVG_STYLE frame;
+                        QV_SvgStyleInit(&frame, e->document);
+                        if (en.begin_element)
+                            en.begin_element(u, nullptr, &frame);
+                        const CQV_SvgLength zero(0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS);
+                        if (en.render_rect)
+                            en.render_rect(u, &image->x, &image->y, &image->width, &image->height, &zero, &zero);
+                        if (en.end_element)
+                            en.end_element(u);
+                        if (en.end_clip_content)
+                            en.end_clip_content(u, QV_SVG_CLIP_PATH);
+                        if (en.end_clip)
+                            en.end_clip(u, QV_SVG_CLIP_PATH);
+                    }
                 }
             }
             break;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,7 +35,7 @@ std::string CorpusFile(const std::string& name)
 
 // Writes every drawn outline of the tree, flattened, as corpus_reading.py reads it.
 // Clip outlines and mask content are how a group is clipped, not shapes of their own.
-void DumpTree(CQV_MivoObject* o, std::ostream& out)
+void DumpTree(CQV_MivoObject* o, std::ostream& out, CQV_Rect<double> clipBox)
 {
     // A pattern's tiles paint a fill; neither reading counts them as outlines.
     if (!o->IsVisible() || std::string(o->m_Name.GetString() ? o->m_Name.GetString() : "") == "<pattern>")
@@ -43,13 +44,20 @@ void DumpTree(CQV_MivoObject* o, std::ostream& out)
     o->GetClip(&clip);
     if (!o->m_Children.empty()) {
         const size_t n = o->m_Children.size() - (clip != kMivoClipNone ? 1 : 0);
+        CQV_Rect<double> inner = clipBox, outline;
+        if (clip != kMivoClipNone && Mivo_SvgTreeBounds(o->m_Children.back(), outline)) {
+            inner.left = std::max(inner.left, outline.left), inner.top = std::max(inner.top, outline.top);
+            inner.right = std::min(inner.right, outline.right), inner.bottom = std::min(inner.bottom, outline.bottom);
+        }
         for (size_t i = 0; i < n; ++i)
-            DumpTree(o->m_Children[i], out);
+            DumpTree(o->m_Children[i], out, inner);
         return;
     }
     if (o->m_Type == kMivoTypeImage) {
-        out << "image " << o->m_Bounds.left << ' ' << o->m_Bounds.top << ' ' << o->m_Bounds.right << ' '
-            << o->m_Bounds.bottom << '\n';
+        // A picture shows within its clips (both readings give the part that shows).
+        const CQV_Rect<double>& b = o->m_Bounds;
+        out << "image " << std::max(b.left, clipBox.left) << ' ' << std::max(b.top, clipBox.top) << ' '
+            << std::min(b.right, clipBox.right) << ' ' << std::min(b.bottom, clipBox.bottom) << '\n';
         return;
     }
     if (o->m_PathList.GetSubPathCount() == 0)
@@ -84,7 +92,7 @@ Readings ReadBoth(const std::string& kind, const std::string& file, CQV_MivoObje
     {
         std::ofstream out(dump);
         out.precision(10);
-        DumpTree(tree, out);
+        DumpTree(tree, out, CQV_Rect<double>(-1e300, -1e300, 1e300, 1e300));
         // What shows of a PDF page (mutool's reading clips too; svgelements' does not).
         CQV_Rect<double> drawn;
         if (kind == "pdf" && Mivo_DrawnTreeBounds(tree, drawn))

@@ -340,6 +340,7 @@ HAND = {
   <g transform="translate(20 10) scale(1.5)"><image x="10" y="10" width="40" height="40" xlink:href="data:image/png;base64,%PNG%"/></g>
   <image x="0" y="0" width="40" height="40" transform="translate(150 60) rotate(30)" xlink:href="data:image/png;base64,%PNG%"/>
   <image x="100" y="90" width="80" height="40" preserveAspectRatio="xMidYMid meet" xlink:href="data:image/png;base64,%PNG%"/>
+  <image x="190" y="10" width="40" height="80" preserveAspectRatio="xMinYMid slice" xlink:href="data:image/png;base64,%PNG%"/>
 </svg>
 """,
 }
