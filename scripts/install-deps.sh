@@ -26,7 +26,7 @@ PACKAGES=(
   librsvg2-bin
   hp2xx
   libdxflib-dev python3-ezdxf
-  mupdf-tools
+  python3-cairo python3-matplotlib python3-pil mupdf-tools
 )
 
 missing=()

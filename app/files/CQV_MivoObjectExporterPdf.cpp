@@ -8,6 +8,7 @@
 
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectImage.h"
@@ -64,8 +65,25 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
     if (!o || !o->IsVisible())
         return false;
     if (!o->m_Children.empty()) {
-        for (CQV_MivoObject* c : o->m_Children)
-            WriteObject(c, writer);
+        // A clipping group clips its content by its last child, which is no shape of
+        // its own (it was painted as one, and nothing was clipped).
+        int32_t clip = kMivoClipNone;
+        o->GetClip(&clip);
+        const bool clipped = clip != kMivoClipNone && o->m_Children.size() > 1;
+        const size_t n = o->m_Children.size() - (clipped ? 1 : 0);
+        if (clipped && m_nPass == 1) {
+            writer.SaveState();
+            // A mask clips by the outlines of its content.
+            if (!WriteClipOutline(o->m_Children.back(), writer, 0)) {
+                writer.RestoreState();
+                return true; // an empty clip shows nothing
+            }
+            writer.ClipEvenOdd();
+        }
+        for (size_t i = 0; i < n; ++i)
+            WriteObject(o->m_Children[i], writer);
+        if (clipped && m_nPass == 1)
+            writer.RestoreState();
         return true;
     }
     if (m_pOptions->bSelectedOnly && !o->IsSelected())
@@ -123,21 +141,7 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
     }
     if (dashed)
         fillType = 0; // a dashed outline is never filled
-    const double s = m_fScale, pageHeight = m_fPageHeight, ox = m_fOriginX, oy = m_fOriginY;
-    auto px = [&](const CQV_MivoPoint& p) { return (p.x - ox) * s; };
-    auto py = [&](const CQV_MivoPoint& p) { return pageHeight - (p.y - oy) * s; };
-    for (const CQV_MivoSubPath* sub : paths->SubPaths()) {
-        if ((style == 2 || style == 3) && sub->m_State == 2)
-            continue;
-        const bool any = QV_WalkExportSubPath(
-            sub, [&](const CQV_MivoPoint& p) { writer.MoveTo(px(p), py(p)); },
-            [&](const CQV_MivoPoint& p) { writer.LineTo(px(p), py(p)); },
-            [&](const CQV_MivoPoint& a, const CQV_MivoPoint& b, const CQV_MivoPoint& c) {
-                writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
-            });
-        if (any && sub->IsClosed())
-            writer.ClosePath();
-    }
+    WritePath(*paths, style, writer);
     if (strokeType != 0 && fillType != 0)
         writer.FillStrokeEvenOdd();
     else if (strokeType != 0)
@@ -148,6 +152,44 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
         writer.EndPathWithoutPainting();
     writer.RestoreState();
     return true;
+}
+
+bool CQV_MivoObjectExporterPdf::WritePath(const CQV_MivoPathList& paths, int32_t style, CQV_PdfPageWriter& writer)
+{
+    const double s = m_fScale, pageHeight = m_fPageHeight, ox = m_fOriginX, oy = m_fOriginY;
+    auto px = [&](const CQV_MivoPoint& p) { return (p.x - ox) * s; };
+    auto py = [&](const CQV_MivoPoint& p) { return pageHeight - (p.y - oy) * s; };
+    bool anySub = false;
+    for (const CQV_MivoSubPath* sub : paths.SubPaths()) {
+        if ((style == 2 || style == 3) && sub->m_State == 2)
+            continue;
+        const bool any = QV_WalkExportSubPath(
+            sub, [&](const CQV_MivoPoint& p) { writer.MoveTo(px(p), py(p)); },
+            [&](const CQV_MivoPoint& p) { writer.LineTo(px(p), py(p)); },
+            [&](const CQV_MivoPoint& a, const CQV_MivoPoint& b, const CQV_MivoPoint& c) {
+                writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
+            });
+        if (any && sub->IsClosed())
+            writer.ClosePath();
+        anySub = anySub || any;
+    }
+    return anySub;
+}
+
+bool CQV_MivoObjectExporterPdf::WriteClipOutline(CQV_MivoObject* o, CQV_PdfPageWriter& writer, int depth)
+{
+    if (!o || !o->IsVisible() || depth > 64)
+        return false;
+    bool any = false;
+    for (CQV_MivoObject* c : o->m_Children)
+        any = WriteClipOutline(c, writer, depth + 1) || any;
+    if (o->m_Children.empty() && o->m_Type != kMivoTypeImage) {
+        int32_t style = 0;
+        o->GetStyle(style);
+        if (const CQV_MivoPathList* paths = o->GetPathList(255))
+            any = WritePath(*paths, style, writer) || any;
+    }
+    return any;
 }
 
 void CQV_MivoObjectExporterPdf::SetFlags()

@@ -10,6 +10,7 @@
 
 class CQV_MivoObject;
 class CQV_PdfPageWriter;
+class CQV_MivoPathList;
 
 class CQV_MivoObjectExporterPdf : public CQV_MivoObjectExporter {
 public:
@@ -42,6 +43,10 @@ public:
 
 private:
     void WriteImage(CQV_MivoObject* pObject, CQV_PdfPageWriter& writer);
+    // Adds the sub-paths to the page's current path; false when none was drawn.
+    bool WritePath(const CQV_MivoPathList& paths, int32_t style, CQV_PdfPageWriter& writer);
+    // Adds the outlines of a clip group's last child and all below it to the current path.
+    bool WriteClipOutline(CQV_MivoObject* pObject, CQV_PdfPageWriter& writer, int depth);
     void SetFlags();
     // The active cutter's registration marks built for the page: corners, then the
     // segment marks when the set places them. Owned by the set.

@@ -437,6 +437,14 @@ bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage*
     header.width = width * 96 * s;
     header.height = height * 96 * s;
     header.viewBoxScale = k;
+    if (unitKind == 0 && pOptions->fDpi != 96) {
+        // Pixels are 1/96 inch to every reader: user units of another size are
+        // labelled by the page's size in inches, their number given by the viewBox.
+        header.unitKind = 1;
+        header.width = width;
+        header.height = height;
+        header.viewBoxScale = pOptions->fDpi;
+    }
     m_fScale = s * k;
     CQV_SvgDocument writer;
     writer.m_Comment = "Mivora";

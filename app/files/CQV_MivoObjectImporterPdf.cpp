@@ -8,7 +8,12 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_PDFParser_Context.h"
+#include "app/files/QV_ImportFillRule_p.h"
+#include "app/files/QV_ImportStroke_p.h"
 #include "app/files/QV_ImportColor_p.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
@@ -136,6 +141,12 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     cb.pfnClosePath = [](void* u) { PdfImporter(u)->ClosePath(); };
     cb.pfnEndPath = [](void* u) { PdfImporter(u)->EndPath(); };
     cb.pfnStroke = [](void* u) { PdfImporter(u)->Stroke(); };
+    cb.pfnLineWidth = [](void* u, double w) { PdfImporter(u)->SetLineWidth(w); };
+    cb.pfnLineCap = [](void* u, int cap) { PdfImporter(u)->SetLineCap(cap); };
+    cb.pfnLineJoin = [](void* u, int join) { PdfImporter(u)->SetLineJoin(join); };
+    cb.pfnDash = [](void* u, const double* l, int n, double) { PdfImporter(u)->SetDash(l, n); };
+    cb.pfnFillAlpha = [](void* u, double a) { PdfImporter(u)->GetGfxState()->m_fFillAlpha = a; };
+    cb.pfnStrokeAlpha = [](void* u, double a) { PdfImporter(u)->GetGfxState()->m_fStrokeAlpha = a; };
     cb.pfnClip = [](void* u) { PdfImporter(u)->Clip(); };
     cb.pfnFill = [](void* u, int evenOdd) { PdfImporter(u)->Fill(evenOdd); };
     cb.pfnFillStroke = [](void* u, int evenOdd) { PdfImporter(u)->FillStroke(evenOdd); };
@@ -164,6 +175,8 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
         context.RequestCancel();
     const bool bParsed = parse(context);
     m_pContext = nullptr;
+    m_nTextRunsLeftOut = context.m_nTextRunsSkipped;
+    m_nPicturesLeftOut = context.m_nPicturesSkipped;
     // A path left unpainted at the end stays, as a shape with default attributes.
     if (m_pShape) {
         if (bParsed)
@@ -182,6 +195,10 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     pRoot->RefreshTransform(0);
     double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
     pRoot->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
+    // What shows decides the place: pattern cells and shapes past their clip do not.
+    CQV_Rect<double> drawn;
+    if (Mivo_DrawnTreeBounds(pRoot, drawn))
+        fLeft = drawn.left, fBottom = drawn.bottom;
     // Points per inch to document units per inch.
     const double scale = Mivo_UnitsPerInch / 72.0;
     PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale);
@@ -337,48 +354,139 @@ void CQV_MivoObjectImporterPdf::PlaceNewShape(CQV_MivoObject* pShape)
     PdfAttachChild(pParent, pShape, false);
 }
 
-void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bStrokeWidth)
+void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenOdd)
 {
     if (!m_pShape)
         return;
     const GFX_STATE* pState = m_pGfxState;
     if (bFill && pState->m_nFillKind == 3) {
+        // The outline is stroked over the cells by a copy of its own.
+        m_pShape->m_PathList.EndPath(2);
+        std::unique_ptr<CQV_MivoObjectShape> stroked;
+        if (bStroke && pState->m_nStrokeKind == 1) {
+            stroked = std::make_unique<CQV_MivoObjectShape>();
+            stroked->m_PathList.AppendPaths(&m_pShape->m_PathList, 0);
+        }
         FillWithPattern();
+        if (stroked) {
+            m_pShape = stroked.release();
+            PaintShape(false, true, bEvenOdd);
+        }
         return;
     }
+    // Lengths of user space in points: the matrix's mean scale.
+    const double* m = pState->m_Matrix;
+    const double unit = std::sqrt(std::fabs(m[0] * m[4] - m[1] * m[3])) * Mivo_UnitsPerInch / 72.0;
+    std::unique_ptr<CQV_MivoObjectShape> outline;
     if (bFill && pState->m_nFillKind == 1) {
         m_pShape->SetFillType(1);
         m_pShape->SetFillColor(CQV_Color(pState->m_nFillColor));
+        if (pState->m_fFillAlpha < 1.0)
+            m_pShape->SetFillAlpha(pState->m_fFillAlpha);
+        if (!bEvenOdd) {
+            std::vector<std::unique_ptr<CQV_MivoSubPath>> inner = QV_KeepNonZeroFill(m_pShape->m_PathList);
+            if (!inner.empty()) {
+                // The contours inside the fill stay, unfilled (and stroked when the path is).
+                outline = std::make_unique<CQV_MivoObjectShape>();
+                for (auto& sub : inner)
+                    outline->m_PathList.AddSubPath(sub.release());
+                outline->SetFillType(0);
+            }
+        }
     } else {
         m_pShape->SetFillType(0);
     }
-    if (bStroke && pState->m_nStrokeKind == 1) {
-        m_pShape->SetStrokeType(1);
-        m_pShape->SetStrokeColor(CQV_Color(pState->m_nStrokeColor));
-        if (bStrokeWidth)
-            m_pShape->SetStrokeWidth(pState->m_fLineWidth);
-    } else {
-        m_pShape->SetStrokeType(0);
+    for (CQV_MivoObject* pTarget : {static_cast<CQV_MivoObject*>(m_pShape), static_cast<CQV_MivoObject*>(outline.get())}) {
+        if (!pTarget)
+            continue;
+        if (bStroke && pState->m_nStrokeKind == 1) {
+            pTarget->SetStrokeType(1);
+            pTarget->SetStrokeColor(CQV_Color(pState->m_nStrokeColor));
+            if (pState->m_fStrokeAlpha < 1.0)
+                pTarget->SetStrokeAlpha(pState->m_fStrokeAlpha);
+            // A width of 0 is the thinnest line the device draws.
+            pTarget->SetStrokeWidth(std::max(pState->m_fLineWidth * unit, 0.0));
+            pTarget->SetStrokeCap(pState->m_nLineCap);
+            pTarget->SetStrokeJoin(pState->m_nLineJoin);
+            if (!pState->m_vDashes.empty()) {
+                std::vector<double> lengths;
+                for (double l : pState->m_vDashes)
+                    lengths.push_back(std::max(l * unit, 0.1));
+                if (lengths.size() % 2)
+                    lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+                if (CQV_MivoStroke* pStyle = QV_FindOrAddImportStroke(lengths))
+                    pTarget->SetLineStyle(pStyle, true);
+            }
+        } else {
+            pTarget->SetStrokeType(0);
+        }
     }
     m_pShape->m_PathList.EndPath(2);
     CQV_MivoObject* pShape = m_pShape;
     m_pShape = nullptr;
+    if (CQV_MivoObject* pFolder = m_pGfxState->m_pClipFolder) {
+        // "W f" and the like paint the path and clip by it: the clip takes an
+        // unpainted copy and the painted path stays a shape (it was only the clip).
+        auto* pClipOutline = new CQV_MivoObjectShape;
+        pClipOutline->m_PathList.AppendPaths(&pShape->m_PathList, 0);
+        pClipOutline->SetFillType(1);
+        pClipOutline->SetFillColor(CQV_Color(0xFFFFFFFFu));
+        pClipOutline->SetStrokeType(0);
+        PdfAttachChild(pFolder, pClipOutline, false);
+        m_pGfxState->m_pClipFolder = nullptr;
+    }
     PlaceNewShape(pShape);
+    if (outline)
+        PlaceNewShape(outline.release());
 }
 
 void CQV_MivoObjectImporterPdf::Stroke()
 {
-    PaintShape(false, true, true);
+    PaintShape(false, true, false);
 }
 
-void CQV_MivoObjectImporterPdf::Fill(int)
+void CQV_MivoObjectImporterPdf::Fill(int evenOdd)
 {
-    PaintShape(true, false, false);
+    PaintShape(true, false, evenOdd != 0);
 }
 
-void CQV_MivoObjectImporterPdf::FillStroke(int)
+void CQV_MivoObjectImporterPdf::FillStroke(int evenOdd)
 {
-    PaintShape(true, true, false);
+    PaintShape(true, true, evenOdd != 0);
+}
+
+void CQV_MivoObjectImporterPdf::SetLineWidth(double width)
+{
+    if (std::isfinite(width))
+        m_pGfxState->m_fLineWidth = std::fabs(width);
+}
+
+void CQV_MivoObjectImporterPdf::SetLineCap(int cap)
+{
+    if (cap >= 0 && cap <= 2)
+        m_pGfxState->m_nLineCap = cap;
+}
+
+void CQV_MivoObjectImporterPdf::SetLineJoin(int join)
+{
+    if (join >= 0 && join <= 2)
+        m_pGfxState->m_nLineJoin = join;
+}
+
+void CQV_MivoObjectImporterPdf::SetDash(const double* pLengths, int nCount)
+{
+    std::vector<double>& dashes = m_pGfxState->m_vDashes;
+    dashes.clear();
+    double total = 0;
+    for (int i = 0; i < nCount && i < 32; ++i) {
+        if (!std::isfinite(pLengths[i]) || pLengths[i] < 0)
+            return;
+        dashes.push_back(pLengths[i]);
+        total += pLengths[i];
+    }
+    // All zero lengths draw a solid line.
+    if (!(total > 0))
+        dashes.clear();
 }
 
 void CQV_MivoObjectImporterPdf::Clip()
@@ -486,8 +594,21 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
     }
     g.Transform(pState->m_Matrix, kMivoXfStore);
 
+    // The shading paints the clip's own area: the clip outline, filled with it (a
+    // rectangle around the clip was an extra shape of its own).
     auto* pShape = new CQV_MivoObjectShape;
-    pShape->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
+    if (CQV_MivoObject* pMask = PdfClipFolder(pClip)) {
+        std::vector<CQV_MivoObject*> pending{pMask};
+        while (!pending.empty()) {
+            CQV_MivoObject* o = pending.back();
+            pending.pop_back();
+            for (CQV_MivoObject* c : o->m_Children)
+                pending.push_back(c);
+            pShape->m_PathList.AppendPaths(&o->m_PathList, 0);
+        }
+    }
+    if (pShape->m_PathList.GetSubPathCount() == 0)
+        pShape->m_PathList.AddRect(CQV_Rect<double>(l, t, r, b));
     pShape->SetStrokeType(0);
     pShape->SetGradient(&g, nullptr);
     pShape->SetFillType(3);
@@ -514,16 +635,29 @@ void CQV_MivoObjectImporterPdf::FillWithPattern()
     m_pShape = nullptr;
     pShape->m_PathList.RecomputeBounds();
     const CQV_Rect<double> box = pShape->m_PathList.m_CurveBounds;
-    delete pShape;
     std::shared_ptr<CQV_PDFParser_Pattern> pPattern = m_pGfxState->m_pPattern;
-    if (!pPattern)
+    if (!pPattern) {
+        delete pShape;
         return;
+    }
     // The cell paints in a state of its own: a cell that fills with the pattern
-    // again must not reach here without end.
+    // again must not reach here without end. The cells are clipped by the outline
+    // they fill.
     SaveGfxState();
+    m_pShape = pShape;
+    Clip();
+    EndPath();
     m_pGfxState->m_nFillKind = 1;
     m_pGfxState->m_nFillColor = 0xFF000000u;
     m_pGfxState->m_pPattern.reset();
+    CQV_MivoObject* pGroup = m_pGfxState->m_pClipGroup;
     pPattern->FillRect(box.left, box.top, box.right, box.bottom);
     PopGfxState();
+    // No cell drawn (a refused pattern): no clip either.
+    if (pGroup && pGroup->m_Children.size() <= 1 && pGroup->m_pParent) {
+        auto& siblings = pGroup->m_pParent->m_Children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), pGroup), siblings.end());
+        pGroup->SetParent(nullptr);
+        delete pGroup;
+    }
 }

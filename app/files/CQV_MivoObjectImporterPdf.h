@@ -28,6 +28,11 @@ public:
         CQV_MivoObject* m_pClipFolder = nullptr;
         int32_t m_nFillKind = 1;
         int32_t m_nStrokeKind = 1;
+        int32_t m_nLineCap = 0;  // 0 butt, 1 round, 2 square
+        int32_t m_nLineJoin = 0; // 0 miter, 1 round, 2 bevel
+        std::vector<double> m_vDashes; // in user space; empty: solid
+        double m_fFillAlpha = 1.0;
+        double m_fStrokeAlpha = 1.0;
     };
 
     CQV_MivoObjectImporterPdf();
@@ -53,6 +58,10 @@ public:
     virtual GFX_STATE* GetGfxState() { return m_pGfxState; }
 
     void Stroke();
+    void SetLineWidth(double width);
+    void SetLineCap(int cap);
+    void SetLineJoin(int join);
+    void SetDash(const double* pLengths, int nCount);
     void Fill(int evenOdd);
     void FillStroke(int evenOdd);
     void Clip();
@@ -75,6 +84,10 @@ public:
     CQV_MivoObject* m_pContainer = nullptr;
     CQV_MivoObject* m_pShape = nullptr;
     double m_PageBox[4] = {0, 0, 0, 0};
+    // What the last import left out, for the import's report: text objects and
+    // inline pictures of the page.
+    long m_nTextRunsLeftOut = 0;
+    long m_nPicturesLeftOut = 0;
 
 private:
     template <typename Parse>
@@ -84,7 +97,7 @@ private:
     void AppendToContainer(CQV_MivoObject* pShape);
     // Ends the shape under construction and paints it with the state's fill
     // and/or stroke.
-    void PaintShape(bool bFill, bool bStroke, bool bStrokeWidth);
+    void PaintShape(bool bFill, bool bStroke, bool bEvenOdd);
     void PlaceNewShape(CQV_MivoObject* pShape);
     void Transform(double x, double y, double* outX, double* outY) const;
     void MoveClipFoldersLast(CQV_MivoObject* pObject, int depth);

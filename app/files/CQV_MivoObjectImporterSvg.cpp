@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
@@ -13,6 +14,8 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/files/QV_ImportFillRule_p.h"
+#include "app/files/QV_ImportStroke_p.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -46,6 +49,9 @@ int CbArcTo(void* u, int l, int s, double rx, double ry, double r, double x, dou
 int CbClosePath(void* u) { SvgImporter(u)->ClosePath(); return 0; }
 int CbFillOpacity(void* u, double v) { SvgImporter(u)->SetFillOpacity(v); return 0; }
 int CbFillPaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetFillPaint(p); return 0; }
+int CbFillRule(void* u, int r) { SvgImporter(u)->SetFillRule(r); return 0; }
+int CbColor(void* u, const QV_SVG_COLOR* c) { SvgImporter(u)->SetColor(c); return 0; }
+int CbText(void* u, const CQV_SvgLength* x, const CQV_SvgLength* y, const char* t) { SvgImporter(u)->RenderText(x, y, t); return 0; }
 int CbDashArray(void* u, const double* l, int n) { SvgImporter(u)->SetStrokeDashArray(l, n); return 0; }
 int CbStrokeOpacity(void* u, double v) { SvgImporter(u)->SetStrokeOpacity(v); return 0; }
 int CbStrokePaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetStrokePaint(p); return 0; }
@@ -65,29 +71,6 @@ int CbImage(void* u, const uint8_t* p, uint32_t pw, uint32_t ph, const CQV_SvgLe
 CQV_Color SvgOpaque(const QV_SVG_COLOR& c)
 {
     return CQV_Color(QV_SvgColorRed(c) / 255.0, QV_SvgColorGreen(c) / 255.0, QV_SvgColorBlue(c) / 255.0);
-}
-
-// The stroke style list shared by every document, made when first needed.
-CQV_MivoStroke* SvgFindOrAddStroke(const std::vector<double>& lengths)
-{
-    CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);
-    if (!list)
-        list = Mivo_CreateStrokeList(nullptr);
-    if (!list)
-        return nullptr;
-    CQV_MivoStroke wanted;
-    const size_t n = std::min(lengths.size(), size_t(32)) & ~size_t(1);
-    for (size_t i = 0; i < n; ++i)
-        wanted.m_Lengths[i] = lengths[i];
-    wanted.m_Count = int64_t(n);
-    if (CQV_MivoStroke* found = list->Find(wanted))
-        return found;
-    auto* added = new CQV_MivoStroke(wanted);
-    if (!list->Add(added)) {
-        delete added;
-        return nullptr;
-    }
-    return added;
 }
 
 void SvgMultiply(const double* outer, const double* inner, double* out)
@@ -110,24 +93,85 @@ void SvgAppendChild(CQV_MivoObject* parent, CQV_MivoObject* child)
     parent->m_Children.push_back(child);
 }
 
+// The target draws the source's stroke and no fill.
+void SvgCopyStroke(CQV_MivoObject& source, CQV_MivoObject& target)
+{
+    int32_t strokeType = 0;
+    source.GetStrokeType(strokeType);
+    CQV_Color colour;
+    source.GetStrokeColor(colour);
+    double width = 1, alpha = 1;
+    source.GetStrokeWidth(width);
+    source.GetStrokeAlpha(alpha);
+    target.SetFillType(0);
+    target.SetStrokeType(strokeType);
+    target.SetStrokeColor(colour);
+    target.SetStrokeWidth(width);
+    target.SetStrokeAlpha(alpha);
+    if (source.GetLineStyle())
+        target.SetLineStyle(source.GetLineStyle(), true);
+}
+
+} // namespace
+
+namespace {
+
+bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinClips);
+
 } // namespace
 
 bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect)
 {
+    return SvgTreeBounds(pObject, rect, false);
+}
+
+bool Mivo_DrawnTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect)
+{
+    return SvgTreeBounds(pObject, rect, true);
+}
+
+namespace {
+
+// Widens rect to take r in; false (nothing taken) for an empty r.
+bool SvgUniteBounds(CQV_Rect<double>& rect, bool any, const CQV_Rect<double>& r)
+{
+    if (!(r.right >= r.left) || !(r.bottom >= r.top))
+        return any;
+    if (!any)
+        rect = r;
+    rect.left = std::min(rect.left, r.left), rect.top = std::min(rect.top, r.top);
+    rect.right = std::max(rect.right, r.right), rect.bottom = std::max(rect.bottom, r.bottom);
+    return true;
+}
+
+bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinClips)
+{
     bool any = false;
-    auto add = [&](const CQV_Rect<double>& r) {
-        if (!(r.right >= r.left) || !(r.bottom >= r.top))
-            return;
-        if (!any)
-            rect = r;
-        rect.left = std::min(rect.left, r.left), rect.top = std::min(rect.top, r.top);
-        rect.right = std::max(rect.right, r.right), rect.bottom = std::max(rect.bottom, r.bottom);
-        any = true;
-    };
-    if (!pObject->m_Children.empty()) {
+    auto add = [&](const CQV_Rect<double>& r) { any = SvgUniteBounds(rect, any, r); };
+    int32_t clip = kMivoClipNone;
+    pObject->GetClip(&clip);
+    if (withinClips && clip != kMivoClipNone && pObject->m_Children.size() > 1) {
+        // A clipping group shows no more than its clip outline: the folder that holds
+        // it while a PDF page is read, else its last child.
+        CQV_MivoObject* outline = pObject->m_Children.back();
+        for (CQV_MivoObject* c : pObject->m_Children)
+            if (dynamic_cast<CQV_MivoObjectGroupFolder*>(c))
+                outline = c;
+        CQV_Rect<double> limit, content, r;
+        bool anyContent = false;
+        for (CQV_MivoObject* c : pObject->m_Children)
+            if (c != outline && SvgTreeBounds(c, r, withinClips))
+                anyContent = SvgUniteBounds(content, anyContent, r);
+        if (anyContent && SvgTreeBounds(outline, limit, withinClips)) {
+            content.left = std::max(content.left, limit.left), content.top = std::max(content.top, limit.top);
+            content.right = std::min(content.right, limit.right);
+            content.bottom = std::min(content.bottom, limit.bottom);
+            add(content);
+        }
+    } else if (!pObject->m_Children.empty()) {
         for (CQV_MivoObject* c : pObject->m_Children) {
             CQV_Rect<double> r;
-            if (Mivo_SvgTreeBounds(c, r))
+            if (SvgTreeBounds(c, r, withinClips))
                 add(r);
         }
     } else if (pObject->m_PathList.GetSubPathCount() > 0) {
@@ -138,6 +182,8 @@ bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect)
     }
     return any;
 }
+
+} // namespace
 
 void Mivo_SetSvgDpi(double unitsPerInch)
 {
@@ -185,6 +231,9 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     e.close_path = CbClosePath;
     e.set_fill_opacity = CbFillOpacity;
     e.set_fill_paint = CbFillPaint;
+    e.set_fill_rule = CbFillRule;
+    e.set_color = CbColor;
+    e.render_text = CbText;
     e.set_stroke_dash_array = CbDashArray;
     e.set_stroke_opacity = CbStrokeOpacity;
     e.set_stroke_paint = CbStrokePaint;
@@ -219,6 +268,8 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     m_DpiX = m_DpiY = m_UnitsPerInch;
     m_ViewBoxWidth = m_ViewBoxHeight = m_ViewportWidth = m_ViewportHeight = 0;
     m_Depth = 0;
+    m_nTextsLeftOut = 0;
+    m_PicturesLeftOut.clear();
 }
 
 void CQV_MivoObjectImporterSvg::LengthToUserUnits(const CQV_SvgLength* l, double* pValue)
@@ -463,6 +514,9 @@ void CQV_MivoObjectImporterSvg::BeginGroup(const char* pId, const QV_SVG_STYLE* 
         SvgAppendChild(m_CurrentGroup, group);
     QV_SVG_IMPORT_STYLE state = m_StyleStack.back();
     state.owner = group;
+    // A group's opacity reaches its shapes' fills and strokes.
+    if (pStyle && pStyle->opacity >= 0 && pStyle->opacity < 1)
+        state.opacity *= pStyle->opacity;
     m_StyleStack.push_back(state);
     m_GroupStack.push_back(group);
     m_CurrentGroup = group;
@@ -519,8 +573,11 @@ void CQV_MivoObjectImporterSvg::BeginElement(const char* pId, const QV_SVG_STYLE
     shape->m_PathList.BeginPath();
     QV_SVG_IMPORT_STYLE state = m_StyleStack.back();
     state.owner = shape;
+    if (pStyle && pStyle->opacity >= 0 && pStyle->opacity < 1)
+        state.opacity *= pStyle->opacity;
     m_StyleStack.push_back(state);
     m_StyleApplied = false;
+    m_NonZeroFill = false;
     m_HasPoint = false;
 
     std::string name = pId ? pId : "";
@@ -557,7 +614,7 @@ void CQV_MivoObjectImporterSvg::BeginElement(const char* pId, const QV_SVG_STYLE
             }
             if (dash == 0 || gap == 0)
                 dash = gap = 4;
-            if (CQV_MivoStroke* style = SvgFindOrAddStroke({dash, gap}))
+            if (CQV_MivoStroke* style = QV_FindOrAddImportStroke({dash, gap}))
                 shape->SetLineStyle(style, true);
             name.erase(best);
         } else {
@@ -581,7 +638,11 @@ void CQV_MivoObjectImporterSvg::EndElement()
         m_StyleStack.pop_back();
     CQV_MivoObjectShape* shape = m_ShapeStack.empty() ? nullptr : m_ShapeStack.back();
     if (shape) {
-        shape->m_PathList.EndPath(0);
+        // A fill closes its outline, as every reader fills it: one whose end comes
+        // back to its start is closed.
+        int32_t fill = 0;
+        shape->GetFillType(fill);
+        shape->m_PathList.EndPath(fill != 0 ? 2 : 0);
         // The gradient needs the finished outline and the element's own transform.
         if (m_pPendingGradient && shape == m_CurrentShape)
             ApplyGradientToShape(shape, *m_pPendingGradient);
@@ -609,16 +670,37 @@ void CQV_MivoObjectImporterSvg::EndElement()
         delete shape;
         return;
     }
+    // Contours that are no edge of the non-zero fill stay as outlines of their own.
+    CQV_MivoObjectShape* outline = nullptr;
+    if (std::exchange(m_NonZeroFill, false)) {
+        std::vector<std::unique_ptr<CQV_MivoSubPath>> inner = QV_KeepNonZeroFill(shape->m_PathList);
+        if (!inner.empty()) {
+            // Unfilled, and stroked as the shape is: nothing of the file is lost.
+            outline = new CQV_MivoObjectShape;
+            for (auto& sub : inner)
+                outline->m_PathList.AddSubPath(sub.release());
+            SvgCopyStroke(*shape, *outline);
+            outline->SetName(shape->m_Name);
+            outline->RecomputeBounds();
+        }
+    }
     shape->RecomputeBounds();
     // The pattern's tiles are drawn in the element's own coordinates.
-    CQV_MivoObject* clipGroup = pattern ? MakePatternGroup(shape, *pattern) : nullptr;
+    CQV_MivoObjectShape* patternOutline = nullptr;
+    CQV_MivoObject* clipGroup = pattern ? MakePatternGroup(shape, *pattern, &patternOutline) : nullptr;
     PopMatrix();
     --m_Depth;
     SvgAppendChild(parent, clipGroup ? clipGroup : static_cast<CQV_MivoObject*>(shape));
+    if (patternOutline)
+        SvgAppendChild(parent, patternOutline);
+    if (outline)
+        SvgAppendChild(parent, outline);
 }
 
-CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern)
+CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern,
+                                                            CQV_MivoObjectShape** ppOutline)
 {
+    *ppOutline = nullptr;
     const QV_SVG_PATTERN& p = pattern.pattern;
     if (!p.content || p.content->children.empty() || !m_pParser)
         return nullptr;
@@ -659,6 +741,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape*
     if (!(tiles > 0) || tiles * double(p.content->children.size()) > kMaxPatternElements)
         return nullptr;
     auto* tilesGroup = new CQV_MivoObjectGroup;
+    tilesGroup->SetName(CQV_String("<pattern>"));
     CQV_MivoObject* savedGroup = m_CurrentGroup;
     m_GroupStack.push_back(tilesGroup);
     m_CurrentGroup = tilesGroup;
@@ -697,27 +780,15 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape*
         return clip;
     // The clip outline is not drawn: a stroked shape keeps its outline as a
     // stroke-only copy above the tiles.
+    // (A sibling rather than a group around both: clip groups are drawn as clips
+    // only where they are direct children of each other.)
     auto* outline = new CQV_MivoObjectShape;
     outline->m_PathList.AppendPaths(&shape->m_PathList, 0);
-    CQV_Color colour;
-    shape->GetStrokeColor(colour);
-    double width = 1, alpha = 1;
-    shape->GetStrokeWidth(width);
-    shape->GetStrokeAlpha(alpha);
-    outline->SetFillType(0);
-    outline->SetStrokeType(strokeType);
-    outline->SetStrokeColor(colour);
-    outline->SetStrokeWidth(width);
-    outline->SetStrokeAlpha(alpha);
-    if (shape->GetLineStyle())
-        outline->SetLineStyle(shape->GetLineStyle(), true);
+    SvgCopyStroke(*shape, *outline);
+    outline->SetName(shape->m_Name);
     outline->RecomputeBounds();
-    auto* both = new CQV_MivoObjectGroup;
-    both->SetName(shape->m_Name);
-    SvgAppendChild(both, clip);
-    SvgAppendChild(both, outline);
-    both->UpdateBoundsFromChildren();
-    return both;
+    *ppOutline = outline;
+    return clip;
 }
 
 void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
@@ -727,15 +798,16 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
     m_StyleApplied = true;
     const QV_SVG_IMPORT_STYLE& s = m_StyleStack.back();
     CQV_MivoObjectShape* shape = m_CurrentShape;
+    m_NonZeroFill = s.fillRule == 0 && s.fill.kind != QV_SVG_PAINT_NONE;
     switch (s.fill.kind) {
     case QV_SVG_PAINT_NONE:
         shape->SetFillType(0);
         shape->SetFillColor(CQV_Color(1.0, 1.0, 1.0));
         break;
     case QV_SVG_PAINT_COLOR:
-        shape->SetFillColor(SvgOpaque(s.fill.color));
+        shape->SetFillColor(SvgOpaque(s.fill.color.current ? s.color : s.fill.color));
         shape->SetFillType(1);
-        shape->SetFillAlpha(s.fillOpacity);
+        shape->SetFillAlpha(std::clamp(s.fillOpacity, 0.0, 1.0) * s.opacity);
         break;
     case QV_SVG_PAINT_GRADIENT:
         if (s.fill.gradient) {
@@ -759,9 +831,9 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
     LengthToUserUnits(&s.strokeWidth, &width);
     switch (s.stroke.kind) {
     case QV_SVG_PAINT_COLOR:
-        shape->SetStrokeColor(SvgOpaque(s.stroke.color));
+        shape->SetStrokeColor(SvgOpaque(s.stroke.color.current ? s.color : s.stroke.color));
         shape->SetStrokeType(1);
-        shape->SetStrokeAlpha(s.strokeOpacity);
+        shape->SetStrokeAlpha(std::clamp(s.strokeOpacity, 0.0, 1.0) * s.opacity);
         shape->SetStrokeWidth(width * kSvgUnitsPerInch / m_DpiX);
         break;
     case QV_SVG_PAINT_NONE:
@@ -779,7 +851,7 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         std::vector<double> lengths = s.dashes;
         for (double& l : lengths)
             l = std::max(1.0, l);
-        if (CQV_MivoStroke* style = SvgFindOrAddStroke(lengths))
+        if (CQV_MivoStroke* style = QV_FindOrAddImportStroke(lengths))
             shape->SetLineStyle(style, true);
     }
 }
@@ -1049,6 +1121,29 @@ void CQV_MivoObjectImporterSvg::RenderImage(const uint8_t* pPixels, uint32_t pw,
     object->ApplyMatrix(m9, kMivoXfStore);
 }
 
+void CQV_MivoObjectImporterSvg::RenderText(const CQV_SvgLength*, const CQV_SvgLength*, const char* pText)
+{
+    // Only text that shows counts (a text element of white space shows nothing).
+    for (const char* p = pText; p && *p; ++p) {
+        if (*p != ' ' && *p != '\r') {
+            ++m_nTextsLeftOut;
+            return;
+        }
+    }
+}
+
+void CQV_MivoObjectImporterSvg::SetColor(const QV_SVG_COLOR* pColor)
+{
+    // "color: currentColor" keeps the inherited colour.
+    if (!pColor->current)
+        m_StyleStack.back().color = *pColor;
+}
+
+void CQV_MivoObjectImporterSvg::SetFillRule(int rule)
+{
+    m_StyleStack.back().fillRule = rule;
+}
+
 void CQV_MivoObjectImporterSvg::SetFillOpacity(double v)
 {
     m_StyleStack.back().fillOpacity = v;
@@ -1144,6 +1239,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
     CQV_MivoObject* result = nullptr;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
         parser.ParseFile(f);
+        m_PicturesLeftOut = parser.m_LeftOutPictures;
         result = FinishImport(&parser, flags);
     }
     if (result) {
@@ -1160,8 +1256,10 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
     CQV_SvgParser parser;
     SetupParser(&parser, flags);
     CQV_MivoObject* result = nullptr;
-    if (parser.ParseMemory(pText, nLength))
+    if (parser.ParseMemory(pText, nLength)) {
+        m_PicturesLeftOut = parser.m_LeftOutPictures;
         result = FinishImport(&parser, flags);
+    }
     return result;
 }
 

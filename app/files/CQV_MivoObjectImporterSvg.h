@@ -22,6 +22,8 @@ void Mivo_SetSvgDpi(double unitsPerInch);
 double Mivo_GetSvgDpi();
 // The extent of a tree's shapes and pictures in document units; false when it has none.
 bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect);
+// The same, with each clipping group no larger than its clip outline (what shows).
+bool Mivo_DrawnTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect);
 
 struct QV_SVG_IMPORT_STYLE {
     qvsvgparser::QV_SVG_PAINT fill;
@@ -30,6 +32,9 @@ struct QV_SVG_IMPORT_STYLE {
     double strokeOpacity = 1.0;
     svgtk::CQV_SvgLength strokeWidth{1.0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS};
     std::vector<double> dashes;
+    int fillRule = 0; // 0 non-zero, 1 even-odd
+    qvsvgparser::QV_SVG_COLOR color; // what "currentColor" paints with
+    double opacity = 1.0;            // the product of the group and element opacities
     CQV_MivoObject* owner = nullptr;
 
     QV_SVG_IMPORT_STYLE()
@@ -78,6 +83,10 @@ public:
     virtual void EndElement();
     virtual void SetFillOpacity(double opacity);
     virtual void SetFillPaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
+    void SetFillRule(int rule);
+    void SetColor(const qvsvgparser::QV_SVG_COLOR* pColor);
+    // Text is not imported; it is counted for the import's report.
+    void RenderText(const svgtk::CQV_SvgLength* x, const svgtk::CQV_SvgLength* y, const char* pText);
     virtual void SetStrokeOpacity(double opacity);
     virtual void SetStrokePaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
     virtual void SetStrokeWidth(const svgtk::CQV_SvgLength* pWidth);
@@ -108,6 +117,11 @@ public:
     double m_DpiX = 72.0;
     double m_DpiY = 72.0;
     int m_Depth = 0;
+    // The links of pictures the last import left out (not read: outside the SVG's
+    // folder, absolute, not a picture, missing or damaged), for the import's report.
+    std::vector<std::string> m_PicturesLeftOut;
+    // The text elements the last import left out (text is not imported).
+    long m_nTextsLeftOut = 0;
 
 private:
     void DropOpenClipGroups();
@@ -118,10 +132,13 @@ private:
     // Gives the shape its gradient fill once its extent is known.
     void ApplyGradientToShape(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_GRADIENT& gradient);
     bool m_StyleApplied = false;
+    bool m_NonZeroFill = false; // the current shape is filled by the non-zero rule
     const qvsvgparser::QV_SVG_GRADIENT* m_pPendingGradient = nullptr;
     // Fills the shape with tiles of the pattern's content, clipped by the shape;
-    // answers the clipping group that takes the shape's place, or null.
-    CQV_MivoObject* MakePatternGroup(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern);
+    // answers the clipping group that takes the shape's place, or null, and for a
+    // stroked shape the stroke-only outline that goes after the group.
+    CQV_MivoObject* MakePatternGroup(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern,
+                                     CQV_MivoObjectShape** ppOutline);
     const qvsvgparser::QV_SVG_ELEMENT* m_pPendingPattern = nullptr;
     qvsvgparser::CQV_SvgParser* m_pParser = nullptr;
     int m_PatternDepth = 0;

@@ -42,6 +42,13 @@ public:
     // components (the last on top) and report the colour; a pattern space takes
     // a pattern name. False when the stack holds too few numbers.
     bool SetColorFromOperands(std::vector<PoDoFo::PdfVariant>& operands);
+    // SC and sc: the components of a device or ICC-based space.
+    bool SetColor(std::vector<PoDoFo::PdfVariant>& operands) { return SetColorFromOperands(operands); }
+    // SCN and scn: as SetColor, and a pattern name in a Pattern space.
+    bool SetColorN(std::vector<PoDoFo::PdfVariant>& operands, PoDoFo::PdfMemDocument*)
+    {
+        return SetColorFromOperands(operands);
+    }
     // An ICC-based space sets the colour in the first device space down its
     // chain of alternates.
     bool SetColorViaAlternate(std::vector<PoDoFo::PdfVariant>& operands);

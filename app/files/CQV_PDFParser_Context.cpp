@@ -1,16 +1,22 @@
 #include "app/files/CQV_PDFParser_Context.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include <podofo.h>
 
 #include "app/files/CQV_PDFParser_ColorSpace.h"
-#include "app/files/CQV_PDFParser_Form.h"
+#include "app/files/CQV_PDFParser_FormXObject.h"
+#include "app/files/CQV_PDFParser_XObject.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
-#include "app/files/CQV_PDFParser_ImageXObject.h"
-#include "toolkit/graphics/CQV_Image.h"
 
 namespace {
 
@@ -64,7 +70,89 @@ private:
     size_t m_nLimit;
 };
 
+bool IsPdfSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+// A copy of the file with a cross-reference table built from the "N G obj" headers
+// found in it (the last one of each number wins, as in an updated file) and a
+// trailer naming the catalog. False when no catalog is found.
+bool RebuildCrossReference(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (out.size() > kPdfMaxDecodedStream)
+        return false;
+    std::map<long, std::pair<size_t, long>> objects; // number -> offset, generation
+    long root = -1, rootGeneration = 0;
+    for (size_t at = out.find("obj"); at != std::string::npos; at = out.find("obj", at + 3)) {
+        // Back over "<number> <generation> " before the keyword.
+        size_t p = at;
+        auto digitsBack = [&](size_t& q) {
+            const size_t end = q;
+            while (q > 0 && std::isdigit(static_cast<unsigned char>(out[q - 1])))
+                --q;
+            return q < end;
+        };
+        if (p == 0 || !IsPdfSpace(out[p - 1]))
+            continue;
+        while (p > 0 && IsPdfSpace(out[p - 1]))
+            --p;
+        size_t genStart = p;
+        if (!digitsBack(genStart) || genStart == 0 || !IsPdfSpace(out[genStart - 1]))
+            continue;
+        p = genStart;
+        while (p > 0 && IsPdfSpace(out[p - 1]))
+            --p;
+        size_t numStart = p;
+        if (!digitsBack(numStart) || (numStart > 0 && !IsPdfSpace(out[numStart - 1])) || p - numStart > 9)
+            continue;
+        const long number = std::stol(out.substr(numStart, p - numStart));
+        const long generation = std::stol(out.substr(genStart, at - genStart).c_str());
+        objects[number] = {numStart, generation};
+        const size_t end = out.find("endobj", at);
+        const std::string body = out.substr(at, (end == std::string::npos ? out.size() : end) - at);
+        if (body.find("/Catalog") != std::string::npos)
+            root = number, rootGeneration = generation;
+    }
+    if (root < 0 || objects.empty())
+        return false;
+    const long size = objects.rbegin()->first + 1;
+    out += "\n";
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(size) + "\n";
+    char entry[32];
+    for (long n = 0; n < size; ++n) {
+        const auto it = objects.find(n);
+        if (it == objects.end())
+            std::snprintf(entry, sizeof entry, "%010d %05d f\r\n", 0, n == 0 ? 65535 : 0);
+        else
+            std::snprintf(entry, sizeof entry, "%010zu %05ld n\r\n", it->second.first, it->second.second);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) + " " +
+           std::to_string(rootGeneration) + " R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return true;
+}
+
 } // namespace
+
+void QV_PdfLoadDocument(PoDoFo::PdfMemDocument& document, const std::string& path, std::string& repaired)
+{
+    try {
+        document.Load(path.c_str());
+        return;
+    } catch (const PoDoFo::PdfError& e) {
+        // An encrypted file or one that is not there is not damaged.
+        if (e.GetError() == PoDoFo::ePdfError_InvalidPassword || e.GetError() == PoDoFo::ePdfError_FileNotFound ||
+            !RebuildCrossReference(path, repaired))
+            throw;
+    }
+    document.LoadFromBuffer(repaired.data(), static_cast<long>(repaired.size()));
+}
 
 bool QV_PdfDecodeStream(const PoDoFo::PdfObject* pObject, std::vector<char>& out, size_t nLimit)
 {
@@ -120,7 +208,8 @@ int64_t CQV_PDFParser_Context::CountPages(const std::string& path)
     QuietPodofo();
     try {
         PoDoFo::PdfMemDocument document;
-        document.Load(path.c_str());
+        std::string repaired;
+        QV_PdfLoadDocument(document, path, repaired);
         return document.GetPageCount();
     } catch (const PoDoFo::PdfError&) {
         return 0;
@@ -133,7 +222,7 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
 {
     try {
         m_pDocument = std::make_unique<PoDoFo::PdfMemDocument>();
-        m_pDocument->Load(path.c_str());
+        QV_PdfLoadDocument(*m_pDocument, path, m_RepairedFile);
         if (nPage < 0 || nPage >= m_pDocument->GetPageCount())
             return false;
         PoDoFo::PdfPage* pPage = m_pDocument->GetPage(static_cast<int>(nPage));
@@ -147,6 +236,13 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
         if (m_Callbacks.pfnPageBox)
             m_Callbacks.pfnPageBox(m_pUserData, m_PageBox[0], m_PageBox[1], m_PageBox[2], m_PageBox[3]);
         PushResources(pPage->GetResources());
+        // A page shown turned (clockwise, in quarters) is imported as it is shown.
+        const int rotation = ((pPage->GetRotation() % 360) + 360) % 360;
+        if (rotation != 0 && rotation % 90 == 0 && m_Callbacks.pfnConcatMatrix) {
+            static const double kTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+            const double* t = kTurns[rotation / 90];
+            m_Callbacks.pfnConcatMatrix(m_pUserData, t[0], t[1], t[2], t[3], 0, 0);
+        }
         // The page's content streams, each decoded within the limit and joined
         // with a space, as one content stream.
         std::vector<char> content, part;
@@ -247,34 +343,66 @@ bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, double dx
 
 void CQV_PDFParser_Context::DrawXObject(const std::string& name)
 {
-    PoDoFo::PdfObject* pObject = FindResource("XObject", name);
+    PoDoFo::PdfObject* pObject = FindXObject(name);
     if (!pObject || !pObject->IsDictionary())
         return;
-    PoDoFo::PdfObject* pSubtype = pObject->GetIndirectKey("Subtype");
-    if (!pSubtype || !pSubtype->IsName())
+    CQV_PDFParser_XObject xobject(this);
+    xobject.Draw(pObject, m_pDocument.get(), true);
+}
+
+void CQV_PDFParser_Context::DrawForm(PoDoFo::PdfObject* pObject)
+{
+    // A form that draws itself, directly or through others, is drawn once.
+    if (m_Forms.size() >= kMaxFormDepth)
         return;
-    const std::string subtype = pSubtype->GetName().GetName();
-    if (subtype == "Form") {
-        // A form that draws itself, directly or through others, is drawn once.
-        if (m_Forms.size() >= kMaxFormDepth)
+    for (const PoDoFo::PdfObject* pOpen : m_Forms) {
+        if (pOpen == pObject)
             return;
-        for (const PoDoFo::PdfObject* pOpen : m_Forms) {
-            if (pOpen == pObject)
-                return;
-        }
-        m_Forms.push_back(pObject);
-        try {
-            CQV_PDFParser_Form form(this);
-            form.Load(pObject, m_pDocument.get(), true);
-        } catch (...) {
-            m_Forms.pop_back();
-            throw;
-        }
+    }
+    m_Forms.push_back(pObject);
+    try {
+        CQV_PDFParser_FormXObject form(this);
+        form.Draw(pObject, m_pDocument.get(), true);
+    } catch (...) {
         m_Forms.pop_back();
-    } else if (subtype == "Image") {
-        CQV_PDFParser_ImageXObject image;
-        if (image.Load(pObject) && image.m_pImage && m_Callbacks.pfnImage)
-            m_Callbacks.pfnImage(m_pUserData, *image.m_pImage);
+        throw;
+    }
+    m_Forms.pop_back();
+}
+
+void CQV_PDFParser_Context::SetExtGState(const std::string& name)
+{
+    PoDoFo::PdfObject* pState = FindResource("ExtGState", name);
+    if (!pState || !pState->IsDictionary())
+        return;
+    const CQV_PDFParser_Callbacks& cb = m_Callbacks;
+    void* u = m_pUserData;
+    auto number = [&](const char* pszKey, double& out) {
+        const PoDoFo::PdfObject* p = pState->GetIndirectKey(pszKey);
+        if (!p || !(p->IsNumber() || p->IsReal()))
+            return false;
+        out = p->GetReal();
+        return std::isfinite(out);
+    };
+    double v = 0;
+    if (number("LW", v) && cb.pfnLineWidth)
+        cb.pfnLineWidth(u, v);
+    if (number("LC", v) && cb.pfnLineCap)
+        cb.pfnLineCap(u, static_cast<int>(v));
+    if (number("LJ", v) && cb.pfnLineJoin)
+        cb.pfnLineJoin(u, static_cast<int>(v));
+    if (number("ca", v) && cb.pfnFillAlpha)
+        cb.pfnFillAlpha(u, std::clamp(v, 0.0, 1.0));
+    if (number("CA", v) && cb.pfnStrokeAlpha)
+        cb.pfnStrokeAlpha(u, std::clamp(v, 0.0, 1.0));
+    const PoDoFo::PdfObject* pDash = pState->GetIndirectKey("D");
+    if (pDash && pDash->IsArray() && pDash->GetArray().size() == 2 && pDash->GetArray()[0].IsArray() &&
+        cb.pfnDash) {
+        std::vector<double> lengths;
+        for (const PoDoFo::PdfObject& item : pDash->GetArray()[0].GetArray())
+            if (item.IsNumber() || item.IsReal())
+                lengths.push_back(item.GetReal());
+        cb.pfnDash(u, lengths.data(), static_cast<int>(lengths.size()), 0.0);
     }
 }
 
@@ -306,10 +434,13 @@ bool CQV_PDFParser_Context::ParseContent(PoDoFo::PdfContentsTokenizer& tokenizer
             operands.push_back(variant);
             break;
         case PoDoFo::ePdfContentsType_Keyword:
-            if (pszKeyword)
+            if (pszKeyword && std::strcmp(pszKeyword, "BT") == 0)
+                ++m_nTextRunsSkipped;
+            else if (pszKeyword)
                 RunOperator(pszKeyword, operands, dx, dy);
             break;
         default: // inline image data
+            ++m_nPicturesSkipped;
             break;
         }
     }
@@ -324,7 +455,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         {"F", 0},  {"f*", 0}, {"B", 0},  {"B*", 0}, {"b", 0},  {"b*", 0}, {"n", 0},  {"h", 0},  {"w", 1},
         {"RG", 3}, {"rg", 3}, {"G", 1},  {"g", 1},  {"K", 4},  {"k", 4},  {"CS", 1}, {"cs", 1}, {"SC", 0},
         {"sc", 0}, {"SCN", 0}, {"scn", 0}, {"cm", 6}, {"q", 0},  {"Q", 0},  {"W", 0},  {"W*", 0}, {"J", 1},
-        {"j", 1},  {"M", 1},  {"Do", 1},  {"sh", 1},
+        {"j", 1},  {"M", 1},  {"Do", 1},  {"sh", 1}, {"d", 2}, {"gs", 1},
     };
     const PdfOperator* pOp = nullptr;
     for (const PdfOperator& op : kOperators) {
@@ -444,7 +575,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         CQV_PDFParser_ColorSpace* pSpace = (op[0] == 'S' ? pState->m_pStroke : pState->m_pFill).get();
         if (!pSpace)
             return false;
-        return pSpace->SetColorFromOperands(operands);
+        return op.size() == 3 ? pSpace->SetColorN(operands, m_pDocument.get()) : pSpace->SetColor(operands);
     } else if (op == "cm") {
         if (cb.pfnConcatMatrix)
             cb.pfnConcatMatrix(u, num(0), num(1), num(2), num(3), num(4), num(5));
@@ -464,14 +595,36 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
             const std::string name = operands.back().GetName().GetName();
             operands.pop_back();
             CQV_PDFParser_Gradient gradient;
-            if (gradient.Load(FindResource("Shading", name)) && cb.pfnShading)
+            if (gradient.Load(FindShading(name)) && cb.pfnShading)
                 cb.pfnShading(u, gradient);
         }
     } else if (op == "Do") {
         if (operands.back().IsName())
             DrawXObject(operands.back().GetName().GetName());
-    } else if (op == "J" || op == "j" || op == "M") {
+    } else if (op == "J" || op == "j") {
+        const int value = static_cast<int>(num(0));
         operands.pop_back();
+        if (op == "J" && cb.pfnLineCap)
+            cb.pfnLineCap(u, value);
+        if (op == "j" && cb.pfnLineJoin)
+            cb.pfnLineJoin(u, value);
+    } else if (op == "gs") {
+        if (operands.back().IsName())
+            SetExtGState(operands.back().GetName().GetName());
+        operands.pop_back();
+    } else if (op == "M") {
+        operands.pop_back();
+    } else if (op == "d") {
+        if (!operands[base].IsArray())
+            return false;
+        std::vector<double> lengths;
+        for (const PoDoFo::PdfObject& item : operands[base].GetArray())
+            if (item.IsNumber() || item.IsReal())
+                lengths.push_back(item.GetReal());
+        const double phase = operands[base + 1].IsNumber() || operands[base + 1].IsReal() ? num(1) : 0.0;
+        operands.resize(base);
+        if (cb.pfnDash)
+            cb.pfnDash(u, lengths.data(), static_cast<int>(lengths.size()), phase);
     }
     return true;
 }

@@ -26,6 +26,11 @@ class CQV_PDFParser_Context;
 // whole; a few compressed bytes can ask for gigabytes, so decoding stops here.
 constexpr size_t kPdfMaxDecodedStream = size_t(256) << 20;
 
+// Loads the file into the document; a file whose cross-reference table or
+// startxref is wrong is read again with a table rebuilt from its objects, kept in
+// repaired. Throws what PoDoFo throws when neither reads.
+void QV_PdfLoadDocument(PoDoFo::PdfMemDocument& document, const std::string& path, std::string& repaired);
+
 // Decodes a stream object's data through its filters into out; false when the
 // object has no stream, a filter fails or the data grows past nLimit bytes.
 bool QV_PdfDecodeStream(const PoDoFo::PdfObject* pObject, std::vector<char>& out,
@@ -44,6 +49,13 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnEndPath)(void* user) = nullptr;
     void (*pfnFillStroke)(void* user, int evenOdd) = nullptr;
     void (*pfnLineWidth)(void* user, double width) = nullptr;
+    void (*pfnLineCap)(void* user, int cap) = nullptr;
+    void (*pfnLineJoin)(void* user, int join) = nullptr;
+    // Dash lengths in user space (none: a solid line) and the phase.
+    void (*pfnDash)(void* user, const double* lengths, int count, double phase) = nullptr;
+    // Constant opacities of a graphics state dictionary ("gs"): 0 clear .. 1 opaque.
+    void (*pfnFillAlpha)(void* user, double alpha) = nullptr;
+    void (*pfnStrokeAlpha)(void* user, double alpha) = nullptr;
     void (*pfnStrokeRGB)(void* user, double r, double g, double b) = nullptr;
     void (*pfnFillRGB)(void* user, double r, double g, double b) = nullptr;
     void (*pfnConcatMatrix)(void* user, double a, double b, double c, double d, double e, double f) = nullptr;
@@ -99,6 +111,11 @@ public:
     PoDoFo::PdfObject* FindResource(const char* pszCategory, const std::string& name);
     PoDoFo::PdfObject* FindColorSpace(const std::string& name) { return FindResource("ColorSpace", name); }
     PoDoFo::PdfObject* FindPattern(const std::string& name) { return FindResource("Pattern", name); }
+    PoDoFo::PdfObject* FindShading(const std::string& name) { return FindResource("Shading", name); }
+    PoDoFo::PdfObject* FindXObject(const std::string& name) { return FindResource("XObject", name); }
+    // Draws a form XObject in a saved state; a form met again inside itself, or
+    // nested too deep, is not drawn.
+    void DrawForm(PoDoFo::PdfObject* pForm);
     // Interprets a form's content in a saved state, mapped by its matrix when
     // one is given (six numbers).
     bool ParseForm(const char* pData, long nLength, const double* pMatrix);
@@ -114,11 +131,19 @@ public:
     CQV_PDFParser_Callbacks m_Callbacks;
     double m_PageBox[4] = {0, 0, 0, 0};
     CQV_PDFParser_ColorStateStack m_ColorStates;
+    // What the page holds that is not imported: text objects and inline pictures.
+    long m_nTextRunsSkipped = 0;
+    long m_nPicturesSkipped = 0;
 
 private:
     void DrawXObject(const std::string& name);
+    // Applies what the operators read of a graphics state dictionary.
+    void SetExtGState(const std::string& name);
     bool RunOperator(const char* pszKeyword, std::vector<PoDoFo::PdfVariant>& operands, double dx, double dy);
 
+    // A file whose cross-reference table is damaged is read from a repaired copy,
+    // which the document reads from as long as it lives.
+    std::string m_RepairedFile;
     std::unique_ptr<PoDoFo::PdfMemDocument> m_pDocument;
     std::atomic<bool> m_bCancel{false};
     std::vector<PoDoFo::PdfObject*> m_Resources;

@@ -23,10 +23,20 @@ bool CQV_PDFParser_Gradient::Load(PoDoFo::PdfObject* pShading)
         return false;
     m_nShadingType = pType->GetNumber();
     if (m_nShadingType == 2)
-        return LoadCoords(pShading, m_AxialCoords, 4);
+        return LoadAxial(pShading);
     if (m_nShadingType == 3)
-        return LoadCoords(pShading, m_RadialCoords, 6);
+        return LoadRadial(pShading);
     return true;
+}
+
+bool CQV_PDFParser_Gradient::LoadAxial(PoDoFo::PdfObject* pShading)
+{
+    return LoadCoords(pShading, m_AxialCoords, 4);
+}
+
+bool CQV_PDFParser_Gradient::LoadRadial(PoDoFo::PdfObject* pShading)
+{
+    return LoadCoords(pShading, m_RadialCoords, 6);
 }
 
 bool CQV_PDFParser_Gradient::LoadCoords(PoDoFo::PdfObject* pShading, double* pCoords, size_t nCount)

@@ -32,6 +32,10 @@ public:
     double m_Domain[2] = {0, 1};
     std::unique_ptr<CQV_PDFParser_Function> m_pFunction;
 
+    // Type 2 (x0 y0 x1 y1) and type 3 (x0 y0 r0 x1 y1 r1): coordinates, then the stops.
+    bool LoadAxial(PoDoFo::PdfObject* pShading);
+    bool LoadRadial(PoDoFo::PdfObject* pShading);
+
 private:
     bool LoadCoords(PoDoFo::PdfObject* pShading, double* pCoords, size_t nCount);
     void AddStop(double offset);

@@ -142,6 +142,14 @@ void CQV_PdfPageWriter::EndPathWithoutPainting()
         m_pContent->EndPath();
 }
 
+void CQV_PdfPageWriter::ClipEvenOdd()
+{
+    if (!m_pContent)
+        return;
+    m_pContent->Clip(true);
+    m_pContent->EndPath();
+}
+
 void CQV_PdfPageWriter::SetLineWidth(double w)
 {
     if (m_pContent)

@@ -55,6 +55,8 @@ public:
     void Stroke();
     // "n": ends a path that is neither filled nor stroked.
     void EndPathWithoutPainting();
+    // Intersects the clip with the current path (even-odd) and ends the path.
+    void ClipEvenOdd();
     void SetLineWidth(double w);
     void SetStrokeColor(const CQV_Color& colour);
     void SetFillColor(const CQV_Color& colour);

@@ -20,6 +20,8 @@ struct QV_SVG_ELEMENT_ENTRY {
 namespace {
 
 constexpr size_t kSvgBlockSize = 8192;
+// Longer attribute values (path data, embedded pictures) are not kept for selectors.
+constexpr size_t kSvgMatchedAttributeLength = 256;
 
 QV_SVG_STATE& ParserTop(QV_SVG_DOCUMENT* d)
 {
@@ -293,7 +295,7 @@ int ApplyGradientAttributes(QV_SVG_ELEMENT* e, const char** a)
     QV_SVG_GRADIENT& g = e->gradient;
     const QV_SVG_GRADIENT* ref = nullptr;
     const char* href = nullptr;
-    if (QV_SvgGetAttributeRaw(a, "xlink:href", &href, nullptr) == QV_SVG_OK && href && *href) {
+    if (QV_SvgGetHref(a, &href, nullptr) == QV_SVG_OK && href && *href) {
         const QV_SVG_ELEMENT* r = QV_SvgFindElementById(e->document, href + 1);
         if (r && r->kind == QV_SVG_KIND_GRADIENT && r != e) {
             ref = &r->gradient;
@@ -392,7 +394,7 @@ int ApplyUseAttributes(QV_SVG_ELEMENT* e, const char** a)
     QV_SvgGetAttribute(a, "x", &e->x, "0");
     QV_SvgGetAttribute(a, "y", &e->y, "0");
     const char* href = nullptr;
-    if (QV_SvgGetAttributeRaw(a, "xlink:href", &href, nullptr) != QV_SVG_OK || !href || !*href)
+    if (QV_SvgGetHref(a, &href, nullptr) != QV_SVG_OK || !href || !*href)
         return QV_SVG_OK;
     QV_SVG_DOCUMENT* d = e->document;
     const QV_SVG_ELEMENT* target = QV_SvgFindElementById(d, href + 1);
@@ -422,8 +424,8 @@ int ApplyUseAttributes(QV_SVG_ELEMENT* e, const char** a)
     if (clone->kind == QV_SVG_KIND_SYMBOL) {
         clone->width = e->width;
         clone->height = e->height;
-        if (clone->viewBox.flags & 0x0F)
-            clone->kind = QV_SVG_KIND_G;
+        // Drawn like a group: through its viewBox when it has one, else in the use's space.
+        clone->kind = QV_SVG_KIND_G;
     }
     e->children.clear();
     e->children.push_back(std::move(clone));
@@ -457,6 +459,13 @@ void XMLCALL SvgStartElement(void* user, const XML_Char* name, const XML_Char** 
     QV_SVG_ELEMENT* element = nullptr;
     int status = entry->start(d, attrs, &element);
     if (status == QV_SVG_OK && element) {
+        element->tag = name;
+        for (const XML_Char** a = attrs; a && a[0]; a += 2) {
+            if (std::strcmp(a[0], "style") == 0)
+                element->styleText = a[1];
+            else if (std::strlen(a[1]) <= kSvgMatchedAttributeLength && std::strcmp(a[0], "d") != 0)
+                element->attributes.emplace_back(a[0], a[1]);
+        }
         status = QV_SvgElementApplyAttributes(element, attrs);
         if (status == QV_SVG_OK && element->id)
             QV_SvgStoreElementId(d, element);
@@ -474,7 +483,8 @@ void XMLCALL SvgEndElement(void* user, const XML_Char*)
         return;
     }
     if (d->textMode == 2) {
-        d->classSheet.Parse();
+        d->cssRules.Parse(d->classSheet.Text());
+        d->classSheet.Reset();
         d->textMode = 0;
     }
     if (!d->states.empty())
@@ -524,8 +534,10 @@ void XMLCALL SvgCdataStart(void* user)
 void XMLCALL SvgCdataEnd(void* user)
 {
     auto* d = static_cast<QV_SVG_DOCUMENT*>(user);
-    if (d->cdataSheet)
-        d->cdataSheet->Parse();
+    if (d->cdataSheet && d->textMode == 1) {
+        d->cssRules.Parse(d->cdataSheet->Text());
+        d->cdataSheet->Reset();
+    }
     d->textMode = 0;
 }
 
@@ -687,6 +699,9 @@ std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& s, QV_S
         e->id = std::make_unique<std::string>(*s.id);
     if (s.cls)
         e->cls = std::make_unique<std::string>(*s.cls);
+    e->tag = s.tag;
+    e->attributes = s.attributes;
+    e->styleText = s.styleText;
     e->width = s.width, e->height = s.height, e->x = s.x, e->y = s.y, e->viewBox = s.viewBox;
     std::copy(s.lengths, s.lengths + 6, e->lengths);
     e->path = s.path;
@@ -716,6 +731,13 @@ int QV_SvgGetAttributeRaw(const char** a, const char* pName, const char** ppOut,
         }
     }
     return QV_SVG_ATTRIBUTE_ABSENT;
+}
+
+int QV_SvgGetHref(const char** a, const char** ppOut, const char* pDefault)
+{
+    if (QV_SvgGetAttributeRaw(a, "xlink:href", ppOut, pDefault) == QV_SVG_OK)
+        return QV_SVG_OK;
+    return QV_SvgGetAttributeRaw(a, "href", ppOut, pDefault);
 }
 
 int QV_SvgGetAttribute(const char** a, const char* pName, CQV_SvgLength* pOut, const char* pDefault)
@@ -763,9 +785,17 @@ int QV_SvgElementApplyAttributes(QV_SVG_ELEMENT* e, const char** a)
         QV_SvgGetAttribute(a, "y", &e->y, "0");
         if (QV_SvgGetAttributeRaw(a, "viewBox", &v, nullptr) == QV_SVG_OK) {
             QV_SvgParseViewBox(v, &e->viewBox);
-            e->viewBox.flags = 1;
-            if (QV_SvgGetAttributeRaw(a, "preserveAspectRatio", &v, nullptr) == QV_SVG_OK)
-                QV_SvgParsePreserveAspectRatio(v, &e->viewBox);
+            // Without preserveAspectRatio a viewBox of another aspect is centred whole
+            // (xMidYMid meet), as every reader draws it; "none" stretches it.
+            e->viewBox.flags = 6 | 0x10;
+            if (QV_SvgGetAttributeRaw(a, "preserveAspectRatio", &v, nullptr) == QV_SVG_OK) {
+                while (*v == ' ' || *v == '\t' || *v == '\n' || *v == '\r')
+                    ++v;
+                if (std::strncmp(v, "none", 4) == 0)
+                    e->viewBox.flags = 1;
+                else
+                    QV_SvgParsePreserveAspectRatio(v, &e->viewBox);
+            }
         }
         break;
     case QV_SVG_KIND_USE: status = ApplyUseAttributes(e, a); break;
@@ -841,11 +871,13 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
         return QV_SVG_INVALID_VALUE;
     const QV_SVG_STYLE* style = &e->style;
     QV_SVG_STYLE classed;
-    if (e->cls && e->document) {
-        const std::string rules = e->document->classSheet.Lookup(e->cls->c_str());
+    if (e->document && !e->document->cssRules.Empty()) {
+        const std::string rules = e->document->cssRules.Match(e->tag, e->id ? e->id->c_str() : nullptr,
+                                                              e->cls ? e->cls->c_str() : nullptr, e->attributes);
         if (!rules.empty()) {
             classed = e->style;
             QV_SvgParseStyleAttribute(&classed, rules.c_str());
+            QV_SvgParseStyleAttribute(&classed, e->styleText.c_str());
             style = &classed;
             if (QV_SvgStyleCheckDisplay(style) != QV_SVG_OK)
                 return QV_SVG_INVALID_VALUE;
@@ -879,6 +911,29 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 }
 
 namespace {
+
+// Where the picture's pixels go in its rectangle, by its preserveAspectRatio: whole
+// inside it ("meet"), or covering it ("slice": then true, the rectangle must clip);
+// "none" stretches over the rectangle. Lengths of other units than the width's are
+// left alone.
+bool FitPicture(const QV_SVG_IMAGE& image, CQV_SvgLength& x, CQV_SvgLength& y, CQV_SvgLength& w, CQV_SvgLength& h)
+{
+    const int align = image.aspect.flags & 0x0F;
+    const bool slice = (image.aspect.flags & 0x30) == 0x20;
+    if (align < 2 || w.unit != h.unit || w.unit == svgtk::QV_SVG_UNIT_PERCENT || image.pixelWidth == 0 ||
+        image.pixelHeight == 0)
+        return false;
+    if ((x.value != 0 && x.unit != w.unit) || (y.value != 0 && y.unit != h.unit))
+        return false;
+    const double sx = w.value / image.pixelWidth, sy = h.value / image.pixelHeight;
+    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+    const double fw = image.pixelWidth * s, fh = image.pixelHeight * s;
+    const int ax = (align - 2) % 3, ay = (align - 2) / 3;
+    x.value += (w.value - fw) * ax / 2.0, x.unit = w.unit;
+    y.value += (h.value - fh) * ay / 2.0, y.unit = h.unit;
+    w.value = fw, h.value = fh;
+    return slice && (sx != sy);
+}
 
 int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_SvgParser* parser)
 {
@@ -950,9 +1005,39 @@ int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_Sv
             if (e->image.width.value != 0 && e->image.height.value != 0) {
                 auto* image = const_cast<QV_SVG_IMAGE*>(&e->image);
                 status = QV_SvgImageLoad(image, parser->m_BaseFolder);
-                if (status == QV_SVG_OK && en.render_image)
-                    en.render_image(u, image->pixels.data(), image->pixelWidth, image->pixelHeight, &image->x,
-                                    &image->y, &image->width, &image->height);
+                if (status != QV_SVG_OK) {
+                    // Embedded data is named by its start only.
+                    const std::string& href = image->href;
+                    const std::string name = href.size() > 80 ? href.substr(0, 80) + "..." : href;
+                    std::vector<std::string>& left = parser->m_LeftOutPictures;
+                    if (std::find(left.begin(), left.end(), name) == left.end())
+                        left.push_back(name);
+                }
+                if (status == QV_SVG_OK && en.render_image) {
+                    CQV_SvgLength x = image->x, y = image->y, w = image->width, h = image->height;
+                    // "slice" covers the rectangle and is clipped by it.
+                    const bool clipped = FitPicture(*image, x, y, w, h) && en.begin_clip;
+                    if (clipped)
+                        en.begin_clip(u, QV_SVG_CLIP_PATH);
+                    en.render_image(u, image->pixels.data(), image->pixelWidth, image->pixelHeight, &x, &y, &w, &h);
+                    if (clipped) {
+                        if (en.begin_clip_content)
+                            en.begin_clip_content(u, QV_SVG_CLIP_PATH, false);
+                        QV_SVG_STYLE frame;
+                        QV_SvgStyleInit(&frame, e->document);
+                        if (en.begin_element)
+                            en.begin_element(u, nullptr, &frame);
+                        const CQV_SvgLength zero(0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS);
+                        if (en.render_rect)
+                            en.render_rect(u, &image->x, &image->y, &image->width, &image->height, &zero, &zero);
+                        if (en.end_element)
+                            en.end_element(u);
+                        if (en.end_clip_content)
+                            en.end_clip_content(u, QV_SVG_CLIP_PATH);
+                        if (en.end_clip)
+                            en.end_clip(u, QV_SVG_CLIP_PATH);
+                    }
+                }
             }
             break;
         case QV_SVG_KIND_MARKER: status = QV_SVG_NO_ELEMENT; break;

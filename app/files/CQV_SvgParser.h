@@ -109,6 +109,8 @@ struct QV_SVG_IMAGE {
     std::vector<uint8_t> pixels; // 4 bytes a pixel, the toolkit's 32-bit layout
     uint32_t pixelWidth = 0, pixelHeight = 0;
     CQV_SvgLength x, y, width, height;
+    // How the picture fits its rectangle: centred and whole unless told otherwise.
+    QV_SVG_VIEW_BOX aspect{0, 0, 0, 0, 6 | 0x10};
 };
 
 struct QV_SVG_ELEMENT {
@@ -119,6 +121,11 @@ struct QV_SVG_ELEMENT {
     QV_SVG_STYLE style;
     std::unique_ptr<std::string> id;
     std::unique_ptr<std::string> cls;
+    // What style sheet selectors match: the element's name, its short attributes
+    // and its style attribute (which overrides the sheets).
+    std::string tag;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string styleText;
 
     // Containers (svg, g, defs, symbol, use).
     std::vector<std::unique_ptr<QV_SVG_ELEMENT>> children;
@@ -167,6 +174,7 @@ struct QV_SVG_DOCUMENT {
     CQV_SvgParser* parser = nullptr;
     std::unique_ptr<CQV_SvgCdataStyleSheet> cdataSheet;
     CQV_SvgClassStyleSheet classSheet;
+    CQV_SvgCssRules cssRules;
     unsigned skipDepth = 0;
     std::vector<QV_SVG_STATE> states;
     int status = 0;
@@ -275,6 +283,9 @@ public:
     std::string m_BaseFolder;
     // The status of the last parse (0 when it read to the end).
     int m_LastStatus = 0;
+    // The links of pictures that were not read (outside the folder, not a picture,
+    // missing or damaged), each once, in the order met.
+    std::vector<std::string> m_LeftOutPictures;
 
 private:
     std::unique_ptr<QV_SVG_DOCUMENT> m_pDocument;
@@ -293,6 +304,8 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* pElement, CQV_SvgParser* pParser);
 
 int QV_SvgGetAttributeRaw(const char** ppAttributes, const char* pName, const char** ppOut, const char* pDefault);
 int QV_SvgGetAttribute(const char** ppAttributes, const char* pName, CQV_SvgLength* pOut, const char* pDefault);
+// A link: "xlink:href", or SVG 2's plain "href" when there is no xlink form.
+int QV_SvgGetHref(const char** ppAttributes, const char** ppOut, const char* pDefault);
 int QV_SvgGetAttributeDouble(const char** ppAttributes, const char* pName, double* pOut, double fDefault);
 
 // Style properties.
@@ -306,6 +319,14 @@ int QV_SvgStyleCheckVisibility(const QV_SVG_STYLE* pStyle);
 
 // Images.
 int QV_SvgImageApplyAttributes(QV_SVG_IMAGE* pImage, const char** ppAttributes);
+// Links are read only inside baseFolder, and only when they name a picture.
 int QV_SvgImageLoad(QV_SVG_IMAGE* pImage, const std::string& baseFolder);
+int QV_SvgDecodePngMemory(const uint8_t* pBytes, size_t nLength, std::vector<uint8_t>& pixels, uint32_t& width,
+                          uint32_t& height);
+int QV_SvgDecodeJpegMemory(const uint8_t* pBytes, size_t nLength, std::vector<uint8_t>& pixels, uint32_t& width,
+                           uint32_t& height);
+int QV_SvgDecodeJpegFile(const char* pPath, std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
+int QV_SvgDecodeGifMemory(const uint8_t* pBytes, size_t nLength, std::vector<uint8_t>& pixels, uint32_t& width,
+                          uint32_t& height);
 
 } // namespace qvsvgparser

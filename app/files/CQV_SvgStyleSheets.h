@@ -37,4 +37,36 @@ public:
     std::optional<std::string> Lookup(const char* pClass) const;
 };
 
+// The rules of every style sheet of a file, looked up for each element as other
+// readers do: selectors made of an element name, an id, classes and attributes
+// ("rect", "#a", ".a.b", "rect[kind=x]", lists of them with ","), the matching
+// rules applied by specificity and then in file order. A selector this reader
+// cannot match (descendants, children, pseudo-classes) loses only its own rule.
+class CQV_SvgCssRules {
+public:
+    // Adds the rules of a style sheet's text.
+    void Parse(const std::string& text);
+    bool Empty() const { return m_Rules.empty(); }
+    // The declarations of every rule that matches, in the order they apply, joined by
+    // ";" and ready for the style attribute reader; empty when none matches.
+    std::string Match(const std::string& tag, const char* pId, const char* pClass,
+                      const std::vector<std::pair<std::string, std::string>>& attributes) const;
+
+private:
+    struct Selector {
+        std::string tag; // empty or "*": any element
+        std::string id;
+        std::vector<std::string> classes;
+        std::vector<std::pair<std::string, std::optional<std::string>>> attributes;
+        int specificity = 0;
+    };
+    struct Rule {
+        Selector selector;
+        std::string declarations;
+        size_t order = 0;
+    };
+    static bool ParseSelector(const std::string& text, Selector& out);
+    std::vector<Rule> m_Rules;
+};
+
 } // namespace qvsvgparser

@@ -350,17 +350,10 @@ int QV_SvgApplyStyleAttributes(QV_SVG_STYLE* pStyle, const char** ppAttributes)
         std::strcmp(type, "text/css") == 0)
         return QV_SVG_OK;
     const char* style = nullptr;
-    if (QV_SvgGetAttributeRaw(ppAttributes, "style", &style, nullptr) == QV_SVG_OK) {
+    // Style sheet rules are applied when the element is drawn (every sheet of the file
+    // reaches every element there).
+    if (QV_SvgGetAttributeRaw(ppAttributes, "style", &style, nullptr) == QV_SVG_OK)
         QV_SvgParseStyleAttribute(pStyle, style);
-    } else {
-        const char* cls = nullptr;
-        if (pStyle->document && pStyle->document->cdataSheet &&
-            QV_SvgGetAttributeRaw(ppAttributes, "class", &cls, nullptr) == QV_SVG_OK) {
-            const auto rules = pStyle->document->cdataSheet->Lookup(cls);
-            if (rules)
-                QV_SvgParseStyleAttribute(pStyle, rules->c_str());
-        }
-    }
     for (const StyleProperty& p : kStyleProperties) {
         const char* value = nullptr;
         if (QV_SvgGetAttributeRaw(ppAttributes, p.name, &value, nullptr) != QV_SVG_OK || !value)

@@ -459,9 +459,14 @@ int QV_SvgParseTransform(QV_SVG_TRANSFORM* pTransform, const char* pText)
         } else if (std::strcmp(name, "scale") == 0 && (n == 1 || n == 2)) {
             m.a = v[0];
             m.d = n == 2 ? v[1] : v[0];
-        } else if (std::strcmp(name, "rotate") == 0 && n == 1) {
+        } else if (std::strcmp(name, "rotate") == 0 && (n == 1 || n == 3)) {
             const double r = v[0] * kPi / 180.0;
             m.a = std::cos(r), m.b = std::sin(r), m.c = -std::sin(r), m.d = std::cos(r);
+            if (n == 3) {
+                // About the centre (cx, cy): the centre stays where it is.
+                m.e = v[1] - m.a * v[1] - m.c * v[2];
+                m.f = v[2] - m.b * v[1] - m.d * v[2];
+            }
         } else if (std::strcmp(name, "skewX") == 0 && n == 1) {
             m.c = std::tan(v[0] * kPi / 180.0);
         } else if (std::strcmp(name, "skewY") == 0 && n == 1) {

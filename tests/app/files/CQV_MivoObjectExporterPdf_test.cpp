@@ -11,6 +11,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -446,5 +447,38 @@ TEST(PdfExporter, RegistrationMarksAreWrittenWhenAskedFor)
         // The page's top left corner: document (0, 0) is (0, 864) on a 12-inch mat.
         EXPECT_EQ(text.find("\n0.0000 864.0000 m") != std::string::npos, c.corner) << c.name << "\n" << text;
         EXPECT_EQ(text.find("360.0000 864.0000 m") != std::string::npos, c.segment) << c.name << "\n" << text;
+    }
+}
+
+// A clip group's outline was painted as a grey fill and clipped nothing: the red
+// rectangle must show only inside the clip square, and the square itself not at all.
+TEST(PdfExporter, ClipGroupsClip)
+{
+    PdfExportFixture f;
+    auto* group = new CQV_MivoObjectGroup;
+    group->AddChild(PdfExportRect(96, 96, 192, 192, 1, 0));
+    auto* square = new CQV_MivoObjectShape;
+    square->m_PathList.AddRect(CQV_Rect<double>(144, 144, 240, 240));
+    square->SetFillType(1);
+    square->SetFillColor(CQV_Color(0.5, 0.5, 0.5));
+    group->AddChild(square);
+    group->SetClip(kMivoClipPath);
+    f.page.m_pRoot->AddChild(group);
+    ASSERT_TRUE(f.Export());
+    ASSERT_EQ(PdfRunTool("pdftocairo -png -r 96 -singlefile '" + f.target + "' '" + f.dir.File("r") + "'"), 0);
+    CQV_ImagePng png;
+    ASSERT_TRUE(png.LoadFromFile(f.dir.File("r.png").c_str()));
+    struct {
+        const char* name;
+        long x, y;
+        uint32_t colour;
+    } probes[] = {{"inside the clip", 192, 192, 0xFF0000FFu & 0xFFFFFF},
+                  {"in the rectangle, outside the clip", 110, 110, 0xFFFFFF},
+                  {"in the rectangle, outside the clip, far corner", 280, 280, 0xFFFFFF},
+                  {"outside both", 50, 50, 0xFFFFFF}};
+    for (const auto& p : probes) {
+        uint32_t packed = 0;
+        ASSERT_TRUE(png.GetPixel(p.x, p.y, &packed)) << p.name;
+        EXPECT_EQ(packed & 0xFFFFFF, p.colour) << p.name;
     }
 }

@@ -203,6 +203,36 @@ TEST(SvgExporter, UnitsScaleTheCoordinates)
     }
 }
 
+// User units of 72 per inch were labelled px (1/96 inch), so every other reader showed
+// the page at 75 %: the size is now written in inches over a viewBox of user units.
+TEST(SvgExporter, OtherReadersShowTheTrueSize)
+{
+    for (const double dpi : {72.0, 96.0, 300.0}) {
+        mivora_test::TempDir dir;
+        CQV_MivoPage page(nullptr);
+        page.m_pRoot->AddChild(ExportSquare(96, 192, 96));
+        CQV_MivoObjectExporterOptions options;
+        options.fDpi = dpi;
+        const std::string target = dir.path + "/u.svg";
+        ExportPageText(page, options, target);
+        // rsvg-convert at 96 pixels per inch: a page 12 inches wide is 1152 pixels.
+        const std::string png = dir.path + "/u.png";
+        ASSERT_EQ(RunTool("rsvg-convert -d 96 -p 96 -o '" + png + "' '" + target + "'"), 0) << dpi;
+        CQV_ImagePng picture;
+        ASSERT_TRUE(picture.LoadFromFile(png.c_str())) << dpi;
+        EXPECT_EQ(picture.GetWidth(), uint32_t(options.fWidth * 96 + 0.5)) << dpi;
+        // And the square is one inch wide when read back whatever the "svg_dpi" setting
+        // (pixels at 96 are read at that setting, 72 by default).
+        if (dpi == 96)
+            continue;
+        CQV_MivoObjectImporterSvg importer;
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), 0));
+        ASSERT_TRUE(tree) << dpi;
+        const auto got = ExportBounds(tree.get());
+        EXPECT_NEAR(got[2] - got[0], 96, 0.01) << dpi;
+    }
+}
+
 TEST(SvgExporter, ClipGroupWritesAClipPath)
 {
     mivora_test::TempDir dir;

@@ -112,6 +112,21 @@ TEST(PdfImporter, ClipGroupTakesShapesUntilRestore)
     EXPECT_EQ(root->m_Children[1]->m_Clip, 0);
 }
 
+// A path that clips and is painted in one ("W f") became only the clip outline: its
+// fill was lost.
+TEST(PdfImporter, PaintedClipPathStaysAShape)
+{
+    auto root = ImportContent("1 0 0 rg 0 0 10 10 re W f 0 0 m 50 50 l S");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->m_Children.size(), 1u);
+    CQV_MivoObject* clip = root->m_Children[0];
+    EXPECT_EQ(clip->m_Clip, 1);
+    ASSERT_EQ(clip->m_Children.size(), 3u);
+    EXPECT_EQ(clip->m_Children[0]->m_FillType, 1);
+    EXPECT_EQ(clip->m_Children[0]->m_FillColor.GetPackedRgb() & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_NE(dynamic_cast<CQV_MivoObjectGroupFolder*>(clip->m_Children[2]), nullptr);
+}
+
 TEST(PdfImporter, NestedClipsEachEndWithTheirOwnOutline)
 {
     auto root = ImportContent(
@@ -468,7 +483,20 @@ TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->m_Children.size(), c.nShapes + 1);
+    // The cells sit in a group clipped by the filled box (they spread past it before);
+    // the box itself is that group's clip outline. Counted: the painted shapes.
+    size_t painted = 0;
+    std::vector<CQV_MivoObject*> pending{root.get()};
+    while (!pending.empty()) {
+        CQV_MivoObject* o = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<CQV_MivoObjectGroupFolder*>(o))
+            continue;
+        for (CQV_MivoObject* child : o->m_Children)
+            pending.push_back(child);
+        painted += o->m_Children.empty() && o != root.get();
+    }
+    EXPECT_EQ(painted, c.nShapes + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -535,8 +563,9 @@ TEST(PdfImporter, ClippedPatternCellsNestInOneMeasuredChain)
     CQV_Rect<double> bounds;
     int depth = 0;
     EXPECT_TRUE(PdfBoundsMatchLeaves(root.get(), &bounds, &depth));
-    // One clip group per cell, each in the one before; the last holds its mask.
-    EXPECT_EQ(depth, 400 + 2);
+    // One clip group per cell, each in the one before, all in the clip of the filled
+    // box; the last holds its mask.
+    EXPECT_EQ(depth, 400 + 3);
     // The line from (0, 0) to (300, 300) spans the page.
     EXPECT_NEAR(bounds.right - bounds.left, 300.0 * 96.0 / 72.0, 1e-6);
     // A few changes per object read; walking the chain above each one made
@@ -731,6 +760,24 @@ TEST(PdfImporter, StreamThatInflatesPastTheLimitFailsThePage)
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Text and inline pictures were dropped without a word: the import counts them for
+// its report.
+TEST(PdfImporter, CountsWhatItLeavesOut)
+{
+    const std::string content = "BT /F1 12 Tf (one) Tj ET BT (two) Tj ET "
+                                "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI 0 0 m 10 10 l S";
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(importer.m_nTextRunsLeftOut, 2);
+    EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
     EXPECT_EQ(root->m_Children.size(), 1u);
 }
 

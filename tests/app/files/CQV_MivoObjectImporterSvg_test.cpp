@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -252,6 +253,72 @@ TEST(SvgImporter, LinkedImagesStayBesideTheFile)
     // The picture next to the file loads; /etc/passwd is no picture and adds nothing.
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->m_Type, kMivoTypeImage);
+}
+
+// Linked pictures were read from anywhere on the disk (absolute file:// links, "..")
+// while plain relative links never loaded: only pictures inside the SVG's own folder
+// are read, and each one left out is named.
+TEST(SvgImporter, LinkedPicturesAreReadOnlyInsideTheFilesFolder)
+{
+    mivora_test::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.File("in/sub"));
+    fs::create_directories(dir.File("out"));
+    for (const char* copy : {"in/pic.png", "in/sub/pic 2.png", "out/secret.png", "in/notes.txt"})
+        fs::copy_file(SvgData("pixel.png"), dir.File(copy));
+    fs::create_symlink(dir.File("out/secret.png"), dir.File("in/link.png"));
+    const std::string secret = dir.File("out/secret.png");
+    struct {
+        const char* name;
+        std::string link;
+        const char* attribute;
+        bool read;
+    } cases[] = {
+        {"plain relative", "pic.png", "xlink:href", true},
+        {"relative in a subfolder, escaped", "sub/pic%202.png", "xlink:href", true},
+        {"file: relative", "file:pic.png", "xlink:href", true},
+        {"SVG 2 href", "pic.png", "href", true},
+        {"dot dot out of the folder", "../out/secret.png", "xlink:href", false},
+        {"absolute file URL outside the folder", "file://" + secret, "xlink:href", false},
+        {"absolute file URL, SVG 2 href", "file://" + secret, "href", false},
+        {"absolute path", secret, "xlink:href", false},
+        {"symbolic link out of the folder", "link.png", "xlink:href", false},
+        {"not a picture file", "notes.txt", "xlink:href", false},
+        {"another scheme", "http://127.0.0.1/pic.png", "xlink:href", false},
+    };
+    for (const auto& c : cases) {
+        const std::string svg = dir.Write("in/linked.svg",
+                                          "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\">"
+                                          "<rect width=\"5\" height=\"5\"/><image x=\"10\" y=\"10\" width=\"20\" "
+                                          "height=\"20\" " +
+                                              std::string(c.attribute) + "=\"" + c.link + "\"/></svg>");
+        CQV_MivoObjectImporterSvg importer;
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(svg), CQV_MivoObjectImporterSvg::kSvg96Dpi));
+        ASSERT_TRUE(tree) << c.name;
+        size_t pictures = 0;
+        for (CQV_MivoObject* o : tree->m_Children)
+            pictures += o->m_Type == kMivoTypeImage;
+        EXPECT_EQ(pictures, c.read ? 1u : 0u) << c.name;
+        if (c.read) {
+            EXPECT_TRUE(importer.m_PicturesLeftOut.empty()) << c.name;
+        } else {
+            ASSERT_EQ(importer.m_PicturesLeftOut.size(), 1u) << c.name;
+            EXPECT_EQ(importer.m_PicturesLeftOut[0], c.link) << c.name;
+        }
+    }
+}
+
+// Text was dropped without a word: the import counts the text elements it leaves out.
+TEST(SvgImporter, CountsTheTextItLeavesOut)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <rect width="10" height="10"/><text x="5" y="20">Hello <tspan>world</tspan></text>
+        <text x="5" y="40">Again</text><text> </text></svg>)";
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportMemory(svg.data(), svg.size(), 0));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(importer.m_nTextsLeftOut, 2);
 }
 
 TEST(SvgImporter, TruncatedAndBitFlippedFilesFailCleanly)

@@ -64,7 +64,10 @@ TEST(SvgValues, Transforms)
         double px, py; // where (1, 1) goes
     } cases[] = {
         {"translate then scale", "translate(10) scale(2)", 0, 12, 2},
-        {"rotation with a centre", "rotate(30 10 10)", QV_SVG_PARSE_ERROR, 1, 1},
+        // Rotating about a centre was refused, which dropped the element's whole transform.
+        {"rotation about a centre", "rotate(90 10 0)", 0, 9, -9},
+        {"rotation about a centre, commas", "translate(1,1) rotate(180,1,1)", 0, 2, 2},
+        {"rotation with two numbers", "rotate(30 10)", QV_SVG_PARSE_ERROR, 1, 1},
         {"matrix", "matrix(1 0 0 1 5 6)", 0, 6, 7},
         {"rotate", "rotate(90)", 0, -1, 1},
         {"skewX", "skewX(45)", 0, 2, 1},

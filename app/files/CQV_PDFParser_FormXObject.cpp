@@ -1,4 +1,4 @@
-#include "app/files/CQV_PDFParser_Form.h"
+#include "app/files/CQV_PDFParser_FormXObject.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 #include "app/files/CQV_PDFParser_Context.h"
 
-bool CQV_PDFParser_Form::Load(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDocument*, bool bInterpret)
+bool CQV_PDFParser_FormXObject::Draw(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDocument*, bool bInterpret)
 {
     if (!pForm || !pForm->IsDictionary())
         return false;

@@ -1,0 +1,364 @@
+# Writes the import corpus: SVG and PDF files made by independent programs
+# (cairo, rsvg-convert, matplotlib, ghostscript's pdfwrite, qpdf) and hand-written
+# files in the forms LibreOffice and Inkscape write. Run from anywhere with
+# /usr/bin/python3; the files land in svg/ and pdf/ beside this script.
+import base64
+import math
+import os
+import shutil
+import struct
+import subprocess
+import zlib
+
+import cairo
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SVG = os.path.join(HERE, "svg")
+PDF = os.path.join(HERE, "pdf")
+
+
+def out(folder, name):
+    return os.path.join(folder, name)
+
+
+def tiny_png(w, h, colours):
+    """A small RGB PNG written by hand: rows of the given colours, one per row band."""
+    raw = b""
+    for y in range(h):
+        r, g, b = colours[y * len(colours) // h]
+        raw += b"\x00" + bytes([r, g, b]) * w
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def cairo_drawing(cr):
+    cr.set_source_rgb(0.85, 0.1, 0.1)
+    cr.rectangle(10, 10, 80, 50)
+    cr.fill()
+    cr.set_source_rgb(0.1, 0.3, 0.9)
+    cr.arc(150, 40, 30, 0, 2 * math.pi)
+    cr.fill()
+    cr.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    cr.set_source_rgb(0.1, 0.6, 0.2)
+    cr.rectangle(20, 80, 80, 50)
+    cr.rectangle(40, 95, 40, 20)
+    cr.fill()
+    cr.set_fill_rule(cairo.FILL_RULE_WINDING)
+    cr.set_source_rgb(0, 0, 0)
+    cr.set_line_width(3)
+    cr.move_to(120, 90)
+    cr.curve_to(140, 70, 170, 140, 200, 100)
+    cr.stroke()
+
+
+def cairo_strokes(cr):
+    cr.set_source_rgb(0, 0, 0)
+    for i, (width, cap, join, dash) in enumerate([
+        (8, cairo.LINE_CAP_BUTT, cairo.LINE_JOIN_MITER, []),
+        (6, cairo.LINE_CAP_ROUND, cairo.LINE_JOIN_ROUND, []),
+        (4, cairo.LINE_CAP_SQUARE, cairo.LINE_JOIN_BEVEL, [12, 6]),
+        (2, cairo.LINE_CAP_BUTT, cairo.LINE_JOIN_MITER, [4, 2, 1, 2]),
+    ]):
+        cr.set_line_width(width)
+        cr.set_line_cap(cap)
+        cr.set_line_join(join)
+        cr.set_dash(dash)
+        y = 20 + i * 30
+        cr.move_to(20, y)
+        cr.line_to(100, y + 15)
+        cr.line_to(180, y)
+        cr.stroke()
+
+
+def cairo_clip(cr):
+    cr.save()
+    cr.arc(60, 60, 40, 0, 2 * math.pi)
+    cr.clip()
+    cr.set_source_rgb(0.8, 0.5, 0)
+    cr.rectangle(10, 10, 120, 60)
+    cr.fill()
+    cr.restore()
+    cr.save()
+    cr.rectangle(130, 20, 50, 80)
+    cr.clip()
+    cr.set_source_rgb(0.2, 0.2, 0.7)
+    cr.arc(160, 60, 45, 0, 2 * math.pi)
+    cr.fill()
+    cr.restore()
+
+
+def cairo_gradient(cr):
+    ramp = cairo.LinearGradient(10, 0, 110, 0)
+    ramp.add_color_stop_rgb(0, 1, 0, 0)
+    ramp.add_color_stop_rgb(1, 0, 0, 1)
+    cr.set_source(ramp)
+    cr.rectangle(10, 10, 100, 60)
+    cr.fill()
+    glow = cairo.RadialGradient(160, 60, 5, 160, 60, 40)
+    glow.add_color_stop_rgb(0, 1, 1, 0)
+    glow.add_color_stop_rgb(1, 0, 0.5, 0)
+    cr.set_source(glow)
+    cr.arc(160, 60, 40, 0, 2 * math.pi)
+    cr.fill()
+
+
+def cairo_transforms(cr):
+    for i in range(6):
+        cr.save()
+        cr.translate(60 + 25 * i, 70)
+        cr.rotate(i * math.pi / 9)
+        cr.scale(1 + 0.1 * i, 1)
+        cr.set_source_rgb(i / 6, 0.3, 1 - i / 6)
+        cr.rectangle(-10, -30, 20, 60)
+        cr.fill()
+        cr.restore()
+
+
+def with_cairo(surface, draw):
+    cr = cairo.Context(surface)
+    draw(cr)
+    surface.finish()
+
+
+def make_cairo():
+    for name, draw, w, h in [("cairo_shapes", cairo_drawing, 220, 150), ("cairo_strokes", cairo_strokes, 200, 140),
+                             ("cairo_clip", cairo_clip, 200, 120), ("cairo_transforms", cairo_transforms, 240, 140),
+                             ("cairo_gradient", cairo_gradient, 220, 120)]:
+        with_cairo(cairo.SVGSurface(out(SVG, name + ".svg"), w, h), draw)
+        with_cairo(cairo.PDFSurface(out(PDF, name + ".pdf"), w, h), draw)
+
+
+def make_matplotlib():
+    plt.rcParams["svg.fonttype"] = "none"
+    plt.rcParams["svg.hashsalt"] = "mivora"
+    plt.rcParams["pdf.compression"] = 6
+    xs = [i / 10 for i in range(60)]
+    fig, ax = plt.subplots(figsize=(3, 2))
+    ax.plot(xs, [math.sin(x) for x in xs], "b-", lw=1.5)
+    ax.plot(xs[::6], [math.cos(x) for x in xs[::6]], "ro", ms=4)
+    ax.set_axis_off()
+    fig.savefig(out(SVG, "matplotlib_line.svg"), metadata={"Date": None})
+    fig.savefig(out(PDF, "matplotlib_line.pdf"), metadata={"CreationDate": None})
+    plt.close(fig)
+    fig, ax = plt.subplots(figsize=(3, 2))
+    ax.bar([1, 2, 3, 4], [3, 1, 4, 2], color=["#c33", "#3c3", "#33c", "#cc3"], edgecolor="black", hatch="//")
+    ax.set_axis_off()
+    fig.savefig(out(SVG, "matplotlib_bars.svg"), metadata={"Date": None})
+    fig.savefig(out(PDF, "matplotlib_bars.pdf"), metadata={"CreationDate": None})
+    plt.close(fig)
+    fig, ax = plt.subplots(figsize=(3, 2))
+    ax.fill_between(xs, [math.sin(x) for x in xs], 0, color="orange", alpha=0.6)
+    ax.scatter(xs[::4], [math.cos(x) for x in xs[::4]], s=30, c="purple", marker="s")
+    ax.add_patch(matplotlib.patches.Polygon([(1, -0.5), (2, 0.5), (3, -0.5)], closed=True, fc="green"))
+    ax.set_axis_off()
+    fig.savefig(out(SVG, "matplotlib_fill.svg"), metadata={"Date": None})
+    fig.savefig(out(PDF, "matplotlib_fill.pdf"), metadata={"CreationDate": None})
+    plt.close(fig)
+
+
+PS_SHAPES = """%!PS-Adobe-3.0
+%%BoundingBox: 0 0 220 160
+<< /PageSize [220 160] >> setpagedevice
+0.8 0.1 0.1 setrgbcolor 10 10 80 50 rectfill
+0.1 0.3 0.9 setrgbcolor newpath 150 110 30 0 360 arc closepath fill
+0 setgray 6 setlinewidth 1 setlinecap 1 setlinejoin
+newpath 20 100 moveto 60 140 lineto 100 100 lineto stroke
+3 setlinewidth 0 setlinecap [8 4] 0 setdash
+newpath 120 20 moveto 200 60 lineto stroke
+[] 0 setdash 10 setlinewidth 2 setlinecap 0 setlinejoin
+newpath 120 40 moveto 200 80 lineto stroke
+showpage
+"""
+
+PS_CLIP = """%!PS-Adobe-3.0
+%%BoundingBox: 0 0 200 140
+<< /PageSize [200 140] >> setpagedevice
+gsave newpath 70 70 50 0 360 arc closepath clip
+0.2 0.6 0.2 setrgbcolor 0 0 200 100 rectfill grestore
+gsave 2 setlinewidth 0.5 0.1 0.5 setrgbcolor
+newpath 130 20 moveto 190 20 lineto 160 120 lineto closepath stroke grestore
+showpage
+"""
+
+
+def make_ghostscript():
+    for name, text in [("gs_shapes", PS_SHAPES), ("gs_clip", PS_CLIP)]:
+        ps = out(PDF, name + ".ps")
+        with open(ps, "w") as f:
+            f.write(text)
+        subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+                        "-sOutputFile=" + out(PDF, name + ".pdf"), ps], check=True)
+        os.remove(ps)
+
+
+def make_damaged_and_rotated():
+    # A page turned a quarter by its /Rotate entry (qpdf writes only that entry).
+    subprocess.run(["qpdf", "--rotate=+90:1", out(PDF, "cairo_shapes.pdf"), out(PDF, "rotated_page.pdf")],
+                   check=True)
+    # The same drawing with its startxref pointing nowhere, as truncated or edited files have.
+    with open(out(PDF, "cairo_shapes.pdf"), "rb") as f:
+        data = f.read()
+    at = data.rindex(b"startxref")
+    end = data.index(b"%%EOF", at)
+    data = data[:at] + b"startxref\n123\n" + data[end:]
+    with open(out(PDF, "broken_startxref.pdf"), "wb") as f:
+        f.write(data)
+
+
+def make_rsvg():
+    source = out(SVG, "rsvg_source.svg.in")
+    with open(source, "w") as f:
+        f.write("""<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120" viewBox="0 0 200 120">
+  <g transform="translate(20 10)"><rect width="60" height="40" fill="teal" rx="8"/>
+  <circle cx="120" cy="40" r="30" fill="none" stroke="navy" stroke-width="4"/>
+  <path d="M0 60 Q 40 110 80 60 T 160 60" fill="none" stroke="crimson" stroke-width="3"/></g>
+</svg>
+""")
+    subprocess.run(["rsvg-convert", "-f", "svg", "-o", out(SVG, "rsvg_output.svg"), source], check=True)
+    os.remove(source)
+
+
+HAND = {
+    # LibreOffice Draw's export: a physical page in cm, a 1/100 mm viewBox, shapes in
+    # classed groups with their bounding boxes as unpainted rectangles.
+    "libreoffice_style.svg": """<?xml version="1.0" encoding="UTF-8"?>
+<svg version="1.2" width="10cm" height="6cm" viewBox="0 0 10000 6000" preserveAspectRatio="xMidYMid" fill-rule="evenodd" stroke-width="28.222" stroke-linejoin="round" xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" xml:space="preserve">
+ <defs class="ClipPathGroup"><clipPath id="presentation_clip_path" clipPathUnits="userSpaceOnUse"><rect x="0" y="0" width="10000" height="6000"/></clipPath></defs>
+ <g class="SlideGroup"><g><g id="container-id1"><g id="id1" class="Slide" clip-path="url(#presentation_clip_path)"><g class="Page">
+  <g class="com.sun.star.drawing.CustomShape"><g id="id3"><rect class="BoundingBox" stroke="none" fill="none" x="999" y="999" width="3003" height="2003"/>
+   <path fill="rgb(114,159,207)" stroke="none" d="M 2500,3000 L 1000,3000 1000,1000 4000,1000 4000,3000 2500,3000 Z"/>
+   <path fill="none" stroke="rgb(52,101,164)" d="M 2500,3000 L 1000,3000 1000,1000 4000,1000 4000,3000 2500,3000 Z"/></g></g>
+  <g class="com.sun.star.drawing.CustomShape"><g id="id4"><rect class="BoundingBox" stroke="none" fill="none" x="5499" y="999" width="3003" height="3003"/>
+   <path fill="rgb(255,191,0)" stroke="none" d="M 7000,1000 C 7828,1000 8500,1672 8500,2500 8500,3328 7828,4000 7000,4000 6172,4000 5500,3328 5500,2500 5500,1672 6172,1000 7000,1000 Z M 5500,1000 L 5500,1000 Z M 8501,4001 L 8501,4001 Z"/></g></g>
+  <g class="com.sun.star.drawing.LineShape"><g id="id5"><rect class="BoundingBox" stroke="none" fill="none" x="999" y="4499" width="7003" height="1003"/>
+   <path fill="none" stroke="rgb(0,0,0)" stroke-width="60" d="M 1000,5500 L 8000,4500"/></g></g>
+ </g></g></g></g></g>
+</svg>
+""",
+    # Inkscape's form: a millimetre page, a layer moved by a translate, style attributes,
+    # a clone through use, rotations about a centre and sodipodi extras.
+    "inkscape_style.svg": """<?xml version="1.0" encoding="UTF-8" standalone="no"?>
+<svg width="80mm" height="50mm" viewBox="0 0 80 50" version="1.1" id="svg1"
+   xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+   xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+   xmlns:xlink="http://www.w3.org/1999/xlink"
+   xmlns="http://www.w3.org/2000/svg" xmlns:svg="http://www.w3.org/2000/svg">
+  <sodipodi:namedview id="namedview1" pagecolor="#ffffff" inkscape:document-units="mm"/>
+  <defs id="defs1"/>
+  <g inkscape:label="Layer 1" inkscape:groupmode="layer" id="layer1" transform="translate(-10,-20)">
+    <rect style="fill:#ff6600;fill-opacity:1;stroke:#000000;stroke-width:0.5" id="rect1" width="20" height="12" x="15" y="25" ry="2"/>
+    <ellipse style="fill:#3366ff;stroke:none" id="path1" cx="50" cy="35" rx="10" ry="6"/>
+    <path style="fill:none;stroke:#008000;stroke-width:1;stroke-linecap:round" d="m 15,55 c 10,-10 20,10 30,0 s 20,10 30,0" id="path2" sodipodi:nodetypes="ccc"/>
+    <use x="0" y="0" xlink:href="#rect1" id="use1" transform="translate(50,0)"/>
+    <rect style="fill:#cc00cc" id="rect2" width="10" height="10" x="70" y="45" transform="rotate(30 75 50)"/>
+  </g>
+</svg>
+""",
+    # The centre form of rotate keeps the element's whole transform.
+    "rotate_about_centre.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
+  <rect x="60" y="60" width="80" height="40" fill="#36c" transform="translate(10 20) rotate(45 100 80)"/>
+  <rect x="20" y="150" width="40" height="20" fill="#c63" transform="rotate(-20, 40, 160)"/>
+</svg>
+""",
+    # SVG 2 links without the xlink prefix.
+    "svg2_href.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+  <defs><path id="tri" d="M0 0 L40 0 L20 30 Z" fill="#393"/>
+    <linearGradient id="base"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+    <linearGradient id="ramp" href="#base"/></defs>
+  <use href="#tri" x="10" y="10"/>
+  <use href="#tri" x="60" y="40"/>
+  <rect x="110" y="10" width="80" height="40" fill="url(#ramp)"/>
+  <image x="20" y="70" width="40" height="40" href="data:image/png;base64,%PNG%"/>
+</svg>
+""",
+    # Another aspect inside the viewBox: meet (the default), slice and none, and alignments.
+    "aspect_ratio.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100">
+  <svg x="0" y="0" width="100" height="100" viewBox="0 0 50 25"><rect width="50" height="25" fill="#c33"/></svg>
+  <svg x="100" y="0" width="100" height="100" viewBox="0 0 50 25" preserveAspectRatio="xMinYMax meet"><rect width="50" height="25" fill="#3c3"/></svg>
+  <svg x="200" y="0" width="100" height="50" viewBox="0 0 50 50" preserveAspectRatio="none"><circle cx="25" cy="25" r="25" fill="#33c"/></svg>
+  <svg x="200" y="50" width="100" height="50" viewBox="0 0 10 10" preserveAspectRatio="xMaxYMid meet"><rect width="10" height="10" fill="#cc3"/></svg>
+</svg>
+""",
+    # Non-zero winding: an inner contour of the same direction is no hole.
+    "nonzero_fill.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="220" height="110">
+  <path d="M10 10 H100 V100 H10 Z M30 30 H80 V80 H30 Z" fill="#06c"/>
+  <path d="M120 10 H210 V100 H120 Z M140 30 V80 H190 V30 Z" fill="#c60"/>
+  <path d="M10 10 H100 V100 H10 Z M30 30 H80 V80 H30 Z" fill="none" stroke="black" transform="translate(0 0)" fill-rule="evenodd"/>
+</svg>
+""",
+    # A style sheet with selectors of every common kind, and one this reader cannot
+    # take (a pseudo-class), which must not cost the other rules.
+    "stylesheet_selectors.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="240" height="100">
+  <style>
+    rect { fill: #999; }
+    a:hover rect { fill: yellow; }
+    #one { fill: #c00; }
+    rect.two { fill: #0a0; }
+    .three.big { fill: #00c; }
+    rect[data-kind="four"] { fill: #c0c; }
+    circle { stroke: black; stroke-width: 4; fill: none; }
+  </style>
+  <rect id="one" x="10" y="10" width="40" height="40"/>
+  <rect class="two" x="60" y="10" width="40" height="40"/>
+  <rect class="three big" x="110" y="10" width="40" height="40"/>
+  <rect data-kind="four" x="160" y="10" width="40" height="40"/>
+  <rect x="10" y="60" width="40" height="30"/>
+  <circle cx="120" cy="75" r="15"/>
+</svg>
+""",
+    # A symbol drawn at the size its use gives, through its viewBox.
+    "symbol_use.svg": """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="240" height="120">
+  <symbol id="star" viewBox="0 0 10 10"><path d="M5 0 L6.5 3.5 L10 4 L7.5 6.5 L8 10 L5 8 L2 10 L2.5 6.5 L0 4 L3.5 3.5 Z" fill="#e80"/></symbol>
+  <use xlink:href="#star" x="10" y="10" width="100" height="100"/>
+  <use xlink:href="#star" x="130" y="30" width="40" height="40"/>
+  <use xlink:href="#star" x="180" y="10" width="50" height="100"/>
+</svg>
+""",
+    # Inheritance of fill through groups, currentColor and opacity.
+    "inherited_paint.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="240" height="100">
+  <g fill="#c00" color="#06c">
+    <rect x="10" y="10" width="40" height="40"/>
+    <g><rect x="60" y="10" width="40" height="40"/></g>
+    <rect x="110" y="10" width="40" height="40" fill="currentColor"/>
+    <g fill="currentColor" color="#0a0"><rect x="160" y="10" width="40" height="40"/></g>
+  </g>
+  <g opacity="0.5"><rect x="10" y="60" width="90" height="30" fill="black"/></g>
+  <rect x="110" y="60" width="90" height="30" fill="black" fill-opacity="0.5"/>
+</svg>
+""",
+    # Embedded pictures under transforms of the element and of its group.
+    "picture_transform.svg": """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="240" height="140">
+  <g transform="translate(20 10) scale(1.5)"><image x="10" y="10" width="40" height="40" xlink:href="data:image/png;base64,%PNG%"/></g>
+  <image x="0" y="0" width="40" height="40" transform="translate(150 60) rotate(30)" xlink:href="data:image/png;base64,%PNG%"/>
+  <image x="100" y="90" width="80" height="40" preserveAspectRatio="xMidYMid meet" xlink:href="data:image/png;base64,%PNG%"/>
+  <image x="190" y="10" width="40" height="80" preserveAspectRatio="xMinYMid slice" xlink:href="data:image/png;base64,%PNG%"/>
+</svg>
+""",
+}
+
+
+def make_hand():
+    png = base64.b64encode(tiny_png(64, 64, [(255, 0, 0), (0, 160, 0), (0, 0, 255), (255, 200, 0)])).decode()
+    for name, text in HAND.items():
+        with open(out(SVG, name), "w") as f:
+            f.write(text.replace("%PNG%", png))
+
+
+if __name__ == "__main__":
+    for d in (SVG, PDF):
+        os.makedirs(d, exist_ok=True)
+    make_cairo()
+    make_matplotlib()
+    make_ghostscript()
+    make_damaged_and_rotated()
+    make_rsvg()
+    make_hand()
