@@ -179,8 +179,10 @@ bool CQVNS_Menu_Impl::RemoveItem(uint64_t idOrPosition, bool byPosition)
     if (!a)
         return false;
     m_pMenu->removeAction(a);
+    // Later: the item may be the one whose trigger is running (a menu that lists
+    // the open projects is rebuilt by picking one of them).
     if (a->parent() == m_pMenu)
-        delete a;
+        a->deleteLater();
     return true;
 }
 
@@ -188,7 +190,11 @@ bool CQVNS_Menu_Impl::RemoveAllItems()
 {
     if (!m_pMenu)
         return false;
-    m_pMenu->clear();
+    for (QAction* a : m_pMenu->actions()) {
+        m_pMenu->removeAction(a);
+        if (a->parent() == m_pMenu)
+            a->deleteLater();
+    }
     return true;
 }
 
