@@ -44,6 +44,8 @@ function(mivora_test lib)
   target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   set(_env
     "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+    # Qt's own file dialogs, whose widgets the tests drive.
+    "MIVORA_QT_FILE_DIALOGS=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   math(EXPR _last "${MIVORA_TEST_SHARDS} - 1")
   foreach(_shard RANGE ${_last})

@@ -11,10 +11,12 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -32,6 +34,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
@@ -297,6 +300,80 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
     for (const std::string& s : inert)
         list += "\n  " + s;
     EXPECT_TRUE(inert.empty()) << inert.size() << " enabled items did nothing:" << list;
+}
+
+} // namespace
+
+namespace {
+
+// Alt+F did nothing and Group, Ungroup, Duplicate and Delete had no keys.
+TEST_F(MenuWalk, MenusHaveMnemonicsAndTheUsualShortcuts)
+{
+    StartRunningApp();
+    std::function<void(QWidget*, const std::string&)> check = [&](QWidget* menu, const std::string& where) {
+        std::set<QChar> letters;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text().isEmpty())
+                continue;
+            const QString text = action->text();
+            const qsizetype at = text.indexOf('&');
+            if (at < 0 || at + 1 >= text.size()) {
+                // Items a menu fills at run time carry their names as they stand.
+                if (CodeText(QV_GetActionTag(action)).find('?') == std::string::npos || action->menu())
+                    ADD_FAILURE() << where << " > " << text.toStdString() << " has no mnemonic";
+            } else if (menu == m_pWindow->menuBar()) {
+                EXPECT_TRUE(letters.insert(text[at + 1].toLower()).second)
+                    << where << " > " << text.toStdString() << " repeats a mnemonic";
+            }
+            if (action->menu())
+                check(action->menu(), where + " > " + text.toStdString());
+        }
+    };
+    check(m_pWindow->menuBar(), "bar");
+    struct Key {
+        const char* menu;
+        const char* code;
+        QKeySequence key;
+    };
+    for (const Key& k : {Key{"Object", "mObg", QKeySequence("Ctrl+G")}, Key{"Object", "mObu", QKeySequence("Ctrl+Shift+G")},
+                         Key{"Object", "mOdu", QKeySequence("Ctrl+D")}, Key{"Layer", "mLyd", QKeySequence(Qt::Key_Delete)}}) {
+        QMenu* menu = TopMenu(k.menu);
+        ASSERT_NE(menu, nullptr) << k.menu;
+        QAction* item = Item(menu, k.code);
+        ASSERT_NE(item, nullptr) << k.code;
+        EXPECT_EQ(item->shortcut(), k.key) << k.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Import's dialog was titled "Open", started in the working folder every time and
+// offered formats no reader takes.
+TEST_F(MenuWalk, ImportDialogIsTitledImportRemembersItsFolderAndOffersWhatReads)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    const std::string svg = ShapesSvg();
+    panels.Queue({svg, ""});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    Pump(20);
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    ASSERT_EQ(panels.GetAsked().size(), 2u);
+    const ScriptedFileDialogs::Asked& first = panels.GetAsked()[0];
+    EXPECT_EQ(first.title, "Import");
+    CQV_Path documents;
+    ASSERT_TRUE(QV_GetDocumentsFolderPath(&documents));
+    EXPECT_EQ(first.folder, documents.GetPathString());
+    EXPECT_EQ(panels.GetAsked()[1].folder, svg.substr(0, svg.find_last_of('/')));
+    for (const char* unread : {"wpc", "gsd", "fcm", "mds", "vesk", "vesk2", "vesk3", "vesk4"})
+        EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(unread)), 0) << unread;
+    for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png"})
+        EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(read)), 1) << read;
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 } // namespace
