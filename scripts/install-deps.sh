@@ -26,6 +26,7 @@ PACKAGES=(
   librsvg2-bin
   hp2xx
   libdxflib-dev python3-ezdxf
+  desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
 )
 
 missing=()
