@@ -293,8 +293,9 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         for (CQV_Menu* menu : objectMenus)
             menu->EnableMenuItem(id, false, on);
     };
-    set(QV_FourCC("mObs"), a);
-    set(QV_FourCC("mObk"), a);
+    // Show, hide, lock and unlock all need a page, nothing more.
+    for (uint64_t id : {QV_FourCC("mObs"), QV_FourCC("mObk"), QV_FourCC("mObH"), QV_FourCC("mObL")})
+        set(id, a);
     set(QV_FourCC("mObg"), a && n > 1);
     set(QV_FourCC("mObu"), a && ungroupable);
     for (uint64_t id : {QV_FourCC("mObh"), QV_FourCC("mObl"), QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mObb")})

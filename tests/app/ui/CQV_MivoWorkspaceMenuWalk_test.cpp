@@ -167,6 +167,63 @@ protected:
         return out.str();
     }
 
+    // The enabled items that changed nothing a user could notice, each tried
+    // after prepare() set the state up.
+    std::vector<std::string> InertItems(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
+                                        const std::function<void()>& prepare, int* pTried)
+    {
+        // Commands that end the program, leave the project or reach outside the test;
+        // calibrating the laser belongs to the cut road and its cutter windows.
+        const std::set<std::string> skipped = {"quit", "clos", "clsa", "new ", "help", "mVid", "mFrm", "mSup", "mBuy",
+                                               "mUpd", "mSys", "mlEN", "mlPT", "mlES", "mlD1", "mClz"};
+        std::vector<std::string> inert;
+        // Menus are rebuilt as commands run: items are found again by their tag each time.
+        auto walkAll = [this](const std::function<void(QAction*, const std::string&)>& visit) {
+            for (QAction* top : m_pWindow->menuBar()->actions())
+                if (QMenu* menu = top->menu()) {
+                    emit menu->aboutToShow();
+                    Walk(menu, top->text().remove('&').toStdString(), visit);
+                }
+        };
+        prepare();
+        std::vector<std::pair<uint64_t, std::string>> items;
+        walkAll([&](QAction* action, const std::string& name) { items.emplace_back(QV_GetActionTag(action), name); });
+        for (const auto& [tag, name] : items) {
+            // Entries of a list (open projects, cutters, recent files) pick the current one here.
+            if (skipped.count(CodeText(tag)) || CodeText(tag).find('?') != std::string::npos)
+                continue;
+            // A mat move still running keeps the next one out, rightly.
+            if (CodeText(tag).compare(0, 3, "mMT") == 0)
+                Pump(1500);
+            prepare();
+            QAction* action = nullptr;
+            walkAll([&](QAction* a, const std::string&) {
+                if (!action && QV_GetActionTag(a) == tag)
+                    action = a;
+            });
+            if (!action || !action->isEnabled())
+                continue;
+            // Picking the choice already made changes nothing, rightly.
+            if (action->isCheckable() && action->isChecked())
+                continue;
+            // A state in which the command has something to do.
+            if (CodeText(tag) == "copy")
+                m_pWorkspace->m_ObjectClipboard.Clear();
+            if (CodeText(tag) == "sall")
+                QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+            ++*pTried;
+            if (getenv("MIVORA_MENU_WALK_TRACE"))
+                fprintf(stderr, "menu walk: %s\n", name.c_str());
+            const std::string before = Fingerprint(boxes, panels);
+            action->trigger();
+            Pump(40);
+            const std::string after = Fingerprint(boxes, panels);
+            if (before == after)
+                inert.push_back(name + " ('" + CodeText(tag) + "')");
+        }
+        return inert;
+    }
+
     // Closes what a command opens (a modal window or a new top-level one) and counts it.
     void WatchWindows()
     {
@@ -235,7 +292,8 @@ TEST_F(MenuWalk, EditMenuFollowsAnImport)
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
-// A third of the enabled commands did nothing and said nothing.
+// A third of the enabled commands did nothing and said nothing, with a project
+// and a selection as without a project.
 TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
 {
     StartRunningApp();
@@ -245,61 +303,26 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
     for (QWidget* w : QApplication::topLevelWidgets())
         m_Known.insert(w);
     WatchWindows();
-    // Commands that end the program, leave the project or reach outside the test.
-    // Calibrating the laser belongs to the cut road and its cutter windows.
-    const std::set<std::string> skipped = {"quit", "clos", "clsa", "new ", "help", "mVid", "mFrm", "mSup", "mBuy",
-                                           "mUpd", "mSys", "mlEN", "mlPT", "mlES", "mlD1", "mClz"};
-    std::vector<std::string> inert;
     int tried = 0;
-    OpenProjectWithSelection(panels);
-    // Menus are rebuilt as commands run: items are found again by their tag each time.
-    std::vector<std::pair<uint64_t, std::string>> items;
-    auto walkAll = [this](const std::function<void(QAction*, const std::string&)>& visit) {
-        for (QAction* top : m_pWindow->menuBar()->actions())
-            if (QMenu* menu = top->menu()) {
-                emit menu->aboutToShow();
-                Walk(menu, top->text().remove('&').toStdString(), visit);
-            }
-    };
-    walkAll([&](QAction* action, const std::string& name) { items.emplace_back(QV_GetActionTag(action), name); });
-    for (const auto& [tag, name] : items) {
-        // Entries of a list (open projects, cutters, recent files) pick the current one here.
-        if (skipped.count(CodeText(tag)) || CodeText(tag).find('?') != std::string::npos)
-            continue;
-        // A mat move still running keeps the next one out, rightly.
-        if (CodeText(tag).compare(0, 3, "mMT") == 0)
-            Pump(1500);
-        OpenProjectWithSelection(panels);
-        QAction* action = nullptr;
-        walkAll([&](QAction* a, const std::string&) {
-            if (!action && QV_GetActionTag(a) == tag)
-                action = a;
-        });
-        if (!action || !action->isEnabled())
-            continue;
-        // Picking the choice already made changes nothing, rightly.
-        if (action->isCheckable() && action->isChecked())
-            continue;
-        // A state in which the command has something to do.
-        if (CodeText(tag) == "copy")
-            m_pWorkspace->m_ObjectClipboard.Clear();
-        if (CodeText(tag) == "sall")
-            QV_SendMainMenuCommand(QV_FourCC("mDsl"));
-        ++tried;
-        if (getenv("MIVORA_MENU_WALK_TRACE"))
-            fprintf(stderr, "menu walk: %s\n", name.c_str());
-        const std::string before = Fingerprint(boxes, panels);
-        action->trigger();
-        Pump(40);
-        const std::string after = Fingerprint(boxes, panels);
-        if (before == after)
-            inert.push_back(name + " ('" + CodeText(tag) + "')");
-    }
+    const std::vector<std::string> withProject =
+        InertItems(boxes, panels, [&] { OpenProjectWithSelection(panels); }, &tried);
     EXPECT_GT(tried, 40);
+    const auto closeAll = [this] {
+        for (int i = 0; i < 8 && m_pWorkspace->GetCurrentData(); ++i)
+            QV_SendMainMenuCommand(QV_FourCC("clos"));
+    };
+    closeAll();
+    ASSERT_EQ(m_pWorkspace->GetCurrentData(), nullptr);
+    const std::vector<std::string> withoutProject = InertItems(boxes, panels, closeAll, &tried);
     std::string list;
-    for (const std::string& s : inert)
+    for (const std::string& s : withProject)
         list += "\n  " + s;
-    EXPECT_TRUE(inert.empty()) << inert.size() << " enabled items did nothing:" << list;
+    EXPECT_TRUE(withProject.empty()) << withProject.size() << " enabled items did nothing:" << list;
+    list.clear();
+    for (const std::string& s : withoutProject)
+        list += "\n  " + s;
+    EXPECT_TRUE(withoutProject.empty()) << withoutProject.size() << " enabled items did nothing without a project:"
+                                        << list;
 }
 
 } // namespace
