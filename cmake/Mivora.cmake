@@ -44,6 +44,8 @@ function(mivora_test lib)
   target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   set(_env
     "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+    # Qt's own file dialogs, whose widgets the tests drive.
+    "MIVORA_QT_FILE_DIALOGS=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     # No test may reach the desktop's secret store: secrets take the file fallback.
     "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/mivora-tests-reach-no-bus")

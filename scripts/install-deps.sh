@@ -27,6 +27,7 @@ PACKAGES=(
   hp2xx
   libdxflib-dev python3-ezdxf
   python3-cairo python3-matplotlib python3-pil mupdf-tools
+  desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
 )
 
 missing=()

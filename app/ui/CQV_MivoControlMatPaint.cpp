@@ -420,8 +420,24 @@ void CQV_MivoControlMatUI::DrawGuides(CQV_MivoGfxContext& context)
     context.SetDash(0);
 }
 
+std::vector<double> CQV_MivoControlMatUI::RulerViewNow() const
+{
+    const CQV_MivoData* document = GetDocument();
+    return {m_Zoom,
+            double(m_ScrollX),
+            double(m_ScrollY),
+            double(m_OriginX),
+            double(m_OriginY),
+            double(m_GfxRulerH.IsValid() ? m_GfxRulerH.GetWidth() : 0),
+            double(m_GfxRulerV.IsValid() ? m_GfxRulerV.GetHeight() : 0),
+            double(document ? document->m_Units : 0),
+            double(m_GridWidth),
+            double(m_GridHeight)};
+}
+
 void CQV_MivoControlMatUI::DrawRulers()
 {
+    m_RulerView = RulerViewNow();
     const double T = double(m_RulerThickness);
     CQV_MivoData* document = GetDocument();
     const int units = document ? document->m_Units : 0;
@@ -552,6 +568,11 @@ void CQV_MivoControlMatUI::DrawRulerOverlay(bool redrawRulers)
 {
     if (!m_bShowRulers || !m_GfxOffscreen.IsValid())
         return;
+    // A scroll, zoom, pan or resize moves the ticks: the layers follow the view.
+    if (RulerViewNow() != m_RulerView) {
+        DrawRulers();
+        redrawRulers = true;
+    }
     m_GfxRulerH.DrawContext(m_GfxOffscreen, 0, 0);
     m_GfxRulerV.DrawContext(m_GfxOffscreen, 0, 0);
     const double T = double(m_RulerThickness);

@@ -237,6 +237,7 @@ public:
     CQV_MivoToolUI_Crop& GetCropTool() { return m_ToolCrop; }
     void DrawGuides(CQV_MivoGfxContext& context);
     void DrawRulers();
+    std::vector<double> RulerViewNow() const;
     void DrawSelectionFrame(CQV_MivoGfxContext& context);
     void DrawRulerOverlay(bool redrawRulers);
     void ResizeOffscreen(long w, long h);
@@ -339,6 +340,9 @@ protected:
     int64_t m_RulerThickness = 0;
     double m_Zoom = 1.0;
     bool m_bShowRulers = true;
+    // The view the ruler layers were last drawn for (zoom, scroll, origin, size,
+    // units, grid); the overlay draws them again when it differs.
+    std::vector<double> m_RulerView;
     double m_CurrentAngle = 0.0;
     int64_t m_CursorOffsetX = 0, m_CursorOffsetY = 0;
     int32_t m_CursorId = 0;

@@ -69,6 +69,24 @@ void CQV_MivoWorkspaceUI::ScrollMatTo(long x, long y)
     SetMatScrollPosition(x, y);
 }
 
+void CQV_MivoWorkspaceUI::ZoomAboutViewCenter(double value, bool absolute)
+{
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    if (!mat || !GetCurrentPage())
+        return;
+    double x = 0, y = 0;
+    mat->GetViewCenter(&x, &y);
+    ZoomAtPoint(absolute ? value : std::max(0.1, mat->GetZoom() + value), x, y);
+}
+
+void CQV_MivoWorkspaceUI::ZoomToFit()
+{
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    if (!mat || !GetCurrentPage())
+        return;
+    ZoomAtPoint(mat->GetFitZoom(), 0, 0);
+}
+
 void CQV_MivoWorkspaceUI::ZoomMatAtPoint(double z, double x, double y)
 {
     CQV_MivoControlMatUI* mat = GetMatControl();

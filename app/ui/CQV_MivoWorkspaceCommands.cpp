@@ -248,6 +248,8 @@ bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
     row->run(*this);
     if (CQV_MivoControlMatUI* mat = GetMatControl())
         mat->OnCommandDone();
+    // Commands change the selection and the steps without always saying so.
+    RefreshSelectionMenus();
     return true;
 }
 

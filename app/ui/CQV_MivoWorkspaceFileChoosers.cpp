@@ -28,6 +28,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "toolkit/core/QV_Resources.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/QV_ZipReader.h"
@@ -38,11 +39,13 @@ namespace {
 
 constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"};
 
-// The import chooser's patterns: everything the dispatch below takes.
+// The import chooser's patterns: what the dispatch below can read (WPC, GSD, FCM,
+// MDS and the older project versions have no reader yet).
 constexpr const char* kChooserImportPatterns[] = {
-    "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg", "*.jpeg", "*.gif",
-    "*.bmp", "*.tif",  "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",
-    "*.xxx", "*.wpc",  "*.gsd", "*.fcm", "*.mds", "*.mivo", "*.vesk5", "*.vesk4", "*.vesk3", "*.vesk2", "*.vesk"};
+    "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg",  "*.jpeg", "*.gif", "*.bmp",
+    "*.tif", "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",  "*.xxx", "*.mivo",
+    "*.vesk5"};
+constexpr unsigned long kChooserImportTitle = 10528;
 
 // ---- design collections in zip archives
 
@@ -148,15 +151,23 @@ bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
 {
     (void)flags;
     CQV_FileDialogSettings settings;
-    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE;
+    settings.m_Title.LoadString(kChooserImportTitle);
     settings.m_Filters.AddFilter("All Importable Files", int64_t(std::size(kChooserImportPatterns)),
                                  kChooserImportPatterns, kQV_FilterAppend);
     settings.m_Filters.AddAllFiles();
+    // The folder of the last import, else the user's documents.
+    if (m_LastImportFolder.GetPathString().empty())
+        QV_GetDocumentsFolderPath(&m_LastImportFolder);
+    settings.m_Folder = m_LastImportFolder;
     CQV_FileDialogOpen panel;
     CQV_FileDialogResult result;
     panel.DoModal(&settings, &result);
     if (!result.m_bValid || result.m_Path.GetPathString().empty())
         return false;
+    const std::string chosen = result.m_Path.GetPathString();
+    if (const size_t slash = chosen.find_last_of('/'); slash != std::string::npos && slash > 0)
+        m_LastImportFolder.SetPath(chosen.substr(0, slash));
     if (pPath) {
         *pPath = result.m_Path;
         return true;

@@ -199,6 +199,7 @@ void CQV_MivoWorkspaceUI::SwitchWelcome(bool show)
     EnableWindowMenu(enable);
     UpdateObjectMenus(enable, nullptr);
     UpdateUndoMenu();
+    DisableUnbuiltCommands();
     if (!show) {
         if (m_pWelcome) {
             delete m_pWelcome;

@@ -293,8 +293,9 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         for (CQV_Menu* menu : objectMenus)
             menu->EnableMenuItem(id, false, on);
     };
-    set(QV_FourCC("mObs"), a);
-    set(QV_FourCC("mObk"), a);
+    // Show, hide, lock and unlock all need a page, nothing more.
+    for (uint64_t id : {QV_FourCC("mObs"), QV_FourCC("mObk"), QV_FourCC("mObH"), QV_FourCC("mObL")})
+        set(id, a);
     set(QV_FourCC("mObg"), a && n > 1);
     set(QV_FourCC("mObu"), a && ungroupable);
     for (uint64_t id : {QV_FourCC("mObh"), QV_FourCC("mObl"), QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mObb")})
@@ -333,6 +334,10 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         effectsMenu->EnableMenuItem(id, false, a);
 
     GetTextMenu()->EnableMenuItem(QV_FourCC("mNtx"), false, a && allText);
+    // Sizes and the object menu's conversion act on text only.
+    set(QV_FourCC("mO2P"), a && allText);
+    if (CQV_Menu* sizes = FindMenuWithItem(QV_FourCC("mTs1")))
+        sizes->EnableAllMenuItems(a && allText);
     GetTextMenu()->EnableMenuItem(QV_FourCC("mFPv"), false, a && allText);
 }
 
@@ -388,6 +393,49 @@ void CQV_MivoWorkspaceUI::UpdateLayerMenu()
                         QV_FourCC("mLy3"), QV_FourCC("mLyp")})
         layer->EnableMenuItem(id, false, s);
     layer->EnableMenuItem(QV_FourCC("mLyv"), false, s && document && document->GetPageCount() > 1);
+}
+
+void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoSelection* selection = page ? &page->m_Selection : nullptr;
+    if (page) {
+        UpdateObjectMenus(true, selection);
+        UpdatePathMenu(selection->GetCount() > 0, selection);
+        UpdateLayerMenu();
+        UpdateAlignMenu();
+        UpdateDistributeMenu();
+        EnablePaste(!m_ObjectClipboard.IsEmpty());
+    }
+    UpdateUndoMenu();
+    DisableUnbuiltCommands();
+}
+
+namespace {
+
+// Menu items whose commands have no working handler yet (their windows or their
+// logic are still to come): disabled rather than enabled and silent. A command
+// leaves the list with the work that makes it do something.
+constexpr uint64_t kUnbuiltCommands[] = {
+    QV_FourCC("mExp"), QV_FourCC("mTbm"), QV_FourCC("mWif"), QV_FourCC("mLgI"), QV_FourCC("mSnc"), QV_FourCC("mS2C"),
+    QV_FourCC("mPbC"), QV_FourCC("mTlf"), QV_FourCC("pref"), QV_FourCC("mOtm"), QV_FourCC("mOtr"), QV_FourCC("mOts"),
+    QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mLyf"),
+    QV_FourCC("mLxE"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"), QV_FourCC("mLun"),
+    QV_FourCC("mLlt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mPgd"), QV_FourCC("mZms"), QV_FourCC("mVGs"),
+    QV_FourCC("mVGh"), QV_FourCC("mVGl"), QV_FourCC("mVGu"), QV_FourCC("mVGx"), QV_FourCC("mVGe"), QV_FourCC("mPrv"),
+    QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
+    QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mONs"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
+    QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb")};
+
+} // namespace
+
+void CQV_MivoWorkspaceUI::DisableUnbuiltCommands()
+{
+    for (uint64_t id : kUnbuiltCommands) {
+        for (CQV_Menu& menu : m_Menus)
+            if (menu.GetMenuItemIndex(id) >= 0)
+                menu.EnableMenuItem(id, false, false);
+    }
 }
 
 // ---- check marks

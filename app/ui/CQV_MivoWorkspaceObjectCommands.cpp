@@ -31,7 +31,8 @@ constexpr unsigned long kObjCmdTitleFlipV = 4005;
 constexpr unsigned long kObjCmdTitleFit = 4006;
 constexpr unsigned long kObjCmdTitleBreak = 4007;
 constexpr unsigned long kObjCmdTitleMerge = 4008;
-constexpr unsigned long kObjCmdTitleArrange = 4013;  // 4013 to 4016 in arrange order
+// In arrange order: to front, forward, backward, to back.
+constexpr unsigned long kObjCmdTitlesArrange[] = {4013, 4014, 4015, 4016};
 constexpr unsigned long kObjCmdTitleConvert = 4036;
 constexpr unsigned long kObjCmdTitleAlign = 4057;
 constexpr unsigned long kObjCmdTitleClip = 4002;
@@ -168,7 +169,7 @@ void CQV_MivoWorkspaceUI::MergeSelectedObjects()
 
 void CQV_MivoWorkspaceUI::ArrangeSelected(int how)
 {
-    ObjCmdSnapshotFrame(*this, kObjCmdTitleArrange + static_cast<unsigned long>(how), [this, how](CQV_MivoPage& page) {
+    ObjCmdSnapshotFrame(*this, kObjCmdTitlesArrange[how & 3], [this, how](CQV_MivoPage& page) {
         switch (how) {
         case kArrangeToFront: page.BringSelectionToFront(); break;
         case kArrangeForward: page.BringSelectionForward(); break;

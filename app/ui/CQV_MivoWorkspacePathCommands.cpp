@@ -22,7 +22,8 @@
 namespace {
 
 // Undo titles (text ids).
-constexpr unsigned long kPathCmdTitleBoolean = 4017;  // 4017 to 4021 in operation order
+// In operation order: union, intersect, exclude, back from front, front from back.
+constexpr unsigned long kPathCmdTitlesBoolean[] = {4017, 4018, 4019, 4020, 4021};
 constexpr unsigned long kPathCmdTitleReverse = 4022;
 constexpr unsigned long kPathCmdTitleClose = 4023;
 constexpr unsigned long kPathCmdTitleSplit = 4024;
@@ -63,7 +64,7 @@ void CQV_MivoWorkspaceUI::RunBooleanOnSelection(int operation)
     CQV_MivoObject* result = nullptr;
     QV_ClipperResetRefusal();
     const bool recorded = ObjCmdSnapshotFrame(
-        *this, kPathCmdTitleBoolean + static_cast<unsigned long>(operation), [&](CQV_MivoPage& page) {
+        *this, kPathCmdTitlesBoolean[operation >= 0 && operation < 5 ? operation : 0], [&](CQV_MivoPage& page) {
             page.NumberObjects();
             CQV_MivoObjectUtilsBoolOp op;
             op.AddObjects(page.m_Selection.m_Objects, 0);

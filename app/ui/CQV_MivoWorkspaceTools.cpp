@@ -100,6 +100,7 @@ int64_t CQV_MivoWorkspaceUI::RemoveEmptyTexts(CQV_MivoSelection* pSelection)
 void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool force)
 {
     (void)force;
+    RefreshSelectionMenus();
     const bool autoTabs = Mivo_GetAppSettings().m_bAutoPropTabs;
     if (pSelection && pSelection->GetCount() > 0) {
         pSelection->RefreshTransformAll();

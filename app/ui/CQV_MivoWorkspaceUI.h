@@ -785,11 +785,13 @@ public:
     CQV_Dialog* MakeCutterNotFoundDialog(int64_t kind);
 
     // Zoom, snapping, guides and view toggles; their behaviour comes with the view commands.
-    virtual void ZoomIn() {}
-    virtual void ZoomOut() {}
-    virtual void ZoomToFit() {}
+    // By 0.1 about the view centre (never below 0.1), to the fitting zoom, to 1.0.
+    virtual void ZoomIn() { ZoomAboutViewCenter(+0.1, false); }
+    virtual void ZoomOut() { ZoomAboutViewCenter(-0.1, false); }
+    virtual void ZoomToFit();
     virtual void ZoomToSelection() {}
-    virtual void ZoomActual() {}
+    virtual void ZoomActual() { ZoomAboutViewCenter(1.0, true); }
+    void ZoomAboutViewCenter(double value, bool absolute);
     virtual void ToggleSnapGrid() {}
     virtual void ToggleSnapObjects() {}
     virtual void ToggleSnapCenters() {}
@@ -876,6 +878,11 @@ public:
     // The path rules on a pop-up menu for the current page's selection.
     void UpdatePathPopupMenu(CQV_Menu* pMenu);
     void UpdateLayerMenu();
+    // Every menu that depends on the current page's selection and undo steps, from
+    // the state as it is now (after a selection change, a command or an undo).
+    void RefreshSelectionMenus();
+    // Items whose commands are not built yet stay disabled whatever the state.
+    void DisableUnbuiltCommands();
 
     // Check marks.
     void UpdateAlignMenu();

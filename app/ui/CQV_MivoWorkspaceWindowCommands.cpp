@@ -84,6 +84,10 @@ int CQV_MivoWorkspaceDialog::OnCommand(uint64_t command, int64_t* pParam)
         OpenFile(path, 0);
         return 1;
     }
+    if (m_RecentMenu.RunClearCommand(command)) {
+        m_RecentMenu.CopyListTo(Mivo_GetAppSettings().m_RecentProjects);
+        return 1;
+    }
     const auto id = static_cast<int64_t>(command);
     if (ApplyFontItem(id) || ApplySavedLayoutItem(id) || SelectCutter(id))
         return 1;

@@ -100,9 +100,20 @@ void CQV_RecentMenu::Rebuild()
 {
     m_Menu.RemoveAllMenuItems();
     const uint64_t n = std::min<uint64_t>(m_List.GetMaximum(), m_List.GetCount());
-    for (uint64_t i = 0; i < n; ++i)
-        m_Menu.AppendMenuText(m_nFirstCommand + i, m_List.GetAt(static_cast<int64_t>(i))->GetPathText(), 0, 0, 0, false);
+    // The file's name, its folder in the tool tip.
+    for (uint64_t i = 0; i < n; ++i) {
+        const CQV_Path* path = m_List.GetAt(static_cast<int64_t>(i));
+        const std::string full = path->GetPathString();
+        const size_t slash = full.find_last_of('/');
+        const std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
+        m_Menu.AppendMenuText(m_nFirstCommand + i, name.c_str(), 0, 0, 0, false);
+        m_Menu.SetItemToolTip(full.c_str(), m_nFirstCommand + i, false);
+    }
     m_nShown = n;
+    if (n > 0) {
+        m_Menu.AppendSeparator();
+        m_Menu.AppendMenuText(GetClearCommand(), CQV_String(kRecentClearText).GetString(), 0, 0, 0, false);
+    }
 }
 
 void CQV_RecentMenu::SetMaximum(uint64_t value, bool bRebuild)
@@ -110,6 +121,15 @@ void CQV_RecentMenu::SetMaximum(uint64_t value, bool bRebuild)
     m_List.SetMaximum(value);
     if (bRebuild)
         Rebuild();
+}
+
+bool CQV_RecentMenu::RunClearCommand(uint64_t command)
+{
+    if (command != GetClearCommand() || m_nShown == 0)
+        return false;
+    m_List.Clear();
+    Rebuild();
+    return true;
 }
 
 CQV_Path* CQV_RecentMenu::GetPathForCommand(uint64_t command) const

@@ -47,6 +47,9 @@ public:
     void CopyListTo(CQV_RecentMenuData& list) const { list.Assign(m_List); }
     void SetMaximum(uint64_t value, bool bRebuild);
     CQV_Path* GetPathForCommand(uint64_t command) const;
+    // The menu's last item empties the list; true when the command was it.
+    uint64_t GetClearCommand() const { return m_nFirstCommand + kRecentClearOffset; }
+    bool RunClearCommand(uint64_t command);
 
     const CQV_RecentMenuData& GetList() const { return m_List; }
     CQV_Menu& GetMenu() { return m_Menu; }
@@ -54,6 +57,8 @@ public:
     uint64_t GetShownCount() const { return m_nShown; }
 
 private:
+    static constexpr uint64_t kRecentClearOffset = 999;
+    static constexpr unsigned long kRecentClearText = 10527;
     uint64_t m_nFirstCommand = 5000;
     CQV_RecentMenuData m_List;
     CQV_Menu m_Menu;

@@ -18,6 +18,9 @@ public:
         std::string folder;
         std::string fileName;
         std::vector<std::string> filterNames;
+        std::string title;
+        // Every extension of every filter, in order ("*" for all files).
+        std::vector<std::string> extensions;
     };
 
     ScriptedFileDialogs()
@@ -48,9 +51,14 @@ private:
         ScriptedFileDialogs* self = Current();
         if (!self)
             return;
-        Asked asked{mode, settings.m_Folder.GetPathString(), settings.m_FileName.GetString(), {}};
-        for (int64_t i = 0; i < settings.m_Filters.GetFilterCount(); ++i)
-            asked.filterNames.push_back(settings.m_Filters.GetFilter(i)->m_Name);
+        Asked asked{mode, settings.m_Folder.GetPathString(), settings.m_FileName.GetString(), {}, {}, {}};
+        for (int64_t i = 0; i < settings.m_Filters.GetFilterCount(); ++i) {
+            const auto* filter = settings.m_Filters.GetFilter(i);
+            asked.filterNames.push_back(filter->m_Name);
+            for (const auto* data : filter->m_Data)
+                asked.extensions.insert(asked.extensions.end(), data->m_Extensions.begin(), data->m_Extensions.end());
+        }
+        asked.title = settings.m_Title.GetString() ? settings.m_Title.GetString() : "";
         self->m_Asked.push_back(asked);
         if (self->m_Paths.empty())
             return;

@@ -7,6 +7,17 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
+int QV_MessageButtonRole(uint64_t result)
+{
+    if (result == QV_RESULT_OK)
+        return QMessageBox::AcceptRole;
+    if (result == QV_RESULT_NO)
+        return QMessageBox::NoRole;
+    if (result == QV_RESULT_NOT)
+        return QMessageBox::RejectRole;
+    return QMessageBox::ActionRole;
+}
+
 uint64_t CQVNS_Error::MessageBox(CQV_MessageBoxOptions* pOptions, uint64_t flags, const char* pTitle,
                                  const char* pMessage)
 {
@@ -27,7 +38,10 @@ uint64_t CQVNS_Error::MessageBox(CQV_MessageBoxOptions* pOptions, uint64_t flags
     int count = pOptions ? QV_GetMessageBoxButtons(*pOptions, flags, buttons) : 0;
     QPushButton* made[3] = {};
     for (int i = 0; i < count; ++i)
-        made[i] = box.addButton(QString::fromUtf8(buttons[i].text.GetString()), QMessageBox::ActionRole);
+        // By role, so that the box orders them as the desktop's own boxes do.
+        made[i] = box.addButton(QString::fromUtf8(buttons[i].text.GetString()), QMessageBox::ButtonRole(QV_MessageButtonRole(buttons[i].result)));
+    for (int i = 0; i < count; ++i)
+        made[i]->setProperty("mivoraButtonIndex", i);
     if (count > 0)
         box.setDefaultButton(made[0]);
     if (count == 0)

@@ -6,6 +6,11 @@
 
 class CQV_MessageBoxOptions;
 
+// The role a button of this answer plays: accept, no or reject; the platform's
+// button layout orders the buttons by it.
+// (A QMessageBox::ButtonRole.)
+int QV_MessageButtonRole(uint64_t result);
+
 class CQVNS_Error {
 public:
     // Title as the main text, message as the informative text. Answers the result code.

@@ -9,6 +9,11 @@
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
+bool QV_UseQtFileDialogs()
+{
+    return qEnvironmentVariableIsSet("MIVORA_QT_FILE_DIALOGS");
+}
+
 namespace {
 
 enum class QV_PanelKind { Open, Save, Folder };
@@ -60,6 +65,8 @@ void QV_SwapSaveExtension(QFileDialog& dialog, const CQV_FileFilter::FILTER_TYPE
     // "All files" has no extension to give the name.
     if (ext.isEmpty() || ext.contains(QLatin1Char('*')))
         return;
+    dialog.setDefaultSuffix(ext);
+    // The desktop's own dialog has no field to reach; its suffix does the work.
     auto* pEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!pEdit)
         return;
@@ -78,9 +85,9 @@ uint64_t QV_RunPanel(QV_PanelKind kind, CQV_FileDialogSettings* pSettings, CQV_F
     if (!pSettings || !pResult)
         return QV_RESULT_NOT;
     QFileDialog dialog(QV_OwnerWindowFor(nullptr));
-    // The widget-based dialog behaves the same on every desktop and can be
-    // driven in tests.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own dialog where the platform offers one; tests may ask for
+    // Qt's widget dialog, which they can drive.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, QV_UseQtFileDialogs());
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     const int64_t flags = pSettings->m_Flags;
     switch (kind) {

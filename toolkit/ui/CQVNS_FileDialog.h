@@ -16,6 +16,10 @@ public:
     CQV_FileDialog* m_pOwner = nullptr;
 };
 
+// True when MIVORA_QT_FILE_DIALOGS is set: Qt's own widget dialog instead of
+// the desktop's (tests drive its widgets).
+bool QV_UseQtFileDialogs();
+
 class CQVNS_FileDialog {
 public:
     // Each answers 'ok  ' when the user confirmed, else 'not!'.

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QPainter>
 #include <QWidgetAction>
 
@@ -24,11 +25,91 @@ const char* const kTagProperty = "qvTag";
 // Connections made by SetItemTargets, so that a second pop-up does not fire twice.
 const char* const kTargetProperty = "qvTargeted";
 
+// Texts the program sets (file names, fonts, titles) are shown as they stand: an
+// '&' in them is no mnemonic.
 QString Text(const char* pText)
 {
-    return QString::fromUtf8(pText ? pText : "");
+    return QString::fromUtf8(pText ? pText : "").replace('&', "&&");
+}
+
+// The item's text without its mnemonic marker.
+QString PlainText(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The letter after a single '&', or a null character.
+QChar MnemonicOf(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1];
+        ++i;
+    }
+    return QChar();
+}
+
+// Puts '&' before the letter in an escaped text, at a word start when one has it.
+QString WithMnemonic(const QString& escaped, QChar letter)
+{
+    if (letter.isNull())
+        return escaped;
+    int at = -1;
+    for (int i = 0; i < escaped.size(); ++i) {
+        if (escaped[i].toLower() != letter.toLower())
+            continue;
+        if (at < 0)
+            at = i;
+        if (i == 0 || !escaped[i - 1].isLetterOrNumber()) {
+            at = i;
+            break;
+        }
+    }
+    return at < 0 ? escaped : escaped.left(at) + '&' + escaped.mid(at);
 }
 } // namespace
+
+void QV_AssignMnemonics(QWidget* pMenuOrBar)
+{
+    if (!pMenuOrBar)
+        return;
+    QSet<QChar> used;
+    const QList<QAction*> actions = pMenuOrBar->actions();
+    for (QAction* a : actions)
+        if (!MnemonicOf(a->text()).isNull())
+            used.insert(MnemonicOf(a->text()).toLower());
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            continue;
+        const QString text = a->text();
+        if (MnemonicOf(text).isNull()) {
+            // The first free letter that starts a word, else any free letter, else
+            // the first letter again (pressing it then cycles through the items).
+            int pick = -1;
+            for (int pass = 0; pass < 3 && pick < 0; ++pass)
+                for (int i = 0; i < text.size() && pick < 0; ++i) {
+                    const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
+                    const bool free = pass == 2 || !used.contains(text[i].toLower());
+                    if (text[i].isLetterOrNumber() && (pass >= 1 || wordStart) && free)
+                        pick = i;
+                }
+            if (pick >= 0) {
+                used.insert(text[pick].toLower());
+                a->setText(text.left(pick) + '&' + text.mid(pick));
+            }
+        }
+        if (a->menu())
+            QV_AssignMnemonics(a->menu());
+    }
+}
 
 // ---- native menu ----
 
@@ -179,8 +260,10 @@ bool CQVNS_Menu_Impl::RemoveItem(uint64_t idOrPosition, bool byPosition)
     if (!a)
         return false;
     m_pMenu->removeAction(a);
+    // Later: the item may be the one whose trigger is running (a menu that lists
+    // the open projects is rebuilt by picking one of them).
     if (a->parent() == m_pMenu)
-        delete a;
+        a->deleteLater();
     return true;
 }
 
@@ -188,7 +271,11 @@ bool CQVNS_Menu_Impl::RemoveAllItems()
 {
     if (!m_pMenu)
         return false;
-    m_pMenu->clear();
+    for (QAction* a : m_pMenu->actions()) {
+        m_pMenu->removeAction(a);
+        if (a->parent() == m_pMenu)
+            a->deleteLater();
+    }
     return true;
 }
 
@@ -245,7 +332,7 @@ bool CQVNS_Menu_Impl::GetItemText(CQV_String* pText, uint64_t idOrPosition, bool
     QAction* a = FindItem(idOrPosition, byPosition);
     if (!a || !pText)
         return false;
-    pText->SetString(a->text().toUtf8().constData());
+    pText->SetString(PlainText(a->text()).toUtf8().constData());
     return true;
 }
 
@@ -254,7 +341,19 @@ bool CQVNS_Menu_Impl::SetItemText(const char* pText, uint64_t idOrPosition, bool
     QAction* a = FindItem(idOrPosition, byPosition);
     if (!a)
         return false;
-    a->setText(Text(pText));
+    // A new text keeps the item's mnemonic letter where it has one ("Undo (Paste)").
+    a->setText(WithMnemonic(Text(pText), MnemonicOf(a->text())));
+    return true;
+}
+
+bool CQVNS_Menu_Impl::SetItemToolTip(const char* pText, uint64_t idOrPosition, bool byPosition)
+{
+    QAction* a = FindItem(idOrPosition, byPosition);
+    if (!a)
+        return false;
+    a->setToolTip(QString::fromUtf8(pText ? pText : ""));
+    if (m_pMenu)
+        m_pMenu->setToolTipsVisible(true);
     return true;
 }
 
@@ -376,6 +475,8 @@ bool CQVNS_MenuBar_Impl::LoadMainMenu()
         file.SetPathInFolder(resources, "menus/MainMenu.xml");
         for (QMenu* menu : QV_LoadMenuFileMenus(file.GetPathString(), m_pMainMenu, "MainMenu"))
             m_pMainMenu->addMenu(menu);
+        // Alt and a letter opens a menu and picks an item, as on every desktop.
+        QV_AssignMnemonics(m_pMainMenu);
     }
     return !m_pMainMenu->actions().isEmpty();
 }

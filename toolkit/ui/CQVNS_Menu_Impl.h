@@ -67,6 +67,8 @@ public:
     virtual bool AppendSeparator();
     virtual bool GetItemText(CQV_String* pText, uint64_t idOrPosition, bool byPosition);
     virtual bool SetItemText(const char* pText, uint64_t idOrPosition, bool byPosition);
+    // Shown when the pointer rests on the item.
+    virtual bool SetItemToolTip(const char* pText, uint64_t idOrPosition, bool byPosition);
     // The picture file as the item's icon; false for a missing item or picture.
     virtual bool SetItemImage(int64_t position, const char* pImageFile);
     virtual bool EnableItem(uint64_t idOrPosition, bool byPosition, bool enable);
@@ -91,6 +93,10 @@ protected:
     QAction* FindItem(uint64_t idOrPosition, bool byPosition) const;
     QPointer<QMenu> m_pMenu; // belongs to its layout, never deleted here
 };
+
+// Gives every item of the menu (or bar) and its submenus that has none a
+// mnemonic letter unique within its menu, word starts first.
+void QV_AssignMnemonics(QWidget* pMenuOrBar);
 
 // Tells the program's main menu to the toolkit (set once by the shell).
 void QV_SetMainMenuBar(QMenuBar* pMenuBar);

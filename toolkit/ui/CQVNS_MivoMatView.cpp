@@ -484,6 +484,21 @@ unsigned short CQVNS_MivoMatView::KeyCode(int qtKey, const QString& text)
     return 0;
 }
 
+bool CQVNS_MivoMatView::event(QEvent* pEvent)
+{
+    // Delete and Backspace belong to the mat's tools (nodes, text) before the
+    // menu's Delete shortcut.
+    if (pEvent->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(pEvent);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            pEvent->accept();
+            return true;
+        }
+    }
+    return QWidget::event(pEvent);
+}
+
 void CQVNS_MivoMatView::keyPressEvent(QKeyEvent* pEvent)
 {
     // Qt has no query for the Space bar, so the view tracks it itself.

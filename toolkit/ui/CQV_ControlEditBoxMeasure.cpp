@@ -1,9 +1,13 @@
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
@@ -127,8 +131,11 @@ bool CQV_ControlEditBoxMeasure::SetText(const char* pText, bool)
 {
     double value = 0.0;
     int32_t unit = m_Unit;
-    if (!ParseValue(pText, &value, &unit))
-        value = 0.0;
+    // Text that is no measure leaves the last value standing.
+    if (!ParseValue(pText, &value, &unit)) {
+        ShowValue(m_Width, m_Decimals, true, m_LastValue);
+        return true;
+    }
     ShowValue(m_Width, m_Decimals, true, ConvertToUnit(unit, value));
     return true;
 }
@@ -180,22 +187,84 @@ bool ParseWithUnit(const char* pText, Reader read, T* pValue, int32_t* pUnit, in
 }
 } // namespace
 
+namespace {
+// A plain decimal number at the start of the text, '.' or ',' before the
+// fraction whatever the locale; no hexadecimal, no "nan" or "inf". The end
+// stays at the start when there is none, or when it is not finite or beyond
+// the largest measure a box takes.
+double ReadMeasureNumber(const char* p, char** pEnd)
+{
+    *pEnd = const_cast<char*>(p);
+    const char* s = p;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    std::string plain;
+    if (*s == '+' || *s == '-')
+        plain += *s++;
+    const auto digits = [&s, &plain] {
+        size_t n = 0;
+        while (std::isdigit(static_cast<unsigned char>(*s))) {
+            plain += *s++;
+            ++n;
+        }
+        return n;
+    };
+    size_t n = digits();
+    if ((*s == '.' || *s == ',') && std::isdigit(static_cast<unsigned char>(s[1]))) {
+        plain += '.';
+        ++s;
+        n += digits();
+    } else if ((*s == '.' || *s == ',') && n > 0) {
+        ++s;
+    }
+    // "0x10" is no decimal number.
+    if (n == 0 || *s == 'x' || *s == 'X')
+        return 0.0;
+    if ((*s == 'e' || *s == 'E') &&
+        (std::isdigit(static_cast<unsigned char>(s[1])) ||
+         ((s[1] == '+' || s[1] == '-') && std::isdigit(static_cast<unsigned char>(s[2]))))) {
+        plain += *s++;
+        if (*s == '+' || *s == '-')
+            plain += *s++;
+        digits();
+    }
+    // Beyond a kilometre in any unit is a typing slip.
+    constexpr double kLargestMeasure = 1e6;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (ec != std::errc() || ptr != plain.data() + plain.size() || !std::isfinite(value) ||
+        std::fabs(value) > kLargestMeasure)
+        return 0.0;
+    *pEnd = const_cast<char*>(s);
+    return value;
+}
+
+// A whole number in decimal digits only.
+template <class T>
+T ReadMeasureWhole(const char* p, char** pEnd)
+{
+    const double value = ReadMeasureNumber(p, pEnd);
+    if (*pEnd == p || value != std::floor(value) || (std::is_unsigned_v<T> && value < 0)) {
+        *pEnd = const_cast<char*>(p);
+        return T(0);
+    }
+    return T(value);
+}
+} // namespace
+
 bool CQV_ControlEditBoxMeasure::ParseValue(const char* pText, double* pValue, int32_t* pUnit) const
 {
-    return ParseWithUnit<double>(
-        pText, [](const char* p, char** e) { return std::strtod(p, e); }, pValue, pUnit, m_Unit);
+    return ParseWithUnit<double>(pText, ReadMeasureNumber, pValue, pUnit, m_Unit);
 }
 
 bool CQV_ControlEditBoxMeasure::ParseSigned(const char* pText, int64_t* pValue, int32_t* pUnit) const
 {
-    return ParseWithUnit<int64_t>(
-        pText, [](const char* p, char** e) { return int64_t(std::strtoll(p, e, 0)); }, pValue, pUnit, m_Unit);
+    return ParseWithUnit<int64_t>(pText, ReadMeasureWhole<int64_t>, pValue, pUnit, m_Unit);
 }
 
 bool CQV_ControlEditBoxMeasure::ParseUnsigned(const char* pText, uint64_t* pValue, int32_t* pUnit) const
 {
-    return ParseWithUnit<uint64_t>(
-        pText, [](const char* p, char** e) { return uint64_t(std::strtoull(p, e, 0)); }, pValue, pUnit, m_Unit);
+    return ParseWithUnit<uint64_t>(pText, ReadMeasureWhole<uint64_t>, pValue, pUnit, m_Unit);
 }
 
 double CQV_ControlEditBoxMeasure::Convert(int32_t from, int32_t to, double value) const

@@ -199,6 +199,11 @@ bool CQV_Menu::SetItemText(const char* pText, uint64_t idOrPosition, bool byPosi
     return m_pImpl && m_pImpl->SetItemText(pText, idOrPosition, byPosition);
 }
 
+bool CQV_Menu::SetItemToolTip(const char* pText, uint64_t idOrPosition, bool byPosition)
+{
+    return m_pImpl && m_pImpl->SetItemToolTip(pText, idOrPosition, byPosition);
+}
+
 bool CQV_Menu::SetItemTextString(const CQV_String& text, uint64_t idOrPosition, bool byPosition)
 {
     return SetItemText(text.GetString(), idOrPosition, byPosition);

@@ -80,6 +80,7 @@ public:
     bool SetItemText(const char* pText, uint64_t idOrPosition, bool byPosition);
     bool SetItemTextString(const CQV_String& text, uint64_t idOrPosition, bool byPosition);
     bool SetItemTextId(unsigned long textId, uint64_t idOrPosition, bool byPosition);
+    bool SetItemToolTip(const char* pText, uint64_t idOrPosition, bool byPosition);
     bool GetItemText(CQV_String* pText, uint64_t idOrPosition, bool byPosition);
     bool SetMenuItemImage(const char* pImageName, int64_t index);
     void SetDrawHandler(QV_MenuDrawHandler handler, void* pContext);

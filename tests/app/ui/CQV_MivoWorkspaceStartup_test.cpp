@@ -314,8 +314,8 @@ TEST_F(WorkspaceStartupTest, BuildMenusBindsTheMainMenuFile)
         // The application menu comes first; its About item takes its text from the table.
         QMenu* application = bar.actions()[0]->menu();
         ASSERT_NE(application, nullptr);
-        EXPECT_EQ(bar.actions()[0]->text().toStdString(), "Mivora");
-        EXPECT_EQ(application->actions()[0]->text().toStdString(), CQV_String(11189ul).GetString());
+        EXPECT_EQ(bar.actions()[0]->text().remove('&').toStdString(), "Mivora");
+        EXPECT_EQ(application->actions()[0]->text().remove('&').toStdString(), CQV_String(11189ul).GetString());
         const struct {
             const char* name;
             CQV_Menu* menu;

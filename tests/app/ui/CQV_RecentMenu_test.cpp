@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
 #include <fstream>
 #include <string>
 
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_RecentMenu.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/core/QV_Prefs.h"
 
 namespace {
@@ -98,6 +104,41 @@ TEST_F(RecentMenuTest, LoadingStopsAtTheFirstMissingKeyAndSkipsMissingFiles)
     list.RemoveMissing();
     ASSERT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(list.GetAt(0)->GetPathString(), one);
+}
+
+} // namespace
+
+namespace {
+
+// The menu showed whole paths and had no way to empty it.
+TEST_F(RecentMenuTest, ItemsShowFileNamesWithThePathAsTipAndClearEmptiesTheList)
+{
+    QV_TestQtApp();
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    QMenu native;
+    CQV_RecentMenu menu;
+    menu.GetMenu().AttachNativeMenu(&native);
+    const std::string first = MakeFile("Sign & Cut.vesk5");
+    const std::string second = MakeFile("Mat.vesk5");
+    menu.AddFile(CQV_Path(first.c_str()), true);
+    menu.AddFile(CQV_Path(second.c_str()), true);
+    const QList<QAction*> items = native.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text().toStdString(), "Mat.vesk5");
+    EXPECT_EQ(items[0]->toolTip().toStdString(), second);
+    // An '&' in a name is shown, not taken for a mnemonic.
+    EXPECT_EQ(items[1]->text().toStdString(), "Sign && Cut.vesk5");
+    EXPECT_EQ(items[1]->toolTip().toStdString(), first);
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text().toStdString(), "Clear Menu");
+    EXPECT_EQ(QV_GetActionTag(items[3]), menu.GetClearCommand());
+
+    EXPECT_FALSE(menu.RunClearCommand(5000));
+    EXPECT_TRUE(menu.RunClearCommand(menu.GetClearCommand()));
+    EXPECT_EQ(menu.GetList().GetCount(), 0u);
+    EXPECT_EQ(menu.GetShownCount(), 0u);
+    EXPECT_TRUE(native.actions().isEmpty());
+    QV_UnloadDefaultStringBundle();
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
 
 // Font set-up inside the system's font library keeps one cache for the process.
 extern "C" const char* __lsan_default_suppressions()
@@ -63,4 +66,36 @@ TEST(MivoMessageBox, ErrorReportShowsTheCodeTwice)
     EXPECT_TRUE(Mivo_ReportError(nullptr, 5));
     EXPECT_EQ(title, "Err: 5");
     EXPECT_EQ(text, "Type: 5");
+}
+
+// Boxes showed "3069" and "3005 / 3000": the texts behind the ids were missing.
+TEST(MivoMessageBox, BoxesFromTextIdsShowWords)
+{
+    QV_TestQtApp();
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    mivora_test::ScriptedMessageBoxes boxes;
+    Mivo_MessageBoxId(nullptr, 10000, 3069);
+    CQV_MessageBoxOptions cancelled(nullptr, 1025, nullptr, nullptr);
+    Mivo_ShowMessageBoxId(&cancelled, 3005, 3000);
+    Mivo_MessageBoxId(nullptr, 10000, 10503, "/home/me/Mat.vesk5");
+    ASSERT_EQ(boxes.GetCount(), 3u);
+    EXPECT_EQ(boxes.GetShown()[0].title, "Error");
+    EXPECT_EQ(boxes.GetShown()[0].text,
+              "The cutter did not answer. Check that it is switched on and connected, then try again.");
+    EXPECT_EQ(boxes.GetShown()[1].title, "Cut");
+    EXPECT_EQ(boxes.GetShown()[1].text,
+              "The cut was cancelled. The cutter stopped; what it had already received may have been cut.");
+    EXPECT_EQ(boxes.GetShown()[2].text, "The file \"/home/me/Mat.vesk5\" does not exist.");
+    // Every cutter error the workspace can report reads in words.
+    for (int64_t code = 1; code <= 40; ++code) {
+        // (Codes 18 and 19 open the cutter-not-found window instead.)
+        const unsigned long id = CQV_MivoWorkspaceUI::CutterErrorTextId(code);
+        if (id == 0)
+            continue;
+        CQV_String text;
+        ASSERT_TRUE(text.LoadString(id)) << code;
+        const std::string words = text.GetString();
+        EXPECT_NE(words.find(' '), std::string::npos) << "error " << code << " shows \"" << words << "\"";
+    }
+    QV_UnloadDefaultStringBundle();
 }

@@ -10,6 +10,7 @@
 
 #include "tests/support/TestTempDir.h"
 #include "tests/toolkit/ui/UiTestEnv_p.h"
+#include "toolkit/ui/CQVNS_FileDialog.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/QV_FileType.h"
 
@@ -179,7 +180,11 @@ TEST(FileFilterTest, PresetListsAndFilterBuffer)
 
 class FileDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { QV_TestApp(); }
+    void SetUp() override
+    {
+        QV_TestApp();
+        qputenv("MIVORA_QT_FILE_DIALOGS", "1");
+    }
 
     // Fills the dialog's name field, optionally picks a format the way a
     // user does, then confirms (or cancels).
@@ -290,6 +295,30 @@ TEST_F(FileDialogTest, CancelLeavesTheResultInvalid)
     CQV_PathList paths;
     result.GetPaths(&paths);
     EXPECT_EQ(paths.GetCount(), 0);
+}
+
+// Every dialog was forced to Qt's own on every desktop.
+TEST_F(FileDialogTest, TheDesktopsDialogUnlessQtsIsAskedFor)
+{
+    for (bool qtOwn : {false, true}) {
+        if (qtOwn)
+            qputenv("MIVORA_QT_FILE_DIALOGS", "1");
+        else
+            qunsetenv("MIVORA_QT_FILE_DIALOGS");
+        EXPECT_EQ(QV_UseQtFileDialogs(), qtOwn);
+        bool forced = !qtOwn;
+        QV_WhenModal([&forced](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w))
+                forced = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            if (w)
+                w->close();
+        });
+        CQV_FileDialogSettings settings;
+        CQV_FileDialogResult result;
+        CQV_FileDialogOpen dialog;
+        EXPECT_TRUE(dialog.DoModal(&settings, &result));
+        EXPECT_EQ(forced, qtOwn);
+    }
 }
 
 TEST_F(FileDialogTest, FolderDialogReturnsTheFolder)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -278,11 +280,33 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
         {"several spaces", "12   mm", "12.00 mm"},
         {"second character decides", "0.012 xm", "12.00 mm"},
         {"unknown unit is the box's", "12 q", "12.00 mm"},
-        {"no number shows zero", "wide", "0.00 mm"},
+        // Text that is no measure leaves the last value (was: "wide" read as zero).
+        {"no number keeps the last value", "wide", "12.00 mm"},
+        {"comma decimals", "1,5 mm", "1.50 mm"},
+        {"point decimals", "2.5 mm", "2.50 mm"},
+        {"not a number", "nan mm", "2.50 mm"},
+        {"infinite", "inf mm", "2.50 mm"},
+        {"beyond a double", "1e400 mm", "2.50 mm"},
+        {"beyond any mat", "1e9 mm", "2.50 mm"},
+        {"hexadecimal", "0x10 mm", "2.50 mm"},
+        {"exponent", "1.5e1 mm", "15.00 mm"},
     };
     for (const Case& c : cases) {
         m_Dialog.m_Width.SetText(c.text, false);
         EXPECT_EQ(m_Dialog.m_Width.GetTextStdString(), c.shown) << c.name;
+    }
+    // A comma-decimal locale reads the point too (it read "1.5 mm" as 1 mm).
+    const std::string savedLocale = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        for (const char* text : {"1.5 mm", "1,5 mm"}) {
+            m_Dialog.m_Width.SetText(text, false);
+            double read = 0;
+            EXPECT_TRUE(m_Dialog.m_Width.GetDoubleChecked(&read)) << text;
+            EXPECT_DOUBLE_EQ(read, 1.5) << text;
+        }
+        std::setlocale(LC_NUMERIC, savedLocale.c_str());
+    } else {
+        ADD_FAILURE() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)";
     }
     // Switching units converts what is shown.
     m_Dialog.m_Width.SetText("25.4 mm", false);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,9 +34,19 @@ protected:
             m_Icon = box->icon();
             m_Title = box->text().toStdString();
             m_Message = box->informativeText().toStdString();
-            const QList<QAbstractButton*> buttons = box->buttons();
+            // In the order added (the box lays them out by role).
+            QList<QAbstractButton*> buttons = box->buttons();
+            std::stable_sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+                return a->property("mivoraButtonIndex").toInt() < b->property("mivoraButtonIndex").toInt();
+            });
             for (QAbstractButton* b : buttons)
                 m_Texts.push_back(b->text().toStdString());
+            QList<QAbstractButton*> shown = box->buttons();
+            std::stable_sort(shown.begin(), shown.end(),
+                             [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+            m_ShownTexts.clear();
+            for (QAbstractButton* b : shown)
+                m_ShownTexts.push_back(b->text().toStdString());
             if (index >= 0 && index < buttons.size()) {
                 buttons[index]->click();
             } else {
@@ -48,6 +61,8 @@ protected:
     }
 
     std::vector<std::string> m_Texts;
+    // Left to right as the box shows them.
+    std::vector<std::string> m_ShownTexts;
     std::string m_Title;
     std::string m_Message;
     QMessageBox::Icon m_Icon = QMessageBox::NoIcon;
@@ -102,6 +117,25 @@ TEST_F(MessageBoxTest, EachButtonSetAnswersItsCodes)
             EXPECT_EQ(m_Texts, c.texts);
         }
     }
+}
+
+// The save prompt showed Yes, Cancel, No in the order added on every desktop.
+TEST_F(MessageBoxTest, ButtonsAreOrderedAsTheDesktopOrdersYesNoCancel)
+{
+    // The desktop's own order of a yes / no / cancel question.
+    QDialogButtonBox reference(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    reference.show();
+    QList<QAbstractButton*> order = reference.buttons();
+    std::stable_sort(order.begin(), order.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    std::vector<std::string> expected;
+    for (QAbstractButton* b : order) {
+        const QDialogButtonBox::StandardButton which = reference.standardButton(b);
+        expected.push_back(which == QDialogButtonBox::Yes ? "Yes" : which == QDialogButtonBox::No ? "No" : "Cancel");
+    }
+    CQV_MessageBoxOptions options(nullptr, 0x10210, nullptr, nullptr);
+    EXPECT_EQ(Run(options, 1), QV_RESULT_NOT);
+    EXPECT_EQ(m_Texts, (std::vector<std::string>{"Yes", "Cancel", "No"}));
+    EXPECT_EQ(m_ShownTexts, expected);
 }
 
 TEST_F(MessageBoxTest, StyleAndTexts)

@@ -1,0 +1,402 @@
+// The real main menu bar with a project open and objects selected: the Edit
+// menu follows an import, and every enabled item does something a user can see
+// (a change of the project, the view, a check mark, a window or a message).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "platform/QV_Application.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+
+using mivora_test::ScriptedFileDialogs;
+using mivora_test::ScriptedMessageBoxes;
+
+namespace {
+
+std::string ShapesSvg()
+{
+    return MivoraTestPath("tests/app/files/data/svg/shapes.svg");
+}
+
+std::string CodeText(uint64_t tag)
+{
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((tag >> shift) & 0xFF);
+        s += (c >= 32 && c < 127) ? c : '?';
+    }
+    return s;
+}
+
+void Walk(QMenu* menu, const std::string& path, const std::function<void(QAction*, const std::string&)>& visit)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const std::string name = path + " > " + action->text().remove('&').toStdString();
+        if (QMenu* sub = action->menu()) {
+            emit sub->aboutToShow();
+            Walk(sub, name, visit);
+        } else {
+            visit(action, name);
+        }
+    }
+}
+
+class MenuWalk : public mivora_test::RunningAppTest {
+protected:
+
+    QMenu* TopMenu(const char* title)
+    {
+        for (QAction* action : m_pWindow->menuBar()->actions())
+            if (action->menu() && action->text().remove('&') == title)
+                return action->menu();
+        return nullptr;
+    }
+    static QAction* Item(QMenu* menu, const char* code)
+    {
+        for (QAction* action : menu->actions())
+            if (CodeText(QV_GetActionTag(action)) == code)
+                return action;
+        return nullptr;
+    }
+
+    // A project holding the shapes of an imported drawing, all selected.
+    void OpenProjectWithSelection(ScriptedFileDialogs& panels)
+    {
+        if (!m_pWorkspace->GetCurrentData())
+            QV_SendMainMenuCommand(QV_FourCC("new "));
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        while (page->m_pRoot && page->m_pRoot->m_Children.size() < 2) {
+            panels.Queue({ShapesSvg()});
+            QV_SendMainMenuCommand(QV_FourCC("mImp"));
+            Pump(20);
+            if (page->m_pRoot->m_Children.empty())
+                break;
+        }
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+        Pump(10);
+    }
+
+    static void Describe(std::ostringstream& out, const CQV_MivoObject* object)
+    {
+        if (!object)
+            return;
+        const CQV_Rect<double>& b = object->m_Bounds;
+        out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
+            << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << ' ' << object->m_Visible
+            << object->IsLocked() << ' ' << (object->m_Name.GetString() ? object->m_Name.GetString() : "");
+        for (const CQV_MivoObject* child : object->m_Children)
+            Describe(out, child);
+        out << ']';
+    }
+
+    // What a user could notice: the project, the view, every check mark, the
+    // windows, the message boxes and panels asked for.
+    std::string Fingerprint(const ScriptedMessageBoxes& boxes, const ScriptedFileDialogs& panels)
+    {
+        std::ostringstream out;
+        CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+        out << "docs " << (m_pWorkspace->GetDataList() ? m_pWorkspace->GetDataList()->GetDocumentCount() : 0)
+            << " doc " << document;
+        if (document) {
+            out << " pages " << document->GetPageCount() << " undo " << document->m_UndoManager.GetUndoAction()
+                << " redo " << document->m_UndoManager.GetRedoAction();
+        }
+        if (CQV_MivoPage* page = m_pWorkspace->GetCurrentPage()) {
+            out << " page " << page << " sel " << page->m_Selection.GetCount();
+            Describe(out, page->m_pRoot);
+        }
+        if (CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl())
+            out << " zoom " << mat->GetZoom();
+        out << " clip " << m_pWorkspace->m_ObjectClipboard.Count();
+        out << " title " << m_pWindow->windowTitle().toStdString();
+        out << " boxes " << boxes.GetCount() << " panels " << panels.GetAsked().size() << " windows " << m_nWindows;
+        std::function<void(QMenu*)> checks = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->isCheckable())
+                    out << (action->isChecked() ? '1' : '0');
+                if (action->menu())
+                    checks(action->menu());
+            }
+        };
+        for (QAction* top : m_pWindow->menuBar()->actions())
+            if (top->menu())
+                checks(top->menu());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != m_pWindow && !qobject_cast<QMenu*>(w))
+                out << " top " << w;
+        const QImage shot = m_pWindow->grab().toImage();
+        out << " shot "
+            << QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()),
+                                        QCryptographicHash::Md5)
+                   .toHex()
+                   .toStdString();
+        return out.str();
+    }
+
+    // The enabled items that changed nothing a user could notice, each tried
+    // after prepare() set the state up.
+    std::vector<std::string> InertItems(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
+                                        const std::function<void()>& prepare, int* pTried)
+    {
+        // Commands that end the program, leave the project or reach outside the test;
+        // calibrating the laser belongs to the cut road and its cutter windows.
+        const std::set<std::string> skipped = {"quit", "clos", "clsa", "new ", "help", "mVid", "mFrm", "mSup", "mBuy",
+                                               "mUpd", "mSys", "mlEN", "mlPT", "mlES", "mlD1", "mClz"};
+        std::vector<std::string> inert;
+        // Menus are rebuilt as commands run: items are found again by their tag each time.
+        auto walkAll = [this](const std::function<void(QAction*, const std::string&)>& visit) {
+            for (QAction* top : m_pWindow->menuBar()->actions())
+                if (QMenu* menu = top->menu()) {
+                    emit menu->aboutToShow();
+                    Walk(menu, top->text().remove('&').toStdString(), visit);
+                }
+        };
+        prepare();
+        std::vector<std::pair<uint64_t, std::string>> items;
+        walkAll([&](QAction* action, const std::string& name) { items.emplace_back(QV_GetActionTag(action), name); });
+        for (const auto& [tag, name] : items) {
+            // Entries of a list (open projects, cutters, recent files) pick the current one here.
+            if (skipped.count(CodeText(tag)) || CodeText(tag).find('?') != std::string::npos)
+                continue;
+            // A mat move still running keeps the next one out, rightly.
+            if (CodeText(tag).compare(0, 3, "mMT") == 0)
+                Pump(1500);
+            prepare();
+            QAction* action = nullptr;
+            walkAll([&](QAction* a, const std::string&) {
+                if (!action && QV_GetActionTag(a) == tag)
+                    action = a;
+            });
+            if (!action || !action->isEnabled())
+                continue;
+            // Picking the choice already made changes nothing, rightly.
+            if (action->isCheckable() && action->isChecked())
+                continue;
+            // A state in which the command has something to do.
+            if (CodeText(tag) == "copy")
+                m_pWorkspace->m_ObjectClipboard.Clear();
+            if (CodeText(tag) == "sall")
+                QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+            ++*pTried;
+            if (getenv("MIVORA_MENU_WALK_TRACE"))
+                fprintf(stderr, "menu walk: %s\n", name.c_str());
+            const std::string before = Fingerprint(boxes, panels);
+            action->trigger();
+            Pump(40);
+            const std::string after = Fingerprint(boxes, panels);
+            if (before == after)
+                inert.push_back(name + " ('" + CodeText(tag) + "')");
+        }
+        return inert;
+    }
+
+    // Closes what a command opens (a modal window or a new top-level one) and counts it.
+    void WatchWindows()
+    {
+        m_pWatcher = std::make_unique<QTimer>();
+        m_pWatcher->setInterval(30);
+        QObject::connect(m_pWatcher.get(), &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++m_nWindows;
+                modal->close();
+                return;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != m_pWindow && !qobject_cast<QMenu*>(w) && !m_Known.count(w)) {
+                    ++m_nWindows;
+                    w->close();
+                }
+        });
+        m_pWatcher->start();
+    }
+
+    std::unique_ptr<QTimer> m_pWatcher;
+    std::set<QWidget*> m_Known;
+    int m_nWindows = 0;
+};
+
+// An import selects what it added, yet Cut, Copy, Hide, Lock and Duplicate stayed
+// disabled until the next click: the selection change refreshed only the panels.
+TEST_F(MenuWalk, EditMenuFollowsAnImport)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    QMenu* edit = TopMenu("Edit");
+    QMenu* object = TopMenu("Object");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(object, nullptr);
+    emit edit->aboutToShow();
+    ASSERT_NE(Item(edit, "copy"), nullptr);
+    EXPECT_FALSE(Item(edit, "copy")->isEnabled());
+
+    panels.Queue({ShapesSvg()});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    Pump(20);
+    ASSERT_GT(m_pWorkspace->GetCurrentPage()->m_Selection.GetCount(), 0);
+    emit edit->aboutToShow();
+    for (const char* code : {"cut ", "copy", "undV"}) {
+        ASSERT_NE(Item(edit, code), nullptr) << code;
+        EXPECT_TRUE(Item(edit, code)->isEnabled()) << code;
+    }
+    EXPECT_NE(Item(edit, "undV")->text().toStdString().find("Add Objects"), std::string::npos)
+        << Item(edit, "undV")->text().toStdString();
+    emit object->aboutToShow();
+    for (const char* code : {"mObh", "mObl"}) {
+        ASSERT_NE(Item(object, code), nullptr) << code;
+        EXPECT_TRUE(Item(object, code)->isEnabled()) << code;
+    }
+
+    // Copy then paste: the step reads in words and the menu follows the pasted copy.
+    QV_SendMainMenuCommand(QV_FourCC("copy"));
+    QV_SendMainMenuCommand(QV_FourCC("past"));
+    emit edit->aboutToShow();
+    EXPECT_TRUE(Item(edit, "past")->isEnabled());
+    EXPECT_EQ(Item(edit, "undV")->text().remove('&').toStdString(), "Undo (Paste)");
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+// A third of the enabled commands did nothing and said nothing, with a project
+// and a selection as without a project.
+TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ScriptedFileDialogs panels;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        m_Known.insert(w);
+    WatchWindows();
+    int tried = 0;
+    const std::vector<std::string> withProject =
+        InertItems(boxes, panels, [&] { OpenProjectWithSelection(panels); }, &tried);
+    EXPECT_GT(tried, 40);
+    const auto closeAll = [this] {
+        for (int i = 0; i < 8 && m_pWorkspace->GetCurrentData(); ++i)
+            QV_SendMainMenuCommand(QV_FourCC("clos"));
+    };
+    closeAll();
+    ASSERT_EQ(m_pWorkspace->GetCurrentData(), nullptr);
+    const std::vector<std::string> withoutProject = InertItems(boxes, panels, closeAll, &tried);
+    std::string list;
+    for (const std::string& s : withProject)
+        list += "\n  " + s;
+    EXPECT_TRUE(withProject.empty()) << withProject.size() << " enabled items did nothing:" << list;
+    list.clear();
+    for (const std::string& s : withoutProject)
+        list += "\n  " + s;
+    EXPECT_TRUE(withoutProject.empty()) << withoutProject.size() << " enabled items did nothing without a project:"
+                                        << list;
+}
+
+} // namespace
+
+namespace {
+
+// Alt+F did nothing and Group, Ungroup, Duplicate and Delete had no keys.
+TEST_F(MenuWalk, MenusHaveMnemonicsAndTheUsualShortcuts)
+{
+    StartRunningApp();
+    std::function<void(QWidget*, const std::string&)> check = [&](QWidget* menu, const std::string& where) {
+        std::set<QChar> letters;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text().isEmpty())
+                continue;
+            const QString text = action->text();
+            const qsizetype at = text.indexOf('&');
+            if (at < 0 || at + 1 >= text.size()) {
+                // Items a menu fills at run time carry their names as they stand.
+                if (CodeText(QV_GetActionTag(action)).find('?') == std::string::npos || action->menu())
+                    ADD_FAILURE() << where << " > " << text.toStdString() << " has no mnemonic";
+            } else if (menu == m_pWindow->menuBar()) {
+                EXPECT_TRUE(letters.insert(text[at + 1].toLower()).second)
+                    << where << " > " << text.toStdString() << " repeats a mnemonic";
+            }
+            if (action->menu())
+                check(action->menu(), where + " > " + text.toStdString());
+        }
+    };
+    check(m_pWindow->menuBar(), "bar");
+    struct Key {
+        const char* menu;
+        const char* code;
+        QKeySequence key;
+    };
+    for (const Key& k : {Key{"Object", "mObg", QKeySequence("Ctrl+G")}, Key{"Object", "mObu", QKeySequence("Ctrl+Shift+G")},
+                         Key{"Object", "mOdu", QKeySequence("Ctrl+D")}, Key{"Layer", "mLyd", QKeySequence(Qt::Key_Delete)}}) {
+        QMenu* menu = TopMenu(k.menu);
+        ASSERT_NE(menu, nullptr) << k.menu;
+        QAction* item = Item(menu, k.code);
+        ASSERT_NE(item, nullptr) << k.code;
+        EXPECT_EQ(item->shortcut(), k.key) << k.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Import's dialog was titled "Open", started in the working folder every time and
+// offered formats no reader takes.
+TEST_F(MenuWalk, ImportDialogIsTitledImportRemembersItsFolderAndOffersWhatReads)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    const std::string svg = ShapesSvg();
+    panels.Queue({svg, ""});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    Pump(20);
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    ASSERT_EQ(panels.GetAsked().size(), 2u);
+    const ScriptedFileDialogs::Asked& first = panels.GetAsked()[0];
+    EXPECT_EQ(first.title, "Import");
+    CQV_Path documents;
+    ASSERT_TRUE(QV_GetDocumentsFolderPath(&documents));
+    EXPECT_EQ(first.folder, documents.GetPathString());
+    EXPECT_EQ(panels.GetAsked()[1].folder, svg.substr(0, svg.find_last_of('/')));
+    for (const char* unread : {"wpc", "gsd", "fcm", "mds", "vesk", "vesk2", "vesk3", "vesk4"})
+        EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(unread)), 0) << unread;
+    for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png"})
+        EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(read)), 1) << read;
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+} // namespace
