@@ -21,7 +21,7 @@ constexpr int kMaxInsertDepth = 16;
 // what is past it is left out and the user is told.
 constexpr int64_t kMaxExpandedItems = 5000000;
 // Shapes an import may produce; far above any real cutting drawing.
-constexpr size_t kMaxShapes = 200000;
+constexpr size_t kMaxShapes = 1000000;
 
 CQV_MivoObjectImporterDxf* DxfImporter(void* user)
 {

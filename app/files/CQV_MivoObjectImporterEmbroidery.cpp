@@ -55,10 +55,15 @@ void CQV_MivoObjectImporterEmbroidery::OnPenUp()
 void CQV_MivoObjectImporterEmbroidery::OnPenUpAt(double x, double y)
 {
     const bool atLastStitch = m_bHaveLastStitch && x == m_fLastStitchX && y == m_fLastStitchY;
-    m_bHaveBlockStart = m_bBlockStarting && atLastStitch;
-    m_bBlockStarting = false;
-    m_fBlockStartX = x;
-    m_fBlockStartY = y;
+    if (m_bBlockStarting) {
+        m_bHaveBlockStart = atLastStitch;
+        m_bBlockStarting = false;
+        m_fBlockStartX = x;
+        m_fBlockStartY = y;
+    } else if (x != m_fBlockStartX || y != m_fBlockStartY) {
+        // The needle moved without sewing: the next stitch starts afresh.
+        m_bHaveBlockStart = false;
+    }
     if (!atLastStitch)
         m_bHaveLastStitch = false;
     OnPenUp();

@@ -140,14 +140,15 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
             ++i;
             continue;
         }
-        std::string name(1, char(std::toupper(static_cast<unsigned char>(c))));
+        const char first = char(std::toupper(static_cast<unsigned char>(c)));
         size_t j = i + 1;
+        std::string name;
         if (j < n && std::isalpha(static_cast<unsigned char>(text[j]))) {
-            name.push_back(char(std::toupper(static_cast<unsigned char>(text[j]))));
+            name = {first, char(std::toupper(static_cast<unsigned char>(text[j])))};
             ++j;
-        } else if (name == "U" || name == "D") {
+        } else if (first == 'U' || first == 'D') {
             // The short pen forms some cutters write: U x,y and D x,y.
-            name = name == "U" ? "PU" : "PD";
+            name = first == 'U' ? "PU" : "PD";
         } else {
             i = j;
             continue;

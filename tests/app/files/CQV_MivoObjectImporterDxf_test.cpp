@@ -238,6 +238,16 @@ std::string DxfLine(double x1, double y1, double x2, double y2)
     return s.str();
 }
 
+// An open light polyline of that many segments.
+std::string DxfZigzag(int segments)
+{
+    std::ostringstream s;
+    s << "0\nLWPOLYLINE\n8\n0\n90\n" << segments + 1 << "\n70\n0\n";
+    for (int k = 0; k <= segments; ++k)
+        s << "10\n" << k << "\n20\n" << (k % 2) << "\n";
+    return s.str();
+}
+
 std::string DxfInsert(const std::string& block, int columns, int rows, double spacing)
 {
     std::ostringstream s;
@@ -303,12 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         DxfBlock("C", DxfLine(0, 5, 1, 5) + DxfInsert("A", 5, 4, 10)),
                                     DxfInsert("A", 1, 1, 0)),
                         21, 21},
-        // A million million copies of a line: the shape limit ends it.
-        InsertLimitCase{"nested_arrays_of_lines",
-                        DxfDocument(DxfBlock("L1", DxfLine(0, 0, 1, 0)) + DxfBlock("L2", DxfInsert("L1", 1000, 1000, 2)) +
+        // A million million copies of a polyline: the work limit ends it, and says so.
+        InsertLimitCase{"nested_arrays_of_polylines",
+                        DxfDocument(DxfBlock("L1", DxfZigzag(200)) + DxfBlock("L2", DxfInsert("L1", 1000, 1000, 2)) +
                                         DxfBlock("L3", DxfInsert("L2", 1000, 1000, 5000)),
                                     DxfInsert("L3", 1, 1, 0)),
-                        1000, 200000, true},
+                        1000, 1000000, true},
         // Copies of empty blocks produce nothing, and the work budget ends them.
         InsertLimitCase{"nested_arrays_of_nothing",
                         DxfDocument(DxfBlock("E1", "") + DxfBlock("E2", DxfInsert("E1", 1000, 1000, 1)) +
