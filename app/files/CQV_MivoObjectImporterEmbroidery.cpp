@@ -160,6 +160,11 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
         ReportFailure(reader->GetError() == 2 ? QV_ImportFailure::kCannotOpen : QV_ImportFailure::kDamaged);
         return nullptr;
     }
+    // The formats are read whole and at once; a cancel that came meanwhile drops the result.
+    if (IsCancelled()) {
+        delete folder;
+        return nullptr;
+    }
     folder->RefreshTransform(0);
     if (YGrowsUpward())
         folder->Scale(kMivoXfStore, 1.0, -1.0);

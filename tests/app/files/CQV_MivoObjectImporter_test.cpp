@@ -402,3 +402,20 @@ TEST_F(PesImport, LongZigzagStitchesImport)
         EXPECT_NEAR(std::fabs(b - t), 320 * 96.0 / 254.0, 1e-9);
     }
 }
+
+// No importer took Cancel; a cancelled stitch import gives nothing and tells of
+// no failure.
+TEST_F(PesImport, CancelledImportGivesNothing)
+{
+    PecTestWriter w;
+    w.m_Colors = {1};
+    w.Jump(0, 0);
+    w.Stitch(10, 0);
+    w.Stitch(10, 0);
+    w.End();
+    m_Path = m_Folder.Write("cancel.pec", MakePecFile(w));
+    CQV_MivoObjectImporterPes importer;
+    importer.RequestCancel();
+    EXPECT_EQ(importer.ImportFile(CQV_Path(m_Path), 0), nullptr);
+    EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kNone);
+}
