@@ -33,7 +33,7 @@ void SendEllipticArc(const DXF_READER_CALLBACKS& cb, double cx, double cy, doubl
         return;
     const double sweep = t1 - t0;
     // Parameters come from the file: a sweep that is no number draws nothing, and
-    // the number of pieces stays bounded.
+    // the number of cubics stays bounded.
     if (!std::isfinite(sweep))
         return;
     const int n = std::max(1, int(std::ceil(std::min(std::fabs(sweep), 64 * kPi) / (kPi / 2) - 1e-9)));
@@ -586,14 +586,14 @@ private:
         std::vector<std::pair<double, double>> points = QV_DxfSampleSpline(m_Degree, m_Knots, m_Xs, m_Ys, m_Weights);
         if (points.empty() && m_Fit.size() >= 2) {
             // Given by the points it passes through: the smooth curve through them.
-            const auto pieces = QV_DxfFitPointCurve(m_Fit, m_Tangents[0], m_Tangents[1], m_Tangents[2], m_Tangents[3]);
-            if (pieces.empty())
+            const auto cubics = QV_DxfFitPointCurve(m_Fit, m_Tangents[0], m_Tangents[1], m_Tangents[2], m_Tangents[3]);
+            if (cubics.empty())
                 return;
             if (m_Cb.pfnPathBegin)
                 m_Cb.pfnPathBegin(m_Cb.pUserData);
             if (m_Cb.pfnMoveTo)
-                m_Cb.pfnMoveTo(m_Cb.pUserData, pieces[0][0], pieces[0][1]);
-            for (const auto& c : pieces)
+                m_Cb.pfnMoveTo(m_Cb.pUserData, cubics[0][0], cubics[0][1]);
+            for (const auto& c : cubics)
                 if (m_Cb.pfnCurveTo)
                     m_Cb.pfnCurveTo(m_Cb.pUserData, c[2], c[3], c[4], c[5], c[6], c[7]);
             if (m_Cb.pfnPathEnd)

@@ -84,7 +84,7 @@ bool QV_DxfBinaryToText(const std::string& binary, std::string& text);
 // Whether the bytes start with the binary DXF sentinel.
 bool QV_DxfIsBinary(const std::string& bytes);
 
-// Cubic pieces (start, two controls, end) of the curve through the fit points
+// The cubics (start, two controls, end) of the curve through the fit points
 // that CAD programs draw for a spline given by fit points: a C2 cubic at
 // chord-length parameters with the given end tangents (zero: estimated).
 std::vector<std::array<double, 8>> QV_DxfFitPointCurve(const std::vector<std::pair<double, double>>& points,

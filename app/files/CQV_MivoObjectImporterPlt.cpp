@@ -367,14 +367,14 @@ void CQV_MivoObjectImporterPlt::Arc(double cx, double cy, double sweepDegrees, b
         m_fPenY = endY;
         return;
     }
-    const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kPltPi / 2) - 1e-9)));
-    const double step = sweep / pieces;
+    const int cubics = std::max(1, int(std::ceil(std::fabs(sweep) / (kPltPi / 2) - 1e-9)));
+    const double step = sweep / cubics;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
-    for (int p = 0; p < pieces; ++p) {
+    for (int p = 0; p < cubics; ++p) {
         const double a = a0 + step * p, b = a + step;
         const double ax = cx + r * std::cos(a), ay = cy + r * std::sin(a);
         double bx = cx + r * std::cos(b), by = cy + r * std::sin(b);
-        if (p == pieces - 1) {
+        if (p == cubics - 1) {
             bx = endX;
             by = endY;
         }

@@ -720,17 +720,17 @@ TEST(DxfImporter, CancelStopsTheReadingWithinASecond)
 TEST(DxfSpline, FitPointCurvePassesThroughItsPointsSmoothly)
 {
     const std::vector<std::pair<double, double>> fit = {{0, 0}, {15, 20}, {30, 5}, {45, 25}, {60, 0}};
-    const auto pieces = QV_DxfFitPointCurve(fit, 0, 0, 0, 0);
-    ASSERT_EQ(pieces.size(), 4u);
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        EXPECT_DOUBLE_EQ(pieces[k][0], fit[k].first);
-        EXPECT_DOUBLE_EQ(pieces[k][1], fit[k].second);
-        EXPECT_DOUBLE_EQ(pieces[k][6], fit[k + 1].first);
-        EXPECT_DOUBLE_EQ(pieces[k][7], fit[k + 1].second);
+    const auto cubics = QV_DxfFitPointCurve(fit, 0, 0, 0, 0);
+    ASSERT_EQ(cubics.size(), 4u);
+    for (size_t k = 0; k < cubics.size(); ++k) {
+        EXPECT_DOUBLE_EQ(cubics[k][0], fit[k].first);
+        EXPECT_DOUBLE_EQ(cubics[k][1], fit[k].second);
+        EXPECT_DOUBLE_EQ(cubics[k][6], fit[k + 1].first);
+        EXPECT_DOUBLE_EQ(cubics[k][7], fit[k + 1].second);
         if (k > 0) {
             // The tangents on both sides of an inner point are parallel.
-            const double ux = pieces[k - 1][6] - pieces[k - 1][4], uy = pieces[k - 1][7] - pieces[k - 1][5];
-            const double vx = pieces[k][2] - pieces[k][0], vy = pieces[k][3] - pieces[k][1];
+            const double ux = cubics[k - 1][6] - cubics[k - 1][4], uy = cubics[k - 1][7] - cubics[k - 1][5];
+            const double vx = cubics[k][2] - cubics[k][0], vy = cubics[k][3] - cubics[k][1];
             EXPECT_NEAR(ux * vy - uy * vx, 0, 1e-9 * (std::hypot(ux, uy) * std::hypot(vx, vy) + 1));
             EXPECT_GT(ux * vx + uy * vy, 0);
         }
