@@ -84,12 +84,14 @@ struct Expander {
     bool cancelled = false;
     // Shapes and inserts that were not reached once the budget ran out.
     int64_t dropped = 0;
+    // Work paid for so far; the cancel flag is looked at every few thousand.
+    int64_t payments = 0;
     // The blocks being expanded, outermost first.
     std::vector<const QV_DxfEntitySet*> chain;
 
     bool Pay(int64_t items)
     {
-        if ((out.size() & 1023) == 0 && importer.IsCancelled()) {
+        if ((++payments & 4095) == 0 && importer.IsCancelled()) {
             cancelled = true;
             budget = -1;
             return false;

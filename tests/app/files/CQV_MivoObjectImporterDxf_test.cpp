@@ -737,3 +737,29 @@ TEST(DxfSpline, FitPointCurvePassesThroughItsPointsSmoothly)
     }
     EXPECT_TRUE(QV_DxfFitPointCurve({{1, 1}}, 0, 0, 0, 0).empty());
 }
+
+// Cancel was looked at only while shapes were being made: copying arrays of
+// empty blocks went on to the end of its budget.
+TEST(DxfImporter, CancelStopsTheCopyingOfBlocks)
+{
+    mivora_test::TempDir dir;
+    const std::string path =
+        dir.Write("arrays.dxf", DxfDocument(DxfBlock("E1", "") + DxfBlock("E2", DxfInsert("E1", 1000, 1000, 1)) +
+                                                DxfBlock("E3", DxfInsert("E2", 1000, 1000, 1)),
+                                            DxfLine(0, 0, 1, 0) + DxfInsert("E3", 1000, 1000, 1)));
+    CQV_MivoObjectImporterDxf importer;
+    std::atomic<bool> flag{false};
+    importer.SetCancelFlag(&flag);
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancelledAt = std::chrono::steady_clock::now();
+        flag = true;
+    });
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
+    const auto end = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_FALSE(tree);
+    EXPECT_EQ(importer.GetError(), CQV_MivoObjectImporterDxf::kCancelled);
+    EXPECT_LT(end - cancelledAt, std::chrono::milliseconds(500));
+}
