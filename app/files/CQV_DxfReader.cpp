@@ -939,7 +939,7 @@ bool CQV_DxfReader::ReadFile(const char* path)
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, size_t(file.gcount()));
         if (text.size() > kMaxDxfFileSize) {
-            m_Status = kCannotOpen;
+            m_Status = kTooLarge;
             return false;
         }
         if (m_Cancelled && m_Cancelled()) {

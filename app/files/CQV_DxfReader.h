@@ -59,7 +59,7 @@ public:
     // callbacks made so far stand. Binary DXF is read as the same groups in text.
     bool ReadFile(const char* path);
 
-    enum Status : int { kRead = 0, kCannotOpen, kDamaged, kCancelled };
+    enum Status : int { kRead = 0, kCannotOpen, kDamaged, kCancelled, kTooLarge };
     Status GetStatus() const { return m_Status; }
 
     DXF_READER_CALLBACKS m_Callbacks;

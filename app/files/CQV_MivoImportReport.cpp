@@ -97,6 +97,7 @@ unsigned long CQV_MivoImportReport::FailureTextId() const
     case QV_ImportFailure::kEmpty: return 10566;
     case QV_ImportFailure::kTooLong: return 10567;
     case QV_ImportFailure::kNotSupported: return 10568;
+    case QV_ImportFailure::kTooLarge: return 10570;
     case QV_ImportFailure::kNone: break;
     }
     return 10521;

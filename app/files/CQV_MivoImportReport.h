@@ -16,6 +16,7 @@ enum class QV_ImportFailure : int {
     kEmpty,           // read, but nothing in it can be drawn
     kTooLong,         // stopped after its time or work budget
     kNotSupported,    // a kind of file with no reader here (DWG)
+    kTooLarge,        // larger than the reader takes
 };
 
 // Kinds of content a reader may leave out; each is told with its count.

@@ -435,6 +435,10 @@ CQV_MivoObject* CQV_MivoObjectImporterDxf::ImportFile(const CQV_Path& path, uint
         case CQV_DxfReader::kCancelled:
             m_Error = kCancelled;
             break;
+        case CQV_DxfReader::kTooLarge:
+            m_Error = kCannotOpen;
+            ReportFailure(QV_ImportFailure::kTooLarge);
+            break;
         default:
             m_Error = kCannotOpen;
             ReportFailure(QV_ImportFailure::kCannotOpen);

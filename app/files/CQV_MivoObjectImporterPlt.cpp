@@ -111,7 +111,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportFile(const CQV_Path& path, uint
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, size_t(in.gcount()));
         if (text.size() > kMaxPltFileSize) {
-            ReportFailure(QV_ImportFailure::kCannotOpen);
+            ReportFailure(QV_ImportFailure::kTooLarge);
             return nullptr;
         }
     }

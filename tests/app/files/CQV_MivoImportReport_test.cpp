@@ -64,7 +64,7 @@ TEST(ImportReport, FirstFailureStandsAndEachHasItsWords)
     const QV_ImportFailure all[] = {QV_ImportFailure::kCannotOpen, QV_ImportFailure::kDamaged,
                                     QV_ImportFailure::kVersion,    QV_ImportFailure::kBinaryDxf,
                                     QV_ImportFailure::kEmpty,      QV_ImportFailure::kTooLong,
-                                    QV_ImportFailure::kNotSupported};
+                                    QV_ImportFailure::kNotSupported, QV_ImportFailure::kTooLarge};
     for (QV_ImportFailure f : all) {
         CQV_MivoImportReport one;
         one.Fail(f);

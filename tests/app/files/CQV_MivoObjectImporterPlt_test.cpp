@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_MivoObjectImporterPlt.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
@@ -90,4 +91,17 @@ TEST(PltImport, ArcAbsoluteIsAQuarterCircle)
     EXPECT_NEAR(r.bottom - r.top, 96, 0.01);
     EXPECT_NEAR(importer.m_fPenX, 0, 1e-9);
     EXPECT_NEAR(importer.m_fPenY, 1016, 1e-9);
+}
+
+// A file past the reader's size limit was told as one that could not be opened.
+TEST(PltImport, TooLargeAFileIsToldAsSuch)
+{
+    mivora_test::TempDir dir;
+    std::string text;
+    const std::string command = "PD1016,0,0,0;";
+    while (text.size() <= 64u * 1024 * 1024)
+        text += command;
+    CQV_MivoObjectImporterPlt importer;
+    EXPECT_FALSE(importer.ImportFile(CQV_Path(dir.Write("large.plt", text)), 0));
+    EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kTooLarge);
 }
