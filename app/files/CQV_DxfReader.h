@@ -4,6 +4,8 @@
 // and end); header values, block definitions and inserts are passed on as they
 // come. Coordinates are drawing units with y pointing up.
 
+#include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@ struct QV_DxfInsertRecord {
     double angle = 0.0; // radians, counter-clockwise
     int64_t columns = 1, rows = 1;
     double columnSpacing = 0.0, rowSpacing = 0.0;
+    // From the insert's own plane to the drawing's: x' = a x + c y + e, y' = b x + d y + f.
+    std::array<double, 6> plane{1, 0, 0, 1, 0, 0};
 };
 
 struct DXF_READER_CALLBACKS {
@@ -51,15 +55,41 @@ public:
     CQV_DxfReader(const CQV_DxfReader&) = delete;
     CQV_DxfReader& operator=(const CQV_DxfReader&) = delete;
 
-    // False when the file cannot be opened; the callbacks made so far stand.
+    // False when the file cannot be opened or read (GetStatus says why); the
+    // callbacks made so far stand. Binary DXF is read as the same groups in text.
     bool ReadFile(const char* path);
 
+    enum Status : int { kRead = 0, kCannotOpen, kDamaged, kCancelled, kTooLarge };
+    Status GetStatus() const { return m_Status; }
+
     DXF_READER_CALLBACKS m_Callbacks;
+    // Asked while the file is read; once it answers true the reading stops.
+    std::function<bool()> m_Cancelled;
+
+    // Entities that were passed over, by kind, for telling the user.
+    int64_t m_nTexts = 0;
+    int64_t m_nHatches = 0;
+    int64_t m_nPictures = 0;
+    int64_t m_nOtherEntities = 0;
 
 private:
     class Adapter;
     std::unique_ptr<Adapter> m_pAdapter;
+    Status m_Status = kRead;
 };
+
+// The groups of a binary DXF file (sentinel, then codes and typed values) as
+// DXF text. False when the file is cut short or holds a code of no known type.
+bool QV_DxfBinaryToText(const std::string& binary, std::string& text);
+// Whether the bytes start with the binary DXF sentinel.
+bool QV_DxfIsBinary(const std::string& bytes);
+
+// The cubics (start, two controls, end) of the curve through the fit points
+// that CAD programs draw for a spline given by fit points: a C2 cubic at
+// chord-length parameters with the given end tangents (zero: estimated).
+std::vector<std::array<double, 8>> QV_DxfFitPointCurve(const std::vector<std::pair<double, double>>& points,
+                                                       double startTx, double startTy, double endTx,
+                                                       double endTy);
 
 // Sends the segment from (x1, y1) to (x2, y2) drawn with the given bulge: a
 // line for a zero bulge, otherwise the arc as cubics of at most 90 degrees.

@@ -17,6 +17,12 @@ void CQV_EmbroideryBlock::AddMarker(uint32_t kind)
 {
     auto s = std::make_unique<CQV_EmbroideryStitch>();
     s->kind = kind;
+    // A marker moves nothing: it stands where the needle is, so the next block
+    // knows where its thread starts.
+    if (!stitches.empty() && stitches.back()) {
+        s->x0 = s->x1 = stitches.back()->x1;
+        s->y0 = s->y1 = stitches.back()->y1;
+    }
     stitches.push_back(std::move(s));
 }
 

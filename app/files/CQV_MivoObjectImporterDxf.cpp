@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -15,12 +17,11 @@ constexpr double kDxfPi = 3.14159265358979323846;
 constexpr double kJoinTolerance = 0.8;
 // Inserts nest at most this deep; a block inserting itself stops here.
 constexpr int kMaxInsertDepth = 16;
-// Segments and copies an import may produce before inserts stop expanding.
-constexpr int64_t kMaxExpandedItems = 1000000;
+// Segments and copies an import may produce before inserts stop expanding;
+// what is past it is left out and the user is told.
+constexpr int64_t kMaxExpandedItems = 5000000;
 // Shapes an import may produce; far above any real cutting drawing.
-constexpr size_t kMaxShapes = 5000;
-// Joining compares every pair of open paths; above this many it is skipped.
-constexpr size_t kMaxJoinPaths = 4000;
+constexpr size_t kMaxShapes = 1000000;
 
 CQV_MivoObjectImporterDxf* DxfImporter(void* user)
 {
@@ -69,18 +70,32 @@ struct Affine {
 // insert record, an array cell) is paid from the budget before it is done, so
 // arrays nested in arrays stop at the budget instead of growing without end.
 struct Expander {
-    explicit Expander(const std::map<std::string, QV_DxfEntitySet>& b) : blocks(b) {}
+    Expander(const std::map<std::string, QV_DxfEntitySet>& b, const CQV_MivoObjectImporter& i)
+        : blocks(b), importer(i)
+    {
+    }
 
     const std::map<std::string, QV_DxfEntitySet>& blocks;
+    const CQV_MivoObjectImporter& importer;
     std::vector<QV_DxfShape> out;
     int64_t budget = kMaxExpandedItems;
     bool truncated = false;
     bool selfInsert = false;
+    bool cancelled = false;
+    // Shapes and inserts that were not reached once the budget ran out.
+    int64_t dropped = 0;
+    // Work paid for so far; the cancel flag is looked at every few thousand.
+    int64_t payments = 0;
     // The blocks being expanded, outermost first.
     std::vector<const QV_DxfEntitySet*> chain;
 
     bool Pay(int64_t items)
     {
+        if ((++payments & 4095) == 0 && importer.IsCancelled()) {
+            cancelled = true;
+            budget = -1;
+            return false;
+        }
         if (items > budget) {
             truncated = true;
             budget = -1;
@@ -92,13 +107,15 @@ struct Expander {
 
     void Expand(const QV_DxfEntitySet& set, const Affine& m, int depth)
     {
-        for (const QV_DxfShape& shape : set.shapes) {
+        for (size_t n = 0; n < set.shapes.size(); ++n) {
+            const QV_DxfShape& shape = set.shapes[n];
             int64_t items = 0;
             for (const QV_DxfSubPath& sp : shape.subPaths)
                 items += int64_t(sp.segments.size()) + 1;
             if (out.size() >= kMaxShapes || !Pay(items)) {
                 truncated = true;
                 budget = -1;
+                dropped += int64_t(set.shapes.size() - n + set.inserts.size());
                 return;
             }
             QV_DxfShape copy = shape;
@@ -112,9 +129,12 @@ struct Expander {
             }
             out.push_back(std::move(copy));
         }
-        for (const QV_DxfInsertRecord& ins : set.inserts) {
-            if (!Pay(1))
+        for (size_t n = 0; n < set.inserts.size(); ++n) {
+            const QV_DxfInsertRecord& ins = set.inserts[n];
+            if (!Pay(1)) {
+                dropped += int64_t(set.inserts.size() - n);
                 return;
+            }
             auto it = blocks.find(ins.name);
             if (it == blocks.end())
                 continue;
@@ -126,9 +146,17 @@ struct Expander {
             }
             if (depth >= kMaxInsertDepth) {
                 truncated = true;
+                ++dropped;
                 continue;
             }
-            Affine place = Affine::Translate(ins.x, ins.y);
+            Affine plane;
+            plane.a = ins.plane[0];
+            plane.b = ins.plane[1];
+            plane.c = ins.plane[2];
+            plane.d = ins.plane[3];
+            plane.e = ins.plane[4];
+            plane.f = ins.plane[5];
+            Affine place = plane.Then(Affine::Translate(ins.x, ins.y));
             Affine rot;
             rot.a = std::cos(ins.angle);
             rot.b = std::sin(ins.angle);
@@ -150,16 +178,13 @@ struct Expander {
                         break;
                 }
             chain.pop_back();
-            if (budget < 0)
+            if (budget < 0) {
+                dropped += int64_t(set.inserts.size() - n - 1);
                 return;
+            }
         }
     }
 };
-
-bool Near(double x1, double y1, double x2, double y2)
-{
-    return std::hypot(x1 - x2, y1 - y2) <= kJoinTolerance;
-}
 
 double EndX(const QV_DxfSubPath& sp)
 {
@@ -230,23 +255,29 @@ private:
         cy = int64_t(std::clamp(std::floor(y / kCellSize), -kLimit, kLimit));
         return true;
     }
+    struct CellHash {
+        size_t operator()(const std::pair<int64_t, int64_t>& c) const
+        {
+            return std::hash<int64_t>()(c.first * 0x9E3779B97F4A7C15ull ^ uint64_t(c.second));
+        }
+    };
     static constexpr double kCellSize = 2 * kJoinTolerance;
-    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> m_Cells;
+    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, CellHash> m_Cells;
 };
 
 } // namespace
 
-// The first open path (in order) whose end meets another's start or end takes
-// the first such path on (its start before its end), and again until none
-// meets it. A join cannot give an earlier path a partner: the new end is the
-// end or start of the path taken in, which that earlier path did not meet. So
-// one pass in order does it, with the ends looked up in a grid instead of
-// comparing every pair after every join.
+// Each open path in order takes on the nearest path whose start or end meets
+// its end (on a tie the first in order, its start before its end), and again
+// until none meets it; it closes instead when its own start is at least as near
+// (a path of two or more segments), so a ring of segments shorter than the
+// tolerance closes only when it comes round. A join cannot give an earlier path
+// a partner: the new end is the end or start of the path taken in, which that
+// earlier path did not meet. So one pass in order does it, with the ends looked
+// up in a grid instead of comparing every pair after every join.
 void QV_DxfJoinOpenPaths(std::vector<QV_DxfShape>& shapes)
 {
     const size_t n = shapes.size();
-    if (n > kMaxJoinPaths)
-        return;
     std::vector<bool> gone(n, false);
     auto open = [&](size_t k) { return !gone[k] && IsOpenSingle(shapes[k]); };
     DxfEndGrid starts, ends;
@@ -264,29 +295,42 @@ void QV_DxfJoinOpenPaths(std::vector<QV_DxfShape>& shapes)
         }
         QV_DxfSubPath& a = shapes[i].subPaths[0];
         const double ax = EndX(a), ay = EndY(a);
-        size_t byStart = n, byEnd = n;
+        // The best partner so far: distance, index, and whether by its end.
+        double best = kJoinTolerance * 2;
+        size_t j = n;
+        bool byEnd = false;
+        auto consider = [&](size_t k, double x, double y, bool end) {
+            const double d = std::hypot(ax - x, ay - y);
+            if (!(d <= kJoinTolerance))
+                return;
+            if (d < best || (d == best && (k < j || (k == j && !end)))) {
+                best = d;
+                j = k;
+                byEnd = end;
+            }
+        };
         starts.ForEachNear(ax, ay, [&](size_t k) {
-            const QV_DxfSubPath* b = k != i && k < byStart && open(k) ? &shapes[k].subPaths[0] : nullptr;
-            if (b && Near(ax, ay, b->startX, b->startY))
-                byStart = k;
+            if (k != i && open(k))
+                consider(k, shapes[k].subPaths[0].startX, shapes[k].subPaths[0].startY, false);
         });
         ends.ForEachNear(ax, ay, [&](size_t k) {
-            const QV_DxfSubPath* b = k != i && k < byEnd && open(k) ? &shapes[k].subPaths[0] : nullptr;
-            if (b && Near(ax, ay, EndX(*b), EndY(*b)))
-                byEnd = k;
+            if (k != i && open(k))
+                consider(k, EndX(shapes[k].subPaths[0]), EndY(shapes[k].subPaths[0]), true);
         });
-        const size_t j = std::min(byStart, byEnd);
+        const double home = std::hypot(ax - a.startX, ay - a.startY);
+        if (a.segments.size() >= 2 && home <= kJoinTolerance && (j == n || home <= best)) {
+            a.segments.back().x = a.startX;
+            a.segments.back().y = a.startY;
+            a.closed = true;
+            ++i;
+            continue;
+        }
         if (j == n) {
             ++i;
             continue;
         }
-        const QV_DxfSubPath tail = byStart <= byEnd ? shapes[j].subPaths[0] : Reversed(shapes[j].subPaths[0]);
+        const QV_DxfSubPath tail = byEnd ? Reversed(shapes[j].subPaths[0]) : shapes[j].subPaths[0];
         a.segments.insert(a.segments.end(), tail.segments.begin(), tail.segments.end());
-        if (Near(EndX(a), EndY(a), a.startX, a.startY)) {
-            a.segments.back().x = a.startX;
-            a.segments.back().y = a.startY;
-            a.closed = true;
-        }
         gone[j] = true;
         ends.Add(i, EndX(a), EndY(a));
     }
@@ -344,6 +388,7 @@ CQV_MivoObject* CQV_MivoObjectImporterDxf::ImportDwg(const CQV_Path& path, uint6
 {
     spdlog::warn("DWG drawings are not supported: {}", path.GetPathString());
     m_Error = kNotSupported;
+    ReportFailure(QV_ImportFailure::kNotSupported);
     return nullptr;
 }
 
@@ -380,11 +425,32 @@ CQV_MivoObject* CQV_MivoObjectImporterDxf::ImportFile(const CQV_Path& path, uint
     cb.pfnPathBegin = [](void* u) { DxfImporter(u)->OnPathBegin(); };
     cb.pfnPathEnd = [](bool closed, void* u) { DxfImporter(u)->OnPathEnd(closed); };
 
+    reader.m_Cancelled = [this] { return IsCancelled(); };
     if (!reader.ReadFile(path.GetPathString().c_str())) {
-        m_Error = kCannotOpen;
+        switch (reader.GetStatus()) {
+        case CQV_DxfReader::kDamaged:
+            m_Error = kDamaged;
+            ReportFailure(QV_ImportFailure::kDamaged);
+            break;
+        case CQV_DxfReader::kCancelled:
+            m_Error = kCancelled;
+            break;
+        case CQV_DxfReader::kTooLarge:
+            m_Error = kCannotOpen;
+            ReportFailure(QV_ImportFailure::kTooLarge);
+            break;
+        default:
+            m_Error = kCannotOpen;
+            ReportFailure(QV_ImportFailure::kCannotOpen);
+            break;
+        }
         return nullptr;
     }
     FinishShape(false);
+    ReportOmission(QV_ImportOmission::kTextRuns, reader.m_nTexts);
+    ReportOmission(QV_ImportOmission::kHatches, reader.m_nHatches);
+    ReportOmission(QV_ImportOmission::kPictures, reader.m_nPictures);
+    ReportOmission(QV_ImportOmission::kEntities, reader.m_nOtherEntities);
 
     // Units, then y downward, applied with the block placements in one map.
     const double k = UnitsFactor(m_nUnits);
@@ -392,27 +458,41 @@ CQV_MivoObject* CQV_MivoObjectImporterDxf::ImportFile(const CQV_Path& path, uint
     Affine toDocument;
     toDocument.a = k;
     toDocument.d = -k;
-    Expander expander(m_Blocks);
+    Expander expander(m_Blocks, *this);
     expander.Expand(m_Drawing, toDocument, 0);
+    if (expander.cancelled || IsCancelled()) {
+        m_Error = kCancelled;
+        return nullptr;
+    }
     if (expander.selfInsert)
         spdlog::warn("DXF blocks insert themselves in {}; those inserts were left out", path.GetPathString());
-    if (expander.truncated)
+    if (expander.truncated) {
         spdlog::warn("DXF inserts too deep or too many in {}; the rest was left out", path.GetPathString());
+        ReportOmission(QV_ImportOmission::kShapesOverLimit, std::max<int64_t>(1, expander.dropped));
+    }
     QV_DxfJoinOpenPaths(expander.out);
+    if (IsCancelled()) {
+        m_Error = kCancelled;
+        return nullptr;
+    }
 
-    auto* folder = new CQV_MivoObjectGroupFolder;
+    auto folder = std::make_unique<CQV_MivoObjectGroupFolder>();
     folder->SetName(CQV_String(name.c_str()));
-    for (const QV_DxfShape& shape : expander.out)
-        if (!shape.subPaths.empty())
-            folder->AddChild(BuildShape(shape));
+    for (size_t n = 0; n < expander.out.size(); ++n) {
+        if ((n & 4095) == 4095 && IsCancelled()) {
+            m_Error = kCancelled;
+            return nullptr;
+        }
+        if (!expander.out[n].subPaths.empty())
+            folder->AddChild(BuildShape(expander.out[n]));
+    }
     if (folder->m_Children.size() == 1) {
         CQV_MivoObject* only = folder->GetChild(0);
         only->RemoveFromParent();
         only->SetName(CQV_String(name.c_str()));
-        delete folder;
         return only;
     }
-    return folder;
+    return folder.release();
 }
 
 QV_DxfShape& CQV_MivoObjectImporterDxf::NewShape()

@@ -39,12 +39,13 @@ struct QV_DxfEntitySet {
 
 // Joins shapes made of one open sub-path whose ends meet another's, the way
 // separate line and arc entities of one outline belong together; a path that
-// comes back to its start is closed. Above a few thousand paths nothing is joined.
+// comes back to its start is closed. However many paths there are.
 void QV_DxfJoinOpenPaths(std::vector<QV_DxfShape>& shapes);
 
 class CQV_MivoObjectImporterDxf : public CQV_MivoObjectImporter {
 public:
-    // Null, with GetError() set, when the file is not DXF or cannot be opened.
+    // Null, with GetError() and the report set, when the file is not DXF, cannot
+    // be opened or the import was cancelled.
     CQV_MivoObject* ImportFile(const CQV_Path& path, uint64_t flags) override;
     bool CanImportFile(const CQV_Path& path) override;
     // DWG drawings are not supported: always null, error kNotSupported.
@@ -63,7 +64,7 @@ public:
     void AddArc(bool clockwise, bool finish, double cx, double cy, double r, double start, double end);
     void AddArcSegment(double cx, double cy, double r, double a, double b);
 
-    enum : int64_t { kCannotOpen = 2, kNotSupported = 3 };
+    enum : int64_t { kCannotOpen = 2, kNotSupported = 3, kDamaged = 4, kCancelled = 5 };
     int64_t GetError() const { return m_Error; }
     // Internal units per drawing unit for an $INSUNITS code.
     static double UnitsFactor(int64_t code);

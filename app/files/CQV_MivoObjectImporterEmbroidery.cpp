@@ -30,9 +30,9 @@ void BlockColor(uint32_t packed, void* c)
 {
     Importer(c)->OnBlockColor(packed);
 }
-void PenUp(void* c, double, double)
+void PenUp(void* c, double x, double y)
 {
-    Importer(c)->OnPenUp();
+    Importer(c)->OnPenUpAt(x, y);
 }
 void Stitch(void* c, double x, double y)
 {
@@ -52,15 +52,42 @@ void CQV_MivoObjectImporterEmbroidery::OnPenUp()
     m_PointCounter = 0;
 }
 
+void CQV_MivoObjectImporterEmbroidery::OnPenUpAt(double x, double y)
+{
+    const bool atLastStitch = m_bHaveLastStitch && x == m_fLastStitchX && y == m_fLastStitchY;
+    if (m_bBlockStarting) {
+        m_bHaveBlockStart = atLastStitch;
+        m_bBlockStarting = false;
+        m_fBlockStartX = x;
+        m_fBlockStartY = y;
+    } else if (x != m_fBlockStartX || y != m_fBlockStartY) {
+        // The needle moved without sewing: the next stitch starts afresh.
+        m_bHaveBlockStart = false;
+    }
+    if (!atLastStitch)
+        m_bHaveLastStitch = false;
+    OnPenUp();
+}
+
 void CQV_MivoObjectImporterEmbroidery::OnStitch(double x, double y)
 {
     if (!m_pCurrentShape)
         return;
-    if (m_PointCounter < 1)
+    // The first stitch of a block after a colour change runs from where the
+    // needle stands; starting at its end left a gap at every colour change.
+    const bool fromBlockStart = m_PointCounter < 1 && m_bHaveBlockStart;
+    m_bHaveBlockStart = false;
+    if (fromBlockStart) {
+        m_pCurrentShape->m_PathList.MoveTo(2, m_fBlockStartX * kUnitsPerInch, m_fBlockStartY * kUnitsPerInch);
+        m_pCurrentShape->m_PathList.LineTo(x * kUnitsPerInch, y * kUnitsPerInch);
+    } else if (m_PointCounter < 1)
         m_pCurrentShape->m_PathList.MoveTo(2, x * kUnitsPerInch, y * kUnitsPerInch);
     else
         m_pCurrentShape->m_PathList.LineTo(x * kUnitsPerInch, y * kUnitsPerInch);
     ++m_PointCounter;
+    m_bHaveLastStitch = true;
+    m_fLastStitchX = x;
+    m_fLastStitchY = y;
 }
 
 // A shape joins the folder once its block is over and the next one begins (or the
@@ -83,6 +110,8 @@ void CQV_MivoObjectImporterEmbroidery::OnBeginBlock()
     auto* shape = new CQV_MivoObjectShape;
     m_pCurrentShape = shape;
     shape->m_PathList.BeginPath();
+    m_bBlockStarting = true;
+    m_bHaveBlockStart = false;
 }
 
 void CQV_MivoObjectImporterEmbroidery::OnEndBlock()
@@ -100,6 +129,7 @@ void CQV_MivoObjectImporterEmbroidery::OnBlockColor(uint32_t packedColor)
 CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& path, uint64_t)
 {
     m_PointCounter = 0;
+    m_bBlockStarting = m_bHaveBlockStart = m_bHaveLastStitch = false;
     m_FileName.SetString(path.GetFilenameString().c_str());
     m_pCurrentShape = nullptr;
     m_Scale = 96.0 / 25.4;
@@ -126,6 +156,12 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
     m_pCurrentShape = nullptr;
     m_CreatedTrees.erase(std::remove(m_CreatedTrees.begin(), m_CreatedTrees.end(), folder), m_CreatedTrees.end());
     if (!read) {
+        delete folder;
+        ReportFailure(reader->GetError() == 2 ? QV_ImportFailure::kCannotOpen : QV_ImportFailure::kDamaged);
+        return nullptr;
+    }
+    // The formats are read whole and at once; a cancel that came meanwhile drops the result.
+    if (IsCancelled()) {
         delete folder;
         return nullptr;
     }

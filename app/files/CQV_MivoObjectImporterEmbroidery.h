@@ -18,6 +18,9 @@ public:
     CQV_MivoObject* ImportFile(const CQV_Path& path, uint64_t flags) override;
 
     virtual void OnPenUp();
+    // A pen-up with its position: the first one of a block is where the needle
+    // stands when the block begins.
+    void OnPenUpAt(double x, double y);
     // x, y in inches.
     virtual void OnStitch(double x, double y);
     virtual void OnSpare() {}
@@ -38,6 +41,14 @@ protected:
     CQV_MivoObject* m_pCurrentShape = nullptr;
     CQV_String m_FileName;
     int64_t m_PointCounter = 0;
+    // The needle's position at the start of the block, while its first stitch
+    // has not come; kept only when the needle stands where the last stitch went
+    // into the fabric (so the new thread starts from it), never for the first block.
+    bool m_bBlockStarting = false;
+    bool m_bHaveBlockStart = false;
+    double m_fBlockStartX = 0, m_fBlockStartY = 0;
+    bool m_bHaveLastStitch = false;
+    double m_fLastStitchX = 0, m_fLastStitchY = 0;
 };
 
 class CQV_MivoObjectImporterPes : public CQV_MivoObjectImporterEmbroidery {

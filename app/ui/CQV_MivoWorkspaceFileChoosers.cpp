@@ -217,6 +217,7 @@ bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
         if (!ExtensionIsOneOf(ext, row.extensions))
             continue;
         m_bWorkerCancelled = false;
+        m_ImportReport.Clear();
         const bool imported = (this->*row.operation)(path);
         // Without a page there is nothing to import into and nothing to tell; a
         // cancelled import is no failure.
@@ -367,6 +368,7 @@ bool CQV_MivoWorkspaceDialog::ChooseImageFile()
 
 bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
 {
+    m_ImportReport.Clear();
     std::vector<QV_ZipEntry> entries;
     if (!QV_ListZipEntries(path, &entries)) {
         ShowImportFailure(path, false);
@@ -508,5 +510,7 @@ void CQV_MivoWorkspaceDialog::SendToReceiver()
 
 void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)
 {
-    Mivo_MessageBoxId(GetParentWindow(), 10000, unknownKind ? 10520 : 10521, path.GetPathText());
+    // The reader's reason when it gave one, else the plain failure.
+    Mivo_MessageBoxId(GetParentWindow(), 10000, unknownKind ? 10520 : m_ImportReport.FailureTextId(),
+                      path.GetPathText());
 }

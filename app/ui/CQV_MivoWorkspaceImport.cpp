@@ -119,16 +119,24 @@ bool CQV_MivoWorkspaceUI::DrawPictureOfFile(const CQV_Path& path, CQV_MivoGfxCon
     return true;
 }
 
-CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing)
+CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
+                                                      CQV_MivoImportReport* pReport,
+                                                      const std::atomic<bool>* pCancel)
 {
     if (pMissing)
         *pMissing = false;
+    if (pReport)
+        pReport->Clear();
     std::unique_ptr<CQV_MivoObjectImporter> importer;
     switch (kind) {
     case kImportPdf: {
         // Page 1; a file of several pages goes through the page window of the platform.
         CQV_MivoObjectImporterPdf pdf;
-        return pdf.ImportPage(path, 0, 0);
+        pdf.SetCancelFlag(pCancel);
+        CQV_MivoObject* tree = pdf.ImportPage(path, 0, 0);
+        if (pReport)
+            *pReport = pdf.GetReport();
+        return tree;
     }
     case kImportSvg: importer = std::make_unique<CQV_MivoObjectImporterSvg>(); break;
     case kImportPs: importer = std::make_unique<CQV_MivoObjectImporterPs>(); break;
@@ -151,11 +159,24 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
             *pMissing = true;
         return nullptr;
     }
-    return importer ? importer->ImportFile(path, 0) : nullptr;
+    if (!importer)
+        return nullptr;
+    importer->SetCancelFlag(pCancel);
+    CQV_MivoObject* tree = importer->ImportFile(path, 0);
+    if (pReport)
+        *pReport = importer->GetReport();
+    return tree;
+}
+
+CQV_MivoObject* CQV_MivoWorkspaceUI::ReadImportTree(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
+                                                    CQV_MivoProgress& progress)
+{
+    return ReadWithImporter(path, kind, pMissing, &m_ImportReport, &progress.m_bCancelled);
 }
 
 bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND kind, uint32_t addFlags)
 {
+    m_ImportReport.Clear();
     if (!GetCurrentPage())
         return false;
     bool missing = false;
@@ -168,10 +189,31 @@ bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND ki
         Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
         return false;
     }
-    if (ImportTreeIsEmpty(tree.get()) || !AddObjectToPage(tree.get(), addFlags))
+    return AddImportedTree(path, tree, addFlags);
+}
+
+bool CQV_MivoWorkspaceUI::AddImportedTree(const CQV_Path& path, std::unique_ptr<CQV_MivoObject>& tree,
+                                          uint32_t addFlags)
+{
+    if (ImportTreeIsEmpty(tree.get())) {
+        // A reader that answered an empty tree read the file and found nothing to draw.
+        if (tree)
+            m_ImportReport.Fail(QV_ImportFailure::kEmpty);
+        return false;
+    }
+    if (!AddObjectToPage(tree.get(), addFlags))
         return false;
     tree.release();
+    TellImportOmissions(path);
     return true;
+}
+
+void CQV_MivoWorkspaceUI::TellImportOmissions(const CQV_Path& path)
+{
+    if (!m_ImportReport.HasOmissions())
+        return;
+    const std::string what = m_ImportReport.OmissionText();
+    Mivo_MessageBoxId(GetParentWindow(), 10540, 10569, path.GetPathText(), what.c_str());
 }
 
 bool CQV_MivoWorkspaceUI::ImportSvg(const CQV_Path& path)
@@ -185,6 +227,7 @@ bool CQV_MivoWorkspaceUI::ImportIllustrator(const CQV_Path& path)
         return false;
     // Files saved with PDF content read as PDF when PostScript gives nothing.
     std::unique_ptr<CQV_MivoObject> tree;
+    m_ImportReport.Clear();
     auto read = [&](CQV_MivoProgress& progress) {
         tree.reset(ReadImportTree(path, kImportPs, nullptr, progress));
         if (ImportTreeIsEmpty(tree.get()) && !progress.m_bCancelled)
@@ -192,10 +235,7 @@ bool CQV_MivoWorkspaceUI::ImportIllustrator(const CQV_Path& path)
     };
     if (!RunOnWorker(ImportStatusText(path), read))
         return false;
-    if (ImportTreeIsEmpty(tree.get()) || !AddObjectToPage(tree.get(), kAddKeepPosition | kAddAtPlacementPoint))
-        return false;
-    tree.release();
-    return true;
+    return AddImportedTree(path, tree, kAddKeepPosition | kAddAtPlacementPoint);
 }
 
 bool CQV_MivoWorkspaceUI::ImportPackage(const CQV_Path& path)

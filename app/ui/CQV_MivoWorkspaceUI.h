@@ -7,11 +7,14 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
+#include "app/files/CQV_MivoImportReport.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/online/CQV_MivoDownloadManager.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
@@ -328,9 +331,16 @@ public:
     // Runs the importer of that kind on the path and adds what it gives; false without
     // a current page, for nothing imported, or when that importer is not built yet.
     bool ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND kind, uint32_t addFlags);
+    // Adds a tree a reader gave (taking it) and tells what the reader left out; an
+    // empty tree is refused and kept as the reason of the failure.
+    bool AddImportedTree(const CQV_Path& path, std::unique_ptr<CQV_MivoObject>& tree, uint32_t addFlags);
     // A new tree from the importer of that kind, or null; *pMissing tells that the
     // importer is not built yet.
-    CQV_MivoObject* ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing = nullptr);
+    // With a report, the importer's account of what it could not do lands there;
+    // with a cancel flag, the importer stops once it is set.
+    CQV_MivoObject* ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing = nullptr,
+                                     CQV_MivoImportReport* pReport = nullptr,
+                                     const std::atomic<bool>* pCancel = nullptr);
     bool ImportIllustrator(const CQV_Path& path);
     bool ImportPackage(const CQV_Path& path);
     bool PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y);
@@ -1380,11 +1390,7 @@ public:
     bool RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*), void* pWork);
     // The worker's part of an import: the tree the importer of that kind reads.
     virtual CQV_MivoObject* ReadImportTree(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
-                                           CQV_MivoProgress& progress)
-    {
-        (void)progress;
-        return ReadWithImporter(path, kind, pMissing);
-    }
+                                           CQV_MivoProgress& progress);
     // "Importing <name>" for the progress window.
     static CQV_String ImportStatusText(const CQV_Path& path);
     // The text of that id with the file's name for its "%s".
@@ -1393,6 +1399,10 @@ public:
     class CQV_MivoProgressDialog* m_pWorkerProgress = nullptr;
     // Whether the last work on a worker was cancelled by the user.
     bool m_bWorkerCancelled = false;
+    // What the last import's reader could not do; written by the worker, read once it has ended.
+    CQV_MivoImportReport m_ImportReport;
+    // Tells the user what the last import left out, when it left something out.
+    void TellImportOmissions(const CQV_Path& path);
     // Paste follows the desktop clipboard: CheckPasteState runs now and on every change.
     void WatchClipboardForPaste();
     // At exit: the platform layer empties its font menu.

@@ -96,10 +96,12 @@ TEST(PesReader, BarePecFileIsReadFromOffsetEight)
     EXPECT_EQ(blocks[1]->stitches[1]->x1, 100 - 300 + 200);
     EXPECT_EQ(blocks[1]->stitches.back()->kind, QV_STITCH_PEC_END);
 
+    // Markers lift the pen where the needle stands; at the origin they hid where
+    // the next block's thread starts.
     const std::vector<std::string> expected = {
         "begin", "color 1f17ed", "up 0 0", "up 100 200", "stitch 110 200", "stitch 110 210",
-        "stitch 100 200", "up 0 0", "end",
-        "begin", "color 00ffff", "up 100 200", "up -200 250", "stitch 0 150", "up 0 0", "end",
+        "stitch 100 200", "up 100 200", "end",
+        "begin", "color 00ffff", "up 100 200", "up -200 250", "stitch 0 150", "up 0 150", "end",
     };
     EXPECT_EQ(rec.events, expected);
 }

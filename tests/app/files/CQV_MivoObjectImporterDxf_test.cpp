@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_DxfReader.h"
@@ -163,7 +167,7 @@ TEST(DxfImporter, CountsLargerThanTheFileAreRefused)
         auto tree = Import(dir.Write("counts.dxf", drawing(c.entity, c.code, c.count, square)), &error);
         EXPECT_EQ(bool(tree), c.imports) << c.entity << " " << c.count;
         if (!c.imports) {
-            EXPECT_EQ(error, CQV_MivoObjectImporterDxf::kCannotOpen);
+            EXPECT_EQ(error, CQV_MivoObjectImporterDxf::kDamaged);
         }
     }
 }
@@ -234,6 +238,16 @@ std::string DxfLine(double x1, double y1, double x2, double y2)
     return s.str();
 }
 
+// An open light polyline of that many segments.
+std::string DxfZigzag(int segments)
+{
+    std::ostringstream s;
+    s << "0\nLWPOLYLINE\n8\n0\n90\n" << segments + 1 << "\n70\n0\n";
+    for (int k = 0; k <= segments; ++k)
+        s << "10\n" << k << "\n20\n" << (k % 2) << "\n";
+    return s.str();
+}
+
 std::string DxfInsert(const std::string& block, int columns, int rows, double spacing)
 {
     std::ostringstream s;
@@ -262,6 +276,8 @@ struct InsertLimitCase {
     const char* name;
     std::string text;
     size_t minShapes, maxShapes;
+    // Whether a limit drops shapes, which the user is told.
+    bool overLimit = false;
 };
 
 class DxfInsertLimits : public ::testing::TestWithParam<InsertLimitCase> {};
@@ -273,11 +289,14 @@ class DxfInsertLimits : public ::testing::TestWithParam<InsertLimitCase> {};
 TEST_P(DxfInsertLimits, ImportFinishesWithBoundedShapes)
 {
     mivora_test::TempDir dir;
-    auto tree = Import(dir.Write("limits.dxf", GetParam().text));
+    CQV_MivoObjectImporterDxf importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(dir.Write("limits.dxf", GetParam().text)), 0));
     ASSERT_TRUE(tree);
     const size_t shapes = ShapeCount(*tree);
     EXPECT_GE(shapes, GetParam().minShapes);
     EXPECT_LE(shapes, GetParam().maxShapes);
+    // Shapes dropped by a limit were dropped without a word.
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kShapesOverLimit) > 0, GetParam().overLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,18 +313,18 @@ INSTANTIATE_TEST_SUITE_P(
                                         DxfBlock("C", DxfLine(0, 5, 1, 5) + DxfInsert("A", 5, 4, 10)),
                                     DxfInsert("A", 1, 1, 0)),
                         21, 21},
-        // A million million copies of a line: the shape limit ends it.
-        InsertLimitCase{"nested_arrays_of_lines",
-                        DxfDocument(DxfBlock("L1", DxfLine(0, 0, 1, 0)) + DxfBlock("L2", DxfInsert("L1", 1000, 1000, 2)) +
+        // A million million copies of a polyline: the work limit ends it, and says so.
+        InsertLimitCase{"nested_arrays_of_polylines",
+                        DxfDocument(DxfBlock("L1", DxfZigzag(200)) + DxfBlock("L2", DxfInsert("L1", 1000, 1000, 2)) +
                                         DxfBlock("L3", DxfInsert("L2", 1000, 1000, 5000)),
                                     DxfInsert("L3", 1, 1, 0)),
-                        1000, 5000},
+                        1000, 1000000, true},
         // Copies of empty blocks produce nothing, and the work budget ends them.
         InsertLimitCase{"nested_arrays_of_nothing",
                         DxfDocument(DxfBlock("E1", "") + DxfBlock("E2", DxfInsert("E1", 1000, 1000, 1)) +
                                         DxfBlock("E3", DxfInsert("E2", 1000, 1000, 1)),
                                     DxfLine(0, 0, 1, 0) + DxfInsert("E3", 1000, 1000, 1)),
-                        1, 1}),
+                        1, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A thousand lines apart, then a thousand lines end to end: every join
@@ -363,7 +382,9 @@ bool IsOpenSingleForReference(const QV_DxfShape& s)
     return s.subPaths.size() == 1 && !s.subPaths[0].closed && !s.subPaths[0].segments.empty();
 }
 
-// The plain form of the join: compare every pair again after each join.
+// The plain form of the join: compare every pair again after each join. A
+// path takes the nearest partner (the first in order on a tie, its start
+// before its end) and closes instead when its own start is as near.
 void ReferenceJoin(std::vector<QV_DxfShape>& shapes)
 {
     bool changed = true;
@@ -372,28 +393,39 @@ void ReferenceJoin(std::vector<QV_DxfShape>& shapes)
         for (size_t i = 0; i < shapes.size() && !changed; ++i) {
             if (!IsOpenSingleForReference(shapes[i]))
                 continue;
-            for (size_t j = 0; j < shapes.size() && !changed; ++j) {
+            QV_DxfSubPath& a = shapes[i].subPaths[0];
+            const double ax = EndXForReference(a), ay = EndYForReference(a);
+            double best = 1e300;
+            size_t pick = shapes.size();
+            bool reversed = false;
+            for (size_t j = 0; j < shapes.size(); ++j) {
                 if (i == j || !IsOpenSingleForReference(shapes[j]))
                     continue;
-                QV_DxfSubPath& a = shapes[i].subPaths[0];
                 const QV_DxfSubPath& b = shapes[j].subPaths[0];
-                QV_DxfSubPath tail;
-                if (NearForReference(EndXForReference(a), EndYForReference(a), b.startX, b.startY))
-                    tail = b;
-                else if (NearForReference(EndXForReference(a), EndYForReference(a), EndXForReference(b),
-                                          EndYForReference(b)))
-                    tail = ReversedForReference(b);
-                else
-                    continue;
-                a.segments.insert(a.segments.end(), tail.segments.begin(), tail.segments.end());
-                if (NearForReference(EndXForReference(a), EndYForReference(a), a.startX, a.startY)) {
-                    a.segments.back().x = a.startX;
-                    a.segments.back().y = a.startY;
-                    a.closed = true;
+                const double ds = std::hypot(ax - b.startX, ay - b.startY);
+                const double de = std::hypot(ax - EndXForReference(b), ay - EndYForReference(b));
+                if (NearForReference(ax, ay, b.startX, b.startY) && ds < best) {
+                    best = ds, pick = j, reversed = false;
                 }
-                shapes.erase(shapes.begin() + std::ptrdiff_t(j));
-                changed = true;
+                if (NearForReference(ax, ay, EndXForReference(b), EndYForReference(b)) && de < best) {
+                    best = de, pick = j, reversed = true;
+                }
             }
+            const double home = std::hypot(ax - a.startX, ay - a.startY);
+            if (a.segments.size() >= 2 && NearForReference(ax, ay, a.startX, a.startY) && home <= best) {
+                a.segments.back().x = a.startX;
+                a.segments.back().y = a.startY;
+                a.closed = true;
+                changed = true;
+                continue;
+            }
+            if (pick == shapes.size())
+                continue;
+            const QV_DxfSubPath tail =
+                reversed ? ReversedForReference(shapes[pick].subPaths[0]) : shapes[pick].subPaths[0];
+            a.segments.insert(a.segments.end(), tail.segments.begin(), tail.segments.end());
+            shapes.erase(shapes.begin() + std::ptrdiff_t(pick));
+            changed = true;
         }
     }
 }
@@ -512,4 +544,222 @@ TEST(DxfSpline, SamplesEachSpanFromFirstToLastControlPoint)
     EXPECT_NEAR(points.front().first, 0, 1e-12);
     EXPECT_NEAR(points.back().first, 6, 1e-12);
     EXPECT_TRUE(QV_DxfSampleSpline(3, {0, 1}, xs, ys, {}).empty());
+}
+
+namespace {
+
+std::string DxfCircle(double cx, double cy, double r, double nz = 1)
+{
+    std::ostringstream s;
+    s << "0\nCIRCLE\n8\n0\n10\n" << cx << "\n20\n" << cy << "\n40\n" << r << "\n";
+    if (nz != 1)
+        s << "210\n0\n220\n0\n230\n" << nz << "\n";
+    return s.str();
+}
+
+} // namespace
+
+// A line of more than 1 KB (a long layer name, a text) sent the parser round
+// for ever; it is cut, and the drawing around it comes in.
+TEST(DxfImporter, OverlongLinesAreCutAndTheRestIsRead)
+{
+    mivora_test::TempDir dir;
+    const std::string layer(5000, 'L');
+    const std::string text = "0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n40\n1\n1\n" + std::string(3000, 'T') + "\n";
+    std::string line = DxfLine(0, 0, 25.4, 0);
+    line.replace(line.find("8\n0\n"), 4, "8\n" + layer + "\n");
+    CQV_MivoObjectImporterDxf importer;
+    std::unique_ptr<CQV_MivoObject> tree(
+        importer.ImportFile(CQV_Path(dir.Write("long.dxf", DxfDocument("", text + line))), 0));
+    ASSERT_TRUE(tree);
+    CQV_Rect<double> r;
+    ASSERT_TRUE(Mivo_SvgTreeBounds(tree.get(), r));
+    EXPECT_NEAR(r.right - r.left, 96, 1e-6);
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kTextRuns), 1);
+}
+
+// Binary DXF sent the parser round for ever; it reads as its text form, and
+// one cut short or of an unknown group is a damaged file, said so.
+TEST(DxfImporter, BinaryDxfReadsAsItsTextAndDamageIsTold)
+{
+    mivora_test::TempDir dir;
+    const std::string text = dir.File("t.dxf"), binary = dir.File("b.dxf");
+    const std::string script = "import ezdxf, sys\n"
+                               "doc = ezdxf.new('R2000')\n"
+                               "doc.header['$INSUNITS'] = 1\n"
+                               "doc.modelspace().add_circle((1, 2), 0.5)\n"
+                               "doc.modelspace().add_line((0, 0), (3, 1))\n"
+                               "doc.saveas(sys.argv[1])\n"
+                               "doc.saveas(sys.argv[2], fmt='bin')\n";
+    const std::string py = dir.Write("bin.py", script);
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + py + "' '" + text + "' '" + binary + "'").c_str()), 0);
+    auto a = Import(text);
+    auto b = Import(binary);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    CQV_Rect<double> ra, rb;
+    ASSERT_TRUE(Mivo_SvgTreeBounds(a.get(), ra));
+    ASSERT_TRUE(Mivo_SvgTreeBounds(b.get(), rb));
+    EXPECT_NEAR(ra.left, rb.left, 1e-9);
+    EXPECT_NEAR(ra.top, rb.top, 1e-9);
+    EXPECT_NEAR(ra.right, rb.right, 1e-9);
+    EXPECT_NEAR(ra.bottom, rb.bottom, 1e-9);
+    EXPECT_EQ(ShapeCount(*b), 2u);
+
+    const std::string bytes = mivora_test::TempDir::Read(binary);
+    std::string unknown = bytes.substr(0, 22) + std::string("\x50\x00", 2) + "x";
+    for (const std::string& broken : {bytes.substr(0, bytes.size() / 2), unknown}) {
+        CQV_MivoObjectImporterDxf importer;
+        EXPECT_FALSE(importer.ImportFile(CQV_Path(dir.Write("broken.dxf", broken)), 0));
+        EXPECT_EQ(importer.GetError(), CQV_MivoObjectImporterDxf::kDamaged);
+        EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kDamaged);
+    }
+}
+
+TEST(DxfImporter, OtherKindsOfFileAreDamagedAndAnEmptyDrawingIsEmpty)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoObjectImporterDxf svg;
+    EXPECT_FALSE(svg.ImportFile(CQV_Path(dir.Write("a.dxf", "<svg xmlns='http://www.w3.org/2000/svg'/>")), 0));
+    EXPECT_EQ(svg.GetReport().GetFailure(), QV_ImportFailure::kDamaged);
+    CQV_MivoObjectImporterDxf empty;
+    std::unique_ptr<CQV_MivoObject> tree(empty.ImportFile(CQV_Path(dir.Write("e.dxf", DxfDocument("", ""))), 0));
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->m_Children.empty());
+    CQV_MivoObjectImporterDxf dwg;
+    EXPECT_FALSE(dwg.ImportFile(CQV_Path(dir.Write("a.dwg", "AC1018")), 0));
+    EXPECT_EQ(dwg.GetReport().GetFailure(), QV_ImportFailure::kNotSupported);
+}
+
+// Every shape after the 5,000th was dropped without a word.
+TEST(DxfImporter, SixThousandCirclesAllComeIn)
+{
+    mivora_test::TempDir dir;
+    std::string entities;
+    for (int k = 0; k < 6000; ++k)
+        entities += DxfCircle((k % 100) * 3.0, (k / 100) * 3.0, 1.0);
+    CQV_MivoObjectImporterDxf importer;
+    std::unique_ptr<CQV_MivoObject> tree(
+        importer.ImportFile(CQV_Path(dir.Write("many.dxf", DxfDocument("", entities))), 0));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(ShapeCount(*tree), 6000u);
+    EXPECT_FALSE(importer.GetReport().HasOmissions());
+}
+
+// Entities with the extrusion (0, 0, -1) are drawn in a mirrored plane: a
+// circle at (5, 0) there lies at (-5, 0) in the drawing.
+TEST(DxfImporter, DownwardExtrusionMirrorsThePlane)
+{
+    mivora_test::TempDir dir;
+    auto tree = Import(dir.Write("down.dxf", DxfDocument("", "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n" +
+                                                                      std::string() + DxfCircle(5, 0, 1, -1))));
+    ASSERT_TRUE(tree);
+    CQV_Rect<double> r;
+    ASSERT_TRUE(Mivo_SvgTreeBounds(tree.get(), r));
+    EXPECT_NEAR(r.left, -6 * 96.0, 1e-6);
+    EXPECT_NEAR(r.right, -4 * 96.0, 1e-6);
+    EXPECT_NEAR(r.top, -96.0, 1e-6);
+    EXPECT_NEAR(r.bottom, 96.0, 1e-6);
+}
+
+// A ring of lines shorter than the join tolerance closed after its second
+// line; above 4,000 open paths nothing was joined.
+TEST(DxfJoinOpenPaths, RingOfShortSegmentsIsOneClosedContour)
+{
+    constexpr int kLines = 4500;
+    const double r = 200;  // segments of about 0.28 units
+    std::vector<QV_DxfShape> shapes(kLines);
+    for (int k = 0; k < kLines; ++k) {
+        const double a = 2 * M_PI * k / kLines, b = 2 * M_PI * (k + 1) / kLines;
+        QV_DxfSubPath sp;
+        sp.startX = r * std::cos(a);
+        sp.startY = r * std::sin(a);
+        QV_DxfSegment s;
+        s.x = s.x1 = s.x2 = r * std::cos(b);
+        s.y = s.y1 = s.y2 = r * std::sin(b);
+        sp.segments.push_back(s);
+        shapes[size_t(k)].subPaths.push_back(sp);
+    }
+    QV_DxfJoinOpenPaths(shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_TRUE(shapes[0].subPaths[0].closed);
+    EXPECT_EQ(shapes[0].subPaths[0].segments.size(), size_t(kLines));
+}
+
+// Cancel reached no reader: a large drawing held the progress window to the end.
+TEST(DxfImporter, CancelStopsTheReadingWithinASecond)
+{
+    mivora_test::TempDir dir;
+    std::string entities;
+    for (int k = 0; k < 300000; ++k)
+        entities += DxfLine(k, 0, k, 1);
+    const std::string path = dir.Write("big.dxf", DxfDocument("", entities));
+    CQV_MivoObjectImporterDxf before;
+    before.RequestCancel();
+    EXPECT_FALSE(before.ImportFile(CQV_Path(path), 0));
+    EXPECT_EQ(before.GetError(), CQV_MivoObjectImporterDxf::kCancelled);
+
+    CQV_MivoObjectImporterDxf importer;
+    std::atomic<bool> flag{false};
+    importer.SetCancelFlag(&flag);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        flag = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
+    const auto took = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    EXPECT_FALSE(tree);
+    EXPECT_EQ(importer.GetError(), CQV_MivoObjectImporterDxf::kCancelled);
+    EXPECT_LT(took, std::chrono::milliseconds(1100));
+}
+
+// Splines given by fit points were drawn as straight lines between them: the
+// curve passes through every fit point, smoothly.
+TEST(DxfSpline, FitPointCurvePassesThroughItsPointsSmoothly)
+{
+    const std::vector<std::pair<double, double>> fit = {{0, 0}, {15, 20}, {30, 5}, {45, 25}, {60, 0}};
+    const auto cubics = QV_DxfFitPointCurve(fit, 0, 0, 0, 0);
+    ASSERT_EQ(cubics.size(), 4u);
+    for (size_t k = 0; k < cubics.size(); ++k) {
+        EXPECT_DOUBLE_EQ(cubics[k][0], fit[k].first);
+        EXPECT_DOUBLE_EQ(cubics[k][1], fit[k].second);
+        EXPECT_DOUBLE_EQ(cubics[k][6], fit[k + 1].first);
+        EXPECT_DOUBLE_EQ(cubics[k][7], fit[k + 1].second);
+        if (k > 0) {
+            // The tangents on both sides of an inner point are parallel.
+            const double ux = cubics[k - 1][6] - cubics[k - 1][4], uy = cubics[k - 1][7] - cubics[k - 1][5];
+            const double vx = cubics[k][2] - cubics[k][0], vy = cubics[k][3] - cubics[k][1];
+            EXPECT_NEAR(ux * vy - uy * vx, 0, 1e-9 * (std::hypot(ux, uy) * std::hypot(vx, vy) + 1));
+            EXPECT_GT(ux * vx + uy * vy, 0);
+        }
+    }
+    EXPECT_TRUE(QV_DxfFitPointCurve({{1, 1}}, 0, 0, 0, 0).empty());
+}
+
+// Cancel was looked at only while shapes were being made: copying arrays of
+// empty blocks went on to the end of its budget.
+TEST(DxfImporter, CancelStopsTheCopyingOfBlocks)
+{
+    mivora_test::TempDir dir;
+    const std::string path =
+        dir.Write("arrays.dxf", DxfDocument(DxfBlock("E1", "") + DxfBlock("E2", DxfInsert("E1", 1000, 1000, 1)) +
+                                                DxfBlock("E3", DxfInsert("E2", 1000, 1000, 1)),
+                                            DxfLine(0, 0, 1, 0) + DxfInsert("E3", 1000, 1000, 1)));
+    CQV_MivoObjectImporterDxf importer;
+    std::atomic<bool> flag{false};
+    importer.SetCancelFlag(&flag);
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancelledAt = std::chrono::steady_clock::now();
+        flag = true;
+    });
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
+    const auto end = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_FALSE(tree);
+    EXPECT_EQ(importer.GetError(), CQV_MivoObjectImporterDxf::kCancelled);
+    EXPECT_LT(end - cancelledAt, std::chrono::milliseconds(500));
 }

@@ -347,3 +347,75 @@ TEST_F(PesImport, TruncatedFilesNeverCrash)
         }
     }
 }
+
+// Each block lost its first stitch: the thread of a new colour runs from where
+// the needle stands after the colour change, and starting at the end of that
+// stitch left a gap at every colour change.
+TEST_F(PesImport, FirstStitchAfterAColourChangeStartsWhereTheNeedleStands)
+{
+    PecTestWriter w;
+    w.m_Colors = {1, 2};
+    w.Jump(0, 0);
+    w.Stitch(0, 0);
+    w.Stitch(100, 0);
+    w.ColorChange();
+    w.Stitch(10, 0);
+    w.Stitch(0, 10);
+    w.ColorChange();
+    // A block that starts with a jump starts at the stitch after it.
+    w.Jump(50, 50);
+    w.Stitch(10, 0);
+    w.End();
+    std::unique_ptr<CQV_MivoObject> tree(Import(w));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->m_Children.size(), 3u);
+    const double k = 96.0 / 254.0;
+    using Path = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(Nodes(tree->m_Children[1]), (std::vector<Path>{{{100 * k, 0}, {110 * k, 0}, {110 * k, 10 * k}}}));
+    EXPECT_EQ(Nodes(tree->m_Children[2]), (std::vector<Path>{{{170 * k, 60 * k}}}));
+}
+
+// A design of long zigzag stitches (the long form of both moves, no jump or
+// trim flag) imported as nothing.
+TEST_F(PesImport, LongZigzagStitchesImport)
+{
+    PecTestWriter w;
+    w.m_Colors = {3};
+    w.Jump(0, 0);
+    w.Stitch(0, 0);
+    for (int k = 0; k < 40; ++k)
+        w.Stitch(k % 2 ? -300 : 300, 8);
+    w.End();
+    for (const bool pes : {false, true}) {
+        SCOPED_TRACE(pes ? "pes" : "pec");
+        m_Path = m_Folder.Write(pes ? "zigzag.pes" : "zigzag.pec", pes ? MakePesFile(w) : MakePecFile(w));
+        CQV_MivoObjectImporterPes importer;
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(m_Path), 0));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->m_Children.size(), 1u);
+        auto nodes = Nodes(tree->m_Children[0]);
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0].size(), 41u);
+        double l, r, t, b;
+        tree->m_Children[0]->GetExtents(&l, &r, &t, &b);
+        EXPECT_NEAR(r - l, 300 * 96.0 / 254.0, 1e-9);
+        EXPECT_NEAR(std::fabs(b - t), 320 * 96.0 / 254.0, 1e-9);
+    }
+}
+
+// No importer took Cancel; a cancelled stitch import gives nothing and tells of
+// no failure.
+TEST_F(PesImport, CancelledImportGivesNothing)
+{
+    PecTestWriter w;
+    w.m_Colors = {1};
+    w.Jump(0, 0);
+    w.Stitch(10, 0);
+    w.Stitch(10, 0);
+    w.End();
+    m_Path = m_Folder.Write("cancel.pec", MakePecFile(w));
+    CQV_MivoObjectImporterPes importer;
+    importer.RequestCancel();
+    EXPECT_EQ(importer.ImportFile(CQV_Path(m_Path), 0), nullptr);
+    EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kNone);
+}

@@ -372,6 +372,83 @@ TEST_F(WorkspaceImportTest, LongImportShowsProgressAndCancelLeavesThePageAsItWas
     }
 }
 
+// Every failure said only "could not be imported"; each reader's reason is
+// told in its words.
+TEST_F(WorkspaceImportTest, FailuresSayWhy)
+{
+    const std::string dxfGroups = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+    struct FailureCase {
+        const char* name;
+        std::string text;
+        const char* expectedText;
+    };
+    const FailureCase cases[] = {
+        {"binary_cut_short.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECT", 28), "is damaged"},
+        {"not_a_drawing.dxf", "<svg xmlns='http://www.w3.org/2000/svg'/>", "is damaged"},
+        {"empty.dxf", dxfGroups, "holds nothing that can be imported"},
+        {"pen_up_only.plt", "IN;SP1;PU100,100;", "holds nothing that can be imported"},
+        {"not_a_design.pes", "#PEQ0001 and nothing else", "is damaged"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_Home.path + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.text;
+        ScriptedMessageBoxes boxes;
+        EXPECT_FALSE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+        EXPECT_EQ(Layers(), 0u);
+        ASSERT_EQ(boxes.GetCount(), 1u);
+        EXPECT_EQ(boxes.GetShown()[0].title, "Error");
+        EXPECT_NE(boxes.GetShown()[0].text.find(c.expectedText), std::string::npos) << boxes.GetShown()[0].text;
+        EXPECT_NE(boxes.GetShown()[0].text.find(c.name), std::string::npos) << boxes.GetShown()[0].text;
+    }
+}
+
+// What a reader left out was never told: the rest comes in and one message
+// says what is missing.
+TEST_F(WorkspaceImportTest, PartialImportTellsOnceWhatWasLeftOut)
+{
+    const std::string text = "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nlabel\n";
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n" + text + text +
+                            "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n2\n0\nENDSEC\n0\nEOF\n";
+    const std::string path = m_Home.path + "/labels.dxf";
+    std::ofstream(path, std::ios::binary) << dxf;
+    ScriptedMessageBoxes boxes;
+    EXPECT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    EXPECT_EQ(Layers(), 1u);
+    EXPECT_EQ(UndoSteps(), 1);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, "Import");
+    EXPECT_NE(boxes.GetShown()[0].text.find("2 text runs were not imported."), std::string::npos)
+        << boxes.GetShown()[0].text;
+    // A file that lacks nothing says nothing.
+    const std::string whole = CopyAs(Fixture("tests/fuzz/corpus/dxf/seed-entities.dxf"), "whole.dxf");
+    EXPECT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(whole.c_str())));
+    EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+// Cancel reached no importer: the reader went on to the end of a large file
+// while the window waited. The real DXF reader stops, and the window closes
+// within a second of Cancel.
+TEST_F(WorkspaceImportTest, CancelReachesTheReaderOfALargeFile)
+{
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int k = 0; k < 400000; ++k)
+        dxf += "0\nLINE\n8\n0\n10\n" + std::to_string(k) + "\n20\n0\n11\n" + std::to_string(k) + "\n21\n1\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    const std::string path = m_Home.path + "/large.dxf";
+    std::ofstream(path, std::ios::binary) << dxf;
+    ScriptedMessageBoxes boxes;
+    auto cancelledAt = std::make_shared<std::chrono::steady_clock::time_point>();
+    auto saw = WhenProgressShows(true, [cancelledAt] { *cancelledAt = std::chrono::steady_clock::now(); });
+    EXPECT_FALSE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    const auto closedAfter = std::chrono::steady_clock::now() - *cancelledAt;
+    EXPECT_TRUE(*saw);
+    EXPECT_TRUE(m_Workspace.m_bWorkerCancelled);
+    EXPECT_LT(closedAfter, std::chrono::seconds(1));
+    EXPECT_EQ(Layers(), 0u);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
 TEST_F(WorkspaceImportTest, PdfOfSeveralPagesGoesToThePageWindow)
 {
     const std::string path = Fixture("tests/fuzz/corpus/pdf/cairo_pages.pdf");

@@ -1,0 +1,1 @@
+mivora_bench(dxf_import_bench app_files)
