@@ -536,6 +536,13 @@ bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
             writer << static_cast<long long>(id);
             writer.WriteText("\" txt_cursor=\"");
             writer << (side == 0 ? selection.m_bBeforeTextCursor : selection.m_bAfterTextCursor);
+            const int64_t* range = side == 0 ? selection.m_BeforeTextRange : selection.m_AfterTextRange;
+            if (range[0] >= 0) {
+                writer.WriteText("\" txt_from=\"");
+                writer << static_cast<long long>(range[0]);
+                writer.WriteText("\" txt_to=\"");
+                writer << static_cast<long long>(range[1]);
+            }
             writer.WriteText("\" >\n");
             for (int64_t objectId : side == 0 ? selection.m_BeforeIds : selection.m_AfterIds) {
                 writer.WriteText("<select id=\"");
@@ -629,6 +636,9 @@ void CQV_UndoAction_Mivo::ReadSelection(const CQV_XmlElement& element, bool bAft
     CQV_XmlAttribute cursor;
     if (element.GetAttribute("txt_cursor", cursor))
         (bAfter ? selection.m_bAfterTextCursor : selection.m_bBeforeTextCursor) = cursor.GetValueBool();
+    int64_t* range = bAfter ? selection.m_AfterTextRange : selection.m_BeforeTextRange;
+    range[0] = UndoAttrLong(element, "txt_from", -1);
+    range[1] = UndoAttrLong(element, "txt_to", -1);
     UndoForEachChild(element, [&](const CQV_XmlElement& child) {
         CQV_XmlAttribute id;
         if (UndoNameIs(child, "select") && child.GetAttribute("id", id))

@@ -566,6 +566,22 @@ TEST_F(UndoDocument, TypedGlyphsAreUndoneOneByOne)
     EXPECT_EQ(Saved(), two);
 }
 
+// Fault pinned: typing renames a text after its letters, and undoing the typed glyph
+// left that name instead of the one the text had.
+TEST_F(UndoDocument, UndoingATypedGlyphGivesTheTextItsName)
+{
+    Page()->m_Selection.Clear();
+    CQV_MivoObjectGroupText* text = TypeIntoPage(Page(), "ab", nullptr);
+    ASSERT_TRUE(text);
+    text->SetName("Title");
+    const std::string before = Saved();
+    ItemAction([&](CQV_UndoAction_Mivo& a) { TypeIntoPage(Page(), "c", &a); });
+    EXPECT_STREQ(text->m_Name.GetString(), "abc");
+    ExpectUndoRedoRoundTrip(before);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_STREQ(text->m_Name.GetString(), "Title");
+}
+
 TEST_F(UndoDocument, TypingOverASelectionBringsTheGlyphsBack)
 {
     Page()->m_Selection.Clear();
@@ -583,6 +599,26 @@ TEST_F(UndoDocument, TypingOverASelectionBringsTheGlyphsBack)
     });
     text->m_Cursor = text->m_SelectionEnd = 0;
     ExpectUndoRedoRoundTrip(before);
+}
+
+// Fault pinned: undoing a key typed over selected glyphs left the cursor where the undo
+// put the glyphs back, not the selection the user had.
+TEST_F(UndoDocument, UndoInsideATextGivesBackTheSelectedGlyphs)
+{
+    Page()->m_Selection.Clear();
+    CQV_MivoObjectGroupText* text = TypeIntoPage(Page(), "abcde", nullptr);
+    ASSERT_TRUE(text);
+    text->m_Cursor = 1;
+    text->m_SelectionEnd = 4;
+    ItemAction([&](CQV_UndoAction_Mivo& a) { TypeIntoPage(Page(), "X", &a); });
+    EXPECT_EQ(text->GetGlyphCount(), 3);
+    const int64_t cursorAfter = text->m_Cursor;
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_EQ(text->GetGlyphCount(), 5);
+    EXPECT_EQ(text->m_Cursor, 1);
+    EXPECT_EQ(text->m_SelectionEnd, 4);
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(text->m_Cursor, cursorAfter);
 }
 
 TEST_F(UndoDocument, TextPropertiesComeBackFromTheRecord)
