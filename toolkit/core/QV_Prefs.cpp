@@ -321,7 +321,11 @@ private:
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
     std::error_code ec;
-    return qv_safe::WriteFileAtomically(path, data.data(), data.size(), ec);
+    // Settings stay the user's own, whatever mode an older file had.
+    if (!qv_safe::WriteFileAtomically(path, data.data(), data.size(), ec, 0600))
+        return false;
+    ::chmod(path.c_str(), 0600);
+    return true;
 }
 
 } // namespace

@@ -106,7 +106,7 @@ bool IsTempName(const std::string& fileName)
     return true;
 }
 
-bool CreateTempBeside(const std::string& target, std::string& tempPath, std::error_code& ec)
+bool CreateTempBeside(const std::string& target, std::string& tempPath, std::error_code& ec, unsigned newMode)
 {
     tempPath.clear();
     ec.clear();
@@ -123,7 +123,8 @@ bool CreateTempBeside(const std::string& target, std::string& tempPath, std::err
     flock(fd, LOCK_EX | LOCK_NB);
     // mkstemp makes 0600: keep the mode of the file being replaced.
     struct stat st;
-    fchmod(fd, stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : NewFileMode());
+    const mode_t fresh = newMode ? static_cast<mode_t>(newMode & 07777) : NewFileMode();
+    fchmod(fd, stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : fresh);
     {
         std::lock_guard<std::mutex> guard(LockMutex());
         Locks()[name] = fd;
@@ -171,10 +172,11 @@ bool CommitTemp(const std::string& tempPath, const std::string& target, std::err
     return SyncFolder(FolderOf(target), ec);
 }
 
-bool WriteFileAtomically(const std::string& target, const void* pData, size_t nSize, std::error_code& ec)
+bool WriteFileAtomically(const std::string& target, const void* pData, size_t nSize, std::error_code& ec,
+                         unsigned newMode)
 {
     std::string temp;
-    if (!CreateTempBeside(target, temp, ec))
+    if (!CreateTempBeside(target, temp, ec, newMode))
         return false;
     const int fd = open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     bool ok = fd >= 0;

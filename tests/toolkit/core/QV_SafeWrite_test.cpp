@@ -51,6 +51,17 @@ TEST(SafeWrite, ReplacesTheFileAndKeepsItsMode)
     EXPECT_EQ(Names(dir.path), std::vector<std::string>{"doc.txt"});
 }
 
+TEST(SafeWrite, NewPrivateFileKeepsItsMode)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.File("settings");
+    std::error_code ec;
+    ASSERT_TRUE(qv_safe::WriteFileAtomically(target, "x", 1, ec, 0600));
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST(SafeWrite, FailedCommitLeavesTheTargetAndNoTemporaryFile)
 {
     mivora_test::TempDir dir;
