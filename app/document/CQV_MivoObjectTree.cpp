@@ -217,10 +217,25 @@ bool CQV_MivoObject::CanHoldChild(const CQV_MivoObject* child) const
     case kMivoTypeText:
         // The text code reads every child as a glyph.
         return child->m_Type == kMivoTypeGlyph;
+    case kMivoTypeGroupPath: {
+        // A text on a path and the shape it runs along: a third object would take the
+        // guide's place on reading, and only a text on a path follows a guide.
+        if (child->m_pParent == this)
+            return true;
+        if (m_Children.size() >= 2)
+            return false;
+        if (child->m_Type != kMivoTypeText)
+            return true;
+        if (static_cast<const CQV_MivoObjectGroupText*>(child)->m_TextKind != 2)
+            return false;
+        for (const CQV_MivoObject* held : m_Children)
+            if (held->m_Type == kMivoTypeText)
+                return false;
+        return true;
+    }
     case kMivoTypeBase:
     case kMivoTypeGroup:
     case kMivoTypeFolder:
-    case kMivoTypeGroupPath:
     case kMivoTypeRoot:
     case kMivoTypeCanvas:
         return true;

@@ -47,3 +47,14 @@ public:
 private:
     std::vector<List*> m_Lists;
 };
+
+// Entries of a shared list that objects point at (dash styles, stones) are never freed
+// with the list: documents may outlive it (the workspace drops its lists before the
+// last document closes), so they are kept for the rest of the process.
+template <typename Entry>
+void Mivo_KeepUntilExit(Entry* entry)
+{
+    static auto* kept = new std::vector<Entry*>();
+    if (entry)
+        kept->push_back(entry);
+}

@@ -1,6 +1,8 @@
 #include "app/document/CQV_MivoPage.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
@@ -298,16 +300,22 @@ int CQV_MivoPage::AddObject(CQV_MivoObject* object, int flags, CQV_UndoAction_Mi
             ClearSelection();
             m_Selection.Add(text, false, false);
         }
+        const CQV_String nameBefore = text->m_Name;
         text->AddGlyph(glyph, action);
         // A glyph inside a selected text is flagged as selected like the rest of it.
         if (glyph->m_pParent == text)
             glyph->SetSelected(text->m_Selected, true);
         text->UpdateName();
         text->ApplyPendingFontSize(glyph);
-        if (action && created)
+        if (action && created) {
             action->AddItem(new CQV_UndoActionItem_Mivo_AddLayer(text));
-        else if (action && glyph->m_pParent == text)
-            action->AddItem(new CQV_UndoActionItem_Mivo_AddGlyph(glyph));
+        } else if (action && glyph->m_pParent == text) {
+            auto* item = new CQV_UndoActionItem_Mivo_AddGlyph(glyph);
+            item->m_bNames = true;
+            item->m_NameBefore = nameBefore;
+            item->m_NameAfter = text->m_Name;
+            action->AddItem(item);
+        }
         return 1;
     }
     if (flags & 1)
@@ -524,8 +532,24 @@ bool CQV_MivoPage::MoveSelectionInto(CQV_MivoObject* target, CQV_MivoObject* anc
     const int64_t position = anchor ? target->IndexOf(anchor) + 1 : 0;
     for (CQV_MivoObject* o : objects)
         target->InsertChild(o, std::clamp<int64_t>(position, 0, static_cast<int64_t>(target->m_Children.size())));
+    // The containers the move emptied go; the target, its parents and what was moved
+    // stay even when empty (an empty text dropped into an empty group).
+    std::set<const CQV_MivoObject*> keep(objects.begin(), objects.end());
+    for (const CQV_MivoObject* p = target; p; p = p->m_pParent)
+        keep.insert(p);
+    std::function<void(CQV_MivoObject*)> sweep = [&](CQV_MivoObject* parent) {
+        const std::vector<CQV_MivoObject*> children = parent->m_Children;
+        for (CQV_MivoObject* child : children) {
+            if (!child->IsContainer() || keep.count(child))
+                continue;
+            if (child->m_Children.empty())
+                parent->RemoveChild(child, true, nullptr);
+            else
+                sweep(child);
+        }
+    };
     if (m_pRoot)
-        m_pRoot->RemoveEmptyContainers(true);
+        sweep(m_pRoot);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoOwnerRegistry_p.h"
 
 CQV_MivoRhinestoneStone::~CQV_MivoRhinestoneStone() { delete m_pObject; }
 
@@ -31,7 +32,7 @@ bool CQV_MivoRhinestoneStoneList::Remove(CQV_MivoRhinestoneStone* pStone)
     const int64_t index = IndexOf(pStone);
     if (index < 0)
         return false;
-    delete m_Stones[static_cast<size_t>(index)];
+    Mivo_KeepUntilExit(m_Stones[static_cast<size_t>(index)]);
     m_Stones.erase(m_Stones.begin() + index);
     return true;
 }
@@ -70,8 +71,9 @@ int64_t CQV_MivoRhinestoneStoneList::IndexOf(const CQV_MivoRhinestoneStone* pSto
 
 void CQV_MivoRhinestoneStoneList::Clear()
 {
+    // Rhinestone settings of live objects point at the stones.
     for (CQV_MivoRhinestoneStone* stone : m_Stones)
-        delete stone;
+        Mivo_KeepUntilExit(stone);
     m_Stones.clear();
 }
 

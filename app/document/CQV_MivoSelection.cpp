@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoRect_p.h"
 
@@ -508,6 +509,13 @@ void CQV_MivoSelection::CaptureIds(bool bAfter)
     for (CQV_MivoObject* o : m_Objects)
         ids.push_back(static_cast<int64_t>(o->m_UniqueId));
     (bAfter ? m_bAfterTextCursor : m_bBeforeTextCursor) = m_bTextCursor;
+    int64_t* range = bAfter ? m_AfterTextRange : m_BeforeTextRange;
+    range[0] = range[1] = -1;
+    if (const CQV_MivoObject* single = GetSingleText()) {
+        const auto* text = static_cast<const CQV_MivoObjectGroupText*>(single);
+        range[0] = text->m_Cursor;
+        range[1] = text->m_SelectionEnd;
+    }
 }
 
 void CQV_MivoSelection::RestoreIds(bool bAfter)
@@ -518,6 +526,14 @@ void CQV_MivoSelection::RestoreIds(bool bAfter)
     for (int64_t id : ids)
         Add(m_pPage->FindObjectById(static_cast<uint64_t>(id)), false, false);
     ids.clear();
+    int64_t* range = bAfter ? m_AfterTextRange : m_BeforeTextRange;
+    if (CQV_MivoObject* single = range[0] >= 0 ? GetSingleText() : nullptr) {
+        auto* text = static_cast<CQV_MivoObjectGroupText*>(single);
+        const int64_t count = text->GetGlyphCount();
+        text->m_Cursor = std::min(range[0], count);
+        text->m_SelectionEnd = std::min(std::max<int64_t>(range[1], 0), count);
+    }
+    range[0] = range[1] = -1;
 }
 
 // ---------------------------------------------------------------- node selection

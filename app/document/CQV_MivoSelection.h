@@ -39,6 +39,10 @@ public:
     std::vector<int64_t> m_AfterIds;
     bool m_bBeforeTextCursor = false;
     bool m_bAfterTextCursor = false;
+    // The cursor and selection end inside the one selected text (-1 without one), so
+    // that undo inside a text gives back the glyphs that were selected.
+    int64_t m_BeforeTextRange[2] = {-1, -1};
+    int64_t m_AfterTextRange[2] = {-1, -1};
     std::vector<CQV_MivoObject*> m_Objects;
     CQV_MivoNodeSelection m_Nodes;
     bool m_bMixed = false;

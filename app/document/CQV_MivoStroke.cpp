@@ -44,7 +44,7 @@ CQV_MivoStrokeList::~CQV_MivoStrokeList()
 {
     Clear();
     for (CQV_MivoStroke* s : m_Retired)
-        delete s;
+        Mivo_KeepUntilExit(s);
 }
 
 void CQV_MivoStrokeList::Clear()

@@ -66,8 +66,19 @@ void CQV_UndoActionItem_Mivo_DeleteGlyph::ReleaseGlyph()
     m_bOwnsGlyph = false;
 }
 
-void CQV_UndoActionItem_Mivo_AddGlyph::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&) { RemoveGlyph(document); }
-void CQV_UndoActionItem_Mivo_AddGlyph::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&) { InsertGlyph(document); }
+void CQV_UndoActionItem_Mivo_AddGlyph::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    RemoveGlyph(document);
+    if (CQV_MivoObjectGroupText* text = m_bNames ? FindText(document, m_nPageId, m_nTextId) : nullptr)
+        text->m_Name = m_NameBefore;
+}
+
+void CQV_UndoActionItem_Mivo_AddGlyph::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    InsertGlyph(document);
+    if (CQV_MivoObjectGroupText* text = m_bNames ? FindText(document, m_nPageId, m_nTextId) : nullptr)
+        text->m_Name = m_NameAfter;
+}
 
 void CQV_UndoActionItem_Mivo_AddGlyph::RemoveGlyph(CQV_MivoData* document)
 {
@@ -110,6 +121,13 @@ void CQV_UndoActionItem_Mivo_AddGlyph::WriteXml(CQV_XmlWriter& writer, CQV_MivoU
     UndoWriteLong(writer, "pg", m_nPageId);
     UndoWriteLong(writer, "p", m_nTextId);
     UndoWriteLong(writer, "i", m_nIndex);
+    if (m_bNames) {
+        writer.WriteText(" n0=\"");
+        writer.WriteEscapedText(m_NameBefore);
+        writer.WriteText("\" n1=\"");
+        writer.WriteEscapedText(m_NameAfter);
+        writer.WriteText("\"");
+    }
     writer.WriteText(" >\n");
     if (glyph)
         format.WriteGlyph(glyph, writer);
@@ -124,6 +142,12 @@ bool CQV_UndoActionItem_Mivo_AddGlyph::ReadXml(const CQV_XmlElement& element, CQ
     m_nIndex = UndoAttrLong(element, "i", -1);
     if (m_nType == kDeleteGlyph)
         m_nPage = m_nPageId;
+    CQV_XmlAttribute before, after;
+    m_bNames = element.GetAttribute("n0", before) && element.GetAttribute("n1", after);
+    if (m_bNames) {
+        before.GetValue(m_NameBefore);
+        after.GetValue(m_NameAfter);
+    }
     bool ok = true;
     const bool listed = UndoForEachChild(element, [&](const CQV_XmlElement& child) {
         if (!UndoNameIs(child, "glyph"))

@@ -305,6 +305,11 @@ public:
     int64_t m_nTextId = -1;
     int64_t m_nIndex = -1;
     bool m_bOwnsGlyph = false;
+    // The text's name before and after the typing (a name the user gave is replaced by
+    // the typed text): undo and redo put each back. Unset, the name follows the glyphs.
+    bool m_bNames = false;
+    CQV_String m_NameBefore;
+    CQV_String m_NameAfter;
 
 protected:
     void RemoveGlyph(CQV_MivoData* document);

@@ -224,6 +224,16 @@ void CQV_UndoManager_Mivo::Add(CQV_UndoAction* action)
         return;
     const bool noAutoSave = static_cast<CQV_UndoAction_Mivo*>(action)->m_bNoAutoSave;
     CQV_UndoManager::Add(action);
+    // The oldest steps go while the folder holds more than its cap: a session of large
+    // page snapshots would otherwise fill the disk.
+    uint64_t total = 0;
+    for (const auto& kept : m_vActions)
+        total += static_cast<CQV_UndoAction_Mivo*>(kept.get())->GetFileBytes();
+    while (total > m_nFolderCap && m_vActions.size() > 1 && m_nCursor > 1) {
+        total -= std::min(total, static_cast<CQV_UndoAction_Mivo*>(m_vActions.front().get())->GetFileBytes());
+        m_vActions.erase(m_vActions.begin());
+        --m_nCursor;
+    }
     const int64_t before = s_UndoAdditions++;
     const int64_t count = GetActionCount();
     if (count == 1 || (count >= 2 && before >= 15 && !noAutoSave)) {
@@ -352,6 +362,27 @@ CQV_UndoAction_Mivo::~CQV_UndoAction_Mivo()
     m_pCheckpointFile.reset();
     if (!m_CopyFile.GetPathString().empty())
         ::unlink(m_CopyFile.GetPathText());
+    // A step that leaves the stack takes its page snapshots with it.
+    if (m_bUndoFileMade)
+        ::unlink(m_UndoFile.GetPathText());
+    if (m_bRedoFileMade)
+        ::unlink(m_RedoFile.GetPathText());
+}
+
+uint64_t CQV_UndoAction_Mivo::GetFileBytes() const
+{
+    uint64_t total = 0;
+    std::error_code ec;
+    for (const CQV_Path* file : {&m_CopyFile, &m_UndoFile, &m_RedoFile}) {
+        if (file == &m_UndoFile && !m_bUndoFileMade)
+            continue;
+        if (file == &m_RedoFile && !m_bRedoFileMade)
+            continue;
+        const uintmax_t size = fs::file_size(file->GetPathString(), ec);
+        if (!ec)
+            total += size;
+    }
+    return total;
 }
 
 void CQV_UndoAction_Mivo::AddItem(CQV_UndoActionItem_Mivo* item)
@@ -370,7 +401,10 @@ bool CQV_UndoAction_Mivo::Begin(uint64_t mode)
     if (mode & kModeSnapshot) {
         CQV_Path folder;
         m_UndoFile.GetParentFolder(&folder);
+        if (m_bUndoFileMade)
+            ::unlink(m_UndoFile.GetPathText());
         m_UndoFile = ReserveUndoFile(folder, "_undo%llu");
+        m_bUndoFileMade = !folder.GetPathString().empty();
         written = WriteSnapshot(m_UndoFile);
     }
     if (m_pDocument)
@@ -386,7 +420,10 @@ bool CQV_UndoAction_Mivo::End(uint64_t mode)
         return true;
     CQV_Path folder;
     m_RedoFile.GetParentFolder(&folder);
+    if (m_bRedoFileMade)
+        ::unlink(m_RedoFile.GetPathText());
     m_RedoFile = ReserveUndoFile(folder, "_redo%llu");
+    m_bRedoFileMade = !folder.GetPathString().empty();
     return WriteSnapshot(m_RedoFile);
 }
 
@@ -499,6 +536,13 @@ bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
             writer << static_cast<long long>(id);
             writer.WriteText("\" txt_cursor=\"");
             writer << (side == 0 ? selection.m_bBeforeTextCursor : selection.m_bAfterTextCursor);
+            const int64_t* range = side == 0 ? selection.m_BeforeTextRange : selection.m_AfterTextRange;
+            if (range[0] >= 0) {
+                writer.WriteText("\" txt_from=\"");
+                writer << static_cast<long long>(range[0]);
+                writer.WriteText("\" txt_to=\"");
+                writer << static_cast<long long>(range[1]);
+            }
             writer.WriteText("\" >\n");
             for (int64_t objectId : side == 0 ? selection.m_BeforeIds : selection.m_AfterIds) {
                 writer.WriteText("<select id=\"");
@@ -592,6 +636,9 @@ void CQV_UndoAction_Mivo::ReadSelection(const CQV_XmlElement& element, bool bAft
     CQV_XmlAttribute cursor;
     if (element.GetAttribute("txt_cursor", cursor))
         (bAfter ? selection.m_bAfterTextCursor : selection.m_bBeforeTextCursor) = cursor.GetValueBool();
+    int64_t* range = bAfter ? selection.m_AfterTextRange : selection.m_BeforeTextRange;
+    range[0] = UndoAttrLong(element, "txt_from", -1);
+    range[1] = UndoAttrLong(element, "txt_to", -1);
     UndoForEachChild(element, [&](const CQV_XmlElement& child) {
         CQV_XmlAttribute id;
         if (UndoNameIs(child, "select") && child.GetAttribute("id", id))

@@ -90,6 +90,8 @@ public:
         return i >= 0 && i < GetItemCount() ? m_vItems[static_cast<size_t>(i)].get() : nullptr;
     }
     bool IsSnapshot() const { return (m_nMode & kModeSnapshot) != 0; }
+    // The bytes of this step's files in the undo folder.
+    uint64_t GetFileBytes() const;
 
     uint64_t m_nFlags = 0;
     std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>> m_vItems;
@@ -104,6 +106,9 @@ public:
     uint64_t m_nMode = 0;
 
 private:
+    // Whether the snapshot files are this step's own (else they are unset names).
+    bool m_bUndoFileMade = false;
+    bool m_bRedoFileMade = false;
     bool WriteSnapshot(const CQV_Path& file);
     bool RestoreSnapshot(const CQV_Path& file);
     bool RestorePage(const CQV_XmlElement& element, CQV_MivoUndoFormat& format);
@@ -144,6 +149,7 @@ public:
     CQV_Path m_LatestRedo;
     CQV_MivoData* m_pDocument = nullptr;
     int64_t m_nAutoSaves = 0;  // how many auto-saves this manager triggered
+    uint64_t m_nFolderCap = uint64_t(1) << 30;  // bytes the kept steps' files may take
 };
 
 // The process-wide counters shared by all documents.

@@ -12,6 +12,18 @@ CQV_MivoObject* Mivo_GroupObjects(const std::vector<CQV_MivoObject*>& objects, i
         return nullptr;
     CQV_MivoObject* group = (flags & 1) ? static_cast<CQV_MivoObject*>(new CQV_MivoObjectGroupPath())
                                         : static_cast<CQV_MivoObject*>(new CQV_MivoObjectGroup());
+    // What the group cannot take leaves everything where it is, none detached and lost.
+    // A text-on-path pair takes at most two, of which at most one a text on a path.
+    int64_t texts = 0;
+    for (CQV_MivoObject* o : objects) {
+        bool fits = o && group->CanHoldChild(o);
+        if (fits && (flags & 1) && o->m_Type == kMivoTypeText)
+            fits = static_cast<CQV_MivoObjectGroupText*>(o)->m_TextKind == 2 && ++texts == 1;
+        if (!fits || ((flags & 1) && objects.size() > 2)) {
+            delete group;
+            return nullptr;
+        }
+    }
     const CQV_Color colour = objects.back()->m_LayerColor;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         (*it)->RemoveFromParent();

@@ -1,4 +1,5 @@
 #include "app/files/CQV_MivoAutoSaveStore.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -113,17 +114,16 @@ bool Mivo_RecoverAutoSave(const MIVO_AUTOSAVE_ENTRY& entry, const CQV_Path& targ
     }
     if (target.empty())
         return false;
-    const fs::path part = target.string() + ".part";
+    std::string part;
+    if (!qv_safe::CreateTempBeside(target.string(), part, ec))
+        return false;
     fs::copy_file(entry.file.GetPathString(), part, fs::copy_options::overwrite_existing, ec);
-    if (ec || !ReadsAsProject(CQV_Path(part.string()))) {
-        fs::remove(part, ec);
+    if (ec || !ReadsAsProject(CQV_Path(part))) {
+        qv_safe::DiscardTemp(part);
         return false;
     }
-    fs::rename(part, target, ec);
-    if (ec) {
-        fs::remove(part, ec);
+    if (!qv_safe::CommitTemp(part, target.string(), ec))
         return false;
-    }
     if (pWritten)
         pWritten->SetPath(target.string());
     // The copy is safe: the document's folder goes, and the process folder once empty.

@@ -26,7 +26,7 @@ void DrawPageObjects(CQV_MivoPage* page, CQV_MivoGfxContext& context, const CQV_
     for (CQV_MivoObject* child : page->m_pRoot->m_Children)
         Mivo_CollectPreviewObjects(list, child, false);
     context.SetLineWidth(lineWidth);
-    list.Draw(context, area, 0);
+    list.Draw(context, area, kMivoPreviewDrawFlags);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 class CQV_MivoData;
 class CQV_Path;
 
+// Outlines, fills and the content of groups: what a picture of a design shows.
+constexpr uint64_t kMivoPreviewDrawFlags = 0x7;
+
 class CQV_MivoPagePreviewRenderer {
 public:
     // Draws the page at the index over the whole surface; a missing page leaves the mat

@@ -16,6 +16,8 @@ public:
     {
         m_pDocument = document;
         m_Vesk.m_State.m_pDocument = document;
+        // Every record reads back what was there, empty texts included.
+        m_Vesk.m_bKeepEmptyTexts = true;
     }
     void WritePage(CQV_MivoPage* page, CQV_XmlWriter& writer) override { m_Vesk.WritePage(page, writer); }
     bool ReadPage(CQV_MivoPage* page, const CQV_XmlElement& element) override { return m_Vesk.ReadPage(page, element); }
@@ -66,8 +68,7 @@ public:
     {
         return m_Vesk.ReadGlyph(glyph, element);
     }
-    // The version-5 reader keeps texts without glyphs already.
-    void SetKeepEmptyTexts(bool) override {}
+    void SetKeepEmptyTexts(bool keep) override { m_Vesk.m_bKeepEmptyTexts = keep; }
 
 private:
     CQV_MivoVeskV5 m_Vesk{-1};

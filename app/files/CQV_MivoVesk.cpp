@@ -2,19 +2,25 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_XmlReaderSAX.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
@@ -33,6 +39,91 @@ bool ReadWholeFile(const CQV_Path& path, std::string& out)
         return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// The objects of a document, glyphs and page canvases included.
+int64_t CountObjects(const CQV_MivoData* document)
+{
+    int64_t count = 0;
+    std::vector<const CQV_MivoObject*> todo;
+    for (const CQV_MivoPage* page : document->m_Pages) {
+        todo.push_back(page->m_pRoot);
+        if (page->m_pCanvas)
+            todo.push_back(page->m_pCanvas);
+        count -= 1;  // the root is no object of the file
+    }
+    while (!todo.empty()) {
+        const CQV_MivoObject* object = todo.back();
+        todo.pop_back();
+        ++count;
+        for (const CQV_MivoObject* child : object->m_Children)
+            todo.push_back(child);
+    }
+    return count;
+}
+
+// The object elements a project file's bytes hold.
+int64_t CountObjectTags(const CQV_Path& path)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return 0;
+    static const char* const kNames[] = {"shape", "group", "group_text", "group_text_vert", "group_text_arch",
+                                          "group_text_path", "group_path", "group_folder", "group_canvas",
+                                          "image", "glyph"};
+    int64_t count = 0;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        size_t end = at + 1;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        const std::string name = text.substr(at + 1, end - at - 1);
+        for (const char* known : kNames)
+            if (name == known) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+// Whether the file's last tag is the end of a project file's root.
+bool EndsAsProject(const CQV_Path& path)
+{
+    std::ifstream in(path.GetPathString(), std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    const std::streamoff take = std::min<std::streamoff>(size, 64);
+    std::string tail(static_cast<size_t>(take), '\0');
+    in.seekg(size - take);
+    if (!in.read(tail.data(), take))
+        return false;
+    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back())))
+        tail.pop_back();
+    auto endsWith = [&tail](const std::string& end) {
+        return tail.size() >= end.size() && tail.compare(tail.size() - end.size(), end.size(), end) == 0;
+    };
+    // The writer's wrapper ends after the root; without the wrapper the root ends last.
+    std::string head(5, '\0');
+    in.seekg(0);
+    const bool wrapped = in.read(head.data(), 5) && head == "<xml ";
+    if (!wrapped)
+        return endsWith("</mivora>");
+    if (!endsWith("</xml>"))
+        return false;
+    tail.resize(tail.size() - 6);
+    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back())))
+        tail.pop_back();
+    return endsWith("</mivora>");
+}
+
+// 2 to 5 for the body elements "mivo2_data" ... "mivo5_data", 0 for any other name.
+int BodyVersion(const CQV_String& name)
+{
+    const char* text = name.GetString();
+    if (!text || std::strlen(text) != 10 || std::strncmp(text, "mivo", 4) || std::strcmp(text + 5, "_data"))
+        return 0;
+    return text[4] >= '2' && text[4] <= '5' ? text[4] - '0' : 0;
 }
 
 }  // namespace
@@ -167,8 +258,15 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     if (!parsed && !(flags & 3) && UpgradeOldFile(path))
         parsed = reader.OpenMemory(m_Repaired.data(), static_cast<int>(m_Repaired.size()), true);
     m_Repaired.clear();
+    // Damage inside a file that still ends as a project ends (one object's bytes): what
+    // stands around it is read and the user is told. A file cut short is refused.
+    if (!parsed && document && !(flags & 3) && EndsAsProject(path) &&
+        reader.OpenFileRecovering(path, &m_State.m_nDamageLine)) {
+        parsed = true;
+        m_State.m_bRecovered = true;
+    }
     if (!parsed || !document) {
-        m_nError = kMivoVeskErrorNotProject;
+        m_nError = path.FileExists() ? kMivoVeskErrorDamaged : kMivoVeskErrorNotProject;
         return false;
     }
     if (flags & kMivoVeskLoadInsert) {
@@ -182,8 +280,10 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
         m_nError = kMivoVeskErrorNotProject;
         return false;
     }
-    if (children.GetCount() == 0)
+    if (children.GetCount() == 0) {
+        m_nError = kMivoVeskErrorNotProject;
         return false;
+    }
 
     bool rootSeen = false;
     bool undoWithoutPage = false;
@@ -211,15 +311,33 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
                     ReadLayerPresetsHook(element);
                 } else if (mivo_vesk::NameIs(innerName, pBodyElement)) {
                     bodyDone = true;
+                    m_State.m_nBodyVersion = BodyVersion(innerName);
+                    const int64_t objectsBefore = CountObjects(document);
                     bodyRead = ReadDocument(document, element);
+                    // What the damage took: the objects the bytes name, less those read.
+                    if (bodyRead && m_State.m_bRecovered)
+                        m_State.m_nLostObjects =
+                            std::max<int64_t>(0, CountObjectTags(path) - (CountObjects(document) - objectsBefore));
+                } else if (!m_State.m_nBodyVersion) {
+                    m_State.m_nBodyVersion = BodyVersion(innerName);
                 }
             });
             if (bodyDone) {
                 // A reader that failed without saying why still failed.
                 if (!bodyRead)
-                    m_nError = m_State.m_nError ? m_State.m_nError : kMivoVeskErrorNotProject;
+                    m_nError = m_State.m_nError                ? m_State.m_nError
+                               : m_State.m_nBodyVersion < 5 ? kMivoVeskErrorOldVersion
+                                                            : kMivoVeskErrorNotProject;
                 return bodyRead;
             }
+            // The body of another version, or none: never an empty project in its place.
+            if (m_State.m_nBodyVersion == 5)
+                m_nError = kMivoVeskErrorOtherVersion;
+            else if (m_State.m_nBodyVersion)
+                m_nError = kMivoVeskErrorOldVersion;
+            else
+                m_nError = m_State.m_bRecovered ? kMivoVeskErrorDamaged : kMivoVeskErrorNotProject;
+            return false;
         } else if (mivo_vesk::NameIs(name, "mivo_undo")) {
             CQV_XmlAttribute page;
             undoWithoutPage = !child.GetAttribute("page", page);
@@ -277,11 +395,32 @@ bool CQV_MivoVesk::SaveFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     WriteDocument(document, writer);
     writer.WriteText("</mivora>\n");
     // Only a complete, flushed file replaces the earlier one.
-    if (!writer.Close()) {
+    const bool written = writer.Close();
+    // An earlier save that was killed left its temporary file; this one has its own.
+    qv_safe::RemoveLeftovers(path.GetPathString());
+    if (!written) {
         m_nError = kMivoVeskErrorCreate;
         return false;
     }
     return true;
+}
+
+unsigned long Mivo_VeskErrorTextId(int error)
+{
+    switch (error) {
+    case kMivoVeskErrorNone: return 0;
+    case kMivoVeskErrorDamaged: return 10530;
+    case kMivoVeskErrorOldVersion: return 10531;
+    case kMivoVeskErrorOtherVersion: return 10532;
+    default: return 10505;
+    }
+}
+
+unsigned long Mivo_VeskWarningTextId(const CQV_MivoVeskState& state)
+{
+    if (state.m_bRecovered)
+        return 10533;
+    return state.m_bTooDeep ? 10534 : 0;
 }
 
 // ---- the base protocol: write nothing, read nothing
@@ -408,6 +547,8 @@ bool CQV_MivoVeskReader::Load(const CQV_Path& path, CQV_MivoData* document, uint
 {
     m_pVesk.reset();
     m_pVesk.reset(CreateForExtension(path));
+    // What an interrupted save of this project left beside it goes when it is opened.
+    qv_safe::RemoveLeftovers(path.GetPathString());
     return m_pVesk->Load(path, document, flags);
 }
 

@@ -30,7 +30,20 @@ enum : uint32_t {
     kMivoVeskSaveImageReferences = 8,
 };
 // Error codes of m_nError.
-enum : int { kMivoVeskErrorNone = 0, kMivoVeskErrorNotProject = 1, kMivoVeskErrorPreview = 5, kMivoVeskErrorCreate = 6 };
+enum : int {
+    kMivoVeskErrorNone = 0,
+    kMivoVeskErrorNotProject = 1,
+    kMivoVeskErrorPreview = 5,
+    kMivoVeskErrorCreate = 6,
+    kMivoVeskErrorDamaged = 7,  // not well-formed, and nothing of a project could be read
+    kMivoVeskErrorOldVersion = 8,  // a project of versions 1 to 4, which are not read here
+    kMivoVeskErrorOtherVersion = 9,  // a current project under another version's extension
+};
+
+// The text id of the message for an error code; 0 for none.
+unsigned long Mivo_VeskErrorTextId(int error);
+// The text id of what a read that succeeded has to tell (parts left out), or 0.
+unsigned long Mivo_VeskWarningTextId(const CQV_MivoVeskState& state);
 
 class CQV_MivoVesk {
 public:

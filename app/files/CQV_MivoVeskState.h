@@ -58,4 +58,12 @@ public:
     std::map<std::string, std::vector<CQV_MivoObjectImage*>> m_MissingImages;
     std::map<int64_t, CQV_MivoObject*> m_ObjectsById;
     int m_nError = 0;
+    // What a read could not take and the user is told of: objects nested beyond the
+    // cap, a damaged file read as far as it goes (with the line of the damage), and
+    // the version of the body element met (2 for "mivo2_data" ...).
+    bool m_bTooDeep = false;
+    bool m_bRecovered = false;
+    long m_nDamageLine = 0;
+    long m_nLostObjects = 0;
+    int m_nBodyVersion = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
@@ -1104,9 +1105,9 @@ void CQV_MivoVeskV5::ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_X
 bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     CQV_String text;
-    if (GetAttrText(e, "name", text) && text.GetLength() < 128)
+    if (GetAttrText(e, "name", text))
         object->m_Name = text;
-    if (GetAttrText(e, "library", text) && text.GetLength() < 128)
+    if (GetAttrText(e, "library", text))
         object->m_Library = text;
     unsigned long packed = 0;
     if (GetAttrULong(e, "layer_color", packed))
@@ -1153,10 +1154,7 @@ bool CQV_MivoVeskV5::ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& e
         if (!object)
             return;
         if (!ReadObject(object.get(), child)) {
-            // The selection must not keep an object that is thrown away.
-            for (QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
-                if (entry.pObject == object.get())
-                    entry.pObject = nullptr;
+            DropReadObject(object.release());
             return;
         }
         read.push_back(object.release());
@@ -1165,13 +1163,46 @@ bool CQV_MivoVeskV5::ReadObjects(CQV_MivoObject* parent, const CQV_XmlElement& e
     return true;
 }
 
+bool CQV_MivoVeskV5::NoteDepth()
+{
+    if (m_nDepth < kVeskMaxDepth)
+        return true;
+    // Left out, and the user is told.
+    m_State.m_bTooDeep = true;
+    return false;
+}
+
+void CQV_MivoVeskV5::DropReadObject(CQV_MivoObject* object)
+{
+    if (!object)
+        return;
+    // Nothing read later may reach the object or its children through the state.
+    std::vector<CQV_MivoObject*> gone{object};
+    for (size_t k = 0; k < gone.size(); ++k)
+        gone.insert(gone.end(), gone[k]->m_Children.begin(), gone[k]->m_Children.end());
+    const std::set<CQV_MivoObject*> set(gone.begin(), gone.end());
+    for (QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
+        if (set.count(entry.pObject))
+            entry.pObject = nullptr;
+    for (auto it = m_State.m_ObjectsById.begin(); it != m_State.m_ObjectsById.end();)
+        it = set.count(it->second) ? m_State.m_ObjectsById.erase(it) : std::next(it);
+    for (auto& [name, images] : m_State.m_MissingImages)
+        std::erase_if(images, [&](CQV_MivoObjectImage* image) {
+            return set.count(static_cast<CQV_MivoObject*>(image)) != 0;
+        });
+    delete object;
+}
+
 void CQV_MivoVeskV5::AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children)
 {
     if (children.empty())
         return;
-    if (!parent->m_Children.empty()) {
+    // A parent that is not empty, or that takes only some kinds (a text on a path and
+    // its shape), takes them one by one; what it refuses is not kept.
+    if (!parent->m_Children.empty() || parent->m_Type == kMivoTypeGroupPath) {
         for (CQV_MivoObject* child : children)
-            parent->AddChild(child);
+            if (!parent->AddChild(child))
+                DropReadObject(child);
         return;
     }
     // New objects of a new list: attached in one go and the bounds taken once, where
@@ -1240,7 +1271,7 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
             ReadTransform(object, child);
         } else if (!ReadEffect(object, child, name) &&
                    (NameIs(name, "object") || NameIs(name, "object_group") || NameIs(name, "shape")) &&
-                   m_nDepth < kVeskMaxDepth) {
+                   NoteDepth()) {
             ++m_nDepth;
             std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(name.GetString(), child));
             if (made && ReadObject(made.get(), child))
@@ -1257,7 +1288,7 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
 bool CQV_MivoVeskV5::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
 {
     ReadStyleAttributes(group, e);
-    if (m_nDepth >= kVeskMaxDepth) {
+    if (!NoteDepth()) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;
     }
@@ -1273,7 +1304,7 @@ bool CQV_MivoVeskV5::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
         } else if (NameIs(name, "shape") || NameIs(name, "group")) {
             std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(name.GetString(), child));
             if (made && ReadObject(made.get(), child))
-                group->AddChild(made.release());
+                AttachReadChildren(group, {made.release()});
         }
     });
     --m_nDepth;
@@ -1557,7 +1588,7 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
                 ++line;
         }
     }
-    const bool acceptEmpty = m_State.m_nLoadFlags & 0x10;
+    const bool acceptEmpty = m_bKeepEmptyTexts || (m_State.m_nLoadFlags & 0x10);
     if (text->m_TextKind != 2 && text->m_Children.empty() && !acceptEmpty) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;
@@ -1598,23 +1629,28 @@ bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement&
             ReadTransform(group, child);
             std::copy(group->m_Transform, group->m_Transform + 9, saved);
             Mivo_MatrixIdentity(group->m_Transform);
-        } else if (NameIs(name, "objects") && m_nDepth < kVeskMaxDepth) {
+        } else if (NameIs(name, "objects") && NoteDepth()) {
             ++m_nDepth;
             ForEachChild(child, nullptr, [&](const CQV_XmlElement& item, const CQV_String& itemName) {
                 std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(itemName.GetString(), item));
                 if (!made || !ReadObject(made.get(), item))
                     return;
-                if (made->m_Type == kMivoTypeText)
-                    text = std::move(made);
+                // The first text and the first shape make the pair; more is not the pair's.
+                std::unique_ptr<CQV_MivoObject>& slot = made->m_Type == kMivoTypeText ? text : guide;
+                if (slot)
+                    DropReadObject(made.release());
                 else
-                    guide = std::move(made);
+                    slot = std::move(made);
             });
             --m_nDepth;
         }
     });
     // Only a complete pair is kept.
-    if (!text || !guide)
+    if (!text || !guide || !group->CanHoldChild(text.get())) {
+        DropReadObject(text.release());
+        DropReadObject(guide.release());
         return true;
+    }
     group->AddChild(guide.release());
     group->AddChild(text.release());
     group->LinkText(start);

@@ -144,11 +144,21 @@ protected:
     void WriteContainer(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& writer);
     void WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& writer);
     void AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children);
+    // Deletes an object read but not kept, and every reference the read holds to it.
+    void DropReadObject(CQV_MivoObject* object);
+    // False (and noted in the state) when one more level of nesting is beyond the cap.
+    bool NoteDepth();
 
     // The point string of one sub-path, its coordinates masked with the two keys.
     void WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKey, uint32_t subKey, int index,
                      CQV_XmlWriter& writer);
 
+public:
+    // Keeps texts without glyphs: undo records hold them (a text the text tool emptied
+    // and then removed must come back as it was).
+    bool m_bKeepEmptyTexts = false;
+
+protected:
     uint32_t m_nListKey = 0;  // the masking key of the path list being read
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
 };
@@ -193,9 +203,9 @@ public:
 class CQV_MivoVeskV2 : public CQV_MivoVesk {
 public:
     using CQV_MivoVesk::CQV_MivoVesk;
-    bool Load(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    bool Load(const CQV_Path& path, CQV_MivoData*, uint32_t) override
     {
-        m_nError = kMivoVeskErrorNotProject;
+        m_nError = DetectVersion(path) ? kMivoVeskErrorOldVersion : kMivoVeskErrorNotProject;
         return false;
     }
     bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
@@ -209,9 +219,9 @@ public:
 class CQV_MivoVeskV1 : public CQV_MivoVesk {
 public:
     using CQV_MivoVesk::CQV_MivoVesk;
-    bool Load(const CQV_Path&, CQV_MivoData*, uint32_t) override
+    bool Load(const CQV_Path& path, CQV_MivoData*, uint32_t) override
     {
-        m_nError = kMivoVeskErrorNotProject;
+        m_nError = DetectVersion(path) ? kMivoVeskErrorOldVersion : kMivoVeskErrorNotProject;
         return false;
     }
 };

@@ -1,4 +1,5 @@
 #include "app/files/CQV_SvgDocument.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 #include <algorithm>
 #include <atomic>
@@ -76,7 +77,7 @@ CQV_SvgDocument::~CQV_SvgDocument()
     if (m_Stream.is_open()) {
         // Never finished: the temporary file is dropped, the target left alone.
         m_Stream.close();
-        std::remove(m_TempPath.c_str());
+        qv_safe::DiscardTemp(m_TempPath);
     }
 }
 
@@ -89,10 +90,13 @@ bool CQV_SvgDocument::WriteHeader(const std::string& path, const CQV_SvgHeader& 
     if (std::filesystem::exists(path, ec) && !overwrite)
         return false;
     m_Path = path;
-    m_TempPath = path + ".tmp" + std::to_string(getpid());
-    m_Stream.open(m_TempPath, std::ios::binary | std::ios::trunc);
-    if (!m_Stream)
+    if (!qv_safe::CreateTempBeside(path, m_TempPath, ec))
         return false;
+    m_Stream.open(m_TempPath, std::ios::binary | std::ios::trunc);
+    if (!m_Stream) {
+        qv_safe::DiscardTemp(m_TempPath);
+        return false;
+    }
     Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
     if (!m_Comment.empty()) {
         // "--" may not appear inside a comment.
@@ -162,14 +166,11 @@ bool CQV_SvgDocument::Finish()
     const bool written = bool(m_Stream);
     m_Stream.close();
     if (!written || m_Stream.fail()) {
-        std::remove(m_TempPath.c_str());
+        qv_safe::DiscardTemp(m_TempPath);
         return false;
     }
-    if (std::rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
-        std::remove(m_TempPath.c_str());
-        return false;
-    }
-    return true;
+    std::error_code ec;
+    return qv_safe::CommitTemp(m_TempPath, m_Path, ec);
 }
 
 void CQV_SvgDocument::Write(const char* pText)

@@ -26,6 +26,11 @@ void ExitRemoveTempFiles()
 {
     if (Mivo_OtherUndoOwnersAlive())
         return;
+    // The picture and pattern copies of this session: nothing refers to them once
+    // every project is closed.
+    if (const MIVO_APP_CONTEXT* context = Mivo_GetCurrentAppContext())
+        if (!context->folders[kMivo_FolderAssets].GetPathString().empty())
+            Mivo_EmptyAssetsFolder(context->folders[kMivo_FolderAssets]);
     CQV_Path temp;
     if (QV_GetAppTempFolderPath(&temp) && temp.IsDirectory() && !temp.IsShortcut())
         temp.DeleteFolderContents(false);

@@ -193,14 +193,23 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         reader->m_pVesk->m_State.m_pDocument = document;
         reader->m_pVesk->m_State.m_FilePath = path;
         made.release();
-        return OnProjectRead(reader.release(), flags);
+        // Read with parts left out: the user is told what before working on it.
+        const unsigned long warning = Mivo_VeskWarningTextId(reader->m_pVesk->m_State);
+        const long damageLine = reader->m_pVesk->m_State.m_nDamageLine;
+        const long lost = reader->m_pVesk->m_State.m_nLostObjects;
+        const bool opened = OnProjectRead(reader.release(), flags);
+        if (warning)
+            Mivo_MessageBoxId(GetParentWindow(), 10000, warning, path.GetPathText(), damageLine, lost);
+        return opened;
     }
     // A reused current document keeps its own name.
     if (!made) {
         document->m_FilePath = previousPath;
         document->SetTitle(previousTitle);
     }
-    Mivo_MessageBoxId(GetParentWindow(), 10000, 10505, path.GetPathText());
+    Mivo_MessageBoxId(GetParentWindow(), 10000,
+                      Mivo_VeskErrorTextId(reader->m_pVesk ? reader->m_pVesk->m_nError : kMivoVeskErrorNotProject),
+                      path.GetPathText());
     return false;
 }
 

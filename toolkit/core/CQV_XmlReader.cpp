@@ -443,6 +443,34 @@ bool CQV_XmlReader::OpenFile(const CQV_Path& path)
     return true;
 }
 
+bool CQV_XmlReader::OpenFileRecovering(const CQV_Path& path, long* pDamageLine)
+{
+    FreeDocument();
+    m_DocumentPath = path;
+    if (pDamageLine)
+        *pDamageLine = 0;
+    const char* text = path.GetPathText();
+    struct stat st;
+    if (!text || !*text || stat(text, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return false;
+    ctxt->sax->entityDecl = RefuseEntityDeclaration;
+    m_pDocument = xmlCtxtReadFile(ctxt, text, nullptr, kBaseOptions | XML_PARSE_HUGE | XML_PARSE_RECOVER);
+    // Recovery goes on past faults, never past a refused entity declaration.
+    if (m_pDocument && (ctxt->disableSAX || ctxt->errNo == XML_ERR_USER_STOP))
+        FreeDocument();
+    if (m_pDocument && !ctxt->wellFormed && pDamageLine) {
+        const xmlError* error = xmlCtxtGetLastError(ctxt);
+        *pDamageLine = error ? error->line : 0;
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (m_pDocument && !xmlDocGetRootElement(m_pDocument))
+        FreeDocument();
+    return m_pDocument != nullptr;
+}
+
 bool CQV_XmlReader::OpenMemory(const void* pBuffer, int nLength, bool bLocalData)
 {
     FreeDocument();

@@ -101,6 +101,9 @@ public:
     // Parses a local file with libxml2's size limits lifted (projects carry long Base64
     // values). False when it does not parse or has no root element.
     bool OpenFile(const CQV_Path& path);
+    // The same file, damaged: read as far as the parser's recovery goes (elements after
+    // a fault may be missing). The line of the last fault goes to pDamageLine.
+    bool OpenFileRecovering(const CQV_Path& path, long* pDamageLine);
     // Parses bytes with libxml2's default limits, as fits replies from the network; pass
     // bLocalData for bytes that come from the user's own files.
     bool OpenMemory(const void* pBuffer, int nLength, bool bLocalData = false);

@@ -1,7 +1,7 @@
 #include "toolkit/core/CQV_XmlWriter.h"
 
 #include "toolkit/core/QV_Base64.h"
-#include "toolkit/core/QV_FileUtil_p.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_Color.h"
 
 #include <algorithm>
@@ -125,12 +125,13 @@ bool CQV_XmlWriter::Open(const CQV_Path& path, const CQV_FileWriterSettings& set
         if (S_ISDIR(st.st_mode) || !bOverwrite)
             return false;
     }
-    if (!qv_file::CreateTempBeside(target, m_TempPath))
+    std::error_code ec;
+    if (!qv_safe::CreateTempBeside(target, m_TempPath, ec))
         return false;
     m_Stream.clear();
     m_Stream.open(m_TempPath, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!m_Stream.is_open()) {
-        unlink(m_TempPath.c_str());
+        qv_safe::DiscardTemp(m_TempPath);
         m_TempPath.clear();
         return false;
     }
@@ -156,10 +157,11 @@ bool CQV_XmlWriter::Close()
     m_Stream.close();
     ok = ok && !m_Stream.fail();
     if (ok) {
-        ok = qv_file::CommitTemp(m_TempPath, m_DocumentPath.GetPathText());
+        std::error_code ec;
+        ok = qv_safe::CommitTemp(m_TempPath, m_DocumentPath.GetPathString(), ec);
     } else {
         // Keep what was there before rather than a truncated document.
-        unlink(m_TempPath.c_str());
+        qv_safe::DiscardTemp(m_TempPath);
     }
     m_TempPath.clear();
     return ok;

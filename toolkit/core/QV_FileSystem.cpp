@@ -1,4 +1,5 @@
 #include "toolkit/core/QV_FileSystem_p.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -387,42 +388,7 @@ bool WriteAll(int fd, const void* pData, size_t nSize, std::error_code& ec)
 
 bool WriteFileAtomically(const std::string& path, const void* pData, size_t nSize, std::error_code& ec)
 {
-    const std::string dst = StripTrailingSlashes(path);
-    std::string temp = ReserveSiblingName(dst, ec);
-    if (temp.empty())
-        return false;
-    int fd = open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    bool bOk = fd >= 0;
-    if (!bOk)
-        ec = LastErrno();
-    if (bOk)
-        bOk = WriteAll(fd, pData, nSize, ec);
-    if (fd >= 0) {
-        // mkstemp made the file 0600: keep the mode of the file being replaced,
-        // else give the usual mode of new files.
-        struct stat stOld;
-        if (stat(dst.c_str(), &stOld) == 0 && S_ISREG(stOld.st_mode)) {
-            fchmod(fd, stOld.st_mode & 07777);
-        } else {
-            mode_t mask = umask(0);
-            umask(mask);
-            fchmod(fd, 0666 & ~mask);
-        }
-        if (bOk && fsync(fd) != 0) {
-            ec = LastErrno();
-            bOk = false;
-        }
-        if (close(fd) != 0 && bOk) {
-            ec = LastErrno();
-            bOk = false;
-        }
-    }
-    if (bOk && rename(temp.c_str(), dst.c_str()) == 0)
-        return true;
-    if (bOk)
-        ec = LastErrno();
-    unlink(temp.c_str());
-    return false;
+    return qv_safe::WriteFileAtomically(StripTrailingSlashes(path), pData, nSize, ec);
 }
 
 std::string HomeDir()

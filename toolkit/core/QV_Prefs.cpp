@@ -2,6 +2,7 @@
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_FileSystem_p.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 #include <utf8.h>
 
@@ -319,20 +320,12 @@ private:
 // Replaces the file as a whole: a reader sees the old or the new content, never a mix.
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
-    std::string tempName = path + ".XXXXXX";
-    std::vector<char> name(tempName.begin(), tempName.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
     std::error_code ec;
-    bool ok = qv_fs::WriteAll(fd, data.data(), data.size(), ec) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(name.data(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(name.data());
-    return ok;
+    // Settings stay the user's own, whatever mode an older file had.
+    if (!qv_safe::WriteFileAtomically(path, data.data(), data.size(), ec, 0600))
+        return false;
+    ::chmod(path.c_str(), 0600);
+    return true;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "toolkit/core/QV_Zip.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -79,9 +80,15 @@ QV_ZipHandle QV_CreateZip(const char* pPath, const char* /*pPassword*/)
     auto* h = new QV_ZIP;
     h->finalPath = pPath;
     // Written beside the target and renamed at close, so a failed run leaves no half archive.
-    h->tempPath = h->finalPath + ".part";
+    std::error_code ec;
+    if (!qv_safe::CreateTempBeside(h->finalPath, h->tempPath, ec)) {
+        delete h;
+        return nullptr;
+    }
+    // The temporary file exists (and is locked); the archive writer replaces its content.
     h->file = zipOpen64(h->tempPath.c_str(), APPEND_STATUS_CREATE);
     if (!h->file) {
+        qv_safe::DiscardTemp(h->tempPath);
         delete h;
         return nullptr;
     }
@@ -134,10 +141,11 @@ int QV_CloseZip(QV_ZipHandle h)
     if (!h)
         return -1;
     int rc = zipClose(h->file, nullptr);
-    if (rc == ZIP_OK && rename(h->tempPath.c_str(), h->finalPath.c_str()) != 0)
-        rc = -3;
+    std::error_code ec;
     if (rc != ZIP_OK)
-        unlink(h->tempPath.c_str());
+        qv_safe::DiscardTemp(h->tempPath);
+    else if (!qv_safe::CommitTemp(h->tempPath, h->finalPath, ec))
+        rc = -3;
     // The archive stays valid without a file that could not be added, but the
     // upload must not be reported as complete.
     else if (h->failed)

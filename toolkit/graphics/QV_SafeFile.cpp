@@ -1,14 +1,14 @@
 #include "toolkit/graphics/QV_SafeFile_p.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <fcntl.h>
+
+#include "toolkit/core/QV_SafeWrite.h"
 
 QV_SafeFile::~QV_SafeFile()
 {
     CloseFile();
     if (!m_bDone && !m_sTemp.empty())
-        unlink(m_sTemp.c_str());
+        qv_safe::DiscardTemp(m_sTemp);
 }
 
 bool QV_SafeFile::Open(const char* pszTarget)
@@ -16,18 +16,11 @@ bool QV_SafeFile::Open(const char* pszTarget)
     if (!pszTarget || !*pszTarget || m_pFile)
         return false;
     m_sTarget = pszTarget;
-    std::string tmpl = m_sTarget + ".tmp-XXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0)
+    std::error_code ec;
+    if (!qv_safe::CreateTempBeside(m_sTarget, m_sTemp, ec))
         return false;
-    m_sTemp = tmpl;
-    fchmod(fd, 0644);
-    m_pFile = fdopen(fd, "wb");
-    if (!m_pFile) {
-        close(fd);
-        return false;
-    }
-    return true;
+    m_pFile = std::fopen(m_sTemp.c_str(), "wb");
+    return m_pFile != nullptr;
 }
 
 bool QV_SafeFile::CloseFile()
@@ -44,8 +37,8 @@ bool QV_SafeFile::Commit()
 {
     if (m_sTemp.empty() || !CloseFile())
         return false;
-    if (std::rename(m_sTemp.c_str(), m_sTarget.c_str()) != 0)
-        return false;
+    std::error_code ec;
+    // The helper removes the temporary file when the commit fails.
     m_bDone = true;
-    return true;
+    return qv_safe::CommitTemp(m_sTemp, m_sTarget, ec);
 }

@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "MivoTestShapes_p.h"
@@ -338,6 +339,112 @@ TEST(Page, MoveSelectionIntoLeavesWhatTheTargetCannotHold)
     EXPECT_TRUE(f.page->MoveSelectionInto(text, nullptr));
     EXPECT_EQ(shape->m_pParent, f.page->m_pRoot);
     EXPECT_EQ(text->GetChildIndex(shape), -1);
+}
+
+// Fault: the empty containers left after the move were swept with the target and the
+// moved objects among them, so an empty text dropped into an empty group freed both.
+TEST(Page, MoveSelectionIntoKeepsAnEmptyTargetAndWhatItTook)
+{
+    PageFixture f;
+    auto* target = new CQV_MivoObjectGroup();
+    f.page->AddObject(target, 0, nullptr);
+    auto* text = new CQV_MivoObjectGroupText();
+    f.page->AddObject(text, 0, nullptr);
+    auto* emptied = new CQV_MivoObjectGroup();
+    CQV_MivoObject* lone = Mivo_TestSquare(0, 0, 1, 1);
+    emptied->AddChild(lone);
+    f.page->AddObject(emptied, 0, nullptr);
+
+    f.page->m_Selection.Add(text, false, false);
+    f.page->m_Selection.Add(lone, false, false);
+    ASSERT_TRUE(f.page->MoveSelectionInto(target, nullptr));
+    ASSERT_EQ(f.page->m_pRoot->GetChildIndex(emptied), -1);  // emptied by the move: gone
+    EXPECT_EQ(target->m_pParent, f.page->m_pRoot);
+    EXPECT_EQ(text->m_pParent, target);
+    EXPECT_EQ(lone->m_pParent, target);
+    EXPECT_EQ(target->m_Children.size(), 2u);
+
+    f.page->ClearSelection();
+    auto* other = new CQV_MivoObjectGroup();
+    f.page->AddObject(other, 0, nullptr);
+    f.page->m_Selection.Add(text, false, false);
+    ASSERT_TRUE(f.page->MoveSelectionInto(other, nullptr));
+    EXPECT_EQ(text->m_pParent, other);
+    EXPECT_EQ(text->m_Children.size(), 0u);
+
+    // Nothing the empty target can take (its own layer): it stays, empty.
+    f.page->ClearSelection();
+    auto* layer = new CQV_MivoObjectGroup();
+    auto* inner = new CQV_MivoObjectGroup();
+    layer->AddChild(inner);
+    f.page->AddObject(layer, 0, nullptr);
+    f.page->m_Selection.Add(layer, false, false);
+    ASSERT_TRUE(f.page->MoveSelectionInto(inner, nullptr));
+    EXPECT_EQ(inner->m_pParent, layer);
+    EXPECT_TRUE(inner->m_Children.empty());
+    EXPECT_EQ(layer->m_pParent, f.page->m_pRoot);
+}
+
+// Fault: a shape dragged into a text-on-path group was taken, and after saving and
+// reopening the text ran along the dragged shape with the guide and a shape gone.
+TEST(Page, TextOnPathGroupTakesOneTextOnAPathAndOneShape)
+{
+    PageFixture f;
+    auto* pair = new CQV_MivoObjectGroupPath();
+    CQV_MivoObject* guide = Mivo_TestSquare(0, 0, 1, 1);
+    auto* text = new CQV_MivoObjectGroupTextPath();
+    EXPECT_TRUE(pair->AddChild(guide));
+    EXPECT_TRUE(pair->AddChild(text));
+    f.page->AddObject(pair, 0, nullptr);
+    ASSERT_EQ(pair->m_Children.size(), 2u);
+
+    CQV_MivoObject* shape = f.Layer(5);
+    f.page->m_Selection.Add(shape, false, false);
+    EXPECT_TRUE(f.page->MoveSelectionInto(pair, nullptr));
+    EXPECT_EQ(shape->m_pParent, f.page->m_pRoot);
+    EXPECT_EQ(pair->m_Children.size(), 2u);
+    EXPECT_EQ(guide->m_pParent, pair);
+    EXPECT_EQ(text->m_pParent, pair);
+}
+
+struct GroupPathCase {
+    const char* name;
+    int held;  // 0 nothing, 1 a shape, 2 a text on a path
+    int offered;  // 1 a shape, 2 a text on a path, 3 a plain text
+    bool taken;
+};
+
+TEST(Page, TextOnPathGroupChildKinds)
+{
+    const GroupPathCase cases[] = {
+        {"shape into an empty pair", 0, 1, true},
+        {"text on a path into an empty pair", 0, 2, true},
+        {"plain text never", 0, 3, false},
+        {"text beside the shape", 1, 2, true},
+        {"second shape, as the grouping makes", 1, 1, true},
+        {"shape beside the text", 2, 1, true},
+        {"second text", 2, 2, false},
+    };
+    auto make = [](int kind) -> CQV_MivoObject* {
+        if (kind == 1)
+            return Mivo_TestSquare(0, 0, 1, 1);
+        if (kind == 2)
+            return new CQV_MivoObjectGroupTextPath();
+        return new CQV_MivoObjectGroupText();
+    };
+    CQV_MivoObjectGroupPath full;
+    full.AddChild(make(1));
+    full.AddChild(make(2));
+    std::unique_ptr<CQV_MivoObject> third(make(1));
+    EXPECT_FALSE(full.CanHoldChild(third.get())) << "a third object";
+    for (const GroupPathCase& c : cases) {
+        CQV_MivoObjectGroupPath pair;
+        if (c.held) {
+            ASSERT_TRUE(pair.AddChild(make(c.held))) << c.name;
+        }
+        std::unique_ptr<CQV_MivoObject> offered(make(c.offered));
+        EXPECT_EQ(pair.CanHoldChild(offered.get()), c.taken) << c.name;
+    }
 }
 
 // Fault: an object deleted through the tree stayed in the page's selection, which then

@@ -5,12 +5,20 @@
 #include <fstream>
 #include <string>
 
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoStroke.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_BitStream.h"
 
 namespace {
 
 using mivora_test::TempDir;
+
+const int kOwnerOfTheLists = 0;
 
 CQV_MivoStroke* Custom(double a, double b)
 {
@@ -129,4 +137,45 @@ TEST(StrokeRegistry, OneListPerKey)
     Mivo_CreateStrokeList(nullptr);
     Mivo_DeleteStrokeLists();
     EXPECT_EQ(Mivo_FindStrokeList(nullptr), nullptr);
+}
+
+// Fault pinned: the workspace deletes its shared lists while documents are still open;
+// the dash style (and stone) a live shape pointed at was freed with its list, and the
+// next write of the shape read freed memory.
+TEST(SharedListsShutdown, ShapesOutliveTheListsTheyPointInto)
+{
+    CQV_MivoStrokeList* strokes = Mivo_CreateStrokeList(&kOwnerOfTheLists);
+    ASSERT_NE(strokes, nullptr);
+    strokes->AddDefaults();
+    strokes->Add(Custom(7, 2));
+    CQV_MivoRhinestoneStoneList* stones = Mivo_CreateStoneList(&kOwnerOfTheLists);
+    ASSERT_NE(stones, nullptr);
+    CQV_MivoRhinestoneStone* stone = stones->AddPicture(Mivo_TestSquare(0, 0, 4, 4));
+    stone->m_pObject->SetName("round");
+
+    CQV_MivoData document(nullptr);
+    auto* page = new CQV_MivoPage(&document);
+    document.AddPage(page);
+    CQV_MivoObject* dashed = Mivo_TestSquareInches(0, 0, 2, 2);
+    page->AddObject(dashed, 0, nullptr);
+    dashed->SetLineStyle(strokes->GetAt(6), true);
+    CQV_MivoObject* studded = Mivo_TestSquareInches(3, 0, 2, 2);
+    page->AddObject(studded, 0, nullptr);
+    CQV_MivoRhinestoneSettings settings;
+    settings.m_pStone = stone;
+    studded->SetRhinestone(&settings, false);
+
+    // The workspace's order: the lists first, the documents after.
+    stones->Remove(stone);
+    EXPECT_TRUE(Mivo_DeleteStrokeList(&kOwnerOfTheLists));
+    EXPECT_TRUE(Mivo_RemoveStoneList(&kOwnerOfTheLists));
+
+    CQV_BitStream out;
+    dashed->WriteBinary(out, 0x1234);
+    ASSERT_NE(dashed->GetLineStyle(), nullptr);
+    EXPECT_EQ(dashed->GetLineStyle()->m_Lengths[0], 7);
+    std::unique_ptr<CQV_MivoObject> copy(studded->Clone(1, 0xffff));
+    studded->UpdateEffects();
+    ASSERT_TRUE(studded->GetRhinestone());
+    EXPECT_TRUE(studded->GetRhinestone()->m_pStone->m_pObject->m_Name.IsEqual("round"));
 }

@@ -627,6 +627,72 @@ TEST(CQV_MivoVeskObjects, AttributeEdgeCasesAndBrokenShapes)
     EXPECT_TRUE(objects[6]->m_Children.empty());
 }
 
+// Fault pinned: names and library names of 128 bytes and more were written but left
+// out on reading.
+TEST(CQV_MivoVeskObjects, NamesOfAnyLengthRoundTrip)
+{
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += "\xc4\x85" "b";  // a two-byte letter and a plain one
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"127 bytes", std::string(127, 'a')},
+        {"128 bytes", std::string(128, 'b')},
+        {"129 bytes, quotes and angles", std::string(120, 'c') + "\"<&>'z"},
+        {"15000 bytes of UTF-8", many},
+    };
+    mivora_test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoData doc(nullptr);
+        auto* page = new CQV_MivoPage(&doc);
+        doc.AddPage(page);
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 96));
+        shape->SetName(c.text.c_str());
+        shape->m_Library = c.text.c_str();
+        page->m_pRoot->AddChild(shape);
+        const std::string path = dir.File("names.vesk5");
+        ASSERT_TRUE(CQV_MivoVeskWriter().Save(CQV_Path(path), &doc, kMivoVeskSaveNoPreview));
+        CQV_MivoData back(nullptr);
+        ASSERT_TRUE(CQV_MivoVeskReader().Load(CQV_Path(path), &back, 0));
+        ASSERT_EQ(back.m_Pages.size(), 1u);
+        ASSERT_EQ(back.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
+        const CQV_MivoObject* read = back.m_Pages[0]->m_pRoot->m_Children[0];
+        EXPECT_EQ(std::string(read->m_Name.GetString() ? read->m_Name.GetString() : ""), c.text);
+        EXPECT_EQ(std::string(read->m_Library.GetString() ? read->m_Library.GetString() : ""), c.text);
+    }
+}
+
+// Fault pinned: a text-on-path group of a file with more than its text and its shape
+// kept the last shape read as the text's path, dropping the guide.
+TEST(CQV_MivoVeskObjects, TextOnPathGroupKeepsItsFirstShapeAndText)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("pair.vesk5");
+    std::ofstream(path) << "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                           "<mivora version_major=\"3\" version_minor=\"3\" product=\"pexa3\">\n<mivo5_data><pages>"
+                           "<page><objects><group_path id=\"1\"><objects>"
+                           "<shape id=\"2\" name=\"guide\"><path_list><pth i=\"1\" pts=\"Mp:0,0 Lx:100,0 ;\"/>"
+                           "</path_list></shape>"
+                           "<group_text_path id=\"3\" name=\"words\"/>"
+                           "<shape id=\"4\" name=\"dragged\"><path_list><pth i=\"1\" pts=\"Mp:0,50 Lx:100,50 ;\"/>"
+                           "</path_list></shape>"
+                           "</objects></group_path></objects></page></pages></mivo5_data></mivora>\n</xml>\n";
+    CQV_MivoData doc(nullptr);
+    ASSERT_TRUE(CQV_MivoVeskReader().Load(CQV_Path(path), &doc, 0));
+    ASSERT_EQ(doc.m_Pages.size(), 1u);
+    ASSERT_EQ(doc.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
+    const CQV_MivoObject* pair = doc.m_Pages[0]->m_pRoot->m_Children[0];
+    ASSERT_EQ(pair->m_Type, kMivoTypeGroupPath);
+    ASSERT_EQ(pair->m_Children.size(), 2u);
+    for (const CQV_MivoObject* child : pair->m_Children)
+        EXPECT_TRUE(child->m_Name.IsEqual(child->IsText() ? "words" : "guide"));
+}
+
 // One image element in a page of a hand-made project file.
 std::string ImagePage(const std::string& imageAttributes)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
@@ -17,6 +21,9 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "app/files/CQV_MivoProjectPreview.h"
+#include "app/document/CQV_MivoObjectPreview.h"
+#include "app/document/CQV_MivoDrawFlags_p.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "tests/support/TestTempDir.h"
 #include "app/files/CQV_MivoProjectInfo.h"
@@ -202,6 +209,71 @@ TEST(CQV_MivoVesk, PreviewIsA240PixelPng)
     }
 }
 
+// Fault pinned: the objects of the saved picture were drawn with no drawing flags, which
+// draws nothing, so every project's preview was an empty mat.
+TEST(CQV_MivoVesk, PreviewShowsThePageAsTheDocumentDrawsIt)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    doc.AddPage(page);
+    auto* square = new CQV_MivoObjectShape();
+    square->m_PathList.AddRect(CQV_Rect<double>(96, 96, 480, 480));
+    square->SetFillColor(CQV_Color(0.0, 0.0, 1.0));
+    square->SetStrokeWidth(2.0);
+    page->m_pRoot->AddChild(square);
+    auto* bar = new CQV_MivoObjectShape();
+    bar->m_PathList.AddRect(CQV_Rect<double>(600, 200, 1000, 300));
+    bar->SetFillColor(CQV_Color(1.0, 0.0, 0.0));
+    page->m_pRoot->AddChild(bar);
+    for (CQV_MivoObject* o : page->m_pRoot->m_Children)
+        o->RefreshTransform(0);
+    doc.SetCurrentPage(0);
+
+    const std::string path = dir.File("picture.vesk5");
+    ASSERT_TRUE(Save(doc, path, kMivoVeskSavePagePreview));
+    CQV_ImagePng saved;
+    ASSERT_TRUE(CQV_MivoVeskReader().ReadPreview(CQV_Path(path), saved));
+
+    // The reference: the mat alone, then the page's objects drawn by themselves, fitted
+    // to the same area of a picture of the same size.
+    CQV_MivoData empty(nullptr);
+    empty.AddPage(new CQV_MivoPage(&empty));
+    CQV_MivoGfxContext reference;
+    ASSERT_TRUE(reference.Create(kMivoVeskPreviewSize, kMivoVeskPreviewSize, QV_GFX_KIND_ARGB32));
+    CQV_MivoPagePreviewRenderer renderer;
+    renderer.RenderPage(&empty, 0, reference);
+    CQV_MivoObjectPreview list;
+    for (CQV_MivoObject* o : page->m_pRoot->m_Children)
+        Mivo_CollectPreviewObjects(list, o, false);
+    reference.SaveState();
+    reference.SetLineWidth(renderer.m_LineWidth);
+    list.Draw(reference, CQV_Rect<long>{10, 10, kMivoVeskPreviewSize - 10, kMivoVeskPreviewSize - 10},
+              mivo_draw_flags::kStroke | mivo_draw_flags::kFill | 0x4);
+    reference.RestoreState();
+    const std::string bytes = Mivo_EncodePngScaled(reference, kMivoVeskPreviewSize, kMivoVeskPreviewSize);
+    CQV_ImagePng expected;
+    ASSERT_TRUE(expected.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 32));
+
+    ASSERT_EQ(saved.GetWidth(), expected.GetWidth());
+    ASSERT_EQ(saved.GetHeight(), expected.GetHeight());
+    long differing = 0, blue = 0, red = 0;
+    for (long y = 0; y < kMivoVeskPreviewSize; ++y)
+        for (long x = 0; x < kMivoVeskPreviewSize; ++x) {
+            uint32_t a = 0, b = 0;
+            ASSERT_TRUE(saved.GetPixel(x, y, &a));
+            ASSERT_TRUE(expected.GetPixel(x, y, &b));
+            differing += a != b;
+            const uint32_t r = a & 0xff, g = (a >> 8) & 0xff, bl = (a >> 16) & 0xff;
+            blue += bl > 200 && r < 60 && g < 60;
+            red += r > 200 && bl < 60 && g < 60;
+        }
+    EXPECT_EQ(differing, 0);
+    // The square and the bar are there in their colours, not only the mat.
+    EXPECT_GT(blue, 1000);
+    EXPECT_GT(red, 100);
+}
+
 TEST(CQV_MivoVesk, SaveFlagsLeaveOutTheirElements)
 {
     mivora_test::TempDir dir;
@@ -262,6 +334,7 @@ TEST(CQV_MivoVesk, BrokenFilesFailCleanly)
         const char* name;
         std::string text;
         bool loads;
+        int error = kMivoVeskErrorDamaged;  // when it does not load
     };
     const Case cases[] = {
         {"empty", "", false},
@@ -269,7 +342,7 @@ TEST(CQV_MivoVesk, BrokenFilesFailCleanly)
         {"truncated in the preview", bytes.substr(0, previewAt + 100), false},
         {"truncated in the pages", bytes.substr(0, bytes.find("<page ") + 40), false},
         {"truncated before the end tag", bytes.substr(0, bytes.size() - 8), false},
-        {"wrong root", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg>", false},
+        {"wrong root", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg>", false, kMivoVeskErrorNotProject},
         {"not xml", "\x89PNG\r\n\x1a\n garbage", false},
         {"huge counts", "<xml><mivora><mivo5_data mat_wu=\"999999999999\"><pages current=\"99999999999\">"
                         "<page id=\"9223372036854775807\"><tiles col_even=\"2147483647\" row_even=\"-5\">"
@@ -297,7 +370,7 @@ TEST(CQV_MivoVesk, BrokenFilesFailCleanly)
         const bool loaded = reader.Load(CQV_Path(path), &target, 0);
         EXPECT_EQ(loaded, c.loads);
         if (!loaded) {
-            EXPECT_EQ(reader.m_pVesk->m_nError, kMivoVeskErrorNotProject);
+            EXPECT_EQ(reader.m_pVesk->m_nError, c.error);
             EXPECT_EQ(target.GetPageCount(), 1);  // nothing changed
             EXPECT_EQ(target.GetPage(0), page);
         }
@@ -348,7 +421,7 @@ TEST(CQV_MivoVesk, OldHeaderIsRepairedInMemoryOnly)
     EXPECT_EQ(ReadAll(path), text);
     CQV_MivoData inserted(nullptr);
     EXPECT_FALSE(reader.Load(CQV_Path(path), &inserted, kMivoVeskLoadInsert));
-    EXPECT_EQ(reader.m_pVesk->m_nError, kMivoVeskErrorNotProject);
+    EXPECT_EQ(reader.m_pVesk->m_nError, kMivoVeskErrorDamaged);
 }
 
 TEST(CQV_MivoVesk, DetectVersion)
@@ -549,4 +622,206 @@ TEST(CQV_MivoVesk, StateFileReadsBackItsPages)
     CQV_MivoVeskReader reader;
     ASSERT_TRUE(reader.Load(CQV_Path(path), &loaded, 0));
     EXPECT_EQ(DocumentText(*doc), DocumentText(loaded));
+}
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One page of squares named "s0", "s1" ..., each name padded to its length with x.
+void AddNamedSquares(CQV_MivoData& doc, int count, size_t padding)
+{
+    auto* page = new CQV_MivoPage(&doc);
+    doc.AddPage(page);
+    for (int i = 0; i < count; ++i) {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(i % 50, i / 50, i % 50 + 10, i / 50 + 10));
+        shape->SetName(("s" + std::to_string(i) + std::string(padding, 'x')).c_str());
+        page->m_pRoot->AddChild(shape);
+    }
+}
+
+}  // namespace
+
+// Fault pinned: every save killed while writing left its partial temporary file beside
+// the project for good (33 of 40 killed saves, 66 MB), and the save never reached the
+// disk before the rename.
+TEST(CQV_MivoVesk, SavesKilledMidWriteLeaveThePreviousProjectAndNoTemporaryFile)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData doc(nullptr);
+    // Long names make a file of some megabytes that takes a while to write.
+    AddNamedSquares(doc, 400, 6000);
+    const std::string path = dir.File("large.vesk5");
+    ASSERT_TRUE(Save(doc, path, kMivoVeskSaveNoPreview));
+    std::mt19937 random(5);
+    int interrupted = 0;
+    for (int round = 0; round < 50; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                Save(doc, path, kMivoVeskSaveNoPreview);
+        }
+        usleep(static_cast<useconds_t>(2000 + random() % 60000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::vector<std::string> after = FilesIn(dir.path);
+        interrupted += after.size() > 1;
+        // Whatever moment the kill came, the project is a whole one.
+        CQV_MivoData back(nullptr);
+        ASSERT_TRUE(CQV_MivoVeskReader().Load(CQV_Path(path), &back, 0)) << "round " << round;
+        ASSERT_EQ(back.m_Pages.size(), 1u);
+        ASSERT_EQ(back.m_Pages[0]->m_pRoot->m_Children.size(), 400u) << "round " << round;
+        // Opening took away what the killed save left.
+        EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"large.vesk5"}) << "round " << round;
+    }
+    // Most kills land inside a save, or the test proves nothing.
+    EXPECT_GT(interrupted, 10);
+
+    // A leftover is also taken away by the next save.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;)
+            Save(doc, path, kMivoVeskSaveNoPreview);
+    }
+    std::vector<std::string> left;
+    for (int tries = 0; tries < 200 && left.size() < 2; ++tries) {
+        usleep(5000);
+        left = FilesIn(dir.path);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(Save(doc, path, kMivoVeskSaveNoPreview));
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"large.vesk5"});
+}
+
+namespace {
+
+std::string ProjectText(const std::string& body)
+{
+    return "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
+           "product=\"pexa3\">\n" + body + "</mivora>\n</xml>\n";
+}
+
+const char kPageOfOne[] = "<pages><page><objects><shape id=\"4\" name=\"one\"/></objects></page></pages>";
+
+}  // namespace
+
+// Fault pinned: a renamed project, or a body of another version than the extension
+// says, opened as an empty project without a word; versions 1 to 4 got the generic
+// message.
+TEST(CQV_MivoVesk, UnknownOrOldContentIsRefusedInWords)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        int error;
+        unsigned long textId;
+    };
+    const std::string page = kPageOfOne;
+    const Case cases[] = {
+        {"current project renamed .xml", "a.xml", ProjectText("<mivo5_data>" + page + "</mivo5_data>"),
+         kMivoVeskErrorOtherVersion, 10532},
+        {"version-4 body in a .vesk5", "b.vesk5", ProjectText("<mivo4_data>" + page + "</mivo4_data>"),
+         kMivoVeskErrorOldVersion, 10531},
+        {"version 4", "c.vesk4", ProjectText("<mivo4_data>" + page + "</mivo4_data>"), kMivoVeskErrorOldVersion,
+         10531},
+        {"version 3", "d.vesk3", ProjectText("<mivo3_data>" + page + "</mivo3_data>"), kMivoVeskErrorOldVersion,
+         10531},
+        {"version 2", "e.vesk2", ProjectText("<mivo2_data>" + page + "</mivo2_data>"), kMivoVeskErrorOldVersion,
+         10531},
+        {"version 1", "f.vesk", ProjectText("<mivo2_data/>"), kMivoVeskErrorOldVersion, 10531},
+        {"project root without a body", "g.vesk5", ProjectText("<project_notes title=\"x\"/>"),
+         kMivoVeskErrorNotProject, 10505},
+        {"other XML", "h.vesk5", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n", kMivoVeskErrorNotProject, 10505},
+        {"not XML at all", "i.vesk5", "\x89PNG\r\n\x1a\n not a project", kMivoVeskErrorDamaged, 10530},
+        {"cut short before the body", "j.vesk5", ProjectText("").substr(0, 60), kMivoVeskErrorDamaged, 10530},
+    };
+    mivora_test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write(c.file, c.text);
+        CQV_MivoData doc(nullptr);
+        CQV_MivoVeskReader reader;
+        EXPECT_FALSE(reader.Load(CQV_Path(path), &doc, 0));
+        ASSERT_TRUE(reader.m_pVesk);
+        EXPECT_EQ(reader.m_pVesk->m_nError, c.error);
+        EXPECT_EQ(Mivo_VeskErrorTextId(reader.m_pVesk->m_nError), c.textId);
+    }
+    // Every message has its words.
+    const char* resources = std::getenv("MIVORA_RESOURCES");
+    ASSERT_NE(resources, nullptr);
+    const std::string strings = ReadAll(std::string(resources) + "/strings/en.strings");
+    for (unsigned long id : {10505ul, 10530ul, 10531ul, 10532ul, 10533ul, 10534ul})
+        EXPECT_NE(strings.find("\"" + std::to_string(id) + "\" = \""), std::string::npos) << id;
+}
+
+// Fault pinned: one damaged byte in one object made the whole project unreadable.
+TEST(CQV_MivoVesk, DamagedObjectLeavesTheRestReadAndSaysSo)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData doc(nullptr);
+    AddNamedSquares(doc, 20, 0);
+    const std::string path = dir.File("damaged.vesk5");
+    ASSERT_TRUE(Save(doc, path, kMivoVeskSaveNoPreview));
+    std::string text = ReadAll(path);
+    // A quote lost in the middle of the fifteenth shape's name.
+    const size_t at = text.find("name=\"s14\"");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at + 9, 1);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+
+    CQV_MivoData back(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &back, 0));
+    ASSERT_EQ(back.m_Pages.size(), 1u);
+    const auto& objects = back.m_Pages[0]->m_pRoot->m_Children;
+    ASSERT_GE(objects.size(), 14u);
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_TRUE(objects[i]->m_Name.IsEqual(("s" + std::to_string(i)).c_str()));
+    EXPECT_TRUE(reader.m_pVesk->m_State.m_bRecovered);
+    EXPECT_GT(reader.m_pVesk->m_State.m_nDamageLine, 0);
+    EXPECT_EQ(reader.m_pVesk->m_State.m_nLostObjects, static_cast<long>(20 - objects.size()));
+    EXPECT_GE(reader.m_pVesk->m_State.m_nLostObjects, 1);
+    EXPECT_EQ(Mivo_VeskWarningTextId(reader.m_pVesk->m_State), 10533u);
+
+    // A whole file reads without a word.
+    ASSERT_TRUE(Save(doc, path, kMivoVeskSaveNoPreview));
+    CQV_MivoData again(nullptr);
+    CQV_MivoVeskReader whole;
+    ASSERT_TRUE(whole.Load(CQV_Path(path), &again, 0));
+    EXPECT_EQ(Mivo_VeskWarningTextId(whole.m_pVesk->m_State), 0u);
+}
+
+// Fault pinned: objects nested beyond the cap were dropped without a word.
+TEST(CQV_MivoVesk, NestingBeyondTheCapIsLeftOutAndSaid)
+{
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<group id=\"" + std::to_string(100 + i) + "\"><objects>";
+    nested += "<shape id=\"9\"/>";
+    for (int i = 0; i < 300; ++i)
+        nested += "</objects></group>";
+    mivora_test::TempDir dir;
+    const std::string path = dir.Write(
+        "deep.vesk5", ProjectText("<mivo5_data><pages><page><objects><shape id=\"4\" name=\"one\"/>" + nested +
+                                  "</objects></page></pages></mivo5_data>"));
+    CQV_MivoData doc(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &doc, 0));
+    ASSERT_EQ(doc.m_Pages.size(), 1u);
+    EXPECT_TRUE(doc.m_Pages[0]->m_pRoot->m_Children[0]->m_Name.IsEqual("one"));
+    EXPECT_TRUE(reader.m_pVesk->m_State.m_bTooDeep);
+    EXPECT_EQ(Mivo_VeskWarningTextId(reader.m_pVesk->m_State), 10534u);
 }

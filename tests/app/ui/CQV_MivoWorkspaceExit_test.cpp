@@ -171,6 +171,37 @@ TEST_F(WorkspaceExit, KeepsTheUndoFolderOfARunningInstance)
     EXPECT_TRUE(fs::exists(stray));
 }
 
+// Fault pinned: the picture and pattern copies of every session piled up in the
+// private assets folder; the exit never emptied it.
+TEST_F(WorkspaceExit, EmptiesTheAssetsFolderOfItsFiles)
+{
+    namespace fs = std::filesystem;
+    CQV_Path root;
+    ASSERT_TRUE(QV_GetTempFilePath(&root, "ru", true));
+    // No other instance: its live folder would keep the shared files.
+    std::error_code ec;
+    fs::remove_all(fs::path(root.GetPathString()) / "live", ec);
+    CQV_Path assets;
+    ASSERT_TRUE(QV_GetTempFilePath(&assets, "assets-under-test", true));
+    const fs::path folder = assets.GetPathString();
+    fs::create_directories(folder / "kept");
+    std::fclose(std::fopen((folder / "picture_1.png").c_str(), "w"));
+    std::fclose(std::fopen((folder / "pattern_2.dat").c_str(), "w"));
+    std::fclose(std::fopen((folder / "kept" / "inside.png").c_str(), "w"));
+    MIVO_APP_CONTEXT* context = Mivo_GetCurrentAppContext();
+    ASSERT_NE(context, nullptr);
+    const CQV_Path saved = context->folders[kMivo_FolderAssets];
+    context->folders[kMivo_FolderAssets] = assets;
+
+    EXPECT_TRUE(m_Workspace.Exit());
+    context->folders[kMivo_FolderAssets] = saved;
+    EXPECT_FALSE(fs::exists(folder / "picture_1.png"));
+    EXPECT_FALSE(fs::exists(folder / "pattern_2.dat"));
+    // Folders are not the assets' own files: they stay.
+    EXPECT_TRUE(fs::exists(folder / "kept" / "inside.png"));
+    fs::remove_all(folder, ec);
+}
+
 TEST_F(WorkspaceExit, WritesNothingIntoTheWorkingFolderWithoutAPreferencesFolder)
 {
     namespace fs = std::filesystem;
