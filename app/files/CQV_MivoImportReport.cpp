@@ -46,10 +46,17 @@ void CQV_MivoImportReport::Omit(QV_ImportOmission kind, int64_t count)
     slot = count > std::numeric_limits<int64_t>::max() - slot ? std::numeric_limits<int64_t>::max() : slot + count;
 }
 
+void CQV_MivoImportReport::OmitPicture(const std::string& name)
+{
+    Omit(QV_ImportOmission::kPictures, 1);
+    m_PictureNames.push_back(name);
+}
+
 void CQV_MivoImportReport::Clear()
 {
     m_Failure = QV_ImportFailure::kNone;
     m_Omitted.fill(0);
+    m_PictureNames.clear();
 }
 
 bool CQV_MivoImportReport::HasOmissions() const
@@ -76,6 +83,16 @@ std::string CQV_MivoImportReport::OmissionText() const
         if (shown > 1)
             list += shown == parts ? CQV_String(10559).GetString() : std::string(", ");
         list += Counted(kOmissionTexts[k][n == 1 ? 0 : 1], n);
+        if (k == size_t(QV_ImportOmission::kPictures) && !m_PictureNames.empty()) {
+            // The user can find a named picture and bring it in by hand.
+            constexpr size_t kNamed = 3;
+            std::string names;
+            for (size_t i = 0; i < m_PictureNames.size() && i < kNamed; ++i)
+                names += (i ? ", " : "") + m_PictureNames[i];
+            if (m_PictureNames.size() > kNamed)
+                names += ", …";
+            list += " (" + names + ")";
+        }
     }
     if (list.empty())
         return list;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class QV_ImportFailure : int {
     kNone = 0,
@@ -38,6 +39,8 @@ public:
     // The first failure stands: a later one is its consequence.
     void Fail(QV_ImportFailure failure);
     void Omit(QV_ImportOmission kind, int64_t count = 1);
+    // A picture left out, named in the text (the first few names).
+    void OmitPicture(const std::string& name);
     void Clear();
 
     QV_ImportFailure GetFailure() const { return m_Failure; }
@@ -53,4 +56,5 @@ public:
 private:
     QV_ImportFailure m_Failure = QV_ImportFailure::kNone;
     std::array<int64_t, size_t(QV_ImportOmission::kCount)> m_Omitted{};
+    std::vector<std::string> m_PictureNames;
 };

@@ -38,6 +38,7 @@ public:
     // Why nothing came in, or what was left out, told to the user after the import.
     void ReportFailure(QV_ImportFailure failure) { m_Report.Fail(failure); }
     void ReportOmission(QV_ImportOmission kind, int64_t count = 1) { m_Report.Omit(kind, count); }
+    void ReportOmittedPicture(const std::string& name) { m_Report.OmitPicture(name); }
     const CQV_MivoImportReport& GetReport() const { return m_Report; }
 
     uint64_t m_Flags = 0;

@@ -177,6 +177,8 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     m_pContext = nullptr;
     m_nTextRunsLeftOut = context.m_nTextRunsSkipped;
     m_nPicturesLeftOut = context.m_nPicturesSkipped;
+    ReportOmission(QV_ImportOmission::kTextRuns, m_nTextRunsLeftOut);
+    ReportOmission(QV_ImportOmission::kPictures, m_nPicturesLeftOut);
     // A path left unpainted at the end stays, as a shape with default attributes.
     if (m_pShape) {
         if (bParsed)

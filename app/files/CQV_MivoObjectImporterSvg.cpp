@@ -1241,6 +1241,9 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
         parser.ParseFile(f);
         m_PicturesLeftOut = parser.m_LeftOutPictures;
         result = FinishImport(&parser, flags);
+        for (const std::string& picture : m_PicturesLeftOut)
+            ReportOmittedPicture(picture);
+        ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
     }
     if (result) {
         const CQV_String name(path.GetFilenameString(true).c_str());
@@ -1259,6 +1262,9 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
     if (parser.ParseMemory(pText, nLength)) {
         m_PicturesLeftOut = parser.m_LeftOutPictures;
         result = FinishImport(&parser, flags);
+        for (const std::string& picture : m_PicturesLeftOut)
+            ReportOmittedPicture(picture);
+        ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
     }
     return result;
 }

@@ -540,10 +540,18 @@ TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
     f.doc.m_Orientation = 0;
     const std::string pdf = f.dir.path + "/page.pdf";
     f.AnswerPanel(pdf, 1);
-    std::string shown;
-    PressInNextWindow("bOk", &shown);
+    // A warning would be answered and noted; the check runs within this test.
+    auto warned = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [warned] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *warned = true;
+            if (auto* b = w->findChild<QPushButton*>("bOk"))
+                b->click();
+        }
+    });
     ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
-    EXPECT_EQ(shown, "");  // no warning
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*warned);
     CQV_Rect<double> box;
     ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
     // The mark rectangle is the design grown by the quarter-inch offset; the corner dots

@@ -426,6 +426,25 @@ TEST_F(WorkspaceImportTest, PartialImportTellsOnceWhatWasLeftOut)
     EXPECT_EQ(boxes.GetCount(), 1u);
 }
 
+// Linked pictures an SVG may not reach (outside its folder) and texts were left out in
+// silence: the drawing comes in and the message names the picture.
+TEST_F(WorkspaceImportTest, SvgImportNamesThePictureItLeftOut)
+{
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
+        "height='100'><rect width='50' height='50'/><image x='0' y='0' width='10' height='10' "
+        "xlink:href='file:///etc/private.png'/><text x='5' y='80'>hi</text></svg>";
+    const std::string path = m_Home.path + "/linked.svg";
+    std::ofstream(path, std::ios::binary) << svg;
+    ScriptedMessageBoxes boxes;
+    EXPECT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    EXPECT_EQ(Layers(), 1u);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    const std::string& text = boxes.GetShown()[0].text;
+    EXPECT_NE(text.find("1 picture (file:///etc/private.png)"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 text run"), std::string::npos) << text;
+}
+
 // Cancel reached no importer: the reader went on to the end of a large file
 // while the window waited. The real DXF reader stops, and the window closes
 // within a second of Cancel.
