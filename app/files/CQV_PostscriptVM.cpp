@@ -242,13 +242,6 @@ bool CQV_PostscriptVM::ScanHeader()
     if (!m_Scanner.FindHeader())
         return false;
     m_Scanner.Skip(m_Scanner.m_nLeft);
-    {
-        CQV_PostscriptVM_Object* pFirst = m_Scanner.NextToken(false);
-        if (pFirst && pFirst->m_nType == QV_PSVM_TYPE_COMMENT_STRUCTURED)
-            m_Scanner.PushBack(pFirst);
-        else if (pFirst)
-            pFirst->Release();
-    }
     for (;;) {
         QV_PSVM_Ref token(m_Scanner.NextToken(false));
         if (!token) {
@@ -259,6 +252,18 @@ bool CQV_PostscriptVM::ScanHeader()
             auto* pComment = static_cast<CQV_PostscriptVM_Object_CommentStructured*>(token.Get());
             if (pComment->m_Text == "%%EndComments")
                 return true;
+            // A section that begins before the comments end is run as a section.
+            if (pComment->m_nKind != 1) {
+                m_Scanner.PushBack(token.Take());
+                return true;
+            }
+            if (pComment->m_Text == "%%Creator:") {
+                for (CQV_PostscriptVM_Object* pItem : pComment->m_Items) {
+                    const std::string& text = pItem->GetText();
+                    if (text == "eps2write" || text == "ps2write" || text == "(eps2write)" || text == "(ps2write)")
+                        m_bEmbeddedPdf = true;
+                }
+            }
             const bool bBox = pComment->m_Text == "%%BoundingBox:";
             const bool bHiRes = pComment->m_Text == "%%HiResBoundingBox:";
             if ((bBox || bHiRes) && pComment->m_Items.size() == 4) {
@@ -278,7 +283,9 @@ bool CQV_PostscriptVM::ScanHeader()
             }
             continue;
         }
-        if (token->m_nType == QV_PSVM_TYPE_NAME) {
+        // The first token of code ends the header, whatever its kind: a file
+        // without "%%EndComments" may begin with a number, an array or a procedure.
+        if (token->m_nType != QV_PSVM_TYPE_COMMENT) {
             m_Scanner.PushBack(token.Take());
             return true;
         }
@@ -312,6 +319,9 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
 {
     QV_PSVM_LiveScope liveScope(&m_LiveObjects);
     m_nError = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = 0;
+    m_bEmbeddedPdf = false;
+    m_pCurrentScanner = &m_Scanner;
     m_bAborted = false;
     m_bCancel.store(false, std::memory_order_relaxed);
     m_nOperations = 0;
@@ -363,7 +373,18 @@ bool CQV_PostscriptVM::RunStructuredComment(CQV_PostscriptVM_Object* pComment)
     QV_PSVM_Ref comment(pComment);
     auto* pStructured = static_cast<CQV_PostscriptVM_Object_CommentStructured*>(pComment);
     switch (pStructured->m_nKind) {
-    case 3: return RunSection(4, true);
+    case 3:
+        if (m_bEmbeddedPdf) {
+            // The prolog is a PDF reader in PostScript; the pages' objects are read
+            // by operators of our own instead.
+            if (!m_Scanner.SkipLinesThrough("%%EndProlog"))
+                return false;
+            auto* pPdf = new CQV_PostscriptVM_Object_DictPdf();
+            pPdf->Populate();
+            m_DictStack.Push(pPdf);
+            return true;
+        }
+        return RunSection(4, true);
     case 5: return RunSection(6, true);
     case 7: return RunSection(8, true);
     case 9: return RunSection(10, false);

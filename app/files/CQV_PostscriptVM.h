@@ -121,6 +121,12 @@ public:
     CQV_PostscriptVM_HalftoneStack m_HalftoneStack;
     CQV_PostscriptVM_Resources m_Resources;
     CQV_PostscriptVM_Scanner m_Scanner;
+    // The scanner whose tokens run now: the program's, or that of a file being
+    // executed; "currentfile" reads from it.
+    CQV_PostscriptVM_Scanner* m_pCurrentScanner = &m_Scanner;
+    // The file is a PDF page wrapped in PostScript by Ghostscript's EPS or PS
+    // writer (seen in its header): its prolog is left out and its objects read.
+    bool m_bEmbeddedPdf = false;
     std::unique_ptr<QV_PS_BOUNDINGBOX> m_pBoundingBox;
     bool m_bGlobalAlloc = false;
     bool m_bPacking = false;
@@ -128,6 +134,11 @@ public:
     bool m_bStopRequested = false;
     bool m_bExitRequested = false;
     int64_t m_nError = 0;
+    // What the run painted that the import leaves out: pictures (image,
+    // colorimage, imagemask and inline pictures of embedded page content) and
+    // text runs (the show operators with a non-empty string).
+    int64_t m_nPicturesLeftOut = 0;
+    int64_t m_nTextsLeftOut = 0;
 
 private:
     bool RunStructuredComment(CQV_PostscriptVM_Object* pComment);

@@ -4,6 +4,8 @@
 // that an interval sees stores into the array it came from.
 #pragma once
 
+#include "app/files/CQV_PostscriptVM_File.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -237,6 +239,14 @@ public:
 class CQV_PostscriptVM_Object_File : public CQV_PostscriptVM_Object {
 public:
     CQV_PostscriptVM_Object_File() : CQV_PostscriptVM_Object(QV_PSVM_TYPE_FILE) {}
+    explicit CQV_PostscriptVM_Object_File(QV_PSVM_SOURCE pSource)
+        : CQV_PostscriptVM_Object(QV_PSVM_TYPE_FILE), m_pSource(std::move(pSource))
+    {
+    }
+    // An executable file runs the program text it reads.
+    bool Execute(CQV_PostscriptVM& vm) override;
+    // What the file reads; never null.
+    QV_PSVM_SOURCE m_pSource = QV_PSVM_MakeEmptySource();
 };
 
 class CQV_PostscriptVM_Object_Save : public CQV_PostscriptVM_Object {

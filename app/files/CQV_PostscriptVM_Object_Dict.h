@@ -53,6 +53,13 @@ public:
     bool Populate() override;
 };
 
+// The objects and content operators of PDF pages embedded in a PostScript file.
+class CQV_PostscriptVM_Object_DictPdf : public CQV_PostscriptVM_Object_Dict {
+public:
+    CQV_PostscriptVM_Object_DictPdf() : CQV_PostscriptVM_Object_Dict("pdfpage_dict") {}
+    bool Populate() override;
+};
+
 // One resource category; comes with the standard category procedures.
 class CQV_PostscriptVM_Object_DictCategory : public CQV_PostscriptVM_Object_Dict {
 public:

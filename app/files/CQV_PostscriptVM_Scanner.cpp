@@ -70,7 +70,7 @@ bool CQV_PostscriptVM_Scanner::ReadLine()
     }
     int c;
     do {
-        c = std::fgetc(m_pFile);
+        c = getc_unlocked(m_pFile);
     } while (c == '\r' || c == '\n');
     if (c == EOF)
         return false;
@@ -83,11 +83,14 @@ bool CQV_PostscriptVM_Scanner::ReadLine()
             m_pLine.resize(static_cast<size_t>(m_nCapacity));
         }
         m_pLine[static_cast<size_t>(n++)] = static_cast<char>(c);
-        c = std::fgetc(m_pFile);
+        c = getc_unlocked(m_pFile);
     }
-    if (c == '\r' || c == '\n' || c == EOF) {
-        // consumed
-    } else {
+    if (c == '\r') {
+        // A CR LF pair ends one line: the LF must not reach "currentfile" readers.
+        const int cNext = getc_unlocked(m_pFile);
+        if (cNext != '\n' && cNext != EOF)
+            std::ungetc(cNext, m_pFile);
+    } else if (c != '\n' && c != EOF) {
         std::ungetc(c, m_pFile);
     }
     m_pLine[static_cast<size_t>(n++)] = '\n';
@@ -113,6 +116,33 @@ void CQV_PostscriptVM_Scanner::Advance(int64_t n)
         n = m_nLeft;
     m_pPos += n;
     m_nLeft -= n;
+}
+
+int CQV_PostscriptVM_Scanner::ReadRawByte()
+{
+    if (m_nLeft > 0) {
+        const int c = Peek();
+        Advance();
+        return c;
+    }
+    return m_pFile ? getc_unlocked(m_pFile) : -1;
+}
+
+bool CQV_PostscriptVM_Scanner::SkipLinesThrough(const char* pPrefix)
+{
+    if (m_pPending) {
+        m_pPending->Release();
+        m_pPending = nullptr;
+    }
+    const size_t nPrefix = std::strlen(pPrefix);
+    Advance(m_nLeft);
+    while (ReadLine()) {
+        const bool bFound = static_cast<size_t>(m_nLeft) >= nPrefix && std::memcmp(m_pLine.data(), pPrefix, nPrefix) == 0;
+        Advance(m_nLeft);
+        if (bFound)
+            return true;
+    }
+    return false;
 }
 
 void CQV_PostscriptVM_Scanner::Skip(int64_t n)
@@ -202,13 +232,8 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::NextToken(bool bAsName)
             Advance(2);
             pToken = new CQV_PostscriptVM_Object_Mark("<<");
         } else if (PeekAt(1) == '~') {
-            // ASCII85 data is not decoded: the rest of the input goes with it.
-            if (m_pFile) {
-                while (std::fgetc(m_pFile) != EOF) {
-                }
-            }
-            m_nLeft = 0;
-            return nullptr;
+            Advance(2);
+            pToken = ReadAscii85String();
         } else {
             Advance();
             pToken = ReadHexString();
@@ -333,6 +358,18 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadHexString()
             return nullptr;
     }
     return new CQV_PostscriptVM_Object_StringHexData(text);
+}
+
+CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadAscii85String()
+{
+    QV_PSVM_SOURCE pData = QV_PSVM_MakeFilter("ASCII85Decode", QV_PSVM_MakeScannerSource(this));
+    std::string text;
+    for (int c; (c = pData->Get()) >= 0;) {
+        text.push_back(static_cast<char>(c));
+        if (static_cast<int64_t>(text.size()) > kMaxLine)
+            return nullptr;
+    }
+    return new CQV_PostscriptVM_Object_StringAxcii85(text);
 }
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadLiteralName()

@@ -209,8 +209,8 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         {"cvrs keeps 32 bits in hex", "-1 16 8 string cvrs", "[(FFFFFFFF)]"},
         {"cvlit on empty stack", "cvlit", "[]"},
         {"token gives false", "(abc) token", "[false]"},
-        {"file stubs", "(x) (r) file type bytesavailable", "[0]"},
-        {"read pushes false", "currentfile read", "[false]"},
+        {"named files are never opened", "(x) (r) file read", "[false]"},
+        {"currentfile reads the program's next byte", "currentfile read", "[37 true]"},
         {"= leaves its operand", "1 = ==", "[1]"},
         {"font stubs", "/Helvetica findfont 12 scalefont setfont (hi) show", "[]"},
         {"cachestatus", "500 setcachelimit cachestatus", "[1000 10000 1101 11001 1202 12002 500]"},
@@ -258,7 +258,8 @@ TEST(CQV_PostscriptVM, SystemDictIsPerInterpreter)
     ASSERT_TRUE(first.Init());
     ASSERT_TRUE(second.Init());
     EXPECT_NE(first.m_pSystemDict, second.m_pSystemDict);
-    EXPECT_EQ(280, first.m_pSystemDict->GetLength());
+    // The table's entries and rectfill, rectstroke, rectclip, colorimage, status and glyphshow.
+    EXPECT_EQ(286, first.m_pSystemDict->GetLength());
     CQV_PostscriptVM_Object* pCeiling = first.m_pSystemDict->Get("ceiling");
     ASSERT_NE(nullptr, dynamic_cast<CQV_PostscriptVM_Object_Operator_Ceiling*>(pCeiling));
     EXPECT_EQ("ceiling", pCeiling->m_Text);
