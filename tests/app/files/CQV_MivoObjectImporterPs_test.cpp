@@ -529,4 +529,15 @@ TEST(CQV_MivoObjectImporterPs, DamagedIllustratorFileFailsCleanly)
     ImportDamagedCopies("ai_compound.ai");
 }
 
+// Damaged copies of files that carry their data through filters: decoders and
+// readers meet truncated and bit-flipped data.
+TEST(CQV_MivoObjectImporterPs, DamagedFilteredFilesFailCleanly)
+{
+    for (const char* name : {"corpus/gs_eps2write_compressed.eps", "corpus/cairo_eps_picture.eps",
+                             "corpus/hand_inline_picture.eps"}) {
+        SCOPED_TRACE(name);
+        ImportDamagedCopies(name);
+    }
+}
+
 } // namespace ps_importer_test
