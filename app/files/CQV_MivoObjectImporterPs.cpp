@@ -195,14 +195,28 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
         delete pGroup;
         return nullptr;
     }
-    pGroup->RefreshTransform(0);
+    // The shapes were built where they stand and the group measured once when
+    // they joined it: its bounds are current, and placing moves the points
+    // themselves. Applying an identity transform to the group, before and after,
+    // only transformed every shape again.
     double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
-    pGroup->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
+    bool bAny = false;
+    for (CQV_MivoObject* pChild : pGroup->m_Children) {
+        CQV_MivoPathList& list = pChild->m_PathList;
+        if (list.SubPaths().empty())
+            continue;
+        list.RecomputeBounds();
+        const auto& r = list.m_CurveBounds;
+        fLeft = bAny ? std::min(fLeft, r.left) : r.left;
+        fRight = bAny ? std::max(fRight, r.right) : r.right;
+        fTop = bAny ? std::min(fTop, r.top) : r.top;
+        fBottom = bAny ? std::max(fBottom, r.bottom) : r.bottom;
+        bAny = true;
+    }
     if (!pGroup->m_Children.empty()) {
         for (CQV_MivoObject* pChild : pGroup->m_Children)
             PlaceShape(pChild, fLeft, fTop, fBottom);
         pGroup->UpdateBounds();
-        pGroup->RefreshTransform(0);
     }
     return pGroup;
 }

@@ -182,7 +182,13 @@ bool CQV_PostscriptVM::RunToken(CQV_PostscriptVM_Object* pToken)
         return false;
     const int32_t nType = pToken->m_nType;
     if ((nType == QV_PSVM_TYPE_NAME || nType == QV_PSVM_TYPE_OPERATOR) && pToken->m_nExec == 1) {
-        CQV_PostscriptVM_Object* pFound = m_DictStack.Lookup(pToken->m_Text);
+        CQV_PostscriptVM_Object* const* ppSlot = pToken->m_ppLookupSlot;
+        if (pToken->m_nLookupGeneration != QV_PSVM_DictGeneration() || !ppSlot) {
+            ppSlot = m_DictStack.LookupSlot(pToken->Key());
+            pToken->m_ppLookupSlot = ppSlot;
+            pToken->m_nLookupGeneration = ppSlot ? QV_PSVM_DictGeneration() : 0;
+        }
+        CQV_PostscriptVM_Object* pFound = ppSlot ? *ppSlot : nullptr;
         if (!pFound) {
             // An operator that lost its name (a copy) or was never registered under
             // one still runs itself.

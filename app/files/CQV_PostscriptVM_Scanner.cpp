@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -18,9 +19,53 @@ bool IsDelimiter(int c)
            c == '{' || c == '}';
 }
 
+// The C locale's white space, without a library call per byte.
 bool IsSpace(int c)
 {
-    return c >= 0 && std::isspace(c);
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Plain decimal numbers, the bulk of every drawing, read without the C library:
+// an optional sign and up to 18 digits, or with one decimal point and at most 15
+// digits in all (a mantissa and a power of ten that are both exact, so one
+// division rounds correctly, as strtod does). False for anything else.
+bool ReadSimpleNumber(std::string_view text, bool& bReal, int64_t& nValue, double& fValue)
+{
+    size_t i = 0;
+    const bool bNegative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    int64_t nMantissa = 0;
+    int nDigits = 0, nFraction = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++nDigits > 18)
+                return false;
+            nMantissa = nMantissa * 10 + (c - '0');
+            if (nFraction >= 0)
+                ++nFraction;
+        } else if (c == '.' && nFraction < 0) {
+            nFraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (nDigits == 0)
+        return false;
+    if (nFraction < 0) {
+        bReal = false;
+        nValue = bNegative ? -nMantissa : nMantissa;
+        return true;
+    }
+    if (nDigits > 15)
+        return false;
+    static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bReal = true;
+    fValue = static_cast<double>(nMantissa) / kPowers[nFraction];
+    if (bNegative)
+        fValue = -fValue;
+    return true;
 }
 
 // Nested procedures and strings deeper than this are refused: the scanner reads
@@ -273,18 +318,30 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::NextToken(bool bAsName)
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadPlain(bool bAsName)
 {
-    std::string text;
-    while (m_nLeft > 0) {
-        const int c = Peek();
-        if (IsSpace(c)) {
-            Advance();
+    // The token's bytes in the line, up to white space (consumed) or a delimiter.
+    const char* pStart = m_pLine.data() + m_pPos;
+    int64_t n = 0;
+    while (n < m_nLeft) {
+        const int c = static_cast<unsigned char>(pStart[n]);
+        if (IsSpace(c) || IsDelimiter(c))
             break;
-        }
-        if (IsDelimiter(c))
-            break;
-        text.push_back(static_cast<char>(c));
-        Advance();
+        ++n;
     }
+    const std::string_view view(pStart, static_cast<size_t>(n));
+    const bool bSpaceAfter = n < m_nLeft && IsSpace(static_cast<unsigned char>(pStart[n]));
+    if (!bAsName) {
+        bool bReal = false;
+        int64_t nNumber = 0;
+        double fNumber = 0;
+        if (ReadSimpleNumber(view, bReal, nNumber, fNumber)) {
+            Advance(n + (bSpaceAfter ? 1 : 0));
+            if (bReal)
+                return new CQV_PostscriptVM_Object_Real(fNumber);
+            return new CQV_PostscriptVM_Object_Int(nNumber);
+        }
+    }
+    std::string text(view);
+    Advance(n + (bSpaceAfter ? 1 : 0));
     if (bAsName)
         return new CQV_PostscriptVM_Object_Name(text, 1);
     const char* p = text.c_str();
@@ -382,7 +439,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadLiteralName()
     std::string text;
     const int c = Peek();
     if (c == -1 || IsSpace(c)) {
-        text = "/";
+        text.assign(1, '/');
         if (c != -1)
             Advance();
     } else if (IsDelimiter(c)) {

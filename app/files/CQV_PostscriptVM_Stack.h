@@ -2,6 +2,8 @@
 // the standard dictionaries and name lookup, and the halftone stack.
 #pragma once
 
+#include "app/files/CQV_PostscriptVM_Object.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,11 +43,17 @@ class CQV_PostscriptVM_DictStack : public CQV_PostscriptVM_Stack {
 public:
     ~CQV_PostscriptVM_DictStack() override { Clear(); }
 
+    void Push(CQV_PostscriptVM_Object* pObject) override;
     CQV_PostscriptVM_Object* Pop() override;
     void Clear() override;
 
     bool Init();
     CQV_PostscriptVM_Object* Lookup(const std::string& key, CQV_PostscriptVM_Object_Dict** ppOutDict = nullptr) const;
+    // The same with a key whose hash is known (every executed name).
+    CQV_PostscriptVM_Object* Lookup(const QV_PSVM_KEY& key, CQV_PostscriptVM_Object_Dict** ppOutDict = nullptr) const;
+    // Where the value that Lookup finds is kept, or null.
+    CQV_PostscriptVM_Object* const* LookupSlot(const QV_PSVM_KEY& key,
+                                               CQV_PostscriptVM_Object_Dict** ppOutDict = nullptr) const;
     bool Store(const std::string& key, CQV_PostscriptVM_Object* pObject);
     CQV_PostscriptVM_Object_Dict* FindDict(const std::string& name) const;
     CQV_PostscriptVM_Object_Dict* Top() const;
@@ -59,7 +67,7 @@ public:
     CQV_PostscriptVM_Object_Dict* m_pGlobalFontDirectory = nullptr;
 
 private:
-    CQV_PostscriptVM_Object* LookupOnce(const std::string& key, CQV_PostscriptVM_Object_Dict** ppOutDict) const;
+    CQV_PostscriptVM_Object* const* LookupOnce(const QV_PSVM_KEY& key, CQV_PostscriptVM_Object_Dict** ppOutDict) const;
 };
 
 class CQV_PostscriptVM_HalftoneStack : public CQV_PostscriptVM_Stack {

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <cstdlib>
 #include <vector>
 
 using psvm_test::FormatStack;
@@ -239,6 +240,44 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         CQV_PostscriptVM vm;
         RunProgram(vm, c.program);
         EXPECT_EQ(c.stack, FormatStack(vm)) << CQV_PostscriptVM::ErrorName(vm.m_nError);
+    }
+}
+
+// The scanner reads plain decimals itself; every value must be the one the C
+// library's conversion gives for the same text.
+TEST(CQV_PostscriptVM, ScannedNumbersMatchTheLibraryConversion)
+{
+    std::mt19937_64 random(7);
+    std::string program;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2000; ++i) {
+        char buffer[64];
+        const int nDecimals = static_cast<int>(random() % 8);
+        const double f = static_cast<double>(static_cast<int64_t>(random() % 2000000) - 1000000) / 997.0;
+        std::snprintf(buffer, sizeof buffer, "%.*f", nDecimals, f);
+        texts.push_back(buffer);
+        program += texts.back() + " ";
+    }
+    texts.push_back("123456789012345678");
+    texts.push_back("-0.000000000000001");
+    texts.push_back("+7");
+    texts.push_back(".5");
+    texts.push_back("5.");
+    for (size_t i = texts.size() - 5; i < texts.size(); ++i)
+        program += texts[i] + " ";
+    CQV_PostscriptVM vm;
+    RunProgram(vm, program);
+    ASSERT_EQ(vm.m_OperandStack.GetCount(), static_cast<int64_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        CQV_PostscriptVM_Object* p = vm.m_OperandStack.GetAt(static_cast<int64_t>(i));
+        if (texts[i].find('.') == std::string::npos) {
+            ASSERT_EQ(p->m_nType, QV_PSVM_TYPE_INTEGER);
+            EXPECT_EQ(p->GetInt(), std::strtoll(texts[i].c_str(), nullptr, 10));
+        } else {
+            ASSERT_EQ(p->m_nType, QV_PSVM_TYPE_REAL);
+            EXPECT_EQ(p->GetReal(), std::strtod(texts[i].c_str(), nullptr));
+        }
     }
 }
 
