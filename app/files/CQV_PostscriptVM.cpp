@@ -7,13 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// How often (in tokens) the clock and the cancel flag are looked at.
-constexpr int64_t kCheckInterval = 1024;
-
-} // namespace
-
 CQV_PostscriptVM::CQV_PostscriptVM() : m_Scanner(this) {}
 
 CQV_PostscriptVM::~CQV_PostscriptVM()
@@ -85,29 +78,27 @@ void CQV_PostscriptVM::Abort(int64_t nCode)
     m_bRunning = false;
 }
 
-bool CQV_PostscriptVM::CheckBudget()
+bool CQV_PostscriptVM::CheckBudgetNow()
 {
     if (m_bAborted)
         return false;
-    if (++m_nOperations > m_Limits.nMaxOperations) {
+    if (m_nOperations > m_Limits.nMaxOperations) {
         Abort(QV_PSVM_ERROR_TIMEOUT);
         return false;
     }
-    if (m_nOperations % kCheckInterval == 0) {
-        if (m_bCancel.load(std::memory_order_relaxed) ||
-            (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed))) {
-            Abort(QV_PSVM_ERROR_INTERRUPT);
-            return false;
-        }
-        if (std::chrono::steady_clock::now() > m_Deadline) {
-            Abort(QV_PSVM_ERROR_TIMEOUT);
-            return false;
-        }
+    if (m_bCancel.load(std::memory_order_relaxed) || (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed))) {
+        Abort(QV_PSVM_ERROR_INTERRUPT);
+        return false;
+    }
+    if (std::chrono::steady_clock::now() > m_Deadline) {
+        Abort(QV_PSVM_ERROR_TIMEOUT);
+        return false;
     }
     if (m_OperandStack.GetCount() > m_Limits.nMaxOperands) {
         Abort(QV_PSVM_ERROR_STACKOVERFLOW);
         return false;
     }
+    // Between two looks these grow by at most one entry per operation.
     if (m_DictStack.GetCount() > m_Limits.nMaxDictStack || m_GStateStack.GetDepth() > m_Limits.nMaxGStates) {
         Abort(QV_PSVM_ERROR_STACKOVERFLOW);
         return false;

@@ -50,6 +50,20 @@ void CQV_PostscriptVM_Object::Release()
         --m_nRefCount;
         return;
     }
+    // Numbers, names, marks and operators hold nothing: they go at once, the
+    // common case of every operand an operator consumes.
+    switch (m_nType) {
+    case QV_PSVM_TYPE_BOOLEAN:
+    case QV_PSVM_TYPE_INTEGER:
+    case QV_PSVM_TYPE_REAL:
+    case QV_PSVM_TYPE_NAME:
+    case QV_PSVM_TYPE_NULL:
+    case QV_PSVM_TYPE_MARK:
+    case QV_PSVM_TYPE_OPERATOR:
+        delete this;
+        return;
+    default: break;
+    }
     // Destroying an object releases what it holds; nested arrays a file built
     // thousands deep would recurse that deep. Objects freed meanwhile wait in a
     // list that the outermost release empties.

@@ -26,6 +26,8 @@ public:
     virtual CQV_PostscriptVM_Object* GetAt(int64_t i) const;
     virtual CQV_PostscriptVM_Object_Array* PopArray();
     virtual int64_t GetCount() const { return static_cast<int64_t>(m_Entries.size()); }
+    // The same without a virtual call, for the run loop's every-token checks.
+    int64_t Size() const { return static_cast<int64_t>(m_Entries.size()); }
     virtual int64_t CountToMark() const;
     virtual void Clear();
     virtual void ClearToMark();

@@ -243,6 +243,29 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
     }
 }
 
+// Names remember where they were found: a new value, a definition that shadows
+// the old one, an "end" that uncovers it and a first definition must all be seen.
+TEST(CQV_PostscriptVM, NamesFollowEveryRedefinition)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        const char* stack;
+    } cases[] = {
+        {"new value in the same dictionary", "/f {1} def /g {f} def g /f {2} def g", "[1 2]"},
+        {"shadowed and uncovered", "/f {1} def /g {f} def g 5 dict begin /f {3} def g end g", "[1 3 1]"},
+        {"defined where it was not found before", "/g {q1} def g pop /q1 {7} def g", "[7]"},
+        {"an operator redefined", "/h { 1 2 add } def h /add { mul } def h", "[3 2]"},
+        {"in a loop", "/n 0 def 1 1 5 { pop /n n 1 add def } for n", "[5]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_PostscriptVM vm;
+        RunProgram(vm, c.program);
+        EXPECT_EQ(FormatStack(vm), c.stack);
+    }
+}
+
 // The scanner reads plain decimals itself; every value must be the one the C
 // library's conversion gives for the same text.
 TEST(CQV_PostscriptVM, ScannedNumbersMatchTheLibraryConversion)
