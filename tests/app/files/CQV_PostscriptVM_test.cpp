@@ -304,6 +304,41 @@ TEST(CQV_PostscriptVM, ScannedNumbersMatchTheLibraryConversion)
     }
 }
 
+// The graphics operators sit in the system dictionary under their PostScript
+// names, each of its own class.
+TEST(CQV_PostscriptVM, GraphicsOperatorsAreRegisteredByClass)
+{
+    CQV_PostscriptVM_DictStack stack;
+    ASSERT_TRUE(stack.Init());
+    CQV_PostscriptVM_Object_Dict* pSystem = stack.m_pSystemDict;
+    auto is = [pSystem](const char* name, auto* pTyped) {
+        CQV_PostscriptVM_Object* p = pSystem->Get(name);
+        return p && dynamic_cast<decltype(pTyped)>(p) != nullptr && p->m_Text == name;
+    };
+#define QV_EXPECT_OPERATOR(name, Class) \
+    EXPECT_TRUE(is(name, static_cast<CQV_PostscriptVM_Object_Operator_##Class*>(nullptr))) << name
+    QV_EXPECT_OPERATOR("arc", Arc);
+    QV_EXPECT_OPERATOR("arcn", Arcn);
+    QV_EXPECT_OPERATOR("arct", Arct);
+    QV_EXPECT_OPERATOR("arcto", ArcTo);
+    QV_EXPECT_OPERATOR("eofill", EoFill);
+    QV_EXPECT_OPERATOR("eoclip", EoClip);
+    QV_EXPECT_OPERATOR("shfill", ShFill);
+    QV_EXPECT_OPERATOR("concat", Concat);
+    QV_EXPECT_OPERATOR("currentmatrix", CurrentMatrix);
+    QV_EXPECT_OPERATOR("setrgbcolor", SetRgbColor);
+    QV_EXPECT_OPERATOR("uefill", UeoFill);
+    QV_EXPECT_OPERATOR("idtransform", IdTransform);
+    QV_EXPECT_OPERATOR("setcmykcolor", SetCmykColor);
+    QV_EXPECT_OPERATOR("currentstrokeadjust", CurrentStrokeAdjust);
+    QV_EXPECT_OPERATOR("rectfill", RectFill);
+    QV_EXPECT_OPERATOR("rectstroke", RectStroke);
+    QV_EXPECT_OPERATOR("colorimage", ColorImage);
+    QV_EXPECT_OPERATOR("filter", Filter);
+    QV_EXPECT_OPERATOR("currentfile", CurrentFile);
+#undef QV_EXPECT_OPERATOR
+}
+
 TEST(CQV_PostscriptVM, RandIsRepeatableAfterSrand)
 {
     CQV_PostscriptVM vm;
