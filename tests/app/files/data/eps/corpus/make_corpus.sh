@@ -99,6 +99,23 @@ c.show_page(); s.finish()
 PYEOF
 gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_cairo_pdf.eps "$tmp/cairo.pdf"
 
+# A matplotlib page with a picture (written inline in the page) and text.
+$PY - "$tmp/mpl.pdf" <<'PYEOF'
+import sys
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+from matplotlib.patches import Circle
+import numpy as np
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0, 0, 1, 1]); ax.set_axis_off(); ax.set_xlim(0, 3); ax.set_ylim(0, 2)
+ax.imshow(np.arange(16).reshape(4, 4), extent=[0.2, 1.2, 0.2, 1.2], interpolation="nearest")
+ax.add_patch(Circle((2.2, 1.0), 0.5, color="tab:red"))
+ax.text(1.5, 1.7, "Label")
+fig.savefig(sys.argv[1])
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_pdf.eps "$tmp/mpl.pdf"
+
 # --- cairo's EPS surface --------------------------------------------------------
 $PY - <<'PYEOF'
 import math, cairo
