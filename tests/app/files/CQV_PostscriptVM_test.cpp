@@ -178,6 +178,10 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         const char* stack;
     } const cases[] = {
         {"integer overflow wraps", "9223372036854775807 1 add", "[-9223372036854775808]"},
+        // A result written into its operand must leave the procedure's own number
+        // and the defined value as they were.
+        {"add keeps the procedure's numbers", "/p { 1 2 add } def p p 1.5 2 add", "[3 3 3.5]"},
+        {"add keeps a defined value", "/x 5 def x 1 add x /y 0.5 def y y mul y", "[6 5 0.25 0.5]"},
         {"real divided by zero", "1 0 div 0 gt", "[true]"},
         {"idiv truncates reals", "7.9 2 idiv", "[3]"},
         {"mod of most negative by -1", "-9223372036854775807 1 sub -1 mod", "[0]"},
