@@ -24,13 +24,13 @@ namespace {
 
 class ScannerSource : public CQV_PostscriptVM_ByteSource {
 public:
-    explicit ScannerSource(CQV_PostscriptVM_Scanner* pScanner) : m_pScanner(pScanner) {}
+    explicit ScannerSource(CQV_PostscriptVM_Scanner* pScanner) : m_pScanner(pScanner->m_pSelf) {}
 
 protected:
-    int Next() override { return m_pScanner->ReadRawByte(); }
+    int Next() override { return *m_pScanner ? (*m_pScanner)->ReadRawByte() : -1; }
 
 private:
-    CQV_PostscriptVM_Scanner* m_pScanner;
+    std::shared_ptr<CQV_PostscriptVM_Scanner*> m_pScanner; // null once the scanner is gone
 };
 
 class StringSource : public CQV_PostscriptVM_ByteSource {

@@ -76,10 +76,14 @@ constexpr int64_t kMaxLine = 64 * 1024 * 1024;
 
 } // namespace
 
-CQV_PostscriptVM_Scanner::CQV_PostscriptVM_Scanner(CQV_PostscriptVM* pVM) : m_pVM(pVM) {}
+CQV_PostscriptVM_Scanner::CQV_PostscriptVM_Scanner(CQV_PostscriptVM* pVM)
+    : m_pSelf(std::make_shared<CQV_PostscriptVM_Scanner*>(this)), m_pVM(pVM)
+{
+}
 
 CQV_PostscriptVM_Scanner::~CQV_PostscriptVM_Scanner()
 {
+    *m_pSelf = nullptr;
     Close();
 }
 

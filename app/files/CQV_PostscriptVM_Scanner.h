@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // encoded data); false at the end of the input.
     bool SkipLinesThrough(const char* pPrefix);
 
+    // Points at this scanner until it is destroyed: "currentfile" objects can
+    // outlive the scanner of a file that was executed, and then read nothing.
+    std::shared_ptr<CQV_PostscriptVM_Scanner*> m_pSelf;
     std::FILE* m_pFile = nullptr;
     std::vector<char> m_pLine;
     int64_t m_nCapacity = 1024;

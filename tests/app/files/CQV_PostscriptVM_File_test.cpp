@@ -61,6 +61,9 @@ TEST(CQV_PostscriptVM_File, FiltersAndReaders)
         {"closed file", "(41>) /ASCIIHexDecode filter dup closefile dup status exch read", "[false false]"},
         {"executed filter runs its text", "currentfile 0 (%%EndData) /SubFileDecode filter cvx exec\n1 2 add\n%%EndData",
          "[3]"},
+        // Regression: a file of an executed file's text read its freed scanner.
+        {"the text of a file that ran is gone",
+         "currentfile 0 (%%End) /SubFileDecode filter cvx exec\n/g currentfile def\n%%End\ng read", "[false]"},
         {"ascii85 string", "<~87cURDZ~> dup length", "[(Hello) 5]"},
         {"procedure source", "{ (41) } /ASCIIHexDecode filter 3 string readstring", "[(AAA) true]"},
         {"unknown filter", "(x) /NoSuchDecode filter", "[]"},
