@@ -180,6 +180,9 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         {"integer overflow wraps", "9223372036854775807 1 add", "[-9223372036854775808]"},
         // A result written into its operand must leave the procedure's own number
         // and the defined value as they were.
+        // The for loop's control value is reused only once nothing holds it.
+        {"for values left on the stack", "0 1 2 { } for", "[0 1 2]"},
+        {"for values stored in an array", "3 array 0 1 2 { 1 index exch dup put } for", "[[0 1 2]]"},
         {"add keeps the procedure's numbers", "/p { 1 2 add } def p p 1.5 2 add", "[3 3 3.5]"},
         {"add keeps a defined value", "/x 5 def x 1 add x /y 0.5 def y y mul y", "[6 5 0.25 0.5]"},
         {"real divided by zero", "1 0 div 0 gt", "[true]"},
