@@ -1,7 +1,10 @@
-// Importing a large EPS file (20,000 painted paths with curves, transforms and saved
-// states) with our importer, beside Ghostscript interpreting the same file with
-// -dNODISPLAY. Both are timed from the outside on the whole file, start-up
-// included; the ratio ours/Ghostscript is printed as a counter.
+// Importing a large EPS file (painted paths with curves, transforms and saved
+// states) with our importer, beside Ghostscript measuring the same file with its
+// bbox device, at 5,000, 10,000 and 20,000 paths. Both are timed from the
+// outside on the whole file (Ghostscript's start-up included), one after the
+// other in each iteration so that both see the same machine load. Printed are
+// the medians, their ratio and, at the largest size, each side's growth
+// exponent over the three sizes (1 is linear).
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_MivoObjectImporterPs.h"
 #include "bench/BenchRatio.h"
@@ -9,23 +12,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kPaths = 20000;
+constexpr int kSizes[] = {5000, 10000, 20000};
 
-std::string WriteEps()
+std::string WriteEps(int nPaths)
 {
     std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 600 800\n%%EndComments\n"
                        "%%BeginProlog\n/box { newpath 0 0 moveto 1 index 0 rlineto 0 exch rlineto neg 0 rlineto "
                        "closepath } bind def\n%%EndProlog\n";
     char line[512];
-    for (int i = 0; i < kPaths; ++i) {
+    for (int i = 0; i < nPaths / 2; ++i) {
         const double x = (i % 100) * 6.0, y = (i / 100) * 4.0;
         std::snprintf(line, sizeof line,
                       "gsave %g %g translate %d rotate %g %g %g setrgbcolor 4 3 box fill grestore\n"
@@ -35,7 +40,8 @@ std::string WriteEps()
         text += line;
     }
     text += "showpage\n%%EOF\n";
-    const std::string path = std::string(P_tmpdir) + "/mivora_eps_bench" + std::to_string(getpid()) + ".eps";
+    const std::string path =
+        std::string(P_tmpdir) + "/mivora_eps_bench" + std::to_string(getpid()) + "_" + std::to_string(nPaths) + ".eps";
     if (std::FILE* pFile = std::fopen(path.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), pFile);
         std::fclose(pFile);
@@ -43,10 +49,14 @@ std::string WriteEps()
     return path;
 }
 
+// Medians by size (ours, Ghostscript), for the growth exponents.
+std::map<int, std::pair<double, double>> g_Medians;
+
 void EpsImport(benchmark::State& state)
 {
-    const std::string path = WriteEps();
-    const std::string command = "gs -q -dNODISPLAY -dSAFER -dBATCH -dNOPAUSE '" + path + "' >/dev/null 2>&1";
+    const int nPaths = static_cast<int>(state.range(0));
+    const std::string path = WriteEps(nPaths);
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + path + "' >/dev/null 2>&1";
     BenchRatio ratio("ours_ms", "gs_ms");
     for (auto _ : state) {
         size_t nShapes = 0;
@@ -59,8 +69,10 @@ void EpsImport(benchmark::State& state)
             nShapes = group ? group->m_Children.size() : 0;
         });
         group.reset();
-        if (nShapes != 2 * kPaths)
+        if (nShapes != static_cast<size_t>(nPaths)) {
             state.SkipWithError("wrong number of shapes");
+            break;
+        }
         bool bGhostscript = true;
         ratio.Bare([&] { bGhostscript = std::system(command.c_str()) == 0; });
         if (!bGhostscript) {
@@ -71,8 +83,21 @@ void EpsImport(benchmark::State& state)
     }
     ratio.Report(state);
     std::remove(path.c_str());
+    g_Medians[nPaths] = {state.counters["ours_ms"], state.counters["gs_ms"]};
+    const int nFirst = kSizes[0], nLast = kSizes[std::size(kSizes) - 1];
+    if (nPaths == nLast && g_Medians.count(nFirst) && g_Medians[nFirst].first > 0 && g_Medians[nFirst].second > 0) {
+        const double fScale = std::log(static_cast<double>(nLast) / nFirst);
+        state.counters["growth_ours"] = std::log(g_Medians[nLast].first / g_Medians[nFirst].first) / fScale;
+        state.counters["growth_gs"] = std::log(g_Medians[nLast].second / g_Medians[nFirst].second) / fScale;
+    }
 }
 
 } // namespace
 
-MIVORA_RATIO_BENCHMARK(EpsImport);
+BENCHMARK(EpsImport)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);

@@ -1,35 +1,48 @@
-// Interpreting a loop-heavy program (one million operator executions) with our
-// PostScript interpreter and with Ghostscript on the same program. Ghostscript times
-// the program itself with usertime (ten runs averaged), so its start-up is left out; the ratio
-// ours/Ghostscript is printed as a counter.
+// Interpreting a loop program with our PostScript interpreter and with Ghostscript
+// (-dNODISPLAY) on the same program, at three sizes. Both sides count processor
+// time of the program alone: ours around RunFile, Ghostscript's own usertime, so
+// its start-up is left out. Each iteration runs both, one after the other, so
+// that both see the same machine load. Printed are the medians, their ratio and,
+// at the largest size, each side's growth exponent over the three sizes
+// (1 is linear).
 #include "app/files/CQV_PostscriptVM.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// 200,000 turns of five operator executions each: for, pop, n, add, def.
-const char kProgram[] = "/n 0 def 1 1 200000 { pop /n n 1 add def } for n\n";
+constexpr int64_t kSizes[] = {100000, 200000, 400000};
 
-std::string WriteFile(const char* pName, const std::string& text)
+// Five operator executions per turn: for's procedure runs pop, n, add, def and
+// the literal name and number are pushed.
+std::string Program(int64_t nTurns)
 {
-    std::string path = std::string(P_tmpdir) + "/" + pName + std::to_string(getpid()) + ".ps";
-    std::FILE* pFile = std::fopen(path.c_str(), "wb");
-    if (pFile) {
+    return "/n 0 def 1 1 " + std::to_string(nTurns) + " { pop /n n 1 add def } for n\n";
+}
+
+std::string WriteFile(const std::string& name, const std::string& text)
+{
+    std::string path = std::string(P_tmpdir) + "/" + name + std::to_string(getpid()) + ".ps";
+    if (std::FILE* pFile = std::fopen(path.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), pFile);
         std::fclose(pFile);
     }
     return path;
 }
 
-// Ghostscript's own measure of the program, in seconds; negative when gs cannot run.
-double RunGhostscriptSeconds(const std::string& path)
+// Ghostscript's usertime for nRepeats runs of the program, in seconds per run;
+// negative when gs cannot run.
+double GhostscriptSeconds(const std::string& path, int nRepeats)
 {
     const std::string command = "gs -q -dNODISPLAY -dSAFER -dBATCH -dNOPAUSE " + path + " 2>/dev/null";
     std::FILE* pPipe = popen(command.c_str(), "r");
@@ -40,13 +53,10 @@ double RunGhostscriptSeconds(const std::string& path)
         nMilliseconds = -1;
     if (pclose(pPipe) != 0 || nMilliseconds < 0)
         return -1;
-    return nMilliseconds / 1000.0;
+    return nMilliseconds / 1000.0 / nRepeats;
 }
 
-double g_fOurSeconds = 0;
-
-// Processor time, as Ghostscript's usertime measures it: a loaded machine then
-// skews neither side.
+// Processor time, as usertime measures it: a loaded machine skews neither side.
 double CpuSeconds()
 {
     timespec now{};
@@ -54,39 +64,66 @@ double CpuSeconds()
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-void Mivora(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    const std::string path = WriteFile("mivora_ps_bench", "%!PS-Adobe-3.0\n%%EndComments\n" + std::string(kProgram) + "%%EOF\n");
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Medians by size, for the growth exponents.
+std::map<int64_t, std::pair<double, double>> g_Medians;
+
+void LoopProgram(benchmark::State& state)
+{
+    const int64_t nTurns = state.range(0);
+    const std::string ours = WriteFile("mivora_ps_bench", "%!PS-Adobe-3.0\n%%EndComments\n" + Program(nTurns) + "%%EOF\n");
+    // usertime ticks in 10 ms steps: enough runs to make a second of work.
+    const int nRepeats = static_cast<int>(std::max<int64_t>(5, 4'000'000 / nTurns));
+    const std::string theirs = WriteFile("mivora_ps_bench_gs", "usertime " + std::to_string(nRepeats) + " { " +
+                                                                   Program(nTurns) +
+                                                                   " pop } repeat usertime exch sub ==\n");
+    std::vector<double> oursTimes, gsTimes;
     for (auto _ : state) {
         CQV_PostscriptVM vm;
         const double fStart = CpuSeconds();
-        const bool bOk = vm.RunFile(path);
-        g_fOurSeconds = CpuSeconds() - fStart;
-        if (!bOk || vm.m_OperandStack.GetCount() != 1 || vm.m_OperandStack.GetAt(0)->GetInt() != 200000)
+        const bool bOk = vm.RunFile(ours);
+        const double fOurs = CpuSeconds() - fStart;
+        if (!bOk || vm.m_OperandStack.GetCount() != 1 || vm.m_OperandStack.GetAt(0)->GetInt() != nTurns) {
             state.SkipWithError("wrong result");
-        state.SetIterationTime(g_fOurSeconds);
-    }
-    std::remove(path.c_str());
-}
-
-void Ghostscript(benchmark::State& state)
-{
-    // usertime ticks in 10 ms steps: ten runs of the program, averaged.
-    const std::string program = WriteFile(
-        "mivora_ps_bench_gs", "usertime 10 { " + std::string(kProgram) + " pop } repeat usertime exch sub 10 idiv ==\n");
-    for (auto _ : state) {
-        const double fSeconds = RunGhostscriptSeconds(program);
-        if (fSeconds < 0) {
+            break;
+        }
+        const double fGs = GhostscriptSeconds(theirs, nRepeats);
+        if (fGs < 0) {
             state.SkipWithError("gs did not run (install the ghostscript package)");
             break;
         }
-        state.SetIterationTime(fSeconds > 0 ? fSeconds : 1e-3);
-        state.counters["ratio_ours_to_gs"] = g_fOurSeconds / (fSeconds > 0 ? fSeconds : 1e-3);
+        oursTimes.push_back(fOurs);
+        gsTimes.push_back(std::max(fGs, 1e-4));
+        state.SetIterationTime(fOurs);
     }
-    std::remove(program.c_str());
+    std::remove(ours.c_str());
+    std::remove(theirs.c_str());
+    if (oursTimes.empty())
+        return;
+    const double fOurs = Median(oursTimes), fGs = Median(gsTimes);
+    g_Medians[nTurns] = {fOurs, fGs};
+    state.counters["ours_ms"] = fOurs * 1000;
+    state.counters["gs_ms"] = fGs * 1000;
+    state.counters["ratio"] = fOurs / fGs;
+    const int64_t nFirst = kSizes[0], nLast = kSizes[std::size(kSizes) - 1];
+    if (nTurns == nLast && g_Medians.count(nFirst)) {
+        const double fScale = std::log(static_cast<double>(nLast) / nFirst);
+        state.counters["growth_ours"] = std::log(fOurs / g_Medians[nFirst].first) / fScale;
+        state.counters["growth_gs"] = std::log(fGs / g_Medians[nFirst].second) / fScale;
+    }
 }
 
 } // namespace
 
-BENCHMARK(Mivora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Ghostscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoopProgram)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

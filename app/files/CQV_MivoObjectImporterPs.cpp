@@ -60,7 +60,7 @@ void CQV_MivoObjectImporterPs::SetColor(double red, double green, double blue)
     m_nColor = QV_PackImportRgb(red, green, blue);
 }
 
-bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath)
+bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath, bool bFill)
 {
     if (!pPath || pPath->m_SubPaths.empty() || !m_pGroup) {
         m_pShape = nullptr;
@@ -99,7 +99,10 @@ bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath)
                 ++i;
             }
         }
-        list.EndPath(2);
+        CQV_MivoSubPath* pBuilt = list.EndPath(2);
+        // A fill closes every outline it paints, written back to its start or not.
+        if (bFill && pBuilt && !pBuilt->IsClosed() && pBuilt->m_Points.size() > 2)
+            pBuilt->Close();
     }
     if (bNewShape) {
         m_pShape->SetFillType(0);
@@ -121,7 +124,7 @@ bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath)
 
 void CQV_MivoObjectImporterPs::StrokePath(CQV_PostscriptVM_Path* pPath)
 {
-    if (BuildShape(pPath) && m_pShape) {
+    if (BuildShape(pPath, false) && m_pShape) {
         m_pShape->SetStrokeType(1);
         m_pShape->SetStrokeColor(CQV_Color(m_nColor));
     }
@@ -129,7 +132,7 @@ void CQV_MivoObjectImporterPs::StrokePath(CQV_PostscriptVM_Path* pPath)
 
 void CQV_MivoObjectImporterPs::FillPath(CQV_PostscriptVM_Path* pPath)
 {
-    if (BuildShape(pPath) && m_pShape) {
+    if (BuildShape(pPath, true) && m_pShape) {
         m_pShape->SetFillType(1);
         m_pShape->SetFillColor(CQV_Color(m_nColor));
     }
@@ -172,26 +175,48 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     m_pGroup = pGroup;
 
     m_Built.clear();
+    m_nStopCode = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = 0;
+    vm->SetLimits(m_Limits);
     const bool bRan = vm->RunFile(path.GetPathString());
+    if (vm->IsAborted())
+        m_nStopCode = vm->m_nError;
+    m_nPicturesLeftOut = vm->m_nPicturesLeftOut;
+    m_nTextsLeftOut = vm->m_nTextsLeftOut;
     vm.reset();
     m_pVM = nullptr;
     m_pShape = nullptr;
     m_pCompoundShape = nullptr;
     m_pGroup = nullptr;
     AttachBuiltShapes(pGroup);
-    if (!bRan && pGroup->m_Children.empty()) {
+    // A program that a limit stopped is reported, not taken for a whole drawing.
+    if ((!bRan && pGroup->m_Children.empty()) || WasStoppedByLimit()) {
         m_Groups.erase(std::remove(m_Groups.begin(), m_Groups.end(), pGroup), m_Groups.end());
         delete pGroup;
         return nullptr;
     }
-    pGroup->RefreshTransform(0);
+    // The shapes were built where they stand and the group measured once when
+    // they joined it: its bounds are current, and placing moves the points
+    // themselves. Applying an identity transform to the group, before and after,
+    // only transformed every shape again.
     double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
-    pGroup->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
+    bool bAny = false;
+    for (CQV_MivoObject* pChild : pGroup->m_Children) {
+        CQV_MivoPathList& list = pChild->m_PathList;
+        if (list.SubPaths().empty())
+            continue;
+        list.RecomputeBounds();
+        const auto& r = list.m_CurveBounds;
+        fLeft = bAny ? std::min(fLeft, r.left) : r.left;
+        fRight = bAny ? std::max(fRight, r.right) : r.right;
+        fTop = bAny ? std::min(fTop, r.top) : r.top;
+        fBottom = bAny ? std::max(fBottom, r.bottom) : r.bottom;
+        bAny = true;
+    }
     if (!pGroup->m_Children.empty()) {
         for (CQV_MivoObject* pChild : pGroup->m_Children)
             PlaceShape(pChild, fLeft, fTop, fBottom);
         pGroup->UpdateBounds();
-        pGroup->RefreshTransform(0);
     }
     return pGroup;
 }

@@ -7,13 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// How often (in tokens) the clock and the cancel flag are looked at.
-constexpr int64_t kCheckInterval = 1024;
-
-} // namespace
-
 CQV_PostscriptVM::CQV_PostscriptVM() : m_Scanner(this) {}
 
 CQV_PostscriptVM::~CQV_PostscriptVM()
@@ -85,29 +78,27 @@ void CQV_PostscriptVM::Abort(int64_t nCode)
     m_bRunning = false;
 }
 
-bool CQV_PostscriptVM::CheckBudget()
+bool CQV_PostscriptVM::CheckBudgetNow()
 {
     if (m_bAborted)
         return false;
-    if (++m_nOperations > m_Limits.nMaxOperations) {
+    if (m_nOperations > m_Limits.nMaxOperations) {
         Abort(QV_PSVM_ERROR_TIMEOUT);
         return false;
     }
-    if (m_nOperations % kCheckInterval == 0) {
-        if (m_bCancel.load(std::memory_order_relaxed) ||
-            (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed))) {
-            Abort(QV_PSVM_ERROR_INTERRUPT);
-            return false;
-        }
-        if (std::chrono::steady_clock::now() > m_Deadline) {
-            Abort(QV_PSVM_ERROR_TIMEOUT);
-            return false;
-        }
+    if (m_bCancel.load(std::memory_order_relaxed) || (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed))) {
+        Abort(QV_PSVM_ERROR_INTERRUPT);
+        return false;
+    }
+    if (std::chrono::steady_clock::now() > m_Deadline) {
+        Abort(QV_PSVM_ERROR_TIMEOUT);
+        return false;
     }
     if (m_OperandStack.GetCount() > m_Limits.nMaxOperands) {
         Abort(QV_PSVM_ERROR_STACKOVERFLOW);
         return false;
     }
+    // Between two looks these grow by at most one entry per operation.
     if (m_DictStack.GetCount() > m_Limits.nMaxDictStack || m_GStateStack.GetDepth() > m_Limits.nMaxGStates) {
         Abort(QV_PSVM_ERROR_STACKOVERFLOW);
         return false;
@@ -182,7 +173,13 @@ bool CQV_PostscriptVM::RunToken(CQV_PostscriptVM_Object* pToken)
         return false;
     const int32_t nType = pToken->m_nType;
     if ((nType == QV_PSVM_TYPE_NAME || nType == QV_PSVM_TYPE_OPERATOR) && pToken->m_nExec == 1) {
-        CQV_PostscriptVM_Object* pFound = m_DictStack.Lookup(pToken->m_Text);
+        CQV_PostscriptVM_Object* const* ppSlot = pToken->m_ppLookupSlot;
+        if (pToken->m_nLookupGeneration != QV_PSVM_DictGeneration() || !ppSlot) {
+            ppSlot = m_DictStack.LookupSlot(pToken->Key());
+            pToken->m_ppLookupSlot = ppSlot;
+            pToken->m_nLookupGeneration = ppSlot ? QV_PSVM_DictGeneration() : 0;
+        }
+        CQV_PostscriptVM_Object* pFound = ppSlot ? *ppSlot : nullptr;
         if (!pFound) {
             // An operator that lost its name (a copy) or was never registered under
             // one still runs itself.
@@ -242,13 +239,6 @@ bool CQV_PostscriptVM::ScanHeader()
     if (!m_Scanner.FindHeader())
         return false;
     m_Scanner.Skip(m_Scanner.m_nLeft);
-    {
-        CQV_PostscriptVM_Object* pFirst = m_Scanner.NextToken(false);
-        if (pFirst && pFirst->m_nType == QV_PSVM_TYPE_COMMENT_STRUCTURED)
-            m_Scanner.PushBack(pFirst);
-        else if (pFirst)
-            pFirst->Release();
-    }
     for (;;) {
         QV_PSVM_Ref token(m_Scanner.NextToken(false));
         if (!token) {
@@ -259,6 +249,18 @@ bool CQV_PostscriptVM::ScanHeader()
             auto* pComment = static_cast<CQV_PostscriptVM_Object_CommentStructured*>(token.Get());
             if (pComment->m_Text == "%%EndComments")
                 return true;
+            // A section that begins before the comments end is run as a section.
+            if (pComment->m_nKind != 1) {
+                m_Scanner.PushBack(token.Take());
+                return true;
+            }
+            if (pComment->m_Text == "%%Creator:") {
+                for (CQV_PostscriptVM_Object* pItem : pComment->m_Items) {
+                    const std::string& text = pItem->GetText();
+                    if (text == "eps2write" || text == "ps2write" || text == "(eps2write)" || text == "(ps2write)")
+                        m_bEmbeddedPdf = true;
+                }
+            }
             const bool bBox = pComment->m_Text == "%%BoundingBox:";
             const bool bHiRes = pComment->m_Text == "%%HiResBoundingBox:";
             if ((bBox || bHiRes) && pComment->m_Items.size() == 4) {
@@ -278,7 +280,9 @@ bool CQV_PostscriptVM::ScanHeader()
             }
             continue;
         }
-        if (token->m_nType == QV_PSVM_TYPE_NAME) {
+        // The first token of code ends the header, whatever its kind: a file
+        // without "%%EndComments" may begin with a number, an array or a procedure.
+        if (token->m_nType != QV_PSVM_TYPE_COMMENT) {
             m_Scanner.PushBack(token.Take());
             return true;
         }
@@ -312,6 +316,9 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
 {
     QV_PSVM_LiveScope liveScope(&m_LiveObjects);
     m_nError = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = 0;
+    m_bEmbeddedPdf = false;
+    m_pCurrentScanner = &m_Scanner;
     m_bAborted = false;
     m_bCancel.store(false, std::memory_order_relaxed);
     m_nOperations = 0;
@@ -363,7 +370,18 @@ bool CQV_PostscriptVM::RunStructuredComment(CQV_PostscriptVM_Object* pComment)
     QV_PSVM_Ref comment(pComment);
     auto* pStructured = static_cast<CQV_PostscriptVM_Object_CommentStructured*>(pComment);
     switch (pStructured->m_nKind) {
-    case 3: return RunSection(4, true);
+    case 3:
+        if (m_bEmbeddedPdf) {
+            // The prolog is a PDF reader in PostScript; the pages' objects are read
+            // by operators of our own instead.
+            if (!m_Scanner.SkipLinesThrough("%%EndProlog"))
+                return false;
+            auto* pPdf = new CQV_PostscriptVM_Object_DictPdf();
+            pPdf->Populate();
+            m_DictStack.Push(pPdf);
+            return true;
+        }
+        return RunSection(4, true);
     case 5: return RunSection(6, true);
     case 7: return RunSection(8, true);
     case 9: return RunSection(10, false);

@@ -99,10 +99,18 @@ public:
     int64_t GetOperationCount() const { return m_nOperations; }
     // Arrays, strings and dictionaries made by this interpreter and still alive.
     int64_t GetLiveObjectCount() const { return static_cast<int64_t>(m_LiveObjects.objects.size()); }
-    // Counts one operation against the budget and looks at the clock, the cancel flag
-    // and the stack caps; false once the run must end. Loops call it every turn so
-    // that an empty body cannot spin for ever.
-    bool CheckBudget();
+    // Counts one operation against the budget and, every 1,024 operations, looks
+    // at the clock, the cancel flag and the stack caps; false once the run must
+    // end. Loops call it every turn so that an empty body cannot spin for ever.
+    bool CheckBudget()
+    {
+        // One operator can multiply the operand stack ("count copy"): its cap is
+        // looked at every time.
+        if (!m_bAborted && ++m_nOperations <= m_Limits.nMaxOperations && (m_nOperations & (kCheckInterval - 1)) != 0 &&
+            m_OperandStack.Size() <= m_Limits.nMaxOperands)
+            return true;
+        return CheckBudgetNow();
+    }
 
     // The run's random generator (rand, rrand, srand): per context, so imports on
     // different threads do not disturb each other.
@@ -121,6 +129,12 @@ public:
     CQV_PostscriptVM_HalftoneStack m_HalftoneStack;
     CQV_PostscriptVM_Resources m_Resources;
     CQV_PostscriptVM_Scanner m_Scanner;
+    // The scanner whose tokens run now: the program's, or that of a file being
+    // executed; "currentfile" reads from it.
+    CQV_PostscriptVM_Scanner* m_pCurrentScanner = &m_Scanner;
+    // The file is a PDF page wrapped in PostScript by Ghostscript's EPS or PS
+    // writer (seen in its header): its prolog is left out and its objects read.
+    bool m_bEmbeddedPdf = false;
     std::unique_ptr<QV_PS_BOUNDINGBOX> m_pBoundingBox;
     bool m_bGlobalAlloc = false;
     bool m_bPacking = false;
@@ -128,8 +142,15 @@ public:
     bool m_bStopRequested = false;
     bool m_bExitRequested = false;
     int64_t m_nError = 0;
+    // What the run painted that the import leaves out: pictures (image,
+    // colorimage, imagemask and inline pictures of embedded page content) and
+    // text runs (the show operators with a non-empty string).
+    int64_t m_nPicturesLeftOut = 0;
+    int64_t m_nTextsLeftOut = 0;
 
 private:
+    static constexpr int64_t kCheckInterval = 1024;
+    bool CheckBudgetNow();
     bool RunStructuredComment(CQV_PostscriptVM_Object* pComment);
     bool RunSection(int32_t nCloseKind, bool bSkipErrors);
     bool SkipSection(int32_t nCloseKind);

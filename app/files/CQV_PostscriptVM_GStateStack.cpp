@@ -1,6 +1,7 @@
 #include "app/files/CQV_PostscriptVM_GStateStack.h"
 
 #include <algorithm>
+#include <cmath>
 
 CQV_PostscriptVM_Object_GState::CQV_PostscriptVM_Object_GState()
     : CQV_PostscriptVM_Object(QV_PSVM_TYPE_GSTATE), m_ColorArray(new CQV_PostscriptVM_Object_Array(0)),
@@ -375,6 +376,122 @@ void CQV_PostscriptVM_Object_GState::ClosePath()
 {
     m_Path.LineTo(m_SubPathStart.x, m_SubPathStart.y);
     m_Path.Close();
+}
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+
+} // namespace
+
+void CQV_PostscriptVM_Object_GState::AppendArc(double x, double y, double r, double fStart, double fSweep)
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r) || !std::isfinite(fStart) ||
+        !std::isfinite(fSweep))
+        return;
+    // More than a turn only retraces the circle: one turn is kept beyond the end.
+    if (std::fabs(fSweep) > 720.0)
+        fSweep = std::fmod(fSweep, 360.0) + (fSweep > 0 ? 360.0 : -360.0);
+    double a = fStart * kDegree;
+    const double fStartX = x + r * std::cos(a), fStartY = y + r * std::sin(a);
+    if (m_Path.m_OpenSubPath)
+        LineTo(fStartX, fStartY);
+    else
+        MoveTo(fStartX, fStartY);
+    const int nPieces = static_cast<int>(std::ceil(std::fabs(fSweep) / 90.0 - 1e-9));
+    if (nPieces <= 0)
+        return;
+    const double fStep = fSweep * kDegree / nPieces;
+    // Control arm of a cubic through the ends of an arc of angle fStep.
+    const double k = 4.0 / 3.0 * std::tan(fStep / 4.0) * r;
+    for (int i = 0; i < nPieces; ++i) {
+        const double b = i + 1 == nPieces ? (fStart + fSweep) * kDegree : a + fStep;
+        const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        CurveTo(x + r * ca - k * sa, y + r * sa + k * ca, x + r * cb + k * sb, y + r * sb - k * cb, x + r * cb,
+                y + r * sb);
+        a = b;
+    }
+}
+
+void CQV_PostscriptVM_Object_GState::Arc(double x, double y, double r, double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return;
+    // The end angle goes up by whole turns until it is not below the start.
+    double fSweep = b - a;
+    if (fSweep < 0) {
+        fSweep = std::fmod(fSweep, 360.0);
+        if (fSweep < 0)
+            fSweep += 360.0;
+    }
+    AppendArc(x, y, r, a, fSweep);
+}
+
+void CQV_PostscriptVM_Object_GState::ArcN(double x, double y, double r, double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return;
+    double fSweep = b - a;
+    if (fSweep > 0) {
+        fSweep = std::fmod(fSweep, 360.0);
+        if (fSweep > 0)
+            fSweep -= 360.0;
+    }
+    AppendArc(x, y, r, a, fSweep);
+}
+
+void CQV_PostscriptVM_Object_GState::ArcT(double x1, double y1, double x2, double y2, double r, double* pOut)
+{
+    auto result = [pOut](double a, double b, double c, double d) {
+        if (pOut) {
+            pOut[0] = a;
+            pOut[1] = b;
+            pOut[2] = c;
+            pOut[3] = d;
+        }
+    };
+    if (!m_Path.m_OpenSubPath) {
+        // No current point: the corner itself begins the path.
+        MoveTo(x1, y1);
+        result(x1, y1, x1, y1);
+        return;
+    }
+    const double x0 = m_CurrentPoint.x, y0 = m_CurrentPoint.y;
+    double ux = x0 - x1, uy = y0 - y1, vx = x2 - x1, vy = y2 - y1;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    const double fCross = lu > 0 && lv > 0 ? (ux * vy - uy * vx) / (lu * lv) : 0.0;
+    if (!(r > 0) || !std::isfinite(r) || std::fabs(fCross) < 1e-12) {
+        LineTo(x1, y1);
+        result(x1, y1, x1, y1);
+        return;
+    }
+    ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+    const double fHalf = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0)) / 2.0;
+    const double fReach = r / std::tan(fHalf);
+    const double t1x = x1 + ux * fReach, t1y = y1 + uy * fReach;
+    const double t2x = x1 + vx * fReach, t2y = y1 + vy * fReach;
+    // The centre lies on the bisector of the corner.
+    double bx = ux + vx, by = uy + vy;
+    const double lb = std::hypot(bx, by);
+    bx /= lb, by /= lb;
+    const double cx = x1 + bx * r / std::sin(fHalf), cy = y1 + by * r / std::sin(fHalf);
+    const double a0 = std::atan2(t1y - cy, t1x - cx) / kDegree;
+    double fSweep = std::atan2(t2y - cy, t2x - cx) / kDegree - a0;
+    if (fSweep > 180.0)
+        fSweep -= 360.0;
+    else if (fSweep < -180.0)
+        fSweep += 360.0;
+    AppendArc(cx, cy, r, a0, fSweep);
+    result(t1x, t1y, t2x, t2y);
+}
+
+void CQV_PostscriptVM_Object_GState::Rect(double x, double y, double w, double h)
+{
+    MoveTo(x, y);
+    LineTo(x + w, y);
+    LineTo(x + w, y + h);
+    LineTo(x, y + h);
+    ClosePath();
 }
 
 // --- stack -------------------------------------------------------------------------

@@ -69,11 +69,18 @@ public:
     void ClosePath();
     void BeginCompoundPath() { m_Path.BeginCompound(); }
     void EndCompoundPath() { m_Path.EndCompound(); }
-    // Arcs add nothing to the path.
-    void Arc(double, double, double, double, double) {}
-    void ArcN(double, double, double, double, double) {}
-    void ArcT(double, double, double, double, double) {}
-    void ArcTo(double, double, double, double, double) {}
+    // Circular arcs in user space, as cubic pieces of at most 90 degrees: a line
+    // from the current point to the arc's start, or a move there without one.
+    // Arc runs counter-clockwise from angle a to b (degrees), ArcN clockwise.
+    void Arc(double x, double y, double r, double a, double b);
+    void ArcN(double x, double y, double r, double a, double b);
+    // The arc of radius r tangent to the line from the current point to (x1, y1)
+    // and to the line from there to (x2, y2); pOut receives the two tangent points
+    // (xt1 yt1 xt2 yt2). Degenerate corners give a line to (x1, y1).
+    void ArcT(double x1, double y1, double x2, double y2, double r, double* pOut = nullptr);
+    void ArcTo(double x1, double y1, double x2, double y2, double r, double* pOut) { ArcT(x1, y1, x2, y2, r, pOut); }
+    // Appends the closed rectangle with corner (x, y), width w and height h.
+    void Rect(double x, double y, double w, double h);
 
     CQV_Matrix m_CTM;
     QV_PSVM_XY m_CurrentPoint;
@@ -100,6 +107,8 @@ private:
     QV_PSVM_RGB& Selected(bool bFill) { return bFill ? m_FillColor : m_Color; }
     const QV_PSVM_RGB& Selected(bool bFill) const { return bFill ? m_FillColor : m_Color; }
     void Map(double& x, double& y) const { m_CTM.TransformPoint(x, y); }
+    // Line or move to the start of an arc, then the arc's cubic pieces.
+    void AppendArc(double x, double y, double r, double fStart, double fSweep);
 };
 
 class CQV_PostscriptVM_GStateStack {

@@ -23,7 +23,13 @@ QV_PSVM_LIVE_REGISTRY* QV_PSVM_SetLiveRegistry(QV_PSVM_LIVE_REGISTRY* pRegistry)
     return pPrevious;
 }
 
-CQV_PostscriptVM_Object::CQV_PostscriptVM_Object(int32_t nType) : m_nType(nType) {}
+namespace {
+
+const size_t kEmptyTextHash = QV_PSVM_HashText(std::string_view());
+
+} // namespace
+
+CQV_PostscriptVM_Object::CQV_PostscriptVM_Object(int32_t nType) : m_nType(nType), m_nTextHash(kEmptyTextHash) {}
 
 CQV_PostscriptVM_Object::~CQV_PostscriptVM_Object()
 {
@@ -43,6 +49,20 @@ void CQV_PostscriptVM_Object::Release()
     if (m_nRefCount > 1) {
         --m_nRefCount;
         return;
+    }
+    // Numbers, names, marks and operators hold nothing: they go at once, the
+    // common case of every operand an operator consumes.
+    switch (m_nType) {
+    case QV_PSVM_TYPE_BOOLEAN:
+    case QV_PSVM_TYPE_INTEGER:
+    case QV_PSVM_TYPE_REAL:
+    case QV_PSVM_TYPE_NAME:
+    case QV_PSVM_TYPE_NULL:
+    case QV_PSVM_TYPE_MARK:
+    case QV_PSVM_TYPE_OPERATOR:
+        delete this;
+        return;
+    default: break;
     }
     // Destroying an object releases what it holds; nested arrays a file built
     // thousands deep would recurse that deep. Objects freed meanwhile wait in a
@@ -105,6 +125,29 @@ void CQV_PostscriptVM_Object::SetReal(double) {}
 void CQV_PostscriptVM_Object::SetText(const std::string& text)
 {
     m_Text = text;
+    m_nTextHash = QV_PSVM_HashText(m_Text);
+}
+
+size_t QV_PSVM_HashText(std::string_view text)
+{
+    return std::hash<std::string_view>()(text);
+}
+
+namespace {
+
+// Process-wide: a change in one import only costs the others a fresh lookup.
+std::atomic<uint64_t> g_nDictGeneration{1};
+
+} // namespace
+
+uint64_t QV_PSVM_DictGeneration()
+{
+    return g_nDictGeneration.load(std::memory_order_relaxed);
+}
+
+void QV_PSVM_DictsChanged()
+{
+    g_nDictGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 int64_t CQV_PostscriptVM_Object::GetLength()
@@ -135,12 +178,16 @@ CQV_PostscriptVM_Object_Name::CQV_PostscriptVM_Object_Name(const std::string& te
     : CQV_PostscriptVM_Object(QV_PSVM_TYPE_NAME)
 {
     m_Text = text;
+    m_nTextHash = QV_PSVM_HashText(m_Text);
     m_nExec = nExec;
 }
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_Name::Copy()
 {
-    return new CQV_PostscriptVM_Object_Name(m_Text, m_nExec);
+    auto* pCopy = new CQV_PostscriptVM_Object_Name(std::string(), m_nExec);
+    pCopy->m_Text = m_Text;
+    pCopy->m_nTextHash = m_nTextHash;
+    return pCopy;
 }
 
 CQV_PostscriptVM_Object_Mark::CQV_PostscriptVM_Object_Mark(const std::string& text)

@@ -4,8 +4,12 @@
 // that an interval sees stores into the array it came from.
 #pragma once
 
+#include "app/files/CQV_PostscriptVM_File.h"
+
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +36,20 @@ enum : int32_t {
 };
 
 class CQV_PostscriptVM_Object;
+
+// A dictionary key: a name's text with its hash, computed once where the name is
+// made, so that running a name never hashes its text again.
+struct QV_PSVM_KEY {
+    std::string_view text;
+    size_t nHash;
+};
+size_t QV_PSVM_HashText(std::string_view text);
+
+// Counts changes to which dictionary holds which key: a key added or removed, a
+// dictionary emptied, the dictionary stack pushed or popped. A name caches where
+// it was last found until the count moves; new values of known keys leave it.
+uint64_t QV_PSVM_DictGeneration();
+void QV_PSVM_DictsChanged();
 
 // The arrays, strings and dictionaries that one interpreter has made and not yet
 // destroyed. Reference counting cannot free a dictionary that holds itself; the
@@ -71,6 +89,8 @@ public:
     virtual void SetReal(double fValue);
     virtual void SetText(const std::string& text);
     virtual int64_t GetLength();
+    // The text as a dictionary key; kept for names and registered operators.
+    QV_PSVM_KEY Key() const { return {m_Text, m_nTextHash}; }
     virtual void Touch() {}
     virtual bool Execute(CQV_PostscriptVM& vm);
 
@@ -83,6 +103,11 @@ public:
     int32_t m_nExec = 0;
     int32_t m_nAccess = 0;
     std::string m_Text;
+    size_t m_nTextHash;
+    // Where the run loop last found this name (or operator) on the dictionary
+    // stack, valid while the dictionary generation is m_nLookupGeneration.
+    uint64_t m_nLookupGeneration = 0;
+    CQV_PostscriptVM_Object* const* m_ppLookupSlot = nullptr;
     int64_t m_nRefCount = 1;
     QV_PSVM_LIVE_REGISTRY* m_pLiveRegistry = nullptr;
 
@@ -237,6 +262,14 @@ public:
 class CQV_PostscriptVM_Object_File : public CQV_PostscriptVM_Object {
 public:
     CQV_PostscriptVM_Object_File() : CQV_PostscriptVM_Object(QV_PSVM_TYPE_FILE) {}
+    explicit CQV_PostscriptVM_Object_File(QV_PSVM_SOURCE pSource)
+        : CQV_PostscriptVM_Object(QV_PSVM_TYPE_FILE), m_pSource(std::move(pSource))
+    {
+    }
+    // An executable file runs the program text it reads.
+    bool Execute(CQV_PostscriptVM& vm) override;
+    // What the file reads; never null.
+    QV_PSVM_SOURCE m_pSource = QV_PSVM_MakeEmptySource();
 };
 
 class CQV_PostscriptVM_Object_Save : public CQV_PostscriptVM_Object {

@@ -35,6 +35,7 @@ bool CQV_PostscriptVM_Object_Dict::Put(const std::string& key, CQV_PostscriptVM_
     auto it = m_Entries.find(key);
     if (it == m_Entries.end()) {
         m_Entries.emplace(key, pObject);
+        QV_PSVM_DictsChanged();
         return true;
     }
     CQV_PostscriptVM_Object* pOld = it->second;
@@ -47,6 +48,16 @@ bool CQV_PostscriptVM_Object_Dict::PutObject(CQV_PostscriptVM_Object* pKey, CQV_
 {
     if (!pKey || !pObject)
         return false;
+    if (pKey->m_nType == QV_PSVM_TYPE_NAME) {
+        // A name replacing its own value is found by the hash it carries.
+        auto it = m_Entries.find(pKey->Key());
+        if (it != m_Entries.end()) {
+            CQV_PostscriptVM_Object* pOld = it->second;
+            it->second = pObject;
+            pOld->Release();
+            return true;
+        }
+    }
     return Put(QV_PSVM_KeyText(pKey), pObject);
 }
 
@@ -80,6 +91,7 @@ bool CQV_PostscriptVM_Object_Dict::Remove(const std::string& key)
         return false;
     CQV_PostscriptVM_Object* pOld = it->second;
     m_Entries.erase(it);
+    QV_PSVM_DictsChanged();
     pOld->Release();
     return true;
 }
@@ -122,8 +134,10 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_Dict::CopyTo(CQV_PostscriptVM_O
 void CQV_PostscriptVM_Object_Dict::Clear()
 {
     // Values may refer back to this dictionary; detach the map before releasing.
-    std::unordered_map<std::string, CQV_PostscriptVM_Object*> entries;
+    decltype(m_Entries) entries;
     entries.swap(m_Entries);
+    if (!entries.empty())
+        QV_PSVM_DictsChanged();
     for (auto& entry : entries)
         entry.second->Release();
 }

@@ -8,6 +8,20 @@
 #include <unordered_map>
 #include <vector>
 
+// Keys hash as their text does; a QV_PSVM_KEY brings its hash along.
+struct QV_PSVM_KeyHash {
+    using is_transparent = void;
+    size_t operator()(const std::string& text) const { return QV_PSVM_HashText(text); }
+    size_t operator()(const QV_PSVM_KEY& key) const { return key.nHash; }
+};
+
+struct QV_PSVM_KeyEqual {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+    bool operator()(const QV_PSVM_KEY& a, const std::string& b) const { return a.text == b; }
+    bool operator()(const std::string& a, const QV_PSVM_KEY& b) const { return a == b.text; }
+};
+
 class CQV_PostscriptVM_Object_Dict : public CQV_PostscriptVM_Object {
 public:
     explicit CQV_PostscriptVM_Object_Dict(const std::string& name = std::string());
@@ -17,6 +31,17 @@ public:
     bool PutObject(CQV_PostscriptVM_Object* pKey, CQV_PostscriptVM_Object* pObject);
     void Register(const std::string& name, CQV_PostscriptVM_Object* pObject);
     CQV_PostscriptVM_Object* Get(const std::string& key) const;
+    CQV_PostscriptVM_Object* Find(const QV_PSVM_KEY& key) const
+    {
+        auto it = m_Entries.find(key);
+        return it == m_Entries.end() ? nullptr : it->second;
+    }
+    // Where the key's value is kept; it stays there until the key is removed.
+    CQV_PostscriptVM_Object* const* FindSlot(const QV_PSVM_KEY& key) const
+    {
+        auto it = m_Entries.find(key);
+        return it == m_Entries.end() ? nullptr : &it->second;
+    }
     bool Replace(const std::string& key, CQV_PostscriptVM_Object* pObject);
     bool Remove(const std::string& key);
     CQV_PostscriptVM_Object* GetAt(int64_t nIndex, std::string* pOutKey = nullptr) const;
@@ -31,9 +56,9 @@ public:
     // The keys in enumeration order: bytewise, a key before the longer keys it begins.
     std::vector<std::string> SortedKeys() const;
 
-    // Hashed: name lookup runs for every executed name. Ordered enumeration comes
-    // from SortedKeys.
-    std::unordered_map<std::string, CQV_PostscriptVM_Object*> m_Entries;
+    // Hashed: name lookup runs for every executed name, with the hash the name
+    // brings. Ordered enumeration comes from SortedKeys.
+    std::unordered_map<std::string, CQV_PostscriptVM_Object*, QV_PSVM_KeyHash, QV_PSVM_KeyEqual> m_Entries;
     int64_t m_nSerial;
     int64_t m_nCapacity = 0;
 };
@@ -50,6 +75,13 @@ public:
 class CQV_PostscriptVM_Object_DictAi : public CQV_PostscriptVM_Object_Dict {
 public:
     CQV_PostscriptVM_Object_DictAi() : CQV_PostscriptVM_Object_Dict("systemai_dict") {}
+    bool Populate() override;
+};
+
+// The objects and content operators of PDF pages embedded in a PostScript file.
+class CQV_PostscriptVM_Object_DictPdf : public CQV_PostscriptVM_Object_Dict {
+public:
+    CQV_PostscriptVM_Object_DictPdf() : CQV_PostscriptVM_Object_Dict("pdfpage_dict") {}
     bool Populate() override;
 };
 

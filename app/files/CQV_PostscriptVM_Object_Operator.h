@@ -174,6 +174,7 @@ QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Print);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Echo);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Filter);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_FilePosition);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Status);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Flush);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Equal);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Stack);
@@ -220,6 +221,7 @@ QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_XShow);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_XYShow);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_YShow);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GlyphShow);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_FontDirectory);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_StandardEncoding);
 
@@ -286,6 +288,9 @@ QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_StrokePath);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_PathForAll);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ClipPath);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PathBbox);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RectFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RectStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RectClip);
 
 // Painting and clipping.
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Stroke);
@@ -298,6 +303,7 @@ QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InFill);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_IneoFill);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Image);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ImageMask);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ColorImage);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_ErasePage);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Clip);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_EoClip);
@@ -372,3 +378,16 @@ QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_AiLayerEnd);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiLayerName);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_AiNonPrintingObjects);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiImage);
+
+// Embedded PDF pages: their objects and the content operators that the
+// Illustrator set does not already give.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfDiscard);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfConcat);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfRect);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfSetColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfXObject);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfInlineData);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfObject);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfEndObject);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfReference);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfStream);

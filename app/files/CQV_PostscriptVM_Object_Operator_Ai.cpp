@@ -31,7 +31,7 @@ bool AiPaint(CQV_PostscriptVM& vm, int nHow)
 // The lower-case name sets the fill colour, the upper-case one the stroke colour.
 bool AiIsFillForm(const std::string& name)
 {
-    return name == "g" || name == "k" || name == "Xa";
+    return name == "g" || name == "k" || name == "Xa" || name == "rg";
 }
 
 // Pops nCount operands of any type and reads their integer values, which nothing uses.

@@ -40,10 +40,22 @@ bool Binary(CQV_PostscriptVM& vm, IntOp intOp, RealOp realOp)
     QV_PSVM_Ref num1, num2;
     if (!PopTwoNumbers(vm, num1, num2))
         return false;
-    if (BothInt(num1, num2))
-        QV_PSVM_PushInt(vm, intOp(num1->GetInt(), num2->GetInt()));
-    else
-        QV_PSVM_PushReal(vm, realOp(num1->GetReal(), num2->GetReal()));
+    // A first operand that nothing else holds carries the result: one object less
+    // made and freed per operation.
+    const bool bOwned = num1->m_nRefCount == 1;
+    if (BothInt(num1, num2)) {
+        const int64_t nResult = intOp(num1->GetInt(), num2->GetInt());
+        if (!bOwned)
+            QV_PSVM_PushInt(vm, nResult);
+        else
+            num1->SetInt(nResult), vm.m_OperandStack.Push(num1.Take());
+    } else {
+        const double fResult = realOp(num1->GetReal(), num2->GetReal());
+        if (!bOwned || num1->m_nType != QV_PSVM_TYPE_REAL)
+            QV_PSVM_PushReal(vm, fResult);
+        else
+            num1->SetReal(fResult), vm.m_OperandStack.Push(num1.Take());
+    }
     return true;
 }
 

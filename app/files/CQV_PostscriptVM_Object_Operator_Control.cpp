@@ -65,10 +65,17 @@ bool CQV_PostscriptVM_Object_Operator_For::Execute(CQV_PostscriptVM& vm)
         int64_t nValue = static_cast<int32_t>(initial->GetInt());
         const int64_t nIncrement = static_cast<int32_t>(increment->GetInt());
         const int64_t nLimit = limit->GetInt();
+        // The control value's object is used again once the body has let it go.
+        QV_PSVM_Ref control;
         while (nIncrement > 0 ? nValue <= nLimit : nValue >= nLimit) {
             if (!vm.CheckBudget())
                 return false;
-            QV_PSVM_PushInt(vm, nValue);
+            if (control && control->m_nRefCount == 1)
+                control->SetInt(nValue);
+            else
+                control.Reset(new CQV_PostscriptVM_Object_Int(nValue));
+            control->Retain();
+            vm.m_OperandStack.Push(control.Get());
             if (!proc->Execute(vm))
                 break;
             nValue += nIncrement;

@@ -1,5 +1,6 @@
 // Font operators. Text is never imported: fonts are not loaded and nothing is
-// shown; each operator takes its operands and gives a fixed answer.
+// shown; each operator takes its operands and gives a fixed answer. The text
+// runs that are left out are counted, so that the user can be told.
 #include "app/files/CQV_PostscriptVM_Object_Operator.h"
 #include "app/files/QV_PostscriptVM_p.h"
 
@@ -10,15 +11,36 @@ QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ScaleFont, 2, QV_PSVM_Pus
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_MakeFont, 2, QV_PSVM_PushNull(vm))
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetFont, 1, (void)0)
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentFont, 0, QV_PSVM_PushNull(vm))
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_Show, 1, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_AShow, 3, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_WidthShow, 4, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_AWidthShow, 6, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_KShow, 2, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CShow, 2, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_XShow, 2, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_XYShow, 2, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_YShow, 2, (void)0)
+namespace {
+
+// Pops the operands of a show operator, the string being operand nString from
+// the top, and counts a text run when the string has characters.
+bool ShowNothing(CQV_PostscriptVM& vm, int nOperands, int nString)
+{
+    QV_PSVM_Ref operands[6];
+    if (!QV_PSVM_PopOperands(vm, operands, nOperands))
+        return false;
+    // glyphshow shows one glyph by its name.
+    if (operands[nString]->GetLength() > 0 || operands[nString]->m_nType == QV_PSVM_TYPE_NAME)
+        ++vm.m_nTextsLeftOut;
+    return true;
+}
+
+} // namespace
+
+#define QV_PSVM_SHOW_OPERATOR(Class, nOperands, nString) \
+    bool Class::Execute(CQV_PostscriptVM& vm) { return ShowNothing(vm, nOperands, nString); }
+
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_Show, 1, 0)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_AShow, 3, 0)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_WidthShow, 4, 0)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_AWidthShow, 6, 0)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_KShow, 2, 0)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_CShow, 2, 0)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_XShow, 2, 1)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_XYShow, 2, 1)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_YShow, 2, 1)
+QV_PSVM_SHOW_OPERATOR(CQV_PostscriptVM_Object_Operator_GlyphShow, 1, 0)
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_StringWidth, 1, (void)0)
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_CharPath, 2, (void)0)
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice, 6, (void)0)

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -18,9 +19,53 @@ bool IsDelimiter(int c)
            c == '{' || c == '}';
 }
 
+// The C locale's white space, without a library call per byte.
 bool IsSpace(int c)
 {
-    return c >= 0 && std::isspace(c);
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Plain decimal numbers, the bulk of every drawing, read without the C library:
+// an optional sign and up to 18 digits, or with one decimal point and at most 15
+// digits in all (a mantissa and a power of ten that are both exact, so one
+// division rounds correctly, as strtod does). False for anything else.
+bool ReadSimpleNumber(std::string_view text, bool& bReal, int64_t& nValue, double& fValue)
+{
+    size_t i = 0;
+    const bool bNegative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    int64_t nMantissa = 0;
+    int nDigits = 0, nFraction = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++nDigits > 18)
+                return false;
+            nMantissa = nMantissa * 10 + (c - '0');
+            if (nFraction >= 0)
+                ++nFraction;
+        } else if (c == '.' && nFraction < 0) {
+            nFraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (nDigits == 0)
+        return false;
+    if (nFraction < 0) {
+        bReal = false;
+        nValue = bNegative ? -nMantissa : nMantissa;
+        return true;
+    }
+    if (nDigits > 15)
+        return false;
+    static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bReal = true;
+    fValue = static_cast<double>(nMantissa) / kPowers[nFraction];
+    if (bNegative)
+        fValue = -fValue;
+    return true;
 }
 
 // Nested procedures and strings deeper than this are refused: the scanner reads
@@ -31,10 +76,14 @@ constexpr int64_t kMaxLine = 64 * 1024 * 1024;
 
 } // namespace
 
-CQV_PostscriptVM_Scanner::CQV_PostscriptVM_Scanner(CQV_PostscriptVM* pVM) : m_pVM(pVM) {}
+CQV_PostscriptVM_Scanner::CQV_PostscriptVM_Scanner(CQV_PostscriptVM* pVM)
+    : m_pSelf(std::make_shared<CQV_PostscriptVM_Scanner*>(this)), m_pVM(pVM)
+{
+}
 
 CQV_PostscriptVM_Scanner::~CQV_PostscriptVM_Scanner()
 {
+    *m_pSelf = nullptr;
     Close();
 }
 
@@ -70,7 +119,7 @@ bool CQV_PostscriptVM_Scanner::ReadLine()
     }
     int c;
     do {
-        c = std::fgetc(m_pFile);
+        c = getc_unlocked(m_pFile);
     } while (c == '\r' || c == '\n');
     if (c == EOF)
         return false;
@@ -83,11 +132,14 @@ bool CQV_PostscriptVM_Scanner::ReadLine()
             m_pLine.resize(static_cast<size_t>(m_nCapacity));
         }
         m_pLine[static_cast<size_t>(n++)] = static_cast<char>(c);
-        c = std::fgetc(m_pFile);
+        c = getc_unlocked(m_pFile);
     }
-    if (c == '\r' || c == '\n' || c == EOF) {
-        // consumed
-    } else {
+    if (c == '\r') {
+        // A CR LF pair ends one line: the LF must not reach "currentfile" readers.
+        const int cNext = getc_unlocked(m_pFile);
+        if (cNext != '\n' && cNext != EOF)
+            std::ungetc(cNext, m_pFile);
+    } else if (c != '\n' && c != EOF) {
         std::ungetc(c, m_pFile);
     }
     m_pLine[static_cast<size_t>(n++)] = '\n';
@@ -113,6 +165,33 @@ void CQV_PostscriptVM_Scanner::Advance(int64_t n)
         n = m_nLeft;
     m_pPos += n;
     m_nLeft -= n;
+}
+
+int CQV_PostscriptVM_Scanner::ReadRawByte()
+{
+    if (m_nLeft > 0) {
+        const int c = Peek();
+        Advance();
+        return c;
+    }
+    return m_pFile ? getc_unlocked(m_pFile) : -1;
+}
+
+bool CQV_PostscriptVM_Scanner::SkipLinesThrough(const char* pPrefix)
+{
+    if (m_pPending) {
+        m_pPending->Release();
+        m_pPending = nullptr;
+    }
+    const size_t nPrefix = std::strlen(pPrefix);
+    Advance(m_nLeft);
+    while (ReadLine()) {
+        const bool bFound = static_cast<size_t>(m_nLeft) >= nPrefix && std::memcmp(m_pLine.data(), pPrefix, nPrefix) == 0;
+        Advance(m_nLeft);
+        if (bFound)
+            return true;
+    }
+    return false;
 }
 
 void CQV_PostscriptVM_Scanner::Skip(int64_t n)
@@ -202,13 +281,8 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::NextToken(bool bAsName)
             Advance(2);
             pToken = new CQV_PostscriptVM_Object_Mark("<<");
         } else if (PeekAt(1) == '~') {
-            // ASCII85 data is not decoded: the rest of the input goes with it.
-            if (m_pFile) {
-                while (std::fgetc(m_pFile) != EOF) {
-                }
-            }
-            m_nLeft = 0;
-            return nullptr;
+            Advance(2);
+            pToken = ReadAscii85String();
         } else {
             Advance();
             pToken = ReadHexString();
@@ -248,18 +322,30 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::NextToken(bool bAsName)
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadPlain(bool bAsName)
 {
-    std::string text;
-    while (m_nLeft > 0) {
-        const int c = Peek();
-        if (IsSpace(c)) {
-            Advance();
+    // The token's bytes in the line, up to white space (consumed) or a delimiter.
+    const char* pStart = m_pLine.data() + m_pPos;
+    int64_t n = 0;
+    while (n < m_nLeft) {
+        const int c = static_cast<unsigned char>(pStart[n]);
+        if (IsSpace(c) || IsDelimiter(c))
             break;
-        }
-        if (IsDelimiter(c))
-            break;
-        text.push_back(static_cast<char>(c));
-        Advance();
+        ++n;
     }
+    const std::string_view view(pStart, static_cast<size_t>(n));
+    const bool bSpaceAfter = n < m_nLeft && IsSpace(static_cast<unsigned char>(pStart[n]));
+    if (!bAsName) {
+        bool bReal = false;
+        int64_t nNumber = 0;
+        double fNumber = 0;
+        if (ReadSimpleNumber(view, bReal, nNumber, fNumber)) {
+            Advance(n + (bSpaceAfter ? 1 : 0));
+            if (bReal)
+                return new CQV_PostscriptVM_Object_Real(fNumber);
+            return new CQV_PostscriptVM_Object_Int(nNumber);
+        }
+    }
+    std::string text(view);
+    Advance(n + (bSpaceAfter ? 1 : 0));
     if (bAsName)
         return new CQV_PostscriptVM_Object_Name(text, 1);
     const char* p = text.c_str();
@@ -335,6 +421,18 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadHexString()
     return new CQV_PostscriptVM_Object_StringHexData(text);
 }
 
+CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadAscii85String()
+{
+    QV_PSVM_SOURCE pData = QV_PSVM_MakeFilter("ASCII85Decode", QV_PSVM_MakeScannerSource(this));
+    std::string text;
+    for (int c; (c = pData->Get()) >= 0;) {
+        text.push_back(static_cast<char>(c));
+        if (static_cast<int64_t>(text.size()) > kMaxLine)
+            return nullptr;
+    }
+    return new CQV_PostscriptVM_Object_StringAxcii85(text);
+}
+
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadLiteralName()
 {
     bool bImmediate = false;
@@ -345,7 +443,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Scanner::ReadLiteralName()
     std::string text;
     const int c = Peek();
     if (c == -1 || IsSpace(c)) {
-        text = "/";
+        text.assign(1, '/');
         if (c != -1)
             Advance();
     } else if (IsDelimiter(c)) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,17 @@ public:
     void Skip(int64_t n);
     bool FindHeader();
     void Close();
+    // The program's next byte as it stands in the file, past the tokens read so
+    // far ("currentfile"); -1 at its end.
+    int ReadRawByte();
+    // Drops the rest of the line and whole lines up to and including the first
+    // that begins with prefix, without reading tokens (the lines between may be
+    // encoded data); false at the end of the input.
+    bool SkipLinesThrough(const char* pPrefix);
 
+    // Points at this scanner until it is destroyed: "currentfile" objects can
+    // outlive the scanner of a file that was executed, and then read nothing.
+    std::shared_ptr<CQV_PostscriptVM_Scanner*> m_pSelf;
     std::FILE* m_pFile = nullptr;
     std::vector<char> m_pLine;
     int64_t m_nCapacity = 1024;
@@ -43,6 +54,7 @@ private:
     CQV_PostscriptVM_Object* ReadComment();
     CQV_PostscriptVM_Object* ReadString();
     CQV_PostscriptVM_Object* ReadHexString();
+    CQV_PostscriptVM_Object* ReadAscii85String();
     CQV_PostscriptVM_Object* ReadLiteralName();
     CQV_PostscriptVM_Object* ReadProcedure();
     CQV_PostscriptVM_Object* ReadPlain(bool bAsName);

@@ -142,15 +142,23 @@ bool CQV_PostscriptVM_Stack::Roll(int64_t n, int64_t j)
 
 // --- dictionary stack ---------------------------------------------------------------
 
+void CQV_PostscriptVM_DictStack::Push(CQV_PostscriptVM_Object* pObject)
+{
+    CQV_PostscriptVM_Stack::Push(pObject);
+    QV_PSVM_DictsChanged();
+}
+
 CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::Pop()
 {
     if (GetCount() < 4)
         return nullptr;
+    QV_PSVM_DictsChanged();
     return CQV_PostscriptVM_Stack::Pop();
 }
 
 void CQV_PostscriptVM_DictStack::Clear()
 {
+    QV_PSVM_DictsChanged();
     CQV_PostscriptVM_Stack::Clear();
     for (auto** pp : {&m_pErrorDict, &m_pInternalDict, &m_pPageDeviceDict, &m_pGlobalFontDirectory}) {
         if (*pp)
@@ -178,15 +186,15 @@ bool CQV_PostscriptVM_DictStack::Init()
     return true;
 }
 
-CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::LookupOnce(const std::string& key,
-                                                                 CQV_PostscriptVM_Object_Dict** ppOutDict) const
+CQV_PostscriptVM_Object* const* CQV_PostscriptVM_DictStack::LookupOnce(const QV_PSVM_KEY& key,
+                                                                       CQV_PostscriptVM_Object_Dict** ppOutDict) const
 {
     for (auto it = m_Entries.rbegin(); it != m_Entries.rend(); ++it) {
         auto* pDict = static_cast<CQV_PostscriptVM_Object_Dict*>(*it);
-        if (CQV_PostscriptVM_Object* pValue = pDict->Get(key)) {
+        if (CQV_PostscriptVM_Object* const* ppSlot = pDict->FindSlot(key)) {
             if (ppOutDict)
                 *ppOutDict = pDict;
-            return pValue;
+            return ppSlot;
         }
     }
     return nullptr;
@@ -195,8 +203,15 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::LookupOnce(const std::strin
 CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::Lookup(const std::string& key,
                                                              CQV_PostscriptVM_Object_Dict** ppOutDict) const
 {
-    if (CQV_PostscriptVM_Object* pValue = LookupOnce(key, ppOutDict))
-        return pValue;
+    return Lookup(QV_PSVM_KEY{key, QV_PSVM_HashText(key)}, ppOutDict);
+}
+
+namespace {
+
+// The operator that one of the short names of old Illustrator files stands for,
+// or an empty text.
+std::string_view AbbreviatedName(std::string_view text)
+{
     static const struct {
         const char* abbreviation;
         const char* name;
@@ -205,17 +220,39 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::Lookup(const std::string& k
         {"f", "fill"},    {"ef", "eofill"},  {"s", "stroke"},    {"colr", "setcolor"},
         {"gry", "setgray"}, {"rgb", "setrgbcolor"}, {"cmyk", "setcmykcolor"},
     };
-    for (const auto& entry : kAbbreviations) {
-        if (key == entry.abbreviation)
-            return LookupOnce(entry.name, ppOutDict);
+    if (text.size() <= 4) {
+        for (const auto& entry : kAbbreviations) {
+            if (text == entry.abbreviation)
+                return entry.name;
+        }
     }
-    return nullptr;
+    return std::string_view();
+}
+
+} // namespace
+
+CQV_PostscriptVM_Object* const* CQV_PostscriptVM_DictStack::LookupSlot(const QV_PSVM_KEY& key,
+                                                                       CQV_PostscriptVM_Object_Dict** ppOutDict) const
+{
+    if (CQV_PostscriptVM_Object* const* ppSlot = LookupOnce(key, ppOutDict))
+        return ppSlot;
+    const std::string_view name = AbbreviatedName(key.text);
+    if (name.empty())
+        return nullptr;
+    return LookupOnce(QV_PSVM_KEY{name, QV_PSVM_HashText(name)}, ppOutDict);
+}
+
+CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::Lookup(const QV_PSVM_KEY& key,
+                                                             CQV_PostscriptVM_Object_Dict** ppOutDict) const
+{
+    CQV_PostscriptVM_Object* const* ppSlot = LookupSlot(key, ppOutDict);
+    return ppSlot ? *ppSlot : nullptr;
 }
 
 bool CQV_PostscriptVM_DictStack::Store(const std::string& key, CQV_PostscriptVM_Object* pObject)
 {
     CQV_PostscriptVM_Object_Dict* pDict = nullptr;
-    if (!LookupOnce(key, &pDict))
+    if (!LookupOnce(QV_PSVM_KEY{key, QV_PSVM_HashText(key)}, &pDict))
         return false;
     return pDict->Replace(key, pObject);
 }

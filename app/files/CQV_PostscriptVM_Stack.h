@@ -2,6 +2,8 @@
 // the standard dictionaries and name lookup, and the halftone stack.
 #pragma once
 
+#include "app/files/CQV_PostscriptVM_Object.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ public:
     virtual CQV_PostscriptVM_Object* GetAt(int64_t i) const;
     virtual CQV_PostscriptVM_Object_Array* PopArray();
     virtual int64_t GetCount() const { return static_cast<int64_t>(m_Entries.size()); }
+    // The same without a virtual call, for the run loop's every-token checks.
+    int64_t Size() const { return static_cast<int64_t>(m_Entries.size()); }
     virtual int64_t CountToMark() const;
     virtual void Clear();
     virtual void ClearToMark();
@@ -41,11 +45,17 @@ class CQV_PostscriptVM_DictStack : public CQV_PostscriptVM_Stack {
 public:
     ~CQV_PostscriptVM_DictStack() override { Clear(); }
 
+    void Push(CQV_PostscriptVM_Object* pObject) override;
     CQV_PostscriptVM_Object* Pop() override;
     void Clear() override;
 
     bool Init();
     CQV_PostscriptVM_Object* Lookup(const std::string& key, CQV_PostscriptVM_Object_Dict** ppOutDict = nullptr) const;
+    // The same with a key whose hash is known (every executed name).
+    CQV_PostscriptVM_Object* Lookup(const QV_PSVM_KEY& key, CQV_PostscriptVM_Object_Dict** ppOutDict = nullptr) const;
+    // Where the value that Lookup finds is kept, or null.
+    CQV_PostscriptVM_Object* const* LookupSlot(const QV_PSVM_KEY& key,
+                                               CQV_PostscriptVM_Object_Dict** ppOutDict = nullptr) const;
     bool Store(const std::string& key, CQV_PostscriptVM_Object* pObject);
     CQV_PostscriptVM_Object_Dict* FindDict(const std::string& name) const;
     CQV_PostscriptVM_Object_Dict* Top() const;
@@ -59,7 +69,7 @@ public:
     CQV_PostscriptVM_Object_Dict* m_pGlobalFontDirectory = nullptr;
 
 private:
-    CQV_PostscriptVM_Object* LookupOnce(const std::string& key, CQV_PostscriptVM_Object_Dict** ppOutDict) const;
+    CQV_PostscriptVM_Object* const* LookupOnce(const QV_PSVM_KEY& key, CQV_PostscriptVM_Object_Dict** ppOutDict) const;
 };
 
 class CQV_PostscriptVM_HalftoneStack : public CQV_PostscriptVM_Stack {

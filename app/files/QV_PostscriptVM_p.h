@@ -94,6 +94,12 @@ bool QV_PSVM_PopNumbers(CQV_PostscriptVM& vm, double* out, int nCount);
 // The same without a type check and without an error code: a short stack only
 // returns false (the path operators).
 bool QV_PSVM_PopReals(CQV_PostscriptVM& vm, double* out, int nCount);
+// What a filter or a picture reads from a file, string or procedure operand;
+// null for any other kind.
+QV_PSVM_SOURCE QV_PSVM_DataSource(CQV_PostscriptVM& vm, CQV_PostscriptVM_Object* pOperand);
+// Reads past the data of a picture, which is not imported, and counts it.
+bool QV_PSVM_ReadPastPicture(CQV_PostscriptVM& vm, bool bMask, bool bColorImage);
+
 // Hands the current path to the importer: the colour, then the fill or stroke callback.
 void QV_PSVM_PaintPath(CQV_PostscriptVM& vm, bool bFill, double r, double g, double b);
 

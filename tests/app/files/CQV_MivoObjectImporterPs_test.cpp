@@ -376,7 +376,8 @@ TEST(CQV_MivoObjectImporterPs, FailuresAndPartialImports)
         {"pdf file named ai", "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n", -1},
         {"empty file", "", -1},
         {"a path painted by fill and stroke gives one shape", Eps("0 0 moveto 5 5 lineto fill stroke"), 1},
-        {"arcs paint nothing", Eps("50 50 20 0 360 arc fill"), 0},
+        // Regression: arcs added nothing, so every circle vanished.
+        {"an arc paints its circle", Eps("50 50 20 0 360 arc fill"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,6 +390,82 @@ TEST(CQV_MivoObjectImporterPs, FailuresAndPartialImports)
         EXPECT_EQ(static_cast<int>(group->m_Children.size()), c.nShapes);
     }
     EXPECT_FALSE(Import(dir.path + "/missing.eps"));
+}
+
+// Regression: the header scan dropped the first token of code, or every token up
+// to the first name, when no "%%EndComments" came first: the file imported as nothing.
+TEST(CQV_MivoObjectImporterPs, FilesWithoutEndOfComments)
+{
+    mivora_test::TempDir dir;
+    const std::string square = " 0 0 moveto 10 0 lineto 10 10 lineto 0 10 lineto closepath fill\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a number first", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n10 0 translate" + square + "%%EOF\n"},
+        {"an array first", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n[1 0 0 1 0 0] concat" + square + "%%EOF\n"},
+        {"a procedure first", "%!PS-Adobe-3.0\n{ fill } pop" + square + "%%EOF\n"},
+        {"code on the line after the header", "%!PS-Adobe-2.0\n0 0 moveto 10 0 lineto 10 10 lineto fill\n"},
+        {"a prolog before the comments end",
+         "%!PS-Adobe-3.0\n%%BeginProlog\n/sq {" + square + "} def\n%%EndProlog\nsq\n%%EOF\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "h.eps", c.text));
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->m_Children.size(), 1u);
+    }
+}
+
+// Regression: a program that loops until its time budget ran out came in
+// half-drawn, as a success.
+TEST(CQV_MivoObjectImporterPs, ProgramStoppedByItsBudgetIsReported)
+{
+    mivora_test::TempDir dir;
+    const std::string path = WriteFile(dir, "loop.eps", Eps("0 0 moveto 10 0 lineto 10 10 lineto fill { 1 pop } loop"));
+    for (bool bByTime : {true, false}) {
+        SCOPED_TRACE(bByTime ? "time" : "operations");
+        CQV_MivoObjectImporterPs importer;
+        if (bByTime)
+            importer.m_Limits.maxTime = std::chrono::milliseconds(200);
+        else
+            importer.m_Limits.nMaxOperations = 20'000;
+        EXPECT_FALSE(Import(path, &importer));
+        EXPECT_EQ(importer.m_nStopCode, QV_PSVM_ERROR_TIMEOUT);
+        EXPECT_TRUE(importer.WasStoppedByLimit());
+    }
+    CQV_MivoObjectImporterPs whole;
+    EXPECT_TRUE(Import(WriteFile(dir, "ends.eps", Eps("0 0 moveto 10 0 lineto 10 10 lineto fill")), &whole));
+    EXPECT_EQ(whole.m_nStopCode, 0);
+}
+
+// Text and pictures are not imported; the import says how many it left out,
+// and the rest of the drawing still comes in.
+TEST(CQV_MivoObjectImporterPs, CountsWhatItLeavesOut)
+{
+    mivora_test::TempDir dir;
+    const std::string body = "/Helvetica findfont 12 scalefont setfont 0 0 moveto (Hello) show (World) show () show\n"
+                             "2 1 8 [1 0 0 1 0 0] currentfile image\n\x01\x02\n"
+                             "0 0 moveto 10 0 lineto 10 10 lineto fill";
+    CQV_MivoObjectImporterPs importer;
+    std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "t.eps", Eps(body)), &importer);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->m_Children.size(), 1u);
+    EXPECT_EQ(importer.m_nTextsLeftOut, 2);
+    EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
+}
+
+// Regression: a filled outline that did not end on its start came in open.
+TEST(CQV_MivoObjectImporterPs, FillsAreClosed)
+{
+    mivora_test::TempDir dir;
+    std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "f.eps", Eps("0 0 moveto 10 0 lineto 10 10 lineto fill")));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->m_Children.size(), 1u);
+    CQV_MivoSubPath* pSub = group->m_Children[0]->m_PathList.GetSubPath(0);
+    ASSERT_TRUE(pSub);
+    EXPECT_TRUE(pSub->IsClosed());
+    EXPECT_EQ(pSub->m_Points.size(), 4u);
 }
 
 TEST(CQV_MivoObjectImporterPs, CancelBeforeTheRunEndsIt)
@@ -450,6 +527,17 @@ TEST(CQV_MivoObjectImporterPs, DamagedCairoFileFailsCleanly)
 TEST(CQV_MivoObjectImporterPs, DamagedIllustratorFileFailsCleanly)
 {
     ImportDamagedCopies("ai_compound.ai");
+}
+
+// Damaged copies of files that carry their data through filters: decoders and
+// readers meet truncated and bit-flipped data.
+TEST(CQV_MivoObjectImporterPs, DamagedFilteredFilesFailCleanly)
+{
+    for (const char* name : {"corpus/gs_eps2write_compressed.eps", "corpus/cairo_eps_picture.eps",
+                             "corpus/hand_inline_picture.eps"}) {
+        SCOPED_TRACE(name);
+        ImportDamagedCopies(name);
+    }
 }
 
 } // namespace ps_importer_test

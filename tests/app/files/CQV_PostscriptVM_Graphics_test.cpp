@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -272,7 +273,12 @@ TEST(CQV_PostscriptVM_Graphics, PaintingHandsPathsToTheImporter)
         {"translate and scale", "100 100 translate 2 2 scale 0 0 moveto 10 5 rlineto stroke",
          "S0,0,0|100,100 120,110"},
         {"curveto control points", "0 0 moveto 1 2 3 4 5 6 curveto eofill", "F0,0,0|0,0 1,2c 3,4c 5,6"},
-        {"arcs add nothing", "0 0 10 0 360 arc fill", "F0,0,0|"},
+        {"arc after a point draws a line to its start", "0 0 moveto 20 0 10 0 90 arc stroke",
+         "S0,0,0|0,0 30,0 30,5.52285c 25.5228,10c 20,10"},
+        {"rectfill leaves the current path", "0 0 moveto 5 5 lineto 1 2 3 4 rectfill stroke",
+         "F0,0,0|1,2 4,2 4,6 1,6 1,2 closed; S0,0,0|0,0 5,5"},
+        {"rectstroke of an array of rectangles", "[0 0 1 1 5 5 2 2] rectstroke",
+         "S0,0,0|0,0 1,0 1,1 0,1 0,0 closed / 5,5 7,5 7,7 5,7 5,5 closed"},
         {"clip does not change the path", "0 0 moveto 5 5 lineto clip fill", "F0,0,0|0,0 5,5"},
         {"lineto after gsave adds nothing", "0 0 moveto 1 1 lineto gsave 2 2 lineto fill grestore 3 3 lineto stroke",
          "F0,0,0|0,0 1,1; S0,0,0|0,0 1,1 3,3"},
@@ -299,6 +305,61 @@ TEST(CQV_PostscriptVM_Graphics, PaintingHandsPathsToTheImporter)
         }
         EXPECT_EQ(text, c.expected);
     }
+}
+
+// Regression: arc, arcn, arct and arcto added nothing, so every circle vanished.
+TEST(CQV_PostscriptVM_Graphics, ArcsFollowTheirCircles)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        double cx, cy, r;
+        double fStartDeg, fEndDeg; // angles of the first and last arc points
+        int nCurves;
+    };
+    const Case cases[] = {
+        {"full circle", "newpath 50 40 10 0 360 arc fill", 50, 40, 10, 0, 360, 4},
+        {"end below start goes up by a turn", "newpath 0 0 5 90 0 arc fill", 0, 0, 5, 90, 360, 3},
+        {"arcn runs clockwise", "newpath 0 0 5 0 90 arcn fill", 0, 0, 5, 0, -270, 3},
+        {"small arc is one curve", "newpath 0 0 2 10 40 arc fill", 0, 0, 2, 10, 40, 1},
+        {"under a matrix", "10 20 translate newpath 0 0 3 0 180 arc fill", 10, 20, 3, 0, 180, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Recorder rec = Paint(c.program);
+        ASSERT_EQ(rec.painted.size(), 1u);
+        ASSERT_EQ(rec.painted[0].subPaths.size(), 1u);
+        const auto& pts = rec.painted[0].subPaths[0];
+        ASSERT_EQ(static_cast<int>(pts.size()), 1 + 3 * c.nCurves);
+        const double kRad = 3.14159265358979323846 / 180.0;
+        EXPECT_NEAR(pts.front().x, c.cx + c.r * std::cos(c.fStartDeg * kRad), 1e-9);
+        EXPECT_NEAR(pts.front().y, c.cy + c.r * std::sin(c.fStartDeg * kRad), 1e-9);
+        EXPECT_NEAR(pts.back().x, c.cx + c.r * std::cos(c.fEndDeg * kRad), 1e-9);
+        EXPECT_NEAR(pts.back().y, c.cy + c.r * std::sin(c.fEndDeg * kRad), 1e-9);
+        // Every curve's middle lies on the circle to within a thousandth of the radius.
+        for (size_t i = 1; i + 2 < pts.size(); i += 3) {
+            const auto &p0 = pts[i - 1], &p1 = pts[i], &p2 = pts[i + 1], &p3 = pts[i + 2];
+            EXPECT_TRUE(p1.m_IsControl && p2.m_IsControl && !p3.m_IsControl);
+            const double x = (p0.x + 3 * p1.x + 3 * p2.x + p3.x) / 8, y = (p0.y + 3 * p1.y + 3 * p2.y + p3.y) / 8;
+            EXPECT_NEAR(std::hypot(x - c.cx, y - c.cy), c.r, c.r * 1e-3);
+            EXPECT_NEAR(std::hypot(p3.x - c.cx, p3.y - c.cy), c.r, 1e-9);
+        }
+    }
+}
+
+TEST(CQV_PostscriptVM_Graphics, TangentArcs)
+{
+    RunStackCases({
+        {"arcto gives the tangent points", "0 0 moveto 10 0 10 10 2 arcto", "[8.0 0.0 10.0 2.0]", 0},
+        {"arcto on a straight line", "0 0 moveto 5 0 10 0 2 arcto", "[5.0 0.0 5.0 0.0]", 0},
+        {"arct ends at the second tangent", "0 0 moveto 10 0 10 10 2 arct currentpoint", "[10.0 2.0]", 0},
+        {"arct without a current point", "newpath 3 4 10 10 2 arct currentpoint", "[3.0 4.0]", 0},
+    });
+    const Recorder rec = Paint("0 0 moveto 10 0 10 10 2 arct 10 10 lineto stroke");
+    ASSERT_EQ(rec.painted.size(), 1u);
+    // The line to the first tangent point, one curve round the corner, the line on.
+    EXPECT_EQ(Points(rec.painted[0].subPaths[0]).substr(0, 8), "0,0 8,0 ");
+    EXPECT_EQ(rec.painted[0].subPaths[0].size(), 6u);
 }
 
 TEST(CQV_PostscriptVM_Graphics, CompoundCounterSurvivesNewPath)

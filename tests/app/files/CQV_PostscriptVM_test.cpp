@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <cstdlib>
 #include <vector>
 
 using psvm_test::FormatStack;
@@ -177,6 +178,13 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         const char* stack;
     } const cases[] = {
         {"integer overflow wraps", "9223372036854775807 1 add", "[-9223372036854775808]"},
+        // A result written into its operand must leave the procedure's own number
+        // and the defined value as they were.
+        // The for loop's control value is reused only once nothing holds it.
+        {"for values left on the stack", "0 1 2 { } for", "[0 1 2]"},
+        {"for values stored in an array", "3 array 0 1 2 { 1 index exch dup put } for", "[[0 1 2]]"},
+        {"add keeps the procedure's numbers", "/p { 1 2 add } def p p 1.5 2 add", "[3 3 3.5]"},
+        {"add keeps a defined value", "/x 5 def x 1 add x /y 0.5 def y y mul y", "[6 5 0.25 0.5]"},
         {"real divided by zero", "1 0 div 0 gt", "[true]"},
         {"idiv truncates reals", "7.9 2 idiv", "[3]"},
         {"mod of most negative by -1", "-9223372036854775807 1 sub -1 mod", "[0]"},
@@ -209,8 +217,8 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
         {"cvrs keeps 32 bits in hex", "-1 16 8 string cvrs", "[(FFFFFFFF)]"},
         {"cvlit on empty stack", "cvlit", "[]"},
         {"token gives false", "(abc) token", "[false]"},
-        {"file stubs", "(x) (r) file type bytesavailable", "[0]"},
-        {"read pushes false", "currentfile read", "[false]"},
+        {"named files are never opened", "(x) (r) file read", "[false]"},
+        {"currentfile reads the program's next byte", "currentfile read", "[37 true]"},
         {"= leaves its operand", "1 = ==", "[1]"},
         {"font stubs", "/Helvetica findfont 12 scalefont setfont (hi) show", "[]"},
         {"cachestatus", "500 setcachelimit cachestatus", "[1000 10000 1101 11001 1202 12002 500]"},
@@ -242,6 +250,102 @@ TEST(CQV_PostscriptVM, OperatorEdgeCases)
     }
 }
 
+// Names remember where they were found: a new value, a definition that shadows
+// the old one, an "end" that uncovers it and a first definition must all be seen.
+TEST(CQV_PostscriptVM, NamesFollowEveryRedefinition)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        const char* stack;
+    } cases[] = {
+        {"new value in the same dictionary", "/f {1} def /g {f} def g /f {2} def g", "[1 2]"},
+        {"shadowed and uncovered", "/f {1} def /g {f} def g 5 dict begin /f {3} def g end g", "[1 3 1]"},
+        {"defined where it was not found before", "/g {q1} def g pop /q1 {7} def g", "[7]"},
+        {"an operator redefined", "/h { 1 2 add } def h /add { mul } def h", "[3 2]"},
+        {"in a loop", "/n 0 def 1 1 5 { pop /n n 1 add def } for n", "[5]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_PostscriptVM vm;
+        RunProgram(vm, c.program);
+        EXPECT_EQ(FormatStack(vm), c.stack);
+    }
+}
+
+// The scanner reads plain decimals itself; every value must be the one the C
+// library's conversion gives for the same text.
+TEST(CQV_PostscriptVM, ScannedNumbersMatchTheLibraryConversion)
+{
+    std::mt19937_64 random(7);
+    std::string program;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2000; ++i) {
+        char buffer[64];
+        const int nDecimals = static_cast<int>(random() % 8);
+        const double f = static_cast<double>(static_cast<int64_t>(random() % 2000000) - 1000000) / 997.0;
+        std::snprintf(buffer, sizeof buffer, "%.*f", nDecimals, f);
+        texts.push_back(buffer);
+        program += texts.back() + " ";
+    }
+    texts.push_back("123456789012345678");
+    texts.push_back("-0.000000000000001");
+    texts.push_back("+7");
+    texts.push_back(".5");
+    texts.push_back("5.");
+    for (size_t i = texts.size() - 5; i < texts.size(); ++i)
+        program += texts[i] + " ";
+    CQV_PostscriptVM vm;
+    RunProgram(vm, program);
+    ASSERT_EQ(vm.m_OperandStack.GetCount(), static_cast<int64_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        CQV_PostscriptVM_Object* p = vm.m_OperandStack.GetAt(static_cast<int64_t>(i));
+        if (texts[i].find('.') == std::string::npos) {
+            ASSERT_EQ(p->m_nType, QV_PSVM_TYPE_INTEGER);
+            EXPECT_EQ(p->GetInt(), std::strtoll(texts[i].c_str(), nullptr, 10));
+        } else {
+            ASSERT_EQ(p->m_nType, QV_PSVM_TYPE_REAL);
+            EXPECT_EQ(p->GetReal(), std::strtod(texts[i].c_str(), nullptr));
+        }
+    }
+}
+
+// The graphics operators sit in the system dictionary under their PostScript
+// names, each of its own class.
+TEST(CQV_PostscriptVM, GraphicsOperatorsAreRegisteredByClass)
+{
+    CQV_PostscriptVM_DictStack stack;
+    ASSERT_TRUE(stack.Init());
+    CQV_PostscriptVM_Object_Dict* pSystem = stack.m_pSystemDict;
+    auto is = [pSystem](const char* name, auto* pTyped) {
+        CQV_PostscriptVM_Object* p = pSystem->Get(name);
+        return p && dynamic_cast<decltype(pTyped)>(p) != nullptr && p->m_Text == name;
+    };
+#define QV_EXPECT_OPERATOR(name, Class) \
+    EXPECT_TRUE(is(name, static_cast<CQV_PostscriptVM_Object_Operator_##Class*>(nullptr))) << name
+    QV_EXPECT_OPERATOR("arc", Arc);
+    QV_EXPECT_OPERATOR("arcn", Arcn);
+    QV_EXPECT_OPERATOR("arct", Arct);
+    QV_EXPECT_OPERATOR("arcto", ArcTo);
+    QV_EXPECT_OPERATOR("eofill", EoFill);
+    QV_EXPECT_OPERATOR("eoclip", EoClip);
+    QV_EXPECT_OPERATOR("shfill", ShFill);
+    QV_EXPECT_OPERATOR("concat", Concat);
+    QV_EXPECT_OPERATOR("currentmatrix", CurrentMatrix);
+    QV_EXPECT_OPERATOR("setrgbcolor", SetRgbColor);
+    QV_EXPECT_OPERATOR("uefill", UeoFill);
+    QV_EXPECT_OPERATOR("idtransform", IdTransform);
+    QV_EXPECT_OPERATOR("setcmykcolor", SetCmykColor);
+    QV_EXPECT_OPERATOR("currentstrokeadjust", CurrentStrokeAdjust);
+    QV_EXPECT_OPERATOR("rectfill", RectFill);
+    QV_EXPECT_OPERATOR("rectstroke", RectStroke);
+    QV_EXPECT_OPERATOR("colorimage", ColorImage);
+    QV_EXPECT_OPERATOR("filter", Filter);
+    QV_EXPECT_OPERATOR("currentfile", CurrentFile);
+#undef QV_EXPECT_OPERATOR
+}
+
 TEST(CQV_PostscriptVM, RandIsRepeatableAfterSrand)
 {
     CQV_PostscriptVM vm;
@@ -258,7 +362,8 @@ TEST(CQV_PostscriptVM, SystemDictIsPerInterpreter)
     ASSERT_TRUE(first.Init());
     ASSERT_TRUE(second.Init());
     EXPECT_NE(first.m_pSystemDict, second.m_pSystemDict);
-    EXPECT_EQ(280, first.m_pSystemDict->GetLength());
+    // The table's entries and rectfill, rectstroke, rectclip, colorimage, status and glyphshow.
+    EXPECT_EQ(286, first.m_pSystemDict->GetLength());
     CQV_PostscriptVM_Object* pCeiling = first.m_pSystemDict->Get("ceiling");
     ASSERT_NE(nullptr, dynamic_cast<CQV_PostscriptVM_Object_Operator_Ceiling*>(pCeiling));
     EXPECT_EQ("ceiling", pCeiling->m_Text);

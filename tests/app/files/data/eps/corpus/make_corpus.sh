@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Writes the EPS corpus of the importer's comparison test with independent
+# programs: Ghostscript's eps2write (from PostScript and from PDF), cairo's EPS
+# surface (python3-cairo), matplotlib's EPS backend, and hand-written files in
+# the forms other programs write. Run from this folder; the files are committed.
+set -euo pipefail
+cd "$(dirname "$0")"
+PY=/usr/bin/python3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# --- hand-written --------------------------------------------------------------
+cat > hand_arcs.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 300 200
+%%EndComments
+1 0 0 setrgbcolor
+newpath 60 60 40 0 360 arc closepath fill
+0 0 1 setrgbcolor
+newpath 160 60 moveto 160 60 40 0 120 arc closepath fill
+0 setgray 2 setlinewidth
+newpath 260 60 30 90 0 arcn stroke
+newpath 20 120 moveto 120 120 120 190 20 arct 120 190 lineto stroke
+newpath 150 120 moveto 260 120 260 190 30 arcto 4 { pop } repeat 260 190 lineto 150 190 lineto closepath fill
+showpage
+%%EOF
+PS
+
+cat > hand_rects.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 200 200
+%%EndComments
+0.2 0.4 0.8 setrgbcolor
+10 10 80 50 rectfill
+[110 10 30 30 150 10 30 30] rectfill
+0 setgray
+10 80 180 100 rectstroke
+20 90 moveto 180 170 lineto stroke
+%%EOF
+PS
+
+# No "%%EndComments": the first code token is a number.
+cat > hand_no_end_comments.eps <<'PS'
+%!PS-Adobe-2.0 EPSF-2.0
+%%BoundingBox: 0 0 120 120
+10 10 moveto 110 10 lineto 60 110 lineto closepath
+0.5 setgray fill
+[1 0 0 1 30 30] concat
+0 0 moveto 20 0 lineto 20 20 lineto 0 20 lineto closepath 0 setgray stroke
+%%EOF
+PS
+
+# A picture whose ASCII85 data holds brackets that read as program text.
+cat > hand_inline_picture.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 100 100
+%%EndComments
+gsave
+10 10 translate 40 40 scale
+/DeviceGray setcolorspace
+<< /ImageType 1 /Width 4 /Height 2 /BitsPerComponent 8 /Decode [0 1]
+   /ImageMatrix [4 0 0 2 0 0] /DataSource currentfile /ASCII85Decode filter >> image
+((((((((((~>
+grestore
+/picstr 2 string def
+gsave
+60 10 translate 30 30 scale
+2 2 8 [2 0 0 2 0 0] { currentfile picstr readhexstring pop } false 1 colorimage
+7b7b7b7b
+grestore
+0 0 1 setrgbcolor
+0 60 moveto 90 60 lineto 90 90 lineto 0 90 lineto closepath fill
+%%EOF
+PS
+
+# --- Ghostscript's eps2write ----------------------------------------------------
+cat > "$tmp/shapes.ps" <<'PS'
+%!PS-Adobe-3.0
+1 0 0 setrgbcolor 100 100 50 0 360 arc fill
+0 0 1 setrgbcolor 10 10 40 30 rectfill
+0 setgray 3 setlinewidth 20 180 moveto 100 250 180 110 260 180 curveto stroke
+0 0.6 0 setrgbcolor 200 20 moveto 280 20 lineto 240 90 lineto closepath
+210 30 moveto 240 80 lineto 270 30 lineto closepath eofill
+showpage
+PS
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_shapes.eps "$tmp/shapes.ps"
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -dCompressPages=true \
+   -sOutputFile=gs_eps2write_compressed.eps "$tmp/shapes.ps"
+
+$PY - "$tmp/cairo.pdf" <<'PYEOF'
+import math, sys, cairo
+s = cairo.PDFSurface(sys.argv[1], 220, 160)
+c = cairo.Context(s)
+c.set_source_rgb(0.9, 0.5, 0.1); c.rectangle(10, 10, 90, 60); c.fill()
+c.set_source_rgb(0.1, 0.3, 0.8); c.arc(150, 50, 40, 0, 2 * math.pi); c.fill()
+c.set_source_rgb(0, 0, 0); c.set_line_width(2)
+c.move_to(10, 140); c.curve_to(60, 80, 120, 200, 210, 100); c.stroke()
+c.show_page(); s.finish()
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_cairo_pdf.eps "$tmp/cairo.pdf"
+
+# A matplotlib page with a picture (written inline in the page) and text.
+$PY - "$tmp/mpl.pdf" <<'PYEOF'
+import sys
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+from matplotlib.patches import Circle
+import numpy as np
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0, 0, 1, 1]); ax.set_axis_off(); ax.set_xlim(0, 3); ax.set_ylim(0, 2)
+ax.imshow(np.arange(16).reshape(4, 4), extent=[0.2, 1.2, 0.2, 1.2], interpolation="nearest")
+ax.add_patch(Circle((2.2, 1.0), 0.5, color="tab:red"))
+ax.text(1.5, 1.7, "Label")
+fig.savefig(sys.argv[1])
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_pdf.eps "$tmp/mpl.pdf"
+
+# --- cairo's EPS surface --------------------------------------------------------
+$PY - <<'PYEOF'
+import math, cairo
+s = cairo.PSSurface("cairo_eps_paths.eps", 240, 180); s.set_eps(True)
+c = cairo.Context(s)
+c.set_source_rgb(0.2, 0.6, 0.2); c.rectangle(20, 20, 80, 50); c.fill()
+c.set_source_rgb(0.8, 0.1, 0.1); c.arc(170, 60, 40, 0, 2 * math.pi); c.fill()
+c.set_source_rgb(0.1, 0.1, 0.6); c.set_line_width(3)
+c.move_to(20, 160); c.curve_to(80, 90, 150, 200, 220, 120); c.stroke()
+c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+c.rectangle(120, 110, 60, 60); c.rectangle(135, 125, 30, 30); c.fill()
+c.show_page(); s.finish()
+
+s = cairo.PSSurface("cairo_eps_picture.eps", 200, 120); s.set_eps(True)
+c = cairo.Context(s)
+img = cairo.ImageSurface(cairo.FORMAT_RGB24, 8, 8)
+ic = cairo.Context(img)
+for y in range(8):
+    for x in range(8):
+        ic.set_source_rgb(x / 7, y / 7, 0.5); ic.rectangle(x, y, 1, 1); ic.fill()
+c.save(); c.translate(10, 10); c.scale(8, 8); c.set_source_surface(img, 0, 0); c.paint(); c.restore()
+c.set_source_rgb(0, 0, 0); c.rectangle(100, 20, 80, 80); c.fill()
+c.show_page(); s.finish()
+PYEOF
+
+# --- matplotlib's EPS backend ---------------------------------------------------
+$PY - <<'PYEOF'
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+from matplotlib.patches import Circle, Rectangle, Polygon
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0, 0, 1, 1]); ax.set_axis_off(); ax.set_xlim(0, 3); ax.set_ylim(0, 2)
+ax.add_patch(Circle((0.8, 1.0), 0.5, color="tab:red"))
+ax.add_patch(Rectangle((1.6, 0.3), 1.0, 0.8, color="tab:blue"))
+ax.add_patch(Polygon([(1.6, 1.3), (2.8, 1.3), (2.2, 1.9)], color="tab:green"))
+fig.savefig("mpl_patches.eps")
+
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0.1, 0.1, 0.85, 0.85]); ax.set_xticks([]); ax.set_yticks([])
+ax.plot([0, 1, 2, 3, 4], [0, 2, 1, 3, 2], "k-", lw=1.5)
+ax.plot([0, 4], [3, 0], "r--", lw=1)
+fig.savefig("mpl_lines.eps")
+
+import numpy as np
+fig = plt.figure(figsize=(2, 2))
+ax = fig.add_axes([0, 0, 1, 1]); ax.set_axis_off()
+ax.imshow(np.arange(16).reshape(4, 4), extent=[0, 1, 0, 1], interpolation="nearest")
+ax.add_patch(Rectangle((0.6, 0.6), 0.3, 0.3, color="black"))
+ax.set_xlim(0, 1); ax.set_ylim(0, 1)
+fig.savefig("mpl_picture.eps")
+
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0.15, 0.15, 0.8, 0.8])
+ax.bar([1, 2, 3], [3, 1, 2], color="tab:orange")
+ax.set_title("Bars")
+fig.savefig("mpl_bars_text.eps")
+PYEOF
+echo "corpus written"
