@@ -29,6 +29,7 @@ public:
     // be looked at too; readers look at IsCancelled() in their loops and stop.
     virtual void RequestCancel() { m_bCancelRequested.store(true, std::memory_order_relaxed); }
     void SetCancelFlag(const std::atomic<bool>* pFlag) { m_pOutsideCancel = pFlag; }
+    const std::atomic<bool>* GetCancelFlag() const { return m_pOutsideCancel; }
     bool IsCancelled() const
     {
         return m_bCancelRequested.load(std::memory_order_relaxed) ||

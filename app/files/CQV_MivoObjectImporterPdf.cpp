@@ -173,6 +173,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     m_pContext = &context;
     if (m_bCancel.load(std::memory_order_relaxed))
         context.RequestCancel();
+    context.SetOutsideCancelFlag(GetCancelFlag());
     const bool bParsed = parse(context);
     m_pContext = nullptr;
     m_nTextRunsLeftOut = context.m_nTextRunsSkipped;

@@ -167,6 +167,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     vm->m_pfnStrokePath = &PsStrokePath;
     vm->m_pfnFillPath = &PsFillPath;
     vm->SetCancelFlag(&m_bCancel);
+    vm->SetOutsideCancelFlag(GetCancelFlag());
 
     m_pShape = nullptr;
     m_pCompoundShape = nullptr;
@@ -189,6 +190,10 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     m_pCompoundShape = nullptr;
     m_pGroup = nullptr;
     AttachBuiltShapes(pGroup);
+    ReportOmission(QV_ImportOmission::kPictures, m_nPicturesLeftOut);
+    ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+    if (WasStoppedByLimit())
+        ReportFailure(m_nStopCode == QV_PSVM_ERROR_TIMEOUT ? QV_ImportFailure::kTooLong : QV_ImportFailure::kTooLarge);
     // A program that a limit stopped is reported, not taken for a whole drawing.
     if ((!bRan && pGroup->m_Children.empty()) || WasStoppedByLimit()) {
         m_Groups.erase(std::remove(m_Groups.begin(), m_Groups.end(), pGroup), m_Groups.end());

@@ -425,7 +425,8 @@ bool CQV_PDFParser_Context::ParseContent(PoDoFo::PdfContentsTokenizer& tokenizer
     const char* pszKeyword = nullptr;
     PoDoFo::PdfVariant variant;
     while (tokenizer.ReadNext(type, pszKeyword, variant)) {
-        if (m_bCancel.load(std::memory_order_relaxed))
+        if (m_bCancel.load(std::memory_order_relaxed) ||
+            (m_pOutsideCancel && m_pOutsideCancel->load(std::memory_order_relaxed)))
             return false;
         switch (type) {
         case PoDoFo::ePdfContentsType_Variant:

@@ -126,6 +126,8 @@ public:
 
     // Stops a running parse from any thread; the parse then fails.
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
+    // A flag looked at beside the context's own (the progress window's Cancel).
+    void SetOutsideCancelFlag(const std::atomic<bool>* pFlag) { m_pOutsideCancel = pFlag; }
 
     void* m_pUserData = nullptr;
     CQV_PDFParser_Callbacks m_Callbacks;
@@ -146,6 +148,7 @@ private:
     std::string m_RepairedFile;
     std::unique_ptr<PoDoFo::PdfMemDocument> m_pDocument;
     std::atomic<bool> m_bCancel{false};
+    const std::atomic<bool>* m_pOutsideCancel = nullptr;
     std::vector<PoDoFo::PdfObject*> m_Resources;
     // The forms being drawn, innermost last: a form met again is not redrawn.
     std::vector<const PoDoFo::PdfObject*> m_Forms;

@@ -86,7 +86,8 @@ bool CQV_PostscriptVM::CheckBudgetNow()
         Abort(QV_PSVM_ERROR_TIMEOUT);
         return false;
     }
-    if (m_bCancel.load(std::memory_order_relaxed) || (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed))) {
+    if (m_bCancel.load(std::memory_order_relaxed) || (m_pCancelFlag && m_pCancelFlag->load(std::memory_order_relaxed)) ||
+        (m_pOutsideCancelFlag && m_pOutsideCancelFlag->load(std::memory_order_relaxed))) {
         Abort(QV_PSVM_ERROR_INTERRUPT);
         return false;
     }

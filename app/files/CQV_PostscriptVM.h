@@ -82,6 +82,8 @@ public:
     // A cancel flag owned by the caller, looked at with the context's own; it is not
     // reset when a run starts, so a cancel that comes before the run is kept.
     void SetCancelFlag(const std::atomic<bool>* pFlag) { m_pCancelFlag = pFlag; }
+    // A second flag looked at beside the first (the progress window's Cancel).
+    void SetOutsideCancelFlag(const std::atomic<bool>* pFlag) { m_pOutsideCancelFlag = pFlag; }
     // True once a limit or a cancel has ended the run: nothing may absorb that.
     bool IsAborted() const { return m_bAborted; }
     // Ends the run with the code of a limit.
@@ -162,6 +164,7 @@ private:
     QV_PSVM_LIMITS m_Limits;
     std::atomic<bool> m_bCancel{false};
     const std::atomic<bool>* m_pCancelFlag = nullptr;
+    const std::atomic<bool>* m_pOutsideCancelFlag = nullptr;
     bool m_bAborted = false;
     int32_t m_nNesting = 0;
     int64_t m_nOperations = 0;

@@ -445,6 +445,41 @@ TEST_F(WorkspaceImportTest, SvgImportNamesThePictureItLeftOut)
     EXPECT_NE(text.find("1 text run"), std::string::npos) << text;
 }
 
+// The PostScript interpreter watched only its own flag, which the progress window's
+// Cancel never set: a program that loops held the window for its whole time budget.
+TEST_F(WorkspaceImportTest, CancelStopsALoopingPostScriptProgram)
+{
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                            "0 0 moveto 10 10 lineto stroke\n{ 1 pop } loop\n";
+    const std::string path = m_Home.path + "/loop.eps";
+    std::ofstream(path, std::ios::binary) << eps;
+    ScriptedMessageBoxes boxes;
+    auto cancelledAt = std::make_shared<std::chrono::steady_clock::time_point>();
+    auto saw = WhenProgressShows(true, [cancelledAt] { *cancelledAt = std::chrono::steady_clock::now(); });
+    m_Workspace.DispatchChosenImport(CQV_Path(path.c_str()));
+    const auto closedAfter = std::chrono::steady_clock::now() - *cancelledAt;
+    EXPECT_TRUE(*saw);
+    EXPECT_TRUE(m_Workspace.m_bWorkerCancelled);
+    EXPECT_LT(closedAfter, std::chrono::seconds(1));
+}
+
+// Texts an EPS shows were dropped in silence: the drawing comes in and one message
+// says how many text runs were left out.
+TEST_F(WorkspaceImportTest, EpsImportTellsOfItsTexts)
+{
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                            "0 0 moveto 50 50 lineto stroke\n/Helvetica findfont 12 scalefont setfont\n"
+                            "10 10 moveto (one) show 10 30 moveto (two) show\n";
+    const std::string path = m_Home.path + "/texts.eps";
+    std::ofstream(path, std::ios::binary) << eps;
+    ScriptedMessageBoxes boxes;
+    EXPECT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+    EXPECT_EQ(Layers(), 1u);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("2 text runs were not imported."), std::string::npos)
+        << boxes.GetShown()[0].text;
+}
+
 // Cancel reached no importer: the reader went on to the end of a large file
 // while the window waited. The real DXF reader stops, and the window closes
 // within a second of Cancel.
