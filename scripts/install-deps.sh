@@ -22,6 +22,7 @@ PACKAGES=(
   python3-shapely
   python3-pyclipper
   python3-fonttools
+  python3-pil
   ghostscript
   librsvg2-bin
   hp2xx

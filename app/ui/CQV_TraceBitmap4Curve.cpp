@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "app/ui/CQV_TraceBitmap4.h"
 
@@ -526,6 +528,119 @@ void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
     oc.alphacurve = 1;
 }
 
+// Every fitting step on one outline, leaving the final curve in fcurve.
+void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+{
+    pp.len = static_cast<int>(pp.pt.size());
+    Fit fit{pp, pp.len};
+    fit.CalcSums();
+    fit.CalcLon();
+    fit.BestPolygon();
+    fit.AdjustVertices();
+    Smooth(pp.curve, sign, settings.fCornerThreshold);
+    if (settings.bOptimizeCurves) {
+        OptiCurve(pp, settings.fCurveTolerance);
+        pp.fcurve = &pp.ocurve;
+    } else {
+        pp.fcurve = &pp.curve;
+    }
+}
+
+// The outline of the same pixels drawn k times larger: every corner moves k
+// times as far from the origin and every unit step becomes k unit steps.
+std::vector<IP> EnlargedOutline(const std::vector<IP>& pt, int k)
+{
+    std::vector<IP> out;
+    out.reserve(pt.size() * k);
+    for (size_t i = 0; i < pt.size(); ++i) {
+        const IP a = pt[i], b = pt[(i + 1) % pt.size()];
+        for (int s = 0; s < k; ++s) out.push_back({a.x * k + (b.x - a.x) * s, a.y * k + (b.y - a.y) * s});
+    }
+    return out;
+}
+
+void ScaleCurve(TB::PRIVATE_CURVE_TYPE& curve, double f)
+{
+    for (DP& p : curve.c) p = {p.x * f, p.y * f};
+    for (DP& p : curve.vertex) p = {p.x * f, p.y * f};
+}
+
+// Where a closed polygon crosses the centre line of a pixel row: (row, x).
+void AddCrossings(const std::vector<DP>& poly, std::vector<std::pair<int64_t, double>>& out)
+{
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const DP a = poly[i], b = poly[(i + 1) % poly.size()];
+        if (a.y == b.y) continue;
+        const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+        for (auto r = static_cast<int64_t>(std::ceil(lo - 0.5)); r + 0.5 < hi; ++r) {
+            const double yc = r + 0.5;
+            out.emplace_back(r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+    }
+}
+
+// Pixel centres inside exactly one of the pixel outline and its fitted curve.
+int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
+{
+    std::vector<DP> outline, drawn;
+    outline.reserve(pt.size());
+    for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    const int n = curve.n;
+    if (n > 0) {
+        DP last = curve.C(n - 1, 2);
+        for (int i = 0; i < n; ++i) {
+            if (curve.tag[i] == 1) {
+                const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+                const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
+                const int steps = std::clamp(static_cast<int>(std::ceil(len * 2)), 2, 64);
+                for (int s = 1; s <= steps; ++s)
+                    drawn.push_back(FitBezier(static_cast<double>(s) / steps, last, c0, c1, e));
+            } else {
+                drawn.push_back(curve.C(i, 1));
+                drawn.push_back(curve.C(i, 2));
+            }
+            last = curve.C(i, 2);
+        }
+    }
+    // Even-odd over both polygons at once counts the centres inside exactly one.
+    std::vector<std::pair<int64_t, double>> cross;
+    AddCrossings(outline, cross);
+    AddCrossings(drawn, cross);
+    std::sort(cross.begin(), cross.end());
+    int64_t count = 0;
+    // Each closed polygon crosses every centre line an even number of times
+    // (an edge counts from its upper end, exclusive of its lower), so the
+    // sorted crossings pair up within their rows.
+    for (size_t i = 0; i + 1 < cross.size(); i += 2)
+        count += static_cast<int64_t>(std::ceil(cross[i + 1].second - 0.5) - std::ceil(cross[i].second - 0.5));
+    return count;
+}
+
+// The smoothing reads every polygon side of a pixel or so as a step in a
+// diagonal and rounds it away, so hairlines and the strokes of small lettering
+// come back as slivers. An outline whose curve misses more than a tenth of its
+// pixels is fitted again as if drawn twice as large, and takes that fit when
+// it misses fewer.
+void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, int area, const CQV_TraceBitmapSettings& settings)
+{
+    const int64_t pixels = std::llabs(static_cast<int64_t>(area));
+    // On average ten pixels thick or more (the area over half the perimeter):
+    // neither a hairline part nor rounded corners can cost a tenth of it.
+    if (static_cast<int64_t>(pp.pt.size()) * 5 <= pixels) return;
+    const int64_t missed = InkMismatch(pp.pt, *pp.fcurve);
+    if (missed <= pixels / 10) return;
+    TB::PRIVATE_PATH_TYPE fine;
+    fine.pt = EnlargedOutline(pp.pt, 2);
+    FitOutline(fine, sign, settings);
+    ScaleCurve(fine.curve, 0.5);
+    ScaleCurve(fine.ocurve, 0.5);
+    if (InkMismatch(pp.pt, *fine.fcurve) >= missed) return;
+    const bool optimised = fine.fcurve == &fine.ocurve;
+    pp.curve = std::move(fine.curve);
+    pp.ocurve = std::move(fine.ocurve);
+    pp.fcurve = optimised ? &pp.ocurve : &pp.curve;
+}
+
 }  // namespace
 
 int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings)
@@ -535,18 +650,8 @@ int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSett
         pp.len = static_cast<int>(pp.pt.size());
         if (pp.len == 0) continue;
         try {
-            Fit fit{pp, pp.len};
-            fit.CalcSums();
-            fit.CalcLon();
-            fit.BestPolygon();
-            fit.AdjustVertices();
-            Smooth(pp.curve, p->sign, settings.fCornerThreshold);
-            if (settings.bOptimizeCurves) {
-                OptiCurve(pp, settings.fCurveTolerance);
-                pp.fcurve = &pp.ocurve;
-            } else {
-                pp.fcurve = &pp.curve;
-            }
+            FitOutline(pp, p->sign, settings);
+            RefitThinOutline(pp, p->sign, p->area, settings);
         } catch (const std::bad_alloc&) {
             return 1;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -46,10 +48,13 @@ Gray DrawGray(int w, int h, const std::function<void(cairo_t*)>& draw)
 }
 
 // Our drawing of a traced shape, back into a grey picture of the same size.
+// Each sub-path is filled on its own and combined by XOR, which is the even-odd
+// rule: cairo's unsmoothed fill of all sub-paths at once can join the spans of
+// two outlines a pixel apart, filling the white column between them.
 Gray RenderShape(const CQV_MivoObjectShape& shape, int w, int h)
 {
     return DrawGray(w, h, [&](cairo_t* cr) {
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_XOR);
         for (const CQV_MivoSubPath* sub : shape.m_PathList.SubPaths()) {
             const auto& pts = sub->m_Points;
             if (pts.empty()) continue;
@@ -64,8 +69,8 @@ Gray RenderShape(const CQV_MivoObjectShape& shape, int w, int h)
                 }
             }
             cairo_close_path(cr);
+            cairo_fill(cr);
         }
-        cairo_fill(cr);
     });
 }
 
@@ -157,6 +162,84 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       -1}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+// A fixture picture written by data/thin_trace/make_thin_trace.py.
+Gray LoadThinFixture(const std::string& name)
+{
+    const std::string file = std::string(MIVORA_TEST_DATA) + "/thin_trace/" + name + ".png";
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+    Gray g;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        g.w = cairo_image_surface_get_width(surface);
+        g.h = cairo_image_surface_get_height(surface);
+        g.px.assign(static_cast<size_t>(g.w) * g.h, 255);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                uint32_t argb;
+                std::memcpy(&argb, data + y * stride + x * 4, 4);
+                g.px[static_cast<size_t>(y) * g.w + x] = static_cast<uint8_t>(argb & 0xff);
+            }
+    }
+    cairo_surface_destroy(surface);
+    return g;
+}
+
+// Pixels that are ink in one picture and not the other, as a share of the
+// input's ink (a pixel is ink below half grey, as the tracer reads it).
+double InkDiffShare(const Gray& input, const Gray& back, size_t* differing = nullptr)
+{
+    size_t ink = 0, differ = 0;
+    for (size_t i = 0; i < input.px.size(); ++i) {
+        const bool a = input.px[i] < 128, b = back.px[i] < 128;
+        ink += a;
+        differ += a != b;
+    }
+    if (differing) *differing = differ;
+    return ink ? static_cast<double>(differ) / static_cast<double>(ink) : 0.0;
+}
+
+struct ThinCase {
+    const char* name;  // fixture file without ".png"
+    double limit;      // largest share of the input's ink pixels that may differ
+};
+
+class TraceThinFeatures : public ::testing::TestWithParam<ThinCase> {};
+
+// Hairlines and the strokes of small text were traced into slivers narrower
+// than a pixel: drawn back, a 201-pixel line kept 35 of its pixels.
+TEST_P(TraceThinFeatures, DrawnBackKeepsInk)
+{
+    const ThinCase& c = GetParam();
+    const Gray input = LoadThinFixture(c.name);
+    ASSERT_GT(input.w, 0) << c.name << ": fixture missing";
+    auto shape = TraceGray(input, WholeImage(input));
+    ASSERT_TRUE(shape);
+    size_t differing = 0;
+    const double share = InkDiffShare(input, RenderShape(*shape, input.w, input.h), &differing);
+    EXPECT_LE(share, c.limit) << c.name << ": " << differing << " pixels differ, " << 100.0 * share << " % of the ink";
+}
+
+// Lines: 201 ink pixels each. A straight hairline must come back whole but for
+// a rounded end pixel or two where a diagonal's steps meet its ends: 2 % is
+// four pixels.
+// Text: an outline is fitted again only when it misses more than a tenth of
+// its pixels, so up to a tenth may still go to rounded corners of strokes; on
+// top of that the speckle filter drops pieces of one or two pixels by design,
+// which the smallest serif sizes leave where thin strokes break up. Measured
+// 0.4-7.4 % for text and 0-1.5 % for lines.
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TraceThinFeatures,
+    ::testing::Values(ThinCase{"line_vertical", 0.02}, ThinCase{"line_horizontal", 0.02},
+                      ThinCase{"line_diagonal_down", 0.02}, ThinCase{"line_diagonal_up", 0.02},
+                      ThinCase{"text_dejavu_sans_10", 0.10}, ThinCase{"text_dejavu_sans_12", 0.10},
+                      ThinCase{"text_dejavu_sans_14", 0.10}, ThinCase{"text_dejavu_sans_16", 0.10},
+                      // Broken strokes leave the most one- and two-pixel pieces.
+                      ThinCase{"text_liberation_serif_10", 0.12}, ThinCase{"text_liberation_serif_12", 0.10},
+                      ThinCase{"text_liberation_serif_14", 0.10}, ThinCase{"text_liberation_serif_16", 0.10}),
+    [](const ::testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
 
 TEST(TraceBitmap4, HolesStayHolesInLetters)
 {
