@@ -22,7 +22,6 @@ PACKAGES=(
   python3-shapely
   python3-pyclipper
   python3-fonttools
-  python3-pil
   ghostscript
   librsvg2-bin
   hp2xx

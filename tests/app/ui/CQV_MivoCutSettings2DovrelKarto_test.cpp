@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,15 +212,26 @@ protected:
         m_Data.SetMatSize(12, 24);
     }
     // Opens the window and runs the step inside its modal run.
+    // The step waits for the window: under load, work the window starts with can spin
+    // the event loop before the window is bound, and the first turn came too early.
     void Run(CQV_MivoCutSettings2DovrelKarto2Dialog& dialog, const std::function<void(QWidget*)>& step)
     {
-        QTimer::singleShot(0, [&dialog, step] {
+        auto tries = std::make_shared<int>(0);
+        auto attempt = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> again = attempt;  // alive for the whole run below
+        *attempt = [&dialog, step, tries, again] {
             QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+            if (!w && ++*tries < 500) {
+                if (auto next = again.lock())
+                    QTimer::singleShot(10, *next);
+                return;
+            }
             ASSERT_NE(w, nullptr);
             step(w);
             if (!dialog.IsEnded())
                 dialog.EndWithResult(0);
-        });
+        };
+        QTimer::singleShot(0, *attempt);
         dialog.DoModal(QV_GetAppInstance(), CQV_MivoCutSettings2DovrelKarto2Dialog::kController, nullptr,
                        CQV_MivoCutSettings2Dialog::kDialogNumber, nullptr);
     }
