@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/QV_PresetFile_p.h"
 
 #include <spdlog/spdlog.h>
@@ -393,6 +394,12 @@ void CQV_MivoCutter::AddModelObject(CQV_MivoCutterSettings* settings)
     QV_StringPtrListAdd(&m_ModelNames, settings->GetModelKey());
     m_SettingsList.push_back(settings);
     settings->ResetDefaults(QV_RESET_ALL);
+    // The model's own presets from the start: a model whose preset files were never read
+    // otherwise offers no holder and cuts at speed and force 0 whatever its window shows.
+    settings->AddDefaultBladePresets();
+    settings->AddDefaultMaterialPresets();
+    if (CQV_MivoCutMaterialPresetManager* m = settings->GetMaterialPresetManager())
+        m->SetListMode(0);
 }
 
 void CQV_MivoCutter::GetNames(CQV_String& brand, CQV_String& model)

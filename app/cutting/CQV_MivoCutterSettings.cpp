@@ -369,7 +369,9 @@ bool CQV_MivoCutterSettings::LoadBladePresets(const CQV_Path& folder)
     CQV_MivoBladePresetManager* m = GetBladePresetManager();
     if (!m)
         return false;
-    AddDefaultBladePresets();
+    // Registered models have their presets already; a second load must not add them again.
+    if (m_BladePresetManager.GetStandardCount() == 0)
+        AddDefaultBladePresets();
     CQV_Path path;
     path.SetPathInFolder(folder, m_BladePresetFileName.GetString());
     m->Load(path, false);
@@ -400,7 +402,8 @@ void CQV_MivoCutterSettings::AddDefaultMaterialPresets()
 
 bool CQV_MivoCutterSettings::LoadMaterialPresets(const CQV_Path& folder)
 {
-    AddDefaultMaterialPresets();
+    if (m_MaterialPresetManager.GetAllStandard().empty())
+        AddDefaultMaterialPresets();
     CQV_Path path;
     path.SetPathInFolder(folder, m_MaterialPresetFileName.GetString());
     m_MaterialPresetManager.Load(path, false);

@@ -4,10 +4,14 @@
 
 #include <memory>
 
+#include "CuttingTestDir_p.h"
+#include "app/cutting/CQV_MivoBladePreset.h"
+#include "app/cutting/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/document/CQV_MivoCutOrientation.h"
+#include "toolkit/core/CQV_Path.h"
 
 namespace {
 
@@ -95,3 +99,44 @@ TEST(KartoModelEntry, RotatedCutTurnsThePoint)
 }
 
 }  // namespace
+
+// A Karto whose preset files were never read had no holder to choose and a custom
+// material holding speed and force 0; reading the files later must not add them twice.
+TEST(KartoModelEntry, OwnPresetsFromTheStartAndOnceOnly)
+{
+    CuttingTestDir dir;
+    CQV_MivoCutter_Dovrel karto;
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        if (load) {
+            ASSERT_TRUE(karto.LoadPresets(CQV_Path(dir.Dir()), true));
+        }
+        CQV_MivoCutterSettings& s = *karto.GetSettings();
+        CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
+        ASSERT_EQ(blades->GetStandardCount(), 2);
+        struct Holder {
+            const char* name;
+            int64_t offset, overcut;
+            int32_t type;
+        } holders[] = {{"Blade", 28, 40, QV_PRESET_CUT}, {"Pen", 0, 0, QV_PRESET_DRAW}};
+        for (int64_t i = 0; i < 2; ++i) {
+            const CQV_MivoBladePreset* h = blades->GetStandardAt(i);
+            EXPECT_STREQ(h->m_Name.GetString(), holders[i].name);
+            EXPECT_EQ(h->m_nBladeOffset, holders[i].offset);
+            EXPECT_EQ(h->m_nOvercut, holders[i].overcut);
+            EXPECT_EQ(h->m_nFlags, 0x3);
+            EXPECT_EQ(h->m_nType, holders[i].type);
+        }
+        EXPECT_EQ(blades->GetCurrent(nullptr), blades->GetStandardAt(0));
+        CQV_MivoCutMaterialPresetManager* materials = s.GetMaterialPresetManager();
+        EXPECT_EQ(materials->GetAllStandard().size(), 18u);
+        const CQV_MivoCutMaterialPreset* current = materials->GetCurrent(nullptr);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current, materials->GetAllStandard()[1]);
+        EXPECT_EQ(current->m_nSpeed, 68);
+        EXPECT_EQ(current->m_nPressure, 111);
+        const CQV_MivoCutMaterialPreset* custom = materials->GetCustom(nullptr);
+        EXPECT_EQ(custom->m_nSpeed, 68);
+        EXPECT_EQ(custom->m_nPressure, 64);
+    }
+}

@@ -122,6 +122,12 @@ TEST(CQV_MivoCutter, PrefsFileRoundTrip)
     TwoModelCutter a("Acme.Cutters", "acme");
     a.SelectModel(CQV_String("Second"));
     a.m_Second.m_nCompMinAngle = 45;
+    // A stored speed or force of 0 reads back as the model's first preset's: none here.
+    for (CQV_MivoCutterSettings* s : {&a.m_First, &a.m_Second}) {
+        s->m_Tool0.m_nSpeed = 5;
+        s->m_Tool0.m_nUpSpeed = 6;
+        s->m_Tool0.m_nPressure = 7;
+    }
     a.m_First.m_Tool0.m_nSpeed = 3;
     ASSERT_TRUE(a.SavePrefsFile());
     EXPECT_EQ(a.GetPrefsFilePath().GetPathString(), dir.File("Acme.dat"));

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -189,12 +191,31 @@ protected:
         s.m_Tool0.m_nSpeed = 68;
         s.m_Tool0.m_nPressure = 111;
         s.m_Tool0.m_dOvercut = 0;
+        UseHolder(s, QV_PRESET_DRAW);
         s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
         s.m_bCutSelection = false;
         s.m_nEnabledConnections |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
         s.m_Serial.nFlowControl = 0;
+    }
+
+    // The window takes the holder and the values from the presets the tool last had: the
+    // model's own holder of this type and the custom material holding the job's speed and
+    // force, as the user leaves them.
+    static void UseHolder(CQV_MivoCutterSettings& s, int32_t type)
+    {
+        CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
+        for (int64_t i = 0; blades && i < blades->GetStandardCount(); ++i)
+            if (blades->GetStandardAt(i)->m_nType == type) {
+                s.m_Tool0.SetBladePreset(blades->GetStandardAt(i));
+                break;
+            }
+        CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
+        custom->SetSpeed(s.m_Tool0.m_nSpeed, true);
+        custom->SetPressure(s.m_Tool0.m_nPressure, true);
+        custom->m_nType = type;
+        s.m_Tool0.SetMaterialPreset(custom);
     }
 
     // Runs the workspace's Cut command; `answer` acts in the cut window once it shows,
@@ -335,6 +356,7 @@ protected:
         for (CQV_MivoObject* o : m_Shapes)
             o->SetCutDrawType(0);
         karto->GetSettings()->m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+        UseHolder(*karto->GetSettings(), QV_PRESET_CUT);
     }
     // Cuts through the window and cancels in the progress window; the seconds from the
     // click to the worker's end. The send must end one window tick later at most, and
@@ -592,4 +614,74 @@ TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
     EXPECT_GT(loadSeconds, 3.0);
     // A frame or two at most between the window's events, against 3.5 s before.
     EXPECT_LT(longestGap, 0.1);
+}
+
+// A first Karto built fresh (no preset files read) offered no holder and sent speed and
+// force 0 while its window showed levels 1 and 1.
+TEST_F(CutEndToEndTest, FreshKartoSendsTheValuesItsWindowShows)
+{
+    struct Case {
+        const char* name;
+        int speedLevel, forceLevel;  // moved to in the window; 0 leaves the slider
+        int shownSpeed, shownForce;
+        const char* wire;            // the job's speed and force after the head position
+    } cases[] = {
+        {"as it starts", 0, 0, 4, 3, "!SBP600,450;!ASP68,111;"},
+        {"speed and pressure moved", 6, 5, 6, 5, "!SBP600,450;!ASP126,148;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoCutter_Dovrel karto;
+        m_pCurrent = &karto;
+        m_pList->Add(&karto);
+        m_pList->SetCurrent(&karto);
+        CQV_MivoCutterSettings& s = *karto.GetSettings();
+        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_nConnectionKind = QV_PORT_SERIAL;
+        s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
+        s.m_Serial.nFlowControl = 0;
+        for (CQV_MivoObject* o : m_Shapes)
+            o->SetCutDrawType(0);
+        m_Line.m_nHeadX = 600;
+        m_Line.m_nHeadY = 450;
+        m_Line.ClearReceived();
+        std::vector<std::string> holders;
+        int speed = -1, force = -1;
+        std::string speedText, forceText;
+        const bool shown = CutThroughTheWindow([&](QWidget* w) {
+            auto* list = w->findChild<QComboBox*>("mHol");
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i)
+                holders.push_back(list->itemText(i).toStdString());
+            // The blade without asking at cut time.
+            auto* mode = w->findChild<QComboBox*>("mAut");
+            ASSERT_NE(mode, nullptr);
+            mode->setCurrentIndex(1);
+            auto* speedSlider = w->findChild<QSlider*>("slSp");
+            auto* forceSlider = w->findChild<QSlider*>("slPr");
+            ASSERT_NE(speedSlider, nullptr);
+            ASSERT_NE(forceSlider, nullptr);
+            if (c.speedLevel)
+                speedSlider->setValue(c.speedLevel);
+            if (c.forceLevel)
+                forceSlider->setValue(c.forceLevel);
+            speed = speedSlider->value();
+            force = forceSlider->value();
+            speedText = w->findChild<QLabel*>("sSpd")->text().toStdString();
+            forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
+            Click(w, "bCut");
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(speed, c.shownSpeed);
+        EXPECT_EQ(force, c.shownForce);
+        EXPECT_EQ(speedText, std::to_string(c.shownSpeed));
+        EXPECT_EQ(forceText, std::to_string(c.shownForce));
+        ASSERT_GE(holders.size(), 2u);
+        EXPECT_EQ(holders[0].rfind("Blade", 0), 0u) << holders[0];
+        EXPECT_EQ(holders[1].rfind("Pen", 0), 0u) << holders[1];
+        const std::string bytes = m_Line.ReceivedWhenQuiet();
+        EXPECT_NE(bytes.find(c.wire), std::string::npos) << bytes;
+        m_pList->Remove(&karto, false);
+        m_pCurrent = nullptr;
+    }
 }

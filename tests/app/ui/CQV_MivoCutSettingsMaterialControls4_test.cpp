@@ -363,6 +363,11 @@ TEST_F(MivoCutSettingsMaterialControls4, SimpleLevelsRoundTripToTheDeviceValues)
         ASSERT_TRUE(karto.m_Settings.m_bUseSimpleSpeedForce);
         s.m_Tool0.m_nSpeed = c.speed;
         s.m_Tool0.m_nPressure = c.force;
+        // The window takes the values of the tool's material: the custom one holding them.
+        CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
+        custom->SetSpeed(c.speed, true);
+        custom->SetPressure(c.force, true);
+        s.m_Tool0.SetMaterialPreset(custom);
         MaterialTestPane pane(&m_Document, &karto);
         ASSERT_TRUE(pane.Open());
         ASSERT_TRUE(pane.LoadFromSettings());
