@@ -163,6 +163,34 @@ bool SegmentMeetsEdge(const CQV_Point<double>& s, const CQV_Point<double>& t, co
     return SegmentsMeet(s, t, e0, e1);
 }
 
+// Of the candidates, the last one (in order) whose angles at both ends of the edge a b
+// are each smaller than those of every point taken before it (cosines strictly above,
+// starting from minCos) and that accept() allows: the flattest notch. Null when none.
+template <class Accept>
+CQV_Point<double>* FlattestNotchPoint(const CQV_Point<double>& a, const CQV_Point<double>& b,
+                                      const std::vector<CQV_Point<double>*>& candidates, double minCos,
+                                      Accept&& accept)
+{
+    double best1 = minCos, best2 = minCos;
+    CQV_Point<double>* result = nullptr;
+    const double abx = b.x - a.x, aby = b.y - a.y;
+    const double ab2 = abx * abx + aby * aby;
+    for (CQV_Point<double>* p : candidates) {
+        const double apx = p->x - a.x, apy = p->y - a.y;
+        const double c1 = (abx * apx + aby * apy) / std::sqrt((apx * apx + apy * apy) * ab2);
+        if (!(c1 > best1))
+            continue;
+        const double bpx = p->x - b.x, bpy = p->y - b.y;
+        const double c2 = (-abx * bpx - aby * bpy) / std::sqrt((bpx * bpx + bpy * bpy) * ab2);
+        if (c2 > best2 && accept(*p)) {
+            result = p;
+            best1 = c1;
+            best2 = c2;
+        }
+    }
+    return result;
+}
+
 // One vertex of the ring; the edge it starts runs to next.
 struct HullNode {
     CQV_Point<double> p;
@@ -330,24 +358,9 @@ CQV_Point<double>* QV_CONCAVE_HULL::MidPoint(const CQV_Point<double>& a, const C
                                              const std::vector<CQV_Point<double>*>& candidates,
                                              const std::vector<CQV_Point<double>*>& hull) const
 {
-    double best1 = m_MaxConcaveAngleCos, best2 = m_MaxConcaveAngleCos;
-    CQV_Point<double>* result = nullptr;
-    const double abx = b.x - a.x, aby = b.y - a.y;
-    const double ab2 = abx * abx + aby * aby;
-    for (CQV_Point<double>* p : candidates) {
-        const double apx = p->x - a.x, apy = p->y - a.y;
-        const double c1 = (abx * apx + aby * apy) / std::sqrt((apx * apx + apy * apy) * ab2);
-        if (!(c1 > best1))
-            continue;
-        const double bpx = p->x - b.x, bpy = p->y - b.y;
-        const double c2 = (-abx * bpx - aby * bpy) / std::sqrt((bpx * bpx + bpy * bpy) * ab2);
-        if (c2 > best2 && !Intersects(a, *p, hull) && !Intersects(b, *p, hull)) {
-            result = p;
-            best1 = c1;
-            best2 = c2;
-        }
-    }
-    return result;
+    return FlattestNotchPoint(a, b, candidates, m_MaxConcaveAngleCos, [&](const CQV_Point<double>& p) {
+        return !Intersects(a, p, hull) && !Intersects(b, p, hull);
+    });
 }
 
 void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GRID& grid,
@@ -400,8 +413,6 @@ void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GR
                 const double dx = b.x - a.x, dy = b.y - a.y;
                 if (dx * dx + dy * dy < squaredConcavity)
                     break;
-                const double abx = dx, aby = dy, ab2 = dx * dx + dy * dy;
-                double best1 = m_MaxConcaveAngleCos, best2 = m_MaxConcaveAngleCos;
                 CQV_Point<double>* found = nullptr;
                 CQV_Rect<double> r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
                 int64_t oc0 = 1, oc1 = 0, or0 = 1, or1 = 0;  // cells already searched: none
@@ -433,21 +444,11 @@ void QV_CONCAVE_HULL::Concave(std::vector<CQV_Point<double>*>& hull, QV_POINT_GR
                     }
                     oc0 = c0, oc1 = c1, or0 = r0, or1 = r1;
                     work += candidates.size() + 1;
-                    for (CQV_Point<double>* p : candidates) {
-                        const double apx = p->x - a.x, apy = p->y - a.y;
-                        const double c1v = (abx * apx + aby * apy) / std::sqrt((apx * apx + apy * apy) * ab2);
-                        if (!(c1v > best1))
-                            continue;
-                        const double bpx = p->x - b.x, bpy = p->y - b.y;
-                        const double c2v = (-abx * bpx - aby * bpy) / std::sqrt((bpx * bpx + bpy * bpy) * ab2);
-                        // A cloud on one line has no area to keep simple: its outline runs
-                        // along the line and back.
-                        if (c2v > best2 && (flat || (!edges.Meets(a, *p, e, work) && !edges.Meets(b, *p, e, work)))) {
-                            found = p;
-                            best1 = c1v;
-                            best2 = c2v;
-                        }
-                    }
+                    // A cloud on one line has no area to keep simple: its outline runs
+                    // along the line and back.
+                    found = FlattestNotchPoint(a, b, candidates, m_MaxConcaveAngleCos, [&](const CQV_Point<double>& p) {
+                        return flat || (!edges.Meets(a, p, e, work) && !edges.Meets(b, p, e, work));
+                    });
                     // Where the angles tie in rounding, a point inside the new notch would
                     // be left out of the outline: such a point is taken instead, until the
                     // notch holds none (each turn makes it smaller).
