@@ -18,7 +18,8 @@
 
 namespace {
 
-std::vector<CQV_Point<double>*> Points(std::initializer_list<CQV_Point<double>> pts)
+// Heap copies of the points, as the hull and the simplifier take them.
+std::vector<CQV_Point<double>*> Points(const std::vector<CQV_Point<double>>& pts)
 {
     std::vector<CQV_Point<double>*> out;
     for (const auto& p : pts)
@@ -71,9 +72,7 @@ TEST(ConcaveHull, FixedSetsGiveTheExpectedRings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CQV_Point<double>*> pts;
-        for (const auto& p : c.pts)
-            QV_PushNewPoint(pts, p.x, p.y);
+        std::vector<CQV_Point<double>*> pts = Points(c.pts);
         std::vector<CQV_Point<double>*> hull;
         ASSERT_TRUE(QV_CONCAVE_HULL().Compute(pts, c.concavity, hull));
         ASSERT_FALSE(hull.empty());
@@ -90,9 +89,7 @@ TEST(ConcaveHull, FixedSetsGiveTheExpectedRings)
 
 TEST(ConcaveHull, UCloudHullDigsIntoTheNotch)
 {
-    std::vector<CQV_Point<double>*> pts;
-    for (const auto& p : UCloud())
-        QV_PushNewPoint(pts, p.x, p.y);
+    std::vector<CQV_Point<double>*> pts = Points(UCloud());
     std::vector<CQV_Point<double>*> hull;
     QV_CONCAVE_HULL().Compute(pts, 15, hull);
     // The notch's floor (50, 30) lies on the hull, and the notch's middle is outside.
@@ -186,9 +183,7 @@ TEST(PolylineSimplify, DouglasPeuckerCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CQV_Point<double>*> in;
-        for (const auto& p : c.in)
-            QV_PushNewPoint(in, p.x, p.y);
+        std::vector<CQV_Point<double>*> in = Points(c.in);
         std::vector<CQV_Point<double>*> out;
         Mivo_SimplifyPoints(in, out, 1.0);
         EXPECT_EQ(out.size(), c.kept);
@@ -217,9 +212,7 @@ TEST(PolylineSimplify, ToleranceOfZeroOrBelowEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CQV_Point<double>*> in;
-        for (const auto& p : c.in)
-            QV_PushNewPoint(in, p.x, p.y);
+        std::vector<CQV_Point<double>*> in = Points(c.in);
         std::vector<CQV_Point<double>*> out;
         Mivo_DouglasPeucker(out, in, c.tolerance);
         EXPECT_EQ(out.size(), c.kept);
@@ -300,9 +293,7 @@ TEST(ConcaveHull, RandomShapesGiveSimpleEnclosingRings)
         }
         }
         const long concavity = concavities[i % 4];
-        std::vector<CQV_Point<double>*> in;
-        for (const auto& p : pts)
-            QV_PushNewPoint(in, p.x, p.y);
+        std::vector<CQV_Point<double>*> in = Points(pts);
         std::vector<CQV_Point<double>*> hull;
         QV_CONCAVE_HULL().Compute(in, concavity, hull);
         f << "case " << i << " " << kind << " concavity " << concavity << "\npts";
