@@ -295,7 +295,9 @@ private:
     int KeepIfBalanced();
     int RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation);
     void PrepareSweepSource();
-    void MergeIdenticalSweepEdges();
+    void SetSweepEdgeAux(int edge);
+    void SplitOverlappingSweepEdges();
+    void DropSweepStretches();
     int SweptDegree(int point) const;
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
@@ -336,4 +338,9 @@ private:
     std::vector<int> m_sweepScratch;
     ActiveEdgeSet m_activeSet;
     CrossEventHeap m_eventHeap;
+    // Edges from this index on were added for one sweep of this shape as a source (the
+    // stretches of overlapping edges along one line); -1 when none are.
+    int m_sweepEdgeBase = -1;
+    int m_sweepSavedClean = 1;
+    uint32_t m_sweepSavedFlags = 0;
 };

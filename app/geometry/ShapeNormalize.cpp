@@ -94,9 +94,32 @@ void Shape::BeginSweepSources()
 
 void Shape::EndSweepSources()
 {
+    DropSweepStretches();
     UsePointAux(false);
     UseEdgeAux(false);
     UseSweepSourceAux(false);
+}
+
+void Shape::SetSweepEdgeAux(int edge)
+{
+    const SHAPE_EDGE& e = m_edges[edge];
+    SHAPE_EDGE_AUX& a = m_edgeAux[edge];
+    a.gridDx = a.gridDy = 0.0;
+    if (e.tail >= 0 && e.head >= 0) {
+        a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
+        a.gridDy = m_pointAux[e.head].gridY - m_pointAux[e.tail].gridY;
+    }
+    a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
+    a.len = std::sqrt(a.len2);
+    // An edge shorter than the grid step has no direction: zeros rather than infinities.
+    a.invLen2 = a.len2 > 0.0 ? 1.0 / a.len2 : 0.0;
+    a.invLen = a.len > 0.0 ? 1.0 / a.len : 0.0;
+    a.downX = a.gridDx * a.invLen;
+    a.downY = a.gridDy * a.invLen;
+    if (a.downY < 0.0) {
+        a.downX = -a.downX;
+        a.downY = -a.downY;
+    }
 }
 
 void Shape::PrepareSweepSource()
@@ -112,83 +135,14 @@ void Shape::PrepareSweepSource()
         a.gridY = RoundToGrid(m_points[i].y);
     }
     for (int i = 0; i < m_edgeCount; i++) {
-        const SHAPE_EDGE& e = m_edges[i];
         SHAPE_EDGE_AUX& a = m_edgeAux[i];
         a.weight = 1;
         a.merged = false;
-        a.gridDx = a.gridDy = 0.0;
-        if (e.tail >= 0 && e.head >= 0) {
-            a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
-            a.gridDy = m_pointAux[e.head].gridY - m_pointAux[e.tail].gridY;
-        }
-        a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
-        a.len = std::sqrt(a.len2);
-        // An edge shorter than the grid step has no direction: zeros rather than infinities.
-        a.invLen2 = a.len2 > 0.0 ? 1.0 / a.len2 : 0.0;
-        a.invLen = a.len > 0.0 ? 1.0 / a.len : 0.0;
-        a.downX = a.gridDx * a.invLen;
-        a.downY = a.gridDy * a.invLen;
-        if (a.downY < 0.0) {
-            a.downX = -a.downX;
-            a.downY = -a.downY;
-        }
+        SetSweepEdgeAux(i);
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
     }
-    MergeIdenticalSweepEdges();
+    SplitOverlappingSweepEdges();
     OrderPointsOnGrid();
-}
-
-void Shape::MergeIdenticalSweepEdges()
-{
-    // n copies of one contour would meet each other in about n² crossings: every set of edges
-    // joining the same two grid positions is swept once, by one edge carrying their summed
-    // weight (counted along its own direction). A set that cancels out is not swept at all.
-    struct Key {
-        double y0, x0, y1, x1;  // the upper end first
-        int edge;
-        bool down;  // the edge runs from its upper end
-    };
-    std::vector<Key> keys;
-    keys.reserve(static_cast<size_t>(m_edgeCount));
-    for (int i = 0; i < m_edgeCount; i++) {
-        const SHAPE_EDGE& e = m_edges[i];
-        if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
-            continue;
-        }
-        const SHAPE_POINT_AUX& t = m_pointAux[e.tail];
-        const SHAPE_POINT_AUX& h = m_pointAux[e.head];
-        const bool down = t.gridY < h.gridY || (t.gridY == h.gridY && t.gridX < h.gridX);
-        const SHAPE_POINT_AUX& u = down ? t : h;
-        const SHAPE_POINT_AUX& l = down ? h : t;
-        keys.push_back({u.gridY, u.gridX, l.gridY, l.gridX, i, down});
-    }
-    auto before = [](const Key& p, const Key& q) {
-        if (p.y0 != q.y0) return p.y0 < q.y0;
-        if (p.x0 != q.x0) return p.x0 < q.x0;
-        if (p.y1 != q.y1) return p.y1 < q.y1;
-        if (p.x1 != q.x1) return p.x1 < q.x1;
-        return p.edge < q.edge;
-    };
-    auto same = [](const Key& p, const Key& q) { return p.y0 == q.y0 && p.x0 == q.x0 && p.y1 == q.y1 && p.x1 == q.x1; };
-    std::sort(keys.begin(), keys.end(), before);
-    for (size_t k = 0; k < keys.size();) {
-        size_t j = k + 1;
-        while (j < keys.size() && same(keys[j], keys[k])) {
-            j++;
-        }
-        if (j - k > 1) {
-            const int keep = keys[k].edge;
-            int weight = 0;
-            for (size_t m = k; m < j; m++) {
-                const int e = keys[m].edge;
-                weight += keys[m].down == keys[k].down ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
-                m_edgeAux[e].merged = e != keep;
-            }
-            m_edgeAux[keep].weight = weight;
-            m_edgeAux[keep].merged = weight == 0;
-        }
-        k = j;
-    }
 }
 
 int Shape::SweptDegree(int point) const

@@ -1,0 +1,277 @@
+// Overlapping edges along one line, swept as their elementary stretches: nested outlines
+// sharing a side put n edges on one line, and sweeping them as they are cuts each at the
+// ends of all the others, n² pieces merged again afterwards. Between two consecutive ends
+// of such a run one edge is swept instead, carrying the summed weight of the edges over it.
+// Copies of one edge are the simplest such run: n copies of a contour would otherwise meet
+// each other in about n² crossings; a run whose weights cancel out is not swept at all.
+#include "app/geometry/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <vector>
+
+namespace {
+
+using Wide = __int128;
+
+// The line through an edge on the 1/32 grid, exactly: reduced direction (a, b) pointing
+// down the sweep, offset c, and the ends' places along the direction.
+struct EdgeOnLine {
+    int64_t a = 0, b = 0;
+    Wide c = 0;
+    Wide t0 = 0, t1 = 0;  // t0 < t1
+    int p0 = -1, p1 = -1;  // the source points at t0 and t1
+    int edge = -1;
+    int sign = 1;  // +1 when the edge runs from t0 to t1
+};
+
+int64_t GridUnits(double v)
+{
+    return static_cast<int64_t>(std::llround(v * 32.0));
+}
+
+uint64_t MixLine(const EdgeOnLine& k)
+{
+    auto mix = [](uint64_t h, uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return h * 0xff51afd7ed558ccdULL;
+    };
+    uint64_t h = mix(0, static_cast<uint64_t>(k.a));
+    h = mix(h, static_cast<uint64_t>(k.b));
+    h = mix(h, static_cast<uint64_t>(k.c));
+    h = mix(h, static_cast<uint64_t>(k.c >> 64));
+    return h | 1;  // 0 marks an empty slot
+}
+
+bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
+{
+    return p.a == q.a && p.b == q.b && p.c == q.c;
+}
+
+}  // namespace
+
+void Shape::SplitOverlappingSweepEdges()
+{
+    m_sweepEdgeBase = -1;
+    const int count = m_edgeCount;
+    if (count < 2) {
+        return;
+    }
+    std::vector<EdgeOnLine> lines;
+    lines.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) {
+        const SHAPE_EDGE& e = m_edges[i];
+        if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
+            continue;
+        }
+        const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
+        const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
+        int64_t dx = x1 - x0, dy = y1 - y0;
+        const int64_t g = std::gcd(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+        if (g == 0) {
+            continue;
+        }
+        dx /= g;
+        dy /= g;
+        int sign = 1;
+        if (dy < 0 || (dy == 0 && dx < 0)) {
+            dx = -dx;
+            dy = -dy;
+            sign = -1;
+        }
+        EdgeOnLine k;
+        k.a = dx;
+        k.b = dy;
+        k.c = Wide(dy) * x0 - Wide(dx) * y0;
+        const Wide tt = Wide(dx) * x0 + Wide(dy) * y0;
+        const Wide th = Wide(dx) * x1 + Wide(dy) * y1;
+        k.sign = sign;
+        k.edge = i;
+        if (sign > 0) {
+            k.t0 = tt, k.t1 = th, k.p0 = e.tail, k.p1 = e.head;
+        } else {
+            k.t0 = th, k.t1 = tt, k.p0 = e.head, k.p1 = e.tail;
+        }
+        lines.push_back(k);
+    }
+    // Only lines holding two edges or more can overlap: counted through a hash of the line
+    // first, so that shapes with none pay no sort.
+    size_t slots = 16;
+    while (slots < 2 * lines.size()) {
+        slots *= 2;
+    }
+    std::vector<uint64_t> keys(slots, 0);
+    std::vector<int> counts(slots, 0);
+    std::vector<size_t> slotOf(lines.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+        const uint64_t h = MixLine(lines[i]);
+        size_t s = static_cast<size_t>(h) & (slots - 1);
+        while (keys[s] != 0 && keys[s] != h) {
+            s = (s + 1) & (slots - 1);
+        }
+        keys[s] = h;
+        counts[s]++;
+        slotOf[i] = s;
+    }
+    std::vector<EdgeOnLine> shared;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (counts[slotOf[i]] >= 2) {
+            shared.push_back(lines[i]);
+        }
+    }
+    if (shared.empty()) {
+        return;
+    }
+    std::sort(shared.begin(), shared.end(), [](const EdgeOnLine& p, const EdgeOnLine& q) {
+        if (p.a != q.a) return p.a < q.a;
+        if (p.b != q.b) return p.b < q.b;
+        if (p.c != q.c) return p.c < q.c;
+        if (p.t0 != q.t0) return p.t0 < q.t0;
+        return p.edge < q.edge;
+    });
+
+    const int base = m_edgeCount;
+    const int savedClean = m_clean;
+    const uint32_t savedFlags = m_flags;
+    struct End {
+        Wide t;
+        int point;
+        int delta;  // signed weight along the line, starting (+) or ending (-)
+        int edge;
+        bool start;
+    };
+    std::vector<End> ends;
+    std::priority_queue<int, std::vector<int>, std::greater<int>> over;  // covering edges, lowest first
+    std::vector<Wide> overEnd(static_cast<size_t>(count), 0);
+    std::vector<signed char> signOf(static_cast<size_t>(count), 1);
+    for (size_t k = 0; k < shared.size();) {
+        // A run: edges on one line each starting before the furthest end so far.
+        size_t j = k + 1;
+        Wide reach = shared[k].t1;
+        while (j < shared.size() && SameLine(shared[j], shared[k]) && shared[j].t0 < reach) {
+            reach = std::max(reach, shared[j].t1);
+            j++;
+        }
+        if (j - k < 2) {
+            k = j;
+            continue;
+        }
+        ends.clear();
+        for (size_t m = k; m < j; m++) {
+            const EdgeOnLine& l = shared[m];
+            const int w = l.sign * m_edgeAux[l.edge].weight;
+            ends.push_back({l.t0, l.p0, w, l.edge, true});
+            ends.push_back({l.t1, l.p1, -w, l.edge, false});
+            overEnd[l.edge] = l.t1;
+            signOf[l.edge] = static_cast<signed char>(l.sign);
+            m_edgeAux[l.edge].merged = true;
+        }
+        std::sort(ends.begin(), ends.end(), [](const End& p, const End& q) {
+            if (p.t != q.t) return p.t < q.t;
+            return p.edge < q.edge;
+        });
+        while (!over.empty()) {
+            over.pop();
+        }
+        int weight = 0;
+        for (size_t m = 0; m < ends.size();) {
+            const Wide t = ends[m].t;
+            const int from = ends[m].point;
+            size_t n = m;
+            for (; n < ends.size() && ends[n].t == t; n++) {
+                weight += ends[n].delta;
+                if (ends[n].start) {
+                    over.push(ends[n].edge);
+                }
+            }
+            if (n == ends.size()) {
+                break;
+            }
+            const Wide next = ends[n].t;
+            const int to = ends[n].point;
+            while (!over.empty() && overEnd[over.top()] <= t) {
+                over.pop();
+            }
+            m = n;
+            if (weight == 0 || over.empty()) {
+                continue;
+            }
+            // A stretch that is one of the edges as it stands keeps that edge (the lowest),
+            // as copies of one edge always did.
+            int same = -1;
+            for (size_t q = m - 1;; q--) {
+                const End& s = ends[q];
+                if (s.t != t) {
+                    break;
+                }
+                if (s.start && overEnd[s.edge] == next && (same < 0 || s.edge < same)) {
+                    same = s.edge;
+                }
+                if (q == 0) {
+                    break;
+                }
+            }
+            if (same >= 0) {
+                m_edgeAux[same].merged = false;
+                m_edgeAux[same].weight = signOf[same] * weight;
+                continue;
+            }
+            const int owner = over.top();
+            const int tail = weight > 0 ? from : to;
+            const int head = weight > 0 ? to : from;
+            const int added = NewEdge(tail, head);
+            if (added < 0) {
+                continue;
+            }
+            SetSweepEdgeAux(added);
+            m_edgeAux[added].weight = weight > 0 ? weight : -weight;
+            m_edgeAux[added].merged = false;
+            if (m_flags & kHasBackRefs) {
+                // The stretch's place on the edge it is taken from.
+                const SHAPE_BACK_REF from0 = m_backRefs[owner];
+                const SHAPE_EDGE& oe = m_edges[owner];
+                const SHAPE_EDGE_AUX& oa = m_edgeAux[owner];
+                const SHAPE_POINT_AUX& o0 = m_pointAux[oe.tail];
+                auto param = [&](int p) {
+                    if (!(oa.len2 > 0.0)) {
+                        return from0.tStart;
+                    }
+                    const double s = ((m_pointAux[p].gridX - o0.gridX) * oa.gridDx +
+                                      (m_pointAux[p].gridY - o0.gridY) * oa.gridDy) /
+                                     oa.len2;
+                    return (1.0 - s) * from0.tStart + s * from0.tEnd;
+                };
+                SHAPE_BACK_REF& r = m_backRefs[added];
+                r.pathIndex = from0.pathIndex;
+                r.pieceIndex = from0.pieceIndex;
+                r.tStart = param(tail);
+                r.tEnd = param(head);
+            }
+        }
+        k = j;
+    }
+    if (m_edgeCount > base) {
+        m_sweepEdgeBase = base;
+        m_sweepSavedClean = savedClean;
+        m_sweepSavedFlags = savedFlags;
+    }
+}
+
+void Shape::DropSweepStretches()
+{
+    if (m_sweepEdgeBase < 0) {
+        return;
+    }
+    for (int e = m_edgeCount - 1; e >= m_sweepEdgeBase; e--) {
+        DetachTail(e);
+        DetachHead(e);
+    }
+    m_edgeCount = m_sweepEdgeBase;
+    m_clean = m_sweepSavedClean;
+    m_flags = (m_flags & ~kEdgesUnsorted) | (m_sweepSavedFlags & kEdgesUnsorted);
+    m_sweepEdgeBase = -1;
+}
