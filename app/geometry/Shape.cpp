@@ -491,6 +491,17 @@ void Shape::RemoveEdges(std::vector<signed char>& keep)
             DetachHead(e);
         }
     }
+    std::vector<signed char> kept(static_cast<size_t>(count));
+    for (int k = 0; k < count; k++) {
+        kept[k] = keep[order[k]];
+    }
+    keep.swap(kept);
+    KeepEdgesInOrder(order, count);
+}
+
+void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
+{
+    const int n = m_edgeCount;
     std::vector<int> place(static_cast<size_t>(n), -1);
     for (int k = 0; k < count; k++) {
         place[order[k]] = k;
@@ -504,7 +515,6 @@ void Shape::RemoveEdges(std::vector<signed char>& keep)
         }
     };
     permute(m_edges);
-    permute(keep);
     if (m_flags & kHasEdgeAux) {
         permute(m_edgeAux);
     }
@@ -532,7 +542,6 @@ void Shape::RemoveEdges(std::vector<signed char>& keep)
         renumber(m_points[p].firstEdge);
         renumber(m_points[p].lastEdge);
     }
-    keep.resize(static_cast<size_t>(count));
     m_edgeCount = count;
     m_clean = 0;
     m_flags |= kEdgesUnsorted;

@@ -201,6 +201,23 @@ public:
     int WindingAt(double x, double y) const;
     void MergeAllPoints(Shape* source);
 
+    // Work budget of the sweeps. Above these an operation would take well over a few seconds:
+    // Normalize, Boolean and Offset refuse it (kRefused, the result empty) and note why for
+    // this thread, in words for the user (RefusalForSize; null when nothing was refused since
+    // ResetRefusal).
+    static constexpr long long kMaxSweepEdges = 1000000;
+    // In touch tests of a point against an edge; a crossing costs about as much as
+    // kCrossingWork of them. 100 million take about four seconds.
+    static constexpr uint64_t kSweepWorkBudget = 100000000;
+    static constexpr uint64_t kCrossingWork = 100;
+    // Crossings the sweep over a and b (b may be null) is sure to meet, counted up to about
+    // `enough`.
+    static uint64_t CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough);
+    static bool WithinSweepBudget(const Shape* a, const Shape* b);
+    static void NoteRefusedForSize(bool crossings);
+    static const char* RefusalForSize();
+    static void ResetRefusal();
+
     // Sweep line: neighbour tests and crossing records, run on the shape that sweeps.
     void TestNeighbours(ActiveEdge* node, bool withPrevious, bool otherShapesOnly);
     static bool CrossNeighbours(ActiveEdge* left, ActiveEdge* right, double& x, double& y, double& tLeft,
@@ -290,6 +307,9 @@ private:
     // Removes the edges whose keep entry is 0, leaving the others where deleting them one by
     // one with DeleteEdge would; keep is reordered along with the edges.
     void RemoveEdges(std::vector<signed char>& keep);
+    // Keeps the edges order[0 .. count) (old indices, already detached otherwise) as the new
+    // edges 0 .. count, in one move of every array.
+    void KeepEdgesInOrder(const std::vector<int>& order, int count);
 
     // The sweep shared by Normalize and Boolean (b null for a normalisation).
     int KeepIfBalanced();
@@ -341,6 +361,8 @@ private:
     // Edges from this index on were added for one sweep of this shape as a source (the
     // stretches of overlapping edges along one line); -1 when none are.
     int m_sweepEdgeBase = -1;
+    // Work of the running sweep, in touch tests.
+    uint64_t m_sweepWork = 0;
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
 };

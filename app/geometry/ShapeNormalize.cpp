@@ -16,7 +16,7 @@ constexpr double kGridStep = 1.0 / 32.0;
 // Coordinates beyond this are refused: their grid positions (32 per unit) and the sums and
 // differences the sweep takes of them must stay exact in doubles.
 constexpr double kMaxCoordinate = 1e9;
-// Crossing events handled before the sweep gives up; far above any real arrangement.
+// Crossing events handled before the sweep gives up; the work budget stops it well before.
 constexpr long long kMaxEventsCap = 20000000;
 
 // False when a point is not finite or too far out for the sweep.
@@ -298,6 +298,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     const int L0 = lineStart;
     const int L1 = lineEnd;
     auto touches = [&](Shape* s, int e, int p) {
+        m_sweepWork++;
         return PointTouchesEdge(s, e, p, false, m_points[p].x, m_points[p].y);
     };
     // Every change of an edge's span on this line counts: a walk that starts where an
@@ -608,14 +609,26 @@ void Shape::MergeParallelEdges()
             }
         }
     }
-    // Highest first, so the edge moved into a hole is always a live one.
+    // The edges end up where deleting the dead ones highest first, each hole taken by the last
+    // edge, would put them, in one move: one at a time, every move rebuilt the lists of its ends,
+    // which at a point of many edges made the merge quadratic.
+    std::vector<int> order(static_cast<size_t>(m_edgeCount));
+    for (int e = 0; e < m_edgeCount; e++) {
+        order[e] = e;
+    }
+    int count = m_edgeCount;
     for (int e = m_edgeCount - 1; e >= 0; e--) {
-        if (!dead[e]) {
-            continue;
+        if (dead[e]) {
+            order[e] = order[count - 1];
+            count--;
         }
-        const int last = m_edgeCount - 1;
-        DeleteEdge(e);
-        if (e != last) {
+    }
+    if (count < m_edgeCount) {
+        KeepEdgesInOrder(order, count);
+        for (int e = 0; e < count; e++) {
+            if (order[e] == e) {
+                continue;
+            }
             int guard = m_pointCount + 1;
             for (int p = m_sweepSources[e].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
                 m_pointAux[p].leftEdge = e;
@@ -1002,6 +1015,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_crossingCount = 0;
     m_touchedShape = nullptr;
     m_touchedEdge = -1;
+    m_sweepWork = 0;
 
     double lineY = a->m_pointAux[0].gridY;
     if (b && b->m_pointCount > 0) {
@@ -1073,6 +1087,13 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         const double rx = RoundToGrid(x);
         // A crossing found a hair above the line joins the line rather than going back up.
         const double ry = std::max(RoundToGrid(y), lineY);
+        // Past the budget the sweep stops rather than run on for minutes: the estimate before
+        // it sees only the crossings between its sample lines.
+        m_sweepWork += takeEvent ? kCrossingWork : 1;
+        if (m_sweepWork > kSweepWorkBudget) {
+            overrun = true;
+            break;
+        }
         int n = NewPoint(rx, ry);
         if (ry > lineY) {
             if (n > lineStart) {
@@ -1095,10 +1116,11 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         }
     }
     if (overrun) {
-        // Given up on, like a result that came out unbalanced: empty, and said so.
+        // Given up on for its size: empty, and said so.
         Clear();
         EndSweep(a, b);
-        return kUnbalanced;
+        NoteRefusedForSize(true);
+        return kRefused;
     }
     m_pointCount = CloseLine(lineStart, m_pointCount, a, b, operation);
     std::vector<SHAPE_CHANGE>().swap(m_changes);
@@ -1135,6 +1157,9 @@ int Shape::Normalize(Shape* source, int fillRule, bool invert)
     if (const int early = StartNormalizing(this, source); early >= 0) {
         return early;
     }
+    if (!WithinSweepBudget(source, nullptr)) {
+        return kRefused;
+    }
     return RunSweep(source, nullptr, fillRule, invert, 0);
 }
 
@@ -1148,7 +1173,7 @@ int Shape::Boolean(Shape* a, Shape* b, int operation)
     if (a->m_pointCount < 2 || a->m_edgeCount < 2 || b->m_pointCount < 2 || b->m_edgeCount < 2) {
         return kDone;
     }
-    if (a->m_clean != 1 || b->m_clean != 1 || !Sweepable(a) || !Sweepable(b)) {
+    if (a->m_clean != 1 || b->m_clean != 1 || !Sweepable(a) || !Sweepable(b) || !WithinSweepBudget(a, b)) {
         return kRefused;
     }
     return RunSweep(a, b, 0, false, operation);

@@ -5,6 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// At most as many edges as one join adds: a round one is two quadratic arcs, each cut into
+// up to 256 pieces, more of them the wider the offset.
+long long JoinEdgesAtMost(int joinType, double width)
+{
+    if (joinType != 1) {
+        return 4;
+    }
+    const double pieces = std::min(256.0, 1.0 + std::ceil(std::fabs(width) / 2.0));
+    return 3 + 2 * static_cast<long long>(pieces);
+}
+
+}  // namespace
+
 int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
 {
     if (!source || source == this) {
@@ -21,6 +36,12 @@ int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
         return kRefused;
     }
     if (source->m_pointCount < 2 || source->m_edgeCount < 2 || source->m_clean != 1) {
+        return kRefused;
+    }
+    // The outline is built in one pass, but one of this many edges would take seconds and
+    // gigabytes before the sweep after it refused it for its size.
+    if (static_cast<long long>(source->m_edgeCount) * JoinEdgesAtMost(joinType, width) > 8 * kMaxSweepEdges) {
+        NoteRefusedForSize(false);
         return kRefused;
     }
     source->m_flags |= kEdgesUnsorted;

@@ -98,6 +98,15 @@ TEST(PathEngineReference, AreasMatchGeos)
                 low = bevel - c.tolerance;
                 high = (std::fabs(c.width) < 2.2 ? bevel : c.area) + c.tolerance;
             }
+        } else if (c.op == "unionround") {
+            // The union of all rings, offset with round joins (bounded as a single ring's).
+            Shape clean, raw;
+            ASSERT_EQ(pathtest::NormalizedRings(clean, c.rings, 1), 0) << label;
+            ASSERT_EQ(raw.Offset(&clean, 1, c.width, 90), 0) << label;
+            ASSERT_EQ(result.Normalize(&raw, 2, false), 0) << label;
+            const double bevel = c.extra.at(0);
+            low = std::min(bevel, c.area) - c.tolerance;
+            high = std::max(bevel, c.area) + c.tolerance;
         } else if (c.op == "collapsed") {
             // Near-reversal corner: miter and round joins collapse to a straight edge across the
             // tip, as a bevel does, where GEOS draws its join.

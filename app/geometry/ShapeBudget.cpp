@@ -1,0 +1,187 @@
+// The work budget of the sweeps: an arrangement whose crossings would keep a sweep busy for
+// more than a few seconds is refused before it starts, and one that gets there all the same
+// is stopped, with the reason kept in words for the caller to show.
+#include "app/geometry/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+thread_local const char* t_Refusal = nullptr;
+
+constexpr const char* kTooManyCrossings =
+    "These shapes have too many crossing edges to work on in reasonable time. Simplify them or split them "
+    "into smaller parts, then try again.";
+constexpr const char* kTooManyEdges =
+    "These shapes have too many points to work on in reasonable time. Simplify them or split them into "
+    "smaller parts, then try again.";
+
+// Horizontal lines the estimate samples the arrangement at.
+constexpr int kSampleLines = 17;
+
+struct Span {
+    double y0, x0, y1, x1;  // y0 < y1
+};
+
+struct Level {
+    double y, x0, x1;  // x0 < x1
+};
+
+void AddSpans(const Shape* s, std::vector<Span>& spans, std::vector<Level>& levels, std::vector<double>& heights)
+{
+    if (!s) {
+        return;
+    }
+    for (int i = 0; i < s->EdgeCount(); i++) {
+        const SHAPE_EDGE& e = s->Edge(i);
+        if (e.tail < 0 || e.head < 0) {
+            continue;
+        }
+        const SHAPE_POINT& t = s->Point(e.tail);
+        const SHAPE_POINT& h = s->Point(e.head);
+        if (t.y == h.y) {
+            if (t.x != h.x) {
+                levels.push_back({t.y, std::min(t.x, h.x), std::max(t.x, h.x)});
+            }
+            continue;
+        }
+        spans.push_back(t.y < h.y ? Span{t.y, t.x, h.y, h.x} : Span{h.y, h.x, t.y, t.x});
+        heights.push_back(t.y);
+    }
+}
+
+double XAt(const Span& s, double y)
+{
+    return s.x0 + (s.x1 - s.x0) * ((y - s.y0) / (s.y1 - s.y0));
+}
+
+// Pairs out of order in v (i < j, v[i] > v[j]), counted by merge sort; v is sorted after.
+uint64_t Inversions(std::vector<double>& v, std::vector<double>& scratch)
+{
+    uint64_t count = 0;
+    const size_t n = v.size();
+    scratch.resize(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                if (v[j] < v[i]) {
+                    count += mid - i;
+                    scratch[k++] = v[j++];
+                } else {
+                    scratch[k++] = v[i++];
+                }
+            }
+            while (i < mid) {
+                scratch[k++] = v[i++];
+            }
+            while (j < hi) {
+                scratch[k++] = v[j++];
+            }
+        }
+        v.swap(scratch);
+    }
+    return count;
+}
+
+}  // namespace
+
+uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough)
+{
+    // Two straight edges that cross both of two horizontal lines and change order between
+    // them cross once in between: the pairs out of order between consecutive sample lines
+    // are crossings the sweep will meet. The lines sit at quantiles of the edges' heights,
+    // so that they follow where the edges are. A level edge between two lines crosses every
+    // edge over both lines whose stretch between them lies within its own.
+    std::vector<Span> spans;
+    std::vector<Level> levels;
+    std::vector<double> heights;
+    AddSpans(a, spans, levels, heights);
+    AddSpans(b, spans, levels, heights);
+    std::sort(levels.begin(), levels.end(), [](const Level& p, const Level& q) { return p.y < q.y; });
+    if (spans.size() < 2) {
+        return 0;
+    }
+    std::sort(heights.begin(), heights.end());
+    std::vector<double> lines;
+    for (int k = 1; k < kSampleLines; k++) {
+        const double y = heights[heights.size() * static_cast<size_t>(k) / kSampleLines];
+        if (lines.empty() || y > lines.back()) {
+            lines.push_back(y);
+        }
+    }
+    struct Cut {
+        double above, below;
+    };
+    std::vector<Cut> cuts;
+    std::vector<double> order, scratch, lows, highs;
+    uint64_t found = 0;
+    for (size_t k = 0; k + 1 < lines.size() && found < enough; k++) {
+        const double ya = lines[k], yb = lines[k + 1];
+        cuts.clear();
+        for (const Span& s : spans) {
+            if (s.y0 < ya && s.y1 > yb) {
+                cuts.push_back({XAt(s, ya), XAt(s, yb)});
+            }
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& p, const Cut& q) {
+            return p.above != q.above ? p.above < q.above : p.below < q.below;
+        });
+        order.clear();
+        lows.clear();
+        highs.clear();
+        for (const Cut& c : cuts) {
+            order.push_back(c.below);
+            lows.push_back(std::min(c.above, c.below));
+            highs.push_back(std::max(c.above, c.below));
+        }
+        found += Inversions(order, scratch);
+        std::sort(lows.begin(), lows.end());
+        std::sort(highs.begin(), highs.end());
+        // Stretches starting right of x0, less those reaching x1: at least the ones within.
+        auto level = std::upper_bound(levels.begin(), levels.end(), ya,
+                                      [](double y, const Level& l) { return y < l.y; });
+        for (; level != levels.end() && level->y < yb; ++level) {
+            const auto right = lows.end() - std::upper_bound(lows.begin(), lows.end(), level->x0);
+            const auto beyond = highs.end() - std::lower_bound(highs.begin(), highs.end(), level->x1);
+            if (right > beyond) {
+                found += static_cast<uint64_t>(right - beyond);
+            }
+        }
+    }
+    return found;
+}
+
+bool Shape::WithinSweepBudget(const Shape* a, const Shape* b)
+{
+    const long long edges = (a ? a->EdgeCount() : 0) + (b ? b->EdgeCount() : 0);
+    if (edges > kMaxSweepEdges) {
+        t_Refusal = kTooManyEdges;
+        return false;
+    }
+    const uint64_t crossings = kSweepWorkBudget / kCrossingWork;
+    if (CrossingsAtLeast(a, b, crossings + 1) > crossings) {
+        t_Refusal = kTooManyCrossings;
+        return false;
+    }
+    return true;
+}
+
+void Shape::NoteRefusedForSize(bool crossings)
+{
+    t_Refusal = crossings ? kTooManyCrossings : kTooManyEdges;
+}
+
+const char* Shape::RefusalForSize()
+{
+    return t_Refusal;
+}
+
+void Shape::ResetRefusal()
+{
+    t_Refusal = nullptr;
+}
