@@ -71,7 +71,8 @@ void Shape::SplitOverlappingSweepEdges()
         const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
         const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
         int64_t dx = x1 - x0, dy = y1 - y0;
-        const int64_t g = std::gcd(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+        const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        const int64_t g = ax == 0 ? ay : (ay == 0 ? ax : std::gcd(ax, ay));
         if (g == 0) {
             continue;
         }
@@ -117,22 +118,42 @@ void Shape::SplitOverlappingSweepEdges()
         counts[s]++;
         slotOf[i] = s;
     }
-    std::vector<EdgeOnLine> shared;
+    // The edges of shared lines grouped by slot (one line each but for hash collisions), each
+    // group in order along its line.
+    std::vector<int> start(slots + 1, 0);
     for (size_t i = 0; i < lines.size(); i++) {
         if (counts[slotOf[i]] >= 2) {
-            shared.push_back(lines[i]);
+            start[slotOf[i] + 1]++;
         }
     }
-    if (shared.empty()) {
+    for (size_t k = 0; k < slots; k++) {
+        start[k + 1] += start[k];
+    }
+    if (start[slots] == 0) {
         return;
     }
-    std::sort(shared.begin(), shared.end(), [](const EdgeOnLine& p, const EdgeOnLine& q) {
+    std::vector<EdgeOnLine> shared(static_cast<size_t>(start[slots]));
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (counts[slotOf[i]] >= 2) {
+            shared[static_cast<size_t>(start[slotOf[i]]++)] = lines[i];
+        }
+    }
+    auto alongLine = [](const EdgeOnLine& p, const EdgeOnLine& q) {
         if (p.a != q.a) return p.a < q.a;
         if (p.b != q.b) return p.b < q.b;
         if (p.c != q.c) return p.c < q.c;
         if (p.t0 != q.t0) return p.t0 < q.t0;
         return p.edge < q.edge;
-    });
+    };
+    for (size_t k = 0; k < shared.size();) {
+        const uint64_t h = MixLine(shared[k]);
+        size_t j = k + 1;
+        while (j < shared.size() && MixLine(shared[j]) == h) {
+            j++;
+        }
+        std::sort(shared.begin() + static_cast<long>(k), shared.begin() + static_cast<long>(j), alongLine);
+        k = j;
+    }
 
     const int base = m_edgeCount;
     const int savedClean = m_clean;
