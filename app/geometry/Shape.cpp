@@ -506,8 +506,22 @@ void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
     for (int k = 0; k < count; k++) {
         place[order[k]] = k;
     }
+    // Holes filled from the end, as deleting one at a time does, take edges from past the
+    // kept count only: those moves are made in place, the others left where they are.
+    bool inPlace = true;
+    for (int k = 0; k < count && inPlace; k++) {
+        inPlace = order[k] == k || order[k] >= count;
+    }
     auto permute = [&](auto& array) {
         using T = typename std::decay_t<decltype(array)>::value_type;
+        if (inPlace) {
+            for (int k = 0; k < count; k++) {
+                if (order[k] != k) {
+                    array[k] = array[order[k]];
+                }
+            }
+            return;
+        }
         static thread_local std::vector<T> copy;  // kept: the next pass needs as much again
         copy.assign(array.begin(), array.begin() + n);
         for (int k = 0; k < count; k++) {

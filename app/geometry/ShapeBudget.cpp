@@ -21,6 +21,7 @@ constexpr const char* kTooManyEdges =
 
 // Horizontal lines the estimate samples the arrangement at.
 constexpr int kSampleLines = 17;
+constexpr size_t kHeightSample = 4096;
 
 struct Span {
     double y0, x0, y1, x1;  // y0 < y1
@@ -106,6 +107,14 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     if (spans.size() < 2) {
         return 0;
     }
+    // Quantiles of a sample of the heights are as good as of them all.
+    if (heights.size() > kHeightSample) {
+        const size_t stride = heights.size() / kHeightSample;
+        for (size_t k = 0; k < kHeightSample; k++) {
+            heights[k] = heights[k * stride];
+        }
+        heights.resize(kHeightSample);
+    }
     std::sort(heights.begin(), heights.end());
     std::vector<double> lines;
     for (int k = 1; k < kSampleLines; k++) {
@@ -114,20 +123,27 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
             lines.push_back(y);
         }
     }
+    if (lines.size() < 2) {
+        return 0;
+    }
     struct Cut {
         double above, below;
     };
-    std::vector<Cut> cuts;
+    // Each edge goes to the gaps between the lines it crosses, found by search: most edges are
+    // short and cross none.
+    std::vector<std::vector<Cut>> gaps(lines.size() - 1);
+    for (const Span& sp : spans) {
+        const size_t first = static_cast<size_t>(std::upper_bound(lines.begin(), lines.end(), sp.y0) - lines.begin());
+        const size_t end = static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), sp.y1) - lines.begin());
+        for (size_t k = first; k + 1 < end; k++) {
+            gaps[k].push_back({XAt(sp, lines[k]), XAt(sp, lines[k + 1])});
+        }
+    }
     std::vector<double> order, scratch, lows, highs;
     uint64_t found = 0;
-    for (size_t k = 0; k + 1 < lines.size() && found < enough; k++) {
+    for (size_t k = 0; k < gaps.size() && found < enough; k++) {
         const double ya = lines[k], yb = lines[k + 1];
-        cuts.clear();
-        for (const Span& s : spans) {
-            if (s.y0 < ya && s.y1 > yb) {
-                cuts.push_back({XAt(s, ya), XAt(s, yb)});
-            }
-        }
+        std::vector<Cut>& cuts = gaps[k];
         std::sort(cuts.begin(), cuts.end(), [](const Cut& p, const Cut& q) {
             return p.above != q.above ? p.above < q.above : p.below < q.below;
         });

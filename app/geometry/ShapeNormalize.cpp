@@ -274,17 +274,21 @@ struct TouchWalked {
 };
 thread_local std::vector<TouchWalked> t_TouchWalked;
 
+thread_local TouchSteps* t_LastSteps = nullptr;
+
 TouchStep& StepOf(const Shape* s, int edge, int side)
 {
-    TouchSteps* slot = nullptr;
-    for (TouchSteps& t : t_TouchSteps)
-        if (t.shape == s)
-            slot = &t;
+    TouchSteps* slot = t_LastSteps && t_LastSteps->shape == s ? t_LastSteps : nullptr;
+    if (!slot)
+        for (TouchSteps& t : t_TouchSteps)
+            if (t.shape == s)
+                slot = &t;
     if (!slot) {
         slot = &t_TouchSteps[t_TouchStepsNext++ % 4];
         slot->shape = s;
         slot->steps.assign(slot->steps.size(), TouchStep());
     }
+    t_LastSteps = slot;
     const size_t need = 2 * static_cast<size_t>(s->EdgeCount());
     if (slot->steps.size() < need)
         slot->steps.resize(need);
@@ -1135,6 +1139,9 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_flags |= kEdgesUnsorted;
     ComputeWindings(false);
     ApplyFillRule(boolean, boolean ? operation : fillRule, invert);
+    // The windings ordered the edges around every point; dropping and flipping edges keeps that
+    // order, so an offset of the result need not order them again.
+    m_flags &= ~kEdgesUnsorted;
     EndSweep(a, b);
     return KeepIfBalanced();
 }

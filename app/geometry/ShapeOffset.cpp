@@ -44,7 +44,8 @@ int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
         NoteRefusedForSize(false);
         return kRefused;
     }
-    source->m_flags |= kEdgesUnsorted;
+    // Ordered only when changed since the last ordering (a fresh normalisation leaves its edges
+    // in order).
     source->OrderEdgesAroundPoints();
     source->UseSweepResultAux(true);
     source->UseSweepSourceAux(true);

@@ -27,11 +27,13 @@ struct EdgeOnLine {
     int p0 = -1, p1 = -1;  // the source points at t0 and t1
     int edge = -1;
     int sign = 1;  // +1 when the edge runs from t0 to t1
+    uint64_t hash = 0;
 };
 
+// A grid coordinate in steps: exact, as grid coordinates are whole multiples of the step.
 int64_t GridUnits(double v)
 {
-    return static_cast<int64_t>(std::llround(v * 32.0));
+    return static_cast<int64_t>(v * 32.0);
 }
 
 uint64_t MixLine(const EdgeOnLine& k)
@@ -109,7 +111,7 @@ void Shape::SplitOverlappingSweepEdges()
     std::vector<int> counts(slots, 0);
     std::vector<size_t> slotOf(lines.size());
     for (size_t i = 0; i < lines.size(); i++) {
-        const uint64_t h = MixLine(lines[i]);
+        const uint64_t h = lines[i].hash = MixLine(lines[i]);
         size_t s = static_cast<size_t>(h) & (slots - 1);
         while (keys[s] != 0 && keys[s] != h) {
             s = (s + 1) & (slots - 1);
@@ -146,9 +148,9 @@ void Shape::SplitOverlappingSweepEdges()
         return p.edge < q.edge;
     };
     for (size_t k = 0; k < shared.size();) {
-        const uint64_t h = MixLine(shared[k]);
+        const uint64_t h = shared[k].hash;
         size_t j = k + 1;
-        while (j < shared.size() && MixLine(shared[j]) == h) {
+        while (j < shared.size() && shared[j].hash == h) {
             j++;
         }
         std::sort(shared.begin() + static_cast<long>(k), shared.begin() + static_cast<long>(j), alongLine);
