@@ -134,26 +134,40 @@ void Shape::SplitOverlappingSweepEdges()
     if (start[slots] == 0) {
         return;
     }
-    std::vector<EdgeOnLine> shared(static_cast<size_t>(start[slots]));
+    // Indices into lines: the entries are large, and sorting moves them many times.
+    std::vector<int> shared(static_cast<size_t>(start[slots]));
     for (size_t i = 0; i < lines.size(); i++) {
         if (counts[slotOf[i]] >= 2) {
-            shared[static_cast<size_t>(start[slotOf[i]]++)] = lines[i];
+            shared[static_cast<size_t>(start[slotOf[i]]++)] = static_cast<int>(i);
         }
     }
-    auto alongLine = [](const EdgeOnLine& p, const EdgeOnLine& q) {
-        if (p.a != q.a) return p.a < q.a;
-        if (p.b != q.b) return p.b < q.b;
-        if (p.c != q.c) return p.c < q.c;
-        if (p.t0 != q.t0) return p.t0 < q.t0;
-        return p.edge < q.edge;
+    auto along = [&](int p, int q) {
+        const EdgeOnLine& u = lines[static_cast<size_t>(p)];
+        const EdgeOnLine& v = lines[static_cast<size_t>(q)];
+        return u.t0 != v.t0 ? u.t0 < v.t0 : u.edge < v.edge;
+    };
+    auto lineThenAlong = [&](int p, int q) {
+        const EdgeOnLine& u = lines[static_cast<size_t>(p)];
+        const EdgeOnLine& v = lines[static_cast<size_t>(q)];
+        if (u.a != v.a) return u.a < v.a;
+        if (u.b != v.b) return u.b < v.b;
+        if (u.c != v.c) return u.c < v.c;
+        return along(p, q);
     };
     for (size_t k = 0; k < shared.size();) {
-        const uint64_t h = shared[k].hash;
+        const EdgeOnLine& first = lines[static_cast<size_t>(shared[k])];
         size_t j = k + 1;
-        while (j < shared.size() && shared[j].hash == h) {
+        bool oneLine = true;
+        while (j < shared.size() && lines[static_cast<size_t>(shared[j])].hash == first.hash) {
+            oneLine = oneLine && SameLine(lines[static_cast<size_t>(shared[j])], first);
             j++;
         }
-        std::sort(shared.begin() + static_cast<long>(k), shared.begin() + static_cast<long>(j), alongLine);
+        const auto from = shared.begin() + static_cast<long>(k), to = shared.begin() + static_cast<long>(j);
+        if (oneLine) {
+            std::sort(from, to, along);
+        } else {
+            std::sort(from, to, lineThenAlong);
+        }
         k = j;
     }
 
@@ -171,32 +185,44 @@ void Shape::SplitOverlappingSweepEdges()
     std::priority_queue<int, std::vector<int>, std::greater<int>> over;  // covering edges, lowest first
     std::vector<Wide> overEnd(static_cast<size_t>(count), 0);
     std::vector<signed char> signOf(static_cast<size_t>(count), 1);
+    std::vector<End> closes;
+    auto line = [&](size_t k) -> const EdgeOnLine& { return lines[static_cast<size_t>(shared[k])]; };
+    auto byPlace = [](const End& p, const End& q) { return p.t != q.t ? p.t < q.t : p.edge < q.edge; };
     for (size_t k = 0; k < shared.size();) {
         // A run: edges on one line each starting before the furthest end so far.
         size_t j = k + 1;
-        Wide reach = shared[k].t1;
-        while (j < shared.size() && SameLine(shared[j], shared[k]) && shared[j].t0 < reach) {
-            reach = std::max(reach, shared[j].t1);
+        Wide reach = line(k).t1;
+        while (j < shared.size() && SameLine(line(j), line(k)) && line(j).t0 < reach) {
+            reach = std::max(reach, line(j).t1);
             j++;
         }
         if (j - k < 2) {
             k = j;
             continue;
         }
-        ends.clear();
+        // The starts come in order along the line already; only the ends are sorted, and the
+        // two merged.
+        closes.clear();
         for (size_t m = k; m < j; m++) {
-            const EdgeOnLine& l = shared[m];
+            const EdgeOnLine& l = line(m);
             const int w = l.sign * m_edgeAux[l.edge].weight;
-            ends.push_back({l.t0, l.p0, w, l.edge, true});
-            ends.push_back({l.t1, l.p1, -w, l.edge, false});
+            closes.push_back({l.t1, l.p1, -w, l.edge, false});
             overEnd[l.edge] = l.t1;
             signOf[l.edge] = static_cast<signed char>(l.sign);
             m_edgeAux[l.edge].merged = true;
         }
-        std::sort(ends.begin(), ends.end(), [](const End& p, const End& q) {
-            if (p.t != q.t) return p.t < q.t;
-            return p.edge < q.edge;
-        });
+        std::sort(closes.begin(), closes.end(), byPlace);
+        ends.clear();
+        size_t c = 0;
+        for (size_t m = k; m < j; m++) {
+            const EdgeOnLine& l = line(m);
+            const End open{l.t0, l.p0, l.sign * m_edgeAux[l.edge].weight, l.edge, true};
+            while (c < closes.size() && byPlace(closes[c], open)) {
+                ends.push_back(closes[c++]);
+            }
+            ends.push_back(open);
+        }
+        ends.insert(ends.end(), closes.begin() + static_cast<long>(c), closes.end());
         while (!over.empty()) {
             over.pop();
         }
