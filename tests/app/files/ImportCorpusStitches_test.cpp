@@ -1,13 +1,15 @@
 // Embroidery designs written in each format by a small writer made from the
-// format descriptions, imported and compared point by point with a decoder
-// made from the same descriptions: the shapes (one a colour block), their
-// sub-paths and every stitch point.
+// format descriptions, imported and compared with a decoder made from the same
+// descriptions: the shapes (one a colour block), their sub-paths (broken at
+// jumps and trims), every stitch point and the box of the points.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoObject.h"
@@ -26,15 +28,50 @@ struct StitchCorpusCase {
 
 class StitchCorpus : public ::testing::TestWithParam<StitchCorpusCase> {};
 
+template <class T>
+std::unique_ptr<CQV_MivoObjectImporter> Make()
+{
+    return std::make_unique<T>();
+}
+
 std::unique_ptr<CQV_MivoObjectImporter> ImporterFor(const std::string& format)
 {
-    if (format == "pec" || format == "pes")
-        return std::make_unique<CQV_MivoObjectImporterPes>();
-    if (format == "exp")
-        return std::make_unique<CQV_MivoObjectImporterExp>();
-    if (format == "jef")
-        return std::make_unique<CQV_MivoObjectImporterJef>();
-    return std::make_unique<CQV_MivoObjectImporterSew>();
+    static const std::pair<const char*, std::unique_ptr<CQV_MivoObjectImporter> (*)()> kImporters[] = {
+        {"pec", &Make<CQV_MivoObjectImporterPes>}, {"pes", &Make<CQV_MivoObjectImporterPes>},
+        {"exp", &Make<CQV_MivoObjectImporterExp>}, {"jef", &Make<CQV_MivoObjectImporterJef>},
+        {"sew", &Make<CQV_MivoObjectImporterSew>}, {"dst", &Make<CQV_MivoObjectImporterDst>},
+        {"hus", &Make<CQV_MivoObjectImporterHus>}, {"vip", &Make<CQV_MivoObjectImporterVip>},
+        {"xxx", &Make<CQV_MivoObjectImporterXxx>},
+    };
+    for (const auto& [name, make] : kImporters)
+        if (format == name)
+            return make();
+    return nullptr;
+}
+
+struct StitchCounts {
+    int64_t subPaths = 0, points = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The sub-paths, stored points and their box.
+StitchCounts CountStitches(const CQV_MivoObject& tree)
+{
+    StitchCounts n;
+    bool first = true;
+    for (const CQV_MivoObject* shape : tree.m_Children)
+        for (int64_t i = 0; i < shape->m_PathList.GetSubPathCount(); ++i) {
+            ++n.subPaths;
+            for (const CQV_MivoPoint* p : shape->m_PathList.GetSubPath(i)->m_Points) {
+                ++n.points;
+                n.left = first ? p->x : std::min(n.left, p->x);
+                n.right = first ? p->x : std::max(n.right, p->x);
+                n.top = first ? p->y : std::min(n.top, p->y);
+                n.bottom = first ? p->y : std::max(n.bottom, p->y);
+                first = false;
+            }
+        }
+    return n;
 }
 
 // "S" for each shape, then "O" and the stored points of each sub-path (a
@@ -42,7 +79,7 @@ std::unique_ptr<CQV_MivoObjectImporter> ImporterFor(const std::string& format)
 bool WriteStitchOutlines(const CQV_MivoObject& tree, const std::string& path)
 {
     std::ofstream f(path);
-    f.precision(12);
+    f.precision(17);
     for (const CQV_MivoObject* shape : tree.m_Children) {
         f << "S\n";
         for (int64_t i = 0; i < shape->m_PathList.GetSubPathCount(); ++i) {
@@ -70,17 +107,33 @@ TEST_P(StitchCorpus, ImportMatchesTheDecoder)
     const std::string scripts = "/usr/bin/python3 " + std::string(MIVORA_TEST_DATA) + "/corpus/";
     ASSERT_EQ(std::system((scripts + "make_stitches.py " + c.design + " " + c.format + " '" + file + "'").c_str()), 0);
     std::unique_ptr<CQV_MivoObjectImporter> importer = ImporterFor(c.format);
+    ASSERT_TRUE(importer);
     std::unique_ptr<CQV_MivoObject> tree(importer->ImportFile(CQV_Path(file), 0));
     ASSERT_TRUE(tree);
     const std::string ours = dir.File("ours.txt");
     ASSERT_TRUE(WriteStitchOutlines(*tree, ours));
     std::vector<double> ref;
     ASSERT_TRUE(ReadCommandNumbers(scripts + "compare_stitches.py '" + file + "' " + c.format + " '" + ours + "'", ref));
-    ASSERT_EQ(ref.size(), 4u);
+    ASSERT_EQ(ref.size(), 8u);
+    // Shapes are the colour blocks, sub-paths break at jumps and trims, points are the stitches.
     EXPECT_EQ(double(tree->m_Children.size()), ref[0]) << "shapes";
-    EXPECT_GT(ref[2], 0) << "points";
+    const StitchCounts n = CountStitches(*tree);
+    EXPECT_EQ(double(n.subPaths), ref[1]) << "sub-paths";
+    if (std::string(c.design) == "empty")
+        EXPECT_EQ(ref[2], 0) << "points";
+    else
+        EXPECT_GT(ref[2], 0) << "points";
+    // A closed sub-path stores its first point once; the decoder lists it again at the end.
+    EXPECT_LE(double(n.points), ref[2]) << "points";
+    EXPECT_GE(double(n.points + n.subPaths), ref[2]) << "points";
     // Every point where the decoder puts it.
     EXPECT_LE(ref[3], 1e-9) << "largest difference of a point";
+    if (n.points > 0) {
+        EXPECT_NEAR(n.left, ref[4], 1e-9) << "left";
+        EXPECT_NEAR(n.top, ref[5], 1e-9) << "top";
+        EXPECT_NEAR(n.right, ref[6], 1e-9) << "right";
+        EXPECT_NEAR(n.bottom, ref[7], 1e-9) << "bottom";
+    }
 }
 
 #define MIVORA_STITCH_ROWS(format)                                                                              \
@@ -98,4 +151,23 @@ INSTANTIATE_TEST_SUITE_P(Import, StitchCorpus,
                          ::testing::Values(MIVORA_STITCH_ROWS("pec"), MIVORA_STITCH_ROWS("pes"),
                                            MIVORA_STITCH_ROWS("exp"), MIVORA_STITCH_ROWS("jef"),
                                            MIVORA_STITCH_ROWS("sew")),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Satin columns, zigzags longer than one record, jumps too long for one record,
+// forty colours, moves at the largest step the format holds, an empty design
+// and trims (moves in place before a jump).
+#define MIVORA_STITCH_ROWS_LATER(format)                                                                        \
+    StitchCorpusCase{format "_walk_a", "walk_a", format}, StitchCorpusCase{format "_walk_b", "walk_b", format}, \
+        StitchCorpusCase{format "_satin", "satin", format},                                                     \
+        StitchCorpusCase{format "_satin_column", "satin_column", format},                                       \
+        StitchCorpusCase{format "_long_zigzag", "long_zigzag", format},                                         \
+        StitchCorpusCase{format "_long_jumps", "long_jumps", format},                                           \
+        StitchCorpusCase{format "_many_colours", "many_colours", format},                                       \
+        StitchCorpusCase{format "_limits", "limits", format}, StitchCorpusCase{format "_empty", "empty", format}, \
+        StitchCorpusCase{format "_trims", "trims", format},                                                     \
+        StitchCorpusCase{format "_colour_changes_in_place", "colour_changes_in_place", format}
+
+INSTANTIATE_TEST_SUITE_P(ImportLater, StitchCorpus,
+                         ::testing::Values(MIVORA_STITCH_ROWS_LATER("dst"), MIVORA_STITCH_ROWS_LATER("hus"),
+                                           MIVORA_STITCH_ROWS_LATER("vip"), MIVORA_STITCH_ROWS_LATER("xxx")),
                          [](const auto& info) { return std::string(info.param.name); });
