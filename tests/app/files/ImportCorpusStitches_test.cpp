@@ -167,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(Import, StitchCorpus,
         StitchCorpusCase{format "_trims", "trims", format},                                                     \
         StitchCorpusCase{format "_colour_changes_in_place", "colour_changes_in_place", format}
 
+// PEC moves in every form: zigzags far past the short form up to the largest
+// long move, stitches over 12.7 mm, jumps and trims flagged on either
+// coordinate or both (the PES of long zigzags that came in empty).
+#define MIVORA_PEC_FORM_ROWS(format)                                                                            \
+    StitchCorpusCase{format "_long_forms", "long_forms", format},                                               \
+        StitchCorpusCase{format "_over_12mm", "over_12mm", format},                                             \
+        StitchCorpusCase{format "_jump_forms", "jump_forms", format}
+
 INSTANTIATE_TEST_SUITE_P(ImportLater, StitchCorpus,
                          ::testing::Values(MIVORA_STITCH_ROWS_LATER("dst"), MIVORA_STITCH_ROWS_LATER("hus"),
-                                           MIVORA_STITCH_ROWS_LATER("vip"), MIVORA_STITCH_ROWS_LATER("xxx")),
+                                           MIVORA_STITCH_ROWS_LATER("vip"), MIVORA_STITCH_ROWS_LATER("xxx"),
+                                           MIVORA_PEC_FORM_ROWS("pec"), MIVORA_PEC_FORM_ROWS("pes")),
                          [](const auto& info) { return std::string(info.param.name); });

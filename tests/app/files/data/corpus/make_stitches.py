@@ -74,6 +74,31 @@ def new_design(name, fmt, rnd):
         corners = [(x1, y1, True), (x0, y0, True), (x1, y0, True), (x0, y1, True)]
         return [[(0, 0, False)] + corners * 3 + [(far, -far - (fmt == "xxx"), False)] + corners * 2,
                 [(-far, far, False)] + corners + [(x1, 0, True), (0, y0, True)]]
+    if name == "long_forms":
+        # Zigzags far beyond the short form, up to the largest long-form move.
+        moves = [(0, 0, False)]
+        for k in range(48):
+            r = rnd.randint(64, 2000)
+            moves.append((r if k % 2 == 0 else -r, rnd.randint(-70, 70), True))
+        return [moves, [(-500, 300, False)] + [(-x, y, True) for x, y, _ in moves[1:]]]
+    if name == "over_12mm":
+        # Stitches of 12.8 to 40 mm, between jumps of every size.
+        blocks = []
+        for b in range(2):
+            moves = []
+            for k in range(30):
+                if k % 7 == 3:
+                    moves.append((rnd.randint(-200, 200), rnd.randint(-200, 200), False))
+                r = rnd.randint(128, 400)
+                moves.append((r if k % 2 == 0 else -r, rnd.randint(1, 12), True))
+            blocks.append(moves)
+        return blocks
+    if name == "jump_forms":
+        moves = []
+        for k in range(42):
+            moves += [(rnd.randint(-60, 60), rnd.randint(-60, 60), True) for _ in range(3)]
+            moves.append((rnd.randint(-63, 63) if k % 2 else rnd.randint(-900, 900), rnd.randint(-900, 900), False))
+        return [moves[:80], moves[80:]]
     if name == "trims":
         blocks = []
         for b in range(3):
@@ -131,13 +156,15 @@ def signed(v):
 
 # PEC stitches: short form (7 bits) for sewn moves that fit, else the 12-bit
 # long form with 0x20 (jump) on moves that are not sewn.
-def pec_stitches(blocks):
+def pec_stitches(blocks, forms=None):
     out = bytearray()
     for b, moves in enumerate(blocks):
         if b:
             out += bytes([0xFE, 0xB0, 0x02 if b % 2 else 0x01])
-        for dx, dy, sewn in moves:
-            if sewn and -64 <= dx <= 63 and -64 <= dy <= 63:
+        for k, (dx, dy, sewn) in enumerate(moves):
+            if forms:
+                out += pec_move_in_form(dx, dy, forms[sewn][k % len(forms[sewn])])
+            elif sewn and -64 <= dx <= 63 and -64 <= dy <= 63:
                 out += bytes([dx & 0x7F, dy & 0x7F])
             else:
                 flag = 0 if sewn else 0x20
@@ -148,20 +175,40 @@ def pec_stitches(blocks):
     return out
 
 
-def pec_section(blocks):
+def pec_coordinate(v, form):
+    """One coordinate: "s" the short form (when it fits, else the long form
+    without a flag), else the long form with the flag 0, 0x10 or 0x20."""
+    if form == "s" and -64 <= v <= 63:
+        return bytes([v & 0x7F])
+    v &= 0xFFF
+    return bytes([0x80 | (0 if form == "s" else form) | (v >> 8), v & 0xFF])
+
+
+def pec_move_in_form(dx, dy, form):
+    return pec_coordinate(dx, form[0]) + pec_coordinate(dy, form[1])
+
+
+# Every way a move can be written: sewn moves short or long in either
+# coordinate; moves that are not sewn flagged as a jump (0x20) or a trim
+# (0x10) on either coordinate or both.
+PEC_FORMS = {True: [("s", "s"), (0, 0), ("s", 0), (0, "s")],
+             False: [(0x20, 0x20), (0x10, 0x10), (0x20, 0), (0, 0x20), ("s", 0x10), (0x10, "s"), (0x20, 0x10)]}
+
+
+def pec_section(blocks, forms=None):
     s = bytearray(b"LA:" + b"design".ljust(16, b" ") + b"\r")
     s += bytes(48 - len(s))
     s += bytes([len(blocks) - 1]) + bytes([(5 + 7 * b) % 64 for b in range(len(blocks))])
     s += bytes(532 - len(s))
-    s += pec_stitches(blocks)
+    s += pec_stitches(blocks, forms)
     return s
 
 
-def write_pec(blocks):
-    return b"#PEC0001" + pec_section(blocks)
+def write_pec(blocks, forms=None):
+    return b"#PEC0001" + pec_section(blocks, forms)
 
 
-def write_pes(blocks):
+def write_pes(blocks, forms=None):
     head = bytearray(b"#PES0001")
     sections = bytearray()
     sections += struct.pack("<HHH", 0, 1, 1) + struct.pack("<I", 0xFFFF)
@@ -172,7 +219,7 @@ def write_pes(blocks):
             sections += struct.pack("<6f", 1, 0, 0, 1, 0, 0) + struct.pack("<4H", 1, 0, 0, 0)
             sections += struct.pack("<II", 0, 0) + struct.pack("<H", 0) + struct.pack("<I", 0xFFFF)
     pec_offset = len(head) + 4 + len(sections)
-    return bytes(head + struct.pack("<I", pec_offset) + sections + pec_section(blocks))
+    return bytes(head + struct.pack("<I", pec_offset) + sections + pec_section(blocks, forms))
 
 
 # EXP, JEF and SEW: one signed byte a coordinate, 0x80 pairs for control.
@@ -364,6 +411,9 @@ def write_xxx(blocks, short_jumps):
     return bytes(head) + bytes(out) + bytes(6) + table
 
 
+# PEC designs written in every form a move can take.
+PEC_FORM_DESIGNS = ("long_forms", "over_12mm", "jump_forms")
+
 # Designs whose blocks are many or whose moves are long pack their streams in
 # small blocks, each with its own codes.
 SMALL_BLOCKS = ("satin_column", "many_colours", "limits", "long_zigzag")
@@ -380,7 +430,12 @@ def main():
     with open(out, "wb") as f:
         writer = WRITERS[fmt]
         blocks = design(name, fmt)
-        f.write(writer(blocks, name) if fmt in ("hus", "vip", "xxx") else writer(blocks))
+        if fmt in ("hus", "vip", "xxx"):
+            f.write(writer(blocks, name))
+        elif fmt in ("pec", "pes") and name in PEC_FORM_DESIGNS:
+            f.write(writer(blocks, PEC_FORMS))
+        else:
+            f.write(writer(blocks))
 
 
 if __name__ == "__main__":
