@@ -236,9 +236,8 @@ std::string SheetDeclarations(const std::string& block)
 
 } // namespace
 
-bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
+bool CQV_SvgCssRules::ParseCompound(const std::string& t, Compound& out, int& specificity)
 {
-    const std::string t = SheetTrim(text);
     size_t i = 0;
     auto name = [&]() {
         const size_t start = i;
@@ -250,7 +249,7 @@ bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
         ++i;
     } else if (i < t.size() && SheetNameChar(t[i])) {
         out.tag = name();
-        out.specificity += 1;
+        specificity += 1;
     }
     while (i < t.size()) {
         const char c = t[i];
@@ -260,9 +259,9 @@ bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
             if (n.empty())
                 return false;
             if (c == '#')
-                out.id = n, out.specificity += 10000;
+                out.id = n, specificity += 10000;
             else
-                out.classes.push_back(n), out.specificity += 100;
+                out.classes.push_back(n), specificity += 100;
         } else if (c == '[') {
             const size_t close = t.find(']', i);
             if (close == std::string::npos)
@@ -286,13 +285,67 @@ bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
                 a.second = v;
             }
             out.attributes.push_back(std::move(a));
-            out.specificity += 100;
+            specificity += 100;
         } else {
-            // Combinators and pseudo-classes.
+            // Pseudo-classes and pseudo-elements.
             return false;
         }
     }
     return !t.empty();
+}
+
+// Compounds split at white space and ">"; text in brackets (attribute values) is
+// kept whole. Sibling combinators ("+", "~") are not matched.
+bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
+{
+    const std::string t = SheetTrim(text);
+    std::vector<std::string> parts;
+    std::string current;
+    char pending = 0; // the combinator seen since the last compound: ' ' or '>'
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (SheetIsSpace(c)) {
+            if (!current.empty() && !pending)
+                pending = ' ';
+            continue;
+        }
+        if (c == '>') {
+            if (current.empty())
+                return false;
+            pending = '>';
+            continue;
+        }
+        if (c == '+' || c == '~')
+            return false;
+        if (pending) {
+            parts.push_back(std::move(current));
+            current.clear();
+            out.childOf.push_back(pending == '>');
+            pending = 0;
+        }
+        if (c == '[') {
+            // Up to the closing bracket outside quotes.
+            size_t k = i + 1;
+            for (char quote = 0; k < t.size() && (quote || t[k] != ']'); ++k)
+                if (quote ? t[k] == quote : (t[k] == '"' || t[k] == '\''))
+                    quote = quote ? 0 : t[k];
+            if (k >= t.size())
+                return false;
+            current += t.substr(i, k - i + 1);
+            i = k;
+            continue;
+        }
+        current += c;
+    }
+    if (pending == '>' || current.empty())
+        return false;
+    parts.push_back(std::move(current));
+    for (const std::string& part : parts) {
+        out.compounds.emplace_back();
+        if (!ParseCompound(part, out.compounds.back(), out.specificity))
+            return false;
+    }
+    return true;
 }
 
 void CQV_SvgCssRules::Parse(const std::string& text)
@@ -346,38 +399,81 @@ void CQV_SvgCssRules::Parse(const std::string& text)
     }
 }
 
-std::string CQV_SvgCssRules::Match(const std::string& tag, const char* pId, const char* pClass,
-                                   const std::vector<std::pair<std::string, std::string>>& attributes) const
+namespace {
+
+bool SheetHasClass(const char* pClass, const std::string& name)
 {
-    std::vector<std::string> classes;
     for (const char* p = pClass ? pClass : ""; *p;) {
         while (*p && SheetIsSpace(*p))
             ++p;
         const char* start = p;
         while (*p && !SheetIsSpace(*p))
             ++p;
-        if (p > start)
-            classes.emplace_back(start, p);
+        if (size_t(p - start) == name.size() && name.compare(0, name.size(), start, name.size()) == 0)
+            return true;
     }
-    std::vector<const Rule*> matched;
-    for (const Rule& rule : m_Rules) {
-        const Selector& s = rule.selector;
-        if (!s.tag.empty() && s.tag != tag)
-            continue;
-        if (!s.id.empty() && (!pId || s.id != pId))
-            continue;
-        bool ok = std::all_of(s.classes.begin(), s.classes.end(), [&](const std::string& c) {
-            return std::find(classes.begin(), classes.end(), c) != classes.end();
-        });
-        for (size_t k = 0; ok && k < s.attributes.size(); ++k) {
-            const auto& want = s.attributes[k];
-            const auto it = std::find_if(attributes.begin(), attributes.end(),
-                                         [&](const auto& a) { return a.first == want.first; });
-            ok = it != attributes.end() && (!want.second || *want.second == it->second);
+    return false;
+}
+
+} // namespace
+
+bool CQV_SvgCssRules::CompoundMatches(const Compound& c, const CQV_SvgCssSubject& e)
+{
+    if (!c.tag.empty() && (!e.tag || c.tag != *e.tag))
+        return false;
+    if (!c.id.empty() && (!e.id || c.id != e.id))
+        return false;
+    for (const std::string& name : c.classes)
+        if (!SheetHasClass(e.cls, name))
+            return false;
+    for (const auto& want : c.attributes) {
+        if (!e.attributes)
+            return false;
+        const auto it = std::find_if(e.attributes->begin(), e.attributes->end(),
+                                     [&](const auto& a) { return a.first == want.first; });
+        if (it == e.attributes->end() || (want.second && *want.second != it->second))
+            return false;
+    }
+    return true;
+}
+
+// Right to left: the last compound on the element, each one before it on the parent
+// (child) or on any ancestor (descendant) of where the next one matched. The tables
+// try every ancestor once per compound, so deep trees cost no more than their depth.
+bool CQV_SvgCssRules::SelectorMatches(const Selector& s, const std::vector<CQV_SvgCssSubject>& chain)
+{
+    const size_t parts = s.compounds.size(), depth = chain.size();
+    if (!parts || !depth || !CompoundMatches(s.compounds.back(), chain[0]))
+        return false;
+    if (parts == 1)
+        return true;
+    // matched[k]: compounds[0..p] match with compounds[p] on chain[k]; below[k]: some
+    // k' >= k does.
+    std::vector<char> matched(depth), below(depth + 1, 0);
+    for (size_t k = 0; k < depth; ++k)
+        matched[k] = CompoundMatches(s.compounds[0], chain[k]);
+    for (size_t p = 1; p < parts; ++p) {
+        for (size_t k = depth; k-- > 0;)
+            below[k] = char(matched[k] || below[k + 1]);
+        const bool child = s.childOf[p - 1];
+        std::vector<char> next(depth, 0);
+        // The last compound needs checking on the element only.
+        const size_t last = p + 1 == parts ? 1 : depth;
+        for (size_t k = 0; k < last; ++k) {
+            const bool before = k + 1 < depth && (child ? matched[k + 1] : below[k + 1]);
+            next[k] = char(before && CompoundMatches(s.compounds[p], chain[k]));
         }
-        if (ok)
-            matched.push_back(&rule);
+        matched.swap(next);
     }
+    return matched[0] != 0;
+}
+
+std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain) const
+{
+    std::vector<const Rule*> matched;
+    for (const Rule& rule : m_Rules)
+        if (SelectorMatches(rule.selector, chain))
+            matched.push_back(&rule);
     std::stable_sort(matched.begin(), matched.end(), [](const Rule* a, const Rule* b) {
         return a->selector.specificity != b->selector.specificity ? a->selector.specificity < b->selector.specificity
                                                                   : a->order < b->order;
