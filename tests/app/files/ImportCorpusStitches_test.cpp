@@ -175,8 +175,19 @@ INSTANTIATE_TEST_SUITE_P(Import, StitchCorpus,
         StitchCorpusCase{format "_over_12mm", "over_12mm", format},                                             \
         StitchCorpusCase{format "_jump_forms", "jump_forms", format}
 
+// The same kinds of design in the formats of the first corpus.
+#define MIVORA_STITCH_ROWS_MORE(format)                                                                         \
+    StitchCorpusCase{format "_satin_column", "satin_column", format},                                           \
+        StitchCorpusCase{format "_long_jumps", "long_jumps", format},                                           \
+        StitchCorpusCase{format "_many_colours", "many_colours", format},                                       \
+        StitchCorpusCase{format "_limits", "limits", format}, StitchCorpusCase{format "_empty", "empty", format}, \
+        StitchCorpusCase{format "_trims", "trims", format}
+
 INSTANTIATE_TEST_SUITE_P(ImportLater, StitchCorpus,
                          ::testing::Values(MIVORA_STITCH_ROWS_LATER("dst"), MIVORA_STITCH_ROWS_LATER("hus"),
                                            MIVORA_STITCH_ROWS_LATER("vip"), MIVORA_STITCH_ROWS_LATER("xxx"),
-                                           MIVORA_PEC_FORM_ROWS("pec"), MIVORA_PEC_FORM_ROWS("pes")),
+                                           MIVORA_PEC_FORM_ROWS("pec"), MIVORA_PEC_FORM_ROWS("pes"),
+                                           MIVORA_STITCH_ROWS_MORE("pec"), MIVORA_STITCH_ROWS_MORE("pes"),
+                                           MIVORA_STITCH_ROWS_MORE("exp"), MIVORA_STITCH_ROWS_MORE("jef"),
+                                           MIVORA_STITCH_ROWS_MORE("sew")),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -18,7 +18,8 @@ import hus_pack  # noqa: E402
 # The largest single move of each format that the "limits" design sews:
 # (smallest x, largest x, smallest y, largest y) in 0.1 mm.
 STEP_LIMITS = {"dst": (-121, 121, -121, 121), "hus": (-128, 127, -128, 127), "vip": (-128, 127, -128, 127),
-               "xxx": (-128, 124, -128, 127)}
+               "xxx": (-128, 124, -128, 127), "exp": (-127, 127, -128, 127), "jef": (-127, 127, -128, 127),
+               "sew": (-126, 126, -128, 126), "pec": (-2048, 2047, -2048, 2047), "pes": (-2048, 2047, -2048, 2047)}
 
 
 def satin_column(centre, width, step):
@@ -150,6 +151,13 @@ def split(dx, dy, limit):
     return steps
 
 
+def split_range(dx, dy, lo_x, hi_x, lo_y, hi_y):
+    """A move that fits one record as it is, else steps that do."""
+    if lo_x <= dx <= hi_x and lo_y <= dy <= hi_y:
+        return [(dx, dy)]
+    return split(dx, dy, min(hi_x, -lo_x, hi_y, -lo_y))
+
+
 def signed(v):
     return v & 0xFF
 
@@ -161,16 +169,17 @@ def pec_stitches(blocks, forms=None):
     for b, moves in enumerate(blocks):
         if b:
             out += bytes([0xFE, 0xB0, 0x02 if b % 2 else 0x01])
-        for k, (dx, dy, sewn) in enumerate(moves):
-            if forms:
-                out += pec_move_in_form(dx, dy, forms[sewn][k % len(forms[sewn])])
-            elif sewn and -64 <= dx <= 63 and -64 <= dy <= 63:
-                out += bytes([dx & 0x7F, dy & 0x7F])
-            else:
-                flag = 0 if sewn else 0x20
-                for v in (dx, dy):
-                    v &= 0xFFF
-                    out += bytes([0x80 | flag | (v >> 8), v & 0xFF])
+        for k, (mx, my, sewn) in enumerate(moves):
+            for dx, dy in split_range(mx, my, -2048, 2047, -2048, 2047):
+                if forms:
+                    out += pec_move_in_form(dx, dy, forms[sewn][k % len(forms[sewn])])
+                elif sewn and -64 <= dx <= 63 and -64 <= dy <= 63:
+                    out += bytes([dx & 0x7F, dy & 0x7F])
+                else:
+                    flag = 0 if sewn else 0x20
+                    for v in (dx, dy):
+                        v &= 0xFFF
+                        out += bytes([0x80 | flag | (v >> 8), v & 0xFF])
     out += bytes([0xFF, 0x00])
     return out
 
@@ -198,7 +207,7 @@ PEC_FORMS = {True: [("s", "s"), (0, 0), ("s", 0), (0, "s")],
 def pec_section(blocks, forms=None):
     s = bytearray(b"LA:" + b"design".ljust(16, b" ") + b"\r")
     s += bytes(48 - len(s))
-    s += bytes([len(blocks) - 1]) + bytes([(5 + 7 * b) % 64 for b in range(len(blocks))])
+    s += bytes([max(len(blocks), 1) - 1]) + bytes([(5 + 7 * b) % 64 for b in range(max(len(blocks), 1))])
     s += bytes(532 - len(s))
     s += pec_stitches(blocks, forms)
     return s
@@ -223,13 +232,19 @@ def write_pes(blocks, forms=None):
 
 
 # EXP, JEF and SEW: one signed byte a coordinate, 0x80 pairs for control.
-def pair_stitches(blocks, colour_code, jump_code, end):
+# The moves one pair holds: a stitch's x may not be the 0x80 escape; SEW drops
+# any pair with a coordinate of magnitude 127 (its jump mark).
+PAIR_STITCH = {"exp": (-127, 127, -128, 127), "jef": (-127, 127, -128, 127), "sew": (-126, 126, -128, 126)}
+PAIR_JUMP = {"exp": (-128, 127, -128, 127), "jef": (-128, 127, -128, 127), "sew": (-128, 126, -128, 126)}
+
+
+def pair_stitches(blocks, colour_code, jump_code, end, fmt):
     out = bytearray()
     for b, moves in enumerate(blocks):
         if b:
             out += bytes([0x80, colour_code, 0, 0])
         for dx, dy, sewn in moves:
-            for sx, sy in split(dx, dy, 120 if sewn else 126):
+            for sx, sy in split_range(dx, dy, *(PAIR_STITCH if sewn else PAIR_JUMP)[fmt]):
                 if sewn:
                     out += bytes([signed(sx), signed(sy)])
                 else:
@@ -245,7 +260,7 @@ def write_exp(blocks):
         if b:
             out += bytes([0x80, 0x01, 0, 0])
         for dx, dy, sewn in moves:
-            for sx, sy in split(dx, dy, 120):
+            for sx, sy in split_range(dx, dy, *(PAIR_STITCH if sewn else PAIR_JUMP)["exp"]):
                 if sewn:
                     out += bytes([signed(sx), signed(sy)])
                 elif sy == 2:
@@ -256,7 +271,7 @@ def write_exp(blocks):
 
 
 def write_jef(blocks):
-    stitches = pair_stitches(blocks, 0x01, 0x02, bytes([0x80, 0x10]))
+    stitches = pair_stitches(blocks, 0x01, 0x02, bytes([0x80, 0x10]), "jef")
     colours = [(3 + 11 * b) % 78 + 1 for b in range(len(blocks))]
     header = struct.pack("<I", 116 + 4 * len(colours) + 4 * len(colours))
     header += struct.pack("<I", 20) + b"20261219" + b"10203040" + struct.pack("<II", len(colours), 0)
@@ -270,14 +285,7 @@ def write_sew(blocks):
     colours = [(5 + 9 * b) % 78 + 1 for b in range(len(blocks))]
     head = bytes([len(colours) & 0xFF, len(colours) >> 8]) + b"".join(struct.pack("<H", c) for c in colours)
     head += bytes(7544 - len(head))
-    return head + pair_stitches(blocks, 0x01, 0x02, bytes([0x80, 0x10]))
-
-
-def split_range(dx, dy, lo_x, hi_x, lo_y, hi_y):
-    """A move that fits one record as it is, else steps that do."""
-    if lo_x <= dx <= hi_x and lo_y <= dy <= hi_y:
-        return [(dx, dy)]
-    return split(dx, dy, min(hi_x, -lo_x, hi_y, -lo_y))
+    return head + pair_stitches(blocks, 0x01, 0x02, bytes([0x80, 0x10]), "sew")
 
 
 def positions(blocks):
