@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(Import, StitchCorpus,
         StitchCorpusCase{format "_over_12mm", "over_12mm", format},                                             \
         StitchCorpusCase{format "_jump_forms", "jump_forms", format}
 
+// Long zigzags in a PES whose header keeps a description and two dozen threads
+// before its sections, as later versions write: the header scan gave up after 500
+// bytes and the whole design was refused.
+const StitchCorpusCase kPesLongHeader{"pes_long_header", "long_header", "pes"};
+
 // The same kinds of design in the formats of the first corpus.
 #define MIVORA_STITCH_ROWS_MORE(format)                                                                         \
     StitchCorpusCase{format "_satin_column", "satin_column", format},                                           \
@@ -189,5 +194,5 @@ INSTANTIATE_TEST_SUITE_P(ImportLater, StitchCorpus,
                                            MIVORA_PEC_FORM_ROWS("pec"), MIVORA_PEC_FORM_ROWS("pes"),
                                            MIVORA_STITCH_ROWS_MORE("pec"), MIVORA_STITCH_ROWS_MORE("pes"),
                                            MIVORA_STITCH_ROWS_MORE("exp"), MIVORA_STITCH_ROWS_MORE("jef"),
-                                           MIVORA_STITCH_ROWS_MORE("sew")),
+                                           MIVORA_STITCH_ROWS_MORE("sew"), kPesLongHeader),
                          [](const auto& info) { return std::string(info.param.name); });

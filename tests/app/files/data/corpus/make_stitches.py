@@ -42,6 +42,8 @@ def new_design(name, fmt, rnd):
     """The designs of the formats whose corpus came later; None for the others."""
     if name == "empty":
         return []
+    if name == "long_header":
+        return design("long_zigzag")
     if name == "satin_column":
         arc = []
         for k in range(0, 90):
@@ -217,10 +219,34 @@ def write_pec(blocks, forms=None):
     return b"#PEC0001" + pec_section(blocks, forms)
 
 
-def write_pes(blocks, forms=None):
-    head = bytearray(b"#PES0001")
+def pes_text(text):
+    return bytes([len(text)]) + text.encode()
+
+
+def pes_long_header(blocks):
+    """The description, page and thread list that later PES versions keep
+    before their sections: a thread list of two dozen threads runs past 500
+    bytes before the section mark."""
+    h = struct.pack("<HH", 0, 1)
+    for text in ("long header", "corpus", "tests", "zigzag", "a thread list of two dozen"):
+        h += pes_text(text)
+    h += struct.pack("<5H", 0, 0, 130, 180, 0) + struct.pack("<13H", 200, 200, 100, 100, 100, 7, 0, 1, 1, 0, 15, 1, 0)
+    h += pes_text("") + struct.pack("<6f", 1, 0, 0, 1, 0, 0) + struct.pack("<3H", 0, 0, 0)
+    threads = 24
+    h += struct.pack("<H", threads)
+    for t in range(threads):
+        h += pes_text("%03d" % (t + 1)) + bytes([(40 + 9 * t) % 250, (90 + 7 * t) % 250, (20 + 5 * t) % 250, 0])
+        h += struct.pack("<I", 0xA) + pes_text("%d" % (t + 1)) + pes_text("Thread %d" % (t + 1)) + pes_text("Chart A")
+    return h + struct.pack("<H", 1)
+
+
+def write_pes(blocks, forms=None, long_header=False):
+    head = bytearray(b"#PES0060" if long_header else b"#PES0001")
     sections = bytearray()
-    sections += struct.pack("<HHH", 0, 1, 1) + struct.pack("<I", 0xFFFF)
+    if long_header:
+        sections += pes_long_header(blocks) + struct.pack("<HH", 0xFFFF, 0)
+    else:
+        sections += struct.pack("<HHH", 0, 1, 1) + struct.pack("<I", 0xFFFF)
     for name in (b"CEmbOne", b"CSewSeg"):
         sections += struct.pack("<H", len(name)) + name
         if name == b"CEmbOne":
@@ -442,6 +468,8 @@ def main():
             f.write(writer(blocks, name))
         elif fmt in ("pec", "pes") and name in PEC_FORM_DESIGNS:
             f.write(writer(blocks, PEC_FORMS))
+        elif fmt == "pes" and name == "long_header":
+            f.write(write_pes(blocks, long_header=True))
         else:
             f.write(writer(blocks))
 
