@@ -154,8 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Import, StitchCorpus,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Satin columns, zigzags longer than one record, jumps too long for one record,
-// forty colours, moves at the largest step the format holds, an empty design
-// and trims (moves in place before a jump).
+// forty colours, moves at the largest step the format holds, an empty design,
+// trims (moves in place before a jump) and a fill of 2,500 records whose runs
+// recur a thousand records later (HUS and VIP streams of several blocks whose
+// matches reach across the whole window).
 #define MIVORA_STITCH_ROWS_LATER(format)                                                                        \
     StitchCorpusCase{format "_walk_a", "walk_a", format}, StitchCorpusCase{format "_walk_b", "walk_b", format}, \
         StitchCorpusCase{format "_satin", "satin", format},                                                     \
@@ -165,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Import, StitchCorpus,
         StitchCorpusCase{format "_many_colours", "many_colours", format},                                       \
         StitchCorpusCase{format "_limits", "limits", format}, StitchCorpusCase{format "_empty", "empty", format}, \
         StitchCorpusCase{format "_trims", "trims", format},                                                     \
+        StitchCorpusCase{format "_fill_rows", "fill_rows", format},                                             \
         StitchCorpusCase{format "_colour_changes_in_place", "colour_changes_in_place", format}
 
 // PEC moves in every form: zigzags far past the short form up to the largest
@@ -186,7 +189,7 @@ const StitchCorpusCase kPesLongHeader{"pes_long_header", "long_header", "pes"};
         StitchCorpusCase{format "_long_jumps", "long_jumps", format},                                           \
         StitchCorpusCase{format "_many_colours", "many_colours", format},                                       \
         StitchCorpusCase{format "_limits", "limits", format}, StitchCorpusCase{format "_empty", "empty", format}, \
-        StitchCorpusCase{format "_trims", "trims", format}
+        StitchCorpusCase{format "_trims", "trims", format}, StitchCorpusCase{format "_fill_rows", "fill_rows", format}
 
 INSTANTIATE_TEST_SUITE_P(ImportLater, StitchCorpus,
                          ::testing::Values(MIVORA_STITCH_ROWS_LATER("dst"), MIVORA_STITCH_ROWS_LATER("hus"),

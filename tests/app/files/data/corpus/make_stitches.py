@@ -69,6 +69,23 @@ def new_design(name, fmt, rnd):
                 moves += [(rnd.randint(-40, 40), rnd.randint(-40, 40), True) for _ in range(6)]
             blocks.append(moves)
         return blocks
+    if name == "fill_rows":
+        # Rows of stitches back and forth over a 60 mm area, each row shifted as a
+        # fill does; the shifts repeat every 48 rows, so long runs recur about a
+        # thousand records later.
+        shifts = [rnd.randint(0, 29) for _ in range(48)]
+        moves, x = [(0, 0, False)], 0
+        for row in range(120):
+            target = 600 if row % 2 == 0 else 0
+            first = shifts[row % 48] if row % 2 == 0 else -shifts[row % 48]
+            steps = [first] + [30 if row % 2 == 0 else -30] * 19
+            for dx in steps:
+                if (row % 2 == 0 and x + dx > target) or (row % 2 and x + dx < target):
+                    dx = target - x
+                moves.append((dx, 0, True))
+                x += dx
+            moves.append((0, 4, True))
+        return [moves[:1500], moves[1500:]]
     if name == "many_colours":
         return [[(60, 0, False), (20, 0, True), (0, 20, True), (-20, 0, True), (0, -20, True)] for _ in range(40)]
     if name == "limits":
@@ -450,12 +467,12 @@ PEC_FORM_DESIGNS = ("long_forms", "over_12mm", "jump_forms")
 
 # Designs whose blocks are many or whose moves are long pack their streams in
 # small blocks, each with its own codes.
-SMALL_BLOCKS = ("satin_column", "many_colours", "limits", "long_zigzag")
+SMALL_BLOCKS = ("satin_column", "many_colours", "limits", "long_zigzag", "fill_rows")
 
 WRITERS = {"pec": write_pec, "pes": write_pes, "exp": write_exp, "jef": write_jef, "sew": write_sew,
            "dst": write_dst,
-           "hus": lambda blocks, name: write_hus_like(blocks, False, 97 if name in SMALL_BLOCKS else 65535),
-           "vip": lambda blocks, name: write_hus_like(blocks, True, 97 if name in SMALL_BLOCKS else 65535),
+           "hus": lambda blocks, name: write_hus_like(blocks, False, 29 if name in SMALL_BLOCKS else 65535),
+           "vip": lambda blocks, name: write_hus_like(blocks, True, 29 if name in SMALL_BLOCKS else 65535),
            "xxx": lambda blocks, name: write_xxx(blocks, name == "trims")}
 
 
