@@ -114,7 +114,7 @@ TEST_P(StitchCorpus, ImportMatchesTheDecoder)
     ASSERT_TRUE(WriteStitchOutlines(*tree, ours));
     std::vector<double> ref;
     ASSERT_TRUE(ReadCommandNumbers(scripts + "compare_stitches.py '" + file + "' " + c.format + " '" + ours + "'", ref));
-    ASSERT_EQ(ref.size(), 8u);
+    ASSERT_GE(ref.size(), 8u);
     // Shapes are the colour blocks, sub-paths break at jumps and trims, points are the stitches.
     EXPECT_EQ(double(tree->m_Children.size()), ref[0]) << "shapes";
     const StitchCounts n = CountStitches(*tree);
@@ -128,6 +128,13 @@ TEST_P(StitchCorpus, ImportMatchesTheDecoder)
     EXPECT_GE(double(n.points + n.subPaths), ref[2]) << "points";
     // Every point where the decoder puts it.
     EXPECT_LE(ref[3], 1e-9) << "largest difference of a point";
+    // The formats that hold their colours: each shape in its block's thread colour.
+    if (ref.size() > 8) {
+        ASSERT_EQ(ref.size(), 8 + tree->m_Children.size()) << "colours";
+        for (size_t k = 0; k < tree->m_Children.size(); ++k)
+            EXPECT_EQ(double(tree->m_Children[k]->m_StrokeColor.GetPackedRgb() & 0xFFFFFF), ref[8 + k])
+                << "colour of shape " << k;
+    }
     if (n.points > 0) {
         EXPECT_NEAR(n.left, ref[4], 1e-9) << "left";
         EXPECT_NEAR(n.top, ref[5], 1e-9) << "top";

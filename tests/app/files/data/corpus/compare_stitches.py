@@ -6,8 +6,9 @@ compare_stitches.py FILE FORMAT OURS.txt   (FORMAT: pec, pes, exp, jef, sew, dst
 OURS.txt: "S" starts a shape (one colour block), then one line a sub-path:
 "O" and its x y pairs in document units (1/96 inch, y downward). Prints: the decoder's number of
 shapes, sub-paths and points, the largest difference between matching
-points (1e9 when the shapes or sub-paths do not pair up), then the box of
-its points: left, top, right, bottom."""
+points (1e9 when the shapes or sub-paths do not pair up), the box of its
+points (left, top, right, bottom), then for the formats whose colours the
+file holds (HUS, VIP, XXX) each shape's colour, red in the low byte."""
 import struct
 import sys
 
@@ -338,7 +339,26 @@ def hus_unpack(data, size):
     return bytes(out[:size]) + bytes(max(0, size - len(out)))
 
 
-def read_hus(data):
+HUS_CHART = [(0, 0, 0), (0, 0, 255), (0, 255, 0), (255, 0, 0), (255, 0, 255), (255, 255, 0), (127, 127, 127),
+             (51, 154, 255), (51, 204, 102), (255, 127, 0), (255, 160, 180), (153, 75, 0), (255, 255, 255),
+             (0, 0, 127), (0, 127, 0), (127, 0, 0), (255, 127, 127), (127, 0, 127), (255, 127, 255), (200, 200, 0),
+             (255, 255, 153), (60, 60, 60), (192, 192, 192), (232, 63, 0), (255, 165, 65), (255, 102, 122),
+             (255, 204, 204), (115, 40, 0), (175, 90, 10)]
+
+
+def hus_colours(data, vip, count):
+    """The colour of each block number: HUS names chart entries, VIP stores
+    records scrambled against the bytes before them (a zero key here, as the
+    reader has no other)."""
+    if not vip:
+        numbers = [struct.unpack_from("<H", data, 42 + 2 * k)[0] for k in range(count)]
+        return [HUS_CHART[n] if n < 29 else (0, 0, 0) for n in numbers]
+    raw = data[46:46 + 4 * count]
+    plain = bytes(raw[i] ^ (raw[i - 1] if i else 0) for i in range(len(raw)))
+    return [tuple(plain[4 * k:4 * k + 3]) for k in range(count)]
+
+
+def read_hus(data, vip=False):
     n, colours = struct.unpack_from("<II", data, 4)
     a, x, y = struct.unpack_from("<III", data, 20)
     attributes = hus_unpack(data[a:x], n)
@@ -350,7 +370,7 @@ def read_hus(data):
             out.mark(2)
             out.current = None
         out.add(s8(dxs[i]), s8(dys[i]), kind)
-    return out.blocks, 4
+    return out.blocks, 4, hus_colours(data, vip, colours)
 
 
 # XXX: byte pairs from 256 up to the end offset at 252.
@@ -386,22 +406,26 @@ def read_xxx(data):
         else:
             jump = False
         out.add(dx, dy, kind)
-    return out.blocks, 4
+    count = struct.unpack_from("<H", data, 0x27)[0]
+    table = data[end + 6:end + 6 + 4 * count]
+    return out.blocks, 4, [tuple(table[4 * k + 1:4 * k + 4]) for k in range(len(table) // 4)]
 
 
 READERS = {"pec": read_pec, "pes": read_pec, "exp": read_exp, "jef": read_jef, "sew": read_sew,
-           "dst": read_dst, "hus": read_hus, "vip": read_hus, "xxx": read_xxx}
+           "dst": read_dst, "hus": read_hus, "vip": lambda data: read_hus(data, True), "xxx": read_xxx}
 
 
-def outlines(blocks, drawn):
+def outlines(blocks, drawn, block_of=None):
     """The shapes the importer builds: each block of two or more records, its
     sub-paths broken where the needle moves without sewing. A block whose
     first record sews from where the last stitch of the block before went in
-    starts there (the thread of the new colour runs from it)."""
-    shapes, last = [], None
-    for block in blocks:
+    starts there (the thread of the new colour runs from it). block_of, when
+    given, receives the block number of each shape."""
+    shapes, last, kept = [], None, []
+    for index, block in enumerate(blocks):
         if len(block) < 2:
             continue
+        kept.append(index)
         subs, run = [], None
         pen = block[0][0:2]
         from_start = last is not None and pen == last
@@ -425,7 +449,10 @@ def outlines(blocks, drawn):
             pen = (x1, y1)
         shapes.append(subs)
     # A shape without sub-paths is dropped when the next block begins.
-    return [s for i, s in enumerate(shapes) if s or i == len(shapes) - 1]
+    keep = [i for i, s in enumerate(shapes) if s or i == len(shapes) - 1]
+    if block_of is not None:
+        block_of[:] = [kept[i] for i in keep]
+    return [shapes[i] for i in keep]
 
 
 def closed(pts):
@@ -456,11 +483,13 @@ def ours(path):
 
 def main():
     data = open(sys.argv[1], "rb").read()
-    blocks, drawn = READERS[sys.argv[2]](data)
+    reading = READERS[sys.argv[2]](data)
+    blocks, drawn = reading[:2]
     # PEC counts y downward, as the document does; the other formats upward.
     sy = 1 if sys.argv[2] in ("pec", "pes") else -1
+    block_of = []
     theirs = [[closed([(x * DOC, sy * y * DOC) for x, y in sub]) for sub in shape]
-              for shape in outlines(blocks, drawn)]
+              for shape in outlines(blocks, drawn, block_of)]
     mine = ours(sys.argv[3])
     worst = 0.0
     if len(mine) != len(theirs):
@@ -484,7 +513,12 @@ def main():
     xs = [u[0] for s in theirs for p in s for u in p]
     ys = [u[1] for s in theirs for p in s for u in p]
     box = [min(xs), min(ys), max(xs), max(ys)] if xs else [0, 0, 0, 0]
-    print(len(theirs), sum(len(s) for s in theirs), sum(len(p) for s in theirs for p in s), worst, *box)
+    colours = []
+    if len(reading) > 2:
+        # Each shape's thread colour, red in the low byte; black past the file's colours.
+        table = reading[2]
+        colours = [r | g << 8 | b << 16 for r, g, b in (table[k] if k < len(table) else (0, 0, 0) for k in block_of)]
+    print(len(theirs), sum(len(s) for s in theirs), sum(len(p) for s in theirs for p in s), worst, *box, *colours)
 
 
 if __name__ == "__main__":
