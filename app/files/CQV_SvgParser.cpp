@@ -893,11 +893,13 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
     const QV_SVG_STYLE* style = &e->style;
     QV_SVG_STYLE classed;
     if (e->document && !e->document->cssRules.Empty()) {
-        const std::string rules = e->document->cssRules.Match(SelectorChain(e));
-        if (!rules.empty()) {
+        std::string important;
+        const std::string rules = e->document->cssRules.Match(SelectorChain(e), &important);
+        if (!rules.empty() || !important.empty()) {
             classed = e->style;
             QV_SvgParseStyleAttribute(&classed, rules.c_str());
             QV_SvgParseStyleAttribute(&classed, e->styleText.c_str());
+            QV_SvgParseStyleAttribute(&classed, important.c_str());
             style = &classed;
             if (QV_SvgStyleCheckDisplay(style) != QV_SVG_OK)
                 return QV_SVG_INVALID_VALUE;

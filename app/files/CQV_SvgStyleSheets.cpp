@@ -209,8 +209,8 @@ bool SheetNameChar(char c)
 }
 
 // "name: value; ..." with the spaces the style attribute reader does not take
-// removed, and "!important" dropped.
-std::string SheetDeclarations(const std::string& block)
+// removed: the declarations marked "!important" (without the mark) or the others.
+std::string SheetDeclarations(const std::string& block, bool important)
 {
     std::string out;
     size_t i = 0;
@@ -224,9 +224,10 @@ std::string SheetDeclarations(const std::string& block)
             const std::string name = SheetTrim(decl.substr(0, colon));
             std::string value = SheetTrim(decl.substr(colon + 1));
             const size_t bang = value.find("!important");
-            if (bang != std::string::npos)
+            const bool marked = bang != std::string::npos;
+            if (marked)
                 value = SheetTrim(value.substr(0, bang));
-            if (!name.empty() && !value.empty())
+            if (marked == important && !name.empty() && !value.empty())
                 out += name + ":" + value + ";";
         }
         i = end + 1;
@@ -380,8 +381,9 @@ void CQV_SvgCssRules::Parse(const std::string& text)
         i = close + 1;
         if (selectors.empty() || selectors[0] == '@' || block.find('{') != std::string::npos)
             continue;
-        const std::string declarations = SheetDeclarations(block);
-        if (declarations.empty())
+        const std::string declarations = SheetDeclarations(block, false);
+        const std::string important = SheetDeclarations(block, true);
+        if (declarations.empty() && important.empty())
             continue;
         size_t from = 0;
         while (from <= selectors.size()) {
@@ -391,6 +393,7 @@ void CQV_SvgCssRules::Parse(const std::string& text)
             Rule rule;
             if (ParseSelector(selectors.substr(from, comma - from), rule.selector)) {
                 rule.declarations = declarations;
+                rule.important = important;
                 rule.order = m_Rules.size();
                 m_Rules.push_back(std::move(rule));
             }
@@ -468,7 +471,7 @@ bool CQV_SvgCssRules::SelectorMatches(const Selector& s, const std::vector<CQV_S
     return matched[0] != 0;
 }
 
-std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain) const
+std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain, std::string* pImportant) const
 {
     std::vector<const Rule*> matched;
     for (const Rule& rule : m_Rules)
@@ -481,6 +484,11 @@ std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain) 
     std::string out;
     for (const Rule* r : matched)
         out += r->declarations;
+    if (pImportant) {
+        pImportant->clear();
+        for (const Rule* r : matched)
+            *pImportant += r->important;
+    }
     return out;
 }
 

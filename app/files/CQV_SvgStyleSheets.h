@@ -59,8 +59,10 @@ public:
     bool Empty() const { return m_Rules.empty(); }
     // The declarations of every rule that matches, in the order they apply, joined by
     // ";" and ready for the style attribute reader; empty when none matches. The chain
-    // holds the element first, then its parent, its parent's parent and so on.
-    std::string Match(const std::vector<CQV_SvgCssSubject>& chain) const;
+    // holds the element first, then its parent, its parent's parent and so on. Those
+    // marked "!important" go to pImportant, in the same order: they apply after the
+    // element's style attribute.
+    std::string Match(const std::vector<CQV_SvgCssSubject>& chain, std::string* pImportant = nullptr) const;
 
 private:
     struct Compound {
@@ -78,6 +80,7 @@ private:
     struct Rule {
         Selector selector;
         std::string declarations;
+        std::string important;
         size_t order = 0;
     };
     static bool ParseSelector(const std::string& text, Selector& out);

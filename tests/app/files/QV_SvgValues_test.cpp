@@ -235,6 +235,21 @@ TEST(SvgStyleSheets, CombinatorsSpecificityAndOrder)
     }
 }
 
+TEST(SvgStyleSheets, ImportantDeclarationsComeApart)
+{
+    CQV_SvgCssRules rules;
+    rules.Parse("#x{fill:blue !important} g rect{fill:red!important;stroke:black} rect{stroke:green}");
+    const std::string tag = "rect", group = "g";
+    CQV_SvgCssSubject rect, g;
+    rect.tag = &tag;
+    rect.id = "x";
+    g.tag = &group;
+    std::string important;
+    EXPECT_EQ(rules.Match({rect, g}, &important), "stroke:green;stroke:black;");
+    // By weight and order as the others: the id's comes last and wins.
+    EXPECT_EQ(important, "fill:red;fill:blue;");
+}
+
 TEST(SvgStyle, StyleAttributeAndProperties)
 {
     struct {
