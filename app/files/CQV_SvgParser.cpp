@@ -875,6 +875,7 @@ std::vector<CQV_SvgCssSubject> SelectorChain(const QV_SVG_ELEMENT* e)
     std::vector<CQV_SvgCssSubject> chain;
     for (const QV_SVG_ELEMENT* p = e->original ? e->original : e; p; p = p->parent) {
         CQV_SvgCssSubject s;
+        s.key = p;
         s.tag = &p->tag;
         s.id = p->id ? p->id->c_str() : nullptr;
         s.cls = p->cls ? p->cls->c_str() : nullptr;

@@ -395,7 +395,11 @@ void CQV_SvgCssRules::Parse(const std::string& text)
                 rule.declarations = declarations;
                 rule.important = important;
                 rule.order = m_Rules.size();
+                m_StateOffsets.push_back(m_StateSize);
+                m_StateSize += rule.selector.compounds.size() - 1;
                 m_Rules.push_back(std::move(rule));
+                // States worked out before this rule came lack its entries.
+                m_Path.clear();
             }
             from = comma + 1;
         }
@@ -440,43 +444,57 @@ bool CQV_SvgCssRules::CompoundMatches(const Compound& c, const CQV_SvgCssSubject
     return true;
 }
 
-// Right to left: the last compound on the element, each one before it on the parent
-// (child) or on any ancestor (descendant) of where the next one matched. The tables
-// try every ancestor once per compound, so deep trees cost no more than their depth.
-bool CQV_SvgCssRules::SelectorMatches(const Selector& s, const std::vector<CQV_SvgCssSubject>& chain)
+// An ancestor's state from its parent's: compound p matches here when it matches this
+// element and the compounds before it matched on the parent (child) or on the parent
+// or further up (descendant).
+void CQV_SvgCssRules::StateOf(const CQV_SvgCssSubject& e, const AncestorState* pParent, AncestorState& out) const
 {
-    const size_t parts = s.compounds.size(), depth = chain.size();
-    if (!parts || !depth || !CompoundMatches(s.compounds.back(), chain[0]))
-        return false;
-    if (parts == 1)
-        return true;
-    // matched[k]: compounds[0..p] match with compounds[p] on chain[k]; below[k]: some
-    // k' >= k does.
-    std::vector<char> matched(depth), below(depth + 1, 0);
-    for (size_t k = 0; k < depth; ++k)
-        matched[k] = CompoundMatches(s.compounds[0], chain[k]);
-    for (size_t p = 1; p < parts; ++p) {
-        for (size_t k = depth; k-- > 0;)
-            below[k] = char(matched[k] || below[k + 1]);
-        const bool child = s.childOf[p - 1];
-        std::vector<char> next(depth, 0);
-        // The last compound needs checking on the element only.
-        const size_t last = p + 1 == parts ? 1 : depth;
-        for (size_t k = 0; k < last; ++k) {
-            const bool before = k + 1 < depth && (child ? matched[k + 1] : below[k + 1]);
-            next[k] = char(before && CompoundMatches(s.compounds[p], chain[k]));
+    out.assign(m_StateSize, 0);
+    for (size_t r = 0; r < m_Rules.size(); ++r) {
+        const Selector& s = m_Rules[r].selector;
+        const size_t at = m_StateOffsets[r];
+        for (size_t p = 0; p + 1 < s.compounds.size(); ++p) {
+            bool before = p == 0;
+            if (p > 0 && pParent)
+                before = ((*pParent)[at + p - 1] & (s.childOf[p - 1] ? 1 : 2)) != 0;
+            const bool here = before && CompoundMatches(s.compounds[p], e);
+            const bool above = pParent && ((*pParent)[at + p] & 2);
+            out[at + p] = uint8_t((here ? 1 : 0) | (here || above ? 2 : 0));
         }
-        matched.swap(next);
     }
-    return matched[0] != 0;
 }
 
 std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain, std::string* pImportant) const
 {
+    if (pImportant)
+        pImportant->clear();
+    if (chain.empty())
+        return {};
+    // The ancestors' states, root first; those this chain shares with the last one's
+    // are kept (the tree is walked parent before child).
+    const size_t ancestors = chain.size() - 1;
+    size_t keep = 0;
+    while (keep < m_Path.size() && keep < ancestors && chain[ancestors - keep].key &&
+           m_Path[keep].key == chain[ancestors - keep].key)
+        ++keep;
+    m_Path.resize(keep);
+    for (size_t i = keep; i < ancestors; ++i) {
+        PathEntry entry{chain[ancestors - i].key, {}};
+        StateOf(chain[ancestors - i], i ? &m_Path[i - 1].state : nullptr, entry.state);
+        m_Path.push_back(std::move(entry));
+    }
+    const AncestorState* parent = m_Path.empty() ? nullptr : &m_Path.back().state;
     std::vector<const Rule*> matched;
-    for (const Rule& rule : m_Rules)
-        if (SelectorMatches(rule.selector, chain))
-            matched.push_back(&rule);
+    for (size_t r = 0; r < m_Rules.size(); ++r) {
+        const Selector& s = m_Rules[r].selector;
+        const size_t parts = s.compounds.size();
+        if (!CompoundMatches(s.compounds.back(), chain[0]))
+            continue;
+        if (parts > 1 &&
+            !(parent && ((*parent)[m_StateOffsets[r] + parts - 2] & (s.childOf[parts - 2] ? 1 : 2))))
+            continue;
+        matched.push_back(&m_Rules[r]);
+    }
     std::stable_sort(matched.begin(), matched.end(), [](const Rule* a, const Rule* b) {
         return a->selector.specificity != b->selector.specificity ? a->selector.specificity < b->selector.specificity
                                                                   : a->order < b->order;
@@ -484,11 +502,9 @@ std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain, 
     std::string out;
     for (const Rule* r : matched)
         out += r->declarations;
-    if (pImportant) {
-        pImportant->clear();
+    if (pImportant)
         for (const Rule* r : matched)
             *pImportant += r->important;
-    }
     return out;
 }
 

@@ -3,6 +3,8 @@
 // of a style element (class selectors only, looked up with the whole "class"
 // text) and its CDATA sections (any selector, looked up class by class).
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,7 +41,10 @@ public:
 };
 
 // One element as the selectors see it: its name, id, class text and short attributes.
+// The key names the element across lookups (null: none), so that what its ancestors
+// match is worked out once while the tree is walked.
 struct CQV_SvgCssSubject {
+    const void* key = nullptr;
     const std::string* tag = nullptr;
     const char* id = nullptr;
     const char* cls = nullptr;
@@ -83,11 +88,24 @@ private:
         std::string important;
         size_t order = 0;
     };
+    // What one ancestor matches: per rule with combinators, per compound but the last,
+    // bit 1 when that compound and those before it match there, bit 2 when they do
+    // there or at an ancestor of it.
+    typedef std::vector<uint8_t> AncestorState;
+    struct PathEntry {
+        const void* key;
+        AncestorState state;
+    };
     static bool ParseSelector(const std::string& text, Selector& out);
     static bool ParseCompound(const std::string& text, Compound& out, int& specificity);
     static bool CompoundMatches(const Compound& c, const CQV_SvgCssSubject& e);
-    static bool SelectorMatches(const Selector& s, const std::vector<CQV_SvgCssSubject>& chain);
+    void StateOf(const CQV_SvgCssSubject& e, const AncestorState* pParent, AncestorState& out) const;
     std::vector<Rule> m_Rules;
+    // Where each rule's entries start in an ancestor state, and their total.
+    std::vector<size_t> m_StateOffsets;
+    size_t m_StateSize = 0;
+    // The states of the ancestors of the element looked up last, root first.
+    mutable std::vector<PathEntry> m_Path;
 };
 
 } // namespace qvsvgparser

@@ -235,6 +235,27 @@ TEST(SvgStyleSheets, CombinatorsSpecificityAndOrder)
     }
 }
 
+// The states of ancestors are kept between lookups of elements that share them: a
+// lookup in another branch must not reuse those of the branch before.
+TEST(SvgStyleSheets, KeptAncestorStatesFollowTheBranch)
+{
+    CQV_SvgCssRules rules;
+    rules.Parse(".a rect{fill:red} svg > g > rect{stroke:blue}");
+    const TestElement svg = El("svg"), ga = El("g.a"), g = El("g"), r1 = El("rect"), r2 = El("rect"), r3 = El("rect");
+    auto subject = [](const TestElement& e) {
+        CQV_SvgCssSubject s;
+        s.key = &e;
+        s.tag = &e.tag;
+        s.cls = e.cls.c_str();
+        s.attributes = &e.attributes;
+        return s;
+    };
+    EXPECT_EQ(rules.Match({subject(r1), subject(ga), subject(svg)}), "stroke:blue;fill:red;");
+    EXPECT_EQ(rules.Match({subject(r2), subject(g), subject(svg)}), "stroke:blue;");
+    EXPECT_EQ(rules.Match({subject(r3), subject(g), subject(ga), subject(svg)}), "fill:red;");
+    EXPECT_EQ(rules.Match({subject(r1), subject(ga), subject(svg)}), "stroke:blue;fill:red;");
+}
+
 TEST(SvgStyleSheets, ImportantDeclarationsComeApart)
 {
     CQV_SvgCssRules rules;
