@@ -195,11 +195,12 @@ bool CQV_FileEmbroideryReaderPes::Read(const char* path)
     for (uint8_t& b : magic)
         b = m_Reader.ReadByte();
     ok = ok && magic[0] == '#' && magic[1] == 'P' && magic[2] == 'E' && (magic[3] & ~0x10) == 'C';
+    bool headerRead = true;
     if (ok) {
         for (int i = 0; i < 4; ++i)
             m_Version.push_back(char(m_Reader.ReadByte()));
         if (magic[3] == 'S')
-            ok = ReadPesHeader();
+            headerRead = ReadPesHeader();
         else
             m_PecOffset = m_Reader.GetPosition();
     }
@@ -208,7 +209,11 @@ bool CQV_FileEmbroideryReaderPes::Read(const char* path)
     ok = ok && m_Reader.Seek(m_PecOffset);
     if (ok) {
         m_pPec = std::make_unique<CQV_FileBrotherPes_PecCodeBlock>();
-        m_pPec->ReadSection(m_Reader);
+        // The stitches come from the PEC section alone: a header whose mark lies past
+        // the scan still gives its design when the PEC section is where the file
+        // says (refusing it lost the whole design); without either it is no design.
+        if (!m_pPec->ReadSection(m_Reader) && !headerRead)
+            ok = false;
     }
     m_Reader.Close();
     if (!ok)

@@ -65,6 +65,8 @@ public:
     uint64_t GetPecOffset() const { return m_PecOffset; }
 
 private:
+    // False when the section mark is not found within the scan: later versions keep
+    // a long description and thread list before it.
     bool ReadPesHeader();
 
     uint64_t m_PecOffset = 0;

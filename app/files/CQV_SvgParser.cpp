@@ -692,6 +692,7 @@ std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& s, QV_S
     auto e = std::make_unique<QV_SVG_ELEMENT>();
     e->kind = s.kind;
     e->parent = pParent;
+    e->original = s.original ? s.original : &s;
     e->document = s.document;
     e->transform = s.transform;
     e->style = s.style;
@@ -865,6 +866,27 @@ void RenderClipContent(const QV_SVG_ELEMENT* e, const QV_SVG_ELEMENT* clip, int 
 
 } // namespace
 
+namespace {
+
+// The element and its ancestors for the style sheets; a copy made by "use" is matched
+// where its original stands, as other readers do.
+std::vector<CQV_SvgCssSubject> SelectorChain(const QV_SVG_ELEMENT* e)
+{
+    std::vector<CQV_SvgCssSubject> chain;
+    for (const QV_SVG_ELEMENT* p = e->original ? e->original : e; p; p = p->parent) {
+        CQV_SvgCssSubject s;
+        s.key = p;
+        s.tag = &p->tag;
+        s.id = p->id ? p->id->c_str() : nullptr;
+        s.cls = p->cls ? p->cls->c_str() : nullptr;
+        s.attributes = &p->attributes;
+        chain.push_back(s);
+    }
+    return chain;
+}
+
+} // namespace
+
 int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 {
     if (QV_SvgStyleCheckDisplay(&e->style) != QV_SVG_OK)
@@ -872,12 +894,13 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
     const QV_SVG_STYLE* style = &e->style;
     QV_SVG_STYLE classed;
     if (e->document && !e->document->cssRules.Empty()) {
-        const std::string rules = e->document->cssRules.Match(e->tag, e->id ? e->id->c_str() : nullptr,
-                                                              e->cls ? e->cls->c_str() : nullptr, e->attributes);
-        if (!rules.empty()) {
+        std::string important;
+        const std::string rules = e->document->cssRules.Match(SelectorChain(e), &important);
+        if (!rules.empty() || !important.empty()) {
             classed = e->style;
             QV_SvgParseStyleAttribute(&classed, rules.c_str());
             QV_SvgParseStyleAttribute(&classed, e->styleText.c_str());
+            QV_SvgParseStyleAttribute(&classed, important.c_str());
             style = &classed;
             if (QV_SvgStyleCheckDisplay(style) != QV_SVG_OK)
                 return QV_SVG_INVALID_VALUE;

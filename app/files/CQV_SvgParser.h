@@ -116,6 +116,8 @@ struct QV_SVG_IMAGE {
 struct QV_SVG_ELEMENT {
     int kind = QV_SVG_KIND_G;
     QV_SVG_ELEMENT* parent = nullptr;
+    // For a copy made by "use": the element it copies, where the style sheets match it.
+    const QV_SVG_ELEMENT* original = nullptr;
     QV_SVG_DOCUMENT* document = nullptr;
     QV_SVG_TRANSFORM transform;
     QV_SVG_STYLE style;

@@ -209,8 +209,8 @@ bool SheetNameChar(char c)
 }
 
 // "name: value; ..." with the spaces the style attribute reader does not take
-// removed, and "!important" dropped.
-std::string SheetDeclarations(const std::string& block)
+// removed: the declarations marked "!important" (without the mark) or the others.
+std::string SheetDeclarations(const std::string& block, bool important)
 {
     std::string out;
     size_t i = 0;
@@ -224,9 +224,10 @@ std::string SheetDeclarations(const std::string& block)
             const std::string name = SheetTrim(decl.substr(0, colon));
             std::string value = SheetTrim(decl.substr(colon + 1));
             const size_t bang = value.find("!important");
-            if (bang != std::string::npos)
+            const bool marked = bang != std::string::npos;
+            if (marked)
                 value = SheetTrim(value.substr(0, bang));
-            if (!name.empty() && !value.empty())
+            if (marked == important && !name.empty() && !value.empty())
                 out += name + ":" + value + ";";
         }
         i = end + 1;
@@ -236,9 +237,8 @@ std::string SheetDeclarations(const std::string& block)
 
 } // namespace
 
-bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
+bool CQV_SvgCssRules::ParseCompound(const std::string& t, Compound& out, int& specificity)
 {
-    const std::string t = SheetTrim(text);
     size_t i = 0;
     auto name = [&]() {
         const size_t start = i;
@@ -250,7 +250,7 @@ bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
         ++i;
     } else if (i < t.size() && SheetNameChar(t[i])) {
         out.tag = name();
-        out.specificity += 1;
+        specificity += 1;
     }
     while (i < t.size()) {
         const char c = t[i];
@@ -260,9 +260,9 @@ bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
             if (n.empty())
                 return false;
             if (c == '#')
-                out.id = n, out.specificity += 10000;
+                out.id = n, specificity += 10000;
             else
-                out.classes.push_back(n), out.specificity += 100;
+                out.classes.push_back(n), specificity += 100;
         } else if (c == '[') {
             const size_t close = t.find(']', i);
             if (close == std::string::npos)
@@ -286,13 +286,67 @@ bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
                 a.second = v;
             }
             out.attributes.push_back(std::move(a));
-            out.specificity += 100;
+            specificity += 100;
         } else {
-            // Combinators and pseudo-classes.
+            // Pseudo-classes and pseudo-elements.
             return false;
         }
     }
     return !t.empty();
+}
+
+// Compounds split at white space and ">"; text in brackets (attribute values) is
+// kept whole. Sibling combinators ("+", "~") are not matched.
+bool CQV_SvgCssRules::ParseSelector(const std::string& text, Selector& out)
+{
+    const std::string t = SheetTrim(text);
+    std::vector<std::string> parts;
+    std::string current;
+    char pending = 0; // the combinator seen since the last compound: ' ' or '>'
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (SheetIsSpace(c)) {
+            if (!current.empty() && !pending)
+                pending = ' ';
+            continue;
+        }
+        if (c == '>') {
+            if (current.empty())
+                return false;
+            pending = '>';
+            continue;
+        }
+        if (c == '+' || c == '~')
+            return false;
+        if (pending) {
+            parts.push_back(std::move(current));
+            current.clear();
+            out.childOf.push_back(pending == '>');
+            pending = 0;
+        }
+        if (c == '[') {
+            // Up to the closing bracket outside quotes.
+            size_t k = i + 1;
+            for (char quote = 0; k < t.size() && (quote || t[k] != ']'); ++k)
+                if (quote ? t[k] == quote : (t[k] == '"' || t[k] == '\''))
+                    quote = quote ? 0 : t[k];
+            if (k >= t.size())
+                return false;
+            current += t.substr(i, k - i + 1);
+            i = k;
+            continue;
+        }
+        current += c;
+    }
+    if (pending == '>' || current.empty())
+        return false;
+    parts.push_back(std::move(current));
+    for (const std::string& part : parts) {
+        out.compounds.emplace_back();
+        if (!ParseCompound(part, out.compounds.back(), out.specificity))
+            return false;
+    }
+    return true;
 }
 
 void CQV_SvgCssRules::Parse(const std::string& text)
@@ -327,8 +381,9 @@ void CQV_SvgCssRules::Parse(const std::string& text)
         i = close + 1;
         if (selectors.empty() || selectors[0] == '@' || block.find('{') != std::string::npos)
             continue;
-        const std::string declarations = SheetDeclarations(block);
-        if (declarations.empty())
+        const std::string declarations = SheetDeclarations(block, false);
+        const std::string important = SheetDeclarations(block, true);
+        if (declarations.empty() && important.empty())
             continue;
         size_t from = 0;
         while (from <= selectors.size()) {
@@ -338,45 +393,107 @@ void CQV_SvgCssRules::Parse(const std::string& text)
             Rule rule;
             if (ParseSelector(selectors.substr(from, comma - from), rule.selector)) {
                 rule.declarations = declarations;
+                rule.important = important;
                 rule.order = m_Rules.size();
+                m_StateOffsets.push_back(m_StateSize);
+                m_StateSize += rule.selector.compounds.size() - 1;
                 m_Rules.push_back(std::move(rule));
+                // States worked out before this rule came lack its entries.
+                m_Path.clear();
             }
             from = comma + 1;
         }
     }
 }
 
-std::string CQV_SvgCssRules::Match(const std::string& tag, const char* pId, const char* pClass,
-                                   const std::vector<std::pair<std::string, std::string>>& attributes) const
+namespace {
+
+bool SheetHasClass(const char* pClass, const std::string& name)
 {
-    std::vector<std::string> classes;
     for (const char* p = pClass ? pClass : ""; *p;) {
         while (*p && SheetIsSpace(*p))
             ++p;
         const char* start = p;
         while (*p && !SheetIsSpace(*p))
             ++p;
-        if (p > start)
-            classes.emplace_back(start, p);
+        if (size_t(p - start) == name.size() && name.compare(0, name.size(), start, name.size()) == 0)
+            return true;
     }
-    std::vector<const Rule*> matched;
-    for (const Rule& rule : m_Rules) {
-        const Selector& s = rule.selector;
-        if (!s.tag.empty() && s.tag != tag)
-            continue;
-        if (!s.id.empty() && (!pId || s.id != pId))
-            continue;
-        bool ok = std::all_of(s.classes.begin(), s.classes.end(), [&](const std::string& c) {
-            return std::find(classes.begin(), classes.end(), c) != classes.end();
-        });
-        for (size_t k = 0; ok && k < s.attributes.size(); ++k) {
-            const auto& want = s.attributes[k];
-            const auto it = std::find_if(attributes.begin(), attributes.end(),
-                                         [&](const auto& a) { return a.first == want.first; });
-            ok = it != attributes.end() && (!want.second || *want.second == it->second);
+    return false;
+}
+
+} // namespace
+
+bool CQV_SvgCssRules::CompoundMatches(const Compound& c, const CQV_SvgCssSubject& e)
+{
+    if (!c.tag.empty() && (!e.tag || c.tag != *e.tag))
+        return false;
+    if (!c.id.empty() && (!e.id || c.id != e.id))
+        return false;
+    for (const std::string& name : c.classes)
+        if (!SheetHasClass(e.cls, name))
+            return false;
+    for (const auto& want : c.attributes) {
+        if (!e.attributes)
+            return false;
+        const auto it = std::find_if(e.attributes->begin(), e.attributes->end(),
+                                     [&](const auto& a) { return a.first == want.first; });
+        if (it == e.attributes->end() || (want.second && *want.second != it->second))
+            return false;
+    }
+    return true;
+}
+
+// An ancestor's state from its parent's: compound p matches here when it matches this
+// element and the compounds before it matched on the parent (child) or on the parent
+// or further up (descendant).
+void CQV_SvgCssRules::StateOf(const CQV_SvgCssSubject& e, const AncestorState* pParent, AncestorState& out) const
+{
+    out.assign(m_StateSize, 0);
+    for (size_t r = 0; r < m_Rules.size(); ++r) {
+        const Selector& s = m_Rules[r].selector;
+        const size_t at = m_StateOffsets[r];
+        for (size_t p = 0; p + 1 < s.compounds.size(); ++p) {
+            bool before = p == 0;
+            if (p > 0 && pParent)
+                before = ((*pParent)[at + p - 1] & (s.childOf[p - 1] ? 1 : 2)) != 0;
+            const bool here = before && CompoundMatches(s.compounds[p], e);
+            const bool above = pParent && ((*pParent)[at + p] & 2);
+            out[at + p] = uint8_t((here ? 1 : 0) | (here || above ? 2 : 0));
         }
-        if (ok)
-            matched.push_back(&rule);
+    }
+}
+
+std::string CQV_SvgCssRules::Match(const std::vector<CQV_SvgCssSubject>& chain, std::string* pImportant) const
+{
+    if (pImportant)
+        pImportant->clear();
+    if (chain.empty())
+        return {};
+    // The ancestors' states, root first; those this chain shares with the last one's
+    // are kept (the tree is walked parent before child).
+    const size_t ancestors = chain.size() - 1;
+    size_t keep = 0;
+    while (keep < m_Path.size() && keep < ancestors && chain[ancestors - keep].key &&
+           m_Path[keep].key == chain[ancestors - keep].key)
+        ++keep;
+    m_Path.resize(keep);
+    for (size_t i = keep; i < ancestors; ++i) {
+        PathEntry entry{chain[ancestors - i].key, {}};
+        StateOf(chain[ancestors - i], i ? &m_Path[i - 1].state : nullptr, entry.state);
+        m_Path.push_back(std::move(entry));
+    }
+    const AncestorState* parent = m_Path.empty() ? nullptr : &m_Path.back().state;
+    std::vector<const Rule*> matched;
+    for (size_t r = 0; r < m_Rules.size(); ++r) {
+        const Selector& s = m_Rules[r].selector;
+        const size_t parts = s.compounds.size();
+        if (!CompoundMatches(s.compounds.back(), chain[0]))
+            continue;
+        if (parts > 1 &&
+            !(parent && ((*parent)[m_StateOffsets[r] + parts - 2] & (s.childOf[parts - 2] ? 1 : 2))))
+            continue;
+        matched.push_back(&m_Rules[r]);
     }
     std::stable_sort(matched.begin(), matched.end(), [](const Rule* a, const Rule* b) {
         return a->selector.specificity != b->selector.specificity ? a->selector.specificity < b->selector.specificity
@@ -385,6 +502,9 @@ std::string CQV_SvgCssRules::Match(const std::string& tag, const char* pId, cons
     std::string out;
     for (const Rule* r : matched)
         out += r->declarations;
+    if (pImportant)
+        for (const Rule* r : matched)
+            *pImportant += r->important;
     return out;
 }
 

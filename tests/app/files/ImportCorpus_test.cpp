@@ -221,6 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"svg_preserve_aspect_ratio", "svg/aspect_ratio.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_nonzero_fill", "svg/nonzero_fill.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_style_sheet_selectors", "svg/stylesheet_selectors.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        // Descendant and child selectors, weighed and ordered as browsers do (svgelements
+        // matches neither: rsvg-convert's drawing and pixels decide).
+        CorpusCase{"svg_style_sheet_descendants", "svg/stylesheet_descendant.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_style_sheet_children", "svg/stylesheet_child.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        // Declarations marked !important outweigh the rest and the style attribute.
+        CorpusCase{"svg_style_sheet_important", "svg/stylesheet_important.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        // A copy made by "use" is matched where its original stands.
+        CorpusCase{"svg_style_sheet_use_copies", "svg/stylesheet_use.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_symbol_through_use", "svg/symbol_use.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_inherited_paint", "svg/inherited_paint.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_picture_under_transform", "svg/picture_transform.svg", "svg", 0.5, 0, 0.01, 0.5, 0.03},

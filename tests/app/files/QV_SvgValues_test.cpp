@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/files/CQV_SvgParser.h"
@@ -155,6 +156,119 @@ TEST(SvgStyleSheets, ClassAndCdataRules)
     EXPECT_EQ(cdata.Lookup("a,").value_or("-"), " fill:red ;");
     EXPECT_EQ(cdata.Lookup("b c").value_or("-"), " fill:red ;stroke:blue;");
     EXPECT_FALSE(cdata.Lookup("zzz"));
+}
+
+namespace {
+
+// One element of a test chain: "tag#id.class.class" and attributes.
+struct TestElement {
+    std::string tag, id, cls;
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+
+TestElement El(const std::string& text, std::vector<std::pair<std::string, std::string>> attributes = {})
+{
+    TestElement e;
+    std::string* into = &e.tag;
+    for (char c : text) {
+        if (c == '#')
+            into = &e.id;
+        else if (c == '.') {
+            if (!e.cls.empty())
+                e.cls += ' ';
+            into = &e.cls;
+        } else
+            *into += c;
+    }
+    e.attributes = std::move(attributes);
+    return e;
+}
+
+} // namespace
+
+TEST(SvgStyleSheets, CombinatorsSpecificityAndOrder)
+{
+    struct {
+        const char* name;
+        const char* sheet;
+        std::vector<TestElement> chain; // the element, then its ancestors
+        const char* declarations;
+    } cases[] = {
+        {"descendant across a level", "g rect{fill:red}", {El("rect"), El("g"), El("g"), El("svg")}, "fill:red;"},
+        {"descendant needs the ancestor", "g rect{fill:red}", {El("rect"), El("svg")}, ""},
+        {"child is the parent only", "g > rect{fill:red}", {El("rect"), El("a"), El("g")}, ""},
+        {"child without spaces", "g>rect{fill:red}", {El("rect"), El("g")}, "fill:red;"},
+        {"any white space", "g\n\t  rect{fill:red}", {El("rect"), El("g")}, "fill:red;"},
+        {"child then descendant tries every ancestor", ".f > g rect{fill:red}",
+         {El("rect"), El("g"), El("g"), El("g.f")}, "fill:red;"},
+        {"descendant then child", ".f g > rect{fill:red}", {El("rect"), El("g"), El("a"), El("g.f")}, "fill:red;"},
+        {"universal in between", "g * rect{fill:red}", {El("rect"), El("g")}, ""},
+        {"universal in between matched", "g * rect{fill:red}", {El("rect"), El("a"), El("g")}, "fill:red;"},
+        {"classes outweigh names", ".a rect{fill:blue} g g rect{fill:red}", {El("rect"), El("g.a"), El("g")},
+         "fill:red;fill:blue;"},
+        {"an id outweighs classes", "#x rect{fill:blue} .a .b .c rect{fill:red}",
+         {El("rect"), El("g.c"), El("g.b"), El("g.a"), El("g#x")}, "fill:red;fill:blue;"},
+        {"equal weight in file order", "g rect{fill:blue} svg rect{fill:red}", {El("rect"), El("g"), El("svg")},
+         "fill:blue;fill:red;"},
+        {"sibling combinators lose only their rules", "rect + rect{fill:red} g rect{fill:blue} rect~circle{x:y}",
+         {El("rect"), El("g")}, "fill:blue;"},
+        {"a pseudo-class loses only its selector", "a:hover rect, g rect{fill:blue}", {El("rect"), El("g")},
+         "fill:blue;"},
+        {"brackets keep their spaces and signs", "g[title=\"a > b\"] rect{fill:red}",
+         {El("rect"), El("g", {{"title", "a > b"}})}, "fill:red;"},
+        {"a dangling combinator loses its rule", "> rect{fill:red} rect >{fill:blue} g rect{stroke:red}",
+         {El("rect"), El("g")}, "stroke:red;"},
+    };
+    for (const auto& c : cases) {
+        CQV_SvgCssRules rules;
+        rules.Parse(c.sheet);
+        std::vector<CQV_SvgCssSubject> chain;
+        for (const TestElement& e : c.chain) {
+            CQV_SvgCssSubject s;
+            s.tag = &e.tag;
+            s.id = e.id.empty() ? nullptr : e.id.c_str();
+            s.cls = e.cls.c_str();
+            s.attributes = &e.attributes;
+            chain.push_back(s);
+        }
+        EXPECT_EQ(rules.Match(chain), c.declarations) << c.name;
+    }
+}
+
+// The states of ancestors are kept between lookups of elements that share them: a
+// lookup in another branch must not reuse those of the branch before.
+TEST(SvgStyleSheets, KeptAncestorStatesFollowTheBranch)
+{
+    CQV_SvgCssRules rules;
+    rules.Parse(".a rect{fill:red} svg > g > rect{stroke:blue}");
+    const TestElement svg = El("svg"), ga = El("g.a"), g = El("g"), r1 = El("rect"), r2 = El("rect"), r3 = El("rect");
+    auto subject = [](const TestElement& e) {
+        CQV_SvgCssSubject s;
+        s.key = &e;
+        s.tag = &e.tag;
+        s.cls = e.cls.c_str();
+        s.attributes = &e.attributes;
+        return s;
+    };
+    EXPECT_EQ(rules.Match({subject(r1), subject(ga), subject(svg)}), "stroke:blue;fill:red;");
+    EXPECT_EQ(rules.Match({subject(r2), subject(g), subject(svg)}), "stroke:blue;");
+    EXPECT_EQ(rules.Match({subject(r3), subject(g), subject(ga), subject(svg)}), "fill:red;");
+    EXPECT_EQ(rules.Match({subject(r1), subject(ga), subject(svg)}), "stroke:blue;fill:red;");
+}
+
+TEST(SvgStyleSheets, ImportantDeclarationsComeApart)
+{
+    CQV_SvgCssRules rules;
+    rules.Parse("#x{fill:blue !important} g rect{fill:red!important;stroke:black} rect{stroke:green}");
+    const std::string tag = "rect", group = "g";
+    CQV_SvgCssSubject rect, g;
+    rect.tag = &tag;
+    rect.id = "x";
+    g.tag = &group;
+    std::string important;
+    EXPECT_EQ(rules.Match({rect, g}, &important), "stroke:green;stroke:black;");
+    // By weight and order as the others: the id's comes last and wins.
+    EXPECT_EQ(important, "fill:red;fill:blue;");
 }
 
 TEST(SvgStyle, StyleAttributeAndProperties)

@@ -207,6 +207,14 @@ const ImportCase kReadableImports[] = {
     {"tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"},
     {"tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"},
     {"tests/fuzz/corpus/exp/seed-mixed.exp", "mixed.exp"},
+    {"tests/fuzz/corpus/sew/seed-two-colours.sew", "two.sew"},
+    {"tests/fuzz/corpus/hus/seed-two-colours.hus", "two.hus"},
+    {"tests/fuzz/corpus/vip/seed-two-colours.vip", "two.vip"},
+    {"tests/fuzz/corpus/xxx/seed-control-pairs.xxx", "pairs.xxx"},
+    {"tests/fuzz/corpus/pes/seed-pec.pes", "bare.pec"},
+    // Long zigzag stitches, and a header past the old 500-byte scan (refused before).
+    {"tests/app/files/data/corpus/stitches/long_zigzag.pes", "zigzag.pes"},
+    {"tests/app/files/data/corpus/stitches/long_header.pes", "long_header.pes"},
     {"tests/app/ui/data/mat_page.png", "mat_page.png"},
 };
 
