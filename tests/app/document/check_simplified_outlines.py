@@ -20,13 +20,12 @@ try:
     from shapely.geometry import Point, Polygon
     from shapely.validation import explain_validity
 except ImportError:
-    print("python3-shapely is not installed")
-    sys.exit(77)
+    sys.exit(print("python3-shapely is not installed") or 77)
 
 
 def pairs(values):
-    v = [float(t) for t in values]
-    return list(zip(v[0::2], v[1::2]))
+    it = iter(float(t) for t in values)
+    return list(zip(it, it))
 
 
 def check(name, tol, src, out, nodes):
