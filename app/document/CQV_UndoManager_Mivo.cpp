@@ -340,9 +340,13 @@ std::unique_ptr<CQV_MivoUndoFormat> NewUndoFormat(CQV_MivoData* document, CQV_Un
     return format;
 }
 
+// Undo records live only while their document is open (a crash recovers from the
+// auto-save files), so they skip the flushes that a user's file needs.
 CQV_FileWriterSettings UndoWriterSettings()
 {
-    return CQV_FileWriterSettings();
+    CQV_FileWriterSettings settings;
+    settings.bScratch = true;
+    return settings;
 }
 
 }  // namespace
