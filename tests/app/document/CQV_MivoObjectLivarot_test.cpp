@@ -187,3 +187,41 @@ TEST(LivarotShape, SimplifiedOutlinesAgreeWithShapely)
         GTEST_SKIP() << "python3-shapely is not installed";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// With saved positions the outline comes from the nodes' saved places (the perspective
+// effect moves the current ones), and a tiny cubic there is left out.
+TEST(LivarotShape, SavedPositionsAreTheOnesSimplified)
+{
+    CQV_MivoObjectShape source;
+    source.m_PathList.MoveTo(0, 10, 10);
+    source.m_PathList.CurveTo(10.02, 10.01, 10.04, 10.03, 10.05, 10.05);  // within 0.1 of its end
+    source.m_PathList.LineTo(110, 10);
+    source.m_PathList.LineTo(110, 110);
+    source.m_PathList.LineTo(10, 110);
+    source.m_PathList.EndPath(1);
+    source.m_PathList.SavePositions();
+    for (CQV_MivoPoint* p : source.m_PathList.GetSubPath(0)->m_Points) {
+        p->x += 300;
+        p->y += 300;
+    }
+    for (bool saved : {true, false}) {
+        SCOPED_TRACE(saved);
+        CQV_MivoObjectLivarot simple;
+        simple.SetUseSavedPositions(saved);
+        ASSERT_TRUE(simple.SimplifySubPaths(&source, 0.5));
+        ASSERT_EQ(simple.GetSubPathCount(), 1);
+        const CQV_MivoSubPath* sp = simple.m_PathList.GetSubPath(0);
+        const double shift = saved ? 0 : 300;
+        EXPECT_NEAR(sp->m_ControlBounds.left, 10 + shift, 0.5);
+        EXPECT_NEAR(sp->m_ControlBounds.right, 110 + shift, 0.5);
+        EXPECT_NEAR(sp->m_ControlBounds.bottom, 110 + shift, 0.5);
+        // Left out, the tiny cubic leaves only lines; kept, it comes back as a curve.
+        int controls = 0;
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            controls += p->IsAnchor() ? 0 : 1;
+        if (saved)
+            EXPECT_EQ(controls, 0);
+        else
+            EXPECT_GT(controls, 0);
+    }
+}
