@@ -1,6 +1,8 @@
 // Undoing and redoing 1,000 recorded edits on a page of 10,000 objects, against a bare
 // libxml2 parse of the same undo files in the same run, with the ratio printed: the
-// parse is the floor every undo pays to read its records back.
+// parse is the floor every undo pays to read its records back. And recording the edits,
+// against writing the same bytes as durable files (flushed, renamed, folder flushed):
+// the price a step would pay if its scratch files were kept like the user's files.
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -10,11 +12,15 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 
 #include "bench/BenchRatio.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -37,15 +43,13 @@ CQV_MivoObject* Square(double x, double y)
     return s;
 }
 
-// A page of 20 layers holding the objects, then the edits recorded in item mode:
-// moves, stroke changes, additions and deletions.
-std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files)
+// A page of 20 layers holding the objects.
+std::unique_ptr<CQV_MivoData> MakeDocument(std::vector<CQV_MivoObject*>& objects)
 {
     auto doc = std::make_unique<CQV_MivoData>(nullptr);
     doc->m_UndoManager.SetLimit(kEdits);
     auto* page = new CQV_MivoPage(doc.get());
     doc->AddPage(page);
-    std::vector<CQV_MivoObject*> objects;
     for (int l = 0; l < 20; ++l) {
         auto* layer = new CQV_MivoObjectGroup();
         page->m_pRoot->AddChild(layer);
@@ -56,9 +60,17 @@ std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files
         }
     }
     page->m_pRoot->SetPageRecursive(page);
+    doc->SetCurrentPage(0);
+    return doc;
+}
+
+// The edits recorded in item mode: moves, stroke changes, additions and deletions.
+void RecordEdits(CQV_MivoData* doc, std::vector<CQV_MivoObject*>& objects, std::vector<std::string>& files)
+{
+    CQV_MivoPage* page = doc->GetCurrentPage();
     std::mt19937 random(7);
     for (int e = 0; e < kEdits; ++e) {
-        CQV_UndoAction_Mivo* action = doc->m_UndoManager.NewAction(doc.get(), CQV_String("edit"), 0);
+        CQV_UndoAction_Mivo* action = doc->m_UndoManager.NewAction(doc, CQV_String("edit"), 0);
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
         CQV_MivoObject* o = objects[random() % objects.size()];
         switch (e % 4) {
@@ -86,7 +98,20 @@ std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files
         files.push_back(action->m_CopyFile.GetPathString());
         doc->m_UndoManager.Add(action);
     }
+}
+
+std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files)
+{
+    std::vector<CQV_MivoObject*> objects;
+    auto doc = MakeDocument(objects);
+    RecordEdits(doc.get(), objects, files);
     return doc;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void BM_UndoRedoThousandEdits(benchmark::State& state)
@@ -122,5 +147,40 @@ void BM_UndoRedoThousandEdits(benchmark::State& state)
     ratio.Report(state);
 }
 MIVORA_RATIO_BENCHMARK(BM_UndoRedoThousandEdits);
+
+void BM_RecordThousandEdits(benchmark::State& state)
+{
+    Mivo_RegisterUndoFormat();
+    g_MivoUndoAutoSave = nullptr;
+    BenchRatio ratio;
+    for (auto _ : state) {
+        std::vector<CQV_MivoObject*> objects;
+        auto doc = MakeDocument(objects);
+        std::vector<std::string> files;
+        ratio.Ours([&] { RecordEdits(doc.get(), objects, files); });
+        std::vector<std::string> bytes;
+        for (const std::string& file : files)
+            bytes.push_back(Slurp(file));
+        const std::string folder = doc->m_UndoManager.GetFolder().GetPathString() + "/durable";
+        std::filesystem::create_directory(folder);
+        bool ok = true;
+        ratio.Bare([&] {
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                std::error_code ec;
+                ok = qv_safe::WriteFileAtomically(folder + "/" + std::to_string(i), bytes[i].data(), bytes[i].size(),
+                                                  ec) && ok;
+            }
+        });
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        if (!ok) {
+            state.SkipWithError("a durable write failed");
+            return;
+        }
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+}
+MIVORA_RATIO_BENCHMARK(BM_RecordThousandEdits);
 
 }  // namespace

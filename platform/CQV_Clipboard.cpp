@@ -1,5 +1,6 @@
 #include "platform/CQV_Clipboard.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <random>
 
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 namespace {
 
@@ -159,7 +161,13 @@ bool CQV_Clipboard::GetImage(CQV_Path* pOut)
     }
     if (image.isNull() || !pOut || !QV_GetClipboardImagePath(pOut))
         return false;
-    if (image.save(QString::fromUtf8(pOut->GetPathText()), "PNG"))
+    // Encoded in memory and written through a temporary file, so that a failed write
+    // leaves neither a part of a picture nor the temporary file behind.
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::error_code ec;
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
+        qv_safe::WriteFileAtomically(pOut->GetPathString(), png.constData(), static_cast<size_t>(png.size()), ec))
         return true;
     QV_RemoveClipboardImage(*pOut);
     return false;

@@ -14,7 +14,24 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "toolkit/core/QV_SafeWrite.h"
+
 namespace {
+// Qt's PDF engine does not report a write that failed part way (a full disk): a file
+// cut short lacks the end-of-file mark of its last lines.
+bool PdfIsComplete(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char tail[64] = {};
+    size_t n = 0;
+    if (std::fseek(file, -static_cast<long>(sizeof tail - 1), SEEK_END) == 0 || std::fseek(file, 0, SEEK_SET) == 0)
+        n = std::fread(tail, 1, sizeof tail - 1, file);
+    std::fclose(file);
+    return n > 0 && std::string(tail, n).find("%%EOF") != std::string::npos;
+}
+
 // The path's points as a painter path: a polyline, or moves, lines, curves and closes.
 QPainterPath BuildPath(const QV_PRINT_PATH& p)
 {
@@ -88,7 +105,11 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
     if (!(page.paperWidth > 0) || !(page.paperHeight > 0))
         return Fail(pError, "The paper size is not valid.");
     QPrinter printer(QPrinter::HighResolution);
-    const std::string tempPath = pdfPath.empty() ? std::string() : pdfPath + ".part";
+    // A PDF goes into the write-then-rename helper's temporary file beside it.
+    std::string tempPath;
+    std::error_code ec;
+    if (!pdfPath.empty() && !qv_safe::CreateTempBeside(pdfPath, tempPath, ec))
+        return Fail(pError, "The PDF file could not be written.");
     if (!pdfPath.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(tempPath));
@@ -108,7 +129,7 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        std::remove(tempPath.c_str());
+        qv_safe::DiscardTemp(tempPath);
         return Fail(pError, "The printer could not start the page.");
     }
     // One painter unit is one inch; the paths stay vectors at the printer's resolution.
@@ -164,16 +185,18 @@ bool QV_PrintVectorPage(const QV_PRINT_PAGE& page, const std::string& printerNam
         painter.restore();
     }
     if (!painter.end()) {
-        std::remove(tempPath.c_str());
+        qv_safe::DiscardTemp(tempPath);
         return Fail(pError, "The printer could not finish the page.");
     }
     if (printer.printerState() == QPrinter::Error) {
-        std::remove(tempPath.c_str());
+        qv_safe::DiscardTemp(tempPath);
         return Fail(pError, "The printer reported an error.");
     }
-    if (!pdfPath.empty() && std::rename(tempPath.c_str(), pdfPath.c_str()) != 0) {
-        std::remove(tempPath.c_str());
-        return Fail(pError, "The PDF file could not be written.");
+    if (!pdfPath.empty() && !PdfIsComplete(tempPath)) {
+        qv_safe::DiscardTemp(tempPath);
+        return Fail(pError, "The PDF file could not be written completely. Check that the disk has room, then print again.");
     }
+    if (!pdfPath.empty() && !qv_safe::CommitTemp(tempPath, pdfPath, ec))
+        return Fail(pError, "The PDF file could not be written.");
     return true;
 }

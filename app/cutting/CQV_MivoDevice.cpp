@@ -21,6 +21,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 int64_t CQV_MivoDevice::s_nSleepScale = 1;
 
@@ -242,17 +243,12 @@ bool CQV_MivoDevice::OpenSaveFile(const char* extensionWithDot)
     m_SaveTargetPath = target.GetPathString();
     // The cut goes into a temporary file beside the target, so an interrupted job never
     // leaves a half-written file under the user's name.
-    std::string name = m_SaveTargetPath + ".XXXXXX";
-    std::vector<char> buf(name.begin(), name.end());
-    buf.push_back('\0');
-    const int fd = mkstemp(buf.data());
-    if (fd >= 0) {
-        fchmod(fd, 0644);
-        m_pSaveFile = fdopen(fd, "wb");
-        if (!m_pSaveFile) {
-            close(fd);
-            unlink(buf.data());
-        }
+    std::error_code ec;
+    std::string temp;
+    if (qv_safe::CreateTempBeside(m_SaveTargetPath, temp, ec, 0644)) {
+        m_pSaveFile = std::fopen(temp.c_str(), "wb");
+        if (!m_pSaveFile)
+            qv_safe::DiscardTemp(temp);
     }
     if (!m_pSaveFile) {
         if (m_pLog)
@@ -260,7 +256,7 @@ bool CQV_MivoDevice::OpenSaveFile(const char* extensionWithDot)
         m_nError = MIVO_DEVICE_ERR_SAVE;
         return false;
     }
-    m_SaveTempPath = buf.data();
+    m_SaveTempPath = temp;
     return true;
 }
 
@@ -280,18 +276,17 @@ void CQV_MivoDevice::CloseSaveFile()
 {
     if (!m_pSaveFile)
         return;
-    const bool flushed = fflush(m_pSaveFile) == 0 && fsync(fileno(m_pSaveFile)) == 0;
+    const bool flushed = fflush(m_pSaveFile) == 0 && !ferror(m_pSaveFile);
     const bool closed = fclose(m_pSaveFile) == 0;
     m_pSaveFile = nullptr;
     if (!(flushed && closed) && m_nError == MIVO_DEVICE_ERR_NONE)
         m_nError = MIVO_DEVICE_ERR_SAVE;
     // A cancelled or failed cut keeps the user's earlier file as it was.
-    const bool keep = m_nError == MIVO_DEVICE_ERR_NONE && !IsCancelled();
-    if (!keep || rename(m_SaveTempPath.c_str(), m_SaveTargetPath.c_str()) != 0) {
-        if (keep)
-            m_nError = MIVO_DEVICE_ERR_SAVE;
-        unlink(m_SaveTempPath.c_str());
-    }
+    std::error_code ec;
+    if (m_nError != MIVO_DEVICE_ERR_NONE || IsCancelled())
+        qv_safe::DiscardTemp(m_SaveTempPath);
+    else if (!qv_safe::CommitTemp(m_SaveTempPath, m_SaveTargetPath, ec))
+        m_nError = MIVO_DEVICE_ERR_SAVE;
     m_SaveTempPath.clear();
 }
 

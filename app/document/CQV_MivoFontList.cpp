@@ -296,9 +296,7 @@ void WalkTexts(CQV_MivoObject* object, Fn&& fn)
     if (!object)
         return;
     if (object->IsText()) {
-        auto* text = static_cast<CQV_MivoObjectGroupText*>(object);
-        for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
-            fn(text->GetGlyph(i));
+        fn(static_cast<CQV_MivoObjectGroupText*>(object));
         return;
     }
     for (CQV_MivoObject* c : object->m_Children)
@@ -307,14 +305,32 @@ void WalkTexts(CQV_MivoObject* object, Fn&& fn)
 
 }  // namespace
 
+void CQV_MivoFontList::AddTextFonts(CQV_MivoObjectGroupText* text)
+{
+    if (!text)
+        return;
+    for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
+        if (CQV_MivoObjectGlyph* g = text->GetGlyph(i))
+            g->CollectFonts(this);
+}
+
+void CQV_MivoFontList::ReleaseTextFonts(CQV_MivoObjectGroupText* text)
+{
+    if (!text)
+        return;
+    for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
+        if (CQV_MivoObjectGlyph* g = text->GetGlyph(i))
+            ReleaseDocumentFont(&g->m_Font);
+}
+
 void CQV_MivoFontList::CollectDocumentFonts(CQV_MivoObject* object)
 {
-    WalkTexts(object, [this](CQV_MivoObjectGlyph* g) { g->CollectFonts(this); });
+    WalkTexts(object, [this](CQV_MivoObjectGroupText* t) { AddTextFonts(t); });
 }
 
 void CQV_MivoFontList::ReleaseObjectFonts(CQV_MivoObject* object)
 {
-    WalkTexts(object, [this](CQV_MivoObjectGlyph* g) { ReleaseDocumentFont(&g->m_Font); });
+    WalkTexts(object, [this](CQV_MivoObjectGroupText* t) { ReleaseTextFonts(t); });
 }
 
 void CQV_MivoFontList::ClearDocumentFonts()

@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoFontRef.h"
 
 class CQV_MivoObject;
+class CQV_MivoObjectGroupText;
 class CQV_LogFile;
 class CQV_PathList;
 class CQV_XmlWriter;
@@ -56,6 +57,9 @@ public:
     long AddRecentFont(const CQV_MivoFontRef* font);
     void CollectDocumentFonts(CQV_MivoObject* object);
     void ReleaseObjectFonts(CQV_MivoObject* object);
+    // Counts one more (or one less) use of each glyph's font of the text in the document's list.
+    void AddTextFonts(CQV_MivoObjectGroupText* text);
+    void ReleaseTextFonts(CQV_MivoObjectGroupText* text);
     // Forgets the fonts of the open document and their use counts.
     void ClearDocumentFonts();
 

@@ -121,9 +121,9 @@ bool CQV_MivoObjectLivarot::SimplifySubPaths(CQV_MivoObject* source, double tole
         delete m_pScratch;
         m_pScratch = new LivarotPath();
         ToEngine(sp, m_UseSavedPositions, *m_pScratch);
-        m_pScratch->FlattenStepped(kEvenStep);
-        m_pScratch->FitCurves(tolerance);
-        m_pScratch->MergePieces(tolerance);
+        m_pScratch->FlattenEven(kEvenStep);
+        m_pScratch->Simplify(tolerance);
+        m_pScratch->Coalesce(tolerance);
         CQV_MivoSubPath* simplified = FromEngine(*m_pScratch);
         delete m_pScratch;
         m_pScratch = nullptr;

@@ -884,7 +884,7 @@ void CQV_MivoObjectGroupText::ApplyPendingFontSize(CQV_MivoObjectGlyph* glyph)
     m_SelectionEnd = e;
 }
 
-void CQV_MivoObjectGroupText::GetSelectionProperties(CQV_MivoTextProperties& props)
+void CQV_MivoObjectGroupText::CollectRangeGlyphs(CQV_MivoTextProperties& props)
 {
     int64_t from, to;
     GetSelectionRange(&from, &to);

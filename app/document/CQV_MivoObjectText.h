@@ -2,6 +2,7 @@
 // Text objects: a run of glyph children in reading order, with the editing state
 // (cursor, selection), the paragraph settings and the line layout.
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -133,6 +134,10 @@ public:
     virtual void PositionLines(int64_t from);
     virtual QV_FULL_JUSTIFY* GetFullJustifyOptions() { return &m_FullJustify; }
     virtual void SetFullJustifyOptions(const QV_FULL_JUSTIFY& options);
+    // The names the selection and the panels use for the same settings.
+    QV_FULL_JUSTIFY* GetFullJustifySettings() { return GetFullJustifyOptions(); }
+    const QV_FULL_JUSTIFY* GetFullJustifySettings() const { return &m_FullJustify; }
+    void SetFullJustifySettings(const QV_FULL_JUSTIFY& settings) { SetFullJustifyOptions(settings); }
     virtual bool InsertGlyph(CQV_MivoObjectGlyph* glyph);
     virtual bool IsEditableText() const { return true; }
     virtual bool AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo);
@@ -143,7 +148,10 @@ public:
     virtual void MoveCursor(int step);
     virtual void MoveCursorUp(bool toStart);
     virtual void MoveCursorDown(bool toEnd);
-    virtual void GetSelectionProperties(CQV_MivoTextProperties& props);
+    virtual void GetSelectionProperties(CQV_MivoTextProperties& props) { CollectRangeGlyphs(props); }
+    // Collects the glyphs of the edit range (the glyph before the cursor when it is empty)
+    // and lets the collection compute their common values.
+    void CollectRangeGlyphs(CQV_MivoTextProperties& props);
     virtual double GetReservedValue() const { return 0.0; }
     virtual void ReservedHook() {}
     virtual void DrawSelection(CQV_MivoGfxContext& context, uint64_t flags);
@@ -164,6 +172,10 @@ public:
     virtual void SetIndependentSkew(bool flag, bool all);
     virtual double GetStartLength() const { return 0.0; }
     virtual bool SetStartLength(double) { return true; }
+    // Offset along the path of a text on a path: 0 and no change without a path; a
+    // negative offset is refused.
+    double GetPathStart() const { return GetStartLength(); }
+    bool SetPathStart(double offset) { return std::isfinite(offset) && offset >= 0 && SetStartLength(offset); }
     virtual void Relayout() {}
     virtual void ApplyPendingFontSize(CQV_MivoObjectGlyph* glyph);
     virtual void GetSelectionRange(int64_t* from, int64_t* to) const;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -116,9 +117,10 @@ void CQV_MivoSelection::CollectTextProperties(CQV_MivoTextProperties& props, boo
         const std::vector<CQV_MivoObjectGroupText*> texts = EntryTexts(true);
         if (!m_Objects.empty() && !texts.empty() && (m_Objects.front() == texts.front() ||
                                                      PairText(m_Objects.front()) == texts.front()))
-            texts.front()->GetSelectionProperties(props);
+            texts.front()->CollectRangeGlyphs(props);
         return;
     }
+    props.ClearGlyphs();  // Reset keeps the glyphs of the previous collection
     for (CQV_MivoObjectGroupText* text : EntryTexts(true))
         for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
             if (CQV_MivoObjectGlyph* g = text->GetGlyph(i))
@@ -191,14 +193,20 @@ bool CQV_MivoSelection::SetLineSpacing(CQV_UndoAction_Mivo* undo, double spacing
     return ForEachText(undo, false, [&](CQV_MivoObjectGroupText* t) { t->SetLineSpacing(spacing); });
 }
 
-int64_t CQV_MivoSelection::SetFont(const CQV_MivoFontRef& font, CQV_MivoLibraryContext* context, CQV_MivoFontList*,
-                                   bool all, CQV_UndoAction_Mivo* undo)
+int64_t CQV_MivoSelection::SetFont(const CQV_MivoFontRef& font, CQV_MivoLibraryContext* context,
+                                   CQV_MivoFontList* fonts, bool all, CQV_UndoAction_Mivo* undo)
 {
     CQV_MivoFontRef copy(font);
     int64_t changed = 0;
+    // The document's font list counts glyph uses: release the text's fonts before the
+    // change and count them again after it.
     ForEachText(undo, true, [&](CQV_MivoObjectGroupText* t) {
+        if (fonts)
+            fonts->ReleaseTextFonts(t);
         if (t->SetFont(&copy, context, all))
             ++changed;
+        if (fonts)
+            fonts->AddTextFonts(t);
     });
     return changed;
 }
@@ -233,9 +241,9 @@ int CQV_MivoSelection::GetCommonFullJustify(QV_FULL_JUSTIFY& out) const
     std::vector<CQV_MivoObjectGroupText*> texts;
     if (CollectTexts(texts, 1) == 0)
         return 1;
-    out = *texts.front()->GetFullJustifyOptions();
+    out = *texts.front()->GetFullJustifySettings();
     for (size_t i = 1; i < texts.size(); ++i)
-        if (!(*texts[i]->GetFullJustifyOptions() == out))
+        if (!(*texts[i]->GetFullJustifySettings() == out))
             return 2;
     return 0;
 }
@@ -245,14 +253,14 @@ bool CQV_MivoSelection::SetFullJustify(const QV_FULL_JUSTIFY& settings)
     std::vector<CQV_MivoObjectGroupText*> texts;
     CollectTexts(texts, 1);
     for (CQV_MivoObjectGroupText* t : texts)
-        t->SetFullJustifyOptions(settings);
+        t->SetFullJustifySettings(settings);
     return true;
 }
 
 double CQV_MivoSelection::GetTextPathStart() const
 {
     const CQV_MivoObjectGroupText* text = FirstPairText();
-    return text ? text->GetStartLength() : 0.0;
+    return text ? text->GetPathStart() : 0.0;
 }
 
 bool CQV_MivoSelection::SetTextPathStart(CQV_UndoAction_Mivo* undo, double value)
@@ -262,7 +270,7 @@ bool CQV_MivoSelection::SetTextPathStart(CQV_UndoAction_Mivo* undo, double value
         return false;
     if (undo)
         undo->AddItem(new CQV_UndoActionItem_Mivo_EditText(text));
-    return text->SetStartLength(value);
+    return text->SetPathStart(value);
 }
 
 int32_t CQV_MivoSelection::GetArchType() const

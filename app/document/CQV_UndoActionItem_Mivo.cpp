@@ -360,6 +360,9 @@ CQV_UndoActionItem_Mivo_EditLayer::CQV_UndoActionItem_Mivo_EditLayer(CQV_MivoObj
     m_nParent = object->m_pParent ? static_cast<int64_t>(object->m_pParent->m_UniqueId) : 0;
     m_pBefore = object->NewInstance();
     object->CopyAttributesTo(m_pBefore, 0x110);
+    // The attribute copy takes the expanded flag only from a group with children, and the
+    // empty copy has none: the flag is kept and restored here, whatever the object holds.
+    m_pBefore->m_Expanded = object->m_Expanded;
 }
 
 CQV_UndoActionItem_Mivo_EditLayer::~CQV_UndoActionItem_Mivo_EditLayer()
@@ -371,15 +374,19 @@ CQV_UndoActionItem_Mivo_EditLayer::~CQV_UndoActionItem_Mivo_EditLayer()
 void CQV_UndoActionItem_Mivo_EditLayer::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
 {
     CQV_MivoObject* object = FindObject(document, m_nObjectId);
-    if (object && m_pBefore)
+    if (object && m_pBefore) {
         m_pBefore->CopyAttributesTo(object, 0x110);
+        object->SetExpanded(m_pBefore->m_Expanded);
+    }
 }
 
 void CQV_UndoActionItem_Mivo_EditLayer::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
 {
     CQV_MivoObject* object = FindObject(document, m_nObjectId);
-    if (object && m_pAfter)
+    if (object && m_pAfter) {
         m_pAfter->CopyAttributesTo(object, 0x110);
+        object->SetExpanded(m_pAfter->m_Expanded);
+    }
 }
 
 void CQV_UndoActionItem_Mivo_EditLayer::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format)

@@ -340,9 +340,13 @@ std::unique_ptr<CQV_MivoUndoFormat> NewUndoFormat(CQV_MivoData* document, CQV_Un
     return format;
 }
 
+// Undo records live only while their document is open (a crash recovers from the
+// auto-save files), so they skip the flushes that a user's file needs.
 CQV_FileWriterSettings UndoWriterSettings()
 {
-    return CQV_FileWriterSettings();
+    CQV_FileWriterSettings settings;
+    settings.bScratch = true;
+    return settings;
 }
 
 }  // namespace
@@ -371,6 +375,8 @@ CQV_UndoAction_Mivo::~CQV_UndoAction_Mivo()
 
 uint64_t CQV_UndoAction_Mivo::GetFileBytes() const
 {
+    if (m_nFileBytes >= 0)
+        return static_cast<uint64_t>(m_nFileBytes);
     uint64_t total = 0;
     std::error_code ec;
     for (const CQV_Path* file : {&m_CopyFile, &m_UndoFile, &m_RedoFile}) {
@@ -382,6 +388,7 @@ uint64_t CQV_UndoAction_Mivo::GetFileBytes() const
         if (!ec)
             total += size;
     }
+    m_nFileBytes = static_cast<int64_t>(total);
     return total;
 }
 
@@ -456,6 +463,7 @@ bool CQV_UndoAction_Mivo::Undo()
 
 bool CQV_UndoAction_Mivo::WriteSnapshot(const CQV_Path& file)
 {
+    m_nFileBytes = -1;
     CQV_MivoPage* page = m_pDocument ? m_pDocument->GetCurrentPage() : nullptr;
     std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
     CQV_XmlWriter writer;
@@ -512,6 +520,7 @@ bool CQV_UndoAction_Mivo::RestorePage(const CQV_XmlElement& element, CQV_MivoUnd
 
 bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
 {
+    m_nFileBytes = -1;
     std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
     CQV_XmlWriter writer;
     if (!format || !writer.Open(file, UndoWriterSettings(), true)) {

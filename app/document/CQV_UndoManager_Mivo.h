@@ -108,6 +108,9 @@ public:
 private:
     // Whether the snapshot files are this step's own (else they are unset names).
     bool m_bUndoFileMade = false;
+    // Bytes of the action's files, measured once after their last write (-1: not yet):
+    // the folder cap adds them up at every new step.
+    mutable int64_t m_nFileBytes = -1;
     bool m_bRedoFileMade = false;
     bool WriteSnapshot(const CQV_Path& file);
     bool RestoreSnapshot(const CQV_Path& file);

@@ -129,6 +129,12 @@ public:
                                   double c2y, double p3x, double p3y, double u);
     void MergePieces(double tolerance);
 
+    // The simplification the document's shapes ask for, in their terms: an even polyline
+    // at the step, curves refitted to it within the threshold, then runs of pieces merged.
+    void FlattenEven(double step) { FlattenStepped(step); }
+    void Simplify(double threshold) { FitCurves(threshold); }
+    void Coalesce(double threshold) { MergePieces(threshold); }
+
     // Filling the polyline into a shape.
     void Fill(Shape* shape, int pathId, bool addOnly, bool closeSubPaths, bool stopAfterSetup);
 

@@ -13,6 +13,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "platform/CQV_Clipboard.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 namespace {
 struct MatDraggedEntries {
@@ -28,11 +29,8 @@ MatDraggedEntries& MatDragRegistry()
 
 bool MatDropWriteFile(const CQV_Path& path, const std::vector<unsigned char>& bytes)
 {
-    FILE* file = std::fopen(path.GetPathText(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    std::error_code ec;
+    return qv_safe::WriteFileAtomically(path.GetPathString(), bytes.data(), bytes.size(), ec);
 }
 } // namespace
 

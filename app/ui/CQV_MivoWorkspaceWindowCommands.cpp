@@ -19,6 +19,7 @@
 #include "platform/QV_System.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 namespace {
 
@@ -283,17 +284,9 @@ void CQV_MivoWorkspaceDialog::WriteSupportReport()
     QV_GetDesktopFolderPath(&desktop);
     text += "[Desktop] " + desktop.GetPathString() + "\n";
     AppendSupportReportSections(&text);
-    // Written beside the target and renamed, so that a failed write leaves no half report.
-    const std::string finalPath = target.GetPathString();
-    const std::string temporary = finalPath + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool ok = file != nullptr;
-    if (file) {
-        ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        ok = (std::fclose(file) == 0) && ok;
-    }
-    if (!ok || std::rename(temporary.c_str(), finalPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // A failed write leaves the earlier report as it was and no half report.
+    std::error_code ec;
+    if (!qv_safe::WriteFileAtomically(target.GetPathString(), text.data(), text.size(), ec)) {
         ShowCommandMessage(10000, 3050, QV_MB_OK);
         return;
     }

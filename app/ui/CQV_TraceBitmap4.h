@@ -141,7 +141,8 @@ public:
     void WriteSvgCurve(std::string& out, const CURVE_TYPE& curve, bool absolute);
     // Writes the text beside the target and renames it over, so a failed write
     // never leaves half a file; a file that cannot be written is skipped.
-    static void WriteTextFileReplacing(const CQV_Path& path, const std::string& text);
+    // Replaces the file through a temporary file; false when it could not be written.
+    static bool WriteTextFileReplacing(const CQV_Path& path, const std::string& text);
     // The path data of the tree, as the SVG file holds it.
     std::string SvgPathData(const PATH_TYPE* tree);
 };

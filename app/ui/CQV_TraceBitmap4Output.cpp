@@ -1,11 +1,10 @@
 // The two outputs of a trace: a shape with one closed sub-path per outline, and
 // an SVG file with all outlines in one path element.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/CQV_TraceBitmap4.h"
+#include "toolkit/core/QV_SafeWrite.h"
 
 CQV_MivoObjectShape* CQV_TraceBitmap4::BuildShape(const PATH_TYPE* tree)
 {
@@ -129,27 +128,12 @@ int CQV_TraceBitmap4::WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, doub
     WriteSvgPaths(text, tree, 0);
     text += "</g>\n</svg>\n";
 
-    WriteTextFileReplacing(path, text);
-    return 0;
+    return WriteTextFileReplacing(path, text) ? 0 : -1;
 }
 
-void CQV_TraceBitmap4::WriteTextFileReplacing(const CQV_Path& path, const std::string& text)
+bool CQV_TraceBitmap4::WriteTextFileReplacing(const CQV_Path& path, const std::string& text)
 {
     const std::string target = path.GetPathString();
-    if (target.empty()) return;
-    const std::string temp = target + ".part";
     std::error_code ec;
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return;
-        file << text;
-        file.flush();
-        if (!file) {
-            file.close();
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    return !target.empty() && qv_safe::WriteFileAtomically(target, text.data(), text.size(), ec);
 }

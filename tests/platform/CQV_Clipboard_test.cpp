@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -94,6 +95,28 @@ TEST_F(ClipboardTest, PngAndTiffOffersArePictures)
         EXPECT_EQ(back.size(), image.size());
         QV_RemoveClipboardImage(path);
     }
+}
+
+// The clipboard picture is written through the write-then-rename helper: a write that
+// fails part way answers false and leaves neither the picture nor its folder.
+TEST_F(ClipboardTest, FailedPictureWriteLeavesNothing)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixelColor(x, y, QColor(x * 4, y * 4, (x * y) % 256));
+    QGuiApplication::clipboard()->setImage(image);
+    CQV_Path path;
+    bool got = true;
+    {
+        mivora_test::ScopedFileSizeLimit limit(64);
+        got = m_Clip.GetImage(&path);
+    }
+    EXPECT_FALSE(got);
+    const std::string folder = path.GetDirectoryString(false);
+    EXPECT_FALSE(path.FileExists());
+    EXPECT_TRUE(folder.empty() || mivora_test::CountEntries(folder) == 0u);
+    EXPECT_TRUE(folder.empty() || !CQV_Path(folder.c_str()).FileExists());
 }
 
 TEST_F(ClipboardTest, NoImageMeansNothingWritten)

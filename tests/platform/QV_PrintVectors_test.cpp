@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "platform/QV_PrintVectors.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestTempDir.h"
 // Qt last: its keywords would otherwise reach the document headers.
@@ -126,6 +128,37 @@ TEST(PrintVectors, UnwritablePdfIsReported)
     EXPECT_FALSE(error.empty());
     job.paperWidth = 0;
     EXPECT_FALSE(QV_PrintVectorPage(job, std::string(), "/tmp/never.pdf", &error));
+}
+
+// The PDF goes through the write-then-rename helper: a write that fails part way keeps
+// the earlier file, leaves no temporary file and says so.
+TEST(PrintVectors, FailedPdfWriteKeepsTheEarlierFile)
+{
+    QV_TestQtApp();
+    mivora_test::TempDir dir;
+    const std::string pdf = dir.File("page.pdf");
+    std::ofstream(pdf) << "earlier";
+    QV_PRINT_PAGE job;
+    for (int i = 0; i < 40; ++i) {
+        QV_PRINT_TEXT t;
+        t.text = "A line of words that makes the file larger than the limit " + std::to_string(i);
+        t.x = 0.5;
+        t.y = 0.5 + i * 0.25;
+        job.texts.push_back(t);
+    }
+    std::string error;
+    bool printed = true;
+    {
+        mivora_test::ScopedFileSizeLimit limit(2048);
+        printed = QV_PrintVectorPage(job, std::string(), pdf, &error);
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(error.empty());
+    std::ifstream in(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "earlier");
+    EXPECT_EQ(mivora_test::CountEntries(dir.path), 1u);
+    ASSERT_TRUE(QV_PrintVectorPage(job, std::string(), pdf, &error)) << error;
+    EXPECT_EQ(mivora_test::CountEntries(dir.path), 1u);
 }
 
 TEST(PrintVectors, RadialGradientsAndClippedPicturesPrint)

@@ -5,6 +5,7 @@
 #include "toolkit/core/QV_FileSystem_p.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -767,20 +768,18 @@ bool QV_DumpFileAsCArray(const CQV_Path& input, const CQV_Path& output, const ch
     char* pData = QV_ReadWholeFile(input, &nSize);
     if (!pData)
         return false;
-    CQV_Path out(output);
-    bool bOk = false;
-    if (out.CanCreateFile(true)) {
-        if (FILE* pFile = fopen(out.GetPathText(), "w")) {
-            fprintf(pFile, "unsigned long %s_sz = %zu;\n", pName, nSize);
-            fprintf(pFile, "unsigned char %s[] = {\n", pName);
-            for (size_t i = 0; i < nSize; ++i)
-                fprintf(pFile, i + 1 < nSize ? "0x%02x," : "0x%02x", static_cast<unsigned char>(pData[i]));
-            fprintf(pFile, "\n};");
-            bOk = fclose(pFile) == 0;
-        }
+    std::string text = std::string("unsigned long ") + pName + "_sz = " + std::to_string(nSize) + ";\n" +
+                       "unsigned char " + pName + "[] = {\n";
+    text.reserve(text.size() + nSize * 5 + 4);
+    char hex[8];
+    for (size_t i = 0; i < nSize; ++i) {
+        std::snprintf(hex, sizeof hex, i + 1 < nSize ? "0x%02x," : "0x%02x", static_cast<unsigned char>(pData[i]));
+        text += hex;
     }
+    text += "\n};";
     delete[] pData;
-    return bOk;
+    std::error_code ec;
+    return qv_fs::WriteFileAtomically(output.GetPathString(), text.data(), text.size(), ec);
 }
 
 // ---------------------------------------------------------------------------

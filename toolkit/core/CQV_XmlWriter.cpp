@@ -91,7 +91,8 @@ CQV_FileWriterSettings::CQV_FileWriterSettings()
       fVersion(1.0f),
       bRelativePaths(false),
       bStandardDeclaration(false),
-      bWriteDeclaration(true)
+      bWriteDeclaration(true),
+      bScratch(false)
 {
 }
 
@@ -107,6 +108,7 @@ void CQV_XmlWriter::SetFlags(const CQV_FileWriterSettings& settings)
     m_bRelativePaths = settings.bRelativePaths;
     m_bStandardDeclaration = settings.bStandardDeclaration;
     m_bWriteDeclaration = settings.bWriteDeclaration;
+    m_bScratch = settings.bScratch;
 }
 
 bool CQV_XmlWriter::Open(const CQV_Path& path, const CQV_FileWriterSettings& settings, bool bOverwrite)
@@ -158,7 +160,7 @@ bool CQV_XmlWriter::Close()
     ok = ok && !m_Stream.fail();
     if (ok) {
         std::error_code ec;
-        ok = qv_safe::CommitTemp(m_TempPath, m_DocumentPath.GetPathString(), ec);
+        ok = qv_safe::CommitTemp(m_TempPath, m_DocumentPath.GetPathString(), ec, !m_bScratch);
     } else {
         // Keep what was there before rather than a truncated document.
         qv_safe::DiscardTemp(m_TempPath);

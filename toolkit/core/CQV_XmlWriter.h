@@ -24,6 +24,7 @@ struct CQV_FileWriterSettings {
     bool bRelativePaths;        // path values relative to the document's own path
     bool bStandardDeclaration;  // "<?xml ...?>" instead of the wrapper element "xml"
     bool bWriteDeclaration;     // declaration (or wrapper start) at Open, its end at Close
+    bool bScratch;              // a private scratch file: put in place without flushing it to disk
 };
 
 class CQV_XmlWriter {
@@ -107,6 +108,7 @@ protected:
     bool m_bRelativePaths = false;
     bool m_bStandardDeclaration = false;
     bool m_bWriteDeclaration = false;
+    bool m_bScratch = false;
 };
 
 class CQV_XmlWriterMemory : public CQV_XmlWriter {

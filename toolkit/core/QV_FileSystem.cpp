@@ -301,6 +301,18 @@ bool CopyItem(const std::string& from, const std::string& to, std::error_code& e
             return false;
         }
     }
+    struct stat stDst;
+    if (S_ISREG(st.st_mode) && !(lstat(dst.c_str(), &stDst) == 0 && S_ISDIR(stDst.st_mode))) {
+        // A plain file goes through the one write-then-rename helper, like every save.
+        std::string partial;
+        if (!qv_safe::CreateTempBeside(dst, partial, ec, st.st_mode & 07777))
+            return false;
+        if (!CopyFileContents(src, partial, ec)) {
+            qv_safe::DiscardTemp(partial);
+            return false;
+        }
+        return qv_safe::CommitTemp(partial, dst, ec);
+    }
     std::string temp = ReserveSiblingName(dst, ec);
     if (temp.empty())
         return false;

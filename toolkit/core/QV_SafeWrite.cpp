@@ -141,7 +141,7 @@ void DiscardTemp(const std::string& tempPath)
     Unlock(tempPath);
 }
 
-bool CommitTemp(const std::string& tempPath, const std::string& target, std::error_code& ec)
+bool CommitTemp(const std::string& tempPath, const std::string& target, std::error_code& ec, bool durable)
 {
     ec.clear();
     if (tempPath.empty() || target.empty()) {
@@ -150,11 +150,11 @@ bool CommitTemp(const std::string& tempPath, const std::string& target, std::err
         return false;
     }
     // The bytes reach the disk before the name does.
-    const int fd = open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
+    const int fd = durable ? open(tempPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    bool ok = !durable || fd >= 0;
     if (!ok)
         ec = LastError();
-    if (ok && fsync(fd) != 0) {
+    if (ok && durable && fsync(fd) != 0) {
         ec = LastError();
         ok = false;
     }
@@ -169,7 +169,7 @@ bool CommitTemp(const std::string& tempPath, const std::string& target, std::err
         return false;
     }
     Unlock(tempPath);
-    return SyncFolder(FolderOf(target), ec);
+    return !durable || SyncFolder(FolderOf(target), ec);
 }
 
 bool WriteFileAtomically(const std::string& target, const void* pData, size_t nSize, std::error_code& ec,

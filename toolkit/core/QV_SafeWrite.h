@@ -19,7 +19,10 @@ bool CreateTempBeside(const std::string& target, std::string& tempPath, std::err
 
 // Flushes the finished temporary file to disk, renames it over the target and flushes
 // the folder. On any failure the temporary file is removed and the target is as it was.
-bool CommitTemp(const std::string& tempPath, const std::string& target, std::error_code& ec);
+// A scratch file that nothing reads after a crash (the undo records of an open document)
+// passes durable false: it is renamed into place without either flush, so it is still
+// never seen half-written under its name, but a power cut may lose it.
+bool CommitTemp(const std::string& tempPath, const std::string& target, std::error_code& ec, bool durable = true);
 
 // Removes an unfinished temporary file.
 void DiscardTemp(const std::string& tempPath);

@@ -21,6 +21,7 @@
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_Path.h"
@@ -55,6 +56,16 @@ CUT_SESSION_DATA* SessionBlock(const std::string& text)
 
 class CutJobTest : public ::testing::Test {
 protected:
+    // Saves the cut over an earlier "square.plt" in the folder; answers the file's path.
+    std::string SaveOverEarlierFile(const mivora_test::TempDir& dir)
+    {
+        const std::string target = dir.path + "/square.plt";
+        std::ofstream(target) << "earlier";
+        CQV_Path path;
+        path.SetPath(target);
+        m_Device.SetSaveFilePath(&path);
+        return target;
+    }
     void SetUp() override
     {
         CQV_MivoDevice::s_nSleepScale = 0;
@@ -271,13 +282,27 @@ TEST_F(CutJobTest, CutSavedToAFileNeverOpensTheCutter)
 TEST_F(CutJobTest, CancelledSaveKeepsTheEarlierFile)
 {
     mivora_test::TempDir dir;
-    const std::string target = dir.path + "/square.plt";
-    std::ofstream(target) << "earlier";
-    CQV_Path path;
-    path.SetPath(target);
-    m_Device.SetSaveFilePath(&path);
+    const std::string target = SaveOverEarlierFile(dir);
     m_Progress.SetCancelled(true);
     EXPECT_TRUE(m_Device.CutJob(Settings(), &m_Progress));
+    EXPECT_EQ(ReadFile(target), "earlier");
+    EXPECT_EQ(CountFiles(dir.path), 1u);
+}
+
+// A cut saved to a file goes through the write-then-rename helper: a write that fails
+// part way (a full disk) keeps the earlier file, leaves no temporary file and says so.
+TEST_F(CutJobTest, FailedSaveWriteKeepsTheEarlierFile)
+{
+    mivora_test::TempDir dir;
+    const std::string target = SaveOverEarlierFile(dir);
+    bool cut = true;
+    {
+        mivora_test::ScopedFileSizeLimit limit(8);
+        cut = m_Device.CutJob(Settings(), &m_Progress);
+        m_Device.CloseJob();
+    }
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(m_Device.GetError(), MIVO_DEVICE_ERR_SAVE);
     EXPECT_EQ(ReadFile(target), "earlier");
     EXPECT_EQ(CountFiles(dir.path), 1u);
 }

@@ -18,18 +18,6 @@ namespace {
 
 double X(const CQV_MivoObjectGlyph* g) { return g->GetTranslateX() / 96.0; }
 
-// Types a string into a text the way the page does: AddGlyph, then the pending size.
-void Type(CQV_MivoObjectGroupText& text, const std::string& s, double size = 1.0)
-{
-    for (char c : s) {
-        CQV_MivoObjectGlyph* g = NewGlyph(static_cast<uint8_t>(c), nullptr, text.m_TextKind, size);
-        ASSERT_TRUE(g);
-        ASSERT_TRUE(text.AddGlyph(g, nullptr));
-        text.UpdateName();
-        text.ApplyPendingFontSize(g);
-    }
-}
-
 std::string Text(const CQV_MivoObjectGroupText& t)
 {
     CQV_String s;

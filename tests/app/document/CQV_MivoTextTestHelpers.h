@@ -38,6 +38,22 @@ inline CQV_MivoObjectGlyph* NewGlyph(uint16_t c, CQV_MivoFontRef* font = nullptr
     return g;
 }
 
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoObjectText.h"
+
+// Types a string into a text the way the page does: AddGlyph, then the pending size.
+inline void Type(CQV_MivoObjectGroupText& text, const std::string& s, double size = 1.0, CQV_MivoFontRef* font = nullptr)
+{
+    for (char c : s) {
+        CQV_MivoObjectGlyph* g = NewGlyph(static_cast<uint8_t>(c), font, text.m_TextKind, size);
+        ASSERT_TRUE(g);
+        ASSERT_TRUE(text.AddGlyph(g, nullptr));
+        text.UpdateName();
+        text.ApplyPendingFontSize(g);
+    }
+}
+
 #include "app/document/CQV_MivoData.h"
 
 // Makes a fresh document the current one of the application's document list for the

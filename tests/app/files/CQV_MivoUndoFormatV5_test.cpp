@@ -80,6 +80,20 @@ protected:
         return text;
     }
     CQV_MivoPage* Page() { return doc->GetCurrentPage(); }
+    // Each object's name and expanded flag, page by page in tree order.
+    std::string ExpandedFlags()
+    {
+        std::string out;
+        std::function<void(const CQV_MivoObject*)> walk = [&](const CQV_MivoObject* o) {
+            out += (o->m_Name.GetString() ? o->m_Name.GetString() : "") + std::string(o->m_Expanded ? "+" : "-");
+            for (const CQV_MivoObject* c : o->m_Children)
+                walk(c);
+            out += ')';
+        };
+        for (int64_t i = 0; i < doc->GetPageCount(); ++i)
+            walk(doc->GetPage(i)->m_pRoot);
+        return out;
+    }
 public:
     // A seeded run of 1,000 recorded edits, then everything undone and redone.
     void RandomRun(unsigned seed, bool textTool);
@@ -187,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                      a.AddItem(new CQV_UndoActionItem_Mivo_EditLayer(group));
                      group->SetName("Other");
                      group->SetLocked(true);
+                 }},
+        // Fault pinned: the expanded flag of an object without children (a shape, a group
+        // emptied by deletions) never came back through a layer record.
+        KindCase{"edit_layer_expanded_of_a_shape",
+                 [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
+                     CQV_MivoObject* s = d.GetCurrentPage()->m_pRoot->m_Children[1];
+                     a.AddItem(new CQV_UndoActionItem_Mivo_EditLayer(s));
+                     s->SetExpanded(true);
                  }},
         KindCase{"transform_group",
                  [](CQV_MivoData& d, CQV_UndoAction_Mivo& a) {
@@ -349,6 +371,7 @@ TEST_F(UndoDocument, ThousandRandomEditsWithTheTextToolUndoAndRedoExactly)
 void UndoDocument::RandomRun(unsigned seed, bool textTool)
 {
     const std::string start = Saved();
+    const std::string startFlags = ExpandedFlags();
     std::mt19937 random(seed);
     for (int step = 0; step < 1000; ++step) {
         const int kind = static_cast<int>(random() % (textTool ? 14 : 11));
@@ -418,10 +441,7 @@ void UndoDocument::RandomRun(unsigned seed, bool textTool)
                     a.AddItem(new CQV_UndoActionItem_Mivo_EditLayer(o));
                     // Not the lock: a locked object can never be selected again.
                     o->SetName("layer");
-                    // The expanded flag stays out of the runs with the text tool: a
-                    // group's flag does not always come back there yet.
-                    if (!textTool)
-                        o->m_Expanded = pick % 3 == 0;
+                    o->SetExpanded(pick % 3 == 0);
                 });
             break;
         case 10:
@@ -472,12 +492,15 @@ void UndoDocument::RandomRun(unsigned seed, bool textTool)
         }
     }
     const std::string end = Saved();
+    const std::string endFlags = ExpandedFlags();
     while (Manager().CanUndo())
         ASSERT_TRUE(Manager().Undo());
     EXPECT_EQ(Saved(), start);
+    EXPECT_EQ(ExpandedFlags(), startFlags);
     while (Manager().CanRedo())
         ASSERT_TRUE(Manager().Redo());
     EXPECT_EQ(Saved(), end);
+    EXPECT_EQ(ExpandedFlags(), endFlags);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -492,3 +494,23 @@ TEST(TraceBitmap4, CropOriginIsZero)
 }
 
 }  // namespace
+
+// The trace's SVG file is replaced through the write-then-rename helper: a write that
+// fails part way keeps the earlier file, leaves no temporary file and answers false.
+TEST(TraceBitmap4, FailedSvgWriteKeepsTheEarlierFile)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.File("trace.svg");
+    std::ofstream(target) << "earlier";
+    bool written = true;
+    {
+        mivora_test::ScopedFileSizeLimit limit(16);
+        written = CQV_TraceBitmap4::WriteTextFileReplacing(CQV_Path(target.c_str()), std::string(4000, 'p'));
+    }
+    EXPECT_FALSE(written);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "earlier");
+    EXPECT_EQ(mivora_test::CountEntries(dir.path), 1u);
+    EXPECT_TRUE(CQV_TraceBitmap4::WriteTextFileReplacing(CQV_Path(target.c_str()), "<svg/>"));
+    EXPECT_EQ(mivora_test::CountEntries(dir.path), 1u);
+}

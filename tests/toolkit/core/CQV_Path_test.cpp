@@ -3,6 +3,7 @@
 #include "toolkit/core/CQVNS_Path.h"
 
 #include "PathTestDir_p.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -314,25 +315,52 @@ TEST(CQV_Path, FailedOverwriteKeepsTheOldFile)
 {
     PathTestDir dir;
     const std::string file = dir.Write("f.txt", "keep me");
-    // A file-size limit makes the write fail, for root too.
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 4;
-    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
     const std::string big(100, 'x');
-    bool bWritten = QV_WriteWholeFile(CQV_Path(file), big.data(), big.size(), true);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool bWritten = false;
+    {
+        mivora_test::ScopedFileSizeLimit limit(4);
+        bWritten = QV_WriteWholeFile(CQV_Path(file), big.data(), big.size(), true);
+    }
     EXPECT_FALSE(bWritten);
     EXPECT_EQ(PathTestDir::Read(file), "keep me");
-    size_t nEntries = 0;
-    for (auto& e : fs::directory_iterator(dir.Root())) {
-        (void)e;
-        ++nEntries;
+    EXPECT_EQ(mivora_test::CountEntries(dir.Root()), 1u);
+}
+
+// Copies replace their target through the write-then-rename helper: a copy that fails
+// part way leaves the earlier file and no temporary file.
+TEST(CQV_Path, FailedCopyKeepsTheEarlierFile)
+{
+    PathTestDir dir;
+    const std::string source = dir.Write("big.txt", std::string(5000, 'b'));
+    fs::create_directory(dir / "library");
+    const std::string earlier = dir.Write("library/big.txt", "earlier");
+    bool copied = true;
+    {
+        mivora_test::ScopedFileSizeLimit limit(1000);
+        copied = CQV_Path(source).CopyFileTo(CQV_Path(dir / "library"), nullptr, true);
     }
-    EXPECT_EQ(nEntries, 1u);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(PathTestDir::Read(earlier), "earlier");
+    EXPECT_EQ(mivora_test::CountEntries(dir / "library"), 1u);
+    ASSERT_TRUE(CQV_Path(source).CopyFileTo(CQV_Path(dir / "library"), nullptr, true));
+    EXPECT_EQ(PathTestDir::Read(earlier), std::string(5000, 'b'));
+    EXPECT_EQ(mivora_test::CountEntries(dir / "library"), 1u);
+}
+
+// The C-array dump goes through the same helper.
+TEST(CQV_Path, FailedDumpKeepsTheEarlierFile)
+{
+    PathTestDir dir;
+    const std::string input = dir.Write("blob.bin", std::string(3000, 'z'));
+    const std::string out = dir.Write("out.c", "earlier");
+    bool dumped = true;
+    {
+        mivora_test::ScopedFileSizeLimit limit(1000);
+        dumped = QV_DumpFileAsCArray(CQV_Path(input), CQV_Path(out), "blob");
+    }
+    EXPECT_FALSE(dumped);
+    EXPECT_EQ(PathTestDir::Read(out), "earlier");
+    EXPECT_EQ(mivora_test::CountEntries(dir.Root()), 2u);
 }
 
 TEST(CQV_Path, FileOpeners)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_SafeWrite.h"
 
@@ -78,6 +79,44 @@ TEST(SafeWrite, FailedCommitLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ(Names(dir.path), std::vector<std::string>{"taken"});
     EXPECT_FALSE(qv_safe::WriteFileAtomically(dir.File("missing/x"), "a", 1, ec));
     EXPECT_EQ(Names(dir.path), std::vector<std::string>{"taken"});
+}
+
+// Scratch files (undo records) skip the flushes but keep the rest: the name shows the old
+// bytes or the new ones, and a write that fails part way leaves no temporary file.
+TEST(SafeWrite, ScratchCommitStillReplacesWholeOrNotAtAll)
+{
+    mivora_test::TempDir dir;
+    const std::string target = dir.File("_undo1");
+    std::ofstream(target) << "old";
+    std::string temp;
+    std::error_code ec;
+    ASSERT_TRUE(qv_safe::CreateTempBeside(target, temp, ec));
+    std::ofstream(temp) << "new";
+    ASSERT_TRUE(qv_safe::CommitTemp(temp, target, ec, false)) << ec.message();
+    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"_undo1"});
+
+    ASSERT_TRUE(qv_safe::CreateTempBeside(target, temp, ec));
+    {
+        mivora_test::ScopedFileSizeLimit limit(8);
+        std::ofstream out(temp);
+        out << std::string(100, 'x');
+        out.close();
+        if (out.fail())
+            qv_safe::DiscardTemp(temp);
+        else
+            ADD_FAILURE() << "the size limit let the write through";
+    }
+    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"_undo1"});
+
+    // A rename that fails removes the temporary file as the durable commit does.
+    const std::string taken = dir.File("taken");
+    std::filesystem::create_directory(taken);
+    std::filesystem::create_directory(taken + "/inside");
+    ASSERT_TRUE(qv_safe::CreateTempBeside(taken, temp, ec));
+    EXPECT_FALSE(qv_safe::CommitTemp(temp, taken, ec, false));
+    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"_undo1", "taken"}));
 }
 
 TEST(SafeWrite, TemporaryNames)
