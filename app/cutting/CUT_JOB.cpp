@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPattern.h"

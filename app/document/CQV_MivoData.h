@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoProjectInfo.h"
+#include "app/records/CQV_MivoProjectInfo.h"
 #include "app/document/CQV_MivoCutPathSorterSettings.h"
 #include "app/document/CQV_MivoToolData.h"
 #include "toolkit/core/CQV_Path.h"

@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_MivoPen;
 class CQV_MivoStroke;

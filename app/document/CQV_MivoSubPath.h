@@ -7,7 +7,7 @@
 
 #include "app/geometry/CQV_BezierCurve.h"
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_MivoSubPath;
 class CQV_MivoPathList;

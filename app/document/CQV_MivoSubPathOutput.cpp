@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoPathCommand.h"
 #include "app/document/CQV_MivoSubPath.h"

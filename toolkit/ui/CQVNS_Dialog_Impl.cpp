@@ -31,13 +31,13 @@
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
-#include "toolkit/ui/CQVNS_MivoAutotraceViews_Impl.h"
+#include "app/bridges/CQVNS_MivoAutotraceViews_Impl.h"
 #include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
-#include "toolkit/ui/CQV_MivoMatScrollBridge.h"
+#include "app/bridges/CQV_MivoMatScrollBridge.h"
 
 namespace {
 

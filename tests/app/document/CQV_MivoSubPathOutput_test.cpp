@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoPathCommand.h"

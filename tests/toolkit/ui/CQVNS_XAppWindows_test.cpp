@@ -8,10 +8,10 @@
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/graphics/CQV_GfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
-#include "toolkit/ui/CQVNS_MivoWorkspaceView.h"
+#include "app/bridges/CQVNS_MivoWorkspaceView.h"
 #include "toolkit/ui/CQVNS_XAppWindowControllers.h"
 #include "toolkit/ui/CQV_Dialog.h"
-#include "toolkit/ui/CQV_MivoWorkspaceView.h"
+#include "app/bridges/CQV_MivoWorkspaceView.h"
 #include "toolkit/ui/CQV_XAppWindows.h"
 
 namespace {
