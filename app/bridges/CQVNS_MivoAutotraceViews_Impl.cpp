@@ -8,6 +8,7 @@
 
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
 
@@ -172,3 +173,16 @@ bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     return AutotraceAttach<CQVNS_MivoAutotracePaletteNSViewControl_Impl>(pControl, view);
 }
+
+namespace {
+
+// The trace dialog's layout names both views, so they are known before any layout loads.
+[[maybe_unused]] const bool s_AutotraceViewClassesRegistered = [] {
+    QV_RegisterWidgetClass("CQVNS_MivoAutotracePreviewNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
+    QV_RegisterWidgetClass("CQVNS_MivoAutotracePaletteNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePaletteNSView(pParent); });
+    return true;
+}();
+
+} // namespace

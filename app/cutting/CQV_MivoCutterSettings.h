@@ -247,3 +247,6 @@ protected:
     CQV_MivoCutMaterialPresetManager m_MaterialPresetManager;
     CQV_MivoCutMaterialPresetManager* m_pMaterialPresets;
 };
+
+// The settings of the current cutter, or null.
+CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings();

@@ -140,6 +140,7 @@ public:
     // Output: stroking into a context, cut output into a command builder, and the
     // move/line/cubic commands of the path detail list (appended; the caller owns them).
     void Stroke(CQV_MivoGfxContext& context) const;
+    // Defined in the cutting folder, whose models alone call it.
     bool CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder) const;
     void ToCommands(std::vector<CQV_MivoPathCommand*>& out) const;
 
