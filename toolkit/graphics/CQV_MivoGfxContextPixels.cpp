@@ -7,7 +7,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Icon.h"
-#include "toolkit/graphics/CQV_ImageFilterMedian.h"
+#include "toolkit/imagefilters/CQV_ImageFilterMedian.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"

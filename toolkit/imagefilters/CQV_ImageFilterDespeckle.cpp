@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterDespeckle.h"
+#include "toolkit/imagefilters/CQV_ImageFilterDespeckle.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterBrightness.h"
+#include "toolkit/imagefilters/CQV_ImageFilterBrightness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 #include <string>
 
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
-#include "toolkit/graphics/QV_ImageFilterUtil_p.h"
+#include "toolkit/imagefilters/QV_ImageFilterUtil_p.h"
 
 CQV_ImageFilter* CQV_ImageFilter::Clone() const { return new CQV_ImageFilter; }
 

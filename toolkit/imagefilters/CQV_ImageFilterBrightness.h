@@ -2,7 +2,7 @@
 // Shifts and stretches the colour channels: the brightness image effect and the
 // faded previews of project packages and published designs.
 
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 #include <cstdint>
 

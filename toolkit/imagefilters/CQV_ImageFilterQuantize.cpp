@@ -1,8 +1,8 @@
-#include "toolkit/graphics/CQV_ImageFilterQuantize.h"
+#include "toolkit/imagefilters/CQV_ImageFilterQuantize.h"
 
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
-#include "toolkit/graphics/QV_ImageFilterUtil_p.h"
+#include "toolkit/imagefilters/QV_ImageFilterUtil_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
-#include "toolkit/graphics/CQV_ImageFilterMedian.h"
+#include "toolkit/imagefilters/CQV_ImageFilterMedian.h"
 #include "FilterTestUtil.h"
 
 namespace {

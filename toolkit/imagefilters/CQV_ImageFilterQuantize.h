@@ -4,7 +4,7 @@
 // also gives a palette plus an index per pixel.
 
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 #include <cstdint>
 #include <vector>

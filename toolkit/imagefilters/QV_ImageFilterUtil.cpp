@@ -1,4 +1,4 @@
-#include "toolkit/graphics/QV_ImageFilterUtil_p.h"
+#include "toolkit/imagefilters/QV_ImageFilterUtil_p.h"
 
 #include "toolkit/graphics/CQV_Image.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterGrayscale.h"
+#include "toolkit/imagefilters/CQV_ImageFilterGrayscale.h"
 
 #include <gtest/gtest.h>
 

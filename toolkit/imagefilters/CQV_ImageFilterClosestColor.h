@@ -3,7 +3,7 @@
 // picked colour become black, all others white.
 
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 #include <cstdint>
 

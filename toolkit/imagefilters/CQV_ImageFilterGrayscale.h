@@ -2,7 +2,7 @@
 // Turns a colour picture into grey levels by one of eight rules, with a chosen
 // number of levels; the average rule can be dithered.
 
-#include "toolkit/graphics/CQV_ImageFilterBlackWhite.h"
+#include "toolkit/imagefilters/CQV_ImageFilterBlackWhite.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterClosestColor.h"
+#include "toolkit/imagefilters/CQV_ImageFilterClosestColor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the black-and-white threshold filter and the halftone filter.
 
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 #include <cstdint>
 #include <map>

@@ -8,7 +8,7 @@
 
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_Image.h"
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 // A width x height image at the given depth, every pixel the same bytes.
 inline void MakeUniform(CQV_Image& image, unsigned long width, unsigned long height, int bits,

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterMedian.h"
+#include "toolkit/imagefilters/CQV_ImageFilterMedian.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "toolkit/graphics/CQV_ImageFilterGrayscale.h"
+#include "toolkit/imagefilters/CQV_ImageFilterGrayscale.h"
 
 #include "toolkit/graphics/CQV_Image.h"
-#include "toolkit/graphics/QV_ImageFilterUtil_p.h"
+#include "toolkit/imagefilters/QV_ImageFilterUtil_p.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 class CQV_Image;
 

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterBlackWhite.h"
+#include "toolkit/imagefilters/CQV_ImageFilterBlackWhite.h"
 
 #include <gtest/gtest.h>
 

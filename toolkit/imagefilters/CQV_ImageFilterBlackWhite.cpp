@@ -1,7 +1,7 @@
-#include "toolkit/graphics/CQV_ImageFilterBlackWhite.h"
+#include "toolkit/imagefilters/CQV_ImageFilterBlackWhite.h"
 
 #include "toolkit/graphics/CQV_Image.h"
-#include "toolkit/graphics/QV_ImageFilterUtil_p.h"
+#include "toolkit/imagefilters/QV_ImageFilterUtil_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Speckle removal for tracing: small areas of one exact colour take the colour
 // of their most similar neighbour; and the high-pass detail filter of auto-trace.
 
-#include "toolkit/graphics/CQV_ImageFilter.h"
+#include "toolkit/imagefilters/CQV_ImageFilter.h"
 
 class CQV_Image;
 

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/CQV_ImageFilterQuantize.h"
+#include "toolkit/imagefilters/CQV_ImageFilterQuantize.h"
 
 #include <gtest/gtest.h>
 
