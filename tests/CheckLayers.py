@@ -3,7 +3,8 @@
 
 Fails when a source or test file includes a header of a folder on a later line of
 LAYERS (or of a folder sharing its line), when a source folder is missing from
-LAYERS, or when a folder's CMakeLists.txt names the target of such a folder.
+LAYERS, or when a folder's CMakeLists.txt names the target of such a folder or
+lists its DEPS out of the order of LAYERS.
 tests/<folder> follows the rule of <folder>; tests/support and tests/fuzz serve
 every layer and are not checked.
 
@@ -135,6 +136,7 @@ def check_targets(root, layers, problems):
                     words = words[1:]  # the target being linked
                 elif call.group(1) == "mivora_library" and words:
                     words = words[1:]
+                previous = None
                 for word in words:
                     m = re.fullmatch(r"(?:\$<LINK_ONLY:)?([A-Za-z0-9_]+)>?", word)
                     name = m.group(1) if m else word
@@ -144,6 +146,11 @@ def check_targets(root, layers, problems):
                     if layers[theirs][1] >= layers[folder][1]:
                         problems.append(f"{base}/CMakeLists.txt names {name}: {describe(theirs, layers)} "
                                         f"is not below {describe(folder, layers)}")
+                    elif call.group(1) == "mivora_library" and previous and layers[theirs][1] < layers[previous][1]:
+                        problems.append(f"{base}/CMakeLists.txt lists {name} after {previous.replace('/', '_')}: "
+                                        f"DEPS follow the order of LAYERS")
+                    if call.group(1) == "mivora_library":
+                        previous = theirs
 
 
 def check(root):
@@ -170,7 +177,7 @@ def self_test():
         "app/a/A.h": '#include "toolkit/core/Low.h"\n#include <vector>\n',
         "app/c/C.cpp": '#include "app/a/A.h"\n#include "C.h"\n',
         "app/c/C.h": "#pragma once\n",
-        "app/c/CMakeLists.txt": "mivora_library(app_c DEPS app_a toolkit_core PKG x)\n",
+        "app/c/CMakeLists.txt": "mivora_library(app_c DEPS toolkit_core app_a PKG x)\n",
         "tests/app/c/C_test.cpp": '#include "app/c/C.h"\n#include "tests/support/Helper.h"\n',
         "tests/support/Helper.h": '#include "app/c/C.h"\n',
     }
@@ -183,6 +190,8 @@ def self_test():
         ("upward DEPS", {"app/a/CMakeLists.txt": "mivora_library(app_a DEPS app_c)\n"}, "names app_c"),
         ("link-only upward", {"app/a/CMakeLists.txt": 'target_link_libraries(app_a INTERFACE "$<LINK_ONLY:app_c>")\n'},
          "names app_c"),
+        ("DEPS out of order", {"app/c/CMakeLists.txt": "mivora_library(app_c DEPS app_a toolkit_core)\n"},
+         "DEPS follow the order"),
         ("source includes a test header", {"app/c/D.cpp": '#include "tests/support/Helper.h"\n'}, "test header"),
     ]
     failed = 0
