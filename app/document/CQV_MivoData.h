@@ -9,7 +9,7 @@
 
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/records/CQV_MivoProjectInfo.h"
-#include "app/document/CQV_MivoCutPathSorterSettings.h"
+#include "app/records/CQV_MivoCutPathSorterSettings.h"
 #include "app/document/CQV_MivoToolData.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
