@@ -16,7 +16,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoControlMat.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "toolkit/ui/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace mat_scene {
 

@@ -1,1 +1,1 @@
-mivora_bench(bounds_bench app_geometry_operations app_geometry)
+mivora_bench(bounds_bench app_operations app_geometry)

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/QV_BSpline.h"
 #include "app/geometry/QV_CurveFitter.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsClipper.h"
+#include "app/operations/CQV_MivoObjectUtilsClipper.h"
 
 namespace {
 

@@ -1,1 +1,1 @@
-mivora_bench(cropgrid_bench app_geometry_operations)
+mivora_bench(cropgrid_bench app_operations)

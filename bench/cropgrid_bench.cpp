@@ -13,7 +13,7 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
+#include "app/operations/CQV_MivoObjectUtilsCrop.h"
 #include "bench/BenchRatio.h"
 
 namespace {

@@ -1,1 +1,1 @@
-mivora_bench(filters_bench toolkit_graphics)
+mivora_bench(filters_bench toolkit_imagefilters)

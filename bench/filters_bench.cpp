@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "toolkit/graphics/CQV_Image.h"
-#include "toolkit/graphics/CQV_ImageFilterBlackWhite.h"
-#include "toolkit/graphics/CQV_ImageFilterQuantize.h"
+#include "toolkit/imagefilters/CQV_ImageFilterBlackWhite.h"
+#include "toolkit/imagefilters/CQV_ImageFilterQuantize.h"
 
 namespace {
 

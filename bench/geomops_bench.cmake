@@ -1,1 +1,1 @@
-mivora_bench(geomops_bench app_geometry_operations)
+mivora_bench(geomops_bench app_operations)

@@ -12,8 +12,8 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsBoolOp.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsOffset.h"
+#include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
+#include "app/operations/CQV_MivoObjectUtilsOffset.h"
 #include "bench/BenchRatio.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_MivoObject;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 
 class CQV_MivoObject;
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
-#include "app/cutting/QV_PresetFile_p.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/records/QV_PresetFile.h"
 
 #include <spdlog/spdlog.h>
 #include "app/document/CQV_MivoCutOrientation.h"

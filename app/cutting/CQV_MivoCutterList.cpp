@@ -8,6 +8,8 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Prefs.h"
@@ -33,10 +35,48 @@ std::string Key(const char* pattern, int64_t i)
     return key;
 }
 
+// What the document asks of the chosen cutter: its margins and origin corner.
+bool ActiveCutterFrame(QV_MIVO_CUTTER_FRAME* pFrame)
+{
+    CQV_MivoCutter* c = Mivo_GetActiveCutter();
+    if (!c || !pFrame)
+        return false;
+    pFrame->left = c->m_MarginLeft;
+    pFrame->right = c->m_MarginRight;
+    pFrame->top = c->m_MarginTop;
+    pFrame->bottom = c->m_MarginBottom;
+    pFrame->originCorner = c->GetOriginCorner();
+    return true;
+}
+
 } // namespace
+
+CQV_MivoCutter* Mivo_GetActiveCutter()
+{
+    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
+    return list ? list->m_pCurrent : nullptr;
+}
+
+CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings()
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    return cutter ? cutter->GetSettings() : nullptr;
+}
+
+CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData*)
+{
+    CQV_MivoCutterSettings* settings = Mivo_GetActiveCutterSettings();
+    return settings ? settings->GetRegMarks() : nullptr;
+}
 
 CQV_MivoCutterList* Mivo_CreateCutterList(int64_t id)
 {
+    // A chosen cutter can exist only in a list, so the document asks from here on.
+    static const bool s_HookInstalled = [] {
+        Mivo_SetCutterFrameHook(&ActiveCutterFrame);
+        return true;
+    }();
+    (void)s_HookInstalled;
     if (Mivo_FindCutterList(id))
         return nullptr;
     Registry().push_back(std::make_unique<CQV_MivoCutterList>(id));

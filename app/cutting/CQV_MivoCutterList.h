@@ -43,6 +43,8 @@ public:
 // Null when a list with the id exists already.
 CQV_MivoCutterList* Mivo_CreateCutterList(int64_t id);
 CQV_MivoCutterList* Mivo_FindCutterList(int64_t id);
+// The current cutter of the user's list (id 0), or null.
+CQV_MivoCutter* Mivo_GetActiveCutter();
 
 // The installation's bundle code; partner bundles (1, 2, 4) offer no built-in cutters.
 void Mivo_SetBundleCode(int64_t code);

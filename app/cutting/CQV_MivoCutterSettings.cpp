@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/cutting/QV_PresetFile_p.h"
+#include "app/records/QV_PresetFile.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

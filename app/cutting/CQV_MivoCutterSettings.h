@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoBladePreset.h"
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
-#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/devices/QV_DevicePort.h"
 
@@ -247,3 +247,6 @@ protected:
     CQV_MivoCutMaterialPresetManager m_MaterialPresetManager;
     CQV_MivoCutMaterialPresetManager* m_pMaterialPresets;
 };
+
+// The settings of the current cutter, or null.
+CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings();

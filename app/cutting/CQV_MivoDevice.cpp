@@ -13,7 +13,7 @@
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"

@@ -10,7 +10,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
 #include "app/cutting/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"

@@ -364,3 +364,6 @@ public:
     // The designed positions as x, y pairs: top-left, top-right, bottom-left, bottom-right.
     void GetDesignedPositions(double* out8) const;
 };
+
+// The registration-mark set of the current cutter's settings, or null.
+CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData* pDocument);

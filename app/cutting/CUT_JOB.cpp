@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPattern.h"
@@ -77,7 +77,21 @@ void JobNoColourSwatch(CQV_Image& image)
 
 bool Mivo_IsCutType(int32_t t) { return t == 0 || t == 2 || t == 3 || t == 5 || t == 6; }
 
-CUT_JOB::CUT_JOB(uint32_t kind) : m_nKind(kind) {}
+namespace {
+
+const CUT_JOB* ReferredJobOf(const CUT_JOB* job) { return job ? job->pReferredJob : nullptr; }
+
+} // namespace
+
+CUT_JOB::CUT_JOB(uint32_t kind) : m_nKind(kind)
+{
+    // Objects look up their substitutes per job; only jobs know the job they refer to.
+    static const bool s_HookInstalled = [] {
+        Mivo_SetReferredJobHook(&ReferredJobOf);
+        return true;
+    }();
+    (void)s_HookInstalled;
+}
 
 CUT_JOB::~CUT_JOB()
 {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_Image;
 class CQV_MivoObject;

@@ -15,7 +15,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
+#include "app/operations/CQV_MivoObjectUtilsCrop.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/document/CQV_MivoTileLayout.h"
-#include "app/geometry/operations/CQV_MivoCutJobObjects.h"
+#include "app/operations/CQV_MivoCutJobObjects.h"
 
 class CQV_MivoCutter;
 class CQV_MivoData;

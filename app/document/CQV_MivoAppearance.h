@@ -7,7 +7,7 @@
 
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 class CQV_MivoObject;

@@ -7,8 +7,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
@@ -61,23 +59,18 @@ double Mivo_MilsToInches(int64_t mils) { return static_cast<double>(mils / 1000)
 
 int64_t Mivo_InchesToMils(double inches) { return static_cast<int64_t>(inches * 1000.0); }
 
-CQV_MivoCutter* Mivo_GetActiveCutter()
+namespace {
+
+QV_MivoCutterFrameHook g_CutterFrameHook = nullptr;
+
+bool ActiveCutterFrame(QV_MIVO_CUTTER_FRAME* pFrame)
 {
-    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
-    return list ? list->m_pCurrent : nullptr;
+    return g_CutterFrameHook && g_CutterFrameHook(pFrame);
 }
 
-CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings()
-{
-    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
-    return cutter ? cutter->GetSettings() : nullptr;
-}
+} // namespace
 
-CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData*)
-{
-    CQV_MivoCutterSettings* settings = Mivo_GetActiveCutterSettings();
-    return settings ? settings->GetRegMarks() : nullptr;
-}
+void Mivo_SetCutterFrameHook(QV_MivoCutterFrameHook hook) { g_CutterFrameHook = hook; }
 
 // ---------------------------------------------------------------- construction
 
@@ -433,11 +426,12 @@ void CQV_MivoData::UpdateCutArea()
     double W = 0, H = 0;
     GetMatSize(&W, &H);
     double l = 0, r = 0, t = 0, b = 0;
-    if (CQV_MivoCutter* c = Mivo_GetActiveCutter()) {
-        l = c->m_MarginLeft;
-        r = c->m_MarginRight;
-        t = c->m_MarginTop;
-        b = c->m_MarginBottom;
+    QV_MIVO_CUTTER_FRAME frame;
+    if (ActiveCutterFrame(&frame)) {
+        l = frame.left;
+        r = frame.right;
+        t = frame.top;
+        b = frame.bottom;
     }
     m_CutAreaLeft = l;
     m_CutAreaTop = t;
@@ -461,10 +455,10 @@ bool CQV_MivoData::ClampMatSize()
 void CQV_MivoData::GetCutterOrigin(double* x, double* y) const
 {
     *x = *y = 0.0;
-    CQV_MivoCutter* c = Mivo_GetActiveCutter();
-    if (!c)
+    QV_MIVO_CUTTER_FRAME frame;
+    if (!ActiveCutterFrame(&frame))
         return;
-    const int corner = c->GetOriginCorner();
+    const int corner = frame.originCorner;
     if (corner < 0 || corner > 3)
         return;
     double W = 0, H = 0;

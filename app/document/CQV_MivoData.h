@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoProjectInfo.h"
-#include "app/document/CQV_MivoCutPathSorterSettings.h"
+#include "app/records/CQV_MivoProjectInfo.h"
+#include "app/records/CQV_MivoCutPathSorterSettings.h"
 #include "app/document/CQV_MivoToolData.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 
 class CQV_MivoPage;
 class CQV_MivoDataList;
-class CQV_MivoCutter;
-class CQV_MivoCutterSettings;
-class CQV_MivoRegMarksBase;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoObject;
 class CQV_MivoObjectImage;
@@ -154,10 +151,17 @@ inline int64_t NextPageId(CQV_MivoData* document, bool advance)
     return document ? document->NextPageId(advance) : 0;
 }
 
-CQV_MivoCutter* Mivo_GetActiveCutter();
-CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings();
-// The registration-mark set of the current cutter's settings, or null.
-CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData* pDocument);
+// The chosen cutter's margins (inches) and origin corner (0 to 3), which the cut area
+// and the cutter origin follow. The cutting folder installs the answer when it makes
+// its cutter lists; without it, or with no cutter chosen, there are no margins and no
+// origin corner.
+struct QV_MIVO_CUTTER_FRAME {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    int originCorner = -1;
+};
+// False when no cutter is chosen.
+using QV_MivoCutterFrameHook = bool (*)(QV_MIVO_CUTTER_FRAME* pFrame);
+void Mivo_SetCutterFrameHook(QV_MivoCutterFrameHook hook);
 
 class CQV_MivoDataList {
 public:

@@ -6,7 +6,7 @@
 
 #include "app/document/CQV_MivoImageImport_p.h"
 #include "app/document/CQV_MivoOwnerRegistry_p.h"
-#include "app/files/CQV_MivoDigiFile.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"

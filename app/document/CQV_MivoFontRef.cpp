@@ -14,7 +14,7 @@
 #include <strings.h>
 #include <tuple>
 
-#include "app/library/CQV_MivoGlyphShapeCache.h"
+#include "app/document/CQV_MivoGlyphShapeCache.h"
 
 Mivo_ReadDigiFontFn g_MivoReadDigiFont = nullptr;
 

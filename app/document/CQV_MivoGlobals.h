@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 extern double Mivo_UnitsPerInch;  // internal units (1/96 inch) per inch, 96
 extern double g_MivoDimOpacity;          // opacity of dimmed drawing, 0..1

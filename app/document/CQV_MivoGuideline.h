@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 // One guide line of the mat: a point it passes through and its angle. Only the
 // coordinate that matches the type is a position.

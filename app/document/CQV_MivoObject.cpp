@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectCanvas.h"

@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_MivoPen;
 class CQV_MivoStroke;
@@ -669,3 +669,8 @@ void Mivo_SortObjects(std::vector<CQV_MivoObject*>& objects);
 
 // Writes the group record of an object and, after it, of each of its children.
 void Mivo_WriteBinaryGroup(CQV_MivoObject* object, CQV_BitStream& stream, uint32_t key);
+
+// The job whose substitutes stand in when a job has none of its own. The cutting
+// folder, which makes the jobs, installs the answer with its first job.
+using QV_MivoReferredJobHook = const CUT_JOB* (*)(const CUT_JOB* pJob);
+void Mivo_SetReferredJobHook(QV_MivoReferredJobHook hook);

@@ -3,7 +3,7 @@
 // the placement last applied and the canvas file it came from.
 
 #include "app/document/CQV_MivoObjectGroup.h"
-#include "app/library/CQV_MivoCanvasSettings.h"
+#include "app/records/CQV_MivoCanvasSettings.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoObjectCanvas : public CQV_MivoObjectGroup {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/geometry/Mivo_Matrix.h"

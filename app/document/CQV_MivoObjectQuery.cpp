@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/cutting/CUT_JOB.h"
 #include "app/document/CQV_MivoCurve_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
@@ -489,6 +488,16 @@ void CQV_MivoObject::SetLayoutPartner(CQV_MivoObject* object, bool alternative)
     }
 }
 
+namespace {
+
+QV_MivoReferredJobHook g_ReferredJobHook = nullptr;
+
+const CUT_JOB* ReferredJob(const CUT_JOB* job) { return g_ReferredJobHook ? g_ReferredJobHook(job) : nullptr; }
+
+} // namespace
+
+void Mivo_SetReferredJobHook(QV_MivoReferredJobHook hook) { g_ReferredJobHook = hook; }
+
 void CQV_MivoObject::SetJobSubstitute(CQV_MivoObject* object, const CUT_JOB* job)
 {
     if (!job) {
@@ -520,8 +529,9 @@ CQV_MivoObject* CQV_MivoObject::GetOutputSubstitute(int flags, const CUT_JOB* jo
     auto takeDash = [flags](CQV_MivoObject* o) { return o->TakeDash((flags & 0x10) != 0); };
     if (job) {
         auto it = m_JobSubstitutes.find(job);
-        if (it == m_JobSubstitutes.end() && job->pReferredJob)
-            it = m_JobSubstitutes.find(job->pReferredJob);
+        if (it == m_JobSubstitutes.end())
+            if (const CUT_JOB* referred = ReferredJob(job))
+                it = m_JobSubstitutes.find(referred);
         if (it != m_JobSubstitutes.end() && it->second) {
             it->second->m_Selected = m_Selected;
             return it->second;

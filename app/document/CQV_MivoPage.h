@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoTileLayout.h"
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_MivoData;
 class CQV_MivoGuidelineList;

@@ -12,7 +12,7 @@
 
 #include "app/document/CQV_MivoAssetFile_p.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
-#include "app/files/Mivo_PatternImageSources.h"
+#include "app/document/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_String.h"

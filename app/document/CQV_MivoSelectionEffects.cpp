@@ -6,7 +6,7 @@
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 namespace {
 

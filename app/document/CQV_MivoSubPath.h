@@ -7,7 +7,7 @@
 
 #include "app/geometry/CQV_BezierCurve.h"
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_MivoSubPath;
 class CQV_MivoPathList;
@@ -140,6 +140,7 @@ public:
     // Output: stroking into a context, cut output into a command builder, and the
     // move/line/cubic commands of the path detail list (appended; the caller owns them).
     void Stroke(CQV_MivoGfxContext& context) const;
+    // Defined in the cutting folder, whose models alone call it.
     bool CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder) const;
     void ToCommands(std::vector<CQV_MivoPathCommand*>& out) const;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_XmlReader.h"
 

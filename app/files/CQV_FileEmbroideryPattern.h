@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_EmbroideryThreadList.h"
 
 // Kinds of stitch records (see the readers for which format sets which).

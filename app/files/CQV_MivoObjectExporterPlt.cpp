@@ -13,7 +13,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/files/CQV_MivoObjectExporter_p.h"
 #include "app/geometry/CQV_BezierCurve.h"
-#include "app/geometry/operations/CQV_MivoCutJobObjects.h"
+#include "app/operations/CQV_MivoCutJobObjects.h"
 
 namespace {
 

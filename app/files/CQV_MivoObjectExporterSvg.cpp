@@ -15,7 +15,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
+#include "app/operations/CQV_MivoObjectUtilsCrop.h"
 #include "app/document/CQV_MivoTileLayout.h"
 #include "app/files/CQV_SvgDocument.h"
 #include "toolkit/graphics/CQV_Image.h"

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoProjectInfo.h"
+#include "app/records/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "toolkit/core/CQV_BitReader.h"

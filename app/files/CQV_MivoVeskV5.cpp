@@ -24,7 +24,7 @@
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "app/files/CQV_MivoProjectInfo.h"
+#include "app/records/CQV_MivoProjectInfo.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "app/document/CQV_MivoGuideline.h"

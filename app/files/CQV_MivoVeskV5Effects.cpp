@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPatternFill.h"

@@ -12,7 +12,7 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 namespace mivo_vesk {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_Image;
 

@@ -10,14 +10,14 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsHooks.h"
+#include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/QV_Resources.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"

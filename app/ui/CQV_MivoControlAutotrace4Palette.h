@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "toolkit/ui/CQV_ControlScrollView.h"
-#include "toolkit/ui/CQV_MivoAutotraceViews.h"
+#include "app/bridges/CQV_MivoAutotraceViews.h"
 
 class CQV_MivoAutotrace4Dialog;
 class CQV_MivoGfxContext;

@@ -8,7 +8,7 @@
 
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
-#include "toolkit/ui/CQV_MivoAutotraceViews.h"
+#include "app/bridges/CQV_MivoAutotraceViews.h"
 
 class CQV_Image;
 class CQV_MivoAutotrace4Dialog;

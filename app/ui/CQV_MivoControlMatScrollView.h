@@ -7,7 +7,7 @@
 
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_Control.h"
-#include "toolkit/ui/CQV_MivoMatScrollBridge.h"
+#include "app/bridges/CQV_MivoMatScrollBridge.h"
 
 class CQV_MivoControlMatScrollView : public CQV_Control,
                                      public CQV_MivoWorkspacePart,

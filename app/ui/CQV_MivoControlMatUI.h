@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoToolData.h"
-#include "app/geometry/operations/CQV_MivoCutJobObjects.h"
+#include "app/operations/CQV_MivoCutJobObjects.h"
 #include "app/ui/CQV_MivoSnapContext.h"
 #include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
@@ -21,7 +21,7 @@
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_Menu.h"
-#include "toolkit/ui/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
 
 class CQV_MivoWorkspaceUI;
 class CQV_MivoPage;

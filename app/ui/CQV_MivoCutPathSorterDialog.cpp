@@ -12,7 +12,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "toolkit/ui/CQV_MivoCutOrderWindow.h"
+#include "app/bridges/CQV_MivoCutOrderWindow.h"
 
 namespace {
 

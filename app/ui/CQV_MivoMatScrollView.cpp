@@ -6,7 +6,7 @@
 #include "app/ui/CQV_MivoControlMatScrollView.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "toolkit/ui/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 #include "toolkit/ui/CQVNS_MainThread.h"
-#include "toolkit/ui/CQV_MivoProgressWindow.h"
+#include "app/bridges/CQV_MivoProgressWindow.h"
 
 // What a queued refresh holds: the window may be gone by the time it runs.
 struct CQV_MivoProgressDialog::ViewLink {

@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoDigiFile.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "app/files/CQV_MivoObjectImporterDxf.h"
 #include "app/files/CQV_MivoObjectImporterEmbroidery.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"

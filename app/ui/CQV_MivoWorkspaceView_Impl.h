@@ -4,7 +4,7 @@
 // plain native view of the workspace area.
 
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
-#include "toolkit/ui/CQV_MivoWorkspaceView.h"
+#include "app/bridges/CQV_MivoWorkspaceView.h"
 
 // Owns the native view of the workspace area (made in a parent view, or alone).
 class CQV_MivoWorkspaceView_Impl : public CQV_MivoWorkspacePart {

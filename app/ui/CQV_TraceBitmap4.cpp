@@ -7,7 +7,7 @@
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/QV_ConcaveHull.h"
-#include "app/geometry/operations/CQV_MivoObjectUtilsRemoveDoubleLines.h"
+#include "app/operations/CQV_MivoObjectUtilsRemoveDoubleLines.h"
 #include "toolkit/graphics/CQV_Image.h"
 
 CQV_TraceBitmap4::~CQV_TraceBitmap4() = default;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/bridges/CQV_MivoXAppWindows.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -77,6 +78,7 @@ std::string Mivo_FormatVersionText(int64_t major, int64_t minor)
 
 CQV_XAppSplashScreen::CQV_XAppSplashScreen(const CQV_XAppSplashScreenSettings& settings) : m_Settings(settings)
 {
+    QV_RegisterMivoXAppWindows();
     QV_InstallSplashScreenWindow(this);
     g_pSplashScreen = this;
 }
@@ -134,6 +136,7 @@ void CQV_XAppSplashScreen::SetMessage(const char* pText)
 CQV_XAppAboutBox::CQV_XAppAboutBox(const CQV_XAppAboutBoxSettings& settings, long nContentWidth)
     : m_Settings(settings), m_nContentWidth(nContentWidth)
 {
+    QV_RegisterMivoXAppWindows();
     QV_InstallAboutBoxWindow(this);
 }
 

@@ -19,7 +19,7 @@
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Prefs.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace fs = std::filesystem;

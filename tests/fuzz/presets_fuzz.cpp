@@ -1,5 +1,5 @@
-#include "app/cutting/CQV_MivoBladePreset.h"
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Base64.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -2,7 +2,7 @@
 
 #include "toolkit/core/QV_Base64.h"
 #include "toolkit/core/QV_SafeWrite.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 typedef struct _PangoFontDescription PangoFontDescription;
 class CQV_FontDesc;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "toolkit/core/CQV_Point.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_ImagePalette;
 class CQV_GfxContext;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_ImagePalette {
 public:

@@ -7,7 +7,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Icon.h"
-#include "toolkit/graphics/CQV_ImageFilterMedian.h"
+#include "toolkit/graphics/QV_ImageKernels.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"
@@ -245,9 +245,8 @@ bool CQV_MivoGfxContext::SavePngScaled(const char* pszPath, long nWidth, long nH
     }
     if (tw != W || th != H) {
         image.Resize((unsigned long)tw, (unsigned long)th, false);
-        CQV_ImageFilterSharpen sharpen;
         for (int i = 0; i < 3; ++i)
-            sharpen.ApplyInPlace(&image);
+            QV_SharpenImage(&image);
     }
     return QV_SaveImagePng(image, pszPath);
 }

@@ -1,6 +1,6 @@
 #include "toolkit/graphics/QV_ColorCountMap.h"
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 bool Mivo_CountColor(QV_COLOR_COUNT_MAP* pMap, const CQV_Color* pColor)
 {

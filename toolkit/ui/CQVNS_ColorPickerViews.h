@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 
 class QV_PaintedControl;

@@ -31,13 +31,11 @@
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
-#include "toolkit/ui/CQVNS_MivoAutotraceViews_Impl.h"
 #include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
-#include "toolkit/ui/CQV_MivoMatScrollBridge.h"
 
 namespace {
 
@@ -141,9 +139,6 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_NSSplitBarView", &MakeWidget<CQVNS_NSSplitBarView>);
     classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
     classes.emplace("CQVNS_MenuNSButton", &MakeWidget<CQVNS_MenuNSButton>);
-    classes.emplace("CQVNS_MivoAutotracePreviewNSView", &MakeWidget<CQVNS_MivoAutotracePreviewNSView>);
-    classes.emplace("CQVNS_MivoAutotracePaletteNSView", &MakeWidget<CQVNS_MivoAutotracePaletteNSView>);
-    QV_RegisterMatScrollViewClass();
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);

@@ -11,13 +11,9 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_GfxContext.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
-#include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
-
-// How long the splash lets the window draw a new line.
-constexpr int kMessageShowMs = 50;
 
 // Clicks anywhere in the about box go to its dialog.
 class XAppClickFilter : public QObject {
@@ -46,15 +42,9 @@ void RegisterXAppControllers()
         QV_RegisterWindowController("CQVNS_XAppSplashScreenWindowController",
                                     [] { return static_cast<CQVNS_WindowController*>(
                                              new CQVNS_XAppSplashScreenWindowController); });
-        QV_RegisterWindowController("CQVNS_MivoSplashScreenWindowController",
-                                    [] { return static_cast<CQVNS_WindowController*>(
-                                             new CQVNS_MivoSplashScreenWindowController); });
         QV_RegisterWindowController("CQVNS_XAppAboutBoxWindowController",
                                     [] { return static_cast<CQVNS_WindowController*>(
                                              new CQVNS_XAppAboutBoxWindowController); });
-        QV_RegisterWindowController("CQVNS_MivoAboutBoxWindowController",
-                                    [] { return static_cast<CQVNS_WindowController*>(
-                                             new CQVNS_MivoAboutBoxWindowController); });
         return true;
     }();
     (void)s_Registered;
@@ -130,23 +120,6 @@ void CQVNS_XAppSplashScreenWindowController::SetMessage(const char* pText)
         m_staticMessage->setText(QString::fromUtf8(pText ? pText : ""));
 }
 
-void CQVNS_MivoSplashScreenWindowController::WindowDidLoad()
-{
-    if (m_pWindow)
-        m_pWindow->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    CQVNS_XAppSplashScreenWindowController::WindowDidLoad();
-    QV_CenterWindow(m_pWindow);
-    SetMessage("loading");
-}
-
-void CQVNS_MivoSplashScreenWindowController::SetMessage(const char* pText)
-{
-    CQVNS_XAppSplashScreenWindowController::SetMessage(pText);
-    if (m_staticMessage)
-        m_staticMessage->repaint();
-    CQVNS_ProcessPendingEvents(kMessageShowMs);
-}
-
 // ---- about box ----
 
 CQVNS_XAppAboutBoxWindowController::~CQVNS_XAppAboutBoxWindowController()
@@ -170,12 +143,6 @@ void CQVNS_XAppAboutBoxWindowController::WindowDidLoad()
 void CQVNS_XAppAboutBoxWindowController::SetBgImage(const QImage& image)
 {
     ShowImage(m_imageView, image);
-}
-
-void CQVNS_MivoAboutBoxWindowController::WindowDidLoad()
-{
-    CQVNS_XAppAboutBoxWindowController::WindowDidLoad();
-    QV_CenterWindow(m_pWindow);
 }
 
 // ---- what the dialogs call ----

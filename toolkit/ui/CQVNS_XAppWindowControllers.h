@@ -21,15 +21,6 @@ public:
     QPointer<QLabel> m_staticMessage;
 };
 
-class CQVNS_MivoSplashScreenWindowController : public CQVNS_XAppSplashScreenWindowController {
-public:
-    // Borderless, centred on the screen, showing "loading".
-    void WindowDidLoad() override;
-    // Also runs pending events for a moment, so that the line shows while
-    // start-up keeps the main thread busy.
-    void SetMessage(const char* pText) override;
-};
-
 class CQVNS_XAppAboutBoxWindowController : public CQVNS_WindowController {
 public:
     ~CQVNS_XAppAboutBoxWindowController() override;
@@ -40,11 +31,6 @@ public:
 
 private:
     class QObject* m_pClickFilter = nullptr;
-};
-
-class CQVNS_MivoAboutBoxWindowController : public CQVNS_XAppAboutBoxWindowController {
-public:
-    void WindowDidLoad() override;
 };
 
 class CQVNS_XAppSplashScreenWindowController_Impl : public CQVNS_Window_Impl {

@@ -4,7 +4,7 @@
 // ("ColorPicker.dat") by the workspace at start-up and exit.
 
 #include "toolkit/core/CQV_Path.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_XmlNodeHandle;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/ui/CQV_ColorPickerModelsPane.h"
 #include "toolkit/ui/CQV_ColorPickerSwatchPane.h"
 #include "toolkit/ui/CQV_ControlButton.h"

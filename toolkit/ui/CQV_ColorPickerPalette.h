@@ -7,7 +7,7 @@
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 class CQV_XmlNodeHandle;
 

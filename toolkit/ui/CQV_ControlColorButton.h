@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_GfxContext2d.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/QV_PaintedControl.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_GfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
 

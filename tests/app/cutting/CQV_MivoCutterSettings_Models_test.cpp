@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "CuttingTestDir_p.h"
+#include "tests/app/records/CuttingTestDir_p.h"
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
 #include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
 #include "toolkit/core/CQV_Path.h"

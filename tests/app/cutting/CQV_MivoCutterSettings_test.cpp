@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CuttingTestDir_p.h"
+#include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "tests/toolkit/core/XmlMemory_p.h"

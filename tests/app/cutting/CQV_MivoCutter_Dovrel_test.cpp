@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "CuttingTestDir_p.h"
-#include "app/cutting/CQV_MivoBladePreset.h"
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "tests/app/records/CuttingTestDir_p.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "CuttingTestDir_p.h"
+#include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"

@@ -15,7 +15,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoCutterSettingsToolData.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"

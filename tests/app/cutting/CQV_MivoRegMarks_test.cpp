@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CuttingTestDir_p.h"
+#include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"

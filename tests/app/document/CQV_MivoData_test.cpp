@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "MivoTestShapes_p.h"
@@ -191,28 +190,22 @@ TEST(Document, TitleFromPath)
 }
 
 namespace {
-class CornerCutter : public CQV_MivoCutter {
-public:
-    CornerCutter() : m_Settings(this, "Test") {}
-    int GetOriginCorner() const override { return m_OriginCorner; }
-    CQV_MivoDevice* CreateDevice() override { return nullptr; }
-    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
-    CQV_MivoCutterSettings m_Settings;
-    int m_OriginCorner = 0;
-};
+QV_MIVO_CUTTER_FRAME g_TestFrame;
+bool TestCutterFrame(QV_MIVO_CUTTER_FRAME* pFrame)
+{
+    *pFrame = g_TestFrame;
+    return true;
+}
+bool NoCutter(QV_MIVO_CUTTER_FRAME*) { return false; }
 } // namespace
 
-TEST(Document, CutAreaAndOriginFollowActiveCutter)
+TEST(Document, CutAreaAndOriginFollowTheInstalledCutterFrame)
 {
-    CornerCutter cutter;
-    cutter.m_MarginLeft = 0.5;
-    cutter.m_MarginBottom = 1.0;
-    cutter.m_OriginCorner = 1;
-    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
-    if (!list)
-        list = Mivo_CreateCutterList(0);
-    ASSERT_TRUE(list->Add(&cutter));
-    ASSERT_TRUE(list->SetCurrent(&cutter));
+    g_TestFrame = QV_MIVO_CUTTER_FRAME{};
+    g_TestFrame.left = 0.5;
+    g_TestFrame.bottom = 1.0;
+    g_TestFrame.originCorner = 1;
+    Mivo_SetCutterFrameHook(&TestCutterFrame);
     CQV_MivoData d(nullptr);
     EXPECT_EQ(d.GetCutAreaLeft(), 0.5);
     EXPECT_EQ(d.GetCutAreaBottom(), 11.0);
@@ -220,7 +213,15 @@ TEST(Document, CutAreaAndOriginFollowActiveCutter)
     d.GetCutterOrigin(&x, &y);
     EXPECT_EQ(x, 12.0);  // vertical, corner 1: (H, 0)
     EXPECT_EQ(y, 0.0);
-    list->Remove(&cutter, false);
+
+    // Without a chosen cutter the mat has no margins and the origin is its corner.
+    Mivo_SetCutterFrameHook(&NoCutter);
+    CQV_MivoData plain(nullptr);
+    EXPECT_EQ(plain.GetCutAreaLeft(), 0.0);
+    plain.GetCutterOrigin(&x, &y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    Mivo_SetCutterFrameHook(nullptr);
 }
 
 TEST(DocumentList, UntitledNumbers)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CQV_MivoTextTestHelpers.h"
-#include "app/library/CQV_MivoGlyphShapeCache.h"
+#include "app/document/CQV_MivoGlyphShapeCache.h"
 #include "tests/support/TestTempDir.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPatternFill.h"
-#include "app/files/Mivo_PatternImageSources.h"
+#include "app/document/Mivo_PatternImageSources.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_XmlReader.h"

@@ -13,7 +13,7 @@
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectPattern.h"
-#include "app/cutting/CQV_MivoCutMaterialPreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectTextArch.h"

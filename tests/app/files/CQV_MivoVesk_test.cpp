@@ -26,7 +26,7 @@
 #include "app/document/CQV_MivoDrawFlags_p.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "tests/support/TestTempDir.h"
-#include "app/files/CQV_MivoProjectInfo.h"
+#include "app/records/CQV_MivoProjectInfo.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_XmlReader.h"

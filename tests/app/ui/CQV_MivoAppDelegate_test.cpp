@@ -31,7 +31,7 @@
 #include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 using mivora_test::AppHomeTest;
 using mivora_test::TempDir;

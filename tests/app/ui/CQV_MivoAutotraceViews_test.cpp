@@ -22,7 +22,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
-#include "toolkit/ui/CQVNS_MivoAutotraceViews_Impl.h"
+#include "app/bridges/CQVNS_MivoAutotraceViews_Impl.h"
 
 namespace {
 

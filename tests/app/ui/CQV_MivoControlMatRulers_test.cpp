@@ -19,8 +19,8 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
-#include "toolkit/ui/CQV_MivoMatViewBridge.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/core/QV_Resources.h"
-#include "toolkit/ui/CQVNS_MivoMatView.h"
+#include "app/bridges/CQVNS_MivoMatView.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "MatTestFixture_p.h"
 #include "tests/support/TestQtApp.h"
-#include "toolkit/ui/CQVNS_MivoMatView.h"
+#include "app/bridges/CQVNS_MivoMatView.h"
 
 using mivora_test::MatFixture;
 

@@ -19,7 +19,7 @@
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
-#include "toolkit/ui/CQV_MivoCutOrderWindow.h"
+#include "app/bridges/CQV_MivoCutOrderWindow.h"
 
 namespace {
 

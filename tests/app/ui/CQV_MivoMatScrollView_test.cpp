@@ -15,7 +15,7 @@
 #include "app/ui/CQV_MivoControlMatScrollView.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
-#include "toolkit/ui/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace {
 

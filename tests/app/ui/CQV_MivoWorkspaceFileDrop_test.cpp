@@ -15,7 +15,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 using mivora_test::ScriptedFileDialogs;
 using mivora_test::ScriptedMessageBoxes;

@@ -37,7 +37,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
-#include "toolkit/ui/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 using mivora_test::ScriptedFileDialogs;
 using mivora_test::ScriptedMessageBoxes;

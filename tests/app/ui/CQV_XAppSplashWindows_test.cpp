@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/bridges/CQVNS_MivoXAppWindowControllers.h"
 #include "app/ui/CQV_XAppSplashScreen.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"

@@ -13,7 +13,7 @@
 #include "app/ui/CQV_MivoControlMat.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "tests/support/TestWorkspace.h"
-#include "toolkit/ui/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace mivora_test {
 

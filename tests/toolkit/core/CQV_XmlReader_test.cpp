@@ -2,7 +2,7 @@
 
 #include "XmlTestDir_p.h"
 #include "toolkit/core/CQV_XmlWriter.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 #include <gtest/gtest.h>
 

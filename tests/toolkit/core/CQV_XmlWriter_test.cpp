@@ -1,7 +1,7 @@
 #include "toolkit/core/CQV_XmlWriter.h"
 
 #include "XmlTestDir_p.h"
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "toolkit/graphics/CQV_Color.h"
+#include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_EmbroideryThreadList.h"
 #include "toolkit/graphics/QV_ColorCountMap.h"
 #include "toolkit/graphics/QV_TileLine.h"

@@ -8,10 +8,8 @@
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/graphics/CQV_GfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
-#include "toolkit/ui/CQVNS_MivoWorkspaceView.h"
 #include "toolkit/ui/CQVNS_XAppWindowControllers.h"
 #include "toolkit/ui/CQV_Dialog.h"
-#include "toolkit/ui/CQV_MivoWorkspaceView.h"
 #include "toolkit/ui/CQV_XAppWindows.h"
 
 namespace {
@@ -62,25 +60,6 @@ TEST(XAppWindows, AboutBoxTakesNoMessage)
     CQV_Dialog dialog;
     QV_InstallAboutBoxWindow(&dialog);
     EXPECT_FALSE(QV_SendMessage(&dialog, "not for the about box"));
-}
-
-TEST(WorkspaceView, ViewGoesWithItsOwnerOrItsWindow)
-{
-    QV_TestApp();
-    QV_NATIVE_VIEW alone = QV_CreateWorkspaceView(nullptr);
-    ASSERT_TRUE(QV_IsLiveWorkspaceView(alone));
-    EXPECT_NE(dynamic_cast<CQVNS_MivoWorkspaceView*>(static_cast<QWidget*>(alone)), nullptr);
-    QV_DestroyWorkspaceView(alone);
-    EXPECT_FALSE(QV_IsLiveWorkspaceView(alone));
-
-    // A window that goes first takes its view along; removing it later is harmless.
-    auto* window = new QWidget;
-    QV_NATIVE_VIEW inside = QV_CreateWorkspaceView(window);
-    EXPECT_EQ(static_cast<QWidget*>(inside)->parentWidget(), window);
-    delete window;
-    EXPECT_FALSE(QV_IsLiveWorkspaceView(inside));
-    QV_DestroyWorkspaceView(inside);
-    QV_DestroyWorkspaceView(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The mat's native view: shows the mat's frame surface through a QImage over the
+// same memory and hands mouse, key, wheel, modifier and drop events to the mat in its
+// own codes. Points reach the mat in pixels of the visible area: a scroll view may make
+// the view larger than what it shows.
+
+#include <QWidget>
+
+class QTimer;
+
+#include "app/bridges/CQV_MivoMatViewBridge.h"
+
+class CQVNS_MivoMatView : public QWidget, public CQV_MivoMatViewBridge {
+public:
+    CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pClient);
+    ~CQVNS_MivoMatView() override;
+
+    void Redraw() override { update(); }
+    void RedrawRect(const CQV_Rect<long>& r) override;
+    void GetClientSize(long* w, long* h) override;
+    void SetCursorKind(int kind) override;
+    QV_NATIVE_VIEW GetNativeView() override { return this; }
+    void ShowTextCursor(bool on) override;
+    bool IsTextCursorTimerRunning() const;
+    // The part of the view that can be seen, in the view's own pixels.
+    QRect VisibleArea() const;
+
+    // The mat's code of a key, 0 for keys it does not take.
+    static unsigned short KeyCode(int qtKey, const QString& text);
+    static uint64_t ModifierFlags(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void enterEvent(QEnterEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    // Key releases and modifier changes while another view of the window has the focus.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void NoteModifiers(Qt::KeyboardModifiers modifiers);
+    // The point of a left-button event; false for other buttons.
+    bool LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y);
+    // A point of the view in pixels of the visible area.
+    QPoint ClientPoint(const QPointF& p) const;
+    // Whether the drag offers something the mat takes.
+    bool AcceptsDrag(const QDropEvent* pEvent) const;
+    bool DeliverDrop(const QDropEvent* pEvent);
+    // A parent resize or a move can change the visible size without resizing the view.
+    void CheckVisibleSize();
+
+    CQV_MivoMatViewClient* m_pClient;
+    uint64_t m_LastFlags = 0;
+    QTimer* m_pTextCursorTimer = nullptr;
+    QSize m_VisibleSize;
+};

@@ -1,0 +1,314 @@
+#include "app/bridges/CQVNS_MivoWorkspaceViewController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDropEvent>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/ui/CQV_Dialog.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+
+namespace {
+
+QV_WorkspaceFactory g_WorkspaceFactory = nullptr;
+QV_MatScrollHook g_MatScrollHook = nullptr;
+CQVNS_MivoWorkspaceViewController* g_pMainController = nullptr;
+
+constexpr const char* kWorkspaceControllerName = "CQVNS_MivoWorkspaceViewController";
+
+// Files dropped anywhere on the main window's view go to the workspace one by one.
+class WorkspaceFileDropFilter : public QObject {
+public:
+    explicit WorkspaceFileDropFilter(QObject* pParent) : QObject(pParent) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::DragEnter || pEvent->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(pEvent);
+            if (drag->mimeData() && drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (pEvent->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(pEvent);
+            CQV_Dialog* workspace = g_pMainController ? g_pMainController->m_pMivoWorkspaceUI : nullptr;
+            if (workspace && drop->mimeData()) {
+                for (const QUrl& url : drop->mimeData()->urls())
+                    if (url.isLocalFile())
+                        workspace->OnDropFile(CQV_Path(url.toLocalFile().toUtf8().constData()));
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
+// The view's size changes reach the workspace as the window's resizes did.
+class WorkspaceViewResizeFilter : public QObject {
+public:
+    explicit WorkspaceViewResizeFilter(CQVNS_MivoWorkspaceViewController* pController) : m_pController(pController) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Resize && pWatched == m_pController->m_pView.data())
+            m_pController->OnWindowResize(m_pController->m_pView->geometry());
+        // The mat draws the visible part itself: its view is as large as the clip view.
+        if (pEvent->type() == QEvent::Resize && m_pClipView && pWatched == m_pClipView.data() &&
+            m_pController->m_ViewMat)
+            m_pController->m_ViewMat->resize(m_pClipView->size());
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+public:
+    QPointer<QWidget> m_pClipView;
+
+private:
+    CQVNS_MivoWorkspaceViewController* m_pController;
+};
+
+template <class T>
+T* FindOutlet(QWidget* pRoot, const char* pName)
+{
+    return pRoot ? pRoot->findChild<T*>(QLatin1String(pName)) : nullptr;
+}
+
+} // namespace
+
+void QV_SetWorkspaceFactory(QV_WorkspaceFactory factory)
+{
+    g_WorkspaceFactory = factory;
+}
+
+void QV_SetMatScrollHook(QV_MatScrollHook hook)
+{
+    g_MatScrollHook = hook;
+}
+
+CQVNS_MivoWorkspaceViewController::~CQVNS_MivoWorkspaceViewController()
+{
+    if (g_pMainController == this)
+        g_pMainController = nullptr;
+    // The workspace's parts still hold the views: it goes before them.
+    CQV_Dialog* workspace = m_pMivoWorkspaceUI;
+    m_pMivoWorkspaceUI = nullptr;
+    m_pCPPDlg = nullptr;
+    delete workspace;
+    delete m_pResizeFilter;
+}
+
+bool CQVNS_MivoWorkspaceViewController::LoadWorkspaceView(QWidget* pParent)
+{
+    std::string path;
+    if (!g_WorkspaceFactory || !QV_FindEnglishNib(kWorkspaceControllerName, &path) || !LoadNib(path, pParent))
+        return false;
+    m_ClassName = kWorkspaceControllerName;
+    LoadView();
+    return m_pMivoWorkspaceUI != nullptr;
+}
+
+void CQVNS_MivoWorkspaceViewController::LoadView()
+{
+    QWidget* root = m_pView;
+    if (!root || m_pMivoWorkspaceUI)
+        return;
+    m_ViewQuickbar = FindOutlet<QWidget>(root, "m_ViewQuickbar");
+    m_ViewTools = FindOutlet<QWidget>(root, "m_ViewTools");
+    m_ViewStatusBar = FindOutlet<QWidget>(root, "m_ViewStatusBar");
+    m_ViewFooter = FindOutlet<QWidget>(root, "m_ViewFooter");
+    m_ViewPropBar = FindOutlet<QWidget>(root, "uPrb");
+    m_ViewProp = FindOutlet<QWidget>(root, "vhPr");
+    m_ViewPropSplitBar = FindOutlet<QWidget>(root, "uPsp");
+    m_ViewPageBar = FindOutlet<QWidget>(root, "uPgb");
+    m_ViewProjectBar = FindOutlet<QWidget>(root, "uPjb");
+    m_ViewMatScroll = FindOutlet<QAbstractScrollArea>(root, "uPgs");
+    m_ViewMat = FindOutlet<QWidget>(root, "uPgv");
+    m_MivoMenuButton = FindOutlet<QAbstractButton>(root, "bPgm");
+
+    m_pMivoWorkspaceUI = g_WorkspaceFactory ? g_WorkspaceFactory() : nullptr;
+    if (!m_pMivoWorkspaceUI)
+        return;
+    m_pMivoWorkspaceUI->SetDialogImpl(new CQV_MivoWorkspaceViewController_Impl(m_pMivoWorkspaceUI));
+    m_pMivoWorkspaceUI->SetController(this);
+    WireControls();
+    m_pMivoWorkspaceUI->OnInitDialog();
+    // The panels' own layouts do not exist yet: their placeholders stay. The
+    // workspace takes the views of its parts (the mat fills 'uPgv').
+    m_pMivoWorkspaceUI->AttachControls();
+
+    if (m_ViewMatScroll) {
+        QObject::connect(m_ViewMatScroll->horizontalScrollBar(), &QScrollBar::valueChanged, root,
+                         [this](int) { ClipChanged(); });
+        QObject::connect(m_ViewMatScroll->verticalScrollBar(), &QScrollBar::valueChanged, root,
+                         [this](int) { ClipChanged(); });
+    }
+    auto* filter = new WorkspaceViewResizeFilter(this);
+    m_pResizeFilter = filter;
+    root->installEventFilter(filter);
+    if (m_ViewMatScroll) {
+        filter->m_pClipView = m_ViewMatScroll->viewport();
+        filter->m_pClipView->installEventFilter(filter);
+        if (m_ViewMat)
+            m_ViewMat->resize(filter->m_pClipView->size());
+    }
+}
+
+void CQVNS_MivoWorkspaceViewController::OnMenuItem(uint64_t command)
+{
+    if (!m_pMivoWorkspaceUI)
+        return;
+    int64_t result = 0;
+    m_pMivoWorkspaceUI->OnCommand(command, &result);
+}
+
+QWidget* CQVNS_MivoWorkspaceViewController::GetNativeControlForTag(uint64_t tag) const
+{
+    switch (tag) {
+    case QV_FourCC("bPgm"):
+        return m_MivoMenuButton;
+    case QV_FourCC("uPgb"):
+        return m_ViewPageBar;
+    case QV_FourCC("uPgs"):
+        return m_ViewMatScroll;
+    case QV_FourCC("uPgv"):
+        return m_ViewMat;
+    case QV_FourCC("uPjb"):
+        return m_ViewProjectBar;
+    case QV_FourCC("uPrb"):
+        return m_ViewPropBar;
+    case QV_FourCC("uPsp"):
+        return m_ViewPropSplitBar;
+    case QV_FourCC("vhPr"):
+        return m_ViewProp;
+    default:
+        return nullptr;
+    }
+}
+
+void CQVNS_MivoWorkspaceViewController::OnWindowResize(const QRect& rect)
+{
+    if (m_pView && m_pView->geometry() != rect)
+        m_pView->setGeometry(rect);
+    if (m_pMivoWorkspaceUI)
+        m_pMivoWorkspaceUI->OnSize(rect.width(), rect.height());
+}
+
+void CQVNS_MivoWorkspaceViewController::ClipChanged()
+{
+    if (!m_ViewMatScroll || !m_pMivoWorkspaceUI)
+        return;
+    // A scroll view bound to its control reports its scrolling to the workspace itself.
+    if (QV_GetCPPControl(m_ViewMatScroll))
+        return;
+    // The visible part's origin in the mat view, as the clip view's bounds give it.
+    const QPoint origin(m_ViewMatScroll->horizontalScrollBar()->value(), m_ViewMatScroll->verticalScrollBar()->value());
+    const QSize size = m_ViewMatScroll->viewport()->size();
+    spdlog::debug("ClipChanged: {},{} -> {}, {}", origin.x(), origin.y(), size.width(), size.height());
+    if (g_MatScrollHook)
+        g_MatScrollHook(m_pMivoWorkspaceUI, origin.x(), origin.y());
+}
+
+// ---- the workspace's bridge
+
+QWidget* CQV_MivoWorkspaceViewController_Impl::HostWindow() const
+{
+    QWidget* view = GetWidget();
+    return view && view->parentWidget() ? view->window() : nullptr;
+}
+
+QV_FRAME CQV_MivoWorkspaceViewController_Impl::GetWindowRect()
+{
+    QWidget* window = HostWindow();
+    if (!window)
+        return CQVNS_Dialog_Impl::GetWindowRect();
+    const QRect g = window->geometry();
+    return QV_FRAME{double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+}
+
+void CQV_MivoWorkspaceViewController_Impl::SetWindowRect(const QV_RECT& rect)
+{
+    SetWindowFrame(QV_RectToFrame(rect));
+}
+
+void CQV_MivoWorkspaceViewController_Impl::SetWindowFrame(const QV_FRAME& frame)
+{
+    QWidget* window = HostWindow();
+    if (!window)
+        return;
+    window->setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+    window->update();
+}
+
+void CQV_MivoWorkspaceViewController_Impl::SetTitle(const char* pText)
+{
+    if (QWidget* window = HostWindow())
+        window->setWindowTitle(QString::fromUtf8(pText ? pText : ""));
+}
+
+QV_NATIVE_VIEW CQV_MivoWorkspaceViewController_Impl::GetNativeControl(uint64_t id, CQV_Control* pControl)
+{
+    auto* controller = dynamic_cast<CQVNS_MivoWorkspaceViewController*>(m_pController);
+    if (!controller)
+        return CQVNS_Dialog_Impl::GetNativeControl(id, pControl);
+    QWidget* view = controller->GetNativeControlForTag(id);
+    if (auto* holder = dynamic_cast<CQVNS_CPPControlView*>(view))
+        holder->SetCPPControl(pControl);
+    return view;
+}
+
+// ---- what the application calls
+
+CQV_Dialog* QV_InstallMainWindowContent(void* pNativeWindow)
+{
+    auto* window = static_cast<QMainWindow*>(pNativeWindow);
+    if (!window || g_pMainController)
+        return nullptr;
+    // The workspace builds its menus in its initialisation: the bar must be known first.
+    QMenuBar* bar = window->menuBar();
+    QV_SetMainMenuBar(bar);
+    QObject::connect(bar, &QMenuBar::triggered, window, [](QAction* pAction) {
+        if (pAction && !pAction->menu())
+            QV_SendMainMenuCommand(QV_GetActionTag(pAction));
+    });
+
+    auto* controller = new CQVNS_MivoWorkspaceViewController;
+    g_pMainController = controller;
+    if (!controller->LoadWorkspaceView(window)) {
+        delete controller;
+        return nullptr;
+    }
+    window->setCentralWidget(controller->m_pView);
+    controller->m_pView->setAcceptDrops(true);
+    controller->m_pView->installEventFilter(new WorkspaceFileDropFilter(controller->m_pView));
+    return controller->m_pMivoWorkspaceUI;
+}
+
+CQV_Dialog* QV_GetMainWorkspace()
+{
+    return g_pMainController ? g_pMainController->m_pMivoWorkspaceUI : nullptr;
+}
+
+void QV_SendMainMenuCommand(uint64_t command)
+{
+    spdlog::debug("Mainmenuitem: {}", command);
+    if (g_pMainController)
+        g_pMainController->OnMenuItem(command);
+}
+
+void QV_ReleaseMainWindowContent()
+{
+    delete g_pMainController;
+    g_pMainController = nullptr;
+}

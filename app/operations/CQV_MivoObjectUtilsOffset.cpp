@@ -1,0 +1,177 @@
+#include "app/operations/CQV_MivoObjectUtilsOffset.h"
+
+#include <algorithm>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/operations/CQV_MivoObjectUtilsClipper.h"
+#include "app/operations/CQV_MivoObjectUtilsSimplify.h"
+#include "app/operations/CQV_MivoObjectUtils_p.h"
+
+namespace {
+
+void RemoveImages(std::vector<CQV_MivoObject*>& objs)
+{
+    objs.erase(std::remove_if(objs.begin(), objs.end(),
+                              [](const CQV_MivoObject* o) { return !o || o->m_Type == kMivoTypeImage; }),
+               objs.end());
+}
+
+}  // namespace
+
+CQV_MivoObjectUtilsOffset::CacheEntry::~CacheEntry() { delete pShape; }
+
+CQV_MivoObjectUtilsOffset::~CQV_MivoObjectUtilsOffset() { ClearCache(); }
+
+void CQV_MivoObjectUtilsOffset::ToOptions(const QV_OFFSET_SETTINGS& settings, QV_CLIPPER_OPTIONS& options)
+{
+    options.nJoinType = settings.nJoinType;
+    options.bSkipDuplicates = settings.bSkipDuplicates;
+    options.bRefit = settings.bRefit;
+    options.fTolerance = settings.fTolerance;
+    options.fMiterLimit = settings.fMiterLimit;
+    options.fDistance = settings.fDistance;
+}
+
+void CQV_MivoObjectUtilsOffset::ClearCache()
+{
+    for (auto& entry : m_Cache)
+        delete entry.second;
+    m_Cache.clear();
+}
+
+bool CQV_MivoObjectUtilsOffset::OffsetEach(const QV_OFFSET_SETTINGS& settings)
+{
+    QV_CLIPPER_OPTIONS options;
+    ToOptions(settings, options);
+    options.nPathMask = 4;
+    if (m_bDirty) {
+        std::vector<CQV_MivoObject*> objs;
+        ExpandLeaves(objs, 0);
+        RemoveImages(objs);
+        ClearCache();
+        for (CQV_MivoObject* obj : objs) {
+            CQV_MivoPathList* list = obj->GetPathList(4);
+            if (!list)
+                continue;
+            auto* entry = new CacheEntry();
+            entry->pOwner = obj;
+            QV_CLIPPER_OPTIONS conversion;
+            conversion.nPathMask = 4;
+            if (!QV_ClipperObjectToPaths(obj, entry->closed, entry->open, conversion)) {
+                // A source the clipper cannot take gets no preview.
+                delete entry;
+                continue;
+            }
+            auto it = m_Cache.find(list);
+            if (it != m_Cache.end()) {
+                delete it->second;
+                it->second = entry;
+            } else {
+                m_Cache[list] = entry;
+            }
+        }
+        m_bDirty = false;
+    }
+    for (auto& item : m_Cache) {
+        CacheEntry* entry = item.second;
+        CQV_MivoObjectShape* shape = QV_ClipperOffsetPaths(entry->closed, entry->open, m_Ids, options);
+        if (!shape)
+            continue;
+        shape->SetFillType(0);
+        shape->SetStrokeColor(CQV_Color());
+        delete entry->pShape;
+        entry->pShape = shape;
+    }
+    return true;
+}
+
+void CQV_MivoObjectUtilsOffset::ApplyEach()
+{
+    // Text objects in the order first met, with the group that replaces each.
+    std::vector<std::pair<CQV_MivoObject*, CQV_MivoObject*>> texts;
+    for (auto& item : m_Cache) {
+        CacheEntry* entry = item.second;
+        CQV_MivoObject* owner = item.first->GetOwner() ? item.first->GetOwner() : entry->pOwner;
+        if (!owner || !entry->pShape)
+            continue;
+        CQV_MivoObject* text = owner->m_pParent;
+        if (owner->m_Type == kMivoTypeGlyph && text && text->IsText()) {
+            auto it = std::find_if(texts.begin(), texts.end(), [text](const auto& p) { return p.first == text; });
+            if (it == texts.end()) {
+                CQV_MivoObject* group = mivo_ops::NewGroup();
+                mivo_ops::CopyAttributes(text, group, 0x110);
+                texts.emplace_back(text, group);
+                it = texts.end() - 1;
+            }
+            auto* shape = new CQV_MivoObjectShape();
+            shape->m_PathList.AppendPaths(&entry->pShape->m_PathList, 0);
+            mivo_ops::CopyAttributes(owner, shape, 0xffff);
+            mivo_ops::RefreshBounds(shape);
+            it->second->AddChild(shape);
+            continue;
+        }
+        item.first->Clear();
+        item.first->AppendPaths(&entry->pShape->m_PathList, 0);
+        mivo_ops::RefreshBounds(owner);
+    }
+    for (auto& [text, group] : texts) {
+        if (text->m_pParent && text->m_pParent->ReplaceChild(text, group))
+            delete text;
+        else
+            delete group;
+    }
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OutlineAll(const QV_OFFSET_SETTINGS& settings)
+{
+    QV_CLIPPER_OPTIONS options;
+    ToOptions(settings, options);
+    options.bOnlyVisible = settings.bOnlyVisible;
+    options.bSkipLocked = settings.bSkipLocked;
+    if (m_bDirty) {
+        std::vector<CQV_MivoObject*> objs;
+        ExpandLeaves(objs, (settings.bOnlyVisible ? 1 : 0) | (settings.bSkipLocked ? 2 : 0));
+        RemoveImages(objs);
+        QV_ClipperUnionToPaths(objs, options, m_ClosedPaths, m_OpenPaths, m_Ids);
+        m_bDirty = false;
+    }
+    CQV_MivoObjectShape* shape = QV_ClipperOffsetPaths(m_ClosedPaths, m_OpenPaths, m_Ids, options);
+    if (!shape)
+        return nullptr;
+    const CQV_Color grey(0xFF888888u);
+    shape->SetFillType(1);
+    shape->SetStrokeType(1);
+    shape->SetFillColor(grey);
+    shape->SetStrokeColor(grey);
+    return shape;
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetObject(CQV_MivoObject* object, const QV_OFFSET_SETTINGS& settings)
+{
+    AddObject(object, 0);
+    QV_CLIPPER_OPTIONS options;
+    ToOptions(settings, options);
+    options.bFlattenByLength = 1;
+    return QV_ClipperOffsetObject(object, options);
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetPolyline(const std::vector<CQV_Point<double>>& points,
+                                                               const QV_OFFSET_SETTINGS& settings)
+{
+    QV_CLIPPER_OPTIONS options;
+    ToOptions(settings, options);
+    return QV_ClipperOffsetPolyline(points, options);
+}
+
+CQV_MivoObject* CQV_MivoObjectUtilsOffset::OutlineWithPathEngine(CQV_MivoObject* object, const QV_OFFSET_SETTINGS&)
+{
+    // The road through the path engine loads a shape that carries only the object's
+    // fill colour, so its outline is always empty: an empty shape in that colour.
+    if (!object)
+        return nullptr;
+    auto* shape = new CQV_MivoObjectShape();
+    CQV_Color fill;
+    object->GetFillColor(fill);
+    shape->SetFillColor(fill);
+    return shape;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Grows or shrinks the outlines of the added objects: per-object previews for the
+// path-offset dialog, one common outline for shadows and knockout, and the shadow
+// outline of a single object.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "app/operations/CQV_MivoObjectUtilsBase.h"
+#include "app/geometry/QV_Clipper.h"
+
+class CQV_MivoObjectShape;
+class CQV_MivoPathList;
+struct QV_CLIPPER_OPTIONS;
+
+struct QV_OFFSET_SETTINGS {
+    int32_t nJoinType = 2;       // 0 square, 1 round, 2 miter
+    double fDistance = 1.0;      // document units; negative shrinks
+    double fMiterLimit = 8.0;
+    double fTolerance = 0.1;
+    uint8_t bRefit = 1;
+    uint8_t bSkipDuplicates = 0;
+    uint8_t bSkipLocked = 0;
+    uint8_t bOnlyVisible = 0;
+};
+
+class CQV_MivoObjectUtilsOffset : public CQV_MivoObjectUtilsBase {
+public:
+    struct CacheEntry {
+        ClipperLib::Paths closed;
+        ClipperLib::Paths open;
+        CQV_MivoObjectShape* pShape = nullptr;  // owned
+        CQV_MivoObject* pOwner = nullptr;       // the source object; not owned
+        ~CacheEntry();
+    };
+
+    ClipperLib::Paths m_ClosedPaths;
+    ClipperLib::Paths m_OpenPaths;
+    std::vector<uint32_t> m_Ids;
+    std::map<CQV_MivoPathList*, CacheEntry*> m_Cache;
+
+    CQV_MivoObjectUtilsOffset() = default;
+    ~CQV_MivoObjectUtilsOffset() override;
+
+    bool OffsetEach(const QV_OFFSET_SETTINGS& settings);
+    void ApplyEach();
+    CQV_MivoObjectShape* OutlineAll(const QV_OFFSET_SETTINGS& settings);
+    CQV_MivoObjectShape* OffsetObject(CQV_MivoObject* object, const QV_OFFSET_SETTINGS& settings);
+    void ClearCache();
+    CQV_MivoObjectShape* OffsetPolyline(const std::vector<CQV_Point<double>>& points,
+                                        const QV_OFFSET_SETTINGS& settings);
+    CQV_MivoObject* OutlineWithPathEngine(CQV_MivoObject* object, const QV_OFFSET_SETTINGS& settings);
+
+private:
+    static void ToOptions(const QV_OFFSET_SETTINGS& settings, QV_CLIPPER_OPTIONS& options);
+};

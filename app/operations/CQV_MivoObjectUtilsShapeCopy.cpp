@@ -1,0 +1,153 @@
+#include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
+
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/QV_ConcaveHull.h"
+#include "app/geometry/QV_PointList.h"
+#include "app/operations/CQV_MivoObjectUtils_p.h"
+
+CQV_MivoObject* CQV_MivoObjectUtilsShapeCopy::Copy(const QV_SHAPE_COPY_SETTINGS& s)
+{
+    m_Step = s.step;
+    m_Scale = s.scale;
+    m_bSubdivideLines = s.subdivideLines;
+    m_bFlatten = s.flatten;
+    m_bKeepGroups = s.keepGroups;
+    CQV_MivoObject* group = mivo_ops::NewGroup();
+    m_pResult = group;
+    for (CQV_MivoObject* o : m_Objects)
+        CopyObject(o, group);
+    m_pResult = nullptr;
+    if (group->m_Children.empty()) {
+        delete group;
+        return nullptr;
+    }
+    if (group->m_Children.size() == 1 && !s.keepSingleGroup) {
+        CQV_MivoObject* only = group->m_Children.front();
+        only->RemoveFromParent();
+        delete group;
+        return only;
+    }
+    return group;
+}
+
+bool CQV_MivoObjectUtilsShapeCopy::CopyObject(CQV_MivoObject* source, CQV_MivoObject* container)
+{
+    if (!source || !container)
+        return false;
+    if (source->m_Type == kMivoTypeGroupPath) {
+        if (auto* g = dynamic_cast<CQV_MivoObjectGroup_Base*>(source)) {
+            if (CQV_MivoObject* text = g->GetTextChild()) {
+                CQV_MivoObject* copy =
+                    text->IsText() ? CopyText(text) : static_cast<CQV_MivoObject*>(CopyShape(text));
+                if (copy)
+                    container->AddChild(copy);
+            }
+        }
+        return true;
+    }
+    if (source->m_Children.empty()) {
+        CQV_MivoObject* copy = nullptr;
+        switch (source->m_Type) {
+        case kMivoTypeShape:
+        case kMivoTypeGlyph:
+            copy = CopyShape(source);
+            if (!copy)
+                return false;
+            break;
+        case kMivoTypeText: copy = CopyText(source); break;
+        case kMivoTypeImage: return true;
+        default: return false;
+        }
+        container->AddChild(copy);
+        return true;
+    }
+    CQV_MivoObject* into = container;
+    if (m_bKeepGroups) {
+        into = mivo_ops::NewFolder();
+        container->AddChild(into);
+    }
+    const std::vector<CQV_MivoObject*> children = source->m_Children;
+    for (CQV_MivoObject* c : children)
+        CopyObject(c, into);
+    return true;
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectUtilsShapeCopy::CopyShape(CQV_MivoObject* source)
+{
+    if (!source || source->GetSubPathCount() == 0)
+        return nullptr;
+    auto* shape = new CQV_MivoObjectShape();
+    shape->MergeIds(source);
+    const int blackout = (source->m_Style == 2 || source->m_Style == 3) ? 1 : 0;
+    shape->SetPathList(source->GetPathList(255), 2 | blackout);
+    mivo_ops::CopyAttributes(source, shape, 0x113);
+    if (m_bFlatten)
+        shape->m_PathList.Flatten(m_bSubdivideLines != 0, m_Step, m_Scale);
+    mivo_ops::RefreshBounds(shape);
+    return shape;
+}
+
+CQV_MivoObject* CQV_MivoObjectUtilsShapeCopy::CopyText(CQV_MivoObject* text)
+{
+    CQV_MivoObject* group = mivo_ops::NewGroup();
+    if (!text)
+        return group;
+    mivo_ops::CopyAttributes(text, group, 0x110);
+    for (CQV_MivoObject* glyph : text->m_Children) {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->MergeIds(glyph);
+        const int blackout = (glyph->m_Style == 2 || glyph->m_Style == 3) ? 1 : 0;
+        shape->m_PathList.AppendPaths(glyph->GetPathList(255), 2 | blackout);
+        mivo_ops::CopyAttributes(text, shape, 3);
+        mivo_ops::RefreshBounds(shape);
+        group->AddChild(shape);
+    }
+    return group;
+}
+
+CQV_MivoObjectUtilsHull::~CQV_MivoObjectUtilsHull()
+{
+    QV_DeletePoints(m_Points);
+}
+
+void CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
+{
+    if (!object)
+        return;
+    for (CQV_MivoObject* c : object->m_Children)
+        CollectPoints(c);
+    CQV_MivoPathList* list = object->GetPathList(255);
+    if (!list)
+        return;
+    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        CQV_MivoSubPath* flat = sp->FlattenCopy(true, 5.0, 1.0);
+        if (!flat)
+            continue;
+        for (const CQV_MivoPoint* p : flat->m_Points)
+            QV_PushNewPoint(m_Points, p->x, p->y);
+        delete flat;
+    }
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectUtilsHull::Build()
+{
+    for (CQV_MivoObject* o : m_Objects)
+        CollectPoints(o);
+    if (m_Points.empty())
+        return nullptr;
+    std::vector<CQV_Point<double>*> hull;
+    QV_CONCAVE_HULL().Compute(m_Points, 10, hull);
+    if (hull.empty())
+        return nullptr;
+    auto* shape = new CQV_MivoObjectShape();
+    CQV_MivoPathList& out = shape->m_PathList;
+    out.BeginPath();
+    out.MoveTo(2, hull[0]->x, hull[0]->y);
+    for (size_t i = 1; i < hull.size(); ++i)
+        out.LineTo(hull[i]->x, hull[i]->y);
+    out.EndPath(1);
+    QV_DeletePoints(hull);
+    mivo_ops::RefreshBounds(shape);
+    return shape;
+}

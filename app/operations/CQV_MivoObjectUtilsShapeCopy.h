@@ -1,0 +1,46 @@
+#pragma once
+// Detached copies of the added objects as plain shapes inside a new group, optionally
+// flattened into polylines; and the outline hull around the added objects.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/operations/CQV_MivoObjectUtilsBase.h"
+
+class CQV_MivoObjectShape;
+
+struct QV_SHAPE_COPY_SETTINGS {
+    double step = 5.0;             // flattening distance, document units
+    double scale = 1.0;            // applied to every flattened coordinate
+    uint8_t subdivideLines = 1;
+    uint8_t flatten = 0;
+    uint8_t keepGroups = 1;        // containers become layer folders in the result
+    uint8_t keepSingleGroup = 0;   // 0: a single copied object is returned without its group
+};
+
+class CQV_MivoObjectUtilsShapeCopy : public CQV_MivoObjectUtilsBase {
+public:
+    CQV_MivoObject* m_pResult = nullptr;  // handed to the caller
+    double m_Step = 5.0;
+    double m_Scale = 1.0;
+    uint8_t m_bSubdivideLines = 1;
+    uint8_t m_bFlatten = 0;
+    uint8_t m_bKeepGroups = 1;
+
+    // The copy (caller owns it), or null when nothing was copied.
+    CQV_MivoObject* Copy(const QV_SHAPE_COPY_SETTINGS& settings);
+    bool CopyObject(CQV_MivoObject* source, CQV_MivoObject* container);
+    CQV_MivoObjectShape* CopyShape(CQV_MivoObject* source);
+    CQV_MivoObject* CopyText(CQV_MivoObject* text);
+};
+
+class CQV_MivoObjectUtilsHull : public CQV_MivoObjectUtilsBase {
+public:
+    std::vector<CQV_Point<double>*> m_Points;  // sampled outline points, document units; owned
+
+    ~CQV_MivoObjectUtilsHull() override;
+    // One closed sub-path around the added objects (caller owns it), or null without
+    // geometry.
+    CQV_MivoObjectShape* Build();
+    void CollectPoints(CQV_MivoObject* object);
+};

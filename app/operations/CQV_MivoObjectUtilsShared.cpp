@@ -1,0 +1,78 @@
+#include "app/operations/CQV_MivoObjectUtils_p.h"
+
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoStroke.h"
+
+namespace mivo_ops {
+
+CQV_MivoObject* NewGroup() { return new CQV_MivoObjectGroup(); }
+
+CQV_MivoObject* NewFolder() { return new CQV_MivoObjectGroupFolder(); }
+
+void CopyAttributes(const CQV_MivoObject* source, CQV_MivoObject* target, int flags)
+{
+    if (!source || !target || source == target)
+        return;
+    if (flags & 3)
+        source->CopyAttributesTo(target, flags);
+    if (flags & 0x10) {
+        target->m_Name = source->m_Name;
+        target->m_Library = source->m_Library;
+    }
+    if (flags & 0x100) {
+        target->m_Visible = source->m_Visible;
+        target->m_Locked = source->m_Locked;
+    }
+}
+
+bool HasDashes(const CQV_MivoObject* object)
+{
+    return object && object->m_pLineStyle && object->m_pLineStyle->m_Count > 0 &&
+           object->m_pLineStyle->m_Lengths[0] != 0.0;
+}
+
+void DeleteDetached(CQV_MivoObject* object)
+{
+    if (!object)
+        return;
+    if (object->m_pParent)
+        object->RemoveFromParent();
+    delete object;
+}
+
+CQV_MivoObject* FolderToGroup(CQV_MivoObject* folder)
+{
+    if (!folder)
+        return nullptr;
+    CQV_MivoObject* group = nullptr;
+    if (auto* f = dynamic_cast<CQV_MivoObjectGroupFolder*>(folder)) {
+        group = f->ConvertToGroup();
+    } else {
+        group = NewGroup();
+        while (!folder->m_Children.empty()) {
+            CQV_MivoObject* child = folder->m_Children.front();
+            folder->RemoveChild(child, false, nullptr);
+            group->AddChild(child);
+        }
+    }
+    CopyAttributes(folder, group, 0x110);
+    DeleteDetached(folder);
+    return group;
+}
+
+CQV_MivoObject* FindPageRoot(CQV_MivoObject* object)
+{
+    for (CQV_MivoObject* p = object ? object->m_pParent : nullptr; p; p = p->m_pParent)
+        if (p->m_Type == kMivoTypeRoot)
+            return p;
+    return nullptr;
+}
+
+void AppendNumber(CQV_MivoObject* object, int64_t n)
+{
+    CQV_String suffix;
+    suffix.Format(" (%lld)", static_cast<long long>(n));
+    object->m_Name.Append(suffix);
+}
+
+}  // namespace mivo_ops

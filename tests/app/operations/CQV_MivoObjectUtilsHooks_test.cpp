@@ -1,0 +1,145 @@
+#include "app/operations/CQV_MivoObjectUtilsHooks.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/Mivo_GroupObjects.h"
+#include "tests/app/operations/OpsTestUtil.h"
+
+using namespace opstest;
+
+namespace {
+
+// Installs the hooks for one test and leaves the document model as it found it.
+struct Hooks {
+    Hooks() { Mivo_InstallGeometryHooks(); }
+    ~Hooks()
+    {
+        g_MivoOffsetObject = nullptr;
+        g_MivoBoolUnion = nullptr;
+        g_MivoBoolEraseWithFront = nullptr;
+        g_MivoConvertTextObject = nullptr;
+    }
+};
+
+struct PageFixture {
+    CQV_MivoData doc{nullptr};
+    CQV_MivoPage* page;
+    PageFixture() : page(new CQV_MivoPage(&doc)) { doc.AddPage(page); }
+    CQV_MivoObject* Layer(CQV_MivoObject* o)
+    {
+        page->AddObject(o, 0, nullptr);
+        return o;
+    }
+};
+
+double OutlineArea(const CQV_MivoObject* o)
+{
+    return o ? NetArea(o) : 0.0;
+}
+
+}  // namespace
+
+TEST(GeometryHooks, InstallPointsEveryHook)
+{
+    Hooks hooks;
+    EXPECT_NE(g_MivoOffsetObject, nullptr);
+    EXPECT_NE(g_MivoBoolUnion, nullptr);
+    EXPECT_NE(g_MivoBoolEraseWithFront, nullptr);
+    EXPECT_NE(g_MivoConvertTextObject, nullptr);
+}
+
+TEST(GeometryHooks, ShadowOutlineFollowsTheCornerType)
+{
+    Hooks hooks;
+    // A 96-unit square grown by a quarter inch (24 units): pointed corners give the
+    // full 144-unit square, rounded ones lose the four corner arcs, straight ones
+    // lose less than that.
+    struct Case {
+        const char* name;
+        int32_t shadowType;
+        double area;
+        double tolerance;
+    };
+    const double pi = 3.14159265358979;
+    const Case cases[] = {
+        {"pointed", 2, 144.0 * 144.0, 20.0},
+        {"rounded", 1, 96.0 * 96.0 + 4 * 96.0 * 24.0 + pi * 24.0 * 24.0, 60.0},
+        {"straight", 0, 144.0 * 144.0 - 4 * 9.94 * 9.94, 60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObjectShape> s(Rect(0, 0, 96, 96));
+        s->SetShadowType(c.shadowType, false);
+        s->SetShadowSize(0.25);
+        s->SetStyle(1, true);
+        ASSERT_NE(s->m_pShadowOutline, nullptr);
+        CQV_MivoObject* outline = s->m_pShadowOutline;
+        outline->RecomputeBounds();
+        EXPECT_NEAR(outline->m_Bounds.left, -24.0, 0.5);
+        EXPECT_NEAR(outline->m_Bounds.bottom, 120.0, 0.5);
+        EXPECT_NEAR(OutlineArea(outline), c.area, c.tolerance);
+        // The visible geometry of a shadowed object is the outline's.
+        EXPECT_EQ(s->GetVisiblePathList(), &outline->m_PathList);
+    }
+}
+
+TEST(GeometryHooks, MergeWeldsTheBrushIntoTheTouchedLayer)
+{
+    Hooks hooks;
+    PageFixture f;
+    f.Layer(Rect(0, 0, 96, 96, "Layer"));
+    std::unique_ptr<CQV_MivoObject> brush(Rect(48, 0, 144, 96, "Brush"));
+    ASSERT_TRUE(f.page->MergeWithTouchedObject(brush.get()));
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* merged = f.page->m_pRoot->m_Children[0];
+    EXPECT_STREQ(merged->m_Name.GetString(), "Layer");  // keeps the touched object's name
+    EXPECT_NEAR(NetArea(merged), 144.0 * 96.0, 1.0);
+    EXPECT_EQ(brush->m_pParent, nullptr);  // the brush stays the caller's
+}
+
+TEST(GeometryHooks, EraseCutsAHoleOrRemovesCoveredObjects)
+{
+    Hooks hooks;
+    {
+        PageFixture f;
+        f.Layer(Rect(0, 0, 192, 192, "Big"));
+        std::unique_ptr<CQV_MivoObject> eraser(Rect(48, 48, 96, 96));
+        EXPECT_EQ(f.page->EraseWithShape(eraser.get(), true, nullptr), 1);
+        ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+        CQV_MivoObject* result = f.page->m_pRoot->m_Children[0];
+        EXPECT_EQ(result->GetSubPathCount(), 2);
+        EXPECT_NEAR(NetArea(result), 192.0 * 192.0 - 48.0 * 48.0, 1.0);
+        EXPECT_STREQ(result->m_Name.GetString(), "Big");
+    }
+    {
+        PageFixture f;
+        f.Layer(Rect(10, 10, 20, 20, "Covered"));
+        f.Layer(Rect(300, 300, 320, 320, "Elsewhere"));
+        std::unique_ptr<CQV_MivoObject> eraser(Rect(0, 0, 96, 96));
+        EXPECT_EQ(f.page->EraseWithShape(eraser.get(), true, nullptr), 1);
+        ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+        EXPECT_STREQ(f.page->m_pRoot->m_Children[0]->m_Name.GetString(), "Elsewhere");
+    }
+}
+
+TEST(GeometryHooks, EraseInLineModeLeavesOpenPiecesOfTheOutline)
+{
+    Hooks hooks;
+    PageFixture f;
+    f.Layer(Rect(0, 0, 96, 96, "Square"));
+    // The eraser covers the square's right half: what remains of its outline is the
+    // left part, open at the two places where the eraser crosses it.
+    std::unique_ptr<CQV_MivoObject> eraser(Rect(48, -10, 200, 110));
+    EXPECT_EQ(f.page->EraseWithShape(eraser.get(), false, nullptr), 1);
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* result = f.page->m_pRoot->m_Children[0];
+    ASSERT_GE(result->GetSubPathCount(), 1);
+    for (const CQV_MivoSubPath* sp : result->m_PathList.SubPaths()) {
+        EXPECT_FALSE(sp->m_Closed);
+        EXPECT_LE(Extent(sp).right, 48.0 + 0.5);
+    }
+}

@@ -1,0 +1,100 @@
+#include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoObjectImage.h"
+#include "tests/app/operations/OpsTestUtil.h"
+
+using namespace opstest;
+
+namespace {
+
+TEST(ShapeCopy, GroupingFollowsTheSettings)
+{
+    struct Case {
+        const char* name;
+        bool grouped;  // the source is a group of two rectangles
+        uint8_t keepGroups, keepSingleGroup;
+        int rootType;
+        size_t rootChildren;
+    } cases[] = {
+        {"single shape alone", false, 1, 0, kMivoTypeShape, 0},
+        {"single shape kept in its group", false, 1, 1, kMivoTypeGroup, 1},
+        {"group kept as a folder", true, 1, 1, kMivoTypeGroup, 1},
+        {"group flattened", true, 0, 0, kMivoTypeGroup, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObject> src;
+        if (c.grouped) {
+            src.reset(Container(kMivoTypeGroup, "G"));
+            src->AddChild(Rect(0, 0, 10, 10));
+            src->AddChild(Rect(20, 0, 30, 10));
+        } else {
+            src.reset(Rect(0, 0, 10, 10));
+        }
+        CQV_MivoObjectUtilsShapeCopy copy;
+        copy.AddObject(src.get(), 0);
+        QV_SHAPE_COPY_SETTINGS s;
+        s.keepGroups = c.keepGroups;
+        s.keepSingleGroup = c.keepSingleGroup;
+        std::unique_ptr<CQV_MivoObject> r(copy.Copy(s));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->m_Type, c.rootType);
+        EXPECT_EQ(r->m_Children.size(), c.rootChildren);
+        if (c.grouped && c.keepGroups) {
+            EXPECT_EQ(r->m_Children[0]->m_Type, kMivoTypeFolder);
+            EXPECT_EQ(r->m_Children[0]->m_Children.size(), 2u);
+        }
+        EXPECT_EQ(src->CountSubPaths(true), c.grouped ? 2 : 1);  // the source is unchanged
+    }
+}
+
+TEST(ShapeCopy, ImageOnlyGivesNothing)
+{
+    std::unique_ptr<CQV_MivoObject> image(new CQV_MivoObjectImage());
+    CQV_MivoObjectUtilsShapeCopy copy;
+    copy.AddObject(image.get(), 0);
+    EXPECT_EQ(copy.Copy(QV_SHAPE_COPY_SETTINGS()), nullptr);
+}
+
+TEST(ShapeCopy, FlattenedCircleIsAPolylineOfFiveUnitSteps)
+{
+    std::unique_ptr<CQV_MivoObject> c(Circle(100, 100, 50));
+    CQV_MivoObjectUtilsShapeCopy copy;
+    copy.AddObject(c.get(), 0);
+    QV_SHAPE_COPY_SETTINGS s;
+    s.flatten = 1;
+    std::unique_ptr<CQV_MivoObject> r(copy.Copy(s));
+    ASSERT_NE(r, nullptr);
+    const CQV_MivoSubPath* sp = r->m_PathList.GetSubPath(0);
+    for (const CQV_MivoPoint* p : sp->m_Points)
+        EXPECT_FALSE(p->IsControlPoint());
+    EXPECT_NEAR(static_cast<double>(sp->m_Points.size()), 2 * M_PI * 50 / 5, 4);
+}
+
+TEST(Hull, EnclosesEveryObject)
+{
+    {
+        CQV_MivoObjectUtilsHull hull;
+        EXPECT_EQ(hull.Build(), nullptr);
+    }
+    std::unique_ptr<CQV_MivoObject> a(Rect(0, 0, 50, 50)), b(Rect(300, 0, 350, 50));
+    CQV_MivoObjectUtilsHull hull;
+    hull.AddObject(a.get(), 0);
+    hull.AddObject(b.get(), 0);
+    std::unique_ptr<CQV_MivoObjectShape> h(hull.Build());
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->m_PathList.GetSubPathCount(), 1);
+    const CQV_MivoSubPath* sp = h->m_PathList.GetSubPath(0);
+    EXPECT_TRUE(sp->IsClosed());
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {50.0, 50.0}, {300.0, 0.0}, {350.0, 50.0}, {25.0, 25.0}, {325.0, 25.0}})
+        EXPECT_TRUE(sp->PointInPolygon(x + (x > 100 ? -0.01 : 0.01), y + (y > 25 ? -0.01 : 0.01))) << x << "," << y;
+    // Nothing between the two squares at their middle height is dug away: one outline.
+    EXPECT_GT(std::fabs(SignedArea(sp)), 2 * 50.0 * 50 - 1);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "app/operations/CQV_MivoObjectUtilsSymmetricalMirror.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/geometry/Mivo_PointSegment.h"
+#include "tests/app/operations/OpsTestUtil.h"
+
+using namespace opstest;
+
+namespace {
+
+// Largest distance from the mirror image (about x = axis or y = axis) of any outline
+// point to the outline itself.
+double Asymmetry(const CQV_MivoObject* o, bool vertical, double axis)
+{
+    std::vector<std::vector<CQV_Point<double>>> polys;
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
+        polys.push_back(Polygon(sp));
+    double worst = 0;
+    for (const auto& poly : polys)
+        for (const auto& p : poly) {
+            const CQV_Point<double> m = vertical ? CQV_Point<double>(2 * axis - p.x, p.y)
+                                                 : CQV_Point<double>(p.x, 2 * axis - p.y);
+            double best = 1e300;
+            for (const auto& other : polys)
+                for (size_t i = 1; i < other.size(); ++i)
+                    best = std::min(best, Mivo_DistancePointToSegment(m, other[i - 1], other[i]));
+            worst = std::max(worst, best);
+        }
+    return worst;
+}
+
+TEST(SymmetricMirror, CircleOnTheLineBecomesOneSymmetricOutline)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        double cx, cy;  // circle centre, units; the line runs through (96, 96)
+    } cases[] = {
+        {"keep left", 0, 100, 90},
+        {"keep right", 1, 90, 100},
+        {"keep above", 2, 100, 90},
+        {"keep below", 3, 90, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        CQV_MivoObject* circle = page.Add(Circle(c.cx, c.cy, 40));
+        CQV_MivoObjectUtilsSymmetricalMirror mirror;
+        mirror.AddObject(circle, 0);
+        QV_SYMMETRIC_MIRROR_SETTINGS s;
+        s.nMode = c.mode;
+        const bool vertical = c.mode < 2;
+        const int64_t n = vertical ? mirror.Mirror(1, -2, 1, 4, s) : mirror.Mirror(-2, 1, 4, 1, s);
+        EXPECT_EQ(n, 1);
+        ASSERT_EQ(page.root->m_Children.size(), 1u);
+        CQV_MivoObject* o = page.root->m_Children[0];
+        ASSERT_EQ(o->m_PathList.GetSubPathCount(), 1);
+        EXPECT_TRUE(o->m_PathList.GetSubPath(0)->IsClosed());
+        EXPECT_LT(Asymmetry(o, vertical, 96), 0.05);
+    }
+}
+
+TEST(SymmetricMirror, SubPathsBesideTheLine)
+{
+    struct Case {
+        const char* name;
+        double cx;
+        size_t objects, subPaths;
+    } cases[] = {
+        {"wholly on the kept side gains its mirror image", 40, 1, 2},
+        {"wholly on the dropped side disappears", 160, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        CQV_MivoObject* circle = page.Add(Circle(c.cx, 96, 20));
+        CQV_MivoObjectUtilsSymmetricalMirror mirror;
+        mirror.AddObject(circle, 0);
+        QV_SYMMETRIC_MIRROR_SETTINGS s;
+        EXPECT_EQ(mirror.Mirror(1, -2, 1, 4, s), 0);
+        ASSERT_EQ(page.root->m_Children.size(), c.objects);
+        if (c.objects) {
+            CQV_MivoObject* o = page.root->m_Children[0];
+            EXPECT_EQ(o->m_PathList.GetSubPathCount(), static_cast<int64_t>(c.subPaths));
+            EXPECT_LT(Asymmetry(o, true, 96), 1e-6);
+        }
+    }
+}
+
+TEST(SymmetricMirror, OpenLineCrossingOnceJoinsWithItsMirror)
+{
+    Page page;
+    auto* line = new CQV_MivoObjectShape();
+    line->m_PathList.MoveTo(2, 10, 50);
+    line->m_PathList.LineTo(150, 80);
+    line->m_PathList.EndPath(0);
+    line->m_PathList.RecomputeBounds();
+    line->OnPathsChanged();
+    page.Add(line);
+    CQV_MivoObjectUtilsSymmetricalMirror mirror;
+    mirror.AddObject(line, 0);
+    QV_SYMMETRIC_MIRROR_SETTINGS s;
+    EXPECT_EQ(mirror.Mirror(1, -2, 1, 4, s), 1);
+    ASSERT_EQ(page.root->m_Children.size(), 1u);
+    CQV_MivoObject* o = page.root->m_Children[0];
+    ASSERT_EQ(o->m_PathList.GetSubPathCount(), 1);
+    const CQV_MivoSubPath* sp = o->m_PathList.GetSubPath(0);
+    EXPECT_FALSE(sp->IsClosed());
+    EXPECT_NEAR(sp->GetFirstPoint()->x + sp->GetLastPoint()->x, 192, 1e-9);
+    EXPECT_LT(Asymmetry(o, true, 96), 1e-6);
+}
+
+TEST(SymmetricMirror, CentreLineMakesANamedGroup)
+{
+    Page page;
+    CQV_MivoObject* circle = page.Add(Circle(100, 96, 40, "Disc"));
+    CQV_MivoObjectUtilsSymmetricalMirror mirror;
+    mirror.AddObject(circle, 0);
+    QV_SYMMETRIC_MIRROR_SETTINGS s;
+    s.bCentreLine = 1;
+    EXPECT_EQ(mirror.Mirror(1, -2, 1, 4, s), 1);
+    ASSERT_EQ(page.root->m_Children.size(), 1u);
+    CQV_MivoObject* g = page.root->m_Children[0];
+    EXPECT_STREQ(g->m_Name.GetString(), "Disc");
+    ASSERT_EQ(g->m_Children.size(), 2u);
+    EXPECT_STREQ(g->m_Children[1]->m_Name.GetString(), "center");
+    const CQV_MivoSubPath* l = g->m_Children[1]->m_PathList.GetSubPath(0);
+    EXPECT_DOUBLE_EQ(l->GetFirstPoint()->x, 96);
+    EXPECT_DOUBLE_EQ(l->GetLastPoint()->x, 96);
+}
+
+}  // namespace
