@@ -1,6 +1,7 @@
-// Undoing and redoing 1,000 recorded edits on a page of 10,000 objects, against a bare
-// libxml2 parse of the same undo files in the same run, with the ratio printed: the
-// parse is the floor every undo pays to read its records back.
+// Undoing and redoing recorded edits on a page of 2,500 to 10,000 objects (one edit per
+// ten objects), against a bare libxml2 parse of the same undo files in the same run,
+// with the ratio and its growth over the sizes printed: the parse is the floor every
+// undo pays to read its records back.
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kObjects = 10000;
-constexpr int kEdits = 1000;
 
 CQV_MivoObject* Square(double x, double y)
 {
@@ -39,17 +38,18 @@ CQV_MivoObject* Square(double x, double y)
 
 // A page of 20 layers holding the objects, then the edits recorded in item mode:
 // moves, stroke changes, additions and deletions.
-std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files)
+std::unique_ptr<CQV_MivoData> MakeEditedDocument(int count, std::vector<std::string>& files)
 {
+    const int edits = count / 10;
     auto doc = std::make_unique<CQV_MivoData>(nullptr);
-    doc->m_UndoManager.SetLimit(kEdits);
+    doc->m_UndoManager.SetLimit(edits);
     auto* page = new CQV_MivoPage(doc.get());
     doc->AddPage(page);
     std::vector<CQV_MivoObject*> objects;
     for (int l = 0; l < 20; ++l) {
         auto* layer = new CQV_MivoObjectGroup();
         page->m_pRoot->AddChild(layer);
-        for (int i = 0; i < kObjects / 20; ++i) {
+        for (int i = 0; i < count / 20; ++i) {
             CQV_MivoObject* s = Square(i % 24, l);
             layer->AddChild(s);
             objects.push_back(s);
@@ -57,7 +57,7 @@ std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files
     }
     page->m_pRoot->SetPageRecursive(page);
     std::mt19937 random(7);
-    for (int e = 0; e < kEdits; ++e) {
+    for (int e = 0; e < edits; ++e) {
         CQV_UndoAction_Mivo* action = doc->m_UndoManager.NewAction(doc.get(), CQV_String("edit"), 0);
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
         CQV_MivoObject* o = objects[random() % objects.size()];
@@ -89,12 +89,13 @@ std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files
     return doc;
 }
 
-void BM_UndoRedoThousandEdits(benchmark::State& state)
+void BM_UndoRedoEdits(benchmark::State& state)
 {
     Mivo_RegisterUndoFormat();
     g_MivoUndoAutoSave = nullptr;
     std::vector<std::string> files;
-    auto doc = MakeEditedDocument(files);
+    const int objects = static_cast<int>(state.range(0));
+    auto doc = MakeEditedDocument(objects, files);
     CQV_UndoManager_Mivo& manager = doc->m_UndoManager;
     BenchRatio ratio;
     for (auto _ : state) {
@@ -119,8 +120,8 @@ void BM_UndoRedoThousandEdits(benchmark::State& state)
         });
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state);
+    ratio.Report(state, "undo", double(objects));
 }
-MIVORA_RATIO_BENCHMARK(BM_UndoRedoThousandEdits);
+MIVORA_RATIO_BENCHMARK(BM_UndoRedoEdits)->Arg(2500)->Arg(5000)->Arg(10000);
 
 }  // namespace
