@@ -371,6 +371,8 @@ CQV_UndoAction_Mivo::~CQV_UndoAction_Mivo()
 
 uint64_t CQV_UndoAction_Mivo::GetFileBytes() const
 {
+    if (m_bFileBytesKnown)
+        return m_nFileBytes;
     uint64_t total = 0;
     std::error_code ec;
     for (const CQV_Path* file : {&m_CopyFile, &m_UndoFile, &m_RedoFile}) {
@@ -382,6 +384,8 @@ uint64_t CQV_UndoAction_Mivo::GetFileBytes() const
         if (!ec)
             total += size;
     }
+    m_nFileBytes = total;
+    m_bFileBytesKnown = true;
     return total;
 }
 
@@ -456,6 +460,7 @@ bool CQV_UndoAction_Mivo::Undo()
 
 bool CQV_UndoAction_Mivo::WriteSnapshot(const CQV_Path& file)
 {
+    m_bFileBytesKnown = false;
     CQV_MivoPage* page = m_pDocument ? m_pDocument->GetCurrentPage() : nullptr;
     std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
     CQV_XmlWriter writer;
@@ -512,6 +517,7 @@ bool CQV_UndoAction_Mivo::RestorePage(const CQV_XmlElement& element, CQV_MivoUnd
 
 bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
 {
+    m_bFileBytesKnown = false;
     std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
     CQV_XmlWriter writer;
     if (!format || !writer.Open(file, UndoWriterSettings(), true)) {

@@ -90,7 +90,8 @@ public:
         return i >= 0 && i < GetItemCount() ? m_vItems[static_cast<size_t>(i)].get() : nullptr;
     }
     bool IsSnapshot() const { return (m_nMode & kModeSnapshot) != 0; }
-    // The bytes of this step's files in the undo folder.
+    // The bytes of this step's files in the undo folder, measured once after each write:
+    // every new step sums them over the whole stack.
     uint64_t GetFileBytes() const;
 
     uint64_t m_nFlags = 0;
@@ -109,6 +110,8 @@ private:
     // Whether the snapshot files are this step's own (else they are unset names).
     bool m_bUndoFileMade = false;
     bool m_bRedoFileMade = false;
+    mutable uint64_t m_nFileBytes = 0;
+    mutable bool m_bFileBytesKnown = false;
     bool WriteSnapshot(const CQV_Path& file);
     bool RestoreSnapshot(const CQV_Path& file);
     bool RestorePage(const CQV_XmlElement& element, CQV_MivoUndoFormat& format);
