@@ -299,8 +299,18 @@ CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned long n) { Write(n); return *th
 CQV_XmlWriter& CQV_XmlWriter::operator<<(long n) { Write(n); return *this; }
 CQV_XmlWriter& CQV_XmlWriter::operator<<(float f) { Write(f); return *this; }
 CQV_XmlWriter& CQV_XmlWriter::operator<<(double f) { Write(f); return *this; }
-CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned int n) { const NumberText t = Decimal(n); WriteRaw(t.text, t.length); return *this; }
-CQV_XmlWriter& CQV_XmlWriter::operator<<(long long n) { const NumberText t = Decimal(n); WriteRaw(t.text, t.length); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned int n)
+{
+    const NumberText t = Decimal(n);
+    WriteRaw(t.text, t.length);
+    return *this;
+}
+CQV_XmlWriter& CQV_XmlWriter::operator<<(long long n)
+{
+    const NumberText t = Decimal(n);
+    WriteRaw(t.text, t.length);
+    return *this;
+}
 
 CQV_XmlWriter& CQV_XmlWriter::operator<<(bool b)
 {
