@@ -121,6 +121,10 @@ void BM_BuildGlyphs(benchmark::State& state)
     }
     Font();
     const int count = static_cast<int>(state.range(0));
+    // One untimed run of each side first: the first size otherwise paid for FreeType's
+    // and the allocator's warming up on the bare side alone.
+    MakeText(count);
+    benchmark::DoNotOptimize(BareLayout(face, count));
     BenchRatio ratio;
     for (auto _ : state) {
         ratio.Ours([&] {

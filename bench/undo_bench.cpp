@@ -1,6 +1,7 @@
-// Undoing and redoing 1,000 recorded edits on a page of 10,000 objects, against a bare
-// libxml2 parse of the same undo files in the same run, with the ratio printed: the
-// parse is the floor every undo pays to read its records back. And recording the edits,
+// Undoing and redoing recorded edits on a page of 2,500 to 10,000 objects (one edit per
+// ten objects), against a bare libxml2 parse of the same undo files in the same run,
+// with the ratio and its growth over the sizes printed: the parse is the floor every
+// undo pays to read its records back. And recording 1,000 edits on 10,000 objects,
 // against writing the same bytes as durable files (flushed, renamed, folder flushed):
 // the price a step would pay if its scratch files were kept like the user's files.
 
@@ -28,8 +29,7 @@
 
 namespace {
 
-constexpr int kObjects = 10000;
-constexpr int kEdits = 1000;
+constexpr int kRecordObjects = 10000;
 
 CQV_MivoObject* Square(double x, double y)
 {
@@ -43,17 +43,17 @@ CQV_MivoObject* Square(double x, double y)
     return s;
 }
 
-// A page of 20 layers holding the objects.
-std::unique_ptr<CQV_MivoData> MakeDocument(std::vector<CQV_MivoObject*>& objects)
+// A page of 20 layers holding the objects, with room for one kept step per ten objects.
+std::unique_ptr<CQV_MivoData> MakeDocument(int count, std::vector<CQV_MivoObject*>& objects)
 {
     auto doc = std::make_unique<CQV_MivoData>(nullptr);
-    doc->m_UndoManager.SetLimit(kEdits);
+    doc->m_UndoManager.SetLimit(count / 10);
     auto* page = new CQV_MivoPage(doc.get());
     doc->AddPage(page);
     for (int l = 0; l < 20; ++l) {
         auto* layer = new CQV_MivoObjectGroup();
         page->m_pRoot->AddChild(layer);
-        for (int i = 0; i < kObjects / 20; ++i) {
+        for (int i = 0; i < count / 20; ++i) {
             CQV_MivoObject* s = Square(i % 24, l);
             layer->AddChild(s);
             objects.push_back(s);
@@ -65,11 +65,11 @@ std::unique_ptr<CQV_MivoData> MakeDocument(std::vector<CQV_MivoObject*>& objects
 }
 
 // The edits recorded in item mode: moves, stroke changes, additions and deletions.
-void RecordEdits(CQV_MivoData* doc, std::vector<CQV_MivoObject*>& objects, std::vector<std::string>& files)
+void RecordEdits(CQV_MivoData* doc, int edits, std::vector<CQV_MivoObject*>& objects, std::vector<std::string>& files)
 {
     CQV_MivoPage* page = doc->GetCurrentPage();
     std::mt19937 random(7);
-    for (int e = 0; e < kEdits; ++e) {
+    for (int e = 0; e < edits; ++e) {
         CQV_UndoAction_Mivo* action = doc->m_UndoManager.NewAction(doc, CQV_String("edit"), 0);
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
         CQV_MivoObject* o = objects[random() % objects.size()];
@@ -100,11 +100,11 @@ void RecordEdits(CQV_MivoData* doc, std::vector<CQV_MivoObject*>& objects, std::
     }
 }
 
-std::unique_ptr<CQV_MivoData> MakeEditedDocument(std::vector<std::string>& files)
+std::unique_ptr<CQV_MivoData> MakeEditedDocument(int count, std::vector<std::string>& files)
 {
     std::vector<CQV_MivoObject*> objects;
-    auto doc = MakeDocument(objects);
-    RecordEdits(doc.get(), objects, files);
+    auto doc = MakeDocument(count, objects);
+    RecordEdits(doc.get(), count / 10, objects, files);
     return doc;
 }
 
@@ -114,12 +114,13 @@ std::string Slurp(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void BM_UndoRedoThousandEdits(benchmark::State& state)
+void BM_UndoRedoEdits(benchmark::State& state)
 {
     Mivo_RegisterUndoFormat();
     g_MivoUndoAutoSave = nullptr;
     std::vector<std::string> files;
-    auto doc = MakeEditedDocument(files);
+    const int objects = static_cast<int>(state.range(0));
+    auto doc = MakeEditedDocument(objects, files);
     CQV_UndoManager_Mivo& manager = doc->m_UndoManager;
     BenchRatio ratio;
     for (auto _ : state) {
@@ -144,9 +145,9 @@ void BM_UndoRedoThousandEdits(benchmark::State& state)
         });
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state);
+    ratio.Report(state, "undo", double(objects));
 }
-MIVORA_RATIO_BENCHMARK(BM_UndoRedoThousandEdits);
+MIVORA_RATIO_BENCHMARK(BM_UndoRedoEdits)->Arg(2500)->Arg(5000)->Arg(10000);
 
 void BM_RecordThousandEdits(benchmark::State& state)
 {
@@ -155,9 +156,9 @@ void BM_RecordThousandEdits(benchmark::State& state)
     BenchRatio ratio;
     for (auto _ : state) {
         std::vector<CQV_MivoObject*> objects;
-        auto doc = MakeDocument(objects);
+        auto doc = MakeDocument(kRecordObjects, objects);
         std::vector<std::string> files;
-        ratio.Ours([&] { RecordEdits(doc.get(), objects, files); });
+        ratio.Ours([&] { RecordEdits(doc.get(), kRecordObjects / 10, objects, files); });
         std::vector<std::string> bytes;
         for (const std::string& file : files)
             bytes.push_back(Slurp(file));

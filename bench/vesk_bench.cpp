@@ -3,7 +3,9 @@
 // version-5 format, without the page preview: the load against a bare libxml2 parse
 // of the same file and the save against libxml2 writing that parsed tree, in the same
 // run, with the ratios and their growth printed (goals: load within twice the parse,
-// save within 1.5 times the writing).
+// save within 1.5 times the writing). A project save never leaves a half-written file:
+// it writes a temporary file, flushes it to disk and renames it over the last one, so
+// libxml2's writing is timed doing the same.
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -18,6 +20,7 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +73,25 @@ struct Fixture {
 
 constexpr uint32_t kSaveFlags = kMivoVeskSaveNoPreview;
 
+// libxml2's own file writer, made durable the way every replacing save is: a
+// temporary file beside the target, flushed, renamed over it, the folder flushed.
+bool BareDurableSave(const std::string& folder, const std::string& path, xmlDocPtr parsed)
+{
+    const std::string temp = path + ".partial";
+    if (xmlSaveFile(temp.c_str(), parsed) < 0)
+        return false;
+    bool ok = true;
+    for (const std::string& name : {temp, folder}) {
+        const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && fsync(fd) == 0 && ok;
+        if (fd >= 0)
+            close(fd);
+        if (name == temp)
+            ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    }
+    return ok;
+}
+
 bool Save(const std::string& path, CQV_MivoData* doc)
 {
     CQV_MivoVeskWriter writer;
@@ -94,7 +116,11 @@ void BM_VeskSave(benchmark::State& state)
             state.SkipWithError("save failed");
             break;
         }
-        ratio.Bare([&] { benchmark::DoNotOptimize(xmlSaveFile(barePath.c_str(), parsed)); });
+        ratio.Bare([&] { ok = BareDurableSave(f.folder, barePath, parsed); });
+        if (!ok) {
+            state.SkipWithError("libxml2 save failed");
+            break;
+        }
         state.SetIterationTime(ratio.LastOurs());
     }
     xmlFreeDoc(parsed);

@@ -5,6 +5,7 @@
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoIdIndex.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -39,6 +40,7 @@ CQV_MivoObject::~CQV_MivoObject()
     m_JobSubstitutes.clear();
     ReleaseThumbnail();
     Mivo_BoundsBatch::Forget(this);
+    CQV_MivoIdIndex::Forget(this);
     // Children are owned by the group classes; those still here only lose their parent.
     for (CQV_MivoObject* child : m_Children)
         if (child && child->m_pParent == this)

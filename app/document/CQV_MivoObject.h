@@ -204,6 +204,9 @@ public:
     double m_AreaExtents[4] = {0, 0, 0, 0};  // min x, max x, min y, max y
     std::vector<CQV_MivoObject*> m_Children;
     uint64_t m_UniqueId = 0;
+    // The page index that lists this object, and the id it is listed under.
+    class CQV_MivoIdIndex* m_pIdIndex = nullptr;
+    uint64_t m_IdIndexKey = 0;
     double m_GroupScratch[4] = {0, 0, 0, 0};
     CQV_MivoObject* m_pLayoutPartner = nullptr;
     CQV_MivoObject* m_pLayoutPartnerAlt = nullptr;

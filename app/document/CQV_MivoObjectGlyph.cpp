@@ -507,6 +507,12 @@ bool CQV_MivoObjectGlyph::DecomposeFace(FT_Face face, uint16_t character, bool f
     m_RightBearing = flipToEm ? 0 : m_RightBearing;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return true;
+    // The whole outline's nodes in one allocation: the room every contour reserves.
+    const FT_Outline& outline = face->glyph->outline;
+    size_t nodes = 0;
+    for (int i = 0; i < outline.n_points; ++i)
+        nodes += FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON ? 1 : 3;
+    CQV_MivoPointBlock block(nodes + 2 * static_cast<size_t>(std::max<short>(outline.n_contours, 0)));
     if (m_SingleStroke && flipToEm)
         return WalkSingleStroke(face);
     OutlineSink sink{&m_PathList, &m_Fingerprint, s, m_EmTop, flipToEm, &face->glyph->outline};

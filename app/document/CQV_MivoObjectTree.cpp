@@ -275,6 +275,8 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
         m_Children.insert(m_Children.begin() + index, child);
     else
         m_Children.push_back(child);
+    if (m_pPage)
+        m_pPage->NoteObjectInserted(child);
     if (grow) {
         GrowBoundsBy(child);
         m_ChildBoundsCount = m_Children.size();

@@ -96,6 +96,7 @@ void CQV_MivoPage::ResetRoot()
 {
     m_Selection.Clear();
     delete m_pRoot;
+    m_IdIndex.Clear();
     m_pRoot = new CQV_MivoObjectRoot();
     m_pRoot->SetPageRecursive(this);
     m_RegMarkMode = 0;
@@ -252,7 +253,7 @@ CQV_MivoObject* CQV_MivoPage::FindObjectById(uint64_t id) const
         return nullptr;
     if (m_pRoot->m_UniqueId == id)
         return m_pRoot;
-    return Mivo_FindById(m_pRoot, id);
+    return m_IdIndex.Find(m_pRoot, id);
 }
 
 bool CQV_MivoPage::CopyLayersFrom(const CQV_MivoPage* other)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/document/CQV_MivoIdIndex.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoTileLayout.h"
@@ -46,6 +47,7 @@ public:
     bool m_ShowCanvas = false;
     bool m_ShowGuides = true;
     CQV_MivoObject* m_pWorkspaceData = nullptr;
+    mutable CQV_MivoIdIndex m_IdIndex;
 
     explicit CQV_MivoPage(CQV_MivoData* document);
     ~CQV_MivoPage();
@@ -83,6 +85,8 @@ public:
     void ToggleAllVisible();
     void ToggleAllLocked();
     CQV_MivoObject* FindObjectById(uint64_t id) const;
+    // Lets the id lookup know of an object just put on the page.
+    void NoteObjectInserted(CQV_MivoObject* object) { m_IdIndex.NoteInserted(m_pRoot, object); }
     bool CopyLayersFrom(const CQV_MivoPage* other);
 
     // ---- adding and deleting layers

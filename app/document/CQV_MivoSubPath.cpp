@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "app/document/CQV_MivoCurve_p.h"
@@ -23,6 +24,78 @@ using mivo_seg::Cur;
 using mivo_seg::Saved;
 
 }  // namespace
+
+// ---------------------------------------------------------------- shared node blocks
+
+struct CQV_MivoPointBlock::Header {
+    std::atomic<uint32_t> refs{1};  // the nodes in it, and the scope while it lives
+    uint32_t capacity = 0;
+    uint32_t used = 0;
+};
+
+namespace {
+
+constexpr size_t kBlockHead = (sizeof(CQV_MivoPointBlock::Header) + alignof(CQV_MivoPoint) - 1) /
+                              alignof(CQV_MivoPoint) * alignof(CQV_MivoPoint);
+
+thread_local CQV_MivoPointBlock::Header* t_PointBlock = nullptr;
+
+unsigned char* BlockSlots(CQV_MivoPointBlock::Header* block)
+{
+    return reinterpret_cast<unsigned char*>(block) + kBlockHead;
+}
+
+void ReleaseBlock(CQV_MivoPointBlock::Header* block)
+{
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~Header();
+        ::operator delete(static_cast<void*>(block));
+    }
+}
+
+}  // namespace
+
+CQV_MivoPointBlock::CQV_MivoPointBlock(size_t nodes) : m_pOuter(t_PointBlock)
+{
+    if (nodes == 0 || nodes > UINT32_MAX)
+        return;
+    void* raw = ::operator new(kBlockHead + nodes * sizeof(CQV_MivoPoint));
+    m_pBlock = new (raw) Header();
+    m_pBlock->capacity = static_cast<uint32_t>(nodes);
+    t_PointBlock = m_pBlock;
+}
+
+CQV_MivoPointBlock::~CQV_MivoPointBlock()
+{
+    if (!m_pBlock)
+        return;
+    t_PointBlock = m_pOuter;
+    ReleaseBlock(m_pBlock);
+}
+
+CQV_MivoPoint* CQV_MivoPoint::Make(int kind, int nodeType, double x, double y)
+{
+    CQV_MivoPointBlock::Header* block = t_PointBlock;
+    if (!block || block->used >= block->capacity)
+        return new CQV_MivoPoint(kind, nodeType, x, y);
+    const uint32_t slot = block->used++;
+    block->refs.fetch_add(1, std::memory_order_relaxed);
+    auto* p = new (BlockSlots(block) + slot * sizeof(CQV_MivoPoint)) CQV_MivoPoint(kind, nodeType, x, y);
+    p->blockSlot = slot + 1;
+    return p;
+}
+
+void CQV_MivoPoint::operator delete(CQV_MivoPoint* p, std::destroying_delete_t)
+{
+    const uint32_t slot = p->blockSlot;
+    p->~CQV_MivoPoint();
+    if (slot == 0) {
+        ::operator delete(static_cast<void*>(p));
+        return;
+    }
+    unsigned char* first = reinterpret_cast<unsigned char*>(p) - (slot - 1) * sizeof(CQV_MivoPoint);
+    ReleaseBlock(reinterpret_cast<CQV_MivoPointBlock::Header*>(first - kBlockHead));
+}
 
 // ---------------------------------------------------------------- CQV_MivoPoint
 
@@ -166,7 +239,7 @@ void CQV_MivoSubPath::AppendPointGrow(CQV_MivoPoint* node)
 
 void CQV_MivoSubPath::MoveTo(double px, double py)
 {
-    auto* node = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, px, py);
+    auto* node = CQV_MivoPoint::Make(CQV_MivoPoint::kAnchor, 0, px, py);
     Link(node);
     SetRect(m_ControlBounds, px, py);
     m_CurveBounds = m_ControlBounds;
@@ -175,7 +248,7 @@ void CQV_MivoSubPath::MoveTo(double px, double py)
 void CQV_MivoSubPath::LineTo(double px, double py)
 {
     CQV_MivoPoint* last = GetLastPoint();
-    auto* node = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, px, py);
+    auto* node = CQV_MivoPoint::Make(CQV_MivoPoint::kAnchor, 0, px, py);
     Link(node);
     if (last) {
         Widen(m_ControlBounds, last->x, last->y);
@@ -190,9 +263,9 @@ void CQV_MivoSubPath::CurveTo(double x1, double y1, double x2, double y2, double
 {
     if (m_Points.empty())
         return;
-    CurveToPoints(new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, x1, y1),
-                  new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, x2, y2),
-                  new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, x3, y3));
+    CurveToPoints(CQV_MivoPoint::Make(CQV_MivoPoint::kControl, 0, x1, y1),
+                  CQV_MivoPoint::Make(CQV_MivoPoint::kControl, 0, x2, y2),
+                  CQV_MivoPoint::Make(CQV_MivoPoint::kAnchor, 0, x3, y3));
 }
 
 void CQV_MivoSubPath::CurveToPoints(CQV_MivoPoint* c1, CQV_MivoPoint* c2, CQV_MivoPoint* end)
@@ -216,9 +289,10 @@ void CQV_MivoSubPath::QuadTo(double cx, double cy, double px, double py)
     if (!p0)
         return;
     const double x0 = p0->x, y0 = p0->y;
-    CurveToPoints(new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0)),
-                  new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, px + 2.0 / 3.0 * (cx - px), py + 2.0 / 3.0 * (cy - py)),
-                  new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, px, py));
+    using P = CQV_MivoPoint;
+    CurveToPoints(P::Make(P::kControl, 0, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0)),
+                  P::Make(P::kControl, 0, px + 2.0 / 3.0 * (cx - px), py + 2.0 / 3.0 * (cy - py)),
+                  P::Make(P::kAnchor, 0, px, py));
 }
 
 void CQV_MivoSubPath::AddCircle(const CQV_Rect<double>& rect)

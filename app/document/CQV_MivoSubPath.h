@@ -2,7 +2,9 @@
 // One contour of a path list and its linked nodes. Every node keeps a saved and a
 // current position so transforms re-derive geometry without drift.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "app/geometry/CQV_BezierCurve.h"
@@ -34,10 +36,18 @@ public:
     CQV_MivoPoint* next = nullptr;
     CQV_MivoSubPath* owner = nullptr;
     int nodeType = 0;
+    // The node's place in the block it shares with its outline, from 1; 0 for a node
+    // with an allocation of its own. Copies never share.
+    uint32_t blockSlot = 0;
 
     CQV_MivoPoint(int kind, int nodeType, double x, double y);
     explicit CQV_MivoPoint(const CQV_MivoPoint& other);
     CQV_MivoPoint& operator=(const CQV_MivoPoint&) = delete;
+
+    // A new node: in the block of the innermost CQV_MivoPointBlock alive on this thread
+    // while it has room, else on its own. Either way `delete` frees it.
+    static CQV_MivoPoint* Make(int kind, int nodeType, double x, double y);
+    static void operator delete(CQV_MivoPoint* p, std::destroying_delete_t);
 
     CQV_MivoPoint* Clone(bool resetSaved) const;
     bool HitTest(double px, double py) const;
@@ -51,6 +61,23 @@ public:
     CQV_MivoPoint* AnchorOfControl() const;
     bool HasControlNeighbours() const;
     void SetNodeType(int type);
+};
+
+// While one lives, the nodes CQV_MivoPoint::Make builds on this thread share one
+// allocation of room for the given count: a glyph's outline of some forty nodes is one
+// allocation to make and to free, not forty. The block goes when its last node does.
+class CQV_MivoPointBlock {
+public:
+    explicit CQV_MivoPointBlock(size_t nodes);
+    ~CQV_MivoPointBlock();
+    CQV_MivoPointBlock(const CQV_MivoPointBlock&) = delete;
+    CQV_MivoPointBlock& operator=(const CQV_MivoPointBlock&) = delete;
+
+    struct Header;
+
+private:
+    Header* m_pBlock = nullptr;
+    Header* m_pOuter = nullptr;
 };
 
 class CQV_MivoSubPath {

@@ -616,14 +616,19 @@ bool CQV_UndoAction_Mivo::ReadItems(const CQV_XmlElement& element, CQV_MivoUndoF
         return false;
     for (const CQV_XmlElement& record : selections)
         ReadSelection(record, m_nDirection != 0);
-    if (m_nDirection == 0) {
-        for (auto& item : items)
-            item->Undo(m_pDocument, format);
-    } else {
-        for (size_t k = items.size(); k-- > 0;)
-            items[k]->Redo(m_pDocument, format);
+    {
+        // The records' objects share parents: each parent is measured once at the end,
+        // not once per record and per step of a record.
+        Mivo_BoundsBatch batch;
+        if (m_nDirection == 0) {
+            for (auto& item : items)
+                item->Undo(m_pDocument, format);
+        } else {
+            for (size_t k = items.size(); k-- > 0;)
+                items[k]->Redo(m_pDocument, format);
+        }
+        items.clear();
     }
-    items.clear();
     for (CQV_MivoPage* page : m_vPages)
         if (m_pDocument && m_pDocument->GetPageIndex(page) >= 0)
             page->m_Selection.RestoreIds(m_nDirection != 0);

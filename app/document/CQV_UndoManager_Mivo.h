@@ -90,7 +90,8 @@ public:
         return i >= 0 && i < GetItemCount() ? m_vItems[static_cast<size_t>(i)].get() : nullptr;
     }
     bool IsSnapshot() const { return (m_nMode & kModeSnapshot) != 0; }
-    // The bytes of this step's files in the undo folder.
+    // The bytes of this step's files in the undo folder, measured once after each write:
+    // every new step sums them over the whole stack.
     uint64_t GetFileBytes() const;
 
     uint64_t m_nFlags = 0;

@@ -147,11 +147,24 @@ double VeskMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position
 }
 
 // Masking works on the decimal text of a coordinate, so the offset is added and taken
-// away without rounding and every coordinate reads back as the same double.
+// away without rounding and every coordinate reads back as the same double. The digits
+// are read in place: a coordinate costs no heap text on either way.
 struct VeskDecimal {
     bool negative = false;
-    std::string digits;  // magnitude, the last `fraction` of them after the point
-    size_t fraction = 0;
+    const char* text = nullptr;   // the magnitude's characters
+    const char* point = nullptr;  // its '.', or end
+    const char* end = nullptr;
+    size_t count = 0;     // digits
+    size_t fraction = 0;  // digits after the point
+
+    // Digit k counted from the last one; 0 past the first.
+    int FromRight(size_t k) const
+    {
+        if (k < fraction)
+            return end[-1 - static_cast<ptrdiff_t>(k)] - '0';
+        const size_t j = k - fraction;
+        return j < static_cast<size_t>(point - text) ? point[-1 - static_cast<ptrdiff_t>(j)] - '0' : 0;
+    }
 };
 
 bool VeskParseDecimal(const char* p, const char* end, VeskDecimal& out)
@@ -159,79 +172,91 @@ bool VeskParseDecimal(const char* p, const char* end, VeskDecimal& out)
     out = VeskDecimal();
     if (p < end && (*p == '-' || *p == '+'))
         out.negative = *p++ == '-';
-    bool point = false, any = false;
+    out.text = p;
+    out.point = end;
+    out.end = end;
     for (; p < end; ++p) {
-        if (*p == '.' && !point) {
-            point = true;
+        if (*p == '.' && out.point == end) {
+            out.point = p;
         } else if (*p >= '0' && *p <= '9') {
-            out.digits.push_back(*p);
-            any = true;
-            if (point)
+            ++out.count;
+            if (out.point != end)
                 ++out.fraction;
         } else {
             return false;
         }
     }
-    return any;
+    return out.count > 0;
 }
 
-// Magnitude comparison and arithmetic on digit strings of the same length.
-int VeskCompareDigits(const std::string& a, const std::string& b) { return a.compare(b); }
-
-std::string VeskAddDigits(const std::string& a, const std::string& b)
-{
-    std::string r(a.size() + 1, '0');
-    int carry = 0;
-    for (size_t i = a.size(); i-- > 0;) {
-        const int d = (a[i] - '0') + (b[i] - '0') + carry;
-        r[i + 1] = static_cast<char>('0' + d % 10);
-        carry = d / 10;
-    }
-    r[0] = static_cast<char>('0' + carry);
-    return r;
-}
-
-std::string VeskSubtractDigits(const std::string& a, const std::string& b)  // a >= b
-{
-    std::string r(a.size(), '0');
-    int borrow = 0;
-    for (size_t i = a.size(); i-- > 0;) {
-        int d = (a[i] - '0') - (b[i] - '0') - borrow;
-        borrow = d < 0;
-        r[i] = static_cast<char>('0' + (d + 10) % 10);
-    }
-    return r;
-}
-
-// The decimal text of value + offset, offset a whole number.
-std::string VeskShiftDecimal(const VeskDecimal& value, long long offset)
+// Hands use() the decimal text of value + offset (offset a whole number), NUL-ended:
+// no leading zeros, no trailing fraction zeros, no "-0".
+template <class F>
+void VeskWithShifted(const VeskDecimal& value, long long offset, F&& use)
 {
     const bool offsetNegative = offset < 0;
-    std::string b = std::to_string(offsetNegative ? -offset : offset) + std::string(value.fraction, '0');
-    std::string a = value.digits;
-    const size_t width = std::max(a.size(), b.size());
-    a.insert(0, width - a.size(), '0');
-    b.insert(0, width - b.size(), '0');
-    std::string magnitude;
-    bool negative = false;
-    if (value.negative == offsetNegative) {
-        magnitude = VeskAddDigits(a, b);
-        negative = value.negative;
-    } else if (VeskCompareDigits(a, b) >= 0) {
-        magnitude = VeskSubtractDigits(a, b);
-        negative = value.negative;
-    } else {
-        magnitude = VeskSubtractDigits(b, a);
-        negative = offsetNegative;
+    const unsigned long long offsetMagnitude =
+        offsetNegative ? 0ull - static_cast<unsigned long long>(offset) : static_cast<unsigned long long>(offset);
+    char offsetDigits[24];
+    const size_t offsetLength =
+        static_cast<size_t>(std::to_chars(offsetDigits, offsetDigits + sizeof offsetDigits, offsetMagnitude).ptr -
+                            offsetDigits);
+    const size_t fraction = value.fraction;
+    // The offset's digits stand before as many zeros as the value has fraction digits.
+    auto b = [&](size_t k) {
+        return k < fraction || k - fraction >= offsetLength ? 0 : offsetDigits[offsetLength - 1 - (k - fraction)] - '0';
+    };
+    auto a = [&](size_t k) { return value.FromRight(k); };
+    const size_t width = std::max(value.count, offsetLength + fraction);
+    const bool add = value.negative == offsetNegative;
+    bool aLarger = true;
+    if (!add)
+        for (size_t k = width; k-- > 0;)
+            if (a(k) != b(k)) {
+                aLarger = a(k) > b(k);
+                break;
+            }
+    const bool negative = add || aLarger ? value.negative : offsetNegative;
+    const size_t size = width + (add ? 1 : 0);
+    char stack[1024];
+    std::unique_ptr<char[]> heap;
+    const size_t need = 2 * size + 4;
+    char* digits = need <= sizeof stack ? stack : (heap = std::make_unique<char[]>(need)).get();
+    int carry = 0;
+    for (size_t k = 0; k < size; ++k) {
+        int d;
+        if (add) {
+            d = a(k) + b(k) + carry;
+            carry = d / 10;
+            d %= 10;
+        } else {
+            d = (aLarger ? a(k) - b(k) : b(k) - a(k)) - carry;
+            carry = d < 0;
+            d = (d + 10) % 10;
+        }
+        digits[size - 1 - k] = static_cast<char>('0' + d);
     }
-    std::string whole = magnitude.substr(0, magnitude.size() - value.fraction);
-    std::string part = magnitude.substr(magnitude.size() - value.fraction);
-    const size_t lead = whole.find_first_not_of('0');
-    whole = lead == std::string::npos ? "0" : whole.substr(lead);
-    while (!part.empty() && part.back() == '0')
-        part.pop_back();
-    const bool zero = whole == "0" && part.empty();
-    return (negative && !zero ? "-" : "") + whole + (part.empty() ? "" : "." + part);
+    const size_t wholeEnd = size - fraction;
+    size_t wholeStart = 0;
+    while (wholeStart + 1 < wholeEnd && digits[wholeStart] == '0')
+        ++wholeStart;
+    size_t partEnd = size;
+    while (partEnd > wholeEnd && digits[partEnd - 1] == '0')
+        --partEnd;
+    const bool zero = wholeEnd - wholeStart == 1 && digits[wholeStart] == '0' && partEnd == wholeEnd;
+    char* out = digits + size;
+    size_t n = 0;
+    if (negative && !zero)
+        out[n++] = '-';
+    std::memcpy(out + n, digits + wholeStart, wholeEnd - wholeStart);
+    n += wholeEnd - wholeStart;
+    if (partEnd > wholeEnd) {
+        out[n++] = '.';
+        std::memcpy(out + n, digits + wholeEnd, partEnd - wholeEnd);
+        n += partEnd - wholeEnd;
+    }
+    out[n] = 0;
+    use(static_cast<const char*>(out), n);
 }
 
 void VeskWriteMasked(CQV_XmlWriter& w, double value, double offset)
@@ -243,7 +268,7 @@ void VeskWriteMasked(CQV_XmlWriter& w, double value, double offset)
         w.WriteText("0");
         return;
     }
-    w.WriteText(VeskShiftDecimal(decimal, static_cast<long long>(offset)).c_str());
+    VeskWithShifted(decimal, static_cast<long long>(offset), [&](const char* pText, size_t) { w.WriteText(pText); });
 }
 
 // The coordinate a masked text stands for; other writers' exponent forms are unmasked
@@ -252,10 +277,11 @@ bool VeskUnmask(const char* p, const char* end, double offset, double& out)
 {
     VeskDecimal decimal;
     if (VeskParseDecimal(p, end, decimal)) {
-        const std::string text = VeskShiftDecimal(decimal, -static_cast<long long>(offset));
-        if (std::from_chars(text.data(), text.data() + text.size(), out).ec != std::errc())
-            return false;
-        return std::isfinite(out);
+        bool ok = false;
+        VeskWithShifted(decimal, -static_cast<long long>(offset), [&](const char* pText, size_t nLength) {
+            ok = std::from_chars(pText, pText + nLength, out).ec == std::errc() && std::isfinite(out);
+        });
+        return ok;
     }
     const char* from = (p < end && *p == '+') ? p + 1 : p;
     if (std::from_chars(from, end, out).ec != std::errc() || !std::isfinite(out))

@@ -54,6 +54,14 @@ inline void AttrText(CQV_XmlWriter& w, const char* pName, const CQV_String& valu
     w.WriteText("\"");
 }
 
+// The same for a C text, without copying it into a string first.
+inline void AttrText(CQV_XmlWriter& w, const char* pName, const char* pValue)
+{
+    AttrStart(w, pName);
+    w.WriteEscaped(pValue, true);
+    w.WriteText("\"");
+}
+
 inline void AttrLong(CQV_XmlWriter& w, const char* pName, long long value)
 {
     AttrStart(w, pName);

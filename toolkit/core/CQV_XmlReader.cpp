@@ -7,12 +7,17 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,20 +45,57 @@ void RefuseEntityDeclaration(void* ctx, const xmlChar*, int, const xmlChar*, con
 
 // Parses a file (pFile) or a memory block; null for a document that does not read
 // or that declares entities.
-xmlDoc* ReadDocument(const char* pFile, const char* pBuffer, int nLength, int options)
+xmlDoc* ReadDocument(const char* pFile, const char* pBuffer, int nLength, int options, const char* pUrl = nullptr)
 {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         return nullptr;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
     xmlDoc* doc = pFile ? xmlCtxtReadFile(ctxt, pFile, nullptr, options)
-                        : xmlCtxtReadMemory(ctxt, pBuffer, nLength, nullptr, nullptr, options);
+                        : xmlCtxtReadMemory(ctxt, pBuffer, nLength, pUrl, nullptr, options);
     if (doc && (!ctxt->wellFormed || ctxt->disableSAX)) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }
     xmlFreeParserCtxt(ctxt);
     return doc;
+}
+
+enum class FileBytes { kNotRegular, kRead, kLeaveToLibrary };
+
+// A regular file's bytes in one read. Compressed files and files past what a memory
+// parse takes are left to libxml2's own file input, which inflates them.
+FileBytes ReadRegularFile(const char* pPath, std::string& out)
+{
+    // Not blocking: a pipe or device in place of the file must not stall the open.
+    const int fd = open(pPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return FileBytes::kNotRegular;
+    struct stat st;
+    FileBytes result = FileBytes::kNotRegular;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        result = FileBytes::kLeaveToLibrary;
+        if (st.st_size < INT_MAX / 2) {
+            out.resize(static_cast<size_t>(st.st_size));
+            size_t got = 0;
+            while (got < out.size()) {
+                const ssize_t n = read(fd, out.data() + got, out.size() - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<size_t>(n);
+            }
+            out.resize(got);
+            const bool gzip = got >= 2 && static_cast<unsigned char>(out[0]) == 0x1F &&
+                              static_cast<unsigned char>(out[1]) == 0x8B;
+            const bool xz = got >= 6 && std::memcmp(out.data(), "\xFD" "7zXZ\0", 6) == 0;
+            if (got == static_cast<size_t>(st.st_size) && !gzip && !xz)
+                result = FileBytes::kRead;
+        }
+    }
+    close(fd);
+    return result;
 }
 
 xmlNode* FirstElement(xmlNode* node)
@@ -429,11 +471,19 @@ bool CQV_XmlReader::OpenFile(const CQV_Path& path)
     const char* text = path.GetPathText();
     if (!text || !*text)
         return false;
-    // libxml2 reports I/O problems on stderr whatever the options; only regular files go in.
-    struct stat st;
-    if (stat(text, &st) != 0 || !S_ISREG(st.st_mode))
+    // libxml2 reports I/O problems on stderr whatever the options; only regular files go
+    // in. Read whole and parsed from memory: libxml2's file input looked the path up
+    // three more times and read in small pieces, which cost more than parsing the many
+    // small undo records.
+    std::string bytes;
+    const FileBytes read = ReadRegularFile(text, bytes);
+    if (read == FileBytes::kNotRegular)
         return false;
-    m_pDocument = ReadDocument(text, nullptr, 0, kBaseOptions | XML_PARSE_HUGE);
+    if (read == FileBytes::kRead)
+        m_pDocument = ReadDocument(nullptr, bytes.data(), static_cast<int>(bytes.size()),
+                                   kBaseOptions | XML_PARSE_HUGE, text);
+    else
+        m_pDocument = ReadDocument(text, nullptr, 0, kBaseOptions | XML_PARSE_HUGE);
     if (!m_pDocument)
         return false;
     if (!xmlDocGetRootElement(m_pDocument)) {

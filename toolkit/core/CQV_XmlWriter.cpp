@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,28 +27,37 @@ const int64_t kMemoryStep = 1024000;
 
 const uint64_t kUnknownCode = 0x3F3F3F3Fu; // "????"
 
+const size_t kFileBufferSize = 64 * 1024;
+
+// Numbers are formatted on the stack: a heap text per value cost more than the value.
+struct NumberText {
+    char text[400];
+    size_t length = 0;
+    void Set(std::to_chars_result r) { length = r.ec == std::errc() ? static_cast<size_t>(r.ptr - text) : 0; }
+};
+
 template <class N>
-std::string Decimal(N n)
+NumberText Decimal(N n)
 {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr);
+    NumberText t;
+    t.Set(std::to_chars(t.text, t.text + sizeof t.text, n));
+    return t;
 }
 
 // printf "%g" (six significant digits), independent of the process locale.
-std::string General(double f)
+NumberText General(double f)
 {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 6);
-    return std::string(buf, r.ptr);
+    NumberText t;
+    t.Set(std::to_chars(t.text, t.text + sizeof t.text, f, std::chars_format::general, 6));
+    return t;
 }
 
 // printf "%.4f", independent of the process locale.
-std::string Fixed4(double f)
+NumberText Fixed4(double f)
 {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 4);
-    return std::string(buf, r.ptr);
+    NumberText t;
+    t.Set(std::to_chars(t.text, t.text + sizeof t.text, f, std::chars_format::fixed, 4));
+    return t;
 }
 
 // Length of the valid UTF-8 sequence starting at p, 0 when it is not one.
@@ -74,6 +86,52 @@ size_t Utf8SequenceLength(const unsigned char* p)
     if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return n;
+}
+
+// Escapes the text as WriteEscaped documents it, handing out runs of bytes: plain runs
+// straight from the text, replacements from static storage.
+template <class Sink>
+void Escape(const char* pText, Sink&& sink)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
+    const unsigned char* run = p;
+    auto flush = [&] {
+        if (p > run)
+            sink(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+    };
+    auto replace = [&](const char* pWith, size_t nLength, size_t nSkip) {
+        flush();
+        if (nLength)
+            sink(pWith, nLength);
+        p += nSkip;
+        run = p;
+    };
+    while (*p) {
+        const unsigned char c = *p;
+        switch (c) {
+        case '"': replace("&quot;", 6, 1); continue;
+        case '&': replace("&amp;", 5, 1); continue;
+        case '\'': replace("&apos;", 6, 1); continue;
+        case '<': replace("&lt;", 4, 1); continue;
+        case '>': replace("&gt;", 4, 1); continue;
+        case '\t': replace("&#x9;", 5, 1); continue;
+        case '\n': replace("&#xA;", 5, 1); continue;
+        case '\r': replace("&#xD;", 5, 1); continue;
+        default: break;
+        }
+        if (c < 0x20) {
+            replace(nullptr, 0, 1); // not allowed in XML 1.0 in any form
+        } else if (c < 0x80) {
+            ++p;
+        } else if (size_t n = Utf8SequenceLength(p)) {
+            p += n;
+        } else {
+            const char reference[6] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 0x0F], ';'};
+            replace(reference, sizeof reference, 1);
+        }
+    }
+    flush();
 }
 
 std::string WideToValidUtf8(const wchar_t* pText)
@@ -115,7 +173,7 @@ bool CQV_XmlWriter::Open(const CQV_Path& path, const CQV_FileWriterSettings& set
 {
     // An open writer keeps its document: taking the new path first would rename the
     // unfinished output onto it at Close.
-    if (m_Stream.is_open())
+    if (m_nFile >= 0)
         return false;
     m_DocumentPath = path;
     SetFlags(settings);
@@ -130,13 +188,16 @@ bool CQV_XmlWriter::Open(const CQV_Path& path, const CQV_FileWriterSettings& set
     std::error_code ec;
     if (!qv_safe::CreateTempBeside(target, m_TempPath, ec))
         return false;
-    m_Stream.clear();
-    m_Stream.open(m_TempPath, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!m_Stream.is_open()) {
+    m_nFile = open(m_TempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (m_nFile < 0) {
         qv_safe::DiscardTemp(m_TempPath);
         m_TempPath.clear();
         return false;
     }
+    m_bWriteFailed = false;
+    if (!m_pOut)
+        m_pOut = std::make_unique<char[]>(kFileBufferSize);
+    m_nOut = 0;
     if (m_bWriteDeclaration) {
         if (m_bStandardDeclaration)
             WriteRaw(kStandardDeclaration, sizeof kStandardDeclaration - 1);
@@ -148,16 +209,16 @@ bool CQV_XmlWriter::Open(const CQV_Path& path, const CQV_FileWriterSettings& set
 
 bool CQV_XmlWriter::Close()
 {
-    if (!m_Stream.is_open())
+    if (m_nFile < 0)
         return true;
     if (m_bWriteDeclaration && !m_bStandardDeclaration)
-        m_Stream.write(kWrapperEnd, sizeof kWrapperEnd - 1);
+        WriteRaw(kWrapperEnd, sizeof kWrapperEnd - 1);
     else
-        m_Stream.write("\n", 1);
-    m_Stream.flush();
-    bool ok = m_Stream.good();
-    m_Stream.close();
-    ok = ok && !m_Stream.fail();
+        WriteRaw("\n", 1);
+    FlushOut();
+    bool ok = !m_bWriteFailed;
+    ok = close(m_nFile) == 0 && ok;
+    m_nFile = -1;
     if (ok) {
         std::error_code ec;
         ok = qv_safe::CommitTemp(m_TempPath, m_DocumentPath.GetPathString(), ec, !m_bScratch);
@@ -169,21 +230,53 @@ bool CQV_XmlWriter::Close()
     return ok;
 }
 
+void CQV_XmlWriter::WriteOut(const char* pData, size_t nLength)
+{
+    while (nLength > 0 && !m_bWriteFailed) {
+        const ssize_t written = write(m_nFile, pData, nLength);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // Close reports it and keeps the earlier document.
+            m_bWriteFailed = true;
+            break;
+        }
+        pData += written;
+        nLength -= static_cast<size_t>(written);
+    }
+}
+
+void CQV_XmlWriter::FlushOut()
+{
+    WriteOut(m_pOut.get(), m_nOut);
+    m_nOut = 0;
+}
+
 void CQV_XmlWriter::WriteRaw(const char* pData, size_t nLength)
 {
-    if (m_Stream.is_open() && nLength > 0)
-        m_Stream.write(pData, static_cast<std::streamsize>(nLength));
+    if (m_nFile < 0 || nLength == 0)
+        return;
+    if (nLength > kFileBufferSize - m_nOut) {
+        FlushOut();
+        if (nLength >= kFileBufferSize) {
+            // A large piece (a picture's Base64) goes out as it stands.
+            WriteOut(pData, nLength);
+            return;
+        }
+    }
+    std::memcpy(m_pOut.get() + m_nOut, pData, nLength);
+    m_nOut += nLength;
 }
 
 void CQV_XmlWriter::WriteTagOpen(const char* pName, bool bCloseEmpty)
 {
-    std::string s = "<";
+    WriteRaw("<", 1);
     if (pName)
-        s += pName;
-    s += ' ';
+        WriteRaw(pName, std::strlen(pName));
     if (bCloseEmpty)
-        s += "/>\n";
-    WriteRaw(s);
+        WriteRaw(" />\n", 4);
+    else
+        WriteRaw(" ", 1);
 }
 
 CQV_XmlWriter& CQV_XmlWriter::WriteText(const char* pText)
@@ -208,8 +301,18 @@ CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned long n) { Write(n); return *th
 CQV_XmlWriter& CQV_XmlWriter::operator<<(long n) { Write(n); return *this; }
 CQV_XmlWriter& CQV_XmlWriter::operator<<(float f) { Write(f); return *this; }
 CQV_XmlWriter& CQV_XmlWriter::operator<<(double f) { Write(f); return *this; }
-CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned int n) { WriteRaw(Decimal(n)); return *this; }
-CQV_XmlWriter& CQV_XmlWriter::operator<<(long long n) { WriteRaw(Decimal(n)); return *this; }
+CQV_XmlWriter& CQV_XmlWriter::operator<<(unsigned int n)
+{
+    const NumberText t = Decimal(n);
+    WriteRaw(t.text, t.length);
+    return *this;
+}
+CQV_XmlWriter& CQV_XmlWriter::operator<<(long long n)
+{
+    const NumberText t = Decimal(n);
+    WriteRaw(t.text, t.length);
+    return *this;
+}
 
 CQV_XmlWriter& CQV_XmlWriter::operator<<(bool b)
 {
@@ -228,12 +331,12 @@ CQV_XmlWriter& CQV_XmlWriter::operator<<(const CQV_Path& path)
 
 void CQV_XmlWriter::Write(char c) { WriteRaw(&c, 1); }
 void CQV_XmlWriter::Write(unsigned char c) { WriteRaw(reinterpret_cast<const char*>(&c), 1); }
-void CQV_XmlWriter::Write(unsigned short n) { WriteRaw(Decimal(n)); }
-void CQV_XmlWriter::Write(short n) { WriteRaw(Decimal(n)); }
-void CQV_XmlWriter::Write(unsigned long n) { WriteRaw(Decimal(n)); }
-void CQV_XmlWriter::Write(long n) { WriteRaw(Decimal(n)); }
-void CQV_XmlWriter::Write(float f) { WriteRaw(General(f)); }
-void CQV_XmlWriter::Write(double f) { WriteRaw(General(f)); }
+void CQV_XmlWriter::Write(unsigned short n) { const NumberText t = Decimal(n); WriteRaw(t.text, t.length); }
+void CQV_XmlWriter::Write(short n) { const NumberText t = Decimal(n); WriteRaw(t.text, t.length); }
+void CQV_XmlWriter::Write(unsigned long n) { const NumberText t = Decimal(n); WriteRaw(t.text, t.length); }
+void CQV_XmlWriter::Write(long n) { const NumberText t = Decimal(n); WriteRaw(t.text, t.length); }
+void CQV_XmlWriter::Write(float f) { const NumberText t = General(f); WriteRaw(t.text, t.length); }
+void CQV_XmlWriter::Write(double f) { const NumberText t = General(f); WriteRaw(t.text, t.length); }
 
 std::string CQV_XmlWriter::PathValue(const CQV_Path& path) const
 {
@@ -254,45 +357,15 @@ std::string CQV_XmlWriter::EscapeText(const char* pText)
     std::string out;
     if (!pText)
         return out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
     out.reserve(std::strlen(pText) + 16);
-    static const char kHex[] = "0123456789ABCDEF";
-    while (*p) {
-        unsigned char c = *p;
-        switch (c) {
-        case '"': out += "&quot;"; ++p; continue;
-        case '&': out += "&amp;"; ++p; continue;
-        case '\'': out += "&apos;"; ++p; continue;
-        case '<': out += "&lt;"; ++p; continue;
-        case '>': out += "&gt;"; ++p; continue;
-        case '\t': out += "&#x9;"; ++p; continue;
-        case '\n': out += "&#xA;"; ++p; continue;
-        case '\r': out += "&#xD;"; ++p; continue;
-        default: break;
-        }
-        if (c < 0x20) {
-            ++p; // not allowed in XML 1.0 in any form
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++p;
-        } else if (size_t n = Utf8SequenceLength(p)) {
-            out.append(reinterpret_cast<const char*>(p), n);
-            p += n;
-        } else {
-            out += "&#x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-            out += ';';
-            ++p;
-        }
-    }
+    Escape(pText, [&](const char* pRun, size_t nLength) { out.append(pRun, nLength); });
     return out;
 }
 
 void CQV_XmlWriter::WriteEscaped(const char* pText, bool /*bUtf8*/)
 {
     if (pText)
-        WriteRaw(EscapeText(pText));
+        Escape(pText, [&](const char* pRun, size_t nLength) { WriteRaw(pRun, nLength); });
 }
 
 void CQV_XmlWriter::WriteEscapedText(const CQV_String& text)
@@ -325,16 +398,25 @@ long CQV_XmlWriter::WriteBase64(const void* pData, long nLength)
 
 void CQV_XmlWriter::WriteColor(const CQV_Color& color)
 {
-    std::string s;
+    double values[4];
+    int count = 0;
     if (color.nColorMode == QV_COLOR_MODE_RGB) {
-        s = "rgb;" + Fixed4(color.fRed) + ";" + Fixed4(color.fGreen) + ";" + Fixed4(color.fBlue);
+        WriteRaw("rgb", 3);
+        values[count++] = color.fRed;
+        values[count++] = color.fGreen;
+        values[count++] = color.fBlue;
     } else if (color.nColorMode == QV_COLOR_MODE_CMYK) {
-        s = "cmyk;" + Fixed4(color.fCyan) + ";" + Fixed4(color.fMagenta) + ";" + Fixed4(color.fYellow) + ";"
-            + Fixed4(color.fBlack);
-    } else {
-        return;
+        WriteRaw("cmyk", 4);
+        values[count++] = color.fCyan;
+        values[count++] = color.fMagenta;
+        values[count++] = color.fYellow;
+        values[count++] = color.fBlack;
     }
-    WriteRaw(s);
+    for (int i = 0; i < count; ++i) {
+        const NumberText t = Fixed4(values[i]);
+        WriteRaw(";", 1);
+        WriteRaw(t.text, t.length);
+    }
 }
 
 // Memory writer.

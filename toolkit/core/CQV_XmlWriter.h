@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 class CQV_Color;
@@ -101,8 +102,15 @@ protected:
     void WriteRaw(const std::string& text) { WriteRaw(text.data(), text.size()); }
     std::string PathValue(const CQV_Path& path) const;
     void SetFlags(const CQV_FileWriterSettings& settings);
+    void FlushOut();
+    void WriteOut(const char* pData, size_t nLength);
 
-    std::ofstream m_Stream;
+    // The open temporary file and what waits to go into it: values arrive a few bytes at
+    // a time, and one system call per value would cost more than formatting it.
+    int m_nFile = -1;
+    bool m_bWriteFailed = false;
+    std::unique_ptr<char[]> m_pOut;
+    size_t m_nOut = 0;
     std::string m_TempPath;
     CQV_Path m_DocumentPath;
     bool m_bRelativePaths = false;

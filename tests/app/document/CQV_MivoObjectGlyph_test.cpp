@@ -513,3 +513,22 @@ TEST(HiliteBox, BuildBoxAndEdges)
     box.GetTopEdge(&x1, &y1, &x2, &y2);
     EXPECT_EQ(x2, 0);
 }
+
+// A glyph's outline is built into one shared allocation, not one per node.
+TEST(GlyphOutline, NodesOfAGlyphShareOneBlock)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> g(NewGlyph('e'));
+    ASSERT_TRUE(g);
+    const CQV_MivoPoint* first = nullptr;
+    size_t count = 0;
+    for (int64_t s = 0; s < g->m_PathList.GetSubPathCount(); ++s)
+        for (const CQV_MivoPoint* p : g->m_PathList.GetSubPath(s)->m_Points) {
+            ASSERT_NE(p->blockSlot, 0u);
+            if (!first)
+                first = p;
+            EXPECT_EQ(reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(first),
+                      static_cast<ptrdiff_t>((p->blockSlot - first->blockSlot) * sizeof(CQV_MivoPoint)));
+            ++count;
+        }
+    EXPECT_GT(count, 10u);
+}

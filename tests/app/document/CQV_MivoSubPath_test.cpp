@@ -169,3 +169,57 @@ TEST(SubPathLeadingControls, AddSubPathStripsThem)
     EXPECT_TRUE(sp->GetFirstPoint()->IsAnchor());
     EXPECT_EQ(sp->GetFirstPoint()->prev, nullptr);
 }
+
+// Nodes built while a block lives share its one allocation; taken out and freed one by
+// one, in any order and after the block's scope ended, each goes without touching
+// the others, and the last one frees the block (the sanitizer build checks both).
+TEST(PointBlock, NodesShareOneAllocationAndFreeSingly)
+{
+    std::vector<CQV_MivoPoint*> nodes;
+    {
+        CQV_MivoPointBlock block(3);
+        for (int i = 0; i < 5; ++i)
+            nodes.push_back(CQV_MivoPoint::Make(CQV_MivoPoint::kAnchor, 0, i, -i));
+    }
+    ASSERT_EQ(nodes.size(), 5u);
+    EXPECT_EQ(nodes[0]->blockSlot, 1u);
+    EXPECT_EQ(nodes[2]->blockSlot, 3u);
+    EXPECT_EQ(reinterpret_cast<char*>(nodes[1]) - reinterpret_cast<char*>(nodes[0]),
+              static_cast<ptrdiff_t>(sizeof(CQV_MivoPoint)));
+    // Past the room, nodes are allocated on their own.
+    EXPECT_EQ(nodes[3]->blockSlot, 0u);
+    EXPECT_EQ(nodes[4]->blockSlot, 0u);
+    // A copy never shares.
+    std::unique_ptr<CQV_MivoPoint> copy(nodes[1]->Clone(false));
+    EXPECT_EQ(copy->blockSlot, 0u);
+    EXPECT_EQ(copy->x, 1.0);
+    for (int i : {1, 4, 0, 3, 2})
+        delete nodes[static_cast<size_t>(i)];
+}
+
+// A sub-path built inside a block and one built outside read the same.
+TEST(PointBlock, SubPathsBuiltInABlockEqualThoseBuiltWithout)
+{
+    auto build = [] {
+        auto* sp = new CQV_MivoSubPath(0);
+        sp->MoveTo(0, 0);
+        sp->LineTo(10, 0);
+        sp->CurveTo(12, 2, 12, 8, 10, 10);
+        sp->QuadTo(5, 12, 0, 10);
+        return std::unique_ptr<CQV_MivoSubPath>(sp);
+    };
+    std::unique_ptr<CQV_MivoSubPath> inBlock;
+    {
+        CQV_MivoPointBlock block(16);
+        inBlock = build();
+    }
+    std::unique_ptr<CQV_MivoSubPath> plain = build();
+    ASSERT_EQ(inBlock->m_Points.size(), plain->m_Points.size());
+    for (size_t i = 0; i < plain->m_Points.size(); ++i) {
+        EXPECT_NE(inBlock->m_Points[i]->blockSlot, 0u) << i;
+        EXPECT_EQ(plain->m_Points[i]->blockSlot, 0u) << i;
+        EXPECT_EQ(inBlock->m_Points[i]->x, plain->m_Points[i]->x) << i;
+        EXPECT_EQ(inBlock->m_Points[i]->y, plain->m_Points[i]->y) << i;
+        EXPECT_EQ(inBlock->m_Points[i]->kind, plain->m_Points[i]->kind) << i;
+    }
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <cmath>
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
@@ -566,6 +567,45 @@ TEST_P(VeskPointString, Parses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, VeskPointString, ::testing::ValuesIn(kPointCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MaskedCase {
+    const char* name;
+    std::string text;
+    double x, y;
+};
+
+// With keys 11, 22 and index 1 the first point's offsets are -42 and -38: the stored
+// decimals are the coordinates plus those, added digit by digit.
+const MaskedCase kMaskedCases[] = {
+    {"fraction_carries_in", "Mp:0.5,-38 ;", 42.5, 0.0},
+    {"sign_changes", "Mp:-42.125,1.000 ;", -0.125, 39.0},
+    {"carry_into_the_whole_part", "Mp:9.99,-37.5 ;", 51.99, 0.5},
+    {"borrow", "Mp:-100.5,38 ;", -58.5, 76.0},
+    {"zero_is_not_negative", "Mp:-42,-38 ;", 0.0, 0.0},
+    {"nines", "Mp:57.9999,-38.5 ;", 99.9999, -0.5},
+    {"digits_past_a_double", "Mp:-0.0000000000000000001,0 ;", 42.0, 38.0},
+    {"longer_than_the_stack_buffer", "Mp:0." + std::string(700, '0') + "1,0 ;", 42.0, 38.0},
+};
+
+class VeskMaskedPoint : public ::testing::TestWithParam<MaskedCase> {};
+
+// The masked decimals are unmasked without allocating; the exact sums must stay.
+TEST_P(VeskMaskedPoint, ReadsTheExactCoordinate)
+{
+    const MaskedCase& c = GetParam();
+    CQV_MivoVeskV5 vesk;
+    CQV_MivoObjectShape shape;
+    CQV_MivoSubPath* sp = vesk.ParsePoints(&shape, c.text.c_str(), 11, 22, 1);
+    ASSERT_NE(sp, nullptr);
+    ASSERT_EQ(sp->m_Points.size(), 1u);
+    EXPECT_EQ(sp->m_Points[0]->savedX, c.x);
+    EXPECT_EQ(sp->m_Points[0]->savedY, c.y);
+    EXPECT_FALSE(std::signbit(sp->m_Points[0]->savedX) && c.x == 0.0);
+    EXPECT_FALSE(std::signbit(sp->m_Points[0]->savedY) && c.y == 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, VeskMaskedPoint, ::testing::ValuesIn(kMaskedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Reading fills attributes with their edge values; a broken shape does not lose the rest.

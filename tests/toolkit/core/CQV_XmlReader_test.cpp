@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
 namespace {
 
 const std::string kData = MIVORA_TEST_DATA;
@@ -583,4 +586,46 @@ TEST(CQV_XmlReader, DocumentsDeclaringEntitiesAreRefused)
     EXPECT_EQ(item.GetValueStdString(), ">A");
     ASSERT_TRUE(item.GetAttribute("v", v));
     EXPECT_EQ(v.GetValueStdString(), "<&");
+}
+
+// Files are read whole and parsed from memory: a pipe in the file's place is refused at
+// once instead of stalling the open, an empty file fails, and a gzip-compressed file is
+// still inflated by libxml2's own input as before.
+TEST(CQV_XmlReader, FilesReadWholeKeepTheirSpecialCases)
+{
+    XmlTestDir dir;
+    const std::string pipe = dir.File("pipe.xml");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string empty = dir.File("empty.xml");
+    XmlTestDir::Write(empty, "");
+    const std::string packed = dir.File("packed.xml");
+    const std::string text = "<?xml version=\"1.0\"?>\n<root><item v=\"7\"/></root>\n";
+    gzFile out = gzopen(packed.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    gzwrite(out, text.data(), static_cast<unsigned>(text.size()));
+    gzclose(out);
+    const std::string plain = dir.File("plain.xml");
+    XmlTestDir::Write(plain, text);
+
+    struct Case {
+        const char* name;
+        std::string file;
+        bool opens;
+    } cases[] = {
+        {"pipe", pipe, false},
+        {"empty file", empty, false},
+        {"gzip-compressed", packed, true},
+        {"plain", plain, true},
+    };
+    for (const auto& c : cases) {
+        CQV_XmlReader r;
+        EXPECT_EQ(r.OpenFile(CQV_Path(c.file.c_str())), c.opens) << c.name;
+        if (!c.opens)
+            continue;
+        CQV_XmlElement root;
+        ASSERT_TRUE(r.GetRootElement(root)) << c.name;
+        CQV_XmlElementList children;
+        root.GetChildElements(children);
+        EXPECT_EQ(children.GetCount(), 1) << c.name;
+    }
 }

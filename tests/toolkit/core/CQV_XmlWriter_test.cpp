@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -363,3 +366,64 @@ TEST(CQV_XmlWriter, MemoryGrowsByTheMissingLengthPlusOneStepOrDoubles)
 }
 
 } // namespace
+
+// The file writer holds its output back and writes it in large pieces: pieces smaller
+// than, as large as and larger than what it holds, mixed with values and escaped
+// text, must reach the file in order and whole, the same bytes a memory writer holds.
+TEST(CQV_XmlWriter, FileAndMemoryWritersWriteTheSameBytesAtAnySize)
+{
+    const std::string big(200000, 'x');
+    const std::string held(64 * 1024, 'y');
+    auto write = [&](CQV_XmlWriter& w) {
+        for (int i = 0; i < 20000; ++i) {
+            w.WriteText("<p v=\"");
+            w << i << ' ' << 0.1 * i;
+            w.WriteEscaped("a<b & \"c\"\n", true);
+            w.WriteText("\" />\n");
+        }
+        w.WriteText(big.c_str());
+        w.WriteText(held.c_str());
+        w.WriteBase64(big.data(), static_cast<long>(big.size()));
+        w.WriteText("<end />");
+    };
+    XmlTestDir dir;
+    const std::string file = dir.File("big.xml");
+    CQV_XmlWriter w;
+    CQV_FileWriterSettings s;
+    s.bWriteDeclaration = false;
+    ASSERT_TRUE(w.Open(CQV_Path(file.c_str()), s, false));
+    write(w);
+    ASSERT_TRUE(w.Close());
+    const std::string memory = Fragment(write) + "\n";
+    EXPECT_EQ(XmlTestDir::Read(file).size(), memory.size());
+    EXPECT_TRUE(XmlTestDir::Read(file) == memory);
+}
+
+// A write that the system refuses (here the file-size limit, as a full disk would) must
+// fail the Close and keep the earlier document, though the bytes were held back first.
+TEST(CQV_XmlWriter, RefusedWriteFailsTheCloseAndKeepsTheOldFile)
+{
+    XmlTestDir dir;
+    const std::string file = dir.File("limited.xml");
+    XmlTestDir::Write(file, "old");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool closed = true;
+    {
+        CQV_XmlWriter w;
+        if (w.Open(CQV_Path(file.c_str()), CQV_FileWriterSettings(), true)) {
+            const std::string chunk(1000, 'z');
+            for (int i = 0; i < 300; ++i)
+                w.WriteText(chunk.c_str());
+            closed = w.Close();
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(XmlTestDir::Read(file), "old");
+}
