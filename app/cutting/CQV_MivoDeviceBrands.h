@@ -1,0 +1,24 @@
+#pragma once
+// Drivers of the brands whose dialect is not built yet. Each is bound to its cutter
+// model so that the cut road can name the cutter, and its cut fails with
+// MIVO_DEVICE_ERR_CANNOT_CUT: nothing is sent and the send never reports success.
+// A brand's own driver file replaces its line here.
+
+#include "app/cutting/CQV_MivoDevice.h"
+
+#define QV_BRAND_DEVICE_CLASS(Name)                                   \
+    class Name : public CQV_MivoDevice {                              \
+    public:                                                           \
+        explicit Name(CQV_MivoCutter* cutter) { BindCutter(cutter); } \
+    };
+
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouettePortrait)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouetteCameo)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKoala)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRoland)
+#undef QV_BRAND_DEVICE_CLASS

@@ -1,0 +1,450 @@
+// The cutter model family: each built member's identity and construction, the three
+// ways of naming models, settings selection with its fallback record, speed and force,
+// the orientation variants and the unit conversions, and the mark sets the members
+// reach. Expected values are worked out by hand from the family's formulas.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/CQV_MivoCutter_Roland.h"
+#include "app/cutting/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/CUT_JOB.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoCutOrientation.h"
+#include "tests/app/cutting/DropListProbe_p.h"
+
+namespace family_test {
+
+struct OrientationGuard {
+    ~OrientationGuard() { Mivo_SetCutRotation(0, 6.0, 6.0); }
+};
+
+std::vector<std::string> ModelNames(const CQV_MivoCutter& c)
+{
+    std::vector<std::string> out;
+    for (const CQV_String* s : c.m_ModelNames.m_Items)
+        out.emplace_back(s->GetString());
+    return out;
+}
+
+std::vector<std::string> ListTexts(CQV_MivoCutter& c)
+{
+    DropListProbe probe;
+    c.FillModelList(probe.list);
+    std::vector<std::string> out;
+    for (int i = 0; i < probe.combo.count(); ++i)
+        out.push_back(probe.Text(i));
+    return out;
+}
+
+std::string Text(const CQV_String& s) { return s.GetString(); }
+
+struct Identity {
+    const char* name;
+    std::function<CQV_MivoCutter*()> make;
+    int32_t kind;
+    const char *brand, *key, *display;
+    int corner, mat;
+    uint32_t features, features2;
+    double margins[4];  // left, right, top, bottom
+    std::vector<std::string> registered;
+    size_t records;  // in the settings list
+    int64_t index;
+    std::vector<std::string> list;
+};
+
+std::vector<Identity> Members()
+{
+    return {
+        {"Silhouette", [] { return new CQV_MivoCutter_Silhouette(); }, 54, "Silhouette SD", "silhouette",
+         "Silhouette SD", 0, 49, 0x161a297b, 0x40, {0.2, 0.8, 0.2, 0.2}, {"Silhouette"}, 1, 0, {"SD"}},
+        {"SilhouettePortrait", [] { return new CQV_MivoCutter_SilhouettePortrait(); }, 54, "Silhouette Portrait",
+         "silhouette_portrait", "Silhouette Portrait", 0, 49, 0x161a297b, 0x40, {0, 0, 0, 0}, {"Silhouette"}, 1, 2,
+         {"Portrait"}},
+        {"SilhouetteCameo", [] { return new CQV_MivoCutter_SilhouetteCameo(); }, 54, "Silhouette CAMEO (1/2)",
+         "silhouette_cameo", "Silhouette CAMEO (1/2)", 0, 49, 0x161a297b, 0x40, {0, 0, 0, 0}, {"Silhouette"}, 1, 1,
+         {"CAMEO"}},
+        {"Hesket", [] { return new CQV_MivoCutter_Hesket(); }, 10, "Hesket", "hesket", "Hesket Wendo", 1, 10,
+         0x80923, 0, {0, 0, 0, 0}, {"HesketWendo"}, 1, 0, {"Wendo"}},
+        {"DovrelKarto2", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 59, "Dovrel karto 2", "karto2",
+         "Dovrel karto 2", 0, 53, 0x160ea37f, 0x40, {0, 0, 0, 0}, {"DovrelKarto2"}, 1, 0, {"karto 2"}},
+        {"FoisonKoala", [] { return new CQV_MivoCutter_FoisonKoala(); }, 31, "KOALA", "foison_koala", "KOALA", 3, 29,
+         0x60e3d7b, 0x40, {0, 0, 0, 0}, {"Koala", "KoalaManual"}, 2, 0, {"KOALA (AutoMark)", "KOALA (Manual)"}},
+        {"PazzlesVue", [] { return new CQV_MivoCutter_PazzlesVue(); }, 37, "Pazzles Vue", "pazzlesvue", "Pazzles Vue",
+         1, 35, 0x160e3d7b, 0x40, {0.1, 0.1, 0.1, 0.1}, {"PazzlesVue"}, 1, 0, {"Vue"}},
+        {"Pazzles", [] { return new CQV_MivoCutter_Pazzles(); }, 36, "Pazzles", "pazzles", "Pazzles Inspiration", 1,
+         34, 0x160e1d7b, 0, {0.1, 0.1, 0.1, 0.1}, {"Pazzles"}, 1, 0, {"Inspiration"}},
+        {"Graphtec", [] { return new CQV_MivoCutter_Graphtec(); }, 18, "Graphtec", "graphtec", "Graphtec/CraftROBO", 3,
+         16, 0x60e117b, 0, {0, 0, 0, 0}, {"CC100", "CC200", "CC300", "CE-3000", "CE-5000", "CE-6000", "FC"}, 7, 0,
+         {"CC100", "CC200", "CC300", "CE-3000", "CE-5000", "CE-6000", "FC"}},
+        {"KnkForce", [] { return new CQV_MivoCutter_KnkForce(); }, 29, "KNK Force", "knk_force", "KNK Force", 3, 28,
+         0x700ead7f, 0x4f, {0, 0, 0, 0}, {}, 1, 0, {"Force"}},
+        {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
+         {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
+    };
+}
+
+TEST(CutterFamily, IdentityAndConstructionOfEachMember)
+{
+    for (const Identity& m : Members()) {
+        SCOPED_TRACE(m.name);
+        std::unique_ptr<CQV_MivoCutter> c(m.make());
+        EXPECT_EQ(c->m_Kind, m.kind);
+        EXPECT_EQ(Text(c->m_Brand), m.brand);
+        EXPECT_EQ(Text(c->m_Key), m.key);
+        CQV_String display;
+        c->GetDisplayName(display);
+        EXPECT_EQ(Text(display), m.display);
+        EXPECT_EQ(c->GetOriginCorner(), m.corner);
+        EXPECT_EQ(c->GetMatBrandCode(), m.mat);
+        EXPECT_EQ(c->m_Features, m.features);
+        EXPECT_EQ(c->m_Features2, m.features2);
+        EXPECT_DOUBLE_EQ(c->m_MarginLeft, m.margins[0]);
+        EXPECT_DOUBLE_EQ(c->m_MarginRight, m.margins[1]);
+        EXPECT_DOUBLE_EQ(c->m_MarginTop, m.margins[2]);
+        EXPECT_DOUBLE_EQ(c->m_MarginBottom, m.margins[3]);
+        // Registration order, which need not be the construction order (the Roland's).
+        EXPECT_EQ(ModelNames(*c), m.registered);
+        ASSERT_EQ(c->m_SettingsList.size(), m.records);
+        for (size_t i = 0; i < m.registered.size(); ++i)
+            EXPECT_EQ(Text(c->m_SettingsList[i]->GetModelKey()), m.registered[i]);
+        EXPECT_EQ(c->GetModelIndex(), m.index);
+        EXPECT_EQ(ListTexts(*c), m.list);
+        // Every kept record was reset by its owner and holds the model's own presets.
+        for (CQV_MivoCutterSettings* s : c->m_SettingsList) {
+            EXPECT_GT(s->GetMaterialPresetManager()->GetStandardCount(), 0) << Text(s->GetModelKey());
+            EXPECT_EQ(Text(s->GetBladePresetFileName()), "Blade_" + Text(s->GetModelKey()) + ".xml");
+        }
+        EXPECT_NE(c->GetSettings(), nullptr);
+    }
+}
+
+// Every member without its dialect yet gives a driver bound to it whose cut fails in
+// words (the cannot-cut error), never a send reported as done.
+TEST(CutterFamily, DriversOfEachMember)
+{
+    for (const Identity& m : Members()) {
+        SCOPED_TRACE(m.name);
+        std::unique_ptr<CQV_MivoCutter> c(m.make());
+        std::unique_ptr<CQV_MivoDevice> d(c->CreateDevice());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetCutter(), c.get());
+        const std::string name = m.name;
+        if (name == "DovrelKarto2" || name == "Silhouette")
+            continue;  // drivers of their own
+        // A job on a document with this model as the current cutter.
+        CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!user)
+            user = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        ASSERT_NE(user, nullptr);
+        CQV_MivoCutter* before = user->m_pCurrent;
+        user->m_Cutters.push_back(c.get());
+        user->m_pCurrent = c.get();
+        CQV_MivoData document(nullptr);
+        CUT_JOB job;
+        CQV_MivoCutterSettings* settings = c->GetSettings();
+        settings->m_pJobDocument = &document;
+        settings->m_pJob = &job;
+        EXPECT_FALSE(d->CutJob(settings, nullptr));
+        settings->m_pJobDocument = nullptr;
+        settings->m_pJob = nullptr;
+        EXPECT_EQ(d->GetError(), MIVO_DEVICE_ERR_CANNOT_CUT);
+        user->m_Cutters.pop_back();
+        user->m_pCurrent = before;
+    }
+    CQV_MivoCutter_Silhouette sd;
+    std::unique_ptr<CQV_MivoDevice> d(sd.CreateDevice());
+    EXPECT_NE(dynamic_cast<CQV_MivoDeviceSilhouette*>(d.get()), nullptr);
+}
+
+TEST(CutterFamily, RegisteredNamesPattern)
+{
+    CQV_MivoCutter_Roland roland;
+    CQV_String name;
+    EXPECT_TRUE(roland.SelectModel(CQV_String("PNC")));
+    EXPECT_EQ(roland.GetModelIndex(), 3);
+    EXPECT_EQ(Text(roland.GetModelName(name)), "PNC");
+    // A text the member does not know keeps the index and still answers true.
+    EXPECT_TRUE(roland.SelectModel(CQV_String("pnc")));
+    EXPECT_EQ(roland.GetModelIndex(), 3);
+    roland.SetModelIndex(9);
+    name.SetString("kept?");
+    EXPECT_EQ(Text(roland.GetModelName(name)), "");
+
+    CQV_MivoCutter_Hesket hesket;  // lists its own text, selects by the registered name
+    EXPECT_TRUE(hesket.SelectModel(CQV_String("Wendo")));
+    EXPECT_TRUE(hesket.SelectModel(CQV_String("HesketWendo")));
+    EXPECT_EQ(Text(hesket.GetModelName(name)), "HesketWendo");
+}
+
+TEST(CutterFamily, DisplayTextsPattern)
+{
+    CQV_MivoCutter_FoisonKoala koala;
+    CQV_String name;
+    EXPECT_TRUE(koala.SelectModel(CQV_String("KOALA (Manual)")));
+    EXPECT_EQ(koala.GetModelIndex(), 1);
+    // The registered name is no text of the member's list.
+    EXPECT_FALSE(koala.SelectModel(CQV_String("Koala")));
+    EXPECT_FALSE(koala.SelectModel(CQV_String("koala (manual)")));
+    EXPECT_EQ(koala.GetModelIndex(), 1);
+    EXPECT_EQ(Text(koala.GetModelName(name)), "KoalaManual");
+
+    CQV_MivoCutter_Silhouette sd;
+    EXPECT_TRUE(sd.SelectModel(CQV_String("Portrait")));
+    EXPECT_EQ(Text(sd.GetModelName(name)), "Portrait");
+    EXPECT_TRUE(sd.SelectModel(CQV_String("CAMEO")));
+    EXPECT_EQ(Text(sd.GetModelName(name)), "CAMEO");
+    EXPECT_FALSE(sd.SelectModel(CQV_String("Silhouette")));
+    sd.SetModelIndex(7);
+    name.SetString("as it was");
+    EXPECT_EQ(Text(sd.GetModelName(name)), "as it was");
+
+    CQV_MivoCutter_SilhouettePortrait portrait;
+    portrait.SetModelIndex(0);
+    EXPECT_EQ(portrait.GetModelIndex(), 2);
+    portrait.SetModelIndex(1);
+    EXPECT_EQ(portrait.GetModelIndex(), 1);
+    CQV_MivoCutter_SilhouetteCameo cameo;
+    cameo.SetModelIndex(0);
+    EXPECT_EQ(cameo.GetModelIndex(), 1);
+}
+
+TEST(CutterFamily, FixedPattern)
+{
+    CQV_MivoCutter_KnkForce force;
+    force.SetModelIndex(3);
+    EXPECT_EQ(force.GetModelIndex(), 0);
+    EXPECT_TRUE(force.SelectModel(CQV_String("anything")));
+    EXPECT_EQ(force.GetModelIndex(), 0);
+    CQV_String name("kept?");
+    EXPECT_EQ(Text(force.GetModelName(name)), "");  // no model names
+    EXPECT_EQ(force.GetSettings(), &force.m_Settings);
+}
+
+TEST(CutterFamily, SettingsSelectionWithItsFallback)
+{
+    CQV_MivoCutter_Graphtec graphtec;
+    for (int64_t i = 0; i < 7; ++i) {
+        graphtec.SetModelIndex(i);
+        EXPECT_EQ(graphtec.GetSettings(), graphtec.m_SettingsList[static_cast<size_t>(i)]) << i;
+    }
+    for (int64_t i : {7, 8, -1, 1000}) {
+        graphtec.SetModelIndex(i);
+        EXPECT_EQ(graphtec.GetSettings(), &graphtec.m_Graphtec) << i;
+    }
+    // The fallback record is constructed but not registered: it keeps the base's values.
+    EXPECT_EQ(Text(graphtec.m_Graphtec.GetModelKey()), "Graphtec");
+    EXPECT_EQ(graphtec.m_Graphtec.GetMaterialPresetManager()->GetStandardCount(), 0);
+
+    CQV_MivoCutter_Roland roland;
+    const struct {
+        int64_t index;
+        const char* record;
+        int corner;
+    } roland_cases[] = {{0, "CX", 2}, {1, "GS", 2}, {2, "GX", 2}, {3, "PNC", 2},
+                        {4, "STIKA", 0}, {5, "GX", 2}, {-2, "GX", 2}};
+    for (const auto& k : roland_cases) {
+        roland.SetModelIndex(k.index);
+        EXPECT_EQ(Text(roland.GetSettings()->GetModelKey()), k.record) << k.index;
+        EXPECT_EQ(roland.GetOriginCorner(), k.corner) << k.index;
+    }
+
+    CQV_MivoCutter_FoisonKoala koala;
+    for (int64_t i : {0, 2, -1, 40}) {
+        koala.SetModelIndex(i);
+        EXPECT_EQ(koala.GetSettings(), &koala.m_Auto) << i;
+    }
+    koala.SetModelIndex(1);
+    EXPECT_EQ(koala.GetSettings(), &koala.m_Manual);
+    CQV_MivoCutter_PazzlesVue vue;
+    vue.SetModelIndex(12);
+    EXPECT_EQ(vue.GetSettings(), &vue.m_Settings);
+}
+
+TEST(CutterFamily, SpeedAndForcePatterns)
+{
+    struct Range {
+        const char* name;
+        std::function<CQV_MivoCutter*()> make;
+        int64_t index;
+        int64_t speed[2], force[2];
+    } ranges[] = {
+        {"Silhouette", [] { return new CQV_MivoCutter_Silhouette(); }, 0, {1, 10}, {1, 33}},
+        {"Hesket (the base's)", [] { return new CQV_MivoCutter_Hesket(); }, 0, {1, 10}, {1, 10}},
+        {"FoisonKoala", [] { return new CQV_MivoCutter_FoisonKoala(); }, 0, {1, 19}, {1, 160}},
+        {"PazzlesVue", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, {1, 5}, {1, 50}},
+        {"Pazzles", [] { return new CQV_MivoCutter_Pazzles(); }, 0, {1, 5}, {1, 50}},
+        {"Graphtec CC100", [] { return new CQV_MivoCutter_Graphtec(); }, 0, {1, 10}, {1, 33}},
+        {"Graphtec CE-6000", [] { return new CQV_MivoCutter_Graphtec(); }, 5, {1, 50}, {1, 33}},
+        {"Graphtec FC", [] { return new CQV_MivoCutter_Graphtec(); }, 6, {1, 110}, {1, 33}},
+        {"KnkForce", [] { return new CQV_MivoCutter_KnkForce(); }, 0, {1, 40}, {1, 255}},
+        {"Roland GX", [] { return new CQV_MivoCutter_Roland(); }, 2, {1, 50}, {1, 255}},
+        {"Roland STIKA", [] { return new CQV_MivoCutter_Roland(); }, 4, {12, 40}, {1, 255}},
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.name);
+        std::unique_ptr<CQV_MivoCutter> c(r.make());
+        c->SetModelIndex(r.index);
+        int64_t lo = 0, hi = 0;
+        c->GetSpeedRange(&lo, &hi);
+        EXPECT_EQ(lo, r.speed[0]);
+        EXPECT_EQ(hi, r.speed[1]);
+        c->GetForceRange(&lo, &hi);
+        EXPECT_EQ(lo, r.force[0]);
+        EXPECT_EQ(hi, r.force[1]);
+    }
+
+    CQV_MivoCutter_FoisonKoala koala;
+    CQV_String text;
+    EXPECT_EQ(koala.GetSpeedValue(3), 150);
+    EXPECT_EQ(koala.GetSpeedSetting(149), 2);  // integer division
+    EXPECT_EQ(koala.GetSpeedSetting(150), 3);
+    EXPECT_EQ(koala.GetForceValue(77), 77);
+    koala.FormatSpeed(3, text);
+    EXPECT_EQ(Text(text), "150mm/s");
+    koala.FormatForce(77, text);
+    EXPECT_EQ(Text(text), "77");
+
+    CQV_MivoCutter_Hesket hesket;  // the base's identity and "%d"
+    EXPECT_EQ(hesket.GetSpeedValue(7), 7);
+    EXPECT_EQ(hesket.GetForceSetting(9), 9);
+    hesket.FormatSpeed(7, text);
+    EXPECT_EQ(Text(text), "7");
+}
+
+// One cell per variant and rotation: cut area 6 x 4 inches, the point (100, 250) and
+// device units of ux 1000, uy 1016 unless the member's record says otherwise, computed
+// by hand from the variants' formulas.
+TEST(CutterFamily, OrientationVariantsAToI)
+{
+    OrientationGuard guard;
+    struct Cell {
+        const char* name;
+        std::function<CQV_MivoCutter*()> make;
+        int64_t index;
+        int64_t ux, uy;  // 0: the record's own
+        int64_t rotation;
+        double x, y;
+    } cells[] = {
+        {"A Koala R=0", [] { return new CQV_MivoCutter_FoisonKoala(); }, 0, 1000, 1016, 0, 5900, 250},
+        {"A Koala R=90", [] { return new CQV_MivoCutter_FoisonKoala(); }, 0, 1000, 1016, 90, 5750, 3964},
+        {"A Koala R=-90", [] { return new CQV_MivoCutter_FoisonKoala(); }, 0, 1000, 1016, -90, 5750, 3964},
+        {"B Silhouette R=0", [] { return new CQV_MivoCutter_Silhouette(); }, 0, 500, 508, 0, 1782, 100},
+        {"B Silhouette R=90", [] { return new CQV_MivoCutter_Silhouette(); }, 0, 500, 508, 90, 100, 250},
+        {"B Silhouette R=-90", [] { return new CQV_MivoCutter_Silhouette(); }, 0, 500, 508, -90, 100, 250},
+        {"C Hesket R=0", [] { return new CQV_MivoCutter_Hesket(); }, 0, 1000, 1016, 0, 100, 250},
+        {"C Hesket R=90", [] { return new CQV_MivoCutter_Hesket(); }, 0, 1000, 1016, 90, -3814, -100},
+        {"C Hesket R=-90", [] { return new CQV_MivoCutter_Hesket(); }, 0, 1000, 1016, -90, -3814, -100},
+        {"D Karto 2 R=0", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 0, 1000, 1016, 0, 100, 3814},
+        {"D Karto 2 R=90", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 0, 1000, 1016, 90, 250, 100},
+        {"D Karto 2 R=-90", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 0, 1000, 1016, -90, 250, 100},
+        {"E Pazzles Vue R=0", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, 0, 0, 0, 6284, 250},
+        {"E Pazzles Vue R=90", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, 0, 0, 90, 250, 100},
+        {"E Pazzles Vue R=-90", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, 0, 0, -90, 250, 100},
+        {"F Pazzles R=0 (12 inches)", [] { return new CQV_MivoCutter_Pazzles(); }, 0, 0, 0, 0, 19040, 250},
+        {"F Pazzles R=90", [] { return new CQV_MivoCutter_Pazzles(); }, 0, 0, 0, 90, 250, 100},
+        {"F Pazzles R=-90", [] { return new CQV_MivoCutter_Pazzles(); }, 0, 0, 0, -90, 100, 250},
+        {"G Graphtec R=0", [] { return new CQV_MivoCutter_Graphtec(); }, 0, 1000, 1016, 0, 250, 5900},
+        {"G Graphtec R=90", [] { return new CQV_MivoCutter_Graphtec(); }, 0, 1000, 1016, 90, 3900, 5846},
+        {"G Graphtec R=-90", [] { return new CQV_MivoCutter_Graphtec(); }, 0, 1000, 1016, -90, 3900, 5846},
+        {"H KNK Force R=0", [] { return new CQV_MivoCutter_KnkForce(); }, 0, 1000, 1016, 0, 250, 5996},
+        {"H KNK Force R=90", [] { return new CQV_MivoCutter_KnkForce(); }, 0, 1000, 1016, 90, 3900, 5846},
+        {"H KNK Force R=-90", [] { return new CQV_MivoCutter_KnkForce(); }, 0, 1000, 1016, -90, 3900, 5846},
+        {"I Roland corner 2 R=0", [] { return new CQV_MivoCutter_Roland(); }, 0, 1000, 1016, 0, 3750, 5996},
+        {"I Roland corner 2 R=90", [] { return new CQV_MivoCutter_Roland(); }, 0, 1000, 1016, 90, 100, 5846},
+        {"I Roland corner 2 R=-90", [] { return new CQV_MivoCutter_Roland(); }, 0, 1000, 1016, -90, 100, 5846},
+        {"I Roland corner 0 R=0", [] { return new CQV_MivoCutter_Roland(); }, 4, 1000, 1016, 0, 3814, 100},
+        {"I Roland corner 0 R=90", [] { return new CQV_MivoCutter_Roland(); }, 4, 1000, 1016, 90, 100, 250},
+        {"I Roland corner 0 R=-90", [] { return new CQV_MivoCutter_Roland(); }, 4, 1000, 1016, -90, 100, 250},
+    };
+    for (const Cell& k : cells) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<CQV_MivoCutter> c(k.make());
+        c->SetModelIndex(k.index);
+        if (k.ux) {
+            c->GetSettings()->m_nUnitsPerInchX = k.ux;
+            c->GetSettings()->m_nUnitsPerInchY = k.uy;
+        }
+        Mivo_SetCutRotation(k.rotation, 6.0, 4.0);
+        double x = 100, y = 250;
+        c->ToDeviceOrientation(&x, &y);
+        EXPECT_DOUBLE_EQ(x, k.x);
+        EXPECT_DOUBLE_EQ(y, k.y);
+    }
+}
+
+TEST(CutterFamily, DeviceAndInternalUnitsWithTheHesketsNegatedX)
+{
+    CQV_MivoCutter_Hesket hesket;
+    CQV_MivoCutter_FoisonKoala koala;
+    for (CQV_MivoCutter* c : {static_cast<CQV_MivoCutter*>(&hesket), static_cast<CQV_MivoCutter*>(&koala)}) {
+        c->GetSettings()->m_nUnitsPerInchX = 1000;
+        c->GetSettings()->m_nUnitsPerInchY = 1016;
+    }
+    EXPECT_DOUBLE_EQ(koala.DeviceToInternalX(1000), 96);
+    EXPECT_DOUBLE_EQ(koala.InternalToDeviceX(48), 500);
+    EXPECT_DOUBLE_EQ(hesket.DeviceToInternalX(1000), -96);
+    EXPECT_DOUBLE_EQ(hesket.InternalToDeviceX(48), -500);
+    EXPECT_DOUBLE_EQ(hesket.DeviceToInternalY(1016), 96);
+    EXPECT_DOUBLE_EQ(hesket.InternalToDeviceY(48), 508);
+}
+
+// The Graphtec, KNK Force and KOALA sets were built but reached only from tests: the print
+// and cut path asks the cutter model for them.
+TEST(CutterFamily, MarkSetsReachedThroughTheirModels)
+{
+    CQV_MivoCutter_Graphtec graphtec;
+    for (int64_t i : {0, 5, 9}) {
+        graphtec.SetModelIndex(i);
+        EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_Graphtec*>(graphtec.GetRegMarks()), nullptr) << i;
+        EXPECT_EQ(graphtec.GetSettings()->GetRegMarksMode(), 2) << i;
+    }
+    CQV_MivoCutter_KnkForce force;
+    CQV_MivoCutterSettings* s = force.GetSettings();
+    s->m_nRegMarkSet = 11;
+    EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_AutoScanKnkForce*>(force.GetRegMarks()), nullptr);
+    EXPECT_EQ(s->GetRegMarksMode(), 2);
+    s->m_nRegMarkSet = 1;
+    EXPECT_NE(dynamic_cast<CQV_MivoRegMarksKnkForce*>(force.GetRegMarks()), nullptr);
+    EXPECT_EQ(s->GetRegMarksMode(), 1);
+
+    // Through the model, a set builds its marks around a page's design.
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    doc.AddPage(page);
+    doc.SetCurrentPageObject(page);
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 3 * 96, 6 * 96, 5 * 96));
+    shape->UpdateBounds();
+    page->AddObject(shape, 0, nullptr);
+    graphtec.SetModelIndex(2);
+    ASSERT_TRUE(graphtec.GetRegMarks()->BuildMarks(&doc, page));
+    EXPECT_EQ(graphtec.GetRegMarks()->m_nNothingBuilt, 0);
+
+    CQV_MivoCutter_FoisonKoala koala;
+    EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_Koala*>(koala.GetRegMarks()), nullptr);
+    EXPECT_TRUE(koala.GetRegMarks()->BuildMarks(&doc, page));
+    EXPECT_EQ(koala.GetSettings()->GetRegMarksMode(), 2);
+    koala.SetModelIndex(1);
+    CQV_MivoRegMarksBase* manual = koala.GetRegMarks();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(dynamic_cast<CQV_MivoRegMarks_Koala*>(manual), nullptr);
+    EXPECT_EQ(koala.GetSettings()->GetRegMarksMode(), 1);
+}
+
+} // namespace family_test
