@@ -13,6 +13,7 @@
 #include "app/cutting/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
@@ -68,6 +69,14 @@ struct Identity {
     std::vector<std::string> list;
 };
 
+std::vector<std::string> GccNames()
+{
+    return {"AR24",           "Bengal",       "Expert 24",      "Expert 24LX", "Expert 52",  "Expert 52LX",
+            "Expert II 24",   "Expert II 24LX", "Expert II 52", "Expert II 52LX", "Expert PRO", "Jaguar II",
+            "Jaguar III",     "Jaguar IV",    "Jaguar V",       "Jaguar V LX", "Puma III",   "Puma III DX",
+            "Puma IV",        "Puma IV LX",   "RX",             "RX II",       "Sable"};
+}
+
 std::vector<Identity> Members()
 {
     return {
@@ -94,6 +103,8 @@ std::vector<Identity> Members()
          {"CC100", "CC200", "CC300", "CE-3000", "CE-5000", "CE-6000", "FC"}},
         {"KnkForce", [] { return new CQV_MivoCutter_KnkForce(); }, 29, "KNK Force", "knk_force", "KNK Force", 3, 28,
          0x700ead7f, 0x4f, {0, 0, 0, 0}, {}, 1, 0, {"Force"}},
+        {"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 13, "GCC", "gcc", "GCC", 3, 17, 0x17ef717b, 0x40,
+         {0, 0, 0, 0}, GccNames(), 23, 2, GccNames()},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
@@ -271,6 +282,37 @@ TEST(CutterFamily, SettingsSelectionWithItsFallback)
     }
     koala.SetModelIndex(1);
     EXPECT_EQ(koala.GetSettings(), &koala.m_Manual);
+    // The GCC's 52-inch models answer with their 24-inch records; three records serve
+    // indices that no list shows.
+    CQV_MivoCutter_Gcc gcc;
+    EXPECT_EQ(gcc.m_Records.size(), 26u);
+    EXPECT_EQ(gcc.GetModelIndex(), 2);
+    const struct {
+        int64_t index;
+        const char *name, *record;
+        int64_t speedMax;
+    } gcc_cases[] = {{4, "Expert 52", "Expert 24", 13},   {5, "Expert 52LX", "Expert 24LX", 13},
+                     {8, "Expert II 52", "Expert II 24", 15}, {18, "Puma IV", "Puma IV", 24},
+                     {23, "", "GCC", 10},                  {24, "", "Puma II", 20},
+                     {25, "", "Bobcat", 20},               {26, "", "GCC", 10},
+                     {-1, "", "GCC", 10}};
+    for (const auto& k : gcc_cases) {
+        gcc.SetModelIndex(k.index);
+        CQV_String name;
+        EXPECT_EQ(Text(gcc.GetModelName(name)), k.name) << k.index;
+        EXPECT_EQ(Text(gcc.GetSettings()->GetModelKey()), k.record) << k.index;
+        int64_t lo = 0, hi = 0;
+        gcc.GetSpeedRange(&lo, &hi);
+        EXPECT_EQ(hi, k.speedMax) << k.index;
+    }
+    // The record for indices no model names was reset with all bits after registering.
+    EXPECT_EQ(gcc.m_Records.front()->m_nUnitsPerInchX, 1016);
+    CQV_String text;
+    gcc.FormatSpeed(7, text);
+    EXPECT_EQ(Text(text), "21 cm/s");
+    gcc.FormatForce(7, text);
+    EXPECT_EQ(Text(text), "35 g");
+
     CQV_MivoCutter_PazzlesVue vue;
     vue.SetModelIndex(12);
     EXPECT_EQ(vue.GetSettings(), &vue.m_Settings);
@@ -404,8 +446,8 @@ TEST(CutterFamily, DeviceAndInternalUnitsWithTheHesketsNegatedX)
     EXPECT_DOUBLE_EQ(hesket.InternalToDeviceY(48), 508);
 }
 
-// The Graphtec, KNK Force and KOALA sets were built but reached only from tests: the print
-// and cut path asks the cutter model for them.
+// The Graphtec, GCC, KNK Force and KOALA sets were built but reached only from tests: the
+// print and cut path asks the cutter model for them.
 TEST(CutterFamily, MarkSetsReachedThroughTheirModels)
 {
     CQV_MivoCutter_Graphtec graphtec;
@@ -435,6 +477,14 @@ TEST(CutterFamily, MarkSetsReachedThroughTheirModels)
     graphtec.SetModelIndex(2);
     ASSERT_TRUE(graphtec.GetRegMarks()->BuildMarks(&doc, page));
     EXPECT_EQ(graphtec.GetRegMarks()->m_nNothingBuilt, 0);
+
+    CQV_MivoCutter_Gcc gcc;
+    for (int64_t i : {0, 4, 25, 40}) {
+        gcc.SetModelIndex(i);
+        EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_AutoScanGcc*>(gcc.GetRegMarks()), nullptr) << i;
+        EXPECT_EQ(gcc.GetSettings()->GetRegMarksMode(), 2) << i;
+    }
+    EXPECT_TRUE(gcc.GetRegMarks()->BuildMarks(&doc, page));
 
     CQV_MivoCutter_FoisonKoala koala;
     EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_Koala*>(koala.GetRegMarks()), nullptr);
