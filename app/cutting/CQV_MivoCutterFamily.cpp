@@ -1,6 +1,7 @@
 #include "app/cutting/CQV_MivoCutterFamily.h"
 
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
 
 void Mivo_OrientToDevice(int variant, int corner, int64_t r, double w, double h, double ux, double uy, double& x,
                          double& y)
@@ -60,4 +61,20 @@ int64_t Mivo_FindModelText(const CQV_String& name, const QV_MODEL_TEXT* texts, s
         if (name.IsEqual(texts[i].text, true))
             return texts[i].index;
     return -1;
+}
+
+bool Mivo_SelectModelText(const CQV_String& name, const QV_MODEL_TEXT* texts, size_t count, int64_t& index)
+{
+    const int64_t i = Mivo_FindModelText(name, texts, count);
+    if (i < 0)
+        return false;
+    index = i;
+    return true;
+}
+
+void Mivo_FillModelTexts(CQV_ControlDropList& list, const QV_MODEL_TEXT* texts, size_t count)
+{
+    list.ResetContent();
+    for (size_t i = 0; i < count; ++i)
+        list.AddString(texts[i].text);
 }

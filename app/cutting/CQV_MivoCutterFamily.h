@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CQV_ControlDropList;
 class CQV_String;
 
 // The nine ways a member maps a device point to its corner; A is the base's.
@@ -40,6 +41,22 @@ template <size_t N>
 int64_t Mivo_FindModelText(const CQV_String& name, const QV_MODEL_TEXT (&texts)[N])
 {
     return Mivo_FindModelText(name, texts, N);
+}
+
+// A member's own SelectModel: the index of the text, true; false and the index kept for
+// a text the member does not list.
+bool Mivo_SelectModelText(const CQV_String& name, const QV_MODEL_TEXT* texts, size_t count, int64_t& index);
+template <size_t N>
+bool Mivo_SelectModelText(const CQV_String& name, const QV_MODEL_TEXT (&texts)[N], int64_t& index)
+{
+    return Mivo_SelectModelText(name, texts, N, index);
+}
+// Empties the list and appends the member's texts in order.
+void Mivo_FillModelTexts(CQV_ControlDropList& list, const QV_MODEL_TEXT* texts, size_t count);
+template <size_t N>
+void Mivo_FillModelTexts(CQV_ControlDropList& list, const QV_MODEL_TEXT (&texts)[N])
+{
+    Mivo_FillModelTexts(list, texts, N);
 }
 
 // Writes a member's speed or force range into the out values that are given.

@@ -5,7 +5,7 @@
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {
-constexpr QV_MODEL_TEXT kTexts[] = {{"KOALA (AutoMark)", 0}, {"KOALA (Manual)", 1}};
+constexpr QV_MODEL_TEXT kKoalaTexts[] = {{"KOALA (AutoMark)", 0}, {"KOALA (Manual)", 1}};
 } // namespace
 
 CQV_MivoCutter_FoisonKoala::CQV_MivoCutter_FoisonKoala() : m_Auto(this, "Koala"), m_Manual(this, "KoalaManual")
@@ -21,11 +21,7 @@ CQV_MivoCutter_FoisonKoala::CQV_MivoCutter_FoisonKoala() : m_Auto(this, "Koala")
 
 bool CQV_MivoCutter_FoisonKoala::SelectModel(const CQV_String& name)
 {
-    const int64_t i = Mivo_FindModelText(name, kTexts);
-    if (i < 0)
-        return false;
-    m_ModelIndex = i;
-    return true;
+    return Mivo_SelectModelText(name, kKoalaTexts, m_ModelIndex);
 }
 
 CQV_MivoDevice* CQV_MivoCutter_FoisonKoala::CreateDevice() { return new CQV_MivoDeviceKoala(this); }
@@ -35,12 +31,7 @@ CQV_MivoCutterSettings* CQV_MivoCutter_FoisonKoala::GetSettings()
     return m_ModelIndex == 1 ? static_cast<CQV_MivoCutterSettings*>(&m_Manual) : &m_Auto;
 }
 
-void CQV_MivoCutter_FoisonKoala::FillModelList(CQV_ControlDropList& list)
-{
-    list.ResetContent();
-    for (const QV_MODEL_TEXT& t : kTexts)
-        list.AddString(t.text);
-}
+void CQV_MivoCutter_FoisonKoala::FillModelList(CQV_ControlDropList& list) { Mivo_FillModelTexts(list, kKoalaTexts); }
 
 void CQV_MivoCutter_FoisonKoala::GetSpeedRange(int64_t* min, int64_t* max) { Mivo_SetRange(min, max, 1, 19); }
 

@@ -8,56 +8,56 @@
 
 namespace {
 
-using Make = std::function<CQV_MivoCutterSettings_Gcc*(CQV_MivoCutter*, const char*)>;
+using GccMake = std::function<CQV_MivoCutterSettings_Gcc*(CQV_MivoCutter*, const char*)>;
 template <class S>
-Make Of()
+GccMake GccRecordOf()
 {
     return [](CQV_MivoCutter* owner, const char* key) { return new S(owner, key); };
 }
 
-struct Record {
+struct GccRecord {
     const char* name;
-    Make make;
+    GccMake make;
 };
 
 // Construction order of the records.
-const Record kRecords[] = {
-    {"GCC", Of<CQV_MivoCutterSettings_Gcc>()},
-    {"AR24", Of<CQV_MivoCutterSettings_GccAr24>()},
-    {"Bengal", Of<CQV_MivoCutterSettings_GccBengal>()},
-    {"Bobcat", Of<CQV_MivoCutterSettings_GccBobcat>()},
-    {"Expert 24", Of<CQV_MivoCutterSettings_GccExpert24>()},
-    {"Expert 24LX", Of<CQV_MivoCutterSettings_GccExpert24LX>()},
-    {"Expert 52", Of<CQV_MivoCutterSettings_GccExpert24>()},
-    {"Expert 52LX", Of<CQV_MivoCutterSettings_GccExpert24LX>()},
-    {"Expert II 24", Of<CQV_MivoCutterSettings_GccExpertII24>()},
-    {"Expert II 24LX", Of<CQV_MivoCutterSettings_GccExpertII24LX>()},
-    {"Expert II 52", Of<CQV_MivoCutterSettings_GccExpertII24>()},
-    {"Expert II 52LX", Of<CQV_MivoCutterSettings_GccExpertII24LX>()},
-    {"Expert PRO", Of<CQV_MivoCutterSettings_GccExpertPro>()},
-    {"Puma IV", Of<CQV_MivoCutterSettings_GccExpertProII>()},
-    {"Jaguar II", Of<CQV_MivoCutterSettings_GccJaguarII>()},
-    {"Jaguar III", Of<CQV_MivoCutterSettings_GccJaguarIII>()},
-    {"Jaguar IV", Of<CQV_MivoCutterSettings_GccJaguarIV>()},
-    {"Jaguar V", Of<CQV_MivoCutterSettings_GccJaguarV>()},
-    {"Jaguar V LX", Of<CQV_MivoCutterSettings_GccJaguarVLX>()},
-    {"Puma II", Of<CQV_MivoCutterSettings_GccPumaII>()},
-    {"Puma III", Of<CQV_MivoCutterSettings_GccPumaIII>()},
-    {"Puma III DX", Of<CQV_MivoCutterSettings_GccPumaIIIDX>()},
-    {"Puma IV LX", Of<CQV_MivoCutterSettings_GccPumaIVLX>()},
-    {"RX", Of<CQV_MivoCutterSettings_GccRx>()},
-    {"RX II", Of<CQV_MivoCutterSettings_GccRxII>()},
-    {"Sable", Of<CQV_MivoCutterSettings_GccSable>()},
+const GccRecord kGccRecords[] = {
+    {"GCC", GccRecordOf<CQV_MivoCutterSettings_Gcc>()},
+    {"AR24", GccRecordOf<CQV_MivoCutterSettings_GccAr24>()},
+    {"Bengal", GccRecordOf<CQV_MivoCutterSettings_GccBengal>()},
+    {"Bobcat", GccRecordOf<CQV_MivoCutterSettings_GccBobcat>()},
+    {"Expert 24", GccRecordOf<CQV_MivoCutterSettings_GccExpert24>()},
+    {"Expert 24LX", GccRecordOf<CQV_MivoCutterSettings_GccExpert24LX>()},
+    {"Expert 52", GccRecordOf<CQV_MivoCutterSettings_GccExpert24>()},
+    {"Expert 52LX", GccRecordOf<CQV_MivoCutterSettings_GccExpert24LX>()},
+    {"Expert II 24", GccRecordOf<CQV_MivoCutterSettings_GccExpertII24>()},
+    {"Expert II 24LX", GccRecordOf<CQV_MivoCutterSettings_GccExpertII24LX>()},
+    {"Expert II 52", GccRecordOf<CQV_MivoCutterSettings_GccExpertII24>()},
+    {"Expert II 52LX", GccRecordOf<CQV_MivoCutterSettings_GccExpertII24LX>()},
+    {"Expert PRO", GccRecordOf<CQV_MivoCutterSettings_GccExpertPro>()},
+    {"Puma IV", GccRecordOf<CQV_MivoCutterSettings_GccExpertProII>()},
+    {"Jaguar II", GccRecordOf<CQV_MivoCutterSettings_GccJaguarII>()},
+    {"Jaguar III", GccRecordOf<CQV_MivoCutterSettings_GccJaguarIII>()},
+    {"Jaguar IV", GccRecordOf<CQV_MivoCutterSettings_GccJaguarIV>()},
+    {"Jaguar V", GccRecordOf<CQV_MivoCutterSettings_GccJaguarV>()},
+    {"Jaguar V LX", GccRecordOf<CQV_MivoCutterSettings_GccJaguarVLX>()},
+    {"Puma II", GccRecordOf<CQV_MivoCutterSettings_GccPumaII>()},
+    {"Puma III", GccRecordOf<CQV_MivoCutterSettings_GccPumaIII>()},
+    {"Puma III DX", GccRecordOf<CQV_MivoCutterSettings_GccPumaIIIDX>()},
+    {"Puma IV LX", GccRecordOf<CQV_MivoCutterSettings_GccPumaIVLX>()},
+    {"RX", GccRecordOf<CQV_MivoCutterSettings_GccRx>()},
+    {"RX II", GccRecordOf<CQV_MivoCutterSettings_GccRxII>()},
+    {"Sable", GccRecordOf<CQV_MivoCutterSettings_GccSable>()},
 };
 
-struct Index {
+struct GccIndex {
     const char* registered;  // null: not registered
     const char* record;
     int64_t speedMax, forceMax;
 };
 
 // By model index; the first 23 are registered in this order.
-const Index kIndices[] = {
+const GccIndex kGccIndices[] = {
     {"AR24", "AR24", 13, 50},
     {"Bengal", "Bengal", 20, 80},
     {"Expert 24", "Expert 24", 13, 50},
@@ -85,25 +85,25 @@ const Index kIndices[] = {
     {nullptr, "Puma II", 20, 80},
     {nullptr, "Bobcat", 20, 80},
 };
-const Index kOther = {nullptr, "GCC", 10, 50};
+const GccIndex kGccOther = {nullptr, "GCC", 10, 50};
 
-const Index& IndexRow(int64_t i)
+const GccIndex& GccIndexRow(int64_t i)
 {
-    constexpr int64_t n = sizeof kIndices / sizeof kIndices[0];
-    return i >= 0 && i < n ? kIndices[i] : kOther;
+    constexpr int64_t n = sizeof kGccIndices / sizeof kGccIndices[0];
+    return i >= 0 && i < n ? kGccIndices[i] : kGccOther;
 }
 
 } // namespace
 
 CQV_MivoCutter_Gcc::CQV_MivoCutter_Gcc()
 {
-    for (const Record& r : kRecords)
+    for (const GccRecord& r : kGccRecords)
         m_Records.emplace_back(r.make(this, r.name));
     m_Kind = 13;
     m_Brand.SetString("GCC");
     m_Key.SetString("gcc");
     m_ModelIndex = 2;
-    for (const Index& i : kIndices)
+    for (const GccIndex& i : kGccIndices)
         if (i.registered)
             for (const auto& r : m_Records)
                 if (r->GetModelKey().IsEqual(i.registered, true))
@@ -117,7 +117,7 @@ CQV_MivoDevice* CQV_MivoCutter_Gcc::CreateDevice() { return new CQV_MivoDeviceGc
 
 CQV_MivoCutterSettings* CQV_MivoCutter_Gcc::GetSettings()
 {
-    const char* name = IndexRow(m_ModelIndex).record;
+    const char* name = GccIndexRow(m_ModelIndex).record;
     for (const auto& r : m_Records)
         if (r->GetModelKey().IsEqual(name, true))
             return r.get();
@@ -126,12 +126,12 @@ CQV_MivoCutterSettings* CQV_MivoCutter_Gcc::GetSettings()
 
 void CQV_MivoCutter_Gcc::GetSpeedRange(int64_t* min, int64_t* max)
 {
-    Mivo_SetRange(min, max, 1, IndexRow(m_ModelIndex).speedMax);
+    Mivo_SetRange(min, max, 1, GccIndexRow(m_ModelIndex).speedMax);
 }
 
 void CQV_MivoCutter_Gcc::GetForceRange(int64_t* min, int64_t* max)
 {
-    Mivo_SetRange(min, max, 1, IndexRow(m_ModelIndex).forceMax);
+    Mivo_SetRange(min, max, 1, GccIndexRow(m_ModelIndex).forceMax);
 }
 
 void CQV_MivoCutter_Gcc::FormatSpeed(int64_t setting, CQV_String& out) { out.Format("%d cm/s", static_cast<int>(3 * setting)); }

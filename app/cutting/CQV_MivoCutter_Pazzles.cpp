@@ -11,7 +11,7 @@ void SetPazzlesMargins(CQV_MivoCutter& c)
     c.m_MarginLeft = c.m_MarginRight = c.m_MarginTop = c.m_MarginBottom = 0.1;
 }
 
-void FillOne(CQV_ControlDropList& list, const char* text)
+void FillPazzlesText(CQV_ControlDropList& list, const char* text)
 {
     list.ResetContent();
     list.AddString(text);
@@ -31,7 +31,7 @@ CQV_MivoCutter_PazzlesVue::CQV_MivoCutter_PazzlesVue() : m_Settings(this, "Pazzl
 }
 
 CQV_MivoDevice* CQV_MivoCutter_PazzlesVue::CreateDevice() { return new CQV_MivoDevicePazzlesVue(this); }
-void CQV_MivoCutter_PazzlesVue::FillModelList(CQV_ControlDropList& list) { FillOne(list, "Vue"); }
+void CQV_MivoCutter_PazzlesVue::FillModelList(CQV_ControlDropList& list) { FillPazzlesText(list, "Vue"); }
 void CQV_MivoCutter_PazzlesVue::GetSpeedRange(int64_t* min, int64_t* max) { Mivo_SetRange(min, max, 1, 5); }
 void CQV_MivoCutter_PazzlesVue::GetForceRange(int64_t* min, int64_t* max) { Mivo_SetRange(min, max, 1, 50); }
 void CQV_MivoCutter_PazzlesVue::ToDeviceOrientation(double* x, double* y) { OrientByVariant(QV_ORIENT_E, x, y); }
@@ -47,7 +47,7 @@ CQV_MivoCutter_Pazzles::CQV_MivoCutter_Pazzles() : m_Settings(this, "Pazzles")
 }
 
 CQV_MivoDevice* CQV_MivoCutter_Pazzles::CreateDevice() { return new CQV_MivoDevicePazzles(this); }
-void CQV_MivoCutter_Pazzles::FillModelList(CQV_ControlDropList& list) { FillOne(list, "Inspiration"); }
+void CQV_MivoCutter_Pazzles::FillModelList(CQV_ControlDropList& list) { FillPazzlesText(list, "Inspiration"); }
 void CQV_MivoCutter_Pazzles::GetSpeedRange(int64_t* min, int64_t* max) { Mivo_SetRange(min, max, 1, 5); }
 void CQV_MivoCutter_Pazzles::GetForceRange(int64_t* min, int64_t* max) { Mivo_SetRange(min, max, 1, 50); }
 void CQV_MivoCutter_Pazzles::ToDeviceOrientation(double* x, double* y) { OrientByVariant(QV_ORIENT_F, x, y); }

@@ -6,7 +6,7 @@
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {
-constexpr QV_MODEL_TEXT kTexts[] = {{"SD", 0}, {"CAMEO", 1}, {"Portrait", 2}};
+constexpr QV_MODEL_TEXT kSilhouetteTexts[] = {{"SD", 0}, {"CAMEO", 1}, {"Portrait", 2}};
 } // namespace
 
 CQV_MivoCutter_Silhouette::CQV_MivoCutter_Silhouette() : m_Settings(this, "Silhouette")
@@ -25,11 +25,7 @@ CQV_MivoCutter_Silhouette::CQV_MivoCutter_Silhouette() : m_Settings(this, "Silho
 
 bool CQV_MivoCutter_Silhouette::SelectModel(const CQV_String& name)
 {
-    const int64_t i = Mivo_FindModelText(name, kTexts);
-    if (i < 0)
-        return false;
-    m_ModelIndex = i;
-    return true;
+    return Mivo_SelectModelText(name, kSilhouetteTexts, m_ModelIndex);
 }
 
 CQV_MivoDevice* CQV_MivoCutter_Silhouette::CreateDevice()
@@ -41,7 +37,7 @@ CQV_MivoDevice* CQV_MivoCutter_Silhouette::CreateDevice()
 
 CQV_String& CQV_MivoCutter_Silhouette::GetModelName(CQV_String& out)
 {
-    for (const QV_MODEL_TEXT& t : kTexts)
+    for (const QV_MODEL_TEXT& t : kSilhouetteTexts)
         if (t.index == m_ModelIndex)
             out.SetString(t.text);
     return out;

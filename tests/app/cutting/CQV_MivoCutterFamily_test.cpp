@@ -11,7 +11,15 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
+#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/CQV_MivoCutter_Redsail.h"
+#include "toolkit/core/QV_Resources.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
@@ -105,6 +113,21 @@ std::vector<Identity> Members()
          0x700ead7f, 0x4f, {0, 0, 0, 0}, {}, 1, 0, {"Force"}},
         {"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 13, "GCC", "gcc", "GCC", 3, 17, 0x17ef717b, 0x40,
          {0, 0, 0, 0}, GccNames(), 23, 2, GccNames()},
+        {"BossKut", [] { return new CQV_MivoCutter_BossKut(); }, 12, "Boss Kut", "bosskut", "Boss Kut Gazelle", 3, 14,
+         0xe2d7b, 0x40, {0, 0, 0, 0}, {"Gazelle"}, 1, 0, {"Gazelle"}},
+        {"Redsail", [] { return new CQV_MivoCutter_Redsail(); }, 45, "Redsail", "redsail", "Redsail", 3, 41,
+         0x100e0d7f, 0, {0, 0, 0, 0}, {"RS"}, 1, 0, {"RS"}},
+        {"Rabbit", [] { return new CQV_MivoCutter_Rabbit(); }, 43, "Rabbit", "Rabbit", "Rabbit", 3, 39, 0xc0d7b, 0,
+         {0, 0, 0, 0}, {"HX-G", "HX-N"}, 2, 0, {"HX-G", "HX-N"}},
+        {"GerCutter", [] { return new CQV_MivoCutter_GerCutter(); }, 15, "Gercutter", "Gercutter", "Gercutter", 3, 20,
+         0xc0d7b, 0, {0, 0, 0, 0}, {"Ger"}, 1, 0, {"PRO"}},
+        {"Ramtin", [] { return new CQV_MivoCutter_Ramtin(); }, 44, "Ramtin", "ramtin", "Ramtin", 3, 40, 0xc213b, 0x40,
+         {0, 0, 0, 0}, {"Ramtin"}, 1, 0, {"UK360", "UK720", "UK1350"}},
+        {"PlotterGeneric", [] { return new CQV_MivoCutter_PlotterGeneric(); }, 41, "Plotter Generic",
+         "plottergeneric", "Plotter Generic", 3, 15, 0x160e9d7f, 0, {0, 0, 0, 0},
+         {"PlotterGenericHpgl", "PlotterGenericDmpl"}, 2, 0, {"HPGL", "DMPL"}},
+        {"MyDigiDi", [] { return new CQV_MivoCutter_MyDigiDi(); }, 35, "MyDigiDi", "mydigidi", "MyDigiDi", 3, 33,
+         0x160e3d7b, 0x40, {0, 0, 0, 0}, {"Curve", "Pro"}, 2, 0, {"Curve", "Pro"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
@@ -112,6 +135,7 @@ std::vector<Identity> Members()
 
 TEST(CutterFamily, IdentityAndConstructionOfEachMember)
 {
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());  // the Plotter Generic's brand text
     for (const Identity& m : Members()) {
         SCOPED_TRACE(m.name);
         std::unique_ptr<CQV_MivoCutter> c(m.make());
@@ -138,8 +162,11 @@ TEST(CutterFamily, IdentityAndConstructionOfEachMember)
         EXPECT_EQ(ListTexts(*c), m.list);
         // Every kept record was reset by its owner and holds the model's own presets.
         for (CQV_MivoCutterSettings* s : c->m_SettingsList) {
-            EXPECT_GT(s->GetMaterialPresetManager()->GetStandardCount(), 0) << Text(s->GetModelKey());
-            EXPECT_EQ(Text(s->GetBladePresetFileName()), "Blade_" + Text(s->GetModelKey()) + ".xml");
+            const std::string key = Text(s->GetModelKey());
+            EXPECT_GT(s->GetBladePresetManager()->GetStandardCount(), 0) << key;
+            // The MyDigiDi gives its Curve record preset files of its own name.
+            const std::string files = key == "Curve" ? "MyDigiDi" : key;
+            EXPECT_EQ(Text(s->GetBladePresetFileName()), "Blade_" + files + ".xml");
         }
         EXPECT_NE(c->GetSettings(), nullptr);
     }
@@ -233,6 +260,51 @@ TEST(CutterFamily, DisplayTextsPattern)
     CQV_MivoCutter_SilhouetteCameo cameo;
     cameo.SetModelIndex(0);
     EXPECT_EQ(cameo.GetModelIndex(), 1);
+}
+
+TEST(CutterFamily, MoreDisplayTextMembers)
+{
+    CQV_String name;
+    CQV_MivoCutter_PlotterGeneric plotter;
+    plotter.SetModelIndex(1);  // does nothing
+    EXPECT_EQ(plotter.GetModelIndex(), 0);
+    EXPECT_TRUE(plotter.SelectModel(CQV_String("DMPL")));
+    EXPECT_EQ(plotter.GetSettings(), &plotter.m_Dmpl);
+    EXPECT_EQ(Text(plotter.GetModelName(name)), "PlotterGenericDmpl");
+    EXPECT_FALSE(plotter.SelectModel(CQV_String("PlotterGenericHpgl")));
+    EXPECT_EQ(plotter.GetModelIndex(), 1);
+
+    CQV_MivoCutter_Ramtin ramtin;
+    EXPECT_TRUE(ramtin.SelectModel(CQV_String("UK1350")));
+    EXPECT_EQ(ramtin.GetModelIndex(), 2);
+    EXPECT_EQ(ramtin.GetSettings(), &ramtin.m_Settings);  // one record for every text
+    EXPECT_EQ(Text(ramtin.GetModelName(name)), "");       // index 2 has no registered name
+    EXPECT_EQ(ramtin.GetRegMarks(), &ramtin.m_RegMarks);   // the model's own set
+
+    CQV_MivoCutter_GerCutter ger;
+    EXPECT_TRUE(ger.SelectModel(CQV_String("PRO")));
+    EXPECT_FALSE(ger.SelectModel(CQV_String("Ger")));
+
+    CQV_MivoCutter_MyDigiDi digi;
+    EXPECT_EQ(Text(digi.m_Curve.GetMaterialPresetFileName()), "Cut_MyDigiDi.xml");
+    EXPECT_EQ(Text(digi.m_Pro.GetMaterialPresetFileName()), "Cut_Pro.xml");
+    EXPECT_TRUE(digi.SelectModel(CQV_String("Pro")));
+    EXPECT_EQ(digi.GetSettings(), &digi.m_Pro);
+    CQV_String text;
+    digi.FormatSpeed(19, text);
+    EXPECT_EQ(Text(text), "950mm/s");
+
+    CQV_MivoCutter_Rabbit rabbit;
+    rabbit.SetModelIndex(1);
+    EXPECT_EQ(rabbit.GetSettings(), &rabbit.m_HxN);
+    rabbit.SetModelIndex(3);
+    EXPECT_EQ(rabbit.GetSettings(), &rabbit.m_HxG);
+    CQV_MivoCutter_BossKut boss;
+    int64_t lo = 0, hi = 0;
+    boss.GetSpeedRange(&lo, &hi);
+    EXPECT_EQ(hi, 9);
+    boss.GetForceRange(&lo, &hi);
+    EXPECT_EQ(hi, 6);
 }
 
 TEST(CutterFamily, FixedPattern)
