@@ -307,6 +307,36 @@ TEST(CutterFamily, MoreDisplayTextMembers)
     EXPECT_EQ(hi, 6);
 }
 
+// The Karto 2's simple mode goes through the full tables: a value's level is the level of
+// its full setting, and a level's value is the value of its full setting.
+TEST(CutterFamily, Karto2SimpleModeThroughTheFullTables)
+{
+    CQV_MivoCutter_DovrelKarto2 karto;
+    ASSERT_TRUE(karto.m_Settings.m_bUseSimpleSpeedForce);
+    int64_t lo = 0, hi = 0;
+    karto.GetSpeedRange(&lo, &hi);
+    EXPECT_EQ(hi, 9);
+    karto.GetForceRange(&lo, &hi);
+    EXPECT_EQ(hi, 9);
+    // 5000 is full speed setting 6, level 3; 100 g is full force setting 43, level 3.
+    EXPECT_EQ(karto.GetSpeedSetting(5000), 3);
+    EXPECT_EQ(karto.GetForceSetting(100), 3);
+    // Level 3 is speed setting 6 (5000) and force setting 45 (103 g).
+    EXPECT_EQ(karto.GetSpeedValue(3), 5000);
+    EXPECT_EQ(karto.GetForceValue(3), 103);
+    EXPECT_EQ(karto.GetForceValue(0), 65);  // level 0 is force setting 15
+    EXPECT_EQ(karto.SpeedFromSimple(9), 19);
+    EXPECT_EQ(karto.ForceFromSimple(9), 160);
+    CQV_String text;
+    karto.FormatForce(7, text);
+    EXPECT_EQ(Text(text), "7");
+    karto.m_Settings.m_bUseSimpleSpeedForce = false;
+    EXPECT_EQ(karto.SpeedFromSimple(9), 9);
+    EXPECT_EQ(karto.ForceToSimple(131), 131);
+    karto.GetSpeedRange(&lo, &hi);
+    EXPECT_EQ(hi, 19);
+}
+
 TEST(CutterFamily, FixedPattern)
 {
     CQV_MivoCutter_KnkForce force;
