@@ -532,6 +532,24 @@ TEST(CutterFamily, OrientationVariantsAToI)
     }
 }
 
+// Variant I reads the origin corner: the corners no Roland model has (1 and 3) map as
+// every corner but 0 does.
+TEST(CutterFamily, OrientationVariantIForEachOriginCorner)
+{
+    const struct {
+        int corner;
+        int64_t rotation;
+        double x, y;
+    } cells[] = {{0, 0, 3814, 100}, {1, 0, 3750, 5996}, {2, 0, 3750, 5996}, {3, 0, 3750, 5996},
+                 {0, 90, 100, 250}, {1, 90, 100, 5846}, {2, -90, 100, 5846}, {3, -90, 100, 5846}};
+    for (const auto& k : cells) {
+        double x = 100, y = 250;
+        Mivo_OrientToDevice(QV_ORIENT_I, k.corner, k.rotation, 6.0, 4.0, 1000, 1016, x, y);
+        EXPECT_DOUBLE_EQ(x, k.x) << k.corner << " " << k.rotation;
+        EXPECT_DOUBLE_EQ(y, k.y) << k.corner << " " << k.rotation;
+    }
+}
+
 TEST(CutterFamily, DeviceAndInternalUnitsWithTheHesketsNegatedX)
 {
     CQV_MivoCutter_Hesket hesket;
