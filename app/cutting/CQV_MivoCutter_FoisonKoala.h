@@ -1,6 +1,7 @@
 #pragma once
 // The KOALA cutters: an automatic-mark and a manual-mark model, speeds in steps of
-// 50 mm/s.
+// 50 mm/s; and the two partner models built on them, which keep the first record's
+// preferences under a prefix of their own.
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
@@ -25,4 +26,26 @@ public:
 
     CQV_MivoCutterSettings_KoalaAutoMark m_Auto;
     CQV_MivoCutterSettings_KoalaManual m_Manual;
+};
+
+class CQV_MivoCutter_DovrelKoala : public CQV_MivoCutter_FoisonKoala {
+public:
+    CQV_MivoCutter_DovrelKoala();
+    int GetMatBrandCode() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override;
+    void FillModelList(CQV_ControlDropList& list) override;
+    // The first record's keys under "<key>_mydigidi".
+    virtual void SavePrefs(QV_PREFS* prefs);
+    virtual void LoadPrefs(QV_PREFS* prefs);
+};
+
+class CQV_MivoCutter_DovrelKarto2Zagg : public CQV_MivoCutter_FoisonKoala {
+public:
+    CQV_MivoCutter_DovrelKarto2Zagg();
+    int GetMatBrandCode() const override { return 52; }
+    CQV_MivoDevice* CreateDevice() override;
+    void FillModelList(CQV_ControlDropList& list) override;
+    // The first record's keys under "<key>_dovrelkarto2zg".
+    virtual void SavePrefs(QV_PREFS* prefs);
+    virtual void LoadPrefs(QV_PREFS* prefs);
 };

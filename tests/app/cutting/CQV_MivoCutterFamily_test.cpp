@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoCutOrientation.h"
+#include "tests/app/cutting/CuttingTestDir_p.h"
 #include "tests/app/cutting/DropListProbe_p.h"
+#include "toolkit/core/QV_Prefs.h"
 
 namespace family_test {
 
@@ -102,6 +105,11 @@ std::vector<Identity> Members()
          "Dovrel karto 2", 0, 53, 0x160ea37f, 0x40, {0, 0, 0, 0}, {"DovrelKarto2"}, 1, 0, {"karto 2"}},
         {"FoisonKoala", [] { return new CQV_MivoCutter_FoisonKoala(); }, 31, "KOALA", "foison_koala", "KOALA", 3, 29,
          0x60e3d7b, 0x40, {0, 0, 0, 0}, {"Koala", "KoalaManual"}, 2, 0, {"KOALA (AutoMark)", "KOALA (Manual)"}},
+        {"DovrelKoala", [] { return new CQV_MivoCutter_DovrelKoala(); }, 60, "DVProto", "dvproto", "DVProto", 3, 0,
+         0x60e3d7b, 0x40, {0, 0, 0, 0}, {"Koala", "KoalaManual"}, 2, 0, {"proto"}},
+        {"DovrelKarto2Zagg", [] { return new CQV_MivoCutter_DovrelKarto2Zagg(); }, 60, "Dovrel karto 2 ZG",
+         "karto2 ZG", "Dovrel karto 2 ZG", 3, 52, 0x60ca17f, 0x40, {0, 0, 0, 0}, {"Koala", "KoalaManual", "Koala"}, 2,
+         0, {"karto 2 ZG"}},
         {"PazzlesVue", [] { return new CQV_MivoCutter_PazzlesVue(); }, 37, "Pazzles Vue", "pazzlesvue", "Pazzles Vue",
          1, 35, 0x160e3d7b, 0x40, {0.1, 0.1, 0.1, 0.1}, {"PazzlesVue"}, 1, 0, {"Vue"}},
         {"Pazzles", [] { return new CQV_MivoCutter_Pazzles(); }, 36, "Pazzles", "pazzles", "Pazzles Inspiration", 1,
@@ -156,7 +164,7 @@ TEST(CutterFamily, IdentityAndConstructionOfEachMember)
         // Registration order, which need not be the construction order (the Roland's).
         EXPECT_EQ(ModelNames(*c), m.registered);
         ASSERT_EQ(c->m_SettingsList.size(), m.records);
-        for (size_t i = 0; i < m.registered.size(); ++i)
+        for (size_t i = 0; i < std::min(m.records, m.registered.size()); ++i)
             EXPECT_EQ(Text(c->m_SettingsList[i]->GetModelKey()), m.registered[i]);
         EXPECT_EQ(c->GetModelIndex(), m.index);
         EXPECT_EQ(ListTexts(*c), m.list);
@@ -164,8 +172,12 @@ TEST(CutterFamily, IdentityAndConstructionOfEachMember)
         for (CQV_MivoCutterSettings* s : c->m_SettingsList) {
             const std::string key = Text(s->GetModelKey());
             EXPECT_GT(s->GetBladePresetManager()->GetStandardCount(), 0) << key;
-            // The MyDigiDi gives its Curve record preset files of its own name.
-            const std::string files = key == "Curve" ? "MyDigiDi" : key;
+            // Some members give a record preset files of another name.
+            const std::string name = m.name;
+            const std::string files = key == "Curve"                                   ? "MyDigiDi"
+                                      : key == "Koala" && name == "DovrelKoala"        ? "DVProto"
+                                      : key == "Koala" && name == "DovrelKarto2Zagg" ? "Dovrel_karto2zg"
+                                                                                     : key;
             EXPECT_EQ(Text(s->GetBladePresetFileName()), "Blade_" + files + ".xml");
         }
         EXPECT_NE(c->GetSettings(), nullptr);
@@ -335,6 +347,39 @@ TEST(CutterFamily, Karto2SimpleModeThroughTheFullTables)
     EXPECT_EQ(karto.ForceToSimple(131), 131);
     karto.GetSpeedRange(&lo, &hi);
     EXPECT_EQ(hi, 19);
+}
+
+// The Karto 2 ZG lists "Koala" twice; registered twice, its record had its presets loaded
+// and saved twice, so that user presets showed twice and material copies grew at each
+// save. The record is kept once.
+TEST(CutterFamily, Karto2ZaggKeepsItsRecordOnce)
+{
+    CQV_MivoCutter_DovrelKarto2Zagg zg;
+    ASSERT_EQ(zg.m_SettingsList.size(), 2u);
+    EXPECT_NE(zg.m_SettingsList[0], zg.m_SettingsList[1]);
+    zg.SetModelIndex(2);
+    CQV_String name;
+    EXPECT_EQ(Text(zg.GetModelName(name)), "Koala");
+    EXPECT_EQ(zg.GetSettings(), &zg.m_Auto);
+    EXPECT_TRUE(zg.SelectModel(CQV_String("KOALA (Manual)")));
+    EXPECT_EQ(zg.GetSettings(), &zg.m_Manual);
+
+    // The first record's preferences under the member's own prefixes.
+    TestPrefs p;
+    ASSERT_TRUE(p.ok);
+    zg.m_Auto.m_nUnitsPerInchX = 1234;
+    zg.SavePrefs(&p.prefs);
+    long v = 0;
+    EXPECT_TRUE(QV_PrefsGetLong(&p.prefs, "karto2 ZG_dovrelkarto2zg_units_inchx", v));
+    EXPECT_EQ(v, 1234);
+    CQV_MivoCutter_DovrelKarto2Zagg other;
+    other.LoadPrefs(&p.prefs);
+    EXPECT_EQ(other.m_Auto.m_nUnitsPerInchX, 1234);
+    CQV_MivoCutter_DovrelKoala proto;
+    proto.m_Auto.m_nUnitsPerInchX = 777;
+    proto.SavePrefs(&p.prefs);
+    EXPECT_TRUE(QV_PrefsGetLong(&p.prefs, "dvproto_mydigidi_units_inchx", v));
+    EXPECT_EQ(v, 777);
 }
 
 TEST(CutterFamily, FixedPattern)
