@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsChop.h"
+#include "app/geometry/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsCrop.h"
 #include "app/geometry/operations/CQV_MivoObjectUtilsKnife.h"
 #include "tests/app/geometry/operations/CutCropReference.h"
@@ -175,6 +176,30 @@ TEST(FarFromOrigin, BooleansGiveTheResultAtTheOriginMoved)
                 }
             }
         }
+    }
+}
+
+// More than two operands are united in one run of their normalised outlines.
+TEST(FarFromOrigin, UnionOfThreeGivesTheResultAtTheOriginMoved)
+{
+    const auto cases = FarCases("crop");
+    ASSERT_GE(cases.size(), 6u);
+    for (const Far& f : kFar) {
+        SCOPED_TRACE(f.name);
+        auto unite = [&](double off) {
+            std::vector<std::unique_ptr<CQV_MivoObject>> owned;
+            std::vector<CQV_MivoObject*> objects;
+            for (size_t i : {4u, 5u, 6u}) {
+                owned.emplace_back(Moved(cases[i], off).Shape());
+                objects.push_back(owned.back().get());
+            }
+            return std::unique_ptr<CQV_MivoObject>(QV_ClipperUnionAll(objects, false));
+        };
+        std::unique_ptr<CQV_MivoObject> near = unite(0), far = unite(f.off);
+        ASSERT_NE(near, nullptr);
+        ASSERT_NE(far, nullptr);
+        ExpectMovedCopy(near.get(), far.get(), f.off, kGrid);
+        EXPECT_NEAR(AreaAround(far.get(), f.off), AreaAround(near.get(), 0), 1e-3 * AreaAround(near.get(), 0));
     }
 }
 
