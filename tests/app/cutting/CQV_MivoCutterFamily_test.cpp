@@ -15,6 +15,8 @@
 #include "app/cutting/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/CQV_MivoCutter_Janome.h"
+#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
@@ -136,6 +138,10 @@ std::vector<Identity> Members()
          {"PlotterGenericHpgl", "PlotterGenericDmpl"}, 2, 0, {"HPGL", "DMPL"}},
         {"MyDigiDi", [] { return new CQV_MivoCutter_MyDigiDi(); }, 35, "MyDigiDi", "mydigidi", "MyDigiDi", 3, 33,
          0x160e3d7b, 0x40, {0, 0, 0, 0}, {"Curve", "Pro"}, 2, 0, {"Curve", "Pro"}},
+        {"Janome", [] { return new CQV_MivoCutter_Janome(); }, 25, "Janome", "janome", "Janome", 2, 25, 0x60e3d7b,
+         0x40, {0, 0, 0, 0}, {"JanomeArtisticCut"}, 1, 0, {"Artistic Edge"}},
+        {"MasterVinylCutter", [] { return new CQV_MivoCutter_MasterVinylCutter(); }, 33, "Master Vinyl Cutter",
+         "mastervinylcutter", "Master Vinyl Cutter", 3, 31, 0xc0d7b, 0, {0, 0, 0, 0}, {"MasterVC"}, 1, 0, {"VC2000"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
@@ -292,6 +298,14 @@ TEST(CutterFamily, MoreDisplayTextMembers)
     EXPECT_EQ(ramtin.GetSettings(), &ramtin.m_Settings);  // one record for every text
     EXPECT_EQ(Text(ramtin.GetModelName(name)), "");       // index 2 has no registered name
     EXPECT_EQ(ramtin.GetRegMarks(), &ramtin.m_RegMarks);   // the model's own set
+
+    CQV_MivoCutter_Janome janome;  // any text, even an empty one, selects its one model
+    janome.m_ModelIndex = 3;
+    EXPECT_TRUE(janome.SelectModel(CQV_String("")));
+    EXPECT_EQ(janome.GetModelIndex(), 0);
+    CQV_MivoCutter_MasterVinylCutter master;
+    EXPECT_TRUE(master.SelectModel(CQV_String("VC2000")));
+    EXPECT_FALSE(master.SelectModel(CQV_String("MasterVC")));
 
     CQV_MivoCutter_GerCutter ger;
     EXPECT_TRUE(ger.SelectModel(CQV_String("PRO")));
@@ -542,6 +556,8 @@ TEST(CutterFamily, OrientationVariantsAToI)
         {"D Karto 2 R=0", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 0, 1000, 1016, 0, 100, 3814},
         {"D Karto 2 R=90", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 0, 1000, 1016, 90, 250, 100},
         {"D Karto 2 R=-90", [] { return new CQV_MivoCutter_DovrelKarto2(); }, 0, 1000, 1016, -90, 250, 100},
+        {"D Janome R=0", [] { return new CQV_MivoCutter_Janome(); }, 0, 1000, 1016, 0, 100, 3814},
+        {"D Janome R=90", [] { return new CQV_MivoCutter_Janome(); }, 0, 1000, 1016, 90, 250, 100},
         {"E Pazzles Vue R=0", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, 0, 0, 0, 6284, 250},
         {"E Pazzles Vue R=90", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, 0, 0, 90, 250, 100},
         {"E Pazzles Vue R=-90", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, 0, 0, -90, 250, 100},
