@@ -132,6 +132,8 @@ const QV_MODEL_ROW kKnkForce{.dialogBits = 0x408005, .extraOptions = 0x1002, .la
                              .connectionMask = QV_CONN_TCP, .connectionKind = QV_PORT_TCP, .extraPorts = QV_CONN_TCP,
                              .flow = 5, .baud = 57600, .tcpPort = 54322};
 
+const QV_MODEL_ROW kAsc365{.dialogBits = 0x8001, .readMode = 1};
+
 const QV_MATERIAL_ENTRY kListKarto[] = {
     {nullptr, 1323, 68, 89, 0},  {nullptr, 1324, 68, 111, 0, -1, -1, true},
     {nullptr, 1325, 68, 133, 0}, {nullptr, 1326, 12, 148, 0},
@@ -354,6 +356,7 @@ QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_PazzlesVue, kPazzlesVue,
                      AddMarks<CQV_MivoRegMarks_AutoScanPazzles>(owner))
 QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Seiki, kSeiki)
 QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Katana, kKatana)
+QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Asc365, kAsc365, AddMarks<CQV_MivoRegMarksFoison>(owner))
 #undef QV_MODEL_CONSTRUCTOR
 
 CQV_MivoCutterSettings_KnkForce::CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter* owner, const char* key)

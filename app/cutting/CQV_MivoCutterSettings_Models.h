@@ -126,6 +126,7 @@ QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Redsail, "RS", CQV_MivoCutterSett
 QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_PazzlesVue, "PazzlesVue", CQV_MivoCutterSettings_Hpgl)
 QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Seiki, "Seiki", CQV_MivoCutterSettings_Hpgl)
 QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Katana, "Katana", CQV_MivoCutterSettings_Hpgl)
+QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Asc365, "ASC365", CQV_MivoCutterSettings_Hpgl)
 #undef QV_MODEL_SETTINGS_CLASS
 
 class CQV_MivoCutterSettings_Rabbit_HX_G : public CQV_MivoCutterSettings_Rabbit {

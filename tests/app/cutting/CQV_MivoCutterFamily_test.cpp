@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/CQV_MivoCutter_Asc365.h"
 #include "app/cutting/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoCutter_GerCutter.h"
@@ -142,6 +143,8 @@ std::vector<Identity> Members()
          0x40, {0, 0, 0, 0}, {"JanomeArtisticCut"}, 1, 0, {"Artistic Edge"}},
         {"MasterVinylCutter", [] { return new CQV_MivoCutter_MasterVinylCutter(); }, 33, "Master Vinyl Cutter",
          "mastervinylcutter", "Master Vinyl Cutter", 3, 31, 0xc0d7b, 0, {0, 0, 0, 0}, {"MasterVC"}, 1, 0, {"VC2000"}},
+        {"Asc365", [] { return new CQV_MivoCutter_Asc365(); }, 4, "ASC365", "ASC365", "ASC365", 3, 3, 0xc0d7b, 0,
+         {0, 0, 0, 0}, {"ASC365"}, 1, 0, {"ASC-1"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
