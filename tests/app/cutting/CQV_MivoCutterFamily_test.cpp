@@ -28,7 +28,9 @@
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/CQV_MivoCutter_Knk.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
@@ -145,6 +147,12 @@ std::vector<Identity> Members()
          "mastervinylcutter", "Master Vinyl Cutter", 3, 31, 0xc0d7b, 0, {0, 0, 0, 0}, {"MasterVC"}, 1, 0, {"VC2000"}},
         {"Asc365", [] { return new CQV_MivoCutter_Asc365(); }, 4, "ASC365", "ASC365", "ASC365", 3, 3, 0xc0d7b, 0,
          {0, 0, 0, 0}, {"ASC365"}, 1, 0, {"ASC-1"}},
+        {"Knk", [] { return new CQV_MivoCutter_Knk(); }, 28, "KNK", "knk", "KNK", 3, 28, 0x360e3d7f, 0x40,
+         {0, 0, 0, 0}, {"Groove-E", "Maxx", "MaxxAir", "XL", "Zing", "Zing Air"}, 6, 0,
+         {"Groove-E", "Maxx", "MaxxAir", "XL", "Zing", "Zing Air"}},
+        {"SilverBullet", [] { return new CQV_MivoCutter_SilverBullet(); }, 61, "Silver Bullet", "silverbullet",
+         "Silver Bullet", 3, 54, 0x160ebd7f, 0x60, {0, 0, 0, 0}, {"Professional", "Platinum Pro"}, 2, 0,
+         {"Professional", "Platinum Pro"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
@@ -525,6 +533,40 @@ TEST(CutterFamily, SpeedAndForcePatterns)
     EXPECT_EQ(Text(text), "150mm/s");
     koala.FormatForce(77, text);
     EXPECT_EQ(Text(text), "77");
+
+    // The Silver Bullet's two steps, and the KNK MaxxAir's.
+    CQV_MivoCutter_SilverBullet bullet;
+    EXPECT_EQ(bullet.GetSpeedValue(9), 10);
+    EXPECT_EQ(bullet.GetSpeedValue(10), 15);
+    EXPECT_EQ(bullet.GetSpeedValue(167), 800);
+    EXPECT_EQ(bullet.GetSpeedSetting(10), 9);
+    EXPECT_EQ(bullet.GetSpeedSetting(12), 9);
+    EXPECT_EQ(bullet.GetSpeedSetting(800), 167);
+    bullet.FormatSpeed(10, text);
+    EXPECT_EQ(Text(text), "15mm/s");
+    CQV_MivoCutter_Knk knk;
+    knk.SetModelIndex(2);  // MaxxAir
+    EXPECT_EQ(knk.GetSpeedValue(9), 9);
+    EXPECT_EQ(knk.GetSpeedValue(10), 10);
+    EXPECT_EQ(knk.GetSpeedSetting(14), 10);
+    EXPECT_EQ(knk.GetSpeedSetting(9), 9);
+    int64_t lo = 0, hi = 0;
+    knk.GetSpeedRange(&lo, &hi);
+    EXPECT_EQ(hi, 168);
+    knk.FormatSpeed(10, text);
+    EXPECT_EQ(Text(text), "10mm/s");
+    knk.SetModelIndex(4);  // Zing: the setting itself
+    knk.FormatSpeed(10, text);
+    EXPECT_EQ(Text(text), "10");
+    EXPECT_EQ(knk.GetSpeedValue(3), 150);
+    knk.GetSpeedRange(&lo, &hi);
+    EXPECT_EQ(hi, 20);
+    knk.GetForceRange(&lo, &hi);
+    EXPECT_EQ(hi, 160);
+    knk.SetModelIndex(9);  // the Groove-E
+    EXPECT_EQ(knk.GetSettings(), &knk.m_Groovee);
+    knk.GetSpeedRange(&lo, &hi);
+    EXPECT_EQ(hi, 19);
 
     CQV_MivoCutter_Hesket hesket;  // the base's identity and "%d"
     EXPECT_EQ(hesket.GetSpeedValue(7), 7);
