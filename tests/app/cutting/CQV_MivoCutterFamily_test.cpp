@@ -24,7 +24,9 @@
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "toolkit/core/QV_Resources.h"
+#include "app/cutting/CQV_MivoCutter_Foison.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Hesket.h"
@@ -153,6 +155,11 @@ std::vector<Identity> Members()
         {"SilverBullet", [] { return new CQV_MivoCutter_SilverBullet(); }, 61, "Silver Bullet", "silverbullet",
          "Silver Bullet", 3, 54, 0x160ebd7f, 0x60, {0, 0, 0, 0}, {"Professional", "Platinum Pro"}, 2, 0,
          {"Professional", "Platinum Pro"}},
+        {"Foison", [] { return new CQV_MivoCutter_Foison(); }, 21, "Foison", "foison", "Foison", 3, 13, 0x60e3d7f, 0x40,
+         {0, 0, 0, 0}, {"FoisonCx", "FoisonCxPro", "FoisonSx"}, 3, 0, {"C12/24/48", "C12/24/48 Pro", "S24/48"}},
+        {"VinylExpress", [] { return new CQV_MivoCutter_VinylExpress(); }, 67, "Vinyl Express", "vinylexpress",
+         "Vinyl Express", 3, 0, 0x100e0d7b, 0, {0, 0, 0, 0}, {"Lynx", "Q Series", "QE", "R Series"}, 4, 0,
+         {"Lynx", "Q Series", "QE", "R Series"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
@@ -484,6 +491,27 @@ TEST(CutterFamily, SettingsSelectionWithItsFallback)
     EXPECT_EQ(Text(text), "21 cm/s");
     gcc.FormatForce(7, text);
     EXPECT_EQ(Text(text), "35 g");
+
+    // The Foison's third text answers to index 3; index 2 is the C series and has no name.
+    CQV_MivoCutter_Foison foison;
+    EXPECT_TRUE(foison.SelectModel(CQV_String("S24/48")));
+    EXPECT_EQ(foison.GetModelIndex(), 3);
+    EXPECT_EQ(foison.GetSettings(), &foison.m_Sx);
+    CQV_String fname;
+    EXPECT_EQ(Text(foison.GetModelName(fname)), "S24/48");
+    foison.SetModelIndex(2);
+    EXPECT_EQ(foison.GetSettings(), &foison.m_Cx);
+    fname.SetString("as it was");
+    EXPECT_EQ(Text(foison.GetModelName(fname)), "as it was");
+    CQV_MivoCutter_VinylExpress vinyl;
+    const struct {
+        int64_t index;
+        const char* record;
+    } vinyl_cases[] = {{0, "Lynx"}, {1, "Q Series"}, {2, "QE"}, {3, "R Series"}, {4, "VinylExpress"}, {-1, "VinylExpress"}};
+    for (const auto& k : vinyl_cases) {
+        vinyl.SetModelIndex(k.index);
+        EXPECT_EQ(Text(vinyl.GetSettings()->GetModelKey()), k.record) << k.index;
+    }
 
     CQV_MivoCutter_PazzlesVue vue;
     vue.SetModelIndex(12);
