@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutterFamily.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/QV_PresetFile.h"
 
@@ -237,11 +238,15 @@ void CQV_MivoCutter::ToDeviceCoordinates(double* outX, double* outY, double x, d
         *outY = dy;
 }
 
-void CQV_MivoCutter::ToDeviceOrientation(double* x, double* y)
+void CQV_MivoCutter::ToDeviceOrientation(double* x, double* y) { OrientByVariant(QV_ORIENT_A, x, y); }
+
+void CQV_MivoCutter::OrientByVariant(int variant, double* x, double* y)
 {
     if (!x || !y)
         return;
-    Mivo_ApplyCutRotation(*x, *y, ResolutionX(this), ResolutionY(this));
+    const QV_CUT_ORIENTATION& o = g_MivoCutOrientation;
+    Mivo_OrientToDevice(variant, GetOriginCorner(), o.angle, o.areaWidth, o.areaHeight, ResolutionX(this),
+                        ResolutionY(this), *x, *y);
 }
 
 bool CQV_MivoCutter::LoadPresets(const CQV_Path& folder, bool allModels)
@@ -392,6 +397,13 @@ void CQV_MivoCutter::AddModelObject(CQV_MivoCutterSettings* settings)
     if (!settings)
         return;
     QV_StringPtrListAdd(&m_ModelNames, settings->GetModelKey());
+    AddSettingsDirect(settings);
+}
+
+void CQV_MivoCutter::AddSettingsDirect(CQV_MivoCutterSettings* settings)
+{
+    if (!settings)
+        return;
     m_SettingsList.push_back(settings);
     settings->ResetDefaults(QV_RESET_ALL);
     // The model's own presets from the start: a model whose preset files were never read

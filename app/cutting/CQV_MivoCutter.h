@@ -86,6 +86,10 @@ public:
     virtual bool Validate() { return true; }
     virtual void AddModelObject(CQV_MivoCutterSettings* settings);
 
+    // A member marked direct keeps its one record without a model name: reset and given
+    // its built-in presets as a registered record is.
+    void AddSettingsDirect(CQV_MivoCutterSettings* settings);
+
     void GetNames(CQV_String& brand, CQV_String& model);
     void SaveModelIndex() { m_SavedModelIndex = m_ModelIndex; }
     void RestoreModelIndex() { m_ModelIndex = m_SavedModelIndex; }
@@ -94,6 +98,12 @@ public:
     int64_t GetModelIndex() const { return m_ModelIndex; }
     int64_t GetModelCount() const { return static_cast<int64_t>(m_SettingsList.size()); }
 
+protected:
+    // The member's orientation variant (QV_ORIENTATION_VARIANT) on the current record's
+    // units and the cut orientation the cut controller set.
+    void OrientByVariant(int variant, double* x, double* y);
+
+public:
     int32_t m_Kind = 0;
     int64_t m_ModelIndex = 0;
     uint32_t m_Features = 0;

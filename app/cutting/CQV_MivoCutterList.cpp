@@ -22,6 +22,9 @@ std::vector<std::unique_ptr<CQV_MivoCutterList>>& Registry()
     return s_Lists;
 }
 
+// The models every installation without a partner bundle starts with.
+const char* const kDefaultCutterKeys[] = {"dovrelkarto", "karto2"};
+
 int64_t& BundleCode()
 {
     static int64_t s_Code = 0;
@@ -212,7 +215,10 @@ bool CQV_MivoCutterList::SaveToPrefs(QV_PREFS* prefs)
 bool CQV_MivoCutterList::LoadFromPrefs(QV_PREFS* prefs)
 {
     long total = 0;
-    QV_PrefsGetLong(prefs, "total_cutters", total);
+    if (!QV_PrefsGetLong(prefs, "total_cutters", total))
+        return true;
+    // The stored list is what the user chose: cutters the user removed stay removed.
+    Clear(false);
     CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE);
     for (long i = 0; i < total; ++i) {
         CQV_String company;
@@ -224,6 +230,7 @@ bool CQV_MivoCutterList::LoadFromPrefs(QV_PREFS* prefs)
             c->LoadSettingsPrefs(prefs);
         }
     }
+    m_pCurrent = GetAt(0);
     CQV_String current;
     if (QV_PrefsGetString(prefs, "cutter_current", current))
         SetCurrent(FindByKey(current));
@@ -241,6 +248,17 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
         return;
     list->InsertSorted(new CQV_MivoCutter_Dovrel());
     list->InsertSorted(new CQV_MivoCutter_DovrelKarto2());
+}
+
+void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)
+{
+    CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE);
+    if (!list || !catalogue)
+        return;
+    for (const char* key : kDefaultCutterKeys)
+        if (CQV_MivoCutter* c = catalogue->FindByKey(CQV_String(key)))
+            list->Add(c);
+    list->m_pCurrent = list->GetAt(0);
 }
 
 void Mivo_FillFromCatalogue(CQV_MivoCutterList* list)

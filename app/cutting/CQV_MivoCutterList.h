@@ -32,6 +32,8 @@ public:
     bool SavePresetsAll(const CQV_Path& folder);
     bool SavePrefsFiles();
     bool SaveToPrefs(QV_PREFS* prefs);
+    // When the preferences hold a stored list, the list becomes exactly the stored
+    // cutters that the catalogue offers; otherwise it is left as it is.
     bool LoadFromPrefs(QV_PREFS* prefs);
     int64_t GetCount() const { return static_cast<int64_t>(m_Cutters.size()); }
 
@@ -52,3 +54,6 @@ void Mivo_SetBundleCode(int64_t code);
 void Mivo_AddDefaultCutters(CQV_MivoCutterList* list);
 // Adds every catalogue model to the list and makes the first current.
 void Mivo_FillFromCatalogue(CQV_MivoCutterList* list);
+// Adds the catalogue's default models (the two Karto models) that the list lacks and
+// makes the first current: a user's list before any list is stored.
+void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list);

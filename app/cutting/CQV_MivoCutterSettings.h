@@ -136,6 +136,13 @@ public:
     virtual void FillOvercutList(CQV_ControlDropList&) {}
     virtual void FillToolList(CQV_ControlDropList&) {}
     virtual void FillHolderList(CQV_ControlDropList&) {}
+    // Lists of the models that set depths and tool speeds themselves; empty here.
+    virtual void FillStartDepthList(CQV_ControlDropList&) {}
+    virtual void FillEndDepthList(CQV_ControlDropList&) {}
+    virtual void FillLiftSpeedList(CQV_ControlDropList&) {}
+    virtual void FillPlungeSpeedList(CQV_ControlDropList&) {}
+    virtual void FillCutSpeedList(CQV_ControlDropList&) {}
+    virtual void FillMoveSpeedList(CQV_ControlDropList&) {}
     virtual void AddDefaultBladePresets();
     virtual bool LoadBladePresets(const CQV_Path& folder);
     virtual bool SaveBladePresets(const CQV_Path& folder);

@@ -127,6 +127,13 @@ const QV_MODEL_ROW kDovrelKarto2 = WithList(
      .blades = QV_BLADES_LOCALIZED},
     kListD, 10, 25);
 
+const QV_MODEL_ROW kKnkForce{.dialogBits = 0x408005, .extraOptions = 0x1002, .layerListSwitch = true,
+                             .jobAreaSwitch = true, .readMode = 1, .laserX = 850, .laserY = 228,
+                             .connectionMask = QV_CONN_TCP, .connectionKind = QV_PORT_TCP, .extraPorts = QV_CONN_TCP,
+                             .flow = 5, .baud = 57600, .tcpPort = 54322};
+
+const QV_MODEL_ROW kAsc365{.dialogBits = 0x8001, .readMode = 1};
+
 const QV_MATERIAL_ENTRY kListKarto[] = {
     {nullptr, 1323, 68, 89, 0},  {nullptr, 1324, 68, 111, 0, -1, -1, true},
     {nullptr, 1325, 68, 133, 0}, {nullptr, 1326, 12, 148, 0},
@@ -238,6 +245,7 @@ void Mivo_ApplyModelReset(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row, ui
         SetIf(serial.nReserved2[0], row.reserved0);
         SetIf(serial.nReadMinBytes, row.minRead);
         SetIf(serial.nReadWaitTenths, row.waitTenths);
+        SetIf(serial.nTcpPort, row.tcpPort);
         SetIf(serial.nOutEndpoint, row.outEndpoint);
         SetIf(serial.nInEndpoint, row.inEndpoint);
         if (row.clearHalt >= 0)
@@ -348,7 +356,15 @@ QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_PazzlesVue, kPazzlesVue,
                      AddMarks<CQV_MivoRegMarks_AutoScanPazzles>(owner))
 QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Seiki, kSeiki)
 QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Katana, kKatana)
+QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Asc365, kAsc365, AddMarks<CQV_MivoRegMarksFoison>(owner))
 #undef QV_MODEL_CONSTRUCTOR
+
+CQV_MivoCutterSettings_KnkForce::CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter* owner, const char* key)
+    : TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>(owner, key, kKnkForce)
+{
+    AddMarks<CQV_MivoRegMarksKnkForce>(owner);
+    AddMarks<CQV_MivoRegMarks_AutoScanKnkForce>(owner);
+}
 
 CQV_MivoCutterSettings_RheinsternLB::CQV_MivoCutterSettings_RheinsternLB(CQV_MivoCutter* owner, const char* key)
     : CQV_MivoCutterSettings_Rheinstern(owner, key, kRheinsternLB)

@@ -50,6 +50,7 @@ struct QV_MODEL_ROW {
     bool writeXonXoff = true;
     int64_t readTimeout = -1, writeTimeout = -1, reserved0 = -1, minRead = -1, waitTenths = -1;
     int64_t outEndpoint = -1, inEndpoint = -1, clearHalt = -1;
+    int64_t tcpPort = -1;
     bool ignoresMask = false;
     QV_BLADE_DEFAULTS blades = QV_BLADES_BASE;
     int64_t bladePresetOffset = 12, bladePresetOvercut = 40;
@@ -125,6 +126,7 @@ QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Redsail, "RS", CQV_MivoCutterSett
 QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_PazzlesVue, "PazzlesVue", CQV_MivoCutterSettings_Hpgl)
 QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Seiki, "Seiki", CQV_MivoCutterSettings_Hpgl)
 QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Katana, "Katana", CQV_MivoCutterSettings_Hpgl)
+QV_MODEL_SETTINGS_CLASS(CQV_MivoCutterSettings_Asc365, "ASC365", CQV_MivoCutterSettings_Hpgl)
 #undef QV_MODEL_SETTINGS_CLASS
 
 class CQV_MivoCutterSettings_Rabbit_HX_G : public CQV_MivoCutterSettings_Rabbit {
@@ -159,4 +161,14 @@ public:
     explicit CQV_MivoCutterSettings_DovrelKarto(CQV_MivoCutter* owner, const char* key = "DovrelKarto");
     void ResetDefaults(uint64_t mask) override;
     CQV_MivoRegMarksBase* GetRegMarks() override;
+};
+
+// The KNK Force record as far as its one-tool values go: the standard marks read by hand,
+// or the marks its camera reads for mark type 11. The second tool, its presets and
+// saved state come with the two-tool settings.
+class CQV_MivoCutterSettings_KnkForce : public TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl> {
+public:
+    explicit CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter* owner, const char* key = "KNKForce");
+    int GetRegMarksMode() const override { return m_nRegMarkSet == 11 ? 2 : 1; }
+    CQV_MivoRegMarksBase* GetRegMarks() override { return GetMarkSet(m_nRegMarkSet == 11 ? 1 : 0); }
 };

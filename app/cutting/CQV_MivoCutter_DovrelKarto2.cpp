@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 
+#include "app/cutting/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
-#include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {
@@ -187,16 +187,4 @@ int64_t CQV_MivoCutter_DovrelKarto2::ForceToSimple(int64_t p)
     return 9;
 }
 
-void CQV_MivoCutter_DovrelKarto2::ToDeviceOrientation(double* x, double* y)
-{
-    if (!x || !y)
-        return;
-    const QV_CUT_ORIENTATION& o = g_MivoCutOrientation;
-    if (o.angle != 0) {
-        const double nx = *y, ny = *x;
-        *x = nx;
-        *y = ny;
-    } else {
-        *y = static_cast<double>(m_Settings.m_nUnitsPerInchY) * o.areaHeight - *y;
-    }
-}
+void CQV_MivoCutter_DovrelKarto2::ToDeviceOrientation(double* x, double* y) { OrientByVariant(QV_ORIENT_D, x, y); }

@@ -61,6 +61,61 @@ bool SkipsDuplicates(const CQV_MivoObject* object, const QV_CLIPPER_OPTIONS& opt
     return options.bSkipDuplicates || object->m_Style == 2 || object->m_Style == 3;
 }
 
+// Operands far from the origin are converted relative to a whole-unit point near them,
+// and the result is put back after its refit: far out, the scaled coordinates need the
+// clipper's slow 128-bit products, and the refit and the rounding to clipper units would
+// not give the result they give at the origin. Restores the options' origin when done.
+class FarOriginScope {
+public:
+    FarOriginScope(QV_CLIPPER_OPTIONS& options, const std::vector<CQV_MivoObject*>& objects) : m_Options(options)
+    {
+        constexpr double kFar = 1.0e6;  // document units
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool any = false;
+        for (CQV_MivoObject* o : objects) {
+            CQV_MivoPathList* list = o ? o->GetPathList(static_cast<int>(options.nPathMask)) : nullptr;
+            if (!list)
+                continue;
+            for (const CQV_MivoSubPath* sp : list->SubPaths())
+                for (const CQV_MivoPoint* p : sp->m_Points) {
+                    if (!std::isfinite(p->x) || !std::isfinite(p->y))
+                        continue;
+                    if (!any) {
+                        x0 = x1 = p->x;
+                        y0 = y1 = p->y;
+                        any = true;
+                    }
+                    x0 = std::min(x0, p->x), x1 = std::max(x1, p->x);
+                    y0 = std::min(y0, p->y), y1 = std::max(y1, p->y);
+                }
+        }
+        if (any && std::max({-x0, x1, -y0, y1}) > kFar) {
+            options.fOriginX = std::round(x0 / 2 + x1 / 2);
+            options.fOriginY = std::round(y0 / 2 + y1 / 2);
+        }
+    }
+    ~FarOriginScope() { m_Options.fOriginX = m_Options.fOriginY = 0.0; }
+    FarOriginScope(const FarOriginScope&) = delete;
+    FarOriginScope& operator=(const FarOriginScope&) = delete;
+
+    // Moves paths of the run back to document coordinates, for sets handed to a caller.
+    void Back(Paths* paths) const
+    {
+        const cInt dx = static_cast<cInt>(m_Options.fOriginX * kQvClipperScale);
+        const cInt dy = static_cast<cInt>(m_Options.fOriginY * kQvClipperScale);
+        if (!paths || (dx == 0 && dy == 0))
+            return;
+        for (Path& path : *paths)
+            for (IntPoint& p : path) {
+                p.X += dx;
+                p.Y += dy;
+            }
+    }
+
+private:
+    QV_CLIPPER_OPTIONS& m_Options;
+};
+
 // Converts one operand and brings its closed paths into normalised form (the even-odd
 // area as non-overlapping outlines). An offset operand is simplified strictly: where a
 // ring touches itself at a corner its joins differ from those of the merely normalised
@@ -77,7 +132,7 @@ bool Prepare(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, Paths& closed,
 // subject and clip with the even-odd rule, which gives the same area as simplifying
 // them first. Only when keep is set are they simplified, into kept (made on first use),
 // for the caller. Null on failure, else the closed paths to use.
-const Paths* PrepareBooleanOperand(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, uint8_t keep, Paths*& kept,
+Paths* PrepareBooleanOperand(CQV_MivoObject* object, QV_CLIPPER_OPTIONS& options, uint8_t keep, Paths*& kept,
                                    Paths& closed, Paths& open)
 {
     if (!QV_ClipperObjectToPaths(object, closed, open, options))
@@ -102,10 +157,14 @@ bool AreaIsEmpty(const Paths& closed)
 bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTIONS& options, Paths& r, Paths& ro,
                   std::vector<uint32_t>& ids)
 {
-    Clipper c(0);
-    PolyFillType fill = pftEvenOdd;
-    std::vector<Paths> added;  // what went in, for the size check
+    struct Operand {
+        Paths paths;
+        PolyType type;
+        bool closed;
+    };
+    std::vector<Operand> added;  // what goes in, in order
     added.reserve(objects.size() * 2 + 2);
+    PolyFillType fill = pftEvenOdd;
     if (objects.size() == 2) {
         // Two operands: subject and clip are each read even-odd, as they stand.
         Paths closedA, openA, closedB, openB;
@@ -114,11 +173,10 @@ bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTION
             return false;
         AppendIds(ids, objects[0]);
         AppendIds(ids, objects[1]);
-        if (!QV_ClipperAddPaths(c, openA, ptSubject, false) || !QV_ClipperAddPaths(c, closedA, ptSubject, true) ||
-            !QV_ClipperAddPaths(c, openB, ptSubject, false) || !QV_ClipperAddPaths(c, closedB, ptClip, true))
-            return false;
-        for (Paths* p : {&openA, &closedA, &openB, &closedB})
-            added.push_back(std::move(*p));
+        added.push_back({std::move(openA), ptSubject, false});
+        added.push_back({std::move(closedA), ptSubject, true});
+        added.push_back({std::move(openB), ptSubject, false});
+        added.push_back({std::move(closedB), ptClip, true});
     } else {
         // More: each operand's even-odd area as normalised outlines (winding 1 inside,
         // 0 outside), all united under the non-zero rule.
@@ -128,17 +186,19 @@ bool UniteObjects(const std::vector<CQV_MivoObject*>& objects, QV_CLIPPER_OPTION
             if (!Prepare(object, options, closed, open, normalised))
                 return false;
             AppendIds(ids, object);
-            if (!QV_ClipperAddPaths(c, open, ptSubject, false) || !QV_ClipperAddPaths(c, normalised, ptSubject, true))
-                return false;
-            added.push_back(std::move(open));
-            added.push_back(std::move(normalised));
+            added.push_back({std::move(open), ptSubject, false});
+            added.push_back({std::move(normalised), ptSubject, true});
         }
     }
     std::vector<const Paths*> sets;
-    for (const Paths& p : added)
-        sets.push_back(&p);
+    for (const Operand& o : added)
+        sets.push_back(&o.paths);
     if (!QV_ClipperWithinBudget(sets))
         return false;
+    Clipper c(0);
+    for (const Operand& o : added)
+        if (!QV_ClipperAddPaths(c, o.paths, o.type, o.closed))
+            return false;
     PolyTree tree;
     if (!QV_ClipperExecute(c, ctUnion, tree, fill))
         return false;
@@ -206,7 +266,7 @@ bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV
         for (const CQV_MivoPoint* p : subPath->m_Points) {
             if (last && !DiffersAtClipperScale(*p, *last))
                 continue;
-            append(p->x * kQvClipperScale, p->y * kQvClipperScale);
+            append((p->x - options.fOriginX) * kQvClipperScale, (p->y - options.fOriginY) * kQvClipperScale);
             if (!ok)
                 break;
             last = p;
@@ -216,8 +276,9 @@ bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV
         // Curves are sampled by parameter steps in both modes here: the document model
         // offers one sampling walk.
         subPath->FlattenToPoints(points, false, 0.4, kQvClipperScale);
+        const double ox = options.fOriginX * kQvClipperScale, oy = options.fOriginY * kQvClipperScale;
         for (const CQV_MivoPoint* p : points) {
-            append(p->x, p->y);
+            append(p->x - ox, p->y - oy);
             if (!ok)
                 break;
         }
@@ -282,6 +343,10 @@ void QV_ClipperFinishShape(CQV_MivoObjectShape* shape, const QV_CLIPPER_OPTIONS&
     if (options.bRefit && shape->m_PathList.GetSubPathCount() > 0) {
         QV_RefitOperationResult(shape);
     }
+    if (options.fOriginX != 0.0 || options.fOriginY != 0.0) {
+        shape->m_PathList.Translate(options.fOriginX, options.fOriginY);
+        mivo_ops::RefreshBounds(shape);
+    }
     double identity[9];
     Mivo_MatrixIdentity(identity);
     shape->SetTransform(identity, 4);
@@ -326,19 +391,20 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
 {
     if (!a || !b)
         return nullptr;
+    const FarOriginScope origin(options, {a, b});
     std::vector<uint32_t> ids;
     AppendIds(ids, a);
     AppendIds(ids, b);
 
     options.bClosedPaths = 1;
     Paths closedA, openA;
-    const Paths* sA = PrepareBooleanOperand(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA);
+    Paths* sA = PrepareBooleanOperand(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA);
     if (!sA)
         return nullptr;
 
     options.bClosedPaths = operation != kQvClipLinesBMinusA ? 1 : 0;
     Paths closedB, openB;
-    const Paths* sB = PrepareBooleanOperand(b, options, options.bKeepSecond, options.pSecondPaths, closedB, openB);
+    Paths* sB = PrepareBooleanOperand(b, options, options.bKeepSecond, options.pSecondPaths, closedB, openB);
     if (!sB)
         return nullptr;
 
@@ -401,6 +467,9 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
     if (closed.empty() && open.empty() && openA.empty() && openB.empty() && AreaIsEmpty(*sA) && AreaIsEmpty(*sB))
         return nullptr;
     CQV_MivoObjectShape* result = QV_ClipperShapeFromPaths(closed, open, options);
+    // A kept operand set goes back to the caller in document coordinates.
+    origin.Back(options.bKeepFirst ? options.pFirstPaths : nullptr);
+    origin.Back(options.bKeepSecond ? options.pSecondPaths : nullptr);
     SortUnique(ids);
     result->m_Ids = ids;
     a->CopyAttributesTo(result, 3);
@@ -414,6 +483,7 @@ CQV_MivoObjectShape* QV_ClipperUnionObjects(const std::vector<CQV_MivoObject*>& 
     for (const CQV_MivoObject* o : objects)
         if (!o)
             return nullptr;
+    const FarOriginScope origin(options, objects);
     Paths r, ro;
     std::vector<uint32_t> ids;
     if (!UniteObjects(objects, options, r, ro, ids))

@@ -31,6 +31,10 @@ struct QV_CLIPPER_OPTIONS {
     ClipperLib::Paths* pFirstPaths = nullptr;   // owned
     ClipperLib::Paths* pSecondPaths = nullptr;  // owned
     int64_t nPathMask = 0xffff;
+    // The document point the conversions take coordinates from, a whole number of units:
+    // the booleans set it near operands that lie far from the origin and put the result
+    // back after the refit (0, 0 elsewhere).
+    double fOriginX = 0.0, fOriginY = 0.0;
 
     QV_CLIPPER_OPTIONS() = default;
     ~QV_CLIPPER_OPTIONS();

@@ -82,6 +82,7 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsCrop::ClipToEdge(CQV_MivoObject* source,
     if (!list)
         return shape;
     const CQV_Point<double> ea(x1, y1), eb(x2, y2);
+    const CQV_Point<double> origin = mivo_ops::FarOrigin(m_Rect);
     std::vector<CQV_BezierCurve> pieces;
     for (const CQV_MivoSubPath* sp : list->SubPaths()) {
         const std::vector<CQV_MivoPoint*>& s = sp->m_Points;
@@ -100,7 +101,7 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsCrop::ClipToEdge(CQV_MivoObject* source,
                 const CQV_MivoPoint *c1 = s[i], *c2 = s[i + 1], *e = s[i + 2];
                 const CQV_BezierCurve curve(c, {c1->x, c1->y}, {c2->x, c2->y}, {e->x, e->y});
                 pieces.clear();
-                CQV_MivoObjectUtilsKnife::SplitCurveAtSegment(curve, ea, eb, pieces);
+                CQV_MivoObjectUtilsKnife::SplitCurveAtSegment(curve, ea, eb, pieces, origin);
                 if (pieces.empty()) {
                     if (IsCurveOutside(curve, code, x1, y1)) {
                         run = 0;
@@ -127,7 +128,7 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsCrop::ClipToEdge(CQV_MivoObject* source,
             }
             double ix = 0, iy = 0;
             const bool cNowOut = CropOutside(code, m_Rect, c.x, c.y);
-            if (Mivo_SegmentIntersection(ix, iy, c.x, c.y, node->x, node->y, x1, y1, x2, y2) == 1) {
+            if (CQV_MivoObjectUtilsKnife::CrossAt(ix, iy, c, {node->x, node->y}, ea, eb, origin) == 1) {
                 if (cNowOut) {
                     if (run == 0)
                         out.MoveTo(2, ix, iy);

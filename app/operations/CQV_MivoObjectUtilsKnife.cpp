@@ -57,6 +57,45 @@ void KnifeSplitInThree(const CQV_BezierCurve& curve, double a, double b, std::ve
     out.push_back(last);
 }
 
+// Ends the piece being built, closed only when it comes back exactly to where it began.
+// The document's own rule (ends within half a unit meet, and end nodes within a tenth of
+// the last one go) left one node of a piece smaller than that.
+void KnifeEndPiece(CQV_MivoPathList* list)
+{
+    const CQV_MivoSubPath* sp = list->GetBuilding();
+    const CQV_MivoPoint* f = sp ? sp->GetFirstPoint() : nullptr;
+    const CQV_MivoPoint* l = sp ? sp->GetLastPoint() : nullptr;
+    list->EndPath(f && l && f != l && f->x == l->x && f->y == l->y ? 1 : 0);
+}
+
+// The split of the curve where it meets p-q, all in the same coordinates.
+void KnifeSplitLocal(const CQV_BezierCurve& curve, const CQV_Point<double>& p, const CQV_Point<double>& q,
+                     std::vector<CQV_BezierCurve>& out)
+{
+    const std::vector<double> t = KnifeCrossings(curve, p, q);
+    if (t.size() == 1) {
+        CQV_BezierCurve a, b;
+        curve.Split(a, b, t[0]);
+        out.push_back(a);
+        out.push_back(b);
+    } else if (t.size() == 2) {
+        KnifeSplitInThree(curve, t[0], t[1], out);
+    } else if (t.size() == 3) {
+        CQV_BezierCurve head, rest;
+        curve.Split(head, rest, t[0]);
+        out.push_back(head);
+        std::vector<double> r = KnifeCrossings(rest, p, q);
+        if (r.size() == 3)
+            r.erase(r.begin());
+        if (r.size() < 2 || !(r[0] < r[1])) {
+            // The second search lost a crossing: map the first search's onto the rest.
+            const double span = 1.0 - t[0];
+            r = {span > 0 ? (t[1] - t[0]) / span : 0.5, span > 0 ? (t[2] - t[0]) / span : 1.0};
+        }
+        KnifeSplitInThree(rest, r[0], r[1], out);
+    }
+}
+
 }  // namespace
 
 CQV_MivoKnifeState::~CQV_MivoKnifeState()
@@ -139,7 +178,8 @@ bool CQV_MivoKnifeState::DistributePieces(const CQV_MivoSubPath* marked)
             break;
         }
     auto side = [&](const CQV_MivoPoint* c) -> CQV_MivoPathList* {
-        return c && m_Region && m_Region->PointInPolygon(c->x, c->y) ? &m_ShapeB->m_PathList
+        return c && m_Region && m_Region->PointInPolygon(c->x - m_Origin.x, c->y - m_Origin.y)
+                   ? &m_ShapeB->m_PathList
                                                                       : &m_ShapeA->m_PathList;
     };
     const bool cut = x < n;
@@ -149,7 +189,7 @@ bool CQV_MivoKnifeState::DistributePieces(const CQV_MivoSubPath* marked)
     L->MoveToPoint(KnifeNode(0, pts[start]->x, pts[start]->y), 2);
 
     auto swapTo = [&](const CQV_MivoPoint* at) {
-        L->EndPath(2);
+        KnifeEndPiece(L);
         other->MoveToPoint(KnifeNode(0, at->x, at->y), 2);
         std::swap(L, other);
     };
@@ -199,7 +239,7 @@ bool CQV_MivoKnifeState::DistributePieces(const CQV_MivoSubPath* marked)
 }
 
 CQV_MivoSubPath* CQV_MivoObjectUtilsKnife::MarkCrossings(const CQV_MivoSubPath* source, const CQV_Point<double>& p,
-                                                         const CQV_Point<double>& q)
+                                                         const CQV_Point<double>& q, const CQV_Point<double>& origin)
 {
     auto* out = new CQV_MivoSubPath(0);
     if (!source)
@@ -221,7 +261,7 @@ CQV_MivoSubPath* CQV_MivoObjectUtilsKnife::MarkCrossings(const CQV_MivoSubPath* 
             const CQV_MivoPoint *c1 = s[i], *c2 = s[i + 1], *e = s[i + 2];
             CQV_BezierCurve curve(c, {c1->x, c1->y}, {c2->x, c2->y}, {e->x, e->y});
             pieces.clear();
-            SplitCurveAtSegment(curve, p, q, pieces);
+            SplitCurveAtSegment(curve, p, q, pieces, origin);
             if (pieces.empty()) {
                 KnifeAppend(out, 2, c1->x, c1->y);
                 KnifeAppend(out, 2, c2->x, c2->y);
@@ -241,7 +281,7 @@ CQV_MivoSubPath* CQV_MivoObjectUtilsKnife::MarkCrossings(const CQV_MivoSubPath* 
             i += 3;
         } else {
             double ix = 0, iy = 0;
-            if (Mivo_SegmentIntersection(ix, iy, c.x, c.y, node->x, node->y, p.x, p.y, q.x, q.y) == 1)
+            if (CrossAt(ix, iy, c, {node->x, node->y}, p, q, origin) == 1)
                 KnifeAppend(out, kCutMark, ix, iy);
             KnifeAppend(out, 0, node->x, node->y);
             c = {node->x, node->y};
@@ -253,34 +293,47 @@ CQV_MivoSubPath* CQV_MivoObjectUtilsKnife::MarkCrossings(const CQV_MivoSubPath* 
     return out;
 }
 
-void CQV_MivoObjectUtilsKnife::SplitCurveAtSegment(const CQV_BezierCurve& curve, const CQV_Point<double>& p,
-                                                   const CQV_Point<double>& q, std::vector<CQV_BezierCurve>& out)
+int CQV_MivoObjectUtilsKnife::CrossAt(double& x, double& y, const CQV_Point<double>& a, const CQV_Point<double>& b,
+                                      const CQV_Point<double>& p, const CQV_Point<double>& q,
+                                      const CQV_Point<double>& o)
 {
-    const std::vector<double> t = KnifeCrossings(curve, p, q);
-    if (t.size() == 1) {
-        CQV_BezierCurve a, b;
-        curve.Split(a, b, t[0]);
-        out.push_back(a);
-        out.push_back(b);
-    } else if (t.size() == 2) {
-        KnifeSplitInThree(curve, t[0], t[1], out);
-    } else if (t.size() == 3) {
-        CQV_BezierCurve head, rest;
-        curve.Split(head, rest, t[0]);
-        out.push_back(head);
-        std::vector<double> r = KnifeCrossings(rest, p, q);
-        if (r.size() == 3)
-            r.erase(r.begin());
-        if (r.size() < 2 || !(r[0] < r[1])) {
-            // The second search lost a crossing: map the first search's onto the rest.
-            const double span = 1.0 - t[0];
-            r = {span > 0 ? (t[1] - t[0]) / span : 0.5, span > 0 ? (t[2] - t[0]) / span : 1.0};
-        }
-        KnifeSplitInThree(rest, r[0], r[1], out);
+    const int r = Mivo_SegmentIntersection(x, y, a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y, p.x - o.x, p.y - o.y,
+                                           q.x - o.x, q.y - o.y);
+    x += o.x;
+    y += o.y;
+    return r;
+}
+
+void CQV_MivoObjectUtilsKnife::SplitCurveAtSegment(const CQV_BezierCurve& curve, const CQV_Point<double>& p,
+                                                   const CQV_Point<double>& q, std::vector<CQV_BezierCurve>& out,
+                                                   const CQV_Point<double>& o)
+{
+    if (o.x == 0 && o.y == 0) {
+        KnifeSplitLocal(curve, p, q, out);
+        return;
     }
+    auto moved = [&o](const CQV_Point<double>& v, double sign) {
+        return CQV_Point<double>(v.x + sign * o.x, v.y + sign * o.y);
+    };
+    auto curveMoved = [&](const CQV_BezierCurve& c, double sign) {
+        return CQV_BezierCurve(moved(c.m_P0, sign), moved(c.m_P1, sign), moved(c.m_P2, sign), moved(c.m_P3, sign));
+    };
+    std::vector<CQV_BezierCurve> local;
+    KnifeSplitLocal(curveMoved(curve, -1), moved(p, -1), moved(q, -1), local);
+    for (const CQV_BezierCurve& c : local)
+        out.push_back(curveMoved(c, 1));
 }
 
 namespace mivo_ops {
+
+CQV_Point<double> FarOrigin(const CQV_Rect<double>& b)
+{
+    constexpr double kFar = 1.0e6;
+    const double far = std::max({std::fabs(b.left), std::fabs(b.right), std::fabs(b.top), std::fabs(b.bottom)});
+    if (!(far > kFar) || !std::isfinite(far))
+        return {0.0, 0.0};
+    return {std::round(b.left / 2 + b.right / 2), std::round(b.top / 2 + b.bottom / 2)};
+}
 
 CQV_Rect<double> KnifeBox(const std::vector<CQV_MivoObject*>& objects)
 {
@@ -366,7 +419,11 @@ int64_t CQV_MivoObjectUtilsKnife::Cut(double x1, double y1, double x2, double y2
     const CQV_Point<double> Q(x2 * Mivo_UnitsPerInch, y2 * Mivo_UnitsPerInch);
     if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(Q.x) || !std::isfinite(Q.y))
         return 0;
-    BuildRegion(P, Q, mivo_ops::KnifeBox(m_Objects));
+    CQV_Rect<double> box = mivo_ops::KnifeBox(m_Objects);
+    m_Origin = mivo_ops::FarOrigin(box);
+    const CQV_Point<double>& o = m_Origin;
+    box = {box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
+    BuildRegion({P.x - o.x, P.y - o.y}, {Q.x - o.x, Q.y - o.y}, box);
     const std::vector<CQV_MivoObject*> objects = m_Objects;
     for (CQV_MivoObject* o : objects)
         CutObject(o, x1, y1, x2, y2, false);
@@ -389,7 +446,7 @@ int64_t CQV_MivoObjectUtilsKnife::CutObject(CQV_MivoObject* object, double x1, d
     if (CQV_MivoPathList* list = object->GetPathList(255)) {
         const std::vector<CQV_MivoSubPath*> subs = list->SubPaths();
         for (const CQV_MivoSubPath* sp : subs) {
-            CQV_MivoSubPath* marked = MarkCrossings(sp, p, q);
+            CQV_MivoSubPath* marked = MarkCrossings(sp, p, q, m_Origin);
             const bool crossed = DistributePieces(marked);
             delete marked;
             if (crossed && probe) {

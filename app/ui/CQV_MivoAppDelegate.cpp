@@ -51,7 +51,8 @@ CQV_Path MakerDataFolder()
     return CQV_Path((base + "/" + kMakerFolderName).c_str());
 }
 
-// The user's own cutters get every catalogue model they do not hold yet.
+// The user's own cutters start with the default models; the stored list, read with the
+// settings, replaces them.
 void SetUpCutterLists()
 {
     CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
@@ -65,10 +66,7 @@ void SetUpCutterLists()
     Mivo_SetBundleCode(Mivo_GetInstallBundleCode());
     if (catalogue->GetCount() == 0)
         Mivo_AddDefaultCutters(catalogue);
-    for (CQV_MivoCutter* cutter : catalogue->m_Cutters)
-        if (user->IndexOf(cutter) < 0)
-            user->InsertSorted(cutter);
-    user->m_pCurrent = user->GetAt(0);
+    Mivo_FillWithDefaultCutters(user);
 }
 
 } // namespace

@@ -241,28 +241,6 @@ CQV_MivoObjectShape* StarShape(int n, double inner, double outer, double cx, dou
     return s;
 }
 
-// Net area with the coordinates taken relative to (off, off), so that far-out shapes
-// are measured as precisely as those at the origin.
-double AreaAround(const CQV_MivoObject* o, double off)
-{
-    double a = 0;
-    std::vector<const CQV_MivoObject*> stack{o};
-    while (!stack.empty()) {
-        const CQV_MivoObject* x = stack.back();
-        stack.pop_back();
-        stack.insert(stack.end(), x->m_Children.begin(), x->m_Children.end());
-        for (const CQV_MivoSubPath* sp : x->m_PathList.SubPaths()) {
-            const auto pts = Polygon(sp);
-            for (size_t i = 0; i < pts.size(); ++i) {
-                const auto& p = pts[i];
-                const auto& q = pts[(i + 1) % pts.size()];
-                a += ((p.x - off) * (q.y - off) - (q.x - off) * (p.y - off)) / 2;
-            }
-        }
-    }
-    return std::fabs(a);
-}
-
 // Crops that ran for minutes: the clipper's sweep over a star of long crossing edges
 // (37 s at 200,000 points, over 120 s at a million) and the 0.1-unit refit resampling
 // thousands of long edges (18 s at 2,000 points). Now the first is refused for its size

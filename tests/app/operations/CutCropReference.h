@@ -13,7 +13,7 @@
 namespace opstest {
 
 struct CutCropCase {
-    std::string kind;  // "crop" or "knife"
+    std::string kind;  // "crop", "knife" or "knife_small" (shapes under 0.1 unit)
     std::string name;
     std::vector<std::vector<CQV_Point<double>>> rings;
     double rect[4] = {0, 0, 0, 0};
@@ -48,7 +48,7 @@ inline std::vector<CutCropCase> LoadCutCropCases()
         std::istringstream ss(line);
         std::string key;
         ss >> key;
-        if (key == "crop" || key == "knife") {
+        if (key == "crop" || key == "knife" || key == "knife_small") {
             c = CutCropCase();
             c.kind = key;
             ss >> c.name;
@@ -99,6 +99,28 @@ inline double TotalNetArea(const CQV_MivoObject* o)
     for (const CQV_MivoObject* c : o->m_Children)
         a += TotalNetArea(c);
     return a;
+}
+
+// Net area with the coordinates taken relative to (off, off), so that far-out shapes
+// are measured as precisely as those at the origin.
+inline double AreaAround(const CQV_MivoObject* o, double off)
+{
+    double a = 0;
+    std::vector<const CQV_MivoObject*> stack{o};
+    while (!stack.empty()) {
+        const CQV_MivoObject* x = stack.back();
+        stack.pop_back();
+        stack.insert(stack.end(), x->m_Children.begin(), x->m_Children.end());
+        for (const CQV_MivoSubPath* sp : x->m_PathList.SubPaths()) {
+            const auto pts = Polygon(sp);
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const auto& p = pts[i];
+                const auto& q = pts[(i + 1) % pts.size()];
+                a += ((p.x - off) * (q.y - off) - (q.x - off) * (p.y - off)) / 2;
+            }
+        }
+    }
+    return std::fabs(a);
 }
 
 }  // namespace opstest

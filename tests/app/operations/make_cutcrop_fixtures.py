@@ -72,6 +72,25 @@ def main():
         lines.append("line %r %r %r %r" % seg)
         lines.append("parts " + " ".join("%.6f" % a for a in areas))
         lines.append("end")
+    # Shapes under a tenth of a unit, which the knife must keep: a tiny square cut in
+    # two, and a ring whose tiny hole lies wholly on one side of the cut.
+    small = [
+        ("tiny_square_cut", [(10, 10), (10.05, 10), (10.05, 10.05), (10, 10.05)], None, (10.02, 9, 10.02, 11)),
+        ("tiny_triangle_cut", [(20, 20), (20.08, 20), (20.04, 20.06)], None, (19, 20.03, 21, 20.03)),
+        ("ring_with_tiny_hole", [(0, 0), (400, 0), (400, 300), (0, 300)],
+         [(100, 100), (100, 100.05), (100.05, 100.05), (100.05, 100)], (250, -40, 250, 340)),
+    ]
+    for name, outer, inner, seg in small:
+        poly = Polygon(outer, [inner] if inner else [])
+        parts = split(poly, LineString([(seg[0], seg[1]), (seg[2], seg[3])]))
+        areas = sorted(g.area for g in parts.geoms)
+        lines.append("knife_small " + name)
+        lines.append(ring_text(outer))
+        if inner:
+            lines.append(ring_text(inner))
+        lines.append("line %r %r %r %r" % seg)
+        lines.append("parts " + " ".join("%.12g" % a for a in areas))
+        lines.append("end")
     with open(OUT, "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -1,0 +1,39 @@
+#pragma once
+// Drivers of the brands whose dialect is not built yet. Each is bound to its cutter
+// model so that the cut road can name the cutter, and its cut fails with
+// MIVO_DEVICE_ERR_CANNOT_CUT: nothing is sent and the send never reports success.
+// A brand's own driver file replaces its line here.
+
+#include "app/cutting/CQV_MivoDevice.h"
+
+#define QV_BRAND_DEVICE_CLASS(Name)                                   \
+    class Name : public CQV_MivoDevice {                              \
+    public:                                                           \
+        explicit Name(CQV_MivoCutter* cutter) { BindCutter(cutter); } \
+    };
+
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouettePortrait)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouetteCameo)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKoala)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRoland)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGcc)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGazelle)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRedsail)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRabbit)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGerCutter)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRamtin)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePlotterGeneric)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceDovrelKarto2Zagg)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceJanome)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceMasterVinylCutter)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceAsc365)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnk)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilverBullet)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceFoison)
+QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceVinylExpress)
+#undef QV_BRAND_DEVICE_CLASS
