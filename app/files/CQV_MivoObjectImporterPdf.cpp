@@ -190,6 +190,9 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     m_pContainer = nullptr;
     m_pShape = nullptr;
     if (!bParsed) {
+        // A stopped read is no fault of the file.
+        if (!IsCancelled() && !m_bCancel.load(std::memory_order_relaxed))
+            ReportFailure(context.m_bCannotOpen ? QV_ImportFailure::kCannotOpen : QV_ImportFailure::kDamaged);
         delete pRoot;
         return nullptr;
     }

@@ -270,7 +270,8 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
             return true;
         PoDoFo::PdfContentsTokenizer tokenizer(content.data(), static_cast<long>(content.size()));
         return ParseContent(tokenizer, 0.0, 0.0);
-    } catch (const PoDoFo::PdfError&) {
+    } catch (const PoDoFo::PdfError& e) {
+        m_bCannotOpen = e.GetError() == PoDoFo::ePdfError_FileNotFound;
         return false;
     } catch (const std::exception&) {
         return false;

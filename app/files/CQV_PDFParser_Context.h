@@ -136,6 +136,8 @@ public:
     // What the page holds that is not imported: text objects and inline pictures.
     long m_nTextRunsSkipped = 0;
     long m_nPicturesSkipped = 0;
+    // Set when ParsePage failed because the file is not there or cannot be read.
+    bool m_bCannotOpen = false;
 
 private:
     void DrawXObject(const std::string& name);

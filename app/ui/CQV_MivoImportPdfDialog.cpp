@@ -170,13 +170,7 @@ void CQV_MivoImportPdfDialog::UpdatePreview()
 bool CQV_MivoImportPdfDialog::OnOK()
 {
     ReadPageNumber();
-    CQV_MivoObjectImporterPdf importer;
-    CQV_MivoObject* pPage = importer.ImportPage(m_Path, m_nPage - 1, 0);
-    if (!pPage)
-        return false;
-    if (!m_pWorkspace || !m_pWorkspace->AddImportedObjects(pPage, kPdfChooserImportPlacement)) {
-        delete pPage;
-        return false;
-    }
-    return true;
+    // Read on the worker like every other import: the progress window's Cancel
+    // stops it, and what the page left out or why it failed is told.
+    return m_pWorkspace && m_pWorkspace->ImportPdfPage(m_Path, m_nPage - 1, kPdfChooserImportPlacement);
 }
