@@ -530,8 +530,9 @@ std::unique_ptr<CQV_MivoObject> ImportMeasured(const std::string& path, uint64_t
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     *pChanges = Mivo_GetModifyCount(true);
-    if (root)
+    if (root) {
         EXPECT_TRUE(PdfBoundsMatchLeaves(root.get(), pBounds, pDepth));
+    }
     return root;
 }
 

@@ -145,6 +145,8 @@ const Case kCases[] = {
     {"gs_eps2write_compressed.eps", 0, 0, 1.0},
     {"gs_eps2write_from_cairo_pdf.eps", 0, 0, 1.0},
     {"gs_eps2write_from_mpl_pdf.eps", 1, 1, 1.0},
+    // A form in the prolog was counted as a picture left out and not drawn.
+    {"gs_ps2write_forms.ps", 0, 0, 1.0},
     {"cairo_eps_paths.eps", 0, 0, 1.0},
     {"cairo_eps_picture.eps", 1, 0, 1.0},
     {"mpl_patches.eps", 0, 0, 1.0},

@@ -116,6 +116,28 @@ fig.savefig(sys.argv[1])
 PYEOF
 gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_pdf.eps "$tmp/mpl.pdf"
 
+# Forms: ps2write keeps a PostScript form (execform) as a form XObject in its
+# prolog, which the page draws by name under each placement. (eps2write keeps them
+# too, but its bounding box then takes in the first form alone; and a form that
+# draws another one comes out of ps2write drawn wrong by ghostscript itself.)
+cat > "$tmp/forms.ps" <<'PS'
+%!PS-Adobe-3.0
+%%BoundingBox: 0 0 260 200
+<< /PageSize [260 200] >> setpagedevice
+/Dot << /FormType 1 /BBox [0 0 12 12] /Matrix [1 0 0 1 0 0]
+  /PaintProc { pop 0.1 0.1 0.8 setrgbcolor newpath 6 6 5 0 360 arc fill } >> def
+/Badge << /FormType 1 /BBox [0 0 40 40] /Matrix [1 0 0 1 0 0]
+  /PaintProc { pop 0.8 0.1 0.1 setrgbcolor 2 2 20 30 rectfill
+               0.1 0.6 0.1 setrgbcolor newpath 30 20 moveto 38 36 lineto 24 36 lineto closepath fill } >> def
+gsave 20 20 translate Badge execform grestore
+gsave 110 40 translate 30 rotate Badge execform grestore
+gsave 170 100 translate 1.5 1.2 scale Badge execform grestore
+gsave 30 150 translate 2 2 scale Dot execform grestore
+gsave 80 150 translate Dot execform grestore
+showpage
+PS
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ps2write -sOutputFile=gs_ps2write_forms.ps "$tmp/forms.ps"
+
 # --- cairo's EPS surface --------------------------------------------------------
 $PY - <<'PYEOF'
 import math, cairo
