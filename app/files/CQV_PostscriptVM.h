@@ -152,6 +152,8 @@ public:
     // text runs (the show operators with a non-empty string).
     int64_t m_nPicturesLeftOut = 0;
     int64_t m_nTextsLeftOut = 0;
+    // Pattern fills of embedded page content: the outline comes in, its cells do not.
+    int64_t m_nPatternsLeftOut = 0;
 
 private:
     static constexpr int64_t kCheckInterval = 1024;

@@ -86,8 +86,13 @@ bool CQV_PostscriptVM_Object_Operator_PdfSetColor::Execute(CQV_PostscriptVM& vm)
         QV_PSVM_Ref number(vm.m_OperandStack.Pop());
         components.insert(components.begin(), number->GetReal());
     }
-    if (bPattern)
+    if (bPattern) {
+        // The file's importer draws no pattern cells (it has no clips to keep them
+        // inside the fill): the fill keeps its colour and the user is told.
+        if (bFill)
+            ++vm.m_nPatternsLeftOut;
         return true;
+    }
     CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
     if (components.size() == 1 || components.size() == 2)
         gs.SetGray(bFill, components.back());

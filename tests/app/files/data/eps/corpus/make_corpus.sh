@@ -116,6 +116,42 @@ fig.savefig(sys.argv[1])
 PYEOF
 gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_pdf.eps "$tmp/mpl.pdf"
 
+# A cairo page that paints one recorded drawing three times (a form XObject in the
+# PDF, which eps2write draws in place) and fills with a turned tiling pattern.
+$PY - "$tmp/cairo_forms.pdf" <<'PYEOF'
+import math, sys, cairo
+s = cairo.PDFSurface(sys.argv[1], 240, 180)
+c = cairo.Context(s)
+rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, cairo.Rectangle(0, 0, 40, 40))
+rc = cairo.Context(rec)
+rc.set_source_rgb(0.8, 0.1, 0.1); rc.rectangle(2, 2, 20, 30); rc.fill()
+rc.set_source_rgb(0.1, 0.1, 0.8); rc.arc(28, 20, 10, 0, 2 * math.pi); rc.fill()
+for x, y, a in [(10, 10, 0), (80, 30, 0.5), (150, 90, -0.8)]:
+    c.save(); c.translate(x, y); c.rotate(a); c.set_source_surface(rec, 0, 0); c.paint(); c.restore()
+cell = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, cairo.Rectangle(0, 0, 16, 16))
+cc = cairo.Context(cell); cc.set_source_rgb(0, 0.5, 0); cc.rectangle(2, 2, 8, 8); cc.fill()
+p = cairo.SurfacePattern(cell); p.set_extend(cairo.EXTEND_REPEAT)
+m = cairo.Matrix(); m.rotate(0.3); m.scale(0.7, 0.7); p.set_matrix(m)
+c.set_source(p); c.rectangle(20, 110, 100, 60); c.fill()
+c.show_page(); s.finish()
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_cairo_forms.eps "$tmp/cairo_forms.pdf"
+
+# A matplotlib page of hatched bars and round markers: eps2write keeps the hatch as
+# a tiling pattern in its prolog and draws the markers (forms in the PDF) in place.
+$PY - "$tmp/hatch.pdf" <<'PYEOF'
+import sys
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0, 0, 1, 1]); ax.set_axis_off(); ax.set_xlim(0, 3); ax.set_ylim(0, 2)
+ax.plot([0.3, 0.8, 1.3, 1.8], [0.4, 1.2, 0.6, 1.5], "o", color="tab:blue", ms=8)
+ax.bar([2.3], [1.5], width=0.6, bottom=0.2, color="white", edgecolor="black", hatch="//")
+fig.savefig(sys.argv[1])
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_hatch.eps "$tmp/hatch.pdf"
+
 # Forms: ps2write keeps a PostScript form (execform) as a form XObject in its
 # prolog, which the page draws by name under each placement. (eps2write keeps them
 # too, but its bounding box then takes in the first form alone; and a form that
