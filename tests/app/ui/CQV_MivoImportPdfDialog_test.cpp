@@ -210,15 +210,48 @@ TEST_F(PdfDialogTest, ChosenPageTellsOnceWhatItLeftOut)
         << boxes.GetShown()[0].text;
 }
 
-// The chosen page was read on the window's own thread, with no progress window and
-// no Cancel: a large page held the program until it was read.
-TEST_F(PdfDialogTest, CancelStopsTheChosenPageWithinASecond)
+// A file whose page 2 takes a while to read.
+std::string WriteSlowSecondPage(const mivora_test::TempDir& dir)
 {
     std::string large;
     large.reserve(8u << 20);
     for (int i = 0; i < 2000000; ++i)
         large += "1 w\n";
-    const std::string path = WriteTwoPages(m_Dir, large);
+    return WriteTwoPages(dir, large);
+}
+
+// The preview of a page was read on the window's own thread too: showing a large
+// page held the program until it was read, with no way to stop it.
+TEST_F(PdfDialogTest, CancelStopsTheReadingOfAPreview)
+{
+    const std::string path = WriteSlowSecondPage(m_Dir);
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    bool sawProgress = false;
+    size_t previews = 0;
+    PdfChooserWhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTimer::singleShot(0, [&] {
+            sawProgress = m_Workspace.m_pWorkerProgress != nullptr;
+            if (sawProgress)
+                m_Workspace.m_pWorkerProgress->OnCommand(QV_FourCC("not!"), nullptr);
+        });
+        PdfChooserClick(w, "bLst");
+        previews = dialog.m_Previews.size();
+        PdfChooserClick(w, "bCancel");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("not!")));
+    EXPECT_TRUE(sawProgress);
+    // Page 1's preview only; page 2's was stopped.
+    EXPECT_EQ(previews, 1u);
+    EXPECT_EQ(dialog.m_nPage, 2);
+}
+
+// The chosen page was read on the window's own thread, with no progress window and
+// no Cancel: a large page held the program until it was read.
+TEST_F(PdfDialogTest, CancelStopsTheChosenPageWithinASecond)
+{
+    const std::string path = WriteSlowSecondPage(m_Dir);
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
     mivora_test::ScriptedMessageBoxes boxes;
     dialog.m_bPreview = false;
