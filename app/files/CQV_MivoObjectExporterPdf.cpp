@@ -62,7 +62,8 @@ void CQV_MivoObjectExporterPdf::WriteImage(CQV_MivoObject* o, CQV_PdfPageWriter&
 
 bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter& writer)
 {
-    if (!o || !o->IsVisible())
+    // A mask's shapes are painted whether shown or chosen: they are how it masks.
+    if (!o || (!o->IsVisible() && !m_bInMask))
         return false;
     if (!o->m_Children.empty()) {
         // A clipping group clips its content by its last child, which is no shape of
@@ -73,12 +74,20 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
         const size_t n = o->m_Children.size() - (clipped ? 1 : 0);
         if (clipped && m_nPass == 1) {
             writer.SaveState();
-            // A mask clips by the outlines of its content.
-            if (!WriteClipOutline(o->m_Children.back(), writer, 0)) {
+            if (clip == kMivoClipMask && !m_bInMask && !m_bPlainFills && writer.BeginSoftMask()) {
+                // A mask shows its content as much as the mask is light: its shapes,
+                // painted as they are, become a soft mask (they were a hard clip of
+                // their outlines).
+                m_bInMask = true;
+                WriteObject(o->m_Children.back(), writer);
+                m_bInMask = false;
+                writer.EndSoftMask();
+            } else if (!WriteClipOutline(o->m_Children.back(), writer, 0)) {
                 writer.RestoreState();
                 return true; // an empty clip shows nothing
+            } else {
+                writer.ClipEvenOdd();
             }
-            writer.ClipEvenOdd();
         }
         for (size_t i = 0; i < n; ++i)
             WriteObject(o->m_Children[i], writer);
@@ -86,7 +95,7 @@ bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter
             writer.RestoreState();
         return true;
     }
-    if (m_pOptions->bSelectedOnly && !o->IsSelected())
+    if (m_pOptions->bSelectedOnly && !o->IsSelected() && !m_bInMask)
         return false;
     if (o->m_Type == kMivoTypeImage) {
         if (!m_bPlainFills)

@@ -35,6 +35,8 @@ public:
     std::map<const CQV_MivoObject*, std::string> m_ImageNames;
     bool m_bCompatibleDashes = false;
     bool m_bPlainFills = false;
+    // While the shapes of a mask are written into its soft mask.
+    bool m_bInMask = false;
     double m_fScale = 1.0; // PDF units per document unit
     double m_fPageWidth = 0.0;
     double m_fPageHeight = 0.0;

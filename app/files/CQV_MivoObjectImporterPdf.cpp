@@ -155,6 +155,16 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     cb.pfnConcatMatrix = [](void* u, double a, double b, double c, double d, double e, double f) {
         PdfImporter(u)->ConcatMatrix(a, b, c, d, e, f);
     };
+    cb.pfnGetMatrix = [](void* u, double* m) {
+        const double* c = PdfImporter(u)->GetGfxState()->m_Matrix;
+        const double r[6] = {c[0], c[1], c[3], c[4], c[6], c[7]};
+        std::copy(r, r + 6, m);
+    };
+    cb.pfnSetMatrix = [](void* u, const double* m) {
+        double* c = PdfImporter(u)->GetGfxState()->m_Matrix;
+        const double r[9] = {m[0], m[1], 0, m[2], m[3], 0, m[4], m[5], 1};
+        std::copy(r, r + 9, c);
+    };
     cb.pfnSaveState = [](void* u) { PdfImporter(u)->SaveGfxState(); };
     cb.pfnRestoreState = [](void* u) { PdfImporter(u)->PopGfxState(); };
     cb.pfnShading = [](void* u, const CQV_PDFParser_Gradient& g) { PdfImporter(u)->ShadingFill(g); };
@@ -190,6 +200,9 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     m_pContainer = nullptr;
     m_pShape = nullptr;
     if (!bParsed) {
+        // A stopped read is no fault of the file.
+        if (!IsCancelled() && !m_bCancel.load(std::memory_order_relaxed))
+            ReportFailure(context.m_bCannotOpen ? QV_ImportFailure::kCannotOpen : QV_ImportFailure::kDamaged);
         delete pRoot;
         return nullptr;
     }
@@ -322,6 +335,17 @@ void CQV_MivoObjectImporterPdf::AddRect(double x, double y, double w, double h)
 {
     if (!m_pShape)
         BeginShape();
+    const double* m = m_pGfxState->m_Matrix;
+    if (m[1] != 0 || m[3] != 0) {
+        // Under a turned or sheared matrix the rectangle is a quadrilateral (two
+        // corners made it an upright box).
+        MoveTo(x, y);
+        LineTo(x + w, y);
+        LineTo(x + w, y + h);
+        LineTo(x, y + h);
+        ClosePath();
+        return;
+    }
     double x0, y0, x1, y1;
     Transform(x, y, &x0, &y0);
     Transform(x + w, y + h, &x1, &y1);

@@ -177,13 +177,14 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
 
     m_Built.clear();
     m_nStopCode = 0;
-    m_nPicturesLeftOut = m_nTextsLeftOut = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = 0;
     vm->SetLimits(m_Limits);
     const bool bRan = vm->RunFile(path.GetPathString());
     if (vm->IsAborted())
         m_nStopCode = vm->m_nError;
     m_nPicturesLeftOut = vm->m_nPicturesLeftOut;
     m_nTextsLeftOut = vm->m_nTextsLeftOut;
+    m_nPatternsLeftOut = vm->m_nPatternsLeftOut;
     vm.reset();
     m_pVM = nullptr;
     m_pShape = nullptr;
@@ -192,6 +193,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     AttachBuiltShapes(pGroup);
     ReportOmission(QV_ImportOmission::kPictures, m_nPicturesLeftOut);
     ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+    ReportOmission(QV_ImportOmission::kPatterns, m_nPatternsLeftOut);
     if (WasStoppedByLimit())
         ReportFailure(m_nStopCode == QV_PSVM_ERROR_TIMEOUT ? QV_ImportFailure::kTooLong : QV_ImportFailure::kTooLarge);
     // A program that a limit stopped is reported, not taken for a whole drawing.

@@ -48,6 +48,7 @@ public:
     // What the file painted that the import left out.
     int64_t m_nPicturesLeftOut = 0;
     int64_t m_nTextsLeftOut = 0;
+    int64_t m_nPatternsLeftOut = 0;
     // The budget of each run; the defaults suit real files.
     QV_PSVM_LIMITS m_Limits;
 

@@ -243,6 +243,9 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
             const double* t = kTurns[rotation / 90];
             m_Callbacks.pfnConcatMatrix(m_pUserData, t[0], t[1], t[2], t[3], 0, 0);
         }
+        // The page's patterns lie in its default space, turned with the page.
+        m_StreamBases.clear();
+        PushStreamBase();
         // The page's content streams, each decoded within the limit and joined
         // with a space, as one content stream.
         std::vector<char> content, part;
@@ -270,7 +273,8 @@ bool CQV_PDFParser_Context::ParsePage(const std::string& path, int64_t nPage)
             return true;
         PoDoFo::PdfContentsTokenizer tokenizer(content.data(), static_cast<long>(content.size()));
         return ParseContent(tokenizer, 0.0, 0.0);
-    } catch (const PoDoFo::PdfError&) {
+    } catch (const PoDoFo::PdfError& e) {
+        m_bCannotOpen = e.GetError() == PoDoFo::ePdfError_FileNotFound;
         return false;
     } catch (const std::exception&) {
         return false;
@@ -315,29 +319,84 @@ bool CQV_PDFParser_Context::ParseForm(const char* pData, long nLength, const dou
     if (pMatrix && m_Callbacks.pfnConcatMatrix)
         m_Callbacks.pfnConcatMatrix(m_pUserData, pMatrix[0], pMatrix[1], pMatrix[2], pMatrix[3], pMatrix[4],
                                     pMatrix[5]);
+    PushStreamBase();
     PoDoFo::PdfContentsTokenizer tokenizer(pData, nLength);
-    const bool bOk = ParseContent(tokenizer, 0.0, 0.0);
+    bool bOk = false;
+    try {
+        bOk = ParseContent(tokenizer, 0.0, 0.0);
+    } catch (...) {
+        PopStreamBase();
+        throw;
+    }
+    PopStreamBase();
     if (m_Callbacks.pfnRestoreState)
         m_Callbacks.pfnRestoreState(m_pUserData);
     m_ColorStates.Restore();
     return bOk;
 }
 
-bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, double dx, double dy)
+void CQV_PDFParser_Context::PushStreamBase()
+{
+    std::array<double, 6> m = {1, 0, 0, 1, 0, 0};
+    if (m_Callbacks.pfnGetMatrix)
+        m_Callbacks.pfnGetMatrix(m_pUserData, m.data());
+    m_StreamBases.push_back(m);
+}
+
+void CQV_PDFParser_Context::PopStreamBase()
+{
+    if (!m_StreamBases.empty())
+        m_StreamBases.pop_back();
+}
+
+void CQV_PDFParser_Context::GetPatternBase(double* m) const
+{
+    static const std::array<double, 6> kIdentity = {1, 0, 0, 1, 0, 0};
+    const std::array<double, 6>& base = m_StreamBases.empty() ? kIdentity : m_StreamBases.back();
+    std::copy(base.begin(), base.end(), m);
+}
+
+bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, const double* pMatrix, const double* pBox,
+                                      PoDoFo::PdfObject* pResources)
 {
     if (m_nTileDepth >= kMaxTileDepth || m_nTilesParsed >= kMaxTilesPerContext)
         return false;
     ++m_nTilesParsed;
     ++m_nTileDepth;
-    PoDoFo::PdfContentsTokenizer tokenizer(pData, nLength);
+    // Each cell starts from the state the pattern was chosen in, as readers paint it;
+    // sharing one state nested every cell in the clips of the cells before it.
+    m_ColorStates.Save();
+    const CQV_PDFParser_Callbacks& cb = m_Callbacks;
+    if (cb.pfnSaveState)
+        cb.pfnSaveState(m_pUserData);
+    if (cb.pfnSetMatrix)
+        cb.pfnSetMatrix(m_pUserData, pMatrix);
+    if (pBox && cb.pfnRect && cb.pfnClip && cb.pfnEndPath) {
+        cb.pfnRect(m_pUserData, pBox[0], pBox[1], pBox[2] - pBox[0], pBox[3] - pBox[1]);
+        cb.pfnClip(m_pUserData);
+        cb.pfnEndPath(m_pUserData);
+    }
+    const bool bPushed = PushResources(pResources);
+    auto end = [&] {
+        if (bPushed)
+            PopResources();
+        if (cb.pfnRestoreState)
+            cb.pfnRestoreState(m_pUserData);
+        m_ColorStates.Restore();
+        --m_nTileDepth;
+    };
     bool bOk = false;
     try {
-        bOk = ParseContent(tokenizer, dx, dy);
+        PushStreamBase();
+        PoDoFo::PdfContentsTokenizer tokenizer(pData, nLength);
+        bOk = ParseContent(tokenizer, 0.0, 0.0);
+        PopStreamBase();
     } catch (...) {
-        --m_nTileDepth;
+        PopStreamBase();
+        end();
         throw;
     }
-    --m_nTileDepth;
+    end();
     return bOk;
 }
 

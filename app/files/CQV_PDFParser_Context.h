@@ -3,6 +3,7 @@
 // painting, colours, state saves and clips through a table of callbacks. It
 // knows nothing of the document model; the PDF importer fills the table.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,10 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnStrokeRGB)(void* user, double r, double g, double b) = nullptr;
     void (*pfnFillRGB)(void* user, double r, double g, double b) = nullptr;
     void (*pfnConcatMatrix)(void* user, double a, double b, double c, double d, double e, double f) = nullptr;
+    // The current transformation matrix as six numbers [a b c d e f], read and set
+    // whole (pattern cells are placed in the space of the stream that chose them).
+    void (*pfnGetMatrix)(void* user, double* m) = nullptr;
+    void (*pfnSetMatrix)(void* user, const double* m) = nullptr;
     void (*pfnSaveState)(void* user) = nullptr;
     void (*pfnRestoreState)(void* user) = nullptr;
     void (*pfnImage)(void* user, const CQV_Image& image) = nullptr;
@@ -120,9 +125,15 @@ public:
     // one is given (six numbers).
     bool ParseForm(const char* pData, long nLength, const double* pMatrix);
 
-    // Replays a pattern cell with its coordinates moved by (dx, dy); false when
-    // the cell is damaged or patterns nest too deep.
-    bool ParseTile(const char* pData, long nLength, double dx, double dy);
+    // Paints one pattern cell in a saved state of its own: the matrix (six numbers)
+    // becomes the current one, the cell is clipped by pBox (x0 y0 x1 y1 in cell
+    // space) and its names are looked up in pResources first. False when the cell
+    // is damaged or patterns nest too deep.
+    bool ParseTile(const char* pData, long nLength, const double* pMatrix, const double* pBox,
+                   PoDoFo::PdfObject* pResources);
+    // The space a pattern chosen now is placed in: the current matrix at the start
+    // of the content stream being read (page, form or cell); identity outside one.
+    void GetPatternBase(double* m) const;
 
     // Stops a running parse from any thread; the parse then fails.
     void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
@@ -136,6 +147,8 @@ public:
     // What the page holds that is not imported: text objects and inline pictures.
     long m_nTextRunsSkipped = 0;
     long m_nPicturesSkipped = 0;
+    // Set when ParsePage failed because the file is not there or cannot be read.
+    bool m_bCannotOpen = false;
 
 private:
     void DrawXObject(const std::string& name);
@@ -152,6 +165,10 @@ private:
     std::vector<PoDoFo::PdfObject*> m_Resources;
     // The forms being drawn, innermost last: a form met again is not redrawn.
     std::vector<const PoDoFo::PdfObject*> m_Forms;
+    // Captures the current matrix as the pattern base of the stream that begins.
+    void PushStreamBase();
+    void PopStreamBase();
+    std::vector<std::array<double, 6>> m_StreamBases;
     int m_nTileDepth = 0;
     long m_nTilesParsed = 0;
     double m_CurrentX = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
-// A tiling pattern chosen with "scn": its cell content is replayed over the
-// bounds of each path that it fills.
+// A tiling pattern chosen with "scn": its cell is painted over each path that it
+// fills, at every step of the cell grid that the pattern's matrix places on the
+// page, each cell clipped by its box.
 
 #include <cstdint>
 #include <vector>
@@ -16,10 +17,12 @@ public:
     explicit CQV_PDFParser_Pattern(CQV_PDFParser_Context* pContext) : m_pContext(pContext) {}
 
     // False when an entry is missing, the steps are not positive or the cell is
-    // empty. PoDoFo errors pass to the caller.
+    // empty. PoDoFo errors pass to the caller. The pattern keeps the space of the
+    // stream it is chosen in.
     bool Load(PoDoFo::PdfObject* pPattern);
-    // Replays the cell over the rectangle (x0, y0, x1, y1); false when the
-    // pattern is no tiling pattern or the rectangle needs too many cells.
+    // Paints every cell that meets the rectangle (x0, y0, x1, y1) of page space;
+    // false when the pattern is no tiling pattern or the rectangle needs too many
+    // cells.
     bool FillRect(double x0, double y0, double x1, double y1);
 
     int64_t m_nPatternType = 0;
@@ -31,6 +34,9 @@ public:
     bool m_bHasMatrix = false;
     double m_Matrix[6] = {1, 0, 0, 1, 0, 0};
     std::vector<char> m_Content;
+    // Pattern space to page space: the matrix, then the space it was chosen in.
+    double m_PageMatrix[6] = {1, 0, 0, 1, 0, 0};
+    PoDoFo::PdfObject* m_pResources = nullptr;
 
 private:
     CQV_PDFParser_Context* m_pContext;

@@ -96,6 +96,8 @@ bool CQV_PdfPageWriter::BeginPage(double width, double height)
 
 void CQV_PdfPageWriter::EndPage()
 {
+    if (m_pPageContent)
+        EndSoftMask();
     if (m_pContent) {
         try {
             m_pContent->FinishPage();
@@ -104,6 +106,54 @@ void CQV_PdfPageWriter::EndPage()
         m_pContent.reset();
     }
     m_pPage = nullptr;
+}
+
+bool CQV_PdfPageWriter::BeginSoftMask()
+{
+    if (!m_pContent || !m_pPage || m_pPageContent || !m_pWriter || !m_pWriter->m_pWriter)
+        return false;
+    try {
+        auto group = std::make_unique<PdfXObject>(m_pPage->GetMediaBox(), m_pWriter->m_pWriter);
+        PdfDictionary transparency;
+        transparency.AddKey("Type", PdfName("Group"));
+        transparency.AddKey("S", PdfName("Transparency"));
+        transparency.AddKey("CS", PdfName("DeviceRGB"));
+        group->GetObject()->GetDictionary().AddKey("Group", transparency);
+        auto painter = std::make_unique<PdfPainter>();
+        painter->SetPrecision(4);
+        painter->SetPage(group.get());
+        m_pPageContent = std::move(m_pContent);
+        m_pContent = std::move(painter);
+        m_pMaskGroup = std::move(group);
+    } catch (const PdfError&) {
+        return false;
+    }
+    return true;
+}
+
+void CQV_PdfPageWriter::EndSoftMask()
+{
+    if (!m_pPageContent)
+        return;
+    try {
+        m_pContent->FinishPage();
+    } catch (const PdfError&) {
+    }
+    m_pContent = std::move(m_pPageContent);
+    std::unique_ptr<PdfXObject> group = std::move(m_pMaskGroup);
+    try {
+        auto state = std::make_unique<PdfExtGState>(m_pWriter->m_pWriter);
+        PdfDictionary mask;
+        mask.AddKey("Type", PdfName("Mask"));
+        mask.AddKey("S", PdfName("Luminosity"));
+        mask.AddKey("G", group->GetObject()->Reference());
+        state->GetObject()->GetDictionary().AddKey("SMask", mask);
+        m_pContent->SetExtGState(state.get());
+        m_MaskStates.push_back(std::move(state));
+        // Soft masks came with PDF 1.4.
+        m_pWriter->m_pWriter->SetPdfVersion(ePdfVersion_1_4);
+    } catch (const PdfError&) {
+    }
 }
 
 void CQV_PdfPageWriter::SaveState()

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/CQV_Color.h"
 
@@ -16,6 +17,8 @@ class PdfMemDocument;
 class PdfPage;
 class PdfPainter;
 class PdfImage;
+class PdfXObject;
+class PdfExtGState;
 } // namespace PoDoFo
 
 class CQV_PdfDocumentWriter {
@@ -74,11 +77,23 @@ public:
     // The image occupies the unit square of its own space.
     void DrawImage(const std::string& name, const double* matrix);
 
+    // A soft mask: what is painted between BeginSoftMask and EndSoftMask goes into a
+    // group (as large as the page) whose luminance then masks what the current
+    // state paints next ("gs"), until the state is restored. False, and nothing
+    // begun, when the group cannot be made.
+    bool BeginSoftMask();
+    void EndSoftMask();
+
     PoDoFo::PdfPage* m_pPage = nullptr;
     std::unique_ptr<PoDoFo::PdfPainter> m_pContent;
     CQV_PdfDocumentWriter* m_pWriter = nullptr; // set by the exporter, not owned
 
 private:
+    // While a soft mask's group is painted: the page's painter, and the group.
+    std::unique_ptr<PoDoFo::PdfPainter> m_pPageContent;
+    std::unique_ptr<PoDoFo::PdfXObject> m_pMaskGroup;
+    // Graphics states of the masks of the page, kept until the page is written.
+    std::vector<std::unique_ptr<PoDoFo::PdfExtGState>> m_MaskStates;
     // A new image object filled by the callback and kept under its resource name.
     bool PlaceImage(const std::function<void(PoDoFo::PdfImage&)>& fill, std::string& name);
 };

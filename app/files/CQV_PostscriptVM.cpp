@@ -317,8 +317,9 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
 {
     QV_PSVM_LiveScope liveScope(&m_LiveObjects);
     m_nError = 0;
-    m_nPicturesLeftOut = m_nTextsLeftOut = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = 0;
     m_bEmbeddedPdf = false;
+    m_PdfObjects.Clear();
     m_pCurrentScanner = &m_Scanner;
     m_bAborted = false;
     m_bCancel.store(false, std::memory_order_relaxed);
@@ -374,13 +375,12 @@ bool CQV_PostscriptVM::RunStructuredComment(CQV_PostscriptVM_Object* pComment)
     case 3:
         if (m_bEmbeddedPdf) {
             // The prolog is a PDF reader in PostScript; the pages' objects are read
-            // by operators of our own instead.
-            if (!m_Scanner.SkipLinesThrough("%%EndProlog"))
-                return false;
+            // by operators of our own instead. The objects the pages share (forms,
+            // patterns, fonts) come in the prolog too, each a resource of its own.
             auto* pPdf = new CQV_PostscriptVM_Object_DictPdf();
             pPdf->Populate();
             m_DictStack.Push(pPdf);
-            return true;
+            return RunEmbeddedPdfProlog();
         }
         return RunSection(4, true);
     case 5: return RunSection(6, true);
@@ -405,6 +405,41 @@ bool CQV_PostscriptVM::RunStructuredComment(CQV_PostscriptVM_Object* pComment)
     }
     default: return true;
     }
+}
+
+bool CQV_PostscriptVM::RunEmbeddedPdfProlog()
+{
+    auto accept = [](const std::string& line) {
+        return line.rfind("%%EndProlog", 0) == 0 ||
+               (line.rfind("%%BeginResource:", 0) == 0 && line.find("(PDF ") != std::string::npos);
+    };
+    struct PrologFlag {
+        bool& flag;
+        explicit PrologFlag(bool& f) : flag(f) { flag = true; }
+        ~PrologFlag() { flag = false; }
+    } inProlog(m_PdfObjects.m_bInProlog);
+    for (std::string line; m_bRunning;) {
+        if (!m_Scanner.SkipLinesThroughMatch(accept, &line))
+            return false;
+        if (line.rfind("%%EndProlog", 0) == 0)
+            return true;
+        // One object: read up to its "%%EndResource"; one that fails is passed over.
+        for (;;) {
+            QV_PSVM_Ref token(m_Scanner.NextToken(false));
+            if (!token)
+                return false;
+            if (token->m_nType == QV_PSVM_TYPE_COMMENT_STRUCTURED &&
+                static_cast<CQV_PostscriptVM_Object_CommentStructured*>(token.Get())->m_nKind == 6)
+                break;
+            if (token->m_nType == QV_PSVM_TYPE_COMMENT_STRUCTURED || RunToken(token.Take()))
+                continue;
+            if (m_bAborted || !SkipSection(6))
+                return false;
+            break;
+        }
+        m_OperandStack.ClearToMark();
+    }
+    return false;
 }
 
 bool CQV_PostscriptVM::RunSection(int32_t nCloseKind, bool bSkipErrors)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/files/CQV_PostscriptVM_GStateStack.h"
+#include "app/files/CQV_PostscriptVM_PdfObjects.h"
 #include "app/files/CQV_PostscriptVM_Resources.h"
 #include "app/files/CQV_PostscriptVM_Scanner.h"
 #include "app/files/CQV_PostscriptVM_Stack.h"
@@ -137,6 +138,8 @@ public:
     // The file is a PDF page wrapped in PostScript by Ghostscript's EPS or PS
     // writer (seen in its header): its prolog is left out and its objects read.
     bool m_bEmbeddedPdf = false;
+    // Its objects as they are read (forms and the dictionaries that name them).
+    CQV_PostscriptVM_PdfObjects m_PdfObjects;
     std::unique_ptr<QV_PS_BOUNDINGBOX> m_pBoundingBox;
     bool m_bGlobalAlloc = false;
     bool m_bPacking = false;
@@ -149,6 +152,8 @@ public:
     // text runs (the show operators with a non-empty string).
     int64_t m_nPicturesLeftOut = 0;
     int64_t m_nTextsLeftOut = 0;
+    // Pattern fills of embedded page content: the outline comes in, its cells do not.
+    int64_t m_nPatternsLeftOut = 0;
 
 private:
     static constexpr int64_t kCheckInterval = 1024;
@@ -156,6 +161,9 @@ private:
     bool RunStructuredComment(CQV_PostscriptVM_Object* pComment);
     bool RunSection(int32_t nCloseKind, bool bSkipErrors);
     bool SkipSection(int32_t nCloseKind);
+    // The prolog of an embedded PDF page: its reader is passed over, the objects
+    // kept in it are read.
+    bool RunEmbeddedPdfProlog();
     bool ScanHeader();
     void EndRun();
     void ReleaseCycles();

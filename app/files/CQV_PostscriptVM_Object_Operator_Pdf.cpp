@@ -86,8 +86,13 @@ bool CQV_PostscriptVM_Object_Operator_PdfSetColor::Execute(CQV_PostscriptVM& vm)
         QV_PSVM_Ref number(vm.m_OperandStack.Pop());
         components.insert(components.begin(), number->GetReal());
     }
-    if (bPattern)
+    if (bPattern) {
+        // The file's importer draws no pattern cells (it has no clips to keep them
+        // inside the fill): the fill keeps its colour and the user is told.
+        if (bFill)
+            ++vm.m_nPatternsLeftOut;
         return true;
+    }
     CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
     if (components.size() == 1 || components.size() == 2)
         gs.SetGray(bFill, components.back());
@@ -98,13 +103,85 @@ bool CQV_PostscriptVM_Object_Operator_PdfSetColor::Execute(CQV_PostscriptVM& vm)
     return true;
 }
 
+namespace {
+
+// Forms inside forms deeper than this are not drawn.
+constexpr size_t kMaxFormDepth = 16;
+// A form's content past this is not kept (real forms hold a few kilobytes).
+constexpr size_t kMaxFormBytes = size_t(16) << 20;
+
+// Runs decoded page-description data as content: in a saved state, with whatever
+// it leaves on the stack and every unbalanced "q" dropped after it.
+bool RunPdfContent(CQV_PostscriptVM& vm, QV_PSVM_SOURCE pData, const double* pMatrix)
+{
+    const int64_t nStates = vm.m_GStateStack.GetDepth();
+    vm.m_GStateStack.Save();
+    if (pMatrix) {
+        CQV_Matrix product;
+        product.SetAffine(pMatrix[0], pMatrix[1], pMatrix[2], pMatrix[3], pMatrix[4], pMatrix[5]);
+        CQV_Matrix& ctm = QV_PSVM_GS(vm).m_CTM;
+        product.Multiply(ctm);
+        ctm = product;
+    }
+    const int64_t nDepth = vm.m_OperandStack.GetCount();
+    QV_PSVM_Ref file(new CQV_PostscriptVM_Object_File(std::move(pData)));
+    file->m_nExec = 1;
+    const bool bResult = file->Execute(vm);
+    while (vm.m_OperandStack.GetCount() > nDepth)
+        QV_PSVM_DiscardOperands(vm, 1);
+    while (vm.m_GStateStack.GetDepth() > nStates && vm.m_GStateStack.Restore()) {
+    }
+    return bResult;
+}
+
+// Draws the form that the resources name, as PDF readers do: its content in a
+// saved state, mapped by its matrix, its names looked up in its own resources
+// first. False only when the run must end; a form that cannot be drawn counts as
+// a picture left out.
+bool DrawPdfForm(CQV_PostscriptVM& vm, const std::string& name)
+{
+    CQV_PostscriptVM_PdfObjects& objects = vm.m_PdfObjects;
+    const QV_PSVM_PDF_VALUE* pEntry = objects.FindResource("XObject", name);
+    const QV_PSVM_PDF_OBJECT* pForm = pEntry && pEntry->kind == QV_PSVM_PDF_VALUE::kRef ? objects.Find(pEntry->ref)
+                                                                                       : nullptr;
+    const QV_PSVM_PDF_VALUE* pSubtype = pForm ? pForm->value.Get("Subtype") : nullptr;
+    if (!pForm || !pForm->bStream || !pSubtype || pSubtype->text != "Form") {
+        // A picture: counted when its data was read past.
+        if (!pSubtype || pSubtype->text != "Image")
+            ++vm.m_nPicturesLeftOut;
+        return true;
+    }
+    for (int64_t nOpen : objects.m_OpenForms)
+        if (nOpen == pEntry->ref)
+            return true;
+    if (objects.m_OpenForms.size() >= kMaxFormDepth)
+        return true;
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
+    if (const QV_PSVM_PDF_VALUE* pMatrix = objects.Resolve(pForm->value.Get("Matrix")))
+        pMatrix->GetMatrix(matrix);
+    const QV_PSVM_PDF_VALUE* pResources = objects.Resolve(pForm->value.Get("Resources"));
+    objects.m_OpenForms.push_back(pEntry->ref);
+    if (pResources)
+        objects.m_Resources.push_back(pResources);
+    const bool bResult = RunPdfContent(vm, QV_PSVM_MakeStringSource(pForm->data), matrix);
+    if (pResources)
+        objects.m_Resources.pop_back();
+    objects.m_OpenForms.pop_back();
+    return bResult || !vm.IsAborted();
+}
+
+} // namespace
+
 bool CQV_PostscriptVM_Object_Operator_PdfXObject::Execute(CQV_PostscriptVM& vm)
 {
-    // Named pictures and forms live in the resources, which are not read.
-    if (!QV_PSVM_DiscardOperands(vm, 1))
+    QV_PSVM_Ref name;
+    if (!QV_PSVM_PopOperands(vm, &name, 1))
         return false;
-    ++vm.m_nPicturesLeftOut;
-    return true;
+    if (!name->IsTextual()) {
+        ++vm.m_nPicturesLeftOut;
+        return true;
+    }
+    return DrawPdfForm(vm, name->GetText());
 }
 
 bool CQV_PostscriptVM_Object_Operator_PdfInlineData::Execute(CQV_PostscriptVM& vm)
@@ -171,25 +248,44 @@ bool CQV_PostscriptVM_Object_Operator_PdfInlineData::Execute(CQV_PostscriptVM& v
 
 bool CQV_PostscriptVM_Object_Operator_PdfObject::Execute(CQV_PostscriptVM& vm)
 {
-    // "obj" begins an object after its number and generation; "endobj" drops
-    // whatever the object left.
-    if (!QV_PSVM_DiscardOperands(vm, 2))
+    // "obj" begins an object after its number and generation; "endobj" keeps the
+    // value the object left and drops the rest.
+    QV_PSVM_Ref operands[2];
+    if (!QV_PSVM_PopOperands(vm, operands, 2))
         return false;
+    vm.m_PdfObjects.m_nCurrent = operands[1]->m_nType == QV_PSVM_TYPE_INTEGER ? operands[1]->GetInt() : -1;
     vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_Mark("["));
     return true;
 }
 
 bool CQV_PostscriptVM_Object_Operator_PdfEndObject::Execute(CQV_PostscriptVM& vm)
 {
+    CQV_PostscriptVM_PdfObjects& objects = vm.m_PdfObjects;
+    CQV_PostscriptVM_Object* pValue = vm.m_OperandStack.Peek(0);
+    CQV_PostscriptVM_Object* pMark = vm.m_OperandStack.Peek(1);
+    // A stream was kept when its data was read.
+    if (objects.m_nCurrent >= 0 && pValue && pValue->m_nType != QV_PSVM_TYPE_MARK && pMark &&
+        pMark->m_nType == QV_PSVM_TYPE_MARK && !objects.Find(objects.m_nCurrent)) {
+        QV_PSVM_PDF_OBJECT object;
+        object.value = CQV_PostscriptVM_PdfObjects::Convert(pValue);
+        const QV_PSVM_PDF_VALUE* pType = object.value.Get("Type");
+        if (pType && pType->text == "Page")
+            objects.m_nLastPage = objects.m_nCurrent;
+        objects.Store(objects.m_nCurrent, std::move(object));
+    }
+    objects.m_nCurrent = -1;
     vm.m_OperandStack.ClearToMark();
     return true;
 }
 
 bool CQV_PostscriptVM_Object_Operator_PdfReference::Execute(CQV_PostscriptVM& vm)
 {
-    if (!QV_PSVM_DiscardOperands(vm, 2))
+    QV_PSVM_Ref operands[2];
+    if (!QV_PSVM_PopOperands(vm, operands, 2))
         return false;
-    QV_PSVM_PushNull(vm);
+    // Kept as a name that no PDF name can be, which the object store reads back.
+    vm.m_OperandStack.Push(
+        new CQV_PostscriptVM_Object_Name(CQV_PostscriptVM_PdfObjects::RefName(operands[1]->GetInt()), 0));
     return true;
 }
 
@@ -234,26 +330,34 @@ bool CQV_PostscriptVM_Object_Operator_PdfStream::Execute(CQV_PostscriptVM& vm)
         }
         pDecoded = pNext;
     }
-    // Pictures, forms, fonts and other data: read past; only page content is run.
-    const bool bContent = bDecodable && !pDict->Get("Subtype") && !pDict->Get("Type") && !pDict->Get("Length1") &&
-                          !pDict->Get("Length2") && !pDict->Get("N");
+    // Pictures, fonts and other data: read past; page content is run, and forms are
+    // kept for the content that draws them.
+    CQV_PostscriptVM_PdfObjects& objects = vm.m_PdfObjects;
+    const bool bContent = bDecodable && !objects.m_bInProlog && !pDict->Get("Subtype") && !pDict->Get("Type") &&
+                          !pDict->Get("Length1") && !pDict->Get("Length2") && !pDict->Get("N") &&
+                          !pDict->Get("FunctionType") && !pDict->Get("PatternType") && !pDict->Get("ShadingType");
     CQV_PostscriptVM_Object* pSubtype = pDict->Get("Subtype");
     if (pSubtype && pSubtype->GetText() == "Image")
         ++vm.m_nPicturesLeftOut;
     bool bResult = true;
     if (bContent) {
-        const int64_t nStates = vm.m_GStateStack.GetDepth();
-        vm.m_GStateStack.Save();
-        const int64_t nDepth = vm.m_OperandStack.GetCount();
-        QV_PSVM_Ref file(new CQV_PostscriptVM_Object_File(pDecoded));
-        file->m_nExec = 1;
-        bResult = file->Execute(vm);
-        // Whatever the content left on the stack is dropped with it.
-        while (vm.m_OperandStack.GetCount() > nDepth)
-            QV_PSVM_DiscardOperands(vm, 1);
-        // Unbalanced "q" in the content must not leak into what follows.
-        while (vm.m_GStateStack.GetDepth() > nStates && vm.m_GStateStack.Restore()) {
+        // The content draws with the resources of the page read before it.
+        const QV_PSVM_PDF_OBJECT* pPage = objects.Find(objects.m_nLastPage);
+        const QV_PSVM_PDF_VALUE* pResources = pPage ? objects.Resolve(pPage->value.Get("Resources")) : nullptr;
+        objects.m_Resources.clear();
+        if (pResources)
+            objects.m_Resources.push_back(pResources);
+        bResult = RunPdfContent(vm, pDecoded, nullptr);
+        objects.m_Resources.clear();
+    } else if (objects.m_nCurrent >= 0) {
+        QV_PSVM_PDF_OBJECT object;
+        object.value = CQV_PostscriptVM_PdfObjects::Convert(pDict);
+        object.bStream = true;
+        if (bDecodable && pSubtype && pSubtype->GetText() == "Form") {
+            for (int c; (c = pDecoded->Get()) >= 0 && object.data.size() <= kMaxFormBytes;)
+                object.data.push_back(char(c));
         }
+        objects.Store(objects.m_nCurrent, std::move(object));
     }
     pData->Drain(vm);
     return bResult && !vm.IsAborted();

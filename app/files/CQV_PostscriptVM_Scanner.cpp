@@ -194,6 +194,24 @@ bool CQV_PostscriptVM_Scanner::SkipLinesThrough(const char* pPrefix)
     return false;
 }
 
+bool CQV_PostscriptVM_Scanner::SkipLinesThroughMatch(bool (*pAccept)(const std::string& line), std::string* pLine)
+{
+    if (m_pPending) {
+        m_pPending->Release();
+        m_pPending = nullptr;
+    }
+    Advance(m_nLeft);
+    while (ReadLine()) {
+        std::string line(m_pLine.data(), static_cast<size_t>(m_nLeft));
+        Advance(m_nLeft);
+        if (pAccept(line)) {
+            *pLine = std::move(line);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CQV_PostscriptVM_Scanner::Skip(int64_t n)
 {
     Advance(n < 0 ? 0 : n);

@@ -30,6 +30,9 @@ public:
     // that begins with prefix, without reading tokens (the lines between may be
     // encoded data); false at the end of the input.
     bool SkipLinesThrough(const char* pPrefix);
+    // Skips whole lines through the first one that pAccept takes, whose text lands
+    // in *pLine; false at the end of the data.
+    bool SkipLinesThroughMatch(bool (*pAccept)(const std::string& line), std::string* pLine);
 
     // Points at this scanner until it is destroyed: "currentfile" objects can
     // outlive the scanner of a file that was executed, and then read nothing.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -149,9 +150,17 @@ CQV_MivoObject* CQV_MivoImportPdfDialog::GetPagePreview()
     auto it = m_Previews.find(m_nPage);
     if (it != m_Previews.end())
         return it->second.get();
-    CQV_MivoObjectImporterPdf importer;
-    std::unique_ptr<CQV_MivoObject> page(importer.ImportPage(m_Path, m_nPage - 1, 0));
-    if (!page)
+    if (!m_pWorkspace)
+        return nullptr;
+    // A large page takes a while: it is read on the worker, and Cancel leaves the
+    // preview empty (it is read again when the page is shown again).
+    std::unique_ptr<CQV_MivoObject> page;
+    auto read = [&](CQV_MivoProgress& progress) {
+        CQV_MivoObjectImporterPdf importer;
+        importer.SetCancelFlag(&progress.m_bCancelled);
+        page.reset(importer.ImportPage(m_Path, m_nPage - 1, 0));
+    };
+    if (!m_pWorkspace->RunOnWorker(CQV_MivoWorkspaceUI::ImportStatusText(m_Path), read) || !page)
         return nullptr;
     CQV_MivoObject* pPage = page.get();
     m_Previews[m_nPage] = std::move(page);
@@ -170,13 +179,7 @@ void CQV_MivoImportPdfDialog::UpdatePreview()
 bool CQV_MivoImportPdfDialog::OnOK()
 {
     ReadPageNumber();
-    CQV_MivoObjectImporterPdf importer;
-    CQV_MivoObject* pPage = importer.ImportPage(m_Path, m_nPage - 1, 0);
-    if (!pPage)
-        return false;
-    if (!m_pWorkspace || !m_pWorkspace->AddImportedObjects(pPage, kPdfChooserImportPlacement)) {
-        delete pPage;
-        return false;
-    }
-    return true;
+    // Read on the worker like every other import: the progress window's Cancel
+    // stops it, and what the page left out or why it failed is told.
+    return m_pWorkspace && m_pWorkspace->ImportPdfPage(m_Path, m_nPage - 1, kPdfChooserImportPlacement);
 }

@@ -511,6 +511,8 @@ void CQV_MivoWorkspaceDialog::SendToReceiver()
 void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)
 {
     // The reader's reason when it gave one, else the plain failure.
-    Mivo_MessageBoxId(GetParentWindow(), 10000, unknownKind ? 10520 : m_ImportReport.FailureTextId(),
-                      path.GetPathText());
+    if (unknownKind)
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
+    else
+        TellImportFailure(path);
 }

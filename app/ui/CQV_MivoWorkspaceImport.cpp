@@ -121,7 +121,7 @@ bool CQV_MivoWorkspaceUI::DrawPictureOfFile(const CQV_Path& path, CQV_MivoGfxCon
 
 CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
                                                       CQV_MivoImportReport* pReport,
-                                                      const std::atomic<bool>* pCancel)
+                                                      const std::atomic<bool>* pCancel, int64_t nPdfPage)
 {
     if (pMissing)
         *pMissing = false;
@@ -130,10 +130,10 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     std::unique_ptr<CQV_MivoObjectImporter> importer;
     switch (kind) {
     case kImportPdf: {
-        // Page 1; a file of several pages goes through the page window of the platform.
+        // Page 1 unless told; a file of several pages goes through the page window.
         CQV_MivoObjectImporterPdf pdf;
         pdf.SetCancelFlag(pCancel);
-        CQV_MivoObject* tree = pdf.ImportPage(path, 0, 0);
+        CQV_MivoObject* tree = pdf.ImportPage(path, nPdfPage, 0);
         if (pReport)
             *pReport = pdf.GetReport();
         return tree;
@@ -193,7 +193,7 @@ bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND ki
 }
 
 bool CQV_MivoWorkspaceUI::AddImportedTree(const CQV_Path& path, std::unique_ptr<CQV_MivoObject>& tree,
-                                          uint32_t addFlags)
+                                          uint32_t addFlags, TreeAdder pfnAdd)
 {
     if (ImportTreeIsEmpty(tree.get())) {
         // A reader that answered an empty tree read the file and found nothing to draw.
@@ -201,11 +201,34 @@ bool CQV_MivoWorkspaceUI::AddImportedTree(const CQV_Path& path, std::unique_ptr<
             m_ImportReport.Fail(QV_ImportFailure::kEmpty);
         return false;
     }
-    if (!AddObjectToPage(tree.get(), addFlags))
+    if (!(this->*pfnAdd)(tree.get(), addFlags, 0, 0))
         return false;
     tree.release();
     TellImportOmissions(path);
     return true;
+}
+
+bool CQV_MivoWorkspaceUI::ImportPdfPage(const CQV_Path& path, int64_t nPage, uint32_t addFlags)
+{
+    m_ImportReport.Clear();
+    std::unique_ptr<CQV_MivoObject> tree;
+    auto read = [&](CQV_MivoProgress& progress) {
+        tree.reset(ReadWithImporter(path, kImportPdf, nullptr, &m_ImportReport, &progress.m_bCancelled, nPage));
+    };
+    // Cancelled: what the reader gave is dropped, and cancelling is no failure to tell.
+    if (!RunOnWorker(ImportStatusText(path), read))
+        return false;
+    const bool bRead = !ImportTreeIsEmpty(tree.get());
+    if (AddImportedTree(path, tree, addFlags, &CQV_MivoWorkspaceUI::AddImportedObjects))
+        return true;
+    if (!bRead)
+        TellImportFailure(path);
+    return false;
+}
+
+void CQV_MivoWorkspaceUI::TellImportFailure(const CQV_Path& path)
+{
+    Mivo_MessageBoxId(GetParentWindow(), 10000, m_ImportReport.FailureTextId(), path.GetPathText());
 }
 
 void CQV_MivoWorkspaceUI::TellImportOmissions(const CQV_Path& path)

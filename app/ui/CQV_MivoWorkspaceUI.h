@@ -333,14 +333,25 @@ public:
     bool ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND kind, uint32_t addFlags);
     // Adds a tree a reader gave (taking it) and tells what the reader left out; an
     // empty tree is refused and kept as the reason of the failure.
-    bool AddImportedTree(const CQV_Path& path, std::unique_ptr<CQV_MivoObject>& tree, uint32_t addFlags);
+    // The tree goes to the page through pfnAdd.
+    using TreeAdder = bool (CQV_MivoWorkspaceUI::*)(CQV_MivoObject*, uint32_t, double, double);
+    bool AddImportedTree(const CQV_Path& path, std::unique_ptr<CQV_MivoObject>& tree, uint32_t addFlags,
+                         TreeAdder pfnAdd = &CQV_MivoWorkspaceUI::AddObjectToPage);
     // A new tree from the importer of that kind, or null; *pMissing tells that the
     // importer is not built yet.
     // With a report, the importer's account of what it could not do lands there;
     // with a cancel flag, the importer stops once it is set.
+    // A PDF file gives its page nPdfPage (0-based).
     CQV_MivoObject* ReadWithImporter(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing = nullptr,
                                      CQV_MivoImportReport* pReport = nullptr,
-                                     const std::atomic<bool>* pCancel = nullptr);
+                                     const std::atomic<bool>* pCancel = nullptr, int64_t nPdfPage = 0);
+    // One page (0-based) of a PDF file read on the worker with the progress window's
+    // Cancel, then taken by AddImportedObjects with the flags; what the page left
+    // out is told once, and a failure is told with its reason. False when nothing
+    // came in (cancelled too: m_bWorkerCancelled is set then).
+    bool ImportPdfPage(const CQV_Path& path, int64_t nPage, uint32_t addFlags);
+    // "The file ... could not be imported", in the words of the last import's reason.
+    void TellImportFailure(const CQV_Path& path);
     bool ImportIllustrator(const CQV_Path& path);
     bool ImportPackage(const CQV_Path& path);
     bool PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
@@ -18,6 +19,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/files/CQV_MivoObjectExporterPdf.h"
+#include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
 #include "app/document/CQV_MivoTileLayout.h"
@@ -447,6 +449,59 @@ TEST(PdfExporter, RegistrationMarksAreWrittenWhenAskedFor)
         // The page's top left corner: document (0, 0) is (0, 864) on a 12-inch mat.
         EXPECT_EQ(text.find("\n0.0000 864.0000 m") != std::string::npos, c.corner) << c.name << "\n" << text;
         EXPECT_EQ(text.find("360.0000 864.0000 m") != std::string::npos, c.segment) << c.name << "\n" << text;
+    }
+}
+
+// A mask group was written as a hard clip of its mask's outlines: a half-grey
+// mask showed its content whole, and the rest of a white-and-grey mask alike. The
+// mask's lightness decides how much shows, as rsvg-convert draws the SVG export of
+// the same page.
+TEST(PdfExporter, MaskGroupsShowAsMuchAsTheMaskIsLight)
+{
+    PdfExportFixture f;
+    auto* group = new CQV_MivoObjectGroup;
+    group->AddChild(PdfExportRect(96, 96, 192, 192, 1, 0));
+    auto* mask = new CQV_MivoObjectGroup;
+    for (const auto& [left, grey] : {std::pair{96.0, 1.0}, std::pair{192.0, 0.5}}) {
+        auto* part = new CQV_MivoObjectShape;
+        part->m_PathList.AddRect(CQV_Rect<double>(left, 144, left + 96, 240));
+        part->SetFillType(1);
+        part->SetFillColor(CQV_Color(grey, grey, grey));
+        part->SetStrokeType(0);
+        mask->AddChild(part);
+    }
+    group->AddChild(mask);
+    group->SetClip(kMivoClipMask);
+    f.page.m_pRoot->AddChild(group);
+    ASSERT_TRUE(f.Export());
+    ASSERT_EQ(PdfRunTool("pdftocairo -png -r 96 -singlefile '" + f.target + "' '" + f.dir.File("r") + "'"), 0);
+    CQV_ImagePng png;
+    ASSERT_TRUE(png.LoadFromFile(f.dir.File("r.png").c_str()));
+    // The same page through the SVG exporter's mask, drawn by rsvg-convert.
+    const std::string svg = f.dir.File("page.svg");
+    CQV_MivoObjectExporterSvg svgWriter;
+    CQV_MivoObjectExporterOptions svgOptions;
+    svgOptions.fDpi = 96;
+    ASSERT_TRUE(svgWriter.ExportFile(&f.document, &f.page, CQV_Path(svg.c_str()), &svgOptions));
+    ASSERT_EQ(PdfRunTool("rsvg-convert -b white -d 96 -p 96 -o '" + f.dir.File("s.png") + "' '" + svg + "'"), 0);
+    CQV_ImagePng reference;
+    ASSERT_TRUE(reference.LoadFromFile(f.dir.File("s.png").c_str()));
+    struct {
+        const char* name;
+        long x, y;
+        int green; // the red rectangle over white: 0 where it shows whole, 255 where not at all
+    } probes[] = {{"under the white part", 140, 192, 0},
+                  {"under the grey part", 240, 192, 128},
+                  {"outside the mask", 192, 110, 255},
+                  {"outside the rectangle", 50, 50, 255}};
+    for (const auto& p : probes) {
+        uint32_t ours = 0, theirs = 0;
+        ASSERT_TRUE(png.GetPixel(p.x, p.y, &ours)) << p.name;
+        ASSERT_TRUE(reference.GetPixel(p.x, p.y, &theirs)) << p.name;
+        const int green = int((ours >> 8) & 0xFF), red = int(ours & 0xFF);
+        EXPECT_EQ(red, 255) << p.name;
+        EXPECT_NEAR(green, p.green, 8) << p.name;
+        EXPECT_NEAR(green, int((theirs >> 8) & 0xFF), 12) << p.name << ": rsvg-convert's picture";
     }
 }
 

@@ -274,27 +274,7 @@ TEST(PdfImporter, BrokenFilesFailCleanly)
     EXPECT_EQ(importer.CountPages(CQV_Path(dir.File("missing.pdf").c_str())), 0);
 }
 
-// Writes a PDF whose objects are numbered from 1 in order, with a correct
-// cross-reference table; object 1 is the catalog.
-std::string WritePdf(const mivora_test::TempDir& dir, const std::vector<std::string>& objects)
-{
-    std::string out = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return dir.Write("hand.pdf", out);
-}
+using mivora_pdf_test::WritePdf;
 
 std::string PdfStreamObject(const std::string& dict, const std::string& data)
 {
@@ -541,11 +521,52 @@ bool PdfBoundsMatchLeaves(const CQV_MivoObject* o, CQV_Rect<double>* pOut, int* 
            have.bottom == all.bottom;
 }
 
-// Cells share the state they are drawn in, so a clip in the cell nests every cell
-// in the one before: 400 cells are a chain of 400 clip groups. Such a page was read
-// with every added object walking all the groups above it, and with every group
-// measuring everything below it again, which took seconds for a few thousand cells.
-TEST(PdfImporter, ClippedPatternCellsNestInOneMeasuredChain)
+// The page imported, with the changes it took and its leaves measured again
+// (bounds and depth, checked against what the containers hold).
+std::unique_ptr<CQV_MivoObject> ImportMeasured(const std::string& path, uint64_t* pChanges, CQV_Rect<double>* pBounds,
+                                               int* pDepth)
+{
+    Mivo_GetModifyCount(true);
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    *pChanges = Mivo_GetModifyCount(true);
+    if (root) {
+        EXPECT_TRUE(PdfBoundsMatchLeaves(root.get(), pBounds, pDepth));
+    }
+    return root;
+}
+
+// Clips that are never restored nest each one in the one before: 400 of them are a
+// chain of 400 clip groups. Such a page was read with every added object walking
+// all the groups above it, and with every group measuring everything below it
+// again, which took seconds for a few thousand clips.
+TEST(PdfImporter, NestedClipsFormOneMeasuredChain)
+{
+    std::string content = "0 0 m 300 300 l S ";
+    for (int i = 0; i < 400; ++i)
+        content += "0 0 " + std::to_string(300 - i / 2) + " 300 re W n 1 0 0 rg 1 1 4 4 re f ";
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(dir, {"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", PageObjects("<< >>"),
+                                            PdfStreamObject("", content)});
+    uint64_t nChanges = 0;
+    CQV_Rect<double> bounds;
+    int depth = 0;
+    std::unique_ptr<CQV_MivoObject> root = ImportMeasured(path, &nChanges, &bounds, &depth);
+    ASSERT_TRUE(root);
+    // One clip group per clip, each in the one before; the last holds its mask.
+    EXPECT_GE(depth, 400);
+    // The line from (0, 0) to (300, 300) spans the page.
+    EXPECT_NEAR(bounds.right - bounds.left, 300.0 * 96.0 / 72.0, 1e-6);
+    // A few changes per object read; walking the chain above each one made
+    // about 80,000.
+    EXPECT_LT(nChanges, 20000u);
+}
+
+// Cells shared the state they were drawn in, so a clip in a cell nested every later
+// cell in it and clipped all but the first away. Each cell paints in its own state,
+// clipped by its box, side by side within the clip of the filled box.
+TEST(PdfImporter, PatternCellsPaintSideBySide)
 {
     mivora_test::TempDir dir;
     const std::string path = WritePdf(
@@ -555,22 +576,32 @@ TEST(PdfImporter, ClippedPatternCellsNestInOneMeasuredChain)
               PdfStreamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /Resources << >> "
                               "/XStep 10 /YStep 10",
                               "0 0 8 8 re W n 1 0 0 rg 1 1 4 4 re f")});
-    Mivo_GetModifyCount(true);
-    CQV_MivoObjectImporterPdf importer;
-    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
-    const uint64_t nChanges = Mivo_GetModifyCount(true);
-    ASSERT_TRUE(root);
+    uint64_t nChanges = 0;
     CQV_Rect<double> bounds;
     int depth = 0;
-    EXPECT_TRUE(PdfBoundsMatchLeaves(root.get(), &bounds, &depth));
-    // One clip group per cell, each in the one before, all in the clip of the filled
-    // box; the last holds its mask.
-    EXPECT_EQ(depth, 400 + 3);
-    // The line from (0, 0) to (300, 300) spans the page.
+    std::unique_ptr<CQV_MivoObject> root = ImportMeasured(path, &nChanges, &bounds, &depth);
+    ASSERT_TRUE(root);
+    // The filled box's clip, a cell's box, the cell's own clip, its mask, its shape.
+    EXPECT_EQ(depth, 5);
+    // 20 by 20 cells meet the box, each a group of its own in the box's clip.
+    ASSERT_EQ(root->m_Children.size(), 2u);
+    const CQV_MivoObject* fill = root->m_Children[1];
+    EXPECT_EQ(fill->m_Children.size(), 400u + 1);
+    // Every cell shows its square: cell (19, 19) at 190 + 1 .. 190 + 5 points.
+    size_t squares = 0;
+    std::vector<const CQV_MivoObject*> pending{fill};
+    while (!pending.empty()) {
+        const CQV_MivoObject* o = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<const CQV_MivoObjectGroupFolder*>(o))
+            continue;
+        for (const CQV_MivoObject* c : o->m_Children)
+            pending.push_back(c);
+        squares += o->m_Children.empty() && o->m_FillType == 1;
+    }
+    EXPECT_EQ(squares, 400u);
     EXPECT_NEAR(bounds.right - bounds.left, 300.0 * 96.0 / 72.0, 1e-6);
-    // A few changes per object read; walking the chain above each one made
-    // about 80,000.
-    EXPECT_LT(nChanges, 20000u);
+    EXPECT_LT(nChanges, 40000u);
 }
 
 TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)

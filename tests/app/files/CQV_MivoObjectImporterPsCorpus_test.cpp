@@ -98,6 +98,7 @@ struct Case {
     int64_t nPictures;   // pictures the import leaves out
     int64_t nTexts;      // text runs left out, at least
     double fAreaPercent; // filled area within this share
+    int64_t nPatterns = 0; // pattern fills whose cells are left out (the outline comes in)
 };
 
 void PrintTo(const Case& c, std::ostream* pOut)
@@ -117,6 +118,8 @@ TEST_P(EpsCorpus, ImportsAsGhostscriptReadsIt)
     EXPECT_EQ(importer.m_nStopCode, 0);
     EXPECT_EQ(importer.m_nPicturesLeftOut, c.nPictures);
     EXPECT_GE(importer.m_nTextsLeftOut, c.nTexts);
+    EXPECT_EQ(importer.m_nPatternsLeftOut, c.nPatterns);
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kPatterns), c.nPatterns);
     mivora_test::TempDir dir;
     const std::string contours = dir.path + "/ours.txt";
     WriteContours(group.get(), contours);
@@ -145,6 +148,11 @@ const Case kCases[] = {
     {"gs_eps2write_compressed.eps", 0, 0, 1.0},
     {"gs_eps2write_from_cairo_pdf.eps", 0, 0, 1.0},
     {"gs_eps2write_from_mpl_pdf.eps", 1, 1, 1.0},
+    // A form in the prolog was counted as a picture left out and not drawn.
+    {"gs_ps2write_forms.ps", 0, 0, 1.0},
+    // A hatch fill painted its outline in the colour before it, and nobody was told.
+    {"gs_eps2write_from_mpl_hatch.eps", 0, 0, 1.0, 1},
+    {"gs_eps2write_from_cairo_forms.eps", 0, 0, 1.0, 1},
     {"cairo_eps_paths.eps", 0, 0, 1.0},
     {"cairo_eps_picture.eps", 1, 0, 1.0},
     {"mpl_patches.eps", 0, 0, 1.0},

@@ -541,3 +541,39 @@ TEST(CQV_MivoObjectImporterPs, DamagedFilteredFilesFailCleanly)
 }
 
 } // namespace ps_importer_test
+
+// Forms in the prolog of a ghostscript-written page were counted as pictures and not
+// drawn. A form is drawn under its matrix, one inside another too; a form that draws
+// itself or names a form that is not there draws once and does not loop.
+TEST(PsImporterEmbeddedForms, FormsDrawByNameAndSelfDrawingStops)
+{
+    const std::string eps =
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 200\n%%Creator: GPL Ghostscript 10000 (eps2write)\n"
+        "%%EndComments\n%%BeginProlog\n/reader { 1 2 add } def\n"
+        "%%BeginResource: file (PDF XObject obj_7)\n7 0 obj\n<</Inner 8 0 R /Self 9 0 R>>\nendobj\n%%EndResource\n"
+        "%%BeginResource: file (PDF XObject obj_8)\n8 0 obj\n<</Type/XObject/Subtype/Form/BBox[0 0 10 10]"
+        "/Matrix[2 0 0 2 100 100]/Length 12>>stream\n0 0 5 5 re f\nendstream\nendobj\n%%EndResource\n"
+        "%%BeginResource: file (PDF XObject obj_9)\n9 0 obj\n<</Type/XObject/Subtype/Form/BBox[0 0 10 10]"
+        "/Resources<</XObject 7 0 R>>/Length 30>>stream\n0 0 10 10 re f /Self Do /Inner Do\nendstream\nendobj\n"
+        "%%EndResource\n%%EndProlog\n%%Page: 1 1\n"
+        "4 0 obj\n<</Type/Page/MediaBox [0 0 200 200]/Resources<</XObject 7 0 R>>/Contents 5 0 R>>\nendobj\n"
+        "5 0 obj\n<</Length 40>>stream\n/Self Do /Missing Do 1 0 0 1 10 0 cm /Inner Do\nendstream\nendobj\n"
+        "%%PageTrailer\n%%EOF\n";
+    mivora_test::TempDir dir;
+    const std::string path = dir.Write("forms.eps", eps);
+    CQV_MivoObjectImporterPs importer;
+    std::unique_ptr<CQV_MivoObject> group(importer.ImportFile(CQV_Path(path.c_str()), 0));
+    ASSERT_TRUE(group);
+    // The self-drawing form: its square and the inner form once (it stops at itself);
+    // the inner form on its own, moved by the page's matrix. The missing one is a
+    // picture left out.
+    EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
+    ASSERT_EQ(group->m_Children.size(), 3u);
+    std::vector<double> widths;
+    for (CQV_MivoObject* o : group->m_Children) {
+        o->m_PathList.RecomputeBounds();
+        const CQV_Rect<double>& r = o->m_PathList.m_CurveBounds;
+        widths.push_back(std::round((r.right - r.left) * 72.0 / 96.0));
+    }
+    EXPECT_EQ(widths, (std::vector<double>{10, 10, 10}));
+}

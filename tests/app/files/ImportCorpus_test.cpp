@@ -95,7 +95,7 @@ Readings ReadBoth(const std::string& kind, const std::string& file, CQV_MivoObje
         DumpTree(tree, out, CQV_Rect<double>(-1e300, -1e300, 1e300, 1e300));
         // What shows of a PDF page (mutool's reading clips too; svgelements' does not).
         CQV_Rect<double> drawn;
-        if (kind == "pdf" && Mivo_DrawnTreeBounds(tree, drawn))
+        if (kind.rfind("pdf", 0) == 0 && Mivo_DrawnTreeBounds(tree, drawn))
             out << "bounds " << drawn.left << ' ' << drawn.top << ' ' << drawn.right << ' ' << drawn.bottom << '\n';
     }
     const std::string command = "/usr/bin/python3 '" + CorpusFile("corpus_reading.py") + "' " + kind + " '" + file +
@@ -145,7 +145,7 @@ double PictureDifference(CQV_MivoObject* tree, const std::string& referencePng, 
 struct CorpusCase {
     const char* name;
     const char* file;     // under data/corpus
-    const char* reading;  // svg (svgelements), rsvg (rsvg-convert's drawing) or pdf (mutool)
+    const char* reading;  // svg (svgelements), rsvg (rsvg-convert's drawing), pdf or pdftiles (mutool)
     double bboxTolerance; // 1/96 inch, each edge
     int contourSlack;     // closed and open counts may differ by this much
     double areaShare;     // filled area may differ by this share of the reference
@@ -247,6 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
         // paths and keeps others as one cell): the box and the picture decide.
         // (One small bar keeps its plain colour under the hatch here: 8 % of the picture.)
         CorpusCase{"pdf_tiling_pattern", "pdf/matplotlib_bars.pdf", "pdf", 0.5, 1000, 0.15, 1000, 0.10},
+        // Pattern cells placed by the pattern's matrix and the space it was chosen in
+        // (they came in at the fill's corner, unturned and unscaled), each clipped by
+        // its cell box, compared cell by cell with mutool's grid.
+        CorpusCase{"pdf_tiling_pattern_matrix_cairo", "pdf/cairo_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.03},
+        // (Some 300 small cells: their smoothed edges differ in 5 % of the picture.)
+        CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.07},
         CorpusCase{"pdf_page_rotate", "pdf/rotated_page.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,15 +11,21 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "tests/app/files/PdfTestFiles_p.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -51,9 +57,28 @@ void PdfChooserTypePage(QWidget* w, const char* text)
     emit edit->editingFinished();
 }
 
+// A file of two pages written by hand: page 1 one rectangle, page 2 the given content.
+std::string WriteTwoPages(const mivora_test::TempDir& dir, const std::string& secondPage)
+{
+    const std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 6 0 R >>",
+        "<< /Length 21 >>\nstream\n10 10 50 50 re f\nendstream",
+        "<< /Length " + std::to_string(secondPage.size()) + " >>\nstream\n" + secondPage + "\nendstream",
+    };
+    return mivora_pdf_test::WritePdf(dir, bodies, "two.pdf");
+}
+
 class PdfDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { QV_TestQtApp(); }
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        QV_LoadDefaultStringBundle();
+        mivora_test::AddCurrentDocument(m_Workspace);
+    }
     mivora_test::TempDir m_Dir;
     mivora_test::TestWorkspace m_Workspace;
 };
@@ -143,6 +168,7 @@ TEST_F(PdfDialogTest, PageThatDoesNotImportKeepsTheDialogOpen)
 {
     const std::string path = m_Dir.Write("broken.pdf", "%PDF-1.4\nnot really\n");
     CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    mivora_test::ScriptedMessageBoxes boxes;
     bool stillOpen = false;
     PdfChooserWhenModal([&](QWidget* w) {
         ASSERT_NE(w, nullptr);
@@ -155,6 +181,106 @@ TEST_F(PdfDialogTest, PageThatDoesNotImportKeepsTheDialogOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(dialog.m_Previews.empty());
     EXPECT_TRUE(m_Workspace.m_Imported.empty());
+    // The page route said nothing of why; it tells the reason as the other imports do.
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("is damaged"), std::string::npos) << boxes.GetShown()[0].text;
+    EXPECT_NE(boxes.GetShown()[0].text.find("broken.pdf"), std::string::npos) << boxes.GetShown()[0].text;
+}
+
+// The chosen page was imported without a report: its texts were left out in silence.
+TEST_F(PdfDialogTest, ChosenPageTellsOnceWhatItLeftOut)
+{
+    const std::string path = WriteTwoPages(m_Dir, "BT /F1 12 Tf 10 10 Td (one) Tj ET BT (two) Tj ET 20 20 80 40 re f");
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    mivora_test::ScriptedMessageBoxes boxes;
+    PdfChooserWhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        PdfChooserClick(w, "bLst");
+        PdfChooserClick(w, "bOk");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("ok  ")));
+    ASSERT_EQ(m_Workspace.m_Imported.size(), 1u);
+    double l = 0, r = 0, t = 0, b = 0;
+    m_Workspace.m_Imported[0]->GetExtents(&l, &r, &t, &b);
+    EXPECT_NEAR(r - l, 80.0 * 96.0 / 72.0, 0.5);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, "Import");
+    EXPECT_NE(boxes.GetShown()[0].text.find("2 text runs were not imported."), std::string::npos)
+        << boxes.GetShown()[0].text;
+}
+
+// A file whose page 2 takes a while to read.
+std::string WriteSlowSecondPage(const mivora_test::TempDir& dir)
+{
+    std::string large;
+    large.reserve(8u << 20);
+    for (int i = 0; i < 2000000; ++i)
+        large += "1 w\n";
+    return WriteTwoPages(dir, large);
+}
+
+// The preview of a page was read on the window's own thread too: showing a large
+// page held the program until it was read, with no way to stop it.
+TEST_F(PdfDialogTest, CancelStopsTheReadingOfAPreview)
+{
+    const std::string path = WriteSlowSecondPage(m_Dir);
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    bool sawProgress = false;
+    size_t previews = 0;
+    PdfChooserWhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTimer::singleShot(0, [&] {
+            sawProgress = m_Workspace.m_pWorkerProgress != nullptr;
+            if (sawProgress)
+                m_Workspace.m_pWorkerProgress->OnCommand(QV_FourCC("not!"), nullptr);
+        });
+        PdfChooserClick(w, "bLst");
+        previews = dialog.m_Previews.size();
+        PdfChooserClick(w, "bCancel");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("not!")));
+    EXPECT_TRUE(sawProgress);
+    // Page 1's preview only; page 2's was stopped.
+    EXPECT_EQ(previews, 1u);
+    EXPECT_EQ(dialog.m_nPage, 2);
+}
+
+// The chosen page was read on the window's own thread, with no progress window and
+// no Cancel: a large page held the program until it was read.
+TEST_F(PdfDialogTest, CancelStopsTheChosenPageWithinASecond)
+{
+    const std::string path = WriteSlowSecondPage(m_Dir);
+    CQV_MivoImportPdfDialog dialog(&m_Workspace, CQV_Path(path), 2);
+    mivora_test::ScriptedMessageBoxes boxes;
+    dialog.m_bPreview = false;
+    bool sawProgress = false, stillOpen = false;
+    std::chrono::steady_clock::time_point cancelledAt, closedAt;
+    PdfChooserWhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        PdfChooserClick(w, "bLst");
+        // Runs once the progress window is up, inside its own run.
+        QTimer::singleShot(0, [&] {
+            sawProgress = m_Workspace.m_pWorkerProgress != nullptr;
+            cancelledAt = std::chrono::steady_clock::now();
+            if (sawProgress)
+                m_Workspace.m_pWorkerProgress->OnCommand(QV_FourCC("not!"), nullptr);
+        });
+        PdfChooserClick(w, "bOk");
+        closedAt = std::chrono::steady_clock::now();
+        stillOpen = w->isVisible() && !dialog.IsEnded();
+        PdfChooserClick(w, "bCancel");
+    });
+    EXPECT_EQ(dialog.DoModal(QV_GetAppInstance(), CQV_MivoImportPdfDialog::kControllerClass, nullptr, 0, nullptr),
+              static_cast<int64_t>(QV_FourCC("not!")));
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(m_Workspace.m_bWorkerCancelled);
+    EXPECT_LT(closedAt - cancelledAt, std::chrono::seconds(1));
+    // Nothing came in, the chooser stays for another choice, and a cancel is no failure.
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(m_Workspace.m_Imported.empty());
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 } // namespace

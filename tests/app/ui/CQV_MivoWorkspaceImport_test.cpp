@@ -6,7 +6,12 @@
 
 #include <cairo.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +63,8 @@ public:
     }
     int64_t RunExportPltOptions(CQV_MivoObjectExporterOptions* pOptions) override
     {
+        if (m_bShippedPltOptions)
+            return CQV_MivoWorkspaceDialog::RunExportPltOptions(pOptions);
         m_nPltOptionRuns += pOptions ? 1 : 0;
         return int64_t(m_nPltAnswer);
     }
@@ -109,6 +116,8 @@ public:
     std::vector<std::pair<std::string, int64_t>> m_PdfDialogs;
     int64_t m_nPltOptionRuns = 0;
     uint64_t m_nPltAnswer = QV_RESULT_OK;
+    // The options dialog itself runs, for the user to fill.
+    bool m_bShippedPltOptions = false;
 };
 
 std::string Fixture(const char* pRelative) { return MivoraTestPath(pRelative); }
@@ -654,6 +663,99 @@ TEST_F(WorkspaceImportTest, CancelledPltExportLeavesNoFileAndKeepsTheOldOne)
         EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"kept.plt"});
         EXPECT_EQ(ReadAll(kept), "IN;old;");
     }
+}
+
+// The polylines hp2xx draws of a plotter file, in millimetres.
+std::vector<std::vector<std::pair<double, double>>> Hp2xxPolylines(const std::string& plt)
+{
+    const std::string out = plt + ".gpt";
+    const std::string command = "hp2xx -q -t -m gpt -f '" + out + "' '" + plt + "' >/dev/null 2>&1";
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    if (std::system(command.c_str()) != 0)
+        return lines;
+    std::ifstream in(out);
+    bool bMove = true;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("#PU", 0) == 0) {
+            bMove = true;
+        } else if (line.rfind("#PD", 0) == 0) {
+            bMove = false;
+        } else if (!line.empty() && line[0] != '#') {
+            double x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "%lf %lf", &x, &y) != 2)
+                continue;
+            // hp2xx breaks a long polyline with a pen-up at the point reached: it goes on.
+            const bool bGoesOn = bMove && !lines.empty() && lines.back().back() == std::make_pair(x, y);
+            if ((bMove && !bGoesOn) || lines.empty())
+                lines.emplace_back();
+            if (!bGoesOn)
+                lines.back().emplace_back(x, y);
+            bMove = false;
+        }
+    }
+    // A pen-up move alone draws nothing.
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const auto& l) { return l.size() < 2; }), lines.end());
+    return lines;
+}
+
+// The options dialog was only ever stood in for: nothing showed that what the
+// user picks in it reaches the plotter file as another reader sees it.
+TEST_F(WorkspaceImportTest, PltOptionsPickedInTheDialogReachTheFile)
+{
+    m_pPage->AddObject(NewRectangle(2, 1), 1, nullptr);
+    auto* circle = new CQV_MivoObjectShape();
+    circle->m_PathList.AddEllipse(CQV_Rect<double>(0, 2 * 96, 96, 3 * 96));
+    circle->UpdateBounds();
+    m_pPage->AddObject(circle, 1, nullptr);
+    m_Workspace.m_bShippedPltOptions = true;
+    struct Pick {
+        int origin;
+        int resolution;
+        const char* file;
+    };
+    const Pick picks[] = {{0, 0, "/top_low.plt"}, {2, 2, "/bottom_high.plt"}};
+    std::vector<std::vector<std::vector<std::pair<double, double>>>> readings;
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.file);
+        const std::string plt = m_Home.path + pick.file;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            w->findChild<QComboBox*>("mOri")->setCurrentIndex(pick.origin);
+            w->findChild<QComboBox*>("mRes")->setCurrentIndex(pick.resolution);
+            w->findChild<QLineEdit*>("eUni")->setText("400");
+            w->findChild<QLineEdit*>("ePnw")->setText("0.5");
+            w->findChild<QLineEdit*>("ePnv")->setText("20");
+            w->findChild<QPushButton*>("bOk")->click();
+        });
+        ASSERT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
+        const std::string text = ReadAll(plt);
+        EXPECT_EQ(text.rfind("IN;VS20,1;PW0.500,1;P0;", 0), 0u) << text.substr(0, 40);
+        readings.push_back(Hp2xxPolylines(plt));
+        ASSERT_EQ(readings.back().size(), 2u) << "hp2xx read " << readings.back().size() << " polylines";
+    }
+    auto extent = [](const std::vector<std::pair<double, double>>& line, bool y) {
+        double lo = 1e300, hi = -1e300;
+        for (const auto& p : line)
+            lo = std::min(lo, y ? p.second : p.first), hi = std::max(hi, y ? p.second : p.first);
+        return std::make_pair(lo, hi);
+    };
+    for (const auto& lines : readings) {
+        // 400 units to the inch where hp2xx counts 40 to the millimetre: 2 inches are 20 mm.
+        const auto [x0, x1] = extent(lines[0], false);
+        const auto [y0, y1] = extent(lines[0], true);
+        EXPECT_NEAR(x1 - x0, 20.0, 0.1);
+        EXPECT_NEAR(y1 - y0, 10.0, 0.1);
+        const auto [cx0, cx1] = extent(lines[1], false);
+        EXPECT_NEAR(cx1 - cx0, 10.0, 0.2);
+    }
+    // Top left keeps the page's downward y, so hp2xx shows the circle above the
+    // rectangle; bottom left turns it upright.
+    EXPECT_GT(extent(readings[0][1], true).first, extent(readings[0][0], true).second);
+    EXPECT_LT(extent(readings[1][1], true).second, extent(readings[1][0], true).first);
+    // Chords of 40 units (low) and 10 (high) over quarter circles 314 units long.
+    EXPECT_EQ(readings[0][1].size(), 1u + 4 * 7);
+    EXPECT_EQ(readings[1][1].size(), 1u + 4 * 31);
 }
 
 TEST_F(WorkspaceImportTest, SendToReceiverFindsNoReceiver)

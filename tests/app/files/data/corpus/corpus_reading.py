@@ -6,7 +6,8 @@
 #   area <ref> <ours>        distance <largest distance between the outlines>
 #   stroke <ref widest stroke> <ours>
 #   offset <x y>             where our origin lies in the reference picture
-# Units are 1/96 inch, y down. Usage: corpus_reading.py svg|rsvg|pdf FILE DUMP [PAGE]
+# Units are 1/96 inch, y down. Usage: corpus_reading.py svg|rsvg|pdf|pdftiles FILE DUMP [PAGE]
+# (pdftiles: a PDF page whose tiling patterns are unrolled cell by cell.)
 # (rsvg: the SVG as rsvg-convert draws it, through its PDF output.)
 import math
 import subprocess
@@ -14,6 +15,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
+from shapely.affinity import translate
 from shapely.ops import polygonize, unary_union
 
 STEP = 0.5  # sampling step along curves and lines, in 1/96 inch
@@ -32,6 +34,7 @@ class Shape:
         self.stroke = 0.0
         self.nonzero = False
         self.clip = None  # the box of the clip it is drawn in
+        self.region = None  # the clip region it shows in, where it is known
 
 
 def box_of(contours):
@@ -121,7 +124,56 @@ def clips_box(clips):
     return None
 
 
-def read_pdf(path, page):
+def trace_contours(node, tx):
+    """The contours of a path node of mutool's trace, each point through tx."""
+    contours, pts, closed = [], [], False
+    for op in node:
+        if op.tag == "moveto":
+            if len(pts) > 1:
+                contours.append(Contour(pts, closed or ends_meet(pts)))
+            pts, closed = [tx(float(op.get("x")), float(op.get("y")))], False
+        elif op.tag == "lineto":
+            pts.append(tx(float(op.get("x")), float(op.get("y"))))
+        elif op.tag == "curveto":
+            p = [tx(float(op.get("x%d" % k)), float(op.get("y%d" % k))) for k in (1, 2, 3)]
+            pts.extend(cubic(pts[-1], p[0], p[1], p[2]))
+        elif op.tag == "closepath":
+            closed = True
+    if len(pts) > 1:
+        contours.append(Contour(pts, closed or ends_meet(pts)))
+    return contours
+
+
+def unrolled_tile(node, clips, scale):
+    """The cells of a tile node as mutool places them: its content once per step of the
+    grid over its area (both in pattern space), each moved by the step through the
+    tile's matrix. Each shape keeps the clip region it shows in."""
+    a, b, c, d, e, f = [float(v) for v in node.get("transform").split()]
+    x0, y0, x1, y1 = [float(v) for v in node.get("area").split()]
+    v0, w0, v1, w1 = [float(v) for v in node.get("view").split()]
+    xs, ys = float(node.get("xstep")), float(node.get("ystep"))
+    region = None
+    for c_ in clips:
+        if c_ is not None:
+            r = filled_region(c_, True)
+            region = r if region is None else (region.intersection(r) if r is not None else region)
+    content = [n for n in node if n.tag == "fill_path"]
+    shapes = []
+    for j in range(math.floor((y0 - w1) / ys) + 1, math.ceil((y1 - w0) / ys)):
+        for i in range(math.floor((x0 - v1) / xs) + 1, math.ceil((x1 - v0) / xs)):
+            dx, dy = i * xs * a + j * ys * c, i * xs * b + j * ys * d
+            for n in content:
+                m = [float(v) for v in n.get("transform").split()]
+                s = Shape()
+                s.filled, s.nonzero, s.region = True, n.get("winding") == "nonzero", region
+                s.clip = clips_box(clips)
+                s.contours = trace_contours(n, lambda px, py, m=m, dx=dx, dy=dy: (
+                    (m[0] * px + m[2] * py + m[4] + dx) * scale, (m[1] * px + m[3] * py + m[5] + dy) * scale))
+                shapes.append(s)
+    return shapes
+
+
+def read_pdf(path, page, unroll=False):
     scale = 96.0 / 72.0
     trace = subprocess.run(["mutool", "draw", "-F", "trace", "-o", "-", path, str(page)], capture_output=True,
                            check=True).stdout
@@ -138,11 +190,15 @@ def read_pdf(path, page):
             clips.append(None)
             continue
         if node.tag == "tile":
-            # A tiling pattern fills the clip it is drawn in, as a shading does.
+            # A tiling pattern fills the clip it is drawn in, as a shading does (or,
+            # unrolled, with its cells).
             skip_tile.add(node)
             for inner in node.iter():
                 skip_tile.add(inner)
-            fill_clip(clips, shapes)
+            if unroll:
+                shapes.extend(unrolled_tile(node, clips, scale))
+            else:
+                fill_clip(clips, shapes)
             continue
         if node in skip_tile:
             continue
@@ -167,24 +223,7 @@ def read_pdf(path, page):
         s.nonzero = node.get("winding") == "nonzero"
         if node.tag == "stroke_path":
             s.stroke = float(node.get("linewidth")) * math.sqrt(abs(m[0] * m[3] - m[1] * m[2])) * scale
-        pts, closed = [], False
-
-        def flush():
-            if len(pts) > 1:
-                s.contours.append(Contour(list(pts), closed or ends_meet(pts)))
-
-        for op in node:
-            if op.tag == "moveto":
-                flush()
-                pts, closed = [tx(float(op.get("x")), float(op.get("y")))], False
-            elif op.tag == "lineto":
-                pts.append(tx(float(op.get("x")), float(op.get("y"))))
-            elif op.tag == "curveto":
-                p = [tx(float(op.get("x%d" % k)), float(op.get("y%d" % k))) for k in (1, 2, 3)]
-                pts.extend(cubic(pts[-1], p[0], p[1], p[2]))
-            elif op.tag == "closepath":
-                closed = True
-        flush()
+        s.contours = trace_contours(node, tx)
         if node.tag == "clip_path":
             if s.contours:
                 s.clip = meet(clips_box(clips), box_of(s.contours))
@@ -268,10 +307,13 @@ def filled_region(shape, nonzero):
     return unary_union(faces) if faces else None
 
 
-def area(shapes, nonzero_from_file):
+def area(shapes, nonzero_from_file, within=None):
     regions = [filled_region(s, s.nonzero if nonzero_from_file else False) for s in shapes if s.filled]
     regions = [r for r in regions if r is not None]
-    return unary_union(regions).area if regions else 0.0
+    if not regions:
+        return 0.0
+    union = unary_union(regions)
+    return (union.intersection(within) if within is not None else union).area
 
 
 def sampled(shapes):
@@ -291,7 +333,13 @@ def sampled(shapes):
 def main():
     kind, path, dump = sys.argv[1], sys.argv[2], sys.argv[3]
     page = int(sys.argv[4]) if len(sys.argv) > 4 else 1
-    if kind == "rsvg":
+    tiles = kind == "pdftiles"
+    if tiles:
+        # A page of tiling patterns: the cells unrolled, and the filled area counted
+        # within the clips they show in.
+        kind = "pdf"
+        ref, ref_boxes = read_pdf(path, page, unroll=True)
+    elif kind == "rsvg":
         # rsvg-convert draws the SVG into a PDF at 72 points per 96 pixels; mutool reads it.
         pdf = dump + ".rsvg.pdf"
         subprocess.run(["rsvg-convert", "-f", "pdf", "-o", pdf, path], check=True)
@@ -312,12 +360,17 @@ def main():
                 s.clip = (s.clip[0] - offset[0], s.clip[1] - offset[1], s.clip[2] - offset[0], s.clip[3] - offset[1])
         ref_boxes = [[(x - offset[0], y - offset[1]) for x, y in b] for b in ref_boxes]
         rb = bbox(ref, ref_boxes)
+    within = None
+    if tiles:
+        regions = list({id(s.region): s.region for s in ref if s.region is not None}.values())
+        if regions:
+            within = translate(unary_union(regions), -offset[0], -offset[1])
     ob = bbox(ours, our_boxes)
     print("bbox", *("%.3f" % v for v in rb), *("%.3f" % v for v in ob))
     print("closed", sum(c.closed for s in ref for c in s.contours), sum(c.closed for s in ours for c in s.contours))
     print("open", sum(not c.closed for s in ref for c in s.contours),
           sum(not c.closed for s in ours for c in s.contours))
-    print("area %.3f %.3f" % (area(ref, True), area(ours, False)))
+    print("area %.3f %.3f" % (area(ref, True, within), area(ours, False, within)))
     a, b = sampled(ref), sampled(ours)
     if a is None and b is None:
         print("distance 0")

@@ -353,6 +353,57 @@ def make_hand():
             f.write(text.replace("%PNG%", png))
 
 
+PS_PATTERN = """%!PS-Adobe-3.0
+%%BoundingBox: 0 0 240 180
+<< /PageSize [240 180] >> setpagedevice
+<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 12 12] /XStep 14 /YStep 10
+   /PaintProc { pop 0.8 0.2 0.1 setrgbcolor 1 1 7 5 rectfill
+                0 0.3 0.7 setrgbcolor newpath 9 7 2 0 360 arc fill } >>
+matrix 25 rotate 1.4 1.1 scale makepattern /Cells exch def
+gsave 20 30 translate -10 rotate
+Cells setpattern newpath 0 20 moveto 110 0 lineto 150 90 lineto 20 120 lineto closepath fill grestore
+gsave Cells setpattern 150 100 70 60 rectfill grestore
+showpage
+"""
+
+
+def make_patterns():
+    """Tiling patterns under a turned and scaled pattern matrix, on a page whose own
+    matrix is not the identity: cairo writes the page flip into the matrix, and
+    ghostscript's pdfwrite keeps the matrix of makepattern."""
+    s = cairo.PDFSurface(out(PDF, "cairo_pattern_matrix.pdf"), 240, 180)
+    cr = cairo.Context(s)
+    cell = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, cairo.Rectangle(0, 0, 20, 16))
+    cc = cairo.Context(cell)
+    cc.set_source_rgb(0.1, 0.5, 0.2)
+    cc.rectangle(2, 2, 9, 6)
+    cc.fill()
+    cc.set_source_rgb(0.7, 0.1, 0.5)
+    cc.arc(15, 11, 3, 0, 2 * math.pi)
+    cc.fill()
+    pattern = cairo.SurfacePattern(cell)
+    pattern.set_extend(cairo.EXTEND_REPEAT)
+    m = cairo.Matrix()
+    m.rotate(0.4)
+    m.scale(0.8, 0.6)
+    m.translate(-5, 3)
+    pattern.set_matrix(m)
+    cr.translate(15, 10)
+    cr.rotate(0.15)
+    cr.set_source(pattern)
+    cr.rectangle(10, 10, 120, 90)
+    cr.fill()
+    cr.arc(170, 110, 45, 0, 2 * math.pi)
+    cr.fill()
+    s.finish()
+    ps = out(PDF, "gs_pattern.ps")
+    with open(ps, "w") as f:
+        f.write(PS_PATTERN)
+    subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+                    "-sOutputFile=" + out(PDF, "gs_pattern_matrix.pdf"), ps], check=True)
+    os.remove(ps)
+
+
 if __name__ == "__main__":
     for d in (SVG, PDF):
         os.makedirs(d, exist_ok=True)
@@ -362,3 +413,4 @@ if __name__ == "__main__":
     make_damaged_and_rotated()
     make_rsvg()
     make_hand()
+    make_patterns()

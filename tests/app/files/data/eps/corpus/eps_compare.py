@@ -45,23 +45,21 @@ def reference(eps):
         trace = subprocess.run(["mutool", "draw", "-F", "trace", "-o", "-", pdf], check=True,
                                capture_output=True).stdout
     root = ET.fromstring(trace)
-    contours = []
-    for n, node in enumerate(root.iter()):
-        if node.tag not in ("fill_path", "stroke_path"):
-            continue
+    # A tiling pattern fills the clip it is drawn in; the import brings that outline
+    # in, filled plain, and leaves the cells out (and says so).
+    in_tiles = {id(inner) for tile in root.iter("tile") for inner in tile.iter() if inner is not tile}
+    contours, clips = [], []
+
+    def path_of(node):
         a, b, c, d, e, f = [float(v) for v in node.get("transform").split()]
 
         def tr(x, y):
             return (a * x + c * y + e, b * x + d * y + f)
-        kind = "F" if node.tag == "fill_path" else "S"
-        points, closed = [], False
-
-        def flush():
-            if points:
-                contours.append((kind, n, list(points), closed))
+        out, points, closed = [], [], False
         for op in node:
             if op.tag == "moveto":
-                flush()
+                if points:
+                    out.append((points, closed))
                 points, closed = [tr(float(op.get("x")), float(op.get("y")))], False
             elif op.tag == "lineto":
                 points.append(tr(float(op.get("x")), float(op.get("y"))))
@@ -72,8 +70,24 @@ def reference(eps):
                 points.extend(cubic(points[-1], p1, p2, p3))
             elif op.tag == "closepath":
                 closed = True
-        flush()
-        points = []
+        if points:
+            out.append((points, closed))
+        return out
+
+    for n, node in enumerate(root.iter()):
+        if id(node) in in_tiles:
+            continue
+        if node.tag == "clip_path":
+            clips.append(path_of(node))
+        elif node.tag in ("clip_stroke_path", "clip_text", "clip_stroke_text", "clip_image_mask"):
+            clips.append([])
+        elif node.tag == "pop_clip" and clips:
+            clips.pop()
+        elif node.tag == "tile" and clips:
+            contours.extend(("F", n, pts, True) for pts, _ in clips[-1] if len(pts) > 2)
+        elif node.tag in ("fill_path", "stroke_path"):
+            kind = "F" if node.tag == "fill_path" else "S"
+            contours.extend((kind, n, pts, closed) for pts, closed in path_of(node))
     return contours
 
 

@@ -116,6 +116,64 @@ fig.savefig(sys.argv[1])
 PYEOF
 gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_pdf.eps "$tmp/mpl.pdf"
 
+# A cairo page that paints one recorded drawing three times (a form XObject in the
+# PDF, which eps2write draws in place) and fills with a turned tiling pattern.
+$PY - "$tmp/cairo_forms.pdf" <<'PYEOF'
+import math, sys, cairo
+s = cairo.PDFSurface(sys.argv[1], 240, 180)
+c = cairo.Context(s)
+rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, cairo.Rectangle(0, 0, 40, 40))
+rc = cairo.Context(rec)
+rc.set_source_rgb(0.8, 0.1, 0.1); rc.rectangle(2, 2, 20, 30); rc.fill()
+rc.set_source_rgb(0.1, 0.1, 0.8); rc.arc(28, 20, 10, 0, 2 * math.pi); rc.fill()
+for x, y, a in [(10, 10, 0), (80, 30, 0.5), (150, 90, -0.8)]:
+    c.save(); c.translate(x, y); c.rotate(a); c.set_source_surface(rec, 0, 0); c.paint(); c.restore()
+cell = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, cairo.Rectangle(0, 0, 16, 16))
+cc = cairo.Context(cell); cc.set_source_rgb(0, 0.5, 0); cc.rectangle(2, 2, 8, 8); cc.fill()
+p = cairo.SurfacePattern(cell); p.set_extend(cairo.EXTEND_REPEAT)
+m = cairo.Matrix(); m.rotate(0.3); m.scale(0.7, 0.7); p.set_matrix(m)
+c.set_source(p); c.rectangle(20, 110, 100, 60); c.fill()
+c.show_page(); s.finish()
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_cairo_forms.eps "$tmp/cairo_forms.pdf"
+
+# A matplotlib page of hatched bars and round markers: eps2write keeps the hatch as
+# a tiling pattern in its prolog and draws the markers (forms in the PDF) in place.
+$PY - "$tmp/hatch.pdf" <<'PYEOF'
+import sys
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+fig = plt.figure(figsize=(3, 2))
+ax = fig.add_axes([0, 0, 1, 1]); ax.set_axis_off(); ax.set_xlim(0, 3); ax.set_ylim(0, 2)
+ax.plot([0.3, 0.8, 1.3, 1.8], [0.4, 1.2, 0.6, 1.5], "o", color="tab:blue", ms=8)
+ax.bar([2.3], [1.5], width=0.6, bottom=0.2, color="white", edgecolor="black", hatch="//")
+fig.savefig(sys.argv[1])
+PYEOF
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile=gs_eps2write_from_mpl_hatch.eps "$tmp/hatch.pdf"
+
+# Forms: ps2write keeps a PostScript form (execform) as a form XObject in its
+# prolog, which the page draws by name under each placement. (eps2write keeps them
+# too, but its bounding box then takes in the first form alone; and a form that
+# draws another one comes out of ps2write drawn wrong by ghostscript itself.)
+cat > "$tmp/forms.ps" <<'PS'
+%!PS-Adobe-3.0
+%%BoundingBox: 0 0 260 200
+<< /PageSize [260 200] >> setpagedevice
+/Dot << /FormType 1 /BBox [0 0 12 12] /Matrix [1 0 0 1 0 0]
+  /PaintProc { pop 0.1 0.1 0.8 setrgbcolor newpath 6 6 5 0 360 arc fill } >> def
+/Badge << /FormType 1 /BBox [0 0 40 40] /Matrix [1 0 0 1 0 0]
+  /PaintProc { pop 0.8 0.1 0.1 setrgbcolor 2 2 20 30 rectfill
+               0.1 0.6 0.1 setrgbcolor newpath 30 20 moveto 38 36 lineto 24 36 lineto closepath fill } >> def
+gsave 20 20 translate Badge execform grestore
+gsave 110 40 translate 30 rotate Badge execform grestore
+gsave 170 100 translate 1.5 1.2 scale Badge execform grestore
+gsave 30 150 translate 2 2 scale Dot execform grestore
+gsave 80 150 translate Dot execform grestore
+showpage
+PS
+gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ps2write -sOutputFile=gs_ps2write_forms.ps "$tmp/forms.ps"
+
 # --- cairo's EPS surface --------------------------------------------------------
 $PY - <<'PYEOF'
 import math, cairo
