@@ -108,4 +108,16 @@ QV_VEC2 Mivo_BiarcCurvePoint(const QV_BIARC_NODE& a, const QV_BIARC_NODE& b, dou
 double Mivo_WrapAngle(double angle, double period);
 bool Mivo_AngleInRange(const QV_BIARC_SETTINGS& settings, double a, double b, double c);
 void Mivo_BiarcClearSegments(QV_BIARC_SEGMENTS& list);
+
+// The names the cut command builders call the conversion by. The profile fills a
+// record the builder owns, so two builders never share tolerances.
+inline void Mivo_SetArcFitProfile(QV_BIARC_SETTINGS& settings, int profile)
+{
+    Mivo_BiarcSetMode(settings, profile);
+}
+inline bool Mivo_FitArcs(const QV_BIARC_SETTINGS& settings, QV_BIARC_SEGMENTS& list, double x0, double y0,
+                         double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    return Mivo_BiarcConvertCubic(settings, list, x0, y0, x1, y1, x2, y2, x3, y3);
+}
 void Mivo_BiarcFreeSegments(QV_BIARC_SEGMENTS& list);

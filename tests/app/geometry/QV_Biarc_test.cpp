@@ -358,3 +358,40 @@ TEST(Biarc, HairpinsStayWithinTheTolerance)
     EXPECT_GT(converted, 500);
     EXPECT_EQ(off, 0) << "worst " << worst << ", converted " << converted;
 }
+
+// The builders' names: each profile fills the caller's record with its tolerances, and
+// the fit under that record is the conversion's own.
+TEST(Biarc, BuilderNamesFillTheCallersProfileAndFit)
+{
+    struct Row {
+        int profile;
+        double minControlLength;
+        bool fine;
+    };
+    for (const Row& r : {Row{0, 0.1, false}, Row{1, 0.1, false}, Row{2, 0.001, true}}) {
+        QV_BIARC_SETTINGS s;
+        s.errorTolerance = 7.0;
+        Mivo_SetArcFitProfile(s, r.profile);
+        EXPECT_EQ(s.angleTolerance, 0.001) << r.profile;
+        EXPECT_EQ(s.minControlLength, r.minControlLength) << r.profile;
+        EXPECT_EQ(s.radiusRoot, 0.1) << r.profile;
+        EXPECT_EQ(s.errorTolerance, 1.0) << r.profile;
+        EXPECT_EQ(s.maxDepth, 4) << r.profile;
+        EXPECT_EQ(s.arcsOnly, r.fine) << r.profile;
+        for (const NamedCubic& c : Cubics()) {
+            QV_BIARC_SEGMENTS viaBuilder, direct;
+            const bool a = Mivo_FitArcs(s, viaBuilder, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6], c.v[7]);
+            EXPECT_EQ(a, Convert(s, direct, c)) << c.name;
+            ASSERT_EQ(viaBuilder.size(), direct.size()) << c.name;
+            for (size_t i = 0; i < direct.size(); ++i) {
+                EXPECT_EQ(viaBuilder[i].kind, direct[i].kind);
+                EXPECT_EQ(viaBuilder[i].end.x, direct[i].end.x);
+                EXPECT_EQ(viaBuilder[i].end.y, direct[i].end.y);
+            }
+        }
+    }
+    QV_BIARC_SETTINGS untouched;
+    untouched.errorTolerance = 3.0;
+    Mivo_SetArcFitProfile(untouched, 9);
+    EXPECT_EQ(untouched.errorTolerance, 3.0) << "an unknown profile changes nothing";
+}
