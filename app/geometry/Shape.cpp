@@ -874,9 +874,17 @@ void Shape::OrderPointRangeByRank(int lo, int hi)
     if (lo < 0 || hi >= m_pointCount || !(m_flags & kHasPointAux)) {
         return;
     }
-    ThreeWaySort(
-        lo, hi, [this](int i) { return PointKey{m_points[i].y, m_points[i].x, m_pointAux[i].oldIndex}; },
-        KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
+    auto key = [this](int i) { return PointKey{m_points[i].y, m_points[i].x, m_pointAux[i].oldIndex}; };
+    // The ranks make every key distinct, so a range already in order is the sorted one: most
+    // sweep lines come in order, and checking costs less than the sort's own pass.
+    int i = lo;
+    while (i < hi && KeyBefore(key(i), key(i + 1))) {
+        i++;
+    }
+    if (i >= hi) {
+        return;
+    }
+    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void Shape::OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi)

@@ -276,7 +276,8 @@ thread_local std::vector<TouchWalked> t_TouchWalked;
 
 thread_local TouchSteps* t_LastSteps = nullptr;
 
-TouchStep& StepOf(const Shape* s, int edge, int side)
+// The steps of shape s, two per edge, kept until four other shapes have been walked.
+TouchStep* StepsOf(const Shape* s)
 {
     TouchSteps* slot = t_LastSteps && t_LastSteps->shape == s ? t_LastSteps : nullptr;
     if (!slot)
@@ -292,7 +293,7 @@ TouchStep& StepOf(const Shape* s, int edge, int side)
     const size_t need = 2 * static_cast<size_t>(s->EdgeCount());
     if (slot->steps.size() < need)
         slot->steps.resize(need);
-    return slot->steps[2 * static_cast<size_t>(edge) + static_cast<size_t>(side)];
+    return slot->steps.data();
 }
 
 }  // namespace
@@ -325,6 +326,17 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             src.lastOnLine = std::max(src.lastOnLine, p);
             ++stamp;
         }
+    };
+    // The steps of the last shape looked up: a walk stays among the edges of one or two shapes,
+    // and looking the shape up again for every step cost more than the step.
+    const Shape* stepShape = nullptr;
+    TouchStep* stepBase = nullptr;
+    auto stepOf = [&](const Shape* sh, int e, int side) -> TouchStep& {
+        if (sh != stepShape) {
+            stepBase = StepsOf(sh);
+            stepShape = sh;
+        }
+        return stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
     };
     std::vector<TouchWalked>& walked = t_TouchWalked;
     // The span of each record as it stood before any edge was widened.
@@ -380,7 +392,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             walked.clear();
             bool over = false;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
-                TouchStep& step = StepOf(s, e, side);
+                TouchStep& step = stepOf(s, e, side);
                 if (step.line == line && step.stamp == stamp && from >= step.from && to <= step.to) {
                     over = true;
                     break;
@@ -425,7 +437,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             }
             // A walk cut short by the guard leaves its steps unstamped: nothing may stop at them.
             for (const TouchWalked& w : walked) {
-                StepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
+                stepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
             }
         }
     }
