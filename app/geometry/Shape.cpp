@@ -827,14 +827,22 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
     // Every point moves at most once and every edge end is renamed once, rather than both at
     // every exchange of a sort; points with equal keys keep their order.
     const int n = m_pointCount;
-    std::vector<int> order(static_cast<size_t>(n));
     std::vector<PointKey> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
-        order[i] = i;
         keys[i] = keyOf(i);
         keys[i].rank = i;
     }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return KeyBefore(keys[a], keys[b]); });
+    // The ranks make the keys distinct, so the order is the same whichever way it is found:
+    // the keys themselves are sorted (no lookup through indices per comparison), and not at
+    // all when they already are in order (a normalised shape's are).
+    if (std::is_sorted(keys.begin(), keys.end(), KeyBefore)) {
+        return;
+    }
+    std::sort(keys.begin(), keys.end(), KeyBefore);
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++) {
+        order[k] = keys[k].rank;
+    }
     std::vector<int> place(static_cast<size_t>(n));
     bool moved = false;
     for (int k = 0; k < n; k++) {

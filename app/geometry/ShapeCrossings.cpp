@@ -3,7 +3,6 @@
 #include "app/geometry/Shape.h"
 #include "app/geometry/ShapeGrid_p.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -194,15 +193,9 @@ bool Shape::PointTouchesEdge(Shape* source, int edge, int point, bool record, do
     double x0, y0, dx, dy;
     ShapeGridPosition(source, e.tail, x0, y0);
     ShapeGridVector(source, edge, dx, dy);
-    // A point whose cell the edge's line cuts, and whose foot lies on the edge, is within
-    // (1 + sqrt 2) half-steps of the edge's box; two whole steps leave room for rounding on
-    // the sweep's grid. Most points tried are far off: they cost no root and no division.
-    if ((source->m_flags & (kHasPointAux | kHasEdgeAux)) == (kHasPointAux | kHasEdgeAux)) {
-        constexpr double kNear = 2.0 / 32.0;
-        if (px < std::min(x0, x0 + dx) - kNear || px > std::max(x0, x0 + dx) + kNear ||
-            py < std::min(y0, y0 + dy) - kNear || py > std::max(y0, y0 + dy) + kNear) {
-            return false;
-        }
+    if ((source->m_flags & (kHasPointAux | kHasEdgeAux)) == (kHasPointAux | kHasEdgeAux) &&
+        !ShapeEdgeBoxNear(source, edge, px, py)) {
+        return false;
     }
     const double l2 = dx * dx + dy * dy;
     const double l = std::sqrt(l2);

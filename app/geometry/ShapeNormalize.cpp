@@ -4,6 +4,7 @@
 // Parallel pieces are merged with weights, windings are carried around every point, and the
 // fill rule keeps the edges between inside and outside with the inside on their left.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeGrid_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,7 +305,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     const int L1 = lineEnd;
     auto touches = [&](Shape* s, int e, int p) {
         m_sweepWork++;
-        return PointTouchesEdge(s, e, p, false, m_points[p].x, m_points[p].y);
+        const double px = m_points[p].x, py = m_points[p].y;
+        return ShapeEdgeBoxNear(s, e, px, py) && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Every change of an edge's span on this line counts: a walk that starts where an
     // earlier one passed, on points it tested, with nothing changed since that walk was
@@ -360,7 +362,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     }
     const int guard = m_activeSet.Count() + 1;
     for (int k = 0; k < m_changeCount; k++) {
-        const SHAPE_CHANGE c = m_changes[k];
+        const SHAPE_CHANGE& c = m_changes[k];
         const int lo = span[2 * k];
         const int hi = span[2 * k + 1];
         for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
