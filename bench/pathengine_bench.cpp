@@ -5,6 +5,7 @@
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Shape.h"
 #include "bench/BenchRatio.h"
+#include "bench/PathEngineInputs.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
@@ -18,40 +19,11 @@
 
 namespace {
 
-using Ring = std::vector<std::pair<double, double>>;
-
-// Circles of 64 segments scattered so that most overlap several others; the field grows
-// with the count so that the overlap stays alike.
-std::vector<Ring> CircleRings(int count)
-{
-    std::mt19937 rng(1000);
-    const double side = 600 * std::sqrt(count / 1000.0);
-    std::uniform_real_distribution<double> pos(0, side);
-    std::uniform_real_distribution<double> radius(10, 40);
-    std::vector<Ring> rings;
-    for (int i = 0; i < count; i++) {
-        const double cx = pos(rng), cy = pos(rng), r = radius(rng);
-        Ring ring;
-        for (int k = 0; k < 64; k++) {
-            const double a = -2 * M_PI * k / 64;
-            ring.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
-        }
-        rings.push_back(ring);
-    }
-    return rings;
-}
-
-void AddRings(LivarotPath& path, const std::vector<Ring>& rings)
-{
-    for (const Ring& ring : rings) {
-        path.MoveTo(ring[0].first, ring[0].second);
-        for (size_t k = 1; k < ring.size(); k++) {
-            path.LineTo(ring[k].first, ring[k].second);
-        }
-        path.Close();
-    }
-    path.FlattenPlain(0.5);
-}
+using pathengine_inputs::AddRings;
+using pathengine_inputs::CircleRings;
+using pathengine_inputs::LeftAlignedBars;
+using pathengine_inputs::NestedCornerSquares;
+using pathengine_inputs::Ring;
 
 // The same rings on the engine's 1/32 grid for Clipper.
 ClipperLib::Paths ClipperRings(const std::vector<Ring>& rings)
@@ -125,35 +97,11 @@ void BM_UnionOfCirclesBesideClipper(benchmark::State& state)
 }
 MIVORA_RATIO_BENCHMARK(BM_UnionOfCirclesBesideClipper)->Arg(1000)->Arg(2000)->Arg(4000);
 
-// n squares with their bottom-left corner at the origin, sides 1 to n: each lies
-// inside the next and touches it along two sides; the union is the largest.
-std::vector<Ring> NestedCornerSquares(int n)
-{
-    std::vector<Ring> rings;
-    for (int k = 1; k <= n; k++) {
-        const double s = 3.0 * k;
-        rings.push_back({{0, 0}, {0, s}, {s, s}, {s, 0}});
-    }
-    return rings;
-}
-
 void BM_NestedCornerSquaresBesideClipper(benchmark::State& state)
 {
     UnionBesideClipper(state, NestedCornerSquares(static_cast<int>(state.range(0))), "nested_squares");
 }
 MIVORA_RATIO_BENCHMARK(BM_NestedCornerSquaresBesideClipper)->Arg(250)->Arg(500)->Arg(1000);
-
-// n bars on the same left side, each overlapping half of the one below and of
-// varied length.
-std::vector<Ring> LeftAlignedBars(int n)
-{
-    std::vector<Ring> rings;
-    for (int k = 0; k < n; k++) {
-        const double y = 2.0 * k, w = 20.0 + (k * 37) % 200;
-        rings.push_back({{0, y}, {0, y + 4}, {w, y + 4}, {w, y}});
-    }
-    return rings;
-}
 
 void BM_LeftAlignedBarsBesideClipper(benchmark::State& state)
 {

@@ -827,14 +827,22 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
     // Every point moves at most once and every edge end is renamed once, rather than both at
     // every exchange of a sort; points with equal keys keep their order.
     const int n = m_pointCount;
-    std::vector<int> order(static_cast<size_t>(n));
     std::vector<PointKey> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
-        order[i] = i;
         keys[i] = keyOf(i);
         keys[i].rank = i;
     }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return KeyBefore(keys[a], keys[b]); });
+    // The ranks make the keys distinct, so the order is the same whichever way it is found:
+    // the keys themselves are sorted (no lookup through indices per comparison), and not at
+    // all when they already are in order (a normalised shape's are).
+    if (std::is_sorted(keys.begin(), keys.end(), KeyBefore)) {
+        return;
+    }
+    std::sort(keys.begin(), keys.end(), KeyBefore);
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++) {
+        order[k] = keys[k].rank;
+    }
     std::vector<int> place(static_cast<size_t>(n));
     bool moved = false;
     for (int k = 0; k < n; k++) {
@@ -874,9 +882,17 @@ void Shape::OrderPointRangeByRank(int lo, int hi)
     if (lo < 0 || hi >= m_pointCount || !(m_flags & kHasPointAux)) {
         return;
     }
-    ThreeWaySort(
-        lo, hi, [this](int i) { return PointKey{m_points[i].y, m_points[i].x, m_pointAux[i].oldIndex}; },
-        KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
+    auto key = [this](int i) { return PointKey{m_points[i].y, m_points[i].x, m_pointAux[i].oldIndex}; };
+    // The ranks make every key distinct, so a range already in order is the sorted one: most
+    // sweep lines come in order, and checking costs less than the sort's own pass.
+    int i = lo;
+    while (i < hi && KeyBefore(key(i), key(i + 1))) {
+        i++;
+    }
+    if (i >= hi) {
+        return;
+    }
+    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void Shape::OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi)

@@ -193,6 +193,10 @@ bool Shape::PointTouchesEdge(Shape* source, int edge, int point, bool record, do
     double x0, y0, dx, dy;
     ShapeGridPosition(source, e.tail, x0, y0);
     ShapeGridVector(source, edge, dx, dy);
+    if ((source->m_flags & (kHasPointAux | kHasEdgeAux)) == (kHasPointAux | kHasEdgeAux) &&
+        !ShapeEdgeBoxNear(source, edge, px, py)) {
+        return false;
+    }
     const double l2 = dx * dx + dy * dy;
     const double l = std::sqrt(l2);
     if (!(l > 0.0)) {

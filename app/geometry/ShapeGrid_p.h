@@ -4,6 +4,8 @@
 
 #include "app/geometry/Shape.h"
 
+#include <algorithm>
+
 inline void ShapeGridPosition(Shape* shape, int point, double& x, double& y)
 {
     if (shape->HasFlags(Shape::kHasPointAux)) {
@@ -24,4 +26,22 @@ inline void ShapeGridVector(Shape* shape, int edge, double& x, double& y)
         x = shape->Edge(edge).dx;
         y = shape->Edge(edge).dy;
     }
+}
+
+// False when (px, py) is too far from the box of the edge for the edge's line to cut the
+// point's grid cell where the point's foot lies on the edge: such a cell is within
+// (1 + sqrt 2) half-steps of the box, and two whole steps leave room for rounding. Most
+// points the sweep tries against an edge are far off and then cost no root and no division.
+inline bool ShapeEdgeBoxNear(Shape* shape, int edge, double px, double py)
+{
+    const int tail = shape->Edge(edge).tail;
+    if (tail < 0) {
+        return true;
+    }
+    double x0, y0, dx, dy;
+    ShapeGridPosition(shape, tail, x0, y0);
+    ShapeGridVector(shape, edge, dx, dy);
+    constexpr double kNear = 2.0 / 32.0;
+    return !(px < std::min(x0, x0 + dx) - kNear || px > std::max(x0, x0 + dx) + kNear ||
+             py < std::min(y0, y0 + dy) - kNear || py > std::max(y0, y0 + dy) + kNear);
 }

@@ -4,6 +4,7 @@
 // Parallel pieces are merged with weights, windings are carried around every point, and the
 // fill rule keeps the edges between inside and outside with the inside on their left.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeGrid_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,7 +277,8 @@ thread_local std::vector<TouchWalked> t_TouchWalked;
 
 thread_local TouchSteps* t_LastSteps = nullptr;
 
-TouchStep& StepOf(const Shape* s, int edge, int side)
+// The steps of shape s, two per edge, kept until four other shapes have been walked.
+TouchStep* StepsOf(const Shape* s)
 {
     TouchSteps* slot = t_LastSteps && t_LastSteps->shape == s ? t_LastSteps : nullptr;
     if (!slot)
@@ -292,7 +294,7 @@ TouchStep& StepOf(const Shape* s, int edge, int side)
     const size_t need = 2 * static_cast<size_t>(s->EdgeCount());
     if (slot->steps.size() < need)
         slot->steps.resize(need);
-    return slot->steps[2 * static_cast<size_t>(edge) + static_cast<size_t>(side)];
+    return slot->steps.data();
 }
 
 }  // namespace
@@ -303,7 +305,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     const int L1 = lineEnd;
     auto touches = [&](Shape* s, int e, int p) {
         m_sweepWork++;
-        return PointTouchesEdge(s, e, p, false, m_points[p].x, m_points[p].y);
+        const double px = m_points[p].x, py = m_points[p].y;
+        return ShapeEdgeBoxNear(s, e, px, py) && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Every change of an edge's span on this line counts: a walk that starts where an
     // earlier one passed, on points it tested, with nothing changed since that walk was
@@ -325,6 +328,17 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             src.lastOnLine = std::max(src.lastOnLine, p);
             ++stamp;
         }
+    };
+    // The steps of the last shape looked up: a walk stays among the edges of one or two shapes,
+    // and looking the shape up again for every step cost more than the step.
+    const Shape* stepShape = nullptr;
+    TouchStep* stepBase = nullptr;
+    auto stepOf = [&](const Shape* sh, int e, int side) -> TouchStep& {
+        if (sh != stepShape) {
+            stepBase = StepsOf(sh);
+            stepShape = sh;
+        }
+        return stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
     };
     std::vector<TouchWalked>& walked = t_TouchWalked;
     // The span of each record as it stood before any edge was widened.
@@ -348,7 +362,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     }
     const int guard = m_activeSet.Count() + 1;
     for (int k = 0; k < m_changeCount; k++) {
-        const SHAPE_CHANGE c = m_changes[k];
+        const SHAPE_CHANGE& c = m_changes[k];
         const int lo = span[2 * k];
         const int hi = span[2 * k + 1];
         for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
@@ -380,7 +394,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             walked.clear();
             bool over = false;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
-                TouchStep& step = StepOf(s, e, side);
+                TouchStep& step = stepOf(s, e, side);
                 if (step.line == line && step.stamp == stamp && from >= step.from && to <= step.to) {
                     over = true;
                     break;
@@ -425,7 +439,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             }
             // A walk cut short by the guard leaves its steps unstamped: nothing may stop at them.
             for (const TouchWalked& w : walked) {
-                StepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
+                stepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
             }
         }
     }
