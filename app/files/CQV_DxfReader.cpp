@@ -641,7 +641,18 @@ DxfCounts DxfCountsFitTheFile(const std::string& text, const std::function<bool(
 {
     // Lines are walked twice (count, then check) instead of being stored: a large
     // drawing has tens of millions of them.
-    size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    // memchr keeps the count fast in any build, and Cancel is heard between chunks.
+    size_t lineCount = 0;
+    for (const char *p = text.data(), *end = text.data() + text.size(); p < end;) {
+        const char* chunkEnd = std::min(end, p + (size_t(1) << 20));
+        while (const void* hit = std::memchr(p, '\n', static_cast<size_t>(chunkEnd - p))) {
+            ++lineCount;
+            p = static_cast<const char*>(hit) + 1;
+        }
+        p = chunkEnd;
+        if (cancelled && cancelled())
+            return DxfCounts::kCancelled;
+    }
     if (!text.empty() && text.back() != '\n')
         ++lineCount;
     const size_t pairs = lineCount / 2;
