@@ -111,6 +111,16 @@ constexpr const char* kPenStream = "IN;"
                                    "U11176,8128 D10160,9144 D11176,9144 D11176,8128 "
                                    "U0,0 !PG;";
 
+// The fixture's Karto stream as the window sends it: the pen's force 111 lies past the
+// pen levels' top (50), which the window shows and sends instead.
+std::string KartoPenStreamThroughTheWindow()
+{
+    std::string stream = kKartoPageStream;
+    for (size_t at = stream.find(",111;"); at != std::string::npos; at = stream.find(",111;", at))
+        stream.replace(at, 5, ",50;");
+    return stream;
+}
+
 std::string EndToEndReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -405,7 +415,7 @@ TEST_F(CutEndToEndTest, KartoCutterReceivesTheKartoStream)
     });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(pictured);
-    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), std::string(kKartoStatusAndPosition) + kKartoPageStream);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), std::string(kKartoStatusAndPosition) + KartoPenStreamThroughTheWindow());
     EXPECT_EQ(boxes.GetCount(), 0u);
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
     EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
@@ -436,7 +446,7 @@ TEST_F(CutEndToEndTest, SaveWritesTheKartoStreamToTheTypedPath)
         Click(w, "bSav");
     });
     ASSERT_TRUE(shown);
-    std::string expected = kKartoPageStream;
+    std::string expected = KartoPenStreamThroughTheWindow();
     expected.replace(0, std::string("!SBP600,450;").size(), "!SBP100,50;");
     EXPECT_EQ(EndToEndReadFile(dir.File("karto job.txt")), expected);
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
@@ -684,4 +694,33 @@ TEST_F(CutEndToEndTest, FreshKartoSendsTheValuesItsWindowShows)
         m_pList->Remove(&karto, false);
         m_pCurrent = nullptr;
     }
+}
+
+// A pen force past the pen levels (111 against 30 to 50) showed level 6 in the window
+// while 111 went on the wire: the window now shows the top level and sends its force.
+TEST_F(CutEndToEndTest, PenForcePastThePenLevelsGoesOutAsTheLevelShown)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    ASSERT_EQ(karto.GetSettings()->m_Tool0.m_nPressure, 111);
+    m_Line.m_nHeadX = 600;
+    m_Line.m_nHeadY = 450;
+    mivora_test::ScriptedMessageBoxes boxes;
+    int force = -1;
+    std::string forceText;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        auto* forceSlider = w->findChild<QSlider*>("slPr");
+        ASSERT_NE(forceSlider, nullptr);
+        force = forceSlider->value();
+        forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
+        Click(w, "bCut");
+    }));
+    EXPECT_EQ(force, 6);
+    EXPECT_EQ(forceText, "6");
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    // The job's speed and force, then each path's first segment at speed 150.
+    EXPECT_NE(bytes.find("!SBP600,450;!ASP68,50;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("IN;SP1;!ASP150,50;"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find(",111;"), std::string::npos) << bytes;
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
