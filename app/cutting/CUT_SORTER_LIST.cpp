@@ -40,11 +40,12 @@ void SorterCutScan(CUT_SORTER_LIST* list, size_t from)
 {
     if (list->m_Scan.size() > from)
         list->m_Scan.resize(from);
-    // The grid names slots by place: once a place may hold another entry it goes.
-    if (list->m_Grid.indexed > from) {
-        list->m_Grid.indexed = 0;
-        list->m_Grid.cell = 0.0;
-    }
+    // The grids name slots by place: once a place may hold another entry they go.
+    for (CUT_SORTER_GRID* grid : {&list->m_Grid, &list->m_GroupGrid})
+        if (grid->indexed > from) {
+            grid->indexed = 0;
+            grid->cell = 0.0;
+        }
 }
 
 void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
@@ -99,8 +100,10 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         CUT_SORTER_SLOT slot;
         std::copy(e->m_PathBounds, e->m_PathBounds + 4, slot.box);
         SorterGrownBounds(slot.box, slot.grown);
+        std::copy(e->m_Box, e->m_Box + 4, slot.outer);
         slot.entry = e;
         slot.hasPath = e->m_pSubPath != nullptr;
+        slot.group = e->GetKind() == 1;
         scan.push_back(slot);
     }
     return scan;
@@ -135,10 +138,21 @@ uint64_t SorterCellKey(int64_t x, int64_t y)
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 
-void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t index)
+// Which boxes a grid holds: the paths' own for a path insertion, the group entries'
+// for a group insertion (only a group can take or be taken by a group).
+enum class SorterGridKind { Paths, Groups };
+
+const double* SorterGridBox(const CUT_SORTER_SLOT& slot, SorterGridKind kind)
 {
-    const SorterCellRange r = SorterCellsOf(grid, slot.box);
-    if (!slot.hasPath || !r.ok) {
+    return kind == SorterGridKind::Paths ? slot.box : slot.outer;
+}
+
+void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t index, SorterGridKind kind)
+{
+    if (kind == SorterGridKind::Groups && !slot.group)
+        return;
+    const SorterCellRange r = SorterCellsOf(grid, SorterGridBox(slot, kind));
+    if ((kind == SorterGridKind::Paths && !slot.hasPath) || !r.ok) {
         grid.always.push_back(index);
         return;
     }
@@ -150,9 +164,9 @@ void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t 
 // Brings the grid up to the scan slots; false while the list is too short for one.
 // The cell size follows the boxes: twice the median side, chosen again each
 // time the list has doubled, so a cell holds a few boxes whatever their size.
-bool SorterGridUpdate(CUT_SORTER_LIST* list)
+bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
 {
-    CUT_SORTER_GRID& grid = list->m_Grid;
+    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
     const std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
     const bool moved = grid.indexed > 0 && (grid.indexed > scan.size() || scan[grid.indexed - 1].entry != grid.last);
     if (moved || (grid.cell > 0.0 && scan.size() >= 2 * grid.builtAt)) {
@@ -165,7 +179,8 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list)
         std::vector<double> sides;
         sides.reserve(scan.size());
         for (const CUT_SORTER_SLOT& slot : scan) {
-            const double side = std::max(slot.box[2] - slot.box[0], slot.box[3] - slot.box[1]);
+            const double* box = SorterGridBox(slot, kind);
+            const double side = std::max(box[2] - box[0], box[3] - box[1]);
             if (std::isfinite(side) && side > 0.0)
                 sides.push_back(side);
         }
@@ -182,16 +197,16 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list)
         grid.indexed = 0;
     }
     for (; grid.indexed < scan.size(); ++grid.indexed)
-        SorterGridAdd(grid, scan[grid.indexed], static_cast<uint32_t>(grid.indexed));
+        SorterGridAdd(grid, scan[grid.indexed], static_cast<uint32_t>(grid.indexed), kind);
     grid.last = scan.back().entry;
     return true;
 }
 
 // The slots whose boxes may meet the box, in list order; false when the box is spread
 // too wide for the grid (the caller reads every slot then).
-bool SorterGridNear(CUT_SORTER_LIST* list, const double* box, std::vector<uint32_t>& out)
+bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* box, std::vector<uint32_t>& out)
 {
-    CUT_SORTER_GRID& grid = list->m_Grid;
+    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
     const SorterCellRange r = SorterCellsOf(grid, box);
     if (!r.ok)
         return false;
@@ -808,7 +823,11 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // On a long list only the slots near the new box can pass the box tests below; they
     // are read in list order, as the whole list would be.
     std::vector<uint32_t> near;
-    const bool gridded = plain && SorterGridUpdate(list) && SorterGridNear(list, grown, near);
+    // A group is read against the groups whose boxes meet its own: only such a group
+    // can take it (its box inside theirs) or be taken (theirs inside its box).
+    const SorterGridKind kind = plain ? SorterGridKind::Paths : SorterGridKind::Groups;
+    const bool gridded = (plain || compound) && SorterGridUpdate(list, kind) &&
+                         SorterGridNear(list, kind, plain ? grown : entry->m_Box, near);
     const size_t count = gridded ? near.size() : slots.size();
     for (size_t k = 0; k < count; ++k) {
         const CUT_SORTER_SLOT& slot = slots[gridded ? near[k] : k];
@@ -832,8 +851,13 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
         const bool taken = compound ? (e->GetKind() == 1 &&
                                        static_cast<CQV_MivoCutObjectSorterEntryCompound*>(e)->InsertCompound(entry))
                                     : e->InsertNested(entry);
-        if (taken)
+        if (taken) {
+            // The taker's box follows its members: a slot that no longer holds it is
+            // read again, with the grids over it.
+            if (!std::equal(e->m_Box, e->m_Box + 4, slot.outer))
+                SorterCutScan(list, gridded ? near[k] : k);
             return true;
+        }
     }
     if (boxOwner) {
         if (list->m_Entries.empty()) {

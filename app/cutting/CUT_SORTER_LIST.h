@@ -20,8 +20,10 @@ struct CUT_PATH_LIST;
 struct CUT_SORTER_SLOT {
     double box[4];
     double grown[4];  // the box with each edge 21 units out, as the box test allows
+    double outer[4];  // the entry's own box (a group's spans its members)
     CQV_MivoCutObjectSorterEntry* entry;
     bool hasPath;
+    bool group;  // a group entry, which only a group insertion reads
 };
 
 // A grid over the scan slots' boxes, so that an insertion reads only the slots whose
@@ -51,6 +53,8 @@ struct CUT_SORTER_LIST {
     // cut it back where they change the list; an insertion extends it.
     std::vector<CUT_SORTER_SLOT> m_Scan;
     CUT_SORTER_GRID m_Grid;
+    // The same over the group entries' own boxes, for inserting a group.
+    CUT_SORTER_GRID m_GroupGrid;
 };
 
 class CQV_MivoCutObjectSorterEntry {
