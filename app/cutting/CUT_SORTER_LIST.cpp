@@ -133,9 +133,27 @@ SorterCellRange SorterCellsOf(const CUT_SORTER_GRID& grid, const double* box)
     return r;
 }
 
-uint64_t SorterCellKey(int64_t x, int64_t y)
+constexpr uint32_t kSorterNoNode = UINT32_MAX;
+
+// A cell outside the grid's range stands for the border cell nearest it, so that two
+// boxes that share a cell still share one.
+size_t SorterCellIndex(const CUT_SORTER_GRID& grid, int64_t x, int64_t y)
 {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    x = std::clamp<int64_t>(x - grid.x0, 0, grid.w - 1);
+    y = std::clamp<int64_t>(y - grid.y0, 0, grid.h - 1);
+    return static_cast<size_t>(y * grid.w + x);
+}
+
+void SorterCellPush(CUT_SORTER_GRID& grid, size_t cell, uint32_t slot)
+{
+    const auto node = static_cast<uint32_t>(grid.nodeSlot.size());
+    grid.nodeSlot.push_back(slot);
+    grid.nodeNext.push_back(kSorterNoNode);
+    if (grid.tail[cell] == kSorterNoNode)
+        grid.head[cell] = node;
+    else
+        grid.nodeNext[grid.tail[cell]] = node;
+    grid.tail[cell] = node;
 }
 
 // Which boxes a grid holds: the paths' own for a path insertion, the group entries'
@@ -156,9 +174,42 @@ void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t 
         grid.always.push_back(index);
         return;
     }
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-        for (int64_t y = r.y0; y <= r.y1; ++y)
-            grid.cells[SorterCellKey(x, y)].push_back(index);
+    // Clamped to the range, a box may name a border cell more than once: once is enough.
+    for (int64_t y = r.y0; y <= r.y1; ++y)
+        for (int64_t x = r.x0; x <= r.x1; ++x)
+            if (const size_t cell = SorterCellIndex(grid, x, y);
+                grid.tail[cell] == kSorterNoNode || grid.nodeSlot[grid.tail[cell]] != index)
+                SorterCellPush(grid, cell, index);
+}
+
+// The cells' range: the boxes' span, in cells of at least the given side; a span
+// that would need many more cells than there are slots takes larger cells.
+void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& scan, SorterGridKind kind)
+{
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const CUT_SORTER_SLOT& slot : scan) {
+        const double* box = SorterGridBox(slot, kind);
+        if (!SorterCellsOf(grid, box).ok)
+            continue;
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], box[a]);
+            hi[a] = std::max(hi[a], box[a + 2]);
+        }
+    }
+    if (!(lo[0] <= hi[0]) || !(lo[1] <= hi[1]))
+        lo[0] = lo[1] = hi[0] = hi[1] = 0.0;
+    const double most = 4.0 * static_cast<double>(scan.size()) + 4096.0;
+    const double area = (hi[0] - lo[0] + grid.cell) * (hi[1] - lo[1] + grid.cell) / (grid.cell * grid.cell);
+    if (area > most)
+        grid.cell *= std::sqrt(area / most);
+    grid.x0 = static_cast<int64_t>(std::floor(lo[0] / grid.cell));
+    grid.y0 = static_cast<int64_t>(std::floor(lo[1] / grid.cell));
+    grid.w = static_cast<int64_t>(std::floor(hi[0] / grid.cell)) - grid.x0 + 1;
+    grid.h = static_cast<int64_t>(std::floor(hi[1] / grid.cell)) - grid.y0 + 1;
+    grid.head.assign(static_cast<size_t>(grid.w * grid.h), kSorterNoNode);
+    grid.tail.assign(grid.head.size(), kSorterNoNode);
+    grid.nodeSlot.clear();
+    grid.nodeNext.clear();
 }
 
 // Brings the grid up to the scan slots; false while the list is too short for one.
@@ -191,8 +242,8 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
             median = *at;
         }
         grid.cell = std::max(2.0 * median, 1.0);
+        SorterGridPlace(grid, scan, kind);
         grid.builtAt = scan.size();
-        grid.cells.clear();
         grid.always.clear();
         grid.indexed = 0;
     }
@@ -225,11 +276,14 @@ bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* bo
     };
     for (uint32_t i : grid.always)
         take(i);
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-        for (int64_t y = r.y0; y <= r.y1; ++y)
-            if (auto it = grid.cells.find(SorterCellKey(x, y)); it != grid.cells.end())
-                for (uint32_t i : it->second)
-                    take(i);
+    const int64_t xa = std::clamp<int64_t>(r.x0, grid.x0, grid.x0 + grid.w - 1);
+    const int64_t xb = std::clamp<int64_t>(r.x1, grid.x0, grid.x0 + grid.w - 1);
+    const int64_t ya = std::clamp<int64_t>(r.y0, grid.y0, grid.y0 + grid.h - 1);
+    const int64_t yb = std::clamp<int64_t>(r.y1, grid.y0, grid.y0 + grid.h - 1);
+    for (int64_t y = ya; y <= yb; ++y)
+        for (int64_t x = xa; x <= xb; ++x)
+            for (uint32_t n = grid.head[SorterCellIndex(grid, x, y)]; n != kSorterNoNode; n = grid.nodeNext[n])
+                take(grid.nodeSlot[n]);
     std::sort(out.begin(), out.end());
     return true;
 }

@@ -5,7 +5,6 @@
 // ordered by rows or columns, walking to the nearest entry within a band.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -38,7 +37,10 @@ struct CUT_SORTER_GRID {
     size_t indexed = 0;  // the leading scan slots held by the grid
     size_t builtAt = 0;  // the slot count the cell size was chosen for
     const CQV_MivoCutObjectSorterEntry* last = nullptr;  // the entry of the last slot held
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;  // slots in list order
+    int64_t x0 = 0, y0 = 0, w = 0, h = 0;  // the cells' range, row by row
+    // Per cell its slots in list order, as a chain of nodes: first and last node.
+    std::vector<uint32_t> head, tail;
+    std::vector<uint32_t> nodeSlot, nodeNext;
     std::vector<uint32_t> always;
     std::vector<uint32_t> stamp;
     uint32_t stampValue = 0;
