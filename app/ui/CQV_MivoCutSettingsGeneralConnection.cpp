@@ -31,6 +31,15 @@ constexpr ConnectionRow kConnectionRows[] = {
     {QV_CONN_USB, "USB", QV_PORT_USB},
 };
 
+std::string ConnectionTrimmed(const char* text)
+{
+    std::string t = text ? text : "";
+    const size_t first = t.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+}
+
 void ConnectionBrowserChanged(void*) {}
 bool ConnectionBleContinue(void*) { return true; }
 void ConnectionBleFinished(void*) {}
@@ -246,12 +255,45 @@ bool CQV_MivoCutSettingsGeneralControls4::SavePortSelection()
     }
     if (s->m_nConnectionKind == QV_PORT_LOCALNET)
         s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
-    const int64_t row = m_comboPort.GetCurSel();
+    CQV_String shown;
+    int64_t row = m_comboPort.GetCurSel(&shown);
+    const std::string text = ConnectionTrimmed(shown.GetString());
+    // The list's text is a row's label unless the user typed a path of their own.
+    if (row < 0 || text != PortRowLabel(row)) {
+        row = -1;
+        for (int64_t i = 0; m_pCurrentPorts && i <= int64_t(m_pCurrentPorts->m_Items.size()); ++i)
+            if (text == PortRowLabel(i)) {
+                row = i;
+                break;
+            }
+    }
+    if (row < 0 && !text.empty()) {
+        QV_DEVICE_PORT typed;
+        typed.nKind = s->m_nConnectionKind;
+        typed.strPath = text.c_str();
+        s->SetConnectionPort(&typed);
+        return true;
+    }
     const QV_DEVICE_PORT* port = nullptr;
     if (row >= 1 && m_pCurrentPorts)
         port = QV_DevicePortListGetAt(m_pCurrentPorts, long(row - 1));
     s->SetConnectionPort(port);
     return true;
+}
+
+std::string CQV_MivoCutSettingsGeneralControls4::PortRowLabel(int64_t row)
+{
+    if (row == 0) {
+        CQV_String none;
+        none.LoadString(1106);
+        return none.GetString();
+    }
+    const QV_DEVICE_PORT* port = m_pCurrentPorts ? QV_DevicePortListGetAt(m_pCurrentPorts, long(row - 1)) : nullptr;
+    if (!port)
+        return std::string();
+    char text[128];
+    QV_DevicePortFormatLabel(port, text, sizeof(text));
+    return text;
 }
 
 void CQV_MivoCutSettingsGeneralControls4::StartConnectionTest()

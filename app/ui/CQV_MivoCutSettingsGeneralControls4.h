@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -58,7 +59,11 @@ public:
     virtual double UnitsToMm(double value, double unitsPerInch) { return value / unitsPerInch * 25.4; }
     virtual double MmToUnits(double value, double unitsPerInch) { return value / 25.4 * unitsPerInch; }
     virtual void OnPortChanged();
+    // A pick in the port list or a path typed into it; a typed path is kept as the
+    // port of the selected connection kind.
     virtual bool SavePortSelection();
+    // The label of a row of the port list (row 0: no port).
+    std::string PortRowLabel(int64_t row);
     virtual void AttachPortControls();
     // Starts the test move on its own thread; false when it cannot start (another
     // test runs, no driver).

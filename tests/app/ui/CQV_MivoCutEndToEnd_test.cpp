@@ -724,3 +724,46 @@ TEST_F(CutEndToEndTest, PenForcePastThePenLevelsGoesOutAsTheLevelShown)
     EXPECT_EQ(bytes.find(",111;"), std::string::npos) << bytes;
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
+
+// The port list held only ttys with a USB device above them and could not be typed
+// into, so a cutter on any other serial line (here a pseudo-terminal) could not be
+// chosen; the typed path is now the port, and it is kept for the next start.
+TEST_F(CutEndToEndTest, APortPathTypedIntoTheListIsCutToAndKept)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    karto.GetSettings()->GetPortOfKind(QV_PORT_SERIAL)->strPath = "";
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool editable = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        auto* ports = w->findChild<QComboBox*>("mPrt");
+        ASSERT_NE(ports, nullptr);
+        editable = ports->isEditable() && ports->lineEdit();
+        ASSERT_TRUE(editable);
+        ports->lineEdit()->setText(QString::fromStdString(m_Line.Path()));
+        Click(w, "bCut");
+    }));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("PD"), std::string::npos);
+
+    // What the next start reads, and what its window shows.
+    CQV_MivoCutter_Dovrel next;
+    // The model as the fixture offers it: with the serial connection.
+    next.GetSettings()->m_nEnabledConnections |= QV_CONN_SERIAL;
+    QV_PREFS prefs;
+    ASSERT_TRUE(QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER));
+    next.LoadSettingsPrefs(&prefs);
+    QV_PrefsClose(&prefs);
+    EXPECT_EQ(std::string(next.GetSettings()->GetPortOfKind(QV_PORT_SERIAL)->strPath.GetString()), m_Line.Path());
+    EXPECT_EQ(next.GetSettings()->m_nConnectionKind, QV_PORT_SERIAL);
+    m_pList->Remove(&karto, false);
+    m_pCurrent = &next;
+    m_pList->Add(&next);
+    m_pList->SetCurrent(&next);
+    std::string shown;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        shown = w->findChild<QComboBox*>("mPrt")->currentText().toStdString();
+        Click(w, "bCancel");
+    }));
+    EXPECT_EQ(shown, m_Line.Path());
+}
