@@ -13,12 +13,16 @@
 #include <QTimer>
 
 #include <chrono>
+#include <array>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "tests/support/FakeKartoCutter.h"
+#include "tests/support/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -175,6 +180,7 @@ protected:
         page->AddObject(square, 0, nullptr);
         page->AddObject(triangle, 0, nullptr);
         m_Shapes = {square, triangle};
+        m_pPage = page;
     }
     void TearDown() override
     {
@@ -388,6 +394,7 @@ protected:
     }
 
     std::vector<CQV_MivoObject*> m_Shapes;  // owned by the page
+    CQV_MivoPage* m_pPage = nullptr;
     FakeKartoCutter m_Line;
     mivora_test::TestWorkspace m_Workspace;
     CQV_MivoCutterList* m_pList = nullptr;
@@ -766,4 +773,97 @@ TEST_F(CutEndToEndTest, APortPathTypedIntoTheListIsCutToAndKept)
         Click(w, "bCancel");
     }));
     EXPECT_EQ(shown, m_Line.Path());
+}
+
+namespace {
+
+// The extent of the pen-down strokes of plain HP-GL of one pair a command: left,
+// bottom, right, top in plotter units.
+std::array<int, 4> EndToEndDrawnExtent(const std::string& hpgl)
+{
+    std::array<int, 4> box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    auto widen = [&box](int x, int y) {
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    };
+    std::istringstream in(hpgl);
+    std::string command;
+    int lastX = 0, lastY = 0;
+    while (std::getline(in, command, ';')) {
+        int x = 0, y = 0;
+        if (command.size() < 3 || std::sscanf(command.c_str() + 2, "%d,%d", &x, &y) != 2)
+            continue;
+        if (command.compare(0, 2, "PD") == 0) {
+            widen(lastX, lastY);
+            widen(x, y);
+        }
+        lastX = x;
+        lastY = y;
+    }
+    return box;
+}
+
+} // namespace
+
+// Both Karto tests compared the driver's bytes with strings written by hand, and the
+// hp2xx test drew HP-GL the test itself wrote: nothing independent checked where the
+// Karto puts a design. Its own bytes, read by a converter written from its dialect and
+// drawn by hp2xx, must lie where the page draws the design: same shapes, size,
+// position and orientation (an asymmetric "Hi", which a mirror or a turn would spoil).
+TEST_F(CutEndToEndTest, KartoBytesDrawTheDesignWhereThePageHasIt)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    // The pen leaves the fixture's shapes out once they are cut lines.
+    for (CQV_MivoObject* o : m_Shapes)
+        o->SetCutDrawType(0);
+    auto* letterH = new CQV_MivoObjectShape();
+    const double h[][2] = {{96, 96},   {144, 96},  {144, 216}, {240, 216}, {240, 96},  {288, 96},
+                           {288, 384}, {240, 384}, {240, 264}, {144, 264}, {144, 384}, {96, 384}};
+    letterH->m_PathList.MoveTo(0, h[0][0], h[0][1]);
+    for (size_t i = 1; i < std::size(h); ++i)
+        letterH->m_PathList.LineTo(h[i][0], h[i][1]);
+    letterH->m_PathList.EndPath(1);
+    auto* stem = new CQV_MivoObjectShape();
+    stem->m_PathList.AddRect(CQV_Rect<double>(336, 192, 384, 384));
+    auto* dot = new CQV_MivoObjectShape();
+    dot->m_PathList.AddRect(CQV_Rect<double>(336, 120, 384, 160));
+    const std::vector<const CQV_MivoObject*> design = {letterH, stem, dot};
+    for (CQV_MivoObjectShape* o : {letterH, stem, dot}) {
+        o->SetCutDrawType(1);
+        m_pPage->AddObject(o, 0, nullptr);
+    }
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    ASSERT_NE(bytes.find("PD"), std::string::npos);
+
+    // The mat, 12 inches at 1016 units an inch, frames the HP-GL; offsets (100, 50).
+    mivora_test::TempDir dir;
+    const std::string stream = dir.Write("karto.bin", bytes);
+    const std::string hpgl = dir.File("karto.hpgl");
+    const std::string script = MivoraTestPath("tests/app/ui/karto_stream_to_hpgl.py");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + stream + "' '" + hpgl + "' 100 50 12192").c_str()),
+              0);
+    const std::string pbm = dir.File("karto.pbm");
+    ASSERT_TRUE(mivora_test::RunHp2xx(hpgl, pbm, {"-t", "-x", "0", "-X", "12192", "-y", "0", "-Y", "12192"}))
+        << "hp2xx is installed by scripts/install-deps.sh";
+    mivora_test::InkPicture theirs;
+    ASSERT_TRUE(mivora_test::ReadPbm(pbm, theirs.ink, theirs.w, theirs.h));
+    const mivora_test::InkPicture ours = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0);
+    EXPECT_GE(mivora_test::InkCovered(theirs, ours, 2), 0.97);
+    EXPECT_GE(mivora_test::InkCovered(ours, theirs, 2), 0.97);
+    // The comparison tells the design's mirror apart.
+    const mivora_test::InkPicture mirrored = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0, 240);
+    EXPECT_LT(mivora_test::InkCovered(theirs, mirrored, 2), 0.9);
+
+    // Size and position in plotter units: the drawn extent is the design's (96 to 384
+    // on both axes of the page, y turned over the mat), within a unit per inch.
+    const auto extent = EndToEndDrawnExtent(EndToEndReadFile(hpgl));
+    const double unitsPerPageUnit = 1016.0 / 96.0;
+    const double expected[4] = {96 * unitsPerPageUnit, 12192 - 384 * unitsPerPageUnit, 384 * unitsPerPageUnit,
+                                12192 - 96 * unitsPerPageUnit};
+    const double inches = 3.0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(extent[i], expected[i], 1.0 * inches) << "edge " << i;
 }
