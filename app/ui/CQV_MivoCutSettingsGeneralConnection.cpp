@@ -5,6 +5,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoTestConnectionDialog.h"
 #include "app/ui/CQV_MivoWifiManagerDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -323,8 +324,13 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
         s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
     m_pTestDevice = m_pDevice;
     m_pTestDocument = m_pDocument;
-    m_TestProgress.Reset();
-    m_pTestDevice->SetProgress(&m_TestProgress);
+    // The test's progress window: its Cancel is the driver's cancel flag.
+    m_pTestWindow = std::make_unique<CQV_MivoProgressDialog>();
+    m_pTestWindow->m_bNoPause = true;
+    m_pTestWindow->SetStatus(CQV_String("Testing the connection to the cutter…"));
+    m_pTestWindow->SetCanCancel(true);
+    m_bTestTimedOut = false;
+    m_pTestDevice->SetProgress(m_pTestWindow.get());
     {
         std::lock_guard<std::mutex> lock(m_TestMutex);
         m_bTestThreadDone = false;
@@ -334,20 +340,21 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
     m_buttonTestConnection.Enable(false);
     m_hTestThread = std::thread([this] { RunConnectionTestThread(); });
     const int64_t timeoutMs = s_nConnectionTestTimeoutMs;
-    std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
-    m_hTestWatchThread = std::thread([this, timeoutMs, alive] {
+    m_hTestWatchThread = std::thread([this, timeoutMs] {
         std::unique_lock<std::mutex> lock(m_TestMutex);
         if (m_TestEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_bTestThreadDone; }))
             return;
         // Drivers look at the cancel flag between their waits and give up.
-        m_TestProgress.SetCancelled(true);
-        lock.unlock();
-        QV_RunOnMainThread(
-            [this, alive] {
-                if (alive->load())
-                    FinishConnectionTest(false, true);
-            },
-            false);
+        m_bTestTimedOut = true;
+        m_pTestWindow->SetCancelled(true);
+    });
+    // The window runs from the event loop, so that this returns at once and the
+    // window's own run keeps the events coming while the driver waits.
+    std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
+    CQV_MivoProgressDialog* window = m_pTestWindow.get();
+    QV_PostToMainThread([this, alive, window] {
+        if (alive->load() && m_bTestRunning.load() && m_pTestWindow.get() == window && !window->m_bDone)
+            window->Run(nullptr);
     });
     return true;
 }
@@ -355,19 +362,17 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
 void CQV_MivoCutSettingsGeneralControls4::RunConnectionTestThread()
 {
     const bool answered = m_pTestDevice && m_pTestDevice->TestMove(m_pTestDocument);
-    const bool timedOut = m_TestProgress.m_bCancelled.load();
     {
         std::lock_guard<std::mutex> lock(m_TestMutex);
         m_bTestThreadDone = true;
     }
     m_TestEnded.notify_all();
+    m_pTestWindow->m_bDone = true;
     std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
-    if (timedOut)
-        return;
     QV_RunOnMainThread(
         [this, alive, answered] {
             if (alive->load())
-                FinishConnectionTest(answered, false);
+                FinishConnectionTest(answered, m_bTestTimedOut.load());
         },
         false);
 }
@@ -376,20 +381,21 @@ void CQV_MivoCutSettingsGeneralControls4::FinishConnectionTest(bool answered, bo
 {
     if (!m_bTestRunning.load())
         return;
-    if (timedOut) {
-        // The message comes now; the thread is joined once the driver has given up.
+    const bool cancelled = !timedOut && m_pTestWindow && m_pTestWindow->m_bCancelled.load();
+    // The worker has ended: the window closes now and the threads are joined at once.
+    if (m_pTestWindow && m_pTestWindow->IsInModal())
+        m_pTestWindow->EndWithResult(int64_t(QV_FourCC(cancelled ? "not!" : "ok  ")));
+    JoinConnectionTest();
+    if (timedOut)
         Mivo_MessageBox(m_pOwner, "Test Connection",
                         "The cutter did not answer. Check that it is switched on and that the connection "
                         "and port are right.");
-    }
-    JoinConnectionTest();
-    if (!timedOut) {
-        if (answered)
-            Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter answered the test.");
-        else
-            Mivo_MessageBox(m_pOwner, "Test Connection",
-                            "The cutter could not be reached on the chosen connection and port.");
-    }
+    else if (cancelled)
+        Mivo_MessageBox(m_pOwner, "Test Connection", "The connection test was cancelled.");
+    else if (answered)
+        Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter answered the test.");
+    else
+        Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter could not be reached on the chosen connection and port.");
 }
 
 void CQV_MivoCutSettingsGeneralControls4::JoinConnectionTest()
@@ -414,7 +420,7 @@ void CQV_MivoCutSettingsGeneralControls4::JoinConnectionTest()
 
 void CQV_MivoCutSettingsGeneralControls4::WaitForConnectionTest()
 {
-    if (m_bTestRunning.load())
-        m_TestProgress.SetCancelled(true);
+    if (m_bTestRunning.load() && m_pTestWindow)
+        m_pTestWindow->SetCancelled(true);
     JoinConnectionTest();
 }

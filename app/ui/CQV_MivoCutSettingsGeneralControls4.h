@@ -15,6 +15,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "toolkit/core/TQV_Event.h"
 #include "toolkit/devices/QV_DevicePort.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -166,7 +167,9 @@ private:
     std::atomic<bool> m_bTestRunning{false};
     // Cleared when the controls go, so that a report queued after that is dropped.
     std::shared_ptr<std::atomic<bool>> m_pAlive;
-    CQV_MivoProgress m_TestProgress;
+    // The running test's progress window; kept until the next test or the controls go.
+    std::unique_ptr<CQV_MivoProgressDialog> m_pTestWindow;
+    std::atomic<bool> m_bTestTimedOut{false};
     std::mutex m_TestMutex;
     std::condition_variable m_TestEnded;
     bool m_bTestThreadDone = false;

@@ -142,6 +142,27 @@ QWidget* EndToEndCutWindow()
     return nullptr;
 }
 
+// The longest time between two turns of the event loop while it runs.
+class EventGapMeter {
+public:
+    explicit EventGapMeter(double* longest) : m_pLongest(longest), m_Last(std::chrono::steady_clock::now())
+    {
+        m_Tick.setInterval(10);
+        QObject::connect(&m_Tick, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            *m_pLongest = std::max(*m_pLongest, std::chrono::duration<double>(now - m_Last).count());
+            m_Last = now;
+        });
+        m_Tick.start();
+    }
+    void Stop() { m_Tick.stop(); }
+
+private:
+    double* m_pLongest;
+    std::chrono::steady_clock::time_point m_Last;
+    QTimer m_Tick;
+};
+
 class CutEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -611,19 +632,11 @@ TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
     ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
         // The cutter's own waits take their real time here.
         CQV_MivoDevice::s_nSleepScale = 1;
-        auto last = std::chrono::steady_clock::now();
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
-            last = now;
-        });
-        tick.start();
+        EventGapMeter tick(&longestGap);
         const auto start = std::chrono::steady_clock::now();
         Click(w, "bLod");
         loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        tick.stop();
+        tick.Stop();
         CQV_MivoDevice::s_nSleepScale = 0;
         Click(w, "bCancel");
     }));
@@ -866,4 +879,66 @@ TEST_F(CutEndToEndTest, KartoBytesDrawTheDesignWhereThePageHasIt)
     const double inches = 3.0;
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(extent[i], expected[i], 1.0 * inches) << "edge " << i;
+}
+
+// Test Connection ran without a progress window or a Cancel: against a silent cutter
+// the user could only wait. It now runs on a worker behind the progress window, the
+// window keeps turning its events, and Cancel ends the test within a second, in words.
+TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    m_Line.m_bSilent = true;
+    mivora_test::ScriptedMessageBoxes boxes;
+    double longestGap = 0, secondsToWords = 1e9;
+    bool cancelSeen = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        // The cutter's own waits take their real time here.
+        CQV_MivoDevice::s_nSleepScale = 1;
+        EventGapMeter tick(&longestGap);
+        // Cancel once the test's progress window offers it and the driver waits.
+        std::chrono::steady_clock::time_point clicked;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The progress window is the one that holds the bar (it may sit inside the cut
+            // window, whose own Cancel would close the cut).
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                QWidget* bar = t->isVisible() ? t->findChild<QWidget*>("pbCt") : nullptr;
+                QWidget* progress = bar ? bar->window() : nullptr;
+                auto* cancel = progress && progress->isVisible() ? progress->findChild<QPushButton*>("bCancel") : nullptr;
+                if (!cancel || !cancel->isEnabled() || m_Line.Received().find("PG;") == std::string::npos)
+                    continue;
+                poll.stop();
+                cancelSeen = true;
+                Screenshot(progress, "test_connection_progress.png");
+                clicked = std::chrono::steady_clock::now();
+                cancel->click();
+                return;
+            }
+        });
+        poll.start();
+        // The question window comes first; OK lets the test run.
+        QTimer::singleShot(0, [] {
+            QWidget* question = QApplication::activeModalWidget();
+            ASSERT_NE(question, nullptr);
+            Click(question, "bOk");
+        });
+        Click(w, "bTst");
+        const auto start = std::chrono::steady_clock::now();
+        while (boxes.GetCount() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (cancelSeen)
+            secondsToWords = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+        tick.Stop();
+        poll.stop();
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(cancelSeen);
+    EXPECT_LT(secondsToWords, 1.0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"The connection test was cancelled."});
+    // A frame or two at most between the window's events while the driver waited.
+    EXPECT_LT(longestGap, 0.1);
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("IN;SP1;!ASP80,55;"), std::string::npos);
 }
