@@ -122,9 +122,11 @@ void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint6
     if (code == QV_RESULT_OK) {
         m_pDevice->SetMatLoaded(true);
     } else if (code == QV_RESULT_NO) {
-        if (!m_pDevice->OpenForControl(m_pDocument, nullptr))
+        // Loading waits seconds for the cutter: on the mat worker, behind the please-wait
+        // window, as the window's own mat button does.
+        Mivo_RunKartoMatWork(m_pDevice, m_pDocument, 0);
+        if (!m_pDevice->IsMatLoaded())
             return;
-        m_pDevice->LoadMat();
     } else {
         ResetCutMode();
         return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,30 @@ TEST(KartoPane, WysiwygSucceedsWithoutADriverAndAnUnreachableCutterRevertsTheMod
     EXPECT_EQ(pane.m_nReported, 1);
     EXPECT_EQ(pane.m_nAsked, 0);
     EXPECT_EQ(pane.m_nCutMode, 0) << "the reset applied WYSIWYG again";
+}
+
+// The pane's "load it first" answer loaded the mat on the UI thread, which the Karto 2
+// holds for seconds; it now loads on the mat worker, done before the mode goes on.
+TEST(KartoPane, LoadingTheMatFromTheQuestionRunsOnTheMatWorker)
+{
+    QV_TestQtApp();
+    class ThreadNotingDriver : public RecordingKartoDriver {
+    public:
+        bool LoadMat() override
+        {
+            m_LoadThread = std::this_thread::get_id();
+            return RecordingKartoDriver::LoadMat();
+        }
+        std::thread::id m_LoadThread;
+    };
+    CQV_MivoData data(nullptr);
+    ThreadNotingDriver driver;
+    ScriptedKartoPane pane(nullptr, &data, &driver);
+    pane.m_Answer = QV_RESULT_NO;
+    pane.OnCutModeChanged(2);
+    EXPECT_NE(driver.m_LoadThread, std::thread::id());
+    EXPECT_NE(driver.m_LoadThread, std::this_thread::get_id());
+    EXPECT_TRUE(pane.m_jogPad.m_bEnabled);
 }
 
 TEST(KartoWindow, LoadMatTwiceLoadsTwiceAndTheWorkerIsDoneOnReturn)
