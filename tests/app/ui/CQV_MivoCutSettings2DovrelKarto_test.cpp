@@ -135,8 +135,9 @@ TEST(KartoPane, WysiwygSucceedsWithoutADriverAndAnUnreachableCutterRevertsTheMod
 }
 
 // The pane's "load it first" answer loaded the mat on the UI thread, which the Karto 2
-// holds for seconds; it now loads on the mat worker, done before the mode goes on.
-TEST(KartoPane, LoadingTheMatFromTheQuestionRunsOnTheMatWorker)
+// holds for seconds, and the cut mode's head moves ran there too; both now run on the
+// device worker, done before the pane goes on.
+TEST(KartoPane, LoadingTheMatAndTheHeadMovesRunOnTheDeviceWorker)
 {
     QV_TestQtApp();
     class ThreadNotingDriver : public RecordingKartoDriver {
@@ -146,7 +147,12 @@ TEST(KartoPane, LoadingTheMatFromTheQuestionRunsOnTheMatWorker)
             m_LoadThread = std::this_thread::get_id();
             return RecordingKartoDriver::LoadMat();
         }
-        std::thread::id m_LoadThread;
+        bool SetSettingsMode(int mode) override
+        {
+            m_ModeThread = std::this_thread::get_id();
+            return RecordingKartoDriver::SetSettingsMode(mode);
+        }
+        std::thread::id m_LoadThread, m_ModeThread;
     };
     CQV_MivoData data(nullptr);
     ThreadNotingDriver driver;
@@ -155,6 +161,9 @@ TEST(KartoPane, LoadingTheMatFromTheQuestionRunsOnTheMatWorker)
     pane.OnCutModeChanged(2);
     EXPECT_NE(driver.m_LoadThread, std::thread::id());
     EXPECT_NE(driver.m_LoadThread, std::this_thread::get_id());
+    EXPECT_NE(driver.m_ModeThread, std::thread::id());
+    EXPECT_NE(driver.m_ModeThread, std::this_thread::get_id());
+    EXPECT_EQ(driver.m_Calls, (std::vector<std::string>{"open", "open", "load", "open", "begin", "mode2"}));
     EXPECT_TRUE(pane.m_jogPad.m_bEnabled);
 }
 
