@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 
 size_t g_nSorterGridFrom = 256;
+size_t g_nSorterNearestGridFrom = 64;
 
 namespace {
 
@@ -499,45 +500,80 @@ struct SorterWalkSlot {
     CQV_MivoCutObjectSorterEntry* entry;
 };
 
-// The nearest live slot to a box, found in order of the slots' left edges from the
-// box outwards, so that only a band about as wide as the nearest distance is read.
-// The offsets are never smaller than the gaps between the boxes, so a slot whose
-// horizontal gap alone exceeds the best distance cannot be nearer; the walk stops
-// there. Ties go to the slot first in list order, as a scan in list order gives.
-// Slots much wider than most are kept apart and always read.
+// The nearest live slot to a box, found through a grid over the slots' top-left
+// corners, read ring by ring outwards from the box, so that only the cells about as
+// far as the nearest distance are read. The offsets are never smaller than the gaps
+// between the boxes, and a cell's corners bound the gaps of every box in it; a cell,
+// or every ring beyond, whose bound exceeds the best distance cannot hold a nearer
+// slot. Ties go to the slot first in list order, as a scan in list order gives.
+// Slots much larger than most are kept apart and always read; a short list is
+// read whole.
 class SorterNearestIndex {
 public:
     void Build(const std::vector<SorterWalkSlot>& slots)
     {
-        m_ByLeft.clear();
         m_Wide.clear();
-        std::vector<double> widths;
+        m_Head.clear();
+        m_Next.assign(slots.size(), kSorterNoNode);
+        m_bWhole = slots.size() < g_nSorterNearestGridFrom;
+        if (m_bWhole)
+            return;
+        std::vector<double> sides;
         for (const SorterWalkSlot& s : slots)
             if (s.entry)
-                widths.push_back(s.box[2] - s.box[0]);
-        double limit = 0.0;
-        if (!widths.empty()) {
-            auto at = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() * 9 / 10);
-            std::nth_element(widths.begin(), at, widths.end());
+                sides.push_back(std::max(s.box[2] - s.box[0], s.box[3] - s.box[1]));
+        double limit = 0.0, median = 1.0;
+        if (!sides.empty()) {
+            auto at = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() * 9 / 10);
+            std::nth_element(sides.begin(), at, sides.end());
             limit = 2.0 * *at;
+            auto mid = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
+            std::nth_element(sides.begin(), mid, sides.end());
+            median = *mid;
         }
-        m_MaxWidth = 0.0;
+        m_fCell = std::max(2.0 * (std::isfinite(median) ? median : 1.0), 1.0);
+        double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+        std::vector<size_t> kept;
+        m_fMaxW = m_fMaxH = 0.0;
         for (size_t i = 0; i < slots.size(); ++i) {
             if (!slots[i].entry)
                 continue;
-            const double width = slots[i].box[2] - slots[i].box[0];
-            // The band bound holds for boxes whose left edge is not right of their right edge.
-            if (!(width <= limit) || !(width >= 0.0) || !std::isfinite(slots[i].box[0])) {
+            const double* b = slots[i].box;
+            const double w = b[2] - b[0], h = b[3] - b[1];
+            // The bounds below hold for boxes whose corners are ordered and finite.
+            if (!(w <= limit) || !(h <= limit) || !(w >= 0.0) || !(h >= 0.0) || !std::isfinite(b[0]) ||
+                !std::isfinite(b[1]) || std::fabs(b[0]) > 1e12 || std::fabs(b[1]) > 1e12) {
                 m_Wide.push_back(i);
                 continue;
             }
-            m_ByLeft.push_back(i);
-            m_MaxWidth = std::max(m_MaxWidth, width);
+            kept.push_back(i);
+            m_fMaxW = std::max(m_fMaxW, w);
+            m_fMaxH = std::max(m_fMaxH, h);
+            lo[0] = std::min(lo[0], b[0]), lo[1] = std::min(lo[1], b[1]);
+            hi[0] = std::max(hi[0], b[0]), hi[1] = std::max(hi[1], b[1]);
         }
-        std::stable_sort(m_ByLeft.begin(), m_ByLeft.end(),
-                         [&slots](size_t a, size_t b) { return slots[a].box[0] < slots[b].box[0]; });
+        if (kept.empty()) {
+            m_nW = m_nH = 0;
+            return;
+        }
+        const double most = 4.0 * static_cast<double>(kept.size()) + 1024.0;
+        const double area = (hi[0] - lo[0] + m_fCell) * (hi[1] - lo[1] + m_fCell) / (m_fCell * m_fCell);
+        if (area > most)
+            m_fCell *= std::sqrt(area / most);
+        m_nX0 = static_cast<int64_t>(std::floor(lo[0] / m_fCell));
+        m_nY0 = static_cast<int64_t>(std::floor(lo[1] / m_fCell));
+        m_nW = static_cast<int64_t>(std::floor(hi[0] / m_fCell)) - m_nX0 + 1;
+        m_nH = static_cast<int64_t>(std::floor(hi[1] / m_fCell)) - m_nY0 + 1;
+        m_Head.assign(static_cast<size_t>(m_nW * m_nH), kSorterNoNode);
+        // Pushed from the back, each cell's chain runs in list order.
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            const size_t cell = CellOf(slots[*it].box[0], slots[*it].box[1]);
+            m_Next[*it] = m_Head[cell];
+            m_Head[cell] = static_cast<uint32_t>(*it);
+        }
         // Room for rounding in the bounds below: they may only ever be too low.
-        m_MaxWidth = m_MaxWidth * (1.0 + 1e-9) + 1e-6;
+        m_fMaxW = m_fMaxW * (1.0 + 1e-9) + 1e-6;
+        m_fMaxH = m_fMaxH * (1.0 + 1e-9) + 1e-6;
     }
 
     struct Found {
@@ -563,7 +599,10 @@ public:
             }
         };
         auto beyond = [&best](double gap) { return gap > best.distance * (1.0 + 1e-9) + 1e-6; };
-        if (!(current[0] <= current[2]) || !std::isfinite(current[0]) || !std::isfinite(current[2])) {
+        bool finite = true;
+        for (int k = 0; k < 4; ++k)
+            finite = finite && std::isfinite(current[k]) && std::fabs(current[k]) <= 1e12;
+        if (m_bWhole || !finite || !(current[0] <= current[2]) || !(current[1] <= current[3])) {
             for (size_t i = 0; i < slots.size(); ++i)
                 if (slots[i].entry)
                     offer(i);
@@ -572,30 +611,64 @@ public:
         for (size_t i : m_Wide)
             if (slots[i].entry)
                 offer(i);
-        const auto split = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), current[0],
-                                            [&slots](size_t i, double x) { return slots[i].box[0] < x; });
-        for (auto it = split; it != m_ByLeft.end(); ++it) {
-            if (!slots[*it].entry)
-                continue;
-            if (beyond(slots[*it].box[0] - current[2]))
+        if (m_nW <= 0 || m_nH <= 0)
+            return best;
+        const int64_t hx = std::clamp<int64_t>(CellX(0.5 * (current[0] + current[2])), 0, m_nW - 1);
+        const int64_t hy = std::clamp<int64_t>(CellY(0.5 * (current[1] + current[3])), 0, m_nH - 1);
+        // The least gap along one axis to any box whose corner lies in cell column (or
+        // row) i; the border cells hold the corners beyond the grid as well.
+        auto gapAlong = [this](int64_t i, int64_t n, int64_t origin, double lo, double hi, double extent) {
+            const double cellLo = i == 0 ? -HUGE_VAL : static_cast<double>(origin + i) * m_fCell;
+            const double cellHi = i == n - 1 ? HUGE_VAL : static_cast<double>(origin + i + 1) * m_fCell;
+            return std::max({0.0, cellLo - hi, lo - (cellHi + extent)});
+        };
+        for (int64_t r = 0;; ++r) {
+            const int64_t xa = hx - r, xb = hx + r, ya = hy - r, yb = hy + r;
+            for (int64_t y = std::max<int64_t>(ya, 0); y <= std::min(yb, m_nH - 1); ++y) {
+                const bool edgeRow = y == ya || y == yb;
+                for (int64_t x = std::max<int64_t>(xa, 0); x <= std::min(xb, m_nW - 1); ++x) {
+                    if (!edgeRow && x != xa && x != xb)
+                        continue;
+                    const double gx = gapAlong(x, m_nW, m_nX0, current[0], current[2], m_fMaxW);
+                    const double gy = gapAlong(y, m_nH, m_nY0, current[1], current[3], m_fMaxH);
+                    if (best.found && beyond(std::sqrt(gx * gx + gy * gy)))
+                        continue;
+                    for (uint32_t n = m_Head[static_cast<size_t>(y * m_nW + x)]; n != kSorterNoNode; n = m_Next[n])
+                        if (slots[n].entry)
+                            offer(n);
+                }
+            }
+            // Every cell outside this ring's square lies past one of its four sides.
+            double outside = HUGE_VAL;
+            if (xb + 1 <= m_nW - 1)
+                outside = std::min(outside, gapAlong(xb + 1, m_nW, m_nX0, current[0], current[2], m_fMaxW));
+            if (xa - 1 >= 0)
+                outside = std::min(outside, gapAlong(xa - 1, m_nW, m_nX0, current[0], current[2], m_fMaxW));
+            if (yb + 1 <= m_nH - 1)
+                outside = std::min(outside, gapAlong(yb + 1, m_nH, m_nY0, current[1], current[3], m_fMaxH));
+            if (ya - 1 >= 0)
+                outside = std::min(outside, gapAlong(ya - 1, m_nH, m_nY0, current[1], current[3], m_fMaxH));
+            if (outside == HUGE_VAL || (best.found && beyond(outside)))
                 break;
-            offer(*it);
-        }
-        for (auto it = split; it != m_ByLeft.begin();) {
-            --it;
-            if (!slots[*it].entry)
-                continue;
-            if (beyond(current[0] - (slots[*it].box[0] + m_MaxWidth)))
-                break;
-            offer(*it);
         }
         return best;
     }
 
 private:
-    std::vector<size_t> m_ByLeft;
+    int64_t CellX(double x) const { return static_cast<int64_t>(std::floor(x / m_fCell)) - m_nX0; }
+    int64_t CellY(double y) const { return static_cast<int64_t>(std::floor(y / m_fCell)) - m_nY0; }
+    size_t CellOf(double x, double y) const
+    {
+        const int64_t cx = std::clamp<int64_t>(CellX(x), 0, m_nW - 1);
+        const int64_t cy = std::clamp<int64_t>(CellY(y), 0, m_nH - 1);
+        return static_cast<size_t>(cy * m_nW + cx);
+    }
+
     std::vector<size_t> m_Wide;
-    double m_MaxWidth = 0.0;
+    std::vector<uint32_t> m_Head, m_Next;  // per cell its first slot; per slot the next in its cell
+    double m_fCell = 1.0, m_fMaxW = 0.0, m_fMaxH = 0.0;
+    int64_t m_nX0 = 0, m_nY0 = 0, m_nW = 0, m_nH = 0;
+    bool m_bWhole = true;
 };
 
 template <int BandEdge, int SideEdge, bool SmallerFirst>

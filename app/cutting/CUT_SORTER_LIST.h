@@ -31,6 +31,9 @@ struct CUT_SORTER_SLOT {
 // Insertion lists shorter than this are read whole; the grid pays from about here on.
 // Tests raise it to compare the grid's results with a whole read.
 extern size_t g_nSorterGridFrom;
+// Ordering passes over fewer entries than this read every entry for the nearest one;
+// tests raise it to compare the nearest search's grid with a whole read.
+extern size_t g_nSorterNearestGridFrom;
 
 struct CUT_SORTER_GRID {
     double cell = 0.0;   // side of a cell; 0 while the grid is not built

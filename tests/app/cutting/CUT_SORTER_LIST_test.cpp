@@ -231,7 +231,8 @@ protected:
         return frames.size();
     }
 
-    // Every order kind, through the grids and with every list read whole.
+    // Every order kind, through the grids (insertion and nearest search) and with every
+    // list read whole.
     void ExpectTheGridKeepsTheWholeReadsOrder(bool grouped)
     {
         for (int mode = 0; mode < 4; ++mode) {
@@ -239,10 +240,12 @@ protected:
             options.nKind = mode;
             options.bGroupSubPaths = grouped;
             const std::vector<int> gridded = EmitOrder(options);
-            const size_t from = g_nSorterGridFrom;
+            const size_t from = g_nSorterGridFrom, nearestFrom = g_nSorterNearestGridFrom;
             g_nSorterGridFrom = SIZE_MAX;
+            g_nSorterNearestGridFrom = SIZE_MAX;
             const std::vector<int> whole = EmitOrder(options);
             g_nSorterGridFrom = from;
+            g_nSorterNearestGridFrom = nearestFrom;
             // Grouped, the letters' counters add moves of their own.
             if (grouped)
                 ASSERT_GT(gridded.size(), m_Objects.size());
