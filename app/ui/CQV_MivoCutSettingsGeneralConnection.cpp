@@ -59,6 +59,26 @@ void ConnectionBleFound(void* pOwner, const CQV_String& name, const CQV_String& 
     controls->FillPortList();
 }
 
+// The test's progress window. It opens from the event loop, when the worker may be
+// done or told to stop already: those flags outlive its opening, and a finished test
+// closes it at once.
+class ConnectionTestWindow : public CQV_MivoProgressDialog {
+public:
+    bool OnInitDialog() override
+    {
+        const bool canCancel = m_bCanCancel, cancelled = m_bCancelled, done = m_bDone;
+        CQV_MivoProgressDialog::OnInitDialog();
+        SetCanCancel(canCancel);
+        if (cancelled)
+            m_bCancelled = true;
+        if (done || m_bDone) {
+            m_bDone = true;
+            OnProgressTimer();
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 bool Mivo_IsConnectionTestRunning() { return g_nConnectionTestsRunning.load() > 0; }
@@ -325,7 +345,7 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
     m_pTestDevice = m_pDevice;
     m_pTestDocument = m_pDocument;
     // The test's progress window: its Cancel is the driver's cancel flag.
-    m_pTestWindow = std::make_unique<CQV_MivoProgressDialog>();
+    m_pTestWindow = std::make_unique<ConnectionTestWindow>();
     m_pTestWindow->m_bNoPause = true;
     m_pTestWindow->SetStatus(CQV_String("Testing the connection to the cutter…"));
     m_pTestWindow->SetCanCancel(true);
