@@ -895,9 +895,10 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
     ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
         // The cutter's own waits take their real time here.
         CQV_MivoDevice::s_nSleepScale = 1;
-        EventGapMeter tick(&longestGap);
-        // Cancel once the test's progress window offers it and the driver waits.
-        std::chrono::steady_clock::time_point clicked;
+        // The gaps are measured while the driver waits for the page end (the window's
+        // own opening is not the driver's wait); Cancel comes a little later.
+        std::unique_ptr<EventGapMeter> tick;
+        std::chrono::steady_clock::time_point clicked, waiting;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -909,6 +910,13 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
                 auto* cancel = progress && progress->isVisible() ? progress->findChild<QPushButton*>("bCancel") : nullptr;
                 if (!cancel || !cancel->isEnabled() || m_Line.Received().find("PG;") == std::string::npos)
                     continue;
+                if (!tick) {
+                    tick = std::make_unique<EventGapMeter>(&longestGap);
+                    waiting = std::chrono::steady_clock::now();
+                }
+                if (std::chrono::steady_clock::now() - waiting < std::chrono::milliseconds(300))
+                    return;
+                tick->Stop();
                 poll.stop();
                 cancelSeen = true;
                 Screenshot(progress, "test_connection_progress.png");
@@ -930,7 +938,6 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         if (cancelSeen)
             secondsToWords = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
-        tick.Stop();
         poll.stop();
         CQV_MivoDevice::s_nSleepScale = 0;
         Click(w, "bCancel");
@@ -939,6 +946,7 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
     EXPECT_LT(secondsToWords, 1.0);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"The connection test was cancelled."});
     // A frame or two at most between the window's events while the driver waited.
+    EXPECT_GT(longestGap, 0.0);
     EXPECT_LT(longestGap, 0.1);
     EXPECT_NE(m_Line.ReceivedWhenQuiet().find("IN;SP1;!ASP80,55;"), std::string::npos);
 }
