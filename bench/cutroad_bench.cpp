@@ -1,5 +1,6 @@
 // The cut road: ordering 1,250, 2,500 and 5,000 paths (goal 5,000 under 200 ms; the
-// growth over the three is printed) and on a growing page up to 50,000 (goal n log n);
+// growth over the three is printed) and on a growing page up to 50,000, single paths and
+// grouped letters (goal n log n, the growth printed);
 // the pen-up travel of the order of 5,000 paths against a 2-opt tour of the same paths
 // computed here (goal within 1.1x); and
 // the blade offset of a path of 100,000 segments.
@@ -51,14 +52,34 @@ std::vector<std::unique_ptr<CQV_MivoObject>> Scatter(int count, double side = 11
     return page;
 }
 
-void Order(CUT_PATH_LIST& list, const std::vector<std::unique_ptr<CQV_MivoObject>>& page, CQV_MivoCutter& cutter)
+// Letters: the same scattered shapes, each with a counter inside, one object (a group
+// of two paths) each; `count` paths in all.
+std::vector<std::unique_ptr<CQV_MivoObject>> ScatterLetters(int count, double side = 1152.0)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> at(0.0, side - 12.0);
+    std::vector<std::unique_ptr<CQV_MivoObject>> page;
+    for (int i = 0; i < count / 2; ++i) {
+        auto shape = std::make_unique<CQV_MivoObjectShape>();
+        const double x = at(random), y = at(random), w = 6 + i % 5, h = 6 + i % 3;
+        shape->m_PathList.AddRect(CQV_Rect<double>(x, y, x + w, y + h));
+        shape->m_PathList.AddRect(CQV_Rect<double>(x + 2, y + 2, x + w - 2, y + h - 2));
+        page.push_back(std::move(shape));
+    }
+    return page;
+}
+
+void Order(CUT_PATH_LIST& list, const std::vector<std::unique_ptr<CQV_MivoObject>>& page, CQV_MivoCutter& cutter,
+           bool grouped = false)
 {
     std::vector<CQV_MivoObject*> objects;
     for (const auto& o : page)
         objects.push_back(o.get());
     list.Init(nullptr, &cutter);
     list.SetObjects(objects, true);
-    list.BuildFromOptions(CUT_ORDER_OPTIONS());
+    CUT_ORDER_OPTIONS options;
+    options.bGroupSubPaths = grouped;
+    list.BuildFromOptions(options);
 }
 
 double Dist(const Pt& a, const Pt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -140,27 +161,47 @@ BENCHMARK(BM_OrderPaths)->Arg(1250)->Arg(2500)->Arg(5000)->UseManualTime()->Iter
 // beside the n log n fit, and each size reports its time per n log2 n. The page grows
 // with the count (5,000 shapes a 12-inch square), so that more paths are more shapes
 // side by side, not the same mat piled ever thicker.
-void BM_OrderGrowth(benchmark::State& state)
+void OrderGrowth(benchmark::State& state, bool grouped)
 {
     BenchCutter cutter;
     const int count = static_cast<int>(state.range(0));
-    auto page = Scatter(count, 1152.0 * std::sqrt(count / 5000.0));
+    const double side = 1152.0 * std::sqrt(count / 5000.0);
+    auto page = grouped ? ScatterLetters(count, side) : Scatter(count, side);
+    BenchRatio timing;
     for (auto _ : state) {
-        CUT_PATH_LIST list;
-        Order(list, page, cutter);
-        benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+        timing.Ours([&] {
+            CUT_PATH_LIST list;
+            Order(list, page, cutter, grouped);
+            benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+        });
+        state.SetIterationTime(timing.LastOurs());
     }
     state.SetComplexityN(count);
     const double nlogn = count * std::log2(static_cast<double>(count));
-    // Seconds per (n log2 n * 1e-9): nanoseconds per unit of n log n, flat when the
-    // growth is n log n.
-    state.counters["ns_per_nlogn"] = benchmark::Counter(
-        nlogn * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Nanoseconds per unit of n log2 n: flat when the growth is n log n.
+    state.counters["ns_per_nlogn"] = timing.MedianOurs() * 1e9 / nlogn;
+    // The exponent of the time over the paths from the first size on (n log n from
+    // 5,000 to 50,000 is about 1.1; the quadratic walk was 2).
+    BenchRatio::ReportGrowth(state, grouped ? "order_grouped" : "order_growth", double(count), timing.MedianOurs());
 }
+
+void BM_OrderGrowth(benchmark::State& state) { OrderGrowth(state, false); }
 BENCHMARK(BM_OrderGrowth)
     ->Arg(5000)
     ->Arg(20000)
     ->Arg(50000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+// The same with every shape a letter of two paths kept together (grouped sub-paths).
+void BM_OrderGrowthGrouped(benchmark::State& state) { OrderGrowth(state, true); }
+BENCHMARK(BM_OrderGrowthGrouped)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);

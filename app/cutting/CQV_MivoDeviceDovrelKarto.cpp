@@ -891,9 +891,11 @@ bool CQV_MivoDeviceDovrelKarto::TestMove(CQV_MivoData* document)
     PenUp(1000, 0);
     PenUp(0, 0);
     Send("PG;");
-    WaitForPageEnd();
+    const bool ended = WaitForPageEnd();
     FinishTransfer();
-    SleepMs(1000);
+    // The head's last move takes a moment; a cancelled or unanswered test does not wait for it.
+    if (ended)
+        SleepMs(1000);
     const bool ok = m_nError == MIVO_DEVICE_ERR_NONE;
     CloseJob();
     return ok;

@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 
 size_t g_nSorterGridFrom = 256;
+size_t g_nSorterNearestGridFrom = 64;
 
 namespace {
 
@@ -40,11 +41,12 @@ void SorterCutScan(CUT_SORTER_LIST* list, size_t from)
 {
     if (list->m_Scan.size() > from)
         list->m_Scan.resize(from);
-    // The grid names slots by place: once a place may hold another entry it goes.
-    if (list->m_Grid.indexed > from) {
-        list->m_Grid.indexed = 0;
-        list->m_Grid.cell = 0.0;
-    }
+    // The grids name slots by place: once a place may hold another entry they go.
+    for (CUT_SORTER_GRID* grid : {&list->m_Grid, &list->m_GroupGrid})
+        if (grid->indexed > from) {
+            grid->indexed = 0;
+            grid->cell = 0.0;
+        }
 }
 
 void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
@@ -99,8 +101,10 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         CUT_SORTER_SLOT slot;
         std::copy(e->m_PathBounds, e->m_PathBounds + 4, slot.box);
         SorterGrownBounds(slot.box, slot.grown);
+        std::copy(e->m_Box, e->m_Box + 4, slot.outer);
         slot.entry = e;
         slot.hasPath = e->m_pSubPath != nullptr;
+        slot.group = e->GetKind() == 1;
         scan.push_back(slot);
     }
     return scan;
@@ -130,29 +134,91 @@ SorterCellRange SorterCellsOf(const CUT_SORTER_GRID& grid, const double* box)
     return r;
 }
 
-uint64_t SorterCellKey(int64_t x, int64_t y)
+constexpr uint32_t kSorterNoNode = UINT32_MAX;
+
+// A cell outside the grid's range stands for the border cell nearest it, so that two
+// boxes that share a cell still share one.
+size_t SorterCellIndex(const CUT_SORTER_GRID& grid, int64_t x, int64_t y)
 {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    x = std::clamp<int64_t>(x - grid.x0, 0, grid.w - 1);
+    y = std::clamp<int64_t>(y - grid.y0, 0, grid.h - 1);
+    return static_cast<size_t>(y * grid.w + x);
 }
 
-void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t index)
+void SorterCellPush(CUT_SORTER_GRID& grid, size_t cell, uint32_t slot)
 {
-    const SorterCellRange r = SorterCellsOf(grid, slot.box);
-    if (!slot.hasPath || !r.ok) {
+    const auto node = static_cast<uint32_t>(grid.nodeSlot.size());
+    grid.nodeSlot.push_back(slot);
+    grid.nodeNext.push_back(kSorterNoNode);
+    if (grid.tail[cell] == kSorterNoNode)
+        grid.head[cell] = node;
+    else
+        grid.nodeNext[grid.tail[cell]] = node;
+    grid.tail[cell] = node;
+}
+
+// Which boxes a grid holds: the paths' own for a path insertion, the group entries'
+// for a group insertion (only a group can take or be taken by a group).
+enum class SorterGridKind { Paths, Groups };
+
+const double* SorterGridBox(const CUT_SORTER_SLOT& slot, SorterGridKind kind)
+{
+    return kind == SorterGridKind::Paths ? slot.box : slot.outer;
+}
+
+void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t index, SorterGridKind kind)
+{
+    if (kind == SorterGridKind::Groups && !slot.group)
+        return;
+    const SorterCellRange r = SorterCellsOf(grid, SorterGridBox(slot, kind));
+    if ((kind == SorterGridKind::Paths && !slot.hasPath) || !r.ok) {
         grid.always.push_back(index);
         return;
     }
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-        for (int64_t y = r.y0; y <= r.y1; ++y)
-            grid.cells[SorterCellKey(x, y)].push_back(index);
+    // Clamped to the range, a box may name a border cell more than once: once is enough.
+    for (int64_t y = r.y0; y <= r.y1; ++y)
+        for (int64_t x = r.x0; x <= r.x1; ++x)
+            if (const size_t cell = SorterCellIndex(grid, x, y);
+                grid.tail[cell] == kSorterNoNode || grid.nodeSlot[grid.tail[cell]] != index)
+                SorterCellPush(grid, cell, index);
+}
+
+// The cells' range: the boxes' span, in cells of at least the given side; a span
+// that would need many more cells than there are slots takes larger cells.
+void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& scan, SorterGridKind kind)
+{
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const CUT_SORTER_SLOT& slot : scan) {
+        const double* box = SorterGridBox(slot, kind);
+        if (!SorterCellsOf(grid, box).ok)
+            continue;
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], box[a]);
+            hi[a] = std::max(hi[a], box[a + 2]);
+        }
+    }
+    if (!(lo[0] <= hi[0]) || !(lo[1] <= hi[1]))
+        lo[0] = lo[1] = hi[0] = hi[1] = 0.0;
+    const double most = 4.0 * static_cast<double>(scan.size()) + 4096.0;
+    const double area = (hi[0] - lo[0] + grid.cell) * (hi[1] - lo[1] + grid.cell) / (grid.cell * grid.cell);
+    if (area > most)
+        grid.cell *= std::sqrt(area / most);
+    grid.x0 = static_cast<int64_t>(std::floor(lo[0] / grid.cell));
+    grid.y0 = static_cast<int64_t>(std::floor(lo[1] / grid.cell));
+    grid.w = static_cast<int64_t>(std::floor(hi[0] / grid.cell)) - grid.x0 + 1;
+    grid.h = static_cast<int64_t>(std::floor(hi[1] / grid.cell)) - grid.y0 + 1;
+    grid.head.assign(static_cast<size_t>(grid.w * grid.h), kSorterNoNode);
+    grid.tail.assign(grid.head.size(), kSorterNoNode);
+    grid.nodeSlot.clear();
+    grid.nodeNext.clear();
 }
 
 // Brings the grid up to the scan slots; false while the list is too short for one.
 // The cell size follows the boxes: twice the median side, chosen again each
 // time the list has doubled, so a cell holds a few boxes whatever their size.
-bool SorterGridUpdate(CUT_SORTER_LIST* list)
+bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
 {
-    CUT_SORTER_GRID& grid = list->m_Grid;
+    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
     const std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
     const bool moved = grid.indexed > 0 && (grid.indexed > scan.size() || scan[grid.indexed - 1].entry != grid.last);
     if (moved || (grid.cell > 0.0 && scan.size() >= 2 * grid.builtAt)) {
@@ -165,7 +231,8 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list)
         std::vector<double> sides;
         sides.reserve(scan.size());
         for (const CUT_SORTER_SLOT& slot : scan) {
-            const double side = std::max(slot.box[2] - slot.box[0], slot.box[3] - slot.box[1]);
+            const double* box = SorterGridBox(slot, kind);
+            const double side = std::max(box[2] - box[0], box[3] - box[1]);
             if (std::isfinite(side) && side > 0.0)
                 sides.push_back(side);
         }
@@ -176,22 +243,22 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list)
             median = *at;
         }
         grid.cell = std::max(2.0 * median, 1.0);
+        SorterGridPlace(grid, scan, kind);
         grid.builtAt = scan.size();
-        grid.cells.clear();
         grid.always.clear();
         grid.indexed = 0;
     }
     for (; grid.indexed < scan.size(); ++grid.indexed)
-        SorterGridAdd(grid, scan[grid.indexed], static_cast<uint32_t>(grid.indexed));
+        SorterGridAdd(grid, scan[grid.indexed], static_cast<uint32_t>(grid.indexed), kind);
     grid.last = scan.back().entry;
     return true;
 }
 
 // The slots whose boxes may meet the box, in list order; false when the box is spread
 // too wide for the grid (the caller reads every slot then).
-bool SorterGridNear(CUT_SORTER_LIST* list, const double* box, std::vector<uint32_t>& out)
+bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* box, std::vector<uint32_t>& out)
 {
-    CUT_SORTER_GRID& grid = list->m_Grid;
+    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
     const SorterCellRange r = SorterCellsOf(grid, box);
     if (!r.ok)
         return false;
@@ -210,11 +277,14 @@ bool SorterGridNear(CUT_SORTER_LIST* list, const double* box, std::vector<uint32
     };
     for (uint32_t i : grid.always)
         take(i);
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-        for (int64_t y = r.y0; y <= r.y1; ++y)
-            if (auto it = grid.cells.find(SorterCellKey(x, y)); it != grid.cells.end())
-                for (uint32_t i : it->second)
-                    take(i);
+    const int64_t xa = std::clamp<int64_t>(r.x0, grid.x0, grid.x0 + grid.w - 1);
+    const int64_t xb = std::clamp<int64_t>(r.x1, grid.x0, grid.x0 + grid.w - 1);
+    const int64_t ya = std::clamp<int64_t>(r.y0, grid.y0, grid.y0 + grid.h - 1);
+    const int64_t yb = std::clamp<int64_t>(r.y1, grid.y0, grid.y0 + grid.h - 1);
+    for (int64_t y = ya; y <= yb; ++y)
+        for (int64_t x = xa; x <= xb; ++x)
+            for (uint32_t n = grid.head[SorterCellIndex(grid, x, y)]; n != kSorterNoNode; n = grid.nodeNext[n])
+                take(grid.nodeSlot[n]);
     std::sort(out.begin(), out.end());
     return true;
 }
@@ -430,45 +500,80 @@ struct SorterWalkSlot {
     CQV_MivoCutObjectSorterEntry* entry;
 };
 
-// The nearest live slot to a box, found in order of the slots' left edges from the
-// box outwards, so that only a band about as wide as the nearest distance is read.
-// The offsets are never smaller than the gaps between the boxes, so a slot whose
-// horizontal gap alone exceeds the best distance cannot be nearer; the walk stops
-// there. Ties go to the slot first in list order, as a scan in list order gives.
-// Slots much wider than most are kept apart and always read.
+// The nearest live slot to a box, found through a grid over the slots' top-left
+// corners, read ring by ring outwards from the box, so that only the cells about as
+// far as the nearest distance are read. The offsets are never smaller than the gaps
+// between the boxes, and a cell's corners bound the gaps of every box in it; a cell,
+// or every ring beyond, whose bound exceeds the best distance cannot hold a nearer
+// slot. Ties go to the slot first in list order, as a scan in list order gives.
+// Slots much larger than most are kept apart and always read; a short list is
+// read whole.
 class SorterNearestIndex {
 public:
     void Build(const std::vector<SorterWalkSlot>& slots)
     {
-        m_ByLeft.clear();
         m_Wide.clear();
-        std::vector<double> widths;
+        m_Head.clear();
+        m_Next.assign(slots.size(), kSorterNoNode);
+        m_bWhole = slots.size() < g_nSorterNearestGridFrom;
+        if (m_bWhole)
+            return;
+        std::vector<double> sides;
         for (const SorterWalkSlot& s : slots)
             if (s.entry)
-                widths.push_back(s.box[2] - s.box[0]);
-        double limit = 0.0;
-        if (!widths.empty()) {
-            auto at = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() * 9 / 10);
-            std::nth_element(widths.begin(), at, widths.end());
+                sides.push_back(std::max(s.box[2] - s.box[0], s.box[3] - s.box[1]));
+        double limit = 0.0, median = 1.0;
+        if (!sides.empty()) {
+            auto at = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() * 9 / 10);
+            std::nth_element(sides.begin(), at, sides.end());
             limit = 2.0 * *at;
+            auto mid = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
+            std::nth_element(sides.begin(), mid, sides.end());
+            median = *mid;
         }
-        m_MaxWidth = 0.0;
+        m_fCell = std::max(2.0 * (std::isfinite(median) ? median : 1.0), 1.0);
+        double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+        std::vector<size_t> kept;
+        m_fMaxW = m_fMaxH = 0.0;
         for (size_t i = 0; i < slots.size(); ++i) {
             if (!slots[i].entry)
                 continue;
-            const double width = slots[i].box[2] - slots[i].box[0];
-            // The band bound holds for boxes whose left edge is not right of their right edge.
-            if (!(width <= limit) || !(width >= 0.0) || !std::isfinite(slots[i].box[0])) {
+            const double* b = slots[i].box;
+            const double w = b[2] - b[0], h = b[3] - b[1];
+            // The bounds below hold for boxes whose corners are ordered and finite.
+            if (!(w <= limit) || !(h <= limit) || !(w >= 0.0) || !(h >= 0.0) || !std::isfinite(b[0]) ||
+                !std::isfinite(b[1]) || std::fabs(b[0]) > 1e12 || std::fabs(b[1]) > 1e12) {
                 m_Wide.push_back(i);
                 continue;
             }
-            m_ByLeft.push_back(i);
-            m_MaxWidth = std::max(m_MaxWidth, width);
+            kept.push_back(i);
+            m_fMaxW = std::max(m_fMaxW, w);
+            m_fMaxH = std::max(m_fMaxH, h);
+            lo[0] = std::min(lo[0], b[0]), lo[1] = std::min(lo[1], b[1]);
+            hi[0] = std::max(hi[0], b[0]), hi[1] = std::max(hi[1], b[1]);
         }
-        std::stable_sort(m_ByLeft.begin(), m_ByLeft.end(),
-                         [&slots](size_t a, size_t b) { return slots[a].box[0] < slots[b].box[0]; });
+        if (kept.empty()) {
+            m_nW = m_nH = 0;
+            return;
+        }
+        const double most = 4.0 * static_cast<double>(kept.size()) + 1024.0;
+        const double area = (hi[0] - lo[0] + m_fCell) * (hi[1] - lo[1] + m_fCell) / (m_fCell * m_fCell);
+        if (area > most)
+            m_fCell *= std::sqrt(area / most);
+        m_nX0 = static_cast<int64_t>(std::floor(lo[0] / m_fCell));
+        m_nY0 = static_cast<int64_t>(std::floor(lo[1] / m_fCell));
+        m_nW = static_cast<int64_t>(std::floor(hi[0] / m_fCell)) - m_nX0 + 1;
+        m_nH = static_cast<int64_t>(std::floor(hi[1] / m_fCell)) - m_nY0 + 1;
+        m_Head.assign(static_cast<size_t>(m_nW * m_nH), kSorterNoNode);
+        // Pushed from the back, each cell's chain runs in list order.
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            const size_t cell = CellOf(slots[*it].box[0], slots[*it].box[1]);
+            m_Next[*it] = m_Head[cell];
+            m_Head[cell] = static_cast<uint32_t>(*it);
+        }
         // Room for rounding in the bounds below: they may only ever be too low.
-        m_MaxWidth = m_MaxWidth * (1.0 + 1e-9) + 1e-6;
+        m_fMaxW = m_fMaxW * (1.0 + 1e-9) + 1e-6;
+        m_fMaxH = m_fMaxH * (1.0 + 1e-9) + 1e-6;
     }
 
     struct Found {
@@ -494,7 +599,10 @@ public:
             }
         };
         auto beyond = [&best](double gap) { return gap > best.distance * (1.0 + 1e-9) + 1e-6; };
-        if (!(current[0] <= current[2]) || !std::isfinite(current[0]) || !std::isfinite(current[2])) {
+        bool finite = true;
+        for (int k = 0; k < 4; ++k)
+            finite = finite && std::isfinite(current[k]) && std::fabs(current[k]) <= 1e12;
+        if (m_bWhole || !finite || !(current[0] <= current[2]) || !(current[1] <= current[3])) {
             for (size_t i = 0; i < slots.size(); ++i)
                 if (slots[i].entry)
                     offer(i);
@@ -503,30 +611,64 @@ public:
         for (size_t i : m_Wide)
             if (slots[i].entry)
                 offer(i);
-        const auto split = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), current[0],
-                                            [&slots](size_t i, double x) { return slots[i].box[0] < x; });
-        for (auto it = split; it != m_ByLeft.end(); ++it) {
-            if (!slots[*it].entry)
-                continue;
-            if (beyond(slots[*it].box[0] - current[2]))
+        if (m_nW <= 0 || m_nH <= 0)
+            return best;
+        const int64_t hx = std::clamp<int64_t>(CellX(0.5 * (current[0] + current[2])), 0, m_nW - 1);
+        const int64_t hy = std::clamp<int64_t>(CellY(0.5 * (current[1] + current[3])), 0, m_nH - 1);
+        // The least gap along one axis to any box whose corner lies in cell column (or
+        // row) i; the border cells hold the corners beyond the grid as well.
+        auto gapAlong = [this](int64_t i, int64_t n, int64_t origin, double lo, double hi, double extent) {
+            const double cellLo = i == 0 ? -HUGE_VAL : static_cast<double>(origin + i) * m_fCell;
+            const double cellHi = i == n - 1 ? HUGE_VAL : static_cast<double>(origin + i + 1) * m_fCell;
+            return std::max({0.0, cellLo - hi, lo - (cellHi + extent)});
+        };
+        for (int64_t r = 0;; ++r) {
+            const int64_t xa = hx - r, xb = hx + r, ya = hy - r, yb = hy + r;
+            for (int64_t y = std::max<int64_t>(ya, 0); y <= std::min(yb, m_nH - 1); ++y) {
+                const bool edgeRow = y == ya || y == yb;
+                for (int64_t x = std::max<int64_t>(xa, 0); x <= std::min(xb, m_nW - 1); ++x) {
+                    if (!edgeRow && x != xa && x != xb)
+                        continue;
+                    const double gx = gapAlong(x, m_nW, m_nX0, current[0], current[2], m_fMaxW);
+                    const double gy = gapAlong(y, m_nH, m_nY0, current[1], current[3], m_fMaxH);
+                    if (best.found && beyond(std::sqrt(gx * gx + gy * gy)))
+                        continue;
+                    for (uint32_t n = m_Head[static_cast<size_t>(y * m_nW + x)]; n != kSorterNoNode; n = m_Next[n])
+                        if (slots[n].entry)
+                            offer(n);
+                }
+            }
+            // Every cell outside this ring's square lies past one of its four sides.
+            double outside = HUGE_VAL;
+            if (xb + 1 <= m_nW - 1)
+                outside = std::min(outside, gapAlong(xb + 1, m_nW, m_nX0, current[0], current[2], m_fMaxW));
+            if (xa - 1 >= 0)
+                outside = std::min(outside, gapAlong(xa - 1, m_nW, m_nX0, current[0], current[2], m_fMaxW));
+            if (yb + 1 <= m_nH - 1)
+                outside = std::min(outside, gapAlong(yb + 1, m_nH, m_nY0, current[1], current[3], m_fMaxH));
+            if (ya - 1 >= 0)
+                outside = std::min(outside, gapAlong(ya - 1, m_nH, m_nY0, current[1], current[3], m_fMaxH));
+            if (outside == HUGE_VAL || (best.found && beyond(outside)))
                 break;
-            offer(*it);
-        }
-        for (auto it = split; it != m_ByLeft.begin();) {
-            --it;
-            if (!slots[*it].entry)
-                continue;
-            if (beyond(current[0] - (slots[*it].box[0] + m_MaxWidth)))
-                break;
-            offer(*it);
         }
         return best;
     }
 
 private:
-    std::vector<size_t> m_ByLeft;
+    int64_t CellX(double x) const { return static_cast<int64_t>(std::floor(x / m_fCell)) - m_nX0; }
+    int64_t CellY(double y) const { return static_cast<int64_t>(std::floor(y / m_fCell)) - m_nY0; }
+    size_t CellOf(double x, double y) const
+    {
+        const int64_t cx = std::clamp<int64_t>(CellX(x), 0, m_nW - 1);
+        const int64_t cy = std::clamp<int64_t>(CellY(y), 0, m_nH - 1);
+        return static_cast<size_t>(cy * m_nW + cx);
+    }
+
     std::vector<size_t> m_Wide;
-    double m_MaxWidth = 0.0;
+    std::vector<uint32_t> m_Head, m_Next;  // per cell its first slot; per slot the next in its cell
+    double m_fCell = 1.0, m_fMaxW = 0.0, m_fMaxH = 0.0;
+    int64_t m_nX0 = 0, m_nY0 = 0, m_nW = 0, m_nH = 0;
+    bool m_bWhole = true;
 };
 
 template <int BandEdge, int SideEdge, bool SmallerFirst>
@@ -808,7 +950,11 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // On a long list only the slots near the new box can pass the box tests below; they
     // are read in list order, as the whole list would be.
     std::vector<uint32_t> near;
-    const bool gridded = plain && SorterGridUpdate(list) && SorterGridNear(list, grown, near);
+    // A group is read against the groups whose boxes meet its own: only such a group
+    // can take it (its box inside theirs) or be taken (theirs inside its box).
+    const SorterGridKind kind = plain ? SorterGridKind::Paths : SorterGridKind::Groups;
+    const bool gridded = (plain || compound) && SorterGridUpdate(list, kind) &&
+                         SorterGridNear(list, kind, plain ? grown : entry->m_Box, near);
     const size_t count = gridded ? near.size() : slots.size();
     for (size_t k = 0; k < count; ++k) {
         const CUT_SORTER_SLOT& slot = slots[gridded ? near[k] : k];
@@ -832,8 +978,13 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
         const bool taken = compound ? (e->GetKind() == 1 &&
                                        static_cast<CQV_MivoCutObjectSorterEntryCompound*>(e)->InsertCompound(entry))
                                     : e->InsertNested(entry);
-        if (taken)
+        if (taken) {
+            // The taker's box follows its members: a slot that no longer holds it is
+            // read again, with the grids over it.
+            if (!std::equal(e->m_Box, e->m_Box + 4, slot.outer))
+                SorterCutScan(list, gridded ? near[k] : k);
             return true;
+        }
     }
     if (boxOwner) {
         if (list->m_Entries.empty()) {

@@ -5,7 +5,6 @@
 // ordered by rows or columns, walking to the nearest entry within a band.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -20,8 +19,10 @@ struct CUT_PATH_LIST;
 struct CUT_SORTER_SLOT {
     double box[4];
     double grown[4];  // the box with each edge 21 units out, as the box test allows
+    double outer[4];  // the entry's own box (a group's spans its members)
     CQV_MivoCutObjectSorterEntry* entry;
     bool hasPath;
+    bool group;  // a group entry, which only a group insertion reads
 };
 
 // A grid over the scan slots' boxes, so that an insertion reads only the slots whose
@@ -30,13 +31,19 @@ struct CUT_SORTER_SLOT {
 // Insertion lists shorter than this are read whole; the grid pays from about here on.
 // Tests raise it to compare the grid's results with a whole read.
 extern size_t g_nSorterGridFrom;
+// Ordering passes over fewer entries than this read every entry for the nearest one;
+// tests raise it to compare the nearest search's grid with a whole read.
+extern size_t g_nSorterNearestGridFrom;
 
 struct CUT_SORTER_GRID {
     double cell = 0.0;   // side of a cell; 0 while the grid is not built
     size_t indexed = 0;  // the leading scan slots held by the grid
     size_t builtAt = 0;  // the slot count the cell size was chosen for
     const CQV_MivoCutObjectSorterEntry* last = nullptr;  // the entry of the last slot held
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;  // slots in list order
+    int64_t x0 = 0, y0 = 0, w = 0, h = 0;  // the cells' range, row by row
+    // Per cell its slots in list order, as a chain of nodes: first and last node.
+    std::vector<uint32_t> head, tail;
+    std::vector<uint32_t> nodeSlot, nodeNext;
     std::vector<uint32_t> always;
     std::vector<uint32_t> stamp;
     uint32_t stampValue = 0;
@@ -51,6 +58,8 @@ struct CUT_SORTER_LIST {
     // cut it back where they change the list; an insertion extends it.
     std::vector<CUT_SORTER_SLOT> m_Scan;
     CUT_SORTER_GRID m_Grid;
+    // The same over the group entries' own boxes, for inserting a group.
+    CUT_SORTER_GRID m_GroupGrid;
 };
 
 class CQV_MivoCutObjectSorterEntry {

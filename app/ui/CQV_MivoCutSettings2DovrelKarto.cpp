@@ -1,6 +1,8 @@
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 
+#include <functional>
 #include <future>
+#include <utility>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -16,11 +18,9 @@ namespace {
 constexpr uint64_t kKartoThreeButtonBox = 528;
 constexpr double kKartoInternalPerInch = 96.0;
 
-// What the mat worker reads; the dialog waits for the promise before it goes on.
-struct KARTO_MAT_THREAD_BLOCK {
-    CQV_MivoDevice* pDevice = nullptr;
-    CQV_MivoData* pData = nullptr;
-    int32_t nOperation = 2;
+// What the device worker runs; the window waits for the promise before it goes on.
+struct KARTO_DEVICE_WORK_BLOCK {
+    std::function<void()> work;
     std::promise<void> done;
 };
 
@@ -44,18 +44,25 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mo
 {
     m_nCutMode = mode;
     if (mode == 1 || mode == 2) {
-        if (!m_pDevice || !m_pDevice->OpenForControl(m_pDocument, nullptr)) {
+        // The head moves wait on the cutter: on the device worker, so that the window
+        // keeps drawing.
+        bool opened = false;
+        if (CQV_MivoDevice* device = m_pDevice)
+            Mivo_RunKartoDeviceWork([device, this, &opened] { opened = device->OpenForControl(m_pDocument, nullptr); });
+        if (!opened) {
             ReportOpenFailure();
             ResetCutMode();
             return false;
         }
         if (!CheckMatLoaded())
             return false;
-        if (mode == 2)
-            m_pDevice->BeginJob();
-        m_pDevice->SetSettingsMode(mode);
         double x = 0, y = 0;
-        m_pDevice->GetHeadPosition(&x, &y);
+        Mivo_RunKartoDeviceWork([device = m_pDevice, mode, &x, &y] {
+            if (mode == 2)
+                device->BeginJob();
+            device->SetSettingsMode(mode);
+            device->GetHeadPosition(&x, &y);
+        });
         m_jogPad.EnableAt(x, y);
         m_jogPad.Show(true);
         m_eventCutMode.Fire(static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode));
@@ -122,9 +129,11 @@ void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint6
     if (code == QV_RESULT_OK) {
         m_pDevice->SetMatLoaded(true);
     } else if (code == QV_RESULT_NO) {
-        if (!m_pDevice->OpenForControl(m_pDocument, nullptr))
+        // Loading waits seconds for the cutter: on the mat worker, behind the please-wait
+        // window, as the window's own mat button does.
+        Mivo_RunKartoMatWork(m_pDevice, m_pDocument, 0);
+        if (!m_pDevice->IsMatLoaded())
             return;
-        m_pDevice->LoadMat();
     } else {
         ResetCutMode();
         return;
@@ -242,18 +251,24 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::OnPreviewClick(CQV_Point<double> po
     if (x > cutter->InternalToDeviceX(matWidth * kKartoInternalPerInch) ||
         y > cutter->InternalToDeviceY(matHeight * kKartoInternalPerInch))
         return;
-    if (!m_pDevice->OpenForControl(m_pData, nullptr))
-        return;
     const CQV_MivoCutterSettings* settings = GetCutterSettings();
     const int32_t mode = settings ? int32_t(settings->m_nCutMode) : 0;
-    // Only the HPGL-family drivers move the laser pointer by hand.
-    if (auto* driver = dynamic_cast<CQV_MivoDeviceHpgl*>(m_pDevice)) {
+    bool opened = false;
+    // The head move waits on the cutter: on the device worker.
+    Mivo_RunKartoDeviceWork([device = m_pDevice, data = m_pData, mode, x, y, &opened] {
+        opened = device->OpenForControl(data, nullptr);
+        // Only the HPGL-family drivers move the laser pointer by hand.
+        auto* driver = opened ? dynamic_cast<CQV_MivoDeviceHpgl*>(device) : nullptr;
+        if (!driver)
+            return;
         const auto cx = static_cast<int64_t>(x), cy = static_cast<int64_t>(y);
         if (mode == CQV_MivoCutterSettings::CUTMODE_CENTER)
             driver->MoveHeadToPointer(cx, cy);
         else if (mode == CQV_MivoCutterSettings::CUTMODE_ORIGIN)
             driver->MoveHeadTo(cx, cy);
-    }
+    });
+    if (!opened)
+        return;
     m_preview.Update(0);
 }
 
@@ -272,42 +287,48 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::RunMatThread(int32_t operation)
 
 void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation)
 {
-    auto* block = new KARTO_MAT_THREAD_BLOCK;
-    block->pDevice = pDevice;
-    block->pData = pData;
-    block->nOperation = operation;
+    Mivo_RunKartoDeviceWork([pDevice, pData, operation] {
+        if (!pDevice)
+            return;
+        pDevice->OpenForControl(pData, nullptr);
+        if (operation == 0)
+            pDevice->LoadMat();
+        else if (operation == 1)
+            pDevice->UnloadMat();
+        else if (pDevice->IsMatLoaded())
+            pDevice->UnloadMat();
+        else
+            pDevice->LoadMat();
+    });
+}
+
+void Mivo_RunKartoDeviceWork(std::function<void()> work)
+{
+    auto* block = new KARTO_DEVICE_WORK_BLOCK;
+    block->work = std::move(work);
     std::future<void> finished = block->done.get_future();
     auto* params = new CQV_ThreadParams;
     params->m_pData = block;
     params->m_pPleaseWait = new CQV_ThreadPleaseWaitUI(params);
     CQV_Thread thread;
-    if (!thread.Start(&Mivo_CutSettingsMatThread, params)) {
+    if (!thread.Start(&Mivo_KartoDeviceWorkThread, params)) {
         delete params->m_pPleaseWait;
         delete params;
         delete block;
         return;
     }
     thread.ShowPleaseWait(new QV_PLEASE_WAIT_REQUEST);
-    // The driver is the dialog's: the worker must be done with it before anything goes on.
+    // The driver is the window's: the worker must be done with it before anything goes on.
     finished.wait();
 }
 
-void* Mivo_CutSettingsMatThread(void* pParams)
+void* Mivo_KartoDeviceWorkThread(void* pParams)
 {
     auto* params = static_cast<CQV_ThreadParams*>(pParams);
     params->WaitForPleaseWait();
-    auto* block = static_cast<KARTO_MAT_THREAD_BLOCK*>(params->m_pData);
-    if (CQV_MivoDevice* device = block->pDevice) {
-        device->OpenForControl(block->pData, nullptr);
-        if (block->nOperation == 0)
-            device->LoadMat();
-        else if (block->nOperation == 1)
-            device->UnloadMat();
-        else if (device->IsMatLoaded())
-            device->UnloadMat();
-        else
-            device->LoadMat();
-    }
+    auto* block = static_cast<KARTO_DEVICE_WORK_BLOCK*>(params->m_pData);
+    if (block->work)
+        block->work();
     params->ClosePleaseWait();
     delete params;
     block->done.set_value();

@@ -4,6 +4,7 @@
 // drives the head when the cut mode changes, after checking the mat is loaded.
 
 #include <cstdint>
+#include <functional>
 
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
@@ -106,8 +107,10 @@ public:
     CQV_ControlButton m_buttonLaserPreview;
 };
 
-// The mat worker: the block is the dialog's driver, document and operation.
-void* Mivo_CutSettingsMatThread(void* pParams);
+// Runs work on the driver (head moves, mat operations) on a worker behind the
+// please-wait window; returns once the worker is done with it.
+void Mivo_RunKartoDeviceWork(std::function<void()> work);
+void* Mivo_KartoDeviceWorkThread(void* pParams);
 // Opens the driver for control and runs a mat operation (0 load, 1 unload, 2 toggle)
 // on a worker behind the please-wait window; returns once the worker is done with it.
 void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation);

@@ -5,6 +5,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoTestConnectionDialog.h"
 #include "app/ui/CQV_MivoWifiManagerDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -31,6 +32,15 @@ constexpr ConnectionRow kConnectionRows[] = {
     {QV_CONN_USB, "USB", QV_PORT_USB},
 };
 
+std::string ConnectionTrimmed(const char* text)
+{
+    std::string t = text ? text : "";
+    const size_t first = t.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+}
+
 void ConnectionBrowserChanged(void*) {}
 bool ConnectionBleContinue(void*) { return true; }
 void ConnectionBleFinished(void*) {}
@@ -48,6 +58,26 @@ void ConnectionBleFound(void* pOwner, const CQV_String& name, const CQV_String& 
         delete port;
     controls->FillPortList();
 }
+
+// The test's progress window. It opens from the event loop, when the worker may be
+// done or told to stop already: those flags outlive its opening, and a finished test
+// closes it at once.
+class ConnectionTestWindow : public CQV_MivoProgressDialog {
+public:
+    bool OnInitDialog() override
+    {
+        const bool canCancel = m_bCanCancel, cancelled = m_bCancelled, done = m_bDone;
+        CQV_MivoProgressDialog::OnInitDialog();
+        SetCanCancel(canCancel);
+        if (cancelled)
+            m_bCancelled = true;
+        if (done || m_bDone) {
+            m_bDone = true;
+            OnProgressTimer();
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -246,12 +276,45 @@ bool CQV_MivoCutSettingsGeneralControls4::SavePortSelection()
     }
     if (s->m_nConnectionKind == QV_PORT_LOCALNET)
         s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
-    const int64_t row = m_comboPort.GetCurSel();
+    CQV_String shown;
+    int64_t row = m_comboPort.GetCurSel(&shown);
+    const std::string text = ConnectionTrimmed(shown.GetString());
+    // The list's text is a row's label unless the user typed a path of their own.
+    if (row < 0 || text != PortRowLabel(row)) {
+        row = -1;
+        for (int64_t i = 0; m_pCurrentPorts && i <= int64_t(m_pCurrentPorts->m_Items.size()); ++i)
+            if (text == PortRowLabel(i)) {
+                row = i;
+                break;
+            }
+    }
+    if (row < 0 && !text.empty()) {
+        QV_DEVICE_PORT typed;
+        typed.nKind = s->m_nConnectionKind;
+        typed.strPath = text.c_str();
+        s->SetConnectionPort(&typed);
+        return true;
+    }
     const QV_DEVICE_PORT* port = nullptr;
     if (row >= 1 && m_pCurrentPorts)
         port = QV_DevicePortListGetAt(m_pCurrentPorts, long(row - 1));
     s->SetConnectionPort(port);
     return true;
+}
+
+std::string CQV_MivoCutSettingsGeneralControls4::PortRowLabel(int64_t row)
+{
+    if (row == 0) {
+        CQV_String none;
+        none.LoadString(1106);
+        return none.GetString();
+    }
+    const QV_DEVICE_PORT* port = m_pCurrentPorts ? QV_DevicePortListGetAt(m_pCurrentPorts, long(row - 1)) : nullptr;
+    if (!port)
+        return std::string();
+    char text[128];
+    QV_DevicePortFormatLabel(port, text, sizeof(text));
+    return text;
 }
 
 void CQV_MivoCutSettingsGeneralControls4::StartConnectionTest()
@@ -281,8 +344,13 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
         s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
     m_pTestDevice = m_pDevice;
     m_pTestDocument = m_pDocument;
-    m_TestProgress.Reset();
-    m_pTestDevice->SetProgress(&m_TestProgress);
+    // The test's progress window: its Cancel is the driver's cancel flag.
+    m_pTestWindow = std::make_unique<ConnectionTestWindow>();
+    m_pTestWindow->m_bNoPause = true;
+    m_pTestWindow->SetStatus(CQV_String("Testing the connection to the cutter…"));
+    m_pTestWindow->SetCanCancel(true);
+    m_bTestTimedOut = false;
+    m_pTestDevice->SetProgress(m_pTestWindow.get());
     {
         std::lock_guard<std::mutex> lock(m_TestMutex);
         m_bTestThreadDone = false;
@@ -292,20 +360,21 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
     m_buttonTestConnection.Enable(false);
     m_hTestThread = std::thread([this] { RunConnectionTestThread(); });
     const int64_t timeoutMs = s_nConnectionTestTimeoutMs;
-    std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
-    m_hTestWatchThread = std::thread([this, timeoutMs, alive] {
+    m_hTestWatchThread = std::thread([this, timeoutMs] {
         std::unique_lock<std::mutex> lock(m_TestMutex);
         if (m_TestEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_bTestThreadDone; }))
             return;
         // Drivers look at the cancel flag between their waits and give up.
-        m_TestProgress.SetCancelled(true);
-        lock.unlock();
-        QV_RunOnMainThread(
-            [this, alive] {
-                if (alive->load())
-                    FinishConnectionTest(false, true);
-            },
-            false);
+        m_bTestTimedOut = true;
+        m_pTestWindow->SetCancelled(true);
+    });
+    // The window runs from the event loop, so that this returns at once and the
+    // window's own run keeps the events coming while the driver waits.
+    std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
+    CQV_MivoProgressDialog* window = m_pTestWindow.get();
+    QV_PostToMainThread([this, alive, window] {
+        if (alive->load() && m_bTestRunning.load() && m_pTestWindow.get() == window && !window->m_bDone)
+            window->Run(nullptr);
     });
     return true;
 }
@@ -313,19 +382,17 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
 void CQV_MivoCutSettingsGeneralControls4::RunConnectionTestThread()
 {
     const bool answered = m_pTestDevice && m_pTestDevice->TestMove(m_pTestDocument);
-    const bool timedOut = m_TestProgress.m_bCancelled.load();
     {
         std::lock_guard<std::mutex> lock(m_TestMutex);
         m_bTestThreadDone = true;
     }
     m_TestEnded.notify_all();
+    m_pTestWindow->m_bDone = true;
     std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
-    if (timedOut)
-        return;
     QV_RunOnMainThread(
         [this, alive, answered] {
             if (alive->load())
-                FinishConnectionTest(answered, false);
+                FinishConnectionTest(answered, m_bTestTimedOut.load());
         },
         false);
 }
@@ -334,20 +401,21 @@ void CQV_MivoCutSettingsGeneralControls4::FinishConnectionTest(bool answered, bo
 {
     if (!m_bTestRunning.load())
         return;
-    if (timedOut) {
-        // The message comes now; the thread is joined once the driver has given up.
+    const bool cancelled = !timedOut && m_pTestWindow && m_pTestWindow->m_bCancelled.load();
+    // The worker has ended: the window closes now and the threads are joined at once.
+    if (m_pTestWindow && m_pTestWindow->IsInModal())
+        m_pTestWindow->EndWithResult(int64_t(QV_FourCC(cancelled ? "not!" : "ok  ")));
+    JoinConnectionTest();
+    if (timedOut)
         Mivo_MessageBox(m_pOwner, "Test Connection",
                         "The cutter did not answer. Check that it is switched on and that the connection "
                         "and port are right.");
-    }
-    JoinConnectionTest();
-    if (!timedOut) {
-        if (answered)
-            Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter answered the test.");
-        else
-            Mivo_MessageBox(m_pOwner, "Test Connection",
-                            "The cutter could not be reached on the chosen connection and port.");
-    }
+    else if (cancelled)
+        Mivo_MessageBox(m_pOwner, "Test Connection", "The connection test was cancelled.");
+    else if (answered)
+        Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter answered the test.");
+    else
+        Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter could not be reached on the chosen connection and port.");
 }
 
 void CQV_MivoCutSettingsGeneralControls4::JoinConnectionTest()
@@ -372,7 +440,7 @@ void CQV_MivoCutSettingsGeneralControls4::JoinConnectionTest()
 
 void CQV_MivoCutSettingsGeneralControls4::WaitForConnectionTest()
 {
-    if (m_bTestRunning.load())
-        m_TestProgress.SetCancelled(true);
+    if (m_bTestRunning.load() && m_pTestWindow)
+        m_pTestWindow->SetCancelled(true);
     JoinConnectionTest();
 }

@@ -308,7 +308,7 @@ bool CQV_MivoCutSettingsGeneralControls4::OnEditChanged(QV_NATIVE_VIEW sender)
         double value = 0;
         if (GeneralControlsReadNumber(m_editEndAdvance, &value))
             m_editEndAdvance.SetDouble(0, 3, false, value);
-    } else if (sender == m_editPort.GetNativeView()) {
+    } else if (sender == m_editPort.GetNativeView() || sender == m_comboPort.GetNativeView()) {
         SavePortSelection();
     } else if (sender == m_editPages.GetNativeView()) {
         int64_t pages = 0;

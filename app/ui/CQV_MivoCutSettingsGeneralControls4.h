@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "toolkit/core/TQV_Event.h"
 #include "toolkit/devices/QV_DevicePort.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -58,7 +60,11 @@ public:
     virtual double UnitsToMm(double value, double unitsPerInch) { return value / unitsPerInch * 25.4; }
     virtual double MmToUnits(double value, double unitsPerInch) { return value / 25.4 * unitsPerInch; }
     virtual void OnPortChanged();
+    // A pick in the port list or a path typed into it; a typed path is kept as the
+    // port of the selected connection kind.
     virtual bool SavePortSelection();
+    // The label of a row of the port list (row 0: no port).
+    std::string PortRowLabel(int64_t row);
     virtual void AttachPortControls();
     // Starts the test move on its own thread; false when it cannot start (another
     // test runs, no driver).
@@ -161,7 +167,9 @@ private:
     std::atomic<bool> m_bTestRunning{false};
     // Cleared when the controls go, so that a report queued after that is dropped.
     std::shared_ptr<std::atomic<bool>> m_pAlive;
-    CQV_MivoProgress m_TestProgress;
+    // The running test's progress window; kept until the next test or the controls go.
+    std::unique_ptr<CQV_MivoProgressDialog> m_pTestWindow;
+    std::atomic<bool> m_bTestTimedOut{false};
     std::mutex m_TestMutex;
     std::condition_variable m_TestEnded;
     bool m_bTestThreadDone = false;

@@ -322,18 +322,21 @@ void CQV_MivoCutSettingsMaterialControls4::OnToolChanged()
     const bool wasLoading = m_bLoading;
     m_bLoading = true;
     if (m_nFeatures & QV_MATCTL_SPEED) {
+        r->m_nSpeed = ShowableSpeed(r->m_nSpeed);
         const int64_t pos = m_pCutter->GetSpeedSetting(r->m_nSpeed);
         m_pCutter->FormatSpeed(pos, text);
         m_staticSpeed.SetText(text.GetString(), false);
         m_sliderSpeed.SetPos(long(pos), true);
     }
     if (m_nFeatures2 & QV_MATCTL2_UP_SPEED) {
+        r->m_nUpSpeed = ShowableSpeed(r->m_nUpSpeed);
         const int64_t pos = m_pCutter->GetSpeedSetting(r->m_nUpSpeed);
         m_pCutter->FormatSpeed(pos, text);
         m_staticUpSpeed.SetText(text.GetString(), false);
         m_sliderUpSpeed.SetPos(long(pos), true);
     }
     if (m_nFeatures & QV_MATCTL_PRESSURE) {
+        r->m_nPressure = ShowableForce(r->m_nPressure);
         const int64_t pos = m_pCutter->GetForceSetting(r->m_nPressure);
         m_pCutter->FormatForce(pos, text);
         m_staticPressure.SetText(text.GetString(), false);

@@ -79,6 +79,11 @@ public:
     virtual void ApplyPresetSpeed(const CQV_MivoCutMaterialPreset* pPreset);
     virtual void ApplyPresetUpSpeed(const CQV_MivoCutMaterialPreset* pPreset);
     virtual void ApplyPresetPressure(const CQV_MivoCutMaterialPreset* pPreset);
+    // A stored speed or force past the values of the slider's ends becomes that end's
+    // value: the cutter then gets what the window shows.
+    int64_t ShowableValue(int64_t value, bool force);
+    int64_t ShowableSpeed(int64_t speed) { return ShowableValue(speed, false); }
+    int64_t ShowableForce(int64_t force) { return ShowableValue(force, true); }
     virtual CQV_MivoCutMaterialPreset* SelectCustomMaterial();
     virtual void FillMaterialList();
     virtual void EnableSliders(bool enable);

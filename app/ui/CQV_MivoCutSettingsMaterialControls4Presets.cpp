@@ -1,5 +1,6 @@
 // Material and holder choices of the tool controls, and the preset buttons.
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/cutting/CQV_MivoAppContext.h"
@@ -59,8 +60,8 @@ void CQV_MivoCutSettingsMaterialControls4::ApplyPresetSpeed(const CQV_MivoCutMat
     CQV_MivoCutterSettingsToolData* r = CurrentRecord();
     if (!p || !r)
         return;
-    r->m_nSpeed = p->m_nSpeed;
-    const int64_t pos = m_pCutter->GetSpeedSetting(p->m_nSpeed);
+    r->m_nSpeed = ShowableSpeed(p->m_nSpeed);
+    const int64_t pos = m_pCutter->GetSpeedSetting(r->m_nSpeed);
     CQV_String text;
     m_pCutter->FormatSpeed(pos, text);
     m_staticSpeed.SetText(text.GetString(), false);
@@ -72,8 +73,8 @@ void CQV_MivoCutSettingsMaterialControls4::ApplyPresetUpSpeed(const CQV_MivoCutM
     CQV_MivoCutterSettingsToolData* r = CurrentRecord();
     if (!p || !r)
         return;
-    r->m_nUpSpeed = p->m_nMoveSpeed;
-    const int64_t pos = m_pCutter->GetSpeedSetting(p->m_nMoveSpeed);
+    r->m_nUpSpeed = ShowableSpeed(p->m_nMoveSpeed);
+    const int64_t pos = m_pCutter->GetSpeedSetting(r->m_nUpSpeed);
     CQV_String text;
     m_pCutter->FormatSpeed(pos, text);
     m_staticUpSpeed.SetText(text.GetString(), false);
@@ -85,12 +86,26 @@ void CQV_MivoCutSettingsMaterialControls4::ApplyPresetPressure(const CQV_MivoCut
     CQV_MivoCutterSettingsToolData* r = CurrentRecord();
     if (!p || !r)
         return;
-    r->m_nPressure = p->m_nPressure;
-    const int64_t pos = m_pCutter->GetForceSetting(p->m_nPressure);
+    r->m_nPressure = ShowableForce(p->m_nPressure);
+    const int64_t pos = m_pCutter->GetForceSetting(r->m_nPressure);
     CQV_String text;
     m_pCutter->FormatForce(pos, text);
     m_staticPressure.SetText(text.GetString(), false);
     m_sliderPressure.SetPos(long(pos), true);
+}
+
+int64_t CQV_MivoCutSettingsMaterialControls4::ShowableValue(int64_t value, bool force)
+{
+    if (!m_pCutter)
+        return value;
+    int64_t lo = 1, hi = 1;
+    if (force)
+        m_pCutter->GetForceRange(&lo, &hi);
+    else
+        m_pCutter->GetSpeedRange(&lo, &hi);
+    const int64_t atLo = force ? m_pCutter->GetForceValue(lo) : m_pCutter->GetSpeedValue(lo);
+    const int64_t atHi = force ? m_pCutter->GetForceValue(hi) : m_pCutter->GetSpeedValue(hi);
+    return std::clamp(value, std::min(atLo, atHi), std::max(atLo, atHi));
 }
 
 void CQV_MivoCutSettingsMaterialControls4::ApplyPresetValues(const CQV_MivoCutMaterialPreset* p)

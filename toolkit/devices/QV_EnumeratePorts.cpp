@@ -11,8 +11,8 @@ std::string SysAttr(udev_device* dev, const char* name)
     return v ? v : "";
 }
 
-// Serial devices with a USB device above them: the adapters and cable-connected
-// cutters. Virtual consoles and unused on-board UART nodes have none and are skipped.
+// Every serial device the system has: adapters and cable-connected cutters (with their
+// USB identity), on-board and card ports, and Bluetooth serial links.
 class UdevSerialPortSource : public QV_SerialPortSource {
 public:
     bool ListSerialPorts(std::vector<QV_SERIAL_PORT_INFO>& out) override
@@ -33,17 +33,24 @@ public:
             udev_device* dev = udev_device_new_from_syspath(u, udev_list_entry_get_name(entry));
             if (!dev)
                 continue;
+            QV_TTY_DEVICE_FACTS facts;
             const char* node = udev_device_get_devnode(dev);
-            udev_device* usb = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_device");
-            if (node && usb) {
+            const char* name = udev_device_get_sysname(dev);
+            facts.strNode = node ? node : "";
+            facts.strSysName = name ? name : "";
+            facts.bHasParent = udev_device_get_parent(dev) != nullptr;
+            facts.strSerialType = SysAttr(dev, "type");
+            if (QV_IsSerialPortDevice(facts)) {
                 QV_SERIAL_PORT_INFO info;
-                info.strPath = node;
-                info.strVendor = SysAttr(usb, "idVendor");
-                info.strProduct = SysAttr(usb, "idProduct");
-                info.strName = SysAttr(usb, "product");
+                info.strPath = facts.strNode;
+                if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_device")) {
+                    info.strVendor = SysAttr(usb, "idVendor");
+                    info.strProduct = SysAttr(usb, "idProduct");
+                    info.strName = SysAttr(usb, "product");
+                }
                 out.push_back(std::move(info));
             }
-            udev_device_unref(dev);  // also releases the parent it handed out
+            udev_device_unref(dev);  // also releases the parents it handed out
         }
         udev_enumerate_unref(en);
         udev_unref(u);
@@ -68,6 +75,15 @@ public:
 };
 
 } // namespace
+
+bool QV_IsSerialPortDevice(const QV_TTY_DEVICE_FACTS& facts)
+{
+    if (facts.strNode.empty())
+        return false;
+    if (!facts.bHasParent)
+        return facts.strSysName.rfind("rfcomm", 0) == 0;
+    return facts.strSerialType != "0";
+}
 
 QV_SerialPortSource* QV_GetSystemSerialPortSource()
 {

@@ -28,6 +28,20 @@ public:
     virtual bool ListPrinters(std::vector<std::string>& out) = 0;
 };
 
+// What udev tells of one tty device, as far as the serial port list needs it.
+struct QV_TTY_DEVICE_FACTS {
+    std::string strNode;        // device node; empty when there is none
+    std::string strSysName;     // kernel name, e.g. ttyS0, rfcomm0
+    bool bHasParent = false;    // a hardware device sits above it (not a virtual tty)
+    std::string strSerialType;  // the serial core's "type" attribute; empty when absent
+};
+
+// Whether the device is a serial port to list: any tty with hardware above it (USB,
+// PCI, on-board), except a serial-core node with no UART behind it (type 0), and
+// the Bluetooth serial links, which are virtual. Consoles and pseudo-terminal
+// masters are left out.
+bool QV_IsSerialPortDevice(const QV_TTY_DEVICE_FACTS& facts);
+
 // The system's sources (udev and CUPS); process-wide objects.
 QV_SerialPortSource* QV_GetSystemSerialPortSource();
 QV_PrinterSource* QV_GetSystemPrinterSource();

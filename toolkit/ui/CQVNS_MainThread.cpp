@@ -21,6 +21,18 @@ void QV_RunOnMainThread(std::function<void()> work, bool wait)
     QMetaObject::invokeMethod(app, std::move(work), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
+void QV_PostToMainThread(std::function<void()> work)
+{
+    if (!work)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
 CQV_MainThreadGate::CQV_MainThreadGate() : m_pState(std::make_shared<State>()) {}
 
 void CQV_MainThreadGate::Open()

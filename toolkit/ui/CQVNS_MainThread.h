@@ -12,6 +12,10 @@ bool QV_IsMainThread();
 // the main thread, which would deadlock). Without an application object the
 // work runs at once on the calling thread.
 void QV_RunOnMainThread(std::function<void()> work, bool wait);
+// Queues the work for a later turn of the main thread's event loop, also when called on
+// the main thread (which then goes on at once). Without an application object the
+// work runs at once.
+void QV_PostToMainThread(std::function<void()> work);
 
 // Work that workers hand to a window while its modal run lasts. While the run
 // is on, a worker waits until its work has run on the main thread; once the

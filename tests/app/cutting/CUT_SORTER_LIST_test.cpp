@@ -231,6 +231,30 @@ protected:
         return frames.size();
     }
 
+    // Every order kind, through the grids (insertion and nearest search) and with every
+    // list read whole.
+    void ExpectTheGridKeepsTheWholeReadsOrder(bool grouped)
+    {
+        for (int mode = 0; mode < 4; ++mode) {
+            CUT_ORDER_OPTIONS options;
+            options.nKind = mode;
+            options.bGroupSubPaths = grouped;
+            const std::vector<int> gridded = EmitOrder(options);
+            const size_t from = g_nSorterGridFrom, nearestFrom = g_nSorterNearestGridFrom;
+            g_nSorterGridFrom = SIZE_MAX;
+            g_nSorterNearestGridFrom = SIZE_MAX;
+            const std::vector<int> whole = EmitOrder(options);
+            g_nSorterGridFrom = from;
+            g_nSorterNearestGridFrom = nearestFrom;
+            // Grouped, the letters' counters add moves of their own.
+            if (grouped)
+                ASSERT_GT(gridded.size(), m_Objects.size());
+            else
+                ASSERT_EQ(gridded.size(), m_Objects.size());
+            EXPECT_EQ(gridded, whole) << "mode " << mode;
+        }
+    }
+
     std::vector<std::unique_ptr<CQV_MivoObject>> m_Objects;
     CQV_MivoData m_Document{nullptr};
     TestCutter m_Cutter;
@@ -466,15 +490,21 @@ TEST_F(CutPathListTest, AGridOfManyPathsKeepsTheOrderOfAWholeRead)
 {
     // Frames after the squares they hold: the squares move under them.
     SquaresAndFrames(11, 480, 30.0, 4, 6.0, true);
-    for (int mode = 0; mode < 4; ++mode) {
-        CUT_ORDER_OPTIONS options;
-        options.nKind = mode;
-        const std::vector<int> gridded = EmitOrder(options);
-        const size_t from = g_nSorterGridFrom;
-        g_nSorterGridFrom = SIZE_MAX;
-        const std::vector<int> whole = EmitOrder(options);
-        g_nSorterGridFrom = from;
-        ASSERT_EQ(gridded.size(), m_Objects.size());
-        EXPECT_EQ(gridded, whole) << "mode " << mode;
+    ExpectTheGridKeepsTheWholeReadsOrder(false);
+}
+
+// Grouped shapes read the whole list for every insertion (a group's box is its members',
+// which the path grid does not hold): 20,000 of them grew with their number squared.
+// Through the groups' own grid they must come out in the order of a whole read.
+TEST_F(CutPathListTest, AGridOfManyGroupsKeepsTheOrderOfAWholeRead)
+{
+    SquaresAndFrames(13, 480, 30.0, 4, 6.0, true);
+    // Every third square holds a counter, so its object is a group of two paths.
+    for (size_t i = 0; i < m_Objects.size(); i += 3) {
+        auto* shape = static_cast<CQV_MivoObjectShape*>(m_Objects[i].get());
+        shape->m_PathList.UpdateBounds();
+        const CQV_Rect<double> b = shape->m_PathList.m_CurveBounds;
+        shape->m_PathList.AddRect(CQV_Rect<double>(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1));
     }
+    ExpectTheGridKeepsTheWholeReadsOrder(true);
 }

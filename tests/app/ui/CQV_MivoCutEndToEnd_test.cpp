@@ -13,12 +13,16 @@
 #include <QTimer>
 
 #include <chrono>
+#include <array>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "tests/support/FakeKartoCutter.h"
+#include "tests/support/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -111,6 +116,16 @@ constexpr const char* kPenStream = "IN;"
                                    "U11176,8128 D10160,9144 D11176,9144 D11176,8128 "
                                    "U0,0 !PG;";
 
+// The fixture's Karto stream as the window sends it: the pen's force 111 lies past the
+// pen levels' top (50), which the window shows and sends instead.
+std::string KartoPenStreamThroughTheWindow()
+{
+    std::string stream = kKartoPageStream;
+    for (size_t at = stream.find(",111;"); at != std::string::npos; at = stream.find(",111;", at))
+        stream.replace(at, 5, ",50;");
+    return stream;
+}
+
 std::string EndToEndReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -126,6 +141,27 @@ QWidget* EndToEndCutWindow()
             return w;
     return nullptr;
 }
+
+// The longest time between two turns of the event loop while it runs.
+class EventGapMeter {
+public:
+    explicit EventGapMeter(double* longest) : m_pLongest(longest), m_Last(std::chrono::steady_clock::now())
+    {
+        m_Tick.setInterval(10);
+        QObject::connect(&m_Tick, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            *m_pLongest = std::max(*m_pLongest, std::chrono::duration<double>(now - m_Last).count());
+            m_Last = now;
+        });
+        m_Tick.start();
+    }
+    void Stop() { m_Tick.stop(); }
+
+private:
+    double* m_pLongest;
+    std::chrono::steady_clock::time_point m_Last;
+    QTimer m_Tick;
+};
 
 class CutEndToEndTest : public ::testing::Test {
 protected:
@@ -165,6 +201,7 @@ protected:
         page->AddObject(square, 0, nullptr);
         page->AddObject(triangle, 0, nullptr);
         m_Shapes = {square, triangle};
+        m_pPage = page;
     }
     void TearDown() override
     {
@@ -378,6 +415,7 @@ protected:
     }
 
     std::vector<CQV_MivoObject*> m_Shapes;  // owned by the page
+    CQV_MivoPage* m_pPage = nullptr;
     FakeKartoCutter m_Line;
     mivora_test::TestWorkspace m_Workspace;
     CQV_MivoCutterList* m_pList = nullptr;
@@ -405,7 +443,7 @@ TEST_F(CutEndToEndTest, KartoCutterReceivesTheKartoStream)
     });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(pictured);
-    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), std::string(kKartoStatusAndPosition) + kKartoPageStream);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), std::string(kKartoStatusAndPosition) + KartoPenStreamThroughTheWindow());
     EXPECT_EQ(boxes.GetCount(), 0u);
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
     EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
@@ -436,7 +474,7 @@ TEST_F(CutEndToEndTest, SaveWritesTheKartoStreamToTheTypedPath)
         Click(w, "bSav");
     });
     ASSERT_TRUE(shown);
-    std::string expected = kKartoPageStream;
+    std::string expected = KartoPenStreamThroughTheWindow();
     expected.replace(0, std::string("!SBP600,450;").size(), "!SBP100,50;");
     EXPECT_EQ(EndToEndReadFile(dir.File("karto job.txt")), expected);
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
@@ -594,19 +632,11 @@ TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
     ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
         // The cutter's own waits take their real time here.
         CQV_MivoDevice::s_nSleepScale = 1;
-        auto last = std::chrono::steady_clock::now();
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
-            last = now;
-        });
-        tick.start();
+        EventGapMeter tick(&longestGap);
         const auto start = std::chrono::steady_clock::now();
         Click(w, "bLod");
         loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        tick.stop();
+        tick.Stop();
         CQV_MivoDevice::s_nSleepScale = 0;
         Click(w, "bCancel");
     }));
@@ -684,4 +714,239 @@ TEST_F(CutEndToEndTest, FreshKartoSendsTheValuesItsWindowShows)
         m_pList->Remove(&karto, false);
         m_pCurrent = nullptr;
     }
+}
+
+// A pen force past the pen levels (111 against 30 to 50) showed level 6 in the window
+// while 111 went on the wire: the window now shows the top level and sends its force.
+TEST_F(CutEndToEndTest, PenForcePastThePenLevelsGoesOutAsTheLevelShown)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    ASSERT_EQ(karto.GetSettings()->m_Tool0.m_nPressure, 111);
+    m_Line.m_nHeadX = 600;
+    m_Line.m_nHeadY = 450;
+    mivora_test::ScriptedMessageBoxes boxes;
+    int force = -1;
+    std::string forceText;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        auto* forceSlider = w->findChild<QSlider*>("slPr");
+        ASSERT_NE(forceSlider, nullptr);
+        force = forceSlider->value();
+        forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
+        Click(w, "bCut");
+    }));
+    EXPECT_EQ(force, 6);
+    EXPECT_EQ(forceText, "6");
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    // The job's speed and force, then each path's first segment at speed 150.
+    EXPECT_NE(bytes.find("!SBP600,450;!ASP68,50;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("IN;SP1;!ASP150,50;"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find(",111;"), std::string::npos) << bytes;
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+// The port list held only ttys with a USB device above them and could not be typed
+// into, so a cutter on any other serial line (here a pseudo-terminal) could not be
+// chosen; the typed path is now the port, and it is kept for the next start.
+TEST_F(CutEndToEndTest, APortPathTypedIntoTheListIsCutToAndKept)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    karto.GetSettings()->GetPortOfKind(QV_PORT_SERIAL)->strPath = "";
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool editable = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        auto* ports = w->findChild<QComboBox*>("mPrt");
+        ASSERT_NE(ports, nullptr);
+        editable = ports->isEditable() && ports->lineEdit();
+        ASSERT_TRUE(editable);
+        ports->lineEdit()->setText(QString::fromStdString(m_Line.Path()));
+        Click(w, "bCut");
+    }));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("PD"), std::string::npos);
+
+    // What the next start reads, and what its window shows.
+    CQV_MivoCutter_Dovrel next;
+    // The model as the fixture offers it: with the serial connection.
+    next.GetSettings()->m_nEnabledConnections |= QV_CONN_SERIAL;
+    QV_PREFS prefs;
+    ASSERT_TRUE(QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER));
+    next.LoadSettingsPrefs(&prefs);
+    QV_PrefsClose(&prefs);
+    EXPECT_EQ(std::string(next.GetSettings()->GetPortOfKind(QV_PORT_SERIAL)->strPath.GetString()), m_Line.Path());
+    EXPECT_EQ(next.GetSettings()->m_nConnectionKind, QV_PORT_SERIAL);
+    m_pList->Remove(&karto, false);
+    m_pCurrent = &next;
+    m_pList->Add(&next);
+    m_pList->SetCurrent(&next);
+    std::string shown;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        shown = w->findChild<QComboBox*>("mPrt")->currentText().toStdString();
+        Click(w, "bCancel");
+    }));
+    EXPECT_EQ(shown, m_Line.Path());
+}
+
+namespace {
+
+// The extent of the pen-down strokes of plain HP-GL of one pair a command: left,
+// bottom, right, top in plotter units.
+std::array<int, 4> EndToEndDrawnExtent(const std::string& hpgl)
+{
+    std::array<int, 4> box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    auto widen = [&box](int x, int y) {
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    };
+    std::istringstream in(hpgl);
+    std::string command;
+    int lastX = 0, lastY = 0;
+    while (std::getline(in, command, ';')) {
+        int x = 0, y = 0;
+        if (command.size() < 3 || std::sscanf(command.c_str() + 2, "%d,%d", &x, &y) != 2)
+            continue;
+        if (command.compare(0, 2, "PD") == 0) {
+            widen(lastX, lastY);
+            widen(x, y);
+        }
+        lastX = x;
+        lastY = y;
+    }
+    return box;
+}
+
+} // namespace
+
+// Both Karto tests compared the driver's bytes with strings written by hand, and the
+// hp2xx test drew HP-GL the test itself wrote: nothing independent checked where the
+// Karto puts a design. Its own bytes, read by a converter written from its dialect and
+// drawn by hp2xx, must lie where the page draws the design: same shapes, size,
+// position and orientation (an asymmetric "Hi", which a mirror or a turn would spoil).
+TEST_F(CutEndToEndTest, KartoBytesDrawTheDesignWhereThePageHasIt)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    // The pen leaves the fixture's shapes out once they are cut lines.
+    for (CQV_MivoObject* o : m_Shapes)
+        o->SetCutDrawType(0);
+    auto* letterH = new CQV_MivoObjectShape();
+    const double h[][2] = {{96, 96},   {144, 96},  {144, 216}, {240, 216}, {240, 96},  {288, 96},
+                           {288, 384}, {240, 384}, {240, 264}, {144, 264}, {144, 384}, {96, 384}};
+    letterH->m_PathList.MoveTo(0, h[0][0], h[0][1]);
+    for (size_t i = 1; i < std::size(h); ++i)
+        letterH->m_PathList.LineTo(h[i][0], h[i][1]);
+    letterH->m_PathList.EndPath(1);
+    auto* stem = new CQV_MivoObjectShape();
+    stem->m_PathList.AddRect(CQV_Rect<double>(336, 192, 384, 384));
+    auto* dot = new CQV_MivoObjectShape();
+    dot->m_PathList.AddRect(CQV_Rect<double>(336, 120, 384, 160));
+    const std::vector<const CQV_MivoObject*> design = {letterH, stem, dot};
+    for (CQV_MivoObjectShape* o : {letterH, stem, dot}) {
+        o->SetCutDrawType(1);
+        m_pPage->AddObject(o, 0, nullptr);
+    }
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    ASSERT_NE(bytes.find("PD"), std::string::npos);
+
+    // The mat, 12 inches at 1016 units an inch, frames the HP-GL; offsets (100, 50).
+    mivora_test::TempDir dir;
+    const std::string stream = dir.Write("karto.bin", bytes);
+    const std::string hpgl = dir.File("karto.hpgl");
+    const std::string script = MivoraTestPath("tests/app/ui/karto_stream_to_hpgl.py");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + stream + "' '" + hpgl + "' 100 50 12192").c_str()),
+              0);
+    const std::string pbm = dir.File("karto.pbm");
+    ASSERT_TRUE(mivora_test::RunHp2xx(hpgl, pbm, {"-t", "-x", "0", "-X", "12192", "-y", "0", "-Y", "12192"}))
+        << "hp2xx is installed by scripts/install-deps.sh";
+    mivora_test::InkPicture theirs;
+    ASSERT_TRUE(mivora_test::ReadPbm(pbm, theirs.ink, theirs.w, theirs.h));
+    const mivora_test::InkPicture ours = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0);
+    EXPECT_GE(mivora_test::InkCovered(theirs, ours, 2), 0.97);
+    EXPECT_GE(mivora_test::InkCovered(ours, theirs, 2), 0.97);
+    // The comparison tells the design's mirror apart.
+    const mivora_test::InkPicture mirrored = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0, 240);
+    EXPECT_LT(mivora_test::InkCovered(theirs, mirrored, 2), 0.9);
+
+    // Size and position in plotter units: the drawn extent is the design's (96 to 384
+    // on both axes of the page, y turned over the mat), within a unit per inch.
+    const auto extent = EndToEndDrawnExtent(EndToEndReadFile(hpgl));
+    const double unitsPerPageUnit = 1016.0 / 96.0;
+    const double expected[4] = {96 * unitsPerPageUnit, 12192 - 384 * unitsPerPageUnit, 384 * unitsPerPageUnit,
+                                12192 - 96 * unitsPerPageUnit};
+    const double inches = 3.0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(extent[i], expected[i], 1.0 * inches) << "edge " << i;
+}
+
+// Test Connection ran without a progress window or a Cancel: against a silent cutter
+// the user could only wait. It now runs on a worker behind the progress window, the
+// window keeps turning its events, and Cancel ends the test within a second, in words.
+TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    m_Line.m_bSilent = true;
+    mivora_test::ScriptedMessageBoxes boxes;
+    double longestGap = 0, secondsToWords = 1e9;
+    bool cancelSeen = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        // The cutter's own waits take their real time here.
+        CQV_MivoDevice::s_nSleepScale = 1;
+        // The gaps are measured while the driver waits for the page end (the window's
+        // own opening is not the driver's wait); Cancel comes a little later.
+        std::unique_ptr<EventGapMeter> tick;
+        std::chrono::steady_clock::time_point clicked, waiting;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The progress window is the one that holds the bar (it may sit inside the cut
+            // window, whose own Cancel would close the cut).
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                QWidget* bar = t->isVisible() ? t->findChild<QWidget*>("pbCt") : nullptr;
+                QWidget* progress = bar ? bar->window() : nullptr;
+                auto* cancel = progress && progress->isVisible() ? progress->findChild<QPushButton*>("bCancel") : nullptr;
+                if (!cancel || !cancel->isEnabled() || m_Line.Received().find("PG;") == std::string::npos)
+                    continue;
+                if (!tick) {
+                    tick = std::make_unique<EventGapMeter>(&longestGap);
+                    waiting = std::chrono::steady_clock::now();
+                }
+                if (std::chrono::steady_clock::now() - waiting < std::chrono::milliseconds(300))
+                    return;
+                tick->Stop();
+                poll.stop();
+                cancelSeen = true;
+                Screenshot(progress, "test_connection_progress.png");
+                clicked = std::chrono::steady_clock::now();
+                cancel->click();
+                return;
+            }
+        });
+        poll.start();
+        // The question window comes first; OK lets the test run.
+        QTimer::singleShot(0, [] {
+            QWidget* question = QApplication::activeModalWidget();
+            ASSERT_NE(question, nullptr);
+            Click(question, "bOk");
+        });
+        Click(w, "bTst");
+        const auto start = std::chrono::steady_clock::now();
+        while (boxes.GetCount() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (cancelSeen)
+            secondsToWords = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+        poll.stop();
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(cancelSeen);
+    EXPECT_LT(secondsToWords, 1.0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"The connection test was cancelled."});
+    // A frame or two at most between the window's events while the driver waited.
+    EXPECT_GT(longestGap, 0.0);
+    EXPECT_LT(longestGap, 0.1);
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("IN;SP1;!ASP80,55;"), std::string::npos);
 }

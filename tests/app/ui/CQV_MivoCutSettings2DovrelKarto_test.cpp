@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,39 @@ TEST(KartoPane, WysiwygSucceedsWithoutADriverAndAnUnreachableCutterRevertsTheMod
     EXPECT_EQ(pane.m_nReported, 1);
     EXPECT_EQ(pane.m_nAsked, 0);
     EXPECT_EQ(pane.m_nCutMode, 0) << "the reset applied WYSIWYG again";
+}
+
+// The pane's "load it first" answer loaded the mat on the UI thread, which the Karto 2
+// holds for seconds, and the cut mode's head moves ran there too; both now run on the
+// device worker, done before the pane goes on.
+TEST(KartoPane, LoadingTheMatAndTheHeadMovesRunOnTheDeviceWorker)
+{
+    QV_TestQtApp();
+    class ThreadNotingDriver : public RecordingKartoDriver {
+    public:
+        bool LoadMat() override
+        {
+            m_LoadThread = std::this_thread::get_id();
+            return RecordingKartoDriver::LoadMat();
+        }
+        bool SetSettingsMode(int mode) override
+        {
+            m_ModeThread = std::this_thread::get_id();
+            return RecordingKartoDriver::SetSettingsMode(mode);
+        }
+        std::thread::id m_LoadThread, m_ModeThread;
+    };
+    CQV_MivoData data(nullptr);
+    ThreadNotingDriver driver;
+    ScriptedKartoPane pane(nullptr, &data, &driver);
+    pane.m_Answer = QV_RESULT_NO;
+    pane.OnCutModeChanged(2);
+    EXPECT_NE(driver.m_LoadThread, std::thread::id());
+    EXPECT_NE(driver.m_LoadThread, std::this_thread::get_id());
+    EXPECT_NE(driver.m_ModeThread, std::thread::id());
+    EXPECT_NE(driver.m_ModeThread, std::this_thread::get_id());
+    EXPECT_EQ(driver.m_Calls, (std::vector<std::string>{"open", "open", "load", "open", "begin", "mode2"}));
+    EXPECT_TRUE(pane.m_jogPad.m_bEnabled);
 }
 
 TEST(KartoWindow, LoadMatTwiceLoadsTwiceAndTheWorkerIsDoneOnReturn)

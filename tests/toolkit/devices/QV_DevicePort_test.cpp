@@ -246,6 +246,47 @@ TEST(QV_EnumeratePorts, FakeUdevListGivesSerialRecords)
     EXPECT_EQ(list.m_Items.size(), 2u);
 }
 
+// The list offered only ttys with a USB device above them: on-board and card ports and
+// Bluetooth serial links never showed, however the cutter was connected.
+TEST(QV_EnumeratePorts, EverySerialDeviceIsListedButConsolesAndEmptyUartNodes)
+{
+    struct Case {
+        const char* name;
+        QV_TTY_DEVICE_FACTS facts;
+        bool listed;
+    } cases[] = {
+        {"USB adapter", {"/dev/ttyUSB0", "ttyUSB0", true, ""}, true},
+        {"USB modem-class cutter", {"/dev/ttyACM0", "ttyACM0", true, ""}, true},
+        {"on-board UART (16550A)", {"/dev/ttyS0", "ttyS0", true, "4"}, true},
+        {"PCI card port", {"/dev/ttyS4", "ttyS4", true, "14"}, true},
+        {"UART node with no chip behind it", {"/dev/ttyS1", "ttyS1", true, "0"}, false},
+        {"Bluetooth serial link", {"/dev/rfcomm0", "rfcomm0", false, ""}, true},
+        {"virtual console", {"/dev/tty1", "tty1", false, ""}, false},
+        {"current terminal", {"/dev/tty", "tty", false, ""}, false},
+        {"pseudo-terminal master", {"/dev/ptmx", "ptmx", false, ""}, false},
+        {"device without a node", {"", "ttyUSB9", true, ""}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QV_IsSerialPortDevice(c.facts), c.listed) << c.name;
+}
+
+// Whatever this machine has: every port the system's source lists is a device node of
+// a serial port, never a console.
+TEST(QV_EnumeratePorts, TheSystemsListHoldsOnlySerialNodes)
+{
+    std::vector<QV_SERIAL_PORT_INFO> ports;
+    ASSERT_TRUE(QV_GetSystemSerialPortSource()->ListSerialPorts(ports));
+    for (const QV_SERIAL_PORT_INFO& p : ports) {
+        EXPECT_EQ(p.strPath.rfind("/dev/", 0), 0u) << p.strPath;
+        EXPECT_NE(p.strPath, "/dev/console");
+        EXPECT_NE(p.strPath, "/dev/ptmx");
+        const std::string name = p.strPath.substr(5);
+        const bool console = name.size() > 3 && name.rfind("tty", 0) == 0 &&
+                             name.find_first_not_of("0123456789", 3) == std::string::npos;
+        EXPECT_FALSE(console) << p.strPath;
+    }
+}
+
 TEST(QV_EnumeratePorts, FakeCupsListGivesPrinterQueues)
 {
     FakePrinterSource source;
