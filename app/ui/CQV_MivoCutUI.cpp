@@ -554,7 +554,7 @@ void CQV_MivoCutUI::ReportNothingToSend(CUT_JOB_LIST* pJobs)
     // Most often a pen job on a page of cut lines (or the reverse): the user hears
     // why before anything goes to the cutter.
     if (m_pWorkspace)
-        m_pWorkspace->ShowCutterError(Kind(), pJobs->m_bCutSelectedOnly ? 22 : MIVO_DEVICE_ERR_NOTHING_FOR_TOOL,
+        m_pWorkspace->ShowCutterError(Kind(), pJobs->m_bCutSelectedOnly ? 22 : static_cast<int>(MIVO_DEVICE_ERR_NOTHING_FOR_TOOL),
                                       nullptr);
     EndSend();
 }

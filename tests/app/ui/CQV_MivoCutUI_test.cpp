@@ -493,8 +493,9 @@ TEST_F(CutControllerTest, UncalibratedMatOriginOpensTheWarningWindow)
         // Only the cut window's question was a box, and after "Cut Anyway" the word that
         // the fake's empty job leaves nothing for the tool.
         ASSERT_EQ(boxes.GetCount(), c.button == std::string("bCon") ? 2u : 1u);
-        if (boxes.GetCount() == 2)
+        if (boxes.GetCount() == 2) {
             EXPECT_EQ(boxes.GetShown()[1].text.rfind("Nothing on this page", 0), 0u);
+        }
         EXPECT_FALSE(ui.IsBusy());
     }
 }
