@@ -33,8 +33,12 @@ bool CQV_MivoNestPopulation::Init(CQV_MivoObjectUtilsNest* nest, const QV_NEST_S
         for (auto& [shape, part] : nest->m_PartsByShape)
             m_vParts.push_back(part);
     // Largest first: the nest operation has turned every part to a non-positive area.
-    std::stable_sort(m_vParts.begin(), m_vParts.end(),
-                     [](const auto* a, const auto* b) { return a->GetArea() < b->GetArea(); });
+    // Equal areas go by id: the map is keyed by addresses, and the same seed must give
+    // the same layout.
+    std::sort(m_vParts.begin(), m_vParts.end(), [](const auto* a, const auto* b) {
+        const double x = a->GetArea(), y = b->GetArea();
+        return x < y || (x == y && a->m_nId < b->m_nId);
+    });
     m_nPopulationSize = settings.nPopulationSize;
     m_nMutationRate = settings.nMutationRate;
     m_nRotations = settings.nRotations;

@@ -127,6 +127,61 @@ const Path* NestLargestPath(const Paths& paths)
     return largest;
 }
 
+bool NestIsConvex(const Path& p)
+{
+    if (p.size() < 3)
+        return false;
+    int sign = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const IntPoint &a = p[i], &b = p[(i + 1) % p.size()], &c = p[(i + 2) % p.size()];
+        const __int128 cross = __int128(b.X - a.X) * (c.Y - b.Y) - __int128(b.Y - a.Y) * (c.X - b.X);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s != 0 && sign != 0 && s != sign)
+            return false;
+        if (s != 0)
+            sign = s;
+    }
+    return sign != 0;
+}
+
+// The sum of two convex outlines by merging their edges in angle order: linear in the
+// vertices, where the clipper's sum unites one quadrilateral per pair of edges.
+Path NestConvexSum(Path a, Path b)
+{
+    if (ClipperLib::Area(a) < 0)
+        std::reverse(a.begin(), a.end());
+    if (ClipperLib::Area(b) < 0)
+        std::reverse(b.begin(), b.end());
+    auto lowest = [](const Path& p) {
+        size_t k = 0;
+        for (size_t i = 1; i < p.size(); ++i)
+            if (p[i].Y < p[k].Y || (p[i].Y == p[k].Y && p[i].X < p[k].X))
+                k = i;
+        return k;
+    };
+    std::rotate(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(lowest(a)), a.end());
+    std::rotate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(lowest(b)), b.end());
+    const size_t n = a.size(), m = b.size();
+    Path out;
+    out.reserve(n + m);
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        out.push_back(IntPoint(a[i % n].X + b[j % m].X, a[i % n].Y + b[j % m].Y));
+        const IntPoint ea(a[(i + 1) % n].X - a[i % n].X, a[(i + 1) % n].Y - a[i % n].Y);
+        const IntPoint eb(b[(j + 1) % m].X - b[j % m].X, b[(j + 1) % m].Y - b[j % m].Y);
+        const __int128 cross = __int128(ea.X) * eb.Y - __int128(ea.Y) * eb.X;
+        if (j >= m || (i < n && cross > 0))
+            ++i;
+        else if (i >= n || cross < 0)
+            ++j;
+        else {
+            ++i;
+            ++j;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 CQV_MivoObjectUtilsNest_ObjectClipper::CQV_MivoObjectUtilsNest_ObjectClipper()
@@ -558,10 +613,16 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
         q.Y = -q.Y;
     }
     Paths sum;
-    try {
-        ClipperLib::MinkowskiSum(pa, pb, sum, true);
-    } catch (...) {
-        return out;
+    ClipperLib::CleanPolygon(pa, 0.001);
+    ClipperLib::CleanPolygon(pb, 0.001);
+    if (NestIsConvex(pa) && NestIsConvex(pb)) {
+        sum.push_back(NestConvexSum(pa, pb));
+    } else {
+        try {
+            ClipperLib::MinkowskiSum(pa, pb, sum, true);
+        } catch (...) {
+            return out;
+        }
     }
     CQV_MivoObjectUtilsNest_ObjectClipper* best = nullptr;
     double bestArea = 0;
