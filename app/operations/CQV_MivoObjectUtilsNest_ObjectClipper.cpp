@@ -144,6 +144,56 @@ bool NestIsConvex(const Path& p)
     return sign != 0;
 }
 
+// The convex hull of a path (monotone chain), or the path itself when it is convex.
+Path NestConvexHull(const Path& p)
+{
+    Path pts = p;
+    std::sort(pts.begin(), pts.end(), [](const IntPoint& a, const IntPoint& b) {
+        return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+    });
+    auto cross = [](const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+        return __int128(a.X - o.X) * (b.Y - o.Y) - __int128(a.Y - o.Y) * (b.X - o.X);
+    };
+    Path hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0)
+            --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
+
+// The outline the sum may use in place of p: p when convex, its hull when the hull adds
+// no more than a tenth of a unit along the perimeter on average (the zigzag of rounding
+// to the grid), else nothing. A hull only grows the no-fit polygon, so parts never
+// come closer for it.
+bool NestNearlyConvex(const Path& p, Path& out)
+{
+    if (NestIsConvex(p)) {
+        out = p;
+        return true;
+    }
+    if (p.size() < 3)
+        return false;
+    Path hull = NestConvexHull(p);
+    double perimeter = 0;
+    for (size_t i = 0; i < hull.size(); ++i)
+        perimeter += std::hypot(double(hull[(i + 1) % hull.size()].X - hull[i].X),
+                                double(hull[(i + 1) % hull.size()].Y - hull[i].Y));
+    const double extra = std::fabs(ClipperLib::Area(hull)) - std::fabs(ClipperLib::Area(p));
+    if (hull.size() < 3 || extra > perimeter * 0.1 * kNestClipperScale)
+        return false;
+    out = std::move(hull);
+    return true;
+}
+
 // The sum of two convex outlines by merging their edges in angle order: linear in the
 // vertices, where the clipper's sum unites one quadrilateral per pair of edges.
 Path NestConvexSum(Path a, Path b)
@@ -615,8 +665,9 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
     Paths sum;
     ClipperLib::CleanPolygon(pa, 0.001);
     ClipperLib::CleanPolygon(pb, 0.001);
-    if (NestIsConvex(pa) && NestIsConvex(pb)) {
-        sum.push_back(NestConvexSum(pa, pb));
+    Path ca, cb;
+    if (NestNearlyConvex(pa, ca) && NestNearlyConvex(pb, cb)) {
+        sum.push_back(NestConvexSum(ca, cb));
     } else {
         try {
             ClipperLib::MinkowskiSum(pa, pb, sum, true);
