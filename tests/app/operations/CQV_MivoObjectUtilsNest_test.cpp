@@ -474,6 +474,8 @@ TEST(NestPlacer, EdgeCases)
     }
     {
         // A first part too large counts as placed without a position and forbids nothing.
+        // Pins the clipper's refusal of a union of nothing, which left every later part
+        // unplaced.
         PlaceFixture f(100, 100);
         f.Add({{0, 0}, {150, 0}, {150, 20}, {0, 20}});
         f.Add({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
@@ -672,6 +674,8 @@ TEST(NestOperation, TenRectanglesAndAnL)
     Judge(text, "rectangles");
 }
 
+// The small sheet with seven rotations pins a union of many no-fit polygons that came
+// back with a pocket inside one of them, where a part was put on top of another.
 TEST(NestOperation, MixedPartsOnMatAndSmallSheet)
 {
     std::string text;
@@ -697,6 +701,7 @@ TEST(NestOperation, MixedPartsOnMatAndSmallSheet)
     Judge(text, "mixed");
 }
 
+// Also pins parts of equal area taken in address order, which gave one seed two layouts.
 TEST(NestOperation, TooLargePartsStayAndSameSeedSameLayout)
 {
     auto layout = [](uint64_t seed, std::vector<CQV_Point<double>>& shifts, size_t& unplaced) {
