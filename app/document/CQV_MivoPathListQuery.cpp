@@ -91,9 +91,9 @@ bool CQV_MivoPathList::FindNearestSegment(CQV_MivoPathSegment* out, int flags, d
             const double d = std::hypot(p->x - x, p->y - y);
             if (d <= tolerance && d < best) {
                 if (out) {
-                    out->kind = 1;
-                    out->hitX = p->x;
-                    out->hitY = p->y;
+                    out->m_Kind = 1;
+                    out->m_Point.x = p->x;
+                    out->m_Point.y = p->y;
                 }
                 if (outDistance)
                     *outDistance = d;

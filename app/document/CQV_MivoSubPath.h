@@ -211,17 +211,16 @@ void FreePointList(std::vector<CQV_MivoPoint*>& points);
 // Result of a nearest-segment search: kind 0 straight, 1 cubic. Copies take the
 // kind, the node pointers and the hit point; the curve stays with its record.
 struct CQV_MivoPathSegment {
-    int kind = 0;
-    CQV_MivoPoint* start = nullptr;
-    CQV_MivoPoint* end = nullptr;
-    CQV_MivoPoint* control1 = nullptr;
-    CQV_MivoPoint* control2 = nullptr;
-    double hitX = 0.0;
-    double hitY = 0.0;
-    double parameter = 0.0;
-    CQV_BezierCurve* pCurve = nullptr;  // owned
-    double value1 = 0.0;
-    double value2 = 0.0;
+    int m_Kind = 0;
+    CQV_MivoPoint* m_pStart = nullptr;
+    CQV_MivoPoint* m_pEnd = nullptr;
+    CQV_MivoPoint* m_pControl1 = nullptr;
+    CQV_MivoPoint* m_pControl2 = nullptr;
+    CQV_Point<double> m_Point;
+    double m_Param = 0.0;
+    CQV_BezierCurve* m_pCurve = nullptr;  // owned
+    double m_DragX = 0.0;
+    double m_DragY = 0.0;
 
     CQV_MivoPathSegment() = default;
     CQV_MivoPathSegment(const CQV_MivoPathSegment& o) { CopyFrom(o); }
@@ -231,13 +230,13 @@ struct CQV_MivoPathSegment {
             CopyFrom(o);
         return *this;
     }
-    ~CQV_MivoPathSegment() { delete pCurve; }
+    ~CQV_MivoPathSegment() { delete m_pCurve; }
 
     // The cubic (start anchor, its next node, the end anchor's previous node, end
     // anchor) when both neighbours are control nodes; false and out untouched otherwise.
     bool GetCurve(CQV_BezierCurve& out) const;
     // Node-tool drag of the segment's middle, positions in inches: a cubic bends so the
-    // grabbed point follows, a straight segment moves as a whole. value1 and value2
+    // grabbed point follows, a straight segment moves as a whole. m_DragX and m_DragY
     // hold the drag reference.
     void BeginDrag(double x, double y);
     void DragTo(double x, double y);
@@ -245,12 +244,11 @@ struct CQV_MivoPathSegment {
 private:
     void CopyFrom(const CQV_MivoPathSegment& o)
     {
-        kind = o.kind;
-        start = o.start;
-        end = o.end;
-        control1 = o.control1;
-        control2 = o.control2;
-        hitX = o.hitX;
-        hitY = o.hitY;
+        m_Kind = o.m_Kind;
+        m_pStart = o.m_pStart;
+        m_pEnd = o.m_pEnd;
+        m_pControl1 = o.m_pControl1;
+        m_pControl2 = o.m_pControl2;
+        m_Point = o.m_Point;
     }
 };

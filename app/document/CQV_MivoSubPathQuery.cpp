@@ -65,8 +65,8 @@ bool CQV_MivoSubPath::HitTestOutline(CQV_MivoPathSegment* out, int flags, double
         const double d = SegmentDistance(m_Points, i, cubic, e, q, near);
         if (d < best) {
             if (out) {
-                out->start = m_Points[i];
-                out->end = m_Points[e];
+                out->m_pStart = m_Points[i];
+                out->m_pEnd = m_Points[e];
             }
             if (d < tolerance) {
                 hit = true;
@@ -92,15 +92,15 @@ bool CQV_MivoSubPath::FindNearestSegment(CQV_MivoPathSegment* out, double* outDi
         const double d = SegmentDistance(m_Points, i, cubic, e, q, near);
         if (d < best) {
             if (out) {
-                out->kind = cubic ? 1 : 0;
-                out->start = m_Points[i];
-                out->end = m_Points[e];
+                out->m_Kind = cubic ? 1 : 0;
+                out->m_pStart = m_Points[i];
+                out->m_pEnd = m_Points[e];
                 if (cubic) {
-                    out->control1 = m_Points[i + 1];
-                    out->control2 = m_Points[i + 2];
+                    out->m_pControl1 = m_Points[i + 1];
+                    out->m_pControl2 = m_Points[i + 2];
                 }
-                out->hitX = near.x;
-                out->hitY = near.y;
+                out->m_Point.x = near.x;
+                out->m_Point.y = near.y;
             }
             if (outDistance)
                 *outDistance = d;

@@ -61,3 +61,10 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
     }
     return true;
 }
+
+void Mivo_AppendNonNull(std::vector<CQV_MivoObject*>& destination, const std::vector<CQV_MivoObject*>& source)
+{
+    for (CQV_MivoObject* o : source)
+        if (o)
+            destination.push_back(o);
+}

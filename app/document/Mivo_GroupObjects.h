@@ -25,3 +25,6 @@ inline CQV_MivoObject* Mivo_MakeGroup(const std::vector<CQV_MivoObject*>& object
 // Every group of the list hands its children, in order, to its own parent and is
 // deleted; texts on a path and arch texts become shapes. Other objects stay.
 bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects);
+
+// Appends the non-null objects of source to destination.
+void Mivo_AppendNonNull(std::vector<CQV_MivoObject*>& destination, const std::vector<CQV_MivoObject*>& source);

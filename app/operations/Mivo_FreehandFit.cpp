@@ -46,7 +46,7 @@ public:
             stack.pop_back();
             size_t split = 0;
             FhVec c;
-            if (Fit(s.first, s.last, s.t1, s.t2, split, c)) {
+            if (FitStretch(s.first, s.last, s.t1, s.t2, split, c)) {
                 continue;
             }
             stack.push_back({split, s.last, FhScale(c, -1), s.t2});
@@ -65,7 +65,7 @@ private:
     }
 
     // True when the stretch was emitted; otherwise the split index and centre tangent.
-    bool Fit(size_t first, size_t last, const FhVec& t1, const FhVec& t2, size_t& split, FhVec& centre)
+    bool FitStretch(size_t first, size_t last, const FhVec& t1, const FhVec& t2, size_t& split, FhVec& centre)
     {
         if (last == first + 1) {
             const double d = FhLen(FhSub(P[last], P[first])) / 3;
@@ -81,7 +81,7 @@ private:
         }
         for (double& v : u)
             v /= total;
-        CQV_BezierCurve cubic = Generate(first, last, u, t1, t2);
+        CQV_BezierCurve cubic = GenerateCubic(first, last, u, t1, t2);
         double worst = 0;
         split = MaxError(first, last, cubic, u, worst);
         if (worst < m_Error) {
@@ -92,7 +92,7 @@ private:
             for (int i = 0; i < 20; ++i) {
                 for (size_t k = first; k <= last; ++k)
                     u[k - first] = cubic.NewtonStep(P[k].x, P[k].y, u[k - first]);
-                cubic = Generate(first, last, u, t1, t2);
+                cubic = GenerateCubic(first, last, u, t1, t2);
                 split = MaxError(first, last, cubic, u, worst);
                 if (worst < m_Error) {
                     Emit(cubic);
@@ -104,7 +104,7 @@ private:
         return false;
     }
 
-    CQV_BezierCurve Generate(size_t first, size_t last, const std::vector<double>& u, const FhVec& t1,
+    CQV_BezierCurve GenerateCubic(size_t first, size_t last, const std::vector<double>& u, const FhVec& t1,
                              const FhVec& t2) const
     {
         const FhVec u1 = FhUnit(t1), u2 = FhUnit(t2);

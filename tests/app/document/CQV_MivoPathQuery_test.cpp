@@ -52,8 +52,8 @@ TEST(PathHitTest, HitTestOutlineReportsTheSegment)
     CQV_MivoSubPath* sp = list.AddRect(CQV_Rect<double>(0, 0, 100, 100));
     CQV_MivoPathSegment seg;
     EXPECT_TRUE(list.HitTestOutline(&seg, 0, 100.5, 50, 1));
-    EXPECT_EQ(seg.start, sp->m_Points[1]);
-    EXPECT_EQ(seg.end, sp->m_Points[2]);
+    EXPECT_EQ(seg.m_pStart, sp->m_Points[1]);
+    EXPECT_EQ(seg.m_pEnd, sp->m_Points[2]);
     EXPECT_FALSE(list.HitTestOutline(&seg, 0, 50, 50, 1));
     // Flag 4 leaves out the segment that ends at the last node.
     EXPECT_FALSE(list.HitTestOutline(nullptr, 4, 0, 50, 1));
@@ -71,22 +71,22 @@ TEST(PathNearestSegment, ToleranceDecidesBetweenGlobalAndFirstWithin)
     CQV_MivoPathSegment seg;
     double d = -1;
     ASSERT_TRUE(list.FindNearestSegment(&seg, 0, &d, 50, 8, 0));
-    EXPECT_EQ(seg.start, list.GetSubPath(1)->m_Points[0]);
+    EXPECT_EQ(seg.m_pStart, list.GetSubPath(1)->m_Points[0]);
     EXPECT_NEAR(d, 2, 1e-12);
-    EXPECT_EQ(seg.kind, 0);
-    EXPECT_NEAR(seg.hitX, 50, 1e-12);
+    EXPECT_EQ(seg.m_Kind, 0);
+    EXPECT_NEAR(seg.m_Point.x, 50, 1e-12);
     ASSERT_TRUE(list.FindNearestSegment(&seg, 0, &d, 50, 8, 50));
-    EXPECT_EQ(seg.start, list.GetSubPath(0)->m_Points[0]);
+    EXPECT_EQ(seg.m_pStart, list.GetSubPath(0)->m_Points[0]);
 
     CQV_MivoPathList curve(nullptr);
     curve.MoveTo(0, 0, 0);
     curve.CurveTo(0, 100, 100, 100, 100, 0);
     curve.EndPath(0);
     ASSERT_TRUE(curve.FindNearestSegment(&seg, 0, &d, 50, 80, 0));
-    EXPECT_EQ(seg.kind, 1);
-    EXPECT_NEAR(seg.hitY, 75, 1e-6);
+    EXPECT_EQ(seg.m_Kind, 1);
+    EXPECT_NEAR(seg.m_Point.y, 75, 1e-6);
     EXPECT_NEAR(d, 5, 1e-6);
-    EXPECT_EQ(seg.control1, curve.GetSubPath(0)->m_Points[1]);
+    EXPECT_EQ(seg.m_pControl1, curve.GetSubPath(0)->m_Points[1]);
 
     CQV_MivoPathList empty(nullptr);
     EXPECT_FALSE(empty.FindNearestSegment(&seg, 0, &d, 0, 0, 10));

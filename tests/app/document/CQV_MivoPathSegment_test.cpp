@@ -13,11 +13,11 @@ struct CubicFixture {
     {
         sp.MoveTo(0, 0);
         sp.CurveTo(0, 96, 96, 96, 96, 0);
-        seg.kind = 1;
-        seg.start = sp.m_Points[0];
-        seg.control1 = sp.m_Points[1];
-        seg.control2 = sp.m_Points[2];
-        seg.end = sp.m_Points[3];
+        seg.m_Kind = 1;
+        seg.m_pStart = sp.m_Points[0];
+        seg.m_pControl1 = sp.m_Points[1];
+        seg.m_pControl2 = sp.m_Points[2];
+        seg.m_pEnd = sp.m_Points[3];
     }
     CQV_Point<double> At(double t)
     {
@@ -33,7 +33,7 @@ TEST(PathSegmentDrag, CubicGrabbedAtItsMiddleFollowsThePointer)
 {
     CubicFixture f;
     f.seg.BeginDrag(0.5, 0.75);  // the curve's point at t = 0.5 is (48, 72)
-    EXPECT_NEAR(f.seg.parameter, 0.5, 1e-6);
+    EXPECT_NEAR(f.seg.m_Param, 0.5, 1e-6);
     f.seg.DragTo(0.5, 1.0);
     EXPECT_NEAR(f.sp.m_Points[1]->y, 96 + 32, 1e-6);  // 4/3 of the 24-unit move
     EXPECT_NEAR(f.sp.m_Points[2]->y, 96 + 32, 1e-6);
@@ -48,8 +48,8 @@ TEST(PathSegmentDrag, GrabbedNearAnEndMovesOnlyThatSidesControl)
 {
     CubicFixture f;
     f.seg.BeginDrag(0.0, 0.1);
-    ASSERT_NE(f.seg.pCurve, nullptr);
-    ASSERT_LE(f.seg.parameter, 1.0 / 6);
+    ASSERT_NE(f.seg.m_pCurve, nullptr);
+    ASSERT_LE(f.seg.m_Param, 1.0 / 6);
     f.seg.DragTo(0.1, 0.1);
     EXPECT_NE(f.sp.m_Points[1]->x, 0);
     EXPECT_DOUBLE_EQ(f.sp.m_Points[2]->x, 96);
@@ -61,10 +61,10 @@ TEST(PathSegmentDrag, ClosingSegmentKeepsTheEndsTogether)
     CQV_MivoSubPath* sp = list.AddRect(CQV_Rect<double>(0, 0, 96, 96));
     ASSERT_EQ(sp->m_Points.size(), 5u);
     CQV_MivoPathSegment seg;
-    seg.start = sp->m_Points[3];
-    seg.end = sp->m_Points[4];
+    seg.m_pStart = sp->m_Points[3];
+    seg.m_pEnd = sp->m_Points[4];
     seg.BeginDrag(0, 0.5);
-    EXPECT_EQ(seg.pCurve, nullptr);
+    EXPECT_EQ(seg.m_pCurve, nullptr);
     seg.DragTo(-0.25, 0.5);
     EXPECT_DOUBLE_EQ(sp->m_Points[3]->x, -24);
     EXPECT_DOUBLE_EQ(sp->m_Points[4]->x, -24);
@@ -79,7 +79,7 @@ TEST(PathSegmentDrag, GrabAtAnEndParameterDragsStraight)
     // A parameter of 0 made the control offsets infinite.
     CubicFixture f;
     f.seg.BeginDrag(-1, -1);  // nearest point is the start, t = 0
-    EXPECT_EQ(f.seg.pCurve, nullptr);
+    EXPECT_EQ(f.seg.m_pCurve, nullptr);
     f.seg.DragTo(-0.5, -1);
     EXPECT_DOUBLE_EQ(f.sp.m_Points[0]->x, 48);
     EXPECT_DOUBLE_EQ(f.sp.m_Points[3]->x, 144);

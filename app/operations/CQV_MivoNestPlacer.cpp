@@ -1,0 +1,213 @@
+#include "app/operations/CQV_MivoNestPlacer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/operations/CQV_MivoObjectUtilsNest.h"
+#include "app/operations/CQV_MivoObjectUtilsNest_ObjectClipper.h"
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+namespace {
+
+constexpr double kNestCleanDistance = 0.0001 * kNestClipperScale;
+constexpr double kNestSmallestArea = 0.1 * kNestClipperScale;
+constexpr double kNestTie = 1e-9;
+
+struct NestBox {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    void Add(const CQV_MivoObjectUtilsNest_ObjectClipper* part, double sx, double sy)
+    {
+        if (!part->m_pPolygon)
+            return;
+        for (const QV_NEST_POINT* p : *part->m_pPolygon) {
+            minX = std::min(minX, p->x + sx);
+            maxX = std::max(maxX, p->x + sx);
+            minY = std::min(minY, p->y + sy);
+            maxY = std::max(maxY, p->y + sy);
+        }
+    }
+};
+
+const CQV_MivoObjectUtilsNest::PartList* NestLookup(CQV_MivoObjectUtilsNest* nest, int64_t a, int64_t b, bool inside,
+                                               double ra, double rb)
+{
+    auto it = nest->m_NfpCache.find(Mivo_NestPairKey({a, b, static_cast<uint8_t>(inside), ra, rb}));
+    return it == nest->m_NfpCache.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+CQV_MivoNestPlacer::CQV_MivoNestPlacer(CQV_MivoObjectUtilsNest_ObjectClipper* sheet,
+                                       const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>& order,
+                                       const std::vector<int64_t>& ids, const std::vector<double>& rotations,
+                                       CQV_MivoObjectUtilsNest* nest)
+    : m_pSheetPart(sheet), m_vOrder(order), m_vIds(ids), m_vRotations(rotations), m_pNest(nest)
+{
+}
+
+CQV_MivoObjectUtilsNest_ObjectClipper* CQV_MivoNestPlacer::RotatedInstance(
+    const CQV_MivoObjectUtilsNest_ObjectClipper* part, double angle) const
+{
+    if (!part)
+        return nullptr;
+    auto* instance = static_cast<CQV_MivoObjectUtilsNest_ObjectClipper*>(part->NewInstance());
+    instance->Rotate(angle);
+    return instance;
+}
+
+std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
+    const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>& order)
+{
+    if (!m_pSheetPart || !m_pNest)
+        return nullptr;
+    for (auto* part : order)
+        part->Rotate(part->m_fRotation);
+    auto* placement = new QV_NEST_PLACEMENT();
+    placement->fSheetArea = std::fabs(m_pSheetPart->GetArea());
+    placement->vOrder = order;
+    // Placed parts and the shift of each (null for a first part placed without one).
+    std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> placed;
+    std::vector<QV_NEST_POSITION*> shifts;
+    double minWidth = 1.0;
+    bool found = false;
+    for (auto* part : order) {
+        if (m_pNest->IsCancelled())
+            break;
+        if (!part->m_pPolygon || part->m_pPolygon->empty())
+            continue;
+        const double x0 = part->m_pPolygon->front()->x, y0 = part->m_pPolygon->front()->y;
+        const double rot = part->m_fRotation;
+        const auto* inner = NestLookup(m_pNest, -1, part->m_nId, true, 0, rot);
+        if (!inner)
+            continue;
+        bool missing = false;
+        std::vector<const CQV_MivoObjectUtilsNest::PartList*> outers;
+        for (auto* q : placed) {
+            const auto* outer = NestLookup(m_pNest, q->m_nId, part->m_nId, false, q->m_fRotation, rot);
+            if (!outer) {
+                missing = true;
+                break;
+            }
+            outers.push_back(outer);
+        }
+        if (missing)
+            continue;
+        if (placed.empty()) {
+            QV_NEST_POSITION* best = nullptr;
+            for (const auto* polygon : *inner) {
+                if (!polygon->m_pPolygon)
+                    continue;
+                for (const QV_NEST_POINT* p : *polygon->m_pPolygon) {
+                    const double sx = p->x - x0, sy = p->y - y0;
+                    if (!best || sx < best->fX) {
+                        if (!best)
+                            best = new QV_NEST_POSITION();
+                        *best = {sx, sy, static_cast<int64_t>(rot), part->m_nId, part};
+                    }
+                }
+            }
+            placement->vPositions.push_back(best);
+            if (best)
+                m_pNest->m_nPartsPlaced.fetch_add(1);
+            placed.push_back(part);
+            shifts.push_back(best);
+            continue;
+        }
+        try {
+            ClipperLib::Clipper clipper;
+            bool forbidden = false;
+            Paths forbiddenPaths;
+            for (size_t k = 0; k < placed.size(); ++k) {
+                if (!shifts[k])
+                    continue;
+                for (const auto* o : *outers[k]) {
+                    if (!o->m_pPolygon)
+                        continue;
+                    Path path;
+                    for (const QV_NEST_POINT* p : *o->m_pPolygon)
+                        path.push_back(IntPoint(static_cast<cInt>((p->x + shifts[k]->fX) * kNestClipperScale),
+                                                static_cast<cInt>((p->y + shifts[k]->fY) * kNestClipperScale)));
+                    Path cleaned;
+                    ClipperLib::CleanPolygon(path, cleaned, kNestCleanDistance);
+                    if (cleaned.size() >= 3 && std::fabs(ClipperLib::Area(cleaned)) > kNestSmallestArea)
+                        if (clipper.AddPath(cleaned, ClipperLib::ptSubject, true)) {
+                            forbidden = true;
+                            forbiddenPaths.push_back(std::move(cleaned));
+                        }
+                }
+            }
+            // The clipper reports failure for nothing to unite: a first part placed without a
+            // position forbids nothing.
+            Paths combined;
+            if (forbidden &&
+                !clipper.Execute(ClipperLib::ctUnion, combined, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+                continue;
+            clipper.Clear();
+            clipper.AddPaths(combined, ClipperLib::ptClip, true);
+            for (const auto* polygon : *inner) {
+                Path path;
+                polygon->ToIntPath(path, true);
+                clipper.AddPath(path, ClipperLib::ptSubject, true);
+            }
+            Paths free;
+            if (!clipper.Execute(ClipperLib::ctDifference, free, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+                continue;
+            ClipperLib::CleanPolygons(free, kNestCleanDistance);
+            std::erase_if(free, [](const Path& p) {
+                return p.size() < 3 || std::fabs(ClipperLib::Area(p)) < kNestSmallestArea;
+            });
+            if (free.empty())
+                continue;
+            NestBox placedBox;
+            for (size_t k = 0; k < placed.size(); ++k)
+                if (shifts[k])
+                    placedBox.Add(placed[k], shifts[k]->fX, shifts[k]->fY);
+            found = false;
+            QV_NEST_POSITION best;
+            double bestValue = 0;
+            bool any = false;
+            // The union of many no-fit polygons can come back with a pocket where one of
+            // them lies: a vertex strictly inside any of them would overlap that part.
+            auto forbiddenAt = [&forbiddenPaths](const IntPoint& q) {
+                for (const Path& f : forbiddenPaths)
+                    if (ClipperLib::PointInPolygon(q, f) == 1)
+                        return true;
+                return false;
+            };
+            for (const Path& path : free) {
+                for (const IntPoint& q : path) {
+                    const double sx = double(q.X) / kNestClipperScale - x0, sy = double(q.Y) / kNestClipperScale - y0;
+                    NestBox box = placedBox;
+                    box.Add(part, sx, sy);
+                    const double value = 2 * (box.maxX - box.minX) + (box.maxY - box.minY);
+                    const bool better =
+                        !any || value < bestValue || (std::fabs(value - bestValue) < kNestTie && sx < best.fX);
+                    if (better && !forbiddenAt(q)) {
+                        best = {sx, sy, static_cast<int64_t>(rot), part->m_nId, part};
+                        bestValue = value;
+                        minWidth = box.maxX - box.minX;
+                        any = found = true;
+                    }
+                }
+            }
+            if (any) {
+                auto* position = new QV_NEST_POSITION(best);
+                placement->vPositions.push_back(position);
+                placed.push_back(part);
+                shifts.push_back(position);
+                m_pNest->m_nPartsPlaced.fetch_add(1);
+            }
+        } catch (...) {
+            // A part the clipper refuses stays unplaced.
+            continue;
+        }
+    }
+    const double term = found ? minWidth / placement->fSheetArea + 1 : 1;
+    placement->fFitness = order.empty() ? 0.0 : term + 2.0 * static_cast<double>(order.size());
+    return new std::vector<QV_NEST_PLACEMENT*>{placement};
+}

@@ -1,0 +1,1 @@
+mivora_bench(nest_bench app_operations)
