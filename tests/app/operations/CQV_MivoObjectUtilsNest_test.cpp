@@ -533,7 +533,7 @@ CQV_MivoObject* Group(std::initializer_list<CQV_MivoObject*> children, const cha
     return g;
 }
 
-CQV_MivoObjectShape* Ring(double x, double y, double outer, double inner)
+CQV_MivoObjectShape* RingShape(double x, double y, double outer, double inner)
 {
     auto* s = new CQV_MivoObjectShape();
     s->m_PathList.AddCircle(CQV_Rect<double>(x, y, x + outer, y + outer));
@@ -579,7 +579,7 @@ void AddMixed(NestPage& page, int count)
         case 0: page.Add(opstest::Rect(x, y, x + u * (1 + 0.1 * (i % 5)), y + u * 0.6)); break;
         case 1: page.Add(PolygonShape(LPoints(x, y, 1.5 * u, 1.2 * u, 0.8 * u, 0.6 * u), "L")); break;
         case 2: page.Add(opstest::Circle(x + u, y + u, u)); break;  // 2-inch circle
-        case 3: page.Add(Ring(x, y, 1.2 * u, 0.6 * u)); break;
+        case 3: page.Add(RingShape(x, y, 1.2 * u, 0.6 * u)); break;
         case 4:
             page.Add(Group({opstest::Rect(x, y, x + 40, y + 40), opstest::Circle(x + 70, y + 20, 20)}));
             break;
