@@ -19,6 +19,11 @@ public:
     bool Close() override { return m_Line.Close(); }
     bool Write(const void* data, size_t length, size_t* written) override;
     bool Read(void* buffer, size_t length, size_t* read) override;
+    void SetCancelFlag(const std::atomic<bool>* flag) override
+    {
+        CQV_MivoDevice_GenericBase::SetCancelFlag(flag);
+        m_Line.SetCancelFlag(flag);
+    }
 
     bool IsLineOpen() const { return m_Line.IsOpen(); }
     int GetLineFd() const { return m_Line.GetFd(); }

@@ -53,6 +53,7 @@ bool CQV_MivoUsb_Base::OpenPort(const QV_SERIAL_SETTINGS* settings)
     if (!t)
         return false;
     t->SetLog(m_pLog);
+    t->SetCancelFlag(m_pCancel);
     return t->OpenPort(settings);
 }
 
