@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/TestTempDir.h"
+#include "tests/toolkit/devices/CancelledWrite_p.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {
@@ -175,13 +176,7 @@ protected:
             return false;
         return m_Dll.SetTimeouts(200, writeTimeoutMs);
     }
-    std::string LogText() const
-    {
-        std::ifstream in(m_LogPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string LogText() const { return mivora_test::ReadWholeFile(m_LogPath); }
 
     mivora_test::TempDir m_Dir;
     std::string m_LogPath;
@@ -282,19 +277,11 @@ TEST_F(FtdiDllTest, CancelReachesAStalledWrite)
     g_Bus.acceptInAll = 500;
     std::vector<unsigned char> data(4096, 'c');
     size_t written = 0;
-    bool ok = true;
-    Clock::time_point ended;
-    std::thread writer([&] {
-        ok = m_Dll.Write(data.data(), data.size(), &written);
-        ended = Clock::now();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto cancelledAt = Clock::now();
-    cancel = true;
-    writer.join();
-    EXPECT_FALSE(ok);
+    const mivora_test::CancelledWrite result = mivora_test::CancelWriteAfter(
+        cancel, std::chrono::milliseconds(500), [&] { return m_Dll.Write(data.data(), data.size(), &written); });
+    EXPECT_FALSE(result.ok);
     EXPECT_EQ(written, 500u);
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelledAt).count(), 100);
+    EXPECT_LE(result.msAfterCancel, 100);
 }
 
 TEST_F(FtdiDllTest, FlowControlAndLineCallsReachTheLibrary)

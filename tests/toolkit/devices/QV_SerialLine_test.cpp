@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/TestTempDir.h"
+#include "tests/toolkit/devices/CancelledWrite_p.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {
@@ -75,13 +76,7 @@ protected:
         if (m_Reader.joinable())
             m_Reader.join();
     }
-    std::string LogText() const
-    {
-        std::ifstream in(m_LogPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string LogText() const { return mivora_test::ReadWholeFile(m_LogPath); }
 
     mivora_test::TempDir m_Dir;
     std::string m_LogPath;
@@ -153,18 +148,10 @@ TEST_F(SerialLineTest, CancelReachesAStalledWrite)
     m_Line.SetCancelFlag(&cancel);
     std::vector<char> data(512 * 1024, 'z');
     size_t written = 0;
-    bool ok = true;
-    Clock::time_point ended;
-    std::thread writer([&] {
-        ok = m_Line.Write(data.data(), data.size(), &written);
-        ended = Clock::now();
-    });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto cancelledAt = Clock::now();
-    cancel = true;
-    writer.join();
-    EXPECT_FALSE(ok);
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelledAt).count(), 100);
+    const mivora_test::CancelledWrite result = mivora_test::CancelWriteAfter(
+        cancel, std::chrono::milliseconds(1000), [&] { return m_Line.Write(data.data(), data.size(), &written); });
+    EXPECT_FALSE(result.ok);
+    EXPECT_LE(result.msAfterCancel, 100);
     EXPECT_GT(written, 0u);
     EXPECT_LT(written, data.size());
     EXPECT_NE(LogText().find("cancelled"), std::string::npos);
