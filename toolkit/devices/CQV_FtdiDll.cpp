@@ -203,6 +203,37 @@ bool CQV_FtdiDll::SetTimeouts(int64_t readMs, int64_t writeMs)
     return true;
 }
 
+bool CQV_FtdiDll::GetStatus(uint32_t* receive, uint32_t* transmit, uint32_t* event)
+{
+    if (!m_bOpen)
+        return false;
+    if (receive)
+        *receive = m_pHandle->readbuffer_remaining;
+    if (transmit)
+        *transmit = 0;
+    if (event)
+        *event = 0;
+    return true;
+}
+
+bool CQV_FtdiDll::GetQueueStatus(uint32_t* count) { return GetStatus(count, nullptr, nullptr); }
+
+bool CQV_FtdiDll::SetUsbParameters(uint32_t inTransferSize, uint32_t outTransferSize)
+{
+    return m_bOpen && ftdi_read_data_set_chunksize(m_pHandle, inTransferSize) == 0
+        && ftdi_write_data_set_chunksize(m_pHandle, outTransferSize) == 0;
+}
+
+bool CQV_FtdiDll::SetChars(uint8_t eventChar, uint8_t eventEnable, uint8_t errorChar, uint8_t errorEnable)
+{
+    return m_bOpen && ftdi_set_event_char(m_pHandle, eventChar, eventEnable) == 0
+        && ftdi_set_error_char(m_pHandle, errorChar, errorEnable) == 0;
+}
+
+bool CQV_FtdiDll::SetLatencyTimer(uint8_t ms) { return m_bOpen && ftdi_set_latency_timer(m_pHandle, ms) == 0; }
+
+bool CQV_FtdiDll::SetBitMode(uint8_t mask, uint8_t mode) { return m_bOpen && ftdi_set_bitmode(m_pHandle, mask, mode) == 0; }
+
 bool CQV_FtdiDll::WriteBytewise(const void* data, size_t count, size_t* written)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);

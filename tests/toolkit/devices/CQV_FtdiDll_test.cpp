@@ -1,15 +1,17 @@
-// CQV_FtdiDll over a fake of the libftdi calls. The fake's definitions take the place
-// of the library's in this test program, so the shipped class runs unchanged while the
-// fake records every call and plays the chip.
+// CQV_FtdiDll over the fake of the libftdi calls.
 #include "toolkit/devices/CQV_FtdiDll.h"
+#include "toolkit/devices/CQV_FtdiDevices.h"
 
 #include <ftdi.h>
+#include <pty.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,138 +20,8 @@
 
 #include "tests/support/TestTempDir.h"
 #include "tests/toolkit/devices/CancelledWrite_p.h"
+#include "tests/toolkit/devices/FakeLibFtdi_p.h"
 #include "toolkit/core/CQV_LogFile.h"
-
-namespace {
-
-struct FakeFtdiChip {
-    int vendor = 0;
-    int product = 0;
-    std::string description;
-};
-
-// The bus and the chip's behaviour; reset by each test.
-struct FakeFtdiBus {
-    std::vector<FakeFtdiChip> chips;
-    std::vector<std::string> calls;
-    int openResult = 0;
-    // Bytes the chip takes per write call; 0 takes nothing (a stalled cutter).
-    std::atomic<int> acceptPerWrite{1 << 20};
-    // Bytes the chip takes in all before it stalls (-1: no end).
-    std::atomic<long> acceptInAll{-1};
-    std::atomic<long> accepted{0};
-    int writeError = 0;
-    ftdi_context* lastContext = nullptr;
-};
-
-FakeFtdiBus g_Bus;
-libusb_device* FakeDevice(size_t index) { return reinterpret_cast<libusb_device*>(index + 1); }
-
-}  // namespace
-
-extern "C" {
-
-ftdi_context* ftdi_new(void)
-{
-    auto* ctx = new ftdi_context{};
-    ctx->usb_read_timeout = 5000;
-    ctx->usb_write_timeout = 5000;
-    g_Bus.lastContext = ctx;
-    return ctx;
-}
-
-void ftdi_free(ftdi_context* ftdi)
-{
-    if (g_Bus.lastContext == ftdi)
-        g_Bus.lastContext = nullptr;
-    delete ftdi;
-}
-
-int ftdi_usb_find_all(ftdi_context*, ftdi_device_list** devlist, int vendor, int product)
-{
-    g_Bus.calls.push_back("find_all");
-    int count = 0;
-    ftdi_device_list** tail = devlist;
-    *devlist = nullptr;
-    for (size_t i = 0; i < g_Bus.chips.size(); ++i) {
-        if (g_Bus.chips[i].vendor != vendor || g_Bus.chips[i].product != product)
-            continue;
-        *tail = new ftdi_device_list{nullptr, FakeDevice(i)};
-        tail = &(*tail)->next;
-        ++count;
-    }
-    return count;
-}
-
-void ftdi_list_free(ftdi_device_list** devlist)
-{
-    while (*devlist) {
-        ftdi_device_list* next = (*devlist)->next;
-        delete *devlist;
-        *devlist = next;
-    }
-}
-
-int ftdi_usb_get_strings(ftdi_context*, libusb_device* dev, char*, int, char* description, int desc_len, char*, int)
-{
-    const size_t index = reinterpret_cast<size_t>(dev) - 1;
-    g_Bus.calls.push_back("get_strings " + std::to_string(index));
-    snprintf(description, static_cast<size_t>(desc_len), "%s", g_Bus.chips[index].description.c_str());
-    return 0;
-}
-
-int ftdi_usb_open_desc_index(ftdi_context*, int vendor, int product, const char*, const char*, unsigned int index)
-{
-    g_Bus.calls.push_back("open " + std::to_string(vendor) + ":" + std::to_string(product) + " #" + std::to_string(index));
-    return g_Bus.openResult;
-}
-
-int ftdi_usb_close(ftdi_context*)
-{
-    g_Bus.calls.push_back("close");
-    return 0;
-}
-
-int ftdi_usb_reset(ftdi_context*) { return 0; }
-
-int ftdi_write_data(ftdi_context*, const unsigned char*, int size)
-{
-    if (g_Bus.writeError)
-        return g_Bus.writeError;
-    long take = std::min(size, g_Bus.acceptPerWrite.load());
-    if (g_Bus.acceptInAll >= 0)
-        take = std::min(take, g_Bus.acceptInAll - g_Bus.accepted);
-    g_Bus.accepted += take;
-    return static_cast<int>(take);
-}
-
-int ftdi_read_data(ftdi_context*, unsigned char*, int) { return 0; }
-
-int ftdi_set_baudrate(ftdi_context*, int baudrate)
-{
-    g_Bus.calls.push_back("baudrate " + std::to_string(baudrate));
-    return 0;
-}
-
-int ftdi_set_line_property(ftdi_context*, ftdi_bits_type bits, ftdi_stopbits_type sbit, ftdi_parity_type parity)
-{
-    g_Bus.calls.push_back("line " + std::to_string(bits) + " " + std::to_string(sbit) + " " + std::to_string(parity));
-    return 0;
-}
-
-int ftdi_setflowctrl(ftdi_context*, int flowctrl)
-{
-    g_Bus.calls.push_back("flow " + std::to_string(flowctrl));
-    return 0;
-}
-
-int ftdi_setflowctrl_xonxoff(ftdi_context*, unsigned char xon, unsigned char xoff)
-{
-    g_Bus.calls.push_back("xonxoff " + std::to_string(xon) + " " + std::to_string(xoff));
-    return 0;
-}
-
-}  // extern "C"
 
 namespace {
 
@@ -159,13 +31,7 @@ class FtdiDllTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_Bus.chips = {{0x0403, 0x6001, "FT232R USB UART"}, {0x0403, 0x6001, "Second Cutter"}};
-        g_Bus.calls.clear();
-        g_Bus.openResult = 0;
-        g_Bus.acceptPerWrite = 1 << 20;
-        g_Bus.acceptInAll = -1;
-        g_Bus.accepted = 0;
-        g_Bus.writeError = 0;
+        FakeFtdiReset();
         m_LogPath = m_Dir.path + "/ftdi.txt";
         ASSERT_TRUE(m_Log.SetPath(CQV_Path(m_LogPath)));
         m_Dll.SetLog(&m_Log);
@@ -295,4 +161,73 @@ TEST_F(FtdiDllTest, FlowControlAndLineCallsReachTheLibrary)
     const std::vector<std::string> expected = {"baudrate 9600", "line 8 0 0", "flow " + std::to_string(SIO_RTS_CTS_HS),
                                                "xonxoff 17 19"};
     EXPECT_EQ(g_Bus.calls, expected);
+}
+
+TEST_F(FtdiDllTest, AppendedOperationsCallTheMatchingLibraryCalls)
+{
+    ASSERT_TRUE(OpenChip(200));
+    g_Bus.calls.clear();
+    EXPECT_TRUE(m_Dll.SetUsbParameters(4096, 512));
+    EXPECT_TRUE(m_Dll.SetChars(0x0D, 1, 0x3F, 0));
+    EXPECT_TRUE(m_Dll.SetLatencyTimer(16));
+    EXPECT_TRUE(m_Dll.SetBitMode(0xFF, 0));
+    uint32_t queued = 99;
+    EXPECT_TRUE(m_Dll.GetQueueStatus(&queued));
+    EXPECT_EQ(queued, 0u);
+    const std::vector<std::string> expected = {"read chunk 4096", "write chunk 512", "event char 13 1",
+                                               "error char 63 0",  "latency 16",      "bitmode 255 0"};
+    EXPECT_EQ(g_Bus.calls, expected);
+    m_Dll.Close();
+    EXPECT_FALSE(m_Dll.SetLatencyTimer(16));
+    EXPECT_FALSE(m_Dll.GetQueueStatus(&queued));
+}
+
+TEST(FtdiDeviceIOMacTest, EmptyPathOpensNothing)
+{
+    CQV_FtdiDeviceIOMac device;
+    EXPECT_FALSE(device.OpenDevice());
+    EXPECT_EQ(device.GetFd(), -1);
+    EXPECT_EQ(device.ProbeDevices(), 0);
+    EXPECT_TRUE(device.Close());
+}
+
+TEST(FtdiDeviceIOMacTest, OpensTheBridgeTtyRawAt38400)
+{
+    int leader = -1;
+    int follower = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&leader, &follower, name, nullptr, nullptr), 0);
+    CQV_FtdiDeviceIOMac device;
+    QV_DEVICE_PORT port;
+    port.strPath = name;
+    device.SetPort(&port);
+    ASSERT_TRUE(device.OpenDevice());
+    termios t{};
+    ASSERT_EQ(tcgetattr(follower, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), B38400);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 1);
+    EXPECT_EQ(t.c_cc[VTIME], 1);
+    size_t written = 0;
+    EXPECT_TRUE(device.Write("IN;", 3, &written));
+    EXPECT_EQ(written, 3u);
+    char got[8] = {};
+    EXPECT_EQ(read(leader, got, sizeof got), 3);
+    EXPECT_TRUE(device.Close());
+    close(follower);
+    close(leader);
+}
+
+TEST(KernelModuleCheckTest, LooksForTheModuleFolderInSysfs)
+{
+    mivora_test::TempDir root;
+    QV_SetSysfsRootForTests(root.path.c_str());
+    EXPECT_FALSE(IsFtdiVendorDriverLoaded());
+    std::filesystem::create_directories(root.path + "/module/ftdi_sio");
+    EXPECT_TRUE(IsFtdiVendorDriverLoaded());
+    EXPECT_FALSE(QV_IsKernelModuleLoaded("cp210x"));
+    EXPECT_FALSE(QV_IsKernelModuleLoaded(""));
+    QV_SetSysfsRootForTests(nullptr);
 }
