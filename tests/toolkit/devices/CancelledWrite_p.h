@@ -33,6 +33,11 @@ inline CancelledWrite CancelWriteAfter(std::atomic<bool>& cancel, std::chrono::m
     return result;
 }
 
+inline int64_t MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 inline std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path);

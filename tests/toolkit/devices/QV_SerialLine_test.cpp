@@ -22,10 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int64_t MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+using mivora_test::MsSince;
 
 // A pseudo-terminal whose leader end plays the cutter; the line opens the follower.
 class SerialLineTest : public ::testing::Test {
