@@ -125,6 +125,8 @@ void CQV_MivoDevice::LoadToolValues()
 bool CQV_MivoDevice::OpenConnection()
 {
     CQV_MivoCutterSettings* s = GetSettings();
+    if (m_pPort)
+        m_pPort->SetCancelFlag(m_pProgress ? &m_pProgress->m_bCancelled : nullptr);
     if (!m_pPort || !s || !m_pPort->OpenPort(&s->m_Serial)) {
         if (m_pLog)
             m_pLog->Log("Open Device Failed");

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/ioctl.h>
 #include <vector>
 
 #include "toolkit/devices/QV_EnumeratePorts.h"
@@ -59,21 +58,72 @@ bool CQV_MivoDevice_GenericComIO::Read(void* buffer, size_t length, size_t* read
     return m_Line.Read(buffer, length, read);
 }
 
+bool CQV_MivoDevice_GenericSiliconLabsCP210::Open(int64_t vendorId, int64_t productId, const char* namePattern)
+{
+    m_Chip.SetLog(m_pLog);
+    if (vendorId == 0 || !m_Chip.Open(vendorId, productId, namePattern))
+        return false;
+    m_pInUse = &m_Chip;
+    m_Port.strPath = m_Chip.GetPortRecord().strPath;
+    m_Port.strName = m_Chip.GetPortRecord().strName;
+    return true;
+}
+
 bool CQV_MivoDevice_GenericSiliconLabsCP210::OpenPort(const QV_SERIAL_SETTINGS* settings)
 {
-    QV_SERIAL_SETTINGS line;
-    QV_SerialSettingsCopy(&line, settings ? settings : &m_Serial);
-    line.nReadMinBytes = 1;
-    line.nReadWaitTenths = 0;
-    line.nFlowControl = 0;
-    if (!CQV_MivoDevice_GenericComIO::OpenPort(&line))
-        return false;
-    const int fd = GetLineFd();
-    int dtr = TIOCM_DTR;
-    ioctl(fd, TIOCMBIS, &dtr);
-    ioctl(fd, TIOCMBIC, &dtr);
-    int lines = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
-    ioctl(fd, TIOCMSET, &lines);
-    ioctl(fd, TIOCMGET, &lines);
+    if (settings)
+        QV_SerialSettingsCopy(&m_Serial, settings);
+    m_pInUse = &m_Chip;
+    m_Chip.SetLog(m_pLog);
+    if (m_Port.strPath.GetLength() > 0)
+        m_Chip.SetPort(&m_Port);
+    return m_Chip.OpenPort(&m_Serial);
+}
+
+bool CQV_MivoDevice_GenericSiliconLabsCP210::Close()
+{
+    m_Chip.Close();
+    m_pInUse = nullptr;
+    return true;
+}
+
+bool CQV_MivoDevice_GenericCDC::MakeDevice()
+{
+    if (!m_pCdc) {
+        m_pCdc = std::make_unique<CQV_UsbDeviceCdc>();
+        m_pCdc->SetPortSource(m_pSource);
+    }
+    m_pCdc->SetLog(m_pLog);
+    m_pCdc->SetCancelFlag(m_pCancel);
+    return true;
+}
+
+bool CQV_MivoDevice_GenericCDC::Open(int64_t vendorId, int64_t productId, const char* namePattern)
+{
+    MakeDevice();
+    if (vendorId != 0 && m_pCdc->Open(vendorId, productId, namePattern)) {
+        m_Port.strPath = m_pCdc->GetPortRecord().strPath;
+        m_Port.strName = m_pCdc->GetPortRecord().strName;
+        return true;
+    }
+    m_pCdc.reset();
+    return false;
+}
+
+bool CQV_MivoDevice_GenericCDC::OpenPort(const QV_SERIAL_SETTINGS* settings)
+{
+    if (settings)
+        QV_SerialSettingsCopy(&m_Serial, settings);
+    MakeDevice();
+    if (m_Port.strPath.GetLength() > 0)
+        m_pCdc->SetPort(&m_Port);
+    return m_pCdc->OpenPort(&m_Serial);
+}
+
+bool CQV_MivoDevice_GenericCDC::Close()
+{
+    if (m_pCdc)
+        m_pCdc->Close();
+    m_pCdc.reset();
     return true;
 }

@@ -1,7 +1,6 @@
 #include "app/cutting/CQV_MivoUsb_Base.h"
 
 #include "app/cutting/CQV_MivoDevice_GenericComIO.h"
-#include <sys/stat.h>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -53,6 +52,7 @@ bool CQV_MivoUsb_Base::OpenPort(const QV_SERIAL_SETTINGS* settings)
     if (!t)
         return false;
     t->SetLog(m_pLog);
+    t->SetCancelFlag(m_pCancel);
     return t->OpenPort(settings);
 }
 
@@ -204,11 +204,7 @@ bool CQV_MivoUsb_Base::OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_
     return TryTransport(SLOT_IOKIT, new CQV_MivoDevice_GenericUsb(owner), vendorId, productId, pattern);
 }
 
-bool CQV_MivoUsb_Base::IsFtdiDriverLoaded()
-{
-    struct stat st;
-    return stat("/sys/module/ftdi_sio", &st) == 0;
-}
+bool CQV_MivoUsb_Base::IsFtdiDriverLoaded() { return IsFtdiVendorDriverLoaded(); }
 
 bool CQV_MivoUsb_Base::OpenTcpFromPort(const QV_DEVICE_PORT* port)
 {

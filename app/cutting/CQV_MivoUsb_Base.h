@@ -2,6 +2,7 @@
 // The brand connection of a cutter driver: how the cutters of one brand are found, and
 // the one transport that found the cutter, to which opening, writing, reading and
 // closing are routed. Each brand says what to try, in which order (FindAndOpen).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,6 +41,8 @@ public:
     virtual ~CQV_MivoUsb_Base();
 
     void SetLog(CQV_LogFile* log) { m_pLog = log; }
+    // The job's cancel flag, handed to the transport so its waits end on Cancel.
+    void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
     // Stores the owner first; on success one slot holds a transport that found the cutter.
     virtual bool FindAndOpen(CQV_MivoCutter* owner) = 0;
     virtual bool OpenPort(const QV_SERIAL_SETTINGS* settings);
@@ -106,6 +109,7 @@ protected:
     int ActiveSlot() const;
 
     CQV_LogFile* m_pLog = nullptr;
+    const std::atomic<bool>* m_pCancel = nullptr;
     CQV_MivoDevice_GenericBase* m_Slots[SLOT_COUNT] = {};
     CQV_MivoCutter* m_pOwner = nullptr;
 };

@@ -3,6 +3,7 @@
 // SetPort), opened with serial settings (OpenPort), written to and read from, and
 // closed. Every operation reports failure by returning false.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,11 @@ public:
     // A new[] copy with ASCII capitals made small; the caller delete[]s it.
     virtual char* ToLowerCopy(const char* text);
 
+    // The job's cancel flag (null: none). Waiting writes and reads look at it between
+    // short waits and give up once it is set.
+    virtual void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
+    bool IsCancelled() const { return m_pCancel && m_pCancel->load(); }
+
     void StartTimer();
     // Milliseconds since StartTimer, on a steady clock so reply waits end by time.
     int64_t ElapsedMs() const;
@@ -49,4 +55,5 @@ protected:
     QV_DEVICE_PORT m_Port;
     CQV_LogFile* m_pLog = nullptr;
     QV_SERIAL_SETTINGS m_Serial;
+    const std::atomic<bool>* m_pCancel = nullptr;
 };

@@ -7,18 +7,7 @@
 #include <thread>
 
 #include "toolkit/core/CQV_LogFile.h"
-
-namespace {
-
-// Transfers with "no limit" still end: a cutter that takes no bytes this long is gone.
-constexpr unsigned kUsbLongestWaitMs = 30000;
-
-unsigned UsbTimeout(int64_t ms)
-{
-    return ms > 0 && ms < kUsbLongestWaitMs ? static_cast<unsigned>(ms) : kUsbLongestWaitMs;
-}
-
-}  // namespace
+#include "toolkit/devices/QV_TransferByProgress.h"
 
 bool CQV_DeviceLibUsb::EnsureContext()
 {
@@ -38,7 +27,8 @@ bool CQV_DeviceLibUsb::Open(int64_t vendorId, int64_t productId, const char* nam
         m_pLog->LogToMemory("FindDevice %04x ; %04x", static_cast<unsigned>(vendorId), static_cast<unsigned>(productId));
     if (!EnsureContext()) {
         if (m_pLog)
-            m_pLog->Log("Load USB Failed");
+            m_pLog->Log("Load USB Failed: USB device %04x:%04x: not found", static_cast<unsigned>(vendorId),
+                        static_cast<unsigned>(productId));
         return false;
     }
     libusb_device** list = nullptr;
@@ -47,11 +37,13 @@ bool CQV_DeviceLibUsb::Open(int64_t vendorId, int64_t productId, const char* nam
         libusb_exit(m_pContext);
         m_pContext = nullptr;
         if (m_pLog)
-            m_pLog->LogToMemory("Device list empty");
+            m_pLog->Log("Device list empty: USB device %04x:%04x: not found", static_cast<unsigned>(vendorId),
+                        static_cast<unsigned>(productId));
         return false;
     }
     std::unique_ptr<char[]> pattern(ToLowerCopy(namePattern ? namePattern : ""));
     bool found = false;
+    int openFailure = 0;
     for (ssize_t i = 0; i < count && !found; ++i) {
         libusb_device_descriptor desc{};
         if (libusb_get_device_descriptor(list[i], &desc) != 0)
@@ -59,8 +51,11 @@ bool CQV_DeviceLibUsb::Open(int64_t vendorId, int64_t productId, const char* nam
         if (desc.idVendor != vendorId || (productId > 0 && desc.idProduct != productId))
             continue;
         libusb_device_handle* handle = nullptr;
-        if (libusb_open(list[i], &handle) != 0)
+        const int rc = libusb_open(list[i], &handle);
+        if (rc != 0) {
+            openFailure = rc;
             continue;
+        }
         unsigned char product[512] = {};
         if (desc.iProduct)
             libusb_get_string_descriptor_ascii(handle, desc.iProduct, product, sizeof product - 1);
@@ -76,6 +71,15 @@ bool CQV_DeviceLibUsb::Open(int64_t vendorId, int64_t productId, const char* nam
         }
     }
     libusb_free_device_list(list, 1);
+    if (!found && m_pLog) {
+        const char* reason = openFailure == LIBUSB_ERROR_ACCESS
+            ? "permission denied (install the udev rules from resources/udev)"
+            : openFailure == LIBUSB_ERROR_BUSY ? "busy"
+            : openFailure != 0                 ? libusb_strerror(static_cast<libusb_error>(openFailure))
+                                               : "not found";
+        m_pLog->Log("USB device %04x:%04x: %s", static_cast<unsigned>(vendorId), static_cast<unsigned>(productId),
+                    reason);
+    }
     return found;
 }
 
@@ -157,36 +161,52 @@ bool CQV_DeviceLibUsb::Reset() { return m_pHandle && libusb_reset_device(m_pHand
 
 bool CQV_DeviceLibUsb::Write(const void* data, size_t length, size_t* written) { return BulkOut(data, length, written); }
 
-bool CQV_DeviceLibUsb::BulkIn(void* buffer, size_t length, size_t* read)
+// One bulk transfer run in short waits; the status kept is that of the last wait.
+bool CQV_DeviceLibUsb::Bulk(bool in, void* data, size_t length, size_t* moved)
 {
-    if (read)
-        *read = 0;
+    if (moved)
+        *moved = 0;
     if (!m_pHandle)
         return false;
-    int done = 0;
-    const int rc = libusb_bulk_transfer(m_pHandle, static_cast<unsigned char>(m_nInEndpoint),
-                                        static_cast<unsigned char*>(buffer), static_cast<int>(length), &done,
-                                        UsbTimeout(m_nReadTimeoutMs));
-    m_nTransferStatus = rc;
-    if (read)
-        *read = static_cast<size_t>(done);
-    return rc == 0;
+    auto* bytes = static_cast<unsigned char*>(data);
+    const unsigned char endpoint = static_cast<unsigned char>(in ? m_nInEndpoint : m_nOutEndpoint);
+    int status = 0;
+    const QV_TRANSFER_RESULT r = QV_TransferByProgress(
+        length, in ? m_nReadTimeoutMs : m_nWriteTimeoutMs, m_pCancel, in,
+        [&](size_t offset, size_t count, unsigned sliceMs, size_t* done) {
+            int n = 0;
+            status = libusb_bulk_transfer(m_pHandle, endpoint, bytes + offset, static_cast<int>(count), &n, sliceMs);
+            *done = n > 0 ? static_cast<size_t>(n) : 0;
+            if (status == 0 || status == LIBUSB_ERROR_TIMEOUT)
+                return status == 0 ? QV_TransferStepResult::Moved : QV_TransferStepResult::TimedOut;
+            return QV_TransferStepResult::Failed;
+        });
+    if (r.bTimedOut)
+        m_nTransferStatus = LIBUSB_ERROR_TIMEOUT;
+    else if (r.pReason && status == 0)
+        m_nTransferStatus = LIBUSB_ERROR_INTERRUPTED;  // cancelled
+    else
+        m_nTransferStatus = r.pReason ? status : 0;
+    if (moved)
+        *moved = r.nDone;
+    const bool quietRead = in && r.bTimedOut && r.nDone == 0;
+    if (r.pReason && m_pLog && !quietRead) {
+        libusb_device_descriptor desc{};
+        libusb_get_device_descriptor(libusb_get_device(m_pHandle), &desc);
+        const char* reason = status != 0 && status != LIBUSB_ERROR_TIMEOUT && status != LIBUSB_ERROR_NO_DEVICE
+            ? libusb_strerror(static_cast<libusb_error>(status))
+            : r.pReason;
+        m_pLog->Log("USB %s %04x:%04x stopped after %zu of %zu bytes: %s", in ? "read from" : "write to",
+                    desc.idVendor, desc.idProduct, r.nDone, length, reason);
+    }
+    return m_nTransferStatus == 0;
 }
+
+bool CQV_DeviceLibUsb::BulkIn(void* buffer, size_t length, size_t* read) { return Bulk(true, buffer, length, read); }
 
 bool CQV_DeviceLibUsb::BulkOut(const void* data, size_t length, size_t* written)
 {
-    if (written)
-        *written = 0;
-    if (!m_pHandle)
-        return false;
-    int done = 0;
-    const int rc = libusb_bulk_transfer(m_pHandle, static_cast<unsigned char>(m_nOutEndpoint),
-                                        static_cast<unsigned char*>(const_cast<void*>(data)),
-                                        static_cast<int>(length), &done, UsbTimeout(m_nWriteTimeoutMs));
-    m_nTransferStatus = rc;
-    if (written)
-        *written = static_cast<size_t>(done);
-    return rc == 0;
+    return Bulk(false, const_cast<void*>(data), length, written);
 }
 
 bool CQV_DeviceLibUsb::Read(void* buffer, size_t length, size_t* read)

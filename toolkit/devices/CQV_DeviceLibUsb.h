@@ -34,6 +34,7 @@ public:
 protected:
     bool EnsureContext();
     // One bulk transfer each way with the device's time-outs; the libusb result is kept.
+    bool Bulk(bool in, void* data, size_t length, size_t* moved);
     bool BulkOut(const void* data, size_t length, size_t* written);
     bool BulkIn(void* buffer, size_t length, size_t* read);
 

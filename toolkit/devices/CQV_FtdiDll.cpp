@@ -3,6 +3,8 @@
 #include <ftdi.h>
 #include <strings.h>
 
+#include "toolkit/core/CQV_LogFile.h"
+
 #include <chrono>
 #include <thread>
 
@@ -42,6 +44,9 @@ bool CQV_FtdiDll::Open(int64_t vendorId, int64_t productId, const char* namePatt
     ftdi_free(ctx);
     m_nVendorId = vendorId;
     m_nProductId = productId;
+    if (m_nDeviceIndex < 0 && m_pLog)
+        m_pLog->Log("FTDI device %04llX:%04llX: not found", static_cast<unsigned long long>(vendorId),
+                    static_cast<unsigned long long>(productId));
     return m_nDeviceIndex >= 0;
 }
 
@@ -52,9 +57,18 @@ bool CQV_FtdiDll::OpenDevice()
     if (!m_pHandle && !(m_pHandle = ftdi_new()))
         return false;
     Close();
-    if (ftdi_usb_open_desc_index(m_pHandle, static_cast<int>(m_nVendorId), static_cast<int>(m_nProductId), nullptr,
-                                 nullptr, static_cast<unsigned>(m_nDeviceIndex)) != 0)
+    const int rc = ftdi_usb_open_desc_index(m_pHandle, static_cast<int>(m_nVendorId), static_cast<int>(m_nProductId),
+                                            nullptr, nullptr, static_cast<unsigned>(m_nDeviceIndex));
+    if (rc != 0) {
+        // libftdi: -3 no device, -4/-5 open or claim refused (permissions or another driver).
+        const char* reason = rc == -3 ? "not found"
+            : rc == -4 ? "permission denied (install the udev rules from resources/udev)"
+            : rc == -5 ? "busy" : "open failed";
+        if (m_pLog)
+            m_pLog->Log("FTDI device %04llX:%04llX: %s (%d)", static_cast<unsigned long long>(m_nVendorId),
+                        static_cast<unsigned long long>(m_nProductId), reason, rc);
         return false;
+    }
     m_bOpen = true;
     return true;
 }
@@ -80,13 +94,44 @@ bool CQV_FtdiDll::Write(const void* data, size_t length, size_t* written)
         *written = 0;
     if (!m_bOpen)
         return false;
-    const int n = ftdi_write_data(m_pHandle, static_cast<const unsigned char*>(data), static_cast<int>(length));
-    m_nTransferStatus = n < 0 ? n : 0;
-    if (n < 0)
-        return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    // libftdi writes in chunks, each bounded by the chip's write time-out; the write
+    // fails only when nothing has moved for the whole time-out.
+    auto lastMoved = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::milliseconds(FtdiWaitMs(m_nWriteTimeoutMs));
+    const char* reason = nullptr;
+    while (done < length) {
+        if (IsCancelled()) {
+            reason = "cancelled";
+            break;
+        }
+        if (std::chrono::steady_clock::now() - lastMoved >= limit) {
+            reason = "timed out";
+            break;
+        }
+        const int n = ftdi_write_data(m_pHandle, bytes + done, static_cast<int>(length - done));
+        if (n < 0) {
+            m_nTransferStatus = n;
+            reason = "unplugged";
+            break;
+        }
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            lastMoved = std::chrono::steady_clock::now();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    if (!reason)
+        m_nTransferStatus = 0;
+    if (reason && m_pLog)
+        m_pLog->Log("FTDI write to %04llX:%04llX stopped after %zu of %zu bytes: %s",
+                    static_cast<unsigned long long>(m_nVendorId), static_cast<unsigned long long>(m_nProductId), done,
+                    length, reason);
     if (written)
-        *written = static_cast<size_t>(n);
-    return true;
+        *written = done;
+    return done == length;
 }
 
 bool CQV_FtdiDll::Read(void* buffer, size_t length, size_t* read)
@@ -111,6 +156,11 @@ bool CQV_FtdiDll::Read(void* buffer, size_t length, size_t* read)
         if (done < length) {
             if (std::chrono::steady_clock::now() >= deadline)
                 break;
+            if (IsCancelled()) {
+                if (read)
+                    *read = done;
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -146,10 +196,43 @@ bool CQV_FtdiDll::SetTimeouts(int64_t readMs, int64_t writeMs)
 {
     m_nReadTimeoutMs = readMs;
     m_nWriteTimeoutMs = writeMs;
-    if (m_pHandle)
+    if (m_pHandle) {
         m_pHandle->usb_write_timeout = static_cast<int>(FtdiWaitMs(writeMs));
+        m_pHandle->usb_read_timeout = static_cast<int>(FtdiWaitMs(readMs));
+    }
     return true;
 }
+
+bool CQV_FtdiDll::GetStatus(uint32_t* receive, uint32_t* transmit, uint32_t* event)
+{
+    if (!m_bOpen)
+        return false;
+    if (receive)
+        *receive = m_pHandle->readbuffer_remaining;
+    if (transmit)
+        *transmit = 0;
+    if (event)
+        *event = 0;
+    return true;
+}
+
+bool CQV_FtdiDll::GetQueueStatus(uint32_t* count) { return GetStatus(count, nullptr, nullptr); }
+
+bool CQV_FtdiDll::SetUsbParameters(uint32_t inTransferSize, uint32_t outTransferSize)
+{
+    return m_bOpen && ftdi_read_data_set_chunksize(m_pHandle, inTransferSize) == 0
+        && ftdi_write_data_set_chunksize(m_pHandle, outTransferSize) == 0;
+}
+
+bool CQV_FtdiDll::SetChars(uint8_t eventChar, uint8_t eventEnable, uint8_t errorChar, uint8_t errorEnable)
+{
+    return m_bOpen && ftdi_set_event_char(m_pHandle, eventChar, eventEnable) == 0
+        && ftdi_set_error_char(m_pHandle, errorChar, errorEnable) == 0;
+}
+
+bool CQV_FtdiDll::SetLatencyTimer(uint8_t ms) { return m_bOpen && ftdi_set_latency_timer(m_pHandle, ms) == 0; }
+
+bool CQV_FtdiDll::SetBitMode(uint8_t mask, uint8_t mode) { return m_bOpen && ftdi_set_bitmode(m_pHandle, mask, mode) == 0; }
 
 bool CQV_FtdiDll::WriteBytewise(const void* data, size_t count, size_t* written)
 {

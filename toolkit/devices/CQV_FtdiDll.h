@@ -50,7 +50,15 @@ public:
     bool SetDataCharacteristics(uint8_t dataBits, uint8_t stopBits, uint8_t parity) override;
     bool SetTimeouts(int64_t readMs, int64_t writeMs) override;
     bool WriteBytewise(const void* data, size_t count, size_t* written) override;
+    // Bytes received and held by libftdi; nothing is sent unconfirmed, and no events are kept.
+    bool GetStatus(uint32_t* receive, uint32_t* transmit, uint32_t* event) override;
     virtual bool OpenDevice();
+    virtual bool GetQueueStatus(uint32_t* count);
+    virtual bool SetUsbParameters(uint32_t inTransferSize, uint32_t outTransferSize);
+    virtual bool SetChars(uint8_t eventChar, uint8_t eventEnable, uint8_t errorChar, uint8_t errorEnable);
+    virtual bool SetLatencyTimer(uint8_t ms);
+    virtual bool SetBitMode(uint8_t mask, uint8_t mode);
+    virtual void SpareFtdiDllHook() {}
 
     int64_t GetDeviceIndex() const { return m_nDeviceIndex; }
     bool IsDeviceOpen() const { return m_bOpen; }

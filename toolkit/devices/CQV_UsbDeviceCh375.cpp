@@ -40,14 +40,14 @@ bool CQV_UsbDeviceCh375::Write(const void* data, size_t length, size_t* written)
 {
     if (written)
         *written = 0;
-    if (!m_pHandle || length == 0)
+    if (!IsOpen() || length == 0)
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t total = 0;
     for (size_t start = 0; start < length; start += 64) {
         const size_t piece = std::min<size_t>(64, length - start);
         size_t sent = 0;
-        const bool ok = BulkOut(bytes + start, piece, &sent);
+        const bool ok = WritePacket(bytes + start, piece, &sent);
         total += sent;
         if (written)
             *written = total;
@@ -59,7 +59,7 @@ bool CQV_UsbDeviceCh375::Write(const void* data, size_t length, size_t* written)
         for (int attempt = 0; attempt < 5 && !acknowledged; ++attempt) {
             uint8_t reply[64] = {};
             size_t got = 0;
-            BulkIn(reply, sizeof reply, &got);
+            ReadPacket(reply, sizeof reply, &got);
             acknowledged = got > 0 && reply[0] == 0x11;
         }
         if (!acknowledged)

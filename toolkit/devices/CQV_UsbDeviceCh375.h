@@ -10,8 +10,12 @@ public:
     bool OpenPort(const QV_SERIAL_SETTINGS* settings) override;
     // Sends in packets of 64 bytes, each acknowledged within 5 replies.
     bool Write(const void* data, size_t length, size_t* written) override;
-    bool Read(void* buffer, size_t length, size_t* read) override { return BulkIn(buffer, length, read); }
+    bool Read(void* buffer, size_t length, size_t* read) override { return ReadPacket(buffer, length, read); }
     int64_t GetAcknowledgedCount() const { return m_nAcknowledged; }
+    // One bulk OUT transfer with the write time-out.
+    virtual bool WritePacket(const void* data, size_t length, size_t* written) { return BulkOut(data, length, written); }
+    // One bulk IN transfer with the read time-out.
+    virtual bool ReadPacket(void* buffer, size_t length, size_t* read) { return BulkIn(buffer, length, read); }
 
 private:
     int64_t m_nAcknowledged = 0;

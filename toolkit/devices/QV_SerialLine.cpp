@@ -2,6 +2,8 @@
 
 #include <asm/ioctls.h>
 #include <cerrno>
+#include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -64,9 +66,31 @@ void SerialLogErrno(CQV_LogFile* log, const char* format)
         log->Log(format, err, strerror(err));
 }
 
-int SerialWaitMs(int64_t configured)
+int64_t SerialWaitMs(int64_t configured)
 {
-    return static_cast<int>(configured > 0 && configured < kSerialLongestWaitMs ? configured : kSerialLongestWaitMs);
+    return configured > 0 && configured < kSerialLongestWaitMs ? configured : kSerialLongestWaitMs;
+}
+
+// Waits are cut into slices this long so a cancel is seen quickly.
+constexpr int64_t kSerialSliceMs = 100;
+
+int64_t SerialMsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The reason in words for an open that failed with err.
+const char* SerialOpenReason(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return "not found";
+    case EACCES:
+    case EPERM: return "permission denied (install the udev rules from resources/udev)";
+    case EBUSY: return "busy";
+    default: return strerror(err);
+    }
 }
 
 }  // namespace
@@ -142,6 +166,7 @@ bool QV_SerialLine::Open(const char* path, const QV_SERIAL_SETTINGS& settings, C
     m_pLog = log;
     m_nReadTimeoutMs = settings.nReadTimeout;
     m_nWriteTimeoutMs = settings.nWriteTimeout;
+    m_strPath = path ? path : "";
     if (!path || !*path) {
         if (log)
             log->Log("Empty path");
@@ -152,7 +177,7 @@ bool QV_SerialLine::Open(const char* path, const QV_SERIAL_SETTINGS& settings, C
     if (fd < 0) {
         const int err = errno;
         if (log)
-            log->Log("Open failed: %s, %d, %s", path, err, strerror(err));
+            log->Log("Open failed: %s: %s (%d)", path, SerialOpenReason(err), err);
         return false;
     }
     const auto fail = [&](const char* format) {
@@ -160,8 +185,13 @@ bool QV_SerialLine::Open(const char* path, const QV_SERIAL_SETTINGS& settings, C
         ::close(fd);
         return false;
     };
-    if (ioctl(fd, TIOCEXCL) != 0)
-        return fail("CEXCL failed: %d, %s");
+    if (ioctl(fd, TIOCEXCL) != 0) {
+        const int err = errno;
+        if (log)
+            log->Log("Open failed: %s: %s (%d)", path, err == EBUSY ? "busy" : strerror(err), err);
+        ::close(fd);
+        return false;
+    }
     if (tcgetattr(fd, &m_Saved) != 0)
         return fail("Get Attributes failed: %d, %s");
     termios t = m_Saved;
@@ -209,27 +239,48 @@ bool QV_SerialLine::Write(const void* data, size_t length, size_t* written)
     if (m_nFd < 0)
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
+    const int64_t limitMs = SerialWaitMs(m_nWriteTimeoutMs);
     size_t done = 0;
-    // Bounded: each pass either sends bytes or waits out the time-out and stops.
+    // The time-out counts from the last byte that moved, so a slow reader that keeps
+    // draining never fails, and a stopped one fails after the time-out, not later.
+    auto lastMoved = std::chrono::steady_clock::now();
+    const char* reason = nullptr;
     while (done < length) {
+        if (m_pCancel && m_pCancel->load()) {
+            reason = "cancelled";
+            break;
+        }
+        const int64_t quietMs = SerialMsSince(lastMoved);
+        if (quietMs >= limitMs) {
+            reason = "timed out";
+            break;
+        }
         pollfd p{m_nFd, POLLOUT, 0};
-        const int ready = poll(&p, 1, SerialWaitMs(m_nWriteTimeoutMs));
-        if (ready < 0 && errno == EINTR)
+        const int ready = poll(&p, 1, static_cast<int>(std::min(kSerialSliceMs, limitMs - quietMs)));
+        if (ready < 0 && errno != EINTR) {
+            reason = "unplugged";
+            break;
+        }
+        if (ready <= 0)
             continue;
-        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-            if (m_pLog)
-                m_pLog->Log("Serial write stopped after %zu of %zu bytes", done, length);
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            reason = "unplugged";
             break;
         }
         const ssize_t n = ::write(m_nFd, bytes + done, length - done);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;
-            SerialLogErrno(m_pLog, "Serial write failed: %d, %s");
+            reason = errno == EIO || errno == ENODEV || errno == ENXIO ? "unplugged" : strerror(errno);
             break;
         }
-        done += static_cast<size_t>(n);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            lastMoved = std::chrono::steady_clock::now();
+        }
     }
+    if (reason && m_pLog)
+        m_pLog->Log("Serial write to %s stopped after %zu of %zu bytes: %s", m_strPath.c_str(), done, length, reason);
     if (written)
         *written = done;
     return done == length;
@@ -243,28 +294,43 @@ bool QV_SerialLine::Read(void* buffer, size_t length, size_t* read)
         return false;
     if (length == 0)
         return true;
-    pollfd p{m_nFd, POLLIN, 0};
-    int ready;
-    do {
-        ready = poll(&p, 1, SerialWaitMs(m_nReadTimeoutMs));
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0)
+    const int64_t limitMs = SerialWaitMs(m_nReadTimeoutMs);
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (m_pCancel && m_pCancel->load()) {
+            if (m_pLog)
+                m_pLog->Log("Serial read from %s: cancelled", m_strPath.c_str());
+            return false;
+        }
+        const int64_t waitedMs = SerialMsSince(start);
+        if (waitedMs >= limitMs)
+            return true;  // nothing came in time
+        pollfd p{m_nFd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min(kSerialSliceMs, limitMs - waitedMs)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            continue;
+        if (ready < 0 || (p.revents & (POLLERR | POLLNVAL)) || ((p.revents & POLLHUP) && !(p.revents & POLLIN))) {
+            if (m_pLog)
+                m_pLog->Log("Serial read from %s: unplugged", m_strPath.c_str());
+            return false;
+        }
+        const ssize_t n = ::read(m_nFd, buffer, length);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            if (m_pLog)
+                m_pLog->Log("Serial read from %s failed: %s", m_strPath.c_str(), strerror(errno));
+            return false;
+        }
+        if (n == 0) {
+            if (m_pLog)
+                m_pLog->Log("Serial read from %s: unplugged", m_strPath.c_str());
+            return false;  // end of file: the device went away
+        }
+        if (read)
+            *read = static_cast<size_t>(n);
         return true;
-    if (ready < 0 || (p.revents & (POLLERR | POLLNVAL)) || ((p.revents & POLLHUP) && !(p.revents & POLLIN))) {
-        if (m_pLog)
-            m_pLog->Log("Serial line lost");
-        return false;
     }
-    const ssize_t n = ::read(m_nFd, buffer, length);
-    if (n < 0) {
-        if (errno == EAGAIN || errno == EINTR)
-            return true;
-        SerialLogErrno(m_pLog, "Serial read failed: %d, %s");
-        return false;
-    }
-    if (n == 0)
-        return false;  // end of file: the device went away
-    if (read)
-        *read = static_cast<size_t>(n);
-    return true;
 }

@@ -2,8 +2,10 @@
 // A serial callout line (a tty device node) opened with a cutter's line settings. Every
 // read and write waits at most its time-out, so a cutter that stops answering or a
 // cable pulled mid-job ends in a failure and never in a hang.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <termios.h>
 #include "toolkit/devices/QV_DevicePort.h"
 
@@ -34,12 +36,14 @@ public:
     bool IsOpen() const { return m_nFd >= 0; }
     int GetFd() const { return m_nFd; }
 
-    // Writes the whole buffer unless the line stays blocked beyond the write time-out
-    // (0: 10 s) or fails; written is the count sent.
+    // Writes the whole buffer unless no byte moves for the write time-out (0: 10 s), the
+    // line fails or the cancel flag is set; written is the count sent.
     bool Write(const void* data, size_t length, size_t* written);
     // One read of what has arrived, waiting up to the read time-out (0: 10 s) for the
-    // first byte. Nothing in time: true with a count of 0. A vanished device: false.
+    // first byte. Nothing in time: true with a count of 0. A vanished device or a
+    // cancelled wait: false.
     bool Read(void* buffer, size_t length, size_t* read);
+    void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
 
 private:
     int m_nFd = -1;
@@ -47,4 +51,6 @@ private:
     int64_t m_nReadTimeoutMs = 500;
     int64_t m_nWriteTimeoutMs = 0;
     CQV_LogFile* m_pLog = nullptr;
+    const std::atomic<bool>* m_pCancel = nullptr;
+    std::string m_strPath;
 };

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/TestTempDir.h"
+#include "toolkit/devices/CQV_FtdiDevices.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
 
 namespace {
@@ -192,6 +195,9 @@ TEST_F(SerialCutterTest, PulledCableFailsTheRead)
 
 TEST_F(SerialCutterTest, Cp210xLineIgnoresTheWaitAndFlowSettings)
 {
+    mivora_test::TempDir sysfs;
+    std::filesystem::create_directories(sysfs.path + "/module/cp210x");
+    QV_SetSysfsRootForTests(sysfs.path.c_str());
     CQV_MivoDevice_GenericSiliconLabsCP210 chip(nullptr);
     chip.SetPortSource(&m_Source);
     EXPECT_FALSE(chip.Open(0, 0, "Ser!"));  // found by ids only
@@ -206,6 +212,7 @@ TEST_F(SerialCutterTest, Cp210xLineIgnoresTheWaitAndFlowSettings)
     EXPECT_EQ(t.c_iflag & IXON, 0u);
     EXPECT_TRUE(chip.ApplyTimeouts(&s, 0));
     EXPECT_TRUE(chip.Close());
+    QV_SetSysfsRootForTests(nullptr);
 }
 
 TEST_F(SerialCutterTest, CdcDeviceIsFoundByItsIds)
