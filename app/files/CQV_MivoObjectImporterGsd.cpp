@@ -195,26 +195,27 @@ void CQV_MivoObjectImporterGsd::ClosePath()
         m_pCurrent->m_PathList.EndPath(1);
 }
 
+bool QV_PatternFillFromPicture(CQV_Image& picture, CQV_MivoPatternFill& fill)
+{
+    // The pattern fill takes a file: one of our own, made and removed here.
+    CQV_Path folder;
+    if (!QV_GetAppTempFolderPath(&folder) && !QV_GetTempFolderPath(&folder))
+        return false;
+    std::string name = folder.GetPathString() + "/gradient-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    const bool made = QV_SaveImagePng(picture, name.c_str()) && fill.SetImageFile(CQV_Path(name.c_str()));
+    std::remove(name.c_str());
+    return made;
+}
+
 void CQV_MivoObjectImporterGsd::SetGradientFill(CQV_Image& picture)
 {
     ++m_PictureCounter;
-    // The pattern fill takes a file: one of our own, made and removed here.
-    CQV_Path folder;
-    if (!QV_GetAppTempFolderPath(&folder) && !QV_GetTempFolderPath(&folder)) {
-        ReportOmission(QV_ImportOmission::kGradients);
-        return;
-    }
-    std::string name = folder.GetPathString() + "/gradient-XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        ReportOmission(QV_ImportOmission::kGradients);
-        return;
-    }
-    close(fd);
     CQV_MivoPatternFill fill;
-    const bool made = QV_SaveImagePng(picture, name.c_str()) && fill.SetImageFile(CQV_Path(name.c_str()));
-    std::remove(name.c_str());
-    if (!made) {
+    if (!QV_PatternFillFromPicture(picture, fill)) {
         ReportOmission(QV_ImportOmission::kGradients);
         return;
     }

@@ -13,6 +13,11 @@ class CQV_Image;
 class CQV_FileGraphtecGsd_Text;
 class CQV_FileGraphtecGsd_Image;
 class CQV_FileGraphtecGsd_Reader;
+class CQV_MivoPatternFill;
+
+// Gives the pattern fill the picture through a file of its own in the private
+// temporary folder, removed once loaded; false when that cannot be done.
+bool QV_PatternFillFromPicture(CQV_Image& picture, CQV_MivoPatternFill& fill);
 
 class CQV_MivoObjectImporterGsd : public CQV_MivoObjectImporter {
 public:

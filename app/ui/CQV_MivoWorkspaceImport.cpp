@@ -14,6 +14,7 @@
 #include "app/files/CQV_MivoObjectImporterDxf.h"
 #include "app/files/CQV_MivoObjectImporterEmbroidery.h"
 #include "app/files/CQV_MivoObjectImporterGsd.h"
+#include "app/files/CQV_MivoObjectImporterWpc.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPlt.h"
 #include "app/files/CQV_MivoObjectImporterPs.h"
@@ -154,7 +155,7 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     case kImportHus: importer = std::make_unique<CQV_MivoObjectImporterHus>(); break;
     case kImportXxx: importer = std::make_unique<CQV_MivoObjectImporterXxx>(); break;
     case kImportGsd: importer = std::make_unique<CQV_MivoObjectImporterGsd>(); break;
-    case kImportWpc:
+    case kImportWpc: importer = std::make_unique<CQV_MivoObjectImporterWpc>(); break;
     case kImportFcm:
     case kImportMds:
         // No reader for these formats exists yet.
