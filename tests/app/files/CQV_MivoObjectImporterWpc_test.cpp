@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -205,6 +206,44 @@ TEST(WpcReader, BitmapsAtTwentyFourBitsPackedAndOtherDepths)
     const auto eight = Decode(Corpus().Data("bitmap8"));
     EXPECT_EQ(CountOf(eight, "AddPictureImage"), 0u);
     EXPECT_EQ(CountOf(eight, "LineTo"), 4u);  // the rest of the file imports
+}
+
+// The on-curve nodes of every sub-path, a line each, for the checker.
+void DumpNodes(const CQV_MivoObject& object, std::ostream& out)
+{
+    out.precision(12);
+    for (const CQV_MivoObject* child : object.m_Children)
+        DumpNodes(*child, out);
+    for (int64_t i = 0; i < object.m_PathList.GetSubPathCount(); ++i) {
+        const CQV_MivoSubPath* sp = object.m_PathList.GetSubPath(i);
+        out << (sp->IsClosed() ? 'C' : 'O');
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            if (!p->IsControlPoint())
+                out << ' ' << p->x << ' ' << p->y;
+        out << '\n';
+    }
+}
+
+TEST(WpcImporter, CorpusAgreesWithAnIndependentReading)
+{
+    ASSERT_TRUE(Corpus().ok);
+    int files = 0;
+    for (const char* name : {"classes100", "classes104", "classes107", "classes108", "group", "nested", "header0",
+                             "curves", "deep60", "empty"}) {
+        ++files;
+        CQV_MivoObjectImporterWpc importer;
+        auto tree = Import(Corpus().Path(name), importer);
+        ASSERT_TRUE(tree) << name;
+        const std::string dump = Corpus().Path(name) + ".txt";
+        {
+            std::ofstream out(dump);
+            DumpNodes(*tree, out);
+        }
+        const std::string command = "/usr/bin/python3 '" + std::string(MIVORA_TEST_DATA) + "/wpc/wpc_check.py' '" +
+                                    Corpus().Path(name) + "' '" + dump + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name << ": " << mivora_test::TempDir::Read(dump);
+    }
+    EXPECT_GE(files, 10);
 }
 
 TEST(WpcImporter, OnePathIsARootGroupOfOneShapeMirroredInItsExtent)
