@@ -27,6 +27,7 @@ PACKAGES=(
   hp2xx
   libdxflib-dev python3-ezdxf
   python3-cairo python3-matplotlib python3-pil mupdf-tools
+  python3-numpy python3-scipy
   desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
 )
 

@@ -323,6 +323,9 @@ public:
     virtual void SetCutDrawType(int32_t type);
     virtual void FlipHorizontal(bool aboutAxis, double axis);
     virtual void FlipVertical(bool aboutAxis, double axis);
+    // Every node of this object and its descendants becomes (x - left, y - top); with
+    // flip, y is mirrored within the extent as bottom - (y - top).
+    void OffsetAndFlip(bool flip, double left, double right, double top, double bottom);
     virtual int BakeStyle();
     virtual void SetStyle(int32_t style, bool rebuild);
     virtual int GetStyle(int32_t& out) const;

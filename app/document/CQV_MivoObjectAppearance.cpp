@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPattern.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -275,6 +276,19 @@ void CQV_MivoObject::FlipHorizontal(bool aboutAxis, double axis)
     SetSize(-w, h);
     SetPosition(x, y);
     Invalidate();
+}
+
+void CQV_MivoObject::OffsetAndFlip(bool flip, double left, double, double top, double bottom)
+{
+    for (CQV_MivoSubPath* sp : m_PathList.SubPaths()) {
+        for (CQV_MivoPoint* p : sp->m_Points) {
+            p->x -= left;
+            p->y = flip ? bottom - (p->y - top) : p->y - top;
+        }
+    }
+    m_PathList.UpdateBounds();
+    for (CQV_MivoObject* child : m_Children)
+        child->OffsetAndFlip(flip, left, 0, top, bottom);
 }
 
 void CQV_MivoObject::FlipVertical(bool aboutAxis, double axis)

@@ -1241,3 +1241,8 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
         g->Refresh();
     return g;
 }
+
+CQV_MivoObjectShape* Mivo_GlyphToShape(const CQV_MivoObjectGlyph* glyph, int keepTransforms)
+{
+    return glyph ? glyph->ToShape(keepTransforms & 1) : nullptr;
+}

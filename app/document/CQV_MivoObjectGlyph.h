@@ -205,3 +205,7 @@ private:
         bool hasRect = false, scaled = false, mapped = false;
     } m_Cell;
 };
+
+// A new shape holding a copy of the glyph's outline; keepTransforms != 0 copies the
+// glyph's transforms too. The caller owns it.
+CQV_MivoObjectShape* Mivo_GlyphToShape(const CQV_MivoObjectGlyph* glyph, int keepTransforms);

@@ -19,3 +19,9 @@ inline void QV_DeletePoints(std::vector<CQV_Point<double>*>& points)
         delete p;
     points.clear();
 }
+
+// The name the cutting-file readers use for the same.
+inline void QV_ClearPointList(std::vector<CQV_Point<double>*>& points)
+{
+    QV_DeletePoints(points);
+}

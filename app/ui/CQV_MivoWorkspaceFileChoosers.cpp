@@ -39,12 +39,12 @@ namespace {
 
 constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"};
 
-// The import chooser's patterns: what the dispatch below can read (WPC, GSD, FCM,
+// The import chooser's patterns: what the dispatch below can read (FCM,
 // MDS and the older project versions have no reader yet).
 constexpr const char* kChooserImportPatterns[] = {
     "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg",  "*.jpeg", "*.gif", "*.bmp",
     "*.tif", "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",  "*.xxx", "*.mivo",
-    "*.vesk5"};
+    "*.vesk5", "*.gsd", "*.wpc"};
 constexpr unsigned long kChooserImportTitle = 10528;
 
 // ---- design collections in zip archives
@@ -188,8 +188,8 @@ bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
         {kChooserPictures, &CQV_MivoWorkspaceUI::ImportPictureFile, false},
         {{"mivo"}, &CQV_MivoWorkspaceUI::ImportDesignPackage, false},
         {{"mds"}, &CQV_MivoWorkspaceUI::ImportMds, false},
-        {{"wpc"}, &CQV_MivoWorkspaceUI::ImportWpcFile, false},
-        {{"gsd"}, &CQV_MivoWorkspaceUI::ImportGsdFile, false},
+        {{"wpc"}, &CQV_MivoWorkspaceUI::ImportWpcFile, true},
+        {{"gsd"}, &CQV_MivoWorkspaceUI::ImportGsdFile, true},
         {{"fcm"}, &CQV_MivoWorkspaceUI::ImportFcmFile, false},
         {{"art"}, &CQV_MivoWorkspaceUI::ImportArtFile, false},
         {{"pdf"}, &CQV_MivoWorkspaceUI::ImportPdfFile, true},

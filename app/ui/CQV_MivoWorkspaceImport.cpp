@@ -13,6 +13,8 @@
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/files/CQV_MivoObjectImporterDxf.h"
 #include "app/files/CQV_MivoObjectImporterEmbroidery.h"
+#include "app/files/CQV_MivoObjectImporterGsd.h"
+#include "app/files/CQV_MivoObjectImporterWpc.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPlt.h"
 #include "app/files/CQV_MivoObjectImporterPs.h"
@@ -68,6 +70,8 @@ int64_t CQV_MivoWorkspaceUI::DispatchImportByExtension(const CQV_Path& path)
         return ImportPdfFile(path);
     if (ExtensionIsOneOf(ext, {"wpc"}))
         return ImportWpcFile(path);
+    if (ExtensionIsOneOf(ext, {"gsd"}))
+        return ImportGsdFile(path);
     if (ExtensionIsOneOf(ext, {"svg", "svgz"}))
         return ImportSvgFile(path);
     if (ExtensionIsOneOf(ext, {"ai"}))
@@ -150,8 +154,8 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     case kImportVip: importer = std::make_unique<CQV_MivoObjectImporterVip>(); break;
     case kImportHus: importer = std::make_unique<CQV_MivoObjectImporterHus>(); break;
     case kImportXxx: importer = std::make_unique<CQV_MivoObjectImporterXxx>(); break;
-    case kImportWpc:
-    case kImportGsd:
+    case kImportGsd: importer = std::make_unique<CQV_MivoObjectImporterGsd>(); break;
+    case kImportWpc: importer = std::make_unique<CQV_MivoObjectImporterWpc>(); break;
     case kImportFcm:
     case kImportMds:
         // No reader for these formats exists yet.

@@ -212,6 +212,8 @@ const ImportCase kReadableImports[] = {
     {"tests/app/files/data/eps/ai_compound.ai", "compound.Ai"},
     {"tests/fuzz/corpus/dxf/seed-entities.dxf", "entities.dxf"},
     {"tests/fuzz/corpus/plt/seed-triangle.plt", "triangle.plt"},
+    {"tests/fuzz/corpus/gsd/seed-mixed.gsd", "mixed.gsd"},
+    {"tests/fuzz/corpus/wpc/seed-group.wpc", "group.WPC"},
     {"tests/fuzz/corpus/pes/seed-two-colours.pes", "two.pes"},
     {"tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"},
     {"tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"},
@@ -315,7 +317,8 @@ TEST_F(WorkspaceImportTest, WrongKindIsRefusedWithAMessageAndNothingChanges)
         {CopyAs(svg, "drawing.pes"), "could not be imported"},
         {CopyAs(Fixture("tests/fuzz/corpus/pdf/truncated.pdf"), "truncated.pdf"), "could not be imported"},
         {CopyAs(svg, "drawing.xyz"), "cannot open this kind of file yet"},
-        {CopyAs(svg, "drawing.wpc"), "cannot open this kind of file yet"},
+        {CopyAs(svg, "drawing.wpc"), "could not be imported"},
+        {CopyAs(svg, "drawing.gsd"), "could not be imported"},
         {CopyAs(svg, "drawing.jpg"), "could not be read"},
     };
     for (const bool dropped : {false, true}) {

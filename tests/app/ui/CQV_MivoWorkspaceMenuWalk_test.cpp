@@ -392,9 +392,9 @@ TEST_F(MenuWalk, ImportDialogIsTitledImportRemembersItsFolderAndOffersWhatReads)
     ASSERT_TRUE(QV_GetDocumentsFolderPath(&documents));
     EXPECT_EQ(first.folder, documents.GetPathString());
     EXPECT_EQ(panels.GetAsked()[1].folder, svg.substr(0, svg.find_last_of('/')));
-    for (const char* unread : {"wpc", "gsd", "fcm", "mds", "vesk", "vesk2", "vesk3", "vesk4"})
+    for (const char* unread : {"fcm", "mds", "vesk", "vesk2", "vesk3", "vesk4"})
         EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(unread)), 0) << unread;
-    for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png"})
+    for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png", "gsd", "wpc"})
         EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(read)), 1) << read;
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
