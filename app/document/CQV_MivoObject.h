@@ -541,6 +541,12 @@ public:
     // Called after this object's rectangles were written directly: this object and
     // its ancestors take the full recompute on their next added child.
     void NoteBoundsChanged();
+    // Before a leaf's rectangles are replaced: keeps the ones its parent took in, so
+    // the parent can take in the new ones without walking every child again.
+    void KeepBoundsForParent();
+    // Brings the parent up to date from the kept rectangles; false where the old ones
+    // held one of the parent's edges and only a walk over every child can tell.
+    bool GrowParentInPlace();
     // The same update once every child has taken a new matrix: a child whose own
     // update left its rectangles current is not walked again (nested groups).
     void UpdateBoundsAfterChildren();

@@ -2,6 +2,7 @@
 // position re-derived from its saved one, so repeated edits do not drift.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -168,6 +169,7 @@ void CQV_MivoObject::MapPathsFromSaved(const double* m)
 void CQV_MivoObject::CopyBoundsFromVisible()
 {
     const CQV_MivoPathList* list = GetVisiblePathList();
+    KeepBoundsForParent();
     m_NodeBounds = list->m_ControlBounds;
     m_Bounds = list->m_CurveBounds;
     NoteBoundsChanged();
@@ -536,8 +538,130 @@ void CQV_MivoObject::RecomputeSubtreeBounds(bool bKeepCurrentChildren)
     m_pChildBoundsLast = m_Children.back();
 }
 
+namespace {
+// The rectangles a leaf's parent last took in, kept from just before the leaf's were
+// replaced until the parent is brought up to date. Any other change clears it.
+struct KeptBounds {
+    const CQV_MivoObject* who = nullptr;
+    const CQV_MivoObject* parent = nullptr;
+    CQV_Rect<double> node, curve;              // the leaf's
+    CQV_Rect<double> parentNode, parentCurve;  // its parent's
+    int currentAncestors = 0;                  // the chain of current ancestors the change unmarked
+};
+thread_local KeptBounds t_Kept;
+// The leaf whose parent and ancestors were last brought up to date in place, with the
+// rectangles they had then: walking them again before anything changes finds the same.
+thread_local KeptBounds t_Synced;
+
+bool SameRect(const CQV_Rect<double>& a, const CQV_Rect<double>& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The leaf's and its parent's rectangles as they stand now.
+void Keep(KeptBounds& k, const CQV_MivoObject* o, int currentAncestors)
+{
+    k.who = o;
+    k.parent = o->m_pParent;
+    k.node = o->m_NodeBounds;
+    k.curve = o->m_Bounds;
+    k.parentNode = o->m_pParent->m_NodeBounds;
+    k.parentCurve = o->m_pParent->m_Bounds;
+    k.currentAncestors = currentAncestors;
+}
+
+bool StillAsKept(const KeptBounds& k, const CQV_MivoObject* o)
+{
+    return k.who == o && k.parent == o->m_pParent && o->m_pParent && SameRect(k.parentNode, o->m_pParent->m_NodeBounds) &&
+           SameRect(k.parentCurve, o->m_pParent->m_Bounds);
+}
+
+// Whether one side of the parent, recomputed over every child, is the parent's side
+// grown by the child's new one. A parent's side that the old side did not reach is
+// held by another child; a new side as far out or farther gives the same minimum.
+// Equal zeros of different sign depend on the children's order: those walk.
+bool SideGrows(double parent, double oldSide, double newSide, bool lowSide)
+{
+    if (newSide == parent && parent == 0 && std::signbit(newSide) != std::signbit(parent))
+        return false;
+    if (lowSide ? oldSide > parent : oldSide < parent)
+        return true;
+    if (lowSide ? newSide < oldSide : newSide > oldSide)
+        return true;
+    return newSide == oldSide && std::signbit(newSide) == std::signbit(oldSide);
+}
+
+bool RectGrows(const CQV_Rect<double>& parent, const CQV_Rect<double>& oldRect, const CQV_Rect<double>& newRect)
+{
+    return SideGrows(parent.left, oldRect.left, newRect.left, true) &&
+           SideGrows(parent.top, oldRect.top, newRect.top, true) &&
+           SideGrows(parent.right, oldRect.right, newRect.right, false) &&
+           SideGrows(parent.bottom, oldRect.bottom, newRect.bottom, false);
+}
+
+bool RectHasNoNaN(const CQV_Rect<double>& a) { return !std::isnan(a.left + a.top + a.right + a.bottom); }
+}  // namespace
+
+void CQV_MivoObject::KeepBoundsForParent()
+{
+    t_Kept.who = nullptr;
+    const CQV_MivoObject* p = m_pParent;
+    if (!p || !m_Children.empty() || !p->ChildBoundsCurrent() || !p->m_bChildBoundsPlain ||
+        !BoundsHaveNoNaN(this) || Mivo_BoundsBatch::Active())
+        return;
+    int current = 0;
+    for (; p && p->m_bChildBoundsCurrent; p = p->m_pParent)
+        ++current;
+    Keep(t_Kept, this, current);
+}
+
+bool CQV_MivoObject::GrowParentInPlace()
+{
+    if (StillAsKept(t_Synced, this) && SameRect(t_Synced.node, m_NodeBounds) && SameRect(t_Synced.curve, m_Bounds))
+        return true;
+    t_Synced.who = nullptr;
+    if (!StillAsKept(t_Kept, this)) {
+        if (t_Kept.who == this)
+            t_Kept.who = nullptr;
+        return false;
+    }
+    t_Kept.who = nullptr;
+    CQV_MivoObject* p = m_pParent;
+    if (!p || !m_Children.empty() || !RectHasNoNaN(m_NodeBounds) || !RectHasNoNaN(m_Bounds))
+        return false;
+    const bool oldCounts = !IsZero(t_Kept.node);
+    const bool newCounts = !IsZero(m_NodeBounds);
+    if (oldCounts) {
+        // A child that no longer counts leaves the parent to the others: only where it
+        // held none of the parent's edges is that the parent as it stands.
+        const CQV_Rect<double> none(std::nan(""), std::nan(""), std::nan(""), std::nan(""));
+        const CQV_Rect<double>& newNode = newCounts ? m_NodeBounds : none;
+        const CQV_Rect<double>& newCurve = newCounts ? m_Bounds : none;
+        if (!RectGrows(p->m_NodeBounds, t_Kept.node, newNode) || !RectGrows(p->m_Bounds, t_Kept.curve, newCurve))
+            return false;
+    } else if (newCounts && !IsZero(p->m_NodeBounds) &&
+               (!RectGrows(p->m_NodeBounds, m_NodeBounds, m_NodeBounds) ||
+                !RectGrows(p->m_Bounds, m_Bounds, m_Bounds))) {
+        return false;
+    }
+    p->GrowBoundsBy(this);
+    // The same walk above as before; the ancestors this change unmarked are current
+    // again once each has taken in its grown child.
+    int restore = t_Kept.currentAncestors;
+    for (CQV_MivoObject* a = p; a; a = a->m_pParent) {
+        if (a != p && !a->ChildBoundsCurrent())
+            a->RecomputeFromChildren();
+        if (restore > 0) {
+            a->m_bChildBoundsCurrent = true;
+            --restore;
+        }
+    }
+    Keep(t_Synced, this, 0);
+    return true;
+}
+
 void CQV_MivoObject::NoteBoundsChanged()
 {
+    if (t_Kept.who != this)
+        t_Kept.who = nullptr;
+    t_Synced.who = nullptr;
     // Up to the first ancestor already marked: only a recompute that leaves every group
     // below it current clears a mark, so that ancestor's own ancestors are marked too.
     // Walking on to the root made a chain of n nested groups (clips) cost n squared.
@@ -596,6 +720,8 @@ void CQV_MivoObject::UpdateParentBoundsUpward()
         Mivo_BoundsBatch::Defer(m_pParent);
         return;
     }
+    if (GrowParentInPlace())
+        return;
     for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
         p->RecomputeFromChildren();
 }
@@ -606,6 +732,8 @@ void CQV_MivoObject::UpdateParentBounds()
         Mivo_BoundsBatch::Defer(m_pParent);
         return;
     }
+    if (GrowParentInPlace())
+        return;
     // The same upward walk; only a parent without children ends it.
     for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent) {
         p->RecomputeFromChildren();
@@ -617,6 +745,7 @@ void CQV_MivoObject::UpdateParentBounds()
 void CQV_MivoObject::SetBoundsFromPaths(const CQV_MivoPathList* list)
 {
     if (list) {
+        KeepBoundsForParent();
         m_NodeBounds = list->m_ControlBounds;
         m_Bounds = list->m_CurveBounds;
         NoteBoundsChanged();

@@ -309,3 +309,73 @@ TEST(ObjectBoundsAppend, AMovedFolderMatchesAFullRecompute)
     ExpectAllCurrent(page.m_pRoot, "after a new transform");
     EXPECT_NE(folder->m_NodeBounds.left, 900.0);
 }
+
+// Each edit of a leaf grows its parent by the new rectangles unless the old ones held
+// one of the parent's edges: moves inward from an edge, outward past it, shrinks,
+// turns, a transform put back the way undo puts it, and a shape emptied of its paths
+// must all leave every group as a full recompute gives it.
+TEST(ObjectBoundsAppend, RandomEditsOfLeavesMatchAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObject* root = page.m_pRoot;
+    root->m_Name.SetString("root");
+    CQV_MivoObjectGroup* group = AppendGroup("group");
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> pos(-200.0, 800.0), size(0.5, 90.0), step(-150.0, 150.0);
+    std::vector<CQV_MivoObject*> leaves;
+    for (int i = 0; i < 300; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        CQV_MivoObjectShape* s = AppendShape(x, y, x + size(rng), y + size(rng));
+        if (i % 4 == 1)
+            group->AddChild(s);
+        else
+            page.AddObject(s, 0, nullptr);
+        leaves.push_back(s);
+    }
+    page.AddObject(group, 0, nullptr);
+    root->UpdateBounds();
+    ExpectAllCurrent(root, "built");
+
+    for (int e = 0; e < 1500; ++e) {
+        CQV_MivoObject* o = leaves[std::uniform_int_distribution<size_t>(0, leaves.size() - 1)(rng)];
+        if (e % 11 == 0) {  // the object holding the page's left edge
+            for (CQV_MivoObject* c : leaves)
+                if (c->m_NodeBounds.left < o->m_NodeBounds.left || AppendIsZero(o->m_NodeBounds))
+                    o = c;
+        }
+        const std::string name = "edit " + std::to_string(e) + " kind " + std::to_string(e % 6);
+        switch (e % 6) {
+        case 0:
+        case 1:
+            o->Translate(kMivoXfStore, step(rng), step(rng));
+            break;
+        case 2:
+            o->Rotate(kMivoXfStore, step(rng), 0.0);
+            break;
+        case 3:
+            o->Scale(kMivoXfStore, 0.5 + size(rng) / 90.0, 0.5 + size(rng) / 90.0);
+            break;
+        case 4: {  // as undo puts a transform back
+            double m[9] = {1, 0, 0, 0, 1, 0, step(rng), step(rng), 1};
+            o->SetTransform(m, kMivoXfStore | kMivoXfNoParentBounds);
+            o->UpdateBounds();
+            o->RefreshTransform(0);
+            break;
+        }
+        default:
+            if (e % 60 == 5) {  // a shape left with no paths, then given one again
+                auto* s = static_cast<CQV_MivoObjectShape*>(o);
+                s->m_PathList.Clear();
+                s->RefreshTransform(0);
+                ExpectAllCurrent(root, name + " (emptied)");
+                s->m_PathList.AddRect(CQV_Rect<double>(1.0, 2.0, 3.0, 4.0));
+                s->m_PathList.SavePositions();
+            }
+            o->RefreshTransform(0);
+            break;
+        }
+        ExpectAllCurrent(root, name);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
