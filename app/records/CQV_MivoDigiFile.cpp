@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -787,5 +788,221 @@ bool CQV_MivoDigiFile::ReadInfo(const CQV_Path& path)
     m_Sku = CQV_String();
     if (m_Flags & 4)
         ReadText(reader, m_Sku, false);
+    return true;
+}
+
+// ---------------------------------------------------------------- bundles
+
+namespace {
+
+constexpr int64_t kBundleHeadSize = 26;
+
+struct FileCloser {
+    void operator()(FILE* p) const
+    {
+        if (p)
+            std::fclose(p);
+    }
+};
+using UniqueFile = std::unique_ptr<FILE, FileCloser>;
+
+bool WriteAll(int fd, const uint8_t* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t done = ::write(fd, p, n);
+        if (done <= 0)
+            return false;
+        p += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace
+
+CQV_MivoDigiFile* CQV_MivoDigiBundleCanvas::CreatePackage() const { return new CQV_MivoDigiCanvas(); }
+
+bool CQV_MivoDigiBundle::AddPath(const CQV_Path& path)
+{
+    if (!path.FileExists())
+        return false;
+    Part part;
+    part.m_Path = path;
+    m_Parts.push_back(std::move(part));
+    return true;
+}
+
+void CQV_MivoDigiBundle::AddPackage(CQV_MivoDigiFile* pPackage)
+{
+    if (!pPackage)
+        return;
+    Part part;
+    part.m_pPackage.reset(pPackage);
+    m_Parts.push_back(std::move(part));
+}
+
+const CQV_MivoDigiBundle::Part* CQV_MivoDigiBundle::GetPart(long nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetPartCount() ? &m_Parts[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+bool CQV_MivoDigiBundle::Fail(const std::string& text)
+{
+    m_Parts.clear();
+    m_ErrorText = text;
+    return false;
+}
+
+bool CQV_MivoDigiBundle::SaveFail(const std::string& text)
+{
+    m_ErrorText = text;
+    return false;
+}
+
+bool CQV_MivoDigiBundle::Load(const CQV_Path& path, int nReadFlags)
+{
+    m_Parts.clear();
+    m_ErrorText.clear();
+    UniqueFile file(std::fopen(path.GetPathText(), "rb"));
+    if (!file)
+        return Fail("The bundle file cannot be opened.");
+    const int64_t length = FileLength(file.get());
+    if (length < kBundleHeadSize + 4)
+        return Fail("The file is not a bundle: it is too short.");
+    std::vector<uint8_t> head(kBundleHeadSize + 4);
+    if (std::fread(head.data(), 1, head.size(), file.get()) != head.size())
+        return Fail("The bundle file cannot be read.");
+    if (std::memcmp(head.data(), "BMIVO", 5) != 0)
+        return Fail("The file is not a bundle.");
+    CQV_BitReaderLittleEndian reader;
+    OpenOver(reader, head.data(), static_cast<int64_t>(head.size()));
+    reader.Skip(5);
+    m_VersionMajor = reader.ReadUInt16();
+    m_VersionMinor = reader.ReadUInt16();
+    reader.ReadUInt32();
+    m_Kind = reader.ReadUInt8();
+    m_BundleFlags = static_cast<uint32_t>(reader.ReadUInt32());
+    reader.ReadUInt32();
+    reader.ReadUInt32();
+    m_DirectoryPosition = reader.m_nPos;
+    m_DirectorySize = reader.ReadUInt16();
+    const uint16_t count = reader.ReadUInt16();
+    if (m_DirectorySize != 4 + 9 * int64_t(count) || m_DirectoryPosition + m_DirectorySize > length)
+        return Fail("The bundle is damaged: its directory does not fit the file.");
+    std::vector<uint8_t> entries(size_t(9) * count);
+    if (!entries.empty() && std::fread(entries.data(), 1, entries.size(), file.get()) != entries.size())
+        return Fail("The bundle file cannot be read.");
+    CQV_BitReaderLittleEndian dir;
+    OpenOver(dir, entries.data(), static_cast<int64_t>(entries.size()));
+    std::vector<Part> parts(count);
+    for (Part& part : parts) {
+        part.m_Kind = dir.ReadUInt8();
+        part.m_Offset = static_cast<uint32_t>(dir.ReadUInt32());
+        part.m_Size = static_cast<uint32_t>(dir.ReadUInt32());
+        if (part.m_Offset < m_DirectoryPosition + m_DirectorySize || int64_t(part.m_Offset) + part.m_Size > length)
+            return Fail("The bundle is damaged: one of its parts lies outside the file.");
+    }
+    for (Part& part : parts) {
+        std::unique_ptr<CQV_MivoDigiFile> package(CreatePackage());
+        if (fseeko(file.get(), part.m_Offset, SEEK_SET) != 0 ||
+            !package->LoadFromFile(file.get(), part.m_Size, nReadFlags))
+            return Fail("The bundle is damaged: one of its parts cannot be read (" + package->GetErrorText() + ")");
+        part.m_pPackage = std::move(package);
+    }
+    m_Parts = std::move(parts);
+    return true;
+}
+
+bool CQV_MivoDigiBundle::Save(const CQV_Path& path, int nWriteFlags)
+{
+    m_ErrorText.clear();
+    // Parts from memory are made here; parts by path are measured, and their kind read.
+    std::vector<std::vector<unsigned char>> made(m_Parts.size());
+    const int64_t first = kBundleHeadSize + 4 + 9 * int64_t(m_Parts.size());
+    int64_t offset = first;
+    uint8_t previousKind = 0;
+    for (size_t i = 0; i < m_Parts.size(); ++i) {
+        Part& part = m_Parts[i];
+        int64_t size = 0;
+        if (part.m_pPackage) {
+            CQV_BitStreamLittleEndian stream;
+            part.m_pPackage->Write(stream, nWriteFlags);
+            made[i] = stream.GetBuffer(true, nullptr);
+            size = static_cast<int64_t>(made[i].size());
+            part.m_Kind = part.m_pPackage->m_Kind;
+        } else {
+            std::error_code ec;
+            size = static_cast<int64_t>(std::filesystem::file_size(part.m_Path.GetPathString(), ec));
+            if (ec)
+                return SaveFail("A part of the bundle cannot be read: " + part.m_Path.GetPathString());
+            std::unique_ptr<CQV_MivoDigiFile> probe(CreatePackage());
+            CQV_MivoDigiPattern pattern;
+            if (probe->ReadInfo(part.m_Path))
+                part.m_Kind = probe->m_Kind;
+            else if (pattern.ReadInfo(part.m_Path))
+                part.m_Kind = pattern.m_Kind;
+            else
+                part.m_Kind = previousKind;
+        }
+        if (offset + size > 0xFFFFFFFFll)
+            return SaveFail("The bundle would be larger than a bundle can be.");
+        part.m_Offset = static_cast<uint32_t>(offset);
+        part.m_Size = static_cast<uint32_t>(size);
+        offset += size;
+        previousKind = part.m_Kind;
+    }
+    if (m_Parts.size() > 0xFFFF / 9)
+        return SaveFail("A bundle holds at most 7,281 parts.");
+    CQV_BitStreamLittleEndian head;
+    head.WriteBytes("BMIVO", 5);
+    head.WriteUInt16(m_VersionMajor);
+    head.WriteUInt16(m_VersionMinor);
+    head.WriteUInt32(0);
+    head.WriteUInt8(m_Kind);
+    head.WriteUInt32(m_BundleFlags);
+    head.WriteUInt32(0);
+    head.WriteUInt32(0);
+    head.WriteUInt16(static_cast<unsigned short>(4 + 9 * m_Parts.size()));
+    head.WriteUInt16(static_cast<unsigned short>(m_Parts.size()));
+    for (const Part& part : m_Parts) {
+        head.WriteUInt8(part.m_Kind);
+        head.WriteUInt32(part.m_Offset);
+        head.WriteUInt32(part.m_Size);
+    }
+    std::string temp;
+    std::error_code ec;
+    if (!qv_safe::CreateTempBeside(path.GetPathString(), temp, ec))
+        return SaveFail("The bundle cannot be created in its folder: " + ec.message());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    const auto& headBytes = head.GetBuffer(true, nullptr);
+    ok = ok && WriteAll(fd, headBytes.data(), headBytes.size());
+    for (size_t i = 0; ok && i < m_Parts.size(); ++i) {
+        if (m_Parts[i].m_pPackage) {
+            ok = WriteAll(fd, made[i].data(), made[i].size());
+            continue;
+        }
+        UniqueFile part(std::fopen(m_Parts[i].m_Path.GetPathText(), "rb"));
+        ok = part != nullptr;
+        std::vector<uint8_t> buffer(1 << 16);
+        int64_t left = m_Parts[i].m_Size;
+        while (ok && left > 0) {
+            const size_t want = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+            const size_t got = std::fread(buffer.data(), 1, want, part.get());
+            ok = got == want && WriteAll(fd, buffer.data(), got);
+            left -= static_cast<int64_t>(got);
+        }
+    }
+    if (fd >= 0)
+        ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        qv_safe::DiscardTemp(temp);
+        m_ErrorText = "The bundle could not be written; the earlier file is unchanged.";
+        return false;
+    }
+    if (!qv_safe::CommitTemp(temp, path.GetPathString(), ec)) {
+        m_ErrorText = "The bundle could not be put in place: " + ec.message();
+        return false;
+    }
     return true;
 }

@@ -319,3 +319,56 @@ class CQV_MivoDigiFont : public CQV_MivoDigiFile {
 public:
     const char* GetMagic() const override { return "FMIVO"; }
 };
+
+// Several packages in one file: a header, a directory of absolute offsets and sizes,
+// then the part packages back to back.
+class CQV_MivoDigiBundle {
+public:
+    explicit CQV_MivoDigiBundle(uint8_t nKind = 0) : m_Kind(nKind) {}
+    CQV_MivoDigiBundle(const CQV_MivoDigiBundle&) = delete;
+    CQV_MivoDigiBundle& operator=(const CQV_MivoDigiBundle&) = delete;
+    virtual ~CQV_MivoDigiBundle() = default;
+    // A new, empty package of the kind this bundle holds.
+    virtual CQV_MivoDigiFile* CreatePackage() const { return new CQV_MivoDigiFile(); }
+
+    // A part read from an existing package file; false when there is no such file.
+    bool AddPath(const CQV_Path& path);
+    // A part written from memory (owned from here on); null is ignored.
+    void AddPackage(CQV_MivoDigiFile* pPackage);
+    // Every part must read; false (and no parts kept) otherwise.
+    bool Load(const CQV_Path& path, int nReadFlags);
+    // Written through a temporary file renamed over the target. Part files added by
+    // path are copied and left where they are.
+    bool Save(const CQV_Path& path, int nWriteFlags);
+
+    struct Part {
+        uint8_t m_Kind = 0;
+        uint32_t m_Offset = 0;
+        uint32_t m_Size = 0;
+        std::unique_ptr<CQV_MivoDigiFile> m_pPackage;
+        CQV_Path m_Path;
+    };
+    long GetPartCount() const { return static_cast<long>(m_Parts.size()); }
+    const Part* GetPart(long nIndex) const;
+    const std::string& GetErrorText() const { return m_ErrorText; }
+
+    uint16_t m_VersionMajor = 1;
+    uint16_t m_VersionMinor = 0;
+    uint8_t m_Kind = 0;
+    uint32_t m_BundleFlags = 0;
+    int64_t m_DirectoryPosition = 0;
+    uint16_t m_DirectorySize = 0;
+
+private:
+    bool Fail(const std::string& text);
+    bool SaveFail(const std::string& text);
+
+    std::vector<Part> m_Parts;
+    std::string m_ErrorText;
+};
+
+class CQV_MivoDigiBundleCanvas : public CQV_MivoDigiBundle {
+public:
+    using CQV_MivoDigiBundle::CQV_MivoDigiBundle;
+    CQV_MivoDigiFile* CreatePackage() const override;
+};

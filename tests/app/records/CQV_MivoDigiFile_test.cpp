@@ -461,3 +461,131 @@ TEST(MivoDigiFile, LongTextsAreCutOnACharacterBoundary)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MivoDigiBundle, PartsLieWhereTheDirectorySays)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiBundle bundle(2);
+    const size_t sizes[] = {1000, 2000, 500};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string part = dir.File("part" + std::to_string(i));
+        XmlTestDir::Write(part, std::string(sizes[i], char('a' + i)));
+        ASSERT_TRUE(bundle.AddPath(CQV_Path(part)));
+    }
+    EXPECT_FALSE(bundle.AddPath(CQV_Path(dir.File("missing"))));
+    ASSERT_TRUE(bundle.Save(CQV_Path(dir.File("three.bmivo")), 0)) << bundle.GetErrorText();
+    int status = 0;
+    std::string out = RunTool("bundle", dir.File("three.bmivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "kind 2")) << out;
+    EXPECT_TRUE(Has(out, "directory_size 31")) << out;
+    EXPECT_TRUE(Has(out, "part 0 kind 0 offset 57 size 1000")) << out;
+    EXPECT_TRUE(Has(out, "part 1 kind 0 offset 1057 size 2000")) << out;
+    EXPECT_TRUE(Has(out, "part 2 kind 0 offset 3057 size 500")) << out;
+    // The parts added by path are the user's files: they stay.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::filesystem::exists(dir.File("part" + std::to_string(i))));
+    // They are no packages, so the bundle does not load.
+    CQV_MivoDigiBundle back;
+    EXPECT_FALSE(back.Load(CQV_Path(dir.File("three.bmivo")), 0));
+    EXPECT_FALSE(back.GetErrorText().empty());
+
+    CQV_MivoDigiBundle empty;
+    ASSERT_TRUE(empty.Save(CQV_Path(dir.File("empty.bmivo")), 0));
+    out = RunTool("bundle", dir.File("empty.bmivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "directory_size 4")) << out;
+    EXPECT_TRUE(Has(out, "parts 0")) << out;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("empty.bmivo")), 30u);
+}
+
+TEST(MivoDigiBundle, PackagesComeBackWithTheirTags)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile byPath;
+    FillPackage(byPath, dir);
+    ASSERT_TRUE(byPath.Save(CQV_Path(dir.File("by-path.mivo")), 0));
+    CQV_MivoDigiBundle bundle(1);
+    bundle.m_BundleFlags = 1;
+    auto* inMemory = new CQV_MivoDigiFile();
+    inMemory->SetKind(4);
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(CQV_String("Memory"));
+    inMemory->SetHeader(header);
+    bundle.AddPackage(inMemory);
+    ASSERT_TRUE(bundle.AddPath(CQV_Path(dir.File("by-path.mivo"))));
+    ASSERT_TRUE(bundle.Save(CQV_Path(dir.File("two.bmivo")), 0));
+    CQV_MivoDigiBundle back;
+    ASSERT_TRUE(back.Load(CQV_Path(dir.File("two.bmivo")), kMivoDigiReadObjects)) << back.GetErrorText();
+    EXPECT_EQ(back.m_Kind, 1);
+    EXPECT_EQ(back.m_BundleFlags, 1u);
+    ASSERT_EQ(back.GetPartCount(), 2);
+    EXPECT_EQ(back.GetPart(0)->m_Kind, 4);
+    EXPECT_EQ(Text(back.GetPart(0)->m_pPackage->GetHeader()->m_Title), "Memory");
+    const CQV_MivoDigiFile& second = *back.GetPart(1)->m_pPackage;
+    EXPECT_EQ(Text(second.GetHeader()->m_Title), "Roses");
+    EXPECT_EQ(Text(second.GetExtraItem(4)->m_Name), "b1");
+    EXPECT_EQ(second.GetContents()->m_ObjectBlock.size(), 176u);
+    // Positions inside the part count from the start of the bundle file.
+    CQV_Path made;
+    std::filesystem::create_directory(dir.File("out"));
+    ASSERT_TRUE(second.GetInstructions()->ExtractFiles(CQV_Path(dir.File("two.bmivo")), CQV_Path(dir.File("out")),
+                                                       &made));
+    EXPECT_EQ(XmlTestDir::Read(made.GetPathString() + "/step1.txt"), "cut first");
+}
+
+TEST(MivoDigiBundle, RefusesAPatternPart)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiPattern pattern;
+    pattern.SetKind(2);
+    ASSERT_TRUE(pattern.Save(CQV_Path(dir.File("p.mivopat")), 0));
+    CQV_MivoDigiBundle bundle;
+    ASSERT_TRUE(bundle.AddPath(CQV_Path(dir.File("p.mivopat"))));
+    ASSERT_TRUE(bundle.Save(CQV_Path(dir.File("p.bmivo")), 0));
+    int status = 0;
+    const std::string out = RunTool("bundle", dir.File("p.bmivo"), &status);
+    EXPECT_TRUE(Has(out, "part 0 kind 2 offset 39 size 43")) << out;
+    CQV_MivoDigiBundle back;
+    EXPECT_FALSE(back.Load(CQV_Path(dir.File("p.bmivo")), 0));
+    EXPECT_EQ(back.GetPartCount(), 0);
+}
+
+TEST(MivoDigiBundle, FailedSaveLeavesTheEarlierBundleWhole)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiBundle first;
+    first.AddPackage(new CQV_MivoDigiFile());
+    ASSERT_TRUE(first.Save(CQV_Path(dir.File("keep.bmivo")), 0));
+    const std::string before = XmlTestDir::Read(dir.File("keep.bmivo"));
+    XmlTestDir::Write(dir.File("gone.mivo"), "x");
+    CQV_MivoDigiBundle second;
+    ASSERT_TRUE(second.AddPath(CQV_Path(dir.File("gone.mivo"))));
+    std::filesystem::remove(dir.File("gone.mivo"));
+    EXPECT_FALSE(second.Save(CQV_Path(dir.File("keep.bmivo")), 0));
+    EXPECT_FALSE(second.GetErrorText().empty());
+    EXPECT_EQ(XmlTestDir::Read(dir.File("keep.bmivo")), before);
+    EXPECT_FALSE(second.Save(CQV_Path(dir.File("no/such/folder.bmivo")), 0));
+}
+
+TEST(MivoDigiBundle, HostileBundlesAreRefused)
+{
+    XmlTestDir dir;
+    const std::string head = std::string("BMIVO") + U16(1) + U16(0) + U32(0) + "\0" + U32(0) + U32(0) + U32(0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"directory beyond the end", head + U16(4 + 9 * 500) + U16(500)},
+        {"part beyond the end", head + U16(13) + U16(1) + "\0" + U32(39) + U32(0x7FFFFFFF)},
+        {"part inside the directory", head + U16(13) + U16(1) + "\0" + U32(0) + U32(10)},
+        {"truncated head", head.substr(0, 20)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        XmlTestDir::Write(dir.File("b.bmivo"), bytes);
+        CQV_MivoDigiBundle bundle;
+        EXPECT_FALSE(bundle.Load(CQV_Path(dir.File("b.bmivo")), 0)) << name;
+        EXPECT_FALSE(bundle.GetErrorText().empty()) << name;
+    }
+}
+
+}  // namespace
