@@ -498,6 +498,79 @@ CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath)
     return package.GetContentPattern()->LoadImage(packagePath);
 }
 
+bool CQV_MivoDigiFile_TagContentFont::SetFontFile(const CQV_Path& path, const CQV_String& fontName)
+{
+    if (!path.FileExists()) {
+        m_Path = CQV_Path();
+        return false;
+    }
+    m_Path = path;
+    m_FontName = fontName;
+    const std::string full = path.GetPathString();
+    m_FileName = CQV_String(full.substr(full.find_last_of('/') + 1).c_str());
+    return true;
+}
+
+void CQV_MivoDigiFile_TagContentFont::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT&)
+{
+    // The check covers the bytes as stored, so it is taken of the cut text.
+    CQV_BitStreamLittleEndian name;
+    WriteText(name, m_FontName, false);
+    const auto& nameBytes = name.GetBuffer(true, nullptr);
+    m_NameCrc = Mivo_Crc32(nameBytes.data() + 1, nameBytes.size() - 1);
+    stream.WriteUInt32(m_Reserved1);
+    stream.WriteStream(name);
+    WriteText(stream, m_FileName, false);
+    stream.WriteUInt32(m_NameCrc);
+    stream.WriteUInt8(m_Reserved2);
+    stream.WriteUInt8(m_ThumbType);
+    stream.WriteUInt16(m_ThumbWidth);
+    stream.WriteUInt16(m_ThumbHeight);
+    stream.WriteUInt32(static_cast<unsigned long>(m_ThumbData.size()));
+    if (!m_ThumbData.empty())
+        stream.WriteBytes(m_ThumbData.data(), static_cast<long>(m_ThumbData.size()));
+    std::ifstream in(m_Path.GetPathString(), std::ios::binary);
+    std::vector<char> font;
+    if (in)
+        font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        font.clear();
+    if (font.empty()) {
+        stream.WriteUInt32(0);
+        return;
+    }
+    CQV_BitStreamLittleEndian data;
+    data.WriteBytes(font.data(), static_cast<long>(font.size()));
+    PadStream(data);
+    stream.WriteUInt32(static_cast<unsigned long>(data.GetSize()));
+    stream.WriteStream(data);
+}
+
+bool CQV_MivoDigiFile_TagContentFont::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
+{
+    m_FontData.clear();
+    if (!ReadU32(reader, m_Reserved1) || !ReadText(reader, m_FontName, false) ||
+        !ReadText(reader, m_FileName, false) || !ReadU32(reader, m_NameCrc))
+        return false;
+    if (Mivo_Crc32String(m_FontName.GetString()) != m_NameCrc)
+        return false;
+    if (!ReadU8(reader, m_Reserved2) || !ReadU8(reader, m_ThumbType) || !ReadU16(reader, m_ThumbWidth) ||
+        !ReadU16(reader, m_ThumbHeight) || !ReadU32(reader, m_ThumbSize) || !Need(reader, m_ThumbSize))
+        return false;
+    m_ThumbOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    reader.Skip(m_ThumbSize);
+    if (!ReadU32(reader, m_FontSize) || !Need(reader, m_FontSize))
+        return false;
+    m_FontOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    m_Path = context.m_FilePath;
+    if (context.m_ReadObjects) {
+        m_FontData.resize(m_FontSize);
+        for (uint8_t& b : m_FontData)
+            b = reader.ReadUInt8();
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- the package
 
 CQV_MivoDigiFile::CQV_MivoDigiFile() : m_Reserved(RandomU32()) {}
@@ -508,6 +581,7 @@ void CQV_MivoDigiFile::SetInstructions(CQV_MivoDigiFile_TagInstructions* pTag) {
 void CQV_MivoDigiFile::SetContents(CQV_MivoDigiFile_TagContents* pTag) { m_pContents.reset(pTag); }
 void CQV_MivoDigiFile::SetContentPattern(CQV_MivoDigiFile_TagContentPattern* pTag) { m_pContentPattern.reset(pTag); }
 void CQV_MivoDigiFile::SetContentsCanvas(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
+void CQV_MivoDigiFile::SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag) { m_pContentFont.reset(pTag); }
 void CQV_MivoDigiCanvas::SetContents(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
 
 void CQV_MivoDigiFile::AddContentsExtra(CQV_MivoDigiFile_TagContentsExtra* pTag)
@@ -719,6 +793,7 @@ bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFla
         case 5: pTag = (m_pContents = std::make_unique<CQV_MivoDigiFile_TagContents>()).get(); break;
         case 6: m_Extra.push_back(std::make_unique<CQV_MivoDigiFile_TagContentsExtra>()); pTag = m_Extra.back().get(); break;
         case 7: pTag = (m_pContentPattern = std::make_unique<CQV_MivoDigiFile_TagContentPattern>()).get(); break;
+        case 9: pTag = (m_pContentFont = std::make_unique<CQV_MivoDigiFile_TagContentFont>()).get(); break;
         case 10: pTag = (m_pContentsCanvas = std::make_unique<CQV_MivoDigiFile_TagContentsCanvas>()).get(); break;
         case 11:
             m_Extra.push_back(std::make_unique<CQV_MivoDigiFile_TagContentsExtraCanvas>());
@@ -734,7 +809,7 @@ bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFla
         if (!p)
             return false;
         if (p == m_pHeader.get() || p == m_pKeywords.get() || p == m_pInstructions.get() || p == m_pContents.get() ||
-            p == m_pContentPattern.get() || p == m_pContentsCanvas.get())
+            p == m_pContentPattern.get() || p == m_pContentsCanvas.get() || p == m_pContentFont.get())
             return true;
         for (const auto& extra : m_Extra)
             if (extra.get() == p)

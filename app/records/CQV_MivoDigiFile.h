@@ -215,6 +215,33 @@ public:
 // The pattern picture of a pattern package, or null.
 CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath);
 
+// A font file carried whole, with its name checked by CRC-32.
+class CQV_MivoDigiFile_TagContentFont : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 9; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    // The font file to store and the font's name (the caller reads it from the font).
+    bool SetFontFile(const CQV_Path& path, const CQV_String& fontName);
+
+    uint32_t m_Reserved1 = 0;
+    uint8_t m_Reserved2 = 0;
+    CQV_Path m_Path;
+    CQV_String m_FontName;
+    CQV_String m_FileName;
+    uint32_t m_FontSize = 0;
+    int64_t m_FontOffset = 0;  // in the package file
+    uint32_t m_NameCrc = 0;
+    std::vector<uint8_t> m_FontData;
+    uint8_t m_ThumbType = 2;
+    uint16_t m_ThumbWidth = 1;
+    uint16_t m_ThumbHeight = 1;
+    int64_t m_ThumbOffset = 0;
+    std::vector<uint8_t> m_ThumbData;
+    uint32_t m_ThumbSize = 0;
+};
+
 class CQV_MivoDigiFile {
 public:
     CQV_MivoDigiFile();
@@ -227,6 +254,8 @@ public:
     virtual void SetContents(CQV_MivoDigiFile_TagContents* pTag);
     virtual void SetContentPattern(CQV_MivoDigiFile_TagContentPattern* pTag);
     virtual void SetContentsCanvas(CQV_MivoDigiFile_TagContents* pTag);
+    virtual void SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag);
+    virtual CQV_MivoDigiFile_TagContentFont* GetContentFont() const { return m_pContentFont.get(); }
     virtual CQV_MivoDigiFile_TagContents* GetContents() const { return m_pContents.get(); }
     virtual CQV_MivoDigiFile_TagContentPattern* GetContentPattern() const { return m_pContentPattern.get(); }
     virtual CQV_MivoDigiFile_TagContents* GetContentsCanvas() const { return m_pContentsCanvas.get(); }
@@ -298,7 +327,7 @@ protected:
     std::unique_ptr<CQV_MivoDigiFile_TagContents> m_pContents;
     std::unique_ptr<CQV_MivoDigiFile_TagContentPattern> m_pContentPattern;
     std::unique_ptr<CQV_MivoDigiFile_TagContents> m_pContentsCanvas;
-    std::unique_ptr<CQV_MivoDigiFile_Tag> m_pContentFont;
+    std::unique_ptr<CQV_MivoDigiFile_TagContentFont> m_pContentFont;
     std::unique_ptr<CQV_MivoDigiFile_Tag> m_pContentVesk;
     std::vector<std::unique_ptr<CQV_MivoDigiFile_TagContentsExtra>> m_Extra;
 };

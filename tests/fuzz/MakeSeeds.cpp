@@ -188,6 +188,12 @@ int main(int argc, char** argv)
             Save("package", "seed-design.mivo", bytes);
             bytes[0] = 'P';
             Save("package", "seed-pattern-magic.mivopat", bytes);
+            CQV_MivoDigiBundle bundle;
+            bundle.AddPath(CQV_Path(path.c_str()));
+            bundle.AddPackage(new CQV_MivoDigiFile());
+            const std::string bundlePath = scratch + "/seed.bmivo";
+            if (bundle.Save(CQV_Path(bundlePath.c_str()), 0))
+                Save("package", "seed-bundle.bmivo", ReadAll(bundlePath));
         }
     }
     {

@@ -12,6 +12,7 @@
 
 #include "tests/support/TestPaths.h"
 #include "tests/toolkit/core/XmlTestDir_p.h"
+#include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 
 namespace {
@@ -586,6 +587,101 @@ TEST(MivoDigiBundle, HostileBundlesAreRefused)
         EXPECT_FALSE(bundle.Load(CQV_Path(dir.File("b.bmivo")), 0)) << name;
         EXPECT_FALSE(bundle.GetErrorText().empty()) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string FontPackage(const XmlTestDir& dir, size_t fontBytes)
+{
+    XmlTestDir::Write(dir.File("tiny.ttf"), std::string(fontBytes, 'f'));
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* tag = new CQV_MivoDigiFile_TagContentFont();
+    EXPECT_TRUE(tag->SetFontFile(CQV_Path(dir.File("tiny.ttf")), CQV_String("Tiny Sans")));
+    package.SetContentFont(tag);
+    const std::string path = dir.File("tiny.mivofont");
+    EXPECT_TRUE(package.Save(CQV_Path(path), 0));
+    return path;
+}
+
+TEST(MivoDigiFont, FontDataIsPaddedAndReadOnlyWhenAsked)
+{
+    XmlTestDir dir;
+    const std::string path = FontPackage(dir, 33);
+    CQV_MivoDigiFont listing;
+    ASSERT_TRUE(listing.Load(CQV_Path(path), 1)) << listing.GetErrorText();
+    const CQV_MivoDigiFile_TagContentFont* tag = listing.GetContentFont();
+    ASSERT_NE(tag, nullptr);
+    // 33 bytes: 28 of marker words, 3 random, 48 random.
+    EXPECT_EQ(tag->m_FontSize, 112u);
+    EXPECT_TRUE(tag->m_FontData.empty());
+    EXPECT_EQ(Text(tag->m_FontName), "Tiny Sans");
+    EXPECT_EQ(Text(tag->m_FileName), "tiny.ttf");
+    EXPECT_EQ(tag->m_NameCrc, Mivo_Crc32String("Tiny Sans"));
+    const std::string bytes = XmlTestDir::Read(path);
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(tag->m_FontOffset), 33), std::string(33, 'f'));
+    EXPECT_EQ(static_cast<size_t>(tag->m_FontOffset) + 112, bytes.size());
+
+    CQV_MivoDigiFont use;
+    ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
+    EXPECT_EQ(use.GetContentFont()->m_FontData.size(), 112u);
+
+    CQV_MivoDigiFont whole;
+    ASSERT_TRUE(whole.Load(CQV_Path(FontPackage(dir, 64)), kMivoDigiReadObjects));
+    EXPECT_EQ(whole.GetContentFont()->m_FontSize, 64u + 32 + 48);
+}
+
+TEST(MivoDigiFont, ANameCheckOffByOneBitFailsToRead)
+{
+    XmlTestDir dir;
+    const std::string path = FontPackage(dir, 40);
+    CQV_MivoDigiFont good;
+    ASSERT_TRUE(good.Load(CQV_Path(path), 1));
+    std::string bytes = XmlTestDir::Read(path);
+    const uint32_t crc = Mivo_Crc32String("Tiny Sans");
+    const std::string stored = U32(crc);
+    const size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = static_cast<char>(bytes[at] ^ 1);
+    XmlTestDir::Write(path, bytes);
+    CQV_MivoDigiFont bad;
+    EXPECT_FALSE(bad.Load(CQV_Path(path), 1));
+    EXPECT_EQ(bad.GetContentFont(), nullptr);
+}
+
+TEST(MivoDigiFont, AFontSizeLargerThanTheFileIsRefused)
+{
+    XmlTestDir dir;
+    const std::string path = FontPackage(dir, 40);
+    CQV_MivoDigiFont good;
+    ASSERT_TRUE(good.Load(CQV_Path(path), 1));
+    std::string bytes = XmlTestDir::Read(path);
+    const size_t sizeAt = static_cast<size_t>(good.GetContentFont()->m_FontOffset) - 4;
+    bytes.replace(sizeAt, 4, U32(0x40000000));
+    XmlTestDir::Write(path, bytes);
+    for (int flags : {1, kMivoDigiReadObjects | kMivoDigiReadMainOnly}) {
+        CQV_MivoDigiFont bad;
+        EXPECT_FALSE(bad.Load(CQV_Path(path), flags));
+        EXPECT_FALSE(bad.GetErrorText().empty());
+    }
+}
+
+TEST(MivoDigiKeywords, ReadTwiceKeepsTheFirstRead)
+{
+    const std::string first = std::string(1, '\2') + S8("one") + S8("two");
+    const std::string second = std::string(1, '\1') + S8("three");
+    CQV_MivoDigiFile_TagKeywords tag;
+    DIGI_FILE_CONTEXT context;
+    for (const std::string& bytes : {first, second}) {
+        CQV_BitReaderLittleEndian reader;
+        reader.OpenMemory(reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data())),
+                          static_cast<int64_t>(bytes.size()), kQV_BitReaderBorrowed);
+        EXPECT_TRUE(tag.Read(reader, context));
+    }
+    ASSERT_EQ(tag.m_Keywords.size(), 2u);
+    EXPECT_EQ(Text(tag.m_Keywords[1]), "two");
 }
 
 }  // namespace
