@@ -203,13 +203,13 @@ bool CQV_MivoVesk::ReadProjectHelp(const CQV_Path& path, const CQV_Path& folder,
         return false;
     const char* type = QV_SaxGetAttribute(element, "type");
     if (type && !std::strcmp(type, "text")) {
-        info.m_HelpKind = 1;
+        info.m_HelpType = 1;
         if (const char* txt = QV_SaxGetAttribute(element, "txt")) {
-            info.m_Help = txt;
-            info.WriteTextHelp(folder);
+            info.m_HelpText = txt;
+            info.WriteHelpPage(folder);
         }
     } else if (type && !std::strcmp(type, "html")) {
-        info.m_HelpKind = 2;
+        info.m_HelpType = 2;
         unsigned long length = 0;
         char* bytes = QV_SaxGetAttributeBase64(element, "data", &length);
         if (bytes && length > 0) {

@@ -333,11 +333,12 @@ void CQV_MivoVeskV5::WriteProjectNotes(const CQV_MivoProjectInfo& info, CQV_XmlW
     AttrText(w, "notes", info.m_Notes);
     AttrText(w, "category", info.m_Category);
     const char* const keys[] = {"keyword1", "keyword2", "keyword3", "keyword4"};
+    const CQV_String* const words[] = {&info.m_Keyword1, &info.m_Keyword2, &info.m_Keyword3, &info.m_Keyword4};
     for (int i = 0; i < 4; ++i)
-        AttrText(w, keys[i], info.m_Keywords[i]);
+        AttrText(w, keys[i], *words[i]);
     AttrText(w, "description", info.m_Description);
     AttrText(w, "cut_type", VeskNameAt(kVeskCutTypes, info.m_CutType));
-    AttrText(w, "help", info.m_HelpKind == 1 ? "text" : info.m_HelpKind == 2 ? "html" : "none");
+    AttrText(w, "help", info.m_HelpType == 1 ? "text" : info.m_HelpType == 2 ? "html" : "none");
     w.WriteText(" />\n");
 }
 
@@ -351,27 +352,28 @@ bool CQV_MivoVeskV5::ReadProjectNotes(CQV_MivoProjectInfo& info, const CQV_XmlEl
     GetAttrText(e, "notes", info.m_Notes);
     GetAttrText(e, "category", info.m_Category);
     const char* const keys[] = {"keyword1", "keyword2", "keyword3", "keyword4"};
+    CQV_String* const words[] = {&info.m_Keyword1, &info.m_Keyword2, &info.m_Keyword3, &info.m_Keyword4};
     for (int i = 0; i < 4; ++i)
-        GetAttrText(e, keys[i], info.m_Keywords[i]);
+        GetAttrText(e, keys[i], *words[i]);
     GetAttrText(e, "description", info.m_Description);
     std::string value;
     if (GetAttr(e, "cut_type", value) && VeskIndexOf(kVeskCutTypes, value) >= 0)
         info.m_CutType = VeskIndexOf(kVeskCutTypes, value);
-    info.m_HelpKind = 0;
+    info.m_HelpType = 0;
     if (GetAttr(e, "help", value))
-        info.m_HelpKind = value == "text" ? 1 : value == "html" ? 2 : 0;
+        info.m_HelpType = value == "text" ? 1 : value == "html" ? 2 : 0;
     unsigned long id = 0;
     if (GetAttrULong(e, "id", id))
-        info.m_ProjectId = id;
+        info.m_Id = static_cast<int>(id);
     return true;
 }
 
 void CQV_MivoVeskV5::WriteProjectHelp(const CQV_MivoProjectInfo& info, CQV_XmlWriter& w)
 {
-    if (info.m_HelpKind == 0)
+    if (info.m_HelpType == 0)
         return;
     w.WriteText("<project_help");
-    if (info.m_HelpKind == 2) {
+    if (info.m_HelpType == 2) {
         AttrText(w, "type", "html");
         CQV_BitStreamLittleEndian stream;
         info.WriteHelpFiles(stream);
@@ -380,7 +382,7 @@ void CQV_MivoVeskV5::WriteProjectHelp(const CQV_MivoProjectInfo& info, CQV_XmlWr
         w.WriteText("\"");
     } else {
         AttrText(w, "type", "text");
-        AttrText(w, "txt", info.m_Help);
+        AttrText(w, "txt", info.m_HelpText);
     }
     w.WriteText(" />\n");
 }
@@ -389,8 +391,8 @@ bool CQV_MivoVeskV5::ReadProjectHelpElement(CQV_MivoProjectInfo& info, const CQV
 {
     std::string type;
     GetAttr(e, "type", type);
-    info.m_HelpKind = type == "text" ? 1 : type == "html" ? 2 : 0;
-    GetAttrText(e, "txt", info.m_Help);
+    info.m_HelpType = type == "text" ? 1 : type == "html" ? 2 : 0;
+    GetAttrText(e, "txt", info.m_HelpText);
     // The files of an html help are extracted only where a folder is given.
     return true;
 }
