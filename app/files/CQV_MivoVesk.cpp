@@ -246,11 +246,11 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
 {
     m_State.m_FilePath = path;
     m_nError = kMivoVeskErrorNone;
-    m_State.m_nLoadFlags = 0;
+    m_State.m_LoadFlags = 0;
     if (flags & kMivoVeskLoadInsert)
-        m_State.m_nLoadFlags |= CQV_MivoVeskState::kLoadInsert;
+        m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadInsert;
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
-        m_State.m_nLoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
+        m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;
 
     CQV_XmlReader reader;
@@ -389,7 +389,7 @@ bool CQV_MivoVesk::SaveFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     }
     if (!(flags & kMivoVeskSaveBare))
         WriteProjectHelp(document->m_ProjectInfo, writer);
-    m_State.m_nSaveFlags = (flags * 8) & saveOptionMask;
+    m_State.m_SaveFlags = (flags * 8) & saveOptionMask;
     // Relative image references lead from the file being written.
     m_State.m_FilePath = path;
     WriteDocument(document, writer);

@@ -435,11 +435,11 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
 
 bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& e)
 {
-    const bool insert = m_State.m_nLoadFlags & CQV_MivoVeskState::kLoadInsert;
+    const bool insert = m_State.m_LoadFlags & CQV_MivoVeskState::kLoadInsert;
     if (!insert)
         document->InitDefaults();
-    m_State.m_nMaxPageId = 0;
-    m_State.m_nMaxObjectId = 0;
+    m_State.m_MaxPageId = 0;
+    m_State.m_MaxObjectId = 0;
     if (!insert) {
         long v = 0;
         double d = 0;
@@ -480,8 +480,8 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
         document->AddPage(new CQV_MivoPage(document));
     document->UpdateCutArea();
     // Never lower the counters: ids already handed out stay unique.
-    document->m_NextPageId = std::max(document->m_NextPageId, m_State.m_nMaxPageId + 1);
-    Mivo_NoteUniqueId(static_cast<uint64_t>(m_State.m_nMaxObjectId));
+    document->m_NextPageId = std::max(document->m_NextPageId, m_State.m_MaxPageId + 1);
+    Mivo_NoteUniqueId(static_cast<uint64_t>(m_State.m_MaxObjectId));
     return true;
 }
 
@@ -489,7 +489,7 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
 {
     long current = 0;
     GetAttrLong(e, "current", current);
-    const uint32_t options = m_State.m_nLoadFlags;
+    const uint32_t options = m_State.m_LoadFlags;
     const bool insert = options & CQV_MivoVeskState::kLoadInsert;
     bool first = true;
     ForEachChild(e, "page", [&](const CQV_XmlElement& child, const CQV_String&) {
@@ -575,7 +575,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     // Ids beyond what a page counter reaches keep the page's fresh id.
     if (GetAttrLong(e, "id", id) && id > 0 && id < INT32_MAX) {
         page->m_PageId = id;
-        m_State.m_nMaxPageId = std::max<int64_t>(m_State.m_nMaxPageId, id);
+        m_State.m_MaxPageId = std::max<int64_t>(m_State.m_MaxPageId, id);
     }
     GetAttrText(e, "name", page->m_Name);
     unsigned long packed = 0;
@@ -604,7 +604,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     GetAttrBool(e, "canvas", page->m_ShowCanvas);
     GetAttrBool(e, "guides", page->m_ShowGuides);
 
-    m_State.m_PendingSelection.clear();
+    m_State.ClearSelection();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "selection"))
             ReadSelection(page, child);
@@ -619,11 +619,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     });
     page->m_pRoot->SetPageRecursive(page);
     page->m_pRoot->RefreshTransform(0);
-    page->m_Selection.Clear();
-    for (const QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
-        if (entry.pObject)
-            page->m_Selection.Add(entry.pObject, false, false);
-    m_State.m_PendingSelection.clear();
+    m_State.ApplySelection(page->m_Selection);
     return true;
 }
 
@@ -643,7 +639,7 @@ bool CQV_MivoVeskV5::ReadSelection(CQV_MivoPage*, const CQV_XmlElement& e)
     ForEachChild(e, "select", [&](const CQV_XmlElement& child, const CQV_String&) {
         long id = 0;
         if (GetAttrLong(child, "id", id))
-            m_State.m_PendingSelection.push_back({id, nullptr});
+            m_State.AddSelectedId(id);
     });
     return true;
 }
@@ -994,11 +990,11 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
 {
     long id = 0;
     if (GetAttrLong(e, "id", id) && id > 0 && id < INT32_MAX) {
-        m_State.m_nMaxObjectId = std::max<int64_t>(m_State.m_nMaxObjectId, id);
+        m_State.m_MaxObjectId = std::max<int64_t>(m_State.m_MaxObjectId, id);
         // Inserted objects keep their fresh ids; the file's id still finds the selection.
-        if (!(m_State.m_nLoadFlags & CQV_MivoVeskState::kLoadInsert))
+        if (!(m_State.m_LoadFlags & CQV_MivoVeskState::kLoadInsert))
             object->m_UniqueId = static_cast<uint64_t>(id);
-        m_State.ResolveSelection(object, id);
+        m_State.BindSelectedObject(object, id);
     }
     ReadNameAttributes(object, e);
 
@@ -1183,13 +1179,13 @@ void CQV_MivoVeskV5::DropReadObject(CQV_MivoObject* object)
     for (size_t k = 0; k < gone.size(); ++k)
         gone.insert(gone.end(), gone[k]->m_Children.begin(), gone[k]->m_Children.end());
     const std::set<CQV_MivoObject*> set(gone.begin(), gone.end());
-    for (QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
+    for (QV_MIVO_PENDING_SELECT& entry : m_State.m_Selection)
         if (set.count(entry.pObject))
             entry.pObject = nullptr;
     for (auto it = m_State.m_ObjectsById.begin(); it != m_State.m_ObjectsById.end();)
         it = set.count(it->second) ? m_State.m_ObjectsById.erase(it) : std::next(it);
-    for (auto& [name, images] : m_State.m_MissingImages)
-        std::erase_if(images, [&](CQV_MivoObjectImage* image) {
+    for (auto& [name, entry] : m_State.m_ImageObjects)
+        std::erase_if(entry.m_Images, [&](CQV_MivoObjectImage* image) {
             return set.count(static_cast<CQV_MivoObject*>(image)) != 0;
         });
     delete object;
@@ -1590,7 +1586,7 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
                 ++line;
         }
     }
-    const bool acceptEmpty = m_bKeepEmptyTexts || (m_State.m_nLoadFlags & 0x10);
+    const bool acceptEmpty = m_bKeepEmptyTexts || (m_State.m_LoadFlags & 0x10);
     if (text->m_TextKind != 2 && text->m_Children.empty() && !acceptEmpty) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;
