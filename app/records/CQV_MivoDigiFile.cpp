@@ -498,6 +498,65 @@ CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath)
     return package.GetContentPattern()->LoadImage(packagePath);
 }
 
+bool CQV_MivoDigiFile_TagPreview::AddItem(DIGI_PREVIEW_ITEM* pItem)
+{
+    if (!pItem)
+        return false;
+    m_Items.emplace_back(pItem);
+    return true;
+}
+
+void CQV_MivoDigiFile_TagPreview::WritePreviews(CQV_BitStream& stream)
+{
+    const size_t count = std::min<size_t>(m_Items.size(), 0xFFFF);
+    stream.WriteUInt16(static_cast<unsigned short>(count));
+    for (size_t i = 0; i < count; ++i) {
+        const DIGI_PREVIEW_ITEM& item = *m_Items[i];
+        stream.WriteUInt8(static_cast<unsigned char>(item.m_nFlags));
+        stream.WriteUInt8(static_cast<unsigned char>(item.m_nClickType));
+        stream.WriteUInt32(static_cast<unsigned long>(item.m_nReserved));
+        if (item.m_nClickType == 1) {
+            WriteText(stream, item.m_ClickUrl, false);
+            stream.WriteUInt16(static_cast<unsigned short>(item.m_nWidth));
+            stream.WriteUInt16(static_cast<unsigned short>(item.m_nHeight));
+        }
+        stream.WriteUInt32(static_cast<unsigned long>(item.m_Png.size()));
+        if (!item.m_Png.empty())
+            stream.WriteBytes(item.m_Png.data(), static_cast<long>(item.m_Png.size()));
+    }
+}
+
+bool CQV_MivoDigiFile_TagPreview::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
+{
+    m_Items.clear();
+    uint16_t count = 0;
+    if (!ReadU16(reader, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        auto item = std::make_unique<DIGI_PREVIEW_ITEM>();
+        uint8_t flags = 0, click = 0;
+        uint32_t reserved = 0;
+        if (!ReadU8(reader, flags) || !ReadU8(reader, click) || !ReadU32(reader, reserved))
+            return false;
+        item->m_nFlags = flags;
+        item->m_nClickType = click;
+        item->m_nReserved = reserved;
+        if (click == 1) {
+            uint16_t w = 0, h = 0;
+            if (!ReadText(reader, item->m_ClickUrl, false) || !ReadU16(reader, w) || !ReadU16(reader, h))
+                return false;
+            item->m_nWidth = w;
+            item->m_nHeight = h;
+        }
+        if (!ReadU32(reader, item->m_ImageSize) || !Need(reader, item->m_ImageSize))
+            return false;
+        item->m_ImageOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+        reader.Skip(item->m_ImageSize);
+        m_Items.push_back(std::move(item));
+    }
+    return true;
+}
+
 bool CQV_MivoDigiFile_TagContentFont::SetFontFile(const CQV_Path& path, const CQV_String& fontName)
 {
     if (!path.FileExists()) {
@@ -581,6 +640,7 @@ void CQV_MivoDigiFile::SetInstructions(CQV_MivoDigiFile_TagInstructions* pTag) {
 void CQV_MivoDigiFile::SetContents(CQV_MivoDigiFile_TagContents* pTag) { m_pContents.reset(pTag); }
 void CQV_MivoDigiFile::SetContentPattern(CQV_MivoDigiFile_TagContentPattern* pTag) { m_pContentPattern.reset(pTag); }
 void CQV_MivoDigiFile::SetContentsCanvas(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
+void CQV_MivoDigiFile::SetPreview(CQV_MivoDigiFile_TagPreview* pTag) { m_pPreview.reset(pTag); }
 void CQV_MivoDigiFile::SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag) { m_pContentFont.reset(pTag); }
 void CQV_MivoDigiCanvas::SetContents(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
 
@@ -667,6 +727,8 @@ void CQV_MivoDigiFile::Write(CQV_BitStream& out, int nWriteFlags)
         tags.emplace_back(kind, CQV_BitStreamLittleEndian());
         if (kind == 4)
             static_cast<CQV_MivoDigiFile_TagInstructions*>(pTag)->WriteFiles(tags.back().second, m_Context);
+        else if (kind == 3)
+            static_cast<CQV_MivoDigiFile_TagPreview*>(pTag)->WritePreviews(tags.back().second);
         else
             pTag->Write(tags.back().second, m_Context);
     };
@@ -789,6 +851,7 @@ bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFla
         switch (e.m_Kind) {
         case 1: pTag = (m_pHeader = std::make_unique<CQV_MivoDigiFile_TagHeader>()).get(); break;
         case 2: pTag = (m_pKeywords = std::make_unique<CQV_MivoDigiFile_TagKeywords>()).get(); break;
+        case 3: pTag = (m_pPreview = std::make_unique<CQV_MivoDigiFile_TagPreview>()).get(); break;
         case 4: pTag = (m_pInstructions = std::make_unique<CQV_MivoDigiFile_TagInstructions>()).get(); break;
         case 5: pTag = (m_pContents = std::make_unique<CQV_MivoDigiFile_TagContents>()).get(); break;
         case 6: m_Extra.push_back(std::make_unique<CQV_MivoDigiFile_TagContentsExtra>()); pTag = m_Extra.back().get(); break;
@@ -808,7 +871,7 @@ bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFla
     auto alive = [&](const CQV_MivoDigiFile_Tag* p) {
         if (!p)
             return false;
-        if (p == m_pHeader.get() || p == m_pKeywords.get() || p == m_pInstructions.get() || p == m_pContents.get() ||
+        if (p == m_pHeader.get() || p == m_pKeywords.get() || p == m_pPreview.get() || p == m_pInstructions.get() || p == m_pContents.get() ||
             p == m_pContentPattern.get() || p == m_pContentsCanvas.get() || p == m_pContentFont.get())
             return true;
         for (const auto& extra : m_Extra)

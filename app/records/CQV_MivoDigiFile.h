@@ -215,6 +215,34 @@ public:
 // The pattern picture of a pattern package, or null.
 CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath);
 
+// One preview picture of a library item; a video preview plays its address on a click.
+struct DIGI_PREVIEW_ITEM {
+    CQV_Path m_ImagePath;
+    int m_nFlags = 0;      // bit 0 locked, bit 1 the address is a video site's player
+    int m_nClickType = 0;  // 0 shows the picture, 1 plays the video
+    CQV_String m_ClickUrl;
+    long m_nWidth = 0;
+    long m_nHeight = 0;
+    long m_nReserved = 0;
+    std::vector<uint8_t> m_Png;  // the picture as stored (PNG bytes)
+    uint32_t m_ImageSize = 0;
+    int64_t m_ImageOffset = 0;   // in the package file, after a read
+};
+
+// The preview pictures. The pictures are stored as the PNG bytes the items carry;
+// reading keeps their places in the file and not their bytes.
+class CQV_MivoDigiFile_TagPreview : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 3; }
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+    virtual void WritePreviews(CQV_BitStream& stream);
+
+    bool AddItem(DIGI_PREVIEW_ITEM* pItem);
+    void ClearItems() { m_Items.clear(); }
+
+    std::vector<std::unique_ptr<DIGI_PREVIEW_ITEM>> m_Items;
+};
+
 // A font file carried whole, with its name checked by CRC-32.
 class CQV_MivoDigiFile_TagContentFont : public CQV_MivoDigiFile_Tag {
 public:
@@ -254,6 +282,8 @@ public:
     virtual void SetContents(CQV_MivoDigiFile_TagContents* pTag);
     virtual void SetContentPattern(CQV_MivoDigiFile_TagContentPattern* pTag);
     virtual void SetContentsCanvas(CQV_MivoDigiFile_TagContents* pTag);
+    virtual void SetPreview(CQV_MivoDigiFile_TagPreview* pTag);
+    CQV_MivoDigiFile_TagPreview* GetPreview() const { return m_pPreview.get(); }
     virtual void SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag);
     virtual CQV_MivoDigiFile_TagContentFont* GetContentFont() const { return m_pContentFont.get(); }
     virtual CQV_MivoDigiFile_TagContents* GetContents() const { return m_pContents.get(); }
@@ -322,7 +352,7 @@ protected:
     DIGI_FILE_CONTEXT m_Context;
     std::unique_ptr<CQV_MivoDigiFile_TagHeader> m_pHeader;
     std::unique_ptr<CQV_MivoDigiFile_TagKeywords> m_pKeywords;
-    std::unique_ptr<CQV_MivoDigiFile_Tag> m_pPreview;
+    std::unique_ptr<CQV_MivoDigiFile_TagPreview> m_pPreview;
     std::unique_ptr<CQV_MivoDigiFile_TagInstructions> m_pInstructions;
     std::unique_ptr<CQV_MivoDigiFile_TagContents> m_pContents;
     std::unique_ptr<CQV_MivoDigiFile_TagContentPattern> m_pContentPattern;

@@ -685,3 +685,59 @@ TEST(MivoDigiKeywords, ReadTwiceKeepsTheFirstRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MivoDigiPreview, ItemsComeBackWithThePlacesOfTheirPictures)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile package;
+    auto* preview = new CQV_MivoDigiFile_TagPreview();
+    auto* picture = new DIGI_PREVIEW_ITEM();
+    picture->m_nFlags = 1;
+    picture->m_Png = {0x89, 'P', 'N', 'G'};
+    preview->AddItem(picture);
+    auto* video = new DIGI_PREVIEW_ITEM();
+    video->m_nClickType = 1;
+    video->m_nFlags = 2;
+    video->m_ClickUrl = CQV_String("https://example.org/a.mp4");
+    video->m_nWidth = 320;
+    video->m_nHeight = 240;
+    preview->AddItem(video);
+    EXPECT_FALSE(preview->AddItem(nullptr));
+    package.SetPreview(preview);
+    const std::string path = dir.File("preview.mivo");
+    ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+    CQV_MivoDigiFile back;
+    ASSERT_TRUE(back.Load(CQV_Path(path), 0)) << back.GetErrorText();
+    ASSERT_NE(back.GetPreview(), nullptr);
+    ASSERT_EQ(back.GetPreview()->m_Items.size(), 2u);
+    const DIGI_PREVIEW_ITEM& a = *back.GetPreview()->m_Items[0];
+    EXPECT_EQ(a.m_nFlags, 1);
+    EXPECT_EQ(a.m_ImageSize, 4u);
+    EXPECT_EQ(XmlTestDir::Read(path).substr(static_cast<size_t>(a.m_ImageOffset), 4), "\x89PNG");
+    const DIGI_PREVIEW_ITEM& b = *back.GetPreview()->m_Items[1];
+    EXPECT_EQ(b.m_nClickType, 1);
+    EXPECT_EQ(Text(b.m_ClickUrl), "https://example.org/a.mp4");
+    EXPECT_EQ(b.m_nWidth, 320);
+    EXPECT_EQ(b.m_nHeight, 240);
+    EXPECT_EQ(b.m_ImageSize, 0u);
+    // A picture item of click type 0 is 10 bytes and its picture.
+    EXPECT_EQ(back.m_Directory.back().m_Kind, 3);
+    EXPECT_EQ(back.m_Directory.back().m_Size, 2u + (10 + 4) + (6 + 1 + 25 + 4 + 4));
+
+    // The main-content read passes the preview over.
+    CQV_MivoDigiFile use;
+    ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
+    EXPECT_TRUE(use.GetPreview()->m_Items.empty());
+
+    // A picture size past the tag is refused.
+    std::string bytes = XmlTestDir::Read(path);
+    const size_t sizeAt = static_cast<size_t>(a.m_ImageOffset) - 4;
+    bytes.replace(sizeAt, 4, U32(1000));
+    XmlTestDir::Write(path, bytes);
+    CQV_MivoDigiFile bad;
+    EXPECT_FALSE(bad.Load(CQV_Path(path), 0));
+}
+
+}  // namespace
