@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MediaImporter.h"
 
 namespace {
 
@@ -436,6 +438,79 @@ bool CQV_MivoDigiFile_TagContentsExtra::Read(CQV_BitReader& reader, DIGI_FILE_CO
         reader.Seek(static_cast<uint64_t>(start + size));
     }
     return true;
+}
+
+bool CQV_MivoDigiFile_TagContentPattern::SetImageFile(const CQV_Path& path)
+{
+    std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(path);
+    if (!importer || !importer->Load(path)) {
+        m_Source = CQV_Path();
+        return false;
+    }
+    m_Source = path;
+    return true;
+}
+
+void CQV_MivoDigiFile_TagContentPattern::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT&)
+{
+    stream.WriteUInt32(m_Value);
+    auto emptyThumbnail = [&] {
+        stream.WriteUInt8(0);
+        stream.WriteUInt16(0);
+        stream.WriteUInt16(0);
+        stream.WriteUInt32(0);
+    };
+    std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(m_Source);
+    if (!importer || !importer->Load(m_Source)) {
+        emptyThumbnail();
+        return;
+    }
+    CQV_Image small;
+    std::unique_ptr<uint8_t[]> thumb;
+    size_t thumbSize = 0;
+    if (importer->GetImage(0, &small, nullptr, 24) && (small.GetWidth() > 80 || small.GetHeight() > 80)) {
+        small.Resize(80, 80, true);
+        thumb.reset(QV_EncodeImageJpg(small, 80, &thumbSize));
+    }
+    if (thumb) {
+        stream.WriteUInt8(2);
+        stream.WriteUInt16(static_cast<unsigned short>(small.GetWidth()));
+        stream.WriteUInt16(static_cast<unsigned short>(small.GetHeight()));
+        stream.WriteUInt32(static_cast<unsigned long>(thumbSize));
+        stream.WriteBytes(thumb.get(), static_cast<long>(thumbSize));
+    } else {
+        emptyThumbnail();
+    }
+    CQV_Image full;
+    if (!importer->GetImage(0, &full, nullptr, 32))
+        return;
+    long dpiX = 72, dpiY = 72;
+    importer->GetResolution(&dpiX, &dpiY);
+    stream.WriteUInt16(static_cast<unsigned short>(full.GetWidth()));
+    stream.WriteUInt16(static_cast<unsigned short>(full.GetHeight()));
+    stream.WriteUInt8(static_cast<unsigned char>(full.GetBitsPerPixel()));
+    stream.WriteUInt16(static_cast<unsigned short>(dpiX));
+    stream.WriteUInt16(static_cast<unsigned short>(dpiY));
+    std::string ext = m_Source.GetExtension();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    CQV_BitStreamLittleEndian data;
+    if (ext == "jpg" || ext == "jpeg" || ext == "png") {
+        std::ifstream in(m_Source.GetPathString(), std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        data.WriteBytes(bytes.data(), static_cast<long>(bytes.size()));
+        m_DataFormat = ext == "png" ? 3 : 2;
+    } else {
+        size_t size = 0;
+        std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(full, &size));
+        if (png)
+            data.WriteBytes(png.get(), static_cast<long>(size));
+        m_DataFormat = 3;
+    }
+    stream.WriteUInt8(m_DataFormat);
+    PadStream(data);
+    stream.WriteUInt32(static_cast<unsigned long>(data.GetSize()));
+    stream.WriteStream(data);
 }
 
 bool CQV_MivoDigiFile_TagContentPattern::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)

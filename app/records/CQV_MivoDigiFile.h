@@ -189,7 +189,13 @@ protected:
 class CQV_MivoDigiFile_TagContentPattern : public CQV_MivoDigiFile_Tag {
 public:
     int GetKind() const override { return 7; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
     bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    // The picture to store; false (and no picture) when no image importer takes it.
+    bool SetImageFile(const CQV_Path& path);
+
+    CQV_Path m_Source;
 
     uint32_t m_Value = 0;
     uint8_t m_ThumbnailFormat = 0;

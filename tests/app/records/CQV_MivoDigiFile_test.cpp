@@ -14,6 +14,11 @@
 #include "tests/toolkit/core/XmlTestDir_p.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImageBmp.h"
+#include "toolkit/graphics/CQV_ImageJpg.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/QV_JPEG_SAVE_OPTIONS.h"
 
 namespace {
 
@@ -738,6 +743,72 @@ TEST(MivoDigiPreview, ItemsComeBackWithThePlacesOfTheirPictures)
     XmlTestDir::Write(path, bytes);
     CQV_MivoDigiFile bad;
     EXPECT_FALSE(bad.Load(CQV_Path(path), 0));
+}
+
+}  // namespace
+
+namespace {
+
+CQV_Path MakePicture(const XmlTestDir& dir, const char* name, unsigned long w, unsigned long h)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(w, h, 32));
+    for (unsigned long i = 0; i < w * h * 4; ++i)
+        image.GetPixels()[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 251);
+    const CQV_Path path(dir.File(name));
+    const std::string ext = path.GetExtension();
+    if (ext == "jpg") {
+        QV_JPEG_SAVE_OPTIONS options;
+        EXPECT_TRUE(QV_SaveImageJpg(options, image, path));
+    } else if (ext == "png") {
+        EXPECT_TRUE(QV_SaveImagePng(image, path));
+    } else {
+        EXPECT_TRUE(QV_SaveImageBmp(image, path));
+    }
+    return path;
+}
+
+TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
+{
+    XmlTestDir dir;
+    struct Case {
+        const char* file;
+        unsigned long w, h;
+        const char* thumb;   // what the independent reader sees of the thumbnail
+        const char* data;    // and of the stored picture
+        bool ownBytes;
+    };
+    const Case cases[] = {
+        {"small.jpg", 60, 40, "tag0.thumb 0 0 0 0", "tag0.data_picture jpeg 60 40", true},
+        {"wide.png", 400, 200, "tag0.thumb_picture jpeg 80 40", "tag0.data_picture png 400 200", true},
+        {"old.bmp", 30, 20, "tag0.thumb 0 0 0 0", "tag0.data_picture png 30 20", false},
+    };
+    for (const Case& c : cases) {
+        const CQV_Path source = MakePicture(dir, c.file, c.w, c.h);
+        CQV_MivoDigiPattern package;
+        package.SetKind(2);
+        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
+        ASSERT_TRUE(tag->SetImageFile(source)) << c.file;
+        package.SetContentPattern(tag);
+        const std::string path = dir.File(std::string(c.file) + ".mivopat");
+        ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+        int status = 0;
+        const std::string out = RunTool("read", path, &status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_TRUE(Has(out, c.thumb)) << c.file << "\n" << out;
+        EXPECT_TRUE(Has(out, c.data)) << c.file << "\n" << out;
+        const std::string own = XmlTestDir::Read(source.GetPathString());
+        const std::string crc = "tag0.data_prefix " + std::to_string(own.size()) + " " +
+                                std::to_string(Mivo_Crc32(own.data(), own.size())) + "\n";
+        EXPECT_EQ(out.find(crc) != std::string::npos, c.ownBytes) << c.file << "\n" << out;
+        std::unique_ptr<CQV_Image> image(Mivo_LoadPatternImage(CQV_Path(path)));
+        ASSERT_NE(image, nullptr) << c.file;
+        EXPECT_EQ(image->GetWidth(), c.w);
+        EXPECT_EQ(image->GetHeight(), c.h);
+    }
+    CQV_MivoDigiFile_TagContentPattern none;
+    XmlTestDir::Write(dir.File("text.txt"), "no picture");
+    EXPECT_FALSE(none.SetImageFile(CQV_Path(dir.File("text.txt"))));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ format tables alone, to check the program's files against.
 """
 import struct
 import sys
+import zlib
 
 MARKER = 0xAABBCCDD
 
@@ -80,6 +81,45 @@ def read_contents(r, out, name):
         check_filler(r.take(size), out, name)
 
 
+def picture_size(b):
+    """Width and height from a PNG's IHDR or a JPEG's start-of-frame marker."""
+    if b[:8] == b"\x89PNG\r\n\x1a\n":
+        return "png", struct.unpack(">II", b[16:24])
+    if b[:2] == b"\xff\xd8":
+        i = 2
+        while i + 9 < len(b):
+            if b[i] != 0xFF:
+                raise ValueError("jpeg: lost at %d" % i)
+            marker, length = b[i + 1], struct.unpack(">H", b[i + 2:i + 4])[0]
+            if marker in (0xC0, 0xC1, 0xC2):
+                h, w = struct.unpack(">HH", b[i + 5:i + 9])
+                return "jpeg", (w, h)
+            i += 2 + length
+    return "unknown", (0, 0)
+
+
+def read_pattern(t, out, name):
+    t.u32()
+    fmt, w, h, n = t.u8(), t.u16(), t.u16(), t.u32()
+    thumb = t.take(n)
+    out.append("%s.thumb %d %d %d %d" % (name, fmt, w, h, n))
+    if n:
+        kind, (pw, ph) = picture_size(thumb)
+        out.append("%s.thumb_picture %s %d %d" % (name, kind, pw, ph))
+    if t.pos == t.end:
+        return
+    out.append("%s.image %d %d %d" % (name, t.u16(), t.u16(), t.u8()))
+    t.u16()
+    t.u16()
+    out.append("%s.format %d" % (name, t.u8()))
+    block = t.take(t.u32())
+    kind, (pw, ph) = picture_size(block)
+    out.append("%s.data_picture %s %d %d" % (name, kind, pw, ph))
+    # The picture is the block less its filler, which is 49 to 80 bytes long.
+    for n in range(max(0, len(block) - 80), len(block) - 48):
+        out.append("%s.data_prefix %d %d" % (name, n, zlib.crc32(block[:n])))
+
+
 def read_package(data, out, base=0, end=None):
     r = Reader(data, base, end)
     out.append("magic " + r.take(5).decode("ascii"))
@@ -137,6 +177,8 @@ def read_package(data, out, base=0, end=None):
                 raise ValueError("instruction block length")
         elif kind in (5, 10):
             read_contents(t, out, name)
+        elif kind == 7:
+            read_pattern(t, out, name)
         elif kind in (6, 11):
             t.u32()
             out.append("%s.extra_name %s" % (name, t.s8()))
