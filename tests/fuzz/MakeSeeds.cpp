@@ -188,6 +188,18 @@ int main(int argc, char** argv)
             Save("package", "seed-design.mivo", bytes);
             bytes[0] = 'P';
             Save("package", "seed-pattern-magic.mivopat", bytes);
+            const std::string picture = scratch + "/tile.bmp";
+            const std::vector<uint8_t> bmp = Bmp(24);
+            std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                           static_cast<std::streamsize>(bmp.size()));
+            CQV_MivoDigiPattern pattern;
+            pattern.SetKind(2);
+            auto* content = new CQV_MivoDigiFile_TagContentPattern();
+            content->SetImageFile(CQV_Path(picture.c_str()));
+            pattern.SetContentPattern(content);
+            const std::string patternPath = scratch + "/seed.mivopat";
+            if (pattern.Save(CQV_Path(patternPath.c_str()), 0))
+                Save("package", "seed-pattern.mivopat", ReadAll(patternPath));
             CQV_MivoDigiBundle bundle;
             bundle.AddPath(CQV_Path(path.c_str()));
             bundle.AddPackage(new CQV_MivoDigiFile());
