@@ -99,17 +99,17 @@ CQV_MivoFillPattern_Digi::~CQV_MivoFillPattern_Digi() = default;
 
 bool CQV_MivoFillPattern_Digi::Init(const CQV_Path& path, const CQV_MivoDigiPattern* package)
 {
-    if (!package || !package->GetPatternContent() || !package->GetHeader())
+    if (!package || !package->GetContentPattern() || !package->GetHeader())
         return false;
-    m_Name = package->GetHeader()->m_Name;
+    m_Name = package->GetHeader()->m_Title;
     m_File = path;
-    m_pContent = std::make_unique<CQV_MivoDigiFile_TagContentPattern>(*package->GetPatternContent());
+    m_pContent = std::make_unique<CQV_MivoDigiFile_TagContentPattern>(*package->GetContentPattern());
     return true;
 }
 
 CQV_Image* CQV_MivoFillPattern_Digi::CreateImage()
 {
-    if (!m_pContent || (m_pContent->m_ContentType != 2 && m_pContent->m_ContentType != 3))
+    if (!m_pContent || (m_pContent->m_DataFormat != 2 && m_pContent->m_DataFormat != 3))
         return nullptr;
     return m_pContent->LoadImage(m_File);
 }

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
-Mivo_LoadDigiFontRefFn g_MivoLoadDigiFontRef = nullptr;
+Mivo_LoadDigiFontRefFn g_MivoLoadDigiFontRef = &Mivo_LoadDigiFontPackage;
 
 namespace {
 

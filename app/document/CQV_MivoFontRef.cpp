@@ -14,9 +14,10 @@
 #include <strings.h>
 #include <tuple>
 
+#include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/document/CQV_MivoGlyphShapeCache.h"
 
-Mivo_ReadDigiFontFn g_MivoReadDigiFont = nullptr;
+Mivo_ReadDigiFontFn g_MivoReadDigiFont = &Mivo_ReadDigiFontPackage;
 
 namespace {
 
@@ -305,7 +306,8 @@ CQV_MivoFontFace* CQV_MivoFontFaceCache::Find(const CQV_MivoFontRef& ref, int fl
     unsigned char* bytes = nullptr;
     size_t size = 0;
     if (ref.m_Source == CQV_MivoFontRef::kSourceDigi) {
-        if (!context || !g_MivoReadDigiFont || !g_MivoReadDigiFont(ref.m_Path, context, &bytes, &size))
+        // The package names its own file; no library context is needed to read it.
+        if (!g_MivoReadDigiFont || !g_MivoReadDigiFont(ref.m_Path, context, &bytes, &size))
             return nullptr;
     } else if (!ReadWholeFile(std::string(path), &bytes, &size)) {
         return nullptr;

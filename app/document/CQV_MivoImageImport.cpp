@@ -8,17 +8,7 @@
 
 namespace mivo_import {
 
-std::unique_ptr<CQV_MediaImporter> FindImporter(const CQV_Path& path)
-{
-    std::unique_ptr<CQV_MediaImporter> all[] = {
-        std::make_unique<CQV_MediaImporterPng>(), std::make_unique<CQV_MediaImporterJpg>(),
-        std::make_unique<CQV_MediaImporterGif>(), std::make_unique<CQV_MediaImporterTiff>(),
-        std::make_unique<CQV_MediaImporterBmp>()};
-    for (auto& importer : all)
-        if (importer->CanImport(path))
-            return std::move(importer);
-    return nullptr;
-}
+std::unique_ptr<CQV_MediaImporter> FindImporter(const CQV_Path& path) { return QV_FindMediaImporter(path); }
 
 bool LoadImage32(const CQV_Path& path, CQV_Image& image, const CQV_Rect<long>* part)
 {

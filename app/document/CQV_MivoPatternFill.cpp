@@ -182,14 +182,14 @@ bool Mivo_LoadImageFile(const CQV_Path& path, CQV_Image& image)
 
 CQV_MivoPatternFill::CQV_MivoPatternFill() : m_ImageId(s_ImageCounter) {}
 
-CQV_MivoPatternFill::~CQV_MivoPatternFill() { Mivo_RemovePatternImageSource(this); }
+CQV_MivoPatternFill::~CQV_MivoPatternFill() { Mivo_ReleasePatternImage(this); }
 
 void CQV_MivoPatternFill::Assign(const CQV_MivoPatternFill& o)
 {
     if (&o == this)
         return;
-    Mivo_AddPatternImageSource(&o);
-    Mivo_RemovePatternImageSource(this);
+    Mivo_RegisterPatternImage(&o);
+    Mivo_ReleasePatternImage(this);
     m_Source = o.m_Source;
     m_ImportCopy = o.m_ImportCopy;
     m_Thumbnail = o.m_Thumbnail;
@@ -389,7 +389,7 @@ bool CQV_MivoPatternFill::SetImageFile(const CQV_Path& path)
     if (!m_Source.GetPathString().empty() && m_Source.ComparePaths(path))
         return true;
     ++m_ChangeCount;
-    Mivo_RemovePatternImageSource(this);
+    Mivo_ReleasePatternImage(this);
     TakeNewIds();
     CQV_Image image;
     if (LoadFromFile(path, image, true)) {
@@ -400,7 +400,7 @@ bool CQV_MivoPatternFill::SetImageFile(const CQV_Path& path)
         m_ImageDpiX = static_cast<int64_t>(image.GetDpiX());
         m_ImageDpiY = static_cast<int64_t>(image.GetDpiY());
         SaveThumbnail(image);
-        Mivo_AddPatternImageSource(this);
+        Mivo_RegisterPatternImage(this);
         return true;
     }
     m_Source = m_ImportCopy = m_Thumbnail = m_StoreFile = CQV_Path("");
@@ -513,7 +513,7 @@ void CQV_MivoPatternFill::ReadSettings(const CQV_XmlNodeHandle& e)
 
 bool CQV_MivoPatternFill::ReadXml(const CQV_XmlNodeHandle& e)
 {
-    Mivo_RemovePatternImageSource(this);
+    Mivo_ReleasePatternImage(this);
     CQV_XmlAttribute old;
     if (Attr(e, "img_src", old))
         return ReadXmlOld(e);
@@ -611,7 +611,7 @@ bool CQV_MivoPatternFill::ReadXml(const CQV_XmlNodeHandle& e)
             }
         }
     }
-    Mivo_AddPatternImageSource(this);
+    Mivo_RegisterPatternImage(this);
     ReadSettings(e);
     return true;
 }
@@ -667,7 +667,7 @@ bool CQV_MivoPatternFill::ReadXmlOld(const CQV_XmlNodeHandle& e)
             }
         }
     }
-    Mivo_AddPatternImageSource(this);
+    Mivo_RegisterPatternImage(this);
     ReadSettings(e);
     return true;
 }
@@ -745,7 +745,7 @@ void CQV_MivoPatternFill::WriteStream(CQV_BitStream& s) const
 bool CQV_MivoPatternFill::ReadStream(CQV_BitReader& r)
 {
     ++m_ChangeCount;
-    Mivo_RemovePatternImageSource(this);
+    Mivo_ReleasePatternImage(this);
     TakeNewIds();
     r.ReadUInt32();
     m_OriginX = r.ReadFloat();
@@ -778,6 +778,6 @@ bool CQV_MivoPatternFill::ReadStream(CQV_BitReader& r)
                 SaveThumbnail(image);
         }
     }
-    Mivo_AddPatternImageSource(this);
+    Mivo_RegisterPatternImage(this);
     return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
-// The process-wide map of the pattern-image store files in use, so that saving a
-// document knows which store files it references. Keyed by the store file's name
-// without extension; each entry counts its uses.
+// The process-wide registry of the pattern-image files in use: each entry counts the
+// pattern fills that use one image file, and when the last lets go the file and its
+// thumbnail are deleted, but only when they lie inside the program's own image store
+// (a path read from a project is never deleted). Keyed by the image's canonical path,
+// so files of the same name in two folders never share an entry. Fills are copied and
+// destroyed on worker threads too: every use takes the registry's lock.
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "app/document/CQV_MivoPatternFill.h"
@@ -14,32 +18,11 @@ struct QV_PATTERN_IMAGE_SOURCE {
     int uses = 0;
 };
 
-inline std::map<std::string, QV_PATTERN_IMAGE_SOURCE>& Mivo_PatternImageSources()
-{
-    static std::map<std::string, QV_PATTERN_IMAGE_SOURCE> map;
-    return map;
-}
+// The key of an image file in the registry.
+std::string Mivo_PatternImageKey(const CQV_Path& image);
+// The registry itself; hold Mivo_PatternImageLock() while looking at it.
+std::map<std::string, QV_PATTERN_IMAGE_SOURCE>& Mivo_PatternImageSources();
+std::mutex& Mivo_PatternImageLock();
 
-inline void Mivo_AddPatternImageSource(const CQV_MivoPatternFill* record)
-{
-    if (!record || record->m_StoreFile.GetPathString().empty() || !record->m_StoreFile.FileExists())
-        return;
-    QV_PATTERN_IMAGE_SOURCE& entry = Mivo_PatternImageSources()[record->m_StoreFile.GetFilenameString(true)];
-    if (entry.uses == 0) {
-        entry.storeFile = record->m_StoreFile;
-        entry.thumbnail = record->m_Thumbnail;
-    }
-    ++entry.uses;
-}
-
-inline void Mivo_RemovePatternImageSource(const CQV_MivoPatternFill* record)
-{
-    if (!record || record->m_StoreFile.GetPathString().empty())
-        return;
-    auto& map = Mivo_PatternImageSources();
-    auto it = map.find(record->m_StoreFile.GetFilenameString(true));
-    if (it == map.end())
-        return;
-    if (--it->second.uses <= 0)
-        map.erase(it);
-}
+void Mivo_RegisterPatternImage(const CQV_MivoPatternFill* fill);
+void Mivo_ReleasePatternImage(const CQV_MivoPatternFill* fill);

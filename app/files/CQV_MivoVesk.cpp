@@ -203,13 +203,13 @@ bool CQV_MivoVesk::ReadProjectHelp(const CQV_Path& path, const CQV_Path& folder,
         return false;
     const char* type = QV_SaxGetAttribute(element, "type");
     if (type && !std::strcmp(type, "text")) {
-        info.m_HelpKind = 1;
+        info.m_HelpType = 1;
         if (const char* txt = QV_SaxGetAttribute(element, "txt")) {
-            info.m_Help = txt;
-            info.WriteTextHelp(folder);
+            info.m_HelpText = txt;
+            info.WriteHelpPage(folder);
         }
     } else if (type && !std::strcmp(type, "html")) {
-        info.m_HelpKind = 2;
+        info.m_HelpType = 2;
         unsigned long length = 0;
         char* bytes = QV_SaxGetAttributeBase64(element, "data", &length);
         if (bytes && length > 0) {
@@ -246,11 +246,11 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
 {
     m_State.m_FilePath = path;
     m_nError = kMivoVeskErrorNone;
-    m_State.m_nLoadFlags = 0;
+    m_State.m_LoadFlags = 0;
     if (flags & kMivoVeskLoadInsert)
-        m_State.m_nLoadFlags |= CQV_MivoVeskState::kLoadInsert;
+        m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadInsert;
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
-        m_State.m_nLoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
+        m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;
 
     CQV_XmlReader reader;
@@ -389,7 +389,7 @@ bool CQV_MivoVesk::SaveFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     }
     if (!(flags & kMivoVeskSaveBare))
         WriteProjectHelp(document->m_ProjectInfo, writer);
-    m_State.m_nSaveFlags = (flags * 8) & saveOptionMask;
+    m_State.m_SaveFlags = (flags * 8) & saveOptionMask;
     // Relative image references lead from the file being written.
     m_State.m_FilePath = path;
     WriteDocument(document, writer);

@@ -3,21 +3,30 @@
 // being read, and the references that resolve only after more of the file was read.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoSelection.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoData;
-class CQV_MivoObject;
 class CQV_MivoObjectImage;
 
 // One "select" of a page that waits for its object.
 struct QV_MIVO_PENDING_SELECT {
     int64_t nId = 0;
     CQV_MivoObject* pObject = nullptr;
+};
+
+// What one image file name stands for while a file is read: the image objects that
+// name it.
+struct QV_MIVO_IMAGE_OBJECTS {
+    CQV_Path m_Path;
+    std::vector<CQV_MivoObjectImage*> m_Images;
 };
 
 class CQV_MivoVeskState {
@@ -28,34 +37,98 @@ public:
     // files of this session) instead of carrying their bytes.
     enum : uint32_t { kSaveCachedImages = 2, kSaveBare = 0x10, kSaveImageReferences = 0x40 };
 
+    // Takes the object that a group listed before its members were read.
+    using Claim = std::function<void(CQV_MivoObject*)>;
+
     // A non-empty font name, once; true when it was new.
     bool AddFontName(const std::string& name)
     {
         return !name.empty() && m_FontNames.insert(name).second;
     }
-    void AddMissingImage(const std::string& fileName, CQV_MivoObjectImage* image)
+    bool RegisterImageObject(const std::string& fileName, CQV_MivoObjectImage* image)
     {
-        m_MissingImages[fileName].push_back(image);
+        if (fileName.empty())
+            return false;
+        m_ImageObjects[fileName].m_Images.push_back(image);
+        return true;
     }
-    // Gives the object to the pending entries that wait for its id.
-    void ResolveSelection(CQV_MivoObject* object, int64_t uniqueId)
+    // Hands the object (or a layer folder's first child) to the group that claimed
+    // its id; false when no group did, and the caller places the object itself.
+    bool ClaimMember(CQV_MivoObject* object)
     {
-        for (QV_MIVO_PENDING_SELECT& entry : m_PendingSelection)
-            if (!entry.pObject && entry.nId == uniqueId)
+        if (!object)
+            return false;
+        if (auto it = m_GroupClaims.find(object->m_UniqueId); it != m_GroupClaims.end()) {
+            Claim claim = std::move(it->second);
+            m_GroupClaims.erase(it);
+            claim(object);
+            return true;
+        }
+        if (object->m_Type != kMivoTypeFolder || object->m_Children.empty())
+            return false;
+        CQV_MivoObject* child = object->m_Children.front();
+        auto it = m_GroupClaims.find(child->m_UniqueId);
+        if (it == m_GroupClaims.end())
+            return false;
+        Claim claim = std::move(it->second);
+        m_GroupClaims.erase(it);
+        object->RemoveChild(child, false, nullptr);
+        claim(child);
+        return true;
+    }
+    void AddSelectedId(int64_t id)
+    {
+        m_Selection.push_back({id, nullptr});
+        m_WaitingIds.insert(id);
+    }
+    // The object that the file gave this id (an inserted object keeps a fresh id of its
+    // own, so the file's id is passed) fills the first record that waits for it.
+    void BindSelectedObject(CQV_MivoObject* object, int64_t fileId)
+    {
+        auto waiting = m_WaitingIds.find(fileId);
+        if (waiting == m_WaitingIds.end())
+            return;
+        for (QV_MIVO_PENDING_SELECT& entry : m_Selection) {
+            if (!entry.pObject && entry.nId == fileId) {
                 entry.pObject = object;
+                break;
+            }
+        }
+        m_WaitingIds.erase(waiting);
+    }
+    void BindSelectedObject(CQV_MivoObject* object)
+    {
+        if (object)
+            BindSelectedObject(object, static_cast<int64_t>(object->m_UniqueId));
+    }
+    void ApplySelection(CQV_MivoSelection& selection)
+    {
+        selection.Clear();
+        for (const QV_MIVO_PENDING_SELECT& entry : m_Selection)
+            if (entry.pObject)
+                selection.Add(entry.pObject, false, false);
+        m_Selection.clear();
+        m_WaitingIds.clear();
+    }
+    void ClearSelection()
+    {
+        m_Selection.clear();
+        m_WaitingIds.clear();
     }
 
     long m_nVersionMajor = 0;
     long m_nVersionMinor = 0;
-    uint32_t m_nSaveFlags = 0;
-    uint32_t m_nLoadFlags = 0;
+    uint32_t m_SaveFlags = 0;
+    uint32_t m_LoadFlags = 0;
     CQV_MivoData* m_pDocument = nullptr;
     CQV_Path m_FilePath;
-    int64_t m_nMaxPageId = 0;
-    int64_t m_nMaxObjectId = 0;
-    std::vector<QV_MIVO_PENDING_SELECT> m_PendingSelection;
+    int64_t m_MaxPageId = 0;
+    int64_t m_MaxObjectId = 0;
+    std::vector<QV_MIVO_PENDING_SELECT> m_Selection;
+    std::multiset<int64_t> m_WaitingIds;
+    std::map<uint64_t, Claim> m_GroupClaims;
     std::set<std::string> m_FontNames;
-    std::map<std::string, std::vector<CQV_MivoObjectImage*>> m_MissingImages;
+    std::map<std::string, QV_MIVO_IMAGE_OBJECTS> m_ImageObjects;
     std::map<int64_t, CQV_MivoObject*> m_ObjectsById;
     int m_nError = 0;
     // What a read could not take and the user is told of: objects nested beyond the

@@ -359,11 +359,12 @@ void CQV_MivoVeskV5::WriteProjectNotes(const CQV_MivoProjectInfo& info, CQV_XmlW
     AttrText(w, "notes", info.m_Notes);
     AttrText(w, "category", info.m_Category);
     const char* const keys[] = {"keyword1", "keyword2", "keyword3", "keyword4"};
+    const CQV_String* const words[] = {&info.m_Keyword1, &info.m_Keyword2, &info.m_Keyword3, &info.m_Keyword4};
     for (int i = 0; i < 4; ++i)
-        AttrText(w, keys[i], info.m_Keywords[i]);
+        AttrText(w, keys[i], *words[i]);
     AttrText(w, "description", info.m_Description);
     AttrText(w, "cut_type", VeskNameAt(kVeskCutTypes, info.m_CutType));
-    AttrText(w, "help", info.m_HelpKind == 1 ? "text" : info.m_HelpKind == 2 ? "html" : "none");
+    AttrText(w, "help", info.m_HelpType == 1 ? "text" : info.m_HelpType == 2 ? "html" : "none");
     w.WriteText(" />\n");
 }
 
@@ -377,27 +378,28 @@ bool CQV_MivoVeskV5::ReadProjectNotes(CQV_MivoProjectInfo& info, const CQV_XmlEl
     GetAttrText(e, "notes", info.m_Notes);
     GetAttrText(e, "category", info.m_Category);
     const char* const keys[] = {"keyword1", "keyword2", "keyword3", "keyword4"};
+    CQV_String* const words[] = {&info.m_Keyword1, &info.m_Keyword2, &info.m_Keyword3, &info.m_Keyword4};
     for (int i = 0; i < 4; ++i)
-        GetAttrText(e, keys[i], info.m_Keywords[i]);
+        GetAttrText(e, keys[i], *words[i]);
     GetAttrText(e, "description", info.m_Description);
     std::string value;
     if (GetAttr(e, "cut_type", value) && VeskIndexOf(kVeskCutTypes, value) >= 0)
         info.m_CutType = VeskIndexOf(kVeskCutTypes, value);
-    info.m_HelpKind = 0;
+    info.m_HelpType = 0;
     if (GetAttr(e, "help", value))
-        info.m_HelpKind = value == "text" ? 1 : value == "html" ? 2 : 0;
+        info.m_HelpType = value == "text" ? 1 : value == "html" ? 2 : 0;
     unsigned long id = 0;
     if (GetAttrULong(e, "id", id))
-        info.m_ProjectId = id;
+        info.m_Id = static_cast<int>(id);
     return true;
 }
 
 void CQV_MivoVeskV5::WriteProjectHelp(const CQV_MivoProjectInfo& info, CQV_XmlWriter& w)
 {
-    if (info.m_HelpKind == 0)
+    if (info.m_HelpType == 0)
         return;
     w.WriteText("<project_help");
-    if (info.m_HelpKind == 2) {
+    if (info.m_HelpType == 2) {
         AttrText(w, "type", "html");
         CQV_BitStreamLittleEndian stream;
         info.WriteHelpFiles(stream);
@@ -406,7 +408,7 @@ void CQV_MivoVeskV5::WriteProjectHelp(const CQV_MivoProjectInfo& info, CQV_XmlWr
         w.WriteText("\"");
     } else {
         AttrText(w, "type", "text");
-        AttrText(w, "txt", info.m_Help);
+        AttrText(w, "txt", info.m_HelpText);
     }
     w.WriteText(" />\n");
 }
@@ -415,8 +417,8 @@ bool CQV_MivoVeskV5::ReadProjectHelpElement(CQV_MivoProjectInfo& info, const CQV
 {
     std::string type;
     GetAttr(e, "type", type);
-    info.m_HelpKind = type == "text" ? 1 : type == "html" ? 2 : 0;
-    GetAttrText(e, "txt", info.m_Help);
+    info.m_HelpType = type == "text" ? 1 : type == "html" ? 2 : 0;
+    GetAttrText(e, "txt", info.m_HelpText);
     // The files of an html help are extracted only where a folder is given.
     return true;
 }
@@ -459,11 +461,11 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
 
 bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& e)
 {
-    const bool insert = m_State.m_nLoadFlags & CQV_MivoVeskState::kLoadInsert;
+    const bool insert = m_State.m_LoadFlags & CQV_MivoVeskState::kLoadInsert;
     if (!insert)
         document->InitDefaults();
-    m_State.m_nMaxPageId = 0;
-    m_State.m_nMaxObjectId = 0;
+    m_State.m_MaxPageId = 0;
+    m_State.m_MaxObjectId = 0;
     if (!insert) {
         long v = 0;
         double d = 0;
@@ -504,8 +506,8 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
         document->AddPage(new CQV_MivoPage(document));
     document->UpdateCutArea();
     // Never lower the counters: ids already handed out stay unique.
-    document->m_NextPageId = std::max(document->m_NextPageId, m_State.m_nMaxPageId + 1);
-    Mivo_NoteUniqueId(static_cast<uint64_t>(m_State.m_nMaxObjectId));
+    document->m_NextPageId = std::max(document->m_NextPageId, m_State.m_MaxPageId + 1);
+    Mivo_NoteUniqueId(static_cast<uint64_t>(m_State.m_MaxObjectId));
     return true;
 }
 
@@ -513,7 +515,7 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
 {
     long current = 0;
     GetAttrLong(e, "current", current);
-    const uint32_t options = m_State.m_nLoadFlags;
+    const uint32_t options = m_State.m_LoadFlags;
     const bool insert = options & CQV_MivoVeskState::kLoadInsert;
     bool first = true;
     ForEachChild(e, "page", [&](const CQV_XmlElement& child, const CQV_String&) {
@@ -599,7 +601,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     // Ids beyond what a page counter reaches keep the page's fresh id.
     if (GetAttrLong(e, "id", id) && id > 0 && id < INT32_MAX) {
         page->m_PageId = id;
-        m_State.m_nMaxPageId = std::max<int64_t>(m_State.m_nMaxPageId, id);
+        m_State.m_MaxPageId = std::max<int64_t>(m_State.m_MaxPageId, id);
     }
     GetAttrText(e, "name", page->m_Name);
     unsigned long packed = 0;
@@ -628,7 +630,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     GetAttrBool(e, "canvas", page->m_ShowCanvas);
     GetAttrBool(e, "guides", page->m_ShowGuides);
 
-    m_State.m_PendingSelection.clear();
+    m_State.ClearSelection();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "selection"))
             ReadSelection(page, child);
@@ -643,11 +645,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     });
     page->m_pRoot->SetPageRecursive(page);
     page->m_pRoot->RefreshTransform(0);
-    page->m_Selection.Clear();
-    for (const QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
-        if (entry.pObject)
-            page->m_Selection.Add(entry.pObject, false, false);
-    m_State.m_PendingSelection.clear();
+    m_State.ApplySelection(page->m_Selection);
     return true;
 }
 
@@ -667,7 +665,7 @@ bool CQV_MivoVeskV5::ReadSelection(CQV_MivoPage*, const CQV_XmlElement& e)
     ForEachChild(e, "select", [&](const CQV_XmlElement& child, const CQV_String&) {
         long id = 0;
         if (GetAttrLong(child, "id", id))
-            m_State.m_PendingSelection.push_back({id, nullptr});
+            m_State.AddSelectedId(id);
     });
     return true;
 }
@@ -1018,11 +1016,11 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
 {
     long id = 0;
     if (GetAttrLong(e, "id", id) && id > 0 && id < INT32_MAX) {
-        m_State.m_nMaxObjectId = std::max<int64_t>(m_State.m_nMaxObjectId, id);
+        m_State.m_MaxObjectId = std::max<int64_t>(m_State.m_MaxObjectId, id);
         // Inserted objects keep their fresh ids; the file's id still finds the selection.
-        if (!(m_State.m_nLoadFlags & CQV_MivoVeskState::kLoadInsert))
+        if (!(m_State.m_LoadFlags & CQV_MivoVeskState::kLoadInsert))
             object->m_UniqueId = static_cast<uint64_t>(id);
-        m_State.ResolveSelection(object, id);
+        m_State.BindSelectedObject(object, id);
     }
     ReadNameAttributes(object, e);
 
@@ -1207,13 +1205,13 @@ void CQV_MivoVeskV5::DropReadObject(CQV_MivoObject* object)
     for (size_t k = 0; k < gone.size(); ++k)
         gone.insert(gone.end(), gone[k]->m_Children.begin(), gone[k]->m_Children.end());
     const std::set<CQV_MivoObject*> set(gone.begin(), gone.end());
-    for (QV_MIVO_PENDING_SELECT& entry : m_State.m_PendingSelection)
+    for (QV_MIVO_PENDING_SELECT& entry : m_State.m_Selection)
         if (set.count(entry.pObject))
             entry.pObject = nullptr;
     for (auto it = m_State.m_ObjectsById.begin(); it != m_State.m_ObjectsById.end();)
         it = set.count(it->second) ? m_State.m_ObjectsById.erase(it) : std::next(it);
-    for (auto& [name, images] : m_State.m_MissingImages)
-        std::erase_if(images, [&](CQV_MivoObjectImage* image) {
+    for (auto& [name, entry] : m_State.m_ImageObjects)
+        std::erase_if(entry.m_Images, [&](CQV_MivoObjectImage* image) {
             return set.count(static_cast<CQV_MivoObject*>(image)) != 0;
         });
     delete object;
@@ -1614,7 +1612,7 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
                 ++line;
         }
     }
-    const bool acceptEmpty = m_bKeepEmptyTexts || (m_State.m_nLoadFlags & 0x10);
+    const bool acceptEmpty = m_bKeepEmptyTexts || (m_State.m_LoadFlags & 0x10);
     if (text->m_TextKind != 2 && text->m_Children.empty() && !acceptEmpty) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;

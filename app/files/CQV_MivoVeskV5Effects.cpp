@@ -231,7 +231,7 @@ void CQV_MivoVeskV5::WritePatternFill(CQV_MivoObject* object, CQV_XmlWriter& w)
     const CQV_MivoObjectPattern* pattern = object->GetPatternFill();
     if (!pattern)
         return;
-    const bool references = (m_State.m_nSaveFlags & CQV_MivoVeskState::kSaveCachedImages) != 0;
+    const bool references = (m_State.m_SaveFlags & CQV_MivoVeskState::kSaveCachedImages) != 0;
     pattern->m_PatternFill.WriteXml(w, references ? kMivoPatternWriteReferences : 0);
 }
 

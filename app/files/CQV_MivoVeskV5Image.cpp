@@ -118,14 +118,14 @@ void CQV_MivoVeskV5::WriteImage(CQV_MivoObject* object, CQV_XmlWriter& w)
         AttrLong(w, "img_cropt", static_cast<long long>(crop->top));
         AttrLong(w, "img_cropb", static_cast<long long>(crop->bottom));
     }
-    if (m_State.m_nSaveFlags & CQV_MivoVeskState::kSaveCachedImages) {
+    if (m_State.m_SaveFlags & CQV_MivoVeskState::kSaveCachedImages) {
         AttrULong(w, "img_data_id", static_cast<unsigned long>(image->m_StoreSerial));
         AttrULong(w, "img_data_id2", static_cast<unsigned long>(image->m_StoreKey));
         AttrLong(w, "img_th_w", static_cast<long long>(image->m_CacheWidth));
         AttrLong(w, "img_th_h", static_cast<long long>(image->m_CacheHeight));
     } else {
         AttrText(w, "img_data_type", image->m_StoreFormat == 1 ? "jpg" : "png");
-        if (m_State.m_nSaveFlags & CQV_MivoVeskState::kSaveImageReferences) {
+        if (m_State.m_SaveFlags & CQV_MivoVeskState::kSaveImageReferences) {
             const std::string rel = CQV_Path::GetRelativePath(m_State.m_FilePath, image->m_SourcePath);
             AttrText(w, "rel", CQV_String(rel.c_str()));
         } else {
@@ -216,7 +216,7 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
         if (resolved.FileExists() && image->LoadFromFile(resolved, image->m_pCrop)) {
             fromRel = haveData = true;
         } else if (!hasData) {
-            m_State.AddMissingImage(resolved.GetFilenameString(false), image);
+            m_State.RegisterImageObject(resolved.GetFilenameString(false), image);
         }
     }
     if (!haveData && hasData) {

@@ -1,44 +1,439 @@
 #pragma once
-// Design packages as far as the fill-pattern list needs them: a package opened for
-// listing answers its header (with the package's name) and, for a pattern package,
-// its pattern-content record. The package reader itself is not part of this yet, so
-// Load answers false and no package is listed.
+// Design packages: one little-endian file carrying a library item (design, pattern,
+// font, drawing or mat) with its catalogue data and its content in tags. A package is
+// outside input: every count, size and offset is checked against the bytes that remain
+// before anything is allocated, and a package that fails a check is not used at all.
+// The tags here keep the object block of a contents tag as the bytes it was stored as;
+// building document objects from them is the business of the folders above.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 
+class CQV_BitReader;
+class CQV_BitStream;
 class CQV_Image;
 
-struct CQV_MivoDigiHeader {
-    CQV_String m_Name;
+// Read flags.
+constexpr int kMivoDigiReadObjects = 4;   // the content tags keep their content
+constexpr int kMivoDigiReadMainOnly = 16; // only the catalogue and main-content tags
+// Write flags.
+constexpr int kMivoDigiWriteMarked = 4;   // sets bit 7 of the package flags
+
+// Largest package or bundle read; a bigger file is refused rather than loaded.
+constexpr int64_t kMivoDigiMaxFileSize = int64_t(512) << 20;
+
+struct DIGI_FILE_CONTEXT {
+    CQV_Path m_TempFolder;
+    CQV_Path m_FilePath;
+    uint32_t m_DesignId = 0;
+    uint32_t m_ObjectStreamValue = 0;
+    uint32_t m_PackageFlags = 0;
+    bool m_ReadObjects = false;
+    int m_Error = 0;              // 1 wrong magic, 2 damaged package
+    uint16_t m_HeaderReserved = 0;
+    // Where the tag being read starts in the package file, and where the package
+    // starts in the file (non-zero inside a bundle), so tags can fetch bytes later.
+    int64_t m_PayloadOffset = 0;
+    int64_t m_BaseOffset = 0;
+    std::string m_ErrorText;      // what was wrong with the package, in words
 };
 
-// Where the pattern picture sits in the package: content type 2 JPEG, 3 PNG.
-class CQV_MivoDigiFile_TagContentPattern {
-public:
-    int32_t m_ContentType = 0;
-    int64_t m_Offset = 0;
-    int64_t m_Length = 0;
+// CRC-32 of the zip and PNG formats (reflected, polynomial 0xEDB88320).
+uint32_t Mivo_Crc32(const void* pData, size_t nLength, uint32_t nCrc = 0);
+uint32_t Mivo_Crc32String(const char* pText);
 
-    // A new image decoded from the tag's bytes, or null.
-    CQV_Image* LoadImage(const CQV_Path&) const { return nullptr; }
+class CQV_MivoDigiFile_Tag {
+public:
+    CQV_MivoDigiFile_Tag() = default;
+    CQV_MivoDigiFile_Tag(const CQV_MivoDigiFile_Tag&) = default;
+    virtual ~CQV_MivoDigiFile_Tag() = default;
+    virtual void Clear() {}
+    virtual int GetKind() const { return 0; }
+    virtual void Write(CQV_BitStream&, DIGI_FILE_CONTEXT&) {}
+    // The reader holds exactly the tag's payload.
+    virtual bool Read(CQV_BitReader&, DIGI_FILE_CONTEXT&) { return true; }
+
+    // Pads a block to a multiple of 32 with 0xAABBCCDD words and random bytes, then
+    // 48 more random bytes.
+    static void PadStream(CQV_BitStream& stream);
+
+    bool m_ReadOnce = false;
+};
+
+class CQV_MivoDigiFile_TagHeader : public CQV_MivoDigiFile_Tag {
+public:
+    CQV_MivoDigiFile_TagHeader();
+    int GetKind() const override { return 1; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    void SetTitle(const CQV_String& text) { m_Title = text; }
+    void SetArtist(const CQV_String& text) { m_Artist = text; }
+    void SetCategory(const CQV_String& text) { m_Category = text; }
+    void SetDescription(const CQV_String& text) { m_Description = text; }
+    void AddKeyword(const CQV_String* pKeyword);
+    const CQV_String* GetKeyword(long nIndex) const;
+
+    struct Date {
+        int m_Year = 0, m_Month = 1, m_Day = 1, m_Hour = 0, m_Minute = 0, m_Second = 0;
+        bool operator==(const Date&) const = default;
+    };
+
+    CQV_String m_Title;
+    CQV_String m_Artist;
+    CQV_String m_Category;
+    CQV_String m_Description;
+    std::vector<CQV_String> m_Keywords;
+    uint16_t m_HeaderValue = 1;
+    Date m_FirstDate;
+    Date m_SecondDate;
+    uint32_t m_ObjectStreamValue = 0;
+};
+
+// The keywords of a library item; only the first read counts.
+class CQV_MivoDigiFile_TagKeywords : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 2; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    std::vector<CQV_String> m_Keywords;
+};
+
+class CQV_MivoDigiFile_TagInstructions : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 4; }
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+    // Reads every listed file whole into the payload.
+    virtual void WriteFiles(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context);
+
+    bool AddFile(const CQV_Path& path);
+    // Writes the stored files into a fresh private folder made inside the destination
+    // folder, whose path comes back in pMadeFolder. Only plain file names are taken,
+    // each file is created new and never through a link; false when the package cannot
+    // be opened, the block is damaged or a name is refused (what was written stays in
+    // the fresh folder).
+    bool ExtractFiles(const CQV_Path& packagePath, const CQV_Path& destination, CQV_Path* pMadeFolder) const;
+
+    CQV_PathList m_Files;
+    uint32_t m_Value = 0;
+    uint16_t m_FileCount = 0;
+    uint32_t m_BlockLength = 0;
+    int64_t m_BlockPosition = 0; // of the file count, in the package file
+};
+
+// One object of a package: its catalogue part (name, thumbnail) and its object block,
+// the object's binary serialisation as stored.
+class CQV_MivoDigiFile_TagContents : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 5; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    CQV_String m_Name;
+    uint8_t m_ThumbnailFormat = 2;
+    uint16_t m_ThumbnailWidth = 1;
+    uint16_t m_ThumbnailHeight = 1;
+    std::vector<uint8_t> m_Thumbnail;
+    uint32_t m_ThumbnailLength = 0;
+    int64_t m_ThumbnailPosition = 0;
+    uint32_t m_ObjectFlags = 0;
+    uint32_t m_SecondValue = 0;
+    uint8_t m_TypeCode = 0;
+    uint32_t m_ObjectBlockSize = 0;
+    // The object's serialisation without the filler when set for writing; after a read
+    // with objects, the whole stored block (filler included).
+    std::vector<uint8_t> m_ObjectBlock;
+};
+
+class CQV_MivoDigiFile_TagContentsCanvas : public CQV_MivoDigiFile_TagContents {
+public:
+    int GetKind() const override { return 10; }
+};
+
+class CQV_MivoDigiFile_TagContentsExtra : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 6; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    void SetName(const CQV_String& name) { m_Name = name; }
+    // Appends an item (owned from here on); null is ignored.
+    CQV_MivoDigiFile_TagContents* AddItem(std::unique_ptr<CQV_MivoDigiFile_TagContents> item);
+    long GetItemCount() const { return static_cast<long>(m_Items.size()); }
+    CQV_MivoDigiFile_TagContents* GetItem(long nIndex) const;
+
+    uint32_t m_Marker = 0;
+    CQV_String m_Name;
+    std::vector<std::unique_ptr<CQV_MivoDigiFile_TagContents>> m_Items;
+
+protected:
+    virtual std::unique_ptr<CQV_MivoDigiFile_TagContents> NewItem() const;
+};
+
+class CQV_MivoDigiFile_TagContentsExtraCanvas : public CQV_MivoDigiFile_TagContentsExtra {
+public:
+    int GetKind() const override { return 11; }
+
+protected:
+    std::unique_ptr<CQV_MivoDigiFile_TagContents> NewItem() const override;
+};
+
+// Where the pattern picture sits in the package; its bytes are read only with objects.
+class CQV_MivoDigiFile_TagContentPattern : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 7; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    // The picture to store; false (and no picture) when no image importer takes it.
+    bool SetImageFile(const CQV_Path& path);
+
+    CQV_Path m_Source;
+
+    uint32_t m_Value = 0;
+    uint8_t m_ThumbnailFormat = 0;
+    uint16_t m_ThumbnailWidth = 0;
+    uint16_t m_ThumbnailHeight = 0;
+    uint32_t m_ThumbnailLength = 0;
+    int64_t m_ThumbnailPosition = 0;
+    uint16_t m_Width = 0;
+    uint16_t m_Height = 0;
+    uint8_t m_BitsPerPixel = 0;
+    uint16_t m_ResolutionX = 0;
+    uint16_t m_ResolutionY = 0;
+    uint8_t m_DataFormat = 0;    // 2 JPEG, 3 PNG
+    uint32_t m_DataSize = 0;
+    int64_t m_DataPosition = 0;  // in the package file
+    std::vector<uint8_t> m_Data;
+
+    // A new image decoded from the stored picture (read again from the package file
+    // when the tag was read without its bytes), or null.
+    CQV_Image* LoadImage(const CQV_Path& packagePath) const;
+};
+
+// The pattern picture of a pattern package, or null.
+CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath);
+
+// One preview picture of a library item; a video preview plays its address on a click.
+struct DIGI_PREVIEW_ITEM {
+    CQV_Path m_ImagePath;
+    int m_nFlags = 0;      // bit 0 locked, bit 1 the address is a video site's player
+    int m_nClickType = 0;  // 0 shows the picture, 1 plays the video
+    CQV_String m_ClickUrl;
+    long m_nWidth = 0;
+    long m_nHeight = 0;
+    long m_nReserved = 0;
+    std::vector<uint8_t> m_Png;  // the picture as stored (PNG bytes)
+    uint32_t m_ImageSize = 0;
+    int64_t m_ImageOffset = 0;   // in the package file, after a read
+};
+
+// The preview pictures. The pictures are stored as the PNG bytes the items carry;
+// reading keeps their places in the file and not their bytes.
+class CQV_MivoDigiFile_TagPreview : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 3; }
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+    virtual void WritePreviews(CQV_BitStream& stream);
+
+    bool AddItem(DIGI_PREVIEW_ITEM* pItem);
+    void ClearItems() { m_Items.clear(); }
+
+    std::vector<std::unique_ptr<DIGI_PREVIEW_ITEM>> m_Items;
+};
+
+// A font file carried whole, with its name checked by CRC-32.
+class CQV_MivoDigiFile_TagContentFont : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 9; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    // The font file to store and the font's name (the caller reads it from the font).
+    bool SetFontFile(const CQV_Path& path, const CQV_String& fontName);
+
+    uint32_t m_Reserved1 = 0;
+    uint8_t m_Reserved2 = 0;
+    CQV_Path m_Path;
+    CQV_String m_FontName;
+    CQV_String m_FileName;
+    uint32_t m_FontSize = 0;
+    int64_t m_FontOffset = 0;  // in the package file
+    uint32_t m_NameCrc = 0;
+    std::vector<uint8_t> m_FontData;
+    uint8_t m_ThumbType = 2;
+    uint16_t m_ThumbWidth = 1;
+    uint16_t m_ThumbHeight = 1;
+    int64_t m_ThumbOffset = 0;
+    std::vector<uint8_t> m_ThumbData;
+    uint32_t m_ThumbSize = 0;
 };
 
 class CQV_MivoDigiFile {
 public:
-    virtual ~CQV_MivoDigiFile() = default;
-    bool Load(const CQV_Path&, int /*tagSelection*/) { return false; }
-    const CQV_MivoDigiHeader* GetHeader() const { return m_pHeader.get(); }
+    CQV_MivoDigiFile();
+    CQV_MivoDigiFile(const CQV_MivoDigiFile&) = delete;
+    CQV_MivoDigiFile& operator=(const CQV_MivoDigiFile&) = delete;
+    virtual ~CQV_MivoDigiFile();
 
-    std::unique_ptr<CQV_MivoDigiHeader> m_pHeader;
+    virtual void SetKeywords(CQV_MivoDigiFile_TagKeywords* pTag);
+    virtual void SetInstructions(CQV_MivoDigiFile_TagInstructions* pTag);
+    virtual void SetContents(CQV_MivoDigiFile_TagContents* pTag);
+    virtual void SetContentPattern(CQV_MivoDigiFile_TagContentPattern* pTag);
+    virtual void SetContentsCanvas(CQV_MivoDigiFile_TagContents* pTag);
+    virtual void SetPreview(CQV_MivoDigiFile_TagPreview* pTag);
+    CQV_MivoDigiFile_TagPreview* GetPreview() const { return m_pPreview.get(); }
+    virtual void SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag);
+    virtual CQV_MivoDigiFile_TagContentFont* GetContentFont() const { return m_pContentFont.get(); }
+    virtual CQV_MivoDigiFile_TagContents* GetContents() const { return m_pContents.get(); }
+    virtual CQV_MivoDigiFile_TagContentPattern* GetContentPattern() const { return m_pContentPattern.get(); }
+    virtual CQV_MivoDigiFile_TagContents* GetContentsCanvas() const { return m_pContentsCanvas.get(); }
+    virtual CQV_MivoDigiFile_TagInstructions* GetInstructions() const { return m_pInstructions.get(); }
+    virtual bool CheckMagic(CQV_BitReader& reader) const;
+    virtual const char* GetMagic() const { return "DMIVO"; }
+
+    // The whole package; false (and nothing of it to be used) when it cannot be read.
+    bool Load(const CQV_Path& path, int nReadFlags);
+    // A package of nLength bytes at the current position of an open file.
+    bool LoadFromFile(FILE* pFile, int64_t nLength, int nReadFlags);
+    // The fields before the directory, from the first 256 bytes.
+    bool ReadInfo(const CQV_Path& path);
+    // Written through a temporary file renamed over the target; false leaves the
+    // earlier file whole.
+    bool Save(const CQV_Path& path, int nWriteFlags, int64_t* pSize = nullptr);
+    // The package's bytes.
+    void Write(CQV_BitStream& stream, int nWriteFlags);
+
+    void SetKind(uint8_t n) { m_Kind = n; }
+    void SetPrice(int n) { m_Price = n < 0 ? 0 : (n > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(n)); }
+    void SetFlags(uint32_t n) { m_Flags = n; }
+    void SetCollection(uint8_t n) { m_Collection = n; }
+    void SetSku(const CQV_String& sku) { m_Sku = sku; }
+    void SetHeader(CQV_MivoDigiFile_TagHeader* pTag) { m_pHeader.reset(pTag); }
+    CQV_MivoDigiFile_TagHeader* GetHeader() const { return m_pHeader.get(); }
+    CQV_MivoDigiFile_TagKeywords* GetKeywords() const { return m_pKeywords.get(); }
+    void AddContentsExtra(CQV_MivoDigiFile_TagContentsExtra* pTag);
+    CQV_MivoDigiFile_TagContentsExtra* GetContentsExtra(long nIndex) const;
+    long GetContentsExtraCount() const { return static_cast<long>(m_Extra.size()); }
+    // The item at that index counted over all extra-contents tags, or null.
+    const CQV_MivoDigiFile_TagContents* GetExtraItem(long nIndex) const;
+
+    const DIGI_FILE_CONTEXT& GetContext() const { return m_Context; }
+    const std::string& GetErrorText() const { return m_Context.m_ErrorText; }
+
+    struct Entry {
+        int m_Kind = 0;
+        uint32_t m_Offset = 0;
+        uint32_t m_Size = 0;
+    };
+
+    uint16_t m_VersionMajor = 1;
+    uint16_t m_VersionMinor = 0;
+    uint32_t m_DesignId = 0;
+    uint32_t m_SecondId = 0;
+    uint32_t m_SourceId = 0;
+    uint16_t m_Price = 0;
+    uint32_t m_Flags = 0;
+    uint8_t m_Collection = 0;
+    uint8_t m_Kind = 0;
+    CQV_String m_Sku;
+    uint32_t m_PackageFlags = 0;
+    uint32_t m_Reserved = 0;
+    std::vector<Entry> m_Directory;
+    int64_t m_DirectoryPosition = 0;
+    uint16_t m_DirectorySize = 0;
+
+protected:
+    bool ReadBytes(const std::vector<uint8_t>& bytes, int nReadFlags);
+    void ClearAll();
+    bool Fail(int nError, const std::string& text);
+
+    DIGI_FILE_CONTEXT m_Context;
+    std::unique_ptr<CQV_MivoDigiFile_TagHeader> m_pHeader;
+    std::unique_ptr<CQV_MivoDigiFile_TagKeywords> m_pKeywords;
+    std::unique_ptr<CQV_MivoDigiFile_TagPreview> m_pPreview;
+    std::unique_ptr<CQV_MivoDigiFile_TagInstructions> m_pInstructions;
+    std::unique_ptr<CQV_MivoDigiFile_TagContents> m_pContents;
+    std::unique_ptr<CQV_MivoDigiFile_TagContentPattern> m_pContentPattern;
+    std::unique_ptr<CQV_MivoDigiFile_TagContents> m_pContentsCanvas;
+    std::unique_ptr<CQV_MivoDigiFile_TagContentFont> m_pContentFont;
+    std::unique_ptr<CQV_MivoDigiFile_Tag> m_pContentVesk;
+    std::vector<std::unique_ptr<CQV_MivoDigiFile_TagContentsExtra>> m_Extra;
 };
 
 class CQV_MivoDigiPattern : public CQV_MivoDigiFile {
 public:
-    const CQV_MivoDigiFile_TagContentPattern* GetPatternContent() const { return m_pContent.get(); }
+    const char* GetMagic() const override { return "PMIVO"; }
+};
 
-    std::unique_ptr<CQV_MivoDigiFile_TagContentPattern> m_pContent;
+class CQV_MivoDigiCanvas : public CQV_MivoDigiFile {
+public:
+    const char* GetMagic() const override { return "MMIVO"; }
+    void SetContents(CQV_MivoDigiFile_TagContents* pTag) override;
+    CQV_MivoDigiFile_TagContents* GetContents() const override { return m_pContentsCanvas.get(); }
+};
+
+class CQV_MivoDigiFont : public CQV_MivoDigiFile {
+public:
+    const char* GetMagic() const override { return "FMIVO"; }
+};
+
+// Several packages in one file: a header, a directory of absolute offsets and sizes,
+// then the part packages back to back.
+class CQV_MivoDigiBundle {
+public:
+    explicit CQV_MivoDigiBundle(uint8_t nKind = 0) : m_Kind(nKind) {}
+    CQV_MivoDigiBundle(const CQV_MivoDigiBundle&) = delete;
+    CQV_MivoDigiBundle& operator=(const CQV_MivoDigiBundle&) = delete;
+    virtual ~CQV_MivoDigiBundle() = default;
+    // A new, empty package of the kind this bundle holds.
+    virtual CQV_MivoDigiFile* CreatePackage() const { return new CQV_MivoDigiFile(); }
+
+    // A part read from an existing package file; false when there is no such file.
+    bool AddPath(const CQV_Path& path);
+    // A part written from memory (owned from here on); null is ignored.
+    void AddPackage(CQV_MivoDigiFile* pPackage);
+    // Every part must read; false (and no parts kept) otherwise.
+    bool Load(const CQV_Path& path, int nReadFlags);
+    // Written through a temporary file renamed over the target. Part files added by
+    // path are copied and left where they are.
+    bool Save(const CQV_Path& path, int nWriteFlags);
+
+    struct Part {
+        uint8_t m_Kind = 0;
+        uint32_t m_Offset = 0;
+        uint32_t m_Size = 0;
+        std::unique_ptr<CQV_MivoDigiFile> m_pPackage;
+        CQV_Path m_Path;
+    };
+    long GetPartCount() const { return static_cast<long>(m_Parts.size()); }
+    const Part* GetPart(long nIndex) const;
+    const std::string& GetErrorText() const { return m_ErrorText; }
+
+    uint16_t m_VersionMajor = 1;
+    uint16_t m_VersionMinor = 0;
+    uint8_t m_Kind = 0;
+    uint32_t m_BundleFlags = 0;
+    int64_t m_DirectoryPosition = 0;
+    uint16_t m_DirectorySize = 0;
+
+private:
+    bool Fail(const std::string& text);
+    bool SaveFail(const std::string& text);
+
+    std::vector<Part> m_Parts;
+    std::string m_ErrorText;
+};
+
+class CQV_MivoDigiBundleCanvas : public CQV_MivoDigiBundle {
+public:
+    using CQV_MivoDigiBundle::CQV_MivoDigiBundle;
+    CQV_MivoDigiFile* CreatePackage() const override;
 };

@@ -3,13 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/core/CQV_FileWriter.h"
+#include "toolkit/graphics/CQV_MediaImporter.h"
 
 namespace {
 
@@ -97,12 +102,259 @@ bool CQV_MivoProjectInfo::ReadHelpFiles(CQV_BitReader& reader, const CQV_Path& f
     return true;
 }
 
-bool CQV_MivoProjectInfo::WriteTextHelp(const CQV_Path& folder) const
+bool CQV_MivoProjectInfo::WriteHelpPage(const CQV_Path& folder) const
 {
+    if (m_HelpType == 2) {
+        for (const CQV_Path& file : m_HelpFiles) {
+            std::ifstream in(file.GetPathString(), std::ios::binary);
+            if (!in)
+                continue;
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string full = file.GetPathString();
+            CQV_Path target;
+            target.SetPathInFolder(folder, full.substr(full.find_last_of('/') + 1).c_str());
+            ::unlink(target.GetPathString().c_str());
+            WriteNewFile(target.GetPathString(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                         static_cast<int64_t>(bytes.size()));
+        }
+        return true;
+    }
+    if (m_HelpType != 1)
+        return false;
+    std::string page = "<html><head><style>"
+                       "body,html {color: #000;font-family: Verdana, Arial, Tahoma, sans-serif;"
+                       "background-color: #dad8c5;font-size:10px;}"
+                       "#hint_header {}"
+                       "#hint_header h3 {margin-bottom:0px}"
+                       "#hint_header hr {margin-top:2px;margin-bottom:6px;color:#960;}"
+                       "</style></head><body><div id=\"hintheader\"><h3>";
+    page += QV_HtmlEscape(m_Title.GetString() ? m_Title.GetString() : "");
+    page += "</h3><hr/></div>";
+    const std::string text = m_HelpText.GetString() ? m_HelpText.GetString() : "";
+    size_t from = 0;
+    while (true) {
+        const size_t end = text.find('\n', from);
+        page += QV_HtmlEscape(text.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str());
+        if (end == std::string::npos)
+            break;
+        page += "<br>";
+        from = end + 1;
+    }
+    page += "</body></html>";
     CQV_Path path;
     path.SetPathInFolder(folder, "index.html");
     ::unlink(path.GetPathString().c_str());
-    const char* text = m_Help.GetString() ? m_Help.GetString() : "";
-    return WriteNewFile(path.GetPathString(), reinterpret_cast<const uint8_t*>(text),
-                        static_cast<int64_t>(std::strlen(text)));
+    return WriteNewFile(path.GetPathString(), reinterpret_cast<const uint8_t*>(page.data()),
+                        static_cast<int64_t>(page.size()));
+}
+
+// ---------------------------------------------------------------- the record
+
+namespace {
+
+bool ImporterOpens(const CQV_Path& path)
+{
+    std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(path);
+    return importer && importer->Load(path);
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+}
+
+bool IsEmptyText(const CQV_String& s) { return !s.GetString() || !*s.GetString(); }
+
+}  // namespace
+
+bool CQV_MivoProjectStep::SetImage(const CQV_Path& path)
+{
+    if (!ImporterOpens(path))
+        return false;
+    m_ImagePath = path;
+    const std::string full = path.GetPathString();
+    m_FileName = CQV_String(full.substr(full.find_last_of('/') + 1).c_str());
+    return true;
+}
+
+CQV_MivoProjectInfo::CQV_MivoProjectInfo(const CQV_MivoProjectInfo& other) { *this = other; }
+
+CQV_MivoProjectInfo& CQV_MivoProjectInfo::operator=(const CQV_MivoProjectInfo& other)
+{
+    if (this == &other)
+        return *this;
+    m_Error = other.m_Error;
+    m_ProjectPath = other.m_ProjectPath;
+    m_CutType = other.m_CutType;
+    m_Title = other.m_Title;
+    m_Author = other.m_Author;
+    m_Category = other.m_Category;
+    m_Keyword1 = other.m_Keyword1;
+    m_Keyword2 = other.m_Keyword2;
+    m_Keyword3 = other.m_Keyword3;
+    m_Keyword4 = other.m_Keyword4;
+    m_Description = other.m_Description;
+    m_Email = other.m_Email;
+    m_Website = other.m_Website;
+    m_Notes = other.m_Notes;
+    m_Id = other.m_Id;
+    m_Steps.clear();
+    for (const auto& step : other.m_Steps)
+        m_Steps.push_back(std::make_unique<CQV_MivoProjectStep>(*step));
+    m_HelpType = other.m_HelpType;
+    m_HelpText = other.m_HelpText;
+    m_HelpFiles = other.m_HelpFiles;
+    m_UploadFile = other.m_UploadFile;
+    return *this;
+}
+
+void CQV_MivoProjectInfo::Clear()
+{
+    m_CutType = 0;
+    m_Id = 0;
+    m_HelpType = 0;
+    for (CQV_String* s : {&m_Title, &m_Author, &m_Category, &m_Keyword1, &m_Keyword2, &m_Keyword3, &m_Keyword4,
+                          &m_Description, &m_Email, &m_Website, &m_Notes, &m_HelpText})
+        s->Empty();
+    RemoveAllSteps();
+    m_HelpFiles.clear();
+    m_ProjectPath = CQV_Path();
+}
+
+bool CQV_MivoProjectInfo::HasNotes() const
+{
+    return !IsEmptyText(m_Title) || !IsEmptyText(m_Notes) || !IsEmptyText(m_Email) || !IsEmptyText(m_Website) ||
+           !IsEmptyText(m_Author);
+}
+
+bool CQV_MivoProjectInfo::Validate()
+{
+    if (IsEmptyText(m_Title))
+        m_Error = 1;
+    else if (std::strlen(m_Title.GetString()) > 30)
+        m_Error = 2;
+    else if (IsEmptyText(m_Category))
+        m_Error = 3;
+    else
+        m_Error = 0;
+    return m_Error == 0;
+}
+
+bool CQV_MivoProjectInfo::AddStep(const CQV_Path& picture)
+{
+    auto step = std::make_unique<CQV_MivoProjectStep>();
+    if (!step->SetImage(picture))
+        return false;
+    m_Steps.push_back(std::move(step));
+    return true;
+}
+
+bool CQV_MivoProjectInfo::SetRequiredStep(const CQV_Path& picture)
+{
+    auto step = std::make_unique<CQV_MivoProjectStep>();
+    if (!step->SetImage(picture))
+        return false;
+    step->m_FileName = CQV_String("<Required>");
+    step->m_Required = true;
+    for (auto& existing : m_Steps) {
+        if (existing->m_Required) {
+            existing = std::move(step);
+            return true;
+        }
+    }
+    m_Steps.push_back(std::move(step));
+    return true;
+}
+
+CQV_MivoProjectStep* CQV_MivoProjectInfo::GetStep(long nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetStepCount() ? m_Steps[static_cast<size_t>(nIndex)].get() : nullptr;
+}
+
+bool CQV_MivoProjectInfo::RemoveStep(long nIndex)
+{
+    const CQV_MivoProjectStep* step = GetStep(nIndex);
+    if (!step || step->m_Required)
+        return false;
+    m_Steps.erase(m_Steps.begin() + nIndex);
+    return true;
+}
+
+bool CQV_MivoProjectInfo::MoveStepUp(long nIndex)
+{
+    if (nIndex <= 0 || nIndex >= GetStepCount())
+        return false;
+    std::swap(m_Steps[static_cast<size_t>(nIndex)], m_Steps[static_cast<size_t>(nIndex - 1)]);
+    return true;
+}
+
+bool CQV_MivoProjectInfo::MoveStepDown(long nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetStepCount() - 1)
+        return false;
+    std::swap(m_Steps[static_cast<size_t>(nIndex)], m_Steps[static_cast<size_t>(nIndex + 1)]);
+    return true;
+}
+
+void CQV_MivoProjectInfo::RemoveAllSteps()
+{
+    std::erase_if(m_Steps, [](const std::unique_ptr<CQV_MivoProjectStep>& s) { return !s->m_Required; });
+}
+
+bool CQV_MivoProjectInfo::RemoveHelpFile(long nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<long>(m_HelpFiles.size()))
+        return false;
+    m_HelpFiles.erase(m_HelpFiles.begin() + nIndex);
+    return true;
+}
+
+bool CQV_MivoProjectInfo::IsVideoLink(const char* pText, int nLinkKind)
+{
+    const std::string text = pText ? pText : "";
+    if (nLinkKind == 1)
+        return StartsWithNoCase(text, "https://www.videosite.example/embed/") ||
+               StartsWithNoCase(text, "http://www.videosite.example/embed/");
+    if (nLinkKind != 0)
+        return false;
+    if (!StartsWithNoCase(text, "http://") && !StartsWithNoCase(text, "https://"))
+        return false;
+    const size_t dot = text.find_last_of('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string ext = text.substr(dot);
+    for (const char* known : {".mp4", ".mov", ".mpg", ".mpeg4", ".mpg4", ".avi"})
+        if (strcasecmp(ext.c_str(), known) == 0)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- file-type filter
+
+void QV_FILE_TYPE_FILTER::AddExtension(const std::string& ext)
+{
+    if (!ext.empty())
+        m_Extensions.push_back(ext);
+}
+
+void QV_FILE_TYPE_FILTER::SetFromPath(const CQV_Path& path)
+{
+    m_Extensions.clear();
+    AddExtension(path.GetExtension());
+}
+
+bool QV_FILE_TYPE_FILTER::Contains(const std::string& ext) const
+{
+    for (const std::string& e : m_Extensions)
+        if (strcasecmp(e.c_str(), ext.c_str()) == 0)
+            return true;
+    return false;
+}
+
+bool QV_FILE_TYPE_FILTER::ContainsAny(const QV_FILE_TYPE_FILTER& other) const
+{
+    for (const std::string& e : other.m_Extensions)
+        if (Contains(e))
+            return true;
+    return false;
 }

@@ -269,9 +269,11 @@ bool CQV_MivoWorkspaceUI::ImportPackage(const CQV_Path& path)
 {
     if (!GetCurrentPage())
         return false;
+    // The package reads, but its objects are not built from their stored blocks yet,
+    // so nothing can be placed: the import answers false rather than a silent success.
     CQV_MivoDigiFile package;
-    // The package reader answers false until design packages can be read.
-    return package.Load(path, 1);
+    package.Load(path, 1);
+    return false;
 }
 
 bool CQV_MivoWorkspaceUI::ImportPicture(const CQV_Path& path)

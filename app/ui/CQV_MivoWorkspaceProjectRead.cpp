@@ -37,7 +37,8 @@ int64_t CQV_MivoWorkspaceUI::LocateMissingImages(CQV_MivoVeskReader* pReader)
     void* parent = m_pWelcome ? static_cast<void*>(static_cast<CQV_Dialog*>(m_pWelcome)) : GetParentWindow();
     std::map<std::string, std::vector<CQV_MivoObjectImage*>> located;
     // The table is ordered by name, so the user is asked in that order.
-    for (const auto& [name, images] : state.m_MissingImages) {
+    for (const auto& [name, entry] : state.m_ImageObjects) {
+        const std::vector<CQV_MivoObjectImage*>& images = entry.m_Images;
         CQV_MivoImageMissingDialog* dialog = NewImageMissingDialog(CQV_String(name.c_str()));
         if (!dialog)
             continue;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "tests/app/files/EmbroideryTestWriters_p.h"
 #include "tests/app/files/PesTestWriter_p.h"
 #include "toolkit/core/CQV_BitStream.h"
@@ -153,6 +155,58 @@ int main(int argc, char** argv)
         pattern.WriteStream(stream);
         std::vector<unsigned char>& body = stream.GetBuffer(true, nullptr);
         Save("pattern", "seed-pattern", std::vector<uint8_t>(body.begin(), body.end()));
+    }
+    {
+        // Packages of every tag the writer makes; the pattern one magic-swapped from
+        // the design one so both readers are reached.
+        CQV_MivoDigiFile package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Seed"));
+        const CQV_String keyword("leaf");
+        header->AddKeyword(&keyword);
+        package.SetHeader(header);
+        auto* instructions = new CQV_MivoDigiFile_TagInstructions();
+        const std::string step = scratch + "/step.txt";
+        std::ofstream(step) << "step one";
+        instructions->AddFile(CQV_Path(step.c_str()));
+        package.SetInstructions(instructions);
+        auto* contents = new CQV_MivoDigiFile_TagContents();
+        contents->m_TypeCode = 2;
+        contents->m_ObjectBlock.assign(40, 7);
+        package.SetContents(contents);
+        auto* extra = new CQV_MivoDigiFile_TagContentsExtra();
+        for (int i = 0; i < 2; ++i) {
+            auto item = std::make_unique<CQV_MivoDigiFile_TagContents>();
+            item->m_TypeCode = 2;
+            item->m_ObjectBlock.assign(10, 3);
+            extra->AddItem(std::move(item));
+        }
+        package.AddContentsExtra(extra);
+        const std::string path = scratch + "/seed.mivo";
+        if (package.Save(CQV_Path(path.c_str()), 0)) {
+            std::vector<uint8_t> bytes = ReadAll(path);
+            Save("package", "seed-design.mivo", bytes);
+            bytes[0] = 'P';
+            Save("package", "seed-pattern-magic.mivopat", bytes);
+            const std::string picture = scratch + "/tile.bmp";
+            const std::vector<uint8_t> bmp = Bmp(24);
+            std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                           static_cast<std::streamsize>(bmp.size()));
+            CQV_MivoDigiPattern pattern;
+            pattern.SetKind(2);
+            auto* content = new CQV_MivoDigiFile_TagContentPattern();
+            content->SetImageFile(CQV_Path(picture.c_str()));
+            pattern.SetContentPattern(content);
+            const std::string patternPath = scratch + "/seed.mivopat";
+            if (pattern.Save(CQV_Path(patternPath.c_str()), 0))
+                Save("package", "seed-pattern.mivopat", ReadAll(patternPath));
+            CQV_MivoDigiBundle bundle;
+            bundle.AddPath(CQV_Path(path.c_str()));
+            bundle.AddPackage(new CQV_MivoDigiFile());
+            const std::string bundlePath = scratch + "/seed.bmivo";
+            if (bundle.Save(CQV_Path(bundlePath.c_str()), 0))
+                Save("package", "seed-bundle.bmivo", ReadAll(bundlePath));
+        }
     }
     {
         CQV_MivoGradient gradient;

@@ -664,3 +664,15 @@ bool CQV_MediaImporterTiff::CanImport(const CQV_Path& path)
     TIFFClose(tif);
     return true;
 }
+
+std::unique_ptr<CQV_MediaImporter> QV_FindMediaImporter(const CQV_Path& path)
+{
+    std::unique_ptr<CQV_MediaImporter> all[] = {
+        std::make_unique<CQV_MediaImporterPng>(), std::make_unique<CQV_MediaImporterJpg>(),
+        std::make_unique<CQV_MediaImporterGif>(), std::make_unique<CQV_MediaImporterTiff>(),
+        std::make_unique<CQV_MediaImporterBmp>()};
+    for (auto& importer : all)
+        if (importer->CanImport(path))
+            return std::move(importer);
+    return nullptr;
+}

@@ -8,6 +8,8 @@
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
+#include <memory>
+
 #include "toolkit/graphics/CQV_GifDecoder.h"
 
 class CQV_Image;
@@ -177,3 +179,7 @@ public:
 protected:
     const char* FormatName() const override { return "TIFF"; }
 };
+
+// The first of the picture importers (PNG, JPEG, GIF, TIFF, BMP, asked in that
+// order) that takes the file, or null.
+std::unique_ptr<CQV_MediaImporter> QV_FindMediaImporter(const CQV_Path& path);

@@ -218,7 +218,7 @@ TEST(FontRef, CharacterSetOfAFontFile)
     for (long i = 0; i < n; ++i)
         hasA = hasA || set->GetAt(i) == 'A';
     EXPECT_TRUE(hasA);
-    CQV_MivoFontRef digi;  // no face without a context: the codes 0..254
+    CQV_MivoFontRef digi;  // no face when the file is no package: the codes 0..254
     digi.SetDigiFont(CQV_Path(kDejaVuSans));
     EXPECT_EQ(digi.GetCharacterSet()->Build(digi), 255);
 }

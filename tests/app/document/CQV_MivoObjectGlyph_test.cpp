@@ -152,7 +152,7 @@ TEST(GlyphOutline, MissingFontFailsAndAnUnopenableFileFallsBackToAnEmptyOutline)
     CQV_MivoObjectGlyph g;
     EXPECT_FALSE(g.BuildOutline(p));  // no font reference at all
 
-    // A library font without a context has no face: the build succeeds empty, with
+    // A library font whose file is no package has no face: the build succeeds empty, with
     // the fallback metrics (ascent one em, descent and leading 0).
     CQV_MivoFontRef digi;
     ASSERT_TRUE(digi.SetDigiFont(CQV_Path(kDejaVuSans)));

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/Mivo_PatternImageSources.h"
+#include "tests/toolkit/core/XmlTestDir_p.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_XmlReader.h"
@@ -311,7 +313,7 @@ TEST_F(PatternFill, RegisteredStoreFilesCountUses)
     {
         CQV_MivoPatternFill a;
         ASSERT_TRUE(a.SetImageFile(MakeImage("reg.png", 4, 4, false)));
-        const std::string key = a.m_StoreFile.GetFilenameString(true);
+        const std::string key = Mivo_PatternImageKey(a.m_StoreFile);
         ASSERT_EQ(map.count(key), 1u);
         EXPECT_EQ(map[key].uses, 1);
         {
@@ -322,6 +324,54 @@ TEST_F(PatternFill, RegisteredStoreFilesCountUses)
         EXPECT_EQ(map[key].uses, 1);
     }
     EXPECT_TRUE(map.empty());
+}
+
+TEST_F(PatternFill, TheLastReleaseDeletesTheStoreImageAndItsThumbnail)
+{
+    std::string image, thumb;
+    {
+        CQV_MivoPatternFill a;
+        ASSERT_TRUE(a.SetImageFile(MakeImage("shared.png", 4, 4, false)));
+        image = a.m_StoreFile.GetPathString();
+        thumb = a.m_Thumbnail.GetPathString();
+        ASSERT_TRUE(std::filesystem::exists(image));
+        {
+            CQV_MivoPatternFill b;
+            b.Assign(a);
+        }
+        EXPECT_TRUE(std::filesystem::exists(image));
+    }
+    EXPECT_FALSE(std::filesystem::exists(image));
+    if (!thumb.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(thumb));
+    }
+}
+
+// Fault pinned: the registry was keyed by the bare file name, so two folders holding
+// files of the same name shared one entry, and a path read from a project could be
+// deleted on release.
+TEST_F(PatternFill, SameNamesInTwoFoldersAndFilesOutsideTheStore)
+{
+    std::filesystem::create_directories(m_Folder + "/one");
+    std::filesystem::create_directories(m_Folder + "/two");
+    for (const char* folder : {"/one/p.png", "/two/p.png"})
+        XmlTestDir::Write(m_Folder + folder, "not really a picture");
+    CQV_MivoPatternFill one, two;
+    one.m_StoreFile = CQV_Path(m_Folder + "/one/p.png");
+    two.m_StoreFile = CQV_Path(m_Folder + "/two/p.png");
+    Mivo_RegisterPatternImage(&one);
+    Mivo_RegisterPatternImage(&two);
+    {
+        std::lock_guard<std::mutex> guard(Mivo_PatternImageLock());
+        EXPECT_EQ(Mivo_PatternImageSources().size(), 2u);
+    }
+    Mivo_ReleasePatternImage(&one);
+    Mivo_ReleasePatternImage(&two);
+    EXPECT_TRUE(std::filesystem::exists(m_Folder + "/one/p.png"));
+    EXPECT_TRUE(std::filesystem::exists(m_Folder + "/two/p.png"));
+    std::lock_guard<std::mutex> guard(Mivo_PatternImageLock());
+    EXPECT_TRUE(Mivo_PatternImageSources().empty());
+    one.m_StoreFile = two.m_StoreFile = CQV_Path("");
 }
 
 // Fault: a pattern record whose image bytes were mangled still wrote them to a store

@@ -788,9 +788,9 @@ TEST(CQV_MivoVeskImages, MissingPictureIsListedAndReplaced)
     const CQV_MivoObjectImage* back = OnlyImage(loaded);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->m_StorePath.FileExists());
-    const auto& missing = reader.m_pVesk->m_State.m_MissingImages;
+    const auto& missing = reader.m_pVesk->m_State.m_ImageObjects;
     ASSERT_EQ(missing.count("gone.png"), 1u);
-    EXPECT_EQ(missing.at("gone.png").front(), back);
+    EXPECT_EQ(missing.at("gone.png").m_Images.front(), back);
 }
 
 // Page and undo files name the store file of this session, which is used as it is;

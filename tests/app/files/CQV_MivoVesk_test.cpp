@@ -55,8 +55,8 @@ std::unique_ptr<CQV_MivoData> MakeRichDocument()
     doc->m_ProjectInfo.m_Title = "Tea \"towel\" <ą ę>";
     doc->m_ProjectInfo.m_Notes = "line one\nline two";
     doc->m_ProjectInfo.m_CutType = 1;
-    doc->m_ProjectInfo.m_HelpKind = 1;
-    doc->m_ProjectInfo.m_Help = "Cut slowly.";
+    doc->m_ProjectInfo.m_HelpType = 1;
+    doc->m_ProjectInfo.m_HelpText = "Cut slowly.";
     doc->SetMatSizeRaw(12000, 24000);
     doc->SetUnits(1);
     doc->SetTool(21);
@@ -453,7 +453,7 @@ TEST(CQV_MivoVesk, HtmlHelpExtractsPlainNamesOnly)
 {
     mivora_test::TempDir dir;
     CQV_MivoData doc(nullptr);
-    doc.m_ProjectInfo.m_HelpKind = 2;
+    doc.m_ProjectInfo.m_HelpType = 2;
     const std::string helpFile = dir.Write("src/guide.html", "<p>help</p>");
     doc.m_ProjectInfo.m_HelpFiles.push_back(CQV_Path(helpFile));
     const std::string path = dir.File("h.vesk5");
@@ -462,7 +462,7 @@ TEST(CQV_MivoVesk, HtmlHelpExtractsPlainNamesOnly)
     CQV_MivoProjectInfo info;
     CQV_MivoVesk vesk;
     ASSERT_TRUE(vesk.ReadProjectHelp(CQV_Path(path), CQV_Path(dir.File("out")), info));
-    EXPECT_EQ(info.m_HelpKind, 2);
+    EXPECT_EQ(info.m_HelpType, 2);
     EXPECT_EQ(ReadAll(dir.File("out/guide.html")), "<p>help</p>");
 }
 
@@ -501,8 +501,8 @@ TEST(CQV_MivoVesk, DISABLED_WriteFuzzSeeds)
     ASSERT_TRUE(Save(*doc, std::string(folder) + "/seed-bare.vesk5", 7));
     CQV_MivoData small(nullptr);
     small.AddPage(new CQV_MivoPage(&small));
-    small.m_ProjectInfo.m_HelpKind = 1;
-    small.m_ProjectInfo.m_Help = "help";
+    small.m_ProjectInfo.m_HelpType = 1;
+    small.m_ProjectInfo.m_HelpText = "help";
     ASSERT_TRUE(Save(small, std::string(folder) + "/seed-preview.vesk5", 1));
 }
 

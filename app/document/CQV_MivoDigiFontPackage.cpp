@@ -1,0 +1,46 @@
+#include "app/document/CQV_MivoDigiFontPackage.h"
+
+#include <cstring>
+#include <memory>
+
+CQV_MivoFontRef* Mivo_CreateDigiFontRef(const CQV_MivoDigiFont& package, const CQV_Path& packagePath)
+{
+    const CQV_MivoDigiFile_TagContentFont* tag = package.GetContentFont();
+    if (!tag || tag->m_FontSize == 0)
+        return nullptr;
+    auto ref = std::make_unique<CQV_MivoFontRef>();
+    if (!ref->SetDigiFont(packagePath))
+        return nullptr;
+    ref->SetName(tag->m_FontName);
+    return ref.release();
+}
+
+bool Mivo_SetFontTagFromFile(CQV_MivoDigiFile_TagContentFont& tag, const CQV_Path& fontFile)
+{
+    CQV_MivoFontRef ref;
+    if (!ref.SetFontFile(fontFile))
+        return false;
+    return tag.SetFontFile(fontFile, ref.m_Name);
+}
+
+bool Mivo_ReadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryContext*, unsigned char** bytes, size_t* size)
+{
+    CQV_MivoDigiFont package;
+    if (!package.Load(path, kMivoDigiReadObjects | kMivoDigiReadMainOnly) || !package.GetContentFont())
+        return false;
+    const std::vector<uint8_t>& data = package.GetContentFont()->m_FontData;
+    if (data.empty())
+        return false;
+    *bytes = new unsigned char[data.size()];
+    std::memcpy(*bytes, data.data(), data.size());
+    *size = data.size();
+    return true;
+}
+
+CQV_MivoFontRef* Mivo_LoadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryContext*)
+{
+    CQV_MivoDigiFont package;
+    if (!package.Load(path, kMivoDigiReadMainOnly))
+        return nullptr;
+    return Mivo_CreateDigiFontRef(package, path);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Library font packages (".mivofont") as the font code sees them: a font reference
+// made from a package, and the font bytes read out of one. Both back the font code's
+// package hooks, which point here.
+
+#include "app/document/CQV_MivoFontRef.h"
+#include "app/records/CQV_MivoDigiFile.h"
+
+// Takes the font reference out of a read font package: a library font naming the
+// package file, with the stored font name. Null when the package holds no font.
+CQV_MivoFontRef* Mivo_CreateDigiFontRef(const CQV_MivoDigiFont& package, const CQV_Path& packagePath);
+
+// The font tag of a package to be written, from a font file: the font's own name is
+// read from the file. False when the file is no font.
+bool Mivo_SetFontTagFromFile(CQV_MivoDigiFile_TagContentFont& tag, const CQV_Path& fontFile);
+
+bool Mivo_ReadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryContext* context, unsigned char** bytes,
+                              size_t* size);
+CQV_MivoFontRef* Mivo_LoadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryContext* context);

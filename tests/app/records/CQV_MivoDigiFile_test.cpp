@@ -1,0 +1,814 @@
+#include "app/records/CQV_MivoDigiFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/support/TestPaths.h"
+#include "tests/toolkit/core/XmlTestDir_p.h"
+#include "toolkit/core/CQV_BitReader.h"
+#include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImageBmp.h"
+#include "toolkit/graphics/CQV_ImageJpg.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/QV_JPEG_SAVE_OPTIONS.h"
+
+namespace {
+
+std::string Text(const CQV_String& s) { return s.GetString() ? s.GetString() : ""; }
+
+// Runs the independent package tool and answers its output and exit status.
+std::string RunTool(const std::string& what, const std::string& file, int* pStatus)
+{
+    const std::string command = std::string("/usr/bin/python3 '") +
+                                MivoraTestPath("tests/app/records/package_tool.py") + "' " + what + " '" + file +
+                                "' 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *pStatus = -1;
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    *pStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+std::unique_ptr<CQV_MivoDigiFile_TagContents> Item(const char* name, uint8_t type, size_t blockBytes)
+{
+    auto item = std::make_unique<CQV_MivoDigiFile_TagContents>();
+    item->m_Name = CQV_String(name);
+    item->m_TypeCode = type;
+    for (size_t i = 0; i < blockBytes; ++i)
+        item->m_ObjectBlock.push_back(static_cast<uint8_t>(i * 7 + type));
+    item->m_Thumbnail = {1, 2, 3};
+    item->m_ThumbnailFormat = 3;
+    return item;
+}
+
+// A package with every tag this folder writes: header, instructions, contents and two
+// extra-contents tags of 3 and 2 items.
+void FillPackage(CQV_MivoDigiFile& package, const XmlTestDir& dir)
+{
+    package.m_DesignId = 31337;
+    package.m_SourceId = 5;
+    package.SetPrice(199);
+    package.SetFlags(4);
+    package.SetKind(1);
+    package.SetCollection(1);
+    package.SetSku(CQV_String(std::string(255, 's').c_str()));
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(CQV_String("Roses"));
+    header->SetArtist(CQV_String("Ana"));
+    header->SetCategory(CQV_String("Flowers"));
+    header->SetDescription(CQV_String("two\nlines"));
+    for (const char* k : {"red", "rose", "stem", "leaf"}) {
+        const CQV_String keyword(k);
+        header->AddKeyword(&keyword);
+    }
+    header->m_FirstDate = {2024, 2, 29, 23, 59, 41};
+    header->m_SecondDate = {2025, 12, 1, 0, 1, 7};
+    package.SetHeader(header);
+    auto* instructions = new CQV_MivoDigiFile_TagInstructions();
+    XmlTestDir::Write(dir.File("step1.txt"), "cut first");
+    XmlTestDir::Write(dir.File("step2.pdf"), std::string(1000, 'p'));
+    EXPECT_TRUE(instructions->AddFile(CQV_Path(dir.File("step1.txt"))));
+    EXPECT_TRUE(instructions->AddFile(CQV_Path(dir.File("step2.pdf"))));
+    EXPECT_FALSE(instructions->AddFile(CQV_Path(dir.File("missing.txt"))));
+    package.SetInstructions(instructions);
+    package.SetContents(Item("main", 1, 100).release());
+    auto* first = new CQV_MivoDigiFile_TagContentsExtra();
+    first->SetName(CQV_String("first"));
+    for (const char* n : {"a0", "a1", "a2"})
+        first->AddItem(Item(n, 2, 64));
+    auto* second = new CQV_MivoDigiFile_TagContentsExtra();
+    for (const char* n : {"b0", "b1"})
+        second->AddItem(Item(n, 2, 10));
+    package.AddContentsExtra(first);
+    package.AddContentsExtra(second);
+    package.AddContentsExtra(nullptr);
+}
+
+TEST(MivoDigiFile, RoundTripKeepsEveryField)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile out;
+    FillPackage(out, dir);
+    const std::string path = dir.File("roses.mivo");
+    int64_t size = 0;
+    ASSERT_TRUE(out.Save(CQV_Path(path), kMivoDigiWriteMarked, &size));
+    EXPECT_EQ(size, static_cast<int64_t>(std::filesystem::file_size(path)));
+    // The writer drops the line feeds of the description and keeps the text so changed.
+    EXPECT_EQ(Text(out.GetHeader()->m_Description), "twolines");
+
+    CQV_MivoDigiFile in;
+    ASSERT_TRUE(in.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly)) << in.GetErrorText();
+    EXPECT_EQ(in.m_DesignId, 31337u);
+    EXPECT_EQ(in.m_SourceId, 5u);
+    EXPECT_EQ(in.m_Price, 199);
+    EXPECT_EQ(in.m_Kind, 1);
+    EXPECT_EQ(in.m_Collection, 1);
+    EXPECT_EQ(in.m_PackageFlags, 0x80u);
+    EXPECT_EQ(in.m_Reserved, out.m_Reserved);
+    EXPECT_EQ(Text(in.m_Sku), std::string(255, 's'));
+    const CQV_MivoDigiFile_TagHeader* h = in.GetHeader();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Text(h->m_Title), "Roses");
+    EXPECT_EQ(Text(h->m_Artist), "Ana");
+    EXPECT_EQ(Text(h->m_Category), "Flowers");
+    EXPECT_EQ(Text(h->m_Description), "twolines");
+    ASSERT_EQ(h->m_Keywords.size(), 4u);
+    EXPECT_EQ(Text(*h->GetKeyword(3)), "leaf");
+    EXPECT_EQ(h->GetKeyword(4), nullptr);
+    // Seconds are not stored.
+    EXPECT_EQ(h->m_FirstDate, (CQV_MivoDigiFile_TagHeader::Date{2024, 2, 29, 23, 59, 0}));
+    EXPECT_EQ(h->m_SecondDate, (CQV_MivoDigiFile_TagHeader::Date{2025, 12, 1, 0, 1, 0}));
+    EXPECT_EQ(in.GetContext().m_ObjectStreamValue, out.GetHeader()->m_ObjectStreamValue);
+    ASSERT_NE(in.GetContents(), nullptr);
+    EXPECT_EQ(Text(in.GetContents()->m_Name), "main");
+    EXPECT_EQ(in.GetContents()->m_ObjectFlags & 1, 1u);
+    // 100 bytes of object block, padded to 128 and 48 more.
+    EXPECT_EQ(in.GetContents()->m_ObjectBlockSize, 176u);
+    EXPECT_EQ(in.GetContents()->m_ObjectBlock.size(), 176u);
+    EXPECT_TRUE(std::equal(out.GetContents()->m_ObjectBlock.begin(), out.GetContents()->m_ObjectBlock.end(),
+                           in.GetContents()->m_ObjectBlock.begin()));
+    // Main-content reading leaves the instructions and the extra lists unread.
+    ASSERT_EQ(in.GetContentsExtraCount(), 2);
+    EXPECT_EQ(in.GetContentsExtra(0)->GetItemCount(), 0);
+
+    CQV_MivoDigiFile all;
+    ASSERT_TRUE(all.Load(CQV_Path(path), kMivoDigiReadObjects)) << all.GetErrorText();
+    ASSERT_EQ(all.GetContentsExtraCount(), 2);
+    EXPECT_EQ(Text(all.GetContentsExtra(0)->m_Name), "first");
+    EXPECT_EQ(all.GetContentsExtra(0)->GetItemCount(), 3);
+    EXPECT_EQ(all.GetContentsExtra(1)->GetItemCount(), 2);
+    ASSERT_NE(all.GetExtraItem(4), nullptr);
+    EXPECT_EQ(Text(all.GetExtraItem(4)->m_Name), "b1");
+    EXPECT_EQ(all.GetExtraItem(5), nullptr);
+    ASSERT_NE(all.GetInstructions(), nullptr);
+    EXPECT_EQ(all.GetInstructions()->m_FileCount, 2);
+
+    // Catalogue reading keeps the sizes and no bytes.
+    CQV_MivoDigiFile listing;
+    ASSERT_TRUE(listing.Load(CQV_Path(path), 1));
+    ASSERT_NE(listing.GetContents(), nullptr);
+    EXPECT_EQ(listing.GetContents()->m_ObjectBlockSize, 176u);
+    EXPECT_TRUE(listing.GetContents()->m_ObjectBlock.empty());
+    EXPECT_EQ(Text(listing.GetHeader()->m_Title), "Roses");
+
+    CQV_MivoDigiFile info;
+    ASSERT_TRUE(info.ReadInfo(CQV_Path(path)));
+    EXPECT_EQ(info.m_Kind, 1);
+    EXPECT_EQ(info.m_Price, 199);
+    // A sku of 255 bytes ends past the first 256 bytes, which is all this reads.
+    EXPECT_EQ(info.m_Sku.GetLength(), 0u);
+}
+
+TEST(MivoDigiFile, InstructionFilesComeOutIntoAFreshFolder)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile out;
+    FillPackage(out, dir);
+    const std::string path = dir.File("roses.mivo");
+    ASSERT_TRUE(out.Save(CQV_Path(path), 0));
+    CQV_MivoDigiFile in;
+    ASSERT_TRUE(in.Load(CQV_Path(path), 1));
+    std::filesystem::create_directory(dir.File("out"));
+    CQV_Path made;
+    ASSERT_TRUE(in.GetInstructions()->ExtractFiles(CQV_Path(path), CQV_Path(dir.File("out")), &made));
+    EXPECT_EQ(XmlTestDir::Read(made.GetPathString() + "/step1.txt"), "cut first");
+    EXPECT_EQ(XmlTestDir::Read(made.GetPathString() + "/step2.pdf"), std::string(1000, 'p'));
+    // A second extraction never writes over the first.
+    CQV_Path again;
+    ASSERT_TRUE(in.GetInstructions()->ExtractFiles(CQV_Path(path), CQV_Path(dir.File("out")), &again));
+    EXPECT_NE(again.GetPathString(), made.GetPathString());
+}
+
+TEST(MivoDigiFile, IndependentReaderAgreesWithOurFiles)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile full;
+    FillPackage(full, dir);
+    ASSERT_TRUE(full.Save(CQV_Path(dir.File("full.mivo")), 0));
+    int status = 0;
+    std::string out = RunTool("read", dir.File("full.mivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "magic DMIVO")) << out;
+    EXPECT_TRUE(Has(out, "sku_length 255")) << out;
+    EXPECT_TRUE(Has(out, "directory_size 47")) << out;  // five tags
+    EXPECT_TRUE(Has(out, "description twolines")) << out;
+    EXPECT_TRUE(Has(out, "first_date 2024-02-29 23:59")) << out;
+    EXPECT_TRUE(Has(out, "header_reserved 96")) << out;
+    EXPECT_TRUE(Has(out, "instruction step2.pdf 1000")) << out;
+    EXPECT_TRUE(Has(out, "tag2.block 176")) << out;
+    // 100 bytes pad with 28: seven whole marker words.
+    EXPECT_TRUE(Has(out, "tag2.filler_words 7")) << out;
+    EXPECT_TRUE(Has(out, "tag3.items 3")) << out;
+    EXPECT_TRUE(Has(out, "tag4.items 2")) << out;
+    // A 64-byte block is a multiple of 32 already and gets a whole 32 of filler.
+    EXPECT_TRUE(Has(out, "tag3.item0.block 144")) << out;
+    EXPECT_TRUE(Has(out, "tag3.item0.filler_words 8")) << out;
+
+    CQV_MivoDigiFile empty;
+    ASSERT_TRUE(empty.Save(CQV_Path(dir.File("empty.mivo")), 0));
+    out = RunTool("read", dir.File("empty.mivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "directory_size 2")) << out;
+    EXPECT_TRUE(Has(out, "entries 0")) << out;
+
+    CQV_MivoDigiFile headerOnly;
+    headerOnly.SetHeader(new CQV_MivoDigiFile_TagHeader());
+    ASSERT_TRUE(headerOnly.Save(CQV_Path(dir.File("header.mivo")), 0));
+    out = RunTool("read", dir.File("header.mivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "entries 1")) << out;
+    EXPECT_NE(out.find("entry 0 kind 1 offset 0 size "), std::string::npos) << out;
+}
+
+TEST(MivoDigiFile, ReadsAPackageAnotherToolWrote)
+{
+    XmlTestDir dir;
+    int status = 0;
+    const std::string out = RunTool("write", dir.File("py.mivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    CQV_MivoDigiFile in;
+    ASSERT_TRUE(in.Load(CQV_Path(dir.File("py.mivo")), 0)) << in.GetErrorText();
+    EXPECT_EQ(in.m_DesignId, 4242u);
+    EXPECT_EQ(in.m_Price, 300);
+    EXPECT_EQ(in.m_Kind, 4);
+    ASSERT_NE(in.GetHeader(), nullptr);
+    EXPECT_EQ(Text(in.GetHeader()->m_Title), "Python");
+    EXPECT_EQ(Text(in.GetHeader()->m_Description), "a\tb c");
+    EXPECT_EQ(in.GetHeader()->m_Keywords.size(), 2u);
+    EXPECT_EQ(in.GetHeader()->m_FirstDate, (CQV_MivoDigiFile_TagHeader::Date{2021, 3, 4, 5, 6, 0}));
+    ASSERT_EQ(in.GetContentsExtraCount(), 1);
+    EXPECT_EQ(Text(in.GetExtraItem(1)->m_Name), "second");
+}
+
+TEST(MivoDigiFile, EachKindRefusesTheOthersMagic)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile design;
+    CQV_MivoDigiPattern pattern;
+    CQV_MivoDigiCanvas canvas;
+    CQV_MivoDigiFont font;
+    CQV_MivoDigiFile* kinds[] = {&design, &pattern, &canvas, &font};
+    for (CQV_MivoDigiFile* writer : kinds) {
+        const std::string path = dir.File(std::string(writer->GetMagic()) + ".pkg");
+        ASSERT_TRUE(writer->Save(CQV_Path(path), 0));
+        for (CQV_MivoDigiFile* reader : kinds) {
+            const bool same = reader == writer;
+            EXPECT_EQ(reader->Load(CQV_Path(path), 1), same) << writer->GetMagic() << " by " << reader->GetMagic();
+            EXPECT_EQ(reader->ReadInfo(CQV_Path(path)), same);
+            if (!same) {
+                EXPECT_EQ(reader->GetContext().m_Error, 1);
+            }
+        }
+    }
+    XmlTestDir::Write(dir.File("bundle.pkg"), std::string("BMIVO") + std::string(40, '\0'));
+    for (CQV_MivoDigiFile* reader : kinds)
+        EXPECT_FALSE(reader->Load(CQV_Path(dir.File("bundle.pkg")), 1));
+}
+
+TEST(MivoDigiFile, Crc32AgreesWithZlib)
+{
+    const char* inputs[] = {"", "a", "123456789", "The quick brown fox jumps over the lazy dog", "\xc3\xa9t\xc3\xa9"};
+    std::string script = "import zlib\nfor s in [";
+    for (const char* s : inputs) {
+        script += "b'";
+        for (const char* p = s; *p; ++p) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(*p));
+            script += hex;
+        }
+        script += "',";
+    }
+    script += "]: print(zlib.crc32(s))\n";
+    XmlTestDir dir;
+    XmlTestDir::Write(dir.File("crc.py"), script);
+    FILE* pipe = popen(("/usr/bin/python3 '" + dir.File("crc.py") + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    for (const char* s : inputs) {
+        unsigned long expected = 0;
+        ASSERT_EQ(std::fscanf(pipe, "%lu", &expected), 1);
+        EXPECT_EQ(Mivo_Crc32String(s), expected) << s;
+        EXPECT_EQ(Mivo_Crc32(s, std::strlen(s)), expected) << s;
+    }
+    pclose(pipe);
+    EXPECT_EQ(Mivo_Crc32String(""), 0u);
+}
+
+// Little-endian pieces for hand-made packages.
+std::string U16(unsigned v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string U32(uint32_t v) { return U16(v & 0xFFFF) + U16(v >> 16); }
+std::string S8(const std::string& s) { return std::string(1, char(s.size())) + s; }
+
+std::string Head(const char* magic = "DMIVO")
+{
+    return std::string(magic, 5) + U16(1) + U16(0) + U32(0) + U32(0) + U32(0) + U16(0) + U32(0) +
+           std::string("\0\0", 2) + std::string("\0\0", 2) + U32(0) + U32(0);
+}
+
+std::string Package(const std::vector<std::pair<int, std::string>>& tags, bool lieAboutSize = false)
+{
+    std::string dir = U16(static_cast<unsigned>(tags.size()));
+    std::string body;
+    for (const auto& [kind, payload] : tags) {
+        dir += std::string(1, char(kind)) + U32(static_cast<uint32_t>(body.size())) +
+               U32(lieAboutSize ? 0xFFFFFFFFu : static_cast<uint32_t>(payload.size()));
+        body += payload;
+    }
+    return Head() + U16(static_cast<unsigned>(dir.size())) + dir + body;
+}
+
+std::string HeaderPayload(const std::string& title)
+{
+    return S8(title) + S8("") + S8("") + U16(0) + std::string(1, '\0') + U16(1) + std::string(12, '\1') + U32(0) +
+           U16(96);
+}
+
+std::string InstructionsPayload(const std::string& name)
+{
+    const std::string block = S8(name) + U32(2) + "hi";
+    return U32(0) + U16(1) + U32(static_cast<uint32_t>(block.size())) + block;
+}
+
+TEST(MivoDigiFile, HostilePackagesAreRefusedInWords)
+{
+    XmlTestDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string goodHeader = HeaderPayload("ok");
+    const Case cases[] = {
+        {"directory beyond the end", Head() + U16(2 + 9 * 40) + U16(40) + std::string(9, '\0')},
+        {"directory size that does not match its count", Head() + U16(7) + U16(0)},
+        {"tag size of 4 GiB", Package({{1, goodHeader}}, true)},
+        {"item count of 65535 with 10 bytes", Package({{6, U32(0) + S8("") + U16(0xFFFF) + std::string(10, '\0')}})},
+        {"item sizes past the tag", Package({{6, U32(0) + S8("") + U16(1) + U32(1000) + std::string(10, '\0')}})},
+        {"header cut inside the title", Package({{1, std::string(1, char(200)) + "abc"}})},
+        {"contents thumbnail longer than its info", Package({{5, U32(15) + U32(0xAABBCCDD) + S8("") + "\3" + U16(1) +
+                                                               U16(1) + U32(0x7FFFFFFF)}})},
+        {"pattern data larger than the tag", Package({{7, U32(0) + std::string(9, '\0') + std::string(9, '\0') +
+                                                            "\2" + U32(100000)}})},
+        {"empty file", ""},
+        {"magic only", "DMIVO"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("hostile.mivo");
+        XmlTestDir::Write(path, c.bytes);
+        CQV_MivoDigiFile package;
+        EXPECT_FALSE(package.Load(CQV_Path(path), kMivoDigiReadObjects)) << c.name;
+        EXPECT_FALSE(package.GetErrorText().empty()) << c.name;
+        // Nothing of a refused package is kept.
+        EXPECT_EQ(package.GetHeader(), nullptr) << c.name;
+        EXPECT_EQ(package.GetContentsExtraCount(), 0) << c.name;
+    }
+}
+
+TEST(MivoDigiFile, EveryCutOfAGoodPackageIsRefused)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile out;
+    FillPackage(out, dir);
+    const std::string path = dir.File("whole.mivo");
+    ASSERT_TRUE(out.Save(CQV_Path(path), 0));
+    const std::string whole = XmlTestDir::Read(path);
+    for (size_t n = 0; n < whole.size(); n += 7) {
+        XmlTestDir::Write(dir.File("cut.mivo"), whole.substr(0, n));
+        CQV_MivoDigiFile in;
+        EXPECT_FALSE(in.Load(CQV_Path(dir.File("cut.mivo")), kMivoDigiReadObjects)) << n;
+    }
+}
+
+TEST(MivoDigiFile, NamesFromAPackageStayInsideTheFreshFolder)
+{
+    XmlTestDir dir;
+    std::filesystem::create_directory(dir.File("out"));
+    for (const char* name : {"../../x", "a/b", "/abs", "..", ".hidden", "a\\b"}) {
+        const std::string path = dir.File("names.mivo");
+        XmlTestDir::Write(path, Package({{1, HeaderPayload("t")}, {4, InstructionsPayload(name)}}));
+        CQV_MivoDigiFile package;
+        ASSERT_TRUE(package.Load(CQV_Path(path), 0)) << name << ": " << package.GetErrorText();
+        CQV_Path made;
+        EXPECT_FALSE(package.GetInstructions()->ExtractFiles(CQV_Path(path), CQV_Path(dir.File("out")), &made))
+            << name;
+        EXPECT_TRUE(std::filesystem::is_empty(made.GetPathString())) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/b")));
+
+    // A title that climbs out names a folder inside the temporary folder all the same.
+    XmlTestDir::Write(dir.File("title.mivo"), Package({{1, HeaderPayload("../../etc")}}));
+    CQV_MivoDigiFile package;
+    ASSERT_TRUE(package.Load(CQV_Path(dir.File("title.mivo")), 0));
+    const std::string temp = package.GetContext().m_TempFolder.GetPathString();
+    EXPECT_EQ(temp.find("/../"), std::string::npos) << temp;
+    EXPECT_NE(temp.find(".._.._etc"), std::string::npos) << temp;
+}
+
+TEST(MivoDigiFile, SaveIntoAMissingFolderAnswersFalse)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile package;
+    EXPECT_FALSE(package.Save(CQV_Path(dir.File("no/such/folder.mivo")), 0));
+    // A folder in the way of the target stays as it was.
+    std::filesystem::create_directory(dir.File("taken.mivo"));
+    EXPECT_FALSE(package.Save(CQV_Path(dir.File("taken.mivo")), 0));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.mivo")));
+}
+
+TEST(MivoDigiFile, FailedSaveLeavesTheEarlierFileWhole)
+{
+    XmlTestDir dir;
+    std::filesystem::create_directory(dir.File("ro"));
+    const std::string path = dir.File("ro/keep.mivo");
+    CQV_MivoDigiFile first;
+    ASSERT_TRUE(first.Save(CQV_Path(path), 0));
+    const std::string before = XmlTestDir::Read(path);
+    std::filesystem::permissions(dir.File("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access(dir.File("ro").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    CQV_MivoDigiFile second;
+    FillPackage(second, dir);
+    EXPECT_FALSE(second.Save(CQV_Path(path), 0));
+    EXPECT_EQ(XmlTestDir::Read(path), before);
+    std::filesystem::permissions(dir.File("ro"), std::filesystem::perms::owner_all);
+}
+
+TEST(MivoDigiFile, LongTextsAreCutOnACharacterBoundary)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile out;
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    std::string title;
+    while (title.size() < 300)
+        title += "\xc3\xa9";  // two bytes each: 255 would split one
+    header->SetTitle(CQV_String(title.c_str()));
+    out.SetHeader(header);
+    ASSERT_TRUE(out.Save(CQV_Path(dir.File("long.mivo")), 0));
+    CQV_MivoDigiFile in;
+    ASSERT_TRUE(in.Load(CQV_Path(dir.File("long.mivo")), 0));
+    EXPECT_EQ(Text(in.GetHeader()->m_Title), title.substr(0, 254));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MivoDigiBundle, PartsLieWhereTheDirectorySays)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiBundle bundle(2);
+    const size_t sizes[] = {1000, 2000, 500};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string part = dir.File("part" + std::to_string(i));
+        XmlTestDir::Write(part, std::string(sizes[i], char('a' + i)));
+        ASSERT_TRUE(bundle.AddPath(CQV_Path(part)));
+    }
+    EXPECT_FALSE(bundle.AddPath(CQV_Path(dir.File("missing"))));
+    ASSERT_TRUE(bundle.Save(CQV_Path(dir.File("three.bmivo")), 0)) << bundle.GetErrorText();
+    int status = 0;
+    std::string out = RunTool("bundle", dir.File("three.bmivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "kind 2")) << out;
+    EXPECT_TRUE(Has(out, "directory_size 31")) << out;
+    EXPECT_TRUE(Has(out, "part 0 kind 0 offset 57 size 1000")) << out;
+    EXPECT_TRUE(Has(out, "part 1 kind 0 offset 1057 size 2000")) << out;
+    EXPECT_TRUE(Has(out, "part 2 kind 0 offset 3057 size 500")) << out;
+    // The parts added by path are the user's files: they stay.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::filesystem::exists(dir.File("part" + std::to_string(i))));
+    // They are no packages, so the bundle does not load.
+    CQV_MivoDigiBundle back;
+    EXPECT_FALSE(back.Load(CQV_Path(dir.File("three.bmivo")), 0));
+    EXPECT_FALSE(back.GetErrorText().empty());
+
+    CQV_MivoDigiBundle empty;
+    ASSERT_TRUE(empty.Save(CQV_Path(dir.File("empty.bmivo")), 0));
+    out = RunTool("bundle", dir.File("empty.bmivo"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "directory_size 4")) << out;
+    EXPECT_TRUE(Has(out, "parts 0")) << out;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("empty.bmivo")), 30u);
+}
+
+TEST(MivoDigiBundle, PackagesComeBackWithTheirTags)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile byPath;
+    FillPackage(byPath, dir);
+    ASSERT_TRUE(byPath.Save(CQV_Path(dir.File("by-path.mivo")), 0));
+    CQV_MivoDigiBundle bundle(1);
+    bundle.m_BundleFlags = 1;
+    auto* inMemory = new CQV_MivoDigiFile();
+    inMemory->SetKind(4);
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(CQV_String("Memory"));
+    inMemory->SetHeader(header);
+    bundle.AddPackage(inMemory);
+    ASSERT_TRUE(bundle.AddPath(CQV_Path(dir.File("by-path.mivo"))));
+    ASSERT_TRUE(bundle.Save(CQV_Path(dir.File("two.bmivo")), 0));
+    CQV_MivoDigiBundle back;
+    ASSERT_TRUE(back.Load(CQV_Path(dir.File("two.bmivo")), kMivoDigiReadObjects)) << back.GetErrorText();
+    EXPECT_EQ(back.m_Kind, 1);
+    EXPECT_EQ(back.m_BundleFlags, 1u);
+    ASSERT_EQ(back.GetPartCount(), 2);
+    EXPECT_EQ(back.GetPart(0)->m_Kind, 4);
+    EXPECT_EQ(Text(back.GetPart(0)->m_pPackage->GetHeader()->m_Title), "Memory");
+    const CQV_MivoDigiFile& second = *back.GetPart(1)->m_pPackage;
+    EXPECT_EQ(Text(second.GetHeader()->m_Title), "Roses");
+    EXPECT_EQ(Text(second.GetExtraItem(4)->m_Name), "b1");
+    EXPECT_EQ(second.GetContents()->m_ObjectBlock.size(), 176u);
+    // Positions inside the part count from the start of the bundle file.
+    CQV_Path made;
+    std::filesystem::create_directory(dir.File("out"));
+    ASSERT_TRUE(second.GetInstructions()->ExtractFiles(CQV_Path(dir.File("two.bmivo")), CQV_Path(dir.File("out")),
+                                                       &made));
+    EXPECT_EQ(XmlTestDir::Read(made.GetPathString() + "/step1.txt"), "cut first");
+}
+
+TEST(MivoDigiBundle, RefusesAPatternPart)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiPattern pattern;
+    pattern.SetKind(2);
+    ASSERT_TRUE(pattern.Save(CQV_Path(dir.File("p.mivopat")), 0));
+    CQV_MivoDigiBundle bundle;
+    ASSERT_TRUE(bundle.AddPath(CQV_Path(dir.File("p.mivopat"))));
+    ASSERT_TRUE(bundle.Save(CQV_Path(dir.File("p.bmivo")), 0));
+    int status = 0;
+    const std::string out = RunTool("bundle", dir.File("p.bmivo"), &status);
+    EXPECT_TRUE(Has(out, "part 0 kind 2 offset 39 size 43")) << out;
+    CQV_MivoDigiBundle back;
+    EXPECT_FALSE(back.Load(CQV_Path(dir.File("p.bmivo")), 0));
+    EXPECT_EQ(back.GetPartCount(), 0);
+}
+
+TEST(MivoDigiBundle, FailedSaveLeavesTheEarlierBundleWhole)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiBundle first;
+    first.AddPackage(new CQV_MivoDigiFile());
+    ASSERT_TRUE(first.Save(CQV_Path(dir.File("keep.bmivo")), 0));
+    const std::string before = XmlTestDir::Read(dir.File("keep.bmivo"));
+    XmlTestDir::Write(dir.File("gone.mivo"), "x");
+    CQV_MivoDigiBundle second;
+    ASSERT_TRUE(second.AddPath(CQV_Path(dir.File("gone.mivo"))));
+    std::filesystem::remove(dir.File("gone.mivo"));
+    EXPECT_FALSE(second.Save(CQV_Path(dir.File("keep.bmivo")), 0));
+    EXPECT_FALSE(second.GetErrorText().empty());
+    EXPECT_EQ(XmlTestDir::Read(dir.File("keep.bmivo")), before);
+    EXPECT_FALSE(second.Save(CQV_Path(dir.File("no/such/folder.bmivo")), 0));
+}
+
+TEST(MivoDigiBundle, HostileBundlesAreRefused)
+{
+    XmlTestDir dir;
+    const std::string head = std::string("BMIVO") + U16(1) + U16(0) + U32(0) + "\0" + U32(0) + U32(0) + U32(0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"directory beyond the end", head + U16(4 + 9 * 500) + U16(500)},
+        {"part beyond the end", head + U16(13) + U16(1) + "\0" + U32(39) + U32(0x7FFFFFFF)},
+        {"part inside the directory", head + U16(13) + U16(1) + "\0" + U32(0) + U32(10)},
+        {"truncated head", head.substr(0, 20)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        XmlTestDir::Write(dir.File("b.bmivo"), bytes);
+        CQV_MivoDigiBundle bundle;
+        EXPECT_FALSE(bundle.Load(CQV_Path(dir.File("b.bmivo")), 0)) << name;
+        EXPECT_FALSE(bundle.GetErrorText().empty()) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string FontPackage(const XmlTestDir& dir, size_t fontBytes)
+{
+    XmlTestDir::Write(dir.File("tiny.ttf"), std::string(fontBytes, 'f'));
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* tag = new CQV_MivoDigiFile_TagContentFont();
+    EXPECT_TRUE(tag->SetFontFile(CQV_Path(dir.File("tiny.ttf")), CQV_String("Tiny Sans")));
+    package.SetContentFont(tag);
+    const std::string path = dir.File("tiny.mivofont");
+    EXPECT_TRUE(package.Save(CQV_Path(path), 0));
+    return path;
+}
+
+TEST(MivoDigiFont, FontDataIsPaddedAndReadOnlyWhenAsked)
+{
+    XmlTestDir dir;
+    const std::string path = FontPackage(dir, 33);
+    CQV_MivoDigiFont listing;
+    ASSERT_TRUE(listing.Load(CQV_Path(path), 1)) << listing.GetErrorText();
+    const CQV_MivoDigiFile_TagContentFont* tag = listing.GetContentFont();
+    ASSERT_NE(tag, nullptr);
+    // 33 bytes: 28 of marker words, 3 random, 48 random.
+    EXPECT_EQ(tag->m_FontSize, 112u);
+    EXPECT_TRUE(tag->m_FontData.empty());
+    EXPECT_EQ(Text(tag->m_FontName), "Tiny Sans");
+    EXPECT_EQ(Text(tag->m_FileName), "tiny.ttf");
+    EXPECT_EQ(tag->m_NameCrc, Mivo_Crc32String("Tiny Sans"));
+    const std::string bytes = XmlTestDir::Read(path);
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(tag->m_FontOffset), 33), std::string(33, 'f'));
+    EXPECT_EQ(static_cast<size_t>(tag->m_FontOffset) + 112, bytes.size());
+
+    CQV_MivoDigiFont use;
+    ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
+    EXPECT_EQ(use.GetContentFont()->m_FontData.size(), 112u);
+
+    CQV_MivoDigiFont whole;
+    ASSERT_TRUE(whole.Load(CQV_Path(FontPackage(dir, 64)), kMivoDigiReadObjects));
+    EXPECT_EQ(whole.GetContentFont()->m_FontSize, 64u + 32 + 48);
+}
+
+TEST(MivoDigiFont, ANameCheckOffByOneBitFailsToRead)
+{
+    XmlTestDir dir;
+    const std::string path = FontPackage(dir, 40);
+    CQV_MivoDigiFont good;
+    ASSERT_TRUE(good.Load(CQV_Path(path), 1));
+    std::string bytes = XmlTestDir::Read(path);
+    const uint32_t crc = Mivo_Crc32String("Tiny Sans");
+    const std::string stored = U32(crc);
+    const size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = static_cast<char>(bytes[at] ^ 1);
+    XmlTestDir::Write(path, bytes);
+    CQV_MivoDigiFont bad;
+    EXPECT_FALSE(bad.Load(CQV_Path(path), 1));
+    EXPECT_EQ(bad.GetContentFont(), nullptr);
+}
+
+TEST(MivoDigiFont, AFontSizeLargerThanTheFileIsRefused)
+{
+    XmlTestDir dir;
+    const std::string path = FontPackage(dir, 40);
+    CQV_MivoDigiFont good;
+    ASSERT_TRUE(good.Load(CQV_Path(path), 1));
+    std::string bytes = XmlTestDir::Read(path);
+    const size_t sizeAt = static_cast<size_t>(good.GetContentFont()->m_FontOffset) - 4;
+    bytes.replace(sizeAt, 4, U32(0x40000000));
+    XmlTestDir::Write(path, bytes);
+    for (int flags : {1, kMivoDigiReadObjects | kMivoDigiReadMainOnly}) {
+        CQV_MivoDigiFont bad;
+        EXPECT_FALSE(bad.Load(CQV_Path(path), flags));
+        EXPECT_FALSE(bad.GetErrorText().empty());
+    }
+}
+
+TEST(MivoDigiKeywords, ReadTwiceKeepsTheFirstRead)
+{
+    const std::string first = std::string(1, '\2') + S8("one") + S8("two");
+    const std::string second = std::string(1, '\1') + S8("three");
+    CQV_MivoDigiFile_TagKeywords tag;
+    DIGI_FILE_CONTEXT context;
+    for (const std::string& bytes : {first, second}) {
+        CQV_BitReaderLittleEndian reader;
+        reader.OpenMemory(reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data())),
+                          static_cast<int64_t>(bytes.size()), kQV_BitReaderBorrowed);
+        EXPECT_TRUE(tag.Read(reader, context));
+    }
+    ASSERT_EQ(tag.m_Keywords.size(), 2u);
+    EXPECT_EQ(Text(tag.m_Keywords[1]), "two");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MivoDigiPreview, ItemsComeBackWithThePlacesOfTheirPictures)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFile package;
+    auto* preview = new CQV_MivoDigiFile_TagPreview();
+    auto* picture = new DIGI_PREVIEW_ITEM();
+    picture->m_nFlags = 1;
+    picture->m_Png = {0x89, 'P', 'N', 'G'};
+    preview->AddItem(picture);
+    auto* video = new DIGI_PREVIEW_ITEM();
+    video->m_nClickType = 1;
+    video->m_nFlags = 2;
+    video->m_ClickUrl = CQV_String("https://example.org/a.mp4");
+    video->m_nWidth = 320;
+    video->m_nHeight = 240;
+    preview->AddItem(video);
+    EXPECT_FALSE(preview->AddItem(nullptr));
+    package.SetPreview(preview);
+    const std::string path = dir.File("preview.mivo");
+    ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+    CQV_MivoDigiFile back;
+    ASSERT_TRUE(back.Load(CQV_Path(path), 0)) << back.GetErrorText();
+    ASSERT_NE(back.GetPreview(), nullptr);
+    ASSERT_EQ(back.GetPreview()->m_Items.size(), 2u);
+    const DIGI_PREVIEW_ITEM& a = *back.GetPreview()->m_Items[0];
+    EXPECT_EQ(a.m_nFlags, 1);
+    EXPECT_EQ(a.m_ImageSize, 4u);
+    EXPECT_EQ(XmlTestDir::Read(path).substr(static_cast<size_t>(a.m_ImageOffset), 4), "\x89PNG");
+    const DIGI_PREVIEW_ITEM& b = *back.GetPreview()->m_Items[1];
+    EXPECT_EQ(b.m_nClickType, 1);
+    EXPECT_EQ(Text(b.m_ClickUrl), "https://example.org/a.mp4");
+    EXPECT_EQ(b.m_nWidth, 320);
+    EXPECT_EQ(b.m_nHeight, 240);
+    EXPECT_EQ(b.m_ImageSize, 0u);
+    // A picture item of click type 0 is 10 bytes and its picture.
+    EXPECT_EQ(back.m_Directory.back().m_Kind, 3);
+    EXPECT_EQ(back.m_Directory.back().m_Size, 2u + (10 + 4) + (6 + 1 + 25 + 4 + 4));
+
+    // The main-content read passes the preview over.
+    CQV_MivoDigiFile use;
+    ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
+    EXPECT_TRUE(use.GetPreview()->m_Items.empty());
+
+    // A picture size past the tag is refused.
+    std::string bytes = XmlTestDir::Read(path);
+    const size_t sizeAt = static_cast<size_t>(a.m_ImageOffset) - 4;
+    bytes.replace(sizeAt, 4, U32(1000));
+    XmlTestDir::Write(path, bytes);
+    CQV_MivoDigiFile bad;
+    EXPECT_FALSE(bad.Load(CQV_Path(path), 0));
+}
+
+}  // namespace
+
+namespace {
+
+CQV_Path MakePicture(const XmlTestDir& dir, const char* name, unsigned long w, unsigned long h)
+{
+    CQV_Image image;
+    EXPECT_TRUE(image.Create(w, h, 32));
+    for (unsigned long i = 0; i < w * h * 4; ++i)
+        image.GetPixels()[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 251);
+    const CQV_Path path(dir.File(name));
+    const std::string ext = path.GetExtension();
+    if (ext == "jpg") {
+        QV_JPEG_SAVE_OPTIONS options;
+        EXPECT_TRUE(QV_SaveImageJpg(options, image, path));
+    } else if (ext == "png") {
+        EXPECT_TRUE(QV_SaveImagePng(image, path));
+    } else {
+        EXPECT_TRUE(QV_SaveImageBmp(image, path));
+    }
+    return path;
+}
+
+TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
+{
+    XmlTestDir dir;
+    struct Case {
+        const char* file;
+        unsigned long w, h;
+        const char* thumb;   // what the independent reader sees of the thumbnail
+        const char* data;    // and of the stored picture
+        bool ownBytes;
+    };
+    const Case cases[] = {
+        {"small.jpg", 60, 40, "tag0.thumb 0 0 0 0", "tag0.data_picture jpeg 60 40", true},
+        {"wide.png", 400, 200, "tag0.thumb_picture jpeg 80 40", "tag0.data_picture png 400 200", true},
+        {"old.bmp", 30, 20, "tag0.thumb 0 0 0 0", "tag0.data_picture png 30 20", false},
+    };
+    for (const Case& c : cases) {
+        const CQV_Path source = MakePicture(dir, c.file, c.w, c.h);
+        CQV_MivoDigiPattern package;
+        package.SetKind(2);
+        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
+        ASSERT_TRUE(tag->SetImageFile(source)) << c.file;
+        package.SetContentPattern(tag);
+        const std::string path = dir.File(std::string(c.file) + ".mivopat");
+        ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+        int status = 0;
+        const std::string out = RunTool("read", path, &status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_TRUE(Has(out, c.thumb)) << c.file << "\n" << out;
+        EXPECT_TRUE(Has(out, c.data)) << c.file << "\n" << out;
+        const std::string own = XmlTestDir::Read(source.GetPathString());
+        const std::string crc = "tag0.data_prefix " + std::to_string(own.size()) + " " +
+                                std::to_string(Mivo_Crc32(own.data(), own.size())) + "\n";
+        EXPECT_EQ(out.find(crc) != std::string::npos, c.ownBytes) << c.file << "\n" << out;
+        std::unique_ptr<CQV_Image> image(Mivo_LoadPatternImage(CQV_Path(path)));
+        ASSERT_NE(image, nullptr) << c.file;
+        EXPECT_EQ(image->GetWidth(), c.w);
+        EXPECT_EQ(image->GetHeight(), c.h);
+    }
+    CQV_MivoDigiFile_TagContentPattern none;
+    XmlTestDir::Write(dir.File("text.txt"), "no picture");
+    EXPECT_FALSE(none.SetImageFile(CQV_Path(dir.File("text.txt"))));
+}
+
+}  // namespace
