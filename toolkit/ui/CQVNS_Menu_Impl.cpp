@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
@@ -213,9 +216,61 @@ void CQVNS_NSMenuItemNSView::mouseReleaseEvent(QMouseEvent*)
 
 // ---- bridge ----
 
+namespace {
+// The toolkit menus bound to each native menu, the latest last. A temporary
+// binding that goes away hands the menu back to the one before it.
+std::unordered_map<const QMenu*, std::vector<CQV_Menu*>>& InitOwners()
+{
+    static std::unordered_map<const QMenu*, std::vector<CQV_Menu*>> s_Owners;
+    return s_Owners;
+}
+
+void AddInitOwner(QMenu* pMenu, CQV_Menu* pOwner)
+{
+    auto& owners = InitOwners();
+    auto found = owners.find(pMenu);
+    if (found == owners.end()) {
+        found = owners.emplace(pMenu, std::vector<CQV_Menu*>()).first;
+        QObject::connect(pMenu, &QMenu::aboutToShow, pMenu, [pMenu] { QV_InitMenuBeforeShowing(pMenu); });
+        QObject::connect(pMenu, &QObject::destroyed, [pMenu] { InitOwners().erase(pMenu); });
+    }
+    std::erase(found->second, pOwner);
+    found->second.push_back(pOwner);
+}
+
+void RemoveInitOwner(const QMenu* pMenu, CQV_Menu* pOwner)
+{
+    auto found = InitOwners().find(pMenu);
+    if (found != InitOwners().end())
+        std::erase(found->second, pOwner);
+}
+} // namespace
+
+void QV_InitMenuBeforeShowing(QMenu* pMenu)
+{
+    auto found = InitOwners().find(pMenu);
+    if (found != InitOwners().end() && !found->second.empty())
+        found->second.back()->OnInitMenu();
+}
+
+CQVNS_Menu_Impl::~CQVNS_Menu_Impl()
+{
+    StopInitMenu();
+}
+
+void CQVNS_Menu_Impl::StopInitMenu()
+{
+    if (m_pMenu && m_pOwner)
+        RemoveInitOwner(m_pMenu, m_pOwner);
+}
+
 bool CQVNS_Menu_Impl::SetNativeMenu(QMenu* pMenu)
 {
+    if (m_pMenu && m_pOwner && m_pMenu != pMenu)
+        RemoveInitOwner(m_pMenu, m_pOwner);
     m_pMenu = pMenu;
+    if (pMenu && m_pOwner)
+        AddInitOwner(pMenu, m_pOwner);
     return pMenu != nullptr;
 }
 

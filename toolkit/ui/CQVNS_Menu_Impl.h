@@ -52,10 +52,12 @@ public:
     explicit CQVNS_Menu_Impl(CQV_Menu* pOwner) : m_pOwner(pOwner) {}
     CQVNS_Menu_Impl(const CQVNS_Menu_Impl&) = delete;
     CQVNS_Menu_Impl& operator=(const CQVNS_Menu_Impl&) = delete;
-    virtual ~CQVNS_Menu_Impl() = default;
+    virtual ~CQVNS_Menu_Impl();
 
     virtual bool Init() { return true; }
     virtual bool SetNativeMenu(QMenu* pMenu);
+    // The owner no longer hears its menu opening (it was bound to another).
+    void StopInitMenu();
     virtual int64_t GetItemCount();
     virtual int64_t GetItemIndex(uint64_t id);
     virtual bool GetSubMenu(int64_t position, CQV_Menu* pTarget);
@@ -93,6 +95,10 @@ protected:
     QAction* FindItem(uint64_t idOrPosition, bool byPosition) const;
     QPointer<QMenu> m_pMenu; // belongs to its layout, never deleted here
 };
+
+// Lets the toolkit menu bound last to the native menu set its ticks and
+// enabled items; the bridge calls it every time the menu is about to show.
+void QV_InitMenuBeforeShowing(QMenu* pMenu);
 
 // Gives every item of the menu (or bar) and its submenus that has none a
 // mnemonic letter unique within its menu, word starts first.
