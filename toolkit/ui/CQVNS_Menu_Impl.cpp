@@ -214,6 +214,17 @@ void CQVNS_NSMenuItemNSView::mouseReleaseEvent(QMouseEvent*)
     }
 }
 
+CQVNS_NSMenuItem::CQVNS_NSMenuItem(const QString& title, QObject* pParent) : QWidgetAction(pParent)
+{
+    setText(title);
+}
+
+void CQVNS_NSMenuItem::SetCustomDraw(CQVNS_Menu_Impl* pMenuImpl, int64_t index)
+{
+    m_CustomDrawNSView = new CQVNS_NSMenuItemNSView(pMenuImpl, index);
+    setDefaultWidget(m_CustomDrawNSView);
+}
+
 // ---- bridge ----
 
 namespace {
@@ -350,9 +361,8 @@ bool CQVNS_Menu_Impl::AppendItem(uint64_t id, const char* pTitle, int64_t, int64
         return false;
     QAction* action = nullptr;
     if (customDraw) {
-        auto* drawn = new QWidgetAction(m_pMenu);
-        drawn->setText(Text(pTitle));
-        drawn->setDefaultWidget(new CQVNS_NSMenuItemNSView(this, m_pMenu->actions().size()));
+        auto* drawn = new CQVNS_NSMenuItem(Text(pTitle), m_pMenu);
+        drawn->SetCustomDraw(this, m_pMenu->actions().size());
         action = drawn;
     } else {
         action = new QAction(Text(pTitle), m_pMenu);

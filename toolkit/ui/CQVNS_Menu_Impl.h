@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ protected:
     void enterEvent(QEnterEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+};
+
+// The item that carries a drawn view: the menu shows the view in its place.
+class CQVNS_NSMenuItem : public QWidgetAction {
+public:
+    CQVNS_NSMenuItem(const QString& title, QObject* pParent);
+    // Makes the drawn view for the item at that index of the bridge's menu.
+    void SetCustomDraw(class CQVNS_Menu_Impl* pMenuImpl, int64_t index);
+
+    CQVNS_NSMenuItemNSView* m_CustomDrawNSView = nullptr; // owned by the action
 };
 
 class CQVNS_Menu_Impl {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEnterEvent>
 
 #include <memory>
 #include <QComboBox>
@@ -147,15 +149,58 @@ TEST_F(MenuTest, CustomDrawnItemsDrawWithTheirIndex)
         m_Menu.AppendMenuText(uint64_t(i + 1), "plain", 0, 0, 0, false);
     m_Menu.AppendMenuText(4, "drawn", 0, 0, 0, true);
     m_Menu.SetDrawHandler(&DrawItem, nullptr);
-    auto* action = dynamic_cast<QWidgetAction*>(m_pNative->actions()[3]);
+    auto* action = dynamic_cast<CQVNS_NSMenuItem*>(m_pNative->actions()[3]);
     ASSERT_NE(action, nullptr);
     auto* view = dynamic_cast<CQVNS_NSMenuItemNSView*>(action->defaultWidget());
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(action->m_CustomDrawNSView, view);
     EXPECT_EQ(view->size(), QSize(300, 20));
     QImage image = view->Render();
     EXPECT_EQ(DrawnIndexes(), (std::vector<int64_t>{3}));
     EXPECT_EQ(QColor(image.pixel(150, 10)), QColor(255, 0, 0));
     EXPECT_FALSE(m_Menu.SetMenuItemImage("x", 0)) << "no draw data";
+}
+
+// The drawn item is highlighted only while the mouse is on it; without a
+// handler the owner's OnDrawItem paints it, and sees the highlight.
+class DrawingMenu : public CQV_Menu {
+public:
+    void OnDrawItem(QV_MENU_ITEM_DRAW_INFO* pInfo) override
+    {
+        m_Indexes.push_back(pInfo->index);
+        if (!pInfo->highlighted) {
+            cairo_set_source_rgb(pInfo->pContext, 0, 0, 1);
+            cairo_rectangle(pInfo->pContext, 0, 0, double(pInfo->rect[2]) / 2, double(pInfo->rect[3]));
+            cairo_fill(pInfo->pContext);
+        }
+    }
+    std::vector<int64_t> m_Indexes;
+};
+
+TEST_F(MenuTest, DrawnItemsAreHighlightedOnlyUnderTheMouse)
+{
+    DrawingMenu menu;
+    menu.AttachNativeMenu(m_pNative);
+    for (int i = 0; i < 3; ++i)
+        menu.AppendMenuText(uint64_t(i + 1), "plain", 0, 0, 0, false);
+    menu.AppendMenuText(4, "drawn", 0, 0, 0, true);
+    auto* action = dynamic_cast<CQVNS_NSMenuItem*>(m_pNative->actions()[3]);
+    ASSERT_NE(action, nullptr);
+    CQVNS_NSMenuItemNSView* view = action->m_CustomDrawNSView;
+    ASSERT_NE(view, nullptr);
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    QImage plain = view->Render();
+    EXPECT_EQ(QColor(plain.pixel(50, 10)), QColor(0, 0, 255));
+    EXPECT_NE(QColor(plain.pixel(250, 10)), highlight);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(view, &enter);
+    QImage lit = view->Render();
+    EXPECT_EQ(QColor(lit.pixel(50, 10)), highlight);
+    EXPECT_EQ(QColor(lit.pixel(250, 10)), highlight);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_EQ(QColor(view->Render().pixel(250, 10)), QColor(plain.pixel(250, 10)));
+    EXPECT_EQ(menu.m_Indexes, (std::vector<int64_t>{3, 3, 3}));
 }
 
 TEST_F(MenuTest, MainMenuSubmenusByTagAndPosition)
