@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QPointer>
+#include <QStyleOptionProgressBar>
+#include <QStyledItemDelegate>
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_ItemModel.h"
@@ -11,6 +13,23 @@
 // The object a row shows as in the view.
 struct CQVNS_NSListViewItem {
     CQV_ControlListView::LV_ROW_DATA* m_pLvRowItem = nullptr;
+};
+
+// The bar of a cell with a progress value, painted in the desktop's style.
+class CQVNS_NSTableCellViewProgressBar {
+public:
+    void SetProgress(int64_t value);
+    void Paint(QPainter* pPainter, const QRect& cell, QWidget* pView) const;
+
+    QStyleOptionProgressBar m_ProgressBar;
+};
+
+// Paints the list's cells: a progress bar where the cell has a progress value,
+// the plain cell otherwise.
+class CQVNS_ListCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
@@ -43,6 +62,7 @@ public:
     bool SetCheck(void* pItem, int column, bool on) override;
     bool MoveRow(void* pParent, int from, int to) override;
     QImage Image(void* pItem, int column) override;
+    int Progress(void* pItem, int column) override;
 
     // 1 while the view handles a click, 2 while it handles a key: selection
     // changes seen then are the user's, others the program's.
