@@ -32,6 +32,14 @@ public:
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
+// Told of every click on the list, with the row hit (-1 when none was); the
+// owning controller sets it on the list.
+class CQVNS_NSListViewExtendedDelegate {
+public:
+    virtual ~CQVNS_NSListViewExtendedDelegate() = default;
+    virtual void OnClickedRow(QAbstractItemView* pListView, int64_t row) = 0;
+};
+
 class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
@@ -68,6 +76,10 @@ public:
     // changes seen then are the user's, others the program's.
     int64_t m_SelectionChangedFrom = 0;
 
+    CQVNS_NSListViewExtendedDelegate* extendedDelegate() const { return m_pExtendedDelegate; }
+    // Not owned; the controller clears it before it goes.
+    void setExtendedDelegate(CQVNS_NSListViewExtendedDelegate* pDelegate) { m_pExtendedDelegate = pDelegate; }
+
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
 
 protected:
@@ -76,4 +88,5 @@ protected:
 private:
     CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }
     int64_t m_NativeColumns = 0;
+    CQVNS_NSListViewExtendedDelegate* m_pExtendedDelegate = nullptr;
 };

@@ -263,8 +263,11 @@ bool CQVNS_ControlListView_Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
         return true; // the list went away while handling the event
     if (target)
         target->installEventFilter(this);
-    if (click)
+    if (click) {
         List()->OnClickedRow(row);
+        if (m_pExtendedDelegate && view)
+            m_pExtendedDelegate->OnClickedRow(view, row);
+    }
     m_SelectionChangedFrom = 0;
     return true;
 }

@@ -445,3 +445,42 @@ TEST(Tree, ItemsShowTheirImageAndTheirSelectedImageWhileSelected)
     EXPECT_FALSE(view.model()->index(1, 0).data(Qt::DecorationRole).isValid()) << "no image index, no picture";
     tree.m_Icons.clear();
 }
+
+namespace {
+class ClickRecorder : public CQVNS_NSListViewExtendedDelegate {
+public:
+    void OnClickedRow(QAbstractItemView* pListView, int64_t row) override
+    {
+        m_Views.push_back(pListView);
+        m_Rows.push_back(row);
+    }
+    std::vector<QAbstractItemView*> m_Views;
+    std::vector<int64_t> m_Rows;
+};
+} // namespace
+
+TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
+{
+    QV_TestApp();
+    QTreeView view;
+    view.resize(200, 200);
+    view.show();
+    CQV_ControlListView list;
+    ASSERT_TRUE(list.Attach(&view));
+    list.SetOwnsImpl();
+    list.AddColumn(Column("Name"), true);
+    list.InsertItem(TextItem(0, "one"));
+    ClickRecorder recorder;
+    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
+    impl->setExtendedDelegate(&recorder);
+    EXPECT_EQ(impl->extendedDelegate(), &recorder);
+    const QPointF on = QRectF(view.visualRect(view.model()->index(0, 0))).center();
+    for (QPointF at : {on, QPointF(10, 190)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &press);
+    }
+    EXPECT_EQ(recorder.m_Rows, (std::vector<int64_t>{0, -1})) << "below the last row is -1";
+    EXPECT_EQ(recorder.m_Views, (std::vector<QAbstractItemView*>{&view, &view}));
+    impl->setExtendedDelegate(nullptr);
+}
