@@ -235,16 +235,24 @@ public:
 
 } // namespace
 
+namespace {
+// A shown 200 by 200 view holding a list of one "Name" column.
+void ShowOneColumnList(QTreeView& view, CQV_ControlListView& list)
+{
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(list.Attach(&view));
+    list.SetOwnsImpl();
+    list.AddColumn(Column("Name"), true);
+}
+} // namespace
+
 TEST(ListView, ClicksReportTheirRowAndSelectionsTheirOrigin)
 {
     QV_TestApp();
     QTreeView view;
-    view.resize(200, 200);
-    view.show();
     ClickList list;
-    ASSERT_TRUE(list.Attach(&view));
-    list.SetOwnsImpl();
-    list.AddColumn(Column("Name"), true);
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     list.InsertItem(TextItem(1, "two"));
     auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
@@ -371,12 +379,8 @@ TEST(ListView, ClickingARowsCheckBoxStoresItsStateQuietly)
 {
     QV_TestApp();
     QTreeView view;
-    view.resize(200, 200);
-    view.show();
     CQV_ControlListView list;
-    ASSERT_TRUE(list.Attach(&view));
-    list.SetOwnsImpl();
-    list.AddColumn(Column("Name"), true);
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     QV_LVITEM item = TextItem(0, "checked row");
     item.mask |= QV_LVIF_CHECK;
     item.check = false;
@@ -463,12 +467,8 @@ TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
 {
     QV_TestApp();
     QTreeView view;
-    view.resize(200, 200);
-    view.show();
     CQV_ControlListView list;
-    ASSERT_TRUE(list.Attach(&view));
-    list.SetOwnsImpl();
-    list.AddColumn(Column("Name"), true);
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     ClickRecorder recorder;
     auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
