@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QPointer>
+#include <QStyleOptionProgressBar>
+#include <QStyledItemDelegate>
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_ItemModel.h"
@@ -11,6 +13,31 @@
 // The object a row shows as in the view.
 struct CQVNS_NSListViewItem {
     CQV_ControlListView::LV_ROW_DATA* m_pLvRowItem = nullptr;
+};
+
+// The bar of a cell with a progress value, painted in the desktop's style.
+class CQVNS_NSTableCellViewProgressBar {
+public:
+    void SetProgress(int64_t value);
+    void Paint(QPainter* pPainter, const QRect& cell, QWidget* pView) const;
+
+    QStyleOptionProgressBar m_ProgressBar;
+};
+
+// Paints the list's cells: a progress bar where the cell has a progress value,
+// the plain cell otherwise.
+class CQVNS_ListCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// Told of every click on the list, with the row hit (-1 when none was); the
+// owning controller sets it on the list.
+class CQVNS_NSListViewExtendedDelegate {
+public:
+    virtual ~CQVNS_NSListViewExtendedDelegate() = default;
+    virtual void OnClickedRow(QAbstractItemView* pListView, int64_t row) = 0;
 };
 
 class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
@@ -43,10 +70,15 @@ public:
     bool SetCheck(void* pItem, int column, bool on) override;
     bool MoveRow(void* pParent, int from, int to) override;
     QImage Image(void* pItem, int column) override;
+    int Progress(void* pItem, int column) override;
 
     // 1 while the view handles a click, 2 while it handles a key: selection
     // changes seen then are the user's, others the program's.
     int64_t m_SelectionChangedFrom = 0;
+
+    CQVNS_NSListViewExtendedDelegate* extendedDelegate() const { return m_pExtendedDelegate; }
+    // Not owned; the controller clears it before it goes.
+    void setExtendedDelegate(CQVNS_NSListViewExtendedDelegate* pDelegate) { m_pExtendedDelegate = pDelegate; }
 
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
 
@@ -56,4 +88,5 @@ protected:
 private:
     CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }
     int64_t m_NativeColumns = 0;
+    CQVNS_NSListViewExtendedDelegate* m_pExtendedDelegate = nullptr;
 };

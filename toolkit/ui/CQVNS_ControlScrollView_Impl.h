@@ -24,6 +24,13 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 };
 
+// The clip view of scroll views made with the flipped-clip option: its
+// origin is the top left, as the document's.
+class CQVNS_NSClipView : public QWidget {
+public:
+    explicit CQVNS_NSClipView(QWidget* pParent = nullptr) : QWidget(pParent) {}
+};
+
 class CQVNS_ControlScrollView_Impl : public CQVNS_Control_Impl {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;

@@ -34,6 +34,9 @@ public:
     int ColumnCount() override { return 1; }
     QString Text(void* pItem, int column) override;
     bool SetText(void* pItem, int column, const QString& text) override;
+    // The item's pictures from the tree's icons (CQV_Icon), by index.
+    QImage Image(void* pItem, int column) override;
+    QImage SelectedImage(void* pItem, int column) override;
     bool MoveRow(void* pParent, int from, int to) override;
 
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }

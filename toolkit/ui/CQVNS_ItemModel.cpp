@@ -1,5 +1,8 @@
 #include "toolkit/ui/CQVNS_ItemModel.h"
 
+#include <QIcon>
+#include <QPixmap>
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -60,7 +63,18 @@ QVariant CQVNS_ItemModel::data(const QModelIndex& index, int role) const
         return m_pSource->Text(ItemAt(index), index.column());
     if (role == Qt::DecorationRole) {
         QImage image = m_pSource->Image(ItemAt(index), index.column());
-        return image.isNull() ? QVariant() : QVariant(image);
+        QImage selected = m_pSource->SelectedImage(ItemAt(index), index.column());
+        if (image.isNull() || selected.isNull())
+            return image.isNull() ? QVariant() : QVariant(image);
+        // The view paints the selected mode's picture while the item is selected.
+        QIcon icon;
+        icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
+        return icon;
+    }
+    if (role == kQV_ProgressRole) {
+        const int progress = m_pSource->Progress(ItemAt(index), index.column());
+        return progress < 0 ? QVariant() : QVariant(progress);
     }
     if (role == Qt::CheckStateRole) {
         int state = m_pSource->Check(ItemAt(index), index.column());

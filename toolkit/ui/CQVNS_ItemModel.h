@@ -12,6 +12,9 @@
 
 class QAbstractItemView;
 
+// The model's role for a cell's progress value (an int, 0 to 100).
+constexpr int kQV_ProgressRole = Qt::UserRole + 0x200;
+
 class CQVNS_ItemSource {
 public:
     virtual ~CQVNS_ItemSource() = default;
@@ -29,6 +32,10 @@ public:
     virtual bool SetCheck(void*, int, bool) { return false; }
     // The picture shown before the text; null for none.
     virtual QImage Image(void*, int) { return QImage(); }
+    // The picture shown instead while the item is selected; null: the same.
+    virtual QImage SelectedImage(void*, int) { return QImage(); }
+    // The value of the progress bar the cell shows, 0 to 100; -1 for none.
+    virtual int Progress(void*, int) { return -1; }
     // Moves a child of the parent from one row to another (drag and drop).
     virtual bool MoveRow(void*, int, int) { return false; }
 };

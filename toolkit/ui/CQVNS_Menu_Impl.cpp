@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
@@ -211,11 +214,74 @@ void CQVNS_NSMenuItemNSView::mouseReleaseEvent(QMouseEvent*)
     }
 }
 
+CQVNS_NSMenuItem::CQVNS_NSMenuItem(const QString& title, QObject* pParent) : QWidgetAction(pParent)
+{
+    setText(title);
+}
+
+void CQVNS_NSMenuItem::SetCustomDraw(CQVNS_Menu_Impl* pMenuImpl, int64_t index)
+{
+    m_CustomDrawNSView = new CQVNS_NSMenuItemNSView(pMenuImpl, index);
+    setDefaultWidget(m_CustomDrawNSView);
+}
+
 // ---- bridge ----
+
+namespace {
+// The toolkit menus bound to each native menu, the latest last. A temporary
+// binding that goes away hands the menu back to the one before it.
+std::unordered_map<const QMenu*, std::vector<CQV_Menu*>>& InitOwners()
+{
+    static std::unordered_map<const QMenu*, std::vector<CQV_Menu*>> s_Owners;
+    return s_Owners;
+}
+
+void AddInitOwner(QMenu* pMenu, CQV_Menu* pOwner)
+{
+    auto& owners = InitOwners();
+    auto found = owners.find(pMenu);
+    if (found == owners.end()) {
+        found = owners.emplace(pMenu, std::vector<CQV_Menu*>()).first;
+        QObject::connect(pMenu, &QMenu::aboutToShow, pMenu, [pMenu] { QV_InitMenuBeforeShowing(pMenu); });
+        QObject::connect(pMenu, &QObject::destroyed, [pMenu] { InitOwners().erase(pMenu); });
+    }
+    std::erase(found->second, pOwner);
+    found->second.push_back(pOwner);
+}
+
+void RemoveInitOwner(const QMenu* pMenu, CQV_Menu* pOwner)
+{
+    auto found = InitOwners().find(pMenu);
+    if (found != InitOwners().end())
+        std::erase(found->second, pOwner);
+}
+} // namespace
+
+void QV_InitMenuBeforeShowing(QMenu* pMenu)
+{
+    auto found = InitOwners().find(pMenu);
+    if (found != InitOwners().end() && !found->second.empty())
+        found->second.back()->OnInitMenu();
+}
+
+CQVNS_Menu_Impl::~CQVNS_Menu_Impl()
+{
+    StopInitMenu();
+}
+
+void CQVNS_Menu_Impl::StopInitMenu()
+{
+    if (m_pMenu && m_pOwner)
+        RemoveInitOwner(m_pMenu, m_pOwner);
+}
 
 bool CQVNS_Menu_Impl::SetNativeMenu(QMenu* pMenu)
 {
+    if (m_pMenu && m_pOwner && m_pMenu != pMenu)
+        RemoveInitOwner(m_pMenu, m_pOwner);
     m_pMenu = pMenu;
+    if (pMenu && m_pOwner)
+        AddInitOwner(pMenu, m_pOwner);
     return pMenu != nullptr;
 }
 
@@ -295,9 +361,8 @@ bool CQVNS_Menu_Impl::AppendItem(uint64_t id, const char* pTitle, int64_t, int64
         return false;
     QAction* action = nullptr;
     if (customDraw) {
-        auto* drawn = new QWidgetAction(m_pMenu);
-        drawn->setText(Text(pTitle));
-        drawn->setDefaultWidget(new CQVNS_NSMenuItemNSView(this, m_pMenu->actions().size()));
+        auto* drawn = new CQVNS_NSMenuItem(Text(pTitle), m_pMenu);
+        drawn->SetCustomDraw(this, m_pMenu->actions().size());
         action = drawn;
     } else {
         action = new QAction(Text(pTitle), m_pMenu);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include <string>
 #include <vector>
@@ -47,15 +48,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
 };
 
+// The item that carries a drawn view: the menu shows the view in its place.
+class CQVNS_NSMenuItem : public QWidgetAction {
+public:
+    CQVNS_NSMenuItem(const QString& title, QObject* pParent);
+    // Makes the drawn view for the item at that index of the bridge's menu.
+    void SetCustomDraw(class CQVNS_Menu_Impl* pMenuImpl, int64_t index);
+
+    CQVNS_NSMenuItemNSView* m_CustomDrawNSView = nullptr; // owned by the action
+};
+
 class CQVNS_Menu_Impl {
 public:
     explicit CQVNS_Menu_Impl(CQV_Menu* pOwner) : m_pOwner(pOwner) {}
     CQVNS_Menu_Impl(const CQVNS_Menu_Impl&) = delete;
     CQVNS_Menu_Impl& operator=(const CQVNS_Menu_Impl&) = delete;
-    virtual ~CQVNS_Menu_Impl() = default;
+    virtual ~CQVNS_Menu_Impl();
 
     virtual bool Init() { return true; }
     virtual bool SetNativeMenu(QMenu* pMenu);
+    // The owner no longer hears its menu opening (it was bound to another).
+    void StopInitMenu();
     virtual int64_t GetItemCount();
     virtual int64_t GetItemIndex(uint64_t id);
     virtual bool GetSubMenu(int64_t position, CQV_Menu* pTarget);
@@ -93,6 +106,10 @@ protected:
     QAction* FindItem(uint64_t idOrPosition, bool byPosition) const;
     QPointer<QMenu> m_pMenu; // belongs to its layout, never deleted here
 };
+
+// Lets the toolkit menu bound last to the native menu set its ticks and
+// enabled items; the bridge calls it every time the menu is about to show.
+void QV_InitMenuBeforeShowing(QMenu* pMenu);
 
 // Gives every item of the menu (or bar) and its submenus that has none a
 // mnemonic letter unique within its menu, word starts first.

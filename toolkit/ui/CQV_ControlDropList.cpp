@@ -1,6 +1,7 @@
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +24,23 @@ QString Utf8(const char* pText)
 {
     return QString::fromUtf8(pText ? pText : "");
 }
+
+// Tells the list's menu that its list is about to open, every time.
+class CQVNS_DropListOpenWatcher : public QObject {
+public:
+    CQVNS_DropListOpenWatcher(QMenu* pMenu, QObject* pParent) : QObject(pParent), m_pMenu(pMenu) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && m_pMenu)
+            QV_InitMenuBeforeShowing(m_pMenu);
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QPointer<QMenu> m_pMenu;
+};
 
 } // namespace
 
@@ -85,6 +103,7 @@ QMenu* CQVNS_ControlDropList_Impl::GetMenu()
     if (!m_pMenu) {
         m_pMenu = new QMenu(Combo());
         Combo()->setItemDelegate(new CQVNS_DropListItemDelegate(this, Combo()));
+        Combo()->view()->installEventFilter(new CQVNS_DropListOpenWatcher(m_pMenu, m_pMenu));
     }
     return m_pMenu;
 }

@@ -1,6 +1,9 @@
 #include "toolkit/ui/CQV_ControlListView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,6 +85,7 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (auto* tree = qobject_cast<QTreeView*>(view))
         tree->setRootIsDecorated(false);
+    view->setItemDelegate(new CQVNS_ListCellDelegate(view));
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     // The owning dialog hears of selection changes through the list's event.
@@ -259,8 +263,11 @@ bool CQVNS_ControlListView_Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
         return true; // the list went away while handling the event
     if (target)
         target->installEventFilter(this);
-    if (click)
+    if (click) {
         List()->OnClickedRow(row);
+        if (m_pExtendedDelegate && view)
+            m_pExtendedDelegate->OnClickedRow(view, row);
+    }
     m_SelectionChangedFrom = 0;
     return true;
 }
@@ -270,6 +277,53 @@ QImage CQVNS_ControlListView_Impl::Image(void* pItem, int column)
     auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
     CQV_Icon* icon = cell && (cell->mask & QV_LVIF_IMAGE) ? List()->m_Images.Get(cell->image) : nullptr;
     return QV_SurfaceToImage(icon ? (icon->m_pCGImage ? icon->m_pCGImage : icon->GetNSImage()) : nullptr);
+}
+
+int CQVNS_ControlListView_Impl::Progress(void* pItem, int column)
+{
+    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), column);
+    if (!cell || !(cell->mask & QV_LVIF_PROGRESS))
+        return -1;
+    return int(std::clamp<int64_t>(cell->progress, 0, 100));
+}
+
+void CQVNS_NSTableCellViewProgressBar::SetProgress(int64_t value)
+{
+    m_ProgressBar.minimum = 0;
+    m_ProgressBar.maximum = 100;
+    m_ProgressBar.progress = int(std::clamp<int64_t>(value, 0, 100));
+    m_ProgressBar.textVisible = false;
+}
+
+void CQVNS_NSTableCellViewProgressBar::Paint(QPainter* pPainter, const QRect& cell, QWidget* pView) const
+{
+    QStyleOptionProgressBar bar = m_ProgressBar;
+    bar.rect = cell.adjusted(2, 2, -2, -2);
+    bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+    bar.direction = pView ? pView->layoutDirection() : Qt::LeftToRight;
+    bar.palette = pView ? pView->palette() : QPalette();
+    QStyle* style = pView ? pView->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ProgressBar, &bar, pPainter, pView);
+}
+
+void CQVNS_ListCellDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const QVariant progress = index.data(kQV_ProgressRole);
+    if (!progress.isValid()) {
+        QStyledItemDelegate::paint(pPainter, option, index);
+        return;
+    }
+    // The row's selection shows behind the bar.
+    QStyleOptionViewItem back = option;
+    initStyleOption(&back, index);
+    back.text.clear();
+    back.icon = QIcon();
+    QWidget* view = const_cast<QWidget*>(option.widget);
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &back, pPainter, view);
+    CQVNS_NSTableCellViewProgressBar bar;
+    bar.SetProgress(progress.toInt());
+    bar.Paint(pPainter, option.rect, view);
 }
 
 bool CQVNS_ControlListView_Impl::MoveRow(void*, int from, int to)

@@ -142,6 +142,8 @@ bool CQVNS_NSScrollView_Impl::CreateScrollView(const QV_RECT& rect, uint64_t fla
     area->setVerticalScrollBarPolicy((flags & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (flags & 4)
         area->setFrameShape(QFrame::NoFrame);
+    if (flags & 8)
+        area->setViewport(new CQVNS_NSClipView);
     m_pView = area;
     SetRect(rect);
     return true;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/graphics/CQV_Icon.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ControlTree_Impl.h"
 
 QV_TVITEM::~QV_TVITEM()
@@ -124,6 +126,32 @@ int CQVNS_ControlTree_Impl::RowOf(void* pItem)
         return -1;
     auto it = std::find(list->begin(), list->end(), item);
     return it == list->end() ? -1 : int(it - list->begin());
+}
+
+namespace {
+QImage IconImage(const CQV_ControlTree* pTree, int64_t index)
+{
+    if (!pTree || index < 0 || index >= int64_t(pTree->m_Icons.size()))
+        return QImage();
+    auto* icon = static_cast<CQV_Icon*>(pTree->m_Icons[size_t(index)]);
+    return QV_SurfaceToImage(icon ? (icon->m_pCGImage ? icon->m_pCGImage : icon->GetNSImage()) : nullptr);
+}
+} // namespace
+
+QImage CQVNS_ControlTree_Impl::Image(void* pItem, int column)
+{
+    auto* item = static_cast<QV_TVITEM*>(pItem);
+    if (!item || column != 0 || !(item->mask & QV_TVIF_IMAGE))
+        return QImage();
+    return IconImage(Tree(), item->image);
+}
+
+QImage CQVNS_ControlTree_Impl::SelectedImage(void* pItem, int column)
+{
+    auto* item = static_cast<QV_TVITEM*>(pItem);
+    if (!item || column != 0 || !(item->mask & QV_TVIF_SELECTEDIMAGE))
+        return QImage();
+    return IconImage(Tree(), item->selectedImage);
 }
 
 QString CQVNS_ControlTree_Impl::Text(void* pItem, int)

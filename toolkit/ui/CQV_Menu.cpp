@@ -48,6 +48,8 @@ void CQV_Menu::AttachNativeMenu(void* pNativeMenu)
 {
     if (!pNativeMenu)
         return;
+    if (m_pImpl)
+        m_pImpl->StopInitMenu();
     auto* impl = new CQVNS_Menu_Impl(this);
     impl->SetNativeMenu(static_cast<QMenu*>(pNativeMenu));
     m_MadeImpls.push_back(impl);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -31,7 +33,9 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ColorPickerData.h"
+#include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "toolkit/ui/CQV_ColorPickerPalette.h"
 
 namespace fs = std::filesystem;
@@ -479,6 +483,32 @@ TEST_F(WorkspaceStartupTest, DataFilesFillTheProcessWideLists)
         setenv("MIVORA_RESOURCES", saved.c_str(), 1);
     else
         unsetenv("MIVORA_RESOURCES");
+}
+
+// On a fresh install the picker's swatch page listed no palette: none shipped.
+TEST_F(WorkspaceStartupTest, TheSwatchPageListsTheShippedPalettesOnAFreshSettingsFolder)
+{
+    QV_DeletePaletteSet(nullptr);
+    // The program's texts, as at start-up (the picker's page titles).
+    ASSERT_TRUE(QV_LoadLanguageBundle(CQV_Path(std::string(std::getenv("MIVORA_RESOURCES")) + "/ui/en")));
+    StartupWorkspace workspace;
+    ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+    ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+    CQV_ColorPickerDialog picker;
+    ASSERT_TRUE(picker.LoadDialog(QV_GetAppInstance(), kQV_ColorPickerController, nullptr, 0));
+    picker.ShowWindow(true);
+    picker.SelectTab(1);
+    auto* palettes = qobject_cast<QComboBox*>(
+        QV_FindTaggedWidget(picker.m_SwatchPane.GetDialogImpl()->GetWidget(), QV_NameToTag("mPal")));
+    ASSERT_NE(palettes, nullptr);
+    ASSERT_GE(palettes->count(), 2);
+    EXPECT_EQ(palettes->currentText().toStdString(), "Standard");
+    EXPECT_GE(palettes->findText("Tones of grey"), 0);
+    // Beside the test, to look at.
+    QWidget* window = picker.GetDialogImpl()->GetWidget();
+    window->resize(window->sizeHint());
+    window->grab().save(QDir::currentPath() + "/ColorPickerShippedPalettes.png");
+    picker.ShowWindow(false);
 }
 
 TEST_F(WorkspaceStartupTest, CutterChangeClampsTheMatAndNamesTheCutter)

@@ -306,6 +306,39 @@ TEST_F(ColorPickerTest, BasicAndCustomBoxes)
     EXPECT_EQ(Rgb(picker.m_ColorNew), 0xFF0000u);
 }
 
+// Showing a colour in another model and coming back keeps it within one step
+// of each RGB component.
+TEST_F(ColorPickerTest, ColoursRoundTripBetweenModelsWithinOneStep)
+{
+    struct Case {
+        const char* name;
+        double r, g, b;
+    };
+    const Case cases[] = {{"orange", 1.0, 165 / 255.0, 0.0},     {"dark teal", 0.0, 100 / 255.0, 110 / 255.0},
+                          {"mid grey", 0.5, 0.5, 0.5},           {"pale violet", 220 / 255.0, 200 / 255.0, 1.0},
+                          {"near black", 3 / 255.0, 2 / 255.0, 1 / 255.0}, {"white", 1.0, 1.0, 1.0}};
+    const char* boxes[3] = {"eCoC", "eCoM", "eCoY"};
+    for (const Case& c : cases) {
+        CQV_ColorPickerDialog picker;
+        Open(picker, CQV_Color(c.r, c.g, c.b));
+        auto* model = qobject_cast<QComboBox*>(Tagged(picker, "mMod"));
+        ASSERT_NE(model, nullptr);
+        const int rgb = model->currentIndex();
+        int start[3];
+        for (int i = 0; i < 3; ++i)
+            start[i] = std::stoi(Text(picker, boxes[i]));
+        for (int other = 0; other < model->count(); ++other) {
+            if (other == rgb)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " through " + model->itemText(other).toStdString());
+            Choose(model, other);
+            Choose(model, rgb);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(std::stoi(Text(picker, boxes[i])), start[i], 1) << boxes[i];
+        }
+    }
+}
+
 TEST_F(ColorPickerTest, SwatchPageDisablesTheComponents)
 {
     CQV_ColorPickerDialog picker;

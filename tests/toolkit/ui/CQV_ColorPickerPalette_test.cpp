@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQV_ColorPickerPalette.h"
@@ -86,6 +91,71 @@ TEST_F(PaletteTest, FolderLoadsPalFilesInAnyCaseAndFindsTheStandard)
     EXPECT_FALSE(pSet->DeletePalette(-1));
     EXPECT_TRUE(QV_DeletePaletteSet(nullptr));
     EXPECT_FALSE(QV_DeletePaletteSet(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+struct FileColour {
+    std::string name;
+    double r, g, b;
+};
+
+// The shipped file as Qt's own XML reader sees it, apart from the palette code.
+std::vector<FileColour> ReadWithQt(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    QXmlStreamReader xml(&file);
+    std::vector<FileColour> colours;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c"))
+            continue;
+        const auto a = xml.attributes();
+        const bool grey = a.value("m") == QLatin1String("gray");
+        const double r = (grey ? a.value("g") : a.value("r")).toDouble() / 255;
+        const double g = a.value("g").toDouble() / 255;
+        const double b = (grey ? a.value("g") : a.value("b")).toDouble() / 255;
+        colours.push_back({a.value("n").toString().toStdString(), r, g, b});
+    }
+    EXPECT_FALSE(xml.hasError()) << path;
+    return colours;
+}
+
+// On a fresh install the swatch page had no palette at all: none shipped.
+TEST(ShippedPalettes, TheStandardPaletteOfNamedColoursComesFirst)
+{
+    // The program's own resources (the toolkit's tests point theirs at test data).
+    const CQV_Path folder(std::string(MIVORA_TEST_DATA) + "/../../../../resources/Palettes");
+    CQV_ColorPickerPaletteSet* pSet = QV_CreatePaletteSet(nullptr);
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_TRUE(pSet->LoadFolder(folder));
+    ASSERT_GE(pSet->GetPaletteCount(), 2);
+    ASSERT_NE(pSet->m_pStandard, nullptr);
+    EXPECT_EQ(pSet->GetPalette(0), pSet->m_pStandard) << "the page opens on it";
+    for (int64_t p = 0; p < pSet->GetPaletteCount(); ++p) {
+        CQV_ColorPickerPalette* pPalette = pSet->GetPalette(p);
+        SCOPED_TRACE(pPalette->m_Name.GetString());
+        EXPECT_TRUE(pPalette->m_bLocked) << "shipped palettes are not the user's to change";
+        const std::vector<FileColour> expected = ReadWithQt(pPalette->m_File.GetPathString());
+        ASSERT_EQ(pPalette->GetColorCount(), int64_t(expected.size()));
+        std::set<std::string> names;
+        for (int64_t i = 0; i < pPalette->GetColorCount(); ++i) {
+            const CQV_ColorPickerPaletteColor* pColor = pPalette->GetColor(i);
+            const FileColour& want = expected[size_t(i)];
+            EXPECT_STREQ(pColor->m_Name.GetString(), want.name.c_str());
+            EXPECT_FALSE(want.name.empty());
+            EXPECT_TRUE(names.insert(want.name).second) << "named twice: " << want.name;
+            double r, g, b;
+            pColor->m_Color.GetRGB(&r, &g, &b);
+            EXPECT_NEAR(r, want.r, 1e-9) << want.name;
+            EXPECT_NEAR(g, want.g, 1e-9) << want.name;
+            EXPECT_NEAR(b, want.b, 1e-9) << want.name;
+        }
+    }
+    EXPECT_GE(pSet->m_pStandard->GetColorCount(), 30);
+    QV_DeleteAllPaletteSets();
 }
 
 } // namespace

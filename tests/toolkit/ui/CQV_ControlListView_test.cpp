@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include <cairo.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/graphics/CQV_Icon.h"
@@ -228,16 +235,24 @@ public:
 
 } // namespace
 
+namespace {
+// A shown 200 by 200 view holding a list of one "Name" column.
+void ShowOneColumnList(QTreeView& view, CQV_ControlListView& list)
+{
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(list.Attach(&view));
+    list.SetOwnsImpl();
+    list.AddColumn(Column("Name"), true);
+}
+} // namespace
+
 TEST(ListView, ClicksReportTheirRowAndSelectionsTheirOrigin)
 {
     QV_TestApp();
     QTreeView view;
-    view.resize(200, 200);
-    view.show();
     ClickList list;
-    ASSERT_TRUE(list.Attach(&view));
-    list.SetOwnsImpl();
-    list.AddColumn(Column("Name"), true);
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     list.InsertItem(TextItem(1, "two"));
     auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
@@ -298,4 +313,174 @@ TEST(Tree, RightClickOnAnItemAsksTheTree)
     emit view.customContextMenuRequested(on);
     emit view.customContextMenuRequested(QPoint(10, 190));
     EXPECT_EQ(tree.m_Items, (std::vector<QV_TVITEM*>{item}));
+}
+
+namespace {
+
+// How much of the cell's width, along its middle line, shows the bar's fill.
+double FilledShare(const QImage& shot, const QRect& cell, const QColor& fill)
+{
+    int filled = 0;
+    const int y = cell.center().y();
+    for (int x = cell.left() + 4; x <= cell.right() - 4; ++x) {
+        const QColor c(shot.pixel(x, y));
+        if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 90)
+            ++filled;
+    }
+    return double(filled) / double(cell.width() - 8);
+}
+
+QV_LVITEM ProgressItem(int64_t row, int64_t value)
+{
+    QV_LVITEM item;
+    item.mask = QV_LVIF_PROGRESS;
+    item.row = row;
+    item.column = 1;
+    item.progress = value;
+    return item;
+}
+
+} // namespace
+
+TEST(ListView, ProgressCellsShowABarAtTheirValue)
+{
+    QV_TestApp();
+    QTreeView view;
+    view.resize(420, 200);
+    CQV_ControlListView list;
+    ASSERT_TRUE(list.Attach(&view));
+    list.SetOwnsImpl();
+    list.AddColumn(Column("Name"), true);
+    list.AddColumn(Column("Done"), true);
+    view.setColumnWidth(0, 100);
+    view.setColumnWidth(1, 300);
+    const int64_t values[] = {0, 50, 100};
+    for (int64_t row = 0; row < 3; ++row) {
+        list.InsertItem(TextItem(row, "job"));
+        ASSERT_TRUE(list.SetItem(ProgressItem(row, values[row])));
+    }
+    list.InsertItem(TextItem(3, "no bar"));
+    view.show();
+    const QImage shot = view.viewport()->grab().toImage();
+    // Beside the test, to look at.
+    view.grab().save(QDir::currentPath() + "/ListProgressCells.png");
+    const QColor fill = view.palette().color(QPalette::Highlight);
+    const double expected[] = {0.0, 0.5, 1.0};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(values[row]);
+        const QRect cell = view.visualRect(view.model()->index(row, 1));
+        EXPECT_NEAR(FilledShare(shot, cell, fill), expected[row], 0.08);
+    }
+    EXPECT_FALSE(view.model()->index(3, 1).data(kQV_ProgressRole).isValid()) << "a row without the mask has no bar";
+    EXPECT_EQ(view.model()->index(1, 1).data(kQV_ProgressRole).toInt(), 50);
+}
+
+TEST(ListView, ClickingARowsCheckBoxStoresItsStateQuietly)
+{
+    QV_TestApp();
+    QTreeView view;
+    CQV_ControlListView list;
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
+    QV_LVITEM item = TextItem(0, "checked row");
+    item.mask |= QV_LVIF_CHECK;
+    item.check = false;
+    list.InsertItem(item);
+    list.SelectRow(0, true);
+    static int s_Events = 0;
+    s_Events = 0;
+    list.m_OnListEvent.AddHandler(QV_NewDelegate<CQV_ControlListView*>([](CQV_ControlListView*) { ++s_Events; }));
+
+    QStyleOptionViewItem option;
+    option.rect = view.visualRect(view.model()->index(0, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.widget = &view;
+    const QPointF at = QRectF(view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &click);
+    }
+    QV_LVITEM read;
+    read.mask = QV_LVIF_CHECK;
+    read.row = 0;
+    read.column = 0;
+    ASSERT_TRUE(list.GetItem(&read));
+    EXPECT_TRUE(read.check) << "the click stored the state in the row's first cell";
+    EXPECT_EQ(s_Events, 0);
+}
+
+TEST(Tree, ItemsShowTheirImageAndTheirSelectedImageWhileSelected)
+{
+    QV_TestApp();
+    QTreeView view;
+    view.resize(200, 200);
+    CQV_ControlTree tree;
+    ASSERT_TRUE(tree.Attach(&view));
+    tree.SetOwnsImpl();
+    std::vector<std::unique_ptr<CQV_Icon>> icons;
+    for (double red : {1.0, 0.0}) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, red, 0, 1 - red);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        icons.push_back(std::make_unique<CQV_Icon>(1));
+        icons.back()->SetCGImage(surface);
+        tree.m_Icons.push_back(icons.back().get());
+    }
+    tree.InsertItemSimple("item", nullptr, 0, 1, 2);
+    tree.InsertItemSimple("other", nullptr, 0, 0, 0);
+    view.show();
+    const QModelIndex index = view.model()->index(0, 0);
+    auto iconColour = [&] {
+        const QImage shot = view.viewport()->grab().toImage();
+        const QRect rect = view.visualRect(index);
+        // The picture comes first in the row, after the indentation.
+        for (int x = rect.left(); x < rect.left() + 60; ++x) {
+            const QColor c(shot.pixel(x, rect.center().y()));
+            if ((c.red() > 200 && c.blue() < 60) || (c.blue() > 200 && c.red() < 60 && c.green() < 60))
+                return c;
+        }
+        return QColor();
+    };
+    EXPECT_EQ(iconColour(), QColor(255, 0, 0));
+    view.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(iconColour(), QColor(0, 0, 255));
+    EXPECT_FALSE(view.model()->index(1, 0).data(Qt::DecorationRole).isValid()) << "no image index, no picture";
+    tree.m_Icons.clear();
+}
+
+namespace {
+class ClickRecorder : public CQVNS_NSListViewExtendedDelegate {
+public:
+    void OnClickedRow(QAbstractItemView* pListView, int64_t row) override
+    {
+        m_Views.push_back(pListView);
+        m_Rows.push_back(row);
+    }
+    std::vector<QAbstractItemView*> m_Views;
+    std::vector<int64_t> m_Rows;
+};
+} // namespace
+
+TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
+{
+    QV_TestApp();
+    QTreeView view;
+    CQV_ControlListView list;
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
+    list.InsertItem(TextItem(0, "one"));
+    ClickRecorder recorder;
+    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
+    impl->setExtendedDelegate(&recorder);
+    EXPECT_EQ(impl->extendedDelegate(), &recorder);
+    const QPointF on = QRectF(view.visualRect(view.model()->index(0, 0))).center();
+    for (QPointF at : {on, QPointF(10, 190)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &press);
+    }
+    EXPECT_EQ(recorder.m_Rows, (std::vector<int64_t>{0, -1})) << "below the last row is -1";
+    EXPECT_EQ(recorder.m_Views, (std::vector<QAbstractItemView*>{&view, &view}));
+    impl->setExtendedDelegate(nullptr);
 }

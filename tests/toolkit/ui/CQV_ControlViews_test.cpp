@@ -437,3 +437,17 @@ TEST(StepperTest, StepKeepsTheValueAndTellsDelegates)
 }
 
 } // namespace
+
+TEST(ScrollViewMadeInCode, TheFlippedClipOptionInstallsTheClipView)
+{
+    QV_TestApp();
+    const QV_RECT rect(0, 0, 100, 80);
+    CQVNS_NSScrollView_Impl flipped;
+    ASSERT_TRUE(flipped.CreateScrollView(rect, 8 | 2));
+    ASSERT_NE(flipped.Area(), nullptr);
+    EXPECT_NE(dynamic_cast<CQVNS_NSClipView*>(flipped.Area()->viewport()), nullptr);
+    EXPECT_EQ(flipped.Area()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    CQVNS_NSScrollView_Impl plain;
+    ASSERT_TRUE(plain.CreateScrollView(rect, 0));
+    EXPECT_EQ(dynamic_cast<CQVNS_NSClipView*>(plain.Area()->viewport()), nullptr);
+}

@@ -289,6 +289,7 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
         {"beyond a double", "1e400 mm", "2.50 mm"},
         {"beyond any mat", "1e9 mm", "2.50 mm"},
         {"hexadecimal", "0x10 mm", "2.50 mm"},
+        {"beyond a double once in millimetres", "1e308 in", "2.50 mm"},
         {"exponent", "1.5e1 mm", "15.00 mm"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEnterEvent>
 
 #include <memory>
 #include <QComboBox>
@@ -8,12 +10,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
 
 #include "tests/support/TestTempDir.h"
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlButtonMenu.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -141,15 +149,58 @@ TEST_F(MenuTest, CustomDrawnItemsDrawWithTheirIndex)
         m_Menu.AppendMenuText(uint64_t(i + 1), "plain", 0, 0, 0, false);
     m_Menu.AppendMenuText(4, "drawn", 0, 0, 0, true);
     m_Menu.SetDrawHandler(&DrawItem, nullptr);
-    auto* action = dynamic_cast<QWidgetAction*>(m_pNative->actions()[3]);
+    auto* action = dynamic_cast<CQVNS_NSMenuItem*>(m_pNative->actions()[3]);
     ASSERT_NE(action, nullptr);
     auto* view = dynamic_cast<CQVNS_NSMenuItemNSView*>(action->defaultWidget());
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(action->m_CustomDrawNSView, view);
     EXPECT_EQ(view->size(), QSize(300, 20));
     QImage image = view->Render();
     EXPECT_EQ(DrawnIndexes(), (std::vector<int64_t>{3}));
     EXPECT_EQ(QColor(image.pixel(150, 10)), QColor(255, 0, 0));
     EXPECT_FALSE(m_Menu.SetMenuItemImage("x", 0)) << "no draw data";
+}
+
+// The drawn item is highlighted only while the mouse is on it; without a
+// handler the owner's OnDrawItem paints it, and sees the highlight.
+class DrawingMenu : public CQV_Menu {
+public:
+    void OnDrawItem(QV_MENU_ITEM_DRAW_INFO* pInfo) override
+    {
+        m_Indexes.push_back(pInfo->index);
+        if (!pInfo->highlighted) {
+            cairo_set_source_rgb(pInfo->pContext, 0, 0, 1);
+            cairo_rectangle(pInfo->pContext, 0, 0, double(pInfo->rect[2]) / 2, double(pInfo->rect[3]));
+            cairo_fill(pInfo->pContext);
+        }
+    }
+    std::vector<int64_t> m_Indexes;
+};
+
+TEST_F(MenuTest, DrawnItemsAreHighlightedOnlyUnderTheMouse)
+{
+    DrawingMenu menu;
+    menu.AttachNativeMenu(m_pNative);
+    for (int i = 0; i < 3; ++i)
+        menu.AppendMenuText(uint64_t(i + 1), "plain", 0, 0, 0, false);
+    menu.AppendMenuText(4, "drawn", 0, 0, 0, true);
+    auto* action = dynamic_cast<CQVNS_NSMenuItem*>(m_pNative->actions()[3]);
+    ASSERT_NE(action, nullptr);
+    CQVNS_NSMenuItemNSView* view = action->m_CustomDrawNSView;
+    ASSERT_NE(view, nullptr);
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    QImage plain = view->Render();
+    EXPECT_EQ(QColor(plain.pixel(50, 10)), QColor(0, 0, 255));
+    EXPECT_NE(QColor(plain.pixel(250, 10)), highlight);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(view, &enter);
+    QImage lit = view->Render();
+    EXPECT_EQ(QColor(lit.pixel(50, 10)), highlight);
+    EXPECT_EQ(QColor(lit.pixel(250, 10)), highlight);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_EQ(QColor(view->Render().pixel(250, 10)), QColor(plain.pixel(250, 10)));
+    EXPECT_EQ(menu.m_Indexes, (std::vector<int64_t>{3, 3, 3}));
 }
 
 TEST_F(MenuTest, MainMenuSubmenusByTagAndPosition)
@@ -241,6 +292,144 @@ TEST(DropListMenu, DrawnItemsGoThroughTheListsMenu)
     EXPECT_EQ(list.DeleteString(3), 3);
     EXPECT_EQ(list.ResetContent(), 0);
     EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+// An owner that sets its items' state as its menu opens, as the workspace does.
+class TickingMenu : public CQV_Menu {
+public:
+    void OnInitMenu() override
+    {
+        ++m_Inits;
+        CheckMenuItem(QV_FourCC("mOne"), false, true);
+        EnableMenuItem(QV_FourCC("mTwo"), false, false);
+    }
+    int m_Inits = 0;
+};
+
+void FillTwoItems(CQV_Menu& menu)
+{
+    menu.AppendMenuText(QV_FourCC("mOne"), "One", 0, 0, 0, false);
+    menu.AppendMenuText(QV_FourCC("mTwo"), "Two", 0, 0, 0, false);
+}
+
+// Shows a native menu the way its control does and closes it again; a menu
+// run modally (a menu button's) is closed from the event loop.
+void ShowAndClose(QMenu* pMenu, const std::function<void()>& show)
+{
+    QTimer::singleShot(0, pMenu, [pMenu] { pMenu->close(); });
+    show();
+    pMenu->close();
+}
+
+struct OpeningCase {
+    const char* name;
+    // Binds the menu to a native menu of the kind and answers a way to show it.
+    std::function<std::function<void()>(TickingMenu&, QWidget& owner, QMenu*& native)> bind;
+};
+
+std::vector<OpeningCase> OpeningCases()
+{
+    return {
+        {"context menu of a layout",
+         [](TickingMenu& menu, QWidget& owner, QMenu*& native) -> std::function<void()> {
+             native = new QMenu(&owner);
+             native->setTitle("IDR_CMENU_TEST");
+             EXPECT_TRUE(QV_BindContextMenu(&menu, &owner, "IDR_CMENU_TEST"));
+             FillTwoItems(menu);
+             return [&menu] { menu.TrackPopupMenu(0, 0, nullptr, 0, nullptr, nullptr); };
+         }},
+        {"main-menu submenu",
+         [](TickingMenu& menu, QWidget& owner, QMenu*& native) -> std::function<void()> {
+             auto* bar = new QMenuBar(&owner);
+             native = bar->addMenu("Edit");
+             QV_SetActionTag(native->menuAction(), QV_FourCC("mEdt"));
+             QV_SetMainMenuBar(bar);
+             CQV_MenuBar main;
+             EXPECT_TRUE(main.Create(nullptr));
+             EXPECT_TRUE(main.GetSubMenu(&menu, QV_FourCC("mEdt")));
+             QV_SetMainMenuBar(nullptr);
+             FillTwoItems(menu);
+             QMenu* shown = native;
+             return [shown] { shown->popup(QPoint(0, 0)); };
+         }},
+        {"menu of a menu button",
+         [](TickingMenu& menu, QWidget& owner, QMenu*& native) -> std::function<void()> {
+             auto* button = new QToolButton(&owner);
+             auto* control = new CQV_ControlButtonMenu;
+             EXPECT_TRUE(control->Attach(button));
+             control->SetOwnsImpl();
+             QObject::connect(button, &QObject::destroyed, [control] { delete control; });
+             native = button->menu();
+             menu.AttachNativeMenu(native);
+             FillTwoItems(menu);
+             return [button] { button->showMenu(); };
+         }},
+        {"menu of a drop list",
+         [](TickingMenu& menu, QWidget& owner, QMenu*& native) -> std::function<void()> {
+             auto* combo = new QComboBox(&owner);
+             auto* list = new CQV_ControlDropList;
+             EXPECT_TRUE(list->Attach(combo));
+             list->SetOwnsImpl();
+             QObject::connect(combo, &QObject::destroyed, [list] { delete list; });
+             list->AddString("Plain");
+             list->SetDrawHandler(&DrawItem, nullptr);
+             native = list->GetMenuImpl()->GetNativeMenu();
+             menu.SetOwnerDropList(list);
+             menu.AttachNativeMenu(native);
+             FillTwoItems(menu);
+             return [combo] {
+                 combo->showPopup();
+                 combo->hidePopup();
+             };
+         }},
+    };
+}
+
+TEST(MenuOpening, OwnersSetTheirItemsEveryTimeTheMenuOpens)
+{
+    QV_TestApp();
+    for (const OpeningCase& c : OpeningCases()) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.show();
+        QMenu* native = nullptr;
+        TickingMenu menu;
+        std::function<void()> show = c.bind(menu, owner, native);
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(menu.m_Inits, 0) << "binding alone opens nothing";
+        ShowAndClose(native, show);
+        EXPECT_EQ(menu.m_Inits, 1);
+        EXPECT_TRUE(menu.IsMenuItemChecked(QV_FourCC("mOne"), false));
+        EXPECT_FALSE(native->actions()[1]->isEnabled()) << "an item disabled there shows disabled";
+        ShowAndClose(native, show);
+        EXPECT_EQ(menu.m_Inits, 2) << "once before every showing";
+        menu.DestroyMenu();
+    }
+}
+
+// A temporary menu bound to the same native menu must hand it back when it goes,
+// not leave the opening pointed at a dead object.
+TEST(MenuOpening, ATemporaryBindingHandsTheMenuBack)
+{
+    QV_TestApp();
+    QWidget owner;
+    auto* native = new QMenu(&owner);
+    TickingMenu kept;
+    kept.AttachNativeMenu(native);
+    FillTwoItems(kept);
+    {
+        TickingMenu passing;
+        passing.AttachNativeMenu(native);
+        ShowAndClose(native, [native] { native->popup(QPoint(0, 0)); });
+        EXPECT_EQ(passing.m_Inits, 1);
+    }
+    ShowAndClose(native, [native] { native->popup(QPoint(0, 0)); });
+    EXPECT_EQ(kept.m_Inits, 1);
+    // Bound to another menu, the first no longer reaches it.
+    auto* other = new QMenu(&owner);
+    kept.AttachNativeMenu(other);
+    ShowAndClose(native, [native] { native->popup(QPoint(0, 0)); });
+    EXPECT_EQ(kept.m_Inits, 1);
 }
 
 } // namespace
