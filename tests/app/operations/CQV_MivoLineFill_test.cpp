@@ -14,6 +14,7 @@
 
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPathList.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
@@ -257,7 +258,16 @@ TEST(LineFillCompanion, InstalledBuilderGivesObjectsTheirHatch)
     const CQV_MivoLineFillSettings settings = Fill(0.05, 0, 0);
     shape->SetLineFill(&settings, true);
     ASSERT_NE(shape->m_pLineFill, nullptr);
-    EXPECT_FALSE(Segments(shape->m_pLineFill).empty());
+    const size_t hatchLines = Segments(shape->m_pLineFill).size();
+    EXPECT_GT(hatchLines, 5u);
+    // What goes to the cutter: the hatch lines and the object's outline.
+    CQV_MivoPathListReference output;
+    shape->CollectOutputPaths(&output);
+    size_t open = 0, closed = 0;
+    for (const CQV_MivoSubPath* sp : output.SubPaths())
+        (sp->IsClosed() ? closed : open)++;
+    EXPECT_EQ(open, hatchLines);
+    EXPECT_EQ(closed, 1u);
     g_MivoLineFillBuilder = nullptr;
 }
 
