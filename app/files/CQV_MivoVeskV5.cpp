@@ -1281,6 +1281,7 @@ bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement
     // The nodes were saved transformed: the transform is kept, not applied again.
     shape->m_PathList.UpdateBounds();
     shape->SetStyle(shape->m_Style, true);
+    shape->UpdateLineFill();
     return true;
 }
 
@@ -1306,6 +1307,7 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
     object->m_PathList.UpdateBounds();
     AttachReadChildren(object, children);
     object->SetStyle(object->m_Style, true);
+    object->UpdateLineFill();
     return true;
 }
 

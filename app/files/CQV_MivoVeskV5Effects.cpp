@@ -193,8 +193,9 @@ bool CQV_MivoVeskV5::ReadLineFill(CQV_MivoObject* object, const CQV_XmlElement& 
 {
     CQV_MivoLineFillSettings settings;
     double value = 0.0;
-    // The spacing steps the hatch lines: only a positive one is taken.
-    if (GetAttrReal(e, "s", value) && std::isfinite(value) && value > 0.0)
+    // The spacing is kept as written, so the file saves back as it was; the hatch
+    // builder refuses a spacing of 0 or less or one too fine to draw.
+    if (GetAttrReal(e, "s", value) && std::isfinite(value))
         settings.m_Spacing = value;
     VeskReadFinite(e, "a", settings.m_Angle);
     long count = 0;
@@ -202,7 +203,8 @@ bool CQV_MivoVeskV5::ReadLineFill(CQV_MivoObject* object, const CQV_XmlElement& 
         settings.m_Crosshatch = count;
     GetAttrBool(e, "k", settings.m_KeepOutline);
     GetAttrBool(e, "d", settings.m_Alternate);
-    object->SetLineFill(&settings, true);
+    // The hatch is built once the object's outline and bounds are read.
+    object->SetLineFill(&settings, false);
     return true;
 }
 
