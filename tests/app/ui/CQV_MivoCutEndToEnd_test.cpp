@@ -356,7 +356,9 @@ protected:
                     w = t;
             if (seen->enabled) {
                 // The window closes at its timer's next tick; the worker must be done first.
-                if (m_Workspace.m_pProgress && m_Workspace.m_pProgress->m_bDone) {
+                // On a busy machine that tick can come before this poll's: the window is
+                // gone only after the worker ended, so its end is no later than now.
+                if (!m_Workspace.m_pProgress || m_Workspace.m_pProgress->m_bDone) {
                     seen->stopped = true;
                     seen->workerEnded = std::chrono::steady_clock::now();
                     m_Poll->stop();
