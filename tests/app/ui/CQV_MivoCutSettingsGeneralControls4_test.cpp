@@ -460,16 +460,37 @@ TEST_F(MivoCutSettingsGeneralControls4, PortListsComeFromTheTransports)
     QV_SetServiceBrowser(QV_BROWSER_LOCALNET, nullptr);
 }
 
+// Clicks the named button of the first visible window that has it, as soon as one shows:
+// on a busy machine the question window can show after the first turn of the event loop.
+void ClickGeneralPaneQuestion(const char* name)
+{
+    auto* poll = new QTimer(QApplication::instance());
+    auto started = std::chrono::steady_clock::now();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, started, name = std::string(name)] {
+        QPushButton* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* button = w->findChild<QPushButton*>(name.c_str()); button && w->isVisible()) {
+                found = button;
+                break;
+            }
+        if (!found && std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
+            return;
+        // Stopped before the click: the click may run a nested event loop.
+        poll->stop();
+        poll->deleteLater();
+        if (found)
+            found->click();
+    });
+    poll->start();
+}
+
 TEST_F(MivoCutSettingsGeneralControls4, ConnectionTestAgainstADeviceThatAnswers)
 {
     Make();
     m_Boxes.SetFallback(QV_RESULT_OK);
     // The question window first; OK lets the test run.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* ok = w->findChild<QPushButton*>("bOk"); ok && w->isVisible())
-                ok->click();
-    });
+    ClickGeneralPaneQuestion("bOk");
     m_pPane->OnCommand(QV_FourCC("bTst"), nullptr);
     ASSERT_TRUE(GeneralPumpUntil([&] { return m_Boxes.GetCount() == 1; }, 3000));
     EXPECT_EQ(m_Device.m_nTestMoves.load(), 1);
@@ -482,11 +503,7 @@ TEST_F(MivoCutSettingsGeneralControls4, ConnectionTestAgainstADeviceThatAnswers)
 TEST_F(MivoCutSettingsGeneralControls4, CancelledQuestionRunsNoTest)
 {
     Make();
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* cancel = w->findChild<QPushButton*>("bCancel"); cancel && w->isVisible())
-                cancel->click();
-    });
+    ClickGeneralPaneQuestion("bCancel");
     m_pPane->OnCommand(QV_FourCC("bTst"), nullptr);
     EXPECT_EQ(m_Device.m_nTestMoves.load(), 0);
     EXPECT_FALSE(m_pPane->IsConnectionTestRunning());
