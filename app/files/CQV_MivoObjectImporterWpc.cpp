@@ -150,6 +150,9 @@ void CQV_MivoObjectImporterWpc::ArcTo(double px, double py, double direction, do
         sweep += 2 * kPi;
     if (clockwise && sweep > 0)
         sweep -= 2 * kPi;
+    // Coordinates past the range of a double give no angle: nothing to draw.
+    if (!std::isfinite(sweep) || !std::isfinite(r * c[0]) || !std::isfinite(r * c[1]))
+        return;
     const int n = std::max(1, int(std::ceil(std::fabs(sweep) / kPieceSweep)));
     for (int i = 0; i < n; ++i) {
         const double p = t0 + sweep * i / n, q = t0 + sweep * (i + 1) / n;

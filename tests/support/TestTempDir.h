@@ -2,12 +2,14 @@
 // A private folder for one test's files, removed with everything in it when the
 // test ends.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace mivora_test {
 
@@ -55,5 +57,17 @@ public:
 
     std::string path;
 };
+
+// Every name under the folder, relative to it, sorted; none when it does not exist.
+inline std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); ++it)
+        names.push_back(it->path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 } // namespace mivora_test

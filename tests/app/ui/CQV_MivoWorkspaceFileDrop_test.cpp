@@ -1,21 +1,37 @@
-// Files dropped on the real main window reach the workspace's import dispatch.
+// Files dropped on the real main window reach the workspace's import dispatch,
+// and files chosen through File > Import land on the mat the same way.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestTempDir.h"
 #include "tests/support/TestPaths.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
+
+using mivora_test::FolderNames;
 
 namespace {
 
@@ -34,6 +50,12 @@ protected:
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pTarget, &drop);
         return drop.isAccepted();
+    }
+    static std::string ScreenshotFolder()
+    {
+        if (const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR"))
+            return folder;
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
     }
 };
 
@@ -70,6 +92,132 @@ TEST_F(MainWindowFileDrop, DroppedFilesAreImportedOrRefused)
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->centralWidget(), &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowFileDrop, CutterDesignFilesImportAndDropAsOneStepEachAndLeaveNoTemporaryFile)
+{
+    // Temporary files of the readers or of anything they call go to a folder of
+    // the test's own, so that a leftover shows.
+    mivora_test::TempDir tmp;
+    struct TmpDirFor {
+        explicit TmpDirFor(const std::string& folder) : had(std::getenv("TMPDIR") != nullptr)
+        {
+            if (had)
+                old = std::getenv("TMPDIR");
+            setenv("TMPDIR", folder.c_str(), 1);
+        }
+        ~TmpDirFor()
+        {
+            if (had)
+                setenv("TMPDIR", old.c_str(), 1);
+            else
+                unsetenv("TMPDIR");
+        }
+        bool had;
+        std::string old;
+    } tmpDir(tmp.path);
+    {
+        CQV_MivoAppDelegate delegate;
+        QV_Application app(&delegate);
+        app.DidFinishLaunching();
+        ASSERT_TRUE(WaitUntilRunning(app));
+        auto* workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate.GetWorkspace());
+        ASSERT_NE(workspace, nullptr);
+        auto* window = static_cast<QMainWindow*>(app.GetMainWindow());
+        mivora_test::ScriptedMessageBoxes boxes;
+        boxes.SetFallback(QV_RESULT_NO);
+        mivora_test::ScriptedFileDialogs panels;
+        CQV_Path privateTemp;
+        ASSERT_TRUE(QV_GetTempFolderPath(&privateTemp));
+        const std::vector<std::string> privateBefore = FolderNames(privateTemp.GetPathString());
+        const std::vector<std::string> tmpBefore = FolderNames(tmp.path);
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        CQV_MivoPage* page = workspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        double matWidth = 0, matHeight = 0;
+        workspace->GetCurrentData()->GetMatSizeInches(&matWidth, &matHeight);
+
+        const std::string gsd = MivoraTestPath("tests/fuzz/corpus/gsd/seed-mixed.gsd");
+        const std::string wpc = MivoraTestPath("tests/fuzz/corpus/wpc/seed-classes108.wpc");
+        auto layers = [&] { return page->m_pRoot->m_Children.size(); };
+        // Steps the user can undo.
+        auto steps = [&] { return workspace->GetCurrentUndoManager()->m_nCursor; };
+        // The newest object is the design: drawn, selected, and on the mat.
+        auto expectPlaced = [&] {
+            const CQV_MivoObject* design = page->m_pRoot->m_Children.back();
+            EXPECT_TRUE(design->m_Selected);
+            EXPECT_FALSE(design->m_Children.empty());
+            const CQV_Rect<double>& b = design->m_Bounds;
+            EXPECT_LT(b.left, b.right);
+            EXPECT_LT(b.top, b.bottom);
+            EXPECT_GE(b.left, -1e-6);
+            EXPECT_GE(b.top, -1e-6);
+            EXPECT_LE(b.right, matWidth * 96 + 1e-6);
+            EXPECT_LE(b.bottom, matHeight * 96 + 1e-6);
+        };
+
+        for (const std::string& path : {gsd, wpc}) {
+            SCOPED_TRACE(path + " through File > Import");
+            const size_t before = layers();
+            const int64_t stepsBefore = steps();
+            panels.Queue({path});
+            QV_SendMainMenuCommand(QV_FourCC("mImp"));
+            ASSERT_EQ(layers(), before + 1);
+            EXPECT_EQ(steps(), stepsBefore + 1);
+            expectPlaced();
+        }
+        ASSERT_EQ(panels.GetAsked().size(), 2u);
+        EXPECT_EQ(boxes.GetCount(), 0u);
+
+        // What the user sees: both designs on the mat.
+        window->resize(1100, 760);
+        QCoreApplication::processEvents();
+        auto* matView = static_cast<QWidget*>(workspace->GetMat()->GetViewBridge()->GetNativeView());
+        const std::string shot = ScreenshotFolder() + "/mat_gsd_and_wpc_imported.png";
+        EXPECT_TRUE(matView->grab().save(QString::fromStdString(shot))) << shot;
+
+        // Each import is one step: one undo takes each design away whole.
+        workspace->Undo();
+        EXPECT_EQ(layers(), 1u);
+        workspace->Undo();
+        EXPECT_EQ(layers(), 0u);
+        EXPECT_EQ(steps(), 0);
+
+        for (const std::string& path : {gsd, wpc}) {
+            SCOPED_TRACE(path + " dropped");
+            const size_t before = layers();
+            const int64_t stepsBefore = steps();
+            ASSERT_TRUE(DropFiles(window->centralWidget(), {QUrl::fromLocalFile(QString::fromStdString(path))}));
+            ASSERT_EQ(layers(), before + 1);
+            EXPECT_EQ(steps(), stepsBefore + 1);
+            expectPlaced();
+        }
+        workspace->Undo();
+        EXPECT_EQ(layers(), 1u);
+        workspace->Undo();
+        EXPECT_EQ(layers(), 0u);
+        EXPECT_EQ(boxes.GetCount(), 0u);
+        EXPECT_EQ(FolderNames(tmp.path), tmpBefore);
+
+        // Closed unsaved, the project's undo records go. What stays in the private
+        // folder is the picture store (one file per picture read, kept by design)
+        // and the running session's own marker.
+        QV_SendMainMenuCommand(QV_FourCC("clos"));
+        EXPECT_EQ(workspace->GetCurrentData(), nullptr);
+        const std::string folder = privateTemp.GetPathString();
+        CQV_Path appTemp;
+        ASSERT_TRUE(QV_GetAppTempFolderPath(&appTemp));
+        const std::string own = std::filesystem::path(appTemp.GetPathString()).lexically_relative(folder).string();
+        const std::string store = own + "/Assets";
+        const std::string session = own + "/ru/" + std::to_string(getpid());
+        const std::set<std::string> sessionNames = {own + "/ru", session, session + "/owner.pid"};
+        for (const std::string& name : FolderNames(folder)) {
+            if (std::binary_search(privateBefore.begin(), privateBefore.end(), name))
+                continue;
+            EXPECT_TRUE(name.rfind(store, 0) == 0 || sessionNames.count(name)) << name;
+        }
+        EXPECT_EQ(FolderNames(tmp.path), tmpBefore);
+    }
 }
 
 } // namespace

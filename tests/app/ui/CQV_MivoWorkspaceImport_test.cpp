@@ -44,12 +44,15 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/core/QV_Resources.h"
 
 using mivora_test::ScriptedFileDialogs;
 using mivora_test::ScriptedMessageBoxes;
+
+using mivora_test::FolderNames;
 
 namespace {
 
@@ -176,16 +179,6 @@ protected:
             },
             Qt::QueuedConnection);
         return saw;
-    }
-    static std::vector<std::string> FolderNames(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); ++it)
-            names.push_back(it->path().lexically_relative(folder).string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
     static std::string ReadAll(const std::string& path)
     {
