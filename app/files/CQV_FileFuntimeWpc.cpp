@@ -3,6 +3,7 @@
 #include "app/files/CQV_FileFuntimeWpc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -535,8 +536,16 @@ bool CQV_FileFuntimeWpc_EBitmap::Load(CQV_FileFuntimeWpc_Reader& reader)
         reader.SkipWords(1);
         const int64_t k = reader.Word();
         reader.m_Reader.Skip(std::min<int64_t>(k, reader.BytesLeft()));
-        // Placed in its bounds with no pixels of its own.
-        if (sound && !picture->Create((unsigned long)width, (unsigned long)height, 24))
+        // Placed in its bounds with no pixels of its own. A blank picture loses nothing
+        // when it is made smaller, and the file's claimed size is not backed by any data.
+        int64_t w = width, h = height;
+        constexpr double kMostBlankPixels = 1 << 20;
+        if (sound && double(w) * double(h) > kMostBlankPixels) {
+            const double k = std::sqrt(double(w) * double(h) / kMostBlankPixels);
+            w = std::max<int64_t>(1, int64_t(double(w) / k));
+            h = std::max<int64_t>(1, int64_t(double(h) / k));
+        }
+        if (sound && !picture->Create((unsigned long)w, (unsigned long)h, 24))
             sound = false;
     } else {
         const uint64_t bytes = uint64_t(width) * uint64_t(height) * 3;
