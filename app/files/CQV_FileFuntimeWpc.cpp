@@ -1,6 +1,7 @@
 // The archive reader and the elements of cutting-machine design archives.
 
 #include "app/files/CQV_FileFuntimeWpc.h"
+#include "app/files/QV_WholeFileOpen_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,21 +219,12 @@ bool CQV_FileFuntimeWpc_Document::Read(CQV_FileFuntimeWpc_Reader& reader)
 
 bool CQV_FileFuntimeWpc_Reader::ReadFile(const CQV_Path& path)
 {
-    m_nStatus = kOk;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path.GetPathString(), ec);
-    if (ec) {
-        m_nStatus = kCannotOpen;
+    const QV_WholeFileOpen opened = QV_OpenWholeFile(m_Reader, path, kMaxFileBytes);
+    m_nStatus = opened == QV_WholeFileOpen::kOpened ? kOk
+                : opened == QV_WholeFileOpen::kTooLarge ? kTooLarge
+                                                        : kCannotOpen;
+    if (m_nStatus != kOk)
         return false;
-    }
-    if (size > uint64_t(kMaxFileBytes)) {
-        m_nStatus = kTooLarge;
-        return false;
-    }
-    if (!m_Reader.OpenFile(path, kQV_BitReaderWholeFile)) {
-        m_nStatus = kCannotOpen;
-        return false;
-    }
     const bool ok = ReadOpened();
     m_Reader.Close();
     return ok;

@@ -1,6 +1,7 @@
 // The record decoder and the file reader of plotter design files.
 
 #include "app/files/CQV_FileGraphtecGsd.h"
+#include "app/files/QV_WholeFileOpen_p.h"
 
 #include <cstring>
 #include <filesystem>
@@ -219,21 +220,12 @@ CQV_FileGraphtecGsd_Reader::~CQV_FileGraphtecGsd_Reader() = default;
 
 bool CQV_FileGraphtecGsd_Reader::ReadFile(const CQV_Path& path)
 {
-    m_nStatus = kOk;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path.GetPathString(), ec);
-    if (ec) {
-        m_nStatus = kCannotOpen;
+    const QV_WholeFileOpen opened = QV_OpenWholeFile(m_Reader, path, kMaxFileBytes);
+    m_nStatus = opened == QV_WholeFileOpen::kOpened ? kOk
+                : opened == QV_WholeFileOpen::kTooLarge ? kTooLarge
+                                                        : kCannotOpen;
+    if (m_nStatus != kOk)
         return false;
-    }
-    if (size > uint64_t(kMaxFileBytes)) {
-        m_nStatus = kTooLarge;
-        return false;
-    }
-    if (!m_Reader.OpenFile(path, kQV_BitReaderWholeFile)) {
-        m_nStatus = kCannotOpen;
-        return false;
-    }
     const bool ok = ReadOpened();
     m_Reader.Close();
     return ok;
