@@ -206,8 +206,15 @@ void CQV_MivoObjectUtilsNest::ComputePair(const QV_NEST_PAIR_REQUEST* request)
     CQV_MivoObjectUtilsNest_ObjectClipper* b = request->pB->RotatedCopy(key.fBRotation);
     PartList r;
     if (key.bInside) {
-        r = a->IsRectangle() ? CQV_MivoObjectUtilsNest_ObjectClipper::RectangleNfp(a, b)
-                             : CQV_MivoObjectUtilsNest_ObjectClipper::OrbitNfp(a, b, true, false);
+        if (a->IsRectangle()) {
+            r = CQV_MivoObjectUtilsNest_ObjectClipper::RectangleNfp(a, b);
+        } else {
+            r = CQV_MivoObjectUtilsNest_ObjectClipper::OrbitNfp(a, b, true, false);
+            // A trace that found no start or never closed may still hide room for B: the
+            // clipper's construction decides then.
+            if (r.empty())
+                r = CQV_MivoObjectUtilsNest_ObjectClipper::SweptInnerNfp(a, b);
+        }
         for (auto* p : r)
             if (p->GetArea() > 0)
                 p->Reverse();

@@ -700,11 +700,11 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
     return out;
 }
 
-std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_ObjectClipper::OrbitNfp(
-    CQV_MivoObjectUtilsNest_ObjectClipper* a, CQV_MivoObjectUtilsNest_ObjectClipper* b, bool inside, bool)
+std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_ObjectClipper::SweptInnerNfp(
+    const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b)
 {
     std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> out;
-    if (!inside || !a || !b || a->GetPointCount() < 3 || b->GetPointCount() < 3)
+    if (!a || !b || a->GetPointCount() < 3 || b->GetPointCount() < 3)
         return out;
     double aMinX, aMaxX, aMinY, aMaxY, bMinX, bMaxX, bMinY, bMaxY;
     a->GetExtent(aMinX, aMaxX, aMinY, aMaxY);

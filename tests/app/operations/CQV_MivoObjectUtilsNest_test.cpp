@@ -390,6 +390,123 @@ TEST(NestNfp, InsideConstructionEdgeCases)
         delete p;
 }
 
+// A regular polygon standing for a circle, few-sided so that the orbit stays quick.
+Pts RoundPoints(double cx, double cy, double r, int sides)
+{
+    Pts pts;
+    for (int k = 0; k < sides; ++k) {
+        const double t = 2 * std::numbers::pi * k / sides;
+        pts.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return pts;
+}
+
+std::string Rings(const char* word, const std::vector<Part*>& parts)
+{
+    std::string text;
+    for (const Part* ring : parts)
+        text += word + Flat(ring) + "\n";
+    return text;
+}
+
+void DeleteAll(std::vector<Part*>& parts)
+{
+    for (Part* p : parts)
+        delete p;
+    parts.clear();
+}
+
+TEST(NestOrbit, InnerPolygonOfAnLShapedSheetTraced)
+{
+    std::unique_ptr<Part> sheet(PartOfPoints(LPoints(0, 0, 300, 200, 150, 100)));
+    struct Case {
+        const char* name;
+        Pts b;
+    } cases[] = {{"square", {{0, 0}, {40, 0}, {40, 40}, {0, 40}}},
+                 {"L", LPoints(10, 10, 60, 50, 30, 20)},
+                 {"tall", {{5, 5}, {25, 5}, {25, 150}, {5, 150}}},
+                 {"round", RoundPoints(30, 30, 20, 12)},
+                 {"wide_in_the_bottom_arm", {{0, 0}, {200, 0}, {200, 50}, {0, 50}}}};
+    std::string text;
+    for (const Case& c : cases) {
+        std::unique_ptr<Part> b(PartOfPoints(c.b));
+        auto traced = Part::OrbitNfp(sheet.get(), b.get(), true, false);
+        ASSERT_EQ(traced.size(), 1u) << c.name << ": the orbit closes one polygon";
+        auto swept = Part::SweptInnerNfp(sheet.get(), b.get());
+        ASSERT_FALSE(swept.empty()) << c.name;
+        text += std::string("inner orbit_") + c.name + "\na" + Flat(sheet.get()) + "\nb" + Flat(b.get()) + "\n" +
+                Rings("ring", traced);
+        // The clipper's construction works on the tenth-unit grid: a few tenths of a
+        // unit along the border is all the two may differ by.
+        text += std::string("same orbit_") + c.name + " 0.02\n" + Rings("ring", traced) + Rings("want", swept);
+        EXPECT_EQ(b->m_fOffsetX, 0) << "B's offset is put back";
+        DeleteAll(traced);
+        DeleteAll(swept);
+    }
+    Judge(text, "orbit_inner");
+}
+
+TEST(NestOrbit, OuterPolygonsTracedAgreeWithMinkowski)
+{
+    struct Case {
+        const char* name;
+        Pts a, b;
+    } cases[] = {
+        {"square", {{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+        {"L_around_square", LPoints(0, 0, 60, 50, 30, 25), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+        {"round", RoundPoints(0, 0, 40, 16), RoundPoints(10, 5, 25, 12)},
+        {"triangle", {{0, 0}, {50, 10}, {20, 40}}, {{5, 5}, {25, 0}, {15, 30}}},
+    };
+    std::string text;
+    for (const Case& c : cases)
+        for (double rb : {0.0, 90.0, 37.0}) {
+            std::unique_ptr<Part> a(PartOfPoints(c.a)), b0(PartOfPoints(c.b));
+            std::unique_ptr<Part> b(b0->RotatedCopy(rb));
+            const std::string name = std::string(c.name) + "_" + std::to_string(int(rb));
+            auto traced = Part::OrbitNfp(a.get(), b.get(), false, false);
+            ASSERT_EQ(traced.size(), 1u) << name << ": the orbit closes one polygon";
+            auto sum = Part::MinkowskiNfp(a.get(), b.get());
+            ASSERT_EQ(sum.size(), 1u) << name;
+            text += "outer orbit_" + name + "\na" + Flat(a.get()) + "\nb" + Flat(b.get()) + "\n" + Rings("ring", traced);
+            text += "same orbit_" + name + " 0.01\n" + Rings("ring", traced) + Rings("want", sum);
+            DeleteAll(traced);
+            DeleteAll(sum);
+        }
+    Judge(text, "orbit_outer");
+}
+
+TEST(NestOrbit, DegenerateInputEndsQuickly)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Pts square{{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    struct Case {
+        const char* name;
+        Pts a, b;
+    } cases[] = {
+        {"collinear A", {{0, 0}, {50, 0}, {100, 0}}, square},
+        {"collinear B", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{0, 0}, {10, 0}, {20, 0}}},
+        {"repeated points", {{0, 0}, {0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 100}}, square},
+        {"sliver", {{0, 0}, {100, 0}, {100, 1e-7}, {0, 1e-7}}, square},
+        {"NaN", {{0, 0}, {nan, 0}, {100, 100}}, square},
+        {"self-crossing", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, square},
+        {"one spot", {{5, 5}, {5, 5}, {5, 5}}, {{5, 5}, {5, 5}, {5, 5}}},
+        {"plain squares", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, square},
+    };
+    for (const Case& c : cases)
+        for (bool inside : {true, false})
+            for (bool searchEdges : {false, true}) {
+                std::unique_ptr<Part> a(PartOfPoints(c.a)), b(PartOfPoints(c.b));
+                const auto start = std::chrono::steady_clock::now();
+                auto r = Part::OrbitNfp(a.get(), b.get(), inside, searchEdges);
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                EXPECT_LT(seconds, 1.0) << c.name;
+                for (Part* p : r)
+                    for (const QV_NEST_POINT* q : *p->m_pPolygon)
+                        EXPECT_TRUE(std::isfinite(q->x) && std::isfinite(q->y)) << c.name;
+                DeleteAll(r);
+            }
+}
+
 // ---------------------------------------------------------------- placement
 
 struct PlaceFixture {
@@ -609,7 +726,8 @@ double Area(const Pts& p)
 }
 
 // Runs the nest on the page and checks the layout with Shapely and the undone moves.
-void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, std::string& text)
+void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, std::string& text,
+                  const Pts* sheetInches = nullptr)
 {
     CQV_MivoObjectUtilsNest nest;
     nest.SetSeed(11);
@@ -625,8 +743,9 @@ void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, s
         unplaced.insert(nest.m_Placements[shape].pObject);
     nest.Apply();
     text += std::string("layout ") + name + " " + std::to_string(settings.fSpacing) + "\nsheet" +
-            Flat(Pts{{0, 0}, {settings.fBinWidth, 0}, {settings.fBinWidth, settings.fBinHeight},
-                     {0, settings.fBinHeight}}) +
+            Flat(sheetInches ? *sheetInches
+                             : Pts{{0, 0}, {settings.fBinWidth, 0}, {settings.fBinWidth, settings.fBinHeight},
+                                   {0, settings.fBinHeight}}) +
             "\n";
     int placed = 0;
     for (auto& [shape, record] : nest.m_Placements) {
@@ -672,6 +791,33 @@ TEST(NestOperation, TenRectanglesAndAnL)
     std::string text;
     NestAndJudge(page, "rectangles", settings, text);
     Judge(text, "rectangles");
+}
+
+TEST(NestOperation, LShapedSheetObject)
+{
+    // An L-shaped sheet, 10 x 8 inches with a 5 x 4 inch corner cut away, lying on the
+    // page away from the origin; the parts must land inside its arms.
+    const double u = 96;
+    const Pts sheetInches = LPoints(2, 1, 10, 8, 5, 4);
+    Pts sheetUnits;
+    for (const auto& p : sheetInches)
+        sheetUnits.push_back({p.x * u, p.y * u});
+    std::unique_ptr<CQV_MivoObjectShape> sheet(PolygonShape(sheetUnits, "Sheet"));
+    std::string text;
+    for (int rotations : {1, 4}) {
+        NestPage page;
+        for (int i = 0; i < 8; ++i)
+            page.Add(opstest::Rect(1500 + 200 * i, 1500, 1500 + 200 * i + u * (1 + 0.4 * (i % 3)),
+                                   1500 + u * (0.8 + 0.3 * (i % 2))));
+        page.Add(PolygonShape(LPoints(1500, 2000, 2 * u, 1.5 * u, u, 0.7 * u)));
+        page.Add(opstest::Circle(2500, 2500, u));
+        page.Add(opstest::Rect(0, 0, 6 * u, 5 * u, "fits only the bounding box"));
+        QV_NEST_SETTINGS settings;
+        settings.SetRotations(rotations);
+        settings.pSheetObject = sheet.get();
+        NestAndJudge(page, rotations == 1 ? "L_sheet_r1" : "L_sheet_r4", settings, text, &sheetInches);
+    }
+    Judge(text, "lsheet");
 }
 
 // The small sheet with seven rotations pins a union of many no-fit polygons that came
