@@ -98,6 +98,12 @@ void CQV_MivoObjectUtilsNest::DeleteNestShapes()
 void CQV_MivoObjectUtilsNest::ClearResults()
 {
     m_bCancel.store(false);
+    m_bStarted.store(false);
+    ClearRunState();
+}
+
+void CQV_MivoObjectUtilsNest::ClearRunState()
+{
     delete m_pSheetShape;
     m_pSheetShape = nullptr;
     delete m_pSheetPart;
@@ -250,7 +256,10 @@ void CQV_MivoObjectUtilsNest::ComputePairs(const std::vector<QV_NEST_PAIR_REQUES
 
 void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
 {
-    ClearResults();
+    if (m_bStarted.exchange(false))
+        ClearRunState();
+    else
+        ClearResults();
     DeleteNestShapes();
     for (CQV_MivoObject* item : m_vItems) {
         auto hull = m_PreparedHulls.find(item);

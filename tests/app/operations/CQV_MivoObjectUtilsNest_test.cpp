@@ -513,6 +513,7 @@ struct PlaceFixture {
     CQV_MivoObjectUtilsNest nest;
     std::unique_ptr<Part> sheet;
     std::vector<std::unique_ptr<Part>> parts;
+    std::function<void(CQV_MivoObjectUtilsNest&)> corrupt;  // edits the cache before placing
 
     explicit PlaceFixture(double w, double h)
     {
@@ -544,6 +545,8 @@ struct PlaceFixture {
             queue.push_back(&requests[k]);
         }
         nest.ComputePairs(queue);
+        if (corrupt)
+            corrupt(nest);
         std::vector<Part*> order;
         std::vector<int64_t> ids;
         for (auto& p : parts) {
@@ -944,7 +947,8 @@ TEST(NestOperation, BadInputEndsQuickly)
     for (const Case& c : cases) {
         NestPage page;
         c.fill(page);
-        page.Add(opstest::Rect(0, 0, 40, 40));
+        CQV_MivoObject* bad = page.layer->m_Children.empty() ? nullptr : page.layer->m_Children.front();
+        CQV_MivoObject* good = page.Add(opstest::Rect(0, 0, 40, 40));
         CQV_MivoObjectUtilsNest nest;
         nest.AddObject(page.layer, 0);
         QV_NEST_SETTINGS s;
@@ -953,9 +957,153 @@ TEST(NestOperation, BadInputEndsQuickly)
         const auto start = std::chrono::steady_clock::now();
         nest.Prepare(s);
         nest.Run(s);
+        std::set<CQV_MivoObject*> unplaced;
+        for (CQV_MivoObject* shape : nest.m_vUnplaced)
+            unplaced.insert(nest.m_Placements[shape].pObject);
+        std::vector<Pts> before;
+        if (bad)
+            Outlines(bad, before);
         nest.Apply();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 1.0) << c.name;
+        EXPECT_FALSE(unplaced.count(good)) << c.name << ": the sound part is placed";
+        // A part whose outline cannot be made, or is out of range, stays where it was.
+        if (bad && std::string(c.name) != "1e12") {
+            EXPECT_TRUE(unplaced.count(bad)) << c.name;
+            std::vector<Pts> after;
+            Outlines(bad, after);
+            ASSERT_EQ(after.size(), before.size()) << c.name;
+            for (size_t k = 0; k < after.size(); ++k)
+                for (size_t i = 0; i < after[k].size(); ++i) {
+                    const bool same = (std::isnan(after[k][i].x) && std::isnan(before[k][i].x)) ||
+                                      after[k][i].x == before[k][i].x;
+                    EXPECT_TRUE(same) << c.name;
+                }
+        }
+    }
+}
+
+TEST(NestOperation, ClipperFailuresLeaveThePartUnplaced)
+{
+    // Paths past the clipper's range make it throw; the part stays empty instead.
+    Part part;
+    part.AddPolygon();
+    const ClipperLib::cInt huge = std::numeric_limits<ClipperLib::cInt>::max() - 1;
+    part.m_vClosedPaths = {{{0, 0}, {huge, 0}, {huge, huge}}};
+    EXPECT_FALSE(part.SetFromOwnPaths(0));
+    EXPECT_FALSE(part.SetFromOwnPaths(0.1));
+    EXPECT_EQ(part.GetPointCount(), 0);
+
+    // A stored outer polygon with coordinates out of range, or not finite, ends the
+    // later part's placement: it is left unplaced and the run goes on.
+    for (double bad : {1e30, std::numeric_limits<double>::quiet_NaN()}) {
+        PlaceFixture f(500, 400);
+        f.Add({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+        f.Add({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+        f.Add({{0, 0}, {30, 0}, {30, 10}, {0, 10}});
+        f.corrupt = [bad](CQV_MivoObjectUtilsNest& nest) {
+            auto& outer = nest.m_NfpCache[Mivo_NestPairKey({0, 1, 0, 0, 0})];
+            ASSERT_FALSE(outer.empty());
+            outer[0]->m_pPolygon->front()->x = bad;
+        };
+        auto placement = f.Place();
+        ASSERT_EQ(placement->vPositions.size(), 2u) << bad;
+        EXPECT_EQ(placement->vPositions[0]->nId, 0);
+        EXPECT_EQ(placement->vPositions[1]->nId, 2) << "the part with the broken polygon is left out";
+        for (const QV_NEST_POSITION* p : placement->vPositions)
+            EXPECT_TRUE(std::isfinite(p->fX) && std::isfinite(p->fY));
+    }
+}
+
+TEST(NestOperation, CountsPairsAndPlacedParts)
+{
+    NestPage page;
+    AddMixed(page, 12);
+    page.Add(opstest::Rect(0, 0, 30 * 96, 30 * 96, "too large"));
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(3);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS s;
+    s.SetBinWidth(12);
+    s.SetBinHeight(12);
+    nest.Prepare(s);
+    nest.Run(s);
+    const int64_t n = static_cast<int64_t>(nest.m_vNestShapes.size());
+    ASSERT_EQ(n, 13);
+    // One inner polygon per part and one outer polygon per earlier part.
+    EXPECT_EQ(nest.m_nPairsQueued.load(), n * (n + 1) / 2);
+    EXPECT_EQ(nest.m_nPairsDone.load(), nest.m_nPairsQueued.load());
+    EXPECT_EQ(nest.m_nPartsPlaced.load(), n - static_cast<int64_t>(nest.m_vUnplaced.size()));
+    EXPECT_EQ(nest.m_vUnplaced.size(), 1u);
+}
+
+// Run clears the cancel request at its start; a request after StartRun, before the
+// worker's Run begins, must not be lost that way.
+TEST(NestOperation, CancelRightAfterStartIsKept)
+{
+    NestPage page;
+    AddMixed(page, 200);
+    std::vector<Pts> before;
+    Outlines(page.layer, before);
+    QV_NEST_SETTINGS s;
+    s.SetBinWidth(24);
+    s.SetBinHeight(48);
+    auto unchanged = [&] {
+        std::vector<Pts> after;
+        Outlines(page.layer, after);
+        if (after.size() != before.size())
+            return false;
+        for (size_t k = 0; k < before.size(); ++k)
+            for (size_t i = 0; i < before[k].size(); ++i)
+                if (after[k][i].x != before[k][i].x || after[k][i].y != before[k][i].y)
+                    return false;
+        return true;
+    };
+    {
+        // Cancelled before the worker even starts: the run computes nothing.
+        CQV_MivoObjectUtilsNest nest;
+        nest.AddObject(page.layer, 0);
+        nest.Prepare(s);
+        nest.StartRun();
+        nest.Cancel();
+        std::thread worker([&] { nest.Run(s); });
+        worker.join();
+        EXPECT_TRUE(nest.IsCancelled());
+        EXPECT_EQ(nest.m_nPairsDone.load(), 0);
+        EXPECT_TRUE(nest.m_vUnplaced.empty());
+        nest.Apply();
+        EXPECT_TRUE(unchanged());
+    }
+    {
+        // Cancelled while the worker is starting.
+        CQV_MivoObjectUtilsNest nest;
+        nest.AddObject(page.layer, 0);
+        nest.Prepare(s);
+        nest.StartRun();
+        const auto start = std::chrono::steady_clock::now();
+        std::thread worker([&] { nest.Run(s); });
+        nest.Cancel();
+        worker.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_TRUE(nest.IsCancelled());
+        nest.Apply();
+        EXPECT_TRUE(unchanged());
+    }
+    {
+        // Without StartRun a request left from before is cleared by Run, as before.
+        NestPage small;
+        small.Add(opstest::Rect(500, 500, 600, 560));
+        CQV_MivoObjectUtilsNest nest;
+        nest.AddObject(small.layer, 0);
+        QV_NEST_SETTINGS t;
+        t.SetBinWidth(12);
+        t.SetBinHeight(12);
+        nest.Prepare(t);
+        nest.Cancel();
+        nest.Run(t);
+        EXPECT_FALSE(nest.IsCancelled());
+        EXPECT_EQ(nest.m_nPartsPlaced.load(), 1);
     }
 }
 
