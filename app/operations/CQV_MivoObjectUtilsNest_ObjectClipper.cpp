@@ -355,8 +355,15 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::ObjectToPaths(CQV_MivoObject* object
     CQV_MivoPathList* list = object->GetPathList(static_cast<int>(options.nPathMask));
     if (!list)
         return true;
+    int32_t style = 0;
+    object->GetStyle(style);
+    const bool skipping = options.bSkipDuplicates || style == 2 || style == 3;
+    if (skipping)
+        list->MarkDuplicates();
     closed.reserve(closed.size() + list->SubPaths().size());
     for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        if (skipping && sp->m_State == 2)
+            continue;
         Path path;
         if (!SubPathToIntPath(sp, path, options))
             return false;

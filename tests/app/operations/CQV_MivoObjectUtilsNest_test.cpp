@@ -24,6 +24,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/operations/CQV_MivoNestPlacer.h"
+#include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsNest.h"
 #include "app/operations/CQV_MivoObjectUtilsNest_ObjectClipper.h"
 
@@ -214,6 +215,36 @@ TEST(NestPart, EdgeCases)
     std::unique_ptr<Part> copy(moved->Copy());
     copy->m_pPolygon->at(1)->tried = 1;
     EXPECT_EQ(moved->m_pPolygon->at(1)->tried, 1);
+}
+
+TEST(NestPart, DuplicateSubPathsAreLeftOutWhenSkipping)
+{
+    struct Case {
+        const char* name;
+        int style;
+        bool skipOption;
+        size_t closedPaths;
+    } cases[] = {{"plain", 0, false, 3},
+                 {"blackout", 2, false, 2},
+                 {"shadow and blackout", 3, false, 2},
+                 {"skip option", 0, true, 2}};
+    for (const Case& c : cases) {
+        CQV_MivoObjectShape shape;
+        shape.m_PathList.AddRect(CQV_Rect<double>(0, 0, 100, 50));
+        shape.m_PathList.AddRect(CQV_Rect<double>(0, 0, 100, 50));
+        shape.m_PathList.AddRect(CQV_Rect<double>(200, 0, 300, 50));
+        shape.RecomputeBounds();
+        shape.m_Style = c.style;
+        QV_CLIPPER_OPTIONS options;
+        options.bSkipDuplicates = c.skipOption;
+        Part part;
+        ClipperLib::Paths closed, open;
+        ASSERT_TRUE(part.ObjectToPaths(&shape, closed, open, options)) << c.name;
+        EXPECT_EQ(closed.size(), c.closedPaths) << c.name;
+        if (c.closedPaths == 2) {
+            EXPECT_EQ(shape.m_PathList.GetSubPath(1)->m_State, 2) << c.name << ": the mark stays on the object";
+        }
+    }
 }
 
 TEST(NestPart, GrownOutlinesMatchShapelyBuffer)
