@@ -471,6 +471,12 @@ TEST(NestOrbit, InnerPolygonOfAnLShapedSheetTraced)
         // unit along the border is all the two may differ by.
         text += std::string("same orbit_") + c.name + " 0.02\n" + Rings("ring", traced) + Rings("want", swept);
         EXPECT_EQ(b->m_fOffsetX, 0) << "B's offset is put back";
+        // A vertex reached again closes the trace: no point is repeated.
+        for (size_t i = 0; i < traced[0]->m_pPolygon->size(); ++i)
+            for (size_t j = i + 1; j < traced[0]->m_pPolygon->size(); ++j) {
+                const QV_NEST_POINT *p = (*traced[0]->m_pPolygon)[i], *q = (*traced[0]->m_pPolygon)[j];
+                EXPECT_FALSE(std::fabs(p->x - q->x) < 1e-9 && std::fabs(p->y - q->y) < 1e-9) << c.name;
+            }
         DeleteAll(traced);
         DeleteAll(swept);
     }
@@ -852,6 +858,30 @@ TEST(NestOperation, LShapedSheetObject)
         NestAndJudge(page, rotations == 1 ? "L_sheet_r1" : "L_sheet_r4", settings, text, &sheetInches);
     }
     Judge(text, "lsheet");
+
+    // The inner polygons the run stored for that sheet: every position inside them
+    // keeps the part, as the placement turned it, within the sheet.
+    NestPage page;
+    page.Add(opstest::Rect(1500, 1500, 1600, 1580));
+    page.Add(PolygonShape(LPoints(1500, 2000, 2 * u, 1.5 * u, u, 0.7 * u)));
+    page.Add(opstest::Circle(2500, 2500, u));
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(2);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS settings;
+    settings.SetRotations(4);
+    settings.pSheetObject = sheet.get();
+    nest.Prepare(settings);
+    nest.Run(settings);
+    ASSERT_FALSE(nest.m_pSheetPart->IsRectangle());
+    std::string inner;
+    for (auto& [shape, part] : nest.m_PartsByShape) {
+        const auto& rings = nest.m_NfpCache[Mivo_NestPairKey({-1, part->m_nId, 1, 0, part->m_fRotation})];
+        ASSERT_FALSE(rings.empty()) << "part " << part->m_nId;
+        inner += "inner sheet_part_" + std::to_string(part->m_nId) + "\na" + Flat(nest.m_pSheetPart) + "\nb" +
+                 Flat(part) + "\n" + Rings("ring", rings);
+    }
+    Judge(inner, "lsheet_inner");
 }
 
 // The small sheet with seven rotations pins a union of many no-fit polygons that came
