@@ -512,6 +512,28 @@ TEST(NestOrbit, OuterPolygonsTracedAgreeWithMinkowski)
     Judge(text, "orbit_outer");
 }
 
+// A square cavity with an opening narrower than B: B reaches it by no slide from outside,
+// so only the search for further start points finds the positions inside.
+TEST(NestOrbit, SearchEdgesFindsTheCavity)
+{
+    const Pts c{{0, 0}, {45, 0}, {45, 20}, {20, 20}, {20, 80}, {80, 80}, {80, 20}, {55, 20}, {55, 0},
+                {100, 0}, {100, 100}, {0, 100}};
+    std::unique_ptr<Part> a(PartOfPoints(c)), b(PartOfPoints({{0, 0}, {30, 0}, {30, 30}, {0, 30}}));
+    auto once = Part::OrbitNfp(a.get(), b.get(), false, false);
+    ASSERT_EQ(once.size(), 1u);
+    auto all = Part::OrbitNfp(a.get(), b.get(), false, true);
+    ASSERT_EQ(all.size(), 2u);
+    double x0, x1, y0, y1;
+    all[1]->GetExtent(x0, x1, y0, y1);
+    EXPECT_NEAR(x0, 20, 1e-9);
+    EXPECT_NEAR(x1, 50, 1e-9);
+    EXPECT_NEAR(y0, 20, 1e-9);
+    EXPECT_NEAR(y1, 50, 1e-9);
+    EXPECT_NEAR(std::fabs(all[1]->GetArea()), 900, 1e-6);
+    DeleteAll(once);
+    DeleteAll(all);
+}
+
 TEST(NestOrbit, DegenerateInputEndsQuickly)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
