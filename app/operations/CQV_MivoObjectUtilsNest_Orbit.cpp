@@ -262,18 +262,18 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::SegmentDistance(QV_NEST_XY d, const 
         return false;
     const QV_NEST_XY back{-d.x, -d.y};
     bool found = false;
-    auto take = [&](bool hit, double value) {
-        if (hit && value > minimum && (!found || value < distance)) {
+    auto take = [&](const QV_NEST_XY& p, const QV_NEST_XY& s1, const QV_NEST_XY& s2, const QV_NEST_XY& way) {
+        double value = 0;
+        if (PointSegmentDistance(p, s1, s2, way, false, value) && value > minimum && (!found || value < distance)) {
             distance = value;
             found = true;
         }
     };
-    double v = 0;
     // B's end points travel forward onto A's segment, A's travel backward onto B's.
-    take(PointSegmentDistance(b1, a1, a2, d, false, v), v);
-    take(PointSegmentDistance(b2, a1, a2, d, false, v), v);
-    take(PointSegmentDistance(a1, b1, b2, back, false, v), v);
-    take(PointSegmentDistance(a2, b1, b2, back, false, v), v);
+    take(b1, a1, a2, d);
+    take(b2, a1, a2, d);
+    take(a1, b1, b2, back);
+    take(a2, b1, b2, back);
     return found;
 }
 

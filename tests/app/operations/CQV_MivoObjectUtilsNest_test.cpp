@@ -432,6 +432,16 @@ Pts RoundPoints(double cx, double cy, double r, int sides)
     return pts;
 }
 
+Pts StarPoints(double cx, double cy, double outer, double inner, int tips)
+{
+    Pts pts;
+    for (int k = 0; k < 2 * tips; ++k) {
+        const double t = std::numbers::pi * k / tips, r = k % 2 ? inner : outer;
+        pts.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return pts;
+}
+
 std::string Rings(const char* word, const std::vector<Part*>& parts)
 {
     std::string text;
@@ -493,6 +503,12 @@ TEST(NestOrbit, OuterPolygonsTracedAgreeWithMinkowski)
         {"L_around_square", LPoints(0, 0, 60, 50, 30, 25), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
         {"round", RoundPoints(0, 0, 40, 16), RoundPoints(10, 5, 25, 12)},
         {"triangle", {{0, 0}, {50, 10}, {20, 40}}, {{5, 5}, {25, 0}, {15, 30}}},
+        {"star", StarPoints(0, 0, 50, 20, 5), {{0, 0}, {15, 0}, {15, 15}, {0, 15}}},
+        // Turned by 37 degrees B dips into the notch: pins meetings of A's vertices with
+        // B's edges that were lost, so that B slid through the notch's corner.
+        {"notch_as_wide_as_B", {{0, 0}, {30, 0}, {30, 20}, {50, 20}, {50, 0}, {80, 0}, {80, 60}, {0, 60}},
+         {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+        {"star_around_star", StarPoints(0, 0, 50, 25, 6), StarPoints(0, 0, 20, 10, 4)},
     };
     std::string text;
     for (const Case& c : cases)
