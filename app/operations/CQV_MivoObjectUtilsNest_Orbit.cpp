@@ -65,6 +65,50 @@ Part* NestClosedCopy(const Part* p)
     return c;
 }
 
+// Where vertex k of self lies against other, or the middle of the edge from it.
+int NestSideOf(const Part& geometry, const Part* self, const Part* other, size_t k, bool middle)
+{
+    QV_NEST_XY p = NestAt(self, k);
+    if (middle) {
+        const QV_NEST_XY q = NestAt(self, k + 1);
+        p = {(p.x + q.x) / 2, (p.y + q.y) / 2};
+    }
+    return geometry.PointInPolygon(other, p.x, p.y);
+}
+
+// The side of A that B keeps (1 inside, 0 outside): that of its first vertex, or else
+// edge middle, off A's border; outside when all lie on it.
+int NestSideKept(const Part& geometry, const Part* a, const Part* b)
+{
+    for (int middle = 0; middle < 2; ++middle)
+        for (size_t k = 0; k < NestCount(b); ++k) {
+            const int s = NestSideOf(geometry, b, a, k, middle != 0);
+            if (s != -1)
+                return s;
+        }
+    return 0;
+}
+
+// B is not clear of A's border: the outlines cross, a vertex or edge middle of B lies
+// on A's other side, or one of A's lies inside B. The last two catch crossings at a
+// vertex whose neighbour lies on the other outline, which the crossing test passes.
+bool NestLeavesSide(const Part& geometry, const Part* a, const Part* b, int side)
+{
+    if (geometry.Intersects(a, b))
+        return true;
+    for (int middle = 0; middle < 2; ++middle) {
+        for (size_t k = 0; k < NestCount(b); ++k) {
+            const int s = NestSideOf(geometry, b, a, k, middle != 0);
+            if (s != -1 && s != side)
+                return true;
+        }
+        for (size_t k = 0; k < NestCount(a); ++k)
+            if (NestSideOf(geometry, a, b, k, middle != 0) == 1)
+                return true;
+    }
+    return false;
+}
+
 struct NestContact {
     int kind = 0;  // 0 vertex on vertex, 1 vertex of B on an edge of A, 2 vertex of A on an edge of B
     size_t a = 0, b = 0;
@@ -308,34 +352,11 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::ProjectionDistance(const CQV_MivoObj
     }
     if (!found || !ignoreNegative)
         return found;
-    // Which side of A B keeps: the side its first vertex off A's border lies on now.
-    int side = -1;
-    auto sideOf = [&](const Part* self, const Part* other, size_t k, bool middle) {
-        QV_NEST_XY p = NestAt(self, k);
-        if (middle) {
-            const QV_NEST_XY q = NestAt(self, k + 1);
-            p = {(p.x + q.x) / 2, (p.y + q.y) / 2};
-        }
-        return PointInPolygon(other, p.x, p.y);
-    };
-    for (int middle = 0; middle < 2 && side == -1; ++middle)
-        for (size_t k = 0; k < nb && side == -1; ++k)
-            side = sideOf(b, a, k, middle != 0);
-    if (side == -1)
-        side = 0;
     bool crossing = false;
     {
+        const int side = NestSideKept(*this, a, b);
         NestShift probe(b, d.x * distance / 2, d.y * distance / 2);
-        crossing = Intersects(a, b);
-        for (int middle = 0; middle < 2 && !crossing; ++middle) {
-            for (size_t k = 0; k < nb && !crossing; ++k) {
-                const int s = sideOf(b, a, k, middle != 0);
-                crossing = s != -1 && s != side;
-            }
-            // A vertex of A inside B leaves B partly outside A and partly over it.
-            for (size_t k = 0; k < na && !crossing; ++k)
-                crossing = sideOf(a, b, k, middle != 0) == 1;
-        }
+        crossing = NestLeavesSide(*this, a, b, side);
     }
     if (crossing)
         distance = 0;
@@ -391,7 +412,7 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::SearchStartPoint(
     auto admissible = [&](int in) {
         if (!((in == 1 && inside) || (in == 0 && !inside)))
             return false;
-        if (Intersects(ac.get(), bc.get()))
+        if (NestLeavesSide(*this, ac.get(), bc.get(), inside ? 1 : 0))
             return false;
         const QV_NEST_XY reference = NestAt(bc.get(), 0);
         return !InNfp(reference, polygons);
@@ -412,30 +433,34 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::SearchStartPoint(
             offsetY = bc->m_fOffsetY;
             if (admissible(in))
                 return true;
-            // Slide B along A's edge from this vertex, as far as nothing stops it.
+            // Slide B along A's edge from this vertex, stop by stop to the edge's end: the
+            // stops are where vertices meet edges, where B may come clear of A's border.
             const QV_NEST_POINT* an = (*ac->m_pPolygon)[i + 1];
-            QV_NEST_XY v{an->x - ai->x, an->y - ai->y};
-            double d1 = 0, d2 = 0;
-            const bool f1 = SlideDistance(ac.get(), bc.get(), v, d1);
-            const bool f2 = SlideDistance(bc.get(), ac.get(), {-v.x, -v.y}, d2);
-            if (!f1 && !f2)
+            const QV_NEST_XY edge{an->x - ai->x, an->y - ai->y};
+            double remaining = std::hypot(edge.x, edge.y);
+            if (!(remaining > 0))
                 continue;
-            const double dist = f1 && f2 ? std::min(d1, d2) : f1 ? d1 : d2;
-            if (!(dist > 0) || AlmostEqual(dist, 0))
-                continue;
-            const double len2 = v.x * v.x + v.y * v.y;
-            if (len2 > dist * dist && !AlmostEqual(len2, dist * dist)) {
-                const double k = dist / std::sqrt(len2);
-                v.x *= k;
-                v.y *= k;
+            const QV_NEST_XY unit{edge.x / remaining, edge.y / remaining};
+            const size_t stops = 2 * na * nb + 2;
+            for (size_t stop = 0; stop < stops && remaining > m_fTolerance; ++stop) {
+                double d1 = 0, d2 = 0;
+                const bool f1 = SlideDistance(ac.get(), bc.get(), edge, d1);
+                const bool f2 = SlideDistance(bc.get(), ac.get(), {-edge.x, -edge.y}, d2);
+                if (!f1 && !f2)
+                    break;
+                double dist = f1 && f2 ? std::min(d1, d2) : f1 ? d1 : d2;
+                if (!(dist > 0) || AlmostEqual(dist, 0))
+                    break;
+                dist = std::min(dist, remaining);
+                remaining -= dist;
+                bc->m_fOffsetX += unit.x * dist;
+                bc->m_fOffsetY += unit.y * dist;
+                in = firstSide(in);
+                offsetX = bc->m_fOffsetX;
+                offsetY = bc->m_fOffsetY;
+                if (admissible(in))
+                    return true;
             }
-            bc->m_fOffsetX += v.x;
-            bc->m_fOffsetY += v.y;
-            in = firstSide(in);
-            offsetX = bc->m_fOffsetX;
-            offsetY = bc->m_fOffsetY;
-            if (admissible(in))
-                return true;
         }
     }
     return false;

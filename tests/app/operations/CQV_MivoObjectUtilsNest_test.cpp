@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 #include "OpsTestUtil.h"
@@ -548,6 +549,45 @@ TEST(NestOrbit, SearchEdgesFindsTheCavity)
     EXPECT_NEAR(std::fabs(all[1]->GetArea()), 900, 1e-6);
     DeleteAll(once);
     DeleteAll(all);
+}
+
+// Star-shaped outlines with random radii, concave at most of their vertices: the traced
+// outer polygon against the Minkowski sum, the traced inner polygon against the clipper's
+// sweep and judged by Shapely. Pins starts accepted with B wedged across a reflex corner
+// of the sheet, whose traces then found no way on, and starts missed where B comes clear
+// of the border only past the first stop along an edge.
+TEST(NestOrbit, RandomStarsAgreeWithOtherConstructions)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto star = [&](double low, double high, int n) {
+        Pts p;
+        for (int k = 0; k < n; ++k) {
+            const double t = 2 * std::numbers::pi * k / n, r = low + (high - low) * unit(rng);
+            p.push_back({r * std::cos(t), r * std::sin(t)});
+        }
+        return p;
+    };
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        std::unique_ptr<Part> a(PartOfPoints(star(25, 50, 6 + i % 7))), b(PartOfPoints(star(8, 15, 4 + i % 5)));
+        std::unique_ptr<Part> sheet(PartOfPoints(star(60, 120, 5 + i % 6)));
+        const std::string name = "star_" + std::to_string(i);
+        auto traced = Part::OrbitNfp(a.get(), b.get(), false, false);
+        auto sum = Part::MinkowskiNfp(a.get(), b.get());
+        ASSERT_EQ(traced.size(), 1u) << name;
+        text += "same outer_" + name + " 0.02\n" + Rings("ring", traced) + Rings("want", sum);
+        auto inner = Part::OrbitNfp(sheet.get(), b.get(), true, false);
+        auto swept = Part::SweptInnerNfp(sheet.get(), b.get());
+        ASSERT_EQ(inner.size(), 1u) << name;
+        text += "inner inner_" + name + "\na" + Flat(sheet.get()) + "\nb" + Flat(b.get()) + "\n" + Rings("ring", inner);
+        text += "same inner_" + name + " 0.02\n" + Rings("ring", inner) + Rings("want", swept);
+        DeleteAll(traced);
+        DeleteAll(sum);
+        DeleteAll(inner);
+        DeleteAll(swept);
+    }
+    Judge(text, "orbit_stars");
 }
 
 TEST(NestOrbit, DegenerateInputEndsQuickly)
