@@ -458,6 +458,22 @@ void DeleteAll(std::vector<Part*>& parts)
     parts.clear();
 }
 
+// Traces B around A and adds Shapely's judgement of it, and its comparison with the
+// Minkowski sum, to the case text.
+void TraceOuter(Part* a, Part* b, const std::string& name, const char* tolerance, std::string& text)
+{
+    auto traced = Part::OrbitNfp(a, b, false, false);
+    auto sum = Part::MinkowskiNfp(a, b);
+    EXPECT_EQ(traced.size(), 1u) << name << ": the orbit closes one polygon";
+    EXPECT_EQ(sum.size(), 1u) << name;
+    if (traced.size() == 1 && sum.size() == 1) {
+        text += "outer orbit_" + name + "\na" + Flat(a) + "\nb" + Flat(b) + "\n" + Rings("ring", traced);
+        text += "same orbit_" + name + " " + tolerance + "\n" + Rings("ring", traced) + Rings("want", sum);
+    }
+    DeleteAll(traced);
+    DeleteAll(sum);
+}
+
 TEST(NestOrbit, InnerPolygonOfAnLShapedSheetTraced)
 {
     std::unique_ptr<Part> sheet(PartOfPoints(LPoints(0, 0, 300, 200, 150, 100)));
@@ -516,15 +532,7 @@ TEST(NestOrbit, OuterPolygonsTracedAgreeWithMinkowski)
         for (double rb : {0.0, 90.0, 37.0}) {
             std::unique_ptr<Part> a(PartOfPoints(c.a)), b0(PartOfPoints(c.b));
             std::unique_ptr<Part> b(b0->RotatedCopy(rb));
-            const std::string name = std::string(c.name) + "_" + std::to_string(int(rb));
-            auto traced = Part::OrbitNfp(a.get(), b.get(), false, false);
-            ASSERT_EQ(traced.size(), 1u) << name << ": the orbit closes one polygon";
-            auto sum = Part::MinkowskiNfp(a.get(), b.get());
-            ASSERT_EQ(sum.size(), 1u) << name;
-            text += "outer orbit_" + name + "\na" + Flat(a.get()) + "\nb" + Flat(b.get()) + "\n" + Rings("ring", traced);
-            text += "same orbit_" + name + " 0.01\n" + Rings("ring", traced) + Rings("want", sum);
-            DeleteAll(traced);
-            DeleteAll(sum);
+            TraceOuter(a.get(), b.get(), std::string(c.name) + "_" + std::to_string(int(rb)), "0.01", text);
         }
     Judge(text, "orbit_outer");
 }
@@ -573,17 +581,12 @@ TEST(NestOrbit, RandomStarsAgreeWithOtherConstructions)
         std::unique_ptr<Part> a(PartOfPoints(star(25, 50, 6 + i % 7))), b(PartOfPoints(star(8, 15, 4 + i % 5)));
         std::unique_ptr<Part> sheet(PartOfPoints(star(60, 120, 5 + i % 6)));
         const std::string name = "star_" + std::to_string(i);
-        auto traced = Part::OrbitNfp(a.get(), b.get(), false, false);
-        auto sum = Part::MinkowskiNfp(a.get(), b.get());
-        ASSERT_EQ(traced.size(), 1u) << name;
-        text += "same outer_" + name + " 0.02\n" + Rings("ring", traced) + Rings("want", sum);
+        TraceOuter(a.get(), b.get(), name, "0.02", text);
         auto inner = Part::OrbitNfp(sheet.get(), b.get(), true, false);
         auto swept = Part::SweptInnerNfp(sheet.get(), b.get());
         ASSERT_EQ(inner.size(), 1u) << name;
         text += "inner inner_" + name + "\na" + Flat(sheet.get()) + "\nb" + Flat(b.get()) + "\n" + Rings("ring", inner);
         text += "same inner_" + name + " 0.02\n" + Rings("ring", inner) + Rings("want", swept);
-        DeleteAll(traced);
-        DeleteAll(sum);
         DeleteAll(inner);
         DeleteAll(swept);
     }
