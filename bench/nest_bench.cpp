@@ -1,6 +1,6 @@
 // The nesting engine: one no-fit polygon between two grown 2-inch circles, as the
 // outline comes from the flattening and thinned before its pairs; the inner polygon of
-// an L-shaped sheet by the orbit and by the clipper's sweep; and whole pages of
+// an L-shaped and a round sheet by the orbit and by the clipper's sweep; and whole pages of
 // mixed parts nested beside a bare bottom-left drop of the same grown outlines' boxes
 // at the same rotations on the same sheet, written with the clipper alone. Prints both
 // times, both utilisations, their ratios and the growth over the number of parts.
@@ -117,16 +117,21 @@ void BM_NestPairOfCircles(benchmark::State& state)
     state.counters["points_thinned"] = static_cast<double>(ta.GetPointCount());
 }
 
-// The inner polygon of an L-shaped sheet for a grown 2-inch circle, thinned (argument
-// 1) or as flattened (0): the sliding orbit beside the clipper's sweep of the sheet's
-// border, on the same outlines.
-void BM_NestInnerOfLSheet(benchmark::State& state)
+// The inner polygon of a sheet for a grown 2-inch circle: an L-shaped sheet with the
+// circle as flattened (argument 0) or thinned (1), and a round sheet 10 inches across,
+// thinned as the run thins parts (2). The sliding orbit beside the clipper's sweep of
+// the sheet's border, on the same outlines.
+void BM_NestInnerOfSheet(benchmark::State& state)
 {
     const double u = 96;
-    std::unique_ptr<CQV_MivoObjectShape> sheet(LShape(0, 0, 10 * u, 8 * u)), circle(Circle(400, 100, u));
+    std::unique_ptr<CQV_MivoObjectShape> sheet(state.range(0) == 2 ? Circle(5 * u, 5 * u, 5 * u)
+                                                                   : LShape(0, 0, 10 * u, 8 * u));
+    std::unique_ptr<CQV_MivoObjectShape> circle(Circle(400, 100, u));
     Part a, b;
     a.BuildFromObject(sheet.get(), 0);
     b.BuildFromObject(circle.get(), 0.05);
+    if (state.range(0) == 2)
+        a.Thin(QV_NEST_SETTINGS().fCurveTolerance);
     if (state.range(0))
         b.Thin(QV_NEST_SETTINGS().fCurveTolerance);
     BenchRatio ratio("orbit_ms", "clipper_sweep_ms");
@@ -142,6 +147,11 @@ void BM_NestInnerOfLSheet(benchmark::State& state)
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state);
+    auto traced = Part::OrbitNfp(&a, &b, true, false);
+    state.counters["orbit_points"] = traced.empty() ? 0.0 : static_cast<double>(traced[0]->GetPointCount());
+    for (Part* p : traced)
+        delete p;
+    state.counters["points_of_sheet"] = static_cast<double>(a.GetPointCount());
     state.counters["points_of_b"] = static_cast<double>(b.GetPointCount());
 }
 
@@ -254,5 +264,5 @@ void BM_NestMixedPage(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_NestPairOfCircles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NestInnerOfLSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(1)->Arg(0);
+BENCHMARK(BM_NestInnerOfSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_NestMixedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(20)->Arg(50)->Arg(100);

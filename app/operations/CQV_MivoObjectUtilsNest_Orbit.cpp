@@ -417,31 +417,26 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::SearchStartPoint(
         const QV_NEST_XY reference = NestAt(bc.get(), 0);
         return !InNfp(reference, polygons);
     };
-    for (size_t i = 0; i + 1 < na; ++i) {
-        QV_NEST_POINT* ai = (*ac->m_pPolygon)[i];
-        if (ai->tried)
-            continue;
-        ai->tried = 1;
+    // B with vertex j on A's vertex i, then slid along A's edge from there by at most
+    // the given number of stops, each where a vertex meets an edge and B may come clear
+    // of A's border. 1: a start was found; -1: every vertex of B lies on A's border.
+    auto tryFrom = [&](size_t i, size_t stops) {
+        const QV_NEST_POINT* ai = (*ac->m_pPolygon)[i];
+        const QV_NEST_POINT* an = (*ac->m_pPolygon)[i + 1];
+        const QV_NEST_XY edge{an->x - ai->x, an->y - ai->y};
+        const double length = std::hypot(edge.x, edge.y);
         for (size_t j = 0; j < nb; ++j) {
             const QV_NEST_POINT* bj = (*bc->m_pPolygon)[j];
             bc->m_fOffsetX = ai->x - bj->x;
             bc->m_fOffsetY = ai->y - bj->y;
             int in = firstSide(-1);
             if (in == -1)
-                return false;
+                return -1;
             offsetX = bc->m_fOffsetX;
             offsetY = bc->m_fOffsetY;
             if (admissible(in))
-                return true;
-            // Slide B along A's edge from this vertex, stop by stop to the edge's end: the
-            // stops are where vertices meet edges, where B may come clear of A's border.
-            const QV_NEST_POINT* an = (*ac->m_pPolygon)[i + 1];
-            const QV_NEST_XY edge{an->x - ai->x, an->y - ai->y};
-            double remaining = std::hypot(edge.x, edge.y);
-            if (!(remaining > 0))
-                continue;
-            const QV_NEST_XY unit{edge.x / remaining, edge.y / remaining};
-            const size_t stops = 2 * na * nb + 2;
+                return 1;
+            double remaining = length;
             for (size_t stop = 0; stop < stops && remaining > m_fTolerance; ++stop) {
                 double d1 = 0, d2 = 0;
                 const bool f1 = SlideDistance(ac.get(), bc.get(), edge, d1);
@@ -453,16 +448,33 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::SearchStartPoint(
                     break;
                 dist = std::min(dist, remaining);
                 remaining -= dist;
-                bc->m_fOffsetX += unit.x * dist;
-                bc->m_fOffsetY += unit.y * dist;
+                bc->m_fOffsetX += edge.x / length * dist;
+                bc->m_fOffsetY += edge.y / length * dist;
                 in = firstSide(in);
                 offsetX = bc->m_fOffsetX;
                 offsetY = bc->m_fOffsetY;
                 if (admissible(in))
-                    return true;
+                    return 1;
             }
         }
+        return 0;
+    };
+    // One stop from each placement first; only when that finds nothing, the vertices
+    // this search took are tried again stop by stop to their edge's end.
+    std::vector<size_t> taken;
+    for (size_t i = 0; i + 1 < na; ++i) {
+        QV_NEST_POINT* ai = (*ac->m_pPolygon)[i];
+        if (ai->tried)
+            continue;
+        ai->tried = 1;
+        taken.push_back(i);
+        const int verdict = tryFrom(i, 1);
+        if (verdict != 0)
+            return verdict == 1;
     }
+    for (size_t i : taken)
+        if (tryFrom(i, 2 * na * nb + 2) == 1)
+            return true;
     return false;
 }
 
@@ -555,9 +567,17 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
             }
             const QV_NEST_SLIDE_VECTOR* best = nullptr;
             double bestDistance = 0;
-            for (const QV_NEST_SLIDE_VECTOR& v : vectors) {
+            for (size_t k = 0; k < vectors.size(); ++k) {
+                const QV_NEST_SLIDE_VECTOR& v = vectors[k];
                 const double len2 = v.dx * v.dx + v.dy * v.dy;
                 if (std::fabs(v.dx) < t && std::fabs(v.dy) < t)
+                    continue;
+                // Contacts at one place give the same vector more than once; an equal one
+                // earlier in the order has been weighed already and keeps the win on ties.
+                bool repeated = false;
+                for (size_t e = 0; e < k && !repeated; ++e)
+                    repeated = std::fabs(vectors[e].dx - v.dx) < t && std::fabs(vectors[e].dy - v.dy) < t;
+                if (repeated)
                     continue;
                 if (havePrev && v.dx * prev.x + v.dy * prev.y < 0) {
                     // Pointing straight back along the last move.
