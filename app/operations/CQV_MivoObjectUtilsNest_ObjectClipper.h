@@ -106,7 +106,8 @@ public:
         const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b);
     // The no-fit polygon traced by sliding B around A: outside A (inside false), or
     // within A's border (inside set), recording where B's first point passes. The
-    // caller owns the parts; empty when B finds no start or the trace does not close.
+    // caller owns the parts; empty when B finds no start, the trace does not close, or
+    // the outlines have too many vertices for a trace to end in reasonable time.
     static std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> OrbitNfp(CQV_MivoObjectUtilsNest_ObjectClipper* a,
                                                                         CQV_MivoObjectUtilsNest_ObjectClipper* b,
                                                                         bool inside, bool searchEdges);

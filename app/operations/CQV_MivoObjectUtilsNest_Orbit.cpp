@@ -485,6 +485,11 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
     std::vector<Part*> out;
     if (!a || !b || NestCount(a) < 3 || NestCount(b) < 3)
         return out;
+    // Every step weighs each vertex of one outline against each edge of the other, for
+    // up to ten steps per vertex: past this many pairs a trace would take minutes.
+    constexpr size_t kNestOrbitMaxPairs = 100000;
+    if (NestCount(a) * NestCount(b) > kNestOrbitMaxPairs)
+        return out;
     for (const Part* p : {static_cast<const Part*>(a), static_cast<const Part*>(b)})
         for (QV_NEST_POINT* q : *p->m_pPolygon) {
             if (!std::isfinite(q->x) || !std::isfinite(q->y))

@@ -609,6 +609,7 @@ TEST(NestOrbit, DegenerateInputEndsQuickly)
         {"self-crossing", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, square},
         {"one spot", {{5, 5}, {5, 5}, {5, 5}}, {{5, 5}, {5, 5}, {5, 5}}},
         {"plain squares", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, square},
+        {"dense outlines", RoundPoints(0, 0, 500, 1000), RoundPoints(0, 0, 50, 300)},
     };
     for (const Case& c : cases)
         for (bool inside : {true, false})
