@@ -486,8 +486,9 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
     if (!a || !b || NestCount(a) < 3 || NestCount(b) < 3)
         return out;
     // Every step weighs each vertex of one outline against each edge of the other, for
-    // up to ten steps per vertex: past this many pairs a trace would take minutes.
-    constexpr size_t kNestOrbitMaxPairs = 100000;
+    // about one step per vertex: past this many pairs one trace takes more than a second,
+    // and the run checks for a cancel only between traces.
+    constexpr size_t kNestOrbitMaxPairs = 20000;
     if (NestCount(a) * NestCount(b) > kNestOrbitMaxPairs)
         return out;
     for (const Part* p : {static_cast<const Part*>(a), static_cast<const Part*>(b)})
