@@ -1,5 +1,6 @@
 // The nesting engine: one no-fit polygon between two grown 2-inch circles, as the
-// outline comes from the flattening and thinned before its pairs; and whole pages of
+// outline comes from the flattening and thinned before its pairs; the inner polygon of
+// an L-shaped and a round sheet by the orbit and by the clipper's sweep; and whole pages of
 // mixed parts nested beside a bare bottom-left drop of the same grown outlines' boxes
 // at the same rotations on the same sheet, written with the clipper alone. Prints both
 // times, both utilisations, their ratios and the growth over the number of parts.
@@ -116,6 +117,44 @@ void BM_NestPairOfCircles(benchmark::State& state)
     state.counters["points_thinned"] = static_cast<double>(ta.GetPointCount());
 }
 
+// The inner polygon of a sheet for a grown 2-inch circle: an L-shaped sheet with the
+// circle as flattened (argument 0) or thinned (1), and a round sheet 10 inches across,
+// thinned as the run thins parts (2). The sliding orbit beside the clipper's sweep of
+// the sheet's border, on the same outlines.
+void BM_NestInnerOfSheet(benchmark::State& state)
+{
+    const double u = 96;
+    std::unique_ptr<CQV_MivoObjectShape> sheet(state.range(0) == 2 ? Circle(5 * u, 5 * u, 5 * u)
+                                                                   : LShape(0, 0, 10 * u, 8 * u));
+    std::unique_ptr<CQV_MivoObjectShape> circle(Circle(400, 100, u));
+    Part a, b;
+    a.BuildFromObject(sheet.get(), 0);
+    b.BuildFromObject(circle.get(), 0.05);
+    if (state.range(0) == 2)
+        a.Thin(QV_NEST_SETTINGS().fCurveTolerance);
+    if (state.range(0))
+        b.Thin(QV_NEST_SETTINGS().fCurveTolerance);
+    BenchRatio ratio("orbit_ms", "clipper_sweep_ms");
+    for (auto _ : state) {
+        ratio.Ours([&] {
+            for (Part* p : Part::OrbitNfp(&a, &b, true, false))
+                delete p;
+        });
+        ratio.Bare([&] {
+            for (Part* p : Part::SweptInnerNfp(&a, &b))
+                delete p;
+        });
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    ratio.Report(state);
+    auto traced = Part::OrbitNfp(&a, &b, true, false);
+    state.counters["orbit_points"] = traced.empty() ? 0.0 : static_cast<double>(traced[0]->GetPointCount());
+    for (Part* p : traced)
+        delete p;
+    state.counters["points_of_sheet"] = static_cast<double>(a.GetPointCount());
+    state.counters["points_of_b"] = static_cast<double>(b.GetPointCount());
+}
+
 struct Box {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     void Add(double x, double y)
@@ -225,4 +264,5 @@ void BM_NestMixedPage(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_NestPairOfCircles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NestInnerOfSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_NestMixedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(20)->Arg(50)->Arg(100);

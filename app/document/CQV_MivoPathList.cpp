@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoPathList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoRect_p.h"
@@ -87,6 +88,71 @@ void CQV_MivoPathList::MarkEnclosed()
         for (CQV_MivoSubPath* b : m_SubPaths)
             if (b != a && b->m_State != 2)
                 a->Contains(b, true);  // marks b enclosed when it holds
+}
+
+namespace {
+
+// The nodes that make a sub-path's outline: a closed one without its last node where
+// that only repeats the first.
+size_t OutlineNodeCount(const CQV_MivoSubPath* sp)
+{
+    size_t n = sp->m_Points.size();
+    if (sp->m_Closed && n > 1) {
+        const CQV_MivoPoint* first = sp->m_Points.front();
+        const CQV_MivoPoint* last = sp->m_Points.back();
+        if (last->IsAnchor() && last->x == first->x && last->y == first->y)
+            --n;
+    }
+    return n;
+}
+
+bool SameNode(const CQV_MivoPoint* a, const CQV_MivoPoint* b)
+{
+    constexpr double kSame = 1e-6;  // document units
+    return a->kind == b->kind && std::fabs(a->x - b->x) <= kSame && std::fabs(a->y - b->y) <= kSame;
+}
+
+bool SameOutline(const CQV_MivoSubPath* a, const CQV_MivoSubPath* b)
+{
+    const size_t n = OutlineNodeCount(a);
+    if (a->m_Closed != b->m_Closed || n == 0 || n != OutlineNodeCount(b))
+        return false;
+    const auto& pa = a->m_Points;
+    const auto& pb = b->m_Points;
+    auto runs = [&](size_t start, bool backward) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = backward ? (start + n - i) % n : (start + i) % n;
+            if (!SameNode(pa[i], pb[k]))
+                return false;
+        }
+        return true;
+    };
+    if (!a->m_Closed) {
+        if (runs(0, false))
+            return true;
+        for (size_t i = 0; i < n; ++i)
+            if (!SameNode(pa[i], pb[n - 1 - i]))
+                return false;
+        return true;
+    }
+    for (size_t start = 0; start < n; ++start)
+        if (SameNode(pa[0], pb[start]) && (runs(start, false) || runs(start, true)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void CQV_MivoPathList::MarkDuplicates()
+{
+    for (size_t i = 1; i < m_SubPaths.size(); ++i) {
+        CQV_MivoSubPath* sp = m_SubPaths[i];
+        for (size_t j = 0; j < i; ++j)
+            if (SameOutline(m_SubPaths[j], sp)) {
+                sp->m_State = 2;
+                break;
+            }
+    }
 }
 
 void CQV_MivoPathList::RemoveEnclosed()

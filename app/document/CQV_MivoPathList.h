@@ -21,6 +21,10 @@ public:
     virtual bool RemoveSubPath(CQV_MivoSubPath* subPath);
     bool RemoveSubPathAt(int64_t index) { return RemoveSubPath(GetSubPath(index)); }
     virtual void MarkEnclosed();
+    // Marks with state 2 each sub-path that traces the same outline as an earlier one:
+    // the same nodes in order, or for closed sub-paths from another node or backward.
+    // Other marks are left as they are.
+    virtual void MarkDuplicates();
     virtual void RemoveEnclosed();
 
     void AddSubPath(CQV_MivoSubPath* subPath);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "app/operations/CQV_MivoObjectUtilsNest.h"
 #include "app/operations/CQV_MivoObjectUtilsNest_ObjectClipper.h"
@@ -32,6 +33,16 @@ struct NestBox {
         }
     }
 };
+
+// A shifted no-fit polygon point on the clipper's grid, truncated toward zero; a
+// coordinate that is not finite or past the clipper's range ends the part's placement.
+cInt NestGrid(double v)
+{
+    const double scaled = v * kNestClipperScale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 1.0e15)
+        throw std::range_error("nest coordinate out of range");
+    return static_cast<cInt>(scaled);
+}
 
 const CQV_MivoObjectUtilsNest::PartList* NestLookup(CQV_MivoObjectUtilsNest* nest, int64_t a, int64_t b, bool inside,
                                                double ra, double rb)
@@ -104,6 +115,8 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                     continue;
                 for (const QV_NEST_POINT* p : *polygon->m_pPolygon) {
                     const double sx = p->x - x0, sy = p->y - y0;
+                    if (!std::isfinite(sx) || !std::isfinite(sy))
+                        continue;
                     if (!best || sx < best->fX) {
                         if (!best)
                             best = new QV_NEST_POSITION();
@@ -130,8 +143,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                         continue;
                     Path path;
                     for (const QV_NEST_POINT* p : *o->m_pPolygon)
-                        path.push_back(IntPoint(static_cast<cInt>((p->x + shifts[k]->fX) * kNestClipperScale),
-                                                static_cast<cInt>((p->y + shifts[k]->fY) * kNestClipperScale)));
+                        path.push_back(IntPoint(NestGrid(p->x + shifts[k]->fX), NestGrid(p->y + shifts[k]->fY)));
                     Path cleaned;
                     ClipperLib::CleanPolygon(path, cleaned, kNestCleanDistance);
                     if (cleaned.size() >= 3 && std::fabs(ClipperLib::Area(cleaned)) > kNestSmallestArea)
@@ -203,7 +215,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                 m_pNest->m_nPartsPlaced.fetch_add(1);
             }
         } catch (...) {
-            // A part the clipper refuses stays unplaced.
+            // A part the clipper refuses, or whose polygons leave its range, stays unplaced.
             continue;
         }
     }

@@ -98,6 +98,12 @@ void CQV_MivoObjectUtilsNest::DeleteNestShapes()
 void CQV_MivoObjectUtilsNest::ClearResults()
 {
     m_bCancel.store(false);
+    m_bStarted.store(false);
+    ClearRunState();
+}
+
+void CQV_MivoObjectUtilsNest::ClearRunState()
+{
     delete m_pSheetShape;
     m_pSheetShape = nullptr;
     delete m_pSheetPart;
@@ -206,8 +212,15 @@ void CQV_MivoObjectUtilsNest::ComputePair(const QV_NEST_PAIR_REQUEST* request)
     CQV_MivoObjectUtilsNest_ObjectClipper* b = request->pB->RotatedCopy(key.fBRotation);
     PartList r;
     if (key.bInside) {
-        r = a->IsRectangle() ? CQV_MivoObjectUtilsNest_ObjectClipper::RectangleNfp(a, b)
-                             : CQV_MivoObjectUtilsNest_ObjectClipper::OrbitNfp(a, b, true, false);
+        if (a->IsRectangle()) {
+            r = CQV_MivoObjectUtilsNest_ObjectClipper::RectangleNfp(a, b);
+        } else {
+            r = CQV_MivoObjectUtilsNest_ObjectClipper::OrbitNfp(a, b, true, false);
+            // A trace that found no start or never closed may still hide room for B: the
+            // clipper's construction decides then.
+            if (r.empty())
+                r = CQV_MivoObjectUtilsNest_ObjectClipper::SweptInnerNfp(a, b);
+        }
         for (auto* p : r)
             if (p->GetArea() > 0)
                 p->Reverse();
@@ -243,7 +256,10 @@ void CQV_MivoObjectUtilsNest::ComputePairs(const std::vector<QV_NEST_PAIR_REQUES
 
 void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
 {
-    ClearResults();
+    if (m_bStarted.exchange(false))
+        ClearRunState();
+    else
+        ClearResults();
     DeleteNestShapes();
     for (CQV_MivoObject* item : m_vItems) {
         auto hull = m_PreparedHulls.find(item);

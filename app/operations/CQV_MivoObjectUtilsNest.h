@@ -74,6 +74,14 @@ public:
     void Prepare(const QV_NEST_SETTINGS& settings);
     void Run(const QV_NEST_SETTINGS& settings);
     void Apply();
+    // Called on the caller's thread before the worker is started: clears the cancel
+    // request there, so that a Cancel coming before the worker enters Run reaches that
+    // run instead of being cleared by it. Without it Run clears the request itself.
+    void StartRun()
+    {
+        m_bCancel.store(false);
+        m_bStarted.store(true);
+    }
     void Cancel() { m_bCancel.store(true); }
     bool IsCancelled() const { return m_bCancel.load(); }
     // The seed of the rotation draws; a new nest object seeds from the clock.
@@ -87,6 +95,9 @@ public:
     void ComputePairs(const std::vector<QV_NEST_PAIR_REQUEST*>& requests);
 
 private:
+    std::atomic<bool> m_bStarted{false};
+
+    void ClearRunState();
     void DeleteNestShapes();
     void StoreNfp(const std::string& key, PartList parts);
 };

@@ -355,8 +355,15 @@ bool CQV_MivoObjectUtilsNest_ObjectClipper::ObjectToPaths(CQV_MivoObject* object
     CQV_MivoPathList* list = object->GetPathList(static_cast<int>(options.nPathMask));
     if (!list)
         return true;
+    int32_t style = 0;
+    object->GetStyle(style);
+    const bool skipping = options.bSkipDuplicates || style == 2 || style == 3;
+    if (skipping)
+        list->MarkDuplicates();
     closed.reserve(closed.size() + list->SubPaths().size());
     for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        if (skipping && sp->m_State == 2)
+            continue;
         Path path;
         if (!SubPathToIntPath(sp, path, options))
             return false;
@@ -700,11 +707,11 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
     return out;
 }
 
-std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_ObjectClipper::OrbitNfp(
-    CQV_MivoObjectUtilsNest_ObjectClipper* a, CQV_MivoObjectUtilsNest_ObjectClipper* b, bool inside, bool)
+std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_ObjectClipper::SweptInnerNfp(
+    const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b)
 {
     std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> out;
-    if (!inside || !a || !b || a->GetPointCount() < 3 || b->GetPointCount() < 3)
+    if (!a || !b || a->GetPointCount() < 3 || b->GetPointCount() < 3)
         return out;
     double aMinX, aMaxX, aMinY, aMaxY, bMinX, bMaxX, bMinY, bMaxY;
     a->GetExtent(aMinX, aMaxX, aMinY, aMaxY);

@@ -22,6 +22,19 @@ struct QV_NEST_POINT {
 
 using QV_NEST_POLYGON = std::vector<QV_NEST_POINT*>;
 
+struct QV_NEST_XY {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A way B may slide while it touches A, between two polygon points.
+struct QV_NEST_SLIDE_VECTOR {
+    double dx = 0.0;
+    double dy = 0.0;
+    const QV_NEST_POINT* pStart = nullptr;
+    const QV_NEST_POINT* pEnd = nullptr;
+};
+
 // Integer steps per document unit of the nesting's clipper work.
 constexpr double kNestClipperScale = 10.0;
 
@@ -91,12 +104,47 @@ public:
         const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b);
     static std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> MinkowskiNfp(
         const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b);
-    // Every position of B's first point at which B lies within A (inside set), as
-    // polygons; the caller owns them. Empty when B fits nowhere. Only the inside form is
-    // built: between parts the Minkowski construction is used.
+    // The no-fit polygon traced by sliding B around A: outside A (inside false), or
+    // within A's border (inside set), recording where B's first point passes. The
+    // caller owns the parts; empty when B finds no start, the trace does not close, or
+    // the outlines have too many vertices for a trace to end in reasonable time.
     static std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> OrbitNfp(CQV_MivoObjectUtilsNest_ObjectClipper* a,
                                                                         CQV_MivoObjectUtilsNest_ObjectClipper* b,
                                                                         bool inside, bool searchEdges);
+    // The inner polygon from the clipper: A less its border swept by B. Used where the
+    // orbit cannot close its trace.
+    static std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> SweptInnerNfp(
+        const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b);
+
+    // The orbit's geometry. Every comparison uses this part's tolerance, and every
+    // polygon is taken with its own offset.
+    bool SearchStartPoint(CQV_MivoObjectUtilsNest_ObjectClipper* a, CQV_MivoObjectUtilsNest_ObjectClipper* b,
+                          bool inside, const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>* polygons,
+                          double& offsetX, double& offsetY) const;
+    // p strictly inside the segment a-b.
+    bool OnSegment(const QV_NEST_XY& a, const QV_NEST_XY& b, const QV_NEST_XY& p) const;
+    // 1 inside, 0 outside, -1 on the border or for fewer than three points.
+    int PointInPolygon(const CQV_MivoObjectUtilsNest_ObjectClipper* polygon, double x, double y) const;
+    bool LineIntersection(const QV_NEST_XY& a1, const QV_NEST_XY& a2, const QV_NEST_XY& b1, const QV_NEST_XY& b2,
+                          bool infinite, QV_NEST_XY* crossing) const;
+    // The outlines of A and B cross; touching does not count.
+    bool Intersects(const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b) const;
+    bool InNfp(const QV_NEST_XY& p, const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>* polygons) const;
+    // How far p travels along the direction to meet the segment s1-s2; false when it
+    // passes beside it.
+    bool PointSegmentDistance(const QV_NEST_XY& p, const QV_NEST_XY& s1, const QV_NEST_XY& s2, QV_NEST_XY direction,
+                              bool infinite, double& distance) const;
+    // How far segment b1-b2 travels along the direction until an end point of one meets
+    // the other; only distances above the minimum count.
+    bool SegmentDistance(QV_NEST_XY direction, const QV_NEST_XY& a1, const QV_NEST_XY& a2, const QV_NEST_XY& b1,
+                         const QV_NEST_XY& b2, double minimum, double& distance) const;
+    // How far B moves along the direction before its outline would pass through A's:
+    // 0 when it cannot move at all, false when nothing stops it.
+    bool ProjectionDistance(const CQV_MivoObjectUtilsNest_ObjectClipper* a, CQV_MivoObjectUtilsNest_ObjectClipper* b,
+                            QV_NEST_XY direction, bool ignoreNegative, double& distance) const;
+    // The shortest travel along the direction of a vertex of B onto an edge of A.
+    bool SlideDistance(const CQV_MivoObjectUtilsNest_ObjectClipper* a, const CQV_MivoObjectUtilsNest_ObjectClipper* b,
+                       QV_NEST_XY direction, double& distance) const;
 
 private:
     void RefreshBoundsMembers();

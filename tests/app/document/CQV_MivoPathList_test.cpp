@@ -360,3 +360,70 @@ TEST(PathListReference, CollectingIntoAnOwningListIsRefused)
     EXPECT_EQ(b.GetSubPathCount(), 0);
     EXPECT_EQ(a.GetSubPath(0)->m_pOwnerList, &a);
 }
+
+namespace {
+
+CQV_MivoSubPath* SubPathOf(const std::vector<std::pair<double, double>>& pts, bool closed)
+{
+    auto* sp = new CQV_MivoSubPath();
+    sp->MoveTo(pts[0].first, pts[0].second);
+    for (size_t i = 1; i < pts.size(); ++i)
+        sp->LineTo(pts[i].first, pts[i].second);
+    if (closed)
+        sp->Close();
+    return sp;
+}
+
+}  // namespace
+
+TEST(PathListDuplicates, MarksOnlyRepeatsOfAnEarlierOutline)
+{
+    using Pts = std::vector<std::pair<double, double>>;
+    const Pts square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    struct Case {
+        const char* name;
+        Pts second;
+        bool secondClosed;
+        bool duplicate;
+    } cases[] = {
+        {"the same nodes", square, true, true},
+        {"from another node", {{100, 100}, {0, 100}, {0, 0}, {100, 0}}, true, true},
+        {"backward", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, true, true},
+        {"moved by a unit", {{1, 0}, {101, 0}, {101, 100}, {1, 100}}, true, false},
+        {"one node more", {{0, 0}, {50, 0}, {100, 0}, {100, 100}, {0, 100}}, true, false},
+        {"open with the same nodes", square, false, false},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoPathList list(nullptr);
+        list.AddSubPath(SubPathOf(square, true));
+        list.AddSubPath(SubPathOf(c.second, c.secondClosed));
+        list.MarkDuplicates();
+        EXPECT_NE(list.GetSubPath(0)->m_State, 2) << c.name << ": the first stays";
+        EXPECT_EQ(list.GetSubPath(1)->m_State == 2, c.duplicate) << c.name;
+    }
+    {
+        // Open sub-paths repeat one another forward or backward; every repeat is marked.
+        CQV_MivoPathList list(nullptr);
+        const Pts line{{0, 0}, {40, 10}, {80, 0}};
+        list.AddSubPath(SubPathOf(line, false));
+        list.AddSubPath(SubPathOf({{80, 0}, {40, 10}, {0, 0}}, false));
+        list.AddSubPath(SubPathOf(line, false));
+        list.AddSubPath(SubPathOf({{0, 0}, {40, 11}, {80, 0}}, false));
+        list.MarkDuplicates();
+        EXPECT_NE(list.GetSubPath(0)->m_State, 2);
+        EXPECT_EQ(list.GetSubPath(1)->m_State, 2);
+        EXPECT_EQ(list.GetSubPath(2)->m_State, 2);
+        EXPECT_NE(list.GetSubPath(3)->m_State, 2);
+    }
+    {
+        // Curves repeat only with the same control nodes.
+        CQV_MivoPathList list(nullptr);
+        list.AddCircle(CQV_Rect<double>(0, 0, 50, 50));
+        list.AddCircle(CQV_Rect<double>(0, 0, 50, 50));
+        list.AddEllipse(CQV_Rect<double>(0, 0, 50, 51));
+        list.MarkDuplicates();
+        EXPECT_NE(list.GetSubPath(0)->m_State, 2);
+        EXPECT_EQ(list.GetSubPath(1)->m_State, 2);
+        EXPECT_NE(list.GetSubPath(2)->m_State, 2);
+    }
+}

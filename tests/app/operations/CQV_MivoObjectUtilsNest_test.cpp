@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 #include "OpsTestUtil.h"
@@ -24,6 +25,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/operations/CQV_MivoNestPlacer.h"
+#include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsNest.h"
 #include "app/operations/CQV_MivoObjectUtilsNest_ObjectClipper.h"
 
@@ -216,6 +218,36 @@ TEST(NestPart, EdgeCases)
     EXPECT_EQ(moved->m_pPolygon->at(1)->tried, 1);
 }
 
+TEST(NestPart, DuplicateSubPathsAreLeftOutWhenSkipping)
+{
+    struct Case {
+        const char* name;
+        int style;
+        bool skipOption;
+        size_t closedPaths;
+    } cases[] = {{"plain", 0, false, 3},
+                 {"blackout", 2, false, 2},
+                 {"shadow and blackout", 3, false, 2},
+                 {"skip option", 0, true, 2}};
+    for (const Case& c : cases) {
+        CQV_MivoObjectShape shape;
+        shape.m_PathList.AddRect(CQV_Rect<double>(0, 0, 100, 50));
+        shape.m_PathList.AddRect(CQV_Rect<double>(0, 0, 100, 50));
+        shape.m_PathList.AddRect(CQV_Rect<double>(200, 0, 300, 50));
+        shape.RecomputeBounds();
+        shape.m_Style = c.style;
+        QV_CLIPPER_OPTIONS options;
+        options.bSkipDuplicates = c.skipOption;
+        Part part;
+        ClipperLib::Paths closed, open;
+        ASSERT_TRUE(part.ObjectToPaths(&shape, closed, open, options)) << c.name;
+        EXPECT_EQ(closed.size(), c.closedPaths) << c.name;
+        if (c.closedPaths == 2) {
+            EXPECT_EQ(shape.m_PathList.GetSubPath(1)->m_State, 2) << c.name << ": the mark stays on the object";
+        }
+    }
+}
+
 TEST(NestPart, GrownOutlinesMatchShapelyBuffer)
 {
     const double half = 0.05;  // inches: half the default spacing
@@ -390,12 +422,217 @@ TEST(NestNfp, InsideConstructionEdgeCases)
         delete p;
 }
 
+// A regular polygon standing for a circle, few-sided so that the orbit stays quick.
+Pts RoundPoints(double cx, double cy, double r, int sides)
+{
+    Pts pts;
+    for (int k = 0; k < sides; ++k) {
+        const double t = 2 * std::numbers::pi * k / sides;
+        pts.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return pts;
+}
+
+Pts StarPoints(double cx, double cy, double outer, double inner, int tips)
+{
+    Pts pts;
+    for (int k = 0; k < 2 * tips; ++k) {
+        const double t = std::numbers::pi * k / tips, r = k % 2 ? inner : outer;
+        pts.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return pts;
+}
+
+std::string Rings(const char* word, const std::vector<Part*>& parts)
+{
+    std::string text;
+    for (const Part* ring : parts)
+        text += word + Flat(ring) + "\n";
+    return text;
+}
+
+void DeleteAll(std::vector<Part*>& parts)
+{
+    for (Part* p : parts)
+        delete p;
+    parts.clear();
+}
+
+// Traces B around A and adds Shapely's judgement of it, and its comparison with the
+// Minkowski sum, to the case text.
+void TraceOuter(Part* a, Part* b, const std::string& name, const char* tolerance, std::string& text)
+{
+    auto traced = Part::OrbitNfp(a, b, false, false);
+    auto sum = Part::MinkowskiNfp(a, b);
+    EXPECT_EQ(traced.size(), 1u) << name << ": the orbit closes one polygon";
+    EXPECT_EQ(sum.size(), 1u) << name;
+    if (traced.size() == 1 && sum.size() == 1) {
+        text += "outer orbit_" + name + "\na" + Flat(a) + "\nb" + Flat(b) + "\n" + Rings("ring", traced);
+        text += "same orbit_" + name + " " + tolerance + "\n" + Rings("ring", traced) + Rings("want", sum);
+    }
+    DeleteAll(traced);
+    DeleteAll(sum);
+}
+
+TEST(NestOrbit, InnerPolygonOfAnLShapedSheetTraced)
+{
+    std::unique_ptr<Part> sheet(PartOfPoints(LPoints(0, 0, 300, 200, 150, 100)));
+    struct Case {
+        const char* name;
+        Pts b;
+    } cases[] = {{"square", {{0, 0}, {40, 0}, {40, 40}, {0, 40}}},
+                 {"L", LPoints(10, 10, 60, 50, 30, 20)},
+                 {"tall", {{5, 5}, {25, 5}, {25, 150}, {5, 150}}},
+                 {"round", RoundPoints(30, 30, 20, 12)},
+                 {"wide_in_the_bottom_arm", {{0, 0}, {200, 0}, {200, 50}, {0, 50}}}};
+    std::string text;
+    for (const Case& c : cases) {
+        std::unique_ptr<Part> b(PartOfPoints(c.b));
+        auto traced = Part::OrbitNfp(sheet.get(), b.get(), true, false);
+        ASSERT_EQ(traced.size(), 1u) << c.name << ": the orbit closes one polygon";
+        auto swept = Part::SweptInnerNfp(sheet.get(), b.get());
+        ASSERT_FALSE(swept.empty()) << c.name;
+        text += std::string("inner orbit_") + c.name + "\na" + Flat(sheet.get()) + "\nb" + Flat(b.get()) + "\n" +
+                Rings("ring", traced);
+        // The clipper's construction works on the tenth-unit grid: a few tenths of a
+        // unit along the border is all the two may differ by.
+        text += std::string("same orbit_") + c.name + " 0.02\n" + Rings("ring", traced) + Rings("want", swept);
+        EXPECT_EQ(b->m_fOffsetX, 0) << "B's offset is put back";
+        // A vertex reached again closes the trace: no point is repeated.
+        for (size_t i = 0; i < traced[0]->m_pPolygon->size(); ++i)
+            for (size_t j = i + 1; j < traced[0]->m_pPolygon->size(); ++j) {
+                const QV_NEST_POINT *p = (*traced[0]->m_pPolygon)[i], *q = (*traced[0]->m_pPolygon)[j];
+                EXPECT_FALSE(std::fabs(p->x - q->x) < 1e-9 && std::fabs(p->y - q->y) < 1e-9) << c.name;
+            }
+        DeleteAll(traced);
+        DeleteAll(swept);
+    }
+    Judge(text, "orbit_inner");
+}
+
+TEST(NestOrbit, OuterPolygonsTracedAgreeWithMinkowski)
+{
+    struct Case {
+        const char* name;
+        Pts a, b;
+    } cases[] = {
+        {"square", {{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+        {"L_around_square", LPoints(0, 0, 60, 50, 30, 25), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+        {"round", RoundPoints(0, 0, 40, 16), RoundPoints(10, 5, 25, 12)},
+        {"triangle", {{0, 0}, {50, 10}, {20, 40}}, {{5, 5}, {25, 0}, {15, 30}}},
+        {"star", StarPoints(0, 0, 50, 20, 5), {{0, 0}, {15, 0}, {15, 15}, {0, 15}}},
+        // Turned by 37 degrees B dips into the notch: pins meetings of A's vertices with
+        // B's edges that were lost, so that B slid through the notch's corner.
+        {"notch_as_wide_as_B", {{0, 0}, {30, 0}, {30, 20}, {50, 20}, {50, 0}, {80, 0}, {80, 60}, {0, 60}},
+         {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+        {"star_around_star", StarPoints(0, 0, 50, 25, 6), StarPoints(0, 0, 20, 10, 4)},
+    };
+    std::string text;
+    for (const Case& c : cases)
+        for (double rb : {0.0, 90.0, 37.0}) {
+            std::unique_ptr<Part> a(PartOfPoints(c.a)), b0(PartOfPoints(c.b));
+            std::unique_ptr<Part> b(b0->RotatedCopy(rb));
+            TraceOuter(a.get(), b.get(), std::string(c.name) + "_" + std::to_string(int(rb)), "0.01", text);
+        }
+    Judge(text, "orbit_outer");
+}
+
+// A square cavity with an opening narrower than B: B reaches it by no slide from outside,
+// so only the search for further start points finds the positions inside.
+TEST(NestOrbit, SearchEdgesFindsTheCavity)
+{
+    const Pts c{{0, 0}, {45, 0}, {45, 20}, {20, 20}, {20, 80}, {80, 80}, {80, 20}, {55, 20}, {55, 0},
+                {100, 0}, {100, 100}, {0, 100}};
+    std::unique_ptr<Part> a(PartOfPoints(c)), b(PartOfPoints({{0, 0}, {30, 0}, {30, 30}, {0, 30}}));
+    auto once = Part::OrbitNfp(a.get(), b.get(), false, false);
+    ASSERT_EQ(once.size(), 1u);
+    auto all = Part::OrbitNfp(a.get(), b.get(), false, true);
+    ASSERT_EQ(all.size(), 2u);
+    double x0, x1, y0, y1;
+    all[1]->GetExtent(x0, x1, y0, y1);
+    EXPECT_NEAR(x0, 20, 1e-9);
+    EXPECT_NEAR(x1, 50, 1e-9);
+    EXPECT_NEAR(y0, 20, 1e-9);
+    EXPECT_NEAR(y1, 50, 1e-9);
+    EXPECT_NEAR(std::fabs(all[1]->GetArea()), 900, 1e-6);
+    DeleteAll(once);
+    DeleteAll(all);
+}
+
+// Star-shaped outlines with random radii, concave at most of their vertices: the traced
+// outer polygon against the Minkowski sum, the traced inner polygon against the clipper's
+// sweep and judged by Shapely. Pins starts accepted with B wedged across a reflex corner
+// of the sheet, whose traces then found no way on, and starts missed where B comes clear
+// of the border only past the first stop along an edge.
+TEST(NestOrbit, RandomStarsAgreeWithOtherConstructions)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto star = [&](double low, double high, int n) {
+        Pts p;
+        for (int k = 0; k < n; ++k) {
+            const double t = 2 * std::numbers::pi * k / n, r = low + (high - low) * unit(rng);
+            p.push_back({r * std::cos(t), r * std::sin(t)});
+        }
+        return p;
+    };
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        std::unique_ptr<Part> a(PartOfPoints(star(25, 50, 6 + i % 7))), b(PartOfPoints(star(8, 15, 4 + i % 5)));
+        std::unique_ptr<Part> sheet(PartOfPoints(star(60, 120, 5 + i % 6)));
+        const std::string name = "star_" + std::to_string(i);
+        TraceOuter(a.get(), b.get(), name, "0.02", text);
+        auto inner = Part::OrbitNfp(sheet.get(), b.get(), true, false);
+        auto swept = Part::SweptInnerNfp(sheet.get(), b.get());
+        ASSERT_EQ(inner.size(), 1u) << name;
+        text += "inner inner_" + name + "\na" + Flat(sheet.get()) + "\nb" + Flat(b.get()) + "\n" + Rings("ring", inner);
+        text += "same inner_" + name + " 0.02\n" + Rings("ring", inner) + Rings("want", swept);
+        DeleteAll(inner);
+        DeleteAll(swept);
+    }
+    Judge(text, "orbit_stars");
+}
+
+TEST(NestOrbit, DegenerateInputEndsQuickly)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Pts square{{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    struct Case {
+        const char* name;
+        Pts a, b;
+    } cases[] = {
+        {"collinear A", {{0, 0}, {50, 0}, {100, 0}}, square},
+        {"collinear B", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{0, 0}, {10, 0}, {20, 0}}},
+        {"repeated points", {{0, 0}, {0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 100}}, square},
+        {"sliver", {{0, 0}, {100, 0}, {100, 1e-7}, {0, 1e-7}}, square},
+        {"NaN", {{0, 0}, {nan, 0}, {100, 100}}, square},
+        {"self-crossing", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, square},
+        {"one spot", {{5, 5}, {5, 5}, {5, 5}}, {{5, 5}, {5, 5}, {5, 5}}},
+        {"plain squares", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, square},
+        {"dense outlines", RoundPoints(0, 0, 500, 1000), RoundPoints(0, 0, 50, 300)},
+    };
+    for (const Case& c : cases)
+        for (bool inside : {true, false})
+            for (bool searchEdges : {false, true}) {
+                std::unique_ptr<Part> a(PartOfPoints(c.a)), b(PartOfPoints(c.b));
+                const auto start = std::chrono::steady_clock::now();
+                auto r = Part::OrbitNfp(a.get(), b.get(), inside, searchEdges);
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                EXPECT_LT(seconds, 1.0) << c.name;
+                for (Part* p : r)
+                    for (const QV_NEST_POINT* q : *p->m_pPolygon)
+                        EXPECT_TRUE(std::isfinite(q->x) && std::isfinite(q->y)) << c.name;
+                DeleteAll(r);
+            }
+}
+
 // ---------------------------------------------------------------- placement
 
 struct PlaceFixture {
     CQV_MivoObjectUtilsNest nest;
     std::unique_ptr<Part> sheet;
     std::vector<std::unique_ptr<Part>> parts;
+    std::function<void(CQV_MivoObjectUtilsNest&)> corrupt;  // edits the cache before placing
 
     explicit PlaceFixture(double w, double h)
     {
@@ -427,6 +664,8 @@ struct PlaceFixture {
             queue.push_back(&requests[k]);
         }
         nest.ComputePairs(queue);
+        if (corrupt)
+            corrupt(nest);
         std::vector<Part*> order;
         std::vector<int64_t> ids;
         for (auto& p : parts) {
@@ -609,7 +848,8 @@ double Area(const Pts& p)
 }
 
 // Runs the nest on the page and checks the layout with Shapely and the undone moves.
-void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, std::string& text)
+void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, std::string& text,
+                  const Pts* sheetInches = nullptr)
 {
     CQV_MivoObjectUtilsNest nest;
     nest.SetSeed(11);
@@ -625,8 +865,9 @@ void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, s
         unplaced.insert(nest.m_Placements[shape].pObject);
     nest.Apply();
     text += std::string("layout ") + name + " " + std::to_string(settings.fSpacing) + "\nsheet" +
-            Flat(Pts{{0, 0}, {settings.fBinWidth, 0}, {settings.fBinWidth, settings.fBinHeight},
-                     {0, settings.fBinHeight}}) +
+            Flat(sheetInches ? *sheetInches
+                             : Pts{{0, 0}, {settings.fBinWidth, 0}, {settings.fBinWidth, settings.fBinHeight},
+                                   {0, settings.fBinHeight}}) +
             "\n";
     int placed = 0;
     for (auto& [shape, record] : nest.m_Placements) {
@@ -672,6 +913,57 @@ TEST(NestOperation, TenRectanglesAndAnL)
     std::string text;
     NestAndJudge(page, "rectangles", settings, text);
     Judge(text, "rectangles");
+}
+
+TEST(NestOperation, LShapedSheetObject)
+{
+    // An L-shaped sheet, 10 x 8 inches with a 5 x 4 inch corner cut away, lying on the
+    // page away from the origin; the parts must land inside its arms.
+    const double u = 96;
+    const Pts sheetInches = LPoints(2, 1, 10, 8, 5, 4);
+    Pts sheetUnits;
+    for (const auto& p : sheetInches)
+        sheetUnits.push_back({p.x * u, p.y * u});
+    std::unique_ptr<CQV_MivoObjectShape> sheet(PolygonShape(sheetUnits, "Sheet"));
+    std::string text;
+    for (int rotations : {1, 4}) {
+        NestPage page;
+        for (int i = 0; i < 8; ++i)
+            page.Add(opstest::Rect(1500 + 200 * i, 1500, 1500 + 200 * i + u * (1 + 0.4 * (i % 3)),
+                                   1500 + u * (0.8 + 0.3 * (i % 2))));
+        page.Add(PolygonShape(LPoints(1500, 2000, 2 * u, 1.5 * u, u, 0.7 * u)));
+        page.Add(opstest::Circle(2500, 2500, u));
+        page.Add(opstest::Rect(0, 0, 6 * u, 5 * u, "fits only the bounding box"));
+        QV_NEST_SETTINGS settings;
+        settings.SetRotations(rotations);
+        settings.pSheetObject = sheet.get();
+        NestAndJudge(page, rotations == 1 ? "L_sheet_r1" : "L_sheet_r4", settings, text, &sheetInches);
+    }
+    Judge(text, "lsheet");
+
+    // The inner polygons the run stored for that sheet: every position inside them
+    // keeps the part, as the placement turned it, within the sheet.
+    NestPage page;
+    page.Add(opstest::Rect(1500, 1500, 1600, 1580));
+    page.Add(PolygonShape(LPoints(1500, 2000, 2 * u, 1.5 * u, u, 0.7 * u)));
+    page.Add(opstest::Circle(2500, 2500, u));
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(2);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS settings;
+    settings.SetRotations(4);
+    settings.pSheetObject = sheet.get();
+    nest.Prepare(settings);
+    nest.Run(settings);
+    ASSERT_FALSE(nest.m_pSheetPart->IsRectangle());
+    std::string inner;
+    for (auto& [shape, part] : nest.m_PartsByShape) {
+        const auto& rings = nest.m_NfpCache[Mivo_NestPairKey({-1, part->m_nId, 1, 0, part->m_fRotation})];
+        ASSERT_FALSE(rings.empty()) << "part " << part->m_nId;
+        inner += "inner sheet_part_" + std::to_string(part->m_nId) + "\na" + Flat(nest.m_pSheetPart) + "\nb" +
+                 Flat(part) + "\n" + Rings("ring", rings);
+    }
+    Judge(inner, "lsheet_inner");
 }
 
 // The small sheet with seven rotations pins a union of many no-fit polygons that came
@@ -798,7 +1090,8 @@ TEST(NestOperation, BadInputEndsQuickly)
     for (const Case& c : cases) {
         NestPage page;
         c.fill(page);
-        page.Add(opstest::Rect(0, 0, 40, 40));
+        CQV_MivoObject* bad = page.layer->m_Children.empty() ? nullptr : page.layer->m_Children.front();
+        CQV_MivoObject* good = page.Add(opstest::Rect(0, 0, 40, 40));
         CQV_MivoObjectUtilsNest nest;
         nest.AddObject(page.layer, 0);
         QV_NEST_SETTINGS s;
@@ -807,9 +1100,153 @@ TEST(NestOperation, BadInputEndsQuickly)
         const auto start = std::chrono::steady_clock::now();
         nest.Prepare(s);
         nest.Run(s);
+        std::set<CQV_MivoObject*> unplaced;
+        for (CQV_MivoObject* shape : nest.m_vUnplaced)
+            unplaced.insert(nest.m_Placements[shape].pObject);
+        std::vector<Pts> before;
+        if (bad)
+            Outlines(bad, before);
         nest.Apply();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 1.0) << c.name;
+        EXPECT_FALSE(unplaced.count(good)) << c.name << ": the sound part is placed";
+        // A part whose outline cannot be made, or is out of range, stays where it was.
+        if (bad && std::string(c.name) != "1e12") {
+            EXPECT_TRUE(unplaced.count(bad)) << c.name;
+            std::vector<Pts> after;
+            Outlines(bad, after);
+            ASSERT_EQ(after.size(), before.size()) << c.name;
+            for (size_t k = 0; k < after.size(); ++k)
+                for (size_t i = 0; i < after[k].size(); ++i) {
+                    const bool same = (std::isnan(after[k][i].x) && std::isnan(before[k][i].x)) ||
+                                      after[k][i].x == before[k][i].x;
+                    EXPECT_TRUE(same) << c.name;
+                }
+        }
+    }
+}
+
+TEST(NestOperation, ClipperFailuresLeaveThePartUnplaced)
+{
+    // Paths past the clipper's range make it throw; the part stays empty instead.
+    Part part;
+    part.AddPolygon();
+    const ClipperLib::cInt huge = std::numeric_limits<ClipperLib::cInt>::max() - 1;
+    part.m_vClosedPaths = {{{0, 0}, {huge, 0}, {huge, huge}}};
+    EXPECT_FALSE(part.SetFromOwnPaths(0));
+    EXPECT_FALSE(part.SetFromOwnPaths(0.1));
+    EXPECT_EQ(part.GetPointCount(), 0);
+
+    // A stored outer polygon with coordinates out of range, or not finite, ends the
+    // later part's placement: it is left unplaced and the run goes on.
+    for (double bad : {1e30, std::numeric_limits<double>::quiet_NaN()}) {
+        PlaceFixture f(500, 400);
+        f.Add({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+        f.Add({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+        f.Add({{0, 0}, {30, 0}, {30, 10}, {0, 10}});
+        f.corrupt = [bad](CQV_MivoObjectUtilsNest& nest) {
+            auto& outer = nest.m_NfpCache[Mivo_NestPairKey({0, 1, 0, 0, 0})];
+            ASSERT_FALSE(outer.empty());
+            outer[0]->m_pPolygon->front()->x = bad;
+        };
+        auto placement = f.Place();
+        ASSERT_EQ(placement->vPositions.size(), 2u) << bad;
+        EXPECT_EQ(placement->vPositions[0]->nId, 0);
+        EXPECT_EQ(placement->vPositions[1]->nId, 2) << "the part with the broken polygon is left out";
+        for (const QV_NEST_POSITION* p : placement->vPositions)
+            EXPECT_TRUE(std::isfinite(p->fX) && std::isfinite(p->fY));
+    }
+}
+
+TEST(NestOperation, CountsPairsAndPlacedParts)
+{
+    NestPage page;
+    AddMixed(page, 12);
+    page.Add(opstest::Rect(0, 0, 30 * 96, 30 * 96, "too large"));
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(3);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS s;
+    s.SetBinWidth(12);
+    s.SetBinHeight(12);
+    nest.Prepare(s);
+    nest.Run(s);
+    const int64_t n = static_cast<int64_t>(nest.m_vNestShapes.size());
+    ASSERT_EQ(n, 13);
+    // One inner polygon per part and one outer polygon per earlier part.
+    EXPECT_EQ(nest.m_nPairsQueued.load(), n * (n + 1) / 2);
+    EXPECT_EQ(nest.m_nPairsDone.load(), nest.m_nPairsQueued.load());
+    EXPECT_EQ(nest.m_nPartsPlaced.load(), n - static_cast<int64_t>(nest.m_vUnplaced.size()));
+    EXPECT_EQ(nest.m_vUnplaced.size(), 1u);
+}
+
+// Run clears the cancel request at its start; a request after StartRun, before the
+// worker's Run begins, must not be lost that way.
+TEST(NestOperation, CancelRightAfterStartIsKept)
+{
+    NestPage page;
+    AddMixed(page, 200);
+    std::vector<Pts> before;
+    Outlines(page.layer, before);
+    QV_NEST_SETTINGS s;
+    s.SetBinWidth(24);
+    s.SetBinHeight(48);
+    auto unchanged = [&] {
+        std::vector<Pts> after;
+        Outlines(page.layer, after);
+        if (after.size() != before.size())
+            return false;
+        for (size_t k = 0; k < before.size(); ++k)
+            for (size_t i = 0; i < before[k].size(); ++i)
+                if (after[k][i].x != before[k][i].x || after[k][i].y != before[k][i].y)
+                    return false;
+        return true;
+    };
+    {
+        // Cancelled before the worker even starts: the run computes nothing.
+        CQV_MivoObjectUtilsNest nest;
+        nest.AddObject(page.layer, 0);
+        nest.Prepare(s);
+        nest.StartRun();
+        nest.Cancel();
+        std::thread worker([&] { nest.Run(s); });
+        worker.join();
+        EXPECT_TRUE(nest.IsCancelled());
+        EXPECT_EQ(nest.m_nPairsDone.load(), 0);
+        EXPECT_TRUE(nest.m_vUnplaced.empty());
+        nest.Apply();
+        EXPECT_TRUE(unchanged());
+    }
+    {
+        // Cancelled while the worker is starting.
+        CQV_MivoObjectUtilsNest nest;
+        nest.AddObject(page.layer, 0);
+        nest.Prepare(s);
+        nest.StartRun();
+        const auto start = std::chrono::steady_clock::now();
+        std::thread worker([&] { nest.Run(s); });
+        nest.Cancel();
+        worker.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_TRUE(nest.IsCancelled());
+        nest.Apply();
+        EXPECT_TRUE(unchanged());
+    }
+    {
+        // Without StartRun a request left from before is cleared by Run, as before.
+        NestPage small;
+        small.Add(opstest::Rect(500, 500, 600, 560));
+        CQV_MivoObjectUtilsNest nest;
+        nest.AddObject(small.layer, 0);
+        QV_NEST_SETTINGS t;
+        t.SetBinWidth(12);
+        t.SetBinHeight(12);
+        nest.Prepare(t);
+        nest.Cancel();
+        nest.Run(t);
+        EXPECT_FALSE(nest.IsCancelled());
+        EXPECT_EQ(nest.m_nPartsPlaced.load(), 1);
     }
 }
 

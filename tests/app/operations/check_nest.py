@@ -12,6 +12,8 @@ Blocks of the case file (coordinates as flat "x y x y ..." lists after the keywo
                         overlap A, positions outside do not.
   inner NAME            then "a ..." (the sheet), "b ..." and "ring ..." lines: sampled
                         positions inside the rings keep B within the sheet.
+  same NAME TOL         then "ring ..." lines and "want ..." lines: the two regions differ
+                        by at most TOL times the wanted area (symmetric difference).
   layout NAME SPACING   then "sheet ..." and per part "part ..." (a ring, inches) with
                         further "more ..." rings after it, all filled even-odd: no overlap, every pair at
                         least SPACING - 0.01 apart, every part inside the sheet; prints the
@@ -104,6 +106,16 @@ def check_inner(name, lines, failures, rng):
             return
 
 
+def check_same(name, tol, lines, failures):
+    got = unary_union([Polygon(pairs(r)).buffer(0) for r in lines.get("ring", [])])
+    want = unary_union([Polygon(pairs(r)).buffer(0) for r in lines.get("want", [])])
+    diff = got.symmetric_difference(want).area
+    if want.area <= 0 or diff > tol * want.area:
+        failures.append(f"{name}: regions differ by {diff:.4f} of {want.area:.4f}")
+    else:
+        print(f"{name}: regions differ by {diff:.4f} of {want.area:.4f}")
+
+
 def check_layout(name, spacing, parts, sheet, failures):
     sheet = Polygon(pairs(sheet)).buffer(1e-6)
     polys = []
@@ -139,7 +151,7 @@ def main(path):
             words = raw.split()
             if not words:
                 continue
-            if words[0] in ("buffer", "outer", "inner", "layout"):
+            if words[0] in ("buffer", "outer", "inner", "same", "layout"):
                 blocks.append((words, {}, []))
             elif words[0] == "part":
                 blocks[-1][2].append((words[1:], []))
@@ -155,6 +167,8 @@ def main(path):
             check_outer(name, lines, failures, rng)
         elif kind == "inner":
             check_inner(name, lines, failures, rng)
+        elif kind == "same":
+            check_same(name, float(head[2]), lines, failures)
         else:
             check_layout(name, float(head[2]), parts, lines["sheet"][0], failures)
     for line in failures:
