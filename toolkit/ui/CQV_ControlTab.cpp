@@ -167,6 +167,14 @@ int64_t CQV_ControlTab::AddPage(CQV_Dialog* pChild, const char*, unsigned long t
     return pBridge ? pBridge->AddTab(pChild, title) : -1;
 }
 
+int64_t CQV_ControlTab::AddPageTitled(CQV_Dialog* pChild, const char* pTitle)
+{
+    CQV_String title;
+    title.SetString(pTitle ? pTitle : "");
+    CQVNS_ControlTab_Impl* pBridge = QV_TabBridge(m_pImpl);
+    return pBridge ? pBridge->AddTab(pChild, title) : -1;
+}
+
 int64_t CQV_ControlTab::CheckPageTitle(int64_t, int64_t, int64_t, unsigned long titleId)
 {
     CQV_String title;

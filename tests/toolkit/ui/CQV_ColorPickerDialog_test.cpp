@@ -25,6 +25,7 @@ namespace {
 
 constexpr int64_t kOk = int64_t(QV_FourCC("ok  "));
 constexpr int64_t kCancel = int64_t(QV_FourCC("not!"));
+constexpr const char* kSliderTagNames[4] = {"lCoC", "lCoM", "lCoY", "lCoK"};
 
 QWidget* Tagged(CQV_Dialog& dialog, const char* tag)
 {
@@ -225,6 +226,65 @@ TEST_F(ColorPickerTest, HexAndOutOfRangeBoxes)
     EXPECT_EQ(Text(picker, "eHex").substr(0, 2), "FF");
     Type(picker, "eCoM", "12abc");
     EXPECT_EQ(Text(picker, "eCoM"), "12");
+}
+
+// The boxes were refilled from the RGB side by the complement rule, which is not the
+// inverse of the ink conversion: typed inks turned into other numbers at once.
+TEST_F(ColorPickerTest, TypedInksStayAsTyped)
+{
+    struct Case {
+        const char* name;
+        const char* values[4];
+    };
+    const Case cases[] = {
+        {"cyan half", {"50", "0", "0", "0"}},
+        {"red inks", {"0", "100", "100", "0"}},
+        {"mixed with black", {"20", "40", "60", "10"}},
+        {"black only", {"0", "0", "0", "100"}},
+        {"all inks", {"100", "100", "100", "100"}},
+    };
+    const char* boxes[4] = {"eCoC", "eCoM", "eCoY", "eCoK"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_ColorPickerDialog picker;
+        Open(picker, CQV_Color(1.0, 1.0, 1.0));
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), 0);
+        for (int i = 0; i < 3; ++i)
+            qobject_cast<QLineEdit*>(Tagged(picker, boxes[i]))->setText(c.values[i]);
+        Type(picker, boxes[3], c.values[3]);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Text(picker, boxes[i]), c.values[i]) << boxes[i];
+            EXPECT_EQ(qobject_cast<QSlider*>(Tagged(picker, kSliderTagNames[i]))->value(), std::atoi(c.values[i]));
+        }
+        // A slider moved afterwards keeps the other inks too.
+        qobject_cast<QSlider*>(Tagged(picker, "lCoK"))->setValue(30);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Text(picker, boxes[i]), c.values[i]) << boxes[i];
+        // Through the RGB model and back the colour and its inks are unchanged.
+        const uint32_t before = Rgb(picker.m_ColorNew);
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), 2);
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), 0);
+        EXPECT_EQ(Rgb(picker.m_ColorNew), before);
+        EXPECT_EQ(Text(picker, "eCoK"), "30");
+        EXPECT_EQ(Text(picker, "eCoC"), c.values[0]);
+    }
+}
+
+// Without the title texts the tab view took no page and the picker opened empty.
+TEST_F(ColorPickerTest, MissingTitleTextsStillShowBothPanes)
+{
+    QV_UnloadDefaultStringBundle();
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(1.0, 0.0, 0.0));
+    auto* tabs = qobject_cast<QTabWidget*>(Tagged(picker, "tbPf"));
+    QV_LoadDefaultStringBundle();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "General");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "Swatches");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_NE(Tagged(picker, "uCmp"), nullptr) << "the models pane is in its page";
+    EXPECT_NE(Tagged(picker, "uCpl"), nullptr) << "the swatch pane is in its page";
 }
 
 TEST_F(ColorPickerTest, SlidersMoveTheColour)
