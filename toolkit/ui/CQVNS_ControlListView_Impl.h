@@ -5,10 +5,23 @@
 #include <QPointer>
 #include <QStyleOptionProgressBar>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_ItemModel.h"
 #include "toolkit/ui/CQV_ControlListView.h"
+
+// The list's native view, as layouts name it. An item view scrolls itself:
+// its scroll view is the view and its clip view the viewport.
+class CQVNS_NSListView : public QTreeView, public CQVNS_CPPControlView {
+public:
+    explicit CQVNS_NSListView(QWidget* pParent = nullptr) : QTreeView(pParent), m_ScrollView(this), m_ClipView(viewport())
+    {
+    }
+
+    QPointer<QAbstractScrollArea> m_ScrollView;
+    QPointer<QWidget> m_ClipView;
+};
 
 // The object a row shows as in the view.
 struct CQVNS_NSListViewItem {

@@ -80,6 +80,8 @@ bool CQVNS_ControlListView_Impl::Attach(QWidget* pView)
         return false;
     if (!AttachModel(view))
         return false;
+    if (auto* native = dynamic_cast<CQVNS_NSListView*>(view))
+        native->SetCPPControl(List());
     // Cells are edited only in views whose layout asks for it.
     if (!view->property("editable").toBool())
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);

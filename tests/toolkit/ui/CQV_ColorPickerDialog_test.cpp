@@ -287,6 +287,60 @@ TEST_F(ColorPickerTest, MissingTitleTextsStillShowBothPanes)
     EXPECT_NE(Tagged(picker, "uCpl"), nullptr) << "the swatch pane is in its page";
 }
 
+// Each outlet of the window and its two pages holds the control its tag names.
+TEST_F(ColorPickerTest, ControllersKeepTheirOutlets)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(1.0, 1.0, 1.0));
+    auto* window = dynamic_cast<CQVNS_ColorPickerWindowController*>(picker.GetDialogImpl()->GetController());
+    ASSERT_NE(window, nullptr);
+    const std::pair<QWidget*, const char*> outlets[] = {
+        {window->m_controlTab, "tbPf"},     {window->m_buttonCancel, "not!"}, {window->m_buttonOk, "ok  "},
+        {window->m_buttonAddCustomColor, "bCus"}, {window->m_comboMode, "mMod"}, {window->m_editC, "eCoC"},
+        {window->m_editM, "eCoM"},          {window->m_editY, "eCoY"},        {window->m_editK, "eCoK"},
+        {window->m_editHex, "eHex"},        {window->m_staticC, "sCoC"},      {window->m_staticM, "sCoM"},
+        {window->m_staticY, "sCoY"},        {window->m_staticK, "sCoK"},      {window->m_staticHex, "sHex"},
+        {window->m_sliderC, "lCoC"},        {window->m_sliderM, "lCoM"},      {window->m_sliderY, "lCoY"},
+        {window->m_sliderK, "lCoK"},        {window->m_colorBoxNew, "uCnw"},  {window->m_colorBoxOld, "uCol"},
+        {window->m_CustomColor[0], "uC01"}, {window->m_CustomColor[8], "uC09"}, {window->m_CustomColor[9], "uC10"},
+        {window->m_CustomColor[15], "uC16"},
+    };
+    for (const auto& [outlet, tag] : outlets) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(outlet, nullptr);
+        EXPECT_EQ(outlet, Tagged(picker, tag));
+    }
+    for (const auto& box : window->m_CustomColor)
+        EXPECT_NE(box.data(), nullptr);
+
+    auto* models = dynamic_cast<CQVNS_ColorPickerPane_ModelViewController*>(
+        picker.m_ModelsPane.GetDialogImpl()->GetController());
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(models->m_controlModelMap.data(), Tagged(picker.m_ModelsPane, "uCmp"));
+    EXPECT_EQ(models->m_controlModelBar.data(), Tagged(picker.m_ModelsPane, "uCbr"));
+    EXPECT_EQ(models->m_BasicColor[0].data(), Tagged(picker.m_ModelsPane, "uBc1"));
+    EXPECT_EQ(models->m_BasicColor[9].data(), Tagged(picker.m_ModelsPane, "uB10"));
+    EXPECT_EQ(models->m_BasicColor[25].data(), Tagged(picker.m_ModelsPane, "uB26"));
+    for (const auto& box : models->m_BasicColor)
+        EXPECT_NE(box.data(), nullptr);
+
+    auto* swatches = dynamic_cast<CQVNS_ColorPickerPane_SwatchViewController*>(
+        picker.m_SwatchPane.GetDialogImpl()->GetController());
+    ASSERT_NE(swatches, nullptr);
+    const std::pair<QWidget*, const char*> pageOutlets[] = {
+        {swatches->m_comboPalettes, "mPal"},       {swatches->m_controlSegView, "svPl"},
+        {swatches->m_staticColorName, "sCol"},     {swatches->m_controlColorListView, "uCll"},
+        {swatches->m_controlColorListScrollView, "vCll"}, {swatches->m_controlColorScrollView, "vCpl"},
+        {swatches->m_controlColorView, "uCpl"},
+    };
+    for (const auto& [outlet, tag] : pageOutlets) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(outlet, nullptr);
+        EXPECT_EQ(outlet, Tagged(picker.m_SwatchPane, tag));
+        EXPECT_EQ(swatches->GetNativeControl(QV_NameToTag(tag)), outlet);
+    }
+}
+
 TEST_F(ColorPickerTest, SlidersMoveTheColour)
 {
     CQV_ColorPickerDialog picker;
@@ -498,6 +552,52 @@ TEST_F(SwatchPageTest, GridShowsThePaletteHoverNamesAndClicksPick)
     Press(grid, QPoint(5, 5));
     EXPECT_EQ(Rgb(m_Picker.m_ColorNew), Rgb(standard->GetColor(0)->m_Color));
     EXPECT_EQ(Pane().m_Grid.GetSelected(), standard->GetColor(0));
+}
+
+// The surface was drawn at the document's top whatever the scroll position, so a
+// grid scrolled by n rows showed its rows n points too high.
+TEST_F(SwatchPageTest, DrawVisiblePutsTheSurfaceAtTheScrollPosition)
+{
+    QWidget* grid = PaneTagged("uCpl");
+    ASSERT_NE(grid, nullptr);
+    // Enough colours for rows beyond the visible ones.
+    CQV_ColorPickerPalette* standard = QV_FindPaletteSet(nullptr)->GetPalette(0);
+    for (int i = 0; i < 400; ++i) {
+        auto* color = new CQV_ColorPickerPaletteColor;
+        color->m_Color.SetRGB(i % 20 / 20.0, i / 400.0, 0.25);
+        standard->AddColor(color);
+    }
+    Pane().m_Grid.SetPalette(standard);
+    Pane().m_GridScroll.UpdateDocumentSize();
+    ShownAt(grid, 0, 0); // the first drawing lays out the columns
+    const int64_t columns = Pane().m_Grid.GetColumns();
+    ASSERT_GT(columns, 0);
+    Pane().m_GridScroll.ScrollTo(0, 3);
+    int64_t x = 0, y = 0;
+    Pane().m_GridScroll.GetScrollPos(&x, &y);
+    ASSERT_EQ(y, 3);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, grid->width(), grid->height() + 24);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    Pane().m_Grid.DrawVisible(); // outside a drawing: nothing, no crash
+    Pane().m_Grid.Draw(cr);
+    cairo_surface_flush(target);
+    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target));
+    const int stride = cairo_image_surface_get_stride(target) / 4;
+    // The first visible row (from colour 3 x columns) starts three points down and
+    // fills its 24 points.
+    for (int at : {1, 12, 22}) {
+        SCOPED_TRACE(at);
+        const uint32_t shown = pixels[(int(y) + at) * stride + 12] & 0xFFFFFF;
+        const uint32_t expected = Rgb(standard->GetColor(3 * columns)->m_Color);
+        EXPECT_EQ((shown >> 16 & 0xFF) | (shown & 0xFF00) | (shown & 0xFF) << 16, expected);
+    }
+    // Above it the target keeps what it had.
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixels[2 * stride + 12] & 0xFFFFFF, 0u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
 }
 
 TEST_F(SwatchPageTest, ListSelectionAndPaletteChange)

@@ -299,6 +299,19 @@ TEST(ListView, CellsShowTheirImage)
     EXPECT_FALSE(view.model()->index(1, 0).data(Qt::DecorationRole).isValid());
 }
 
+TEST(ListView, GetColumnDataAnswersThePictureOfAnIndex)
+{
+    CQV_ControlListView list;
+    auto* first = new CQV_Icon(1);
+    auto* second = new CQV_Icon(2);
+    list.GetImages().Add(first);
+    list.GetImages().Add(second);
+    EXPECT_EQ(list.GetColumnData(0), first);
+    EXPECT_EQ(list.GetColumnData(1), second);
+    EXPECT_EQ(list.GetColumnData(2), nullptr);
+    EXPECT_EQ(list.GetColumnData(-1), nullptr);
+}
+
 TEST(Tree, RightClickOnAnItemAsksTheTree)
 {
     QV_TestApp();

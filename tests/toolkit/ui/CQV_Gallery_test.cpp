@@ -23,6 +23,7 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
+#include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 #include "toolkit/ui/CQV_ControlListView.h"
 #include "toolkit/ui/CQV_ControlProgressBar.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
@@ -382,6 +383,22 @@ TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)
     EXPECT_TRUE(m_Dialog.m_List.GetItemText(2, 0, &text));
     EXPECT_STREQ(text.GetString(), "Rose");
     EXPECT_EQ(m_Dialog.m_List.GetRowData(2)->number, 3);
+}
+
+// The layout names the list's own view: it knows its control, and its scroll and
+// clip views are the outlets controllers reach.
+TEST_F(GalleryTest, TheListsNativeViewKeepsItsOutlets)
+{
+    auto* native = dynamic_cast<CQVNS_NSListView*>(m_Dialog.Tagged("lvDs"));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetCPPControl(), &m_Dialog.m_List);
+    EXPECT_EQ(native->m_ScrollView.data(), native);
+    EXPECT_EQ(native->m_ClipView.data(), native->viewport());
+    // Hiding the list hides its scroll view.
+    m_Dialog.m_List.Show(false);
+    EXPECT_TRUE(native->m_ScrollView->isHidden());
+    m_Dialog.m_List.Show(true);
+    EXPECT_FALSE(native->m_ScrollView->isHidden());
 }
 
 TEST_F(GalleryTest, TreeItemsAreAddedSelectedSortedEditedDraggedAndDeleted)
