@@ -329,6 +329,13 @@ void CQVNS_ControlColorButton_Impl::SetColor(const CQV_Color& color)
         b->SetColor(&color);
 }
 
+CQV_Dialog* CQVNS_ControlColorButton_Impl::GetOwnerDialog() const
+{
+    auto* window = m_pView ? dynamic_cast<CQVNS_DialogWindow*>(m_pView->window()) : nullptr;
+    CQVNS_WindowController* controller = window ? window->m_pController : nullptr;
+    return controller ? controller->m_pCPPDlg : nullptr;
+}
+
 void CQVNS_ControlColorButton_Impl::SetTitle(const char* pText)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(m_pView.data()))

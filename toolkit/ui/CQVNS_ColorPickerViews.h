@@ -72,6 +72,9 @@ public:
     void SetColor(const CQV_Color& color);
     void SetTitle(const char* pText);
     void SetImage(const char* pImageName);
+    // The dialog whose window holds the button, so the picker opens over it;
+    // null outside a dialog's window.
+    CQV_Dialog* GetOwnerDialog() const;
     CQVNS_NSColorButton* Button() const { return dynamic_cast<CQVNS_NSColorButton*>(m_pView.data()); }
 };
 

@@ -181,6 +181,9 @@ void CQV_ControlColorButton::OnClick()
     if (m_bPickerDisabled)
         return;
     CQV_Color color = m_Color;
-    if (QV_PickColor(&color, GetAppInstance()))
+    // Modal over the button's own window; the application's when it has none.
+    auto* bridge = dynamic_cast<CQVNS_ControlColorButton_Impl*>(m_pImpl);
+    void* parent = bridge ? static_cast<void*>(bridge->GetOwnerDialog()) : nullptr;
+    if (QV_PickColor(&color, parent ? parent : GetAppInstance()))
         SetColor(color, true);
 }

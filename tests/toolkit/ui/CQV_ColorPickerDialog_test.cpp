@@ -11,9 +11,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
@@ -641,9 +643,18 @@ TEST_F(SwatchPageTest, ScreenshotOfTheSwatchPage)
 {
     QWidget* window = m_Picker.GetDialogImpl()->GetWidget();
     window->resize(window->sizeHint());
+    // The grid with the name of the colour under the mouse.
+    Press(PaneTagged("uCpl"), QPoint(24 + 5, 5), QEvent::MouseMove, false);
+    ASSERT_EQ(qobject_cast<QLabel*>(PaneTagged("sCol"))->text().toStdString(), "Standard 2");
     QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     shot.save(QDir::currentPath() + "/CQVNS_ColorPickerPane_SwatchViewController.png");
+    // The list with a picked row.
+    PaneTagged("svPl")->findChild<QToolButton*>("segList")->click();
+    Press(PaneTagged("uCll"), QPoint(40, 24 + 5));
+    shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir::currentPath() + "/CQVNS_ColorPickerPane_SwatchViewController_list.png");
 }
 
 TEST_F(ColorPickerTest, WithoutPalettesTheSwatchPageStaysEmpty)
@@ -729,6 +740,126 @@ TEST_F(ColorButtonTest, ClickOpensThePickerAndKeepsTheChoice)
         EXPECT_EQ(m_Button.IsMixed(), c.mixedAfter);
         EXPECT_EQ(Rgb(m_View->GetColor()), c.expected);
     }
+}
+
+// A dialog built from its layout with one colour button, as the layer
+// properties and the side bar will hold them.
+class LayerColourDialog : public CQV_Dialog {
+public:
+    bool OnInitDialog() override
+    {
+        AttachControl(QV_FourCC("bLpc"), &m_Colour);
+        m_Colour.SetColor(CQV_Color(0.0, 0.0, 1.0), false);
+        m_Colour.SetMixed(true, false);
+        return true;
+    }
+    int OnCommand(uint64_t command, int64_t*) override
+    {
+        if (command != QV_FourCC("bLpc"))
+            return 0;
+        CQV_Color now;
+        m_Colour.GetColor(&now);
+        m_ColoursAtCommand.push_back(Rgb(now));
+        return 1;
+    }
+    QWidget* Window() const { return GetDialogImpl()->GetWidget()->window(); }
+
+    CQV_ControlColorButton m_Colour;
+    std::vector<uint32_t> m_ColoursAtCommand;
+};
+
+class ColorButtonWindowTest : public ColorPickerTest {
+protected:
+    void SetUp() override
+    {
+        ColorPickerTest::SetUp();
+        // The palettes the program ships, as the workspace loads them at start-up.
+        QV_DeletePaletteSet(nullptr);
+        CQV_ColorPickerPaletteSet* set = QV_CreatePaletteSet(nullptr);
+        ASSERT_NE(set, nullptr);
+        ASSERT_TRUE(set->LoadFolder(CQV_Path(std::string(MIVORA_TEST_DATA) + "/../../../../resources/Palettes")));
+        ASSERT_NE(set->m_pStandard, nullptr);
+        ASSERT_TRUE(m_Dialog.LoadDialog(QV_GetAppInstance(), "CQVNS_ColorButtonTestController", nullptr, 0));
+        m_Dialog.ShowWindow(true);
+        m_pButton = dynamic_cast<CQVNS_NSColorButton*>(Tagged(m_Dialog, "bLpc"));
+        ASSERT_NE(m_pButton, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Dialog.ShowWindow(false);
+        QV_DeletePaletteSet(nullptr);
+    }
+
+    LayerColourDialog m_Dialog;
+    CQVNS_NSColorButton* m_pButton = nullptr;
+};
+
+// No window held a colour button's road to the picker; this one comes from a layout.
+TEST_F(ColorButtonWindowTest, TheButtonOpensThePickerOverItsWindowAndTakesAStandardSwatch)
+{
+    const CQV_ColorPickerPaletteColor* orange = nullptr;
+    const CQV_ColorPickerPalette* standard = QV_FindPaletteSet(nullptr)->m_pStandard;
+    int64_t index = -1;
+    for (int64_t i = 0; i < standard->GetColorCount(); ++i)
+        if (std::string(standard->GetColor(i)->m_Name.GetString()) == "Orange") {
+            orange = standard->GetColor(i);
+            index = i;
+        }
+    ASSERT_NE(orange, nullptr) << "the shipped palette names its colours";
+    const uint32_t wanted = Rgb(orange->m_Color);
+
+    QWidget* owner = nullptr;
+    bool modal = false;
+    std::string palette;
+    QV_WhenModal([&](QWidget* picker) {
+        if (!picker)
+            return;
+        owner = picker->parentWidget() ? picker->parentWidget()->window() : nullptr;
+        modal = picker->isModal();
+        auto* tabs = qobject_cast<QTabWidget*>(QV_FindTaggedWidget(picker, QV_NameToTag("tbPf")));
+        tabs->setCurrentIndex(1);
+        palette = qobject_cast<QComboBox*>(QV_FindTaggedWidget(picker, QV_NameToTag("mPal")))->currentText().toStdString();
+        QWidget* grid = QV_FindTaggedWidget(picker, QV_NameToTag("uCpl"));
+        grid->grab(); // lays out the columns
+        const int columns = std::max(1, grid->width() / 24);
+        const QPoint cell(int(index % columns) * 24 + 12, int(index / columns) * 24 + 12);
+        Press(grid, cell);
+        Press(grid, cell, QEvent::MouseButtonRelease);
+        qobject_cast<QPushButton*>(QV_FindTaggedWidget(picker, QV_NameToTag("ok  ")))->click();
+    });
+    Click(m_pButton);
+    EXPECT_EQ(owner, m_Dialog.Window()) << "modal over the button's own window";
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(palette, "Standard");
+    ASSERT_EQ(m_Dialog.m_ColoursAtCommand.size(), 1u) << "the dialog hears the button once";
+    EXPECT_EQ(m_Dialog.m_ColoursAtCommand[0], wanted) << "the colour is there before the tag reaches OnCommand";
+    CQV_Color now;
+    m_Dialog.m_Colour.GetColor(&now);
+    EXPECT_EQ(Rgb(now), wanted);
+    EXPECT_FALSE(m_Dialog.m_Colour.IsMixed());
+    EXPECT_EQ(Rgb(m_pButton->GetColor()), wanted) << "the swatch shows it";
+    const QImage shot = m_pButton->grab().toImage();
+    const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2);
+    EXPECT_EQ(uint32_t(qRed(centre) | qGreen(centre) << 8 | qBlue(centre) << 16), wanted);
+}
+
+TEST_F(ColorButtonWindowTest, CancelKeepsTheColourAndTheMixedFlag)
+{
+    QV_WhenModal([](QWidget* picker) {
+        if (!picker)
+            return;
+        auto* hex = qobject_cast<QLineEdit*>(QV_FindTaggedWidget(picker, QV_NameToTag("eHex")));
+        hex->setText("80FF00");
+        emit hex->editingFinished();
+        qobject_cast<QPushButton*>(QV_FindTaggedWidget(picker, QV_NameToTag("not!")))->click();
+    });
+    Click(m_pButton);
+    CQV_Color now;
+    m_Dialog.m_Colour.GetColor(&now);
+    EXPECT_EQ(Rgb(now), 0xFF0000u);
+    EXPECT_TRUE(m_Dialog.m_Colour.IsMixed());
+    ASSERT_EQ(m_Dialog.m_ColoursAtCommand.size(), 1u);
+    EXPECT_EQ(m_Dialog.m_ColoursAtCommand[0], 0xFF0000u);
 }
 
 TEST_F(ColorButtonTest, PaintsCmykColoursThroughTheirInks)
