@@ -138,7 +138,7 @@ bool CQV_ControlColorButton::Attach(QV_NATIVE_VIEW view)
         return false;
     auto* bridge = new CQVNS_ControlColorButton_Impl(nullptr);
     SetImpl(bridge);
-    const bool attached = bridge->Attach(static_cast<QWidget*>(view));
+    const bool attached = bridge->AttachView(view);
     if (CQVNS_NSColorButton* button = bridge->Button())
         button->SetCPPControl(this);
     return attached;

@@ -158,7 +158,7 @@ bool CQV_ControlStaticText::Attach(QV_NATIVE_VIEW view)
 {
     CQVNS_ControlStaticText_Impl* impl = NewImpl();
     m_pImpl = impl;
-    return impl->Attach(static_cast<QWidget*>(view));
+    return impl->AttachView(view);
 }
 
 bool CQV_ControlStaticText::SetText(const char* pText, bool)
