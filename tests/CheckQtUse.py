@@ -3,8 +3,8 @@
 
 Fails when a source file of toolkit/ or app/ that is no bridge includes a Qt
 header or names a Qt type. Bridges are the files named after their CQVNS_
-classes ("CQVNS_*") and the files of "*_Impl" classes; comments and string
-literals do not count.
+classes ("CQVNS_*"), and the few under a plain name listed below; comments and
+string literals do not count.
 
     CheckQtUse.py <source dir>        check the tree
     CheckQtUse.py --self-test         check the checker on the fixture tree
@@ -30,9 +30,7 @@ CODE_TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\
 
 
 def is_bridge(relative):
-    name = os.path.basename(relative)
-    stem = name.rsplit(".", 1)[0]
-    return name.startswith("CQVNS_") or stem.endswith("_Impl") or relative in ALLOWED
+    return os.path.basename(relative).startswith("CQVNS_") or relative in ALLOWED
 
 
 def strip_comments_and_strings(text):
