@@ -179,11 +179,30 @@ int CQVNS_ControlListView_Impl::Check(void* pItem, int column)
 
 bool CQVNS_ControlListView_Impl::SetCheck(void* pItem, int column, bool on)
 {
-    // The check box of a row is its first cell's; no event, the dialog reads it later.
-    auto* cell = List()->GetRowCell(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem), 0);
-    if (!cell || column != 0)
+    QAbstractItemView* view = View();
+    if (!view || column != 0)
         return false;
-    cell->check = on;
+    CQVNS_NSTableCellViewCheckbox cell(view->viewport(), RowOf(pItem));
+    return cell.OnCheckboxAction(on);
+}
+
+CQVNS_NSListView* CQVNS_NSTableCellViewCheckbox::GetParentTableView() const
+{
+    for (QWidget* w = m_Checkbox; w; w = w->parentWidget())
+        if (auto* list = dynamic_cast<CQVNS_NSListView*>(w))
+            return list;
+    return nullptr;
+}
+
+bool CQVNS_NSTableCellViewCheckbox::OnCheckboxAction(bool on)
+{
+    CQVNS_NSListView* list = GetParentTableView();
+    auto* control = list ? dynamic_cast<CQV_ControlListView*>(list->GetCPPControl()) : nullptr;
+    CQV_ControlListView::LV_ROW_DATA* row = control ? control->GetRowData(m_Row) : nullptr;
+    CQV_ControlListView::LV_ITEM_DATA* first = row ? control->GetRowCell(row, 0) : nullptr;
+    if (!first)
+        return false;
+    first->check = on;
     return true;
 }
 

@@ -23,6 +23,21 @@ public:
     QPointer<QWidget> m_ClipView;
 };
 
+// A row's check box, as the list view drew it in its cell view (the viewport).
+// A click stores the state in the row's first cell and fires no event; the
+// dialog reads it when it needs it.
+class CQVNS_NSTableCellViewCheckbox {
+public:
+    CQVNS_NSTableCellViewCheckbox(QWidget* pCellView, int64_t row) : m_Checkbox(pCellView), m_Row(row) {}
+    // The first list view the cell view lies in; null when none.
+    CQVNS_NSListView* GetParentTableView() const;
+    // The box was clicked into the state; false when no row cell took it.
+    bool OnCheckboxAction(bool on);
+
+    QPointer<QWidget> m_Checkbox;
+    int64_t m_Row = -1;
+};
+
 // The object a row shows as in the view.
 struct CQVNS_NSListViewItem {
     CQV_ControlListView::LV_ROW_DATA* m_pLvRowItem = nullptr;

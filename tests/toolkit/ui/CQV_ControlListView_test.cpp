@@ -245,6 +245,15 @@ void ShowOneColumnList(QTreeView& view, CQV_ControlListView& list)
     list.SetOwnsImpl();
     list.AddColumn(Column("Name"), true);
 }
+
+// A first row with a check box, not checked.
+void InsertUncheckedRow(CQV_ControlListView& list, const char* pText)
+{
+    QV_LVITEM item = TextItem(0, pText);
+    item.mask |= QV_LVIF_CHECK;
+    item.check = false;
+    list.InsertItem(item);
+}
 } // namespace
 
 TEST(ListView, ClicksReportTheirRowAndSelectionsTheirOrigin)
@@ -391,13 +400,10 @@ TEST(ListView, ProgressCellsShowABarAtTheirValue)
 TEST(ListView, ClickingARowsCheckBoxStoresItsStateQuietly)
 {
     QV_TestApp();
-    QTreeView view;
+    CQVNS_NSListView view;
     CQV_ControlListView list;
     ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
-    QV_LVITEM item = TextItem(0, "checked row");
-    item.mask |= QV_LVIF_CHECK;
-    item.check = false;
-    list.InsertItem(item);
+    InsertUncheckedRow(list, "checked row");
     list.SelectRow(0, true);
     static int s_Events = 0;
     s_Events = 0;
@@ -420,6 +426,32 @@ TEST(ListView, ClickingARowsCheckBoxStoresItsStateQuietly)
     ASSERT_TRUE(list.GetItem(&read));
     EXPECT_TRUE(read.check) << "the click stored the state in the row's first cell";
     EXPECT_EQ(s_Events, 0);
+}
+
+TEST(ListView, ACheckBoxCellFindsItsListViewAndStopsWithoutOne)
+{
+    QV_TestApp();
+    CQVNS_NSListView view;
+    CQV_ControlListView list;
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
+    InsertUncheckedRow(list, "row");
+    CQVNS_NSTableCellViewCheckbox cell(view.viewport(), 0);
+    EXPECT_EQ(cell.GetParentTableView(), &view);
+    EXPECT_TRUE(cell.OnCheckboxAction(true));
+    QV_LVITEM read;
+    read.mask = QV_LVIF_CHECK;
+    read.row = 0;
+    read.column = 0;
+    ASSERT_TRUE(list.GetItem(&read));
+    EXPECT_TRUE(read.check);
+    EXPECT_FALSE(CQVNS_NSTableCellViewCheckbox(view.viewport(), 5).OnCheckboxAction(true)) << "no such row";
+    // A cell outside any list view has nowhere to store its state.
+    QWidget loose;
+    CQVNS_NSTableCellViewCheckbox stray(&loose, 0);
+    EXPECT_EQ(stray.GetParentTableView(), nullptr);
+    EXPECT_FALSE(stray.OnCheckboxAction(false));
+    ASSERT_TRUE(list.GetItem(&read));
+    EXPECT_TRUE(read.check);
 }
 
 TEST(Tree, ItemsShowTheirImageAndTheirSelectedImageWhileSelected)
