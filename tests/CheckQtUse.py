@@ -24,7 +24,8 @@ QT_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include\s*[<"](Q[A-Za-z]|Qt|qt)[^">]*[">
 # Qt's classes (QWidget, QString ...), its namespace and its helper functions;
 # our own QV_ names have an underscore after the V.
 QT_NAME = re.compile(
-    r"\b(Q[A-Z][a-z][A-Za-z0-9]*|Qt::|q(object_cast|Debug|Warning|Critical|Printable|Red|Green|Blue|Alpha|Rgb|Rgba|Utf8Printable)\b|Q_[A-Z]+)"
+    r"\b(Q[A-Z][a-z][A-Za-z0-9]*|Qt::|q(object_cast|Debug|Warning|Critical|Printable|Red|Green|Blue|Alpha|Rgb|Rgba"
+    r"|Utf8Printable|sizetype|real|int8|int16|int32|int64|uint8|uint16|uint32|uint64)\b|Q_[A-Z]+)"
 )
 CODE_TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
