@@ -223,7 +223,10 @@ bool CQVNS_ControlListView_Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
         row = index.isValid() ? index.row() : -1;
     }
     QPointer<CQVNS_ItemModel> model = m_pModel;
-    m_SelectionChangedFrom = click ? 1 : 2;
+    // Plain item views of older layouts take the clicks without telling their origin.
+    QPointer<CQVNS_NSListView> native = dynamic_cast<CQVNS_NSListView*>(view.data());
+    if (native)
+        native->m_SelectionChangedFrom = click ? 1 : 2;
     target->removeEventFilter(this);
     QCoreApplication::sendEvent(target, pEvent);
     if (!model || !model->m_pSource)
@@ -232,10 +235,11 @@ bool CQVNS_ControlListView_Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
         target->installEventFilter(this);
     if (click) {
         List()->OnClickedRow(row);
-        if (m_pExtendedDelegate && view)
-            m_pExtendedDelegate->OnClickedRow(view, row);
+        if (native && native->extendedDelegate())
+            native->extendedDelegate()->OnClickedRow(native, row);
     }
-    m_SelectionChangedFrom = 0;
+    if (native)
+        native->m_SelectionChangedFrom = 0;
     return true;
 }
 

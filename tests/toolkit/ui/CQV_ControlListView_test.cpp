@@ -221,7 +221,7 @@ public:
     void OnClickedRow(int64_t row) override
     {
         m_Clicked.push_back(row);
-        m_Origins.push_back(static_cast<CQVNS_ControlListView_Impl*>(GetImpl())->m_SelectionChangedFrom);
+        m_Origins.push_back(static_cast<CQVNS_NSListView*>(static_cast<QWidget*>(GetNativeView()))->m_SelectionChangedFrom);
     }
     std::vector<int64_t> m_Clicked;
     std::vector<int64_t> m_Origins;
@@ -259,19 +259,18 @@ void InsertUncheckedRow(CQV_ControlListView& list, const char* pText)
 TEST(ListView, ClicksReportTheirRowAndSelectionsTheirOrigin)
 {
     QV_TestApp();
-    QTreeView view;
+    CQVNS_NSListView view;
     ClickList list;
     ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     list.InsertItem(TextItem(1, "two"));
-    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
     std::vector<int64_t> origins;
     static std::vector<int64_t>* s_pOrigins = nullptr;
-    static CQVNS_ControlListView_Impl* s_pImpl = nullptr;
+    static CQVNS_NSListView* s_pView = nullptr;
     s_pOrigins = &origins;
-    s_pImpl = impl;
+    s_pView = &view;
     list.m_OnListEvent.AddHandler(
-        QV_NewDelegate<CQV_ControlListView*>([](CQV_ControlListView*) { s_pOrigins->push_back(s_pImpl->m_SelectionChangedFrom); }));
+        QV_NewDelegate<CQV_ControlListView*>([](CQV_ControlListView*) { s_pOrigins->push_back(s_pView->m_SelectionChangedFrom); }));
 
     list.SelectRow(0, true);
     const QRect second = view.visualRect(view.model()->index(1, 0));
@@ -511,14 +510,13 @@ public:
 TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
 {
     QV_TestApp();
-    QTreeView view;
+    CQVNS_NSListView view;
     CQV_ControlListView list;
     ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     ClickRecorder recorder;
-    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
-    impl->setExtendedDelegate(&recorder);
-    EXPECT_EQ(impl->extendedDelegate(), &recorder);
+    view.setExtendedDelegate(&recorder);
+    EXPECT_EQ(view.extendedDelegate(), &recorder);
     const QPointF on = QRectF(view.visualRect(view.model()->index(0, 0))).center();
     for (QPointF at : {on, QPointF(10, 190)}) {
         QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -527,5 +525,5 @@ TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
     }
     EXPECT_EQ(recorder.m_Rows, (std::vector<int64_t>{0, -1})) << "below the last row is -1";
     EXPECT_EQ(recorder.m_Views, (std::vector<QAbstractItemView*>{&view, &view}));
-    impl->setExtendedDelegate(nullptr);
+    view.setExtendedDelegate(nullptr);
 }
