@@ -307,6 +307,7 @@ void CQV_MivoAppSettings::SetDefaults()
     m_strLangCode.Empty();
     m_strServerPassword.Empty();
     m_nCurrentWorkspace = 1;
+    m_LastImportFolder = CQV_Path();
 
     QV_GetBundleFolderPath(&m_AppPath);
     CQV_Path temp;
@@ -482,6 +483,7 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
     ReadPath(prefs, "import_path", storedImport);
     ReadPath(prefs, "user_library_path", s.m_UserLibraryPath);
     ReadPath(prefs, "user_art_path", s.m_UserArtPath);
+    ReadPath(prefs, "last_import_folder", s.m_LastImportFolder);
     const bool moved = WithoutTrailingSlash(storedApp.GetPathString()) != WithoutTrailingSlash(s.m_AppPath.GetPathString()) ||
                        WithoutTrailingSlash(storedImport.GetPathString()) != WithoutTrailingSlash(s.m_ImportPath.GetPathString());
     store.Close();
@@ -542,6 +544,7 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
     QV_PrefsSetString(prefs, "import_path", s.m_ImportPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_library_path", s.m_UserLibraryPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_art_path", s.m_UserArtPath.GetPathString().c_str());
+    QV_PrefsSetString(prefs, "last_import_folder", s.m_LastImportFolder.GetPathString().c_str());
     return store.Close() && secretsKept;
 }
 

@@ -246,6 +246,8 @@ public:
 
     CQV_Path m_AppPath;
     CQV_Path m_ImportPath;
+    // Where the import chooser was last confirmed; it opens there again, also after a restart.
+    CQV_Path m_LastImportFolder;
     CQV_Path m_UserLibraryPath;
     CQV_Path m_UserArtPath;
     CQV_Path m_MyDesignsPath;

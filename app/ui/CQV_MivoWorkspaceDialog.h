@@ -391,8 +391,6 @@ protected:
     int64_t m_nWord1 = 0;
     int64_t m_nWord2 = 0;
     CQV_Path m_TempPath;
-    // Where File > Import opens next: the folder of the last file imported.
-    CQV_Path m_LastImportFolder;
     // The status message kept by SaveStatusMessage.
     CQV_String m_SavedStatusMessage;
 };

@@ -156,10 +156,11 @@ bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
     settings.m_Filters.AddFilter("All Importable Files", int64_t(std::size(kChooserImportPatterns)),
                                  kChooserImportPatterns, kQV_FilterAppend);
     settings.m_Filters.AddAllFiles();
-    // The folder of the last import, else the user's documents.
-    if (m_LastImportFolder.GetPathString().empty())
-        QV_GetDocumentsFolderPath(&m_LastImportFolder);
-    settings.m_Folder = m_LastImportFolder;
+    // The folder of the last import (kept across runs), else the user's documents.
+    CQV_Path& last = Mivo_GetAppSettings().m_LastImportFolder;
+    if (last.GetPathString().empty() || !last.IsDirectory())
+        QV_GetDocumentsFolderPath(&last);
+    settings.m_Folder = last;
     CQV_FileDialogOpen panel;
     CQV_FileDialogResult result;
     panel.DoModal(&settings, &result);
@@ -167,7 +168,7 @@ bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
         return false;
     const std::string chosen = result.m_Path.GetPathString();
     if (const size_t slash = chosen.find_last_of('/'); slash != std::string::npos && slash > 0)
-        m_LastImportFolder.SetPath(chosen.substr(0, slash));
+        last.SetPath(chosen.substr(0, slash));
     if (pPath) {
         *pPath = result.m_Path;
         return true;

@@ -41,45 +41,35 @@ QWidget* MakeTrackingView(QWidget* pParent)
     return view;
 }
 
-// The picker's window: a page chosen in the tab view reaches the picker
-// through the tab control's change event.
-class CQVNS_ColorPickerWindowController : public CQVNS_WindowController {
-public:
-    void WindowDidLoad() override
-    {
-        CQVNS_WindowController::WindowDidLoad();
-        auto* picker = dynamic_cast<CQV_ColorPickerDialog*>(m_pCPPDlg);
-        auto* tabs = qobject_cast<QTabWidget*>(GetNativeControl(QV_FourCC("tbPf")));
-        if (!picker || !tabs)
-            return;
-        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [picker](int) {
-            if (QV_IsLiveDialog(picker))
-                picker->m_Tab.m_OnChange.Fire(picker->m_Tab);
-        });
-    }
-};
-
-// The swatch page: a pick in the view switch is the switch's action.
-class CQVNS_ColorPickerPane_SwatchViewController : public CQVNS_DialogViewController {
-public:
-    void LoadView() override
-    {
-        CQVNS_DialogViewController::LoadView();
-        QWidget* segments = GetNativeControl(QV_FourCC("svPl"));
-        if (!segments)
-            return;
-        const auto buttons = segments->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-        for (QAbstractButton* button : buttons)
-            QObject::connect(button, &QAbstractButton::toggled, segments, [this, segments](bool on) {
-                if (on)
-                    OnCommand(segments);
-            });
-    }
-};
-
 CQVNS_DialogViewController* MakeSwatchPaneController()
 {
     return new CQVNS_ColorPickerPane_SwatchViewController;
+}
+
+CQVNS_DialogViewController* MakeModelsPaneController()
+{
+    return new CQVNS_ColorPickerPane_ModelViewController;
+}
+
+// The outlet's widget as its class, found by its tag in the loaded layout.
+template <class W>
+void FindOutlet(const CQVNS_Controller& controller, QPointer<W>& outlet, const char* tag)
+{
+    outlet = dynamic_cast<W*>(controller.CQVNS_Controller::GetNativeControl(QV_NameToTag(QString::fromLatin1(tag))));
+}
+
+// The tag of the n-th of a numbered set: prefix and two digits ('uC01'), or
+// the short prefix and one digit below ten ('uBc1').
+std::string NumberedTag(const char* shortPrefix, const char* prefix, int n)
+{
+    return n < 10 ? shortPrefix + std::to_string(n) : prefix + std::to_string(n);
+}
+
+// The outlet held for a tag, or null when the controller has none for it.
+template <class W>
+QWidget* OutletFor(uint64_t tag, const QPointer<W>& outlet, const char* outletTag)
+{
+    return tag == QV_NameToTag(QString::fromLatin1(outletTag)) ? outlet.data() : nullptr;
 }
 
 CQVNS_WindowController* MakeColorPickerController()
@@ -88,6 +78,116 @@ CQVNS_WindowController* MakeColorPickerController()
 }
 
 } // namespace
+
+// ---- controllers ----
+
+bool CQVNS_ColorPickerWindowController::LoadNib(const std::string& path, QWidget* pParent)
+{
+    if (!CQVNS_WindowController::LoadNib(path, pParent))
+        return false;
+    FindOutlet(*this, m_controlTab, "tbPf");
+    FindOutlet(*this, m_buttonCancel, "not!");
+    FindOutlet(*this, m_buttonOk, "ok  ");
+    FindOutlet(*this, m_buttonAddCustomColor, "bCus");
+    FindOutlet(*this, m_comboMode, "mMod");
+    FindOutlet(*this, m_editC, "eCoC");
+    FindOutlet(*this, m_editM, "eCoM");
+    FindOutlet(*this, m_editY, "eCoY");
+    FindOutlet(*this, m_editK, "eCoK");
+    FindOutlet(*this, m_editHex, "eHex");
+    FindOutlet(*this, m_staticC, "sCoC");
+    FindOutlet(*this, m_staticM, "sCoM");
+    FindOutlet(*this, m_staticY, "sCoY");
+    FindOutlet(*this, m_staticK, "sCoK");
+    FindOutlet(*this, m_staticHex, "sHex");
+    FindOutlet(*this, m_sliderC, "lCoC");
+    FindOutlet(*this, m_sliderM, "lCoM");
+    FindOutlet(*this, m_sliderY, "lCoY");
+    FindOutlet(*this, m_sliderK, "lCoK");
+    FindOutlet(*this, m_colorBoxNew, "uCnw");
+    FindOutlet(*this, m_colorBoxOld, "uCol");
+    for (int n = 1; n <= 16; ++n)
+        FindOutlet(*this, m_CustomColor[size_t(n - 1)], NumberedTag("uC0", "uC", n).c_str());
+    return true;
+}
+
+void CQVNS_ColorPickerWindowController::WindowDidLoad()
+{
+    CQVNS_WindowController::WindowDidLoad();
+    auto* picker = dynamic_cast<CQV_ColorPickerDialog*>(m_pCPPDlg);
+    QTabWidget* tabs = m_controlTab;
+    if (!picker || !tabs)
+        return;
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [picker](int) {
+        if (QV_IsLiveDialog(picker))
+            picker->m_Tab.m_OnChange.Fire(picker->m_Tab);
+    });
+}
+
+QWidget* CQVNS_ColorPickerWindowController::GetNativeControl(uint64_t tag) const
+{
+    if (QWidget* tab = OutletFor(tag, m_controlTab, "tbPf"))
+        return tab;
+    return CQVNS_WindowController::GetNativeControl(tag);
+}
+
+bool CQVNS_ColorPickerPane_ModelViewController::LoadNib(const std::string& path, QWidget* pParent)
+{
+    if (!CQVNS_DialogViewController::LoadNib(path, pParent))
+        return false;
+    FindOutlet(*this, m_controlModelMap, "uCmp");
+    FindOutlet(*this, m_controlModelBar, "uCbr");
+    for (int n = 1; n <= 26; ++n)
+        FindOutlet(*this, m_BasicColor[size_t(n - 1)], NumberedTag("uBc", "uB", n).c_str());
+    return true;
+}
+
+QWidget* CQVNS_ColorPickerPane_ModelViewController::GetNativeControl(uint64_t tag) const
+{
+    if (QWidget* map = OutletFor(tag, m_controlModelMap, "uCmp"))
+        return map;
+    if (QWidget* bar = OutletFor(tag, m_controlModelBar, "uCbr"))
+        return bar;
+    return CQVNS_DialogViewController::GetNativeControl(tag);
+}
+
+bool CQVNS_ColorPickerPane_SwatchViewController::LoadNib(const std::string& path, QWidget* pParent)
+{
+    if (!CQVNS_DialogViewController::LoadNib(path, pParent))
+        return false;
+    FindOutlet(*this, m_comboPalettes, "mPal");
+    FindOutlet(*this, m_controlSegView, "svPl");
+    FindOutlet(*this, m_staticColorName, "sCol");
+    FindOutlet(*this, m_controlColorListView, "uCll");
+    FindOutlet(*this, m_controlColorListScrollView, "vCll");
+    FindOutlet(*this, m_controlColorScrollView, "vCpl");
+    FindOutlet(*this, m_controlColorView, "uCpl");
+    return true;
+}
+
+void CQVNS_ColorPickerPane_SwatchViewController::LoadView()
+{
+    CQVNS_DialogViewController::LoadView();
+    QWidget* segments = m_controlSegView;
+    if (!segments)
+        return;
+    const auto buttons = segments->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QAbstractButton* button : buttons)
+        QObject::connect(button, &QAbstractButton::toggled, segments, [this, segments](bool on) {
+            if (on)
+                OnCommand(segments);
+        });
+}
+
+QWidget* CQVNS_ColorPickerPane_SwatchViewController::GetNativeControl(uint64_t tag) const
+{
+    for (QWidget* outlet : {OutletFor(tag, m_controlColorListView, "uCll"), OutletFor(tag, m_controlColorView, "uCpl"),
+                            OutletFor(tag, m_controlColorListScrollView, "vCll"),
+                            OutletFor(tag, m_controlColorScrollView, "vCpl")})
+        if (outlet)
+            return outlet;
+    return CQVNS_DialogViewController::GetNativeControl(tag);
+}
 
 // ---- painted views ----
 
@@ -229,6 +329,13 @@ void CQVNS_ControlColorButton_Impl::SetColor(const CQV_Color& color)
         b->SetColor(&color);
 }
 
+CQV_Dialog* CQVNS_ControlColorButton_Impl::GetOwnerDialog() const
+{
+    auto* window = m_pView ? dynamic_cast<CQVNS_DialogWindow*>(m_pView->window()) : nullptr;
+    CQVNS_WindowController* controller = window ? window->m_pController : nullptr;
+    return controller ? controller->m_pCPPDlg : nullptr;
+}
+
 void CQVNS_ControlColorButton_Impl::SetTitle(const char* pText)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(m_pView.data()))
@@ -257,4 +364,5 @@ void QV_RegisterColorPickerViews()
     QV_RegisterWidgetClass("CQVNS_NSColorButton", &MakeColorPickerWidget<CQVNS_NSColorButton>);
     QV_RegisterWindowController(kQV_ColorPickerController, &MakeColorPickerController);
     QV_RegisterViewController("CQVNS_ColorPickerPane_SwatchViewController", &MakeSwatchPaneController);
+    QV_RegisterViewController("CQVNS_ColorPickerPane_ModelViewController", &MakeModelsPaneController);
 }

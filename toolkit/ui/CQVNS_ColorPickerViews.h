@@ -3,11 +3,21 @@
 // control paint through cairo and that pass the mouse on, the colour button,
 // and the bridges that hold them.
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QWidget>
+
+#include <array>
 
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 class QV_PaintedControl;
 
@@ -62,7 +72,55 @@ public:
     void SetColor(const CQV_Color& color);
     void SetTitle(const char* pText);
     void SetImage(const char* pImageName);
+    // The dialog whose window holds the button, so the picker opens over it;
+    // null outside a dialog's window.
+    CQV_Dialog* GetOwnerDialog() const;
     CQVNS_NSColorButton* Button() const { return dynamic_cast<CQVNS_NSColorButton*>(m_pView.data()); }
+};
+
+// The picker's window. Outlets are found by tag once the layout is loaded; a
+// page chosen in the tab view reaches the picker through the tab control's
+// change event.
+class CQVNS_ColorPickerWindowController : public CQVNS_WindowController {
+public:
+    bool LoadNib(const std::string& path, QWidget* pParent) override;
+    void WindowDidLoad() override;
+    QWidget* GetNativeControl(uint64_t tag) const override;
+
+    QPointer<QTabWidget> m_controlTab;
+    QPointer<QAbstractButton> m_buttonCancel, m_buttonOk, m_buttonAddCustomColor;
+    QPointer<QComboBox> m_comboMode;
+    QPointer<QLineEdit> m_editC, m_editM, m_editY, m_editK, m_editHex;
+    QPointer<QLabel> m_staticC, m_staticM, m_staticY, m_staticK, m_staticHex;
+    QPointer<QAbstractSlider> m_sliderC, m_sliderM, m_sliderY, m_sliderK;
+    QPointer<CQVNS_PaintedView> m_colorBoxNew, m_colorBoxOld;
+    // m_CustomColor1 .. m_CustomColor16.
+    std::array<QPointer<CQVNS_PaintedView>, 16> m_CustomColor;
+};
+
+// The models page: hue bar, colour map and the 26 basic colours.
+class CQVNS_ColorPickerPane_ModelViewController : public CQVNS_DialogViewController {
+public:
+    bool LoadNib(const std::string& path, QWidget* pParent) override;
+    QWidget* GetNativeControl(uint64_t tag) const override;
+
+    QPointer<CQVNS_PaintedView> m_controlModelMap, m_controlModelBar;
+    // m_BasicColor1 .. m_BasicColor26.
+    std::array<QPointer<CQVNS_PaintedView>, 26> m_BasicColor;
+};
+
+// The swatch page: a pick in the view switch is the switch's action.
+class CQVNS_ColorPickerPane_SwatchViewController : public CQVNS_DialogViewController {
+public:
+    bool LoadNib(const std::string& path, QWidget* pParent) override;
+    void LoadView() override;
+    QWidget* GetNativeControl(uint64_t tag) const override;
+
+    QPointer<QComboBox> m_comboPalettes;
+    QPointer<QWidget> m_controlSegView;
+    QPointer<QLabel> m_staticColorName;
+    QPointer<CQVNS_PaintedView> m_controlColorListView, m_controlColorView;
+    QPointer<QWidget> m_controlColorListScrollView, m_controlColorScrollView;
 };
 
 // Makes the view classes known to layout files and the picker's window

@@ -5,10 +5,56 @@
 #include <QPointer>
 #include <QStyleOptionProgressBar>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_ItemModel.h"
 #include "toolkit/ui/CQV_ControlListView.h"
+
+// Told of every click on the list, with the row hit (-1 when none was); the
+// owning controller sets it on the list.
+class CQVNS_NSListViewExtendedDelegate {
+public:
+    virtual ~CQVNS_NSListViewExtendedDelegate() = default;
+    virtual void OnClickedRow(QAbstractItemView* pListView, int64_t row) = 0;
+};
+
+// The list's native view, as layouts name it. An item view scrolls itself:
+// its scroll view is the view and its clip view the viewport.
+class CQVNS_NSListView : public QTreeView, public CQVNS_CPPControlView {
+public:
+    explicit CQVNS_NSListView(QWidget* pParent = nullptr) : QTreeView(pParent), m_ScrollView(this), m_ClipView(viewport())
+    {
+    }
+
+    CQVNS_NSListViewExtendedDelegate* extendedDelegate() const { return m_pExtendedDelegate; }
+    // Not owned; the controller clears it before it goes.
+    void setExtendedDelegate(CQVNS_NSListViewExtendedDelegate* pDelegate) { m_pExtendedDelegate = pDelegate; }
+
+    QPointer<QAbstractScrollArea> m_ScrollView;
+    QPointer<QWidget> m_ClipView;
+    // 1 while the view handles a click, 2 while it handles a key: selection
+    // changes seen then are the user's, others the program's.
+    int64_t m_SelectionChangedFrom = 0;
+
+private:
+    CQVNS_NSListViewExtendedDelegate* m_pExtendedDelegate = nullptr;
+};
+
+// A row's check box, as the list view drew it in its cell view (the viewport).
+// A click stores the state in the row's first cell and fires no event; the
+// dialog reads it when it needs it.
+class CQVNS_NSTableCellViewCheckbox {
+public:
+    CQVNS_NSTableCellViewCheckbox(QWidget* pCellView, int64_t row) : m_Checkbox(pCellView), m_Row(row) {}
+    // The first list view the cell view lies in; null when none.
+    CQVNS_NSListView* GetParentTableView() const;
+    // The box was clicked into the state; false when no row cell took it.
+    bool OnCheckboxAction(bool on);
+
+    QPointer<QWidget> m_Checkbox;
+    int64_t m_Row = -1;
+};
 
 // The object a row shows as in the view.
 struct CQVNS_NSListViewItem {
@@ -32,13 +78,6 @@ public:
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// Told of every click on the list, with the row hit (-1 when none was); the
-// owning controller sets it on the list.
-class CQVNS_NSListViewExtendedDelegate {
-public:
-    virtual ~CQVNS_NSListViewExtendedDelegate() = default;
-    virtual void OnClickedRow(QAbstractItemView* pListView, int64_t row) = 0;
-};
 
 class CQVNS_ControlListView_Impl : public CQVNS_Control_Impl, public CQVNS_ItemViewBridge, public QObject {
 public:
@@ -72,14 +111,6 @@ public:
     QImage Image(void* pItem, int column) override;
     int Progress(void* pItem, int column) override;
 
-    // 1 while the view handles a click, 2 while it handles a key: selection
-    // changes seen then are the user's, others the program's.
-    int64_t m_SelectionChangedFrom = 0;
-
-    CQVNS_NSListViewExtendedDelegate* extendedDelegate() const { return m_pExtendedDelegate; }
-    // Not owned; the controller clears it before it goes.
-    void setExtendedDelegate(CQVNS_NSListViewExtendedDelegate* pDelegate) { m_pExtendedDelegate = pDelegate; }
-
     QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(m_pView.data()); }
 
 protected:
@@ -88,5 +119,4 @@ protected:
 private:
     CQV_ControlListView* List() const { return static_cast<CQV_ControlListView*>(static_cast<CQV_Control*>(m_pOwner)); }
     int64_t m_NativeColumns = 0;
-    CQVNS_NSListViewExtendedDelegate* m_pExtendedDelegate = nullptr;
 };

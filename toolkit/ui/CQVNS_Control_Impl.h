@@ -49,6 +49,8 @@ public:
     // Makes the companion object of a control drawn by the program.
     virtual bool CreateCustom(CQV_Control* pControl);
     virtual bool Attach(QWidget* pView) = 0;
+    // The same for the untyped view a control is given.
+    bool AttachView(void* pView) { return Attach(static_cast<QWidget*>(pView)); }
     virtual bool Create(CQV_Control* pOwner, CQV_Dialog* pParent, const QV_RECT& rect);
     virtual bool CreateWithText(CQV_Control* pOwner, CQV_Dialog* pParent, const char* pTitle, const QV_RECT& rect);
     virtual bool LoadContextMenu(void* pMenu, const char* pName, int64_t a, int64_t b);

@@ -30,6 +30,7 @@
 #include "toolkit/ui/CQVNS_ControlDropList_Impl.h"
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_ControlImage.h"
+#include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 #include "toolkit/ui/CQVNS_ControlStaticText_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
@@ -139,6 +140,7 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_NSSplitBarView", &MakeWidget<CQVNS_NSSplitBarView>);
     classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
     classes.emplace("CQVNS_MenuNSButton", &MakeWidget<CQVNS_MenuNSButton>);
+    classes.emplace("CQVNS_NSListView", &MakeWidget<CQVNS_NSListView>);
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);

@@ -64,7 +64,8 @@ public:
     // Loads the layout file; false when it cannot be read.
     virtual bool LoadNib(const std::string& path, QWidget* pParent) = 0;
 
-    QWidget* GetNativeControl(uint64_t tag) const;
+    // Controllers with outlets answer them for their tags.
+    virtual QWidget* GetNativeControl(uint64_t tag) const;
     void OnCommand(QWidget* pSender);
     void OnStepperAction(QWidget* pSender);
     void ControlTextDidEndEditing(QWidget* pSender);

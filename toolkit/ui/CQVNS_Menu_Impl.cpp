@@ -644,8 +644,12 @@ std::vector<QMenu*> QV_LoadMenuFileMenus(const std::string& path, QWidget* pRoot
         if (!menus.GetElement(i, node) || !node.GetName(name) || std::string(name.GetString()) != "menu")
             continue;
         auto* menu = new QMenu(pRoot);
-        menu->setTitle(QString::fromStdString(Attribute(node, "title")));
-        menu->setObjectName(menu->title());
+        // A context menu's "IDR_..." title names it; a main menu's title is text.
+        const std::string title = Attribute(node, "title");
+        const bool named = title.rfind("IDR_", 0) == 0;
+        menu->setTitle(named ? QString::fromStdString(title)
+                             : QCoreApplication::translate(pContext ? pContext : "", title.c_str()));
+        menu->setObjectName(QString::fromStdString(title));
         if (const uint64_t tag = MenuTagOf(node)) {
             QV_SetActionTag(menu->menuAction(), tag);
             menu->setProperty("tag", QVariant::fromValue<qulonglong>(tag));

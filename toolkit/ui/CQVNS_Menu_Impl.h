@@ -67,6 +67,8 @@ public:
 
     virtual bool Init() { return true; }
     virtual bool SetNativeMenu(QMenu* pMenu);
+    // The same for the untyped native menu a toolkit menu is given.
+    bool AttachNativeMenu(void* pNativeMenu) { return SetNativeMenu(static_cast<QMenu*>(pNativeMenu)); }
     // The owner no longer hears its menu opening (it was bound to another).
     void StopInitMenu();
     virtual int64_t GetItemCount();

@@ -41,6 +41,16 @@ public:
         return 0;
     }
 
+    // The view's history and address; without a view nothing moves, the
+    // history answers true and the address is empty.
+    void NavigateFile(const CQV_Path& path);
+    void GoBack();
+    void GoForward();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void Reload();
+    std::string GetAddress() const;
+
     // Shows the file's bytes as an HTML page whose relative links and
     // pictures resolve against the file's own address; false when the file
     // cannot be read (the view keeps its page).

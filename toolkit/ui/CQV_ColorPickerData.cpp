@@ -55,6 +55,19 @@ void QV_ReadCustomColors(const CQV_XmlNodeHandle& element)
     }
 }
 
+double QV_GetPickerCMYK(const CQV_Color& color, double* pCyan, double* pMagenta, double* pYellow, double* pBlack)
+{
+    double r = 0, g = 0, b = 0;
+    QV_CmykToRgb(color.fCyan, color.fMagenta, color.fYellow, color.fBlack, &r, &g, &b);
+    if (r != color.fRed || g != color.fGreen || b != color.fBlue)
+        return color.GetCMYK(pCyan, pMagenta, pYellow, pBlack);
+    *pCyan = color.fCyan;
+    *pMagenta = color.fMagenta;
+    *pYellow = color.fYellow;
+    *pBlack = color.fBlack;
+    return color.fBlack;
+}
+
 bool QV_LoadColorPickerData(const CQV_Path& path)
 {
     for (CQV_Color& c : g_CustomColors) {
@@ -89,7 +102,7 @@ bool QV_SaveColorPickerData(const CQV_Path& path)
         double a = 0, b = 0, d = 0, k = 0;
         switch (c.nColorMode) {
         case QV_COLOR_MODE_CMYK:
-            c.GetCMYK(&a, &b, &d, &k);
+            QV_GetPickerCMYK(c, &a, &b, &d, &k);
             writer.WriteText("cmyk\" c=\"") << a;
             writer.WriteText("\" m=\"") << b;
             writer.WriteText("\" y=\"") << d;

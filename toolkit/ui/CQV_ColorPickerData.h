@@ -20,3 +20,9 @@ bool QV_LoadColorPickerData(const CQV_Path& path);
 bool QV_SaveColorPickerData(const CQV_Path& path);
 // Fills the table from the "c" children of a "custom" element.
 void QV_ReadCustomColors(const CQV_XmlNodeHandle& element);
+
+// The inks the colour was made of while its RGB side still comes from them,
+// else the complement rule of CQV_Color::GetCMYK. The ink conversion is not the
+// complement's inverse, so reading inks back from RGB would change what was
+// typed, or what a file held, at every round. Answers black.
+double QV_GetPickerCMYK(const CQV_Color& color, double* pCyan, double* pMagenta, double* pYellow, double* pBlack);

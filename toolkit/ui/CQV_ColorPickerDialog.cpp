@@ -12,6 +12,8 @@ constexpr const char* kModelsPaneController = "CQVNS_ColorPickerPane_ModelViewCo
 constexpr const char* kSwatchPaneController = "CQVNS_ColorPickerPane_SwatchViewController";
 constexpr unsigned long kModelsTitle = 1192;
 constexpr unsigned long kSwatchesTitle = 1431;
+constexpr const char* kModelsFallbackTitle = "General";
+constexpr const char* kSwatchesFallbackTitle = "Swatches";
 constexpr int64_t kEditNotifyCode = 0xFFFF;
 
 constexpr uint64_t kLabelTags[4] = {QV_FourCC("sCoC"), QV_FourCC("sCoM"), QV_FourCC("sCoY"), QV_FourCC("sCoK")};
@@ -137,8 +139,11 @@ bool CQV_ColorPickerDialog::OnInitDialog()
                              4450, false);
     m_SwatchPane.CreateChild(QV_GetAppInstance(), kSwatchPaneController, int64_t(QV_FourCC("vGen")), nullptr, this,
                              4451, false);
-    m_Tab.AddPage(&m_ModelsPane, "models", kModelsTitle);
-    m_Tab.AddPage(&m_SwatchPane, "swatches", kSwatchesTitle);
+    // A title text missing from the texts must not leave the picker without its pages.
+    if (m_Tab.AddPage(&m_ModelsPane, "models", kModelsTitle) < 0)
+        m_Tab.AddPageTitled(&m_ModelsPane, kModelsFallbackTitle);
+    if (m_Tab.AddPage(&m_SwatchPane, "swatches", kSwatchesTitle) < 0)
+        m_Tab.AddPageTitled(&m_SwatchPane, kSwatchesFallbackTitle);
     m_Tab.m_OnChange.AddHandler(QV_NewDelegate(this, &CQV_ColorPickerDialog::OnTabChanged));
     SelectTab(m_InitialTab);
     UpdateControls(0, 0);
@@ -251,7 +256,7 @@ void CQV_ColorPickerDialog::UpdateControlsFromColor()
         values[2] = Truncated(b);
     } else if (m_ColorModel == QV_PICKER_MODEL_CMYK) {
         double c = 0, m = 0, y = 0, k = 0;
-        m_ColorNew.GetCMYK(&c, &m, &y, &k);
+        QV_GetPickerCMYK(m_ColorNew, &c, &m, &y, &k);
         values[0] = Truncated(c);
         values[1] = Truncated(m);
         values[2] = Truncated(y);

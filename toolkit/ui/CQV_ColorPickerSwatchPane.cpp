@@ -79,13 +79,28 @@ bool CQV_ControlColorPickerPaletteView::CheckSize()
 
 void CQV_ControlColorPickerPaletteView::Draw(cairo_t* pContext)
 {
+    if (!pContext)
+        return;
+    m_pTarget = pContext;
+    cairo_save(pContext);
+    DrawVisible();
+    cairo_restore(pContext);
+    m_pTarget = nullptr;
+}
+
+void CQV_ControlColorPickerPaletteView::DrawVisible()
+{
+    if (!m_pTarget)
+        return;
     CheckSize();
     Render();
     // The surface holds the visible area: it goes where the document is scrolled to.
     int64_t sx = 0, sy = 0;
     if (m_pScrollView)
         m_pScrollView->GetScrollPos(&sx, &sy);
-    QV_DrawWholeSurface(m_Context, pContext, long(sx), long(sy));
+    const long w = m_Context.GetWidth(), h = m_Context.GetHeight();
+    m_Context.DrawPartToCGContext(CQV_Rect<long>(0, 0, w, h), m_pTarget,
+                                  CQV_Rect<long>(long(sx), long(sy), long(sx) + w, long(sy) + h));
 }
 
 void CQV_ControlColorPickerPaletteView::OnMouseDown(int64_t x, int64_t y, uint64_t)

@@ -49,10 +49,15 @@ public:
     CQV_ColorPickerPaletteColor* GetSelected() const { return m_pSelected; }
     CQV_GfxContext2d& GetSurface() { return m_Context; }
 
+    // The surface, rendered, into the view's context at the scroll position
+    // (the context Draw was given); nothing outside a drawing.
+    virtual void DrawVisible();
+
 protected:
     // Re-creates the surface when the visible size changed; true then.
     bool CheckSize();
 
+    cairo_t* m_pTarget = nullptr;
     CQV_GfxContext2d m_Context;
     int64_t m_VisibleWidth = 400;
     int64_t m_VisibleHeight = 0;

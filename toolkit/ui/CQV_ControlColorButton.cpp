@@ -138,7 +138,7 @@ bool CQV_ControlColorButton::Attach(QV_NATIVE_VIEW view)
         return false;
     auto* bridge = new CQVNS_ControlColorButton_Impl(nullptr);
     SetImpl(bridge);
-    const bool attached = bridge->Attach(static_cast<QWidget*>(view));
+    const bool attached = bridge->AttachView(view);
     if (CQVNS_NSColorButton* button = bridge->Button())
         button->SetCPPControl(this);
     return attached;
@@ -181,6 +181,9 @@ void CQV_ControlColorButton::OnClick()
     if (m_bPickerDisabled)
         return;
     CQV_Color color = m_Color;
-    if (QV_PickColor(&color, GetAppInstance()))
+    // Modal over the button's own window; the application's when it has none.
+    auto* bridge = dynamic_cast<CQVNS_ControlColorButton_Impl*>(m_pImpl);
+    void* parent = bridge ? static_cast<void*>(bridge->GetOwnerDialog()) : nullptr;
+    if (QV_PickColor(&color, parent ? parent : GetAppInstance()))
         SetColor(color, true);
 }

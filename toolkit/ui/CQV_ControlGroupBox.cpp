@@ -1,13 +1,7 @@
 #include "toolkit/ui/CQV_ControlGroupBox.h"
 
-#include <QGroupBox>
-
-#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_ControlGroupBox_Impl.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
-
-namespace {
-using CQVNS_ControlGroupBox_Impl = TQVNS_WidgetControl_Impl<QGroupBox>;
-} // namespace
 
 bool CQV_ControlGroupBox::Attach(QV_NATIVE_VIEW view)
 {
@@ -18,11 +12,8 @@ bool CQV_ControlGroupBox::Attach(QV_NATIVE_VIEW view)
 
 bool CQV_ControlGroupBox::SetTitle(const char* pText)
 {
-    QGroupBox* box = QV_BridgeWidget<QGroupBox>(m_pImpl);
-    if (!box)
-        return false;
-    box->setTitle(QString::fromUtf8(pText ? pText : ""));
-    return true;
+    auto* bridge = dynamic_cast<CQVNS_ControlGroupBox_Impl*>(m_pImpl);
+    return bridge && bridge->SetTitle(pText);
 }
 
 bool CQV_ControlUrl::SetUrl(const char* pUrl)

@@ -139,6 +139,8 @@ public:
     void UpdateList() {}
 
     CQV_ControlListView_ImageList& GetImages() { return m_Images; }
+    // The list's picture of an index; null past the end.
+    CQV_Icon* GetColumnData(int64_t index) const { return m_Images.Get(index); }
     const std::vector<LV_COLUMN_DATA*>& GetColumns() const { return m_Columns; }
 
     std::vector<LV_COLUMN_DATA*> m_Columns;

@@ -1,15 +1,11 @@
 #include "toolkit/ui/CQV_ControlProgressBar.h"
 
-#include <QProgressBar>
-
-#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_ControlProgressBar_Impl.h"
 
 namespace {
-using CQVNS_ControlProgressBar_Impl = TQVNS_WidgetControl_Impl<QProgressBar>;
-
-QProgressBar* BarOf(CQVNS_Control_Impl* pImpl)
+CQVNS_ControlProgressBar_Impl* BarOf(CQVNS_Control_Impl* pImpl)
 {
-    return QV_BridgeWidget<QProgressBar>(pImpl);
+    return dynamic_cast<CQVNS_ControlProgressBar_Impl*>(pImpl);
 }
 } // namespace
 
@@ -22,8 +18,8 @@ bool CQV_ControlProgressBar::Attach(QV_NATIVE_VIEW view)
 
 bool CQV_ControlProgressBar::SetPos(int64_t value, bool redraw)
 {
-    if (QProgressBar* bar = BarOf(m_pImpl))
-        bar->setValue(int(value));
+    if (CQVNS_ControlProgressBar_Impl* bar = BarOf(m_pImpl))
+        bar->SetPos(value);
     if (redraw)
         Redraw();
     return true;
@@ -31,8 +27,8 @@ bool CQV_ControlProgressBar::SetPos(int64_t value, bool redraw)
 
 int64_t CQV_ControlProgressBar::GetPos()
 {
-    QProgressBar* bar = BarOf(m_pImpl);
-    return bar ? bar->value() : 0;
+    CQVNS_ControlProgressBar_Impl* bar = BarOf(m_pImpl);
+    return bar ? bar->GetPos() : 0;
 }
 
 void CQV_ControlProgressBar::StepIt()
@@ -47,8 +43,8 @@ void CQV_ControlProgressBar::StepBack()
 
 bool CQV_ControlProgressBar::SetRange(int64_t minimum, int64_t maximum, bool redraw)
 {
-    if (QProgressBar* bar = BarOf(m_pImpl))
-        bar->setRange(int(minimum), int(maximum));
+    if (CQVNS_ControlProgressBar_Impl* bar = BarOf(m_pImpl))
+        bar->SetRange(minimum, maximum);
     if (redraw)
         Redraw();
     return true;
@@ -56,24 +52,28 @@ bool CQV_ControlProgressBar::SetRange(int64_t minimum, int64_t maximum, bool red
 
 bool CQV_ControlProgressBar::GetRange(int64_t* pMinimum, int64_t* pMaximum)
 {
-    QProgressBar* bar = BarOf(m_pImpl);
+    CQVNS_ControlProgressBar_Impl* bar = BarOf(m_pImpl);
+    if (bar) {
+        bar->GetRange(pMinimum, pMaximum);
+        return true;
+    }
     if (pMinimum)
-        *pMinimum = bar ? bar->minimum() : 0;
+        *pMinimum = 0;
     if (pMaximum)
-        *pMaximum = bar ? bar->maximum() : 0;
+        *pMaximum = 0;
     return true;
 }
 
 int64_t CQV_ControlProgressBar::GetMin()
 {
-    QProgressBar* bar = BarOf(m_pImpl);
-    return bar ? bar->minimum() : 0;
+    CQVNS_ControlProgressBar_Impl* bar = BarOf(m_pImpl);
+    return bar ? bar->GetMin() : 0;
 }
 
 int64_t CQV_ControlProgressBar::GetMax()
 {
-    QProgressBar* bar = BarOf(m_pImpl);
-    return bar ? bar->maximum() : 0;
+    CQVNS_ControlProgressBar_Impl* bar = BarOf(m_pImpl);
+    return bar ? bar->GetMax() : 0;
 }
 
 void CQV_ControlProgressBar::Complete()

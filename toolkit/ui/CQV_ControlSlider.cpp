@@ -1,18 +1,13 @@
 #include "toolkit/ui/CQV_ControlSlider.h"
 
-#include <QAbstractSlider>
-
-#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_ControlSlider_Impl.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
 namespace {
-using CQVNS_ControlSlider_Impl = TQVNS_WidgetControl_Impl<QAbstractSlider>;
-using CQVNS_ControlStepper_Impl = TQVNS_WidgetControl_Impl<QWidget>;
-
-QAbstractSlider* SliderOf(CQVNS_Control_Impl* pImpl)
+CQVNS_ControlSlider_Impl* SliderOf(CQVNS_Control_Impl* pImpl)
 {
-    return QV_BridgeWidget<QAbstractSlider>(pImpl);
+    return dynamic_cast<CQVNS_ControlSlider_Impl*>(pImpl);
 }
 } // namespace
 
@@ -20,18 +15,15 @@ bool CQV_ControlSlider::Attach(QV_NATIVE_VIEW view)
 {
     auto* impl = new CQVNS_ControlSlider_Impl(this);
     m_pImpl = impl;
-    if (!impl->Attach(static_cast<QWidget*>(view)))
-        return false;
     // The position set before the window existed carries over.
-    impl->Widget()->setValue(int(m_nPos));
-    return true;
+    return impl->Attach(view, m_nPos);
 }
 
 bool CQV_ControlSlider::SetPos(long nPos, bool bRedraw)
 {
     m_nPos = nPos;
-    if (QAbstractSlider* slider = SliderOf(m_pImpl))
-        slider->setValue(int(nPos));
+    if (CQVNS_ControlSlider_Impl* slider = SliderOf(m_pImpl))
+        slider->SetPos(nPos);
     if (bRedraw)
         Redraw();
     return true;
@@ -39,28 +31,23 @@ bool CQV_ControlSlider::SetPos(long nPos, bool bRedraw)
 
 long CQV_ControlSlider::GetPos()
 {
-    QAbstractSlider* slider = SliderOf(m_pImpl);
-    return slider ? long(slider->value()) : m_nPos;
+    CQVNS_ControlSlider_Impl* slider = SliderOf(m_pImpl);
+    return slider ? slider->GetPos(m_nPos) : m_nPos;
 }
 
 bool CQV_ControlSlider::SetRange(long nMin, long nMax, bool bRedraw)
 {
-    QAbstractSlider* slider = SliderOf(m_pImpl);
-    if (slider)
-        slider->setRange(int(nMin), int(nMax));
+    CQVNS_ControlSlider_Impl* slider = SliderOf(m_pImpl);
+    const bool set = slider && slider->SetRange(nMin, nMax);
     if (bRedraw)
         Redraw();
-    return slider != nullptr;
+    return set;
 }
 
 bool CQV_ControlSlider::GetRange(long* pMin, long* pMax)
 {
-    if (QAbstractSlider* slider = SliderOf(m_pImpl)) {
-        if (pMin)
-            *pMin = slider->minimum();
-        if (pMax)
-            *pMax = slider->maximum();
-    }
+    if (CQVNS_ControlSlider_Impl* slider = SliderOf(m_pImpl))
+        slider->GetRange(pMin, pMax);
     return true;
 }
 

@@ -3,37 +3,13 @@
 #include <cairo.h>
 
 #include "toolkit/graphics/CQV_Icon.h"
-#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_ControlSplitBar_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
-#include "toolkit/ui/CQVNS_NSView_Impl.h"
 
 namespace {
 const char* const kImageNames[8] = {"HSplitter.png",         "VSplitter.png",         "HRidges.png",
                                     "VRidges.png",           "HSplitterDisabled.png", "VSplitterDisabled.png",
                                     "HRidgesDisabled.png",   "VRidgesDisabled.png"};
-
-class CQVNS_ControlSplitBar_Impl : public CQVNS_Control_Impl {
-public:
-    using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    ~CQVNS_ControlSplitBar_Impl() override { delete m_pMadeView.data(); }
-    bool Attach(QWidget* pView) override
-    {
-        m_pView = pView;
-        if (auto* bar = dynamic_cast<CQVNS_NSSplitBarView*>(pView))
-            bar->m_pSplitBar = static_cast<CQV_ControlSplitBar*>(m_pOwner);
-        return pView != nullptr;
-    }
-    bool Create(CQV_Control*, CQV_Dialog*, const QV_RECT& rect) override
-    {
-        auto* view = new CQVNS_NSSplitBarView;
-        view->setGeometry(int(rect.left), int(rect.top), int(rect.right - rect.left), int(rect.bottom - rect.top));
-        m_pMadeView = view;
-        return Attach(view);
-    }
-
-private:
-    QPointer<QWidget> m_pMadeView; // the view made in code, until a dialog takes it
-};
 
 void DrawScaled(cairo_t* cr, cairo_surface_t* image, int width, int height)
 {

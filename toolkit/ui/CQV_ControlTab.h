@@ -19,6 +19,8 @@ public:
     // new page is selected. Answers the page count, or -1 when the title id
     // has no text (the page is then not added).
     int64_t AddPage(CQV_Dialog* pChild, const char* pName, unsigned long titleId);
+    // The same under a title given as words, for a caller whose title text is missing.
+    int64_t AddPageTitled(CQV_Dialog* pChild, const char* pTitle);
     int64_t CheckPageTitle(int64_t, int64_t, int64_t, unsigned long titleId);
     bool RemoveAllPages();
     bool DeletePage(int64_t index);

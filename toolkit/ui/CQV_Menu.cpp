@@ -51,7 +51,7 @@ void CQV_Menu::AttachNativeMenu(void* pNativeMenu)
     if (m_pImpl)
         m_pImpl->StopInitMenu();
     auto* impl = new CQVNS_Menu_Impl(this);
-    impl->SetNativeMenu(static_cast<QMenu*>(pNativeMenu));
+    impl->AttachNativeMenu(pNativeMenu);
     m_MadeImpls.push_back(impl);
     m_pImpl = impl;
     m_bLoaded = true;

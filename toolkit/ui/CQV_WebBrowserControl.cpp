@@ -1,8 +1,5 @@
 #include "toolkit/ui/CQV_WebBrowserControl.h"
 
-#include <QTextBrowser>
-#include <QUrl>
-
 #include "toolkit/ui/CQVNS_WebBrowserControl_Impl.h"
 
 namespace {
@@ -12,28 +9,7 @@ CQVNS_WebBrowserControl_Impl* QV_WebBridge(CQVNS_Control_Impl* pImpl)
     return dynamic_cast<CQVNS_WebBrowserControl_Impl*>(pImpl);
 }
 
-QTextBrowser* QV_WebView(CQVNS_Control_Impl* pImpl)
-{
-    CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(pImpl);
-    return pBridge ? pBridge->Widget() : nullptr;
-}
-
 } // namespace
-
-bool CQVNS_WebBrowserControl_Impl::LoadHtmlFile(const CQV_Path& path)
-{
-    QTextBrowser* view = Widget();
-    size_t size = 0;
-    char* bytes = view ? QV_ReadWholeFile(path, &size) : nullptr;
-    if (!bytes)
-        return false;
-    const QString html = QString::fromUtf8(bytes, qsizetype(size));
-    delete[] bytes;
-    view->clear();
-    view->document()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(path.GetPathString())));
-    view->setHtml(html);
-    return true;
-}
 
 bool CQV_WebBrowserControl::Attach(QV_NATIVE_VIEW view)
 {
@@ -52,50 +28,48 @@ int CQV_WebBrowserControl::Navigate(const CQV_String& address)
 int CQV_WebBrowserControl::NavigateFile(const CQV_Path& path)
 {
     CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl);
-    if (!pBridge || !path.FileExists())
-        return 0;
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path.GetPathString()));
-    pBridge->LoadUrl(url.toString(QUrl::FullyEncoded).toUtf8().constData());
+    if (pBridge && path.FileExists())
+        pBridge->NavigateFile(path);
     return 0;
 }
 
 bool CQV_WebBrowserControl::GoBack()
 {
-    if (QTextBrowser* view = QV_WebView(m_pImpl))
-        view->backward();
+    if (CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl))
+        pBridge->GoBack();
     return true;
 }
 
 bool CQV_WebBrowserControl::GoForward()
 {
-    if (QTextBrowser* view = QV_WebView(m_pImpl))
-        view->forward();
+    if (CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl))
+        pBridge->GoForward();
     return true;
 }
 
 bool CQV_WebBrowserControl::CanGoBack()
 {
-    QTextBrowser* view = QV_WebView(m_pImpl);
-    return view ? view->isBackwardAvailable() : true;
+    CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl);
+    return pBridge ? pBridge->CanGoBack() : true;
 }
 
 bool CQV_WebBrowserControl::CanGoForward()
 {
-    QTextBrowser* view = QV_WebView(m_pImpl);
-    return view ? view->isForwardAvailable() : true;
+    CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl);
+    return pBridge ? pBridge->CanGoForward() : true;
 }
 
 bool CQV_WebBrowserControl::Reload()
 {
-    if (QTextBrowser* view = QV_WebView(m_pImpl))
-        view->reload();
+    if (CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl))
+        pBridge->Reload();
     return true;
 }
 
 std::string CQV_WebBrowserControl::GetAddress()
 {
-    QTextBrowser* view = QV_WebView(m_pImpl);
-    return view ? view->source().toString(QUrl::FullyEncoded).toStdString() : std::string();
+    CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl);
+    return pBridge ? pBridge->GetAddress() : std::string();
 }
 
 void QV_WebDownloadFinished(void* pDownload, int64_t word, CQV_WebBrowserControl* pControl)

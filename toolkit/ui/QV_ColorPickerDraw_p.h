@@ -24,11 +24,11 @@ inline void QV_FitSurfaceToClient(CQV_Control& control, CQV_GfxContext2d& gc, in
     *pHeight = h;
 }
 
-// The whole surface into the target with its top-left corner at (x, y).
-inline void QV_DrawWholeSurface(CQV_GfxContext2d& gc, cairo_t* pTarget, long x = 0, long y = 0)
+// The whole surface into the target at its top-left corner.
+inline void QV_DrawWholeSurface(CQV_GfxContext2d& gc, cairo_t* pTarget)
 {
     if (!pTarget || !gc.IsValid())
         return;
     const long w = gc.GetWidth(), h = gc.GetHeight();
-    gc.DrawToCGContext(CQV_Rect<long>(0, 0, w, h), 0, pTarget, x, y, w, h);
+    gc.DrawToCGContext(CQV_Rect<long>(0, 0, w, h), 0, pTarget, 0, 0, w, h);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,6 +29,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
@@ -397,6 +400,68 @@ TEST_F(MenuWalk, ImportDialogIsTitledImportRemembersItsFolderAndOffersWhatReads)
     for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png", "gsd", "wpc"})
         EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(read)), 1) << read;
     EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+// The import chooser as the user sees it: Qt's own dialog under the test setting.
+TEST_F(MenuWalk, ImportDialogAsShown)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    std::string title;
+    QStringList filters;
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle().toStdString();
+        filters = dialog->nameFilters();
+        dialog->resize(720, 460);
+        saved = dialog->grab().save(QDir::currentPath() + "/ImportFileDialog.png");
+        dialog->reject();
+    });
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    EXPECT_EQ(title, "Import");
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters[0].startsWith("All Importable Files")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("*.svg") && filters[0].contains("*.gsd")) << filters[0].toStdString();
+    EXPECT_FALSE(filters[0].contains("*.fcm")) << "no reader takes it yet";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(m_pWorkspace->GetCurrentPage()->m_Selection.GetCount(), 0) << "Cancel imports nothing";
+}
+
+// The last import folder was the workspace's alone: a new run started in the documents again.
+TEST_F(MenuWalk, ImportOpensInTheLastImportFolderAfterARestart)
+{
+    StartRunningApp();
+    const std::string svg = ShapesSvg();
+    const std::string folder = svg.substr(0, svg.find_last_of('/'));
+    {
+        ScriptedMessageBoxes boxes;
+        ScriptedFileDialogs panels;
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        panels.Queue({svg});
+        QV_SendMainMenuCommand(QV_FourCC("mImp"));
+        Pump(20);
+        ASSERT_EQ(panels.GetAsked().size(), 1u);
+        // Quitting saves the settings; the next process starts from its defaults.
+        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+    }
+    m_pApp.reset();
+    m_pDelegate.reset();
+    Mivo_GetAppSettings().SetDefaults();
+    ASSERT_TRUE(Mivo_GetAppSettings().m_LastImportFolder.GetPathString().empty());
+
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    panels.Queue({""});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    ASSERT_EQ(panels.GetAsked().size(), 1u);
+    EXPECT_EQ(panels.GetAsked()[0].folder, folder);
+    EXPECT_EQ(panels.GetAsked()[0].title, "Import");
 }
 
 } // namespace

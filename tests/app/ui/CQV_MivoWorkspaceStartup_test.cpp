@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
@@ -508,6 +509,44 @@ TEST_F(WorkspaceStartupTest, TheSwatchPageListsTheShippedPalettesOnAFreshSetting
     QWidget* window = picker.GetDialogImpl()->GetWidget();
     window->resize(window->sizeHint());
     window->grab().save(QDir::currentPath() + "/ColorPickerShippedPalettes.png");
+    picker.ShowWindow(false);
+}
+
+// The custom colours are the workspace's: loaded at start-up, saved at exit, so
+// one added in the picker is there in the next run.
+TEST_F(WorkspaceStartupTest, ACustomColourAddedInOneRunIsThereInTheNext)
+{
+    ASSERT_TRUE(QV_LoadLanguageBundle(CQV_Path(std::string(std::getenv("MIVORA_RESOURCES")) + "/ui/en")));
+    auto widget = [](CQV_Dialog& dialog, const char* tag) {
+        return QV_FindTaggedWidget(dialog.GetDialogImpl()->GetWidget(), QV_NameToTag(tag));
+    };
+    {
+        StartupWorkspace workspace;
+        ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+        ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+        CQV_ColorPickerDialog picker;
+        picker.m_ColorOld = CQV_Color(1.0, 0.5, 0.0);
+        ASSERT_TRUE(picker.LoadDialog(QV_GetAppInstance(), kQV_ColorPickerController, nullptr, 0));
+        picker.ShowWindow(true);
+        picker.m_CustomBoxes[4].OnMouseDown(1, 1, 0); // box 5
+        picker.SetCurrentColor(CQV_Color(0.0, 0.5, 1.0));
+        auto* add = qobject_cast<QPushButton*>(widget(picker, "bCus"));
+        ASSERT_NE(add, nullptr);
+        add->click();
+        picker.ShowWindow(false);
+        ASSERT_TRUE(workspace.RunExitSequence());
+    }
+    // The next process starts with its own table.
+    for (int n = 0; n < kQV_CustomColorCount; ++n)
+        QV_GetCustomColors()[n] = CQV_Color();
+    StartupWorkspace workspace;
+    ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+    ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+    CQV_ColorPickerDialog picker;
+    ASSERT_TRUE(picker.LoadDialog(QV_GetAppInstance(), kQV_ColorPickerController, nullptr, 0));
+    picker.ShowWindow(true);
+    EXPECT_EQ(picker.m_CustomBoxes[4].GetColor().GetPackedRgb() & 0xFFFFFF, 0xFF8000u);
+    EXPECT_EQ(picker.m_CustomBoxes[3].GetColor().GetPackedRgb() & 0xFFFFFF, 0xFFFFFFu) << "the others stay white";
     picker.ShowWindow(false);
 }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/TestTempDir.h"
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_EventPump.h"
@@ -112,6 +113,17 @@ TEST_F(BridgeTest, TranslationsReplaceTheLayoutsTexts)
     QMenu* menu = QV_FindContextMenu(dialog.Widget(), "IDR_CMENU_GALLERY");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->actions()[0]->text(), "Ausschneiden");
+    // The main menu's titles are texts too; a context menu keeps its name.
+    mivora_test::TempDir dir;
+    const std::string mainMenu = dir.Write("MainMenu.xml", "<menus><menu title=\"File\" id=\"1000\">"
+                                                             "<item text=\"Open...\" tag=\"open\"/></menu></menus>");
+    QWidget bar;
+    const std::vector<QMenu*> menus = QV_LoadMenuFileMenus(mainMenu, &bar, "MainMenu");
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0]->title(), "Datei");
+    EXPECT_EQ(menus[0]->objectName(), "File");
+    EXPECT_EQ(menus[0]->actions()[0]->text(), "Öffnen...");
+    EXPECT_EQ(menu->title(), "IDR_CMENU_GALLERY");
     // An unknown language keeps what is installed; English restores the layout's texts.
     EXPECT_FALSE(QV_LoadTranslations(MIVORA_TEST_QM_DIR, "xx"));
     EXPECT_FALSE(QV_LoadTranslations(MIVORA_TEST_QM_DIR, "../de"));

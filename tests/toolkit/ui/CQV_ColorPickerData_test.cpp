@@ -65,11 +65,8 @@ TEST_F(ColorPickerDataTest, SavedTableReadsBack)
     CQV_Color saved[kQV_CustomColorCount];
     for (int i = 0; i < kQV_CustomColorCount; ++i)
         saved[i] = t[i];
-    // A CMYK entry is written with the inks of its RGB value and read back through
-    // the press conversion.
-    double c, m, y, k;
-    t[4].GetCMYK(&c, &m, &y, &k);
-    saved[4].SetCMYK(c, m, y, k);
+    // A CMYK entry is written with its own inks, so the press conversion gives
+    // back the same colour (saved[4] as it stands).
 
     const std::string file = m_Dir.File("ColorPicker.dat");
     EXPECT_TRUE(QV_SaveColorPickerData(CQV_Path(file)));
@@ -78,6 +75,7 @@ TEST_F(ColorPickerDataTest, SavedTableReadsBack)
               0u)
         << text;
     EXPECT_NE(text.find("<c m=\"\"/>"), std::string::npos) << "a grey entry has no values";
+    EXPECT_NE(text.find("<c m=\"cmyk\" c=\"0.25\" m=\"0.5\" y=\"0\" k=\"0.1\"/>"), std::string::npos) << text;
     EXPECT_NE(text.find("</custom>\n</xml>\n"), std::string::npos) << text;
 
     for (int i = 0; i < kQV_CustomColorCount; ++i)
@@ -90,6 +88,44 @@ TEST_F(ColorPickerDataTest, SavedTableReadsBack)
             r = g = b = 1.0;
         ExpectRgb(t[i], r, g, b, ("entry " + std::to_string(i)).c_str());
     }
+}
+
+// Inks were written as the complement of the press colour and read back through the
+// press conversion: a CMYK custom colour changed at every save and start.
+TEST_F(ColorPickerDataTest, CmykEntryKeepsItsColourOverManyRuns)
+{
+    CQV_Color* t = QV_GetCustomColors();
+    t[0].SetCMYK(0.2, 0.4, 0.6, 0.1);
+    t[0].nColorMode = QV_COLOR_MODE_CMYK;
+    const uint32_t first = t[0].GetPackedRgb();
+    const std::string file = m_Dir.File("ColorPicker.dat");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(QV_SaveColorPickerData(CQV_Path(file)));
+        t[0] = CQV_Color();
+        t[0].nColorMode = QV_COLOR_MODE_CMYK;
+        ASSERT_TRUE(QV_LoadColorPickerData(CQV_Path(file)));
+        EXPECT_EQ(t[0].GetPackedRgb(), first);
+        double c, m, y, k;
+        QV_GetPickerCMYK(t[0], &c, &m, &y, &k);
+        EXPECT_NEAR(c, 0.2, 1e-6);
+        EXPECT_NEAR(m, 0.4, 1e-6);
+        EXPECT_NEAR(y, 0.6, 1e-6);
+        EXPECT_NEAR(k, 0.1, 1e-6);
+    }
+}
+
+// Inks left over from an earlier value are not the colour's: the complement rule answers.
+TEST_F(ColorPickerDataTest, PickerInksOfAColourWhoseRgbChangedAreTheComplement)
+{
+    CQV_Color color;
+    color.SetCMYK(0.2, 0.4, 0.6, 0.1);
+    color.SetRGB(1.0, 0.0, 0.0);
+    double c, m, y, k;
+    EXPECT_DOUBLE_EQ(QV_GetPickerCMYK(color, &c, &m, &y, &k), 0.0);
+    EXPECT_DOUBLE_EQ(c, 0.0);
+    EXPECT_DOUBLE_EQ(m, 1.0);
+    EXPECT_DOUBLE_EQ(y, 1.0);
 }
 
 TEST_F(ColorPickerDataTest, BrokenOrMissingFileLeavesWhite)

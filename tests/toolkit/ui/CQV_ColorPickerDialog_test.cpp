@@ -11,9 +11,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/toolkit/ui/UiTestEnv_p.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int64_t kOk = int64_t(QV_FourCC("ok  "));
 constexpr int64_t kCancel = int64_t(QV_FourCC("not!"));
+constexpr const char* kSliderTagNames[4] = {"lCoC", "lCoM", "lCoY", "lCoK"};
 
 QWidget* Tagged(CQV_Dialog& dialog, const char* tag)
 {
@@ -225,6 +228,119 @@ TEST_F(ColorPickerTest, HexAndOutOfRangeBoxes)
     EXPECT_EQ(Text(picker, "eHex").substr(0, 2), "FF");
     Type(picker, "eCoM", "12abc");
     EXPECT_EQ(Text(picker, "eCoM"), "12");
+}
+
+// The boxes were refilled from the RGB side by the complement rule, which is not the
+// inverse of the ink conversion: typed inks turned into other numbers at once.
+TEST_F(ColorPickerTest, TypedInksStayAsTyped)
+{
+    struct Case {
+        const char* name;
+        const char* values[4];
+    };
+    const Case cases[] = {
+        {"cyan half", {"50", "0", "0", "0"}},
+        {"red inks", {"0", "100", "100", "0"}},
+        {"mixed with black", {"20", "40", "60", "10"}},
+        {"black only", {"0", "0", "0", "100"}},
+        {"all inks", {"100", "100", "100", "100"}},
+    };
+    const char* boxes[4] = {"eCoC", "eCoM", "eCoY", "eCoK"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_ColorPickerDialog picker;
+        Open(picker, CQV_Color(1.0, 1.0, 1.0));
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), 0);
+        for (int i = 0; i < 3; ++i)
+            qobject_cast<QLineEdit*>(Tagged(picker, boxes[i]))->setText(c.values[i]);
+        Type(picker, boxes[3], c.values[3]);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Text(picker, boxes[i]), c.values[i]) << boxes[i];
+            EXPECT_EQ(qobject_cast<QSlider*>(Tagged(picker, kSliderTagNames[i]))->value(), std::atoi(c.values[i]));
+        }
+        // A slider moved afterwards keeps the other inks too.
+        qobject_cast<QSlider*>(Tagged(picker, "lCoK"))->setValue(30);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Text(picker, boxes[i]), c.values[i]) << boxes[i];
+        // Through the RGB model and back the colour and its inks are unchanged.
+        const uint32_t before = Rgb(picker.m_ColorNew);
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), 2);
+        Choose(qobject_cast<QComboBox*>(Tagged(picker, "mMod")), 0);
+        EXPECT_EQ(Rgb(picker.m_ColorNew), before);
+        EXPECT_EQ(Text(picker, "eCoK"), "30");
+        EXPECT_EQ(Text(picker, "eCoC"), c.values[0]);
+    }
+}
+
+// Without the title texts the tab view took no page and the picker opened empty.
+TEST_F(ColorPickerTest, MissingTitleTextsStillShowBothPanes)
+{
+    QV_UnloadDefaultStringBundle();
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(1.0, 0.0, 0.0));
+    auto* tabs = qobject_cast<QTabWidget*>(Tagged(picker, "tbPf"));
+    QV_LoadDefaultStringBundle();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "General");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "Swatches");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_NE(Tagged(picker, "uCmp"), nullptr) << "the models pane is in its page";
+    EXPECT_NE(Tagged(picker, "uCpl"), nullptr) << "the swatch pane is in its page";
+}
+
+// Each outlet of the window and its two pages holds the control its tag names.
+TEST_F(ColorPickerTest, ControllersKeepTheirOutlets)
+{
+    CQV_ColorPickerDialog picker;
+    Open(picker, CQV_Color(1.0, 1.0, 1.0));
+    auto* window = dynamic_cast<CQVNS_ColorPickerWindowController*>(picker.GetDialogImpl()->GetController());
+    ASSERT_NE(window, nullptr);
+    const std::pair<QWidget*, const char*> outlets[] = {
+        {window->m_controlTab, "tbPf"},     {window->m_buttonCancel, "not!"}, {window->m_buttonOk, "ok  "},
+        {window->m_buttonAddCustomColor, "bCus"}, {window->m_comboMode, "mMod"}, {window->m_editC, "eCoC"},
+        {window->m_editM, "eCoM"},          {window->m_editY, "eCoY"},        {window->m_editK, "eCoK"},
+        {window->m_editHex, "eHex"},        {window->m_staticC, "sCoC"},      {window->m_staticM, "sCoM"},
+        {window->m_staticY, "sCoY"},        {window->m_staticK, "sCoK"},      {window->m_staticHex, "sHex"},
+        {window->m_sliderC, "lCoC"},        {window->m_sliderM, "lCoM"},      {window->m_sliderY, "lCoY"},
+        {window->m_sliderK, "lCoK"},        {window->m_colorBoxNew, "uCnw"},  {window->m_colorBoxOld, "uCol"},
+        {window->m_CustomColor[0], "uC01"}, {window->m_CustomColor[8], "uC09"}, {window->m_CustomColor[9], "uC10"},
+        {window->m_CustomColor[15], "uC16"},
+    };
+    for (const auto& [outlet, tag] : outlets) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(outlet, nullptr);
+        EXPECT_EQ(outlet, Tagged(picker, tag));
+    }
+    for (const auto& box : window->m_CustomColor)
+        EXPECT_NE(box.data(), nullptr);
+
+    auto* models = dynamic_cast<CQVNS_ColorPickerPane_ModelViewController*>(
+        picker.m_ModelsPane.GetDialogImpl()->GetController());
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(models->m_controlModelMap.data(), Tagged(picker.m_ModelsPane, "uCmp"));
+    EXPECT_EQ(models->m_controlModelBar.data(), Tagged(picker.m_ModelsPane, "uCbr"));
+    EXPECT_EQ(models->m_BasicColor[0].data(), Tagged(picker.m_ModelsPane, "uBc1"));
+    EXPECT_EQ(models->m_BasicColor[9].data(), Tagged(picker.m_ModelsPane, "uB10"));
+    EXPECT_EQ(models->m_BasicColor[25].data(), Tagged(picker.m_ModelsPane, "uB26"));
+    for (const auto& box : models->m_BasicColor)
+        EXPECT_NE(box.data(), nullptr);
+
+    auto* swatches = dynamic_cast<CQVNS_ColorPickerPane_SwatchViewController*>(
+        picker.m_SwatchPane.GetDialogImpl()->GetController());
+    ASSERT_NE(swatches, nullptr);
+    const std::pair<QWidget*, const char*> pageOutlets[] = {
+        {swatches->m_comboPalettes, "mPal"},       {swatches->m_controlSegView, "svPl"},
+        {swatches->m_staticColorName, "sCol"},     {swatches->m_controlColorListView, "uCll"},
+        {swatches->m_controlColorListScrollView, "vCll"}, {swatches->m_controlColorScrollView, "vCpl"},
+        {swatches->m_controlColorView, "uCpl"},
+    };
+    for (const auto& [outlet, tag] : pageOutlets) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(outlet, nullptr);
+        EXPECT_EQ(outlet, Tagged(picker.m_SwatchPane, tag));
+        EXPECT_EQ(swatches->GetNativeControl(QV_NameToTag(tag)), outlet);
+    }
 }
 
 TEST_F(ColorPickerTest, SlidersMoveTheColour)
@@ -440,6 +556,52 @@ TEST_F(SwatchPageTest, GridShowsThePaletteHoverNamesAndClicksPick)
     EXPECT_EQ(Pane().m_Grid.GetSelected(), standard->GetColor(0));
 }
 
+// The surface was drawn at the document's top whatever the scroll position, so a
+// grid scrolled by n rows showed its rows n points too high.
+TEST_F(SwatchPageTest, DrawVisiblePutsTheSurfaceAtTheScrollPosition)
+{
+    QWidget* grid = PaneTagged("uCpl");
+    ASSERT_NE(grid, nullptr);
+    // Enough colours for rows beyond the visible ones.
+    CQV_ColorPickerPalette* standard = QV_FindPaletteSet(nullptr)->GetPalette(0);
+    for (int i = 0; i < 400; ++i) {
+        auto* color = new CQV_ColorPickerPaletteColor;
+        color->m_Color.SetRGB(i % 20 / 20.0, i / 400.0, 0.25);
+        standard->AddColor(color);
+    }
+    Pane().m_Grid.SetPalette(standard);
+    Pane().m_GridScroll.UpdateDocumentSize();
+    ShownAt(grid, 0, 0); // the first drawing lays out the columns
+    const int64_t columns = Pane().m_Grid.GetColumns();
+    ASSERT_GT(columns, 0);
+    Pane().m_GridScroll.ScrollTo(0, 3);
+    int64_t x = 0, y = 0;
+    Pane().m_GridScroll.GetScrollPos(&x, &y);
+    ASSERT_EQ(y, 3);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, grid->width(), grid->height() + 24);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    Pane().m_Grid.DrawVisible(); // outside a drawing: nothing, no crash
+    Pane().m_Grid.Draw(cr);
+    cairo_surface_flush(target);
+    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target));
+    const int stride = cairo_image_surface_get_stride(target) / 4;
+    // The first visible row (from colour 3 x columns) starts three points down and
+    // fills its 24 points.
+    for (int at : {1, 12, 22}) {
+        SCOPED_TRACE(at);
+        const uint32_t shown = pixels[(int(y) + at) * stride + 12] & 0xFFFFFF;
+        const uint32_t expected = Rgb(standard->GetColor(3 * columns)->m_Color);
+        EXPECT_EQ((shown >> 16 & 0xFF) | (shown & 0xFF00) | (shown & 0xFF) << 16, expected);
+    }
+    // Above it the target keeps what it had.
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixels[2 * stride + 12] & 0xFFFFFF, 0u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+}
+
 TEST_F(SwatchPageTest, ListSelectionAndPaletteChange)
 {
     auto* list = qobject_cast<QToolButton*>(PaneTagged("svPl")->findChild<QToolButton*>("segList"));
@@ -481,9 +643,18 @@ TEST_F(SwatchPageTest, ScreenshotOfTheSwatchPage)
 {
     QWidget* window = m_Picker.GetDialogImpl()->GetWidget();
     window->resize(window->sizeHint());
+    // The grid with the name of the colour under the mouse.
+    Press(PaneTagged("uCpl"), QPoint(24 + 5, 5), QEvent::MouseMove, false);
+    ASSERT_EQ(qobject_cast<QLabel*>(PaneTagged("sCol"))->text().toStdString(), "Standard 2");
     QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     shot.save(QDir::currentPath() + "/CQVNS_ColorPickerPane_SwatchViewController.png");
+    // The list with a picked row.
+    PaneTagged("svPl")->findChild<QToolButton*>("segList")->click();
+    Press(PaneTagged("uCll"), QPoint(40, 24 + 5));
+    shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir::currentPath() + "/CQVNS_ColorPickerPane_SwatchViewController_list.png");
 }
 
 TEST_F(ColorPickerTest, WithoutPalettesTheSwatchPageStaysEmpty)
@@ -569,6 +740,126 @@ TEST_F(ColorButtonTest, ClickOpensThePickerAndKeepsTheChoice)
         EXPECT_EQ(m_Button.IsMixed(), c.mixedAfter);
         EXPECT_EQ(Rgb(m_View->GetColor()), c.expected);
     }
+}
+
+// A dialog built from its layout with one colour button, as the layer
+// properties and the side bar will hold them.
+class LayerColourDialog : public CQV_Dialog {
+public:
+    bool OnInitDialog() override
+    {
+        AttachControl(QV_FourCC("bLpc"), &m_Colour);
+        m_Colour.SetColor(CQV_Color(0.0, 0.0, 1.0), false);
+        m_Colour.SetMixed(true, false);
+        return true;
+    }
+    int OnCommand(uint64_t command, int64_t*) override
+    {
+        if (command != QV_FourCC("bLpc"))
+            return 0;
+        CQV_Color now;
+        m_Colour.GetColor(&now);
+        m_ColoursAtCommand.push_back(Rgb(now));
+        return 1;
+    }
+    QWidget* Window() const { return GetDialogImpl()->GetWidget()->window(); }
+
+    CQV_ControlColorButton m_Colour;
+    std::vector<uint32_t> m_ColoursAtCommand;
+};
+
+class ColorButtonWindowTest : public ColorPickerTest {
+protected:
+    void SetUp() override
+    {
+        ColorPickerTest::SetUp();
+        // The palettes the program ships, as the workspace loads them at start-up.
+        QV_DeletePaletteSet(nullptr);
+        CQV_ColorPickerPaletteSet* set = QV_CreatePaletteSet(nullptr);
+        ASSERT_NE(set, nullptr);
+        ASSERT_TRUE(set->LoadFolder(CQV_Path(std::string(MIVORA_TEST_DATA) + "/../../../../resources/Palettes")));
+        ASSERT_NE(set->m_pStandard, nullptr);
+        ASSERT_TRUE(m_Dialog.LoadDialog(QV_GetAppInstance(), "CQVNS_ColorButtonTestController", nullptr, 0));
+        m_Dialog.ShowWindow(true);
+        m_pButton = dynamic_cast<CQVNS_NSColorButton*>(Tagged(m_Dialog, "bLpc"));
+        ASSERT_NE(m_pButton, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Dialog.ShowWindow(false);
+        QV_DeletePaletteSet(nullptr);
+    }
+
+    LayerColourDialog m_Dialog;
+    CQVNS_NSColorButton* m_pButton = nullptr;
+};
+
+// No window held a colour button's road to the picker; this one comes from a layout.
+TEST_F(ColorButtonWindowTest, TheButtonOpensThePickerOverItsWindowAndTakesAStandardSwatch)
+{
+    const CQV_ColorPickerPaletteColor* orange = nullptr;
+    const CQV_ColorPickerPalette* standard = QV_FindPaletteSet(nullptr)->m_pStandard;
+    int64_t index = -1;
+    for (int64_t i = 0; i < standard->GetColorCount(); ++i)
+        if (std::string(standard->GetColor(i)->m_Name.GetString()) == "Orange") {
+            orange = standard->GetColor(i);
+            index = i;
+        }
+    ASSERT_NE(orange, nullptr) << "the shipped palette names its colours";
+    const uint32_t wanted = Rgb(orange->m_Color);
+
+    QWidget* owner = nullptr;
+    bool modal = false;
+    std::string palette;
+    QV_WhenModal([&](QWidget* picker) {
+        if (!picker)
+            return;
+        owner = picker->parentWidget() ? picker->parentWidget()->window() : nullptr;
+        modal = picker->isModal();
+        auto* tabs = qobject_cast<QTabWidget*>(QV_FindTaggedWidget(picker, QV_NameToTag("tbPf")));
+        tabs->setCurrentIndex(1);
+        palette = qobject_cast<QComboBox*>(QV_FindTaggedWidget(picker, QV_NameToTag("mPal")))->currentText().toStdString();
+        QWidget* grid = QV_FindTaggedWidget(picker, QV_NameToTag("uCpl"));
+        grid->grab(); // lays out the columns
+        const int columns = std::max(1, grid->width() / 24);
+        const QPoint cell(int(index % columns) * 24 + 12, int(index / columns) * 24 + 12);
+        Press(grid, cell);
+        Press(grid, cell, QEvent::MouseButtonRelease);
+        qobject_cast<QPushButton*>(QV_FindTaggedWidget(picker, QV_NameToTag("ok  ")))->click();
+    });
+    Click(m_pButton);
+    EXPECT_EQ(owner, m_Dialog.Window()) << "modal over the button's own window";
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(palette, "Standard");
+    ASSERT_EQ(m_Dialog.m_ColoursAtCommand.size(), 1u) << "the dialog hears the button once";
+    EXPECT_EQ(m_Dialog.m_ColoursAtCommand[0], wanted) << "the colour is there before the tag reaches OnCommand";
+    CQV_Color now;
+    m_Dialog.m_Colour.GetColor(&now);
+    EXPECT_EQ(Rgb(now), wanted);
+    EXPECT_FALSE(m_Dialog.m_Colour.IsMixed());
+    EXPECT_EQ(Rgb(m_pButton->GetColor()), wanted) << "the swatch shows it";
+    const QImage shot = m_pButton->grab().toImage();
+    const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2);
+    EXPECT_EQ(uint32_t(qRed(centre) | qGreen(centre) << 8 | qBlue(centre) << 16), wanted);
+}
+
+TEST_F(ColorButtonWindowTest, CancelKeepsTheColourAndTheMixedFlag)
+{
+    QV_WhenModal([](QWidget* picker) {
+        if (!picker)
+            return;
+        auto* hex = qobject_cast<QLineEdit*>(QV_FindTaggedWidget(picker, QV_NameToTag("eHex")));
+        hex->setText("80FF00");
+        emit hex->editingFinished();
+        qobject_cast<QPushButton*>(QV_FindTaggedWidget(picker, QV_NameToTag("not!")))->click();
+    });
+    Click(m_pButton);
+    CQV_Color now;
+    m_Dialog.m_Colour.GetColor(&now);
+    EXPECT_EQ(Rgb(now), 0xFF0000u);
+    EXPECT_TRUE(m_Dialog.m_Colour.IsMixed());
+    ASSERT_EQ(m_Dialog.m_ColoursAtCommand.size(), 1u);
+    EXPECT_EQ(m_Dialog.m_ColoursAtCommand[0], 0xFF0000u);
 }
 
 TEST_F(ColorButtonTest, PaintsCmykColoursThroughTheirInks)

@@ -221,7 +221,7 @@ public:
     void OnClickedRow(int64_t row) override
     {
         m_Clicked.push_back(row);
-        m_Origins.push_back(static_cast<CQVNS_ControlListView_Impl*>(GetImpl())->m_SelectionChangedFrom);
+        m_Origins.push_back(static_cast<CQVNS_NSListView*>(static_cast<QWidget*>(GetNativeView()))->m_SelectionChangedFrom);
     }
     std::vector<int64_t> m_Clicked;
     std::vector<int64_t> m_Origins;
@@ -245,24 +245,32 @@ void ShowOneColumnList(QTreeView& view, CQV_ControlListView& list)
     list.SetOwnsImpl();
     list.AddColumn(Column("Name"), true);
 }
+
+// A first row with a check box, not checked.
+void InsertUncheckedRow(CQV_ControlListView& list, const char* pText)
+{
+    QV_LVITEM item = TextItem(0, pText);
+    item.mask |= QV_LVIF_CHECK;
+    item.check = false;
+    list.InsertItem(item);
+}
 } // namespace
 
 TEST(ListView, ClicksReportTheirRowAndSelectionsTheirOrigin)
 {
     QV_TestApp();
-    QTreeView view;
+    CQVNS_NSListView view;
     ClickList list;
     ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     list.InsertItem(TextItem(1, "two"));
-    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
     std::vector<int64_t> origins;
     static std::vector<int64_t>* s_pOrigins = nullptr;
-    static CQVNS_ControlListView_Impl* s_pImpl = nullptr;
+    static CQVNS_NSListView* s_pView = nullptr;
     s_pOrigins = &origins;
-    s_pImpl = impl;
+    s_pView = &view;
     list.m_OnListEvent.AddHandler(
-        QV_NewDelegate<CQV_ControlListView*>([](CQV_ControlListView*) { s_pOrigins->push_back(s_pImpl->m_SelectionChangedFrom); }));
+        QV_NewDelegate<CQV_ControlListView*>([](CQV_ControlListView*) { s_pOrigins->push_back(s_pView->m_SelectionChangedFrom); }));
 
     list.SelectRow(0, true);
     const QRect second = view.visualRect(view.model()->index(1, 0));
@@ -297,6 +305,19 @@ TEST(ListView, CellsShowTheirImage)
     list.InsertItem(TextItem(1, "plain"));
     EXPECT_EQ(view.model()->index(0, 0).data(Qt::DecorationRole).value<QImage>().size(), QSize(6, 4));
     EXPECT_FALSE(view.model()->index(1, 0).data(Qt::DecorationRole).isValid());
+}
+
+TEST(ListView, GetColumnDataAnswersThePictureOfAnIndex)
+{
+    CQV_ControlListView list;
+    auto* first = new CQV_Icon(1);
+    auto* second = new CQV_Icon(2);
+    list.GetImages().Add(first);
+    list.GetImages().Add(second);
+    EXPECT_EQ(list.GetColumnData(0), first);
+    EXPECT_EQ(list.GetColumnData(1), second);
+    EXPECT_EQ(list.GetColumnData(2), nullptr);
+    EXPECT_EQ(list.GetColumnData(-1), nullptr);
 }
 
 TEST(Tree, RightClickOnAnItemAsksTheTree)
@@ -378,13 +399,10 @@ TEST(ListView, ProgressCellsShowABarAtTheirValue)
 TEST(ListView, ClickingARowsCheckBoxStoresItsStateQuietly)
 {
     QV_TestApp();
-    QTreeView view;
+    CQVNS_NSListView view;
     CQV_ControlListView list;
     ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
-    QV_LVITEM item = TextItem(0, "checked row");
-    item.mask |= QV_LVIF_CHECK;
-    item.check = false;
-    list.InsertItem(item);
+    InsertUncheckedRow(list, "checked row");
     list.SelectRow(0, true);
     static int s_Events = 0;
     s_Events = 0;
@@ -407,6 +425,32 @@ TEST(ListView, ClickingARowsCheckBoxStoresItsStateQuietly)
     ASSERT_TRUE(list.GetItem(&read));
     EXPECT_TRUE(read.check) << "the click stored the state in the row's first cell";
     EXPECT_EQ(s_Events, 0);
+}
+
+TEST(ListView, ACheckBoxCellFindsItsListViewAndStopsWithoutOne)
+{
+    QV_TestApp();
+    CQVNS_NSListView view;
+    CQV_ControlListView list;
+    ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
+    InsertUncheckedRow(list, "row");
+    CQVNS_NSTableCellViewCheckbox cell(view.viewport(), 0);
+    EXPECT_EQ(cell.GetParentTableView(), &view);
+    EXPECT_TRUE(cell.OnCheckboxAction(true));
+    QV_LVITEM read;
+    read.mask = QV_LVIF_CHECK;
+    read.row = 0;
+    read.column = 0;
+    ASSERT_TRUE(list.GetItem(&read));
+    EXPECT_TRUE(read.check);
+    EXPECT_FALSE(CQVNS_NSTableCellViewCheckbox(view.viewport(), 5).OnCheckboxAction(true)) << "no such row";
+    // A cell outside any list view has nowhere to store its state.
+    QWidget loose;
+    CQVNS_NSTableCellViewCheckbox stray(&loose, 0);
+    EXPECT_EQ(stray.GetParentTableView(), nullptr);
+    EXPECT_FALSE(stray.OnCheckboxAction(false));
+    ASSERT_TRUE(list.GetItem(&read));
+    EXPECT_TRUE(read.check);
 }
 
 TEST(Tree, ItemsShowTheirImageAndTheirSelectedImageWhileSelected)
@@ -466,14 +510,13 @@ public:
 TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
 {
     QV_TestApp();
-    QTreeView view;
+    CQVNS_NSListView view;
     CQV_ControlListView list;
     ASSERT_NO_FATAL_FAILURE(ShowOneColumnList(view, list));
     list.InsertItem(TextItem(0, "one"));
     ClickRecorder recorder;
-    auto* impl = static_cast<CQVNS_ControlListView_Impl*>(list.GetImpl());
-    impl->setExtendedDelegate(&recorder);
-    EXPECT_EQ(impl->extendedDelegate(), &recorder);
+    view.setExtendedDelegate(&recorder);
+    EXPECT_EQ(view.extendedDelegate(), &recorder);
     const QPointF on = QRectF(view.visualRect(view.model()->index(0, 0))).center();
     for (QPointF at : {on, QPointF(10, 190)}) {
         QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -482,5 +525,5 @@ TEST(ListView, TheExtendedDelegateHearsEveryClickWithItsRow)
     }
     EXPECT_EQ(recorder.m_Rows, (std::vector<int64_t>{0, -1})) << "below the last row is -1";
     EXPECT_EQ(recorder.m_Views, (std::vector<QAbstractItemView*>{&view, &view}));
-    impl->setExtendedDelegate(nullptr);
+    view.setExtendedDelegate(nullptr);
 }

@@ -13,16 +13,21 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <memory>
+#include <vector>
+#include <cstdlib>
 #include <atomic>
 #include <thread>
 
 #include "tests/toolkit/ui/UiTestEnv_p.h"
+#include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_ItemModel.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
+#include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 #include "toolkit/ui/CQV_ControlListView.h"
 #include "toolkit/ui/CQV_ControlProgressBar.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
@@ -384,6 +389,22 @@ TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)
     EXPECT_EQ(m_Dialog.m_List.GetRowData(2)->number, 3);
 }
 
+// The layout names the list's own view: it knows its control, and its scroll and
+// clip views are the outlets controllers reach.
+TEST_F(GalleryTest, TheListsNativeViewKeepsItsOutlets)
+{
+    auto* native = dynamic_cast<CQVNS_NSListView*>(m_Dialog.Tagged("lvDs"));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetCPPControl(), &m_Dialog.m_List);
+    EXPECT_EQ(native->m_ScrollView.data(), native);
+    EXPECT_EQ(native->m_ClipView.data(), native->viewport());
+    // Hiding the list hides its scroll view.
+    m_Dialog.m_List.Show(false);
+    EXPECT_TRUE(native->m_ScrollView->isHidden());
+    m_Dialog.m_List.Show(true);
+    EXPECT_FALSE(native->m_ScrollView->isHidden());
+}
+
 TEST_F(GalleryTest, TreeItemsAreAddedSelectedSortedEditedDraggedAndDeleted)
 {
     CQV_ControlTree& tree = m_Dialog.m_Tree;
@@ -458,6 +479,68 @@ TEST_F(GalleryTest, ScreenshotMatchesTheExpectedPicture)
     m_Dialog.m_Tree.InsertItemSimple("Hearts", shapes, 0, 1, 1);
     m_Dialog.m_Keep.SetCheck(true);
     QV_ExpectMatchesPicture(m_Dialog.Widget()->grab().toImage(), "CQVNS_GalleryController");
+}
+
+// The gallery as a user sees its lists: progress bars in the size column, check
+// boxes, and tree items with their pictures (the selected one in its own).
+TEST_F(GalleryTest, ScreenshotOfProgressCellsCheckBoxesAndTreeIcons)
+{
+    m_Dialog.AddRow("Rose", "30");
+    m_Dialog.AddRow("Anchor", "12");
+    m_Dialog.AddRow("Star", "7");
+    const int64_t done[] = {0, 50, 100};
+    for (int64_t row = 0; row < 3; ++row) {
+        QV_LVITEM bar;
+        bar.mask = QV_LVIF_PROGRESS;
+        bar.row = row;
+        bar.column = 1;
+        bar.progress = done[row];
+        ASSERT_TRUE(m_Dialog.m_List.SetItem(bar));
+    }
+    QV_LVITEM check;
+    check.mask = QV_LVIF_CHECK;
+    check.row = 1;
+    check.column = 0;
+    check.check = true;
+    ASSERT_TRUE(m_Dialog.m_List.SetItem(check));
+
+    std::vector<std::unique_ptr<CQV_Icon>> icons;
+    for (double red : {0.9, 0.1}) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, red, 0.3, 1 - red);
+        cairo_arc(cr, 8, 8, 7, 0, 6.2832);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        icons.push_back(std::make_unique<CQV_Icon>(1));
+        icons.back()->SetCGImage(surface);
+        m_Dialog.m_Tree.m_Icons.push_back(icons.back().get());
+    }
+    QV_TVITEM* shapes = m_Dialog.m_Tree.InsertItemSimple("Shapes", nullptr, 0, 1, 2);
+    QV_TVITEM* hearts = m_Dialog.m_Tree.InsertItemSimple("Hearts", shapes, 0, 1, 2);
+    m_Dialog.m_Tree.InsertItemSimple("Stars", shapes, 0, 1, 2);
+    m_Dialog.m_Tree.SelectItem(hearts);
+
+    auto* list = qobject_cast<QTreeView*>(m_Dialog.Tagged("lvDs"));
+    auto* tree = qobject_cast<QTreeView*>(m_Dialog.Tagged("tvLb"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    const QImage shot = m_Dialog.Widget()->grab().toImage();
+    shot.save(QDir::currentPath() + "/CQVNS_GalleryController_cells.png");
+    // The full bar fills its cell with the highlight; the empty one does not.
+    const QImage cells = list->viewport()->grab().toImage();
+    const QColor fill = list->palette().color(QPalette::Highlight);
+    auto filledAt = [&](int row) {
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        const QColor c(cells.pixel(cell.left() + cell.width() * 3 / 4, cell.center().y()));
+        return std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 90;
+    };
+    EXPECT_FALSE(filledAt(0));
+    EXPECT_TRUE(filledAt(2));
+    EXPECT_EQ(list->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_TRUE(tree->model()->index(0, 0).data(Qt::DecorationRole).isValid()) << "tree items show their picture";
+    m_Dialog.m_Tree.m_Icons.clear();
 }
 
 } // namespace

@@ -1,0 +1,4 @@
+// The bridge may use Qt.
+#include <QWidget>
+
+QWidget* QV_MakeView() { return new QWidget; }
