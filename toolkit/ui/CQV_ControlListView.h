@@ -22,19 +22,20 @@ enum : uint64_t {
 };
 
 struct QV_LVITEM {
-    QV_LVITEM() {}
-    uint64_t mask;
-    int64_t row;
-    int64_t column;
-    int64_t reserved1;
-    int64_t reserved2;
-    const char* pText;
-    int64_t textCapacity;
-    int64_t image;
-    uint64_t data;
-    int64_t reserved3;
-    bool check;
-    int64_t progress;
+    // Zeroed, so a caller that fills only some fields never hands on garbage.
+    QV_LVITEM() = default;
+    uint64_t mask = 0;
+    int64_t row = 0;
+    int64_t column = 0;
+    int64_t reserved1 = 0;
+    int64_t reserved2 = 0;
+    const char* pText = nullptr;
+    int64_t textCapacity = 0;
+    int64_t image = 0;
+    uint64_t data = 0;
+    int64_t reserved3 = 0;
+    bool check = false;
+    int64_t progress = 0;
 };
 
 struct QV_LVCOLUMN {
