@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/files/EmbroideryTestWriters_p.h"
 #include "tests/app/files/PesTestWriter_p.h"
 #include "toolkit/core/CQV_BitStream.h"
@@ -207,6 +208,36 @@ int main(int argc, char** argv)
             if (bundle.Save(CQV_Path(bundlePath.c_str()), 0))
                 Save("package", "seed-bundle.bmivo", ReadAll(bundlePath));
         }
+    }
+    {
+        // A design package whose contents and extra items are real objects: a group of
+        // two squares, then a square and a group of one in an extra-contents tag.
+        auto square = [](double x, double y, double side, const char* name) {
+            CQV_MivoObjectShape* shape = Mivo_TestSquare(x, y, x + side, y + side);
+            shape->SetName(name);
+            return shape;
+        };
+        CQV_MivoDigiFile package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Squares"));
+        package.SetHeader(header);
+        auto* group = new CQV_MivoObjectGroup();
+        group->SetName("pair");
+        group->AddChild(square(96, 96, 96, "left"));
+        group->AddChild(square(240, 96, 48, "right"));
+        auto* contents = new CQV_MivoDigiFile_TagContents();
+        contents->SetObject(group);
+        package.SetContents(contents);
+        auto* extra = new CQV_MivoDigiFile_TagContentsExtra();
+        extra->AddObject(square(0, 0, 48, "small"));
+        auto* solo = new CQV_MivoObjectGroup();
+        solo->SetName("solo");
+        solo->AddChild(square(0, 0, 24, "inner"));
+        extra->AddObject(solo);
+        package.AddContentsExtra(extra);
+        const std::string path = scratch + "/objects.mivo";
+        if (package.Save(CQV_Path(path.c_str()), 0))
+            Save("package", "seed-objects.mivo", ReadAll(path));
     }
     {
         CQV_MivoGradient gradient;
