@@ -22,7 +22,6 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
-#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/imagefilters/CQV_ImageFilterBrightness.h"
 
 namespace {
@@ -392,14 +391,19 @@ bool Mivo_MarkVideoPicture(CQV_Image& image)
     if (width == 0 || height == 0)
         return true;
     button.Resize(width, height, true);
-    CQV_MivoGfxContext context;
-    if (!context.Create(static_cast<long>(image.GetWidth()), static_cast<long>(image.GetHeight()), QV_GFX_KIND_ARGB32))
+    if (button.GetBitsPerPixel() != 32 || (image.GetBitsPerPixel() != 24 && image.GetBitsPerPixel() != 32))
         return true;
-    context.DrawImage(&image, 0, 0, false);
-    context.DrawImage(&button, (static_cast<long>(image.GetWidth()) - static_cast<long>(button.GetWidth())) / 2,
-                      (static_cast<long>(image.GetHeight()) - static_cast<long>(button.GetHeight())) / 2, false);
-    // The picture comes back at 32 bits, opaque.
-    context.CopyToImage(&image);
+    // Laid over the picture through the button's own transparency.
+    const unsigned long left = (image.GetWidth() - button.GetWidth()) / 2;
+    const unsigned long top = (image.GetHeight() - button.GetHeight()) / 2;
+    const unsigned long step = static_cast<unsigned long>(image.GetBitsPerPixel() / 8);
+    for (unsigned long y = 0; y < button.GetHeight(); ++y) {
+        const uint8_t* b = button.GetPixels() + y * button.GetRowBytes();
+        uint8_t* d = image.GetPixels() + (top + y) * image.GetRowBytes() + left * step;
+        for (unsigned long x = 0; x < button.GetWidth(); ++x, b += 4, d += step)
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>((b[c] * b[3] + d[c] * (255 - b[3]) + 127) / 255);
+    }
     return true;
 }
 

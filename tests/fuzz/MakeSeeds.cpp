@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "app/records/CQV_MivoProjectInfo.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/files/EmbroideryTestWriters_p.h"
 #include "tests/app/files/PesTestWriter_p.h"
@@ -238,6 +239,31 @@ int main(int argc, char** argv)
         const std::string path = scratch + "/objects.mivo";
         if (package.Save(CQV_Path(path.c_str()), 0))
             Save("package", "seed-objects.mivo", ReadAll(path));
+    }
+    {
+        // A shared project: notes, a text help page, the project file and a picture
+        // step and a video step in the preview, as the upload archive carries it.
+        const std::string project = scratch + "/share.vesk5";
+        std::ofstream(project) << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" "
+                                  "version_minor=\"3\">\n</mivora>\n</xml>\n";
+        const std::string picture = scratch + "/step.bmp";
+        const std::vector<uint8_t> bmp = Bmp(24);
+        std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                       static_cast<std::streamsize>(bmp.size()));
+        CQV_MivoProjectInfo info;
+        info.SetTitle(CQV_String("Shared"));
+        info.SetCategory(CQV_String("Cards"));
+        info.SetKeyword1(CQV_String("red"));
+        info.SetHelpType(1);
+        info.SetHelpText(CQV_String("fold <here>"));
+        info.SetProjectPath(CQV_Path(project.c_str()));
+        info.SetRequiredStep(CQV_Path(picture.c_str()));
+        if (info.AddStep(CQV_Path(picture.c_str()))) {
+            info.GetStep(1)->m_IsVideo = 1;
+            info.GetStep(1)->m_VideoUrl = CQV_String("https://example.org/a.mp4");
+        }
+        if (info.MakeUploadPackage(CQV_Path(scratch.c_str())))
+            Save("package", "seed-project.mivovesk", ReadAll(scratch + "/Shared.mivovesk"));
     }
     {
         CQV_MivoGradient gradient;
