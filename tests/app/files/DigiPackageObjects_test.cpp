@@ -19,6 +19,7 @@
 #include "app/files/CQV_MivoVesk.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/app/document/MivoTestShapes_p.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -145,6 +146,16 @@ TEST(DigiPackageObjects, ContentsComeBackAsTheSameObjects)
     EXPECT_EQ(pair->m_Children.size(), 2u);
     EXPECT_EQ(ProjectOf(pair.get()), Expected(design.pair.get()));
     EXPECT_EQ(NodesOf(pair.get()), NodesOf(design.pair.get()));
+    // The independent reader takes the file apart: every tag's length and filler.
+    int status = -1;
+    const std::string read = mivora_test::RunCommand(
+        std::string("/usr/bin/python3 '") + MivoraTestPath("tests/app/records/package_tool.py") + "' read '" + path + "'",
+        &status);
+    EXPECT_EQ(status, 0) << read;
+    EXPECT_NE(read.find("tag1.name pair\ntag1.thumb 3 100 100\ntag1.flags 1\ntag1.type 1\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("tag2.items 3"), std::string::npos) << read;
+    EXPECT_NE(read.find("tag3.items 2"), std::string::npos) << read;
+    EXPECT_NE(read.find("tag3.item1.name e"), std::string::npos) << read;
     // The listing read keeps the catalogue part only: a 100 x 100 PNG thumbnail.
     CQV_MivoDigiFile listing;
     ASSERT_TRUE(listing.Load(CQV_Path(path.c_str()), 1));
