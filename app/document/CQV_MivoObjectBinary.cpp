@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/document/CQV_MivoDigiObjects.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
@@ -24,6 +25,10 @@
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
+
+// Design packages build their objects through this code, so the codec is installed
+// wherever objects can be read at all.
+[[maybe_unused]] const bool g_bDigiObjectCodec = (Mivo_InstallDigiObjectCodec(), true);
 
 namespace {
 

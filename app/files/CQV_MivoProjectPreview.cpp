@@ -8,6 +8,8 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/document/CQV_MivoObjectPreview.h"
+#include "app/records/CQV_MivoProjectInfo.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/core/CQV_Path.h"
 
 namespace {
@@ -162,4 +164,21 @@ std::string Mivo_RenderProjectPreviewPng(CQV_MivoData* document, uint32_t flags)
         bytes = Mivo_EncodePngScaled(preview, kMivoVeskPreviewSize, kMivoVeskPreviewSize);
     document->m_Zoom = zoom;
     return bytes;
+}
+
+// The project information record's page picture lives here, beside the renderer it
+// draws with; the record's own folder cannot reach documents.
+bool CQV_MivoProjectInfo::RenderPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
+                                            long nHeight)
+{
+    if (!pDocument || nWidth <= 0 || nHeight <= 0 || nWidth > 8192 || nHeight > 8192)
+        return false;
+    CQV_MivoGfxContext context;
+    if (!context.Create(nWidth, nHeight, QV_GFX_KIND_ARGB32))
+        return false;
+    CQV_MivoPagePreviewRenderer renderer;
+    renderer.RenderPage(pDocument, nPage, context);
+    const std::string bytes = Mivo_EncodePngScaled(context, nWidth, nHeight);
+    std::error_code ec;
+    return !bytes.empty() && qv_safe::WriteFileAtomically(pngPath.GetPathString(), bytes.data(), bytes.size(), ec);
 }

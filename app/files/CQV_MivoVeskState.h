@@ -115,6 +115,18 @@ public:
         m_Selection.clear();
         m_WaitingIds.clear();
     }
+    // Forgets what one read collected, so the state can serve the next file: the
+    // selection records, image entries, claims, font names, objects by id and the
+    // file's path. Options, id maxima and the version stay.
+    void Reset()
+    {
+        ClearSelection();
+        m_ImageObjects.clear();
+        m_GroupClaims.clear();
+        m_FontNames.clear();
+        m_ObjectsById.clear();
+        m_FilePath = CQV_Path();
+    }
 
     long m_nVersionMajor = 0;
     long m_nVersionMinor = 0;

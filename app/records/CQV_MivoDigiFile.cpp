@@ -313,7 +313,105 @@ bool CQV_MivoDigiFile_TagInstructions::ExtractFiles(const CQV_Path& packagePath,
     return files.ReadHelpFiles(reader, CQV_Path(tmpl));
 }
 
-void CQV_MivoDigiFile_TagContents::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT&)
+// ---------------------------------------------------------------- document objects
+
+namespace {
+CQV_MivoDigiObjectCodec* g_pObjectCodec = nullptr;
+}  // namespace
+
+void Mivo_SetDigiObjectCodec(CQV_MivoDigiObjectCodec* pCodec) { g_pObjectCodec = pCodec; }
+CQV_MivoDigiObjectCodec* Mivo_GetDigiObjectCodec() { return g_pObjectCodec; }
+
+void CQV_MivoDigiObjectDeleter::operator()(CQV_MivoObject* pObject) const
+{
+    // An object exists only where the codec that made it was installed.
+    if (pObject && g_pObjectCodec)
+        g_pObjectCodec->DeleteObject(pObject);
+}
+
+bool CQV_MivoDigiFile_TagContents::SetObject(CQV_MivoObject* pObject)
+{
+    if (!pObject || !g_pObjectCodec)
+        return false;
+    m_pObject.reset(pObject);
+    m_ObjectBlock.clear();
+    m_Name = g_pObjectCodec->GetName(*pObject);
+    m_Thumbnail = g_pObjectCodec->MakeThumbnail(*pObject);
+    m_ThumbnailFormat = 3;
+    m_ThumbnailWidth = m_Thumbnail.empty() ? 1 : 100;
+    m_ThumbnailHeight = m_Thumbnail.empty() ? 1 : 100;
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadFrom(CQV_MivoDigiFile& package, const CQV_Path& packagePath,
+                                                       bool bHidePieces) const
+{
+    if (!g_pObjectCodec || !package.Load(packagePath, kMivoDigiReadObjects | kMivoDigiReadMainOnly))
+        return nullptr;
+    CQV_MivoDigiFile_TagContents* pTag = package.GetContents();
+    CQV_MivoObject* pObject = pTag ? pTag->TakeObject() : nullptr;
+    if (pObject)
+        g_pObjectCodec->PrepareLoaded(*pObject, bHidePieces && package.m_SourceId == 23);
+    return pObject;
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadFromAt(CQV_MivoDigiFile& package, const CQV_Path& path,
+                                                         int64_t nOffset, int64_t nLength) const
+{
+    if (!g_pObjectCodec || nOffset < 0)
+        return nullptr;
+    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    if (!pFile)
+        return nullptr;
+    const bool read = fseeko(pFile, nOffset, SEEK_SET) == 0 &&
+                      package.LoadFromFile(pFile, nLength, kMivoDigiReadObjects | kMivoDigiReadMainOnly);
+    std::fclose(pFile);
+    CQV_MivoDigiFile_TagContents* pTag = read ? package.GetContents() : nullptr;
+    CQV_MivoObject* pObject = pTag ? pTag->TakeObject() : nullptr;
+    if (pObject)
+        g_pObjectCodec->PrepareLoaded(*pObject, false);
+    return pObject;
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadObject(const CQV_Path& packagePath) const
+{
+    CQV_MivoDigiFile package;
+    return LoadFrom(package, packagePath, true);
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadObjectAt(const CQV_Path& path, int64_t nOffset,
+                                                           int64_t nLength) const
+{
+    CQV_MivoDigiFile package;
+    return LoadFromAt(package, path, nOffset, nLength);
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadExtraObject(long, const CQV_Path&, int64_t) const
+{
+    return nullptr;
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContentsCanvas::LoadObject(const CQV_Path& packagePath) const
+{
+    CQV_MivoDigiCanvas package;
+    return LoadFrom(package, packagePath, true);
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContentsCanvas::LoadObjectAt(const CQV_Path& path, int64_t nOffset,
+                                                                 int64_t nLength) const
+{
+    CQV_MivoDigiCanvas package;
+    return LoadFromAt(package, path, nOffset, nLength);
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContentsCanvas::LoadExtraObject(long nIndex, const CQV_Path& path,
+                                                                    int64_t nOffset) const
+{
+    CQV_MivoDigiCanvas package;
+    return package.GetExtraObject(nIndex, path, nOffset, 0);
+}
+
+void CQV_MivoDigiFile_TagContents::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context)
 {
     CQV_BitStreamLittleEndian info;
     info.WriteUInt32(kMarker);
@@ -326,17 +424,21 @@ void CQV_MivoDigiFile_TagContents::Write(CQV_BitStream& stream, DIGI_FILE_CONTEX
         info.WriteBytes(m_Thumbnail.data(), static_cast<long>(m_Thumbnail.size()));
     stream.WriteUInt32(static_cast<unsigned long>(info.GetSize()));
     stream.WriteStream(info);
+    std::vector<uint8_t> objectBlock;
+    if (m_pObject && g_pObjectCodec)
+        g_pObjectCodec->WriteObject(*m_pObject, context.m_ObjectStreamValue, objectBlock, m_TypeCode);
+    const std::vector<uint8_t>& bytes = m_pObject ? objectBlock : m_ObjectBlock;
     if (m_TypeCode == 1)
         m_ObjectFlags |= 1;
     stream.WriteUInt32(m_ObjectFlags);
     stream.WriteUInt32(m_SecondValue);
     stream.WriteUInt8(m_TypeCode);
-    if (m_TypeCode == 0 || m_ObjectBlock.empty()) {
+    if (m_TypeCode == 0 || bytes.empty()) {
         stream.WriteUInt32(0);
         return;
     }
     CQV_BitStreamLittleEndian block;
-    block.WriteBytes(m_ObjectBlock.data(), static_cast<long>(m_ObjectBlock.size()));
+    block.WriteBytes(bytes.data(), static_cast<long>(bytes.size()));
     PadStream(block);
     stream.WriteUInt32(static_cast<unsigned long>(block.GetSize()));
     stream.WriteStream(block);
@@ -359,7 +461,15 @@ bool CQV_MivoDigiFile_TagContents::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT
         !ReadU32(reader, m_ObjectBlockSize) || !Need(reader, m_ObjectBlockSize))
         return false;
     m_ObjectBlock.clear();
-    if (context.m_ReadObjects && m_ObjectBlockSize > 0) {
+    m_pObject.reset();
+    if (context.m_ReadObjects && m_ObjectBlockSize > 0 && g_pObjectCodec) {
+        m_pObject.reset(g_pObjectCodec->ReadObject(reader.m_pData + reader.m_nPos, m_ObjectBlockSize, m_ObjectFlags,
+                                                   m_TypeCode, context.m_ObjectStreamValue, m_Name,
+                                                   context.m_DesignId));
+        if (!m_pObject)
+            return false;
+        reader.Skip(m_ObjectBlockSize);
+    } else if (context.m_ReadObjects && m_ObjectBlockSize > 0) {
         m_ObjectBlock.resize(m_ObjectBlockSize);
         for (uint8_t& b : m_ObjectBlock)
             b = reader.ReadUInt8();
@@ -408,36 +518,87 @@ void CQV_MivoDigiFile_TagContentsExtra::Write(CQV_BitStream& stream, DIGI_FILE_C
         stream.WriteStream(item);
 }
 
-bool CQV_MivoDigiFile_TagContentsExtra::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
+CQV_MivoDigiFile_TagContents* CQV_MivoDigiFile_TagContentsExtra::AddObject(CQV_MivoObject* pObject)
 {
+    if (!pObject)
+        return nullptr;
+    std::unique_ptr<CQV_MivoDigiFile_TagContents> item = NewItem();
+    if (!item->SetObject(pObject))
+        return nullptr;
+    return AddItem(std::move(item));
+}
+
+bool CQV_MivoDigiFile_TagContentsExtra::ReadHead(CQV_BitReader& reader, std::vector<uint32_t>& sizes)
+{
+    m_Items.clear();
+    m_StoredCount = 0;
     uint16_t count = 0;
     if (!ReadU32(reader, m_Marker) || !ReadText(reader, m_Name, false) || !ReadU16(reader, count) ||
         !Need(reader, int64_t(4) * count))
         return false;
-    std::vector<uint32_t> sizes(count);
+    sizes.assign(count, 0);
     int64_t total = 0;
     for (uint32_t& size : sizes) {
         size = static_cast<uint32_t>(reader.ReadUInt32());
         total += size;
     }
+    m_StoredCount = count;
     // The items must lie inside the tag before any of them is made.
-    if (!Need(reader, total))
-        return false;
+    return Need(reader, total);
+}
+
+bool CQV_MivoDigiFile_TagContentsExtra::ReadOneItem(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context,
+                                                    uint32_t nSize)
+{
     const int64_t base = context.m_PayloadOffset;
-    for (uint32_t size : sizes) {
-        const int64_t start = reader.m_nPos;
-        CQV_BitReaderLittleEndian one;
-        OpenOver(one, reader.m_pData + start, size);
-        context.m_PayloadOffset = base + start;
-        std::unique_ptr<CQV_MivoDigiFile_TagContents> item = NewItem();
-        const bool ok = item->Read(one, context);
-        context.m_PayloadOffset = base;
-        if (!ok)
-            return false;
-        m_Items.push_back(std::move(item));
-        reader.Seek(static_cast<uint64_t>(start + size));
-    }
+    const int64_t start = reader.m_nPos;
+    CQV_BitReaderLittleEndian one;
+    OpenOver(one, reader.m_pData + start, nSize);
+    context.m_PayloadOffset = base + start;
+    std::unique_ptr<CQV_MivoDigiFile_TagContents> item = NewItem();
+    const bool ok = item->Read(one, context);
+    context.m_PayloadOffset = base;
+    if (!ok)
+        return false;
+    m_Items.push_back(std::move(item));
+    reader.Seek(static_cast<uint64_t>(start + nSize));
     return true;
+}
+
+bool CQV_MivoDigiFile_TagContentsExtra::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
+{
+    std::vector<uint32_t> sizes;
+    if (!ReadHead(reader, sizes))
+        return false;
+    for (uint32_t size : sizes)
+        if (!ReadOneItem(reader, context, size))
+            return false;
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoDigiFile_TagContentsExtra::ReadItem(long nIndex, CQV_BitReader& reader,
+                                                            DIGI_FILE_CONTEXT& context, int nReadFlags)
+{
+    std::vector<uint32_t> sizes;
+    if (!ReadHead(reader, sizes))
+        return nullptr;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const bool wanted = static_cast<long>(i) == nIndex;
+        const bool readObjects = context.m_ReadObjects;
+        if (wanted)
+            context.m_ReadObjects = !(nReadFlags & 1);
+        const bool ok = ReadOneItem(reader, context, sizes[i]);
+        context.m_ReadObjects = readObjects;
+        if (!ok)
+            return nullptr;
+        if (!wanted)
+            continue;
+        CQV_MivoDigiFile_TagContents& item = *m_Items.back();
+        if (nReadFlags & 1)
+            return g_pObjectCodec ? g_pObjectCodec->NewNamedObject(item.m_Name) : nullptr;
+        return item.TakeObject();
+    }
+    return nullptr;
 }
 
 bool CQV_MivoDigiFile_TagContentPattern::SetImageFile(const CQV_Path& path)
@@ -595,10 +756,97 @@ void CQV_MivoDigiFile_TagPreview::WritePreviews(CQV_BitStream& stream)
             stream.WriteUInt16(static_cast<unsigned short>(item.m_nWidth));
             stream.WriteUInt16(static_cast<unsigned short>(item.m_nHeight));
         }
-        stream.WriteUInt32(static_cast<unsigned long>(item.m_Png.size()));
-        if (!item.m_Png.empty())
-            stream.WriteBytes(item.m_Png.data(), static_cast<long>(item.m_Png.size()));
+        std::vector<uint8_t> made;
+        if (item.m_Png.empty() && !MakePreviewPng(item, made))
+            made.clear();
+        const std::vector<uint8_t>& png = item.m_Png.empty() ? made : item.m_Png;
+        stream.WriteUInt32(static_cast<unsigned long>(png.size()));
+        if (!png.empty())
+            stream.WriteBytes(png.data(), static_cast<long>(png.size()));
     }
+}
+
+bool CQV_MivoDigiFile_TagPreview::MakePreviewPng(const DIGI_PREVIEW_ITEM& item, std::vector<uint8_t>& png)
+{
+    // Made in memory: no picture file passes through a shared temporary folder.
+    png.clear();
+    CQV_Image image;
+    if (!Mivo_LoadPicture24(item.m_ImagePath, image))
+        return false;
+    if (image.GetWidth() > 480 || image.GetHeight() > 480)
+        image.Resize(480, 480, true);
+    if (item.m_nClickType == 1)
+        Mivo_MarkVideoPicture(image);
+    size_t count = 0;
+    std::unique_ptr<uint8_t[]> bytes(QV_EncodeImagePng(image, &count));
+    if (!bytes)
+        return false;
+    png.assign(bytes.get(), bytes.get() + count);
+    return true;
+}
+
+// ---------------------------------------------------------------- project content
+
+bool CQV_MivoDigiFile_TagContentVesk::SetFromFile(const CQV_Path& path)
+{
+    // A project file has the project root as its first element; only the head is
+    // looked at, so no project is read while a package is built.
+    m_Path = CQV_Path();
+    m_Extension = CQV_String();
+    std::ifstream in(path.GetPathString(), std::ios::binary);
+    if (!in)
+        return false;
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    // The first element past declarations (and the "xml" wrapper of the newer
+    // versions) must be "mivora".
+    size_t at = head.find('<');
+    while (at != std::string::npos &&
+           (head.compare(at, 2, "<?") == 0 || head.compare(at, 2, "<!") == 0 || head.compare(at, 5, "<xml ") == 0))
+        at = head.find('<', at + 1);
+    if (at == std::string::npos || head.compare(at, 7, "<mivora") != 0 || at + 7 >= head.size() ||
+        (head[at + 7] != ' ' && head[at + 7] != '>' && head[at + 7] != '\n'))
+        return false;
+    m_Path = path;
+    m_Extension = CQV_String(path.GetExtension().c_str());
+    return true;
+}
+
+void CQV_MivoDigiFile_TagContentVesk::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT&)
+{
+    WriteText(stream, m_Extension, false);
+    const size_t count = std::min<size_t>(m_Ids.size(), 0xFFFF);
+    stream.WriteUInt16(static_cast<unsigned short>(count));
+    for (size_t i = 0; i < count; ++i)
+        stream.WriteUInt32(m_Ids[i]);
+    std::vector<uint8_t> bytes;
+    FILE* pFile = m_Path.GetPathString().empty() ? nullptr : std::fopen(m_Path.GetPathText(), "rb");
+    const bool read = pFile && ReadWhole(pFile, FileLength(pFile), bytes);
+    if (pFile)
+        std::fclose(pFile);
+    if (!read)
+        bytes.clear();
+    stream.WriteUInt32(static_cast<unsigned long>(bytes.size()));
+    if (!bytes.empty())
+        stream.WriteBytes(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+bool CQV_MivoDigiFile_TagContentVesk::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
+{
+    uint16_t count = 0;
+    if (!ReadText(reader, m_Extension, false) || !ReadU16(reader, count) || !Need(reader, int64_t(4) * count))
+        return false;
+    m_Ids.assign(count, 0);
+    for (uint32_t& id : m_Ids)
+        id = static_cast<uint32_t>(reader.ReadUInt32());
+    uint32_t size = 0;
+    if (!ReadU32(reader, size) || !Need(reader, size))
+        return false;
+    m_DataSize = size;
+    m_DataOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    reader.Skip(size);
+    return true;
 }
 
 bool CQV_MivoDigiFile_TagPreview::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
@@ -717,6 +965,7 @@ void CQV_MivoDigiFile::SetContentPattern(CQV_MivoDigiFile_TagContentPattern* pTa
 void CQV_MivoDigiFile::SetContentsCanvas(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
 void CQV_MivoDigiFile::SetPreview(CQV_MivoDigiFile_TagPreview* pTag) { m_pPreview.reset(pTag); }
 void CQV_MivoDigiFile::SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag) { m_pContentFont.reset(pTag); }
+void CQV_MivoDigiFile::SetContentVesk(CQV_MivoDigiFile_TagContentVesk* pTag) { m_pContentVesk.reset(pTag); }
 void CQV_MivoDigiCanvas::SetContents(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
 
 void CQV_MivoDigiFile::AddContentsExtra(CQV_MivoDigiFile_TagContentsExtra* pTag)
@@ -855,14 +1104,14 @@ bool CQV_MivoDigiFile::Load(const CQV_Path& path, int nReadFlags)
     m_Context.m_BaseOffset = 0;
     FILE* pFile = std::fopen(path.GetPathText(), "rb");
     if (!pFile)
-        return Fail(2, "The package file cannot be opened.");
+        return Fail(3, "The package file cannot be opened.");
     std::vector<uint8_t> bytes;
     const int64_t length = FileLength(pFile);
     const bool read = ReadWhole(pFile, length, bytes);
     std::fclose(pFile);
     if (!read)
-        return Fail(2, length > kMivoDigiMaxFileSize ? "The package file is too large to be a package."
-                                                     : "The package file cannot be read.");
+        return length > kMivoDigiMaxFileSize ? Fail(4, "The package file is too large to be a package.")
+                                             : Fail(3, "The package file cannot be read.");
     return ReadBytes(bytes, nReadFlags);
 }
 
@@ -883,13 +1132,18 @@ bool CQV_MivoDigiFile::LoadFromFile(FILE* pFile, int64_t nLength, int nReadFlags
 
 bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFlags)
 {
+    CQV_BitReaderLittleEndian reader;
+    OpenOver(reader, bytes.data(), static_cast<int64_t>(bytes.size()));
+    return ReadHeaderAndDirectory(reader, nReadFlags) && ReadTags(bytes, nReadFlags);
+}
+
+bool CQV_MivoDigiFile::ReadHeaderAndDirectory(CQV_BitReader& reader, int nReadFlags)
+{
     ClearAll();
     m_Context.m_Error = 0;
     m_Context.m_ErrorText.clear();
     m_Context.m_ReadObjects = (nReadFlags & kMivoDigiReadObjects) != 0;
     const std::string damaged = "The package is damaged: ";
-    CQV_BitReaderLittleEndian reader;
-    OpenOver(reader, bytes.data(), static_cast<int64_t>(bytes.size()));
     if (!CheckMagic(reader))
         return Fail(1, "The file is not a package of this kind.");
     uint8_t extraCount = 0, reserved = 0;
@@ -907,13 +1161,7 @@ bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFla
         return Fail(2, damaged + "its directory is cut short.");
     if (m_DirectorySize != 2 + 9 * int64_t(count) || !Need(reader, int64_t(9) * count))
         return Fail(2, damaged + "its directory does not fit the file.");
-    const int64_t payloadStart = m_DirectoryPosition + 2 + m_DirectorySize;
-    const int64_t payloadBytes = static_cast<int64_t>(bytes.size()) - payloadStart;
-    struct Slot {
-        Entry entry;
-        CQV_MivoDigiFile_Tag* pTag;
-    };
-    std::vector<Slot> slots;
+    const int64_t payloadBytes = reader.m_nSize - PayloadStart();
     for (uint16_t i = 0; i < count; ++i) {
         Entry e;
         e.m_Kind = reader.ReadUInt8();
@@ -921,53 +1169,108 @@ bool CQV_MivoDigiFile::ReadBytes(const std::vector<uint8_t>& bytes, int nReadFla
         e.m_Size = static_cast<uint32_t>(reader.ReadUInt32());
         if (int64_t(e.m_Offset) + e.m_Size > payloadBytes)
             return Fail(2, damaged + "one of its parts lies beyond the end of the file.");
-        m_Directory.push_back(e);
-        CQV_MivoDigiFile_Tag* pTag = nullptr;
         switch (e.m_Kind) {
-        case 1: pTag = (m_pHeader = std::make_unique<CQV_MivoDigiFile_TagHeader>()).get(); break;
-        case 2: pTag = (m_pKeywords = std::make_unique<CQV_MivoDigiFile_TagKeywords>()).get(); break;
-        case 3: pTag = (m_pPreview = std::make_unique<CQV_MivoDigiFile_TagPreview>()).get(); break;
-        case 4: pTag = (m_pInstructions = std::make_unique<CQV_MivoDigiFile_TagInstructions>()).get(); break;
-        case 5: pTag = (m_pContents = std::make_unique<CQV_MivoDigiFile_TagContents>()).get(); break;
-        case 6: m_Extra.push_back(std::make_unique<CQV_MivoDigiFile_TagContentsExtra>()); pTag = m_Extra.back().get(); break;
-        case 7: pTag = (m_pContentPattern = std::make_unique<CQV_MivoDigiFile_TagContentPattern>()).get(); break;
-        case 9: pTag = (m_pContentFont = std::make_unique<CQV_MivoDigiFile_TagContentFont>()).get(); break;
-        case 10: pTag = (m_pContentsCanvas = std::make_unique<CQV_MivoDigiFile_TagContentsCanvas>()).get(); break;
+        case 1: e.m_pTag = (m_pHeader = std::make_unique<CQV_MivoDigiFile_TagHeader>()).get(); break;
+        case 2: e.m_pTag = (m_pKeywords = std::make_unique<CQV_MivoDigiFile_TagKeywords>()).get(); break;
+        case 3: e.m_pTag = (m_pPreview = std::make_unique<CQV_MivoDigiFile_TagPreview>()).get(); break;
+        case 4: e.m_pTag = (m_pInstructions = std::make_unique<CQV_MivoDigiFile_TagInstructions>()).get(); break;
+        case 5: e.m_pTag = (m_pContents = std::make_unique<CQV_MivoDigiFile_TagContents>()).get(); break;
+        case 6: m_Extra.push_back(std::make_unique<CQV_MivoDigiFile_TagContentsExtra>()); e.m_pTag = m_Extra.back().get(); break;
+        case 7: e.m_pTag = (m_pContentPattern = std::make_unique<CQV_MivoDigiFile_TagContentPattern>()).get(); break;
+        case 8: e.m_pTag = (m_pContentVesk = std::make_unique<CQV_MivoDigiFile_TagContentVesk>()).get(); break;
+        case 9: e.m_pTag = (m_pContentFont = std::make_unique<CQV_MivoDigiFile_TagContentFont>()).get(); break;
+        case 10: e.m_pTag = (m_pContentsCanvas = std::make_unique<CQV_MivoDigiFile_TagContentsCanvas>()).get(); break;
         case 11:
             m_Extra.push_back(std::make_unique<CQV_MivoDigiFile_TagContentsExtraCanvas>());
-            pTag = m_Extra.back().get();
+            e.m_pTag = m_Extra.back().get();
             break;
         default: break;  // kinds read elsewhere, or unknown: stepped over
         }
-        slots.push_back({e, pTag});
+        m_Directory.push_back(e);
     }
-    // A later entry of a single-slot kind replaced the tag of an earlier one: only the
-    // surviving tags are read.
+    // A later entry of a single-slot kind replaced the tag of an earlier one: the
+    // earlier entry keeps no tag.
     auto alive = [&](const CQV_MivoDigiFile_Tag* p) {
-        if (!p)
-            return false;
-        if (p == m_pHeader.get() || p == m_pKeywords.get() || p == m_pPreview.get() || p == m_pInstructions.get() || p == m_pContents.get() ||
-            p == m_pContentPattern.get() || p == m_pContentsCanvas.get() || p == m_pContentFont.get())
+        if (p == m_pHeader.get() || p == m_pKeywords.get() || p == m_pPreview.get() || p == m_pInstructions.get() ||
+            p == m_pContents.get() || p == m_pContentPattern.get() || p == m_pContentsCanvas.get() ||
+            p == m_pContentFont.get() || p == m_pContentVesk.get())
             return true;
         for (const auto& extra : m_Extra)
             if (extra.get() == p)
                 return true;
         return false;
     };
+    for (Entry& e : m_Directory)
+        if (e.m_pTag && !alive(e.m_pTag))
+            e.m_pTag = nullptr;
+    return true;
+}
+
+bool CQV_MivoDigiFile::ReadTags(const std::vector<uint8_t>& bytes, int nReadFlags)
+{
     const bool mainOnly = (nReadFlags & kMivoDigiReadMainOnly) != 0;
-    for (const Slot& slot : slots) {
-        const int k = slot.entry.m_Kind;
+    const int64_t payloadStart = PayloadStart();
+    for (const Entry& entry : m_Directory) {
+        const int k = entry.m_Kind;
         if (mainOnly && k != 1 && k != 5 && k != 7 && k != 8 && k != 9 && k != 10)
             continue;
-        if (!alive(slot.pTag))
+        if (!entry.m_pTag)
             continue;
         CQV_BitReaderLittleEndian payload;
-        OpenOver(payload, bytes.data() + payloadStart + slot.entry.m_Offset, slot.entry.m_Size);
-        m_Context.m_PayloadOffset = payloadStart + slot.entry.m_Offset;
-        if (!slot.pTag->Read(payload, m_Context))
-            return Fail(2, damaged + "one of its parts cannot be read.");
+        OpenOver(payload, bytes.data() + payloadStart + entry.m_Offset, entry.m_Size);
+        m_Context.m_PayloadOffset = payloadStart + entry.m_Offset;
+        if (!entry.m_pTag->Read(payload, m_Context))
+            return Fail(2, "The package is damaged: one of its parts cannot be read.");
     }
     return true;
+}
+
+CQV_MivoObject* CQV_MivoDigiFile::GetExtraObject(long nIndex, const CQV_Path& path, int64_t nOffset,
+                                                 int nReadFlags)
+{
+    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    if (!pFile) {
+        Fail(2, "The package file cannot be opened.");
+        return nullptr;
+    }
+    const int64_t length = FileLength(pFile);
+    std::vector<uint8_t> bytes;
+    const bool read = nOffset >= 0 && length >= nOffset && fseeko(pFile, nOffset, SEEK_SET) == 0 &&
+                      ReadWhole(pFile, length - nOffset, bytes);
+    std::fclose(pFile);
+    if (!read) {
+        Fail(2, "The package cannot be read.");
+        return nullptr;
+    }
+    m_Context.m_FilePath = path;
+    m_Context.m_BaseOffset = nOffset;
+    CQV_BitReaderLittleEndian reader;
+    OpenOver(reader, bytes.data(), static_cast<int64_t>(bytes.size()));
+    if (!ReadHeaderAndDirectory(reader, 0))
+        return nullptr;
+    const int64_t payloadStart = PayloadStart();
+    for (const Entry& entry : m_Directory) {
+        if (!entry.m_pTag || (entry.m_Kind != 1 && entry.m_Kind != 6 && entry.m_Kind != 11))
+            continue;
+        CQV_BitReaderLittleEndian payload;
+        OpenOver(payload, bytes.data() + payloadStart + entry.m_Offset, entry.m_Size);
+        m_Context.m_PayloadOffset = payloadStart + entry.m_Offset;
+        if (entry.m_Kind == 1) {
+            if (!entry.m_pTag->Read(payload, m_Context))
+                return nullptr;
+            continue;
+        }
+        auto* pExtra = static_cast<CQV_MivoDigiFile_TagContentsExtra*>(entry.m_pTag);
+        if (CQV_MivoObject* pObject = pExtra->ReadItem(nIndex, payload, m_Context, nReadFlags))
+            return pObject;
+        // A damaged tag leaves the count of the ones after it unknown.
+        if (!pExtra->IsWhole())
+            return nullptr;
+        nIndex -= pExtra->GetItemCount();
+        if (nIndex < 0)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 bool CQV_MivoDigiFile::ReadInfo(const CQV_Path& path)

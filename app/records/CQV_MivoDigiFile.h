@@ -3,8 +3,9 @@
 // font, drawing or mat) with its catalogue data and its content in tags. A package is
 // outside input: every count, size and offset is checked against the bytes that remain
 // before anything is allocated, and a package that fails a check is not used at all.
-// The tags here keep the object block of a contents tag as the bytes it was stored as;
-// building document objects from them is the business of the folders above.
+// Document objects live in a folder above this one: a contents tag builds and writes
+// them through the object codec that the document folder installs, and without one it
+// keeps the object block as the bytes it was stored as.
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,8 @@
 class CQV_BitReader;
 class CQV_BitStream;
 class CQV_Image;
+class CQV_MivoDigiFile;
+class CQV_MivoObject;
 
 // Read flags.
 constexpr int kMivoDigiReadObjects = 4;   // the content tags keep their content
@@ -35,13 +38,43 @@ struct DIGI_FILE_CONTEXT {
     uint32_t m_ObjectStreamValue = 0;
     uint32_t m_PackageFlags = 0;
     bool m_ReadObjects = false;
-    int m_Error = 0;              // 1 wrong magic, 2 damaged package
+    int m_Error = 0;              // 1 wrong magic, 2 damaged, 3 cannot be opened, 4 too large
     uint16_t m_HeaderReserved = 0;
     // Where the tag being read starts in the package file, and where the package
     // starts in the file (non-zero inside a bundle), so tags can fetch bytes later.
     int64_t m_PayloadOffset = 0;
     int64_t m_BaseOffset = 0;
     std::string m_ErrorText;      // what was wrong with the package, in words
+};
+
+// What packages need of document objects. Installed once by the document folder's
+// object code, before any thread reads a package.
+class CQV_MivoDigiObjectCodec {
+public:
+    virtual ~CQV_MivoDigiObjectCodec() = default;
+    // A new object from a stored object block (filler included), named and carrying the
+    // design id; null when the block does not hold a whole object record.
+    virtual CQV_MivoObject* ReadObject(const uint8_t* pBlock, size_t nSize, uint32_t nObjectFlags,
+                                       uint8_t nTypeCode, uint32_t nStreamValue, const CQV_String& name,
+                                       uint32_t nDesignId) = 0;
+    // The object's record without filler, and its type code.
+    virtual void WriteObject(CQV_MivoObject& object, uint32_t nStreamValue, std::vector<uint8_t>& block,
+                             uint8_t& nTypeCode) = 0;
+    virtual CQV_String GetName(const CQV_MivoObject& object) const = 0;
+    // A 100 x 100 PNG picture of the object; empty when it cannot be drawn.
+    virtual std::vector<uint8_t> MakeThumbnail(CQV_MivoObject& object) = 0;
+    // An object taken out of a package gets its transform applied again; the layers of
+    // pieces and embellishments are hidden when asked.
+    virtual void PrepareLoaded(CQV_MivoObject& object, bool bHidePieceLayers) = 0;
+    // A plain object that bears only a name.
+    virtual CQV_MivoObject* NewNamedObject(const CQV_String& name) = 0;
+    virtual void DeleteObject(CQV_MivoObject* pObject) = 0;
+};
+void Mivo_SetDigiObjectCodec(CQV_MivoDigiObjectCodec* pCodec);
+CQV_MivoDigiObjectCodec* Mivo_GetDigiObjectCodec();
+
+struct CQV_MivoDigiObjectDeleter {
+    void operator()(CQV_MivoObject* pObject) const;
 };
 
 // CRC-32 of the zip and PNG formats (reflected, polynomial 0xEDB88320).
@@ -129,12 +162,27 @@ public:
 };
 
 // One object of a package: its catalogue part (name, thumbnail) and its object block,
-// the object's binary serialisation as stored.
+// the object's binary serialisation. Read with objects, the tag holds the object built
+// from the block (or, without an object codec, the block's bytes).
 class CQV_MivoDigiFile_TagContents : public CQV_MivoDigiFile_Tag {
 public:
     int GetKind() const override { return 5; }
     void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
     bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+
+    // Takes the object (null is refused, and so is any object without a codec): its
+    // name and a 100 x 100 PNG thumbnail.
+    virtual bool SetObject(CQV_MivoObject* pObject);
+    // The object of the package at that path (read with objects), owned by the caller;
+    // null when the package cannot be read or holds none.
+    virtual CQV_MivoObject* LoadObject(const CQV_Path& packagePath) const;
+    // The same for a package of nLength bytes at nOffset inside a bundle file.
+    virtual CQV_MivoObject* LoadObjectAt(const CQV_Path& path, int64_t nOffset, int64_t nLength) const;
+    // An extra design by its index over all extra-contents tags; none for this class.
+    virtual CQV_MivoObject* LoadExtraObject(long nIndex, const CQV_Path& path, int64_t nOffset) const;
+    // The held object, which the caller owns from here on.
+    virtual CQV_MivoObject* TakeObject() { return m_pObject.release(); }
+    CQV_MivoObject* GetObject() const { return m_pObject.get(); }
 
     CQV_String m_Name;
     uint8_t m_ThumbnailFormat = 2;
@@ -147,14 +195,26 @@ public:
     uint32_t m_SecondValue = 0;
     uint8_t m_TypeCode = 0;
     uint32_t m_ObjectBlockSize = 0;
-    // The object's serialisation without the filler when set for writing; after a read
-    // with objects, the whole stored block (filler included).
+    // Without an object: the object's serialisation without the filler when set for
+    // writing; after a read with objects and no codec, the whole stored block.
     std::vector<uint8_t> m_ObjectBlock;
+    std::unique_ptr<CQV_MivoObject, CQV_MivoDigiObjectDeleter> m_pObject;
+
+protected:
+    // The package these loaders open: a design package here, a canvas package for the
+    // canvas-contents class.
+    CQV_MivoObject* LoadFrom(CQV_MivoDigiFile& package, const CQV_Path& packagePath, bool bHidePieces) const;
+    CQV_MivoObject* LoadFromAt(CQV_MivoDigiFile& package, const CQV_Path& path, int64_t nOffset,
+                               int64_t nLength) const;
 };
 
 class CQV_MivoDigiFile_TagContentsCanvas : public CQV_MivoDigiFile_TagContents {
 public:
     int GetKind() const override { return 10; }
+    CQV_MivoObject* LoadObject(const CQV_Path& packagePath) const override;
+    CQV_MivoObject* LoadObjectAt(const CQV_Path& path, int64_t nOffset, int64_t nLength) const override;
+    // Read with its content, through the canvas package's extra-object reading.
+    CQV_MivoObject* LoadExtraObject(long nIndex, const CQV_Path& path, int64_t nOffset) const override;
 };
 
 class CQV_MivoDigiFile_TagContentsExtra : public CQV_MivoDigiFile_Tag {
@@ -166,8 +226,18 @@ public:
     void SetName(const CQV_String& name) { m_Name = name; }
     // Appends an item (owned from here on); null is ignored.
     CQV_MivoDigiFile_TagContents* AddItem(std::unique_ptr<CQV_MivoDigiFile_TagContents> item);
+    // A new item holding the object (see SetObject); null for a null object or one the
+    // item refuses.
+    CQV_MivoDigiFile_TagContents* AddObject(CQV_MivoObject* pObject);
     long GetItemCount() const { return static_cast<long>(m_Items.size()); }
     CQV_MivoDigiFile_TagContents* GetItem(long nIndex) const;
+    // Reads the items up to the one at nIndex, that one with its object unless bit 0 of
+    // the read flags is set, and answers its object (owned by the caller), or with bit 0
+    // a plain object bearing only its name. Null when there is no such item or an item
+    // fails to read (see IsWhole).
+    CQV_MivoObject* ReadItem(long nIndex, CQV_BitReader& reader, DIGI_FILE_CONTEXT& context, int nReadFlags);
+    // Every item the tag lists was read.
+    bool IsWhole() const { return GetItemCount() == m_StoredCount; }
 
     uint32_t m_Marker = 0;
     CQV_String m_Name;
@@ -175,6 +245,12 @@ public:
 
 protected:
     virtual std::unique_ptr<CQV_MivoDigiFile_TagContents> NewItem() const;
+
+private:
+    bool ReadHead(CQV_BitReader& reader, std::vector<uint32_t>& sizes);
+    bool ReadOneItem(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context, uint32_t nSize);
+
+    long m_StoredCount = 0;
 };
 
 class CQV_MivoDigiFile_TagContentsExtraCanvas : public CQV_MivoDigiFile_TagContentsExtra {
@@ -235,13 +311,17 @@ struct DIGI_PREVIEW_ITEM {
     int64_t m_ImageOffset = 0;   // in the package file, after a read
 };
 
-// The preview pictures. The pictures are stored as the PNG bytes the items carry;
-// reading keeps their places in the file and not their bytes.
+// The preview pictures. An item's picture is made from its source picture when it
+// carries no PNG bytes of its own; reading keeps their places in the file and not
+// their bytes.
 class CQV_MivoDigiFile_TagPreview : public CQV_MivoDigiFile_Tag {
 public:
     int GetKind() const override { return 3; }
     bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
     virtual void WritePreviews(CQV_BitStream& stream);
+    // The item's source picture as PNG, fitted into 480 x 480 when larger; a video's
+    // darkened and marked with the play button. False when no importer reads it.
+    static bool MakePreviewPng(const DIGI_PREVIEW_ITEM& item, std::vector<uint8_t>& png);
 
     bool AddItem(DIGI_PREVIEW_ITEM* pItem);
     void ClearItems() { m_Items.clear(); }
@@ -276,6 +356,23 @@ public:
     uint32_t m_ThumbSize = 0;
 };
 
+// A whole project file carried in a package, with its extension (which names its
+// format version). Reading keeps where the project's bytes lie and never loads them.
+class CQV_MivoDigiFile_TagContentVesk : public CQV_MivoDigiFile_Tag {
+public:
+    int GetKind() const override { return 8; }
+    void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
+    bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
+    // The project file to carry; false, and no path, when it is no project file.
+    bool SetFromFile(const CQV_Path& path);
+
+    std::vector<uint32_t> m_Ids;  // library designs the project needs
+    CQV_Path m_Path;
+    CQV_String m_Extension;
+    int64_t m_DataOffset = 0;     // in the package file
+    int64_t m_DataSize = 0;
+};
+
 class CQV_MivoDigiFile {
 public:
     CQV_MivoDigiFile();
@@ -291,6 +388,8 @@ public:
     virtual void SetPreview(CQV_MivoDigiFile_TagPreview* pTag);
     CQV_MivoDigiFile_TagPreview* GetPreview() const { return m_pPreview.get(); }
     virtual void SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag);
+    virtual void SetContentVesk(CQV_MivoDigiFile_TagContentVesk* pTag);
+    CQV_MivoDigiFile_TagContentVesk* GetContentVesk() const { return m_pContentVesk.get(); }
     virtual CQV_MivoDigiFile_TagContentFont* GetContentFont() const { return m_pContentFont.get(); }
     virtual CQV_MivoDigiFile_TagContents* GetContents() const { return m_pContents.get(); }
     virtual CQV_MivoDigiFile_TagContentPattern* GetContentPattern() const { return m_pContentPattern.get(); }
@@ -324,6 +423,10 @@ public:
     long GetContentsExtraCount() const { return static_cast<long>(m_Extra.size()); }
     // The item at that index counted over all extra-contents tags, or null.
     const CQV_MivoDigiFile_TagContents* GetExtraItem(long nIndex) const;
+    // A new object for the item at that index counted over all extra-contents tags of
+    // the package at that path (at nOffset inside a bundle), read with its content
+    // unless bit 0 of the read flags is set; owned by the caller, null when there is none.
+    CQV_MivoObject* GetExtraObject(long nIndex, const CQV_Path& path, int64_t nOffset, int nReadFlags);
 
     const DIGI_FILE_CONTEXT& GetContext() const { return m_Context; }
     const std::string& GetErrorText() const { return m_Context.m_ErrorText; }
@@ -332,6 +435,7 @@ public:
         int m_Kind = 0;
         uint32_t m_Offset = 0;
         uint32_t m_Size = 0;
+        CQV_MivoDigiFile_Tag* m_pTag = nullptr;  // after a read; owned by its slot
     };
 
     uint16_t m_VersionMajor = 1;
@@ -352,6 +456,11 @@ public:
 
 protected:
     bool ReadBytes(const std::vector<uint8_t>& bytes, int nReadFlags);
+    // The fields before the directory and the directory, with a new tag per entry in its
+    // slot; the reader stands over the whole package.
+    bool ReadHeaderAndDirectory(CQV_BitReader& reader, int nReadFlags);
+    bool ReadTags(const std::vector<uint8_t>& bytes, int nReadFlags);
+    int64_t PayloadStart() const { return m_DirectoryPosition + 2 + m_DirectorySize; }
     void ClearAll();
     bool Fail(int nError, const std::string& text);
 
@@ -364,7 +473,7 @@ protected:
     std::unique_ptr<CQV_MivoDigiFile_TagContentPattern> m_pContentPattern;
     std::unique_ptr<CQV_MivoDigiFile_TagContents> m_pContentsCanvas;
     std::unique_ptr<CQV_MivoDigiFile_TagContentFont> m_pContentFont;
-    std::unique_ptr<CQV_MivoDigiFile_Tag> m_pContentVesk;
+    std::unique_ptr<CQV_MivoDigiFile_TagContentVesk> m_pContentVesk;
     std::vector<std::unique_ptr<CQV_MivoDigiFile_TagContentsExtra>> m_Extra;
 };
 

@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <memory>
 #include <fstream>
 #include <iterator>
@@ -13,8 +15,14 @@
 
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "toolkit/core/CQV_FileWriter.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_Zip.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
+#include "toolkit/imagefilters/CQV_ImageFilterBrightness.h"
 
 namespace {
 
@@ -357,4 +365,161 @@ bool QV_FILE_TYPE_FILTER::ContainsAny(const QV_FILE_TYPE_FILTER& other) const
         if (Contains(e))
             return true;
     return false;
+}
+
+// ---------------------------------------------------------------- pictures of steps
+
+bool Mivo_LoadPicture24(const CQV_Path& path, CQV_Image& image)
+{
+    std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(path);
+    return importer && importer->Load(path) && importer->GetImage(0, &image, nullptr, 24);
+}
+
+bool Mivo_MarkVideoPicture(CQV_Image& image)
+{
+    CQV_ImageFilterBrightness darken;
+    darken.SetBrightness(-90);
+    darken.SetContrast(-20);
+    darken.SetPivot(255);
+    if (!darken.ApplyInPlace(&image))
+        return false;
+    CQV_ImagePng button;
+    if (!button.LoadResource("videoplaybutton.png") || button.GetWidth() == 0 || button.GetHeight() == 0)
+        return true;
+    const auto width = static_cast<unsigned long>(image.GetWidth() * 0.7);
+    const auto height = static_cast<unsigned long>(image.GetHeight() * 0.7);
+    if (width == 0 || height == 0)
+        return true;
+    button.Resize(width, height, true);
+    if (button.GetBitsPerPixel() != 32 || (image.GetBitsPerPixel() != 24 && image.GetBitsPerPixel() != 32))
+        return true;
+    // Laid over the picture through the button's own transparency.
+    const unsigned long left = (image.GetWidth() - button.GetWidth()) / 2;
+    const unsigned long top = (image.GetHeight() - button.GetHeight()) / 2;
+    const unsigned long step = static_cast<unsigned long>(image.GetBitsPerPixel() / 8);
+    for (unsigned long y = 0; y < button.GetHeight(); ++y) {
+        const uint8_t* b = button.GetPixels() + y * button.GetRowBytes();
+        uint8_t* d = image.GetPixels() + (top + y) * image.GetRowBytes() + left * step;
+        for (unsigned long x = 0; x < button.GetWidth(); ++x, b += 4, d += step)
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>((b[c] * b[3] + d[c] * (255 - b[3]) + 127) / 255);
+    }
+    return true;
+}
+
+bool CQV_MivoProjectInfo::MakeStepThumbnail(const CQV_MivoProjectStep& step, CQV_Image& image)
+{
+    if (!Mivo_LoadPicture24(step.m_ImagePath, image))
+        return false;
+    if (step.m_IsVideo)
+        Mivo_MarkVideoPicture(image);
+    return true;
+}
+
+// ---------------------------------------------------------------- sharing
+
+namespace {
+
+// The title as a plain file name: no folder parts, no hidden or empty name.
+std::string PackageFileName(const CQV_String& title)
+{
+    std::string name = title.GetString() ? title.GetString() : "";
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    if (name.empty() || name[0] == '.')
+        name.insert(0, "project");
+    return name + ".mivovesk";
+}
+
+// A private folder, made new and removed with all it holds when the share is done.
+struct ScratchFolder {
+    ScratchFolder()
+    {
+        CQV_Path temp;
+        QV_GetTempFolderPath(&temp);
+        std::string tmpl = (temp.GetPathString().empty() ? std::string("/tmp") : temp.GetPathString()) + "/exu-XXXXXX";
+        if (mkdtemp(tmpl.data()))
+            m_Path = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        if (m_Path.empty())
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    std::string m_Path;
+};
+
+}  // namespace
+
+bool CQV_MivoProjectInfo::MakeUploadPackage(const CQV_Path& folder)
+{
+    if (m_CutType != 0 && m_CutType != 1 && m_CutType != 4)
+        return false;
+    CQV_MivoDigiFile package;
+    package.SetKind(static_cast<uint8_t>(m_CutType));
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(m_Title);
+    header->SetArtist(m_Author);
+    header->SetCategory(m_Category);
+    header->SetDescription(m_Description);
+    for (const CQV_String* keyword : {&m_Keyword1, &m_Keyword2, &m_Keyword3, &m_Keyword4})
+        if (keyword->GetString() && *keyword->GetString())
+            header->AddKeyword(keyword);
+    package.SetHeader(header);
+
+    ScratchFolder scratch;
+    if (m_HelpType == 1 && m_HelpText.GetString() && *m_HelpText.GetString()) {
+        if (scratch.m_Path.empty() || !WriteHelpPage(CQV_Path(scratch.m_Path.c_str())))
+            return false;
+        auto* instructions = new CQV_MivoDigiFile_TagInstructions();
+        instructions->AddFile(CQV_Path((scratch.m_Path + "/index.html").c_str()));
+        package.SetInstructions(instructions);
+    } else if (m_HelpType == 2) {
+        auto* instructions = new CQV_MivoDigiFile_TagInstructions();
+        for (const CQV_Path& file : m_HelpFiles)
+            instructions->AddFile(file);
+        package.SetInstructions(instructions);
+    }
+
+    auto project = std::make_unique<CQV_MivoDigiFile_TagContentVesk>();
+    if (!project->SetFromFile(m_ProjectPath))
+        return false;
+    package.SetContentVesk(project.release());
+
+    auto* preview = new CQV_MivoDigiFile_TagPreview();
+    for (const auto& step : m_Steps) {
+        auto* item = new DIGI_PREVIEW_ITEM();
+        item->m_ImagePath = step->m_ImagePath;
+        item->m_nFlags = step->m_Required ? 1 : 0;
+        if (step->m_IsVideo) {
+            item->m_nClickType = 1;
+            item->m_ClickUrl = step->m_VideoUrl;
+            item->m_nWidth = static_cast<long>(step->m_VideoWidth);
+            item->m_nHeight = static_cast<long>(step->m_VideoHeight);
+            if (step->m_VideoLinkKind == 1)
+                item->m_nFlags |= 2;
+        }
+        preview->AddItem(item);
+    }
+    package.SetPreview(preview);
+
+    CQV_Path packagePath;
+    const std::string packageName = PackageFileName(m_Title);
+    packagePath.SetPathInFolder(folder, packageName.c_str());
+    if (!package.Save(packagePath, 0))
+        return false;
+
+    static thread_local std::mt19937 engine(std::random_device{}());
+    const int number = std::uniform_int_distribution<int>(10000, 99999)(engine);
+    const std::string archiveName = "0_UploadProject_" + std::to_string(number) + ".veskz";
+    m_UploadFile.SetPathInFolder(folder, archiveName.c_str());
+    ::unlink(m_UploadFile.GetPathText());
+    QV_ZipHandle zip = QV_CreateZip(m_UploadFile.GetPathText(), nullptr);
+    if (!zip)
+        return false;
+    QV_ZipAddFile(zip, packageName.c_str(), packagePath.GetPathText());
+    return QV_CloseZip(zip) == 0;
 }

@@ -11,6 +11,15 @@
 
 class CQV_BitReader;
 class CQV_BitStream;
+class CQV_Image;
+class CQV_MivoData;
+
+// The picture at the path, decoded by the image importer that takes it, at 24 bits.
+bool Mivo_LoadPicture24(const CQV_Path& path, CQV_Image& image);
+// Darkens the picture of a video and draws the play button centred on it, fitted into
+// 70 % of its size; without the button's resource only darkened. False for an image
+// the brightness filter cannot take.
+bool Mivo_MarkVideoPicture(CQV_Image& image);
 
 // One instruction step of a shared project: a picture, or a video with its address.
 struct CQV_MivoProjectStep {
@@ -84,6 +93,19 @@ public:
     // The help as pages in the folder: the help files copied (html help), or the help
     // text as "index.html" (text help); false for no help.
     bool WriteHelpPage(const CQV_Path& folder) const;
+
+    // The step's picture at 24 bits, a video step's darkened with the play button.
+    static bool MakeStepThumbnail(const CQV_MivoProjectStep& step, CQV_Image& image);
+    // The page with its mat as a PNG of that size, written through a temporary file
+    // renamed over the target; false when the picture cannot be drawn or written. It is
+    // defined with the page-preview renderer, in the project-file folder.
+    static bool RenderPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
+                                  long nHeight);
+    // Packs the project for sharing: a design package "<title>.mivovesk" with the
+    // notes, help, the project file and a preview per step, zipped as
+    // "0_UploadProject_NNNNN.veskz" in the folder (its path in m_UploadFile). False for
+    // pattern and font projects, a project file that is not one, or a failed write.
+    bool MakeUploadPackage(const CQV_Path& folder);
 
     // Whether the text is a video address of the link kind (1 the video site's
     // embedded player, 0 a video file over HTTP or HTTPS).

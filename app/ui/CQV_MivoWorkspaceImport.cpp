@@ -269,10 +269,33 @@ bool CQV_MivoWorkspaceUI::ImportPackage(const CQV_Path& path)
 {
     if (!GetCurrentPage())
         return false;
-    // The package reads, but its objects are not built from their stored blocks yet,
-    // so nothing can be placed: the import answers false rather than a silent success.
-    CQV_MivoDigiFile package;
-    package.Load(path, 1);
+    m_ImportReport.Clear();
+    std::unique_ptr<CQV_MivoObject> tree;
+    auto read = [&](CQV_MivoProgress&) {
+        CQV_MivoDigiFile package;
+        if (!package.Load(path, kMivoDigiReadObjects | kMivoDigiReadMainOnly)) {
+            const int error = package.GetContext().m_Error;
+            m_ImportReport.Fail(error == 3   ? QV_ImportFailure::kCannotOpen
+                                : error == 4 ? QV_ImportFailure::kTooLarge
+                                             : QV_ImportFailure::kDamaged);
+            return;
+        }
+        CQV_MivoDigiFile_TagContents* contents = package.GetContents();
+        tree.reset(contents ? contents->TakeObject() : nullptr);
+        if (!tree) {
+            m_ImportReport.Fail(QV_ImportFailure::kEmpty);
+            return;
+        }
+        Mivo_GetDigiObjectCodec()->PrepareLoaded(*tree, package.m_SourceId == 23);
+    };
+    if (!RunOnWorker(ImportStatusText(path), read))
+        return false;
+    // The whole design goes to the page as one step, as any other import.
+    const bool bRead = tree != nullptr;
+    if (AddImportedTree(path, tree, kAddKeepPosition | kAddAtPlacementPoint))
+        return true;
+    if (!bRead)
+        TellImportFailure(path);
     return false;
 }
 

@@ -16,6 +16,8 @@
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "app/records/CQV_MivoProjectInfo.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/files/EmbroideryTestWriters_p.h"
 #include "tests/app/files/PesTestWriter_p.h"
 #include "toolkit/core/CQV_BitStream.h"
@@ -207,6 +209,61 @@ int main(int argc, char** argv)
             if (bundle.Save(CQV_Path(bundlePath.c_str()), 0))
                 Save("package", "seed-bundle.bmivo", ReadAll(bundlePath));
         }
+    }
+    {
+        // A design package whose contents and extra items are real objects: a group of
+        // two squares, then a square and a group of one in an extra-contents tag.
+        auto square = [](double x, double y, double side, const char* name) {
+            CQV_MivoObjectShape* shape = Mivo_TestSquare(x, y, x + side, y + side);
+            shape->SetName(name);
+            return shape;
+        };
+        CQV_MivoDigiFile package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Squares"));
+        package.SetHeader(header);
+        auto* group = new CQV_MivoObjectGroup();
+        group->SetName("pair");
+        group->AddChild(square(96, 96, 96, "left"));
+        group->AddChild(square(240, 96, 48, "right"));
+        auto* contents = new CQV_MivoDigiFile_TagContents();
+        contents->SetObject(group);
+        package.SetContents(contents);
+        auto* extra = new CQV_MivoDigiFile_TagContentsExtra();
+        extra->AddObject(square(0, 0, 48, "small"));
+        auto* solo = new CQV_MivoObjectGroup();
+        solo->SetName("solo");
+        solo->AddChild(square(0, 0, 24, "inner"));
+        extra->AddObject(solo);
+        package.AddContentsExtra(extra);
+        const std::string path = scratch + "/objects.mivo";
+        if (package.Save(CQV_Path(path.c_str()), 0))
+            Save("package", "seed-objects.mivo", ReadAll(path));
+    }
+    {
+        // A shared project: notes, a text help page, the project file and a picture
+        // step and a video step in the preview, as the upload archive carries it.
+        const std::string project = scratch + "/share.vesk5";
+        std::ofstream(project) << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" "
+                                  "version_minor=\"3\">\n</mivora>\n</xml>\n";
+        const std::string picture = scratch + "/step.bmp";
+        const std::vector<uint8_t> bmp = Bmp(24);
+        std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                       static_cast<std::streamsize>(bmp.size()));
+        CQV_MivoProjectInfo info;
+        info.SetTitle(CQV_String("Shared"));
+        info.SetCategory(CQV_String("Cards"));
+        info.SetKeyword1(CQV_String("red"));
+        info.SetHelpType(1);
+        info.SetHelpText(CQV_String("fold <here>"));
+        info.SetProjectPath(CQV_Path(project.c_str()));
+        info.SetRequiredStep(CQV_Path(picture.c_str()));
+        if (info.AddStep(CQV_Path(picture.c_str()))) {
+            info.GetStep(1)->m_IsVideo = 1;
+            info.GetStep(1)->m_VideoUrl = CQV_String("https://example.org/a.mp4");
+        }
+        if (info.MakeUploadPackage(CQV_Path(scratch.c_str())))
+            Save("package", "seed-project.mivovesk", ReadAll(scratch + "/Shared.mivovesk"));
     }
     {
         CQV_MivoGradient gradient;

@@ -63,4 +63,29 @@ TEST(MivoVeskState, ApplySelectionTakesOnlyTheBoundIds)
     selection.Clear();
 }
 
+TEST(MivoVeskState, ResetForgetsWhatOneReadCollected)
+{
+    CQV_MivoVeskState state;
+    state.m_LoadFlags = CQV_MivoVeskState::kLoadInsert;
+    state.m_MaxObjectId = 12;
+    state.m_FilePath = CQV_Path("/tmp/a.vesk5");
+    EXPECT_TRUE(state.AddFontName("DejaVu Sans"));
+    EXPECT_TRUE(state.RegisterImageObject("a.png", nullptr));
+    state.m_GroupClaims[5] = [](CQV_MivoObject*) {};
+    state.m_ObjectsById[3] = nullptr;
+    state.AddSelectedId(7);
+    state.Reset();
+    EXPECT_TRUE(state.m_Selection.empty());
+    EXPECT_TRUE(state.m_WaitingIds.empty());
+    EXPECT_TRUE(state.m_ImageObjects.empty());
+    EXPECT_TRUE(state.m_GroupClaims.empty());
+    EXPECT_TRUE(state.m_ObjectsById.empty());
+    EXPECT_TRUE(state.m_FilePath.GetPathString().empty());
+    // The next read handles each font once again.
+    EXPECT_TRUE(state.AddFontName("DejaVu Sans"));
+    // The options and maxima belong to the reader, not to one read.
+    EXPECT_EQ(state.m_LoadFlags, CQV_MivoVeskState::kLoadInsert);
+    EXPECT_EQ(state.m_MaxObjectId, 12);
+}
+
 }  // namespace

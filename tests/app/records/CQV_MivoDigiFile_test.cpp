@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "tests/toolkit/core/XmlTestDir_p.h"
 #include "toolkit/core/CQV_BitReader.h"
@@ -27,22 +28,10 @@ std::string Text(const CQV_String& s) { return s.GetString() ? s.GetString() : "
 // Runs the independent package tool and answers its output and exit status.
 std::string RunTool(const std::string& what, const std::string& file, int* pStatus)
 {
-    const std::string command = std::string("/usr/bin/python3 '") +
-                                MivoraTestPath("tests/app/records/package_tool.py") + "' " + what + " '" + file +
-                                "' 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *pStatus = -1;
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    *pStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return mivora_test::RunCommand(std::string("/usr/bin/python3 '") +
+                                       MivoraTestPath("tests/app/records/package_tool.py") + "' " + what + " '" + file +
+                                       "'",
+                                   pStatus);
 }
 
 bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
@@ -365,6 +354,8 @@ TEST(MivoDigiFile, HostilePackagesAreRefusedInWords)
                                                                U16(1) + U32(0x7FFFFFFF)}})},
         {"pattern data larger than the tag", Package({{7, U32(0) + std::string(9, '\0') + std::string(9, '\0') +
                                                             "\2" + U32(100000)}})},
+        {"project bytes past the tag", Package({{8, S8("vesk5") + U16(0) + U32(1000) + "abc"}})},
+        {"project id count of 65535 with 4 bytes", Package({{8, S8("vesk5") + U16(0xFFFF) + U32(7)}})},
         {"empty file", ""},
         {"magic only", "DMIVO"},
     };

@@ -191,7 +191,26 @@ def read_package(data, out, base=0, end=None):
                 if item.pos != item.end:
                     raise ValueError("item %d of %s: size %d, used %d" % (k, name, s, item.pos - t.pos))
                 t.pos += s
-        if kind in (1, 4, 5, 6, 10, 11) and t.pos != t.end:
+        elif kind == 8:
+            out.append("%s.project_extension %s" % (name, t.s8()))
+            ids = [t.u32() for _ in range(t.u16())]
+            out.append("%s.project_ids %s" % (name, " ".join(str(i) for i in ids)))
+            project = t.take(t.u32())
+            out.append("%s.project %d %d" % (name, len(project), zlib.crc32(project)))
+        elif kind == 3:
+            for k in range(t.u16()):
+                flags, click = t.u8(), t.u8()
+                t.u32()
+                line = "%s.preview%d flags %d click %d" % (name, k, flags, click)
+                if click == 1:
+                    url = t.s8()
+                    line += " url %s size %d %d" % (url, t.u16(), t.u16())
+                picture = t.take(t.u32())
+                kind_, (pw, ph) = picture_size(picture)
+                out.append(line + " picture %s %d %d" % (kind_, pw, ph))
+                if picture:
+                    out.append("%s.preview%d png_crc %d" % (name, k, zlib.crc32(picture)))
+        if kind in (1, 3, 4, 5, 6, 8, 10, 11) and t.pos != t.end:
             raise ValueError("%s kind %d: %d bytes left over" % (name, kind, t.end - t.pos))
     if payload + expect != r.end:
         raise ValueError("payloads end at %d, file at %d" % (payload + expect, r.end))

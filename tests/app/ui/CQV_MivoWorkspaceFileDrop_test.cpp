@@ -221,3 +221,56 @@ TEST_F(MainWindowFileDrop, CutterDesignFilesImportAndDropAsOneStepEachAndLeaveNo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowFileDrop, DesignPackageThroughFileImportLandsOnTheMatAsOneStep)
+{
+    CQV_MivoAppDelegate delegate;
+    QV_Application app(&delegate);
+    app.DidFinishLaunching();
+    ASSERT_TRUE(WaitUntilRunning(app));
+    auto* workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate.GetWorkspace());
+    ASSERT_NE(workspace, nullptr);
+    auto* window = static_cast<QMainWindow*>(app.GetMainWindow());
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    mivora_test::ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    CQV_MivoPage* page = workspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+
+    // The package our writer made: a group of two squares named "pair".
+    panels.Queue({MivoraTestPath("tests/fuzz/corpus/package/seed-objects.mivo")});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    ASSERT_EQ(page->m_pRoot->m_Children.size(), 1u);
+    const CQV_MivoObject* design = page->m_pRoot->m_Children.back();
+    EXPECT_STREQ(design->m_Name.GetString(), "pair");
+    EXPECT_EQ(design->m_Children.size(), 2u);
+    EXPECT_TRUE(design->m_Selected);
+    EXPECT_LT(design->m_Bounds.left, design->m_Bounds.right);
+    EXPECT_EQ(workspace->GetCurrentUndoManager()->m_nCursor, 1);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+
+    window->resize(1100, 760);
+    QCoreApplication::processEvents();
+    auto* matView = static_cast<QWidget*>(workspace->GetMat()->GetViewBridge()->GetNativeView());
+    const std::string shot = ScreenshotFolder() + "/mat_design_package_imported.png";
+    EXPECT_TRUE(matView->grab().save(QString::fromStdString(shot))) << shot;
+
+    // One undo takes the whole design away.
+    workspace->Undo();
+    EXPECT_TRUE(page->m_pRoot->m_Children.empty());
+
+    // A package of the wrong kind under the design extension is refused in words.
+    mivora_test::TempDir dir;
+    const std::string wrong = dir.File("pattern.mivo");
+    std::filesystem::copy_file(MivoraTestPath("tests/fuzz/corpus/package/seed-pattern.mivopat"), wrong);
+    panels.Queue({wrong});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    EXPECT_TRUE(page->m_pRoot->m_Children.empty());
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("pattern.mivo"), std::string::npos) << boxes.GetShown()[0].text;
+}
+
+}  // namespace

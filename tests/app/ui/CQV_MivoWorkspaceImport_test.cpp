@@ -216,6 +216,7 @@ const ImportCase kReadableImports[] = {
     {"tests/fuzz/corpus/vip/seed-two-colours.vip", "two.vip"},
     {"tests/fuzz/corpus/xxx/seed-control-pairs.xxx", "pairs.xxx"},
     {"tests/fuzz/corpus/pes/seed-pec.pes", "bare.pec"},
+    {"tests/fuzz/corpus/package/seed-objects.mivo", "squares.mivo"},
     // Long zigzag stitches, and a header past the old 500-byte scan (refused before).
     {"tests/app/files/data/corpus/stitches/long_zigzag.pes", "zigzag.pes"},
     {"tests/app/files/data/corpus/stitches/long_header.pes", "long_header.pes"},
@@ -313,6 +314,7 @@ TEST_F(WorkspaceImportTest, WrongKindIsRefusedWithAMessageAndNothingChanges)
         {CopyAs(svg, "drawing.wpc"), "could not be imported"},
         {CopyAs(svg, "drawing.gsd"), "could not be imported"},
         {CopyAs(svg, "drawing.jpg"), "could not be read"},
+        {CopyAs(Fixture("tests/fuzz/corpus/package/seed-pattern.mivopat"), "pattern.mivo"), "is damaged"},
     };
     for (const bool dropped : {false, true}) {
         for (const RefusedCase& c : cases) {
@@ -401,6 +403,9 @@ TEST_F(WorkspaceImportTest, FailuresSayWhy)
         {"empty.dxf", dxfGroups, "holds nothing that can be imported"},
         {"pen_up_only.plt", "IN;SP1;PU100,100;", "holds nothing that can be imported"},
         {"not_a_design.pes", "#PEQ0001 and nothing else", "is damaged"},
+        {"cut_short.mivo", "DMIVO\x01\x00", "is damaged"},
+        {"no_design.mivo", std::string("DMIVO\1\0\0\0" "\0\0\0\0\0\0\0\0\0\0\0\0" "\0\0\0\0\0\0" "\0\0\0\0\0\0\0\0\0\0\0\0" "\2\0\0\0", 43),
+         "holds nothing that can be imported"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
