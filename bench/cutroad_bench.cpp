@@ -158,7 +158,8 @@ void BM_OrderPaths(benchmark::State& state)
 BENCHMARK(BM_OrderPaths)->Arg(1250)->Arg(2500)->Arg(5000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The growth of the ordering with the number of paths: the fitted curve is printed
-// beside the n log n fit, and each size reports its time per n log2 n. The page grows
+// beside the n log n fit, and each size reports its time per n log2 n, from the median
+// of five runs (one run swung the growth by 0.1 on a busy machine). The page grows
 // with the count (5,000 shapes a 12-inch square), so that more paths are more shapes
 // side by side, not the same mat piled ever thicker.
 void OrderGrowth(benchmark::State& state, bool grouped)
@@ -191,7 +192,7 @@ BENCHMARK(BM_OrderGrowth)
     ->Arg(20000)
     ->Arg(50000)
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
@@ -202,7 +203,7 @@ BENCHMARK(BM_OrderGrowthGrouped)
     ->Arg(20000)
     ->Arg(50000)
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
