@@ -716,7 +716,9 @@ TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
         ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
             // The cutter's own waits take their real time here.
             CQV_MivoDevice::s_nSleepScale = 1;
-            EventGapMeter tick(&longestGap);
+            // The gaps are measured while the driver waits (the progress window's own
+            // opening is not the driver's wait).
+            std::unique_ptr<EventGapMeter> tick;
             std::chrono::steady_clock::time_point seen, at;
             QTimer poll;
             poll.setInterval(20);
@@ -725,11 +727,14 @@ TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
                 QPushButton* cancel = ProgressWindowCancel(&progress);
                 if (!cancel || progress == w)
                     return;
-                if (seen == std::chrono::steady_clock::time_point())
+                if (!tick) {
+                    tick = std::make_unique<EventGapMeter>(&longestGap);
                     seen = std::chrono::steady_clock::now();
+                }
                 // Well into the wait, so that the cancel stops the driver's wait.
                 if (std::chrono::steady_clock::now() - seen < std::chrono::milliseconds(400))
                     return;
+                tick->Stop();
                 poll.stop();
                 if (c.picture)
                     Screenshot(progress, c.picture);
@@ -741,7 +746,6 @@ TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
             Click(w, "bLod");
             if (clicked)
                 secondsToEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
-            tick.Stop();
             poll.stop();
             CQV_MivoDevice::s_nSleepScale = 0;
             Click(w, "bCancel");
