@@ -175,8 +175,8 @@ void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint6
     if (code == QV_RESULT_OK) {
         m_pDevice->SetMatLoaded(true);
     } else if (code == QV_RESULT_NO) {
-        // Loading waits seconds for the cutter: on the mat worker, behind the please-wait
-        // window, as the window's own mat button does.
+        // Loading waits seconds for the cutter: on the mat worker, behind the progress
+        // window, as the window's own mat button does; a cancel leaves the mode as it was.
         if (!Mivo_RunKartoMatWork(m_pDevice, m_pDocument, 0, this) || !m_pDevice->IsMatLoaded())
             return;
     } else {
