@@ -27,7 +27,7 @@ constexpr const char* kKartoLoadingMat = "Loading the mat";
 constexpr const char* kKartoUnloadingMat = "Unloading the mat";
 constexpr double kKartoInternalPerInch = 96.0;
 
-// The progress window of one piece of device work. It may open after the worker is
+// The progress window of one device task. It may open after the worker is
 // done, and its opening clears the progress flags: the worker's own end is kept apart.
 class KartoWorkWindow : public CQV_MivoProgressDialog {
 public:
