@@ -1,6 +1,6 @@
 // The cut road: ordering 1,250, 2,500 and 5,000 paths (goal 5,000 under 200 ms; the
 // growth over the three is printed) and on a growing page up to 50,000, single paths and
-// grouped letters (goal n log n, the growth printed);
+// grouped letters (goal n log n, the growth printed; also with the sizes timed in turn);
 // the pen-up travel of the order of 5,000 paths against a 2-opt tour of the same paths
 // computed here (goal within 1.1x); and
 // the blade offset of a path of 100,000 segments.
@@ -158,7 +158,8 @@ void BM_OrderPaths(benchmark::State& state)
 BENCHMARK(BM_OrderPaths)->Arg(1250)->Arg(2500)->Arg(5000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The growth of the ordering with the number of paths: the fitted curve is printed
-// beside the n log n fit, and each size reports its time per n log2 n. The page grows
+// beside the n log n fit, and each size reports its time per n log2 n, from the median
+// of five runs (one run swung the growth by 0.1 on a busy machine). The page grows
 // with the count (5,000 shapes a 12-inch square), so that more paths are more shapes
 // side by side, not the same mat piled ever thicker.
 void OrderGrowth(benchmark::State& state, bool grouped)
@@ -191,7 +192,7 @@ BENCHMARK(BM_OrderGrowth)
     ->Arg(20000)
     ->Arg(50000)
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
@@ -202,9 +203,52 @@ BENCHMARK(BM_OrderGrowthGrouped)
     ->Arg(20000)
     ->Arg(50000)
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// The same three sizes timed in turn within each round, so that a busy spell of the
+// machine falls on all of them alike: the growth exponents from 5,000 to 20,000 and to
+// 50,000 paths from the medians of seven rounds, beside those of n log n itself
+// (1.11 and 1.10).
+void OrderGrowthInTurn(benchmark::State& state, bool grouped)
+{
+    BenchCutter cutter;
+    const int counts[] = {5000, 20000, 50000};
+    std::vector<std::vector<std::unique_ptr<CQV_MivoObject>>> pages;
+    for (int count : counts) {
+        const double side = 1152.0 * std::sqrt(count / 5000.0);
+        pages.push_back(grouped ? ScatterLetters(count, side) : Scatter(count, side));
+    }
+    std::vector<BenchRatio> timings(pages.size());
+    for (auto _ : state) {
+        double total = 0;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            timings[i].Ours([&] {
+                CUT_PATH_LIST list;
+                Order(list, pages[i], cutter, grouped);
+                benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
+            });
+            total += timings[i].LastOurs();
+        }
+        state.SetIterationTime(total);
+    }
+    auto exponent = [](double t0, double t1, double n0, double n1) { return std::log(t1 / t0) / std::log(n1 / n0); };
+    auto nlogn = [](double n) { return n * std::log2(n); };
+    for (size_t i = 0; i < pages.size(); ++i)
+        state.counters["ms_" + std::to_string(counts[i] / 1000) + "k"] = timings[i].MedianOurs() * 1000.0;
+    for (size_t i = 1; i < pages.size(); ++i) {
+        const std::string to = std::to_string(counts[i] / 1000) + "k";
+        state.counters["growth_" + to] = exponent(timings[0].MedianOurs(), timings[i].MedianOurs(), counts[0], counts[i]);
+        state.counters["nlogn_" + to] = exponent(nlogn(counts[0]), nlogn(counts[i]), counts[0], counts[i]);
+    }
+}
+
+void BM_OrderGrowthInTurn(benchmark::State& state) { OrderGrowthInTurn(state, false); }
+BENCHMARK(BM_OrderGrowthInTurn)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void BM_OrderGrowthGroupedInTurn(benchmark::State& state) { OrderGrowthInTurn(state, true); }
+BENCHMARK(BM_OrderGrowthGroupedInTurn)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_TravelAgainstTwoOpt(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -48,6 +49,14 @@ CQV_MivoCommandBuilderBase* CQV_MivoDevice::GetBuilder()
 }
 
 bool CQV_MivoDevice::IsCancelled() const { return m_pProgress && m_pProgress->m_bCancelled; }
+
+void CQV_MivoDevice::SetProgress(CQV_MivoProgress* progress)
+{
+    m_pProgress = progress;
+    // An open port must not keep the flag of a progress window that has gone.
+    if (m_pPort)
+        m_pPort->SetCancelFlag(progress ? &progress->m_bCancelled : nullptr);
+}
 
 bool CQV_MivoDevice::SetSettingsMode(int mode)
 {
@@ -307,6 +316,18 @@ void CQV_MivoDevice::SleepMs(int64_t ms)
 {
     if (ms > 0 && s_nSleepScale > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms * s_nSleepScale));
+}
+
+bool CQV_MivoDevice::SleepUnlessCancelled(int64_t ms) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, ms * s_nSleepScale));
+    while (!IsCancelled()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            return true;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(50)));
+    }
+    return false;
 }
 
 void CQV_MivoDevice::GetJobExtents(double* out)

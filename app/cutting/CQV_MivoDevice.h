@@ -73,7 +73,8 @@ public:
     virtual bool QueryCapability() { return false; }
     virtual bool Disconnect();
     virtual void SetUserData(void* data) { m_pUserData = data; }
-    virtual void SetProgress(CQV_MivoProgress* progress) { m_pProgress = progress; }
+    // The progress whose cancel flag the driver's waits (the port's too) look at.
+    virtual void SetProgress(CQV_MivoProgress* progress);
     virtual bool OpenForControl(CQV_MivoData* /*document*/, CQV_MivoProgress* /*progress*/) { return false; }
     virtual bool CutPage(CQV_MivoData* /*document*/, void* /*data*/, CQV_MivoProgress* /*progress*/) { return false; }
     // A family without a cut of its own binds the job and fails with
@@ -157,6 +158,8 @@ public:
     // Tests set this to 0 so that the closing waits of a send take no time.
     static void SleepMs(int64_t ms);
     static int64_t s_nSleepScale;
+    // SleepMs that looks at the cancel flag every 50 ms; false when cancelled.
+    bool SleepUnlessCancelled(int64_t ms) const;
 
     // Placement and position, plotter units.
     int64_t m_nTestX = 0, m_nTestY = 0;

@@ -295,7 +295,11 @@ bool CQV_MivoDeviceDovrelKarto::LoadMat()
 {
     if (!Send("!L;"))
         return false;
-    SleepMs(3500);
+    // The cutter takes the mat in while this waits; a cancel ends the wait, not the load.
+    if (!SleepUnlessCancelled(3500)) {
+        m_nError = 6;
+        return false;
+    }
     return true;
 }
 

@@ -36,19 +36,20 @@ void SorterUnionOf(const CUT_SORTER_LIST& list, double* box)
     }
 }
 
-// Drops the scan slots from the given list position on.
-void SorterCutScan(CUT_SORTER_LIST* list, size_t from)
+// Drops the scan slots and the grids over them, for a list whose order changed.
+void SorterDropScan(CUT_SORTER_LIST* list)
 {
-    if (list->m_Scan.size() > from)
-        list->m_Scan.resize(from);
-    // The grids name slots by place: once a place may hold another entry they go.
-    for (CUT_SORTER_GRID* grid : {&list->m_Grid, &list->m_GroupGrid})
-        if (grid->indexed > from) {
-            grid->indexed = 0;
-            grid->cell = 0.0;
-        }
+    list->m_Scan.clear();
+    list->m_nScanEmpty = 0;
+    for (CUT_SORTER_GRID* grid : {&list->m_Grid, &list->m_GroupGrid}) {
+        grid->indexed = 0;
+        grid->cell = 0.0;
+    }
 }
 
+// Takes the entry out of its list. Its scan slot is emptied rather than cut out, so
+// that the slots after it, and the grids that name them by place, stay as they are:
+// cutting the scan there had the next insertion read the whole list again.
 void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
 {
     CUT_SORTER_LIST* from = entry->m_pList;
@@ -56,10 +57,20 @@ void SorterDetach(CQV_MivoCutObjectSorterEntry* entry)
         return;
     auto it = std::find(from->m_Entries.begin(), from->m_Entries.end(), entry);
     if (it != from->m_Entries.end()) {
-        SorterCutScan(from, static_cast<size_t>(it - from->m_Entries.begin()));
+        const size_t at = static_cast<size_t>(it - from->m_Entries.begin());
+        std::vector<CUT_SORTER_SLOT>& scan = from->m_Scan;
+        const size_t slot = entry->m_nScanSlot;
+        if (slot < scan.size() && scan[slot].entry == entry) {
+            scan[slot].entry = nullptr;
+            ++from->m_nScanEmpty;
+        } else if (from->m_nScanEmpty > scan.size() || at < scan.size() - from->m_nScanEmpty) {
+            // A slot that should be there is not: the scan is out of step with the list.
+            SorterDropScan(from);
+        }
         from->m_Entries.erase(it);
     }
     entry->m_pList = nullptr;
+    entry->m_nScanSlot = SIZE_MAX;
 }
 
 // The bounds an entry's box test allows another's to reach: each edge 21 units out.
@@ -78,25 +89,23 @@ inline bool SorterBoundsMayContain(const double* grown, const double* b)
     return !((b[0] < grown[0]) | (b[1] < grown[1]) | (b[2] > grown[2]) | (b[3] > grown[3]));
 }
 
-// Brings the scan slots up to the whole list. A slot whose entry no longer stands at
-// its place (the list was changed from outside) is read again with all after it.
+// Brings the scan slots up to the whole list. Slots the list no longer matches (it
+// was changed from outside) are read again, as is a scan more than half empty.
 const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
 {
     std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
     const std::vector<CQV_MivoCutObjectSorterEntry*>& entries = list->m_Entries;
-    // The sorter cuts the slots back wherever it changes the list, so a run whose last
-    // slot still stands at its place is whole; only a change from outside that moved
-    // it makes the run be read again.
-    size_t valid = std::min(scan.size(), entries.size());
-    if (valid > 0 && scan[valid - 1].entry != entries[valid - 1]) {
-        for (size_t i = 0; i < valid; ++i)
-            if (scan[i].entry != entries[i]) {
-                valid = i;
-                break;
-            }
+    // The sorter keeps the live slots in step with the list wherever it changes it, so
+    // a run whose last entry still has its slot is whole.
+    bool whole = list->m_nScanEmpty <= scan.size();
+    const size_t live = whole ? scan.size() - list->m_nScanEmpty : 0;
+    if (whole && live > 0) {
+        const CQV_MivoCutObjectSorterEntry* e = live <= entries.size() ? entries[live - 1] : nullptr;
+        whole = e && e->m_nScanSlot < scan.size() && scan[e->m_nScanSlot].entry == e;
     }
-    SorterCutScan(list, valid);
-    for (size_t i = valid; i < entries.size(); ++i) {
+    if (!whole || (list->m_nScanEmpty > 64 && 2 * list->m_nScanEmpty > scan.size()))
+        SorterDropScan(list);
+    for (size_t i = scan.size() - list->m_nScanEmpty; i < entries.size(); ++i) {
         CQV_MivoCutObjectSorterEntry* e = entries[i];
         CUT_SORTER_SLOT slot;
         std::copy(e->m_PathBounds, e->m_PathBounds + 4, slot.box);
@@ -105,6 +114,7 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         slot.entry = e;
         slot.hasPath = e->m_pSubPath != nullptr;
         slot.group = e->GetKind() == 1;
+        e->m_nScanSlot = scan.size();
         scan.push_back(slot);
     }
     return scan;
@@ -145,15 +155,14 @@ size_t SorterCellIndex(const CUT_SORTER_GRID& grid, int64_t x, int64_t y)
     return static_cast<size_t>(y * grid.w + x);
 }
 
-void SorterCellPush(CUT_SORTER_GRID& grid, size_t cell, uint32_t slot)
+void SorterCellPush(CUT_SORTER_GRID& grid, size_t cell, uint32_t slot, const double* box)
 {
-    const auto node = static_cast<uint32_t>(grid.nodeSlot.size());
-    grid.nodeSlot.push_back(slot);
-    grid.nodeNext.push_back(kSorterNoNode);
+    const auto node = static_cast<uint32_t>(grid.nodes.size());
+    grid.nodes.push_back({{box[0], box[1], box[2], box[3]}, slot, kSorterNoNode});
     if (grid.tail[cell] == kSorterNoNode)
         grid.head[cell] = node;
     else
-        grid.nodeNext[grid.tail[cell]] = node;
+        grid.nodes[grid.tail[cell]].next = node;
     grid.tail[cell] = node;
 }
 
@@ -168,9 +177,10 @@ const double* SorterGridBox(const CUT_SORTER_SLOT& slot, SorterGridKind kind)
 
 void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t index, SorterGridKind kind)
 {
-    if (kind == SorterGridKind::Groups && !slot.group)
+    if (!slot.entry || (kind == SorterGridKind::Groups && !slot.group))
         return;
-    const SorterCellRange r = SorterCellsOf(grid, SorterGridBox(slot, kind));
+    const double* box = SorterGridBox(slot, kind);
+    const SorterCellRange r = SorterCellsOf(grid, box);
     if ((kind == SorterGridKind::Paths && !slot.hasPath) || !r.ok) {
         grid.always.push_back(index);
         return;
@@ -179,8 +189,8 @@ void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t 
     for (int64_t y = r.y0; y <= r.y1; ++y)
         for (int64_t x = r.x0; x <= r.x1; ++x)
             if (const size_t cell = SorterCellIndex(grid, x, y);
-                grid.tail[cell] == kSorterNoNode || grid.nodeSlot[grid.tail[cell]] != index)
-                SorterCellPush(grid, cell, index);
+                grid.tail[cell] == kSorterNoNode || grid.nodes[grid.tail[cell]].slot != index)
+                SorterCellPush(grid, cell, index, box);
 }
 
 // The cells' range: the boxes' span, in cells of at least the given side; a span
@@ -190,7 +200,7 @@ void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& 
     double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
     for (const CUT_SORTER_SLOT& slot : scan) {
         const double* box = SorterGridBox(slot, kind);
-        if (!SorterCellsOf(grid, box).ok)
+        if (!slot.entry || !SorterCellsOf(grid, box).ok)
             continue;
         for (int a = 0; a < 2; ++a) {
             lo[a] = std::min(lo[a], box[a]);
@@ -209,8 +219,7 @@ void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& 
     grid.h = static_cast<int64_t>(std::floor(hi[1] / grid.cell)) - grid.y0 + 1;
     grid.head.assign(static_cast<size_t>(grid.w * grid.h), kSorterNoNode);
     grid.tail.assign(grid.head.size(), kSorterNoNode);
-    grid.nodeSlot.clear();
-    grid.nodeNext.clear();
+    grid.nodes.clear();
 }
 
 // Brings the grid up to the scan slots; false while the list is too short for one.
@@ -220,8 +229,7 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
 {
     CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
     const std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
-    const bool moved = grid.indexed > 0 && (grid.indexed > scan.size() || scan[grid.indexed - 1].entry != grid.last);
-    if (moved || (grid.cell > 0.0 && scan.size() >= 2 * grid.builtAt)) {
+    if (grid.indexed > scan.size() || (grid.cell > 0.0 && scan.size() >= 2 * grid.builtAt)) {
         grid.cell = 0.0;
         grid.indexed = 0;
     }
@@ -231,6 +239,8 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
         std::vector<double> sides;
         sides.reserve(scan.size());
         for (const CUT_SORTER_SLOT& slot : scan) {
+            if (!slot.entry)
+                continue;
             const double* box = SorterGridBox(slot, kind);
             const double side = std::max(box[2] - box[0], box[3] - box[1]);
             if (std::isfinite(side) && side > 0.0)
@@ -250,42 +260,41 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
     }
     for (; grid.indexed < scan.size(); ++grid.indexed)
         SorterGridAdd(grid, scan[grid.indexed], static_cast<uint32_t>(grid.indexed), kind);
-    grid.last = scan.back().entry;
     return true;
 }
 
 // The slots whose boxes may meet the box, in list order; false when the box is spread
-// too wide for the grid (the caller reads every slot then).
-bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* box, std::vector<uint32_t>& out)
+// too wide for the grid (the caller reads every slot then). With `heldBy` (a path's own
+// bounds, `box` being them grown) a gridded path is offered only when the box tests
+// leave it a chance to hold that path or be held by it.
+bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* box, const double* heldBy,
+                    std::vector<uint32_t>& out)
 {
     CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
     const SorterCellRange r = SorterCellsOf(grid, box);
     if (!r.ok)
         return false;
-    if (grid.stamp.size() < list->m_Scan.size())
-        grid.stamp.resize(list->m_Scan.size(), 0);
-    if (++grid.stampValue == 0) {
-        std::fill(grid.stamp.begin(), grid.stamp.end(), 0);
-        grid.stampValue = 1;
-    }
-    out.clear();
-    auto take = [&](uint32_t i) {
-        if (grid.stamp[i] != grid.stampValue) {
-            grid.stamp[i] = grid.stampValue;
-            out.push_back(i);
-        }
-    };
-    for (uint32_t i : grid.always)
-        take(i);
+    out.assign(grid.always.begin(), grid.always.end());
     const int64_t xa = std::clamp<int64_t>(r.x0, grid.x0, grid.x0 + grid.w - 1);
     const int64_t xb = std::clamp<int64_t>(r.x1, grid.x0, grid.x0 + grid.w - 1);
     const int64_t ya = std::clamp<int64_t>(r.y0, grid.y0, grid.y0 + grid.h - 1);
     const int64_t yb = std::clamp<int64_t>(r.y1, grid.y0, grid.y0 + grid.h - 1);
     for (int64_t y = ya; y <= yb; ++y)
         for (int64_t x = xa; x <= xb; ++x)
-            for (uint32_t n = grid.head[SorterCellIndex(grid, x, y)]; n != kSorterNoNode; n = grid.nodeNext[n])
-                take(grid.nodeSlot[n]);
+            for (uint32_t n = grid.head[SorterCellIndex(grid, x, y)]; n != kSorterNoNode;) {
+                const CUT_SORTER_GRID::Node& node = grid.nodes[n];
+                n = node.next;
+                if (heldBy) {
+                    double grown[4];
+                    SorterGrownBounds(node.box, grown);
+                    if (!(SorterBoundsMayContain(box, node.box) | SorterBoundsMayContain(grown, heldBy)))
+                        continue;
+                }
+                out.push_back(node.slot);
+            }
+    // A box over several cells is met once per cell.
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
 }
 
@@ -743,7 +752,7 @@ void SorterOrderPass(CUT_SORTER_LIST* list, bool vertical, double limit)
         }
     }
     list->m_Entries.swap(order);
-    SorterCutScan(list, 0);
+    SorterDropScan(list);
 }
 
 } // namespace
@@ -826,7 +835,7 @@ bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
         return false;
     m_pSubPath = subPath;
     if (m_pList)
-        SorterCutScan(m_pList, 0);
+        SorterDropScan(m_pList);
     subPath->UpdateCurveBounds();
     const CQV_Rect<double>& b = subPath->m_CurveBounds;
     m_Box[0] = b.left;
@@ -865,7 +874,7 @@ void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* 
     std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
     std::vector<CQV_MivoCutObjectSorterEntry*> children;
     children.swap(m_Children.m_Entries);
-    SorterCutScan(&m_Children, 0);
+    SorterDropScan(&m_Children);
     for (CQV_MivoCutObjectSorterEntry* child : children) {
         child->m_pList = nullptr;
         SorterAttach(&target->m_Children, child);
@@ -905,7 +914,7 @@ void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* ow
     if (!list)
         return;
     list->m_Entries.clear();
-    SorterCutScan(list, 0);
+    SorterDropScan(list);
     list->m_pOwner = owner;
     list->m_fRowTolerance = 96.0;
 }
@@ -916,7 +925,7 @@ void Mivo_SorterListClear(CUT_SORTER_LIST* list)
         return;
     std::vector<CQV_MivoCutObjectSorterEntry*> entries;
     entries.swap(list->m_Entries);
-    SorterCutScan(list, 0);
+    SorterDropScan(list);
     for (CQV_MivoCutObjectSorterEntry* e : entries) {
         e->m_pList = nullptr;
         delete e;
@@ -954,11 +963,14 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // can take it (its box inside theirs) or be taken (theirs inside its box).
     const SorterGridKind kind = plain ? SorterGridKind::Paths : SorterGridKind::Groups;
     const bool gridded = (plain || compound) && SorterGridUpdate(list, kind) &&
-                         SorterGridNear(list, kind, plain ? grown : entry->m_Box, near);
+                         SorterGridNear(list, kind, plain ? grown : entry->m_Box, plain ? bounds : nullptr, near);
     const size_t count = gridded ? near.size() : slots.size();
     for (size_t k = 0; k < count; ++k) {
-        const CUT_SORTER_SLOT& slot = slots[gridded ? near[k] : k];
+        const size_t at = gridded ? near[k] : k;
+        const CUT_SORTER_SLOT& slot = slots[at];
         CQV_MivoCutObjectSorterEntry* e = slot.entry;
+        if (!e)
+            continue;
         if (plain && slot.hasPath) {
             // Both box tests at once, without branches: on a page of scattered shapes
             // nearly every pair fails both, and that path must stay cheap.
@@ -979,10 +991,15 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
                                        static_cast<CQV_MivoCutObjectSorterEntryCompound*>(e)->InsertCompound(entry))
                                     : e->InsertNested(entry);
         if (taken) {
-            // The taker's box follows its members: a slot that no longer holds it is
-            // read again, with the grids over it.
-            if (!std::equal(e->m_Box, e->m_Box + 4, slot.outer))
-                SorterCutScan(list, gridded ? near[k] : k);
+            // The taker's box follows its members: its slot takes the new box, and the
+            // group grid holds it under the new box's cells as well (the old ones only
+            // offer it once more, which the box tests then turn down).
+            if (!std::equal(e->m_Box, e->m_Box + 4, list->m_Scan[at].outer)) {
+                std::copy(e->m_Box, e->m_Box + 4, list->m_Scan[at].outer);
+                if (list->m_GroupGrid.cell > 0.0 && at < list->m_GroupGrid.indexed)
+                    SorterGridAdd(list->m_GroupGrid, list->m_Scan[at], static_cast<uint32_t>(at),
+                                  SorterGridKind::Groups);
+            }
             return true;
         }
     }

@@ -15,7 +15,8 @@ class CQV_MivoCommandBuilderBase;
 class CQV_MivoCutObjectSorterEntry;
 struct CUT_PATH_LIST;
 
-// An entry's bound box and path as the insertion scan reads them.
+// An entry's bound box and path as the insertion scan reads them. An entry that left
+// the list leaves its slot behind with no entry, so the slots after it keep their places.
 struct CUT_SORTER_SLOT {
     double box[4];
     double grown[4];  // the box with each edge 21 units out, as the box test allows
@@ -39,14 +40,16 @@ struct CUT_SORTER_GRID {
     double cell = 0.0;   // side of a cell; 0 while the grid is not built
     size_t indexed = 0;  // the leading scan slots held by the grid
     size_t builtAt = 0;  // the slot count the cell size was chosen for
-    const CQV_MivoCutObjectSorterEntry* last = nullptr;  // the entry of the last slot held
     int64_t x0 = 0, y0 = 0, w = 0, h = 0;  // the cells' range, row by row
-    // Per cell its slots in list order, as a chain of nodes: first and last node.
+    // Per cell its slots, as a chain of nodes: first and last node. A node carries its
+    // slot's box, so that the box tests of a search read the chain alone.
+    struct Node {
+        double box[4];
+        uint32_t slot, next;
+    };
     std::vector<uint32_t> head, tail;
-    std::vector<uint32_t> nodeSlot, nodeNext;
+    std::vector<Node> nodes;
     std::vector<uint32_t> always;
-    std::vector<uint32_t> stamp;
-    uint32_t stampValue = 0;
 };
 
 struct CUT_SORTER_LIST {
@@ -54,9 +57,11 @@ struct CUT_SORTER_LIST {
     CQV_MivoCutObjectSorterEntry* m_pOwner = nullptr;
     double m_fRowTolerance = 96.0;
     // The slots of a leading run of m_Entries, so that inserting into a long list
-    // reads one packed array instead of every entry. The sorter's list operations
-    // cut it back where they change the list; an insertion extends it.
+    // reads one packed array instead of every entry: its live slots are that run, in
+    // list order. An entry taken out leaves an empty slot; reordering the list drops
+    // the slots; an insertion extends them.
     std::vector<CUT_SORTER_SLOT> m_Scan;
+    size_t m_nScanEmpty = 0;  // the slots left by entries taken out
     CUT_SORTER_GRID m_Grid;
     // The same over the group entries' own boxes, for inserting a group.
     CUT_SORTER_GRID m_GroupGrid;
@@ -83,6 +88,7 @@ public:
     CQV_MivoSubPath* m_pSubPath = nullptr;
     CUT_SORTER_LIST m_Children;
     CUT_SORTER_LIST* m_pList = nullptr;
+    size_t m_nScanSlot = SIZE_MAX;  // its slot in its list's insertion scan
     double m_Box[4];  // left, top, right, bottom
     int m_nType = 0;  // 0 cut, 1 draw, 2 score, 4 flex cut (sent as a cut)
     int64_t m_nTool = 0;

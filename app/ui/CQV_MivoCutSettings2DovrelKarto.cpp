@@ -1,27 +1,59 @@
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 
+#include <atomic>
 #include <functional>
-#include <future>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
-#include "toolkit/core/CQV_Thread.h"
+#include "toolkit/ui/CQVNS_EventPump.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
 
 constexpr uint64_t kKartoThreeButtonBox = 528;
+// What the progress window says the driver is doing.
+constexpr const char* kKartoConnecting = "Connecting to the cutter";
+constexpr const char* kKartoMovingHead = "Moving the cutter's head";
+constexpr const char* kKartoLoadingMat = "Loading the mat";
+constexpr const char* kKartoUnloadingMat = "Unloading the mat";
 constexpr double kKartoInternalPerInch = 96.0;
 
-// What the device worker runs; the window waits for the promise before it goes on.
-struct KARTO_DEVICE_WORK_BLOCK {
-    std::function<void()> work;
-    std::promise<void> done;
+// The progress window of one device task. It may open after the worker is
+// done, and its opening clears the progress flags: the worker's own end is kept apart.
+class KartoWorkWindow : public CQV_MivoProgressDialog {
+public:
+    bool OnInitDialog() override
+    {
+        CQV_MivoProgressDialog::OnInitDialog();
+        SetCanCancel(true);
+        CloseIfDone(true);
+        return true;
+    }
+    void OnTimer(uint64_t timerId, void* pTimer) override
+    {
+        if (m_bWorkDone)
+            m_bDone = true;
+        CQV_MivoProgressDialog::OnTimer(timerId, pTimer);
+    }
+    // Main thread: ends the window once the worker is done; a window not yet open is
+    // ended by its opening, one that has ended is left alone.
+    void CloseIfDone(bool opening = false)
+    {
+        if (m_bWorkDone && (opening || IsInModal())) {
+            m_bDone = true;
+            OnProgressTimer();
+        }
+    }
+    std::atomic<bool> m_bWorkDone{false};
 };
 
 } // namespace
@@ -45,24 +77,33 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mo
     m_nCutMode = mode;
     if (mode == 1 || mode == 2) {
         // The head moves wait on the cutter: on the device worker, so that the window
-        // keeps drawing.
+        // keeps drawing and its Cancel stops them.
         bool opened = false;
-        if (CQV_MivoDevice* device = m_pDevice)
-            Mivo_RunKartoDeviceWork([device, this, &opened] { opened = device->OpenForControl(m_pDocument, nullptr); });
+        CQV_MivoDevice* device = m_pDevice;
+        const bool finished =
+            !device || Mivo_RunKartoDeviceWork(device, kKartoConnecting, this, [device, this, &opened](CQV_MivoProgress* p) {
+                opened = device->OpenForControl(m_pDocument, p);
+            });
+        m_bHeadControl = m_bHeadControl || opened;
         if (!opened) {
-            ReportOpenFailure();
+            // A cancel has been reported in words already.
+            if (finished)
+                ReportOpenFailure();
             ResetCutMode();
             return false;
         }
         if (!CheckMatLoaded())
             return false;
         double x = 0, y = 0;
-        Mivo_RunKartoDeviceWork([device = m_pDevice, mode, &x, &y] {
-            if (mode == 2)
-                device->BeginJob();
-            device->SetSettingsMode(mode);
-            device->GetHeadPosition(&x, &y);
-        });
+        if (!Mivo_RunKartoDeviceWork(device, kKartoMovingHead, this, [device, mode, &x, &y](CQV_MivoProgress*) {
+                if (mode == 2)
+                    device->BeginJob();
+                device->SetSettingsMode(mode);
+                device->GetHeadPosition(&x, &y);
+            })) {
+            ResetCutMode();
+            return false;
+        }
         m_jogPad.EnableAt(x, y);
         m_jogPad.Show(true);
         m_eventCutMode.Fire(static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode));
@@ -71,12 +112,17 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mo
     if (mode == 0) {
         m_jogPad.Disable();
         m_jogPad.Show(false);
-        if (m_pDevice) {
-            m_pDevice->SetSettingsMode(0);
-            double x = 0, y = 0;
-            m_pDevice->GetHeadPosition(&x, &y);
-            m_pDevice->EndJob(1);
-        }
+        // Ending the head-control job waits on the cutter too; a pane that never took
+        // the head (the window opening in WYSIWYG) has nothing to end.
+        CQV_MivoDevice* device = m_bHeadControl ? m_pDevice : nullptr;
+        m_bHeadControl = false;
+        if (device)
+            Mivo_RunKartoDeviceWork(device, kKartoMovingHead, this, [device](CQV_MivoProgress*) {
+                device->SetSettingsMode(0);
+                double x = 0, y = 0;
+                device->GetHeadPosition(&x, &y);
+                device->EndJob(1);
+            });
     }
     m_eventCutMode.Fire(static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode));
     return true;
@@ -129,10 +175,9 @@ void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint6
     if (code == QV_RESULT_OK) {
         m_pDevice->SetMatLoaded(true);
     } else if (code == QV_RESULT_NO) {
-        // Loading waits seconds for the cutter: on the mat worker, behind the please-wait
-        // window, as the window's own mat button does.
-        Mivo_RunKartoMatWork(m_pDevice, m_pDocument, 0);
-        if (!m_pDevice->IsMatLoaded())
+        // Loading waits seconds for the cutter: on the mat worker, behind the progress
+        // window, as the window's own mat button does; a cancel leaves the mode as it was.
+        if (!Mivo_RunKartoMatWork(m_pDevice, m_pDocument, 0, this) || !m_pDevice->IsMatLoaded())
             return;
     } else {
         ResetCutMode();
@@ -163,9 +208,9 @@ void CQV_MivoCutSettings2DovrelKarto1Dialog::CreateGeneralPaneView()
 
 void CQV_MivoCutSettings2DovrelKarto1Dialog::OnLoadMat()
 {
-    // The mat command waits seconds for the cutter: on a worker, behind the please-wait
-    // window, so that the window keeps drawing.
-    Mivo_RunKartoMatWork(m_pDevice, m_pData, 0);
+    // The mat command waits seconds for the cutter: on a worker, behind the progress
+    // window, so that the window keeps drawing and its Cancel ends the wait.
+    Mivo_RunKartoMatWork(m_pDevice, m_pData, 0, this);
 }
 
 // ---- Karto 2 window ----
@@ -255,8 +300,9 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::OnPreviewClick(CQV_Point<double> po
     const int32_t mode = settings ? int32_t(settings->m_nCutMode) : 0;
     bool opened = false;
     // The head move waits on the cutter: on the device worker.
-    Mivo_RunKartoDeviceWork([device = m_pDevice, data = m_pData, mode, x, y, &opened] {
-        opened = device->OpenForControl(data, nullptr);
+    Mivo_RunKartoDeviceWork(m_pDevice, kKartoMovingHead, this, [device = m_pDevice, data = m_pData, mode, x, y,
+                                                                &opened](CQV_MivoProgress* p) {
+        opened = device->OpenForControl(data, p);
         // Only the HPGL-family drivers move the laser pointer by hand.
         auto* driver = opened ? dynamic_cast<CQV_MivoDeviceHpgl*>(device) : nullptr;
         if (!driver)
@@ -282,15 +328,17 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::RunMatThread(int32_t operation)
     m_MatThread.pDevice = m_pDevice;
     m_MatThread.pData = m_pData;
     m_MatThread.nOperation = operation;
-    Mivo_RunKartoMatWork(m_pDevice, m_pData, operation);
+    Mivo_RunKartoMatWork(m_pDevice, m_pData, operation, this);
 }
 
-void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation)
+bool Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation, void* pOwner)
 {
-    Mivo_RunKartoDeviceWork([pDevice, pData, operation] {
-        if (!pDevice)
+    if (!pDevice)
+        return false;
+    const char* task = operation == 1 ? kKartoUnloadingMat : kKartoLoadingMat;
+    return Mivo_RunKartoDeviceWork(pDevice, task, pOwner, [pDevice, pData, operation](CQV_MivoProgress* p) {
+        if (!pDevice->OpenForControl(pData, p))
             return;
-        pDevice->OpenForControl(pData, nullptr);
         if (operation == 0)
             pDevice->LoadMat();
         else if (operation == 1)
@@ -302,36 +350,34 @@ void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t 
     });
 }
 
-void Mivo_RunKartoDeviceWork(std::function<void()> work)
+bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, const char* pTask, void* pOwner,
+                             std::function<void(CQV_MivoProgress*)> work)
 {
-    auto* block = new KARTO_DEVICE_WORK_BLOCK;
-    block->work = std::move(work);
-    std::future<void> finished = block->done.get_future();
-    auto* params = new CQV_ThreadParams;
-    params->m_pData = block;
-    params->m_pPleaseWait = new CQV_ThreadPleaseWaitUI(params);
-    CQV_Thread thread;
-    if (!thread.Start(&Mivo_KartoDeviceWorkThread, params)) {
-        delete params->m_pPleaseWait;
-        delete params;
-        delete block;
-        return;
-    }
-    thread.ShowPleaseWait(new QV_PLEASE_WAIT_REQUEST);
-    // The driver is the window's: the worker must be done with it before anything goes on.
-    finished.wait();
-}
-
-void* Mivo_KartoDeviceWorkThread(void* pParams)
-{
-    auto* params = static_cast<CQV_ThreadParams*>(pParams);
-    params->WaitForPleaseWait();
-    auto* block = static_cast<KARTO_DEVICE_WORK_BLOCK*>(params->m_pData);
-    if (block->work)
-        block->work();
-    params->ClosePleaseWait();
-    delete params;
-    block->done.set_value();
-    delete block;
-    return nullptr;
+    // Shared with the worker and its last word to the main thread, either of which
+    // may outlive this call; the window is let go on the main thread.
+    auto window = std::make_shared<KartoWorkWindow>();
+    window->m_bNoPause = true;
+    window->SetStatus(CQV_String((std::string(pTask) + "\u2026").c_str()));
+    window->SetCanCancel(true);
+    if (pDevice)
+        pDevice->SetProgress(window.get());
+    std::thread worker([window, work = std::move(work)] {
+        if (work)
+            work(window.get());
+        window->m_bWorkDone = true;
+        QV_RunOnMainThread([window] { window->CloseIfDone(); }, false);
+    });
+    // The window's own run keeps the events coming while the driver waits; it ends
+    // when the worker is done, a cancelled wait within a second of the Cancel.
+    window->Run(nullptr);
+    // A window that could not open still leaves the worker to finish.
+    while (!window->m_bWorkDone)
+        CQVNS_ProcessPendingEvents(10);
+    worker.join();
+    if (pDevice)
+        pDevice->SetProgress(nullptr);
+    if (!window->m_bCancelled)
+        return true;
+    Mivo_MessageBox(pOwner, "Cutter", "%s was cancelled. Check the cutter before you go on.", pTask);
+    return false;
 }

@@ -60,6 +60,7 @@ public:
 
     CQV_MivoControlBladeMoverDovrelKarto2 m_jogPad;
     int32_t m_nCutMode = 0;
+    bool m_bHeadControl = false;  // the driver was opened for the head since WYSIWYG
 
 protected:
     // The three-button mat question; answers its result code.
@@ -99,7 +100,7 @@ public:
     // pointer goes there (by the cut mode) when the point lies on the mat.
     void OnPreviewClick(CQV_Point<double> point);
     // Runs a mat operation (0 load, 1 unload, 2 toggle) on a worker behind the
-    // please-wait window; returns once the worker has finished with the driver.
+    // progress window; returns once the worker has finished with the driver.
     void RunMatThread(int32_t operation);
 
     CQV_ControlButton m_buttonLoadMat;
@@ -107,10 +108,12 @@ public:
     CQV_ControlButton m_buttonLaserPreview;
 };
 
-// Runs work on the driver (head moves, mat operations) on a worker behind the
-// please-wait window; returns once the worker is done with it.
-void Mivo_RunKartoDeviceWork(std::function<void()> work);
-void* Mivo_KartoDeviceWorkThread(void* pParams);
+// Runs work on the driver (head moves, mat operations) on a worker behind a progress
+// window saying the task; its Cancel is the driver's cancel flag, which the driver's
+// waits look at. The window's run keeps the event loop turning; this returns once the
+// worker is done with the driver. False after a cancel, which has been told in words.
+bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, const char* pTask, void* pOwner,
+                             std::function<void(CQV_MivoProgress*)> work);
 // Opens the driver for control and runs a mat operation (0 load, 1 unload, 2 toggle)
-// on a worker behind the please-wait window; returns once the worker is done with it.
-void Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation);
+// that way; false when there is no driver or the user cancelled.
+bool Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation, void* pOwner);

@@ -831,10 +831,16 @@ void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)
     if (m_pDevice)
         m_pDevice->SetError(0);
     if (answer == QV_RESULT_NO) {
-        // Loading takes the cutter seconds: on a worker behind the please-wait window.
+        // Loading takes the cutter seconds: on a worker behind the progress window. A
+        // cancelled load (told in words) ends the send.
+        bool loaded = true;
         if (m_pDevice) {
-            Mivo_RunKartoMatWork(m_pDevice, m_pData, 0);
+            loaded = Mivo_RunKartoMatWork(m_pDevice, m_pData, 0, nullptr);
             m_pDevice->CloseJob();
+        }
+        if (!loaded) {
+            OnJobDone(Code("not!"));
+            return;
         }
         const uint64_t mode = m_Mode;
         Then([this, mode] { RunCut(mode); });

@@ -161,6 +161,134 @@ TEST(CutSorter, WalkMatchesTheRulesOnAManyBoxPage)
     }
 }
 
+// The insertion rules written out plainly, on a tree of its own: a new path goes under
+// the first entry (in list order) that contains it, as deep as it goes; otherwise it
+// joins the list and takes under it, in list order, every entry it contains.
+struct LiteralNode {
+    CQV_MivoCutObjectSorterEntry probe;  // for the containment test only
+    std::vector<LiteralNode*> children;
+};
+
+void LiteralAdopt(std::vector<LiteralNode*>& level, LiteralNode* added)
+{
+    std::vector<LiteralNode*> kept;
+    for (LiteralNode* n : level)
+        if (n != added && added->probe.Contains(&n->probe))
+            added->children.push_back(n);
+        else
+            kept.push_back(n);
+    level.swap(kept);
+}
+
+bool LiteralNest(LiteralNode* holder, LiteralNode* added)
+{
+    if (!holder->probe.Contains(&added->probe))
+        return false;
+    for (LiteralNode* child : holder->children)
+        if (LiteralNest(child, added))
+            return true;
+    holder->children.push_back(added);
+    LiteralAdopt(holder->children, added);
+    return true;
+}
+
+void LiteralInsert(std::vector<LiteralNode*>& top, LiteralNode* added)
+{
+    for (LiteralNode* n : top)
+        if (LiteralNest(n, added))
+            return;
+    top.push_back(added);
+    LiteralAdopt(top, added);
+}
+
+// The tree as (depth, path) in list order at every level.
+using TreeDump = std::vector<std::pair<int, const CQV_MivoSubPath*>>;
+
+void DumpTree(const std::vector<LiteralNode*>& level, int depth, TreeDump& out)
+{
+    for (const LiteralNode* n : level) {
+        out.emplace_back(depth, n->probe.m_pSubPath);
+        DumpTree(n->children, depth + 1, out);
+    }
+}
+
+void DumpTree(const CUT_SORTER_LIST& level, int depth, TreeDump& out)
+{
+    for (const CQV_MivoCutObjectSorterEntry* e : level.m_Entries) {
+        out.emplace_back(depth, e->m_pSubPath);
+        DumpTree(e->m_Children, depth + 1, out);
+    }
+}
+
+// Taking a contained entry out of the middle of a long list dropped the insertion
+// grids there, so the next insertion read the whole list again (ordering grew with the
+// square of the paths). Kept across such removals, the grids must still give the tree
+// the plain rules give: random squares, frames around some (and frames around frames),
+// inserted in random order so frames come before and after what they hold; one page
+// ends with a frame around everything, which takes most of the list at once.
+TEST(CutSorter, InsertionTreeMatchesThePlainRulesOnRandomPages)
+{
+    struct Case {
+        const char* name;
+        unsigned seed;
+        int squares;
+        bool outerFrame;
+    };
+    const Case cases[] = {
+        {"short list, read whole", 1, 120, false},
+        {"long list through the grid", 2, 1500, false},
+        {"long list, one frame around all last", 3, 1500, true},
+        {"long list, many nested frames", 4, 2500, false},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 random(c.seed);
+        std::uniform_real_distribution<double> at(0.0, 3000.0);
+        std::uniform_int_distribution<int> side(4, 40);
+        std::vector<std::array<double, 4>> rects;
+        for (int i = 0; i < c.squares; ++i) {
+            const double l = at(random), t = at(random), w = side(random);
+            rects.push_back({l, t, l + w, t + w});
+            // A frame around every fourth, a frame around that frame for every twelfth,
+            // and now and then a copy of the same square.
+            if (i % 4 == 0)
+                rects.push_back({l - 8, t - 8, l + w + 8, t + w + 8});
+            if (i % 12 == 0)
+                rects.push_back({l - 30, t - 30, l + w + 30, t + w + 30});
+            if (i % 50 == 0)
+                rects.push_back({l, t, l + w, t + w});
+        }
+        std::shuffle(rects.begin(), rects.end(), random);
+        if (c.outerFrame)
+            rects.push_back({-50.0, -50.0, 3100.0, 3100.0});
+
+        CQV_MivoPathList paths;
+        std::vector<CQV_MivoSubPath*> made;
+        for (const auto& r : rects)
+            made.push_back(paths.AddRect(CQV_Rect<double>(r[0], r[1], r[2], r[3])));
+
+        CUT_SORTER_LIST list;
+        Mivo_SorterListInit(&list, nullptr);
+        std::vector<std::unique_ptr<LiteralNode>> nodes;
+        std::vector<LiteralNode*> top;
+        for (CQV_MivoSubPath* subPath : made) {
+            auto* entry = new CQV_MivoCutObjectSorterEntry;
+            entry->InitFromSubPath(subPath);
+            ASSERT_TRUE(Mivo_SorterListInsert(&list, entry, nullptr)) << c.name;
+            nodes.push_back(std::make_unique<LiteralNode>());
+            nodes.back()->probe.InitFromSubPath(subPath);
+            LiteralInsert(top, nodes.back().get());
+        }
+        TreeDump expected, got;
+        DumpTree(top, 0, expected);
+        DumpTree(list, 0, got);
+        ASSERT_EQ(got.size(), made.size()) << c.name;
+        EXPECT_TRUE(got == expected) << c.name;
+        // The page nests, and the top list is far shorter than the page.
+        EXPECT_LT(list.m_Entries.size(), made.size() * 9 / 10) << c.name;
+        Mivo_SorterListClear(&list);
+    }
+}
+
 // Objects of a page for the path-list tests, owned by the fixture.
 class CutPathListTest : public ::testing::Test {
 protected:

@@ -30,6 +30,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
@@ -295,6 +296,23 @@ protected:
         w->resize(900, 640);
         QApplication::processEvents();
         return w->grab().save(QString::fromStdString(ScreenshotFolder() + "/" + name));
+    }
+
+    // The progress window that shows (the one holding the bar, which may sit inside the
+    // cut window, whose own Cancel would close the cut) and its Cancel when enabled.
+    static QPushButton* ProgressWindowCancel(QWidget** progressOut = nullptr)
+    {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            QWidget* bar = t->isVisible() ? t->findChild<QWidget*>("pbCt") : nullptr;
+            QWidget* progress = bar ? bar->window() : nullptr;
+            auto* cancel = progress && progress->isVisible() ? progress->findChild<QPushButton*>("bCancel") : nullptr;
+            if (!cancel || !cancel->isEnabled())
+                continue;
+            if (progressOut)
+                *progressOut = progress;
+            return cancel;
+        }
+        return nullptr;
     }
 
     // Words of the boxes shown, in order.
@@ -648,6 +666,103 @@ TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
     EXPECT_LT(longestGap, 0.1);
 }
 
+// A Karto 2 whose mat load waits as the cutter's does (3.5 s), on the fake line; its own
+// mat moves come with its driver.
+class MatWaitKarto2Device : public CQV_MivoDeviceDovrelKarto2 {
+public:
+    explicit MatWaitKarto2Device(CQV_MivoCutter* cutter) : CQV_MivoDeviceDovrelKarto2(cutter) { m_pPort = &m_Connection; }
+    ~MatWaitKarto2Device() override
+    {
+        CloseJob();
+        m_pPort = nullptr;  // the connection is a member and goes before the bases
+    }
+    bool LoadMat() override
+    {
+        m_Output = "US5;";
+        WriteOutput();
+        return SleepUnlessCancelled(3500);
+    }
+    EndToEndHpglConnection m_Connection;
+};
+
+class MatWaitKarto2Cutter : public CQV_MivoCutter_DovrelKarto2 {
+public:
+    CQV_MivoDevice* CreateDevice() override { return new MatWaitKarto2Device(this); }
+};
+
+// Load Mat waited out the cutter behind a please-wait window whose Cancel the driver
+// never looked at, and the UI thread then waited for the worker. The mat work runs
+// behind the progress window now: the events keep turning, and Cancel ends the wait
+// within a second, in words. Through the first Karto's own driver and the Karto 2 window.
+TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CQV_MivoCutter>()> make;
+        const char* sent;  // what the load put on the line
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"first Karto", [] { return std::make_unique<CQV_MivoCutter_Dovrel>(); }, "!L;", "load_mat_progress.png"},
+        {"Karto 2 window", [] { return std::make_unique<MatWaitKarto2Cutter>(); }, "US5;", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoCutter> cutter = c.make();
+        UseCutter(cutter.get());
+        m_Line.m_bSilent = true;
+        mivora_test::ScriptedMessageBoxes boxes;
+        double longestGap = 0, secondsToEnd = 1e9;
+        bool clicked = false;
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+            // The cutter's own waits take their real time here.
+            CQV_MivoDevice::s_nSleepScale = 1;
+            // The gaps are measured while the driver waits (the progress window's own
+            // opening is not the driver's wait).
+            std::unique_ptr<EventGapMeter> tick;
+            std::chrono::steady_clock::time_point seen, at;
+            QTimer poll;
+            poll.setInterval(20);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                    QWidget* progress = nullptr;
+                QPushButton* cancel = ProgressWindowCancel(&progress);
+                if (!cancel || progress == w)
+                    return;
+                if (!tick) {
+                    tick = std::make_unique<EventGapMeter>(&longestGap);
+                    seen = std::chrono::steady_clock::now();
+                }
+                // Well into the wait, so that the cancel stops the driver's wait.
+                if (std::chrono::steady_clock::now() - seen < std::chrono::milliseconds(400))
+                    return;
+                tick->Stop();
+                poll.stop();
+                if (c.picture)
+                    Screenshot(progress, c.picture);
+                clicked = true;
+                at = std::chrono::steady_clock::now();
+                cancel->click();
+            });
+            poll.start();
+            Click(w, "bLod");
+            if (clicked)
+                secondsToEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
+            poll.stop();
+            CQV_MivoDevice::s_nSleepScale = 0;
+            Click(w, "bCancel");
+        })) << c.name;
+        EXPECT_TRUE(clicked) << c.name;
+        EXPECT_LT(secondsToEnd, 1.0) << c.name;
+        EXPECT_EQ(Texts(boxes),
+                  std::vector<std::string>{"Loading the mat was cancelled. Check the cutter before you go on."})
+            << c.name;
+        EXPECT_GT(longestGap, 0.0) << c.name;
+        EXPECT_LT(longestGap, 0.1) << c.name;
+        EXPECT_NE(m_Line.ReceivedWhenQuiet().find(c.sent), std::string::npos) << c.name;
+        m_pList->Remove(m_pCurrent, false);
+        m_pCurrent = nullptr;
+    }
+}
+
 // A first Karto built fresh (no preset files read) offered no holder and sent speed and
 // force 0 while its window showed levels 1 and 1.
 TEST_F(CutEndToEndTest, FreshKartoSendsTheValuesItsWindowShows)
@@ -904,14 +1019,9 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            // The progress window is the one that holds the bar (it may sit inside the cut
-            // window, whose own Cancel would close the cut).
-            for (QWidget* t : QApplication::topLevelWidgets()) {
-                QWidget* bar = t->isVisible() ? t->findChild<QWidget*>("pbCt") : nullptr;
-                QWidget* progress = bar ? bar->window() : nullptr;
-                auto* cancel = progress && progress->isVisible() ? progress->findChild<QPushButton*>("bCancel") : nullptr;
-                if (!cancel || !cancel->isEnabled() || m_Line.Received().find("PG;") == std::string::npos)
-                    continue;
+            QWidget* progress = nullptr;
+            if (QPushButton* cancel = ProgressWindowCancel(&progress);
+                cancel && m_Line.Received().find("PG;") != std::string::npos) {
                 if (!tick) {
                     tick = std::make_unique<EventGapMeter>(&longestGap);
                     waiting = std::chrono::steady_clock::now();

@@ -165,6 +165,17 @@ TEST(KartoPane, LoadingTheMatAndTheHeadMovesRunOnTheDeviceWorker)
     EXPECT_NE(driver.m_ModeThread, std::this_thread::get_id());
     EXPECT_EQ(driver.m_Calls, (std::vector<std::string>{"open", "open", "load", "open", "begin", "mode2"}));
     EXPECT_TRUE(pane.m_jogPad.m_bEnabled);
+    // Back to WYSIWYG ended the head control on the UI thread, where it waits for the
+    // cutter's page end.
+    driver.m_ModeThread = std::thread::id();
+    EXPECT_TRUE(pane.OnCutModeChanged(0));
+    EXPECT_NE(driver.m_ModeThread, std::thread::id());
+    EXPECT_NE(driver.m_ModeThread, std::this_thread::get_id());
+    EXPECT_EQ(driver.m_Calls.back(), "end1");
+    // A window opening in WYSIWYG has no head control to end: nothing reaches the driver.
+    const size_t calls = driver.m_Calls.size();
+    EXPECT_TRUE(pane.OnCutModeChanged(0));
+    EXPECT_EQ(driver.m_Calls.size(), calls);
 }
 
 TEST(KartoWindow, LoadMatTwiceLoadsTwiceAndTheWorkerIsDoneOnReturn)
@@ -245,22 +256,28 @@ protected:
         m_Cutter.m_Settings.m_nLaserOffsetY = -200;
         m_Data.SetMatSize(12, 24);
     }
-    // Opens the window and runs the step inside its modal run.
+    // Opens the window and runs the step inside its modal run, once the window shows.
     // The step waits for the window: under load, work the window starts with can spin
     // the event loop before the window is bound, and the first turn came too early.
+    // A retry still queued when the run has ended must not run: it fired in the next
+    // test, against this test's dead fixture.
     void Run(CQV_MivoCutSettings2DovrelKarto2Dialog& dialog, const std::function<void(QWidget*)>& step)
     {
         auto tries = std::make_shared<int>(0);
         auto attempt = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> again = attempt;  // alive for the whole run below
-        *attempt = [&dialog, step, tries, again] {
+        bool ran = false;
+        *attempt = [&dialog, &ran, step, tries, again] {
+            if (again.expired())
+                return;
             QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
-            if (!w && ++*tries < 500) {
+            if ((!w || !w->isVisible()) && ++*tries < 500) {
                 if (auto next = again.lock())
                     QTimer::singleShot(10, *next);
                 return;
             }
             ASSERT_NE(w, nullptr);
+            ran = true;
             step(w);
             if (!dialog.IsEnded())
                 dialog.EndWithResult(0);
@@ -268,6 +285,8 @@ protected:
         QTimer::singleShot(0, *attempt);
         dialog.DoModal(QV_GetAppInstance(), CQV_MivoCutSettings2DovrelKarto2Dialog::kController, nullptr,
                        CQV_MivoCutSettings2Dialog::kDialogNumber, nullptr);
+        attempt.reset();
+        EXPECT_TRUE(ran) << "the window ended before the test's step ran";
     }
 
     CQV_MivoCutter_DovrelKarto2 m_Cutter;
