@@ -163,9 +163,13 @@ void Shape::SplitOverlappingSweepEdges()
             j++;
         }
         const auto from = shared.begin() + static_cast<long>(k), to = shared.begin() + static_cast<long>(j);
+        // Both orders are total, so a group already in order (the sides of shapes drawn in
+        // turn along one line) is the sorted one and skips the sort.
         if (oneLine) {
-            std::sort(from, to, along);
-        } else {
+            if (!std::is_sorted(from, to, along)) {
+                std::sort(from, to, along);
+            }
+        } else if (!std::is_sorted(from, to, lineThenAlong)) {
             std::sort(from, to, lineThenAlong);
         }
         k = j;
@@ -211,7 +215,9 @@ void Shape::SplitOverlappingSweepEdges()
             signOf[l.edge] = static_cast<signed char>(l.sign);
             m_edgeAux[l.edge].merged = true;
         }
-        std::sort(closes.begin(), closes.end(), byPlace);
+        if (!std::is_sorted(closes.begin(), closes.end(), byPlace)) {
+            std::sort(closes.begin(), closes.end(), byPlace);
+        }
         ends.clear();
         size_t c = 0;
         for (size_t m = k; m < j; m++) {
