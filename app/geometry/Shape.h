@@ -355,6 +355,10 @@ private:
     // Head of the list of source edges touched on the current line.
     Shape* m_touchedShape = nullptr;
     int m_touchedEdge = -1;
+    // The head of that list as the line's records left it: from there on every edge is one
+    // of a record's, emitted with the records.
+    Shape* m_recordedShape = nullptr;
+    int m_recordedEdge = -1;
     std::vector<int> m_sweepScratch;
     ActiveEdgeSet m_activeSet;
     CrossEventHeap m_eventHeap;

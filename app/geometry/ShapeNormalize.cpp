@@ -252,10 +252,10 @@ int Shape::MergeCoincidentPoints(int first, int end)
 namespace {
 
 // One step of a walk over the neighbours of a line's changed edges: the points it tested
-// and the count of span changes on the line once the walk it belonged to was over.
+// and the walk it belonged to (its place among the line's walks).
 struct TouchStep {
     uint64_t line = 0;
-    uint64_t stamp = 0;
+    uint32_t walk = 0;
     int from = 0, to = -1;
 };
 
@@ -269,11 +269,9 @@ thread_local uint64_t t_TouchLine = 0;
 thread_local TouchSteps t_TouchSteps[4];
 thread_local unsigned t_TouchStepsNext = 0;
 
-struct TouchWalked {
-    const Shape* shape;
-    int edge;
-};
-thread_local std::vector<TouchWalked> t_TouchWalked;
+// Per walk of the current line, the count of span changes on the line once it was over
+// (0 while it runs): one entry per walk stamps all its steps at once.
+thread_local std::vector<uint64_t> t_WalkStamps;
 
 thread_local TouchSteps* t_LastSteps = nullptr;
 
@@ -340,7 +338,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         }
         return stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
     };
-    std::vector<TouchWalked>& walked = t_TouchWalked;
+    std::vector<uint64_t>& walkStamps = t_WalkStamps;
+    walkStamps.clear();
     // The span of each record as it stood before any edge was widened.
     std::vector<int>& span = m_sweepScratch;
     span.assign(static_cast<size_t>(2 * m_changeCount), 0);
@@ -391,16 +390,16 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             Shape* s = left ? c.leftShape : c.rightShape;
             int e = left ? c.leftEdge : c.rightEdge;
             int from = lo, to = hi;
-            walked.clear();
+            const uint32_t walk = static_cast<uint32_t>(walkStamps.size());
+            walkStamps.push_back(0);
             bool over = false;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
                 TouchStep& step = stepOf(s, e, side);
-                if (step.line == line && step.stamp == stamp && from >= step.from && to <= step.to) {
+                if (step.line == line && walkStamps[step.walk] == stamp && from >= step.from && to <= step.to) {
                     over = true;
                     break;
                 }
-                step = {line, 0, from, to};
-                walked.push_back({s, e});
+                step = {line, walk, from, to};
                 SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
                 bool any = false;
                 if (left) {
@@ -438,9 +437,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 e = next->edge;
             }
             // A walk cut short by the guard leaves its steps unstamped: nothing may stop at them.
-            for (const TouchWalked& w : walked) {
-                stepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
-            }
+            walkStamps[walk] = over ? stamp : ~uint64_t(0);
         }
     }
 }
@@ -467,11 +464,12 @@ void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int
     }
     // The neighbours that gained points on the line are all on the touched list: emitting from
     // the list reaches the same edges as walking the neighbours of every record, without walking
-    // long runs of coincident edges once per record.
+    // long runs of coincident edges once per record. The list's tail holds the records' own
+    // edges, emitted above.
     Shape* s = m_touchedShape;
     int e = m_touchedEdge;
     int guard = m_activeSet.capacity + 1;
-    while (s && e >= 0 && guard-- > 0) {
+    while (s && e >= 0 && guard-- > 0 && !(s == m_recordedShape && e == m_recordedEdge)) {
         EmitEdgePieces(lineStart, lineEnd, s, e, orientation(s));
         const SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
         s = src.nextTouchedShape;
@@ -858,6 +856,8 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
             (e.tail < e.head ? src.resultTail : src.resultHead) = c.point;
         }
     }
+    m_recordedShape = m_touchedShape;
+    m_recordedEdge = m_touchedEdge;
     CollectTouchingPoints(lineStart, merged);
     EmitChangedEdges(lineStart, merged, a, b, operation);
     m_changeCount = 0;
