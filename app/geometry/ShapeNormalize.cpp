@@ -121,6 +121,17 @@ void Shape::SetSweepEdgeAux(int edge)
         a.downX = -a.downX;
         a.downY = -a.downY;
     }
+    // The same bounds ShapeEdgeBoxNear works out, once per edge rather than per point tried.
+    if (e.tail >= 0) {
+        const double x0 = m_pointAux[e.tail].gridX, y0 = m_pointAux[e.tail].gridY;
+        a.nearLeft = std::min(x0, x0 + a.gridDx) - kNearGrid;
+        a.nearRight = std::max(x0, x0 + a.gridDx) + kNearGrid;
+        a.nearTop = std::min(y0, y0 + a.gridDy) - kNearGrid;
+        a.nearBottom = std::max(y0, y0 + a.gridDy) + kNearGrid;
+    } else {
+        a.nearLeft = a.nearTop = -HUGE_VAL;
+        a.nearRight = a.nearBottom = HUGE_VAL;
+    }
 }
 
 void Shape::PrepareSweepSource()
@@ -301,10 +312,13 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
     const int L0 = lineStart;
     const int L1 = lineEnd;
+    const SHAPE_POINT* points = m_points.data();
     auto touches = [&](Shape* s, int e, int p) {
         m_sweepWork++;
-        const double px = m_points[p].x, py = m_points[p].y;
-        return ShapeEdgeBoxNear(s, e, px, py) && PointTouchesEdge(s, e, p, false, px, py);
+        const double px = points[p].x, py = points[p].y;
+        const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
+        return !(px < a.nearLeft || px > a.nearRight || py < a.nearTop || py > a.nearBottom) &&
+               PointTouchesEdge(s, e, p, false, px, py);
     };
     // Every change of an edge's span on this line counts: a walk that starts where an
     // earlier one passed, on points it tested, with nothing changed since that walk was
@@ -346,16 +360,18 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     for (int k = 0; k < m_changeCount; k++) {
         const SHAPE_CHANGE& c = m_changes[k];
         int lo = c.point, hi = c.point;
-        for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
+        auto cover = [&](Shape* s, int e) {
             if (!s || e < 0) {
-                continue;
+                return;
             }
             const SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
             if (src.firstOnLine >= L0 && src.firstOnLine < L1) {
                 lo = std::min(lo, src.firstOnLine);
                 hi = std::max(hi, src.lastOnLine);
             }
-        }
+        };
+        cover(c.firstShape, c.firstEdge);
+        cover(c.secondShape, c.secondEdge);
         span[2 * k] = std::max(lo, L0);
         span[2 * k + 1] = std::min(hi, L1 - 1);
     }
@@ -364,13 +380,13 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         const SHAPE_CHANGE& c = m_changes[k];
         const int lo = span[2 * k];
         const int hi = span[2 * k + 1];
-        for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
+        auto extend = [&](Shape* s, int e) {
             if (!s || e < 0) {
-                continue;
+                return;
             }
             SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
             if (src.firstOnLine < L0) {
-                continue;
+                return;
             }
             while (src.firstOnLine - 1 >= L0 && touches(s, e, src.firstOnLine - 1)) {
                 src.firstOnLine--;
@@ -380,7 +396,9 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 src.lastOnLine++;
                 ++stamp;
             }
-        }
+        };
+        extend(c.firstShape, c.firstEdge);
+        extend(c.secondShape, c.secondEdge);
         // Neighbours with no point of their own on the line may still pass through its points.
         // Each neighbour is tried on the points the one before it reached: an edge beyond one
         // that passes through a point may pass through the same point, and an edge already on
