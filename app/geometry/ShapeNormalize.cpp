@@ -175,13 +175,16 @@ void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, 
         m_changes.resize(static_cast<size_t>(m_changeCapacity));
     }
     SHAPE_CHANGE& c = m_changes[m_changeCount++];
-    c = SHAPE_CHANGE();
     c.kind = kind;
     c.point = point;
     c.firstShape = firstShape;
     c.firstEdge = firstEdge;
     c.secondShape = secondShape;
     c.secondEdge = secondEdge;
+    c.leftShape = nullptr;
+    c.leftEdge = -1;
+    c.rightShape = nullptr;
+    c.rightEdge = -1;
     if (firstShape && firstEdge >= 0) {
         if (ActiveEdge* n = NodeOf(firstShape, firstEdge)) {
             if (ActiveEdge* l = n->Prev()) {
@@ -543,6 +546,9 @@ void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, 
 void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward)
 {
     const int s0 = source->m_sweepSources[edge].pieceStart;
+    if (s0 == point) {
+        return;  // an edge starting on the line: no piece yet, and NewEdge would refuse it
+    }
     const int tail = orientation == downward ? s0 : point;
     const int head = orientation == downward ? point : s0;
     const int n = NewEdge(tail, head);
