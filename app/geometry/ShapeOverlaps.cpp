@@ -89,9 +89,21 @@ void Shape::SplitOverlappingSweepEdges()
         EdgeOnLine k;
         k.a = dx;
         k.b = dy;
-        k.c = Wide(dy) * x0 - Wide(dx) * y0;
-        const Wide tt = Wide(dx) * x0 + Wide(dy) * y0;
-        const Wide th = Wide(dx) * x1 + Wide(dy) * y1;
+        // Level and upright edges (most of drawn shapes) need no wide products.
+        Wide tt, th;
+        if (dx == 0) {
+            k.c = x0;
+            tt = y0;
+            th = y1;
+        } else if (dy == 0) {
+            k.c = -y0;
+            tt = x0;
+            th = x1;
+        } else {
+            k.c = Wide(dy) * x0 - Wide(dx) * y0;
+            tt = Wide(dx) * x0 + Wide(dy) * y0;
+            th = Wide(dx) * x1 + Wide(dy) * y1;
+        }
         k.sign = sign;
         k.edge = i;
         if (sign > 0) {
