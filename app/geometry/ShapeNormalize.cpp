@@ -320,8 +320,12 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         m_sweepWork++;
         const double px = points[p].x, py = points[p].y;
         const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
-        return !(px < a.nearLeft || px > a.nearRight || py < a.nearTop || py > a.nearBottom) &&
-               PointTouchesEdge(s, e, p, false, px, py);
+        if (px < a.nearLeft || px > a.nearRight || py < a.nearTop || py > a.nearBottom) {
+            return false;
+        }
+        // The edge's own ends on the line never count, as PointTouchesEdge says first.
+        const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+        return p != own.resultTail && p != own.resultHead && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Every change of an edge's span on this line counts: a walk that starts where an
     // earlier one passed, on points it tested, with nothing changed since that walk was
