@@ -474,12 +474,6 @@ void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int
     auto orientation = [&](Shape* s) { return reverseB && s == b ? 0 : 1; };
     for (int k = 0; k < m_changeCount; k++) {
         const SHAPE_CHANGE& c = m_changes[k];
-        if (c.kind == SHAPE_CHANGE::kEdgeStarts && c.firstShape && c.firstEdge >= 0) {
-            c.firstShape->m_sweepSources[c.firstEdge].pieceStart = c.point;
-        }
-    }
-    for (int k = 0; k < m_changeCount; k++) {
-        const SHAPE_CHANGE& c = m_changes[k];
         if (c.firstShape && c.firstEdge >= 0) {
             EmitEdgePieces(lineStart, lineEnd, c.firstShape, c.firstEdge, orientation(c.firstShape));
         }
@@ -882,6 +876,8 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
             (e.tail > e.head ? src.resultTail : src.resultHead) = c.point;
         } else if (c.kind == SHAPE_CHANGE::kEdgeStarts) {
             (e.tail < e.head ? src.resultTail : src.resultHead) = c.point;
+            // Pieces of an edge starting here start at its merged point.
+            src.pieceStart = c.point;
         }
     }
     m_recordedShape = m_touchedShape;
