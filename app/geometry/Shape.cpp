@@ -962,10 +962,9 @@ void Shape::OrderEdgesAroundPoints()
             const int a = m_points[p].firstEdge;
             const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
             if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
-                star[0] = entry(a);
-                star[1] = entry(b);
-                OrderStar(star.data(), 0, 1);
-                if (star[0].edge != a) {
+                // The one comparison ordering two entries makes.
+                const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
+                if (CompareDirections(eb.x, eb.y, ea.x, ea.y) > 0) {
                     list.assign({b, a});
                     RelinkPointList(p, list);
                 }

@@ -46,6 +46,9 @@ struct SHAPE_EDGE_AUX {
     double gridDx = 0.0, gridDy = 0.0;
     double len2 = 0.0, len = 0.0, invLen2 = 0.0, invLen = 0.0;
     double downY = 0.0, downX = 0.0;
+    // On a swept source edge, the box of its grid copy widened by two grid steps: points
+    // outside cannot touch it (see ShapeEdgeBoxNear).
+    double nearLeft = 0.0, nearTop = 0.0, nearRight = 0.0, nearBottom = 0.0;
 };
 
 struct SHAPE_SWEEP_SOURCE {
@@ -355,6 +358,10 @@ private:
     // Head of the list of source edges touched on the current line.
     Shape* m_touchedShape = nullptr;
     int m_touchedEdge = -1;
+    // The head of that list as the line's records left it: from there on every edge is one
+    // of a record's, emitted with the records.
+    Shape* m_recordedShape = nullptr;
+    int m_recordedEdge = -1;
     std::vector<int> m_sweepScratch;
     ActiveEdgeSet m_activeSet;
     CrossEventHeap m_eventHeap;

@@ -32,6 +32,8 @@ inline void ShapeGridVector(Shape* shape, int edge, double& x, double& y)
 // point's grid cell where the point's foot lies on the edge: such a cell is within
 // (1 + sqrt 2) half-steps of the box, and two whole steps leave room for rounding. Most
 // points the sweep tries against an edge are far off and then cost no root and no division.
+inline constexpr double kNearGrid = 2.0 / 32.0;
+
 inline bool ShapeEdgeBoxNear(Shape* shape, int edge, double px, double py)
 {
     const int tail = shape->Edge(edge).tail;
@@ -41,7 +43,6 @@ inline bool ShapeEdgeBoxNear(Shape* shape, int edge, double px, double py)
     double x0, y0, dx, dy;
     ShapeGridPosition(shape, tail, x0, y0);
     ShapeGridVector(shape, edge, dx, dy);
-    constexpr double kNear = 2.0 / 32.0;
-    return !(px < std::min(x0, x0 + dx) - kNear || px > std::max(x0, x0 + dx) + kNear ||
-             py < std::min(y0, y0 + dy) - kNear || py > std::max(y0, y0 + dy) + kNear);
+    return !(px < std::min(x0, x0 + dx) - kNearGrid || px > std::max(x0, x0 + dx) + kNearGrid ||
+             py < std::min(y0, y0 + dy) - kNearGrid || py > std::max(y0, y0 + dy) + kNearGrid);
 }

@@ -121,6 +121,17 @@ void Shape::SetSweepEdgeAux(int edge)
         a.downX = -a.downX;
         a.downY = -a.downY;
     }
+    // The same bounds ShapeEdgeBoxNear works out, once per edge rather than per point tried.
+    if (e.tail >= 0) {
+        const double x0 = m_pointAux[e.tail].gridX, y0 = m_pointAux[e.tail].gridY;
+        a.nearLeft = std::min(x0, x0 + a.gridDx) - kNearGrid;
+        a.nearRight = std::max(x0, x0 + a.gridDx) + kNearGrid;
+        a.nearTop = std::min(y0, y0 + a.gridDy) - kNearGrid;
+        a.nearBottom = std::max(y0, y0 + a.gridDy) + kNearGrid;
+    } else {
+        a.nearLeft = a.nearTop = -HUGE_VAL;
+        a.nearRight = a.nearBottom = HUGE_VAL;
+    }
 }
 
 void Shape::PrepareSweepSource()
@@ -164,13 +175,16 @@ void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, 
         m_changes.resize(static_cast<size_t>(m_changeCapacity));
     }
     SHAPE_CHANGE& c = m_changes[m_changeCount++];
-    c = SHAPE_CHANGE();
     c.kind = kind;
     c.point = point;
     c.firstShape = firstShape;
     c.firstEdge = firstEdge;
     c.secondShape = secondShape;
     c.secondEdge = secondEdge;
+    c.leftShape = nullptr;
+    c.leftEdge = -1;
+    c.rightShape = nullptr;
+    c.rightEdge = -1;
     if (firstShape && firstEdge >= 0) {
         if (ActiveEdge* n = NodeOf(firstShape, firstEdge)) {
             if (ActiveEdge* l = n->Prev()) {
@@ -252,10 +266,10 @@ int Shape::MergeCoincidentPoints(int first, int end)
 namespace {
 
 // One step of a walk over the neighbours of a line's changed edges: the points it tested
-// and the count of span changes on the line once the walk it belonged to was over.
+// and the walk it belonged to (its place among the line's walks).
 struct TouchStep {
     uint64_t line = 0;
-    uint64_t stamp = 0;
+    uint32_t walk = 0;
     int from = 0, to = -1;
 };
 
@@ -269,11 +283,9 @@ thread_local uint64_t t_TouchLine = 0;
 thread_local TouchSteps t_TouchSteps[4];
 thread_local unsigned t_TouchStepsNext = 0;
 
-struct TouchWalked {
-    const Shape* shape;
-    int edge;
-};
-thread_local std::vector<TouchWalked> t_TouchWalked;
+// Per walk of the current line, the count of span changes on the line once it was over
+// (0 while it runs): one entry per walk stamps all its steps at once.
+thread_local std::vector<uint64_t> t_WalkStamps;
 
 thread_local TouchSteps* t_LastSteps = nullptr;
 
@@ -303,10 +315,17 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
     const int L0 = lineStart;
     const int L1 = lineEnd;
+    const SHAPE_POINT* points = m_points.data();
     auto touches = [&](Shape* s, int e, int p) {
         m_sweepWork++;
-        const double px = m_points[p].x, py = m_points[p].y;
-        return ShapeEdgeBoxNear(s, e, px, py) && PointTouchesEdge(s, e, p, false, px, py);
+        const double px = points[p].x, py = points[p].y;
+        const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
+        if (px < a.nearLeft || px > a.nearRight || py < a.nearTop || py > a.nearBottom) {
+            return false;
+        }
+        // The edge's own ends on the line never count, as PointTouchesEdge says first.
+        const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+        return p != own.resultTail && p != own.resultHead && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Every change of an edge's span on this line counts: a walk that starts where an
     // earlier one passed, on points it tested, with nothing changed since that walk was
@@ -340,23 +359,26 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         }
         return stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
     };
-    std::vector<TouchWalked>& walked = t_TouchWalked;
+    std::vector<uint64_t>& walkStamps = t_WalkStamps;
+    walkStamps.clear();
     // The span of each record as it stood before any edge was widened.
     std::vector<int>& span = m_sweepScratch;
     span.assign(static_cast<size_t>(2 * m_changeCount), 0);
     for (int k = 0; k < m_changeCount; k++) {
         const SHAPE_CHANGE& c = m_changes[k];
         int lo = c.point, hi = c.point;
-        for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
+        auto cover = [&](Shape* s, int e) {
             if (!s || e < 0) {
-                continue;
+                return;
             }
             const SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
             if (src.firstOnLine >= L0 && src.firstOnLine < L1) {
                 lo = std::min(lo, src.firstOnLine);
                 hi = std::max(hi, src.lastOnLine);
             }
-        }
+        };
+        cover(c.firstShape, c.firstEdge);
+        cover(c.secondShape, c.secondEdge);
         span[2 * k] = std::max(lo, L0);
         span[2 * k + 1] = std::min(hi, L1 - 1);
     }
@@ -365,13 +387,13 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         const SHAPE_CHANGE& c = m_changes[k];
         const int lo = span[2 * k];
         const int hi = span[2 * k + 1];
-        for (const auto& [s, e] : {std::pair<Shape*, int>{c.firstShape, c.firstEdge}, {c.secondShape, c.secondEdge}}) {
+        auto extend = [&](Shape* s, int e) {
             if (!s || e < 0) {
-                continue;
+                return;
             }
             SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
             if (src.firstOnLine < L0) {
-                continue;
+                return;
             }
             while (src.firstOnLine - 1 >= L0 && touches(s, e, src.firstOnLine - 1)) {
                 src.firstOnLine--;
@@ -381,7 +403,9 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 src.lastOnLine++;
                 ++stamp;
             }
-        }
+        };
+        extend(c.firstShape, c.firstEdge);
+        extend(c.secondShape, c.secondEdge);
         // Neighbours with no point of their own on the line may still pass through its points.
         // Each neighbour is tried on the points the one before it reached: an edge beyond one
         // that passes through a point may pass through the same point, and an edge already on
@@ -391,16 +415,16 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             Shape* s = left ? c.leftShape : c.rightShape;
             int e = left ? c.leftEdge : c.rightEdge;
             int from = lo, to = hi;
-            walked.clear();
+            const uint32_t walk = static_cast<uint32_t>(walkStamps.size());
+            walkStamps.push_back(0);
             bool over = false;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
                 TouchStep& step = stepOf(s, e, side);
-                if (step.line == line && step.stamp == stamp && from >= step.from && to <= step.to) {
+                if (step.line == line && walkStamps[step.walk] == stamp && from >= step.from && to <= step.to) {
                     over = true;
                     break;
                 }
-                step = {line, 0, from, to};
-                walked.push_back({s, e});
+                step = {line, walk, from, to};
                 SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
                 bool any = false;
                 if (left) {
@@ -438,9 +462,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 e = next->edge;
             }
             // A walk cut short by the guard leaves its steps unstamped: nothing may stop at them.
-            for (const TouchWalked& w : walked) {
-                stepOf(w.shape, w.edge, side).stamp = over ? stamp : ~uint64_t(0);
-            }
+            walkStamps[walk] = over ? stamp : ~uint64_t(0);
         }
     }
 }
@@ -452,12 +474,6 @@ void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int
     auto orientation = [&](Shape* s) { return reverseB && s == b ? 0 : 1; };
     for (int k = 0; k < m_changeCount; k++) {
         const SHAPE_CHANGE& c = m_changes[k];
-        if (c.kind == SHAPE_CHANGE::kEdgeStarts && c.firstShape && c.firstEdge >= 0) {
-            c.firstShape->m_sweepSources[c.firstEdge].pieceStart = c.point;
-        }
-    }
-    for (int k = 0; k < m_changeCount; k++) {
-        const SHAPE_CHANGE& c = m_changes[k];
         if (c.firstShape && c.firstEdge >= 0) {
             EmitEdgePieces(lineStart, lineEnd, c.firstShape, c.firstEdge, orientation(c.firstShape));
         }
@@ -467,11 +483,12 @@ void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int
     }
     // The neighbours that gained points on the line are all on the touched list: emitting from
     // the list reaches the same edges as walking the neighbours of every record, without walking
-    // long runs of coincident edges once per record.
+    // long runs of coincident edges once per record. The list's tail holds the records' own
+    // edges, emitted above.
     Shape* s = m_touchedShape;
     int e = m_touchedEdge;
     int guard = m_activeSet.capacity + 1;
-    while (s && e >= 0 && guard-- > 0) {
+    while (s && e >= 0 && guard-- > 0 && !(s == m_recordedShape && e == m_recordedEdge)) {
         EmitEdgePieces(lineStart, lineEnd, s, e, orientation(s));
         const SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
         s = src.nextTouchedShape;
@@ -527,6 +544,9 @@ void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, 
 void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward)
 {
     const int s0 = source->m_sweepSources[edge].pieceStart;
+    if (s0 == point) {
+        return;  // an edge starting on the line: no piece yet, and NewEdge would refuse it
+    }
     const int tail = orientation == downward ? s0 : point;
     const int head = orientation == downward ? point : s0;
     const int n = NewEdge(tail, head);
@@ -856,8 +876,12 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
             (e.tail > e.head ? src.resultTail : src.resultHead) = c.point;
         } else if (c.kind == SHAPE_CHANGE::kEdgeStarts) {
             (e.tail < e.head ? src.resultTail : src.resultHead) = c.point;
+            // Pieces of an edge starting here start at its merged point.
+            src.pieceStart = c.point;
         }
     }
+    m_recordedShape = m_touchedShape;
+    m_recordedEdge = m_touchedEdge;
     CollectTouchingPoints(lineStart, merged);
     EmitChangedEdges(lineStart, merged, a, b, operation);
     m_changeCount = 0;

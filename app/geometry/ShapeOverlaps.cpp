@@ -89,9 +89,21 @@ void Shape::SplitOverlappingSweepEdges()
         EdgeOnLine k;
         k.a = dx;
         k.b = dy;
-        k.c = Wide(dy) * x0 - Wide(dx) * y0;
-        const Wide tt = Wide(dx) * x0 + Wide(dy) * y0;
-        const Wide th = Wide(dx) * x1 + Wide(dy) * y1;
+        // Level and upright edges (most of drawn shapes) need no wide products.
+        Wide tt, th;
+        if (dx == 0) {
+            k.c = x0;
+            tt = y0;
+            th = y1;
+        } else if (dy == 0) {
+            k.c = -y0;
+            tt = x0;
+            th = x1;
+        } else {
+            k.c = Wide(dy) * x0 - Wide(dx) * y0;
+            tt = Wide(dx) * x0 + Wide(dy) * y0;
+            th = Wide(dx) * x1 + Wide(dy) * y1;
+        }
         k.sign = sign;
         k.edge = i;
         if (sign > 0) {
@@ -163,9 +175,13 @@ void Shape::SplitOverlappingSweepEdges()
             j++;
         }
         const auto from = shared.begin() + static_cast<long>(k), to = shared.begin() + static_cast<long>(j);
+        // Both orders are total, so a group already in order (the sides of shapes drawn in
+        // turn along one line) is the sorted one and skips the sort.
         if (oneLine) {
-            std::sort(from, to, along);
-        } else {
+            if (!std::is_sorted(from, to, along)) {
+                std::sort(from, to, along);
+            }
+        } else if (!std::is_sorted(from, to, lineThenAlong)) {
             std::sort(from, to, lineThenAlong);
         }
         k = j;
@@ -211,7 +227,9 @@ void Shape::SplitOverlappingSweepEdges()
             signOf[l.edge] = static_cast<signed char>(l.sign);
             m_edgeAux[l.edge].merged = true;
         }
-        std::sort(closes.begin(), closes.end(), byPlace);
+        if (!std::is_sorted(closes.begin(), closes.end(), byPlace)) {
+            std::sort(closes.begin(), closes.end(), byPlace);
+        }
         ends.clear();
         size_t c = 0;
         for (size_t m = k; m < j; m++) {
