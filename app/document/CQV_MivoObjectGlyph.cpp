@@ -12,6 +12,7 @@
 
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoGlyphOutlineCache_p.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -614,24 +615,38 @@ bool CQV_MivoObjectGlyph::LoadOutlineFreeType(uint16_t character, CQV_MivoLibrar
     return DecomposeFace(face, character, true);
 }
 
-bool CQV_MivoObjectGlyph::LoadOutlineCoreText(uint16_t character)
+CQV_MivoFontFace* CQV_MivoObjectGlyph::SystemOutlineFace()
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
     if (m_Font.m_Source != CQV_MivoFontRef::kSourceSystem || !m_Font.m_CTFont)
-        return false;
+        return nullptr;
     CQV_MivoFontFace* e =
         Mivo_GetFontFaceCache()->Find(m_Font, CQV_MivoFontFaceCache::kMoveToFront | CQV_MivoFontFaceCache::kCreate,
                                       nullptr);
     if (!e || !e->m_Face)
-        return false;
+        return nullptr;
     if (e != m_Font.m_Face) {
         m_Font.ReleaseFace();
         Mivo_GetFontFaceCache()->Register(e, &m_Font);
     }
-    // The outline at the font's size (m_Em points): one em spans m_Em units.
+    return e;
+}
+
+// The outline at the font's size (m_Em points): one em spans m_Em units.
+double CQV_MivoObjectGlyph::SystemOutlineScale(const CQV_MivoFontFace* e) const
+{
     const double upem = e->m_Face->units_per_EM ? e->m_Face->units_per_EM : 1000;
+    return static_cast<double>(m_Font.m_CTFont->m_Size) / upem;
+}
+
+bool CQV_MivoObjectGlyph::LoadOutlineCoreText(uint16_t character)
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    CQV_MivoFontFace* e = SystemOutlineFace();
+    if (!e)
+        return false;
     const double saved = m_FontScale;
-    m_FontScale = static_cast<double>(m_Font.m_CTFont->m_Size) / upem;
+    m_FontScale = SystemOutlineScale(e);
     const bool ok = DecomposeFace(e->m_Face, character, false);
     m_FontScale = saved;
     return ok;
@@ -656,21 +671,133 @@ void CQV_MivoObjectGlyph::EmBoxFromOutline(bool emptyFallback)
     }
 }
 
-void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
+void CQV_MivoObjectGlyph::ScalePathsToUnits()
 {
     double s[9];
     ScaleMatrix(s, m_UnitScale, m_UnitScale);
     m_PathList.TransformAndSave(s);
+}
+
+void CQV_MivoObjectGlyph::ScaleCellToUnits()
+{
     if (m_pHiliteBox) {
+        double s[9];
+        ScaleMatrix(s, m_UnitScale, m_UnitScale);
         m_pHiliteBox->m_PathList.TransformAndSave(s);
     } else if (m_Cell.hasRect && !m_Cell.scaled && !m_Cell.mapped) {
         m_Cell.scale = m_UnitScale;
         m_Cell.scaled = true;
     } else {
+        double s[9];
+        ScaleMatrix(s, m_UnitScale, m_UnitScale);
         HiliteBox()->m_PathList.TransformAndSave(s);
     }
     // The mapping has just bounded every sub-path from the new points.
     m_BuildBounds = m_PathList.m_CurveBounds;
+}
+
+void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
+{
+    ScalePathsToUnits();
+    ScaleCellToUnits();
+}
+
+namespace {
+
+// An exact copy of a built outline: every node with its saved place and flags, and
+// every bound as it was measured, the nodes in one allocation.
+void CopyOutline(const CQV_MivoPathList& from, size_t nodes, CQV_MivoPathList& to)
+{
+    CQV_MivoPointBlock block(nodes);
+    to.m_SubPaths.reserve(to.m_SubPaths.size() + from.m_SubPaths.size());
+    for (const CQV_MivoSubPath* s : from.m_SubPaths) {
+        auto* d = new CQV_MivoSubPath(s->m_State);
+        d->m_Points.reserve(s->m_Points.size());
+        for (const CQV_MivoPoint* p : s->m_Points) {
+            CQV_MivoPoint* n = CQV_MivoPoint::Make(p->kind, p->nodeType, p->x, p->y);
+            n->savedX = p->savedX;
+            n->savedY = p->savedY;
+            n->active = p->active;
+            n->selected = p->selected;
+            n->handleVisible = p->handleVisible;
+            n->owner = d;
+            n->prev = d->m_Points.empty() ? nullptr : d->m_Points.back();
+            if (n->prev)
+                n->prev->next = n;
+            d->m_Points.push_back(n);
+        }
+        d->m_CutColor = s->m_CutColor;
+        d->m_Provisional = s->m_Provisional;
+        d->m_Closed = s->m_Closed;
+        d->m_Pierce = s->m_Pierce;
+        d->m_ControlBounds = s->m_ControlBounds;
+        d->m_CurveBounds = s->m_CurveBounds;
+        d->m_pOwnerList = &to;
+        to.m_SubPaths.push_back(d);
+    }
+    to.m_ControlBounds = from.m_ControlBounds;
+    to.m_CurveBounds = from.m_CurveBounds;
+    to.m_EnclosureStale = from.m_EnclosureStale;
+}
+
+}  // namespace
+
+bool CQV_MivoObjectGlyph::OutlineFromFace(CQV_MivoFontFace* source, bool fileOutline, double scale)
+{
+    FT_Face face = source ? source->m_Face : nullptr;
+    const CQV_MivoGlyphOutlineKey key{.scale = scale,
+                                      .top = m_EmTop,
+                                      .ascent = m_Ascent,
+                                      .descent = m_Descent,
+                                      .em = m_Em,
+                                      .unitScale = m_UnitScale,
+                                      .character = m_Character,
+                                      .flip = fileOutline,
+                                      .singleStroke = m_SingleStroke && fileOutline};
+    CQV_MivoGlyphOutlineCache* cache = face ? source->Outlines() : nullptr;
+    if (const CQV_MivoGlyphOutline* e = cache ? cache->Find(key) : nullptr) {
+        m_Fingerprint = e->print;
+        m_AdvanceWidth = e->advance;
+        if (e->setsBearings) {
+            m_LeftBearing = e->leftBearing;
+            m_RightBearing = e->rightBearing;
+        }
+        if (e->clearsFill)
+            m_FillType = 0;
+        CopyOutline(e->paths, e->nodes, m_PathList);
+        // What the placing of the outline on the baseline told the glyph.
+        OnPathsChanged();
+        std::copy(e->emBox, e->emBox + 4, m_EmBox);
+        return true;
+    }
+    bool built = false;
+    if (face) {
+        const double saved = m_FontScale;
+        m_FontScale = scale;
+        built = DecomposeFace(face, m_Character, fileOutline);
+        m_FontScale = saved;
+        if (!built && fileOutline)
+            return false;
+    }
+    const double advance = m_AdvanceWidth, left = m_LeftBearing, right = m_RightBearing;
+    const bool clearsFill = built && key.singleStroke && m_Character != 10 &&
+                            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
+    EmBoxFromOutline(true);
+    ScalePathsToUnits();
+    CQV_MivoGlyphOutline* e = built ? cache->Add(key) : nullptr;
+    if (!e)
+        return true;
+    e->nodes = static_cast<size_t>(m_PathList.GetPointCount());
+    CopyOutline(m_PathList, e->nodes, e->paths);
+    e->print = m_Fingerprint;
+    e->advance = advance;
+    e->leftBearing = left;
+    e->rightBearing = right;
+    e->setsBearings = fileOutline || m_Character == 10;
+    e->clearsFill = clearsFill;
+    std::copy(m_EmBox, m_EmBox + 4, e->emBox);
+    return true;
 }
 
 bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
@@ -684,6 +811,9 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     m_Fingerprint = CQV_MivoGlyphFingerprint();
     m_Font.CopyFrom(*params.font, static_cast<int64_t>(m_Em));
 
+    // The face the outline comes from and the scale of its units.
+    CQV_MivoFontFace* source = nullptr;
+    double scale = m_FontScale;
     bool fileOutline = false;
     if (m_Font.IsFileFont()) {
         if (FT_Face face = m_Font.GetFreeTypeFace(params.context)) {
@@ -694,27 +824,30 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
             // The face just fetched, under the same lock: fetching it again finds the same.
-            if (!DecomposeFace(face, params.character, true))
-                return false;
+            source = m_Font.m_Face;
+            scale = m_FontScale;
             fileOutline = true;
         }
     }
-    if (!fileOutline)
-        LoadOutlineCoreText(params.character);
+    if (!fileOutline) {
+        source = SystemOutlineFace();
+        if (source)
+            scale = SystemOutlineScale(source);
+    }
 
     m_Character = params.character;
     m_Font.GetMetrics(m_Ascent, m_Descent, m_Leading, params.context);
     m_Library = m_Font.m_Name;
     const char name[2] = {static_cast<char>(params.character & 0xff), 0};
     m_Name = name;
-
     m_Descent = std::fabs(m_Descent);
-    m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
-    EmBoxFromOutline(true);
+
+    if (!OutlineFromFace(source, fileOutline, scale))
+        return false;
     m_DesignWidth = m_AdvanceWidth / m_Em;
     SetCell(0, 0, m_AdvanceWidth, m_Ascent + m_Descent);
 
-    ScaleOutlineToUnits();
+    ScaleCellToUnits();
     TakeBounds(this);
 
     for (double* v : {&m_Ascent, &m_Descent, &m_Leading, &m_LeftBearing, &m_RightBearing, &m_AdvanceWidth})

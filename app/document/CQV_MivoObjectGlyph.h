@@ -187,6 +187,15 @@ private:
     void EmBoxFromOutline(bool emptyFallback);
     // Outline and highlight box from em units to drawing units; keeps the built bounds.
     void ScaleOutlineToUnits();
+    void ScalePathsToUnits();
+    void ScaleCellToUnits();
+    // The outline of m_Character from the face, placed on the baseline and scaled to
+    // drawing units: copied from the face's outlines when built before. False when a
+    // font file's glyph cannot be loaded.
+    bool OutlineFromFace(CQV_MivoFontFace* source, bool fileOutline, double scale);
+    // The face entry of a system font, registered with the glyph's font; null without one.
+    CQV_MivoFontFace* SystemOutlineFace();
+    double SystemOutlineScale(const CQV_MivoFontFace* e) const;
     // The highlight box's steps while it is not made: replayed by HiliteBox().
     void SetCell(double left, double top, double right, double bottom);
     void MapCell(const double* m);

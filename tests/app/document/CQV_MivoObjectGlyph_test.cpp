@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -531,4 +532,76 @@ TEST(GlyphOutline, NodesOfAGlyphShareOneBlock)
             ++count;
         }
     EXPECT_GT(count, 10u);
+}
+
+namespace {
+
+// Every value a build leaves in a glyph: its nodes, kinds, saved places, bounds,
+// metrics, em box, cell and fingerprint.
+std::vector<double> BuiltState(const CQV_MivoObjectGlyph& g)
+{
+    std::vector<double> v;
+    for (const CQV_MivoSubPath* sp : g.m_PathList.SubPaths()) {
+        v.insert(v.end(), {double(sp->m_State), double(sp->m_Closed), double(sp->GetPointCount())});
+        for (const CQV_Rect<double>* r : {&sp->m_ControlBounds, &sp->m_CurveBounds})
+            v.insert(v.end(), {r->left, r->top, r->right, r->bottom});
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            v.insert(v.end(), {p->x, p->y, p->savedX, p->savedY, double(p->kind), double(p->nodeType),
+                               double(p->prev != nullptr), double(p->next != nullptr), double(p->owner == sp)});
+    }
+    const CQV_Rect<double>& box = g.HiliteBox()->m_Bounds;
+    for (const CQV_Rect<double>* r : {&g.m_PathList.m_ControlBounds, &g.m_PathList.m_CurveBounds, &g.m_Bounds,
+                                      &g.m_NodeBounds, &g.m_BuildBounds, &box})
+        v.insert(v.end(), {r->left, r->top, r->right, r->bottom});
+    v.insert(v.end(), {g.m_Ascent, g.m_Descent, g.m_Leading, g.m_LeftBearing, g.m_RightBearing, g.m_AdvanceWidth,
+                       g.m_DesignWidth, double(g.m_FillType)});
+    v.insert(v.end(), g.m_EmBox, g.m_EmBox + 4);
+    const CQV_MivoGlyphFingerprint& f = g.m_Fingerprint;
+    v.insert(v.end(), {f.moves.x, f.moves.y, f.lines.x, f.lines.y, f.curves.x, f.curves.y, double(f.count)});
+    return v;
+}
+
+}  // namespace
+
+// Glyphs after the first of a character copy the outline the face gave before: each
+// copy equals, bit for bit, a build from a face that never gave it.
+TEST(GlyphOutline, RepeatedCharactersEqualAFreshBuildBitForBit)
+{
+    const std::string copyPath = ::testing::TempDir() + "glyph_outline_fresh_face.ttf";
+    {
+        std::ifstream in(kDejaVuSans, std::ios::binary);
+        std::ofstream out(copyPath, std::ios::binary);
+        out << in.rdbuf();
+    }
+    CQV_MivoFontRef fresh;
+    ASSERT_TRUE(fresh.SetFontFile(CQV_Path(copyPath.c_str())));
+    for (int c : {int('g'), int('O'), int('@'), int(' '), 10, 0xE000, int('g')}) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<CQV_MivoObjectGlyph> first(NewGlyph(uint16_t(c))), again(NewGlyph(uint16_t(c))),
+            other(NewGlyph(uint16_t(c), &fresh));
+        ASSERT_TRUE(first && again && other);
+        EXPECT_EQ(BuiltState(*again), BuiltState(*first));
+        EXPECT_EQ(BuiltState(*other), BuiltState(*first));
+        EXPECT_TRUE(again->IsSameOutline(other.get()));
+    }
+    std::remove(copyPath.c_str());
+}
+
+// The same through a system font, whose outline sits on the ascent, and with the other
+// glyph kinds and sizes a text asks for.
+TEST(GlyphOutline, RepeatedSystemFontAndSizedGlyphsEqualTheFirst)
+{
+    CQV_MivoFontRef sys;
+    sys.SetSystemFont("DejaVuSans");
+    ASSERT_TRUE(sys.m_CTFont);
+    for (char c : {'H', 'a', ' '}) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph(c, &sys)), b(NewGlyph(c, &sys));
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(BuiltState(*b), BuiltState(*a));
+        std::unique_ptr<CQV_MivoObjectGlyph> v1(NewGlyph(c, nullptr, CQV_MivoObjectGlyph::kTypeVertical, 2.5));
+        std::unique_ptr<CQV_MivoObjectGlyph> v2(NewGlyph(c, nullptr, CQV_MivoObjectGlyph::kTypeVertical, 2.5));
+        ASSERT_TRUE(v1 && v2);
+        EXPECT_EQ(BuiltState(*v2), BuiltState(*v1));
+    }
 }
