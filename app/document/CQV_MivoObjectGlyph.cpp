@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -275,6 +277,119 @@ bool CQV_MivoObjectHiliteBox::Contains(double x, double y) const
     return (l == r || t == b) && x >= l && x <= r && y >= t && y <= b;
 }
 
+// ---------------------------------------------------------------- shared font records
+
+namespace {
+
+bool SameText(const CQV_String& a, const CQV_String& b)
+{
+    const char* x = a.GetString();
+    const char* y = b.GetString();
+    return std::strcmp(x ? x : "", y ? y : "") == 0;
+}
+
+// Every value of a font that a copy of it is made from, and the size it is copied at:
+// two fonts with the same values make the same copy.
+struct FontCopySource {
+    CQV_String coreTextName, name, headerA, headerB;
+    std::string path;
+    int source = 0;
+    bool singleStroke = false, bold = false, italic = false;
+    double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
+    int64_t fontSize = 0, libraryItemId = 0, extra0 = 0, extra1 = 0, size = 0;
+    long faceIndex = 0;
+
+    FontCopySource() = default;
+    FontCopySource(const CQV_MivoFontRef& f, int64_t copySize)
+        : coreTextName(f.m_CoreTextName), name(f.m_Name), headerA(f.m_HeaderTextA), headerB(f.m_HeaderTextB),
+          path(f.m_Path.GetPathText()), source(f.m_Source), singleStroke(f.m_SingleStroke), bold(f.m_Bold),
+          italic(f.m_Italic), unitsPerEm(f.m_UnitsPerEm), ascender(f.m_FaceAscender), descender(f.m_FaceDescender),
+          height(f.m_FaceHeight), fontSize(f.m_FontSize), libraryItemId(f.m_LibraryItemId), extra0(f.m_Extra[0]),
+          extra1(f.m_Extra[1]), size(copySize), faceIndex(f.m_FaceIndex)
+    {
+    }
+
+    bool Matches(const CQV_MivoFontRef& f, int64_t copySize) const
+    {
+        return source == f.m_Source && size == copySize && fontSize == f.m_FontSize && bold == f.m_Bold &&
+               italic == f.m_Italic && singleStroke == f.m_SingleStroke && faceIndex == f.m_FaceIndex &&
+               libraryItemId == f.m_LibraryItemId && extra0 == f.m_Extra[0] && extra1 == f.m_Extra[1] &&
+               std::memcmp(&unitsPerEm, &f.m_UnitsPerEm, sizeof unitsPerEm) == 0 &&
+               std::memcmp(&ascender, &f.m_FaceAscender, sizeof ascender) == 0 &&
+               std::memcmp(&descender, &f.m_FaceDescender, sizeof descender) == 0 &&
+               std::memcmp(&height, &f.m_FaceHeight, sizeof height) == 0 && path == f.m_Path.GetPathText() &&
+               SameText(name, f.m_Name) && SameText(coreTextName, f.m_CoreTextName) &&
+               SameText(headerA, f.m_HeaderTextA) && SameText(headerB, f.m_HeaderTextB);
+    }
+};
+
+// The record the last build copied, while a glyph still uses it; under the font lock.
+struct LastFontCopy {
+    FontCopySource source;
+    std::weak_ptr<CQV_MivoFontRef> record;
+};
+
+LastFontCopy& LastCopy()
+{
+    static LastFontCopy* last = new LastFontCopy();
+    return *last;
+}
+
+bool IsLastCopy(const std::shared_ptr<CQV_MivoFontRef>& r)
+{
+    const std::weak_ptr<CQV_MivoFontRef>& w = LastCopy().record;
+    return !w.owner_before(r) && !r.owner_before(w);
+}
+
+}  // namespace
+
+const CQV_MivoFontRef& CQV_MivoObjectGlyph::Font() const
+{
+    static const CQV_MivoFontRef* const none = new CQV_MivoFontRef();
+    return m_pFont ? *m_pFont : *none;
+}
+
+CQV_MivoFontRef& CQV_MivoObjectGlyph::EditFont()
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    if (!m_pFont) {
+        m_pFont = std::make_shared<CQV_MivoFontRef>();
+    } else if (m_pFont.use_count() > 1) {
+        m_pFont = std::make_shared<CQV_MivoFontRef>(*m_pFont);
+    } else if (IsLastCopy(m_pFont)) {
+        // No later build may take it for a copy of the font it came from.
+        LastCopy().record.reset();
+    }
+    return *m_pFont;
+}
+
+CQV_MivoFontRef& CQV_MivoObjectGlyph::FaceFont()
+{
+    if (!m_pFont)
+        return EditFont();
+    return *m_pFont;
+}
+
+void CQV_MivoObjectGlyph::TakeFont(const CQV_MivoFontRef& from, int64_t size)
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    if (m_pFont) {
+        // A copy onto the glyph's own record keeps what the copy does not set.
+        EditFont().CopyFrom(from, size);
+        return;
+    }
+    LastFontCopy& last = LastCopy();
+    if (std::shared_ptr<CQV_MivoFontRef> r = last.record.lock(); r && last.source.Matches(from, size)) {
+        m_pFont = std::move(r);
+        return;
+    }
+    auto r = std::make_shared<CQV_MivoFontRef>();
+    r->CopyFrom(from, size);
+    last.source = FontCopySource(from, size);
+    last.record = r;
+    m_pFont = std::move(r);
+}
+
 // ---------------------------------------------------------------- glyph
 
 CQV_MivoObjectGlyph::CQV_MivoObjectGlyph()
@@ -451,7 +566,7 @@ void CQV_MivoObjectGlyph::BakeTransform(const double*, int)
 void CQV_MivoObjectGlyph::CollectFonts(CQV_MivoFontList* list) const
 {
     if (list)
-        list->AddDocumentFont(&m_Font);
+        list->AddDocumentFont(&Font());
 }
 
 void CQV_MivoObjectGlyph::Refresh()
@@ -609,7 +724,7 @@ bool CQV_MivoObjectGlyph::WalkSingleStroke(FT_Face face)
 bool CQV_MivoObjectGlyph::LoadOutlineFreeType(uint16_t character, CQV_MivoLibraryContext* context)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    FT_Face face = m_Font.GetFreeTypeFace(context);
+    FT_Face face = FaceFont().GetFreeTypeFace(context);
     if (!face)
         return false;
     return DecomposeFace(face, character, true);
@@ -618,16 +733,16 @@ bool CQV_MivoObjectGlyph::LoadOutlineFreeType(uint16_t character, CQV_MivoLibrar
 CQV_MivoFontFace* CQV_MivoObjectGlyph::SystemOutlineFace()
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    if (m_Font.m_Source != CQV_MivoFontRef::kSourceSystem || !m_Font.m_CTFont)
+    if (Font().m_Source != CQV_MivoFontRef::kSourceSystem || !Font().m_CTFont)
         return nullptr;
-    CQV_MivoFontFace* e =
-        Mivo_GetFontFaceCache()->Find(m_Font, CQV_MivoFontFaceCache::kMoveToFront | CQV_MivoFontFaceCache::kCreate,
-                                      nullptr);
+    CQV_MivoFontRef& font = FaceFont();
+    CQV_MivoFontFace* e = Mivo_GetFontFaceCache()->Find(
+        font, CQV_MivoFontFaceCache::kMoveToFront | CQV_MivoFontFaceCache::kCreate, nullptr);
     if (!e || !e->m_Face)
         return nullptr;
-    if (e != m_Font.m_Face) {
-        m_Font.ReleaseFace();
-        Mivo_GetFontFaceCache()->Register(e, &m_Font);
+    if (e != font.m_Face) {
+        font.ReleaseFace();
+        Mivo_GetFontFaceCache()->Register(e, &font);
     }
     return e;
 }
@@ -636,7 +751,7 @@ CQV_MivoFontFace* CQV_MivoObjectGlyph::SystemOutlineFace()
 double CQV_MivoObjectGlyph::SystemOutlineScale(const CQV_MivoFontFace* e) const
 {
     const double upem = e->m_Face->units_per_EM ? e->m_Face->units_per_EM : 1000;
-    return static_cast<double>(m_Font.m_CTFont->m_Size) / upem;
+    return static_cast<double>(Font().m_CTFont->m_Size) / upem;
 }
 
 bool CQV_MivoObjectGlyph::LoadOutlineCoreText(uint16_t character)
@@ -809,22 +924,23 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     ClearGeometry();
     m_GlyphType = params.glyphType;
     m_Fingerprint = CQV_MivoGlyphFingerprint();
-    m_Font.CopyFrom(*params.font, static_cast<int64_t>(m_Em));
+    TakeFont(*params.font, static_cast<int64_t>(m_Em));
+    CQV_MivoFontRef& font = FaceFont();
 
     // The face the outline comes from and the scale of its units.
     CQV_MivoFontFace* source = nullptr;
     double scale = m_FontScale;
     bool fileOutline = false;
-    if (m_Font.IsFileFont()) {
-        if (FT_Face face = m_Font.GetFreeTypeFace(params.context)) {
-            if (m_Font.m_LibraryItemId)
-                AddId(static_cast<uint32_t>(m_Font.m_LibraryItemId), true);
-            SetFacePixelSize(face, m_Font.GetSize());
+    if (font.IsFileFont()) {
+        if (FT_Face face = font.GetFreeTypeFace(params.context)) {
+            if (font.m_LibraryItemId)
+                AddId(static_cast<uint32_t>(font.m_LibraryItemId), true);
+            SetFacePixelSize(face, font.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
             // The face just fetched, under the same lock: fetching it again finds the same.
-            source = m_Font.m_Face;
+            source = font.m_Face;
             scale = m_FontScale;
             fileOutline = true;
         }
@@ -836,8 +952,8 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     }
 
     m_Character = params.character;
-    m_Font.GetMetrics(m_Ascent, m_Descent, m_Leading, params.context);
-    m_Library = m_Font.m_Name;
+    font.GetMetrics(m_Ascent, m_Descent, m_Leading, params.context);
+    m_Library = font.m_Name;
     const char name[2] = {static_cast<char>(params.character & 0xff), 0};
     m_Name = name;
     m_Descent = std::fabs(m_Descent);
@@ -890,11 +1006,11 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     if (!font)
         return false;
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    if (font->Differs(m_Font))
+    if (font->Differs(Font()))
         Invalidate();
-    if (font->m_Bold != m_Font.m_Bold)
+    if (font->m_Bold != Font().m_Bold)
         Invalidate();
-    if (font->m_Italic != m_Font.m_Italic)
+    if (font->m_Italic != Font().m_Italic)
         Invalidate();
     m_SingleStroke = font->m_SingleStroke;
     if (m_SingleStroke)
@@ -905,11 +1021,12 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     ClearGeometry();
     m_Fingerprint = CQV_MivoGlyphFingerprint();
     const double oldAscent = m_Ascent;
-    m_Font.CopyFrom(*font, static_cast<int64_t>(m_Em));
+    TakeFont(*font, static_cast<int64_t>(m_Em));
+    CQV_MivoFontRef& own = FaceFont();
     bool fileOutline = false;
-    if (m_Font.IsFileFont()) {
-        if (FT_Face face = m_Font.GetFreeTypeFace(context)) {
-            SetFacePixelSize(face, m_Font.GetSize());
+    if (own.IsFileFont()) {
+        if (FT_Face face = own.GetFreeTypeFace(context)) {
+            SetFacePixelSize(face, own.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
@@ -920,8 +1037,8 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     }
     if (!fileOutline)
         LoadOutlineCoreText(m_Character);
-    m_Font.GetMetrics(m_Ascent, m_Descent, m_Leading, context);
-    m_Library = m_Font.m_Name;
+    own.GetMetrics(m_Ascent, m_Descent, m_Leading, context);
+    m_Library = own.m_Name;
     m_Descent = std::fabs(m_Descent);
     m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
     EmBoxFromOutline(false);
@@ -1291,8 +1408,8 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
 {
     auto* g = new CQV_MivoObjectGlyph();
     g->m_GlyphType = m_GlyphType;
-    g->m_Font.Assign(m_Font);
-    g->m_Font.SetSize(static_cast<int64_t>(g->m_Em));
+    g->EditFont().Assign(Font());
+    g->EditFont().SetSize(static_cast<int64_t>(g->m_Em));
     g->m_Ids = m_Ids;
     g->m_Character = m_Character;
     g->m_Ascent = m_Ascent;

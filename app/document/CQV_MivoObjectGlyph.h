@@ -3,6 +3,7 @@
 // inches and the per-character attributes the text layout drives.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoObject.h"
@@ -72,7 +73,6 @@ class CQV_MivoObjectGlyph : public CQV_MivoObject {
 public:
     enum { kTypeHorizontal = 0, kTypeVertical = 1, kTypePath = 2, kTypeArch = 3 };
 
-    CQV_MivoFontRef m_Font;
     double m_Ascent = 0, m_Descent = 0, m_Leading = 0;
     double m_LeftBearing = 0, m_RightBearing = 0, m_AdvanceWidth = 0;
     CQV_Rect<double> m_BuildBounds;
@@ -108,6 +108,11 @@ public:
 
     CQV_MivoObjectGlyph();
     ~CQV_MivoObjectGlyph() override;
+
+    // The glyph's font. The glyphs built one after another from the same font share one
+    // record; EditFont gives the glyph a copy of its own before it changes.
+    const CQV_MivoFontRef& Font() const;
+    CQV_MivoFontRef& EditFont();
 
     // The character cell drawn behind the glyph when selected. Laying out a text never
     // needs it, so it is made on first use from the cell recorded by the last build and
@@ -199,6 +204,15 @@ private:
     // The highlight box's steps while it is not made: replayed by HiliteBox().
     void SetCell(double left, double top, double right, double bottom);
     void MapCell(const double* m);
+
+    // Null until the glyph has a font: Font() then reads an empty record.
+    std::shared_ptr<CQV_MivoFontRef> m_pFont;
+    // The font a build copies from the given one: shared with the glyphs built before it
+    // from the same values, when this glyph had no font of its own.
+    void TakeFont(const CQV_MivoFontRef& from, int64_t size);
+    // The shared record itself, for opening its face and reading its metrics: neither
+    // changes what the font is.
+    CQV_MivoFontRef& FaceFont();
 
     bool m_Mapped = false;
     bool m_HoldMapping = false;

@@ -605,3 +605,49 @@ TEST(GlyphOutline, RepeatedSystemFontAndSizedGlyphsEqualTheFirst)
         EXPECT_EQ(BuiltState(*v2), BuiltState(*v1));
     }
 }
+
+// Glyphs built one after another from one font share its record; a change to one
+// glyph's font goes to a copy of its own and reaches neither the others nor later builds.
+TEST(GlyphFonts, GlyphsOfOneFontShareARecordThatAnEditCopies)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph('a')), b(NewGlyph('b'));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(&a->Font(), &b->Font());
+    EXPECT_STREQ(a->Font().m_Name.GetString(), "DejaVu Sans Book");
+
+    b->EditFont().m_Name.SetString("Changed");
+    EXPECT_NE(&a->Font(), &b->Font());
+    EXPECT_STREQ(a->Font().m_Name.GetString(), "DejaVu Sans Book");
+    std::unique_ptr<CQV_MivoObjectGlyph> c(NewGlyph('c'));
+    EXPECT_STREQ(c->Font().m_Name.GetString(), "DejaVu Sans Book");
+    EXPECT_EQ(&c->Font(), &a->Font());
+
+    // A sole owner edits in place, but the next build no longer takes that record.
+    a.reset();
+    c->EditFont().m_Name.SetString("Edited alone");
+    std::unique_ptr<CQV_MivoObjectGlyph> d(NewGlyph('d'));
+    EXPECT_STREQ(d->Font().m_Name.GetString(), "DejaVu Sans Book");
+    EXPECT_STREQ(c->Font().m_Name.GetString(), "Edited alone");
+
+    // Another font, or the same one at other values, makes a record of its own.
+    CQV_MivoFontRef bold;
+    ASSERT_TRUE(bold.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    std::unique_ptr<CQV_MivoObjectGlyph> e(NewGlyph('e', &bold));
+    EXPECT_STREQ(e->Font().m_Name.GetString(), "DejaVu Sans Bold");
+    CQV_MivoFontRef italic;
+    ASSERT_TRUE(italic.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    italic.m_Italic = true;
+    std::unique_ptr<CQV_MivoObjectGlyph> f(NewGlyph('f', &italic));
+    EXPECT_NE(&f->Font(), &e->Font());
+    EXPECT_TRUE(f->Font().m_Italic);
+    EXPECT_FALSE(e->Font().m_Italic);
+}
+
+// A glyph made without a font reads an empty one and gets its own on the first edit.
+TEST(GlyphFonts, AGlyphWithoutAFontReadsAnEmptyOne)
+{
+    CQV_MivoObjectGlyph g;
+    EXPECT_EQ(g.Font().m_Source, CQV_MivoFontRef::kSourceNone);
+    g.EditFont().SetName("Own");
+    EXPECT_STREQ(g.Font().m_Name.GetString(), "Own");
+}
