@@ -38,6 +38,16 @@ void TakeBounds(CQV_MivoObject* o)
     o->NoteBoundsChanged();
 }
 
+// Stores m in a spare matrix, which holds no storage while m is the identity bit for bit.
+void StoreSpare(CQV_MivoSpareMatrix& to, const double* m)
+{
+    static constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (std::memcmp(m, kIdentity, sizeof kIdentity) == 0)
+        to.Reset();
+    else
+        Mivo_MatrixCopy(m, to);
+}
+
 void ScaleMatrix(double* m, double sx, double sy)
 {
     Mivo_MatrixIdentity(m);
@@ -396,10 +406,6 @@ CQV_MivoObjectGlyph::CQV_MivoObjectGlyph()
 {
     m_Type = kMivoTypeGlyph;
     m_UnitScale = 96.0 / m_Em;
-    Mivo_MatrixIdentity(m_GlyphTransform);
-    Mivo_MatrixIdentity(m_RotateMatrix);
-    Mivo_MatrixIdentity(m_PathRotateMatrix);
-    Mivo_MatrixIdentity(m_OuterMatrix);
     Mivo_MatrixIdentity(m_Cell.matrix);
     // The box keeps the id it would have had if made with the glyph, so that files
     // and ids stay what they were.
@@ -477,14 +483,14 @@ void CQV_MivoObjectGlyph::GetComposedPreMatrix(double* out) const
 {
     double w[9];
     GetWidthMatrix(w);
-    Mivo_MatrixMultiply(w, m_PathRotateMatrix, out);
+    Mivo_MatrixMultiply(w, m_PathRotateMatrix.Get(), out);
 }
 
 // Width-and-offset (fit, justification) x path rotation x rotation x transform.
 void CQV_MivoObjectGlyph::ComposeLocal(double* out) const
 {
     GetComposedPreMatrix(out);
-    Mivo_MatrixMultiply(out, m_RotateMatrix, out);
+    Mivo_MatrixMultiply(out, m_RotateMatrix.Get(), out);
     Mivo_MatrixMultiply(out, m_Transform, out);
 }
 
@@ -494,18 +500,18 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     Mivo_MatrixCopy(m, copy);
     // Every local change already maps the outline with the outer matrix, so applying
     // the same outer matrix again changes nothing; texts do that after each edit.
-    if (!(flags & kMivoXfStore) && m_Mapped && std::equal(copy, copy + 9, m_OuterMatrix))
+    if (!(flags & kMivoXfStore) && m_Mapped && std::equal(copy, copy + 9, m_OuterMatrix.Get()))
         return;
     if (flags & kMivoXfStore) {
         Mivo_MatrixMultiply(m_Transform, copy, m_Transform);
     } else {
-        Mivo_MatrixCopy(copy, m_OuterMatrix);
+        StoreSpare(m_OuterMatrix, copy);
     }
     if (!Mivo_MatrixIsIdentity(copy))
         Invalidate();
     double p[9];
     ComposeLocal(p);
-    Mivo_MatrixMultiply(p, m_OuterMatrix, p);
+    Mivo_MatrixMultiply(p, m_OuterMatrix.Get(), p);
     if (!(m_OutlineSaved && Mivo_MatrixIsIdentity(p)))
         m_PathList.Transform(p);
     TakeBounds(this);
@@ -551,9 +557,8 @@ void CQV_MivoObjectGlyph::ResetTransforms()
         o->m_PathList.TransformAndSave(inverse);
         Mivo_MatrixIdentity(o->m_Transform);
     }
-    for (double* mm : {m_RotateMatrix, m_PathRotateMatrix, m_OuterMatrix})
-        Mivo_MatrixIdentity(mm);
-    Mivo_MatrixIdentity(m_GlyphTransform);
+    for (CQV_MivoSpareMatrix* mm : {&m_RotateMatrix, &m_PathRotateMatrix, &m_OuterMatrix, &m_GlyphTransform})
+        mm->Reset();
     m_Mapped = false;
     Refresh();
 }
@@ -971,7 +976,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     if (m_GlyphType == kTypeVertical)
         m_AdvanceWidth = 1.0;
 
-    Mivo_MatrixCopy(m_Transform, m_GlyphTransform);
+    StoreSpare(m_GlyphTransform, m_Transform);
     m_VerticalOffset = 0;
     m_FontSize = 1.0;
     m_Tracking = 1.0;
@@ -1112,7 +1117,9 @@ void CQV_MivoObjectGlyph::SetFontSize(bool force, int flags, double size)
     Translation(t, 0, 96.0 * (oldAscent - m_Ascent));
     Mivo_MatrixMultiply(sc, m_Transform, m_Transform);
     Mivo_MatrixMultiply(m_Transform, t, m_Transform);
-    Mivo_MatrixMultiply(sc, m_GlyphTransform, m_GlyphTransform);
+    double glyph[9];
+    Mivo_MatrixMultiply(sc, m_GlyphTransform.Get(), glyph);
+    StoreSpare(m_GlyphTransform, glyph);
     if (r != 1.0)
         Invalidate();
     Refresh();
@@ -1200,7 +1207,9 @@ void CQV_MivoObjectGlyph::Rotate(int, double a, double b)
         cx = (m_EmBox[0] + m_EmBox[1]) / 2.0 + m_JustX;
         cy = (m_EmBox[2] + m_EmBox[3]) / 2.0;
     }
-    BuildRotationMatrix(a, b, cx, cy, m_RotateMatrix);
+    double r[9];
+    BuildRotationMatrix(a, b, cx, cy, r);
+    StoreSpare(m_RotateMatrix, r);
     Refresh();
 }
 
@@ -1291,7 +1300,9 @@ void CQV_MivoObjectGlyph::SetPathRotation(double a, double b)
         cx = (m_EmBox[0] + m_EmBox[1]) / 2.0;
         cy = (m_EmBox[2] + m_EmBox[3]) / 2.0;
     }
-    BuildRotationMatrix(a, b, cx, cy, m_PathRotateMatrix);
+    double r[9];
+    BuildRotationMatrix(a, b, cx, cy, r);
+    StoreSpare(m_PathRotateMatrix, r);
     Refresh();
 }
 
@@ -1306,8 +1317,8 @@ void CQV_MivoObjectGlyph::SetPathAngle(double angle)
 
 void CQV_MivoObjectGlyph::ResetPathTransform()
 {
-    Mivo_MatrixCopy(m_GlyphTransform, m_Transform);
-    Mivo_MatrixIdentity(m_PathRotateMatrix);
+    Mivo_MatrixCopy(m_GlyphTransform.Get(), m_Transform);
+    m_PathRotateMatrix.Reset();
     Refresh();
 }
 
@@ -1462,10 +1473,10 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
     if (flags & 1) {
         g->m_PathList.AppendPaths(&m_PathList, 0);
         Mivo_MatrixCopy(m_Transform, g->m_Transform);
-        Mivo_MatrixCopy(m_RotateMatrix, g->m_RotateMatrix);
-        Mivo_MatrixCopy(m_PathRotateMatrix, g->m_PathRotateMatrix);
-        Mivo_MatrixCopy(m_OuterMatrix, g->m_OuterMatrix);
-        Mivo_MatrixCopy(m_GlyphTransform, g->m_GlyphTransform);
+        StoreSpare(g->m_RotateMatrix, m_RotateMatrix.Get());
+        StoreSpare(g->m_PathRotateMatrix, m_PathRotateMatrix.Get());
+        StoreSpare(g->m_OuterMatrix, m_OuterMatrix.Get());
+        StoreSpare(g->m_GlyphTransform, m_GlyphTransform.Get());
         // The copied nodes start from the current positions; keep the local ones.
         for (size_t i = 0; i < g->m_PathList.SubPaths().size() && i < m_PathList.SubPaths().size(); ++i) {
             CQV_MivoSubPath* d = g->m_PathList.SubPaths()[i];

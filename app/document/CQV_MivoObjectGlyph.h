@@ -90,7 +90,7 @@ public:
     CQV_MivoGlyphFingerprint m_Fingerprint;
     double m_Em = 96.0;
     double m_EmBox[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax
-    double m_GlyphTransform[9];
+    CQV_MivoSpareMatrix m_GlyphTransform;
     bool m_SingleStroke = false;
     double m_JustX = 0, m_JustY = 0;
     double m_ExtraOffsetX = 0, m_ExtraOffsetY = 0;
@@ -101,10 +101,11 @@ public:
     double m_PathAngle = 0;
     double m_DesignWidth = 0;
     // Rotation and path-rotation matrices, and the matrix last applied from outside
-    // (the text's transform), which every local change re-applies.
-    double m_RotateMatrix[9];
-    double m_PathRotateMatrix[9];
-    double m_OuterMatrix[9];
+    // (the text's transform), which every local change re-applies. Most glyphs leave
+    // them, and the glyph transform, at the identity: they take no room until they differ.
+    CQV_MivoSpareMatrix m_RotateMatrix;
+    CQV_MivoSpareMatrix m_PathRotateMatrix;
+    CQV_MivoSpareMatrix m_OuterMatrix;
 
     CQV_MivoObjectGlyph();
     ~CQV_MivoObjectGlyph() override;

@@ -1409,9 +1409,9 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
     AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
     w.WriteText(" >\n");
     WriteFont(g->Font(), w);
-    VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform);
+    VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform.Get());
     if (g->m_GlyphType == CQV_MivoObjectGlyph::kTypeArch)
-        VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix);
+        VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix.Get());
     WriteTransform(g, w);
     WritePathList(g, w);
     {

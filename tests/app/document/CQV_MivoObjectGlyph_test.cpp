@@ -651,3 +651,23 @@ TEST(GlyphFonts, AGlyphWithoutAFontReadsAnEmptyOne)
     g.EditFont().SetName("Own");
     EXPECT_STREQ(g.Font().m_Name.GetString(), "Own");
 }
+
+// A plain glyph, typed into a text and moved, keeps its four identity matrices without
+// storage; a turn makes only the rotation, and resetting gives it back.
+TEST(GlyphTransforms, IdentityMatricesTakeNoRoom)
+{
+    CQV_MivoObjectGroupText text;
+    CQV_MivoObjectGlyph* g = NewGlyph('k');
+    ASSERT_TRUE(g);
+    text.InsertGlyph(g);
+    g->Translate(kMivoXfStore, 30, -g->m_Ascent);
+    const CQV_MivoObjectGlyph& c = *g;
+    for (const CQV_MivoSpareMatrix* m : {&c.m_GlyphTransform, &c.m_RotateMatrix, &c.m_PathRotateMatrix, &c.m_OuterMatrix})
+        EXPECT_FALSE(m->IsMade());
+    g->SetRotate(30);
+    EXPECT_TRUE(c.m_RotateMatrix.IsMade());
+    EXPECT_NEAR(c.m_RotateMatrix[0], std::cos(30 * M_PI / 180), 1e-12);
+    EXPECT_FALSE(c.m_PathRotateMatrix.IsMade());
+    g->ResetTransforms();
+    EXPECT_FALSE(c.m_RotateMatrix.IsMade());
+}
