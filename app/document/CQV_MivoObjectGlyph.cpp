@@ -333,9 +333,35 @@ struct FontCopySource {
     }
 };
 
+// The values of a record that a copy onto it leaves as they were.
+struct FontKeptValues {
+    int64_t fontSize = 0;
+    double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
+
+    FontKeptValues() = default;
+    explicit FontKeptValues(const CQV_MivoFontRef& f)
+        : fontSize(f.m_FontSize), unitsPerEm(f.m_UnitsPerEm), ascender(f.m_FaceAscender),
+          descender(f.m_FaceDescender), height(f.m_FaceHeight)
+    {
+    }
+    void Into(CQV_MivoFontRef& f) const
+    {
+        f.m_FontSize = fontSize;
+        f.m_UnitsPerEm = unitsPerEm;
+        f.m_FaceAscender = ascender;
+        f.m_FaceDescender = descender;
+        f.m_FaceHeight = height;
+    }
+    bool operator==(const FontKeptValues& o) const
+    {
+        return fontSize == o.fontSize && std::memcmp(&unitsPerEm, &o.unitsPerEm, 4 * sizeof(double)) == 0;
+    }
+};
+
 // The record the last build copied, while a glyph still uses it; under the font lock.
 struct LastFontCopy {
     FontCopySource source;
+    FontKeptValues kept;
     std::weak_ptr<CQV_MivoFontRef> record;
 };
 
@@ -383,19 +409,26 @@ CQV_MivoFontRef& CQV_MivoObjectGlyph::FaceFont()
 void CQV_MivoObjectGlyph::TakeFont(const CQV_MivoFontRef& from, int64_t size)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    if (m_pFont) {
-        // A copy onto the glyph's own record keeps what the copy does not set.
-        EditFont().CopyFrom(from, size);
-        return;
-    }
+    // A copy keeps the size and face values of the record it lands on: a new record
+    // takes them from the one the glyph had, and is shared only with the same.
+    static const CQV_MivoFontRef* const fresh = new CQV_MivoFontRef();
+    const FontKeptValues kept(m_pFont ? *m_pFont : *fresh);
     LastFontCopy& last = LastCopy();
-    if (std::shared_ptr<CQV_MivoFontRef> r = last.record.lock(); r && last.source.Matches(from, size)) {
+    if (std::shared_ptr<CQV_MivoFontRef> r = last.record.lock();
+        r && last.kept == kept && last.source.Matches(from, size)) {
         m_pFont = std::move(r);
         return;
     }
+    if (m_pFont && m_pFont.use_count() == 1 && !IsLastCopy(m_pFont)) {
+        // The glyph's own record: the copy lands on it, as it always did.
+        m_pFont->CopyFrom(from, size);
+        return;
+    }
     auto r = std::make_shared<CQV_MivoFontRef>();
+    kept.Into(*r);
     r->CopyFrom(from, size);
     last.source = FontCopySource(from, size);
+    last.kept = kept;
     last.record = r;
     m_pFont = std::move(r);
 }

@@ -208,8 +208,8 @@ private:
 
     // Null until the glyph has a font: Font() then reads an empty record.
     std::shared_ptr<CQV_MivoFontRef> m_pFont;
-    // The font a build copies from the given one: shared with the glyphs built before it
-    // from the same values, when this glyph had no font of its own.
+    // The glyph's font becomes a copy of the given one: shared with the glyphs that took
+    // the same font before it, unless the glyph's own record keeps values the copy keeps.
     void TakeFont(const CQV_MivoFontRef& from, int64_t size);
     // The shared record itself, for opening its face and reading its metrics: neither
     // changes what the font is.

@@ -671,3 +671,32 @@ TEST(GlyphTransforms, IdentityMatricesTakeNoRoom)
     g->ResetTransforms();
     EXPECT_FALSE(c.m_RotateMatrix.IsMade());
 }
+
+namespace {
+std::string FontValues(const CQV_MivoFontRef& f)
+{
+    std::ostringstream s;
+    s << f.m_Source << ' ' << (f.m_Name.GetString() ? f.m_Name.GetString() : "") << ' ' << f.m_Path.GetPathText() << ' '
+      << f.m_FontSize << ' ' << f.m_UnitsPerEm << ' ' << f.m_FaceAscender << ' ' << f.m_FaceDescender << ' '
+      << f.m_FaceHeight << ' ' << f.m_Bold << f.m_Italic << f.m_SingleStroke << ' ' << f.GetSize();
+    return s.str();
+}
+}  // namespace
+
+// Changing the font of glyphs that share a record gives them one new shared record, with
+// the values a glyph with a record of its own gets from the same change.
+TEST(GlyphFonts, AFontChangeOfSharingGlyphsSharesTheNewFont)
+{
+    CQV_MivoFontRef bold, sys;
+    ASSERT_TRUE(bold.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    sys.SetSystemFont("DejaVuSans");
+    for (CQV_MivoFontRef* to : {&bold, &sys, &DejaVuFont()}) {
+        std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph('a')), b(NewGlyph('b')), alone(NewGlyph('a'));
+        ASSERT_TRUE(a && b && alone);
+        alone->EditFont();  // a record of its own
+        ASSERT_TRUE(a->SetFont(to, nullptr) && b->SetFont(to, nullptr) && alone->SetFont(to, nullptr));
+        EXPECT_EQ(&a->Font(), &b->Font());
+        EXPECT_EQ(FontValues(a->Font()), FontValues(alone->Font()));
+        EXPECT_EQ(BuiltState(*a), BuiltState(*alone));
+    }
+}
