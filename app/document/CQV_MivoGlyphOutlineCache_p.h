@@ -55,8 +55,9 @@ struct CQV_MivoGlyphOutline {
 
 class CQV_MivoGlyphOutlineCache {
 public:
-    // A face's outlines stay bounded: past this many, new characters are built each time.
-    static constexpr size_t kMaxOutlines = 2048;
+    // A face's outlines stay bounded (some megabytes): past this many, new characters
+    // are built from the face each time.
+    static constexpr size_t kMaxOutlines = 1024;
 
     const CQV_MivoGlyphOutline* Find(const CQV_MivoGlyphOutlineKey& key) const
     {

@@ -10,6 +10,7 @@
 
 #include "CQV_MivoTextTestHelpers.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoGlyphOutlineCache_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 namespace {
@@ -699,4 +700,19 @@ TEST(GlyphFonts, AFontChangeOfSharingGlyphsSharesTheNewFont)
         EXPECT_EQ(FontValues(a->Font()), FontValues(alone->Font()));
         EXPECT_EQ(BuiltState(*a), BuiltState(*alone));
     }
+}
+
+// A face keeps a bounded number of outlines; characters past the bound are built from
+// the face each time and still come out the same.
+TEST(GlyphOutline, AFaceKeepsABoundedNumberOfOutlines)
+{
+    CQV_MivoFontRef font;
+    ASSERT_TRUE(font.SetFontFile(CQV_Path(kDejaVuSans)));
+    const uint16_t past = 0x21 + CQV_MivoGlyphOutlineCache::kMaxOutlines + 50;
+    for (uint16_t c = 0x21; c < past; ++c)
+        std::unique_ptr<CQV_MivoObjectGlyph>(NewGlyph(c, &font));
+    std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph(past, &font)), b(NewGlyph(past, &font));
+    ASSERT_TRUE(a && b && a->Font().m_Face);
+    EXPECT_EQ(a->Font().m_Face->Outlines()->GetCount(), CQV_MivoGlyphOutlineCache::kMaxOutlines);
+    EXPECT_EQ(BuiltState(*b), BuiltState(*a));
 }
