@@ -321,7 +321,7 @@ void CQV_MivoFontList::ReleaseTextFonts(CQV_MivoObjectGroupText* text)
         return;
     for (int64_t i = 0; i < text->GetGlyphCount(); ++i)
         if (CQV_MivoObjectGlyph* g = text->GetGlyph(i))
-            ReleaseDocumentFont(&g->m_Font);
+            ReleaseDocumentFont(&g->Font());
 }
 
 void CQV_MivoFontList::CollectDocumentFonts(CQV_MivoObject* object)

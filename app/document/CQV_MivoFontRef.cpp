@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "app/document/CQV_MivoDigiFontPackage.h"
+#include "app/document/CQV_MivoGlyphOutlineCache_p.h"
 #include "app/document/CQV_MivoGlyphShapeCache.h"
 
 Mivo_ReadDigiFontFn g_MivoReadDigiFont = &Mivo_ReadDigiFontPackage;
@@ -251,9 +252,17 @@ CQV_MivoSystemFontInfo Mivo_DefaultSystemFont(bool bold, bool italic)
 
 CQV_MivoFontFace::~CQV_MivoFontFace()
 {
+    delete m_pOutlines;
     if (m_Face)
         FT_Done_Face(m_Face);
     delete[] m_Bytes;
+}
+
+CQV_MivoGlyphOutlineCache* CQV_MivoFontFace::Outlines()
+{
+    if (!m_pOutlines)
+        m_pOutlines = new CQV_MivoGlyphOutlineCache();
+    return m_pOutlines;
 }
 
 CQV_MivoFontFaceCache* Mivo_GetFontFaceCache()

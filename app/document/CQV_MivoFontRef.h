@@ -20,6 +20,7 @@ class CQV_MivoSystemFont;
 // Library context that opens library font packages; the library code supplies it.
 class CQV_MivoLibraryContext;
 class CQV_MivoGlyphShapeCache;
+class CQV_MivoGlyphOutlineCache;
 
 // Reads the font bytes of a library font package; the package code installs it.
 // Returns false when the package holds no font. The buffer is new[]-allocated.
@@ -47,11 +48,16 @@ public:
     CQV_MivoFontRef* m_pFirstRef = nullptr;
     int m_UseCount = 1;
     CQV_MivoFontFaceCache* m_pCache = nullptr;
+    // The outlines built from this face so far, made on first use; they go with it.
+    CQV_MivoGlyphOutlineCache* Outlines();
 
     CQV_MivoFontFace() = default;
     ~CQV_MivoFontFace();
     CQV_MivoFontFace(const CQV_MivoFontFace&) = delete;
     CQV_MivoFontFace& operator=(const CQV_MivoFontFace&) = delete;
+
+private:
+    CQV_MivoGlyphOutlineCache* m_pOutlines = nullptr;
 };
 
 // Most recently used first; at most kMaxEntries faces stay open.

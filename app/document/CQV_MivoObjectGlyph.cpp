@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoGlyphOutlineCache_p.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -33,6 +36,16 @@ void TakeBounds(CQV_MivoObject* o)
     o->m_NodeBounds = o->m_PathList.m_ControlBounds;
     o->m_Bounds = o->m_PathList.m_CurveBounds;
     o->NoteBoundsChanged();
+}
+
+// Stores m in a spare matrix, which holds no storage while m is the identity bit for bit.
+void StoreSpare(CQV_MivoSpareMatrix& to, const double* m)
+{
+    static constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (std::memcmp(m, kIdentity, sizeof kIdentity) == 0)
+        to.Reset();
+    else
+        Mivo_MatrixCopy(m, to);
 }
 
 void ScaleMatrix(double* m, double sx, double sy)
@@ -274,16 +287,158 @@ bool CQV_MivoObjectHiliteBox::Contains(double x, double y) const
     return (l == r || t == b) && x >= l && x <= r && y >= t && y <= b;
 }
 
+// ---------------------------------------------------------------- shared font records
+
+namespace {
+
+bool SameText(const CQV_String& a, const CQV_String& b)
+{
+    const char* x = a.GetString();
+    const char* y = b.GetString();
+    return std::strcmp(x ? x : "", y ? y : "") == 0;
+}
+
+// Every value of a font that a copy of it is made from, and the size it is copied at:
+// two fonts with the same values make the same copy.
+struct FontCopySource {
+    CQV_String coreTextName, name, headerA, headerB;
+    std::string path;
+    int source = 0;
+    bool singleStroke = false, bold = false, italic = false;
+    double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
+    int64_t fontSize = 0, libraryItemId = 0, extra0 = 0, extra1 = 0, size = 0;
+    long faceIndex = 0;
+
+    FontCopySource() = default;
+    FontCopySource(const CQV_MivoFontRef& f, int64_t copySize)
+        : coreTextName(f.m_CoreTextName), name(f.m_Name), headerA(f.m_HeaderTextA), headerB(f.m_HeaderTextB),
+          path(f.m_Path.GetPathText()), source(f.m_Source), singleStroke(f.m_SingleStroke), bold(f.m_Bold),
+          italic(f.m_Italic), unitsPerEm(f.m_UnitsPerEm), ascender(f.m_FaceAscender), descender(f.m_FaceDescender),
+          height(f.m_FaceHeight), fontSize(f.m_FontSize), libraryItemId(f.m_LibraryItemId), extra0(f.m_Extra[0]),
+          extra1(f.m_Extra[1]), size(copySize), faceIndex(f.m_FaceIndex)
+    {
+    }
+
+    bool Matches(const CQV_MivoFontRef& f, int64_t copySize) const
+    {
+        return source == f.m_Source && size == copySize && fontSize == f.m_FontSize && bold == f.m_Bold &&
+               italic == f.m_Italic && singleStroke == f.m_SingleStroke && faceIndex == f.m_FaceIndex &&
+               libraryItemId == f.m_LibraryItemId && extra0 == f.m_Extra[0] && extra1 == f.m_Extra[1] &&
+               std::memcmp(&unitsPerEm, &f.m_UnitsPerEm, sizeof unitsPerEm) == 0 &&
+               std::memcmp(&ascender, &f.m_FaceAscender, sizeof ascender) == 0 &&
+               std::memcmp(&descender, &f.m_FaceDescender, sizeof descender) == 0 &&
+               std::memcmp(&height, &f.m_FaceHeight, sizeof height) == 0 && path == f.m_Path.GetPathText() &&
+               SameText(name, f.m_Name) && SameText(coreTextName, f.m_CoreTextName) &&
+               SameText(headerA, f.m_HeaderTextA) && SameText(headerB, f.m_HeaderTextB);
+    }
+};
+
+// The values of a record that a copy onto it leaves as they were.
+struct FontKeptValues {
+    int64_t fontSize = 0;
+    double unitsPerEm = 0, ascender = 0, descender = 0, height = 0;
+
+    FontKeptValues() = default;
+    explicit FontKeptValues(const CQV_MivoFontRef& f)
+        : fontSize(f.m_FontSize), unitsPerEm(f.m_UnitsPerEm), ascender(f.m_FaceAscender),
+          descender(f.m_FaceDescender), height(f.m_FaceHeight)
+    {
+    }
+    void Into(CQV_MivoFontRef& f) const
+    {
+        f.m_FontSize = fontSize;
+        f.m_UnitsPerEm = unitsPerEm;
+        f.m_FaceAscender = ascender;
+        f.m_FaceDescender = descender;
+        f.m_FaceHeight = height;
+    }
+    bool operator==(const FontKeptValues& o) const
+    {
+        return fontSize == o.fontSize && std::memcmp(&unitsPerEm, &o.unitsPerEm, 4 * sizeof(double)) == 0;
+    }
+};
+
+// The record the last build copied, while a glyph still uses it; under the font lock.
+struct LastFontCopy {
+    FontCopySource source;
+    FontKeptValues kept;
+    std::weak_ptr<CQV_MivoFontRef> record;
+};
+
+LastFontCopy& LastCopy()
+{
+    static LastFontCopy* last = new LastFontCopy();
+    return *last;
+}
+
+bool IsLastCopy(const std::shared_ptr<CQV_MivoFontRef>& r)
+{
+    const std::weak_ptr<CQV_MivoFontRef>& w = LastCopy().record;
+    return !w.owner_before(r) && !r.owner_before(w);
+}
+
+}  // namespace
+
+const CQV_MivoFontRef& CQV_MivoObjectGlyph::Font() const
+{
+    static const CQV_MivoFontRef* const none = new CQV_MivoFontRef();
+    return m_pFont ? *m_pFont : *none;
+}
+
+CQV_MivoFontRef& CQV_MivoObjectGlyph::EditFont()
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    if (!m_pFont) {
+        m_pFont = std::make_shared<CQV_MivoFontRef>();
+    } else if (m_pFont.use_count() > 1) {
+        m_pFont = std::make_shared<CQV_MivoFontRef>(*m_pFont);
+    } else if (IsLastCopy(m_pFont)) {
+        // No later build may take it for a copy of the font it came from.
+        LastCopy().record.reset();
+    }
+    return *m_pFont;
+}
+
+CQV_MivoFontRef& CQV_MivoObjectGlyph::FaceFont()
+{
+    if (!m_pFont)
+        return EditFont();
+    return *m_pFont;
+}
+
+void CQV_MivoObjectGlyph::TakeFont(const CQV_MivoFontRef& from, int64_t size)
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    // A copy keeps the size and face values of the record it lands on: a new record
+    // takes them from the one the glyph had, and is shared only with the same.
+    static const CQV_MivoFontRef* const fresh = new CQV_MivoFontRef();
+    const FontKeptValues kept(m_pFont ? *m_pFont : *fresh);
+    LastFontCopy& last = LastCopy();
+    if (std::shared_ptr<CQV_MivoFontRef> r = last.record.lock();
+        r && last.kept == kept && last.source.Matches(from, size)) {
+        m_pFont = std::move(r);
+        return;
+    }
+    if (m_pFont && m_pFont.use_count() == 1 && !IsLastCopy(m_pFont)) {
+        // The glyph's own record: the copy lands on it, as it always did.
+        m_pFont->CopyFrom(from, size);
+        return;
+    }
+    auto r = std::make_shared<CQV_MivoFontRef>();
+    kept.Into(*r);
+    r->CopyFrom(from, size);
+    last.source = FontCopySource(from, size);
+    last.kept = kept;
+    last.record = r;
+    m_pFont = std::move(r);
+}
+
 // ---------------------------------------------------------------- glyph
 
 CQV_MivoObjectGlyph::CQV_MivoObjectGlyph()
 {
     m_Type = kMivoTypeGlyph;
     m_UnitScale = 96.0 / m_Em;
-    Mivo_MatrixIdentity(m_GlyphTransform);
-    Mivo_MatrixIdentity(m_RotateMatrix);
-    Mivo_MatrixIdentity(m_PathRotateMatrix);
-    Mivo_MatrixIdentity(m_OuterMatrix);
     Mivo_MatrixIdentity(m_Cell.matrix);
     // The box keeps the id it would have had if made with the glyph, so that files
     // and ids stay what they were.
@@ -361,14 +516,14 @@ void CQV_MivoObjectGlyph::GetComposedPreMatrix(double* out) const
 {
     double w[9];
     GetWidthMatrix(w);
-    Mivo_MatrixMultiply(w, m_PathRotateMatrix, out);
+    Mivo_MatrixMultiply(w, m_PathRotateMatrix.Get(), out);
 }
 
 // Width-and-offset (fit, justification) x path rotation x rotation x transform.
 void CQV_MivoObjectGlyph::ComposeLocal(double* out) const
 {
     GetComposedPreMatrix(out);
-    Mivo_MatrixMultiply(out, m_RotateMatrix, out);
+    Mivo_MatrixMultiply(out, m_RotateMatrix.Get(), out);
     Mivo_MatrixMultiply(out, m_Transform, out);
 }
 
@@ -378,18 +533,18 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     Mivo_MatrixCopy(m, copy);
     // Every local change already maps the outline with the outer matrix, so applying
     // the same outer matrix again changes nothing; texts do that after each edit.
-    if (!(flags & kMivoXfStore) && m_Mapped && std::equal(copy, copy + 9, m_OuterMatrix))
+    if (!(flags & kMivoXfStore) && m_Mapped && std::equal(copy, copy + 9, m_OuterMatrix.Get()))
         return;
     if (flags & kMivoXfStore) {
         Mivo_MatrixMultiply(m_Transform, copy, m_Transform);
     } else {
-        Mivo_MatrixCopy(copy, m_OuterMatrix);
+        StoreSpare(m_OuterMatrix, copy);
     }
     if (!Mivo_MatrixIsIdentity(copy))
         Invalidate();
     double p[9];
     ComposeLocal(p);
-    Mivo_MatrixMultiply(p, m_OuterMatrix, p);
+    Mivo_MatrixMultiply(p, m_OuterMatrix.Get(), p);
     if (!(m_OutlineSaved && Mivo_MatrixIsIdentity(p)))
         m_PathList.Transform(p);
     TakeBounds(this);
@@ -435,9 +590,8 @@ void CQV_MivoObjectGlyph::ResetTransforms()
         o->m_PathList.TransformAndSave(inverse);
         Mivo_MatrixIdentity(o->m_Transform);
     }
-    for (double* mm : {m_RotateMatrix, m_PathRotateMatrix, m_OuterMatrix})
-        Mivo_MatrixIdentity(mm);
-    Mivo_MatrixIdentity(m_GlyphTransform);
+    for (CQV_MivoSpareMatrix* mm : {&m_RotateMatrix, &m_PathRotateMatrix, &m_OuterMatrix, &m_GlyphTransform})
+        mm->Reset();
     m_Mapped = false;
     Refresh();
 }
@@ -450,7 +604,7 @@ void CQV_MivoObjectGlyph::BakeTransform(const double*, int)
 void CQV_MivoObjectGlyph::CollectFonts(CQV_MivoFontList* list) const
 {
     if (list)
-        list->AddDocumentFont(&m_Font);
+        list->AddDocumentFont(&Font());
 }
 
 void CQV_MivoObjectGlyph::Refresh()
@@ -608,30 +762,44 @@ bool CQV_MivoObjectGlyph::WalkSingleStroke(FT_Face face)
 bool CQV_MivoObjectGlyph::LoadOutlineFreeType(uint16_t character, CQV_MivoLibraryContext* context)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    FT_Face face = m_Font.GetFreeTypeFace(context);
+    FT_Face face = FaceFont().GetFreeTypeFace(context);
     if (!face)
         return false;
     return DecomposeFace(face, character, true);
 }
 
+CQV_MivoFontFace* CQV_MivoObjectGlyph::SystemOutlineFace()
+{
+    std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
+    if (Font().m_Source != CQV_MivoFontRef::kSourceSystem || !Font().m_CTFont)
+        return nullptr;
+    CQV_MivoFontRef& font = FaceFont();
+    CQV_MivoFontFace* e = Mivo_GetFontFaceCache()->Find(
+        font, CQV_MivoFontFaceCache::kMoveToFront | CQV_MivoFontFaceCache::kCreate, nullptr);
+    if (!e || !e->m_Face)
+        return nullptr;
+    if (e != font.m_Face) {
+        font.ReleaseFace();
+        Mivo_GetFontFaceCache()->Register(e, &font);
+    }
+    return e;
+}
+
+// The outline at the font's size (m_Em points): one em spans m_Em units.
+double CQV_MivoObjectGlyph::SystemOutlineScale(const CQV_MivoFontFace* e) const
+{
+    const double upem = e->m_Face->units_per_EM ? e->m_Face->units_per_EM : 1000;
+    return static_cast<double>(Font().m_CTFont->m_Size) / upem;
+}
+
 bool CQV_MivoObjectGlyph::LoadOutlineCoreText(uint16_t character)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    if (m_Font.m_Source != CQV_MivoFontRef::kSourceSystem || !m_Font.m_CTFont)
+    CQV_MivoFontFace* e = SystemOutlineFace();
+    if (!e)
         return false;
-    CQV_MivoFontFace* e =
-        Mivo_GetFontFaceCache()->Find(m_Font, CQV_MivoFontFaceCache::kMoveToFront | CQV_MivoFontFaceCache::kCreate,
-                                      nullptr);
-    if (!e || !e->m_Face)
-        return false;
-    if (e != m_Font.m_Face) {
-        m_Font.ReleaseFace();
-        Mivo_GetFontFaceCache()->Register(e, &m_Font);
-    }
-    // The outline at the font's size (m_Em points): one em spans m_Em units.
-    const double upem = e->m_Face->units_per_EM ? e->m_Face->units_per_EM : 1000;
     const double saved = m_FontScale;
-    m_FontScale = static_cast<double>(m_Font.m_CTFont->m_Size) / upem;
+    m_FontScale = SystemOutlineScale(e);
     const bool ok = DecomposeFace(e->m_Face, character, false);
     m_FontScale = saved;
     return ok;
@@ -656,21 +824,133 @@ void CQV_MivoObjectGlyph::EmBoxFromOutline(bool emptyFallback)
     }
 }
 
-void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
+void CQV_MivoObjectGlyph::ScalePathsToUnits()
 {
     double s[9];
     ScaleMatrix(s, m_UnitScale, m_UnitScale);
     m_PathList.TransformAndSave(s);
+}
+
+void CQV_MivoObjectGlyph::ScaleCellToUnits()
+{
     if (m_pHiliteBox) {
+        double s[9];
+        ScaleMatrix(s, m_UnitScale, m_UnitScale);
         m_pHiliteBox->m_PathList.TransformAndSave(s);
     } else if (m_Cell.hasRect && !m_Cell.scaled && !m_Cell.mapped) {
         m_Cell.scale = m_UnitScale;
         m_Cell.scaled = true;
     } else {
+        double s[9];
+        ScaleMatrix(s, m_UnitScale, m_UnitScale);
         HiliteBox()->m_PathList.TransformAndSave(s);
     }
     // The mapping has just bounded every sub-path from the new points.
     m_BuildBounds = m_PathList.m_CurveBounds;
+}
+
+void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
+{
+    ScalePathsToUnits();
+    ScaleCellToUnits();
+}
+
+namespace {
+
+// An exact copy of a built outline: every node with its saved place and flags, and
+// every bound as it was measured, the nodes in one allocation.
+void CopyOutline(const CQV_MivoPathList& from, size_t nodes, CQV_MivoPathList& to)
+{
+    CQV_MivoPointBlock block(nodes);
+    to.m_SubPaths.reserve(to.m_SubPaths.size() + from.m_SubPaths.size());
+    for (const CQV_MivoSubPath* s : from.m_SubPaths) {
+        auto* d = new CQV_MivoSubPath(s->m_State);
+        d->m_Points.reserve(s->m_Points.size());
+        for (const CQV_MivoPoint* p : s->m_Points) {
+            CQV_MivoPoint* n = CQV_MivoPoint::Make(p->kind, p->nodeType, p->x, p->y);
+            n->savedX = p->savedX;
+            n->savedY = p->savedY;
+            n->active = p->active;
+            n->selected = p->selected;
+            n->handleVisible = p->handleVisible;
+            n->owner = d;
+            n->prev = d->m_Points.empty() ? nullptr : d->m_Points.back();
+            if (n->prev)
+                n->prev->next = n;
+            d->m_Points.push_back(n);
+        }
+        d->m_CutColor = s->m_CutColor;
+        d->m_Provisional = s->m_Provisional;
+        d->m_Closed = s->m_Closed;
+        d->m_Pierce = s->m_Pierce;
+        d->m_ControlBounds = s->m_ControlBounds;
+        d->m_CurveBounds = s->m_CurveBounds;
+        d->m_pOwnerList = &to;
+        to.m_SubPaths.push_back(d);
+    }
+    to.m_ControlBounds = from.m_ControlBounds;
+    to.m_CurveBounds = from.m_CurveBounds;
+    to.m_EnclosureStale = from.m_EnclosureStale;
+}
+
+}  // namespace
+
+bool CQV_MivoObjectGlyph::OutlineFromFace(CQV_MivoFontFace* source, bool fileOutline, double scale)
+{
+    FT_Face face = source ? source->m_Face : nullptr;
+    const CQV_MivoGlyphOutlineKey key{.scale = scale,
+                                      .top = m_EmTop,
+                                      .ascent = m_Ascent,
+                                      .descent = m_Descent,
+                                      .em = m_Em,
+                                      .unitScale = m_UnitScale,
+                                      .character = m_Character,
+                                      .flip = fileOutline,
+                                      .singleStroke = m_SingleStroke && fileOutline};
+    CQV_MivoGlyphOutlineCache* cache = face ? source->Outlines() : nullptr;
+    if (const CQV_MivoGlyphOutline* e = cache ? cache->Find(key) : nullptr) {
+        m_Fingerprint = e->print;
+        m_AdvanceWidth = e->advance;
+        if (e->setsBearings) {
+            m_LeftBearing = e->leftBearing;
+            m_RightBearing = e->rightBearing;
+        }
+        if (e->clearsFill)
+            m_FillType = 0;
+        CopyOutline(e->paths, e->nodes, m_PathList);
+        // What the placing of the outline on the baseline told the glyph.
+        OnPathsChanged();
+        std::copy(e->emBox, e->emBox + 4, m_EmBox);
+        return true;
+    }
+    bool built = false;
+    if (face) {
+        const double saved = m_FontScale;
+        m_FontScale = scale;
+        built = DecomposeFace(face, m_Character, fileOutline);
+        m_FontScale = saved;
+        if (!built && fileOutline)
+            return false;
+    }
+    const double advance = m_AdvanceWidth, left = m_LeftBearing, right = m_RightBearing;
+    const bool clearsFill = built && key.singleStroke && m_Character != 10 &&
+                            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
+    EmBoxFromOutline(true);
+    ScalePathsToUnits();
+    CQV_MivoGlyphOutline* e = built ? cache->Add(key) : nullptr;
+    if (!e)
+        return true;
+    e->nodes = static_cast<size_t>(m_PathList.GetPointCount());
+    CopyOutline(m_PathList, e->nodes, e->paths);
+    e->print = m_Fingerprint;
+    e->advance = advance;
+    e->leftBearing = left;
+    e->rightBearing = right;
+    e->setsBearings = fileOutline || m_Character == 10;
+    e->clearsFill = clearsFill;
+    std::copy(m_EmBox, m_EmBox + 4, e->emBox);
+    return true;
 }
 
 bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
@@ -682,39 +962,46 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     ClearGeometry();
     m_GlyphType = params.glyphType;
     m_Fingerprint = CQV_MivoGlyphFingerprint();
-    m_Font.CopyFrom(*params.font, static_cast<int64_t>(m_Em));
+    TakeFont(*params.font, static_cast<int64_t>(m_Em));
+    CQV_MivoFontRef& font = FaceFont();
 
+    // The face the outline comes from and the scale of its units.
+    CQV_MivoFontFace* source = nullptr;
+    double scale = m_FontScale;
     bool fileOutline = false;
-    if (m_Font.IsFileFont()) {
-        if (FT_Face face = m_Font.GetFreeTypeFace(params.context)) {
-            if (m_Font.m_LibraryItemId)
-                AddId(static_cast<uint32_t>(m_Font.m_LibraryItemId), true);
-            SetFacePixelSize(face, m_Font.GetSize());
+    if (font.IsFileFont()) {
+        if (FT_Face face = font.GetFreeTypeFace(params.context)) {
+            if (font.m_LibraryItemId)
+                AddId(static_cast<uint32_t>(font.m_LibraryItemId), true);
+            SetFacePixelSize(face, font.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
             // The face just fetched, under the same lock: fetching it again finds the same.
-            if (!DecomposeFace(face, params.character, true))
-                return false;
+            source = font.m_Face;
+            scale = m_FontScale;
             fileOutline = true;
         }
     }
-    if (!fileOutline)
-        LoadOutlineCoreText(params.character);
+    if (!fileOutline) {
+        source = SystemOutlineFace();
+        if (source)
+            scale = SystemOutlineScale(source);
+    }
 
     m_Character = params.character;
-    m_Font.GetMetrics(m_Ascent, m_Descent, m_Leading, params.context);
-    m_Library = m_Font.m_Name;
+    font.GetMetrics(m_Ascent, m_Descent, m_Leading, params.context);
+    m_Library = font.m_Name;
     const char name[2] = {static_cast<char>(params.character & 0xff), 0};
     m_Name = name;
-
     m_Descent = std::fabs(m_Descent);
-    m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
-    EmBoxFromOutline(true);
+
+    if (!OutlineFromFace(source, fileOutline, scale))
+        return false;
     m_DesignWidth = m_AdvanceWidth / m_Em;
     SetCell(0, 0, m_AdvanceWidth, m_Ascent + m_Descent);
 
-    ScaleOutlineToUnits();
+    ScaleCellToUnits();
     TakeBounds(this);
 
     for (double* v : {&m_Ascent, &m_Descent, &m_Leading, &m_LeftBearing, &m_RightBearing, &m_AdvanceWidth})
@@ -722,7 +1009,7 @@ bool CQV_MivoObjectGlyph::BuildOutline(const QV_TEXT_LAYOUT& params)
     if (m_GlyphType == kTypeVertical)
         m_AdvanceWidth = 1.0;
 
-    Mivo_MatrixCopy(m_Transform, m_GlyphTransform);
+    StoreSpare(m_GlyphTransform, m_Transform);
     m_VerticalOffset = 0;
     m_FontSize = 1.0;
     m_Tracking = 1.0;
@@ -757,11 +1044,11 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     if (!font)
         return false;
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    if (font->Differs(m_Font))
+    if (font->Differs(Font()))
         Invalidate();
-    if (font->m_Bold != m_Font.m_Bold)
+    if (font->m_Bold != Font().m_Bold)
         Invalidate();
-    if (font->m_Italic != m_Font.m_Italic)
+    if (font->m_Italic != Font().m_Italic)
         Invalidate();
     m_SingleStroke = font->m_SingleStroke;
     if (m_SingleStroke)
@@ -772,11 +1059,12 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     ClearGeometry();
     m_Fingerprint = CQV_MivoGlyphFingerprint();
     const double oldAscent = m_Ascent;
-    m_Font.CopyFrom(*font, static_cast<int64_t>(m_Em));
+    TakeFont(*font, static_cast<int64_t>(m_Em));
+    CQV_MivoFontRef& own = FaceFont();
     bool fileOutline = false;
-    if (m_Font.IsFileFont()) {
-        if (FT_Face face = m_Font.GetFreeTypeFace(context)) {
-            SetFacePixelSize(face, m_Font.GetSize());
+    if (own.IsFileFont()) {
+        if (FT_Face face = own.GetFreeTypeFace(context)) {
+            SetFacePixelSize(face, own.GetSize());
             m_UnitsPerEm = face->units_per_EM;
             m_FontScale = m_Em / (m_UnitsPerEm ? m_UnitsPerEm : 1000);
             m_EmTop = m_UnitsPerEm;
@@ -787,8 +1075,8 @@ bool CQV_MivoObjectGlyph::SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext*
     }
     if (!fileOutline)
         LoadOutlineCoreText(m_Character);
-    m_Font.GetMetrics(m_Ascent, m_Descent, m_Leading, context);
-    m_Library = m_Font.m_Name;
+    own.GetMetrics(m_Ascent, m_Descent, m_Leading, context);
+    m_Library = own.m_Name;
     m_Descent = std::fabs(m_Descent);
     m_PathList.Translate(0, fileOutline ? -m_Descent : m_Ascent);
     EmBoxFromOutline(false);
@@ -862,7 +1150,9 @@ void CQV_MivoObjectGlyph::SetFontSize(bool force, int flags, double size)
     Translation(t, 0, 96.0 * (oldAscent - m_Ascent));
     Mivo_MatrixMultiply(sc, m_Transform, m_Transform);
     Mivo_MatrixMultiply(m_Transform, t, m_Transform);
-    Mivo_MatrixMultiply(sc, m_GlyphTransform, m_GlyphTransform);
+    double glyph[9];
+    Mivo_MatrixMultiply(sc, m_GlyphTransform.Get(), glyph);
+    StoreSpare(m_GlyphTransform, glyph);
     if (r != 1.0)
         Invalidate();
     Refresh();
@@ -950,7 +1240,9 @@ void CQV_MivoObjectGlyph::Rotate(int, double a, double b)
         cx = (m_EmBox[0] + m_EmBox[1]) / 2.0 + m_JustX;
         cy = (m_EmBox[2] + m_EmBox[3]) / 2.0;
     }
-    BuildRotationMatrix(a, b, cx, cy, m_RotateMatrix);
+    double r[9];
+    BuildRotationMatrix(a, b, cx, cy, r);
+    StoreSpare(m_RotateMatrix, r);
     Refresh();
 }
 
@@ -1041,7 +1333,9 @@ void CQV_MivoObjectGlyph::SetPathRotation(double a, double b)
         cx = (m_EmBox[0] + m_EmBox[1]) / 2.0;
         cy = (m_EmBox[2] + m_EmBox[3]) / 2.0;
     }
-    BuildRotationMatrix(a, b, cx, cy, m_PathRotateMatrix);
+    double r[9];
+    BuildRotationMatrix(a, b, cx, cy, r);
+    StoreSpare(m_PathRotateMatrix, r);
     Refresh();
 }
 
@@ -1056,8 +1350,8 @@ void CQV_MivoObjectGlyph::SetPathAngle(double angle)
 
 void CQV_MivoObjectGlyph::ResetPathTransform()
 {
-    Mivo_MatrixCopy(m_GlyphTransform, m_Transform);
-    Mivo_MatrixIdentity(m_PathRotateMatrix);
+    Mivo_MatrixCopy(m_GlyphTransform.Get(), m_Transform);
+    m_PathRotateMatrix.Reset();
     Refresh();
 }
 
@@ -1158,8 +1452,8 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
 {
     auto* g = new CQV_MivoObjectGlyph();
     g->m_GlyphType = m_GlyphType;
-    g->m_Font.Assign(m_Font);
-    g->m_Font.SetSize(static_cast<int64_t>(g->m_Em));
+    g->EditFont().Assign(Font());
+    g->EditFont().SetSize(static_cast<int64_t>(g->m_Em));
     g->m_Ids = m_Ids;
     g->m_Character = m_Character;
     g->m_Ascent = m_Ascent;
@@ -1212,10 +1506,10 @@ CQV_MivoObject* CQV_MivoObjectGlyph::Clone(int flags, int attrFlags)
     if (flags & 1) {
         g->m_PathList.AppendPaths(&m_PathList, 0);
         Mivo_MatrixCopy(m_Transform, g->m_Transform);
-        Mivo_MatrixCopy(m_RotateMatrix, g->m_RotateMatrix);
-        Mivo_MatrixCopy(m_PathRotateMatrix, g->m_PathRotateMatrix);
-        Mivo_MatrixCopy(m_OuterMatrix, g->m_OuterMatrix);
-        Mivo_MatrixCopy(m_GlyphTransform, g->m_GlyphTransform);
+        StoreSpare(g->m_RotateMatrix, m_RotateMatrix.Get());
+        StoreSpare(g->m_PathRotateMatrix, m_PathRotateMatrix.Get());
+        StoreSpare(g->m_OuterMatrix, m_OuterMatrix.Get());
+        StoreSpare(g->m_GlyphTransform, m_GlyphTransform.Get());
         // The copied nodes start from the current positions; keep the local ones.
         for (size_t i = 0; i < g->m_PathList.SubPaths().size() && i < m_PathList.SubPaths().size(); ++i) {
             CQV_MivoSubPath* d = g->m_PathList.SubPaths()[i];

@@ -3,6 +3,7 @@
 // inches and the per-character attributes the text layout drives.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoObject.h"
@@ -72,7 +73,6 @@ class CQV_MivoObjectGlyph : public CQV_MivoObject {
 public:
     enum { kTypeHorizontal = 0, kTypeVertical = 1, kTypePath = 2, kTypeArch = 3 };
 
-    CQV_MivoFontRef m_Font;
     double m_Ascent = 0, m_Descent = 0, m_Leading = 0;
     double m_LeftBearing = 0, m_RightBearing = 0, m_AdvanceWidth = 0;
     CQV_Rect<double> m_BuildBounds;
@@ -90,7 +90,7 @@ public:
     CQV_MivoGlyphFingerprint m_Fingerprint;
     double m_Em = 96.0;
     double m_EmBox[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax
-    double m_GlyphTransform[9];
+    CQV_MivoSpareMatrix m_GlyphTransform;
     bool m_SingleStroke = false;
     double m_JustX = 0, m_JustY = 0;
     double m_ExtraOffsetX = 0, m_ExtraOffsetY = 0;
@@ -101,13 +101,19 @@ public:
     double m_PathAngle = 0;
     double m_DesignWidth = 0;
     // Rotation and path-rotation matrices, and the matrix last applied from outside
-    // (the text's transform), which every local change re-applies.
-    double m_RotateMatrix[9];
-    double m_PathRotateMatrix[9];
-    double m_OuterMatrix[9];
+    // (the text's transform), which every local change re-applies. Most glyphs leave
+    // them, and the glyph transform, at the identity: they take no room until they differ.
+    CQV_MivoSpareMatrix m_RotateMatrix;
+    CQV_MivoSpareMatrix m_PathRotateMatrix;
+    CQV_MivoSpareMatrix m_OuterMatrix;
 
     CQV_MivoObjectGlyph();
     ~CQV_MivoObjectGlyph() override;
+
+    // The glyph's font. The glyphs built one after another from the same font share one
+    // record; EditFont gives the glyph a copy of its own before it changes.
+    const CQV_MivoFontRef& Font() const;
+    CQV_MivoFontRef& EditFont();
 
     // The character cell drawn behind the glyph when selected. Laying out a text never
     // needs it, so it is made on first use from the cell recorded by the last build and
@@ -187,9 +193,27 @@ private:
     void EmBoxFromOutline(bool emptyFallback);
     // Outline and highlight box from em units to drawing units; keeps the built bounds.
     void ScaleOutlineToUnits();
+    void ScalePathsToUnits();
+    void ScaleCellToUnits();
+    // The outline of m_Character from the face, placed on the baseline and scaled to
+    // drawing units: copied from the face's outlines when built before. False when a
+    // font file's glyph cannot be loaded.
+    bool OutlineFromFace(CQV_MivoFontFace* source, bool fileOutline, double scale);
+    // The face entry of a system font, registered with the glyph's font; null without one.
+    CQV_MivoFontFace* SystemOutlineFace();
+    double SystemOutlineScale(const CQV_MivoFontFace* e) const;
     // The highlight box's steps while it is not made: replayed by HiliteBox().
     void SetCell(double left, double top, double right, double bottom);
     void MapCell(const double* m);
+
+    // Null until the glyph has a font: Font() then reads an empty record.
+    std::shared_ptr<CQV_MivoFontRef> m_pFont;
+    // The glyph's font becomes a copy of the given one: shared with the glyphs that took
+    // the same font before it, unless the glyph's own record keeps values the copy keeps.
+    void TakeFont(const CQV_MivoFontRef& from, int64_t size);
+    // The shared record itself, for opening its face and reading its metrics: neither
+    // changes what the font is.
+    CQV_MivoFontRef& FaceFont();
 
     bool m_Mapped = false;
     bool m_HoldMapping = false;

@@ -167,7 +167,7 @@ void CQV_MivoObjectGroupText::RemoveAllChildren(bool deleteThem)
         }
         // The glyph is drawn under this text's transform; that becomes its own.
         auto* g = static_cast<CQV_MivoObjectGlyph*>(c);
-        Mivo_MatrixIdentity(g->m_OuterMatrix);
+        g->m_OuterMatrix.Reset();
         g->ApplyMatrix(m_Transform, kMivoXfStore | kMivoXfNoParentBounds);
     }
     m_Cursor = m_SelectionEnd = 0;

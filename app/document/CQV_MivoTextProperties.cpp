@@ -49,7 +49,7 @@ void CQV_MivoTextProperties::Collect()
     if (m_Glyphs.empty())
         return;
     const CQV_MivoObjectGlyph* first = m_Glyphs.front();
-    CQV_MivoFontRef::Assign(first->m_Font);
+    CQV_MivoFontRef::Assign(first->Font());
     m_FontSize = first->m_FontSize;
     m_Tracking = first->m_Tracking;
     m_VerticalOffset = first->m_VerticalOffset;
@@ -78,7 +78,7 @@ void CQV_MivoTextProperties::Collect()
         }
         auto mark = [this](Mixed k, bool differs) { m_Mixed[k] = m_Mixed[k] || differs; };
         mark(kMixedFitMode, g->m_FixScaleMode != m_FixScaleMode);
-        mark(kMixedFont, Differs(g->m_Font));
+        mark(kMixedFont, Differs(g->Font()));
         mark(kMixedSize, g->m_FontSize != m_FontSize);
         mark(kMixedTracking, g->m_Tracking != m_Tracking);
         mark(kMixedVerticalOffset, g->m_VerticalOffset != m_VerticalOffset);

@@ -1408,10 +1408,10 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
     AttrReal(w, "fixty", g->m_FixOffsetY);
     AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
     w.WriteText(" >\n");
-    WriteFont(g->m_Font, w);
-    VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform);
+    WriteFont(g->Font(), w);
+    VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform.Get());
     if (g->m_GlyphType == CQV_MivoObjectGlyph::kTypeArch)
-        VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix);
+        VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix.Get());
     WriteTransform(g, w);
     WritePathList(g, w);
     {
@@ -1478,10 +1478,10 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
     bool fontSeen = false;
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "font")) {
-            fontSeen = ReadFont(g->m_Font, child);
+            fontSeen = ReadFont(g->EditFont(), child);
         } else if (NameIs(name, "path_list")) {
             if (!fontSeen && g->m_Library.GetLength() > 0)
-                g->m_Font.SetName(g->m_Library);
+                g->EditFont().SetName(g->m_Library);
             ReadPathList(g, child);
         } else if (NameIs(name, "transform_glypho")) {
             ReadGlyphTransform(g, child);

@@ -76,7 +76,7 @@ void CQV_MivoObjectUtilsFontCounter::CountFontsIn(CQV_MivoObject* object, QV_FON
         if (leaf->m_Type != kMivoTypeGlyph)
             return;
         if (const auto* glyph = dynamic_cast<const CQV_MivoObjectGlyph*>(leaf))
-            map->Add(glyph->m_Font.m_Name.GetString());
+            map->Add(glyph->Font().m_Name.GetString());
     });
 }
 

@@ -133,7 +133,7 @@ bool CQV_MivoWorkspaceUI::AddTypedGlyph(unsigned short character, int32_t tool, 
     // Each character takes the current fill and stroke, so earlier ones keep theirs.
     CQV_MivoAppearance::ApplyTo(Mivo_GetCurrentAppearance(), glyph);
     if (CQV_MivoFontList* fonts = GetFontList())
-        fonts->AddDocumentFont(&glyph->m_Font);
+        fonts->AddDocumentFont(&glyph->Font());
 
     bool added = false;
     if (!text && layout.glyphType == CQV_MivoObjectGlyph::kTypeArch && page->m_pRoot) {

@@ -84,7 +84,7 @@ TEST(FontList, DocumentFontLeavesAfterItsLastUse)
         text.AddGlyph(NewGlyph(static_cast<uint16_t>(c)), nullptr);
     list.CollectDocumentFonts(&text);
     ASSERT_EQ(list.GetCount(2), 1);
-    const CQV_MivoFontRef& font = text.GetGlyph(0)->m_Font;
+    const CQV_MivoFontRef& font = text.GetGlyph(0)->Font();
     EXPECT_EQ(list.ReleaseDocumentFont(&font), 0);
     EXPECT_EQ(list.ReleaseDocumentFont(&font), 0);
     EXPECT_EQ(list.GetCount(2), 1);

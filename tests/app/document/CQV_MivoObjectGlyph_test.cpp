@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "CQV_MivoTextTestHelpers.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoGlyphOutlineCache_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 namespace {
@@ -531,4 +533,186 @@ TEST(GlyphOutline, NodesOfAGlyphShareOneBlock)
             ++count;
         }
     EXPECT_GT(count, 10u);
+}
+
+namespace {
+
+// Every value a build leaves in a glyph: its nodes, kinds, saved places, bounds,
+// metrics, em box, cell and fingerprint.
+std::vector<double> BuiltState(const CQV_MivoObjectGlyph& g)
+{
+    std::vector<double> v;
+    for (const CQV_MivoSubPath* sp : g.m_PathList.SubPaths()) {
+        v.insert(v.end(), {double(sp->m_State), double(sp->m_Closed), double(sp->GetPointCount())});
+        for (const CQV_Rect<double>* r : {&sp->m_ControlBounds, &sp->m_CurveBounds})
+            v.insert(v.end(), {r->left, r->top, r->right, r->bottom});
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            v.insert(v.end(), {p->x, p->y, p->savedX, p->savedY, double(p->kind), double(p->nodeType),
+                               double(p->prev != nullptr), double(p->next != nullptr), double(p->owner == sp)});
+    }
+    const CQV_Rect<double>& box = g.HiliteBox()->m_Bounds;
+    for (const CQV_Rect<double>* r : {&g.m_PathList.m_ControlBounds, &g.m_PathList.m_CurveBounds, &g.m_Bounds,
+                                      &g.m_NodeBounds, &g.m_BuildBounds, &box})
+        v.insert(v.end(), {r->left, r->top, r->right, r->bottom});
+    v.insert(v.end(), {g.m_Ascent, g.m_Descent, g.m_Leading, g.m_LeftBearing, g.m_RightBearing, g.m_AdvanceWidth,
+                       g.m_DesignWidth, double(g.m_FillType)});
+    v.insert(v.end(), g.m_EmBox, g.m_EmBox + 4);
+    const CQV_MivoGlyphFingerprint& f = g.m_Fingerprint;
+    v.insert(v.end(), {f.moves.x, f.moves.y, f.lines.x, f.lines.y, f.curves.x, f.curves.y, double(f.count)});
+    return v;
+}
+
+}  // namespace
+
+// Glyphs after the first of a character copy the outline the face gave before: each
+// copy equals, bit for bit, a build from a face that never gave it.
+TEST(GlyphOutline, RepeatedCharactersEqualAFreshBuildBitForBit)
+{
+    const std::string copyPath = ::testing::TempDir() + "glyph_outline_fresh_face.ttf";
+    {
+        std::ifstream in(kDejaVuSans, std::ios::binary);
+        std::ofstream out(copyPath, std::ios::binary);
+        out << in.rdbuf();
+    }
+    CQV_MivoFontRef fresh;
+    ASSERT_TRUE(fresh.SetFontFile(CQV_Path(copyPath.c_str())));
+    for (int c : {int('g'), int('O'), int('@'), int(' '), 10, 0xE000, int('g')}) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<CQV_MivoObjectGlyph> first(NewGlyph(uint16_t(c))), again(NewGlyph(uint16_t(c))),
+            other(NewGlyph(uint16_t(c), &fresh));
+        ASSERT_TRUE(first && again && other);
+        EXPECT_EQ(BuiltState(*again), BuiltState(*first));
+        EXPECT_EQ(BuiltState(*other), BuiltState(*first));
+        EXPECT_TRUE(again->IsSameOutline(other.get()));
+    }
+    std::remove(copyPath.c_str());
+}
+
+// The same through a system font, whose outline sits on the ascent, and with the other
+// glyph kinds and sizes a text asks for.
+TEST(GlyphOutline, RepeatedSystemFontAndSizedGlyphsEqualTheFirst)
+{
+    CQV_MivoFontRef sys;
+    sys.SetSystemFont("DejaVuSans");
+    ASSERT_TRUE(sys.m_CTFont);
+    for (char c : {'H', 'a', ' '}) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph(c, &sys)), b(NewGlyph(c, &sys));
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(BuiltState(*b), BuiltState(*a));
+        std::unique_ptr<CQV_MivoObjectGlyph> v1(NewGlyph(c, nullptr, CQV_MivoObjectGlyph::kTypeVertical, 2.5));
+        std::unique_ptr<CQV_MivoObjectGlyph> v2(NewGlyph(c, nullptr, CQV_MivoObjectGlyph::kTypeVertical, 2.5));
+        ASSERT_TRUE(v1 && v2);
+        EXPECT_EQ(BuiltState(*v2), BuiltState(*v1));
+    }
+}
+
+// Glyphs built one after another from one font share its record; a change to one
+// glyph's font goes to a copy of its own and reaches neither the others nor later builds.
+TEST(GlyphFonts, GlyphsOfOneFontShareARecordThatAnEditCopies)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph('a')), b(NewGlyph('b'));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(&a->Font(), &b->Font());
+    EXPECT_STREQ(a->Font().m_Name.GetString(), "DejaVu Sans Book");
+
+    b->EditFont().m_Name.SetString("Changed");
+    EXPECT_NE(&a->Font(), &b->Font());
+    EXPECT_STREQ(a->Font().m_Name.GetString(), "DejaVu Sans Book");
+    std::unique_ptr<CQV_MivoObjectGlyph> c(NewGlyph('c'));
+    EXPECT_STREQ(c->Font().m_Name.GetString(), "DejaVu Sans Book");
+    EXPECT_EQ(&c->Font(), &a->Font());
+
+    // A sole owner edits in place, but the next build no longer takes that record.
+    a.reset();
+    c->EditFont().m_Name.SetString("Edited alone");
+    std::unique_ptr<CQV_MivoObjectGlyph> d(NewGlyph('d'));
+    EXPECT_STREQ(d->Font().m_Name.GetString(), "DejaVu Sans Book");
+    EXPECT_STREQ(c->Font().m_Name.GetString(), "Edited alone");
+
+    // Another font, or the same one at other values, makes a record of its own.
+    CQV_MivoFontRef bold;
+    ASSERT_TRUE(bold.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    std::unique_ptr<CQV_MivoObjectGlyph> e(NewGlyph('e', &bold));
+    EXPECT_STREQ(e->Font().m_Name.GetString(), "DejaVu Sans Bold");
+    CQV_MivoFontRef italic;
+    ASSERT_TRUE(italic.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    italic.m_Italic = true;
+    std::unique_ptr<CQV_MivoObjectGlyph> f(NewGlyph('f', &italic));
+    EXPECT_NE(&f->Font(), &e->Font());
+    EXPECT_TRUE(f->Font().m_Italic);
+    EXPECT_FALSE(e->Font().m_Italic);
+}
+
+// A glyph made without a font reads an empty one and gets its own on the first edit.
+TEST(GlyphFonts, AGlyphWithoutAFontReadsAnEmptyOne)
+{
+    CQV_MivoObjectGlyph g;
+    EXPECT_EQ(g.Font().m_Source, CQV_MivoFontRef::kSourceNone);
+    g.EditFont().SetName("Own");
+    EXPECT_STREQ(g.Font().m_Name.GetString(), "Own");
+}
+
+// A plain glyph, typed into a text and moved, keeps its four identity matrices without
+// storage; a turn makes only the rotation, and resetting gives it back.
+TEST(GlyphTransforms, IdentityMatricesTakeNoRoom)
+{
+    CQV_MivoObjectGroupText text;
+    CQV_MivoObjectGlyph* g = NewGlyph('k');
+    ASSERT_TRUE(g);
+    text.InsertGlyph(g);
+    g->Translate(kMivoXfStore, 30, -g->m_Ascent);
+    const CQV_MivoObjectGlyph& c = *g;
+    for (const CQV_MivoSpareMatrix* m : {&c.m_GlyphTransform, &c.m_RotateMatrix, &c.m_PathRotateMatrix, &c.m_OuterMatrix})
+        EXPECT_FALSE(m->IsMade());
+    g->SetRotate(30);
+    EXPECT_TRUE(c.m_RotateMatrix.IsMade());
+    EXPECT_NEAR(c.m_RotateMatrix[0], std::cos(30 * M_PI / 180), 1e-12);
+    EXPECT_FALSE(c.m_PathRotateMatrix.IsMade());
+    g->ResetTransforms();
+    EXPECT_FALSE(c.m_RotateMatrix.IsMade());
+}
+
+namespace {
+std::string FontValues(const CQV_MivoFontRef& f)
+{
+    std::ostringstream s;
+    s << f.m_Source << ' ' << (f.m_Name.GetString() ? f.m_Name.GetString() : "") << ' ' << f.m_Path.GetPathText() << ' '
+      << f.m_FontSize << ' ' << f.m_UnitsPerEm << ' ' << f.m_FaceAscender << ' ' << f.m_FaceDescender << ' '
+      << f.m_FaceHeight << ' ' << f.m_Bold << f.m_Italic << f.m_SingleStroke << ' ' << f.GetSize();
+    return s.str();
+}
+}  // namespace
+
+// Changing the font of glyphs that share a record gives them one new shared record, with
+// the values a glyph with a record of its own gets from the same change.
+TEST(GlyphFonts, AFontChangeOfSharingGlyphsSharesTheNewFont)
+{
+    CQV_MivoFontRef bold, sys;
+    ASSERT_TRUE(bold.SetFontFile(CQV_Path(kDejaVuSansBold)));
+    sys.SetSystemFont("DejaVuSans");
+    for (CQV_MivoFontRef* to : {&bold, &sys, &DejaVuFont()}) {
+        std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph('a')), b(NewGlyph('b')), alone(NewGlyph('a'));
+        ASSERT_TRUE(a && b && alone);
+        alone->EditFont();  // a record of its own
+        ASSERT_TRUE(a->SetFont(to, nullptr) && b->SetFont(to, nullptr) && alone->SetFont(to, nullptr));
+        EXPECT_EQ(&a->Font(), &b->Font());
+        EXPECT_EQ(FontValues(a->Font()), FontValues(alone->Font()));
+        EXPECT_EQ(BuiltState(*a), BuiltState(*alone));
+    }
+}
+
+// A face keeps a bounded number of outlines; characters past the bound are built from
+// the face each time and still come out the same.
+TEST(GlyphOutline, AFaceKeepsABoundedNumberOfOutlines)
+{
+    CQV_MivoFontRef font;
+    ASSERT_TRUE(font.SetFontFile(CQV_Path(kDejaVuSans)));
+    const uint16_t past = 0x21 + CQV_MivoGlyphOutlineCache::kMaxOutlines + 50;
+    for (uint16_t c = 0x21; c < past; ++c)
+        std::unique_ptr<CQV_MivoObjectGlyph>(NewGlyph(c, &font));
+    std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph(past, &font)), b(NewGlyph(past, &font));
+    ASSERT_TRUE(a && b && a->Font().m_Face);
+    EXPECT_EQ(a->Font().m_Face->Outlines()->GetCount(), CQV_MivoGlyphOutlineCache::kMaxOutlines);
+    EXPECT_EQ(BuiltState(*b), BuiltState(*a));
 }

@@ -205,7 +205,7 @@ TEST(SelectionTextFonts, FontChangeMovesTheDocumentFontUses)
     EXPECT_EQ(DocumentFontNames(fonts), std::vector<std::string>{serif});
     EXPECT_EQ(fonts.m_DocumentFontUses[serif], 3);
     EXPECT_EQ(fonts.m_DocumentFontUses.count(sans), 0u);
-    EXPECT_TRUE(plain->GetGlyph(0)->m_Font.m_Name.IsEqual(serif.c_str(), true));
+    EXPECT_TRUE(plain->GetGlyph(0)->Font().m_Name.IsEqual(serif.c_str(), true));
 
     // Releasing every text empties the document's list.
     fonts.ReleaseTextFonts(plain);

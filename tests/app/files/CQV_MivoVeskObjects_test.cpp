@@ -119,13 +119,13 @@ std::string Fingerprint(const CQV_MivoObject* o)
         const auto* g = static_cast<const CQV_MivoObjectGlyph*>(o);
         s += " glyph " + std::to_string(g->m_Character) + " line" + std::to_string(g->m_Line) + " adv" +
              Num(g->m_AdvanceWidth) + " asc" + Num(g->m_Ascent) + " size" + Num(g->m_FontSize) + " type" +
-             std::to_string(g->m_GlyphType) + " font " + (g->m_Font.m_Name.GetString() ? g->m_Font.m_Name.GetString() : "") +
+             std::to_string(g->m_GlyphType) + " font " + (g->Font().m_Name.GetString() ? g->Font().m_Name.GetString() : "") +
              " em" + Num(g->m_Em) + " g";
-        for (double v : g->m_GlyphTransform)
-            s += " " + Num(v);
+        for (int i = 0; i < 9; ++i)
+            s += " " + Num(g->m_GlyphTransform[i]);
         s += " angle" + Num(g->m_PathAngle) + " turn" + Num(g->m_Rotate) + "/" + Num(g->m_Skew) + " r";
-        for (double v : g->m_RotateMatrix)
-            s += " " + Num(v);
+        for (int i = 0; i < 9; ++i)
+            s += " " + Num(g->m_RotateMatrix[i]);
     }
     if (o->m_Type == kMivoTypeText) {
         const auto* t = static_cast<const CQV_MivoObjectGroupText*>(o);

@@ -168,7 +168,7 @@ TEST(Counters, FontsCountGlyphsPerName)
     CQV_MivoObject* text = Container(kMivoTypeText, "T");
     for (int i = 0; i < 5; ++i) {
         auto* glyph = new CQV_MivoObjectGlyph();
-        glyph->m_Font.m_Name.SetString("Serif");
+        glyph->EditFont().m_Name.SetString("Serif");
         text->AddChild(glyph);
     }
     page.m_pRoot->AddChild(text);
