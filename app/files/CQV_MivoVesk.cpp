@@ -241,8 +241,7 @@ bool CQV_MivoVesk::UpgradeOldFile(const CQV_Path& path)
     return true;
 }
 
-bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,
-                             bool bLayerPresets)
+void CQV_MivoVesk::PrepareLoad(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     m_State.m_FilePath = path;
     m_nError = kMivoVeskErrorNone;
@@ -252,6 +251,12 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
         m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;
+}
+
+bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,
+                             bool bLayerPresets)
+{
+    PrepareLoad(path, document, flags);
 
     CQV_XmlReader reader;
     bool parsed = reader.OpenFile(path);
