@@ -25,6 +25,17 @@ LeafPlacement ReadPlacement(CQV_CricutObject& o, const CQV_XmlNodeHandle& e)
     return p;
 }
 
+// Size, position, flip and angle as the element gave them, then the style read.
+void ApplyPlacement(CQV_CricutObject& o, const LeafPlacement& p)
+{
+    o.CQV_CricutObject::SetSize(p.w, p.h);
+    o.SetX(p.x);
+    o.SetY(p.y);
+    o.SetFlip(p.flip);
+    o.SetAngle(p.angle);
+    o.SetStyle(o.m_Style);
+}
+
 // The largest em coordinate of the outline, standing in for an em size the file did
 // not give (or gave as 0); 1 for an outline without points.
 double OutlineExtent(const CQV_CricutObject& o, bool vertical)
@@ -101,12 +112,7 @@ bool CQV_CricutObjectGlyph::ReadXml(const CQV_XmlNodeHandle& e)
     m_Width = m_ReferenceWidth = GetDefaultSize() * m_AspectWidth;
     m_ReferenceHeight = m_Height;
     Update();
-    SetSize(place.w, place.h);
-    SetX(place.x);
-    SetY(place.y);
-    SetFlip(place.flip);
-    SetAngle(place.angle);
-    SetStyle(m_Style);
+    ApplyPlacement(*this, place);
     return true;
 }
 
@@ -290,12 +296,7 @@ bool CQV_CricutObjectShapeSvg::ReadXml(const CQV_XmlNodeHandle& e)
         m_ReferenceHeight = 1.0;
         Update();
     });
-    CQV_CricutObject::SetSize(place.w, place.h);
-    SetX(place.x);
-    SetY(place.y);
-    SetFlip(place.flip);
-    SetAngle(place.angle);
-    SetStyle(m_Style);
+    ApplyPlacement(*this, place);
     return true;
 }
 

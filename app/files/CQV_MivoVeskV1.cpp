@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_CricutData.h"
@@ -12,15 +10,6 @@ namespace {
 // The cartridge family draws 56 pixels to the inch; the document 96 units.
 constexpr double kCricutToDocument = 1.71526586620926;
 
-// 2 to 5 for another version's body element, else 0.
-int OtherBodyVersion(const CQV_String& name)
-{
-    const char* text = name.GetString();
-    if (!text || std::strlen(text) != 10 || std::strncmp(text, "mivo", 4) || std::strcmp(text + 5, "_data"))
-        return 0;
-    return text[4] >= '2' && text[4] <= '5' ? text[4] - '0' : 0;
-}
-
 }  // namespace
 
 bool CQV_MivoVeskV1::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
@@ -28,21 +17,10 @@ bool CQV_MivoVeskV1::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t
     PrepareLoad(path, document, flags);
     CQV_XmlReader reader;
     // An old file's broken header is not repaired for this version: it does not open.
-    if (!document || !reader.OpenFile(path)) {
-        m_nError = path.FileExists() ? kMivoVeskErrorDamaged : kMivoVeskErrorNotProject;
-        return false;
-    }
-    if (flags & kMivoVeskLoadInsert) {
-        CQV_String suffix;
-        suffix.Format(" (%s)", path.GetFilenameString(true).c_str());
-        document->SetPageNameSuffix(suffix);
-    }
-    CQV_XmlElement root;
+    const bool parsed = document && reader.OpenFile(path);
     CQV_XmlElementList children;
-    if (!reader.GetRootElement(root) || !root.GetChildElements(children) || children.GetCount() == 0) {
-        m_nError = kMivoVeskErrorNotProject;
+    if (!TakeParsedRoot(parsed, path, document, flags, reader, children))
         return false;
-    }
     int otherBody = 0;
     for (int64_t i = 0; i < children.GetCount(); ++i) {
         CQV_XmlElement child;
@@ -68,7 +46,7 @@ bool CQV_MivoVeskV1::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t
                 return read;
             }
             if (!otherBody)
-                otherBody = OtherBodyVersion(innerName);
+                otherBody = mivo_vesk::BodyVersion(innerName);
         }
     }
     // Without a design the file is not opened as an empty project: the user is told why.
