@@ -12,8 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "MatTestFixture_p.h"
-#include "app/bridges/CQVNS_MivoMatView.h"
+#include "MatViewWindow_p.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoVesk.h"
@@ -24,23 +23,8 @@
 
 namespace {
 
-struct ProjectMatWindow {
-    QApplication* app = QV_TestQtApp();  // before any widget
-    QWidget window;
-    mivora_test::MatFixture f{900, 700, false};
-    QWidget* view = nullptr;
-
-    ProjectMatWindow()
-    {
-        Mivo_InstallGeometryHooks();
-        window.resize(900, 700);
-        EXPECT_TRUE(f.mat->Attach(&window));
-        view = static_cast<QWidget*>(f.mat->GetViewBridge()->GetNativeView());
-        view->setGeometry(0, 0, 900, 700);
-        f.Start();
-        window.show();
-        QApplication::processEvents();
-    }
+struct ProjectMatWindow : mivora_test::MatViewWindow {
+    ProjectMatWindow() { Mivo_InstallGeometryHooks(); }
     ~ProjectMatWindow() { g_MivoLineFillBuilder = nullptr; }
     bool Open(const std::string& path)
     {
@@ -49,15 +33,7 @@ struct ProjectMatWindow {
         f.mat->UpdateView(0);
         return ok;
     }
-    QImage Shot(const char* name)
-    {
-        QApplication::processEvents();
-        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
-            shot.save(QString::fromUtf8((std::string(folder) + "/" + name + ".png").c_str()));
-        return shot;
-    }
-    // Runs of drawn (not white) pixels along a vertical line of the view, in inches.
+    // Runs of drawn pixels along a vertical line of the view, in inches.
     int DrawnRuns(const QImage& shot, double x, double y0, double y1) const
     {
         long vx = 0, a = 0, b = 0, unused = 0;
