@@ -24,6 +24,8 @@
 #include "tests/app/files/TreeOutlines_p.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_BitReader.h"
+#include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
@@ -489,4 +491,100 @@ TEST(CQV_CricutData, MatSizes)
                         EXPECT_NEAR(x1, c.largestX, 1e-12);
                     });
     }
+}
+
+// Written and read again, the rows keep their children's places, sizes, angles, styles
+// and outlines; an inline shape loses its source path.
+TEST(CQV_CricutData, WrittenAndReadBack)
+{
+    const std::string file = V1ReadAll(V1Fixture("rows_12x6.vesk"));
+    const size_t from = file.find("<cricut_data"), to = file.find("</cricut_data>");
+    ASSERT_NE(to, std::string::npos);
+    CQV_CricutData first;
+    V1WithElement(file.substr(from, to + 14 - from), [&](const CQV_XmlElement& e) { first.ReadXml(e); });
+    ASSERT_EQ(first.m_Groups.size(), 2u);
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("data.xml");
+    {
+        CQV_XmlWriter w;
+        CQV_FileWriterSettings settings;
+        ASSERT_TRUE(w.Open(CQV_Path(path), settings, false));
+        first.WriteXml(w);
+        ASSERT_TRUE(w.Close());
+    }
+    const std::string text = V1ReadAll(path);
+    EXPECT_NE(text.find("<shape_svg src=\"\""), std::string::npos);
+    const size_t a = text.find("<cricut_data"), b = text.find("</cricut_data>");
+    ASSERT_NE(b, std::string::npos);
+    CQV_CricutData second;
+    V1WithElement(text.substr(a, b + 14 - a), [&](const CQV_XmlElement& e) { second.ReadXml(e); });
+    ASSERT_EQ(second.m_Groups.size(), first.m_Groups.size());
+    for (size_t g = 0; g < first.m_Groups.size(); ++g) {
+        const CQV_CricutObjectGroup* x = first.m_Groups[g];
+        const CQV_CricutObjectGroup* y = second.m_Groups[g];
+        EXPECT_NEAR(y->m_X, x->m_X, 1e-5);
+        EXPECT_NEAR(y->m_Angle, x->m_Angle, 1e-5);
+        ASSERT_EQ(y->m_Children.size(), x->m_Children.size());
+        for (size_t c = 0; c < x->m_Children.size(); ++c) {
+            const CQV_CricutObject* p = x->m_Children[c];
+            const CQV_CricutObject* q = y->m_Children[c];
+            SCOPED_TRACE("row " + std::to_string(g) + " child " + std::to_string(c));
+            EXPECT_EQ(q->m_Kind, p->m_Kind);
+            EXPECT_NEAR(q->m_X, p->m_X, 1e-5);
+            EXPECT_NEAR(q->m_Y, p->m_Y, 1e-5);
+            EXPECT_NEAR(q->GetWidth(), p->GetWidth(), 1e-5);
+            EXPECT_NEAR(q->GetHeight(), p->GetHeight(), 1e-5);
+            EXPECT_NEAR(q->m_Angle, p->m_Angle, 1e-5);
+            EXPECT_EQ(q->m_Style, p->m_Style);
+            EXPECT_EQ(q->GetPointCount(), p->GetPointCount());
+        }
+    }
+}
+
+TEST(CQV_CricutData, EditorCursorSelectionAndStreams)
+{
+    CQV_CricutData data;
+    data.SetCursor(-5, 100);
+    double x = 0, y = 0;
+    data.GetCursor(x, y);
+    EXPECT_DOUBLE_EQ(x, 0.286);
+    EXPECT_DOUBLE_EQ(y, 6 - CQV_CricutObject::GetDefaultSize() - 0.25);
+    EXPECT_FALSE(data.SetMode(5));
+    EXPECT_TRUE(data.SetMode(3));
+    // A glyph without a row gets one, placed at the cursor.
+    auto* glyph = new CQV_CricutObjectGlyph;
+    data.AddObject(glyph);
+    ASSERT_EQ(data.m_Groups.size(), 1u);
+    EXPECT_EQ(glyph->m_pParent, data.m_Groups[0]);
+    EXPECT_DOUBLE_EQ(data.m_Groups[0]->m_X, 0.286);
+    data.Select(glyph);
+    data.Select(glyph);
+    EXPECT_EQ(data.m_Selection.size(), 1u);
+    CQV_CricutHit hit(glyph);
+    EXPECT_EQ(hit.m_pGroup, data.m_Groups[0]);
+    EXPECT_TRUE(data.DeleteGroup(data.m_Groups[0]));
+    EXPECT_TRUE(data.m_Selection.empty());
+
+    // An outline stored in a stream comes back with its points and kinds.
+    CQV_CricutObjectShapeSvg shape;
+    V1WithElement("<shape_svg>" + V1SquareOutline(200) + "</shape_svg>",
+                  [&](const CQV_XmlElement& e) { shape.ReadXml(e); });
+    CQV_BitStreamLittleEndian stream;
+    shape.WriteBinary(stream);
+    CQV_BitReaderLittleEndian reader;
+    ASSERT_TRUE(reader.OpenMemory(const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(stream.GetData())),
+                                  static_cast<int64_t>(stream.GetSize()), kQV_BitReaderBorrowed));
+    CQV_CricutObject back;
+    EXPECT_TRUE(back.ReadBinary(reader));
+    ASSERT_EQ(back.m_Contours.size(), 1u);
+    ASSERT_EQ(back.m_Contours[0]->m_Points.size(), 4u);
+    EXPECT_FLOAT_EQ(back.m_Contours[0]->m_Points[2]->emX, 200);
+    EXPECT_DOUBLE_EQ(back.m_EmHeight, 200);
+    // A stream cut short reads what it holds and no more.
+    CQV_BitReaderLittleEndian cut;
+    ASSERT_TRUE(cut.OpenMemory(const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(stream.GetData())),
+                               static_cast<int64_t>(stream.GetSize()) - 20, kQV_BitReaderBorrowed));
+    CQV_CricutObject shortened;
+    shortened.ReadBinary(cut);
+    EXPECT_LT(shortened.GetPointCount(), 4);
 }
