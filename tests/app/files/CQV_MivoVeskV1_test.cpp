@@ -246,6 +246,17 @@ void V1WithElement(const std::string& xml, F&& f)
     f(root);
 }
 
+// Writes through f into the file.
+template <class F>
+void V1WriteFile(const std::string& path, F&& f)
+{
+    CQV_XmlWriter w;
+    CQV_FileWriterSettings settings;
+    ASSERT_TRUE(w.Open(CQV_Path(path), settings, false));
+    f(w);
+    ASSERT_TRUE(w.Close());
+}
+
 std::string V1SquareOutline(double size, const char* kind = "u")
 {
     const std::string s = std::to_string(size);
@@ -446,13 +457,7 @@ TEST(CQV_CricutObject, ShapeWrittenAndReadBack)
     shape.SetAngle(40);
     mivora_test::TempDir dir;
     const std::string path = dir.File("shape.xml");
-    {
-        CQV_XmlWriter w;
-        CQV_FileWriterSettings settings;
-        ASSERT_TRUE(w.Open(CQV_Path(path), settings, false));
-        shape.WriteXml(w);
-        ASSERT_TRUE(w.Close());
-    }
+    V1WriteFile(path, [&](CQV_XmlWriter& w) { shape.WriteXml(w); });
     const std::string text = V1ReadAll(path);
     EXPECT_NE(text.find("<shape library=\"Cartridge B\" name=\"Heart\" src=\"\" x=\"1.5\""), std::string::npos) << text;
     const size_t from = text.find("<shape"), to = text.find("</shape>");
@@ -505,13 +510,7 @@ TEST(CQV_CricutData, WrittenAndReadBack)
     ASSERT_EQ(first.m_Groups.size(), 2u);
     mivora_test::TempDir dir;
     const std::string path = dir.File("data.xml");
-    {
-        CQV_XmlWriter w;
-        CQV_FileWriterSettings settings;
-        ASSERT_TRUE(w.Open(CQV_Path(path), settings, false));
-        first.WriteXml(w);
-        ASSERT_TRUE(w.Close());
-    }
+    V1WriteFile(path, [&](CQV_XmlWriter& w) { first.WriteXml(w); });
     const std::string text = V1ReadAll(path);
     EXPECT_NE(text.find("<shape_svg src=\"\""), std::string::npos);
     const size_t a = text.find("<cricut_data"), b = text.find("</cricut_data>");
