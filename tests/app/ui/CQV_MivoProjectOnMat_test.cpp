@@ -17,6 +17,8 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
+#include "toolkit/core/QV_Resources.h"
+#include "tests/support/TestConfigHome.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
@@ -115,6 +117,31 @@ TEST(ProjectOnMat, VersionOneDesignShowsItsRows)
     // The first row's ring glyph stands about 1.1 to 1.7 inches across its middle line.
     EXPECT_GE(w.DrawnRuns(shot, 1.4, 1.0, 2.1), 2);
     EXPECT_EQ(w.DrawnRuns(shot, 7.3, 1.0, 2.1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// File > Open of a version-1 project: a new project of one page with the design's rows.
+TEST(ProjectOnMat, OpeningAVersionOneProjectGivesOnePage)
+{
+    Mivo_RegisterUndoFormat();
+    if (!std::getenv("MIVORA_RESOURCES")) {
+        const std::string data = MIVORA_TEST_DATA;
+        setenv("MIVORA_RESOURCES", (data.substr(0, data.rfind("/tests/")) + "/resources").c_str(), 1);
+    }
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    mivora_test::ScopedUserFolders folders;
+    mivora_test::TestWorkspace workspace;
+    const std::string data = MIVORA_TEST_DATA;
+    const std::string path = data.substr(0, data.rfind("/ui/")) + "/files/data/vesk1/styles_24x12.vesk";
+    ASSERT_TRUE(workspace.OpenProject(CQV_Path(path.c_str()), 0));
+    CQV_MivoData* document = workspace.GetCurrentData();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_Pages.size(), 1u);
+    // Three rows in the file, one of them without children.
+    EXPECT_EQ(document->m_Pages[0]->m_pRoot->m_Children.size(), 2u);
 }
 
 }  // namespace
