@@ -21,6 +21,7 @@
 #include "app/files/CQV_CricutData.h"
 #include "app/files/CQV_CricutObject.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "app/geometry/Shape.h"
 #include "tests/app/files/TreeOutlines_p.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
@@ -586,4 +587,49 @@ TEST(CQV_CricutData, EditorCursorSelectionAndStreams)
     CQV_CricutObject shortened;
     shortened.ReadBinary(cut);
     EXPECT_LT(shortened.GetPointCount(), 4);
+}
+
+TEST(CQV_CricutObjectLivarot, OffsetAndShadowHoles)
+{
+    // A square of 100 em units grown by 31 is about 62 units larger each way.
+    CQV_CricutObject square;
+    auto* c = new CQV_CricutContour;
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}})
+        c->Add(new POINT_TYPE(x, y, POINT_TYPE::LINE_POINT));
+    square.m_Contours.push_back(c);
+    CQV_CricutObjectLivarot source;
+    source.BuildFrom(square, 1);
+    Shape* grown = source.Offset(31);
+    CQV_CricutObjectLivarot result;
+    ASSERT_TRUE(result.SetFromShape(grown));
+    delete grown;
+    ASSERT_EQ(result.m_Contours.size(), 1u);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const POINT_TYPE* p : result.m_Contours[0]->m_Points) {
+        x0 = std::min(x0, p->emX);
+        x1 = std::max(x1, p->emX);
+        y0 = std::min(y0, p->emY);
+        y1 = std::max(y1, p->emY);
+    }
+    EXPECT_NEAR(x1 - x0, 162, 2);
+    EXPECT_NEAR(y1 - y0, 162, 2);
+
+    // A ring keeps its hole in a shadow and loses it with the blackout shadow.
+    const std::string ring = "<outlines emw=\"100\" emh=\"100\"><path><pt x=\"0\" y=\"0\"/><pt x=\"100\" y=\"0\"/>"
+                             "<pt x=\"100\" y=\"100\"/><pt x=\"0\" y=\"100\"/></path><path t=\"i\"><pt x=\"30\" "
+                             "y=\"30\"/><pt x=\"70\" y=\"30\"/><pt x=\"70\" y=\"70\"/><pt x=\"30\" y=\"70\"/></path>"
+                             "</outlines>";
+    struct Case {
+        const char* style;
+        size_t contours;
+    };
+    for (const Case& k : {Case{"shadow", 2}, Case{"shadow_blackout", 1}}) {
+        V1WithElement(std::string("<shape_svg style=\"") + k.style + "\">" + ring + "</shape_svg>",
+                      [&](const CQV_XmlElement& e) {
+                          CQV_CricutObjectShapeSvg s;
+                          s.ReadXml(e);
+                          ASSERT_NE(s.m_pShadow, nullptr) << k.style;
+                          EXPECT_EQ(s.m_pShadow->m_Contours.size(), k.contours) << k.style;
+                      });
+    }
 }
