@@ -121,8 +121,8 @@ void CQV_CricutData::GetCursor(double& x, double& y) const
 void CQV_CricutData::GetCursorPixels(int64_t& x, int64_t& y) const
 {
     const double ppi = CQV_CricutObject::GetPixelsPerInch();
-    x = static_cast<int64_t>(m_CursorX * ppi);
-    y = static_cast<int64_t>(m_CursorY * ppi);
+    x = CQV_CricutObject::ToPixel(m_CursorX * ppi);
+    y = CQV_CricutObject::ToPixel(m_CursorY * ppi);
 }
 
 void CQV_CricutData::SetCursor(double x, double y)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -31,6 +33,14 @@ double ReduceAngle(double a)
 }
 
 }  // namespace
+
+int64_t CQV_CricutObject::ToPixel(double v)
+{
+    // Truncated toward zero; NaN and values past the integers' range are held at the ends.
+    if (!(v == v))
+        return 0;
+    return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
+}
 
 // ---- contours
 
@@ -126,12 +136,12 @@ void CQV_CricutObject::NoteChange() { ++g_ChangeCount; }
 
 int64_t CQV_CricutObject::ToMachineX(double px)
 {
-    return static_cast<int64_t>(std::min(std::max(px / g_PixelsPerInch, g_MatXMin), g_MatXMax) * 404.0 + 202.0);
+    return ToPixel(std::min(std::max(px / g_PixelsPerInch, g_MatXMin), g_MatXMax) * 404.0 + 202.0);
 }
 
 int64_t CQV_CricutObject::ToMachineY(double py)
 {
-    return static_cast<int64_t>(std::min(std::max(py / g_PixelsPerInch, g_MatYMin), g_MatYMax) * 404.0 - 88.0);
+    return ToPixel(std::min(std::max(py / g_PixelsPerInch, g_MatYMin), g_MatYMax) * 404.0 - 88.0);
 }
 
 // ---- the object
@@ -370,10 +380,10 @@ void CQV_CricutObject::GetPixelRect(int64_t& left, int64_t& top, int64_t& right,
     const double py = m_pParent ? m_pParent->m_Y * g_PixelsPerInch : 0.0;
     const double l = m_X * g_PixelsPerInch + g_ViewOffsetX + px;
     const double t = m_Y * g_PixelsPerInch + g_ViewOffsetY + py;
-    left = static_cast<int64_t>(l);
-    top = static_cast<int64_t>(t);
-    right = static_cast<int64_t>(l + GetWidth() * g_PixelsPerInch);
-    bottom = static_cast<int64_t>(t + GetHeight() * g_PixelsPerInch);
+    left = ToPixel(l);
+    top = ToPixel(t);
+    right = ToPixel(l + GetWidth() * g_PixelsPerInch);
+    bottom = ToPixel(t + GetHeight() * g_PixelsPerInch);
 }
 
 void CQV_CricutObject::GetAbsolutePixelRect(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const
@@ -381,10 +391,10 @@ void CQV_CricutObject::GetAbsolutePixelRect(int64_t& left, int64_t& top, int64_t
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
     const double l = (m_X + ax) * g_PixelsPerInch, t = (m_Y + ay) * g_PixelsPerInch;
-    left = static_cast<int64_t>(l);
-    top = static_cast<int64_t>(t);
-    right = static_cast<int64_t>(l + GetWidth() * g_PixelsPerInch);
-    bottom = static_cast<int64_t>(t + GetHeight() * g_PixelsPerInch);
+    left = ToPixel(l);
+    top = ToPixel(t);
+    right = ToPixel(l + GetWidth() * g_PixelsPerInch);
+    bottom = ToPixel(t + GetHeight() * g_PixelsPerInch);
 }
 
 void CQV_CricutObject::GetOutlineBounds(double& xMin, double& yMin, double& xMax, double& yMax) const
@@ -566,7 +576,7 @@ void CQV_CricutObject::CheckCuttingArea(std::vector<CQV_CricutObject*>& list, do
     for (const CQV_CricutContour* c : m_Contours)
         for (const POINT_TYPE* p : c->m_Points) {
             const auto clampInt = [](float v) {
-                return static_cast<int32_t>(std::clamp(std::trunc(static_cast<double>(v)), -2147483648.0, 2147483647.0));
+                return static_cast<int32_t>(std::clamp(ToPixel(v), int64_t{INT32_MIN}, int64_t{INT32_MAX}));
             };
             hull.AddPoint(clampInt(p->x), clampInt(p->y));
             ++count;
@@ -967,7 +977,7 @@ bool CQV_CricutObject::ReadBinary(CQV_BitReader& s)
 
 void CQV_CricutObject::DrawLine(const POINT_TYPE& p, CQV_GfxContext& ctx, double dx, double dy)
 {
-    ctx.LineTo(static_cast<long>(p.x + dx + 0.5), static_cast<long>(p.y + dy + 0.5));
+    ctx.LineTo(static_cast<long>(ToPixel(p.x + dx + 0.5)), static_cast<long>(ToPixel(p.y + dy + 0.5)));
 }
 
 void CQV_CricutObject::DrawCurve(const POINT_TYPE& p0, const POINT_TYPE& c1, const POINT_TYPE& c2,
@@ -977,7 +987,7 @@ void CQV_CricutObject::DrawCurve(const POINT_TYPE& p0, const POINT_TYPE& c1, con
         const double t = i / 15.0, u = 1 - t;
         const double x = u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x;
         const double y = u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y;
-        ctx.LineTo(static_cast<long>(x + dx + 0.5), static_cast<long>(y + dy + 0.5));
+        ctx.LineTo(static_cast<long>(ToPixel(x + dx + 0.5)), static_cast<long>(ToPixel(y + dy + 0.5)));
     }
 }
 

@@ -85,6 +85,8 @@ public:
     static void NoteChange();
     // Machine steps of a pixel position on the mat.
     static int64_t ToMachineX(double px);
+    // A pixel coordinate as a whole number, safe for any double.
+    static int64_t ToPixel(double v);
     static int64_t ToMachineY(double py);
 
     // ---- virtual operations

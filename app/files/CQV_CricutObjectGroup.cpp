@@ -130,7 +130,7 @@ bool CQV_CricutObjectGroup::ContainsPixel(double x, double y)
     int64_t l = 0, t = 0, r = 0, b = 0;
     GetAbsolutePixelRect(l, t, r, b);
     const double ppi = GetPixelsPerInch();
-    const auto px = static_cast<int64_t>(x * ppi), py = static_cast<int64_t>(y * ppi);
+    const int64_t px = ToPixel(x * ppi), py = ToPixel(y * ppi);
     if (px < l || px > r || py < t || py > b)
         return false;
     return std::any_of(m_Children.begin(), m_Children.end(), [&](CQV_CricutObject* c) { return c->ContainsPixel(x, y); });

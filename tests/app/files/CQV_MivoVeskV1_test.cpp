@@ -633,3 +633,26 @@ TEST(CQV_CricutObjectLivarot, OffsetAndShadowHoles)
                       });
     }
 }
+
+// Fault pinned: pixel and machine positions of far-off or broken values were
+// converted to integers out of range (undefined behaviour).
+TEST(CQV_CricutObject, FarOffPositionsConvertSafely)
+{
+    CQV_CricutObject o;
+    o.SetX(1e300);
+    o.SetY(-1e300);
+    int64_t l = 0, t = 0, r = 0, b = 0;
+    o.GetPixelRect(l, t, r, b);
+    EXPECT_GT(l, 0);
+    EXPECT_LT(t, 0);
+    EXPECT_EQ(CQV_CricutObject::ToPixel(std::nan("")), 0);
+    EXPECT_EQ(CQV_CricutObject::ToMachineX(-1e300), CQV_CricutObject::ToMachineX(0));
+    auto* c = new CQV_CricutContour;
+    for (float v : {3e38f, -3e38f, 5.0f})
+        c->Add(new POINT_TYPE(v, v, POINT_TYPE::LINE_POINT));
+    o.m_Contours.push_back(c);
+    o.TransformOutline(0, 0);
+    std::vector<CQV_CricutObject*> list;
+    o.CheckCuttingArea(list, 0.5, 11.5, 0.5, 5.5);
+    EXPECT_EQ(list.size(), 1u);
+}
