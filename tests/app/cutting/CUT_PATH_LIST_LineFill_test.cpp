@@ -47,10 +47,10 @@ std::vector<std::pair<double, double>> CutLineFilledRectangle(double spacing)
 TEST(CutLineFill, TheHatchLinesGoToTheCutter)
 {
     // Lines a quarter inch apart across a rectangle 2 inches high: seven or eight of
-    // them, each cut on its own, and the outline.
+    // them, each cut on its own; the outline is not kept.
     const auto moves = CutLineFilledRectangle(0.25);
     EXPECT_GE(moves.size(), 7u);
-    EXPECT_LE(moves.size(), 9u);
+    EXPECT_LE(moves.size(), 8u);
     // A spacing that builds no hatch sends the outline.
     EXPECT_EQ(CutLineFilledRectangle(0).size(), 1u);
 }
