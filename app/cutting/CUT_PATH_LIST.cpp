@@ -128,7 +128,11 @@ void CUT_PATH_LIST::AddObject(CQV_MivoObject* object)
     const int type = cutDraw == 1 ? 1 : cutDraw == 2 ? 2 : cutDraw == 6 ? 4 : 0;
     int64_t tool = 0;
     object->GetTool(&tool);
-    AddSubPaths(object->m_PathList, type, tool);
+    // What the object cuts: its own outline, or what stands in for it (a line fill's
+    // hatch, rhinestones, a lattice, a shadow).
+    CQV_MivoPathListReference paths;
+    object->CollectOutputPaths(&paths);
+    AddSubPaths(paths, type, tool);
 }
 
 void CUT_PATH_LIST::AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool)

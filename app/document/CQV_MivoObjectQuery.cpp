@@ -582,6 +582,10 @@ void CQV_MivoObject::CollectOutputPaths(CQV_MivoPathList* target)
         m_pLineFill->CollectOutputPaths(&fill);
         for (CQV_MivoSubPath* sp : fill.m_SubPaths)
             target->AddSubPath(sp);
+        // The hatch stands for the object: its outline is cut only when the fill keeps
+        // it, and then the companion holds it already.
+        if (!m_pPierce)
+            return;
     }
     if (m_pPierce) {
         m_pPierce->CollectOutputPaths(target);

@@ -1,5 +1,7 @@
 #include "app/files/CQV_FileEmbroideryReaderHus.h"
 
+#include <algorithm>
+
 #include "app/files/CQV_HusDecompressor.h"
 #include "app/files/QV_ByteReader_p.h"
 #include "app/files/QV_EmbroideryBuild_p.h"

@@ -117,15 +117,6 @@ bool EndsAsProject(const CQV_Path& path)
     return endsWith("</mivora>");
 }
 
-// 2 to 5 for the body elements "mivo2_data" ... "mivo5_data", 0 for any other name.
-int BodyVersion(const CQV_String& name)
-{
-    const char* text = name.GetString();
-    if (!text || std::strlen(text) != 10 || std::strncmp(text, "mivo", 4) || std::strcmp(text + 5, "_data"))
-        return 0;
-    return text[4] >= '2' && text[4] <= '5' ? text[4] - '0' : 0;
-}
-
 }  // namespace
 
 CQV_MivoVesk::CQV_MivoVesk(int nVersionId) : m_nElementSet(nVersionId) {}
@@ -241,8 +232,7 @@ bool CQV_MivoVesk::UpgradeOldFile(const CQV_Path& path)
     return true;
 }
 
-bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,
-                             bool bLayerPresets)
+void CQV_MivoVesk::PrepareLoad(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     m_State.m_FilePath = path;
     m_nError = kMivoVeskErrorNone;
@@ -252,6 +242,32 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
         m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;
+}
+
+bool CQV_MivoVesk::TakeParsedRoot(bool parsed, const CQV_Path& path, CQV_MivoData* document, uint32_t flags,
+                                  CQV_XmlReader& reader, CQV_XmlElementList& children)
+{
+    if (!parsed || !document) {
+        m_nError = path.FileExists() ? kMivoVeskErrorDamaged : kMivoVeskErrorNotProject;
+        return false;
+    }
+    if (flags & kMivoVeskLoadInsert) {
+        CQV_String suffix;
+        suffix.Format(" (%s)", path.GetFilenameString(true).c_str());
+        document->SetPageNameSuffix(suffix);
+    }
+    CQV_XmlElement root;
+    if (!reader.GetRootElement(root) || !root.GetChildElements(children) || children.GetCount() == 0) {
+        m_nError = kMivoVeskErrorNotProject;
+        return false;
+    }
+    return true;
+}
+
+bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,
+                             bool bLayerPresets)
+{
+    PrepareLoad(path, document, flags);
 
     CQV_XmlReader reader;
     bool parsed = reader.OpenFile(path);
@@ -265,25 +281,9 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
         parsed = true;
         m_State.m_bRecovered = true;
     }
-    if (!parsed || !document) {
-        m_nError = path.FileExists() ? kMivoVeskErrorDamaged : kMivoVeskErrorNotProject;
-        return false;
-    }
-    if (flags & kMivoVeskLoadInsert) {
-        CQV_String suffix;
-        suffix.Format(" (%s)", path.GetFilenameString(true).c_str());
-        document->SetPageNameSuffix(suffix);
-    }
-    CQV_XmlElement root;
     CQV_XmlElementList children;
-    if (!reader.GetRootElement(root) || !root.GetChildElements(children)) {
-        m_nError = kMivoVeskErrorNotProject;
+    if (!TakeParsedRoot(parsed, path, document, flags, reader, children))
         return false;
-    }
-    if (children.GetCount() == 0) {
-        m_nError = kMivoVeskErrorNotProject;
-        return false;
-    }
 
     bool rootSeen = false;
     bool undoWithoutPage = false;
@@ -311,7 +311,7 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
                     ReadLayerPresetsHook(element);
                 } else if (mivo_vesk::NameIs(innerName, pBodyElement)) {
                     bodyDone = true;
-                    m_State.m_nBodyVersion = BodyVersion(innerName);
+                    m_State.m_nBodyVersion = mivo_vesk::BodyVersion(innerName);
                     const int64_t objectsBefore = CountObjects(document);
                     bodyRead = ReadDocument(document, element);
                     // What the damage took: the objects the bytes name, less those read.
@@ -319,7 +319,7 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
                         m_State.m_nLostObjects =
                             std::max<int64_t>(0, CountObjectTags(path) - (CountObjects(document) - objectsBefore));
                 } else if (!m_State.m_nBodyVersion) {
-                    m_State.m_nBodyVersion = BodyVersion(innerName);
+                    m_State.m_nBodyVersion = mivo_vesk::BodyVersion(innerName);
                 }
             });
             if (bodyDone) {

@@ -136,6 +136,12 @@ public:
     int m_nError = kMivoVeskErrorNone;
 
 protected:
+    // The state's options from Load's flags, the error cleared.
+    void PrepareLoad(const CQV_Path& path, CQV_MivoData* document, uint32_t flags);
+    // After the parse: the page-name suffix of an insert and the root's children; false
+    // (the error set) when the file did not parse or holds no element.
+    bool TakeParsedRoot(bool parsed, const CQV_Path& path, CQV_MivoData* document, uint32_t flags,
+                        CQV_XmlReader& reader, CQV_XmlElementList& children);
     // The frame of Load shared by versions 3 to 5: parse (repairing an old header once),
     // then walk "mivora" and hand its body element to ReadDocument.
     bool LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,

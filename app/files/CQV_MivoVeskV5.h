@@ -215,13 +215,20 @@ public:
     }
 };
 
-// Version 1: read only, by the reader of its own format, which comes with it.
+// Version 1: read only. Its body "cricut_data" holds a cartridge design, which opens
+// as one new page of ordinary shapes and groups.
 class CQV_MivoVeskV1 : public CQV_MivoVesk {
 public:
     using CQV_MivoVesk::CQV_MivoVesk;
-    bool Load(const CQV_Path& path, CQV_MivoData*, uint32_t) override
+    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override;
+    // No version-1 file is ever written: saving fails rather than report a file it did
+    // not write.
+    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
     {
-        m_nError = DetectVersion(path) ? kMivoVeskErrorOldVersion : kMivoVeskErrorNotProject;
+        m_nError = kMivoVeskErrorCreate;
         return false;
     }
+    bool ReadDocument(CQV_MivoData* document, const CQV_XmlElement& element) override;
+    // The design of the "cricut_data" element as one more page of the document.
+    virtual bool ReadCricutData(CQV_MivoData* document, const CQV_XmlElement& element);
 };

@@ -21,6 +21,15 @@ inline bool NameIs(const CQV_String& name, const char* pText)
     return name.GetString() && !std::strcmp(name.GetString(), pText);
 }
 
+// 2 to 5 for the body elements "mivo2_data" ... "mivo5_data", 0 for any other name.
+inline int BodyVersion(const CQV_String& name)
+{
+    const char* text = name.GetString();
+    if (!text || std::strlen(text) != 10 || std::strncmp(text, "mivo", 4) || std::strcmp(text + 5, "_data"))
+        return 0;
+    return text[4] >= '2' && text[4] <= '5' ? text[4] - '0' : 0;
+}
+
 // Calls f(child, name) for each element child in order; with pOnly, only for children
 // of that name.
 template <class F>

@@ -21,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CQV_MivoVeskReader reader;
         reader.Load(path, &document, kMivoVeskLoadInsert | kMivoVeskLoadPagesApart);
     }
+    // The same bytes as a version-1 project (a cartridge design).
+    const CQV_Path old(mivora_fuzz::WriteInput(data, size, ".vesk"));
+    for (uint32_t flags : {0u, static_cast<uint32_t>(kMivoVeskLoadInsert)}) {
+        CQV_MivoData document(nullptr);
+        CQV_MivoVeskReader reader;
+        reader.Load(old, &document, flags);
+    }
     // Dash styles read from the file join the process-wide list, as the application's do.
     Mivo_DeleteStrokeLists();
     CQV_ImagePng image;

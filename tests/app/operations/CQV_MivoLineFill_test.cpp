@@ -260,14 +260,20 @@ TEST(LineFillCompanion, InstalledBuilderGivesObjectsTheirHatch)
     ASSERT_NE(shape->m_pLineFill, nullptr);
     const size_t hatchLines = Segments(shape->m_pLineFill).size();
     EXPECT_GT(hatchLines, 5u);
-    // What goes to the cutter: the hatch lines and the object's outline.
-    CQV_MivoPathListReference output;
-    shape->CollectOutputPaths(&output);
-    size_t open = 0, closed = 0;
-    for (const CQV_MivoSubPath* sp : output.SubPaths())
-        (sp->IsClosed() ? closed : open)++;
-    EXPECT_EQ(open, hatchLines);
-    EXPECT_EQ(closed, 1u);
+    // What goes to the cutter: the hatch lines, and the object's outline once when the
+    // fill keeps it. Fault pinned: the outline the mat does not show was cut as well.
+    for (bool keep : {false, true}) {
+        CQV_MivoLineFillSettings kept = settings;
+        kept.m_KeepOutline = keep;
+        shape->SetLineFill(&kept, true);
+        CQV_MivoPathListReference output;
+        shape->CollectOutputPaths(&output);
+        size_t open = 0, closed = 0;
+        for (const CQV_MivoSubPath* sp : output.SubPaths())
+            (sp->IsClosed() ? closed : open)++;
+        EXPECT_EQ(open, hatchLines) << keep;
+        EXPECT_EQ(closed, keep ? 1u : 0u) << keep;
+    }
     g_MivoLineFillBuilder = nullptr;
 }
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "MatTestFixture_p.h"
+#include "MatViewWindow_p.h"
 #include "tests/support/TestQtApp.h"
 #include "app/bridges/CQVNS_MivoMatView.h"
 
@@ -22,38 +22,7 @@ using mivora_test::MatFixture;
 
 namespace {
 
-struct MatWindow {
-    QApplication* app = QV_TestQtApp();  // before any widget
-    QWidget window;
-    MatFixture f{900, 700, false};
-    QWidget* view = nullptr;
-
-    MatWindow()
-    {
-        window.resize(900, 700);
-        EXPECT_TRUE(f.mat->Attach(&window));
-        view = static_cast<QWidget*>(f.mat->GetViewBridge()->GetNativeView());
-        view->setGeometry(0, 0, 900, 700);
-        f.Start();
-        window.show();
-        QApplication::processEvents();
-    }
-    void Mouse(QEvent::Type type, long x, long y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QPointF local{double(x), double(y)};
-        QMouseEvent event(type, local, view->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
-        QApplication::sendEvent(view, &event);
-    }
-    QImage Shot(const char* name)
-    {
-        QApplication::processEvents();
-        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
-            shot.save(QString::fromUtf8((std::string(folder) + "/" + name + ".png").c_str()));
-        return shot;
-    }
-};
+using MatWindow = mivora_test::MatViewWindow;
 
 TEST(MatView, ShowsTheMatFrameWithShapesAndASelection)
 {
