@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
@@ -800,6 +802,106 @@ TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
     CQV_MivoDigiFile_TagContentPattern none;
     XmlTestDir::Write(dir.File("text.txt"), "no picture");
     EXPECT_FALSE(none.SetImageFile(CQV_Path(dir.File("text.txt"))));
+}
+
+}  // namespace
+
+namespace {
+
+// A thumbnail another program wrote: a 12 x 8 picture, red left half, blue right half.
+std::vector<uint8_t> ForeignThumbnail(const XmlTestDir& dir, const char* format)
+{
+    const std::string file = dir.File(std::string("thumb.") + format);
+    int status = -1;
+    const std::string out = mivora_test::RunCommand(
+        "/usr/bin/python3 -c \"from PIL import Image; im = Image.new('RGB', (12, 8), (0, 0, 255)); "
+        "im.paste((255, 0, 0), (0, 0, 6, 8)); im.save('" + file + "', quality=95)\"",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string bytes = XmlTestDir::Read(file);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(MivoDigiContents, ThumbnailsDecodeFromThePackageOrItsBundle)
+{
+    XmlTestDir dir;
+    struct Case {
+        const char* name;
+        uint8_t format;
+        const char* source;   // the picture's file type, or null for bytes that are none
+        size_t blockBytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"png", 3, "png", 40, true},
+        {"jpeg", 2, "jpg", 40, true},
+        {"unknown format", 1, "png", 40, false},
+        {"no object block", 3, "png", 0, false},
+        {"damaged picture", 3, nullptr, 40, false},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoDigiFile package;
+        std::unique_ptr<CQV_MivoDigiFile_TagContents> item = Item(c.name, 2, c.blockBytes);
+        item->m_ThumbnailFormat = c.format;
+        item->m_Thumbnail = c.source ? ForeignThumbnail(dir, c.source) : std::vector<uint8_t>(64, 0x5A);
+        package.SetContents(item.release());
+        const std::string path = dir.File("thumb.mivo");
+        ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+        CQV_MivoDigiFile back;
+        ASSERT_TRUE(back.Load(CQV_Path(path), 0)) << c.name << ": " << back.GetErrorText();
+        std::unique_ptr<CQV_Image> image(back.GetContents()->GetThumbnail(CQV_Path(path)));
+        ASSERT_EQ(image != nullptr, c.decodes) << c.name;
+        if (!image)
+            continue;
+        ASSERT_EQ(image->GetWidth(), 12u) << c.name;
+        ASSERT_EQ(image->GetHeight(), 8u) << c.name;
+        const uint8_t* left = image->GetPixels() + (4 * image->GetWidth() + 1) * image->GetBitsPerPixel() / 8;
+        const uint8_t* right = image->GetPixels() + (4 * image->GetWidth() + 10) * image->GetBitsPerPixel() / 8;
+        // Red and blue trade places between the channel orders; they differ either way.
+        EXPECT_GT(std::abs(int(left[0]) - int(right[0])), 150) << c.name;
+        EXPECT_GT(std::abs(int(left[2]) - int(right[2])), 150) << c.name;
+
+        // The same package as the second part of a bundle.
+        CQV_MivoDigiBundle bundle;
+        auto* first = new CQV_MivoDigiFile();
+        first->SetContents(Item("before", 2, 300).release());
+        bundle.AddPackage(first);
+        ASSERT_TRUE(bundle.AddPath(CQV_Path(path)));
+        const std::string bundlePath = dir.File("thumb.bmivo");
+        ASSERT_TRUE(bundle.Save(CQV_Path(bundlePath), 0)) << bundle.GetErrorText();
+        CQV_MivoDigiBundle read;
+        ASSERT_TRUE(read.Load(CQV_Path(bundlePath), 0)) << read.GetErrorText();
+        const CQV_MivoDigiBundle::Part* part = read.GetPart(1);
+        ASSERT_NE(part, nullptr);
+        ASSERT_GT(part->m_Offset, 300u);
+        const CQV_MivoDigiFile_TagContents* contents = part->m_pPackage->GetContents();
+        std::unique_ptr<CQV_Image> inBundle(contents->GetThumbnailAt(CQV_Path(bundlePath), part->m_Offset));
+        ASSERT_NE(inBundle, nullptr) << c.name;
+        EXPECT_EQ(inBundle->GetWidth(), 12u);
+        // Read as a package on its own, the part's thumbnail lies at its place in the package.
+        std::unique_ptr<CQV_Image> alone(contents->GetThumbnail(CQV_Path(path)));
+        EXPECT_NE(alone, nullptr) << c.name;
+        // The bundle read as if it were the package finds no picture there.
+        std::unique_ptr<CQV_Image> wrong(contents->GetThumbnail(CQV_Path(bundlePath)));
+        EXPECT_EQ(wrong, nullptr) << c.name;
+    }
+    CQV_MivoDigiFile_TagContents never;
+    EXPECT_EQ(never.GetThumbnail(CQV_Path(dir.File("missing.mivo"))), nullptr);
+}
+
+TEST(MivoDigiFont, NoFontReferenceWithoutTheFontCode)
+{
+    XmlTestDir dir;
+    XmlTestDir::Write(dir.File("font.ttf"), std::string(33, 'f'));
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* tag = new CQV_MivoDigiFile_TagContentFont();
+    ASSERT_TRUE(tag->SetFontFile(CQV_Path(dir.File("font.ttf")), CQV_String("Plain")));
+    package.SetContentFont(tag);
+    ASSERT_TRUE(package.Save(CQV_Path(dir.File("plain.mivofont")), 0));
+    CQV_MivoDigiFont back;
+    ASSERT_TRUE(back.Load(CQV_Path(dir.File("plain.mivofont")), kMivoDigiReadMainOnly));
+    EXPECT_EQ(back.CreateFontRef(), nullptr);
 }
 
 }  // namespace
