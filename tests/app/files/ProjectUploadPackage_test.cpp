@@ -46,6 +46,14 @@ std::string Stats(const std::string& file)
     return RunCommand(std::string("/usr/bin/python3 '") + MivoraTestPath("tests/app/files/picture_stats.py") + "' '" + file + "'");
 }
 
+// ImageMagick's reading of a picture file: format, width and height.
+std::string Identify(const std::string& file)
+{
+    int status = -1;
+    const std::string out = RunCommand("identify -format '%m %w %h' '" + file + "'", &status);
+    return status == 0 ? out : "identify failed: " + out;
+}
+
 std::string ReadPackage(const std::string& file, int* pStatus)
 {
     return RunCommand(std::string("/usr/bin/python3 '") + MivoraTestPath("tests/app/records/package_tool.py") + "' read '" + file + "'",
@@ -93,10 +101,12 @@ TEST(ProjectPreviews, PicturesAreFittedAndVideosMarked)
     std::vector<uint8_t> png;
     ASSERT_TRUE(CQV_MivoDigiFile_TagPreview::MakePreviewPng(picture, png));
     EXPECT_EQ(Stats(WritePng(dir, "a.png", png)).substr(0, 12), "PNG 480 240 ");
+    EXPECT_EQ(Identify(dir.File("a.png")), "PNG 480 240");
     picture.m_ImagePath = CQV_Path(small.c_str());
     ASSERT_TRUE(CQV_MivoDigiFile_TagPreview::MakePreviewPng(picture, png));
     const std::string plain = Stats(WritePng(dir, "b.png", png));
     EXPECT_EQ(plain.substr(0, 12), "PNG 300 200 ");
+    EXPECT_EQ(Identify(dir.File("b.png")), "PNG 300 200");
     EXPECT_NEAR(Grey(plain, 3), 128, 2);
 
     // A video: the picture is darkened, the play button light in its middle.
@@ -222,6 +232,23 @@ TEST(ProjectUpload, ArchiveHoldsThePackageWithNotesHelpProjectAndSteps)
     EXPECT_NE(read.find(".preview1 flags 0 click 1 url https://example.org/fold.mp4 size 320 240 picture png 300 200"),
               std::string::npos)
         << read;
+    // The stored previews as ImageMagick reads them, taken out by the independent reader.
+    const std::string pictures = dir.File("pictures");
+    std::filesystem::create_directory(pictures);
+    const std::string dumped = RunCommand(std::string("/usr/bin/python3 '") +
+                                              MivoraTestPath("tests/app/records/package_tool.py") + "' dump '" +
+                                              package + "' '" + pictures + "'",
+                                          &status);
+    ASSERT_EQ(status, 0) << dumped;
+    std::string previews[2];
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        const std::string name = entry.path().filename().string();
+        for (int k = 0; k < 2; ++k)
+            if (name.find(".preview" + std::to_string(k) + ".png") != std::string::npos)
+                previews[k] = entry.path().string();
+    }
+    EXPECT_EQ(Identify(previews[0]), "PNG 480 240");
+    EXPECT_EQ(Identify(previews[1]), "PNG 300 200");
 
     // Our reader takes it as a design package and leaves the project's bytes in the file.
     CQV_MivoDigiFile back;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ std::string RunTool(const std::string& what, const std::string& file, int* pStat
 }
 
 bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+// ImageMagick's reading of a picture file: format, width and height.
+std::string Identify(const std::string& file)
+{
+    int status = -1;
+    const std::string out = mivora_test::RunCommand("identify -format '%m %w %h' '" + file + "'", &status);
+    return status == 0 ? out : "identify failed: " + out;
+}
 
 std::unique_ptr<CQV_MivoDigiFile_TagContents> Item(const char* name, uint8_t type, size_t blockBytes)
 {
@@ -776,7 +785,19 @@ TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
         {"wide.png", 400, 200, "tag0.thumb_picture jpeg 80 40", "tag0.data_picture png 400 200", true},
         {"old.bmp", 30, 20, "tag0.thumb 0 0 0 0", "tag0.data_picture png 30 20", false},
     };
-    for (const Case& c : cases) {
+    // What other tools make of the pictures the independent reader takes out.
+    struct Seen {
+        const char* thumb;      // identify's reading of the thumbnail, empty for none
+        const char* data;       // of the stored picture
+        const char* dataFile;   // the stored picture as the reader wrote it
+    };
+    const Seen seen[] = {
+        {"", "JPEG 60 40", "tag0.data.jpg"},
+        {"JPEG 80 40", "PNG 400 200", "tag0.data.png"},
+        {"", "PNG 30 20", "tag0.data.png"},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         const CQV_Path source = MakePicture(dir, c.file, c.w, c.h);
         CQV_MivoDigiPattern package;
         package.SetKind(2);
@@ -794,6 +815,27 @@ TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
         const std::string crc = "tag0.data_prefix " + std::to_string(own.size()) + " " +
                                 std::to_string(Mivo_Crc32(own.data(), own.size())) + "\n";
         EXPECT_EQ(out.find(crc) != std::string::npos, c.ownBytes) << c.file << "\n" << out;
+        const std::string pictures = dir.File(std::string(c.file) + ".pictures");
+        std::filesystem::create_directory(pictures);
+        const std::string dumped = mivora_test::RunCommand(std::string("/usr/bin/python3 '") +
+                                                               MivoraTestPath("tests/app/records/package_tool.py") +
+                                                               "' dump '" + path + "' '" + pictures + "'",
+                                                           &status);
+        ASSERT_EQ(status, 0) << dumped;
+        const std::string thumbFile = pictures + "/tag0.thumb.jpg";
+        EXPECT_EQ(std::filesystem::exists(thumbFile), *seen[k].thumb != 0) << c.file;
+        if (*seen[k].thumb) {
+            EXPECT_EQ(Identify(thumbFile), seen[k].thumb) << c.file;
+        }
+        const std::string dataFile = pictures + "/" + seen[k].dataFile;
+        EXPECT_EQ(Identify(dataFile), seen[k].data) << c.file;
+        const std::string same =
+            mivora_test::RunCommand("cmp '" + source.GetPathString() + "' '" + dataFile + "'", &status);
+        EXPECT_EQ(status == 0, c.ownBytes) << c.file << ": " << same;
+        if (!c.ownBytes) {
+            const std::string check = mivora_test::RunCommand("pngcheck '" + dataFile + "'", &status);
+            EXPECT_EQ(status, 0) << c.file << ": " << check;
+        }
         std::unique_ptr<CQV_Image> image(Mivo_LoadPatternImage(CQV_Path(path)));
         ASSERT_NE(image, nullptr) << c.file;
         EXPECT_EQ(image->GetWidth(), c.w);
