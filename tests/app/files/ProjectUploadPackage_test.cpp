@@ -18,6 +18,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoProjectPreview.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/records/CQV_MivoProjectInfo.h"
@@ -158,6 +159,11 @@ TEST(ProjectPreviews, PagePictureIsWrittenWhole)
     TempDir dir;
     SquareDocument square;
     const std::string file = dir.File("page.png");
+    // Before the project-file folder installs its renderer the record draws nothing.
+    Mivo_SetPreviewFileHook(nullptr);
+    EXPECT_FALSE(CQV_MivoProjectInfo::RenderPreviewFile(&square.document, 0, CQV_Path(file.c_str()), 200, 150));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Mivo_InstallProjectPreviewHook();
     ASSERT_TRUE(CQV_MivoProjectInfo::RenderPreviewFile(&square.document, 0, CQV_Path(file.c_str()), 200, 150));
     const std::string stats = Stats(file);
     EXPECT_EQ(stats.substr(0, 12), "PNG 200 150 ") << stats;
