@@ -733,6 +733,7 @@ bool CQV_MivoDigiFile_TagContentPattern::Read(CQV_BitReader& reader, DIGI_FILE_C
         !Need(reader, m_ThumbnailLength))
         return false;
     m_ThumbnailPosition = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    m_BaseOffset = context.m_BaseOffset;
     reader.Skip(m_ThumbnailLength);
     if (!ReadU16(reader, m_Width) || !ReadU16(reader, m_Height) || !ReadU8(reader, m_BitsPerPixel) ||
         !ReadU16(reader, m_ResolutionX) || !ReadU16(reader, m_ResolutionY) || !ReadU8(reader, m_DataFormat) ||
@@ -758,6 +759,14 @@ CQV_Image* CQV_MivoDigiFile_TagContentPattern::LoadImage(const CQV_Path& package
     if (bytes.empty() && !ReadFileRange(packagePath, m_DataPosition, m_DataSize, bytes))
         return nullptr;
     return DecodeStoredPicture(m_DataFormat, bytes);
+}
+
+CQV_Image* CQV_MivoDigiFile_TagContentPattern::GetThumbnail(const CQV_Path& packagePath) const
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileRange(packagePath, m_ThumbnailPosition - m_BaseOffset, m_ThumbnailLength, bytes))
+        return nullptr;
+    return DecodeStoredPicture(m_ThumbnailFormat, bytes);
 }
 
 CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath)

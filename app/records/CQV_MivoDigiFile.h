@@ -287,7 +287,8 @@ public:
     uint16_t m_ThumbnailWidth = 0;
     uint16_t m_ThumbnailHeight = 0;
     uint32_t m_ThumbnailLength = 0;
-    int64_t m_ThumbnailPosition = 0;
+    int64_t m_ThumbnailPosition = 0;  // in the file read
+    int64_t m_BaseOffset = 0;         // where the package starts in that file
     uint16_t m_Width = 0;
     uint16_t m_Height = 0;
     uint8_t m_BitsPerPixel = 0;
@@ -301,6 +302,10 @@ public:
     // A new image decoded from the stored picture (read again from the package file
     // when the tag was read without its bytes), or null.
     CQV_Image* LoadImage(const CQV_Path& packagePath) const;
+    // The stored thumbnail as a new picture read again from the package file (owned by
+    // the caller); null when there is none, it is neither JPEG nor PNG, or it cannot be
+    // read or decoded.
+    CQV_Image* GetThumbnail(const CQV_Path& packagePath) const;
 };
 
 // The pattern picture of a pattern package, or null.

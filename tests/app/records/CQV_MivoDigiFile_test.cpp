@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -840,6 +843,15 @@ TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
         ASSERT_NE(image, nullptr) << c.file;
         EXPECT_EQ(image->GetWidth(), c.w);
         EXPECT_EQ(image->GetHeight(), c.h);
+        // The thumbnail as the library shows it, read again from the file.
+        CQV_MivoDigiPattern listed;
+        ASSERT_TRUE(listed.Load(CQV_Path(path), 1)) << listed.GetErrorText();
+        std::unique_ptr<CQV_Image> thumb(listed.GetContentPattern()->GetThumbnail(CQV_Path(path)));
+        ASSERT_EQ(thumb != nullptr, *seen[k].thumb != 0) << c.file;
+        if (thumb) {
+            EXPECT_EQ(thumb->GetWidth(), 80u);
+            EXPECT_EQ(thumb->GetHeight(), 40u);
+        }
     }
     CQV_MivoDigiFile_TagContentPattern none;
     XmlTestDir::Write(dir.File("text.txt"), "no picture");
@@ -944,6 +956,76 @@ TEST(MivoDigiFont, NoFontReferenceWithoutTheFontCode)
     CQV_MivoDigiFont back;
     ASSERT_TRUE(back.Load(CQV_Path(dir.File("plain.mivofont")), kMivoDigiReadMainOnly));
     EXPECT_EQ(back.CreateFontRef(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// While it lives, no file of this process may grow past nBytes: a write beyond fails
+// as on a full disk, whatever rights the tests run with.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit small = m_Old;
+        small.rlim_cur = nBytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Old {};
+    void (*m_OldHandler)(int) = nullptr;
+    bool m_Set = false;
+};
+
+TEST(MivoDigiFile, ASaveThatRunsOutOfRoomLeavesTheEarlierFilesWhole)
+{
+    XmlTestDir dir;
+    const std::string package = dir.File("keep.mivo");
+    const std::string bundlePath = dir.File("keep.bmivo");
+    CQV_MivoDigiFile small;
+    ASSERT_TRUE(small.Save(CQV_Path(package), 0));
+    CQV_MivoDigiBundle smallBundle;
+    smallBundle.AddPackage(new CQV_MivoDigiFile());
+    ASSERT_TRUE(smallBundle.Save(CQV_Path(bundlePath), 0));
+    const std::string packageBefore = XmlTestDir::Read(package);
+    const std::string bundleBefore = XmlTestDir::Read(bundlePath);
+    XmlTestDir::Write(dir.File("big.bin"), std::string(20000, 'b'));
+
+    CQV_MivoDigiFile big;
+    FillPackage(big, dir);
+    big.GetInstructions()->AddFile(CQV_Path(dir.File("big.bin")));
+    CQV_MivoDigiBundle bigBundle;
+    ASSERT_TRUE(bigBundle.AddPath(CQV_Path(dir.File("big.bin"))));
+    bool packageSaved = true, bundleSaved = true;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        packageSaved = big.Save(CQV_Path(package), 0);
+        bundleSaved = bigBundle.Save(CQV_Path(bundlePath), 0);
+    }
+    EXPECT_FALSE(packageSaved);
+    EXPECT_FALSE(bundleSaved);
+    EXPECT_FALSE(bigBundle.GetErrorText().empty());
+    EXPECT_EQ(XmlTestDir::Read(package), packageBefore);
+    EXPECT_EQ(XmlTestDir::Read(bundlePath), bundleBefore);
+    // No half-written temporary file is left beside them.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 5u);  // the two kept files, big.bin and FillPackage's two step files
+    // With room again the same saves go through.
+    EXPECT_TRUE(big.Save(CQV_Path(package), 0));
+    EXPECT_TRUE(bigBundle.Save(CQV_Path(bundlePath), 0)) << bigBundle.GetErrorText();
 }
 
 }  // namespace
