@@ -3,17 +3,26 @@
 #include <cstring>
 #include <memory>
 
-CQV_MivoFontRef* Mivo_CreateDigiFontRef(const CQV_MivoDigiFont& package, const CQV_Path& packagePath)
+namespace {
+
+// A library font naming the package file that was read.
+CQV_MivoFontRef* MakeDigiFontRef(const CQV_MivoDigiFont& package)
 {
     const CQV_MivoDigiFile_TagContentFont* tag = package.GetContentFont();
     if (!tag || tag->m_FontSize == 0)
         return nullptr;
     auto ref = std::make_unique<CQV_MivoFontRef>();
-    if (!ref->SetDigiFont(packagePath))
+    if (!ref->SetDigiFont(package.GetContext().m_FilePath))
         return nullptr;
     ref->SetName(tag->m_FontName);
     return ref.release();
 }
+
+// The font list and the font references reach this file through their package hooks,
+// so it is linked, and its maker installed, wherever font packages are read.
+[[maybe_unused]] const bool g_bDigiFontRefHook = (Mivo_SetDigiFontRefHook(&MakeDigiFontRef), true);
+
+}  // namespace
 
 bool Mivo_SetFontTagFromFile(CQV_MivoDigiFile_TagContentFont& tag, const CQV_Path& fontFile)
 {
@@ -42,5 +51,5 @@ CQV_MivoFontRef* Mivo_LoadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryC
     CQV_MivoDigiFont package;
     if (!package.Load(path, kMivoDigiReadMainOnly))
         return nullptr;
-    return Mivo_CreateDigiFontRef(package, path);
+    return package.CreateFontRef();
 }

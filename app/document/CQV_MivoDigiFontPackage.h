@@ -1,14 +1,11 @@
 #pragma once
 // Library font packages (".mivofont") as the font code sees them: a font reference
 // made from a package, and the font bytes read out of one. Both back the font code's
-// package hooks, which point here.
+// package hooks, which point here; this file also installs the font packages' maker of
+// font references (CQV_MivoDigiFont::CreateFontRef).
 
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/records/CQV_MivoDigiFile.h"
-
-// Takes the font reference out of a read font package: a library font naming the
-// package file, with the stored font name. Null when the package holds no font.
-CQV_MivoFontRef* Mivo_CreateDigiFontRef(const CQV_MivoDigiFont& package, const CQV_Path& packagePath);
 
 // The font tag of a package to be written, from a font file: the font's own name is
 // read from the file. False when the file is no font.

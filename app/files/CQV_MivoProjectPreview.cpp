@@ -166,10 +166,11 @@ std::string Mivo_RenderProjectPreviewPng(CQV_MivoData* document, uint32_t flags)
     return bytes;
 }
 
-// The project information record's page picture lives here, beside the renderer it
-// draws with; the record's own folder cannot reach documents.
-bool CQV_MivoProjectInfo::RenderPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
-                                            long nHeight)
+namespace {
+
+// The project information record's page picture, drawn here with the page renderer;
+// the record's own folder cannot reach documents.
+bool RenderProjectPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth, long nHeight)
 {
     if (!pDocument || nWidth <= 0 || nHeight <= 0 || nWidth > 8192 || nHeight > 8192)
         return false;
@@ -182,3 +183,7 @@ bool CQV_MivoProjectInfo::RenderPreviewFile(CQV_MivoData* pDocument, long nPage,
     std::error_code ec;
     return !bytes.empty() && qv_safe::WriteFileAtomically(pngPath.GetPathString(), bytes.data(), bytes.size(), ec);
 }
+
+}  // namespace
+
+void Mivo_InstallProjectPreviewHook() { Mivo_SetPreviewFileHook(&RenderProjectPreviewFile); }

@@ -44,3 +44,7 @@ public:
 
 // The PNG file bytes of the context's surface scaled to width x height; empty on failure.
 std::string Mivo_EncodePngScaled(CQV_MivoGfxContext& context, long width, long height);
+
+// Lets the project information record draw its page picture with this renderer
+// (CQV_MivoProjectInfo::RenderPreviewFile); called once at start-up.
+void Mivo_InstallProjectPreviewHook();

@@ -120,6 +120,41 @@ int64_t FileLength(FILE* pFile)
     return st.st_size;
 }
 
+// nSize bytes at nPosition of the file; false when the file is shorter or cannot be read.
+bool ReadFileRange(const CQV_Path& path, int64_t nPosition, uint32_t nSize, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (nSize == 0 || nPosition < 0)
+        return false;
+    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    if (!pFile)
+        return false;
+    const int64_t length = FileLength(pFile);
+    bool read = length >= 0 && nPosition <= length && int64_t(nSize) <= length - nPosition &&
+                fseeko(pFile, nPosition, SEEK_SET) == 0;
+    if (read) {
+        out.resize(nSize);
+        read = std::fread(out.data(), 1, out.size(), pFile) == out.size();
+    }
+    std::fclose(pFile);
+    return read;
+}
+
+// A picture stored as JPEG (format 2) or PNG (format 3); null for any other format or
+// bytes that do not decode.
+CQV_Image* DecodeStoredPicture(uint8_t nFormat, const std::vector<uint8_t>& bytes)
+{
+    if (nFormat == 2) {
+        auto image = std::make_unique<CQV_ImageJpg>();
+        return image->LoadFromMemory(bytes.data(), bytes.size()) ? image.release() : nullptr;
+    }
+    if (nFormat == 3) {
+        auto image = std::make_unique<CQV_ImagePng>();
+        return image->LoadFromMemory(bytes.data(), bytes.size(), 32) ? image.release() : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CRC
@@ -391,6 +426,22 @@ CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadExtraObject(long, const CQV_Pa
     return nullptr;
 }
 
+CQV_Image* CQV_MivoDigiFile_TagContents::GetThumbnail(const CQV_Path& packagePath) const
+{
+    return GetThumbnailAt(packagePath, 0);
+}
+
+CQV_Image* CQV_MivoDigiFile_TagContents::GetThumbnailAt(const CQV_Path& path, int64_t nBaseOffset) const
+{
+    // A tag without object block shows nothing, whatever thumbnail bytes it carries.
+    if (m_ObjectBlockSize == 0 || nBaseOffset < 0)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileRange(path, m_ThumbnailPosition - m_BaseOffset + nBaseOffset, m_ThumbnailLength, bytes))
+        return nullptr;
+    return DecodeStoredPicture(m_ThumbnailFormat, bytes);
+}
+
 CQV_MivoObject* CQV_MivoDigiFile_TagContentsCanvas::LoadObject(const CQV_Path& packagePath) const
 {
     CQV_MivoDigiCanvas package;
@@ -455,6 +506,7 @@ bool CQV_MivoDigiFile_TagContents::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT
         !ReadU32(reader, m_ThumbnailLength))
         return false;
     m_ThumbnailPosition = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    m_BaseOffset = context.m_BaseOffset;
     if (reader.m_nPos + m_ThumbnailLength > infoEnd || !reader.Skip(m_ThumbnailLength))
         return false;
     if (!ReadU32(reader, m_ObjectFlags) || !ReadU32(reader, m_SecondValue) || !ReadU8(reader, m_TypeCode) ||
@@ -681,6 +733,7 @@ bool CQV_MivoDigiFile_TagContentPattern::Read(CQV_BitReader& reader, DIGI_FILE_C
         !Need(reader, m_ThumbnailLength))
         return false;
     m_ThumbnailPosition = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    m_BaseOffset = context.m_BaseOffset;
     reader.Skip(m_ThumbnailLength);
     if (!ReadU16(reader, m_Width) || !ReadU16(reader, m_Height) || !ReadU8(reader, m_BitsPerPixel) ||
         !ReadU16(reader, m_ResolutionX) || !ReadU16(reader, m_ResolutionY) || !ReadU8(reader, m_DataFormat) ||
@@ -703,27 +756,17 @@ bool CQV_MivoDigiFile_TagContentPattern::Read(CQV_BitReader& reader, DIGI_FILE_C
 CQV_Image* CQV_MivoDigiFile_TagContentPattern::LoadImage(const CQV_Path& packagePath) const
 {
     std::vector<uint8_t> bytes = m_Data;
-    if (bytes.empty()) {
-        FILE* pFile = std::fopen(packagePath.GetPathText(), "rb");
-        if (!pFile)
-            return nullptr;
-        bytes.resize(m_DataSize);
-        const bool read = m_DataSize > 0 && FileLength(pFile) >= m_DataPosition + int64_t(m_DataSize) &&
-                          fseeko(pFile, m_DataPosition, SEEK_SET) == 0 &&
-                          std::fread(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
-        std::fclose(pFile);
-        if (!read)
-            return nullptr;
-    }
-    if (m_DataFormat == 2) {
-        auto image = std::make_unique<CQV_ImageJpg>();
-        return image->LoadFromMemory(bytes.data(), bytes.size()) ? image.release() : nullptr;
-    }
-    if (m_DataFormat == 3) {
-        auto image = std::make_unique<CQV_ImagePng>();
-        return image->LoadFromMemory(bytes.data(), bytes.size(), 32) ? image.release() : nullptr;
-    }
-    return nullptr;
+    if (bytes.empty() && !ReadFileRange(packagePath, m_DataPosition, m_DataSize, bytes))
+        return nullptr;
+    return DecodeStoredPicture(m_DataFormat, bytes);
+}
+
+CQV_Image* CQV_MivoDigiFile_TagContentPattern::GetThumbnail(const CQV_Path& packagePath) const
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileRange(packagePath, m_ThumbnailPosition - m_BaseOffset, m_ThumbnailLength, bytes))
+        return nullptr;
+    return DecodeStoredPicture(m_ThumbnailFormat, bytes);
 }
 
 CQV_Image* Mivo_LoadPatternImage(const CQV_Path& packagePath)
@@ -967,6 +1010,17 @@ void CQV_MivoDigiFile::SetPreview(CQV_MivoDigiFile_TagPreview* pTag) { m_pPrevie
 void CQV_MivoDigiFile::SetContentFont(CQV_MivoDigiFile_TagContentFont* pTag) { m_pContentFont.reset(pTag); }
 void CQV_MivoDigiFile::SetContentVesk(CQV_MivoDigiFile_TagContentVesk* pTag) { m_pContentVesk.reset(pTag); }
 void CQV_MivoDigiCanvas::SetContents(CQV_MivoDigiFile_TagContents* pTag) { m_pContentsCanvas.reset(pTag); }
+
+namespace {
+QV_MivoDigiFontRefHook g_DigiFontRefHook = nullptr;
+}  // namespace
+
+void Mivo_SetDigiFontRefHook(QV_MivoDigiFontRefHook hook) { g_DigiFontRefHook = hook; }
+
+CQV_MivoFontRef* CQV_MivoDigiFont::CreateFontRef() const
+{
+    return g_DigiFontRefHook ? g_DigiFontRefHook(*this) : nullptr;
+}
 
 void CQV_MivoDigiFile::AddContentsExtra(CQV_MivoDigiFile_TagContentsExtra* pTag)
 {

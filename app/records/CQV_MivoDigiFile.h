@@ -20,6 +20,8 @@ class CQV_BitReader;
 class CQV_BitStream;
 class CQV_Image;
 class CQV_MivoDigiFile;
+class CQV_MivoDigiFont;
+class CQV_MivoFontRef;
 class CQV_MivoObject;
 
 // Read flags.
@@ -180,6 +182,12 @@ public:
     virtual CQV_MivoObject* LoadObjectAt(const CQV_Path& path, int64_t nOffset, int64_t nLength) const;
     // An extra design by its index over all extra-contents tags; none for this class.
     virtual CQV_MivoObject* LoadExtraObject(long nIndex, const CQV_Path& path, int64_t nOffset) const;
+    // The stored thumbnail as a new picture (owned by the caller), read again from the
+    // package file, or from a file that holds the package at nBaseOffset (a bundle).
+    // Null when the tag holds no object block, the thumbnail is neither JPEG nor PNG,
+    // or it cannot be read or decoded.
+    virtual CQV_Image* GetThumbnail(const CQV_Path& packagePath) const;
+    virtual CQV_Image* GetThumbnailAt(const CQV_Path& path, int64_t nBaseOffset) const;
     // The held object, which the caller owns from here on.
     virtual CQV_MivoObject* TakeObject() { return m_pObject.release(); }
     CQV_MivoObject* GetObject() const { return m_pObject.get(); }
@@ -190,7 +198,8 @@ public:
     uint16_t m_ThumbnailHeight = 1;
     std::vector<uint8_t> m_Thumbnail;
     uint32_t m_ThumbnailLength = 0;
-    int64_t m_ThumbnailPosition = 0;
+    int64_t m_ThumbnailPosition = 0;  // in the file read
+    int64_t m_BaseOffset = 0;         // where the package starts in that file
     uint32_t m_ObjectFlags = 0;
     uint32_t m_SecondValue = 0;
     uint8_t m_TypeCode = 0;
@@ -278,7 +287,8 @@ public:
     uint16_t m_ThumbnailWidth = 0;
     uint16_t m_ThumbnailHeight = 0;
     uint32_t m_ThumbnailLength = 0;
-    int64_t m_ThumbnailPosition = 0;
+    int64_t m_ThumbnailPosition = 0;  // in the file read
+    int64_t m_BaseOffset = 0;         // where the package starts in that file
     uint16_t m_Width = 0;
     uint16_t m_Height = 0;
     uint8_t m_BitsPerPixel = 0;
@@ -292,6 +302,10 @@ public:
     // A new image decoded from the stored picture (read again from the package file
     // when the tag was read without its bytes), or null.
     CQV_Image* LoadImage(const CQV_Path& packagePath) const;
+    // The stored thumbnail as a new picture read again from the package file (owned by
+    // the caller); null when there is none, it is neither JPEG nor PNG, or it cannot be
+    // read or decoded.
+    CQV_Image* GetThumbnail(const CQV_Path& packagePath) const;
 };
 
 // The pattern picture of a pattern package, or null.
@@ -492,7 +506,15 @@ public:
 class CQV_MivoDigiFont : public CQV_MivoDigiFile {
 public:
     const char* GetMagic() const override { return "FMIVO"; }
+    // The font reference of a read font package: a library font naming the package file
+    // its font tag was read from, with the stored font name; owned by the caller. Null
+    // when the package holds no font, or before the font code has installed its maker.
+    CQV_MivoFontRef* CreateFontRef() const;
 };
+
+// Font references belong to the document folder, which installs their maker here.
+using QV_MivoDigiFontRefHook = CQV_MivoFontRef* (*)(const CQV_MivoDigiFont& package);
+void Mivo_SetDigiFontRefHook(QV_MivoDigiFontRefHook hook);
 
 // Several packages in one file: a header, a directory of absolute offsets and sizes,
 // then the part packages back to back.

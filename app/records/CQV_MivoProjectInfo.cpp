@@ -454,6 +454,18 @@ struct ScratchFolder {
 
 }  // namespace
 
+namespace {
+QV_MivoPreviewFileHook g_PreviewFileHook = nullptr;
+}  // namespace
+
+void Mivo_SetPreviewFileHook(QV_MivoPreviewFileHook hook) { g_PreviewFileHook = hook; }
+
+bool CQV_MivoProjectInfo::RenderPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
+                                            long nHeight)
+{
+    return g_PreviewFileHook && g_PreviewFileHook(pDocument, nPage, pngPath, nWidth, nHeight);
+}
+
 bool CQV_MivoProjectInfo::MakeUploadPackage(const CQV_Path& folder)
 {
     if (m_CutType != 0 && m_CutType != 1 && m_CutType != 4)

@@ -22,6 +22,12 @@ bool Mivo_LoadPicture24(const CQV_Path& path, CQV_Image& image);
 bool Mivo_MarkVideoPicture(CQV_Image& image);
 
 // One instruction step of a shared project: a picture, or a video with its address.
+// Pages are drawn in a folder above this one, which installs its renderer here at
+// start-up (see CQV_MivoProjectInfo::RenderPreviewFile).
+using QV_MivoPreviewFileHook = bool (*)(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
+                                        long nHeight);
+void Mivo_SetPreviewFileHook(QV_MivoPreviewFileHook hook);
+
 struct CQV_MivoProjectStep {
     // Takes the picture when an image importer opens it.
     bool SetImage(const CQV_Path& path);
@@ -97,8 +103,8 @@ public:
     // The step's picture at 24 bits, a video step's darkened with the play button.
     static bool MakeStepThumbnail(const CQV_MivoProjectStep& step, CQV_Image& image);
     // The page with its mat as a PNG of that size, written through a temporary file
-    // renamed over the target; false when the picture cannot be drawn or written. It is
-    // defined with the page-preview renderer, in the project-file folder.
+    // renamed over the target; false when the picture cannot be drawn or written, and
+    // before the project-file folder has installed its page-preview renderer.
     static bool RenderPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
                                   long nHeight);
     // Packs the project for sharing: a design package "<title>.mivovesk" with the

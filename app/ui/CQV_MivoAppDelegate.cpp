@@ -9,6 +9,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/files/CQV_MivoProjectPreview.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoAppSettings.h"
@@ -111,9 +112,11 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
 
     // Here rather than in main: whatever starts the application, its edits record
-    // undo steps that can be read back, and the geometry commands work.
+    // undo steps that can be read back, the geometry commands work, and a shared
+    // project's page picture can be drawn.
     Mivo_RegisterUndoFormat();
     Mivo_InstallGeometryHooks();
+    Mivo_InstallProjectPreviewHook();
 
     // A missing temporary folder is reported, and start-up goes on without it.
     if (!QV_CreateAppTempFolder(kAppTempFolderName))

@@ -5,16 +5,21 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 
-// One input goes to the listing read, the read for use (objects built from their
-// blocks), the first-bytes read, the extra designs, the pattern picture and the bundle
-// readers, each the way the library and the workspace reach a package.
+// One input goes to the listing read and its thumbnails, the read for use (objects
+// built from their blocks), the first-bytes read, the extra designs, the pattern
+// picture and the bundle readers, each the way the library and the workspace reach a
+// package.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Mivo_InstallDigiObjectCodec();
     const CQV_Path path(mivora_fuzz::WriteInput(data, size, ".mivo"));
     {
         CQV_MivoDigiFile listing;
-        listing.Load(path, 1);
+        if (listing.Load(path, 1) && listing.GetContents())
+            delete listing.GetContents()->GetThumbnail(path);
+        CQV_MivoDigiPattern pattern;
+        if (pattern.Load(path, 1) && pattern.GetContentPattern())
+            delete pattern.GetContentPattern()->GetThumbnail(path);
     }
     {
         CQV_MivoDigiFile use;

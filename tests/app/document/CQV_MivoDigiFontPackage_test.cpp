@@ -11,6 +11,8 @@
 
 namespace {
 
+std::string Text(const CQV_String& s) { return s.GetString() ? s.GetString() : ""; }
+
 TEST(DigiFontPackage, APackageInTheFontsFolderJoinsTheListAndDrawsLikeItsFile)
 {
     XmlTestDir dir;
@@ -50,6 +52,35 @@ TEST(DigiFontPackage, APackageInTheFontsFolderJoinsTheListAndDrawsLikeItsFile)
             }
         }
     }
+}
+
+TEST(DigiFontPackage, AReadPackageGivesAFontReferenceNamingItsFile)
+{
+    XmlTestDir dir;
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* tag = new CQV_MivoDigiFile_TagContentFont();
+    ASSERT_TRUE(Mivo_SetFontTagFromFile(*tag, CQV_Path(kDejaVuSans)));
+    package.SetContentFont(tag);
+    const std::string path = dir.File("dejavu.mivofont");
+    ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+
+    CQV_MivoDigiFont back;
+    ASSERT_TRUE(back.Load(CQV_Path(path), kMivoDigiReadMainOnly)) << back.GetErrorText();
+    std::unique_ptr<CQV_MivoFontRef> ref(back.CreateFontRef());
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_Source, CQV_MivoFontRef::kSourceDigi);
+    EXPECT_EQ(ref->m_Path.GetPathString(), path);
+    EXPECT_EQ(Text(ref->m_Name), Text(tag->m_FontName));
+
+    // A font package without its font tag gives no reference.
+    CQV_MivoDigiFont empty;
+    empty.SetKind(3);
+    const std::string emptyPath = dir.File("empty.mivofont");
+    ASSERT_TRUE(empty.Save(CQV_Path(emptyPath), 0));
+    CQV_MivoDigiFont none;
+    ASSERT_TRUE(none.Load(CQV_Path(emptyPath), kMivoDigiReadMainOnly));
+    EXPECT_EQ(none.CreateFontRef(), nullptr);
 }
 
 TEST(DigiFontPackage, ADamagedPackageStaysOutOfTheList)

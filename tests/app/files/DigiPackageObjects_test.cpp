@@ -3,6 +3,7 @@
 // designs by their index, canvas packages, bundles and hostile object blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -167,6 +168,14 @@ TEST(DigiPackageObjects, ContentsComeBackAsTheSameObjects)
     ASSERT_TRUE(thumbnail.LoadFromMemory(stored.m_Thumbnail.data(), stored.m_Thumbnail.size(), 32));
     EXPECT_EQ(thumbnail.GetWidth(), 100u);
     EXPECT_EQ(thumbnail.GetHeight(), 100u);
+    // The listing shows the same thumbnail, read again from the file.
+    std::unique_ptr<CQV_Image> shown(listing.GetContents()->GetThumbnail(CQV_Path(path.c_str())));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetWidth(), 100u);
+    ASSERT_EQ(shown->GetHeight(), 100u);
+    const size_t bytes = size_t(100) * 100 * thumbnail.GetBitsPerPixel() / 8;
+    ASSERT_EQ(shown->GetBitsPerPixel(), thumbnail.GetBitsPerPixel());
+    EXPECT_TRUE(std::equal(shown->GetPixels(), shown->GetPixels() + bytes, thumbnail.GetPixels()));
 }
 
 TEST(DigiPackageObjects, ExtraDesignsByTheirIndexOverBothTags)

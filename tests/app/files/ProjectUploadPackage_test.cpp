@@ -18,6 +18,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoProjectPreview.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/records/CQV_MivoProjectInfo.h"
@@ -44,6 +45,14 @@ using mivora_test::RunCommand;
 std::string Stats(const std::string& file)
 {
     return RunCommand(std::string("/usr/bin/python3 '") + MivoraTestPath("tests/app/files/picture_stats.py") + "' '" + file + "'");
+}
+
+// ImageMagick's reading of a picture file: format, width and height.
+std::string Identify(const std::string& file)
+{
+    int status = -1;
+    const std::string out = RunCommand("identify -format '%m %w %h' '" + file + "'", &status);
+    return status == 0 ? out : "identify failed: " + out;
 }
 
 std::string ReadPackage(const std::string& file, int* pStatus)
@@ -93,10 +102,12 @@ TEST(ProjectPreviews, PicturesAreFittedAndVideosMarked)
     std::vector<uint8_t> png;
     ASSERT_TRUE(CQV_MivoDigiFile_TagPreview::MakePreviewPng(picture, png));
     EXPECT_EQ(Stats(WritePng(dir, "a.png", png)).substr(0, 12), "PNG 480 240 ");
+    EXPECT_EQ(Identify(dir.File("a.png")), "PNG 480 240");
     picture.m_ImagePath = CQV_Path(small.c_str());
     ASSERT_TRUE(CQV_MivoDigiFile_TagPreview::MakePreviewPng(picture, png));
     const std::string plain = Stats(WritePng(dir, "b.png", png));
     EXPECT_EQ(plain.substr(0, 12), "PNG 300 200 ");
+    EXPECT_EQ(Identify(dir.File("b.png")), "PNG 300 200");
     EXPECT_NEAR(Grey(plain, 3), 128, 2);
 
     // A video: the picture is darkened, the play button light in its middle.
@@ -148,6 +159,11 @@ TEST(ProjectPreviews, PagePictureIsWrittenWhole)
     TempDir dir;
     SquareDocument square;
     const std::string file = dir.File("page.png");
+    // Before the project-file folder installs its renderer the record draws nothing.
+    Mivo_SetPreviewFileHook(nullptr);
+    EXPECT_FALSE(CQV_MivoProjectInfo::RenderPreviewFile(&square.document, 0, CQV_Path(file.c_str()), 200, 150));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Mivo_InstallProjectPreviewHook();
     ASSERT_TRUE(CQV_MivoProjectInfo::RenderPreviewFile(&square.document, 0, CQV_Path(file.c_str()), 200, 150));
     const std::string stats = Stats(file);
     EXPECT_EQ(stats.substr(0, 12), "PNG 200 150 ") << stats;
@@ -222,6 +238,23 @@ TEST(ProjectUpload, ArchiveHoldsThePackageWithNotesHelpProjectAndSteps)
     EXPECT_NE(read.find(".preview1 flags 0 click 1 url https://example.org/fold.mp4 size 320 240 picture png 300 200"),
               std::string::npos)
         << read;
+    // The stored previews as ImageMagick reads them, taken out by the independent reader.
+    const std::string pictures = dir.File("pictures");
+    std::filesystem::create_directory(pictures);
+    const std::string dumped = RunCommand(std::string("/usr/bin/python3 '") +
+                                              MivoraTestPath("tests/app/records/package_tool.py") + "' dump '" +
+                                              package + "' '" + pictures + "'",
+                                          &status);
+    ASSERT_EQ(status, 0) << dumped;
+    std::string previews[2];
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        const std::string name = entry.path().filename().string();
+        for (int k = 0; k < 2; ++k)
+            if (name.find(".preview" + std::to_string(k) + ".png") != std::string::npos)
+                previews[k] = entry.path().string();
+    }
+    EXPECT_EQ(Identify(previews[0]), "PNG 480 240");
+    EXPECT_EQ(Identify(previews[1]), "PNG 300 200");
 
     // Our reader takes it as a design package and leaves the project's bytes in the file.
     CQV_MivoDigiFile back;

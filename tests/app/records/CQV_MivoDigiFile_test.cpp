@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
@@ -35,6 +41,14 @@ std::string RunTool(const std::string& what, const std::string& file, int* pStat
 }
 
 bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+// ImageMagick's reading of a picture file: format, width and height.
+std::string Identify(const std::string& file)
+{
+    int status = -1;
+    const std::string out = mivora_test::RunCommand("identify -format '%m %w %h' '" + file + "'", &status);
+    return status == 0 ? out : "identify failed: " + out;
+}
 
 std::unique_ptr<CQV_MivoDigiFile_TagContents> Item(const char* name, uint8_t type, size_t blockBytes)
 {
@@ -774,7 +788,19 @@ TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
         {"wide.png", 400, 200, "tag0.thumb_picture jpeg 80 40", "tag0.data_picture png 400 200", true},
         {"old.bmp", 30, 20, "tag0.thumb 0 0 0 0", "tag0.data_picture png 30 20", false},
     };
-    for (const Case& c : cases) {
+    // What other tools make of the pictures the independent reader takes out.
+    struct Seen {
+        const char* thumb;      // identify's reading of the thumbnail, empty for none
+        const char* data;       // of the stored picture
+        const char* dataFile;   // the stored picture as the reader wrote it
+    };
+    const Seen seen[] = {
+        {"", "JPEG 60 40", "tag0.data.jpg"},
+        {"JPEG 80 40", "PNG 400 200", "tag0.data.png"},
+        {"", "PNG 30 20", "tag0.data.png"},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         const CQV_Path source = MakePicture(dir, c.file, c.w, c.h);
         CQV_MivoDigiPattern package;
         package.SetKind(2);
@@ -792,14 +818,214 @@ TEST(MivoDigiPattern, PicturesAreStoredAsTheyCameOrAsPng)
         const std::string crc = "tag0.data_prefix " + std::to_string(own.size()) + " " +
                                 std::to_string(Mivo_Crc32(own.data(), own.size())) + "\n";
         EXPECT_EQ(out.find(crc) != std::string::npos, c.ownBytes) << c.file << "\n" << out;
+        const std::string pictures = dir.File(std::string(c.file) + ".pictures");
+        std::filesystem::create_directory(pictures);
+        const std::string dumped = mivora_test::RunCommand(std::string("/usr/bin/python3 '") +
+                                                               MivoraTestPath("tests/app/records/package_tool.py") +
+                                                               "' dump '" + path + "' '" + pictures + "'",
+                                                           &status);
+        ASSERT_EQ(status, 0) << dumped;
+        const std::string thumbFile = pictures + "/tag0.thumb.jpg";
+        EXPECT_EQ(std::filesystem::exists(thumbFile), *seen[k].thumb != 0) << c.file;
+        if (*seen[k].thumb) {
+            EXPECT_EQ(Identify(thumbFile), seen[k].thumb) << c.file;
+        }
+        const std::string dataFile = pictures + "/" + seen[k].dataFile;
+        EXPECT_EQ(Identify(dataFile), seen[k].data) << c.file;
+        const std::string same =
+            mivora_test::RunCommand("cmp '" + source.GetPathString() + "' '" + dataFile + "'", &status);
+        EXPECT_EQ(status == 0, c.ownBytes) << c.file << ": " << same;
+        if (!c.ownBytes) {
+            const std::string check = mivora_test::RunCommand("pngcheck '" + dataFile + "'", &status);
+            EXPECT_EQ(status, 0) << c.file << ": " << check;
+        }
         std::unique_ptr<CQV_Image> image(Mivo_LoadPatternImage(CQV_Path(path)));
         ASSERT_NE(image, nullptr) << c.file;
         EXPECT_EQ(image->GetWidth(), c.w);
         EXPECT_EQ(image->GetHeight(), c.h);
+        // The thumbnail as the library shows it, read again from the file.
+        CQV_MivoDigiPattern listed;
+        ASSERT_TRUE(listed.Load(CQV_Path(path), 1)) << listed.GetErrorText();
+        std::unique_ptr<CQV_Image> thumb(listed.GetContentPattern()->GetThumbnail(CQV_Path(path)));
+        ASSERT_EQ(thumb != nullptr, *seen[k].thumb != 0) << c.file;
+        if (thumb) {
+            EXPECT_EQ(thumb->GetWidth(), 80u);
+            EXPECT_EQ(thumb->GetHeight(), 40u);
+        }
     }
     CQV_MivoDigiFile_TagContentPattern none;
     XmlTestDir::Write(dir.File("text.txt"), "no picture");
     EXPECT_FALSE(none.SetImageFile(CQV_Path(dir.File("text.txt"))));
+}
+
+}  // namespace
+
+namespace {
+
+// A thumbnail another program wrote: a 12 x 8 picture, red left half, blue right half.
+std::vector<uint8_t> ForeignThumbnail(const XmlTestDir& dir, const char* format)
+{
+    const std::string file = dir.File(std::string("thumb.") + format);
+    int status = -1;
+    const std::string out = mivora_test::RunCommand(
+        "/usr/bin/python3 -c \"from PIL import Image; im = Image.new('RGB', (12, 8), (0, 0, 255)); "
+        "im.paste((255, 0, 0), (0, 0, 6, 8)); im.save('" + file + "', quality=95)\"",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string bytes = XmlTestDir::Read(file);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(MivoDigiContents, ThumbnailsDecodeFromThePackageOrItsBundle)
+{
+    XmlTestDir dir;
+    struct Case {
+        const char* name;
+        uint8_t format;
+        const char* source;   // the picture's file type, or null for bytes that are none
+        size_t blockBytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"png", 3, "png", 40, true},
+        {"jpeg", 2, "jpg", 40, true},
+        {"unknown format", 1, "png", 40, false},
+        {"no object block", 3, "png", 0, false},
+        {"damaged picture", 3, nullptr, 40, false},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoDigiFile package;
+        std::unique_ptr<CQV_MivoDigiFile_TagContents> item = Item(c.name, 2, c.blockBytes);
+        item->m_ThumbnailFormat = c.format;
+        item->m_Thumbnail = c.source ? ForeignThumbnail(dir, c.source) : std::vector<uint8_t>(64, 0x5A);
+        package.SetContents(item.release());
+        const std::string path = dir.File("thumb.mivo");
+        ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+        CQV_MivoDigiFile back;
+        ASSERT_TRUE(back.Load(CQV_Path(path), 0)) << c.name << ": " << back.GetErrorText();
+        std::unique_ptr<CQV_Image> image(back.GetContents()->GetThumbnail(CQV_Path(path)));
+        ASSERT_EQ(image != nullptr, c.decodes) << c.name;
+        if (!image)
+            continue;
+        ASSERT_EQ(image->GetWidth(), 12u) << c.name;
+        ASSERT_EQ(image->GetHeight(), 8u) << c.name;
+        const uint8_t* left = image->GetPixels() + (4 * image->GetWidth() + 1) * image->GetBitsPerPixel() / 8;
+        const uint8_t* right = image->GetPixels() + (4 * image->GetWidth() + 10) * image->GetBitsPerPixel() / 8;
+        // Red and blue trade places between the channel orders; they differ either way.
+        EXPECT_GT(std::abs(int(left[0]) - int(right[0])), 150) << c.name;
+        EXPECT_GT(std::abs(int(left[2]) - int(right[2])), 150) << c.name;
+
+        // The same package as the second part of a bundle.
+        CQV_MivoDigiBundle bundle;
+        auto* first = new CQV_MivoDigiFile();
+        first->SetContents(Item("before", 2, 300).release());
+        bundle.AddPackage(first);
+        ASSERT_TRUE(bundle.AddPath(CQV_Path(path)));
+        const std::string bundlePath = dir.File("thumb.bmivo");
+        ASSERT_TRUE(bundle.Save(CQV_Path(bundlePath), 0)) << bundle.GetErrorText();
+        CQV_MivoDigiBundle read;
+        ASSERT_TRUE(read.Load(CQV_Path(bundlePath), 0)) << read.GetErrorText();
+        const CQV_MivoDigiBundle::Part* part = read.GetPart(1);
+        ASSERT_NE(part, nullptr);
+        ASSERT_GT(part->m_Offset, 300u);
+        const CQV_MivoDigiFile_TagContents* contents = part->m_pPackage->GetContents();
+        std::unique_ptr<CQV_Image> inBundle(contents->GetThumbnailAt(CQV_Path(bundlePath), part->m_Offset));
+        ASSERT_NE(inBundle, nullptr) << c.name;
+        EXPECT_EQ(inBundle->GetWidth(), 12u);
+        // Read as a package on its own, the part's thumbnail lies at its place in the package.
+        std::unique_ptr<CQV_Image> alone(contents->GetThumbnail(CQV_Path(path)));
+        EXPECT_NE(alone, nullptr) << c.name;
+        // The bundle read as if it were the package finds no picture there.
+        std::unique_ptr<CQV_Image> wrong(contents->GetThumbnail(CQV_Path(bundlePath)));
+        EXPECT_EQ(wrong, nullptr) << c.name;
+    }
+    CQV_MivoDigiFile_TagContents never;
+    EXPECT_EQ(never.GetThumbnail(CQV_Path(dir.File("missing.mivo"))), nullptr);
+}
+
+TEST(MivoDigiFont, NoFontReferenceWithoutTheFontCode)
+{
+    XmlTestDir dir;
+    XmlTestDir::Write(dir.File("font.ttf"), std::string(33, 'f'));
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* tag = new CQV_MivoDigiFile_TagContentFont();
+    ASSERT_TRUE(tag->SetFontFile(CQV_Path(dir.File("font.ttf")), CQV_String("Plain")));
+    package.SetContentFont(tag);
+    ASSERT_TRUE(package.Save(CQV_Path(dir.File("plain.mivofont")), 0));
+    CQV_MivoDigiFont back;
+    ASSERT_TRUE(back.Load(CQV_Path(dir.File("plain.mivofont")), kMivoDigiReadMainOnly));
+    EXPECT_EQ(back.CreateFontRef(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// While it lives, no file of this process may grow past nBytes: a write beyond fails
+// as on a full disk, whatever rights the tests run with.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit small = m_Old;
+        small.rlim_cur = nBytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Old {};
+    void (*m_OldHandler)(int) = nullptr;
+    bool m_Set = false;
+};
+
+TEST(MivoDigiFile, ASaveThatRunsOutOfRoomLeavesTheEarlierFilesWhole)
+{
+    XmlTestDir dir;
+    const std::string package = dir.File("keep.mivo");
+    const std::string bundlePath = dir.File("keep.bmivo");
+    CQV_MivoDigiFile small;
+    ASSERT_TRUE(small.Save(CQV_Path(package), 0));
+    CQV_MivoDigiBundle smallBundle;
+    smallBundle.AddPackage(new CQV_MivoDigiFile());
+    ASSERT_TRUE(smallBundle.Save(CQV_Path(bundlePath), 0));
+    const std::string packageBefore = XmlTestDir::Read(package);
+    const std::string bundleBefore = XmlTestDir::Read(bundlePath);
+    XmlTestDir::Write(dir.File("big.bin"), std::string(20000, 'b'));
+
+    CQV_MivoDigiFile big;
+    FillPackage(big, dir);
+    big.GetInstructions()->AddFile(CQV_Path(dir.File("big.bin")));
+    CQV_MivoDigiBundle bigBundle;
+    ASSERT_TRUE(bigBundle.AddPath(CQV_Path(dir.File("big.bin"))));
+    bool packageSaved = true, bundleSaved = true;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        packageSaved = big.Save(CQV_Path(package), 0);
+        bundleSaved = bigBundle.Save(CQV_Path(bundlePath), 0);
+    }
+    EXPECT_FALSE(packageSaved);
+    EXPECT_FALSE(bundleSaved);
+    EXPECT_FALSE(bigBundle.GetErrorText().empty());
+    EXPECT_EQ(XmlTestDir::Read(package), packageBefore);
+    EXPECT_EQ(XmlTestDir::Read(bundlePath), bundleBefore);
+    // No half-written temporary file is left beside them.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 5u);  // the two kept files, big.bin and FillPackage's two step files
+    // With room again the same saves go through.
+    EXPECT_TRUE(big.Save(CQV_Path(package), 0));
+    EXPECT_TRUE(bigBundle.Save(CQV_Path(bundlePath), 0)) << bigBundle.GetErrorText();
 }
 
 }  // namespace

@@ -8,12 +8,62 @@ format tables alone, to check the program's files against.
   package_tool.py write FILE     writes a package of its own: a header tag (title
                                  "Python", artist "Zip", category "Tools", two keywords)
                                  and an extra-contents tag of two items without objects
+  package_tool.py dump FILE DIR  reads as "read" does and also writes the pictures it
+                                 finds into DIR, each cut where its own format ends:
+                                 tagN.thumb.EXT and tagN.data.EXT of a pattern tag,
+                                 tagN.previewK.EXT of a preview tag
 """
+import os
 import struct
 import sys
 import zlib
 
 MARKER = 0xAABBCCDD
+DUMP_DIR = None
+
+
+def picture_end(b):
+    """The length of the PNG or JPEG picture at the start of b, which may have other
+    bytes after it; None when b starts with neither or the picture is cut short."""
+    if b[:8] == b"\x89PNG\r\n\x1a\n":
+        i = 8
+        while i + 8 <= len(b):
+            n, kind = struct.unpack(">I4s", b[i:i + 8])
+            i += 12 + n
+            if kind == b"IEND":
+                return i if i <= len(b) else None
+        return None
+    if b[:2] == b"\xff\xd8":
+        i = 2
+        while i + 2 <= len(b):
+            if b[i] != 0xFF:
+                return None
+            marker = b[i + 1]
+            if marker == 0xD9:
+                return i + 2
+            if i + 4 > len(b):
+                return None
+            i += 2 + struct.unpack(">H", b[i + 2:i + 4])[0]
+            if marker == 0xDA:
+                # Entropy-coded data: a 0xFF in it is followed by 0 or a restart marker.
+                while i + 1 < len(b):
+                    if b[i] == 0xFF and b[i + 1] != 0 and not 0xD0 <= b[i + 1] <= 0xD7:
+                        break
+                    i += 1
+        return None
+    return None
+
+
+def dump(b, name):
+    """Writes the picture at the start of b into the dump folder, when there is one."""
+    if DUMP_DIR is None or not b:
+        return
+    n = picture_end(b)
+    if n is None:
+        raise ValueError("%s: no whole PNG or JPEG picture" % name)
+    ext = "png" if b[:1] == b"\x89" else "jpg"
+    with open(os.path.join(DUMP_DIR, "%s.%s" % (name, ext)), "wb") as f:
+        f.write(b[:n])
 
 
 class Reader:
@@ -106,6 +156,7 @@ def read_pattern(t, out, name):
     if n:
         kind, (pw, ph) = picture_size(thumb)
         out.append("%s.thumb_picture %s %d %d" % (name, kind, pw, ph))
+        dump(thumb, name + ".thumb")
     if t.pos == t.end:
         return
     out.append("%s.image %d %d %d" % (name, t.u16(), t.u16(), t.u8()))
@@ -115,6 +166,7 @@ def read_pattern(t, out, name):
     block = t.take(t.u32())
     kind, (pw, ph) = picture_size(block)
     out.append("%s.data_picture %s %d %d" % (name, kind, pw, ph))
+    dump(block, name + ".data")
     # The picture is the block less its filler, which is 49 to 80 bytes long.
     for n in range(max(0, len(block) - 80), len(block) - 48):
         out.append("%s.data_prefix %d %d" % (name, n, zlib.crc32(block[:n])))
@@ -210,6 +262,7 @@ def read_package(data, out, base=0, end=None):
                 out.append(line + " picture %s %d %d" % (kind_, pw, ph))
                 if picture:
                     out.append("%s.preview%d png_crc %d" % (name, k, zlib.crc32(picture)))
+                    dump(picture, "%s.preview%d" % (name, k))
         if kind in (1, 3, 4, 5, 6, 8, 10, 11) and t.pos != t.end:
             raise ValueError("%s kind %d: %d bytes left over" % (name, kind, t.end - t.pos))
     if payload + expect != r.end:
@@ -272,7 +325,10 @@ def write_package(path):
 
 
 def main():
+    global DUMP_DIR
     what, path = sys.argv[1], sys.argv[2]
+    if what == "dump":
+        DUMP_DIR, what = sys.argv[3], "read"
     if what == "write":
         write_package(path)
         return 0
