@@ -15,6 +15,12 @@ CQV_MivoFontRef* MakeDigiFontRef(const CQV_MivoDigiFont& package)
     if (!ref->SetDigiFont(package.GetContext().m_FilePath))
         return nullptr;
     ref->SetName(tag->m_FontName);
+    // A library font keeps where it came from, for the font list's catalogue columns.
+    if (const CQV_MivoDigiFile_TagHeader* header = package.GetHeader()) {
+        ref->SetLibraryItemId(package.GetContext().m_DesignId);
+        ref->SetHeaderTextA(header->m_Artist);
+        ref->SetHeaderTextB(header->m_Category);
+    }
     return ref.release();
 }
 

@@ -73,6 +73,26 @@ TEST(DigiFontPackage, AReadPackageGivesAFontReferenceNamingItsFile)
     EXPECT_EQ(ref->m_Path.GetPathString(), path);
     EXPECT_EQ(Text(ref->m_Name), Text(tag->m_FontName));
 
+    // Without a header the reference carries no catalogue data.
+    EXPECT_EQ(ref->m_LibraryItemId, 0);
+    EXPECT_EQ(Text(ref->m_HeaderTextA), "");
+
+    // With one, it takes the design id, the artist and the category.
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetArtist(CQV_String("Ada Type"));
+    header->SetCategory(CQV_String("Script"));
+    package.SetHeader(header);
+    package.m_DesignId = 4242;
+    const std::string withHeader = dir.File("dejavu-header.mivofont");
+    ASSERT_TRUE(package.Save(CQV_Path(withHeader), 0));
+    CQV_MivoDigiFont again;
+    ASSERT_TRUE(again.Load(CQV_Path(withHeader), kMivoDigiReadMainOnly)) << again.GetErrorText();
+    std::unique_ptr<CQV_MivoFontRef> named(again.CreateFontRef());
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->m_LibraryItemId, 4242);
+    EXPECT_EQ(Text(named->m_HeaderTextA), "Ada Type");
+    EXPECT_EQ(Text(named->m_HeaderTextB), "Script");
+
     // A font package without its font tag gives no reference.
     CQV_MivoDigiFont empty;
     empty.SetKind(3);
