@@ -5,6 +5,7 @@
 #include "app/geometry/ActiveEdge.h"
 #include "app/geometry/CrossEvent.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -194,7 +195,23 @@ public:
     void OrderEdgesAroundPoints();
     static int CompareDirections(double ax, double ay, double bx, double by);
     void Dump(FILE* file) const;
-    static double RoundToGrid(double v);
+    // Half away from zero as std::round, without its library call: the sweep rounds every
+    // point it takes. The fraction x - trunc(x) is exact below 2^52.
+    static double RoundToGrid(double v)
+    {
+        const double x = v * 32.0;
+        if (!(std::fabs(x) < 4503599627370496.0)) {
+            return std::round(x) / 32.0;
+        }
+        double r = static_cast<double>(static_cast<int64_t>(x));
+        const double f = x - r;
+        if (f >= 0.5) {
+            r += 1.0;
+        } else if (f <= -0.5) {
+            r -= 1.0;
+        }
+        return std::copysign(r, x) / 32.0;
+    }
 
     // Sweeps: normalisation under a fill rule, booleans, offsets.
     int Normalize(Shape* source, int fillRule, bool invert);
