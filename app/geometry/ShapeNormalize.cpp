@@ -998,12 +998,16 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
         keep[e] = static_cast<signed char>(SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight));
     }
+    // Every caller drops the sweep's records of the edges next: dropped first, they are not
+    // moved along with the kept edges.
+    UseSweepResultAux(false);
+    UseSweepSourceAux(false);
+    UseEdgeAux(false);
     RemoveEdges(keep);
     for (int e = 0; e < m_edgeCount; e++) {
         if (keep[e] < 0) {
             FlipEdge(e);
         }
-        m_edgeAux[e].weight = 1;
     }
 }
 
