@@ -234,6 +234,12 @@ int Shape::MergeCoincidentPoints(int first, int end)
     if (!(m_flags & kHasPointAux) || first < 0 || end > m_pointCount || end <= first) {
         return std::max(first, std::min(end, m_pointCount));
     }
+    if (end == first + 1) {
+        // Most lines of curved outlines hold one point: nothing to order or merge.
+        m_pointAux[first].oldIndex = first;
+        m_pointAux[first].newIndex = first;
+        return end;
+    }
     for (int i = first; i < end; i++) {
         m_pointAux[i].oldIndex = i;
     }
