@@ -255,6 +255,7 @@ public:
                       int secondEdge);
     int MergeCoincidentPoints(int first, int end);
     void CollectTouchingPoints(int lineStart, int lineEnd);
+    void CollectTouchingPointsAt(int point);
     void EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation);
     void EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation);
     void EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward);
@@ -342,6 +343,7 @@ private:
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
     int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);
+    void PutOnTouchedList(Shape* s, int e, int point);
     void ApplyFillRule(bool boolean, int rule, bool invert);
     void EndSweep(Shape* a, Shape* b);
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
