@@ -488,6 +488,8 @@ void Shape::CollectTouchingPointsAt(int point)
     const uint64_t line = ++t_TouchLine;
     const double px = m_points[point].x, py = m_points[point].y;
     const int guard = m_activeSet.Count() + 1;
+    const Shape* stepShape = nullptr;
+    TouchStep* stepBase = nullptr;
     for (int k = 0; k < m_changeCount; k++) {
         const SHAPE_CHANGE& c = m_changes[k];
         for (int side = 0; side < 2; side++) {
@@ -495,7 +497,11 @@ void Shape::CollectTouchingPointsAt(int point)
             Shape* s = left ? c.leftShape : c.rightShape;
             int e = left ? c.leftEdge : c.rightEdge;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
-                TouchStep& step = StepsOf(s)[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
+                if (s != stepShape) {
+                    stepBase = StepsOf(s);
+                    stepShape = s;
+                }
+                TouchStep& step = stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
                 if (step.line == line) {
                     break;
                 }
