@@ -1117,7 +1117,6 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     UsePointAux(true);
     UseEdgeAux(true);
     UseSweepSourceAux(true);
-    UseSweepResultAux(true);
     UseBackRefs(boolean ? (a->HasFlags(kHasBackRefs) && b->HasFlags(kHasBackRefs)) : a->HasFlags(kHasBackRefs));
     m_changeCount = 0;
     m_crossingCount = 0;
@@ -1241,6 +1240,9 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         m_points[i].recordedDegree = m_points[i].inDegree + m_points[i].outDegree;
     }
     m_flags |= kEdgesUnsorted;
+    // Nothing before the windings writes the result records: switched on only now, they are
+    // not carried through the sweep and the merge of parallel edges at their defaults.
+    UseSweepResultAux(true);
     ComputeWindings(false);
     ApplyFillRule(boolean, boolean ? operation : fillRule, invert);
     // The windings ordered the edges around every point; dropping and flipping edges keeps that
