@@ -1005,9 +1005,3 @@ void Shape::Dump(FILE* file) const
     }
 }
 
-double Shape::RoundToGrid(double v)
-{
-    // In double precision: through single precision the grid would be coarser than the
-    // 1/32 the sweep relies on beyond 2^19 units from the origin.
-    return std::round(v * 32.0) / 32.0;
-}

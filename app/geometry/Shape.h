@@ -5,6 +5,7 @@
 #include "app/geometry/ActiveEdge.h"
 #include "app/geometry/CrossEvent.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -194,7 +195,23 @@ public:
     void OrderEdgesAroundPoints();
     static int CompareDirections(double ax, double ay, double bx, double by);
     void Dump(FILE* file) const;
-    static double RoundToGrid(double v);
+    // Half away from zero as std::round, without its library call: the sweep rounds every
+    // point it takes. The fraction x - trunc(x) is exact below 2^52.
+    static double RoundToGrid(double v)
+    {
+        const double x = v * 32.0;
+        if (!(std::fabs(x) < 4503599627370496.0)) {
+            return std::round(x) / 32.0;
+        }
+        double r = static_cast<double>(static_cast<int64_t>(x));
+        const double f = x - r;
+        if (f >= 0.5) {
+            r += 1.0;
+        } else if (f <= -0.5) {
+            r -= 1.0;
+        }
+        return std::copysign(r, x) / 32.0;
+    }
 
     // Sweeps: normalisation under a fill rule, booleans, offsets.
     int Normalize(Shape* source, int fillRule, bool invert);
@@ -238,6 +255,7 @@ public:
                       int secondEdge);
     int MergeCoincidentPoints(int first, int end);
     void CollectTouchingPoints(int lineStart, int lineEnd);
+    void CollectTouchingPointsAt(int point);
     void EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation);
     void EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation);
     void EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward);
@@ -325,6 +343,7 @@ private:
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
     int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);
+    void PutOnTouchedList(Shape* s, int e, int point);
     void ApplyFillRule(bool boolean, int rule, bool invert);
     void EndSweep(Shape* a, Shape* b);
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,

@@ -101,9 +101,12 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     std::vector<Span> spans;
     std::vector<Level> levels;
     std::vector<double> heights;
+    const size_t edges = static_cast<size_t>((a ? a->EdgeCount() : 0) + (b ? b->EdgeCount() : 0));
+    spans.reserve(edges);
+    levels.reserve(edges / 2);
+    heights.reserve(edges);
     AddSpans(a, spans, levels, heights);
     AddSpans(b, spans, levels, heights);
-    std::sort(levels.begin(), levels.end(), [](const Level& p, const Level& q) { return p.y < q.y; });
     if (spans.size() < 2) {
         return 0;
     }
@@ -115,10 +118,17 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
         }
         heights.resize(kHeightSample);
     }
-    std::sort(heights.begin(), heights.end());
+    // Only the quantiles are read: each is selected in the part above the one before it.
     std::vector<double> lines;
+    size_t selected = 0;
     for (int k = 1; k < kSampleLines; k++) {
-        const double y = heights[heights.size() * static_cast<size_t>(k) / kSampleLines];
+        const size_t at = heights.size() * static_cast<size_t>(k) / kSampleLines;
+        if (at >= selected) {
+            std::nth_element(heights.begin() + static_cast<long>(selected), heights.begin() + static_cast<long>(at),
+                             heights.end());
+            selected = at + 1;
+        }
+        const double y = heights[at];
         if (lines.empty() || y > lines.back()) {
             lines.push_back(y);
         }
@@ -139,10 +149,32 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
             gaps[k].push_back({XAt(sp, lines[k]), XAt(sp, lines[k + 1])});
         }
     }
+    // The level edges strictly between two consecutive lines, grouped by gap: their order
+    // within a gap does not change the count.
+    std::vector<size_t> levelStart(gaps.size() + 1, 0);
+    std::vector<size_t> gapOf(levels.size());
+    for (size_t i = 0; i < levels.size(); i++) {
+        const size_t at = static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), levels[i].y) - lines.begin());
+        gapOf[i] = at >= 1 && at < lines.size() && lines[at] > levels[i].y ? at - 1 : gaps.size();
+        if (gapOf[i] < gaps.size()) {
+            levelStart[gapOf[i] + 1]++;
+        }
+    }
+    for (size_t k = 0; k < gaps.size(); k++) {
+        levelStart[k + 1] += levelStart[k];
+    }
+    std::vector<Level> byGap(levelStart[gaps.size()]);
+    {
+        std::vector<size_t> fill(levelStart.begin(), levelStart.end() - 1);
+        for (size_t i = 0; i < levels.size(); i++) {
+            if (gapOf[i] < gaps.size()) {
+                byGap[fill[gapOf[i]]++] = levels[i];
+            }
+        }
+    }
     std::vector<double> order, scratch, lows, highs;
     uint64_t found = 0;
     for (size_t k = 0; k < gaps.size() && found < enough; k++) {
-        const double ya = lines[k], yb = lines[k + 1];
         std::vector<Cut>& cuts = gaps[k];
         std::sort(cuts.begin(), cuts.end(), [](const Cut& p, const Cut& q) {
             return p.above != q.above ? p.above < q.above : p.below < q.below;
@@ -159,9 +191,8 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
         std::sort(lows.begin(), lows.end());
         std::sort(highs.begin(), highs.end());
         // Stretches starting right of x0, less those reaching x1: at least the ones within.
-        auto level = std::upper_bound(levels.begin(), levels.end(), ya,
-                                      [](double y, const Level& l) { return y < l.y; });
-        for (; level != levels.end() && level->y < yb; ++level) {
+        for (size_t l = levelStart[k]; l < levelStart[k + 1]; l++) {
+            const Level* level = &byGap[l];
             const auto right = lows.end() - std::upper_bound(lows.begin(), lows.end(), level->x0);
             const auto beyond = highs.end() - std::lower_bound(highs.begin(), highs.end(), level->x1);
             if (right > beyond) {

@@ -3,6 +3,7 @@
 #include "app/geometry/Shape.h"
 #include "app/geometry/ShapeGrid_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -56,8 +57,9 @@ bool Shape::CrossNeighbours(ActiveEdge* left, ActiveEdge* right, double& x, doub
     ShapeGridPosition(s2, a2, p2x, p2y);
     ShapeGridPosition(s2, b2, q2x, q2y);
 
-    const double lMin = std::fmin(p1x, q1x), lMax = std::fmax(p1x, q1x);
-    const double rMin = std::fmin(p2x, q2x), rMax = std::fmax(p2x, q2x);
+    // Plain comparisons rather than fmin and fmax, library calls: swept grid positions are finite.
+    const double lMin = std::min(p1x, q1x), lMax = std::max(p1x, q1x);
+    const double rMin = std::min(p2x, q2x), rMax = std::max(p2x, q2x);
     if (lMax < rMin || rMax < lMin) {
         return false;
     }

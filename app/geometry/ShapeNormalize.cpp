@@ -167,6 +167,18 @@ int Shape::SweptDegree(int point) const
     return degree;
 }
 
+// The edge's span on the current line is the point alone, and the edge heads the line's
+// touched list.
+inline void Shape::PutOnTouchedList(Shape* s, int e, int point)
+{
+    SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+    src.firstOnLine = src.lastOnLine = point;
+    src.nextTouchedShape = m_touchedShape;
+    src.nextTouchedEdge = m_touchedEdge;
+    m_touchedShape = s;
+    m_touchedEdge = e;
+}
+
 void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
                          int secondEdge)
 {
@@ -210,12 +222,7 @@ void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, 
         SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
         const double x = m_points[point].x;
         if (src.firstOnLine < lineStart) {
-            src.firstOnLine = point;
-            src.lastOnLine = point;
-            src.nextTouchedShape = m_touchedShape;
-            src.nextTouchedEdge = m_touchedEdge;
-            m_touchedShape = s;
-            m_touchedEdge = e;
+            PutOnTouchedList(s, e, point);
             return;
         }
         if (x < m_points[src.firstOnLine].x) {
@@ -233,6 +240,12 @@ int Shape::MergeCoincidentPoints(int first, int end)
 {
     if (!(m_flags & kHasPointAux) || first < 0 || end > m_pointCount || end <= first) {
         return std::max(first, std::min(end, m_pointCount));
+    }
+    if (end == first + 1) {
+        // Most lines of curved outlines hold one point: nothing to order or merge.
+        m_pointAux[first].oldIndex = first;
+        m_pointAux[first].newIndex = first;
+        return end;
     }
     for (int i = first; i < end; i++) {
         m_pointAux[i].oldIndex = i;
@@ -313,6 +326,10 @@ TouchStep* StepsOf(const Shape* s)
 
 void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
+    if (lineEnd - lineStart == 1) {
+        CollectTouchingPointsAt(lineStart);
+        return;
+    }
     const int L0 = lineStart;
     const int L1 = lineEnd;
     const SHAPE_POINT* points = m_points.data();
@@ -336,11 +353,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     auto widen = [&](Shape* s, int e, int p) {
         SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
         if (src.firstOnLine < L0) {
-            src.firstOnLine = src.lastOnLine = p;
-            src.nextTouchedShape = m_touchedShape;
-            src.nextTouchedEdge = m_touchedEdge;
-            m_touchedShape = s;
-            m_touchedEdge = e;
+            PutOnTouchedList(s, e, p);
             ++stamp;
         } else if (p < src.firstOnLine || p > src.lastOnLine) {
             src.firstOnLine = std::min(src.firstOnLine, p);
@@ -463,6 +476,55 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
             }
             // A walk cut short by the guard leaves its steps unstamped: nothing may stop at them.
             walkStamps[walk] = over ? stamp : ~uint64_t(0);
+        }
+    }
+}
+
+void Shape::CollectTouchingPointsAt(int point)
+{
+    // A line of one point: every walk tries that point alone, so a step taken once on the
+    // line would go the same way again and ends any walk that comes to it. Apart from the
+    // longer lines' walks, which ran slower with it inlined among them.
+    const uint64_t line = ++t_TouchLine;
+    const double px = m_points[point].x, py = m_points[point].y;
+    const int guard = m_activeSet.Count() + 1;
+    const Shape* stepShape = nullptr;
+    TouchStep* stepBase = nullptr;
+    for (int k = 0; k < m_changeCount; k++) {
+        const SHAPE_CHANGE& c = m_changes[k];
+        for (int side = 0; side < 2; side++) {
+            const bool left = side == 0;
+            Shape* s = left ? c.leftShape : c.rightShape;
+            int e = left ? c.leftEdge : c.rightEdge;
+            for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
+                if (s != stepShape) {
+                    stepBase = StepsOf(s);
+                    stepShape = s;
+                }
+                TouchStep& step = stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
+                if (step.line == line) {
+                    break;
+                }
+                step.line = line;
+                m_sweepWork++;
+                const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
+                SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
+                if (px < a.nearLeft || px > a.nearRight || py < a.nearTop || py > a.nearBottom ||
+                    point == src.resultTail || point == src.resultHead ||
+                    !PointTouchesEdge(s, e, point, false, px, py)) {
+                    break;
+                }
+                if (src.firstOnLine < point) {
+                    PutOnTouchedList(s, e, point);
+                }
+                ActiveEdge* node = NodeOf(s, e);
+                ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
+                if (!next) {
+                    break;
+                }
+                s = next->shape;
+                e = next->edge;
+            }
         }
     }
 }
@@ -998,12 +1060,16 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
         keep[e] = static_cast<signed char>(SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight));
     }
+    // Every caller drops the sweep's records of the edges next: dropped first, they are not
+    // moved along with the kept edges.
+    UseSweepResultAux(false);
+    UseSweepSourceAux(false);
+    UseEdgeAux(false);
     RemoveEdges(keep);
     for (int e = 0; e < m_edgeCount; e++) {
         if (keep[e] < 0) {
             FlipEdge(e);
         }
-        m_edgeAux[e].weight = 1;
     }
 }
 
@@ -1051,7 +1117,6 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     UsePointAux(true);
     UseEdgeAux(true);
     UseSweepSourceAux(true);
-    UseSweepResultAux(true);
     UseBackRefs(boolean ? (a->HasFlags(kHasBackRefs) && b->HasFlags(kHasBackRefs)) : a->HasFlags(kHasBackRefs));
     m_changeCount = 0;
     m_crossingCount = 0;
@@ -1175,6 +1240,9 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         m_points[i].recordedDegree = m_points[i].inDegree + m_points[i].outDegree;
     }
     m_flags |= kEdgesUnsorted;
+    // Nothing before the windings writes the result records: switched on only now, they are
+    // not carried through the sweep and the merge of parallel edges at their defaults.
+    UseSweepResultAux(true);
     ComputeWindings(false);
     ApplyFillRule(boolean, boolean ? operation : fillRule, invert);
     // The windings ordered the edges around every point; dropping and flipping edges keeps that

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -187,6 +189,61 @@ TEST(ShapeOrder, OrderPointsKeepsEdges)
     EXPECT_EQ(s.Point(2).x, 5);
     EXPECT_EQ(s.Point(s.Edge(0).tail).x, 5);
     EXPECT_TRUE(pathtest::ConsistentGraph(s));
+}
+
+// Whole-shape orders of many points, with ties, on and off the grid and far from the origin:
+// the points end in (y, x) order with equal points in their first order, and the edges
+// follow their ends.
+TEST(ShapeBuild, OrderOfManyPointsKeepsTiesInOrder)
+{
+    struct Case {
+        const char* name;
+        double scale, offset;
+    };
+    const Case cases[] = {
+        {"grid steps", 1.0 / 32.0, 0.0},
+        {"grid steps far out", 1.0 / 32.0, 3.0e8},
+        {"off the grid", 0.013, -7.0},
+        {"wide span", 1.0e6, 0.0},
+    };
+    for (const Case& c : cases) {
+        Shape s;
+        std::vector<std::pair<double, double>> made;
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % 61) - 30;
+        };
+        for (int i = 0; i < 3000; i++) {
+            const double x = c.offset + c.scale * next(), y = c.offset + c.scale * next();
+            s.NewPoint(x, y);
+            made.emplace_back(x, y);
+        }
+        for (int i = 0; i + 1 < 3000; i += 2) {
+            s.NewEdge(i, i + 1);
+        }
+        std::vector<int> expect(made.size());
+        for (size_t i = 0; i < made.size(); i++) {
+            expect[i] = static_cast<int>(i);
+        }
+        std::stable_sort(expect.begin(), expect.end(), [&](int a, int b) {
+            return made[a].second < made[b].second || (made[a].second == made[b].second && made[a].first < made[b].first);
+        });
+        std::vector<int> placeOf(made.size());
+        for (size_t k = 0; k < expect.size(); k++) {
+            placeOf[expect[k]] = static_cast<int>(k);
+        }
+        s.OrderPoints();
+        for (size_t k = 0; k < expect.size(); k++) {
+            ASSERT_EQ(s.Point(static_cast<int>(k)).x, made[expect[k]].first) << c.name << " at " << k;
+            ASSERT_EQ(s.Point(static_cast<int>(k)).y, made[expect[k]].second) << c.name << " at " << k;
+        }
+        for (int e = 0; e < s.EdgeCount(); e++) {
+            EXPECT_EQ(s.Edge(e).tail, placeOf[2 * e]) << c.name;
+            EXPECT_EQ(s.Edge(e).head, placeOf[2 * e + 1]) << c.name;
+        }
+        EXPECT_TRUE(pathtest::ConsistentGraph(s)) << c.name;
+    }
 }
 
 TEST(ShapeFill, TableOfPolylines)
