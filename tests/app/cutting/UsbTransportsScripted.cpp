@@ -60,6 +60,17 @@ protected:
     ReadableLog m_Log;
 };
 
+// An empty bus, or one holding the cutter, which is returned for the case to script.
+FakeUsbDevice* PlugCutter(bool present, int openResult)
+{
+    FakeUsbReset();
+    if (!present)
+        return nullptr;
+    g_Usb.devices.push_back(Cutter());
+    g_Usb.devices.back().openResult = openResult;
+    return &g_Usb.devices.back();
+}
+
 class Brand : public CQV_MivoUsb_Base {
 public:
     bool FindAndOpen(CQV_MivoCutter*) override { return false; }
@@ -164,13 +175,9 @@ TEST_F(ScriptedUsb, UserClientMissingSilentAndUnpluggedDevicesEndInWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeUsbReset();
-        if (c.present) {
-            FakeUsbDevice d = Cutter();
-            d.openResult = c.openResult;
-            d.acceptInAll = c.acceptInAll;
-            d.unplugged = c.unplugged;
-            g_Usb.devices.push_back(d);
+        if (FakeUsbDevice* d = PlugCutter(c.present, c.openResult)) {
+            d->acceptInAll = c.acceptInAll;
+            d->unplugged = c.unplugged;
         }
         ReadableLog log;
         CQV_MivoDevice_GenericIOKit usb(nullptr);
@@ -348,4 +355,62 @@ TEST_F(ScriptedUsb, LibUsbWriteToAReaderThatStopsFailsWithTheCount)
     EXPECT_EQ(written, 20u * 1024);
     EXPECT_LT(MsSince(start), 1200);
     EXPECT_NE(log.Text().find("0b4d:112f stopped after 20480 of 65536 bytes"), std::string::npos) << log.Text();
+}
+
+// The job's cancel flag reached the libusb transport's wrapper but not the libusb
+// device inside it, so a stalled USB write ran to its time-out after a Cancel.
+TEST_F(ScriptedUsb, CancelReachesAStalledUsbWriteThroughTheBrandConnection)
+{
+    struct Case {
+        const char* name;
+        bool userClient;
+    };
+    for (const Case& c : {Case{"libusb", false}, Case{"user client", true}}) {
+        SCOPED_TRACE(c.name);
+        FakeUsbReset();
+        FakeUsbDevice d = Cutter();
+        d.acceptInAll = 1000;
+        g_Usb.devices.push_back(d);
+        Brand brand;
+        std::atomic<bool> cancel{false};
+        brand.SetCancelFlag(&cancel);
+        ASSERT_TRUE(c.userClient ? brand.OpenIoKit(nullptr, 0x0B4D, 0x112F, "")
+                                 : brand.OpenUsb(nullptr, 0x0B4D, 0x112F, ""));
+        const QV_SERIAL_SETTINGS settings = Timeouts(200, 10000);
+        ASSERT_TRUE(brand.OpenPort(&settings));
+        const std::string page(8192, 'X');
+        size_t written = 0;
+        const mivora_test::CancelledWrite r = mivora_test::CancelWriteAfter(
+            cancel, std::chrono::seconds(1), [&] { return brand.Write(page.data(), page.size(), &written); });
+        EXPECT_FALSE(r.ok);
+        EXPECT_LT(r.msAfterCancel, 200);
+        EXPECT_EQ(written, 1000u);
+        brand.Close();
+    }
+}
+
+// The libusb transport opened its device without the connection's log, so a cutter
+// that was missing or not ours to open left no line saying so.
+TEST_F(ScriptedUsb, LibUsbOpenFailuresNameTheDeviceAndTheReason)
+{
+    struct Case {
+        const char* name;
+        bool present;
+        int openResult;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", false, 0, "USB device 0b4d:112f: not found"},
+        {"permission", true, LIBUSB_ERROR_ACCESS, "USB device 0b4d:112f: permission denied (install the udev rules"},
+        {"busy", true, LIBUSB_ERROR_BUSY, "USB device 0b4d:112f: busy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlugCutter(c.present, c.openResult);
+        ReadableLog log;
+        Brand brand;
+        brand.SetLog(&log.log);
+        EXPECT_FALSE(brand.OpenUsb(nullptr, 0x0B4D, 0x112F, ""));
+        EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+    }
 }
