@@ -256,8 +256,12 @@ protected:
         *attempt = [&dialog, step, tries, again] {
             QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
             if (!w && ++*tries < 500) {
-                if (auto next = again.lock())
-                    QTimer::singleShot(10, *next);
+                // Through the weak pointer: a retry still pending when the run ends must
+                // not run later, inside another test, on this dead dialog.
+                QTimer::singleShot(10, [again] {
+                    if (auto next = again.lock())
+                        (*next)();
+                });
                 return;
             }
             ASSERT_NE(w, nullptr);
