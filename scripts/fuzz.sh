@@ -31,6 +31,15 @@ if [[ -n "${MIVORA_FUZZ_SEED:-}" ]]; then
   seed_option=(-seed="$MIVORA_FUZZ_SEED")
 fi
 mkdir -p build/fuzz/logs
+# Every input is written to a file and the readers write their picture store
+# beside it: on a disk that was most of each input's time (five times slower than
+# in memory), so the targets' temporary folders go to a memory file system when
+# there is one.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
+  TMPDIR=$(mktemp -d /dev/shm/mivora-fuzz-XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 
 run_target() {
   local t=$1

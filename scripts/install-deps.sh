@@ -14,6 +14,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libtiff-dev libexif-dev liblcms2-dev
   libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev libsecret-1-dev gnome-keyring
   libpolyclipping-dev libusb-1.0-0-dev libftdi1-dev libsqlite3-dev libudev-dev libcups2-dev libxml2-utils
+  umockdev libumockdev-dev
   fonts-dejavu-core fonts-liberation2
   locales
   unzip libopencv-dev

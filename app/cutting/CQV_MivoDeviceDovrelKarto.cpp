@@ -65,6 +65,10 @@ bool CQV_MivoDeviceDovrelKarto::SendWait(const std::string& text, int64_t waitMs
 {
     if (IsSaving())
         return WriteSaveFile(text.data(), text.size());
+    // A line that took nothing for its whole time-out has stopped: every later command
+    // of the job would wait that long again.
+    if (m_nError == MIVO_DEVICE_ERR_WRITE)
+        return false;
     size_t written = 0;
     if (!m_pPort || !m_pPort->Write(text.data(), text.size(), &written)) {
         if (m_pLog)
@@ -509,7 +513,9 @@ void CQV_MivoDeviceDovrelKarto::CutTo(int64_t x, int64_t y)
 
 bool CQV_MivoDeviceDovrelKarto::EndPath()
 {
-    Send("PG;");
+    // A page end that never reached the cutter is never answered: no five-minute wait.
+    if (!Send("PG;") && m_nError == MIVO_DEVICE_ERR_WRITE)
+        return false;
     const bool waited = WaitForPageEnd();
     if (m_bCancelSent)
         return false;

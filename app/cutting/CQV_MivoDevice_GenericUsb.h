@@ -1,6 +1,7 @@
 #pragma once
 // Cutters reached as plain USB bulk devices.
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
+#include <atomic>
 #include <memory>
 #include "toolkit/devices/CQV_DeviceLibUsb.h"
 #include "toolkit/devices/CQV_UsbDeviceCh375.h"
@@ -8,8 +9,13 @@
 class CQV_MivoDevice_GenericUsb : public CQV_MivoDevice_GenericBase {
 public:
     explicit CQV_MivoDevice_GenericUsb(CQV_MivoCutter* cutter) : CQV_MivoDevice_GenericBase(cutter) {}
-    // The pattern is not used: the first device with the ids is taken.
-    bool Open(int64_t vendorId, int64_t productId, const char*) override { return m_Usb.Open(vendorId, productId, ""); }
+    // The pattern is not used: the first device with the ids is taken. A device that
+    // is not there, or not ours to open, says so in the log.
+    bool Open(int64_t vendorId, int64_t productId, const char*) override
+    {
+        m_Usb.SetLog(m_pLog);
+        return m_Usb.Open(vendorId, productId, "");
+    }
     bool OpenPort(const QV_SERIAL_SETTINGS* settings) override
     {
         if (settings)
@@ -21,6 +27,12 @@ public:
     bool Close() override { return m_Usb.Close(); }
     bool Write(const void* data, size_t length, size_t* written) override { return m_Usb.Write(data, length, written); }
     bool Read(void* buffer, size_t length, size_t* read) override { return m_Usb.Read(buffer, length, read); }
+    // The transfers run in the device inside: a Cancel must reach it there.
+    void SetCancelFlag(const std::atomic<bool>* flag) override
+    {
+        CQV_MivoDevice_GenericBase::SetCancelFlag(flag);
+        m_Usb.SetCancelFlag(flag);
+    }
     virtual bool SpareUsbHook() { return true; }
 
 private:
@@ -44,7 +56,15 @@ public:
     {
         if (settings)
             QV_SerialSettingsCopy(&m_Serial, settings);
+        if (m_pChip)
+            m_pChip->SetCancelFlag(m_pCancel);
         return m_pChip && m_pChip->OpenPort(&m_Serial);
+    }
+    void SetCancelFlag(const std::atomic<bool>* flag) override
+    {
+        CQV_MivoDevice_GenericBase::SetCancelFlag(flag);
+        if (m_pChip)
+            m_pChip->SetCancelFlag(flag);
     }
     bool Close() override
     {

@@ -5,6 +5,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
+#include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 
@@ -201,7 +202,7 @@ bool CQV_MivoUsb_Base::OpenFirstAirPrint() { return false; }
 // The separate USB client of the original platform is reached through plain libusb here.
 bool CQV_MivoUsb_Base::OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
 {
-    return TryTransport(SLOT_IOKIT, new CQV_MivoDevice_GenericUsb(owner), vendorId, productId, pattern);
+    return TryTransport(SLOT_IOKIT, new CQV_MivoDevice_GenericIOKit(owner), vendorId, productId, pattern);
 }
 
 bool CQV_MivoUsb_Base::IsFtdiDriverLoaded() { return IsFtdiVendorDriverLoaded(); }

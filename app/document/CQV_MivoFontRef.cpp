@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string_view>
 #include <strings.h>
@@ -245,7 +246,13 @@ CQV_MivoSystemFontInfo Mivo_ResolveSystemFont(const std::string& name, bool bold
 CQV_MivoSystemFontInfo Mivo_DefaultSystemFont(bool bold, bool italic)
 {
     std::lock_guard<std::recursive_mutex> lock(Mivo_FontMutex());
-    return ListedFace(MatchFamily("sans-serif", bold, italic));
+    // Asked for every character whose font this system lacks; the answer, like the
+    // system list it comes from, stays the same for the run.
+    static std::optional<CQV_MivoSystemFontInfo> found[2][2];
+    std::optional<CQV_MivoSystemFontInfo>& slot = found[bold][italic];
+    if (!slot)
+        slot = ListedFace(MatchFamily("sans-serif", bold, italic));
+    return *slot;
 }
 
 // ---------------------------------------------------------------- face cache

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/document/CQV_MivoAssetFile_p.h"
@@ -92,6 +93,33 @@ void Mivo_ImageMapRelease(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* ima
     map.erase(it);
 }
 
+namespace {
+
+std::set<std::string>& KeptImportCopies()
+{
+    static std::set<std::string> kept;
+    return kept;
+}
+
+// An import copy this program wrote into the picture store, which nothing outside it
+// can refer to.
+bool IsStoreImportCopy(const CQV_Path& path)
+{
+    if (path.GetPathString().empty() || path.GetFilenameString().rfind("img_import_", 0) != 0)
+        return false;
+    CQV_Path folder, parent;
+    return CQV_MivoPatternFill::GetStoreFolder(folder) && path.GetParentFolder(&parent) &&
+           parent.GetPathString() == folder.GetPathString();
+}
+
+}  // namespace
+
+void Mivo_ImageKeepImportCopy(const CQV_Path& path)
+{
+    if (IsStoreImportCopy(path))
+        KeptImportCopies().insert(path.GetPathString());
+}
+
 // ---------------------------------------------------------------- object
 
 CQV_MivoObjectImage::CQV_MivoObjectImage()
@@ -103,9 +131,22 @@ CQV_MivoObjectImage::CQV_MivoObjectImage()
 
 CQV_MivoObjectImage::~CQV_MivoObjectImage()
 {
-    Mivo_ImageMapRelease(Mivo_GetImageFileMap(), this);
+    ReleaseStore();
     delete m_pCrop;
     delete m_pCache;
+}
+
+void CQV_MivoObjectImage::ReleaseStore()
+{
+    QV_IMAGE_FILE_MAP& map = Mivo_GetImageFileMap();
+    const bool listed = map.count(m_StorePath.GetPathString()) != 0;
+    Mivo_ImageMapRelease(map, this);
+    // Clones and other documents' copies share the store file, so the map's count
+    // says whether any picture still refers to the import copy made beside it.
+    if (!listed || map.count(m_StorePath.GetPathString()) != 0 || !IsStoreImportCopy(m_SourcePath) ||
+        KeptImportCopies().count(m_SourcePath.GetPathString()))
+        return;
+    m_SourcePath.DeleteFile();
 }
 
 void CQV_MivoObjectImage::NewStoreNumbers()
@@ -318,7 +359,11 @@ bool CQV_MivoObjectImage::SetImage(CQV_Image& image, int flags)
     if (!image.GetPixels())
         return false;
     m_CacheDirty = 1;
-    Mivo_ImageMapRelease(Mivo_GetImageFileMap(), this);
+    // With a new import copy on the way, one that only the old picture used can go.
+    if (flags & 1)
+        ReleaseStore();
+    else
+        Mivo_ImageMapRelease(Mivo_GetImageFileMap(), this);
     if (flags & 1) {
         Buffer png;
         if (!Encode(image, png))
@@ -332,15 +377,13 @@ bool CQV_MivoObjectImage::SetImage(CQV_Image& image, int flags)
     if (flags & 2) {
         m_CacheWidth = static_cast<int64_t>(image.GetWidth());
         m_CacheHeight = static_cast<int64_t>(image.GetHeight());
-        delete m_pCache;
-        m_pCache = new CQV_MivoGfxContext();
-        if (m_pCache->Create(static_cast<long>(m_CacheWidth), static_cast<long>(m_CacheHeight), QV_GFX_KIND_ARGB32))
-            m_pCache->DrawImage(&image, 0, 0, false);
-        m_CacheDirty = 0;
+        DrawCacheFrom(image);
     } else {
         CQV_Image copy;
-        if (copy.Copy(image))
-            SaveThumbnail(copy);
+        // The thumbnail just written is still in hand: the cache is drawn from it
+        // rather than read back from its file and decoded again.
+        if (copy.Copy(image) && SaveThumbnail(copy))
+            DrawCacheFrom(copy);
     }
     BuildFrame();
     RefreshTransform(0);
@@ -349,18 +392,23 @@ bool CQV_MivoObjectImage::SetImage(CQV_Image& image, int flags)
     return true;
 }
 
+void CQV_MivoObjectImage::DrawCacheFrom(const CQV_Image& picture)
+{
+    delete m_pCache;
+    m_pCache = new CQV_MivoGfxContext();
+    if (m_pCache->Create(static_cast<long>(picture.GetWidth()), static_cast<long>(picture.GetHeight()),
+                         QV_GFX_KIND_ARGB32))
+        m_pCache->DrawImage(&picture, 0, 0, false);
+    m_CacheDirty = 0;
+}
+
 CQV_MivoGfxContext* CQV_MivoObjectImage::UpdateCache()
 {
     if (m_CacheDirty <= 0 && m_pCache && m_pCache->IsValid())
         return m_pCache;
     CQV_Image thumb;
-    if (Mivo_LoadImageFile(m_ThumbnailPath, thumb)) {
-        delete m_pCache;
-        m_pCache = new CQV_MivoGfxContext();
-        if (m_pCache->Create(static_cast<long>(thumb.GetWidth()), static_cast<long>(thumb.GetHeight()),
-                             QV_GFX_KIND_ARGB32))
-            m_pCache->DrawImage(&thumb, 0, 0, false);
-    }
+    if (Mivo_LoadImageFile(m_ThumbnailPath, thumb))
+        DrawCacheFrom(thumb);
     m_CacheDirty = 0;
     return m_pCache;
 }

@@ -107,6 +107,11 @@ private:
     void NewStoreNumbers();
     bool StoreFileCopy(const CQV_Path& path, const CQV_Image& image, const QV_IMAGE_CROP* crop);
     bool TakePicture(const CQV_Path& path, CQV_Image& image, const std::function<bool()>& store);
+    // Makes the drawing cache from pixels in hand, at their size.
+    void DrawCacheFrom(const CQV_Image& picture);
+    // Gives up the store file; when this was its last user, the import copy made for
+    // it in the picture store goes too.
+    void ReleaseStore();
     void TakeImageSize(const CQV_Image& image);
     void PaintImage(CQV_MivoGfxContext& context, uint64_t flags, bool silhouette);
 };
@@ -119,3 +124,6 @@ extern bool g_MivoThumbnailFixedDpi;
 QV_IMAGE_FILE_MAP& Mivo_GetImageFileMap();
 void Mivo_ImageMapAdd(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* image);
 void Mivo_ImageMapRelease(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* image);
+// An import copy that a project written with picture references names stays in the
+// picture store when its last picture goes.
+void Mivo_ImageKeepImportCopy(const CQV_Path& path);

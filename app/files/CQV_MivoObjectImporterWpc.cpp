@@ -100,6 +100,8 @@ CQV_MivoObject* CQV_MivoObjectImporterWpc::ImportFile(const CQV_Path& path, uint
     root->RefreshGeometry(2);
     root->OffsetAndFlip(true, left, right, top, bottom);
     root->RefreshGeometry(2);
+    // Moving the nodes left every object's bounds where they were before the mirror.
+    root->RefreshTransform(0);
     return root.release();
 }
 

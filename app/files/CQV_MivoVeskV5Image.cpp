@@ -128,6 +128,8 @@ void CQV_MivoVeskV5::WriteImage(CQV_MivoObject* object, CQV_XmlWriter& w)
         if (m_State.m_SaveFlags & CQV_MivoVeskState::kSaveImageReferences) {
             const std::string rel = CQV_Path::GetRelativePath(m_State.m_FilePath, image->m_SourcePath);
             AttrText(w, "rel", CQV_String(rel.c_str()));
+            // The project now names the file: it outlives the pictures of this session.
+            Mivo_ImageKeepImportCopy(image->m_SourcePath);
         } else {
             size_t size = 0;
             std::unique_ptr<char[]> bytes(image->m_StorePath.FileExists()

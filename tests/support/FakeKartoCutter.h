@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -82,17 +83,29 @@ public:
     std::atomic<bool> m_bReady{true};
     // The head position it reports, in its own units (the cut offset included).
     std::atomic<int64_t> m_nHeadX{0}, m_nHeadY{0};
+    // Once it has received this many bytes it reads nothing more (a cutter that stopped
+    // taking data mid-job) until set back to -1.
+    std::atomic<long> m_nStopReadingAfter{-1};
 
 private:
     void Run()
     {
         std::string pending;
         while (!m_bStop) {
+            size_t room = 256;
+            if (const long stop = m_nStopReadingAfter; stop >= 0) {
+                const size_t have = Received().size();
+                if (have >= static_cast<size_t>(stop)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
+                room = std::min<size_t>(room, static_cast<size_t>(stop) - have);
+            }
             pollfd p{m_Leader, POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
                 continue;
             char buffer[256];
-            const ssize_t n = read(m_Leader, buffer, sizeof buffer);
+            const ssize_t n = read(m_Leader, buffer, room);
             if (n <= 0)
                 continue;
             {

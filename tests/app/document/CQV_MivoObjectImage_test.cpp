@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectPattern.h"
+#include "app/document/CQV_MivoPatternFill.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -398,4 +399,92 @@ TEST(PatternCompanion, RenderToImageUsesTheStoreImage)
     const uint8_t* p = out.GetPixels() + 50 * out.GetRowBytes() + 100 * (out.GetBitsPerPixel() / 8);
     EXPECT_GT(p[0], 200);
     EXPECT_LT(p[1], 60);
+}
+
+namespace {
+
+void MakeRed(CQV_Image& picture, unsigned long w, unsigned long h)
+{
+    EXPECT_TRUE(picture.Create(w, h, 24));
+    picture.FillPacked(0x0000FFu);
+}
+
+unsigned long PictureWidth(const CQV_Path& path)
+{
+    CQV_Image picture;
+    return Mivo_LoadImageFile(path, picture) ? picture.GetWidth() : 0;
+}
+
+}  // namespace
+
+// Imported pictures left their import copies in the picture store after their last
+// user went, so every closed unsaved project piled up files there.
+TEST(ImageObject, ImportCopyGoesWithTheLastPictureThatUsesIt)
+{
+    auto image = std::make_unique<CQV_MivoObjectImage>();
+    CQV_Image picture;
+    MakeRed(picture, 6, 4);
+    ASSERT_TRUE(image->SetImage(picture, 1));
+    const CQV_Path import = image->m_SourcePath, store = image->m_StorePath, thumb = image->m_ThumbnailPath;
+    EXPECT_EQ(import.GetFilenameString().rfind("img_import_", 0), 0u);
+    ASSERT_TRUE(import.FileExists());
+    std::unique_ptr<CQV_MivoObject> clone(image->Clone(1, 0xffff));
+    image.reset();
+    // A copy elsewhere (another project, the undo list) still shows it.
+    EXPECT_TRUE(import.FileExists());
+    EXPECT_TRUE(store.FileExists());
+    clone.reset();
+    EXPECT_FALSE(import.FileExists());
+    EXPECT_FALSE(store.FileExists());
+    EXPECT_FALSE(thumb.FileExists());
+}
+
+TEST(ImageObject, NewPixelsReplaceAnImportCopyOnlyTheOldPictureUsed)
+{
+    CQV_MivoObjectImage image;
+    CQV_Image first, second, third;
+    MakeRed(first, 6, 4);
+    MakeRed(second, 8, 4);
+    MakeRed(third, 10, 4);
+    ASSERT_TRUE(image.SetImage(first, 1));
+    const CQV_Path firstImport = image.m_SourcePath;
+    ASSERT_TRUE(image.SetImage(second, 1));
+    // The old copy is gone; its name, free again, may be taken by the new one.
+    EXPECT_TRUE(!firstImport.FileExists() || firstImport.GetPathString() == image.m_SourcePath.GetPathString());
+    EXPECT_EQ(PictureWidth(image.m_SourcePath), 8u);
+    // A clone keeps the second picture's files when the original takes a third.
+    const CQV_Path secondImport = image.m_SourcePath;
+    std::unique_ptr<CQV_MivoObject> clone(image.Clone(1, 0xffff));
+    ASSERT_TRUE(image.SetImage(third, 1));
+    EXPECT_NE(image.m_SourcePath.GetPathString(), secondImport.GetPathString());
+    EXPECT_EQ(PictureWidth(secondImport), 8u);
+    EXPECT_EQ(PictureWidth(image.m_SourcePath), 10u);
+    // Drawing only (no new import copy) leaves the source alone.
+    const CQV_Path thirdImport = image.m_SourcePath;
+    ASSERT_TRUE(image.SetImage(first, 2));
+    EXPECT_TRUE(thirdImport.FileExists());
+}
+
+TEST(ImageObject, FilesOutsideThePictureStoreAndKeptCopiesStay)
+{
+    TempDir dir;
+    const std::string file = WritePng(dir, "img_import_users_own.png", 20, 10, 72);
+    {
+        CQV_MivoObjectImage placed;
+        ASSERT_TRUE(placed.LoadFromFile(CQV_Path(file), nullptr));
+        EXPECT_EQ(placed.m_SourcePath.GetPathString(), file);
+    }
+    EXPECT_TRUE(fs::exists(file));
+    CQV_Path kept;
+    {
+        CQV_MivoObjectImage image;
+        CQV_Image picture;
+        MakeRed(picture, 6, 4);
+        ASSERT_TRUE(image.SetImage(picture, 1));
+        kept = image.m_SourcePath;
+        // A project written with picture references names this file.
+        Mivo_ImageKeepImportCopy(kept);
+    }
+    EXPECT_TRUE(kept.FileExists());
+    kept.DeleteFile();
 }

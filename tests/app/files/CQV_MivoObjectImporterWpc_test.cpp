@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -353,5 +355,44 @@ TEST(WpcHostile, TruncatedFlippedDeepAndHugeFilesFailInWordsOrImportWhatIsSound)
         if (!tree) {
             EXPECT_NE(importer.GetReport().GetFailure(), QV_ImportFailure::kNone) << "byte " << i;
         }
+    }
+}
+
+// The circle looked an inch off its box on the mat. It is not: every object of the
+// fixture lands on its own box, times 96 and mirrored within the tree's 2.5 inches.
+// The objects' bounds, though, kept their unmirrored places until something moved
+// the tree, so a hit on a child found the wrong one.
+TEST(WpcImporter, EveryObjectAndItsBoundsLandOnTheFixtureBox)
+{
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;  // the fixture's inches, upward y
+    };
+    // tests/app/files/data/wpc/wpc_writer.py, "classes108", in file order.
+    const Case cases[] = {{"square", 0, 0, 1, 1},       {"circle", 2, 0, 3, 1},
+                          {"ellipse", 4, 0, 6, 1},      {"drill point", 7, 0, 7.5, 0.5},
+                          {"small square", 0, 2, 0.5, 2.5}};
+    CQV_MivoObjectImporterWpc importer;
+    auto tree = Import(Corpus().Path("classes108"), importer);
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), std::size(cases));
+    const double height = 2.5 * 96;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const CQV_MivoObject& object = *tree->m_Children[i];
+        double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+        for (int64_t k = 0; k < object.m_PathList.GetSubPathCount(); ++k)
+            for (const CQV_MivoPoint* p : object.m_PathList.GetSubPath(k)->m_Points) {
+                l = std::min(l, p->x), r = std::max(r, p->x);
+                t = std::min(t, p->y), b = std::max(b, p->y);
+            }
+        EXPECT_NEAR(l, c.left * 96, 1e-6) << c.name;
+        EXPECT_NEAR(r, c.right * 96, 1e-6) << c.name;
+        EXPECT_NEAR(t, height - c.bottom * 96, 1e-6) << c.name;
+        EXPECT_NEAR(b, height - c.top * 96, 1e-6) << c.name;
+        EXPECT_NEAR(object.m_Bounds.left, l, 1e-6) << c.name;
+        EXPECT_NEAR(object.m_Bounds.top, t, 1e-6) << c.name;
+        EXPECT_NEAR(object.m_Bounds.right, r, 1e-6) << c.name;
+        EXPECT_NEAR(object.m_Bounds.bottom, b, 1e-6) << c.name;
     }
 }

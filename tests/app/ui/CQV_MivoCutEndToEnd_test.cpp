@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -1061,4 +1062,51 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
     EXPECT_GT(longestGap, 0.0);
     EXPECT_LT(longestGap, 0.1);
     EXPECT_NE(m_Line.ReceivedWhenQuiet().find("IN;SP1;!ASP80,55;"), std::string::npos);
+}
+
+// A first Karto whose reader stopped mid-job kept the send going: every later command
+// waited out the write time-out again, then the page end its five minutes. It ends
+// within the time-out with the write error in words, and the line cuts the next job.
+TEST_F(CutEndToEndTest, KartoWhoseReaderStopsMidJobEndsWithTheWriteErrorAndTheLineStaysUsable)
+{
+    // A zigzag of 20,000 nodes: far more than the pseudo-terminal holds unread.
+    auto* zigzag = new CQV_MivoObjectShape();
+    zigzag->m_PathList.MoveTo(0, 96, 300);
+    for (int i = 1; i < 20000; ++i)
+        zigzag->m_PathList.LineTo(96 + (i % 200) * 2, 300 + (i % 2) * 40);
+    zigzag->m_PathList.EndPath(0);
+    zigzag->m_Bounds = CQV_Rect<double>(96, 300, 496, 340);
+    zigzag->SetCutDrawType(1);
+    m_pPage->AddObject(zigzag, 0, nullptr);
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    m_Line.m_nHeadX = 600;
+    m_Line.m_nHeadY = 450;
+    m_Line.m_nStopReadingAfter = 20 * 1024;
+    {
+        mivora_test::ScriptedMessageBoxes boxes;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The line's write limit is 10 s without a byte moving.
+        EXPECT_LT(seconds, 10 + 5.0);
+        EXPECT_GE(seconds, 9.0);
+        EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(CQV_MivoWorkspaceUI::CutterErrorTextId(20))});
+        EXPECT_EQ(m_Line.Received().size(), 20u * 1024);
+        EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
+    }
+    // The cutter reads again: the next job goes through whole on the same line.
+    m_Line.m_nStopReadingAfter = -1;
+    m_Line.ReceivedWhenQuiet();
+    m_Line.ClearReceived();
+    m_pPage->DeleteLayer(zigzag, nullptr, nullptr);
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? Texts(boxes)[0] : "");
+    // The window keeps the force the first send left in its presets; the rest is the page.
+    const auto sameForce = [](const std::string& stream) {
+        return std::regex_replace(stream, std::regex("ASP([0-9]+),[0-9]+;"), "ASP$1,F;");
+    };
+    EXPECT_EQ(sameForce(m_Line.ReceivedWhenQuiet()),
+              sameForce(std::string(kKartoStatusAndPosition) + KartoPenStreamThroughTheWindow()));
 }

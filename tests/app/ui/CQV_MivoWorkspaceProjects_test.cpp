@@ -19,6 +19,7 @@
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQV_Image.h"
 
 namespace {
 
@@ -436,3 +437,41 @@ TEST_F(WorkspaceProjects, ReadProjectFollowsTheCurrentCutterAndRefreshesTheSideB
 }
 
 } // namespace
+
+// An unsaved project that closed left the pictures imported into it in the picture
+// store, so every such project piled up files there until the program quit.
+TEST_F(WorkspaceProjects, ClosingAnUnsavedProjectRemovesThePicturesOnlyItUsed)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    // A project that stays open, so that the welcome window never comes up.
+    workspace.ShowNewProjectDialog();
+    CQV_MivoData* first = workspace.NewModified();
+    auto* image = new CQV_MivoObjectImage;
+    CQV_Image picture;
+    ASSERT_TRUE(picture.Create(6, 4, 24));
+    picture.FillPacked(0x0000FFu);
+    ASSERT_TRUE(image->SetImage(picture, 1));
+    const CQV_Path import = image->m_SourcePath, store = image->m_StorePath, thumb = image->m_ThumbnailPath;
+    ASSERT_TRUE(import.FileExists());
+    workspace.GetCurrentPage()->AddObject(image, 0, nullptr);
+    // A second project shows a copy of the same picture.
+    workspace.NewModified();
+    workspace.GetCurrentPage()->AddObject(image->Clone(1, 0xffff), 0, nullptr);
+
+    workspace.GetDataList()->SetCurrentDocument(1);
+    ASSERT_EQ(workspace.GetCurrentData(), first);
+    boxes.Queue({kDontSave});
+    workspace.OnCloseCommand();
+    ASSERT_EQ(workspace.GetDataList()->GetDocumentCount(), 2);
+    EXPECT_TRUE(import.FileExists());
+    EXPECT_TRUE(store.FileExists());
+
+    workspace.GetDataList()->SetCurrentDocument(1);
+    boxes.Queue({kDontSave});
+    workspace.OnCloseCommand();
+    ASSERT_EQ(workspace.GetDataList()->GetDocumentCount(), 1);
+    EXPECT_FALSE(import.FileExists());
+    EXPECT_FALSE(store.FileExists());
+    EXPECT_FALSE(thumb.FileExists());
+}
