@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestHpglDevice_p.h"
@@ -24,10 +33,12 @@
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "tests/app/cutting/DropListProbe_p.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_Path.h"
 
@@ -269,6 +280,41 @@ TEST_F(GccJobTest, SavePathWritesAPltFileAndOpensNoConnection)
     EXPECT_FALSE(std::filesystem::exists(typed));
 }
 
+// With print and cut, the file opens with the mark commands: their escape byte, the
+// origin and mark size, and the spans between the marks of the build.
+TEST_F(GccJobTest, PrintAndCutFileCarriesTheMarkSpans)
+{
+    // The design, 4 by 2 inches at (2, 3), on the document's current page.
+    CQV_MivoPage* page = new CQV_MivoPage(&m_Document);
+    m_Document.AddPage(page);
+    m_Document.SetCurrentPageObject(page);
+    auto* design = new CQV_MivoObjectShape();
+    design->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 3 * 96, 6 * 96, 5 * 96));
+    design->UpdateBounds();
+    page->AddObject(design, 0, nullptr);
+    mivora_test::TempDir dir;
+    CQV_Path path(dir.File("marks.plt").c_str());
+    Settings().m_Tool0.m_dOvercut = 0.0;
+    OnMemory<CQV_MivoDeviceGcc> d(&m_Model);
+    d.SetSaveFilePath(&path);
+    d.SetPrintAndCut(true);
+    EXPECT_TRUE(Cut(d));
+    std::ifstream in(dir.File("marks.plt"), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int ox = -1, oy = -1, size = -1, u = -1, v = -1, used = 0;
+    ASSERT_EQ(sscanf(file.c_str(), "\x1b.D4;%d;%d;%d:\x1b.D1;%d;%d:%n", &ox, &oy, &size, &u, &v, &used), 5) << file;
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    // 15 mm marks at 1016 units an inch.
+    EXPECT_EQ(size, 600);
+    // The marks stand 5 mm plus a mark past the design: the spans are the design's
+    // plus twice 20 mm. A vertical document gives the height first.
+    const double d20 = 20.0 / 25.4 * 1016;
+    EXPECT_NEAR(u, 2 * 1016 + 2 * d20, 1.0);
+    EXPECT_NEAR(v, 4 * 1016 + 2 * d20, 1.0);
+    EXPECT_EQ(file.substr(static_cast<size_t>(used), 10), "IN;PA;SP0;");
+}
+
 TEST_F(GccJobTest, TestCutDrawsTheCrossInItsSquare)
 {
     OnMemory<CQV_MivoDeviceGcc> d(&m_Model);
@@ -280,6 +326,70 @@ TEST_F(GccJobTest, TestCutDrawsTheCrossInItsSquare)
               "PU86,200;PD314,200;PU200,86;PD200,314;PU0,0;PD0,400;PD400,400;PD400,0;PD0,0;PU;PG;");
     EXPECT_TRUE(d.TestMove(&m_Document));
     EXPECT_EQ(d.m_Memory.m_LastSent, "IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;");
+}
+
+// A cutter on a pseudo-terminal that reads the first bytes of a job and then stops
+// reading, as a jammed cutter does.
+class StalledLine {
+public:
+    explicit StalledLine(size_t readLimit) : m_nLimit(readLimit)
+    {
+        m_Thread = std::thread([this] {
+            char buffer[4096];
+            while (!m_bStop && m_nRead < m_nLimit) {
+                pollfd p{m_Pty.Leader(), POLLIN, 0};
+                if (poll(&p, 1, 10) <= 0)
+                    continue;
+                const ssize_t n = read(m_Pty.Leader(), buffer, std::min(sizeof buffer, m_nLimit - m_nRead));
+                if (n > 0)
+                    m_nRead += static_cast<size_t>(n);
+            }
+        });
+    }
+    ~StalledLine()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    const std::string& Path() const { return m_Pty.Path(); }
+
+private:
+    size_t m_nLimit;
+    std::atomic<size_t> m_nRead{0};
+    std::atomic<bool> m_bStop{false};
+    mivora_test::PseudoTerminal m_Pty;
+    std::thread m_Thread;
+};
+
+// A cutter that stopped reading mid-job once kept the GCC's write loop trying for ever;
+// the job now ends within the line's write time-out with the write error, logged in words.
+TEST_F(GccJobTest, CutterThatStopsReadingEndsTheJobWithinTheTimeOut)
+{
+    StalledLine line(2000);
+    ASSERT_FALSE(line.Path().empty());
+    // Enough circles to fill every buffer between the driver and the stalled reader.
+    std::vector<std::unique_ptr<CQV_MivoObjectShape>> circles;
+    for (int i = 0; i < 60; ++i) {
+        auto c = std::make_unique<CQV_MivoObjectShape>();
+        const double x = 96 + (i % 10) * 40, y = 96 + (i / 10) * 40;
+        c->m_PathList.AddCircle(CQV_Rect<double>(x, y, x + 36, y + 36));
+        c->m_Bounds = CQV_Rect<double>(x, y, x + 36, y + 36);
+        m_pJob->m_Objects.push_back(c.get());
+        circles.push_back(std::move(c));
+    }
+    CQV_MivoCutterSettings& s = Settings();
+    s.m_nConnectionKind = QV_PORT_SERIAL;
+    s.GetPortOfKind(QV_PORT_SERIAL)->strPath = line.Path().c_str();
+    s.m_Serial.nFlowControl = 0;
+    s.m_Serial.nWriteTimeout = 500;
+    CQV_MivoDeviceGcc d(&m_Model);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Cut(d));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_WRITE);
+    EXPECT_LT(seconds, 3.0);
+    m_pJob->m_Objects.resize(1);
 }
 
 // --- Roland
