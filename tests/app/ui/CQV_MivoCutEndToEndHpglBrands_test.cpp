@@ -29,6 +29,7 @@
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
@@ -166,13 +167,8 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     const std::string svg = MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg");
     const std::string command = "/usr/bin/python3 '" + script + "' '" + stream + "' '" + svg + "' '" + dir.path +
                                 "' --map=" + m.laying + " --design 1,1" + (m.swap ? " --swap" : "");
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
     std::string report;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, out))
-        report += buffer;
-    ASSERT_EQ(pclose(out), 0) << report;
+    ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report;
     std::istringstream words(report);
     std::string word;
     std::string best;
