@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -242,6 +243,25 @@ bool CQV_MivoDeviceGcc::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
     snprintf(text, sizeof text, "\x1b.D1;%d;%d:", u, v);
     m_Output += text;
     return true;
+}
+
+void CQV_MivoDeviceGcc::AdjustPrintAndCutOrigin()
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    CQV_MivoCommandBuilderBase* builder = GetBuilder();
+    if (!s || !m_bPrintAndCut || !builder || !m_pCutter)
+        return;
+    const double* extents = builder->GetExtents();
+    m_nOriginX = Mivo_RoundHalfAway(-extents[0]);
+    m_nOriginY = Mivo_RoundHalfAway(-extents[1]);
+    CQV_MivoRegMarksBase* marks = s->GetRegMarks();
+    if (!marks)
+        return;
+    const double e = (marks->GetSize() / 25.4 + marks->GetOffset()) * 96.0;
+    double dx = 0, dy = 0;
+    m_pCutter->ToDeviceCoordinates(&dx, &dy, e, e);
+    m_nOriginX = static_cast<int64_t>(static_cast<double>(m_nOriginX) + dx);
+    m_nOriginY = static_cast<int64_t>(static_cast<double>(m_nOriginY) + dy);
 }
 
 void CQV_MivoDeviceGcc::GccPark()

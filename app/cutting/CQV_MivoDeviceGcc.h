@@ -19,6 +19,9 @@ public:
     bool StartRegMarkScan(CQV_MivoRegMarksBase* marks) override;
     bool TestMove(CQV_MivoData* document) override;
     bool TestCut(CQV_MivoData* document) override;
+    // With print and cut, the job's top left corner goes to the origin, moved by one
+    // mark and its distance so that the cut meets the marks the sensor read.
+    void AdjustPrintAndCutOrigin() override;
     void JogUp(int64_t step) override { Jog(0, -GetStepSize(step)); }
     void JogDown(int64_t step) override { Jog(0, GetStepSize(step)); }
     void JogRight(int64_t step) override { Jog(-GetStepSize(step), 0); }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "TestHpglDevice_p.h"
+#include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
@@ -316,6 +317,27 @@ TEST_F(GccJobTest, PrintAndCutFileCarriesTheMarkSpans)
     EXPECT_NEAR(u, 2 * 1016 + 2 * d20, 1.0);
     EXPECT_NEAR(v, 4 * 1016 + 2 * d20, 1.0);
     EXPECT_EQ(file.substr(static_cast<size_t>(used), 10), "IN;PA;SP0;");
+}
+
+TEST_F(GccJobTest, PrintAndCutOriginIsTheJobCornerMovedByAMark)
+{
+    OnMemory<CQV_MivoDeviceGcc> d(&m_Model);
+    CQV_MivoCommandBuilderBase* b = d.GetBuilder();
+    ASSERT_NE(b, nullptr);
+    b->Begin();
+    b->CutActionCut();
+    b->MoveTo(1016.4, 2031.6);
+    b->CutLine(1016.4, 2031.6, 3000, 4000);
+    b->EndPath(0);
+    // Without print and cut the origin stays.
+    d.m_nOriginX = d.m_nOriginY = 7;
+    d.AdjustPrintAndCutOrigin();
+    EXPECT_EQ(d.m_nOriginX, 7);
+    d.SetPrintAndCut(true);
+    d.AdjustPrintAndCutOrigin();
+    // 15 mm marks 5 mm apart: 20 mm, 800 units at 1016 an inch.
+    EXPECT_NEAR(d.m_nOriginX, -1016 + 800, 1);
+    EXPECT_NEAR(d.m_nOriginY, -2032 + 800, 1);
 }
 
 TEST_F(GccJobTest, TestCutDrawsTheCrossInItsSquare)
