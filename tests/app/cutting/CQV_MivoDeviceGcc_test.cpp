@@ -340,6 +340,33 @@ TEST_F(GccJobTest, PrintAndCutOriginIsTheJobCornerMovedByAMark)
     EXPECT_NEAR(d.m_nOriginY, -2032 + 800, 1);
 }
 
+TEST_F(GccJobTest, JogsBeginTheJobAndMoveByTheStep)
+{
+    OnMemory<CQV_MivoDeviceGcc> d(&m_Model);
+    ASSERT_TRUE(d.Open());
+    ASSERT_TRUE(d.GetPort()->OpenPort(&Settings().m_Serial));
+    Settings().m_nJogSteps[2] = 50;
+    // Up lowers y, right lowers x on the GCC; the first jog begins the job.
+    d.JogUp(2);
+    d.JogRight(2);
+    d.JogDown(2);
+    d.JogLeft(2);
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "IN;PA;SP0;VS15;PU0,-50;PU-50,-50;PU-50,0;PU0,0;");
+}
+
+TEST_F(RolandJobTest, JogsMoveByTheStepAlongTheCuttersAxes)
+{
+    OnMemory<CQV_MivoDeviceRoland> d(&m_Model);
+    ASSERT_TRUE(d.Open());
+    ASSERT_TRUE(d.GetPort()->OpenPort(&Settings().m_Serial));
+    Settings().m_nJogSteps[1] = 10;
+    d.JogUp(1);
+    d.JogRight(1);
+    d.JogDown(1);
+    d.JogLeft(1);
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "PU-10,0;PU-10,10;PU0,10;PU0,0;");
+}
+
 TEST_F(GccJobTest, TestCutDrawsTheCrossInItsSquare)
 {
     OnMemory<CQV_MivoDeviceGcc> d(&m_Model);
