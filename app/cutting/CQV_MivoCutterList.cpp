@@ -8,6 +8,8 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/CQV_MivoCutter_Roland.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -248,6 +250,8 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
         return;
     list->InsertSorted(new CQV_MivoCutter_Dovrel());
     list->InsertSorted(new CQV_MivoCutter_DovrelKarto2());
+    list->InsertSorted(new CQV_MivoCutter_Gcc());
+    list->InsertSorted(new CQV_MivoCutter_Roland());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

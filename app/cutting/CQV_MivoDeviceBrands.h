@@ -5,6 +5,8 @@
 // A brand's own driver file replaces its line here.
 
 #include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CQV_MivoDeviceGcc.h"
+#include "app/cutting/CQV_MivoDeviceRoland.h"
 
 #define QV_BRAND_DEVICE_CLASS(Name)                                   \
     class Name : public CQV_MivoDevice {                              \
@@ -20,8 +22,6 @@ QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRoland)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGcc)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGazelle)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRedsail)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRabbit)

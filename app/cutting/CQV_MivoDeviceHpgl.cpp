@@ -188,6 +188,28 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
     }
+    if (!BuildAndConnect(saving))
+        return false;
+    m_Output = initText ? initText : "";
+    Flush();
+    return SendAndClose(1003, true);
+}
+
+bool CQV_MivoDeviceHpgl::SendAndClose(unsigned long statusId, bool canCancel)
+{
+    if (m_pProgress) {
+        m_pProgress->SetStatusId(statusId);
+        if (canCancel)
+            m_pProgress->SetCanCancel(true);
+    }
+    SendCommands(m_pProgress);
+    FinishTransfer();
+    CloseJob();
+    return m_nError == MIVO_DEVICE_ERR_NONE;
+}
+
+bool CQV_MivoDeviceHpgl::BuildAndConnect(bool saving)
+{
     BuildCommands(m_pDocument, m_pProgress);
     auto* built = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
     if (!m_pPreparedJob && (!built || !built->HasCutGeometry())) {
@@ -198,14 +220,31 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
     if (!saving && !m_bOpened && !OpenConnection())
         return false;
     KeepTransferTransports();
-    m_Output = initText ? initText : "";
-    Flush();
-    if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
-        m_pProgress->SetCanCancel(true);
+    return true;
+}
+
+bool CQV_MivoDeviceHpgl::OpenForTest(CQV_MivoData* document)
+{
+    m_pDocument = document;
+    m_pCutter = Mivo_GetActiveCutter();
+    if (!m_pCutter)
+        return false;
+    m_nError = MIVO_DEVICE_ERR_NONE;
+    if (!Open()) {
+        m_nError = MIVO_DEVICE_ERR_OPEN;
+        return false;
     }
-    SendCommands(m_pProgress);
+    if (!OpenConnection())
+        return false;
+    KeepTransferTransports();
+    return true;
+}
+
+bool CQV_MivoDeviceHpgl::FinishTest()
+{
+    Flush();
     FinishTransfer();
+    SleepMs(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
@@ -245,9 +284,7 @@ void CQV_MivoDeviceHpgl::MoveTo(int64_t x, int64_t y)
     m_nCurrentX = x;
     m_nCurrentY = y;
     AddOffsets(&x, &y);
-    char text[64];
-    snprintf(text, sizeof text, "U%d,%d ", static_cast<int>(x), static_cast<int>(y));
-    m_Output = text;
+    SetPenText(false, x, y);
     Flush();
     m_nLastDrawnX = m_nLastDrawnY = -999999;
     m_nPenDownCount = 0;
@@ -262,13 +299,18 @@ void CQV_MivoDeviceHpgl::LineTo(int64_t x, int64_t y)
     const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);
     if (std::abs(dx) < 3 && std::abs(dy) < 3)
         return;
-    char text[64];
-    snprintf(text, sizeof text, "D%d,%d ", static_cast<int>(x), static_cast<int>(y));
-    m_Output = text;
+    SetPenText(true, x, y);
     Flush();
     ++m_nPenDownCount;
     m_nLastDrawnX = x;
     m_nLastDrawnY = y;
+}
+
+void CQV_MivoDeviceHpgl::SetPenText(bool down, int64_t x, int64_t y)
+{
+    char text[64];
+    snprintf(text, sizeof text, down ? "D%d,%d " : "U%d,%d ", static_cast<int>(x), static_cast<int>(y));
+    m_Output = text;
 }
 
 void CQV_MivoDeviceHpgl::GoHome()

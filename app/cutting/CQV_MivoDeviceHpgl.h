@@ -68,6 +68,18 @@ protected:
     // and pauses 10 ms. A failed or short write is logged and sets error 20, which ends
     // the send loop.
     bool WriteOutput();
+    // The text of one pen move in the brand's dialect; the output is set to it.
+    virtual void SetPenText(bool down, int64_t x, int64_t y);
+    // Builds the command list and opens the connection unless saving: false, with the
+    // error set, when the job holds nothing to cut or the cutter does not open.
+    bool BuildAndConnect(bool saving);
+    // Shows the status text (Cancel offered while sending to the cutter), runs the send
+    // loop and closes the job; true when nothing failed.
+    bool SendAndClose(unsigned long statusId, bool canCancel);
+    // The cutter of the test moves found and opened; false with error 19.
+    bool OpenForTest(CQV_MivoData* document);
+    // Writes the test move's output, waits a second for the cutter and closes the job.
+    bool FinishTest();
 
 private:
     void SendCommand(const CQV_MivoHpglCommand& command, bool& blackout, bool& pierce, bool laser, int64_t* current,

@@ -2,10 +2,7 @@
 // A first-generation Karto cutter on a pseudo-terminal: the driver opens the follower
 // path as a serial line, the fake reads the leader end, keeps every byte it received and
 // answers the status, position, page-end, cancel, version and cutting queries.
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,42 +13,22 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/PseudoTerminal.h"
+
 class FakeKartoCutter {
 public:
-    FakeKartoCutter()
-    {
-        m_Leader = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_Leader < 0 || grantpt(m_Leader) != 0 || unlockpt(m_Leader) != 0)
-            return;
-        char name[128] = {};
-        if (ptsname_r(m_Leader, name, sizeof name) != 0)
-            return;
-        m_Path = name;
-        // Held open so that the line stays up between the driver's opens, and raw so that
-        // nothing the fake answers is echoed back to it.
-        m_Follower = open(name, O_RDWR | O_NOCTTY);
-        termios t{};
-        if (m_Follower >= 0 && tcgetattr(m_Follower, &t) == 0) {
-            cfmakeraw(&t);
-            tcsetattr(m_Follower, TCSANOW, &t);
-        }
-        m_Thread = std::thread([this] { Run(); });
-    }
+    FakeKartoCutter() { m_Thread = std::thread([this] { Run(); }); }
     ~FakeKartoCutter()
     {
         m_bStop = true;
         if (m_Thread.joinable())
             m_Thread.join();
-        if (m_Follower >= 0)
-            close(m_Follower);
-        if (m_Leader >= 0)
-            close(m_Leader);
     }
     FakeKartoCutter(const FakeKartoCutter&) = delete;
     FakeKartoCutter& operator=(const FakeKartoCutter&) = delete;
 
-    bool IsReady() const { return !m_Path.empty() && m_Follower >= 0; }
-    const std::string& Path() const { return m_Path; }
+    bool IsReady() const { return m_Pty.IsReady(); }
+    const std::string& Path() const { return m_Pty.Path(); }
     std::string Received() const
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -101,11 +78,11 @@ private:
                 }
                 room = std::min<size_t>(room, static_cast<size_t>(stop) - have);
             }
-            pollfd p{m_Leader, POLLIN, 0};
+            pollfd p{m_Pty.Leader(), POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
                 continue;
             char buffer[256];
-            const ssize_t n = read(m_Leader, buffer, room);
+            const ssize_t n = read(m_Pty.Leader(), buffer, room);
             if (n <= 0)
                 continue;
             {
@@ -138,13 +115,11 @@ private:
             reply = "!KT-1.05;";
         else if (command == "!CUT")
             reply = "!0;";
-        if (!reply.empty() && write(m_Leader, reply.data(), reply.size()) < 0)
+        if (!reply.empty() && write(m_Pty.Leader(), reply.data(), reply.size()) < 0)
             return;
     }
 
-    int m_Leader = -1;
-    int m_Follower = -1;
-    std::string m_Path;
+    mivora_test::PseudoTerminal m_Pty;
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_Mutex;
     std::string m_Received;

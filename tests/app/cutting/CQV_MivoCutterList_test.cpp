@@ -35,7 +35,8 @@ struct ProgramRun {
         user->Clear(false);
         Mivo_SetBundleCode(0);
         Mivo_AddDefaultCutters(catalogue);
-        for (CQV_MivoCutter* c : std::vector<CQV_MivoCutter*>{new CQV_MivoCutter_FoisonKoala(), new CQV_MivoCutter_Roland(),
+        // The Roland is among the built-in members.
+        for (CQV_MivoCutter* c : std::vector<CQV_MivoCutter*>{new CQV_MivoCutter_FoisonKoala(),
                                                              new CQV_MivoCutter_Graphtec(),
                                                              new CQV_MivoCutter_PazzlesVue()})
             catalogue->InsertSorted(c);
@@ -103,6 +104,49 @@ TEST(CQV_MivoCutterList, TheUsersListAcrossRestartsKeepsWhatTheUserChose)
         ProgramRun onlyVue(&q.prefs);
         EXPECT_EQ(onlyVue.Keys(), (std::vector<std::string>{"pazzlesvue"}));
         EXPECT_EQ(onlyVue.user->m_pCurrent, onlyVue.Offered("pazzlesvue"));  // no current stored: the first
+    }
+}
+
+// The GCC and Roland members are offered by the catalogue, chosen into the user's list
+// as the Karto models are, and their model and settings are kept for the next start.
+TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
+{
+    struct Case {
+        const char* key;
+        int64_t model;
+    };
+    const Case cases[] = {{"gcc", 13}, {"Roland", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CuttingTestDir dir;
+        TestPrefs p;
+        ASSERT_TRUE(p.ok);
+        {
+            ProgramRun fresh(&p.prefs);
+            CQV_MivoCutter* member = fresh.Offered(c.key);
+            ASSERT_NE(member, nullptr);
+            ASSERT_TRUE(fresh.user->Add(member));
+            ASSERT_TRUE(fresh.user->SetCurrent(member));
+            member->SetModelIndex(c.model);
+            CQV_MivoCutterSettings* s = member->GetSettings();
+            s->m_Tool0.m_nSpeed = 7;
+            s->m_Tool0.m_nPressure = 33;
+            s->m_nCutMode = CQV_MivoCutterSettings::CUTMODE_ORIGIN;
+            fresh.user->SaveToPrefs(&p.prefs);
+            member->SavePrefsFile();
+        }
+        {
+            ProgramRun restarted(&p.prefs);
+            ASSERT_NE(restarted.user->m_pCurrent, nullptr);
+            EXPECT_EQ(std::string(restarted.user->m_pCurrent->m_Key.GetString()), c.key);
+            CQV_MivoCutter* member = restarted.user->m_pCurrent;
+            member->LoadPrefsFile();
+            EXPECT_EQ(member->GetModelIndex(), c.model);
+            CQV_MivoCutterSettings* s = member->GetSettings();
+            EXPECT_EQ(s->m_Tool0.m_nSpeed, 7);
+            EXPECT_EQ(s->m_Tool0.m_nPressure, 33);
+            EXPECT_EQ(s->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+        }
     }
 }
 

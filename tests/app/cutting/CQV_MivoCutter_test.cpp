@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
@@ -253,9 +254,11 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     EXPECT_EQ(catalogue.GetCount(), 0);
     Mivo_SetBundleCode(0);
     Mivo_AddDefaultCutters(&catalogue);
-    ASSERT_EQ(catalogue.GetCount(), 2);
-    EXPECT_STREQ(catalogue.GetAt(0)->m_Key.GetString(), "dovrelkarto");
-    EXPECT_STREQ(catalogue.GetAt(1)->m_Key.GetString(), "karto2");
+    // The Karto models and every member whose driver is built, sorted.
+    std::vector<std::string> keys;
+    for (int64_t i = 0; i < catalogue.GetCount(); ++i)
+        keys.push_back(catalogue.GetAt(i)->m_Key.GetString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"dovrelkarto", "karto2", "gcc", "Roland"}));
     catalogue.Clear(true);
 }
 

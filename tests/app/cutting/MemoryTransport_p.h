@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
@@ -34,11 +36,14 @@ public:
             m_bPulled = true;
         else if (m_nWritesBeforePull > 0)
             --m_nWritesBeforePull;
+        if (m_OnWrite)
+            m_OnWrite();
         if (!m_bOpen || m_bPulled) {
             if (written)
                 *written = 0;
             return false;
         }
+        m_WriteSizes.push_back(length);
         m_Sent.append(static_cast<const char*>(data), length);
         if (written)
             *written = length;
@@ -61,6 +66,10 @@ public:
     }
 
     std::string m_Sent;
+    // The length of each write that went through, in order.
+    std::vector<size_t> m_WriteSizes;
+    // Runs before each write (a test's cancel at a chosen point).
+    std::function<void()> m_OnWrite;
     std::deque<std::string> m_Answers;
     bool m_bFindable = true;
     bool m_bOpenable = true;

@@ -2,7 +2,9 @@
 // The smallest HPGL brand for driver tests: a brand connection whose only cutter is a
 // memory transport on plain USB, and a driver with the base's pen moves and a flush that
 // writes the output whole.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "MemoryTransport_p.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
@@ -24,18 +26,24 @@ public:
             return false;
         m_pTransport = new MemoryTransport(owner);
         m_pTransport->m_nWritesBeforePull = m_nWritesBeforePull;
-        Hold(SLOT_USB, m_pTransport);
+        m_pTransport->m_OnWrite = m_OnWrite;
+        Hold(m_nSlot, m_pTransport);
         return true;
     }
     bool Close() override
     {
         // Keep what the last transport received for the test to read.
-        if (m_pTransport)
+        if (m_pTransport) {
             m_LastSent = m_pTransport->m_Sent;
+            m_LastWriteSizes = m_pTransport->m_WriteSizes;
+        }
         m_pTransport = nullptr;
         return CQV_MivoUsb_Base::Close();
     }
     std::string m_LastSent;
+    std::vector<size_t> m_LastWriteSizes;
+    std::function<void()> m_OnWrite;  // handed to each new transport
+    Slot m_nSlot = SLOT_USB;           // the kind of transport it stands for
 };
 
 class TestHpglDevice : public CQV_MivoDeviceHpgl {

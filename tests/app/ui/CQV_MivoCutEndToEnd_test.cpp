@@ -41,6 +41,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
@@ -132,16 +133,6 @@ std::string EndToEndReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The cut window of the send, once it shows: a visible top-level window with the
-// panes' tabs and the Cut button.
-QWidget* EndToEndCutWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->findChild<QTabWidget*>("tbCt") && w->findChild<QPushButton*>("bCut"))
-            return w;
-    return nullptr;
 }
 
 // The longest time between two turns of the event loop while it runs.
@@ -257,26 +248,9 @@ protected:
         s.m_Tool0.SetMaterialPreset(custom);
     }
 
-    // Runs the workspace's Cut command; `answer` acts in the cut window once it shows,
-    // inside the window's modal run. False when the window never showed.
     bool CutThroughTheWindow(std::function<void(QWidget*)> answer)
     {
-        bool shown = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* window = EndToEndCutWindow();
-            if (!window || shown)
-                return;
-            shown = true;
-            poll.stop();
-            answer(window);
-        });
-        poll.start();
-        int64_t result = 0;
-        m_Workspace.OnCommand(QV_FourCC("mCut"), &result);
-        poll.stop();
-        return shown;
+        return mivora_test::CutThroughTheWindow(m_Workspace, answer);
     }
 
     static void Click(QWidget* w, const char* name)

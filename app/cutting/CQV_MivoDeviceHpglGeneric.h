@@ -1,0 +1,25 @@
+#pragma once
+// The base of the HPGL drivers that find their cutter through the brand connection and
+// close it with the job. After a cancel the pen moves stop, the error is 6 and the park
+// move with the page end still goes out, so the cutter does not stop mid-sheet.
+#include "app/cutting/CQV_MivoDeviceHpgl.h"
+
+class CQV_MivoDeviceHpglGeneric : public CQV_MivoDeviceHpgl {
+public:
+    ~CQV_MivoDeviceHpglGeneric() override;
+    bool Open() override;
+    bool CloseJob() override;
+    void GoHome() override;
+
+protected:
+    CQV_MivoDeviceHpglGeneric() = default;
+    // Runs the brand's park (the HPGL base's unless given); after a cancel the transport
+    // stops watching the cancel for it, and the error becomes 6.
+    void ParkAfterCancelToo(void (CQV_MivoDeviceHpglGeneric::*park)());
+    void BaseGoHome() { CQV_MivoDeviceHpgl::GoHome(); }
+    // True while the park of a cancelled job is written.
+    bool m_bParkingAfterCancel = false;
+};
+
+// The error of a job the user cancelled.
+constexpr int64_t kMivoDeviceErrCancelled = 6;

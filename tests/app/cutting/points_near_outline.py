@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""How far the pen-down points of one HPGL stream lie from the outlines of another.
+
+Both streams are plain "PU x,y;" / "PD x,y;" text (other commands are skipped; a
+PJL header up to the byte 0x03 is dropped). Each pen-up starts an outline of the
+first stream; shapely measures each pen-down point of the second against the
+nearest outline.
+
+usage: points_near_outline.py OUTLINE.txt POINTS.txt
+Prints "max D" (cutter units) and "points N".
+"""
+import re
+import sys
+
+from shapely.geometry import LineString, Point
+from shapely.ops import unary_union
+
+PAIR = re.compile(r"^(PU|PD)(-?\d+),(-?\d+)$")
+
+
+def moves(path):
+    data = open(path, "rb").read()
+    if b"\x03" in data:
+        data = data[data.index(b"\x03") + 1:]
+    for command in data.decode("ascii").split(";"):
+        m = PAIR.match(command.strip())
+        if m:
+            yield m.group(1), int(m.group(2)), int(m.group(3))
+
+
+def outlines(path):
+    lines, current = [], []
+    for op, x, y in moves(path):
+        if op == "PU":
+            if len(current) > 1:
+                lines.append(LineString(current))
+            current = [(x, y)]
+        else:
+            current.append((x, y))
+    if len(current) > 1:
+        lines.append(LineString(current))
+    return unary_union(lines)
+
+
+def main(argv):
+    outline = outlines(argv[1])
+    points = [Point(x, y) for op, x, y in moves(argv[2]) if op == "PD"]
+    print("max %.3f" % max(outline.distance(p) for p in points))
+    print("points %d" % len(points))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,211 @@
+// The GCC and Roland cutters sent the whole way: the SVG fixture page read by the SVG
+// importer, the workspace's Cut command, the cut window's Cut button, the worker behind
+// the progress window, and the bytes a fake cutter on a pseudo-terminal records. The
+// bytes, read back by a converter written from the dialects and drawn by hp2xx, must
+// draw what rsvg-convert draws of the same SVG.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/CQV_MivoCutter_Roland.h"
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/FakeKartoCutter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/QV_CutOffsets.h"
+
+namespace {
+
+// The shapes of an imported tree, taken out of their folders.
+void TakeShapes(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
+{
+    if (dynamic_cast<CQV_MivoObjectShape*>(o)) {
+        out.push_back(o);
+        return;
+    }
+    for (CQV_MivoObject* c : o->m_Children)
+        TakeShapes(c, out);
+    o->m_Children.clear();
+}
+
+struct Member {
+    const char* name;
+    std::function<CQV_MivoCutter*()> make;
+    int64_t model;
+    // How the cutter's axes lie on the page's (the converter's names), from the
+    // member's origin corner; and where the page's corner lands, in cutter units.
+    const char* laying;
+    bool swap;  // y written first
+    int64_t offsetX, offsetY;
+};
+
+class HpglBrandEndToEndTest : public ::testing::TestWithParam<Member> {
+protected:
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        ASSERT_TRUE(m_Line.IsReady());
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Mivo_HpglResetParams();
+        Mivo_SetCutOffsetX(0);
+        Mivo_SetCutOffsetY(0);
+        m_bSentWindow = Mivo_GetAppSettings().m_bShowCutDataSentWindow;
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        m_pPage = mivora_test::AddCurrentDocument(m_Workspace);
+        ASSERT_NE(m_pPage, nullptr);
+        CQV_MivoObjectImporterSvg importer;
+        const CQV_Path svg(MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg"));
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
+            svg, CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
+        ASSERT_NE(tree, nullptr);
+        std::vector<CQV_MivoObject*> shapes;
+        TakeShapes(tree.get(), shapes);
+        ASSERT_EQ(shapes.size(), 4u);
+        for (CQV_MivoObject* o : shapes) {
+            o->SetCutDrawType(1);
+            m_pPage->AddObject(o, 0, nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        if (m_pCutter)
+            m_pList->Remove(m_pCutter.get(), false);
+        CQV_MivoDevice::s_nSleepScale = 1;
+        Mivo_HpglResetParams();
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = m_bSentWindow;
+    }
+    // A pen with blade offset and overcut 0, placed as drawn, on the fake cutter's line.
+    void UseMember(const Member& m)
+    {
+        m_pCutter.reset(m.make());
+        m_pCutter->SetModelIndex(m.model);
+        m_pList->Add(m_pCutter.get());
+        m_pList->SetCurrent(m_pCutter.get());
+        CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+        s.m_Tool0.m_nHolder = QV_HOLDER_PEN;
+        s.m_Tool0.m_bBladePrompt = false;
+        s.m_Tool0.m_dOvercut = 0;
+        s.m_Tool0.m_dBladeOffset = 0;
+        s.m_Tool0.m_nBladeOffsetIndex = 0;
+        s.m_Tool0.m_nOvercutIndex = 0;
+        CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
+        for (int64_t i = 0; blades && i < blades->GetStandardCount(); ++i)
+            if (blades->GetStandardAt(i)->m_nType == QV_PRESET_DRAW) {
+                s.m_Tool0.SetBladePreset(blades->GetStandardAt(i));
+                break;
+            }
+        CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
+        custom->m_nType = QV_PRESET_DRAW;
+        s.m_Tool0.SetMaterialPreset(custom);
+        s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+        s.m_bCutSelection = false;
+        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_nConnectionKind = QV_PORT_SERIAL;
+        s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
+        s.m_Serial.nFlowControl = 0;
+    }
+    bool CutThroughTheWindow()
+    {
+        return mivora_test::CutThroughTheWindow(m_Workspace, [](QWidget* w) {
+            auto* cut = w->findChild<QPushButton*>("bCut");
+            ASSERT_NE(cut, nullptr);
+            cut->click();
+        });
+    }
+
+    FakeKartoCutter m_Line;
+    mivora_test::TestWorkspace m_Workspace;
+    CQV_MivoPage* m_pPage = nullptr;
+    CQV_MivoCutterList* m_pList = nullptr;
+    std::unique_ptr<CQV_MivoCutter> m_pCutter;
+    bool m_bSentWindow = true;
+};
+
+TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
+{
+    const Member& m = GetParam();
+    UseMember(m);
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow());
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    ASSERT_NE(bytes.find("PD"), std::string::npos);
+
+    mivora_test::TempDir dir;
+    const std::string stream = dir.Write("stream.bin", bytes);
+    const std::string script = MivoraTestPath("tests/app/ui/hpgl_brand_stream_check.py");
+    const std::string svg = MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg");
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + stream + "' '" + svg + "' '" + dir.path +
+                                "' --map=" + m.laying + " --design 1,1" + (m.swap ? " --swap" : "");
+    std::string report;
+    ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report;
+    std::istringstream words(report);
+    std::string word;
+    std::string best;
+    double theirs = 0, ours = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int64_t dx = 0, dy = 0;
+    while (words >> word) {
+        if (word == "covered")
+            words >> theirs >> ours;
+        else if (word == "best")
+            words >> best;
+        else if (word == "extent")
+            words >> x0 >> y0 >> x1 >> y1;
+        else if (word == "offset")
+            words >> dx >> dy;
+    }
+    // Same shapes, the "F" the right way round: the member's laying draws the page,
+    // and no other laying draws it better.
+    EXPECT_GE(theirs, 0.97) << report;
+    EXPECT_GE(ours, 0.97) << report;
+    EXPECT_EQ(best, m.laying) << report;
+    // Same size: the design spans 4.5 inches both ways, within a unit.
+    EXPECT_NEAR(x1 - x0, 4.5, 1.0 / 1016) << report;
+    EXPECT_NEAR(y1 - y0, 4.5, 1.0 / 1016) << report;
+    // Same place: the design's corner lands where the member's origin puts it.
+    EXPECT_NEAR(dx, m.offsetX, 1) << report;
+    EXPECT_NEAR(dy, m.offsetY, 1) << report;
+}
+
+// The layings on the 12-inch mat (1016 units an inch, page point (x, y) in inches):
+// the GCC's origin is the mat's far corner with its axes turned, (X, Y) = (12192 - 1016 y,
+// 12192 - 1016 x); the Roland's bottom left, (1016 x, 12192 - 1016 y); the STIKA's top
+// left, (1016 x, 1016 y), written y first.
+INSTANTIATE_TEST_SUITE_P(
+    Members, HpglBrandEndToEndTest,
+    ::testing::Values(Member{"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 2, "-y-x", false, 12192, 12192},
+                      Member{"RolandCx", [] { return new CQV_MivoCutter_Roland(); }, 0, "x-y", false, 0, 12192},
+                      Member{"RolandStika", [] { return new CQV_MivoCutter_Roland(); }, 4, "xy", true, 0, 0}),
+    [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Sends the current document through the workspace's Cut command and the cut window,
+// as the user does; shared by the end-to-end cut tests.
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "toolkit/ui/CQV_Control.h"
+
+namespace mivora_test {
+
+// The cut window of the send, once it shows: a visible top-level window with the
+// panes' tabs and the Cut button.
+inline QWidget* VisibleCutWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QTabWidget*>("tbCt") && w->findChild<QPushButton*>("bCut"))
+            return w;
+    return nullptr;
+}
+
+// Runs the workspace's Cut command; `answer` acts in the cut window once it shows,
+// inside the window's modal run. False when the window never showed.
+inline bool CutThroughTheWindow(CQV_MivoWorkspaceUI& workspace, const std::function<void(QWidget*)>& answer)
+{
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* window = VisibleCutWindow();
+        if (!window || shown)
+            return;
+        shown = true;
+        poll.stop();
+        answer(window);
+    });
+    poll.start();
+    int64_t result = 0;
+    workspace.OnCommand(QV_FourCC("mCut"), &result);
+    poll.stop();
+    return shown;
+}
+
+}  // namespace mivora_test
