@@ -15,6 +15,7 @@
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoProjectInfo.h"
+#include "app/files/CQV_MivoVeskV2.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "toolkit/core/CQV_BitReader.h"
@@ -241,8 +242,7 @@ bool CQV_MivoVesk::UpgradeOldFile(const CQV_Path& path)
     return true;
 }
 
-bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,
-                             bool bLayerPresets)
+void CQV_MivoVesk::BeginLoad(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     m_State.m_FilePath = path;
     m_nError = kMivoVeskErrorNone;
@@ -252,7 +252,12 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
         m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;
+}
 
+bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,
+                             bool bLayerPresets)
+{
+    BeginLoad(path, document, flags);
     CQV_XmlReader reader;
     bool parsed = reader.OpenFile(path);
     if (!parsed && !(flags & 3) && UpgradeOldFile(path))

@@ -136,6 +136,8 @@ public:
     int m_nError = kMivoVeskErrorNone;
 
 protected:
+    // The load flags and the document into the read state, errors cleared.
+    void BeginLoad(const CQV_Path& path, CQV_MivoData* document, uint32_t flags);
     // The frame of Load shared by versions 3 to 5: parse (repairing an old header once),
     // then walk "mivora" and hand its body element to ReadDocument.
     bool LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint32_t flags, const char* pBodyElement,

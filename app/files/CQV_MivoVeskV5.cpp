@@ -337,6 +337,18 @@ bool VeskReadCoordinatePair(const char*& p, double offsetX, double offsetY, doub
 
 CQV_MivoVeskV5::CQV_MivoVeskV5(int nVersionId) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
 
+namespace mivo_vesk {
+
+void WriteMaskedCoordinate(CQV_XmlWriter& w, double value, long long offset) { VeskWriteMasked(w, value, double(offset)); }
+
+bool ReadMaskedCoordinate(const char* pText, double offset, double& out)
+{
+    VeskSkipSpaces(pText);
+    return VeskUnmask(pText, pText + std::strlen(pText), offset, out);
+}
+
+}  // namespace mivo_vesk
+
 bool CQV_MivoVeskV5::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     return LoadFrame(path, document, flags, "mivo5_data", true);
@@ -511,6 +523,15 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
     return true;
 }
 
+void CQV_MivoVeskV5::PrepareInsertedPage(CQV_MivoData* document, CQV_MivoPage* page)
+{
+    CQV_String pageName = page->m_Name;
+    pageName.Append(document->m_PageNameSuffix.GetString() ? document->m_PageNameSuffix.GetString() : "");
+    page->SetName(pageName);
+    // Inserted pages get ids of this document: undo finds pages by id.
+    page->m_PageId = document->NextPageId(true);
+}
+
 bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
 {
     long current = 0;
@@ -522,13 +543,8 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
         auto page = std::make_unique<CQV_MivoPage>(document);
         if (!ReadPage(page.get(), child))
             return;
-        if (insert) {
-            CQV_String pageName = page->m_Name;
-            pageName.Append(document->m_PageNameSuffix.GetString() ? document->m_PageNameSuffix.GetString() : "");
-            page->SetName(pageName);
-            // Inserted pages get ids of this document: undo finds pages by id.
-            page->m_PageId = document->NextPageId(true);
-        }
+        if (insert)
+            PrepareInsertedPage(document, page.get());
         page->RefreshRootTransform();
         if (!insert) {
             document->AddPage(page.release());
@@ -967,11 +983,7 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrReal(w, "stroke_miter", object->m_StrokeMiter);
     AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
     AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
-    if (const CQV_MivoPen* pen = object->m_pPen) {
-        AttrULong(w, "stroke_pen_color", pen->m_Color.GetPackedRgb());
-        AttrText(w, "stroke_pen_name", pen->m_Name);
-        AttrText(w, "stroke_pen_set_name", pen->m_SetName);
-    }
+    WritePenAttributes(object, w);
     AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, object->m_CutDrawType));
     AttrText(w, "style", VeskNameAt(kVeskStyles, object->m_Style));
     AttrText(w, "shadow_type", VeskNameAt(kVeskShadowTypes, object->m_ShadowType));
@@ -983,14 +995,7 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrBool(w, "perm_group", object->m_PermGroup);
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
-    if (const CQV_MivoStroke* style = object->m_pLineStyle) {
-        AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
-        AttrBool(w, "stroke_custom", style->m_Custom);
-        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
-        for (int i = 0; i < 8; ++i)
-            AttrReal(w, kNames[i], style->m_Lengths[i]);
-    }
+    WriteLineStyleAttributes(object, w);
     AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
     if (!object->m_Ids.empty()) {
         AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
@@ -999,6 +1004,27 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
             std::snprintf(name, sizeof(name), "z%zu", k + 1);
             AttrULong(w, name, object->m_Ids[k]);
         }
+    }
+}
+
+void CQV_MivoVeskV5::WritePenAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (const CQV_MivoPen* pen = object->m_pPen) {
+        AttrULong(w, "stroke_pen_color", pen->m_Color.GetPackedRgb());
+        AttrText(w, "stroke_pen_name", pen->m_Name);
+        AttrText(w, "stroke_pen_set_name", pen->m_SetName);
+    }
+}
+
+void CQV_MivoVeskV5::WriteLineStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (const CQV_MivoStroke* style = object->m_pLineStyle) {
+        AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
+        AttrBool(w, "stroke_custom", style->m_Custom);
+        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+        for (int i = 0; i < 8; ++i)
+            AttrReal(w, kNames[i], style->m_Lengths[i]);
     }
 }
 
@@ -1265,7 +1291,7 @@ bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (!ok)
             return;
-        if (NameIs(name, "path_list")) {
+        if (NameIs(name, PathListElement())) {
             if (!ReadPathList(shape, child)) {
                 m_State.m_nError = kMivoVeskErrorNotProject;
                 ok = false;
@@ -1383,23 +1409,7 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
     WriteStyleAttributes(g, w);
     AttrULong(w, "glyph_id", g->m_Character);
     AttrLong(w, "line", static_cast<long long>(g->m_Line));
-    AttrReal(w, "ascent", g->m_Ascent);
-    AttrReal(w, "descent", g->m_Descent);
-    AttrReal(w, "leading", g->m_Leading);
-    AttrReal(w, "left_bearing", g->m_LeftBearing);
-    AttrReal(w, "right_bearing", g->m_RightBearing);
-    AttrReal(w, "advance_width", g->m_AdvanceWidth);
-    AttrReal(w, "font_size", g->m_FontSize);
-    AttrReal(w, "font_tracking", g->m_Tracking);
-    AttrReal(w, "font_voffset", g->m_VerticalOffset);
-    AttrReal(w, "font_width", g->m_FontWidth);
-    AttrReal(w, "font_rotate", g->m_Rotate);
-    AttrReal(w, "font_skew", g->m_Skew);
-    AttrReal(w, "em", g->m_Em);
-    AttrReal(w, "em_xmin", g->m_EmBox[0]);
-    AttrReal(w, "em_xmax", g->m_EmBox[1]);
-    AttrReal(w, "em_ymin", g->m_EmBox[2]);
-    AttrReal(w, "em_ymax", g->m_EmBox[3]);
+    WriteGlyphMetrics(g, w);
     AttrReal(w, "justx", g->m_JustX);
     AttrReal(w, "justy", g->m_JustY);
     AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
@@ -1424,6 +1434,27 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
         w.WriteText("</hilite_box>\n");
     }
     w.WriteText("</glyph>\n");
+}
+
+void CQV_MivoVeskV5::WriteGlyphMetrics(CQV_MivoObjectGlyph* g, CQV_XmlWriter& w)
+{
+    AttrReal(w, "ascent", g->m_Ascent);
+    AttrReal(w, "descent", g->m_Descent);
+    AttrReal(w, "leading", g->m_Leading);
+    AttrReal(w, "left_bearing", g->m_LeftBearing);
+    AttrReal(w, "right_bearing", g->m_RightBearing);
+    AttrReal(w, "advance_width", g->m_AdvanceWidth);
+    AttrReal(w, "font_size", g->m_FontSize);
+    AttrReal(w, "font_tracking", g->m_Tracking);
+    AttrReal(w, "font_voffset", g->m_VerticalOffset);
+    AttrReal(w, "font_width", g->m_FontWidth);
+    AttrReal(w, "font_rotate", g->m_Rotate);
+    AttrReal(w, "font_skew", g->m_Skew);
+    AttrReal(w, "em", g->m_Em);
+    AttrReal(w, "em_xmin", g->m_EmBox[0]);
+    AttrReal(w, "em_xmax", g->m_EmBox[1]);
+    AttrReal(w, "em_ymin", g->m_EmBox[2]);
+    AttrReal(w, "em_ymax", g->m_EmBox[3]);
 }
 
 bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
@@ -1479,7 +1510,7 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "font")) {
             fontSeen = ReadFont(g->m_Font, child);
-        } else if (NameIs(name, "path_list")) {
+        } else if (NameIs(name, PathListElement())) {
             if (!fontSeen && g->m_Library.GetLength() > 0)
                 g->m_Font.SetName(g->m_Library);
             ReadPathList(g, child);
@@ -1516,7 +1547,7 @@ bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement&
     ReadStyleAttributes(box, e);
     box->m_PathList.Clear();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
-        if (NameIs(name, "path_list"))
+        if (NameIs(name, PathListElement()))
             ReadPathList(box, child);
         else if (NameIs(name, "transform"))
             ReadTransform(box, child);
@@ -1761,16 +1792,21 @@ void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKe
     w.WriteText(subPath->IsClosed() ? " Z;\"" : " ;\"");
 }
 
-bool CQV_MivoVeskV5::ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& e)
+void CQV_MivoVeskV5::ReadPathListHead(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     double em = 0.0;
     if (GetAttrReal(e, "emw", em) && std::isfinite(em) && em > 0.0)
         object->SetEmWidth(em);
     if (GetAttrReal(e, "emh", em) && std::isfinite(em) && em > 0.0)
         object->SetEmHeight(em);
-    unsigned long listKey = 0;
-    GetAttrULong(e, "emx", listKey);
-    m_nListKey = static_cast<uint32_t>(listKey);
+    uint32_t listKey = 0;
+    GetAttrKey(e, "emx", listKey);
+    m_nListKey = listKey;
+}
+
+bool CQV_MivoVeskV5::ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    ReadPathListHead(object, e);
     ForEachChild(e, "pth", [&](const CQV_XmlElement& child, const CQV_String&) { ReadSubPath(object, child); });
     return true;
 }

@@ -107,7 +107,8 @@ void CQV_MivoVeskV5::WriteRhinestone(CQV_MivoObject* object, CQV_XmlWriter& w)
     AttrText(w, "name", picture ? picture->m_Name : CQV_String(""));
     AttrReal(w, "sizemm", settings->m_Size);
     AttrReal(w, "spacingmm", settings->m_Spacing);
-    AttrBool(w, "aa", settings->m_AutoAdjust);
+    if (m_bWriteStoneAutoAdjust)
+        AttrBool(w, "aa", settings->m_AutoAdjust);
     AttrBool(w, "fill", settings->m_Fill);
     w.WriteText(" />\n");
 }

@@ -241,7 +241,7 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     Mivo_ImageMapAdd(Mivo_GetImageFileMap(), image);
     ReadStyleAttributes(image, e);
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
-        if (NameIs(name, "path_list") && !fromRel)
+        if (NameIs(name, PathListElement()) && !fromRel)
             ReadPathList(image, child);
         else if (NameIs(name, "transform"))
             ReadTransform(image, child);
