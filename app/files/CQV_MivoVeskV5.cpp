@@ -349,6 +349,11 @@ bool ReadMaskedCoordinate(const char* pText, double offset, double& out)
 
 }  // namespace mivo_vesk
 
+double CQV_MivoVeskV5::PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const
+{
+    return VeskMaskOffset(listKey, subKey, index, position, axis);
+}
+
 bool CQV_MivoVeskV5::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     return LoadFrame(path, document, flags, "mivo5_data", true);
@@ -446,7 +451,9 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
     int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
     document->GetMatSizeRaw(&matW, &matH);
     document->GetMaterialSizeRaw(&materialW, &materialH);
-    w.WriteText("<mivo5_data ");
+    w.WriteText("<");
+    w.WriteText(BodyElement());
+    w.WriteText(" ");
     AttrLong(w, "mat_wu", matW);
     AttrLong(w, "mat_hu", matH);
     AttrLong(w, "material_wu", materialW);
@@ -468,7 +475,9 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
     w.WriteText(">\n");
     for (CQV_MivoPage* page : document->m_Pages)
         WritePage(page, w);
-    w.WriteText("</pages>\n</mivo5_data>\n");
+    w.WriteText("</pages>\n</");
+    w.WriteText(BodyElement());
+    w.WriteText(">\n");
 }
 
 bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& e)
@@ -597,12 +606,16 @@ void CQV_MivoVeskV5::WritePage(CQV_MivoPage* page, CQV_XmlWriter& w)
         for (int i = 0; i < 4; ++i)
             AttrReal(w, names[i], page->m_RegMarkRect[i]);
     }
-    AttrBool(w, "guides", page->m_ShowGuides);
-    AttrBool(w, "canvas", page->m_ShowCanvas);
+    if (m_bLaterFeatures) {
+        AttrBool(w, "guides", page->m_ShowGuides);
+        AttrBool(w, "canvas", page->m_ShowCanvas);
+    }
     w.WriteText(" >\n");
-    WriteGuides(page, w);
-    if (page->m_pCanvas)
-        WriteCanvas(page, w);
+    if (m_bLaterFeatures) {
+        WriteGuides(page, w);
+        if (page->m_pCanvas)
+            WriteCanvas(page, w);
+    }
     WriteTiles(page, w);
     WriteSelection(page, w);
     w.WriteText("<objects>\n");
@@ -643,8 +656,10 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
                 GetAttrReal(e, names[i], page->m_RegMarkCorners[i]);
         }
     }
-    GetAttrBool(e, "canvas", page->m_ShowCanvas);
-    GetAttrBool(e, "guides", page->m_ShowGuides);
+    if (m_bLaterFeatures) {
+        GetAttrBool(e, "canvas", page->m_ShowCanvas);
+        GetAttrBool(e, "guides", page->m_ShowGuides);
+    }
 
     m_State.ClearSelection();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
@@ -654,9 +669,9 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
             ReadObjects(page->m_pRoot, child);
         else if (NameIs(name, "tiles"))
             ReadTiles(page, child);
-        else if (NameIs(name, "canvas"))
+        else if (m_bLaterFeatures && NameIs(name, "canvas"))
             ReadCanvas(page, child);
-        else if (NameIs(name, "guides"))
+        else if (m_bLaterFeatures && NameIs(name, "guides"))
             ReadGuides(page, child);
     });
     page->m_pRoot->SetPageRecursive(page);
@@ -889,7 +904,13 @@ void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
     case kMivoTypeGroup: WriteGroup(object, w); break;
     case kMivoTypeShape: WriteObjectShape(object, w); break;
     case kMivoTypeFolder: WriteGroupFolder(object, w); break;
-    case kMivoTypeCanvas: WriteGroupCanvas(object, w); break;
+    case kMivoTypeCanvas:
+        // Without canvases a canvas goes out as a plain object with its children.
+        if (m_bLaterFeatures)
+            WriteGroupCanvas(object, w);
+        else
+            WriteObjectElement(object, w);
+        break;
     case kMivoTypeGlyph: WriteGlyph(object, w); break;
     case kMivoTypeText: WriteTextGroup(object, w); break;
     case kMivoTypeGroupPath: WriteGroupPath(object, w); break;
@@ -996,7 +1017,8 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
     WriteLineStyleAttributes(object, w);
-    AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
+    if (m_bLaterFeatures)
+        AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
     if (!object->m_Ids.empty()) {
         AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
         char name[24];
@@ -1093,7 +1115,8 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     GetAttrBool(e, "perm_group", object->m_PermGroup);
     ReadLineStyleAttributes(object, e);
     int32_t clip = object->m_Clip;
-    readWord("clip", kVeskClipModes, clip);
+    if (m_bLaterFeatures)
+        readWord("clip", kVeskClipModes, clip);
     object->m_Clip = clip;
 
     object->m_Ids.clear();
@@ -1189,7 +1212,7 @@ CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const 
         return new CQV_MivoObjectGroup();
     if (name == "group_folder")
         return new CQV_MivoObjectGroupFolder();
-    if (name == "group_canvas")
+    if (name == "group_canvas" && m_bLaterFeatures)
         return new CQV_MivoObjectCanvas();
     return new CQV_MivoObjectShape();
 }
@@ -1412,10 +1435,12 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
     WriteGlyphMetrics(g, w);
     AttrReal(w, "justx", g->m_JustX);
     AttrReal(w, "justy", g->m_JustY);
-    AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
-    AttrReal(w, "fixsx", g->m_FixScaleX);
-    AttrReal(w, "fixsy", g->m_FixScaleY);
-    AttrReal(w, "fixty", g->m_FixOffsetY);
+    if (m_bLaterFeatures) {
+        AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
+        AttrReal(w, "fixsx", g->m_FixScaleX);
+        AttrReal(w, "fixsy", g->m_FixScaleY);
+        AttrReal(w, "fixty", g->m_FixOffsetY);
+    }
     AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
     w.WriteText(" >\n");
     WriteFont(g->m_Font, w);
@@ -1496,14 +1521,16 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
     real("justx", g->m_JustX);
     real("justy", g->m_JustY);
     std::string word;
-    int32_t mode = g->m_FixScaleMode;
-    if (GetAttr(e, "fixsm", word) && VeskIndexOf(kVeskFixScaleModes, word) >= 0)
-        mode = VeskIndexOf(kVeskFixScaleModes, word);
-    g->m_FixScaleMode = mode;
-    g->m_PreviousFixScaleMode = 4;
-    real("fixsx", g->m_FixScaleX);
-    real("fixsy", g->m_FixScaleY);
-    real("fixty", g->m_FixOffsetY);
+    if (m_bLaterFeatures) {
+        int32_t mode = g->m_FixScaleMode;
+        if (GetAttr(e, "fixsm", word) && VeskIndexOf(kVeskFixScaleModes, word) >= 0)
+            mode = VeskIndexOf(kVeskFixScaleModes, word);
+        g->m_FixScaleMode = mode;
+        g->m_PreviousFixScaleMode = 4;
+        real("fixsx", g->m_FixScaleX);
+        real("fixsy", g->m_FixScaleY);
+        real("fixty", g->m_FixOffsetY);
+    }
     if (GetAttr(e, "glyph_type", word) && VeskIndexOf(kVeskGlyphTypes, word) >= 0)
         g->m_GlyphType = VeskIndexOf(kVeskGlyphTypes, word);
     bool fontSeen = false;
@@ -1740,7 +1767,8 @@ void CQV_MivoVeskV5::WritePathList(CQV_MivoObject* object, CQV_XmlWriter& w)
     for (const CQV_MivoSubPath* subPath : object->m_PathList.SubPaths()) {
         ++index;
         const uint32_t subKey = VeskMaskKey(uint64_t(listKey) * 1000003u + uint64_t(index));
-        w.WriteText("<pth");
+        w.WriteText("<");
+        w.WriteText(SubPathElement());
         AttrLong(w, "i", index);
         AttrText(w, "t", VeskNameAt(kVeskSubPathStates, subPath->m_State));
         AttrULong(w, "s", subKey);
@@ -1760,9 +1788,9 @@ void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKe
         return (type >= 0 && type < 4) ? kVeskNodeLetters[type] : 'p';
     };
     auto pair = [&](const CQV_MivoPoint* node, int position) {
-        VeskWriteMasked(w, node->savedX, VeskMaskOffset(listKey, subKey, index, position, 0));
+        VeskWriteMasked(w, node->savedX, PointMaskOffset(listKey, subKey, index, position, 0));
         w.WriteText(",");
-        VeskWriteMasked(w, node->savedY, VeskMaskOffset(listKey, subKey, index, position, 1));
+        VeskWriteMasked(w, node->savedY, PointMaskOffset(listKey, subKey, index, position, 1));
     };
     const char head[4] = {'M', letter(points[0]), ':', 0};
     AttrStart(w, "pts");
@@ -1807,7 +1835,7 @@ void CQV_MivoVeskV5::ReadPathListHead(CQV_MivoObject* object, const CQV_XmlEleme
 bool CQV_MivoVeskV5::ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     ReadPathListHead(object, e);
-    ForEachChild(e, "pth", [&](const CQV_XmlElement& child, const CQV_String&) { ReadSubPath(object, child); });
+    ForEachChild(e, SubPathElement(), [&](const CQV_XmlElement& child, const CQV_String&) { ReadSubPath(object, child); });
     return true;
 }
 
@@ -1846,8 +1874,8 @@ CQV_MivoSubPath* CQV_MivoVeskV5::ParsePoints(CQV_MivoObject* object, const char*
     };
     // Reads the pair of the node at the running position, unmasked.
     auto pair = [&](int at, double& x, double& y) {
-        return VeskReadCoordinatePair(p, VeskMaskOffset(listKey, subKey, index, at, 0),
-                                      VeskMaskOffset(listKey, subKey, index, at, 1), x, y);
+        return VeskReadCoordinatePair(p, PointMaskOffset(listKey, subKey, index, at, 0),
+                                      PointMaskOffset(listKey, subKey, index, at, 1), x, y);
     };
     auto fail = [&]() -> CQV_MivoSubPath* {
         // The half-built sub-path is thrown away, the rest of the list stays.

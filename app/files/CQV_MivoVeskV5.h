@@ -171,27 +171,16 @@ protected:
     void ReadPathListHead(CQV_MivoObject* object, const CQV_XmlElement& element);
     // The font metrics of a glyph, "ascent" to "em_ymax", as every version writes them.
     void WriteGlyphMetrics(CQV_MivoObjectGlyph* glyph, CQV_XmlWriter& writer);
-    bool m_bWriteStoneAutoAdjust = true;  // "aa" of "rhinestone", which version 2 lacks
+    bool m_bStoneAutoAdjust = true;  // "aa" of "rhinestone", which versions 2 and 4 lack
+    // Page guides and canvases, image crops, clip modes and glyph fit modes: the
+    // features versions 2 and 4 lack.
+    bool m_bLaterFeatures = true;
+    // The body and sub-path element names, and the masking offset of one coordinate.
+    virtual const char* BodyElement() const { return "mivo5_data"; }
+    virtual const char* SubPathElement() const { return "pth"; }
+    virtual double PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const;
     uint32_t m_nListKey = 0;  // the masking key of the path list being read
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
-};
-
-// Version 4: the frame of version 5 with its own body element; its elements come with
-// the version-4 format.
-class CQV_MivoVeskV4 : public CQV_MivoVesk {
-public:
-    explicit CQV_MivoVeskV4(int nVersionId = -1) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
-    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override
-    {
-        return LoadFrame(path, document, flags, "mivo4_data", false);
-    }
-    // Its element writers come with the version's own format: until then nothing is
-    // written rather than a file without its design.
-    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
-    {
-        m_nError = kMivoVeskErrorCreate;
-        return false;
-    }
 };
 
 // Version 3, and the reader of every extension no other version claims.

@@ -3,6 +3,7 @@
 #include "app/records/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "tests/fuzz/FuzzInput_p.h"
+#include "tests/fuzz/VeskFuzz_p.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
@@ -11,18 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const CQV_Path path(mivora_fuzz::WriteInput(data, size, ".vesk5"));
-    {
-        CQV_MivoData document(nullptr);
-        CQV_MivoVeskReader reader;
-        reader.Load(path, &document, 0);
-    }
-    {
-        CQV_MivoData document(nullptr);
-        CQV_MivoVeskReader reader;
-        reader.Load(path, &document, kMivoVeskLoadInsert | kMivoVeskLoadPagesApart);
-    }
-    // Dash styles read from the file join the process-wide list, as the application's do.
-    Mivo_DeleteStrokeLists();
+    mivora_fuzz::LoadProjectBothWays(path);
     CQV_ImagePng image;
     CQV_MivoVeskReader preview;
     preview.ReadPreview(path, image);
