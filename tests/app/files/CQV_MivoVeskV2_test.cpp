@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
@@ -18,6 +19,8 @@
 #include "app/files/CQV_MivoVeskV2.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
 
@@ -509,4 +512,43 @@ TEST(VeskV2, HostileFilesFailInWordsAndStayUnchanged)
         }
         EXPECT_EQ(Slurp(path), files[k]) << k;
     }
+}
+
+TEST(VeskV2, ImageComesBackWithItsPixelsAndWithoutItsCrop)
+{
+    mivora_test::TempDir dir;
+    const std::string png = dir.File("picture.png");
+    CQV_Image picture;
+    picture.Create(3, 2, 32);
+    for (int i = 0; i < 3 * 2 * 4; ++i)
+        picture.GetPixels()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 10);
+    picture.SetDpi(150, 150);
+    ASSERT_TRUE(QV_SaveImagePng(picture, CQV_Path(png)));
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    auto* image = new CQV_MivoObjectImage();
+    QV_IMAGE_CROP crop;
+    crop.left = 1;
+    crop.top = 0;
+    crop.right = 2;
+    crop.bottom = 2;
+    ASSERT_TRUE(image->LoadFromFile(CQV_Path(png), &crop));
+    page->m_pRoot->AddChild(image);
+    doc.AddPage(page);
+    const std::string path = dir.File("picture.vesk2");
+    ASSERT_TRUE(Save(path, doc));
+    const std::string bytes = Slurp(path);
+    EXPECT_EQ(RunCommand("xmllint --noout " + path), 0);
+    EXPECT_NE(bytes.find("img_data=\""), std::string::npos);
+    EXPECT_EQ(bytes.find("img_cropl"), std::string::npos);
+    CQV_MivoData back(nullptr);
+    ASSERT_TRUE(Load(path, back));
+    ASSERT_EQ(back.m_Pages.at(0)->m_pRoot->m_Children.size(), 1u);
+    const auto* read = dynamic_cast<const CQV_MivoObjectImage*>(back.m_Pages[0]->m_pRoot->m_Children[0]);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->m_pCrop, nullptr);
+    // The stored copy holds the cropped pixels, which are now the whole picture.
+    EXPECT_DOUBLE_EQ(read->m_PixelWidth, 1.0);
+    EXPECT_DOUBLE_EQ(read->m_PixelHeight, 2.0);
+    EXPECT_TRUE(read->m_StorePath.FileExists());
 }
