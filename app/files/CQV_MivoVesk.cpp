@@ -15,6 +15,8 @@
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoProjectInfo.h"
+#include "app/files/CQV_MivoVeskV2.h"
+#include "app/files/CQV_MivoVeskV4.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/files/CQV_MivoVesk_p.h"
 #include "toolkit/core/CQV_BitReader.h"

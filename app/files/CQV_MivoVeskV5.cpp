@@ -337,6 +337,23 @@ bool VeskReadCoordinatePair(const char*& p, double offsetX, double offsetY, doub
 
 CQV_MivoVeskV5::CQV_MivoVeskV5(int nVersionId) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
 
+namespace mivo_vesk {
+
+void WriteMaskedCoordinate(CQV_XmlWriter& w, double value, long long offset) { VeskWriteMasked(w, value, double(offset)); }
+
+bool ReadMaskedCoordinate(const char* pText, double offset, double& out)
+{
+    VeskSkipSpaces(pText);
+    return VeskUnmask(pText, pText + std::strlen(pText), offset, out);
+}
+
+}  // namespace mivo_vesk
+
+double CQV_MivoVeskV5::PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const
+{
+    return VeskMaskOffset(listKey, subKey, index, position, axis);
+}
+
 bool CQV_MivoVeskV5::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     return LoadFrame(path, document, flags, "mivo5_data", true);
@@ -434,7 +451,9 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
     int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
     document->GetMatSizeRaw(&matW, &matH);
     document->GetMaterialSizeRaw(&materialW, &materialH);
-    w.WriteText("<mivo5_data ");
+    w.WriteText("<");
+    w.WriteText(BodyElement());
+    w.WriteText(" ");
     AttrLong(w, "mat_wu", matW);
     AttrLong(w, "mat_hu", matH);
     AttrLong(w, "material_wu", materialW);
@@ -456,7 +475,9 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
     w.WriteText(">\n");
     for (CQV_MivoPage* page : document->m_Pages)
         WritePage(page, w);
-    w.WriteText("</pages>\n</mivo5_data>\n");
+    w.WriteText("</pages>\n</");
+    w.WriteText(BodyElement());
+    w.WriteText(">\n");
 }
 
 bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& e)
@@ -511,6 +532,15 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
     return true;
 }
 
+void CQV_MivoVeskV5::PrepareInsertedPage(CQV_MivoData* document, CQV_MivoPage* page)
+{
+    CQV_String pageName = page->m_Name;
+    pageName.Append(document->m_PageNameSuffix.GetString() ? document->m_PageNameSuffix.GetString() : "");
+    page->SetName(pageName);
+    // Inserted pages get ids of this document: undo finds pages by id.
+    page->m_PageId = document->NextPageId(true);
+}
+
 bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
 {
     long current = 0;
@@ -522,13 +552,8 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
         auto page = std::make_unique<CQV_MivoPage>(document);
         if (!ReadPage(page.get(), child))
             return;
-        if (insert) {
-            CQV_String pageName = page->m_Name;
-            pageName.Append(document->m_PageNameSuffix.GetString() ? document->m_PageNameSuffix.GetString() : "");
-            page->SetName(pageName);
-            // Inserted pages get ids of this document: undo finds pages by id.
-            page->m_PageId = document->NextPageId(true);
-        }
+        if (insert)
+            PrepareInsertedPage(document, page.get());
         page->RefreshRootTransform();
         if (!insert) {
             document->AddPage(page.release());
@@ -581,12 +606,16 @@ void CQV_MivoVeskV5::WritePage(CQV_MivoPage* page, CQV_XmlWriter& w)
         for (int i = 0; i < 4; ++i)
             AttrReal(w, names[i], page->m_RegMarkRect[i]);
     }
-    AttrBool(w, "guides", page->m_ShowGuides);
-    AttrBool(w, "canvas", page->m_ShowCanvas);
+    if (m_bLaterFeatures) {
+        AttrBool(w, "guides", page->m_ShowGuides);
+        AttrBool(w, "canvas", page->m_ShowCanvas);
+    }
     w.WriteText(" >\n");
-    WriteGuides(page, w);
-    if (page->m_pCanvas)
-        WriteCanvas(page, w);
+    if (m_bLaterFeatures) {
+        WriteGuides(page, w);
+        if (page->m_pCanvas)
+            WriteCanvas(page, w);
+    }
     WriteTiles(page, w);
     WriteSelection(page, w);
     w.WriteText("<objects>\n");
@@ -627,8 +656,10 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
                 GetAttrReal(e, names[i], page->m_RegMarkCorners[i]);
         }
     }
-    GetAttrBool(e, "canvas", page->m_ShowCanvas);
-    GetAttrBool(e, "guides", page->m_ShowGuides);
+    if (m_bLaterFeatures) {
+        GetAttrBool(e, "canvas", page->m_ShowCanvas);
+        GetAttrBool(e, "guides", page->m_ShowGuides);
+    }
 
     m_State.ClearSelection();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
@@ -638,9 +669,9 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
             ReadObjects(page->m_pRoot, child);
         else if (NameIs(name, "tiles"))
             ReadTiles(page, child);
-        else if (NameIs(name, "canvas"))
+        else if (m_bLaterFeatures && NameIs(name, "canvas"))
             ReadCanvas(page, child);
-        else if (NameIs(name, "guides"))
+        else if (m_bLaterFeatures && NameIs(name, "guides"))
             ReadGuides(page, child);
     });
     page->m_pRoot->SetPageRecursive(page);
@@ -873,7 +904,13 @@ void CQV_MivoVeskV5::WriteObject(CQV_MivoObject* object, CQV_XmlWriter& w)
     case kMivoTypeGroup: WriteGroup(object, w); break;
     case kMivoTypeShape: WriteObjectShape(object, w); break;
     case kMivoTypeFolder: WriteGroupFolder(object, w); break;
-    case kMivoTypeCanvas: WriteGroupCanvas(object, w); break;
+    case kMivoTypeCanvas:
+        // Without canvases a canvas goes out as a plain object with its children.
+        if (m_bLaterFeatures)
+            WriteGroupCanvas(object, w);
+        else
+            WriteObjectElement(object, w);
+        break;
     case kMivoTypeGlyph: WriteGlyph(object, w); break;
     case kMivoTypeText: WriteTextGroup(object, w); break;
     case kMivoTypeGroupPath: WriteGroupPath(object, w); break;
@@ -967,11 +1004,7 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrReal(w, "stroke_miter", object->m_StrokeMiter);
     AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
     AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
-    if (const CQV_MivoPen* pen = object->m_pPen) {
-        AttrULong(w, "stroke_pen_color", pen->m_Color.GetPackedRgb());
-        AttrText(w, "stroke_pen_name", pen->m_Name);
-        AttrText(w, "stroke_pen_set_name", pen->m_SetName);
-    }
+    WritePenAttributes(object, w);
     AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, object->m_CutDrawType));
     AttrText(w, "style", VeskNameAt(kVeskStyles, object->m_Style));
     AttrText(w, "shadow_type", VeskNameAt(kVeskShadowTypes, object->m_ShadowType));
@@ -983,15 +1016,9 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrBool(w, "perm_group", object->m_PermGroup);
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
-    if (const CQV_MivoStroke* style = object->m_pLineStyle) {
-        AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
-        AttrBool(w, "stroke_custom", style->m_Custom);
-        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
-        for (int i = 0; i < 8; ++i)
-            AttrReal(w, kNames[i], style->m_Lengths[i]);
-    }
-    AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
+    WriteLineStyleAttributes(object, w);
+    if (m_bLaterFeatures)
+        AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
     if (!object->m_Ids.empty()) {
         AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
         char name[24];
@@ -999,6 +1026,27 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
             std::snprintf(name, sizeof(name), "z%zu", k + 1);
             AttrULong(w, name, object->m_Ids[k]);
         }
+    }
+}
+
+void CQV_MivoVeskV5::WritePenAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (const CQV_MivoPen* pen = object->m_pPen) {
+        AttrULong(w, "stroke_pen_color", pen->m_Color.GetPackedRgb());
+        AttrText(w, "stroke_pen_name", pen->m_Name);
+        AttrText(w, "stroke_pen_set_name", pen->m_SetName);
+    }
+}
+
+void CQV_MivoVeskV5::WriteLineStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (const CQV_MivoStroke* style = object->m_pLineStyle) {
+        AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
+        AttrBool(w, "stroke_custom", style->m_Custom);
+        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+        for (int i = 0; i < 8; ++i)
+            AttrReal(w, kNames[i], style->m_Lengths[i]);
     }
 }
 
@@ -1067,7 +1115,8 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     GetAttrBool(e, "perm_group", object->m_PermGroup);
     ReadLineStyleAttributes(object, e);
     int32_t clip = object->m_Clip;
-    readWord("clip", kVeskClipModes, clip);
+    if (m_bLaterFeatures)
+        readWord("clip", kVeskClipModes, clip);
     object->m_Clip = clip;
 
     object->m_Ids.clear();
@@ -1163,7 +1212,7 @@ CQV_MivoObject* CQV_MivoVeskV5::CreateObjectForElement(const char* pName, const 
         return new CQV_MivoObjectGroup();
     if (name == "group_folder")
         return new CQV_MivoObjectGroupFolder();
-    if (name == "group_canvas")
+    if (name == "group_canvas" && m_bLaterFeatures)
         return new CQV_MivoObjectCanvas();
     return new CQV_MivoObjectShape();
 }
@@ -1265,7 +1314,7 @@ bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (!ok)
             return;
-        if (NameIs(name, "path_list")) {
+        if (NameIs(name, PathListElement())) {
             if (!ReadPathList(shape, child)) {
                 m_State.m_nError = kMivoVeskErrorNotProject;
                 ok = false;
@@ -1383,29 +1432,15 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
     WriteStyleAttributes(g, w);
     AttrULong(w, "glyph_id", g->m_Character);
     AttrLong(w, "line", static_cast<long long>(g->m_Line));
-    AttrReal(w, "ascent", g->m_Ascent);
-    AttrReal(w, "descent", g->m_Descent);
-    AttrReal(w, "leading", g->m_Leading);
-    AttrReal(w, "left_bearing", g->m_LeftBearing);
-    AttrReal(w, "right_bearing", g->m_RightBearing);
-    AttrReal(w, "advance_width", g->m_AdvanceWidth);
-    AttrReal(w, "font_size", g->m_FontSize);
-    AttrReal(w, "font_tracking", g->m_Tracking);
-    AttrReal(w, "font_voffset", g->m_VerticalOffset);
-    AttrReal(w, "font_width", g->m_FontWidth);
-    AttrReal(w, "font_rotate", g->m_Rotate);
-    AttrReal(w, "font_skew", g->m_Skew);
-    AttrReal(w, "em", g->m_Em);
-    AttrReal(w, "em_xmin", g->m_EmBox[0]);
-    AttrReal(w, "em_xmax", g->m_EmBox[1]);
-    AttrReal(w, "em_ymin", g->m_EmBox[2]);
-    AttrReal(w, "em_ymax", g->m_EmBox[3]);
+    WriteGlyphMetrics(g, w);
     AttrReal(w, "justx", g->m_JustX);
     AttrReal(w, "justy", g->m_JustY);
-    AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
-    AttrReal(w, "fixsx", g->m_FixScaleX);
-    AttrReal(w, "fixsy", g->m_FixScaleY);
-    AttrReal(w, "fixty", g->m_FixOffsetY);
+    if (m_bLaterFeatures) {
+        AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
+        AttrReal(w, "fixsx", g->m_FixScaleX);
+        AttrReal(w, "fixsy", g->m_FixScaleY);
+        AttrReal(w, "fixty", g->m_FixOffsetY);
+    }
     AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
     w.WriteText(" >\n");
     WriteFont(g->Font(), w);
@@ -1424,6 +1459,27 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
         w.WriteText("</hilite_box>\n");
     }
     w.WriteText("</glyph>\n");
+}
+
+void CQV_MivoVeskV5::WriteGlyphMetrics(CQV_MivoObjectGlyph* g, CQV_XmlWriter& w)
+{
+    AttrReal(w, "ascent", g->m_Ascent);
+    AttrReal(w, "descent", g->m_Descent);
+    AttrReal(w, "leading", g->m_Leading);
+    AttrReal(w, "left_bearing", g->m_LeftBearing);
+    AttrReal(w, "right_bearing", g->m_RightBearing);
+    AttrReal(w, "advance_width", g->m_AdvanceWidth);
+    AttrReal(w, "font_size", g->m_FontSize);
+    AttrReal(w, "font_tracking", g->m_Tracking);
+    AttrReal(w, "font_voffset", g->m_VerticalOffset);
+    AttrReal(w, "font_width", g->m_FontWidth);
+    AttrReal(w, "font_rotate", g->m_Rotate);
+    AttrReal(w, "font_skew", g->m_Skew);
+    AttrReal(w, "em", g->m_Em);
+    AttrReal(w, "em_xmin", g->m_EmBox[0]);
+    AttrReal(w, "em_xmax", g->m_EmBox[1]);
+    AttrReal(w, "em_ymin", g->m_EmBox[2]);
+    AttrReal(w, "em_ymax", g->m_EmBox[3]);
 }
 
 bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
@@ -1465,21 +1521,23 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
     real("justx", g->m_JustX);
     real("justy", g->m_JustY);
     std::string word;
-    int32_t mode = g->m_FixScaleMode;
-    if (GetAttr(e, "fixsm", word) && VeskIndexOf(kVeskFixScaleModes, word) >= 0)
-        mode = VeskIndexOf(kVeskFixScaleModes, word);
-    g->m_FixScaleMode = mode;
-    g->m_PreviousFixScaleMode = 4;
-    real("fixsx", g->m_FixScaleX);
-    real("fixsy", g->m_FixScaleY);
-    real("fixty", g->m_FixOffsetY);
+    if (m_bLaterFeatures) {
+        int32_t mode = g->m_FixScaleMode;
+        if (GetAttr(e, "fixsm", word) && VeskIndexOf(kVeskFixScaleModes, word) >= 0)
+            mode = VeskIndexOf(kVeskFixScaleModes, word);
+        g->m_FixScaleMode = mode;
+        g->m_PreviousFixScaleMode = 4;
+        real("fixsx", g->m_FixScaleX);
+        real("fixsy", g->m_FixScaleY);
+        real("fixty", g->m_FixOffsetY);
+    }
     if (GetAttr(e, "glyph_type", word) && VeskIndexOf(kVeskGlyphTypes, word) >= 0)
         g->m_GlyphType = VeskIndexOf(kVeskGlyphTypes, word);
     bool fontSeen = false;
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "font")) {
             fontSeen = ReadFont(g->EditFont(), child);
-        } else if (NameIs(name, "path_list")) {
+        } else if (NameIs(name, PathListElement())) {
             if (!fontSeen && g->m_Library.GetLength() > 0)
                 g->EditFont().SetName(g->m_Library);
             ReadPathList(g, child);
@@ -1516,7 +1574,7 @@ bool CQV_MivoVeskV5::ReadHiliteBox(CQV_MivoObject* object, const CQV_XmlElement&
     ReadStyleAttributes(box, e);
     box->m_PathList.Clear();
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
-        if (NameIs(name, "path_list"))
+        if (NameIs(name, PathListElement()))
             ReadPathList(box, child);
         else if (NameIs(name, "transform"))
             ReadTransform(box, child);
@@ -1709,7 +1767,8 @@ void CQV_MivoVeskV5::WritePathList(CQV_MivoObject* object, CQV_XmlWriter& w)
     for (const CQV_MivoSubPath* subPath : object->m_PathList.SubPaths()) {
         ++index;
         const uint32_t subKey = VeskMaskKey(uint64_t(listKey) * 1000003u + uint64_t(index));
-        w.WriteText("<pth");
+        w.WriteText("<");
+        w.WriteText(SubPathElement());
         AttrLong(w, "i", index);
         AttrText(w, "t", VeskNameAt(kVeskSubPathStates, subPath->m_State));
         AttrULong(w, "s", subKey);
@@ -1729,9 +1788,9 @@ void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKe
         return (type >= 0 && type < 4) ? kVeskNodeLetters[type] : 'p';
     };
     auto pair = [&](const CQV_MivoPoint* node, int position) {
-        VeskWriteMasked(w, node->savedX, VeskMaskOffset(listKey, subKey, index, position, 0));
+        VeskWriteMasked(w, node->savedX, PointMaskOffset(listKey, subKey, index, position, 0));
         w.WriteText(",");
-        VeskWriteMasked(w, node->savedY, VeskMaskOffset(listKey, subKey, index, position, 1));
+        VeskWriteMasked(w, node->savedY, PointMaskOffset(listKey, subKey, index, position, 1));
     };
     const char head[4] = {'M', letter(points[0]), ':', 0};
     AttrStart(w, "pts");
@@ -1761,17 +1820,22 @@ void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKe
     w.WriteText(subPath->IsClosed() ? " Z;\"" : " ;\"");
 }
 
-bool CQV_MivoVeskV5::ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& e)
+void CQV_MivoVeskV5::ReadPathListHead(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     double em = 0.0;
     if (GetAttrReal(e, "emw", em) && std::isfinite(em) && em > 0.0)
         object->SetEmWidth(em);
     if (GetAttrReal(e, "emh", em) && std::isfinite(em) && em > 0.0)
         object->SetEmHeight(em);
-    unsigned long listKey = 0;
-    GetAttrULong(e, "emx", listKey);
-    m_nListKey = static_cast<uint32_t>(listKey);
-    ForEachChild(e, "pth", [&](const CQV_XmlElement& child, const CQV_String&) { ReadSubPath(object, child); });
+    uint32_t listKey = 0;
+    GetAttrKey(e, "emx", listKey);
+    m_nListKey = listKey;
+}
+
+bool CQV_MivoVeskV5::ReadPathList(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    ReadPathListHead(object, e);
+    ForEachChild(e, SubPathElement(), [&](const CQV_XmlElement& child, const CQV_String&) { ReadSubPath(object, child); });
     return true;
 }
 
@@ -1810,8 +1874,8 @@ CQV_MivoSubPath* CQV_MivoVeskV5::ParsePoints(CQV_MivoObject* object, const char*
     };
     // Reads the pair of the node at the running position, unmasked.
     auto pair = [&](int at, double& x, double& y) {
-        return VeskReadCoordinatePair(p, VeskMaskOffset(listKey, subKey, index, at, 0),
-                                      VeskMaskOffset(listKey, subKey, index, at, 1), x, y);
+        return VeskReadCoordinatePair(p, PointMaskOffset(listKey, subKey, index, at, 0),
+                                      PointMaskOffset(listKey, subKey, index, at, 1), x, y);
     };
     auto fail = [&]() -> CQV_MivoSubPath* {
         // The half-built sub-path is thrown away, the rest of the list stays.

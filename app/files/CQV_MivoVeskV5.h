@@ -7,6 +7,7 @@
 #include "app/files/CQV_MivoVesk.h"
 
 class CQV_MivoGuideline;
+class CQV_MivoObjectGlyph;
 class CQV_MivoTileLayout;
 
 // The attributes of a layer of the layered page layout of older files.
@@ -99,6 +100,8 @@ public:
     void WriteRoot(CQV_MivoObject* root, CQV_XmlWriter& writer);
     // Adds the element's "id" to the object's id list.
     bool ReadObjectId(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    // The name of the path-list child the object readers take.
+    virtual const char* PathListElement() const { return "path_list"; }
     // One point string into one sub-path of the object; null when the string is broken.
     // The keys undo the masking the writer added to every coordinate.
     CQV_MivoSubPath* ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey, uint32_t subKey,
@@ -159,26 +162,25 @@ public:
     bool m_bKeepEmptyTexts = false;
 
 protected:
+    // The pen's attributes when the object has a pen, the dash's when it has a line style.
+    void WritePenAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    void WriteLineStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    // A page read for insertion: the import suffix on its name and a fresh id.
+    void PrepareInsertedPage(CQV_MivoData* document, CQV_MivoPage* page);
+    // A path list's em size and masking key.
+    void ReadPathListHead(CQV_MivoObject* object, const CQV_XmlElement& element);
+    // The font metrics of a glyph, "ascent" to "em_ymax", as every version writes them.
+    void WriteGlyphMetrics(CQV_MivoObjectGlyph* glyph, CQV_XmlWriter& writer);
+    bool m_bStoneAutoAdjust = true;  // "aa" of "rhinestone", which versions 2 and 4 lack
+    // Page guides and canvases, image crops, clip modes and glyph fit modes: the
+    // features versions 2 and 4 lack.
+    bool m_bLaterFeatures = true;
+    // The body and sub-path element names, and the masking offset of one coordinate.
+    virtual const char* BodyElement() const { return "mivo5_data"; }
+    virtual const char* SubPathElement() const { return "pth"; }
+    virtual double PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const;
     uint32_t m_nListKey = 0;  // the masking key of the path list being read
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
-};
-
-// Version 4: the frame of version 5 with its own body element; its elements come with
-// the version-4 format.
-class CQV_MivoVeskV4 : public CQV_MivoVesk {
-public:
-    explicit CQV_MivoVeskV4(int nVersionId = -1) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
-    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override
-    {
-        return LoadFrame(path, document, flags, "mivo4_data", false);
-    }
-    // Its element writers come with the version's own format: until then nothing is
-    // written rather than a file without its design.
-    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
-    {
-        m_nError = kMivoVeskErrorCreate;
-        return false;
-    }
 };
 
 // Version 3, and the reader of every extension no other version claims.
@@ -191,23 +193,6 @@ public:
     }
     // Its element writers come with the version's own format: until then nothing is
     // written rather than a file without its design.
-    bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
-    {
-        m_nError = kMivoVeskErrorCreate;
-        return false;
-    }
-};
-
-// Version 2: read and written by its own format class, which comes with it; until then
-// its files are refused with an error rather than opened empty.
-class CQV_MivoVeskV2 : public CQV_MivoVesk {
-public:
-    using CQV_MivoVesk::CQV_MivoVesk;
-    bool Load(const CQV_Path& path, CQV_MivoData*, uint32_t) override
-    {
-        m_nError = DetectVersion(path) ? kMivoVeskErrorOldVersion : kMivoVeskErrorNotProject;
-        return false;
-    }
     bool Save(const CQV_Path&, CQV_MivoData*, uint32_t) override
     {
         m_nError = kMivoVeskErrorCreate;

@@ -107,7 +107,8 @@ void CQV_MivoVeskV5::WriteRhinestone(CQV_MivoObject* object, CQV_XmlWriter& w)
     AttrText(w, "name", picture ? picture->m_Name : CQV_String(""));
     AttrReal(w, "sizemm", settings->m_Size);
     AttrReal(w, "spacingmm", settings->m_Spacing);
-    AttrBool(w, "aa", settings->m_AutoAdjust);
+    if (m_bStoneAutoAdjust)
+        AttrBool(w, "aa", settings->m_AutoAdjust);
     AttrBool(w, "fill", settings->m_Fill);
     w.WriteText(" />\n");
 }
@@ -128,7 +129,8 @@ bool CQV_MivoVeskV5::ReadRhinestone(CQV_MivoObject* object, const CQV_XmlElement
         settings.m_Size = value;
     if (GetAttrReal(e, "spacingmm", value) && std::isfinite(value) && value >= 0.0)
         settings.m_Spacing = value;
-    GetAttrBool(e, "aa", settings.m_AutoAdjust);
+    if (m_bStoneAutoAdjust)
+        GetAttrBool(e, "aa", settings.m_AutoAdjust);
     GetAttrBool(e, "fill", settings.m_Fill);
     object->SetRhinestone(&settings, true);
     return true;

@@ -112,7 +112,7 @@ void CQV_MivoVeskV5::WriteImage(CQV_MivoObject* object, CQV_XmlWriter& w)
     AttrReal(w, "img_h", image->m_PixelHeight);
     AttrLong(w, "img_dpix", static_cast<long long>(image->m_DpiX));
     AttrLong(w, "img_dpiy", static_cast<long long>(image->m_DpiY));
-    if (const QV_IMAGE_CROP* crop = image->m_pCrop) {
+    if (const QV_IMAGE_CROP* crop = m_bLaterFeatures ? image->m_pCrop : nullptr) {
         AttrLong(w, "img_cropl", static_cast<long long>(crop->left));
         AttrLong(w, "img_cropr", static_cast<long long>(crop->right));
         AttrLong(w, "img_cropt", static_cast<long long>(crop->top));
@@ -179,7 +179,7 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     long side[4] = {};
     const bool cropped = GetAttrLong(e, "img_cropl", side[0]) && GetAttrLong(e, "img_cropr", side[1]) &&
                          GetAttrLong(e, "img_cropt", side[2]) && GetAttrLong(e, "img_cropb", side[3]);
-    if (cropped) {
+    if (cropped && m_bLaterFeatures) {
         crop.left = side[0];
         crop.right = side[1];
         crop.top = side[2];
@@ -243,7 +243,7 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     Mivo_ImageMapAdd(Mivo_GetImageFileMap(), image);
     ReadStyleAttributes(image, e);
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
-        if (NameIs(name, "path_list") && !fromRel)
+        if (NameIs(name, PathListElement()) && !fromRel)
             ReadPathList(image, child);
         else if (NameIs(name, "transform"))
             ReadTransform(image, child);

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -186,6 +187,25 @@ inline bool GetAttrReal(const CQV_XmlNodeHandle& e, const char* pName, double& o
     return true;
 }
 
+// A masking key: whole numbers with base prefixes, or an exponent form ("4.1e3"),
+// reduced to 32 bits; what does not parse reads as 0.
+inline bool GetAttrKey(const CQV_XmlNodeHandle& e, const char* pName, uint32_t& out)
+{
+    std::string scratch;
+    const char* v = nullptr;
+    if (!GetAttrRaw(e, pName, scratch, v))
+        return false;
+    const bool hex = std::strchr(v, 'x') || std::strchr(v, 'X');
+    if (!hex && (std::strpbrk(v, "eE."))) {
+        double d = 0.0;
+        GetAttrReal(e, pName, d);
+        out = std::isfinite(d) && d >= 0.0 && d < 4294967296.0 ? static_cast<uint32_t>(d) : 0u;
+    } else {
+        out = static_cast<uint32_t>(std::strtoul(v, nullptr, 0));
+    }
+    return true;
+}
+
 inline bool GetAttrBool(const CQV_XmlNodeHandle& e, const char* pName, bool& out)
 {
     std::string scratch;
@@ -209,5 +229,11 @@ inline CQV_Color ColorFromPacked(unsigned long packed)
     c.SetPackedRgb(static_cast<uint32_t>(packed));
     return c;
 }
+
+// A coordinate written as the decimal text of value + offset, computed on the digits so
+// that taking the offset away gives back the same double; and the reverse, which also
+// takes exponent forms.
+void WriteMaskedCoordinate(CQV_XmlWriter& w, double value, long long offset);
+bool ReadMaskedCoordinate(const char* pText, double offset, double& out);
 
 }  // namespace mivo_vesk

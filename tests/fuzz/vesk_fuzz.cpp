@@ -3,6 +3,7 @@
 #include "app/records/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "tests/fuzz/FuzzInput_p.h"
+#include "tests/fuzz/VeskFuzz_p.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
@@ -11,16 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const CQV_Path path(mivora_fuzz::WriteInput(data, size, ".vesk5"));
-    {
-        CQV_MivoData document(nullptr);
-        CQV_MivoVeskReader reader;
-        reader.Load(path, &document, 0);
-    }
-    {
-        CQV_MivoData document(nullptr);
-        CQV_MivoVeskReader reader;
-        reader.Load(path, &document, kMivoVeskLoadInsert | kMivoVeskLoadPagesApart);
-    }
+    mivora_fuzz::LoadProjectBothWays(path);
     // The same bytes as a version-1 project (a cartridge design).
     const CQV_Path old(mivora_fuzz::WriteInput(data, size, ".vesk"));
     for (uint32_t flags : {0u, static_cast<uint32_t>(kMivoVeskLoadInsert)}) {
@@ -28,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CQV_MivoVeskReader reader;
         reader.Load(old, &document, flags);
     }
-    // Dash styles read from the file join the process-wide list, as the application's do.
     Mivo_DeleteStrokeLists();
     CQV_ImagePng image;
     CQV_MivoVeskReader preview;

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of fuzz_vesk2: version-2 projects laid out as the earlier
+edition wrote them, one per body ("mivo2_data" layered, "mivo_data" with groups).
+Run: python3 tests/fuzz/make_vesk2_seeds.py tests/fuzz/corpus/vesk2"""
+import sys, os
+
+HEAD = '<xml version="1.0">\n<mivora version_major="3" version_minor="3" product="pexa3">\n'
+IDENTITY = '<transform a="1" b="0" c="0" d="0" e="1" f="0" g="0" h="0" i="1" />\n'
+
+
+def outlines(x0, s=0):
+    pts = [(x0, 0.1, "l"), (x0 + 96.25, 1e-7, "l"), (x0 + 3, 1e-9, "co"), (x0 + 4.25, 12345.678, "co"),
+           (x0 - 7.5, 2 / 3, "l")]
+    out = '<outlines emw="1" emh="1" >\n<path i="1" t="u" s="%d" >\n' % s
+    for j, (x, y, t) in enumerate(pts, 1):
+        out += '<pt i="%d" x="%r" y="%r" t="%s" a="p" />\n' % (j, x, y, t)
+    return out + '</path>\n</outlines>\n'
+
+
+def shape(i, name, x0):
+    return ('<shape  id="%d" name="%s" fill_type="none" stroke_type="color" cutdraw_type="cut" >\n' % (i, name)
+            + IDENTITY + outlines(x0) + '</shape>\n')
+
+
+def layer(i, name, x0):
+    return '<layer name="%s" color="4278190080" >\n<objects>\n%s</objects>\n</layer>\n' % (name, shape(i, name, x0))
+
+
+def layered():
+    return (HEAD + '<project_notes title="Old" />\n<mivo2_data mat_size="24x12" tool_type="text_circle" >\n'
+            '<pages current="0">\n<page id="3" name="Front" >\n<selection><select id="5" /></selection>\n<layers>\n'
+            + layer(5, "Star", 10)
+            + '<layer_folder name="Cuts" >\n<objects>\n</objects>\n<layers>\n' + layer(6, "Inner", 20)
+            + '</layers>\n</layer_folder>\n<layer_folder name="Pair" >\n<objects>\n<group  id="10" >\n' + IDENTITY
+            + '<obj id="11" />\n<obj id="12" />\n</group>\n</objects>\n<layers>\n</layers>\n</layer_folder>\n'
+            + layer(11, "Left", 30) + layer(12, "Right", 40)
+            + '</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n')
+
+
+def oldest():
+    return (HEAD + '<mivo_data tool_type="crop" >\n<pages>\n<page id="2" name="P" >\n<layers>\n'
+            + layer(4, "a", 0) + layer(9, "b", 10)
+            + '</layers>\n<groups>\n<group id="50" >\n<obj id="4" />\n<obj id="9" />\n</group>\n</groups>\n'
+            '</page>\n</pages>\n</mivo_data>\n</mivora>\n</xml>\n')
+
+
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+for name, text in (("seed-layered.vesk2", layered()), ("seed-oldest.vesk2", oldest())):
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(text)
