@@ -297,7 +297,7 @@ void CQV_MivoDeviceHpgl::LineTo(int64_t x, int64_t y)
     AddOffsets(&x, &y);
     const int32_t dx = static_cast<int32_t>(x) - static_cast<int32_t>(m_nLastDrawnX);
     const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);
-    if (std::abs(dx) < 3 && std::abs(dy) < 3)
+    if (std::abs(dx) < m_nSkipUnits && std::abs(dy) < m_nSkipUnits)
         return;
     SetPenText(true, x, y);
     Flush();

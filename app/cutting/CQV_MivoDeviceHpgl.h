@@ -55,6 +55,8 @@ public:
     int32_t m_nCutAction = 0;
     int64_t m_nLastDrawnX = -999999, m_nLastDrawnY = -999999;
     int64_t m_nPenDownCount = 0;
+    // Pen-down steps closer than this in both axes are not sent.
+    int32_t m_nSkipUnits = 3;
     std::string m_Output;
     int64_t m_nCurrentPen = -1;
 

@@ -56,63 +56,17 @@ void CQV_MivoDeviceKatana::MoveHeadToPointer(int64_t x, int64_t y)
     MoveTo(x + Mivo_GetPointerOffsetX(), y - Mivo_GetPointerOffsetY());
 }
 
-void CQV_MivoDeviceKatana::MoveTo(int64_t x, int64_t y)
+void CQV_MivoDeviceKatana::SetPenText(bool down, int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
-    AddOffsets(&x, &y);
+    // Pen-down points chain after the first; a pen-up after drawing opens with a blank.
+    const bool first = m_nPenDownCount <= 0;
+    const char* format = down ? (first ? "D%d,%d" : ",%d,%d") : (first ? "U%d,%d " : " U%d,%d ");
     char text[64];
-    snprintf(text, sizeof text, m_nPenDownCount <= 0 ? "U%d,%d " : " U%d,%d ", static_cast<int>(x),
-             static_cast<int>(y));
+    snprintf(text, sizeof text, format, static_cast<int>(x), static_cast<int>(y));
     m_Output = text;
-    Flush();
-    m_nLastDrawnX = m_nLastDrawnY = -999999;
-    m_nPenDownCount = 0;
 }
 
-void CQV_MivoDeviceKatana::LineTo(int64_t x, int64_t y)
-{
-    m_nCurrentX = x;
-    m_nCurrentY = y;
-    AddOffsets(&x, &y);
-    const int32_t dx = static_cast<int32_t>(x) - static_cast<int32_t>(m_nLastDrawnX);
-    const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);
-    if (std::abs(dx) < 3 && std::abs(dy) < 3)
-        return;
-    char text[64];
-    snprintf(text, sizeof text, m_nPenDownCount <= 0 ? "D%d,%d" : ",%d,%d", static_cast<int>(x),
-             static_cast<int>(y));
-    m_Output = text;
-    ++m_nPenDownCount;
-    m_nLastDrawnX = x;
-    m_nLastDrawnY = y;
-    Flush();
-}
-
-void CQV_MivoDeviceKatana::Flush()
-{
-    if (m_Output.empty())
-        return;
-    // A cancelled job sends no more pen moves; its park and page end are still written.
-    if ((IsCancelled() && !m_bParkingAfterCancel) || m_nError == MIVO_DEVICE_ERR_WRITE) {
-        m_Output.clear();
-        return;
-    }
-    for (size_t at = 0; at < m_Output.size() && m_nError == MIVO_DEVICE_ERR_NONE; at += kKatanaPiece) {
-        const size_t length = std::min(kKatanaPiece, m_Output.size() - at);
-        size_t written = 0;
-        if (m_pPort)
-            m_pPort->Write(m_Output.data() + at, length, &written);
-        // The transport gave up within its time-out: the cutter stopped reading.
-        if (written < length) {
-            if (m_pLog)
-                m_pLog->Log("Write Err: %d -> %d", static_cast<int>(length), static_cast<int>(written));
-            m_nError = MIVO_DEVICE_ERR_WRITE;
-        }
-    }
-    SleepMs(10);
-    m_Output.clear();
-}
+void CQV_MivoDeviceKatana::Flush() { WriteInPieces(kKatanaPiece, 10); }
 
 bool CQV_MivoDeviceKatana::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {

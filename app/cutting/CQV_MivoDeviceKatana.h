@@ -23,9 +23,6 @@ public:
     void JogLeft(int64_t step) override { Jog(-GetStepSize(step), 0); }
     void MoveHeadTo(int64_t x, int64_t y) override { MoveTo(x, y); }
     void MoveHeadToPointer(int64_t x, int64_t y) override;
-    void MoveTo(int64_t x, int64_t y) override;
-    // Pen-down steps under 3 units in both axes are not sent.
-    void LineTo(int64_t x, int64_t y) override;
     void Flush() override;
     void AppendPageEnd() override { m_Output += " U F @ "; }
 
@@ -38,4 +35,6 @@ public:
 
 private:
     void Jog(int64_t dx, int64_t dy) { MoveTo(m_nCurrentX + dx, m_nCurrentY + dy); }
+    // The base's pen moves skip pen-down steps under 3 units in both axes.
+    void SetPenText(bool down, int64_t x, int64_t y) override;
 };

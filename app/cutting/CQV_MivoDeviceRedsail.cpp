@@ -1,5 +1,6 @@
 #include "app/cutting/CQV_MivoDeviceRedsail.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,7 @@ CQV_MivoDeviceRedsail::CQV_MivoDeviceRedsail(CQV_MivoCutter* cutter)
     BindCutter(cutter);
     m_bOpened = false;
     m_nTestOffsetX = m_nTestOffsetY = 500;
+    m_nSkipUnits = 2;
 }
 
 CQV_MivoDeviceRedsail::~CQV_MivoDeviceRedsail()
@@ -65,63 +67,27 @@ bool CQV_MivoDeviceRedsail::EndJob(int64_t flags)
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
 
-void CQV_MivoDeviceRedsail::MoveTo(int64_t x, int64_t y)
+void CQV_MivoDeviceRedsail::SetPenText(bool down, int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
-    AddOffsets(&x, &y);
     char text[64];
-    snprintf(text, sizeof text, "PU%d,%d;", static_cast<int>(x), static_cast<int>(y));
-    m_Output += text;
-    m_nLastDrawnX = m_nLastDrawnY = -999999;
-    m_nPenDownCount = 0;
-    Flush();
+    snprintf(text, sizeof text, down ? "PD%d,%d;" : "PU%d,%d;", static_cast<int>(x), static_cast<int>(y));
+    m_Output = text;
 }
 
 void CQV_MivoDeviceRedsail::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
-    AddOffsets(&x, &y);
-    const int32_t dx = static_cast<int32_t>(x) - static_cast<int32_t>(m_nLastDrawnX);
-    const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);
-    if (std::abs(dx) < 2 && std::abs(dy) < 2)
+    const int64_t before = m_nPenDownCount;
+    CQV_MivoDeviceHpgl::LineTo(x, y);
+    if (m_nPenDownCount == before)
         return;
-    char text[64];
-    snprintf(text, sizeof text, "PD%d,%d;", static_cast<int>(x), static_cast<int>(y));
-    m_Output += text;
-    m_nLastDrawnX = x;
-    m_nLastDrawnY = y;
-    ++m_nPenDownCount;
-    m_nExtMinX = std::min(m_nExtMinX, x);
-    m_nExtMaxX = std::max(m_nExtMaxX, x);
-    m_nExtMinY = std::min(m_nExtMinY, y);
-    m_nExtMaxY = std::max(m_nExtMaxY, y);
-    Flush();
+    // The advance after the cut starts past the largest x drawn.
+    m_nExtMinX = std::min(m_nExtMinX, m_nLastDrawnX);
+    m_nExtMaxX = std::max(m_nExtMaxX, m_nLastDrawnX);
+    m_nExtMinY = std::min(m_nExtMinY, m_nLastDrawnY);
+    m_nExtMaxY = std::max(m_nExtMaxY, m_nLastDrawnY);
 }
 
-void CQV_MivoDeviceRedsail::Flush()
-{
-    if (m_Output.empty())
-        return;
-    // A cancelled job sends no more pen moves; its page end is still written. A job whose
-    // write failed sends nothing more.
-    if ((IsCancelled() && !m_bParkingAfterCancel) || m_nError == MIVO_DEVICE_ERR_WRITE) {
-        m_Output.clear();
-        return;
-    }
-    size_t written = 0;
-    if (m_pPort)
-        m_pPort->Write(m_Output.data(), m_Output.size(), &written);
-    // The transport gave up within its time-out: the cutter stopped reading.
-    if (written < m_Output.size()) {
-        if (m_pLog)
-            m_pLog->Log("Write Err: %d -> %d", static_cast<int>(m_Output.size()), static_cast<int>(written));
-        m_nError = MIVO_DEVICE_ERR_WRITE;
-    }
-    SleepMs(10);
-    m_Output.clear();
-}
+void CQV_MivoDeviceRedsail::Flush() { WriteInPieces(0, 10); }
 
 bool CQV_MivoDeviceRedsail::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {

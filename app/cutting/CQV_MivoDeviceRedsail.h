@@ -25,8 +25,7 @@ public:
     void JogLeft(int64_t step) override { Jog(-GetStepSize(step), 0); }
     void MoveHeadTo(int64_t x, int64_t y) override { MoveTo(x, y); }
     void MoveHeadToPointer(int64_t x, int64_t y) override { MoveTo(x, y); }
-    void MoveTo(int64_t x, int64_t y) override;
-    // Pen-down steps under 2 units in both axes are not sent.
+    // Pen-down steps under 2 units in both axes are not sent; the drawn extents grow.
     void LineTo(int64_t x, int64_t y) override;
     void Flush() override;
 
@@ -35,4 +34,5 @@ public:
 private:
     void Jog(int64_t dx, int64_t dy) { MoveTo(m_nCurrentX + dx, m_nCurrentY + dy); }
     void SendPageEnd();
+    void SetPenText(bool down, int64_t x, int64_t y) override;
 };
