@@ -70,6 +70,9 @@ protected:
     // and pauses 10 ms. A failed or short write is logged and sets error 20, which ends
     // the send loop.
     bool WriteOutput();
+    // Writes the prepared job's texts in order until a cancel or a failed write, then
+    // gives the cutter two seconds; true when no write failed.
+    bool SendPreparedJob();
     // The text of one pen move in the brand's dialect; the output is set to it.
     virtual void SetPenText(bool down, int64_t x, int64_t y);
     // Builds the command list and opens the connection unless saving: false, with the

@@ -147,18 +147,8 @@ bool CQV_MivoDeviceRedsail::SendCommands(CQV_MivoProgress* progress)
     m_nError = MIVO_DEVICE_ERR_NONE;
     m_bSending = true;
     auto stopped = [this] { return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE; };
-    if (m_pPreparedJob) {
-        for (const CUT_SESSION_DATA* block : m_pPreparedJob->m_DataBlocks) {
-            if (stopped())
-                break;
-            if (!block || !block->pBytes)
-                continue;
-            m_Output.assign(reinterpret_cast<const char*>(block->pBytes), static_cast<size_t>(block->nLength));
-            Flush();
-        }
-        SleepUnlessCancelled(2000);
-        return m_nError == MIVO_DEVICE_ERR_NONE;
-    }
+    if (m_pPreparedJob)
+        return SendPreparedJob();
     if (m_bPrintAndCut) {
         m_nOriginX -= m_nResumeX;
         m_nOriginY -= m_nResumeY;
