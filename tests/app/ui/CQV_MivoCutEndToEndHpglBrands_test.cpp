@@ -1,4 +1,4 @@
-// The GCC and Roland cutters sent the whole way: the SVG fixture page read by the SVG
+// The HPGL-family cutters sent the whole way: the SVG fixture page read by the SVG
 // importer, the workspace's Cut command, the cut window's Cut button, the worker behind
 // the progress window, and the bytes a fake cutter on a pseudo-terminal records. The
 // bytes, read back by a converter written from the dialects and drawn by hp2xx, must
@@ -19,6 +19,8 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/CQV_MivoCutter_Katana.h"
+#include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
@@ -159,7 +161,8 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     ASSERT_TRUE(CutThroughTheWindow());
     EXPECT_EQ(boxes.GetCount(), 0u);
     const std::string bytes = m_Line.ReceivedWhenQuiet();
-    ASSERT_NE(bytes.find("PD"), std::string::npos);
+    // A pen-down: "PD" in HPGL, a "D" word in the Katana's chained form.
+    ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos) << bytes;
 
     mivora_test::TempDir dir;
     const std::string stream = dir.Write("stream.bin", bytes);
@@ -205,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
     Members, HpglBrandEndToEndTest,
     ::testing::Values(Member{"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 2, "-y-x", false, 12192, 12192},
                       Member{"RolandCx", [] { return new CQV_MivoCutter_Roland(); }, 0, "x-y", false, 0, 12192},
-                      Member{"RolandStika", [] { return new CQV_MivoCutter_Roland(); }, 4, "xy", true, 0, 0}),
+                      Member{"RolandStika", [] { return new CQV_MivoCutter_Roland(); }, 4, "xy", true, 0, 0},
+                      Member{"Redsail", [] { return new CQV_MivoCutter_Redsail(); }, 0, "-y-x", false, 12192, 12192},
+                      Member{"Katana", [] { return new CQV_MivoCutter_Katana(); }, 0, "-y-x", false, 12192, 12192}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace
