@@ -286,6 +286,34 @@ TEST_F(KatanaJobTest, TestCrossAtSpeedZeroWaitsTwoSeconds)
               "U-200,0 D200,0 U0,-200 D0,200 U0,0 U0,0;!PG;;:H A L0 ECN U ");
 }
 
+TEST_F(RedsailJobTest, TestMoveAndJogs)
+{
+    OnMemory<CQV_MivoDeviceRedsail> d(&m_Model);
+    EXPECT_TRUE(d.TestMove(&m_Document));
+    EXPECT_EQ(d.m_Memory.m_LastSent, "IN;PA;PU;PU0,500;PU0,0;PG;");
+    OpenOnMemory(d, *this);
+    const int64_t s = d.GetStepSize(0);
+    d.JogUp(0);
+    d.JogRight(0);
+    const std::string up = "PU0," + std::to_string(s) + ";";
+    const std::string right = "PU" + std::to_string(s) + "," + std::to_string(s) + ";";
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, up + right);
+}
+
+TEST_F(KatanaJobTest, TestMoveAndJogs)
+{
+    OnMemory<CQV_MivoDeviceKatana> d(&m_Model);
+    EXPECT_TRUE(d.TestMove(&m_Document));
+    EXPECT_EQ(d.m_Memory.m_LastSent, ";:H A L0 ECN U U0,500 U0,0 U F @ ");
+    OpenOnMemory(d, *this);
+    const int64_t s = d.GetStepSize(0);
+    d.JogDown(0);
+    d.JogLeft(0);
+    const std::string down = "U0," + std::to_string(-s) + " ";
+    const std::string left = "U" + std::to_string(-s) + "," + std::to_string(-s) + " ";
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, down + left);
+}
+
 TEST(KatanaModel, Entry)
 {
     CQV_MivoCutter_Katana k;
