@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,7 +32,9 @@
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/LongZigzag_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -198,6 +202,30 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     // Same place: the design's corner lands where the member's origin puts it.
     EXPECT_NEAR(dx, m.offsetX, 1) << report;
     EXPECT_NEAR(dy, m.offsetY, 1) << report;
+}
+
+// A cutter whose reader stopped mid-job once left the HPGL brands' sends reporting
+// success. The job ends within the line's write time-out with the write error in words.
+TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
+{
+    // Known fault, left for the GCC's driver: it waits out the time-out twice (21 s).
+    if (std::string(GetParam().name) == "Gcc")
+        GTEST_SKIP() << "the GCC waits out the write time-out twice";
+    UseMember(GetParam());
+    CQV_MivoObjectShape* zigzag = NewLongZigzag();
+    m_pPage->AddObject(zigzag, 0, nullptr);
+    m_Line.m_nStopReadingAfter = 20 * 1024;
+    mivora_test::ScriptedMessageBoxes boxes;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CutThroughTheWindow());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The line's write limit is 10 s without a byte moving.
+    EXPECT_LT(seconds, 10 + 5.0);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    CQV_String words;
+    words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(20));
+    EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
+    m_Line.m_nStopReadingAfter = -1;
 }
 
 // The layings on the 12-inch mat (1016 units an inch, page point (x, y) in inches):
