@@ -62,6 +62,9 @@ public:
     virtual void FormatForce(int64_t setting, CQV_String& out);
     virtual int64_t GetForceValue(int64_t setting) { return setting; }
     virtual int64_t GetForceSetting(int64_t value) { return value; }
+    // A speed value as millimetres per second and back; most cutters take mm/s as they are.
+    virtual int64_t SpeedToMmPerSec(int64_t speed) { return speed; }
+    virtual int64_t MmPerSecToSpeed(int64_t mmPerSec) { return mmPerSec; }
     virtual void GetScale(double* x, double* y);
     virtual int64_t SpeedToSimple(int64_t v) { return v; }
     virtual int64_t ForceToSimple(int64_t v) { return v; }

@@ -9,6 +9,8 @@
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/CQV_MivoCutter_Katana.h"
+#include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
@@ -252,6 +254,8 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_DovrelKarto2());
     list->InsertSorted(new CQV_MivoCutter_Gcc());
     list->InsertSorted(new CQV_MivoCutter_Roland());
+    list->InsertSorted(new CQV_MivoCutter_Redsail());
+    list->InsertSorted(new CQV_MivoCutter_Katana());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

@@ -6,6 +6,8 @@
 
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoDeviceGcc.h"
+#include "app/cutting/CQV_MivoDeviceKatana.h"
+#include "app/cutting/CQV_MivoDeviceRedsail.h"
 #include "app/cutting/CQV_MivoDeviceRoland.h"
 
 #define QV_BRAND_DEVICE_CLASS(Name)                                   \
@@ -23,7 +25,6 @@ QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGazelle)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRedsail)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRabbit)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGerCutter)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRamtin)

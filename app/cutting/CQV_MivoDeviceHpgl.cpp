@@ -297,7 +297,7 @@ void CQV_MivoDeviceHpgl::LineTo(int64_t x, int64_t y)
     AddOffsets(&x, &y);
     const int32_t dx = static_cast<int32_t>(x) - static_cast<int32_t>(m_nLastDrawnX);
     const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);
-    if (std::abs(dx) < 3 && std::abs(dy) < 3)
+    if (std::abs(dx) < m_nSkipUnits && std::abs(dy) < m_nSkipUnits)
         return;
     SetPenText(true, x, y);
     Flush();
@@ -442,24 +442,28 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
     }
 }
 
+bool CQV_MivoDeviceHpgl::SendPreparedJob()
+{
+    for (const CUT_SESSION_DATA* block : m_pPreparedJob->m_DataBlocks) {
+        if (IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE)
+            break;
+        if (!block || !block->pBytes)
+            continue;
+        m_Output.assign(reinterpret_cast<const char*>(block->pBytes), static_cast<size_t>(block->nLength));
+        Flush();
+    }
+    SleepMs(2000);
+    return m_nError == MIVO_DEVICE_ERR_NONE;
+}
+
 bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
 {
     m_pProgress = progress;
     m_bSending = true;
     // A failed write (a pulled cable) ends the send like a cancel does.
     auto stopped = [this] { return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE; };
-    if (m_pPreparedJob) {
-        for (const CUT_SESSION_DATA* block : m_pPreparedJob->m_DataBlocks) {
-            if (stopped())
-                break;
-            if (!block || !block->pBytes)
-                continue;
-            m_Output.assign(reinterpret_cast<const char*>(block->pBytes), static_cast<size_t>(block->nLength));
-            Flush();
-        }
-        SleepMs(2000);
-        return m_nError == MIVO_DEVICE_ERR_NONE;
-    }
+    if (m_pPreparedJob)
+        return SendPreparedJob();
     auto* builder = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
     m_nCopyOffsetX = m_nCopyOffsetY = 0;
     bool stop = false;

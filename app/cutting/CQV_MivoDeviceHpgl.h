@@ -55,6 +55,8 @@ public:
     int32_t m_nCutAction = 0;
     int64_t m_nLastDrawnX = -999999, m_nLastDrawnY = -999999;
     int64_t m_nPenDownCount = 0;
+    // Pen-down steps closer than this in both axes are not sent.
+    int32_t m_nSkipUnits = 3;
     std::string m_Output;
     int64_t m_nCurrentPen = -1;
 
@@ -68,6 +70,9 @@ protected:
     // and pauses 10 ms. A failed or short write is logged and sets error 20, which ends
     // the send loop.
     bool WriteOutput();
+    // Writes the prepared job's texts in order until a cancel or a failed write, then
+    // gives the cutter two seconds; true when no write failed.
+    bool SendPreparedJob();
     // The text of one pen move in the brand's dialect; the output is set to it.
     virtual void SetPenText(bool down, int64_t x, int64_t y);
     // Builds the command list and opens the connection unless saving: false, with the

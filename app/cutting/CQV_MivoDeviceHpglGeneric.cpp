@@ -1,8 +1,11 @@
 #include "app/cutting/CQV_MivoDeviceHpglGeneric.h"
 
+#include <algorithm>
+
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
+#include "toolkit/core/CQV_LogFile.h"
 
 CQV_MivoDeviceHpglGeneric::~CQV_MivoDeviceHpglGeneric() { CQV_MivoDeviceHpglGeneric::CloseJob(); }
 
@@ -44,4 +47,29 @@ void CQV_MivoDeviceHpglGeneric::ParkAfterCancelToo(void (CQV_MivoDeviceHpglGener
     m_bParkingAfterCancel = false;
     if (transport)
         transport->SetCancelFlag(flag);
+}
+
+void CQV_MivoDeviceHpglGeneric::WriteInPieces(size_t piece, int64_t pauseMs)
+{
+    if (m_Output.empty())
+        return;
+    if (m_nError != MIVO_DEVICE_ERR_NONE || (IsCancelled() && !m_bParkingAfterCancel)) {
+        m_Output.clear();
+        return;
+    }
+    const size_t step = piece ? piece : m_Output.size();
+    for (size_t at = 0; at < m_Output.size() && m_nError == MIVO_DEVICE_ERR_NONE; at += step) {
+        const size_t length = std::min(step, m_Output.size() - at);
+        size_t written = 0;
+        if (m_pPort)
+            m_pPort->Write(m_Output.data() + at, length, &written);
+        // The transport gave up within its time-out: the cutter stopped reading.
+        if (written < length) {
+            if (m_pLog)
+                m_pLog->Log("Write Err: %d -> %d", static_cast<int>(length), static_cast<int>(written));
+            m_nError = MIVO_DEVICE_ERR_WRITE;
+        }
+    }
+    SleepMs(pauseMs);
+    m_Output.clear();
 }

@@ -17,6 +17,10 @@ protected:
     // stops watching the cancel for it, and the error becomes 6.
     void ParkAfterCancelToo(void (CQV_MivoDeviceHpglGeneric::*park)());
     void BaseGoHome() { CQV_MivoDeviceHpgl::GoHome(); }
+    // Writes the output in pieces of the given size (0: in one piece), pauses and empties
+    // it. A write the transport could not complete is logged and sets error 20; after it,
+    // or after a cancel outside the park, nothing more is written.
+    void WriteInPieces(size_t piece, int64_t pauseMs);
     // True while the park of a cancelled job is written.
     bool m_bParkingAfterCancel = false;
 };

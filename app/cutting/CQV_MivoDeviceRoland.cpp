@@ -56,30 +56,7 @@ void CQV_MivoDeviceRoland::SetPenText(bool down, int64_t x, int64_t y)
     m_Output = text;
 }
 
-void CQV_MivoDeviceRoland::Flush()
-{
-    if (m_Output.empty())
-        return;
-    // A cancelled job sends no more pen moves; its park is still written.
-    if (IsCancelled() && !m_bParkingAfterCancel) {
-        m_Output.clear();
-        return;
-    }
-    for (size_t at = 0; at < m_Output.size() && m_nError == MIVO_DEVICE_ERR_NONE; at += kRolandPiece) {
-        const size_t length = std::min(kRolandPiece, m_Output.size() - at);
-        size_t written = 0;
-        if (m_pPort)
-            m_pPort->Write(m_Output.data() + at, length, &written);
-        // The transport gave up within its time-out: the cutter stopped reading.
-        if (written < length) {
-            if (m_pLog)
-                m_pLog->Log("Write Err: %d -> %d", static_cast<int>(length), static_cast<int>(written));
-            m_nError = MIVO_DEVICE_ERR_WRITE;
-        }
-    }
-    SleepMs(20);
-    m_Output.clear();
-}
+void CQV_MivoDeviceRoland::Flush() { WriteInPieces(kRolandPiece, 20); }
 
 std::string CQV_MivoDeviceRoland::JobHeader()
 {

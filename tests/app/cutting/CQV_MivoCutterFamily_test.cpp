@@ -22,6 +22,7 @@
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/CQV_MivoCutter_Katana.h"
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/cutting/CQV_MivoCutter_Foison.h"
@@ -160,6 +161,8 @@ std::vector<Identity> Members()
         {"VinylExpress", [] { return new CQV_MivoCutter_VinylExpress(); }, 67, "Vinyl Express", "vinylexpress",
          "Vinyl Express", 3, 0, 0x100e0d7b, 0, {0, 0, 0, 0}, {"Lynx", "Q Series", "QE", "R Series"}, 4, 0,
          {"Lynx", "Q Series", "QE", "R Series"}},
+        {"Katana", [] { return new CQV_MivoCutter_Katana(); }, 26, "Katana", "katana", "Katana", 3, 0, 0, 0,
+         {0, 0, 0, 0}, {"Katana"}, 1, 0, {"BYF"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
     };
@@ -219,7 +222,8 @@ TEST(CutterFamily, DriversOfEachMember)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->GetCutter(), c.get());
         const std::string name = m.name;
-        if (name == "DovrelKarto2" || name == "Silhouette" || name == "Gcc" || name == "Roland")
+        if (name == "DovrelKarto2" || name == "Silhouette" || name == "Gcc" || name == "Roland" ||
+            name == "Redsail" || name == "Katana")
             continue;  // drivers of their own
         // A job on a document with this model as the current cutter.
         CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
@@ -537,6 +541,7 @@ TEST(CutterFamily, SpeedAndForcePatterns)
         {"KnkForce", [] { return new CQV_MivoCutter_KnkForce(); }, 0, {1, 40}, {1, 255}},
         {"Roland GX", [] { return new CQV_MivoCutter_Roland(); }, 2, {1, 50}, {1, 255}},
         {"Roland STIKA", [] { return new CQV_MivoCutter_Roland(); }, 4, {12, 40}, {1, 255}},
+        {"Katana", [] { return new CQV_MivoCutter_Katana(); }, 0, {0, 127}, {1, 255}},
     };
     for (const Range& r : ranges) {
         SCOPED_TRACE(r.name);

@@ -107,7 +107,7 @@ TEST(CQV_MivoCutterList, TheUsersListAcrossRestartsKeepsWhatTheUserChose)
     }
 }
 
-// The GCC and Roland members are offered by the catalogue, chosen into the user's list
+// The GCC, Roland, Redsail and Katana members are offered by the catalogue, chosen into the user's list
 // as the Karto models are, and their model and settings are kept for the next start.
 TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
 {
@@ -115,7 +115,7 @@ TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
         const char* key;
         int64_t model;
     };
-    const Case cases[] = {{"gcc", 13}, {"Roland", 4}};
+    const Case cases[] = {{"gcc", 13}, {"Roland", 4}, {"redsail", 0}, {"katana", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         CuttingTestDir dir;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BrandJobFixture_p.h"
 #include "TestHpglDevice_p.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -46,77 +47,6 @@
 #include "toolkit/core/CQV_Path.h"
 
 namespace {
-
-// A shipped driver whose brand connection is swapped for one that records the writes.
-template <class Driver>
-class OnMemory : public Driver {
-public:
-    explicit OnMemory(CQV_MivoCutter* cutter) : Driver(cutter) { this->m_pPort = &m_Memory; }
-    ~OnMemory() override
-    {
-        this->CloseJob();
-        this->m_pPort = nullptr;
-    }
-    MemoryBrand m_Memory;
-};
-
-// A one-inch pen square one inch in from the page's corner, sent by a brand's model.
-template <class Model>
-class BrandJobTest : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        CQV_MivoDevice::s_nSleepScale = 0;
-        Mivo_HpglResetParams();
-        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
-        if (!m_pList)
-            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
-        m_pList->Add(&m_Model);
-        m_pList->SetCurrent(&m_Model);
-        m_Square.m_PathList.AddRect(CQV_Rect<double>(96, 96, 192, 192));
-        m_Square.m_Bounds = CQV_Rect<double>(96, 96, 192, 192);
-        m_pJob = new CUT_JOB(0);
-        m_pJob->m_Objects = {&m_Square};
-        m_JobList.Add(m_pJob);
-        for (CQV_MivoCutterSettings* s : m_Model.m_SettingsList) {
-            s->m_Tool0.m_nHolder = QV_HOLDER_PEN;
-            s->m_Tool0.m_bBladePrompt = false;
-            s->m_Tool0.m_nSpeed = 4;
-            s->m_Tool0.m_nPressure = 10;
-        }
-    }
-    void TearDown() override
-    {
-        m_pList->Remove(&m_Model, false);
-        CQV_MivoDevice::s_nSleepScale = 1;
-        Mivo_HpglResetParams();
-    }
-    CQV_MivoCutterSettings& Settings()
-    {
-        CQV_MivoCutterSettings& s = *m_Model.GetSettings();
-        s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
-        s.m_pJobDocument = &m_Document;
-        s.m_pJob = m_pJob;
-        s.m_pJobList = &m_JobList;
-        s.m_nJobIndex = 1;
-        s.m_nJobCount = 1;
-        return s;
-    }
-    CUT_JOB* Job() { return m_pJob; }
-    template <class Driver>
-    bool Cut(Driver& d)
-    {
-        return d.CutJob(&Settings(), &m_Progress);
-    }
-
-    Model m_Model;
-    CQV_MivoCutterList* m_pList = nullptr;
-    CQV_MivoData m_Document{nullptr};
-    CQV_MivoObjectShape m_Square;
-    CUT_JOB* m_pJob = nullptr;  // owned by the list
-    CUT_JOB_LIST m_JobList;
-    CQV_MivoProgress m_Progress;
-};
 
 std::vector<std::string> ListTexts(const DropListProbe& probe)
 {

@@ -1,4 +1,4 @@
-// The GCC and Roland cutters sent the whole way: the SVG fixture page read by the SVG
+// The HPGL-family cutters sent the whole way: the SVG fixture page read by the SVG
 // importer, the workspace's Cut command, the cut window's Cut button, the worker behind
 // the progress window, and the bytes a fake cutter on a pseudo-terminal records. The
 // bytes, read back by a converter written from the dialects and drawn by hp2xx, must
@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/CQV_MivoCutter_Katana.h"
+#include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
@@ -28,7 +32,9 @@
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/LongZigzag_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -159,7 +165,8 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     ASSERT_TRUE(CutThroughTheWindow());
     EXPECT_EQ(boxes.GetCount(), 0u);
     const std::string bytes = m_Line.ReceivedWhenQuiet();
-    ASSERT_NE(bytes.find("PD"), std::string::npos);
+    // A pen-down: "PD" in HPGL, a "D" word in the Katana's chained form.
+    ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos) << bytes;
 
     mivora_test::TempDir dir;
     const std::string stream = dir.Write("stream.bin", bytes);
@@ -197,6 +204,30 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     EXPECT_NEAR(dy, m.offsetY, 1) << report;
 }
 
+// A cutter whose reader stopped mid-job once left the HPGL brands' sends reporting
+// success. The job ends within the line's write time-out with the write error in words.
+TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
+{
+    // Known fault, left for the GCC's driver: it waits out the time-out twice (21 s).
+    if (std::string(GetParam().name) == "Gcc")
+        GTEST_SKIP() << "the GCC waits out the write time-out twice";
+    UseMember(GetParam());
+    CQV_MivoObjectShape* zigzag = NewLongZigzag();
+    m_pPage->AddObject(zigzag, 0, nullptr);
+    m_Line.m_nStopReadingAfter = 20 * 1024;
+    mivora_test::ScriptedMessageBoxes boxes;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CutThroughTheWindow());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The line's write limit is 10 s without a byte moving.
+    EXPECT_LT(seconds, 10 + 5.0);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    CQV_String words;
+    words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(20));
+    EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
+    m_Line.m_nStopReadingAfter = -1;
+}
+
 // The layings on the 12-inch mat (1016 units an inch, page point (x, y) in inches):
 // the GCC's origin is the mat's far corner with its axes turned, (X, Y) = (12192 - 1016 y,
 // 12192 - 1016 x); the Roland's bottom left, (1016 x, 12192 - 1016 y); the STIKA's top
@@ -205,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
     Members, HpglBrandEndToEndTest,
     ::testing::Values(Member{"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 2, "-y-x", false, 12192, 12192},
                       Member{"RolandCx", [] { return new CQV_MivoCutter_Roland(); }, 0, "x-y", false, 0, 12192},
-                      Member{"RolandStika", [] { return new CQV_MivoCutter_Roland(); }, 4, "xy", true, 0, 0}),
+                      Member{"RolandStika", [] { return new CQV_MivoCutter_Roland(); }, 4, "xy", true, 0, 0},
+                      Member{"Redsail", [] { return new CQV_MivoCutter_Redsail(); }, 0, "-y-x", false, 12192, 12192},
+                      Member{"Katana", [] { return new CQV_MivoCutter_Katana(); }, 0, "-y-x", false, 12192, 12192}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/LongZigzag_p.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
@@ -1043,14 +1044,7 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
 // within the time-out with the write error in words, and the line cuts the next job.
 TEST_F(CutEndToEndTest, KartoWhoseReaderStopsMidJobEndsWithTheWriteErrorAndTheLineStaysUsable)
 {
-    // A zigzag of 20,000 nodes: far more than the pseudo-terminal holds unread.
-    auto* zigzag = new CQV_MivoObjectShape();
-    zigzag->m_PathList.MoveTo(0, 96, 300);
-    for (int i = 1; i < 20000; ++i)
-        zigzag->m_PathList.LineTo(96 + (i % 200) * 2, 300 + (i % 2) * 40);
-    zigzag->m_PathList.EndPath(0);
-    zigzag->m_Bounds = CQV_Rect<double>(96, 300, 496, 340);
-    zigzag->SetCutDrawType(1);
+    CQV_MivoObjectShape* zigzag = NewLongZigzag();
     m_pPage->AddObject(zigzag, 0, nullptr);
     CQV_MivoCutter_Dovrel karto;
     UseCutter(&karto);

@@ -8,6 +8,10 @@ drivers: commands end with ";"; ESC "E" and a PJL header ("ESC %-12345X@PJL" lin
 to the byte 0x03) open a Roland job and are dropped, as are ESC "." device commands
 (ending ":"); "IN", "PA", "SP", "VS", "FS", "US", "AS", "TO", "AB", "PG", "NR" carry
 no pen move; "PU x,y" and "PD x,y" are the pen moves, "PU" alone lifts the pen.
+The Katana's stream opens with ";:H" and is a list of blank-separated words instead:
+"Ux,y" lifts the pen and moves, "Dx,y" puts it down and draws, each further ",x,y"
+chained onto a "D" word draws on; "A", "L0", "ECN", "U", "F", "@" and the ";"-ended
+settings ("P1;US97;", "!PG;") carry no pen move.
 Coordinates are cutter units (1016 an inch). A y-first model (--swap) writes y before
 x. The cutter's axes are then laid on the page's: "--map" names which page axis each
 cutter axis runs along and in which sense, as "xy", "x-y", "-xy", "-x-y" (cutter X
@@ -55,7 +59,28 @@ def lay(x, y, laying):
     return (b, a) if swapped else (a, b)
 
 
+KATANA_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|F|@|P\d+|US\d+|VS\d+|!FS\d+|!PG)$")
+KATANA_MOVE = re.compile(r"^([UD])(-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
+
+
+def read_katana_moves(text):
+    moves = []
+    for part in re.split(r"[\s;]+", text):
+        if not part or KATANA_MOTIONLESS.match(part):
+            continue
+        m = KATANA_MOVE.match(part)
+        if not m:
+            raise ValueError("not a Katana word: %r" % part)
+        numbers = [int(n) for n in m.group(2).split(",")]
+        op = "PU" if m.group(1) == "U" else "PD"
+        for i in range(0, len(numbers), 2):
+            moves.append((op, numbers[i] / 1016.0, numbers[i + 1] / 1016.0))
+    return moves
+
+
 def read_moves(text, swap):
+    if text.startswith(";:H"):
+        return read_katana_moves(text)
     moves = []
     for command in text.split(";"):
         command = command.strip()
