@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/files/CQV_MivoVeskV2.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/files/CQV_MivoVesk_p.h"
@@ -92,6 +93,21 @@ bool CQV_MivoVeskV3::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     else
         object->m_ShadowSize = before;
     return ok;
+}
+
+void CQV_MivoVeskV3::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& writer)
+{
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(object);
+    const int kind = text->m_TextKind;
+    if (kind == 3)
+        text->m_TextKind = 0;
+    CQV_MivoVeskV5::WriteTextGroup(text, writer);
+    text->m_TextKind = kind;
+}
+
+const char* CQV_MivoVeskV3::ToolWord(int32_t code) const
+{
+    return code >= 0 && code < static_cast<int32_t>(std::size(kV3ToolNames)) ? kV3ToolNames[code] : "";
 }
 
 // Version 3's own offset: zero for an unmasked list ("emx" 0), otherwise a small whole

@@ -180,6 +180,8 @@ protected:
     virtual const char* BodyElement() const { return "mivo5_data"; }
     virtual const char* SubPathElement() const { return "pth"; }
     virtual double PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const;
+    // The "tool_type" word of a tool code; empty for a code the version has no word for.
+    virtual const char* ToolWord(int32_t code) const;
     uint32_t m_nListKey = 0;  // the masking key of the path list being read
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
 };
@@ -195,6 +197,8 @@ public:
     bool ReadDocument(CQV_MivoData* document, const CQV_XmlElement& element) override;
     void WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
     bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    // An arch text goes out as a plain text group: version 3 has no arch element.
+    void WriteTextGroup(CQV_MivoObject* text, CQV_XmlWriter& writer) override;
     void WriteLineFill(CQV_MivoObject*, CQV_XmlWriter&) override {}
     bool ReadLineFill(CQV_MivoObject*, const CQV_XmlElement&) override { return false; }
     void WritePierce(CQV_MivoObject*, CQV_XmlWriter&) override {}
@@ -209,6 +213,7 @@ protected:
     const char* BodyElement() const override { return "mivo3_data"; }
     const char* SubPathElement() const override { return "path"; }
     double PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const override;
+    const char* ToolWord(int32_t code) const override;
     void WriteLayerPresetsHook(CQV_MivoProjectInfo&, CQV_XmlWriter&) override {}
     bool ReadLayerPresetsHook(const CQV_XmlElement&) override { return true; }
 };

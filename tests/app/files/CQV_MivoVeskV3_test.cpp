@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoVeskV5.h"
@@ -233,4 +236,87 @@ TEST(VeskV3, DamagedFilesFailInWordsOrLoadTheRestAndStayUnchanged)
             EXPECT_GE(back.GetPageCount(), 1) << k;
         EXPECT_EQ(V3Slurp(path), files[k]) << k;
     }
+}
+
+// Saved as version 3, a document comes back less the later features: a canvas as a
+// plain shape, an arch text as a plain text; shadow sizes and long names are kept.
+TEST(VeskV3, RoundTripLosesOnlyTheLaterFeatures)
+{
+    mivora_test::TempDir dir;
+    ScopedTextDocument scope;
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_UniqueId = 5;
+    shape->m_PathList.MoveTo(0, 10, 0.1);
+    shape->m_PathList.LineTo(106.25, 1e-7);
+    shape->m_PathList.CurveTo(13.0, 1e-9, 14.25, 12345.678, 2.5, 2.0 / 3.0);
+    shape->m_PathList.EndPath(1);
+    shape->m_ShadowSize = 0.25;
+    const std::string longName(200, 'n');
+    shape->SetName(longName.c_str());
+    page->m_pRoot->AddChild(shape);
+    auto* canvas = new CQV_MivoObjectCanvas();
+    canvas->m_UniqueId = 20;
+    canvas->m_PathList.MoveTo(0, 50, 0);
+    canvas->m_PathList.LineTo(60, 10);
+    canvas->m_PathList.EndPath(1);
+    auto* inner = new CQV_MivoObjectShape();
+    inner->m_PathList.MoveTo(0, 1, 1);
+    inner->m_PathList.LineTo(2, 2);
+    inner->m_PathList.EndPath(1);
+    canvas->AddChild(inner);
+    page->m_pRoot->AddChild(canvas);
+    auto* arch = new CQV_MivoObjectGroupTextArch(0, 3.0);
+    arch->m_UniqueId = 30;
+    Type(*arch, "Ab");
+    page->m_pRoot->AddChild(arch);
+    doc.AddPage(page);
+    doc.SetTool(5);
+
+    const std::string first = dir.File("a.vesk3"), second = dir.File("b.vesk3");
+    CQV_MivoVeskWriter writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(first), &doc, kMivoVeskSaveNoPreview));
+    ASSERT_TRUE(writer.Save(CQV_Path(second), &doc, kMivoVeskSaveNoPreview));
+    const std::string bytes = V3Slurp(first);
+    EXPECT_EQ(std::system(("xmllint --noout " + first).c_str()), 0);
+    EXPECT_NE(bytes.find("<mivo3_data "), std::string::npos);
+    for (const char* gone : {"<pth", "<linefill", "<pierce", "<cmpreset", "group_canvas", "<guides",
+                             "group_text_arch", " aa="})
+        EXPECT_EQ(bytes.find(gone), std::string::npos) << gone;
+    EXPECT_NE(bytes.find("shadow_size=\"5\""), std::string::npos);
+    EXPECT_NE(bytes.find("tool_type=\"text_circle\""), std::string::npos);
+    for (const std::string& path : {first, second}) {
+        CQV_MivoData back(nullptr);
+        ASSERT_TRUE(V3Load(path, back));
+        ASSERT_EQ(back.m_Pages.size(), 1u);
+        EXPECT_EQ(back.m_ToolData.m_nTool, 5);
+        const auto& objects = back.m_Pages[0]->m_pRoot->m_Children;
+        ASSERT_EQ(objects.size(), 3u);
+        EXPECT_EQ(V3Points(objects[0]), V3Points(shape));
+        EXPECT_DOUBLE_EQ(objects[0]->m_ShadowSize, 0.25);
+        EXPECT_EQ(std::string(objects[0]->m_Name.GetString()), longName);
+        EXPECT_EQ(objects[1]->m_Type, kMivoTypeShape);
+        EXPECT_TRUE(objects[1]->m_Children.empty());
+        EXPECT_EQ(V3Points(objects[1]), V3Points(canvas));
+        ASSERT_EQ(objects[2]->m_Type, kMivoTypeText);
+        EXPECT_EQ(static_cast<const CQV_MivoObjectGroupText*>(objects[2])->m_TextKind, 0);
+        EXPECT_EQ(objects[2]->m_Children.size(), 2u);
+    }
+}
+
+// A tool version 3 has no word for goes out empty and leaves the reader's tool alone.
+TEST(VeskV3, ToolWithoutAWordIsWrittenEmpty)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData doc(nullptr);
+    doc.AddPage(new CQV_MivoPage(&doc));
+    doc.SetTool(10);
+    CQV_MivoVeskWriter writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(dir.File("t.vesk3")), &doc, kMivoVeskSaveNoPreview));
+    EXPECT_NE(V3Slurp(dir.File("t.vesk3")).find("tool_type=\"\""), std::string::npos);
+    CQV_MivoData back(nullptr);
+    back.SetTool(2);
+    ASSERT_TRUE(V3Load(dir.File("t.vesk3"), back));
+    EXPECT_EQ(back.m_ToolData.m_nTool, 2);
 }
