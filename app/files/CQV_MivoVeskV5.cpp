@@ -354,6 +354,11 @@ double CQV_MivoVeskV5::PointMaskOffset(uint32_t listKey, uint32_t subKey, int in
     return VeskMaskOffset(listKey, subKey, index, position, axis);
 }
 
+const char* CQV_MivoVeskV5::ToolWord(int32_t code) const
+{
+    return VeskToolNameOf(code);
+}
+
 bool CQV_MivoVeskV5::Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags)
 {
     return LoadFrame(path, document, flags, "mivo5_data", true);
@@ -468,7 +473,7 @@ void CQV_MivoVeskV5::WriteDocument(CQV_MivoData* document, CQV_XmlWriter& w)
         AttrText(w, "cut_machine", brand);
         AttrText(w, "cut_model", model);
     }
-    AttrText(w, "tool_type", VeskToolNameOf(document->m_ToolData.m_nTool));
+    AttrText(w, "tool_type", ToolWord(document->m_ToolData.m_nTool));
     w.WriteText(" >\n<pages ");
     if (document->GetCurrentPage())
         AttrLong(w, "current", document->GetCurrentPageIndex());
