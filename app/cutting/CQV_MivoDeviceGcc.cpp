@@ -124,12 +124,10 @@ void CQV_MivoDeviceGcc::WriteBuffer(bool forced)
             m_pPort->Write(m_Output.data() + at, length, &written);
         if (written < length && m_pLog)
             m_pLog->Log("Write Err: %d -> %d", static_cast<int>(length), static_cast<int>(written));
-        // The transport waited its time-out for a byte to move: the cutter stopped.
-        if (written == 0) {
-            if (m_pLog)
-                m_pLog->Log("The cutter took no byte of %d within the time-out", static_cast<int>(length));
+        // The transports return short only once no byte moved for their whole time-out:
+        // the cutter stopped, and writing the rest would wait that time-out again.
+        if (written < length)
             m_nError = MIVO_DEVICE_ERR_WRITE;
-        }
         SleepMs(10);
         return written;
     };

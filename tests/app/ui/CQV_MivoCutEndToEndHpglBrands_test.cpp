@@ -208,9 +208,6 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
 // success. The job ends within the line's write time-out with the write error in words.
 TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
 {
-    // Known fault, left for the GCC's driver: it waits out the time-out twice (21 s).
-    if (std::string(GetParam().name) == "Gcc")
-        GTEST_SKIP() << "the GCC waits out the write time-out twice";
     UseMember(GetParam());
     CQV_MivoObjectShape* zigzag = NewLongZigzag();
     m_pPage->AddObject(zigzag, 0, nullptr);
