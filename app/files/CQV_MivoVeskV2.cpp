@@ -430,14 +430,7 @@ void CQV_MivoVeskV2::WriteObjectAttributes(CQV_MivoObject* object, CQV_XmlWriter
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", NameAt(kV2RotateTypes, object->m_RotateType));
     WriteLineStyleAttributes(object, w);
-    if (!object->m_Ids.empty()) {
-        AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
-        char name[24];
-        for (size_t k = 0; k < object->m_Ids.size(); ++k) {
-            std::snprintf(name, sizeof(name), "z%zu", k + 1);
-            AttrULong(w, name, object->m_Ids[k]);
-        }
-    }
+    WriteIdAttributes(object, w);
 }
 
 void CQV_MivoVeskV2::WriteOutlines(CQV_MivoObject* object, CQV_XmlWriter& w)

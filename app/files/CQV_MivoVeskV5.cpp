@@ -1024,13 +1024,19 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     WriteLineStyleAttributes(object, w);
     if (m_bLaterFeatures)
         AttrText(w, "clip", VeskNameAt(kVeskClipModes, object->m_Clip));
-    if (!object->m_Ids.empty()) {
-        AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
-        char name[24];
-        for (size_t k = 0; k < object->m_Ids.size(); ++k) {
-            std::snprintf(name, sizeof(name), "z%zu", k + 1);
-            AttrULong(w, name, object->m_Ids[k]);
-        }
+    WriteIdAttributes(object, w);
+}
+
+// The ids an object refers to, as "z" (their count) and "z1" to "zN".
+void CQV_MivoVeskV5::WriteIdAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
+{
+    if (object->m_Ids.empty())
+        return;
+    AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
+    char name[24];
+    for (size_t k = 0; k < object->m_Ids.size(); ++k) {
+        std::snprintf(name, sizeof(name), "z%zu", k + 1);
+        AttrULong(w, name, object->m_Ids[k]);
     }
 }
 

@@ -166,6 +166,7 @@ protected:
     // The pen's attributes when the object has a pen, the dash's when it has a line style.
     void WritePenAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer);
     void WriteLineStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    void WriteIdAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer);
     // A page read for insertion: the import suffix on its name and a fresh id.
     void PrepareInsertedPage(CQV_MivoData* document, CQV_MivoPage* page);
     // A path list's em size and masking key.
