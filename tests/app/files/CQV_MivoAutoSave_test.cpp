@@ -30,6 +30,7 @@
 #include "tests/support/ForkedChild.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestConfigHome.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -238,6 +239,33 @@ TEST_F(AutoSaveTest, ReadBackKeepsIndexOrderAndPageIds)
     }
     // A page made after the read gets an id none of the read pages has.
     EXPECT_GT(reloaded.m_NextPageId, 7);
+}
+
+// A copy written by hand in the program's form (tests/app/files/data/autosave/README).
+TEST_F(AutoSaveTest, AHandWrittenCopyReadsBackInIndexOrder)
+{
+    const std::string folder = m_Out.File("run/doc");
+    fs::create_directories(folder);
+    fs::copy(std::string(MIVORA_TEST_DATA) + "/autosave", folder, fs::copy_options::recursive);
+    // A readable page where the entry "../_sa_9_4711" points: it must not be read.
+    fs::copy_file(folder + "/_sa_5_4711", m_Out.File("run/_sa_9_4711"));
+    const std::string before = ReadText(folder + "/_mivoauto_4711") + ReadText(folder + "/_sa_12_4711");
+
+    CQV_MivoData document(nullptr);
+    CQV_MivoAutoSave reader;
+    ASSERT_TRUE(reader.ReadIndex(&document, CQV_Path(folder + "/_mivoauto_4711")));
+    ASSERT_EQ(document.GetPageCount(), 2);
+    EXPECT_EQ(document.GetPage(0)->m_PageId, 12);
+    EXPECT_EQ(PageName(document.GetPage(0)), "Cover");
+    EXPECT_EQ(document.GetPage(1)->m_PageId, 5);
+    EXPECT_EQ(PageName(document.GetPage(1)), "Back & inside");
+    const CQV_MivoObject* layer = document.GetPage(0)->m_pRoot->m_Children.at(0);
+    EXPECT_STREQ(layer->m_Name.GetString(), "Layer A");
+    ASSERT_EQ(layer->m_Children.size(), 2u);
+    EXPECT_STREQ(layer->m_Children[1]->m_Name.GetString(), "heart");
+    EXPECT_EQ(document.GetPage(0)->m_Selection.m_Objects.size(), 1u);
+    EXPECT_FALSE(document.GetPage(1)->m_pRoot->m_Children.at(0)->m_Visible);
+    EXPECT_EQ(ReadText(folder + "/_mivoauto_4711") + ReadText(folder + "/_sa_12_4711"), before) << "read only";
 }
 
 TEST_F(AutoSaveTest, PageEntriesThatAreNotPlainNamesOrDoNotParseAddNoPage)
