@@ -21,6 +21,7 @@
 
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -33,6 +34,8 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace fs = std::filesystem;
 
@@ -415,6 +418,43 @@ TEST_F(AutoSaveTest, RecoveryRemovesOnlyTheRecoveredDocumentsFolder)
         for (size_t i = 0; i < e.pages.size(); ++i)
             EXPECT_EQ(PageName(reopened.GetPage(int64_t(i))), e.pages[i]);
     }
+}
+
+// Page files name pictures by their cached copies; the recovered project carries the
+// pictures themselves, so it opens once the cache is gone.
+TEST_F(AutoSaveTest, ARecoveredProjectCarriesItsPictures)
+{
+    const std::string png = m_Out.File("picture.png");
+    CQV_Image picture;
+    picture.Create(3, 2, 32);
+    for (int i = 0; i < 3 * 2 * 4; ++i)
+        picture.GetPixels()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 10);
+    ASSERT_TRUE(QV_SaveImagePng(picture, CQV_Path(png)));
+    CQV_MivoData document(nullptr);
+    AddPages(document, {"one"});
+    auto* image = new CQV_MivoObjectImage();
+    ASSERT_TRUE(image->LoadFromFile(CQV_Path(png), nullptr));
+    document.GetPage(0)->m_pRoot->AddChild(image);
+    document.GetPage(0)->m_pRoot->SetPageRecursive(document.GetPage(0));
+    ASSERT_TRUE(Mivo_WriteAutoSaveIndex(&document.m_UndoManager.m_AutoSave, &document, 1));
+    const std::string pageFile = document.m_UndoManager.m_AutoSave.m_PageFiles.GetAt(0)->GetPathString();
+    EXPECT_EQ(XPath(pageFile, "count(//image[@img_data_id])"), "1");
+    EXPECT_EQ(XPath(pageFile, "count(//image[@img_data])"), "0");
+
+    const std::string folder = CopyAsEnded(document, kEndedPid, "1");
+    CQV_MivoAutoSave recovery;
+    ASSERT_TRUE(recovery.Recover(CQV_Path(folder + "/" + document.m_UndoManager.m_AutoSave.m_IndexPath.GetFilenameString())));
+    const std::string project = recovery.m_RecoveredPath.GetPathString();
+    EXPECT_EQ(XPath(project, "count(//image[@img_data])"), "1");
+    CQV_MivoData reopened(nullptr);
+    CQV_MivoVeskV5 reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(project), &reopened, 0));
+    ASSERT_EQ(reopened.GetPage(0)->m_pRoot->m_Children.size(), 2u);
+    const auto* back = dynamic_cast<const CQV_MivoObjectImage*>(reopened.GetPage(0)->m_pRoot->m_Children[1]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_PixelWidth, 3.0);
+    EXPECT_EQ(back->m_PixelHeight, 2.0);
+    EXPECT_TRUE(back->m_StorePath.FileExists());
 }
 
 TEST_F(AutoSaveTest, AnIndexThatCannotBeReadStaysForTheNextStart)
