@@ -128,7 +128,12 @@ void Mivo_FillAppContext(MIVO_APP_CONTEXT* context, const CQV_Path& userFolder, 
     f[kMivo_FolderFavorites].SetPathInFolder(f[kMivo_FolderData], "Favorites");
     f[kMivo_FolderPexa].SetPathInFolder(f[kMivo_FolderData], "PEXA3");
     f[kMivo_FolderPrefs].SetPathInFolder(f[kMivo_FolderPexa], "Prefs");
-    f[kMivo_FolderRecovery].SetPathInFolder(f[kMivo_FolderPexa], "Recovery");
+    // Recovered documents are the application's own data, kept beside its other per-user
+    // data (the XDG data home), not among the user's documents.
+    if (sharedFolder.GetPathString().empty())
+        f[kMivo_FolderRecovery].SetPathInFolder(f[kMivo_FolderPexa], "Recovery");
+    else
+        f[kMivo_FolderRecovery].SetPathInFolder(sharedFolder, "Recovery");
     f[kMivo_FolderDeviceTest].SetPathInFolder(tempFolder, "dtest");
 }
 

@@ -1,6 +1,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,18 +80,29 @@ bool CreateFolderOnly(const CQV_Path& folder)
 }
 
 // The process folder marks its owner with a lock file holding the process id, so that
-// the exit cleaning of another running instance leaves it alone.
+// the exit cleaning of another running instance leaves it alone. The mark stays open
+// and locked (shared) while the process lives: the kernel drops the lock when the
+// process ends however it ends, so the start-up recovery can tell a live owner.
 void WriteOwnerMark(const CQV_Path& processFolder)
 {
+    static int s_MarkFile = -1;
+    static pid_t s_MarkOwner = 0;
     CQV_Path mark;
     mark.SetPathInFolder(processFolder, "owner.pid");
-    const int fd = ::open(mark.GetPathText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(mark.GetPathText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;
     const std::string text = std::to_string(static_cast<long long>(getpid()));
     const ssize_t written = ::write(fd, text.data(), text.size());
     (void)written;
-    ::close(fd);
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    if (s_MarkFile >= 0 && s_MarkOwner == getpid())
+        ::close(s_MarkFile);
+    s_MarkFile = fd;
+    s_MarkOwner = getpid();
 }
 
 bool FolderOwnerIsAlive(const fs::path& folder)
@@ -104,6 +116,8 @@ bool FolderOwnerIsAlive(const fs::path& folder)
     std::fclose(file);
     if (!read || pid <= 0 || pid == static_cast<long long>(getpid()))
         return false;
+    // The cautious test: any live process keeps its folder. Recovery, which takes the
+    // copies away, asks more (Mivo_IsRunningInstance).
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -186,6 +200,7 @@ CQV_UndoAction* CQV_UndoManager::GetRedoAction() const
 CQV_UndoManager_Mivo::CQV_UndoManager_Mivo(CQV_MivoData* document, int64_t id) : m_pDocument(document)
 {
     const long long n = id > 0 ? static_cast<long long>(id) : static_cast<long long>(getpid());
+    m_AutoSave.Init(this);
     if (!QV_GetTempFilePath(&m_RootFolder, "ru", true))
         return;
     CreateFolderOnly(m_RootFolder);
@@ -198,6 +213,7 @@ CQV_UndoManager_Mivo::CQV_UndoManager_Mivo(CQV_MivoData* document, int64_t id) :
         if (id != -1)
             CreateFolderOnly(m_DocFolder);
     }
+    m_AutoSave.Init(this);
 }
 
 CQV_UndoManager_Mivo::~CQV_UndoManager_Mivo()
@@ -238,14 +254,20 @@ void CQV_UndoManager_Mivo::Add(CQV_UndoAction* action)
     const int64_t count = GetActionCount();
     if (count == 1 || (count >= 2 && before >= 15 && !noAutoSave)) {
         ++m_nAutoSaves;
-        if (m_pDocument && g_MivoUndoAutoSave && !g_MivoUndoAutoSave(m_pDocument, m_DocFolder, 2))
+        if (m_pDocument && g_MivoUndoAutoSave && !AutoSave(2))
             spdlog::warn("auto-save of the document into {} failed", m_DocFolder.GetPathString());
         s_UndoAdditions = 0;
     }
 }
 
+bool CQV_UndoManager_Mivo::AutoSave(int flags)
+{
+    return m_pDocument && g_MivoUndoAutoSave && g_MivoUndoAutoSave(&m_AutoSave, m_pDocument, flags);
+}
+
 void CQV_UndoManager_Mivo::CleanFolder(bool bRemoveEmpty)
 {
+    m_AutoSave.ResetPageCount();
     const std::string folder = m_DocFolder.GetPathString();
     if (folder.empty())
         return;

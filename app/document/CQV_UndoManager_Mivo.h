@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/document/CQV_MivoAutoSave.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
@@ -124,9 +125,10 @@ private:
 
 // ---------------------------------------------------------------- the document's manager
 
-// Writes the auto-save of a document (the index when the page count changed, and the
-// current page's own file); installed by the project-file code.
-using Mivo_UndoAutoSaveFn = bool (*)(CQV_MivoData* document, const CQV_Path& folder, int option);
+// Writes the document's auto-save into its record (flags 2: the current page's file, else
+// 1: every page's; the index whenever the page count changed); installed by the
+// project-file code (Mivo_WriteAutoSaveIndex). Null: no auto-save.
+using Mivo_UndoAutoSaveFn = bool (*)(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags);
 extern Mivo_UndoAutoSaveFn g_MivoUndoAutoSave;
 
 class CQV_UndoManager_Mivo : public CQV_UndoManager {
@@ -138,8 +140,12 @@ public:
     void Clear() override;
     void Add(CQV_UndoAction* action) override;
     void Idle() override {}
+    // Also removes the auto-save files, so the next auto-save writes its index again.
     void CleanFolder(bool bRemoveEmpty);
     int64_t FindLatestSnapshots();
+    // Writes the document's auto-save through the installed writer; false when none is
+    // installed or the write failed.
+    bool AutoSave(int flags);
 
     // The older names of the capacity and the folder.
     void SetCapacity(int64_t capacity) { SetLimit(static_cast<uint64_t>(capacity)); }
@@ -153,6 +159,7 @@ public:
     CQV_Path m_LatestRedo;
     CQV_MivoData* m_pDocument = nullptr;
     int64_t m_nAutoSaves = 0;  // how many auto-saves this manager triggered
+    CQV_MivoAutoSave m_AutoSave;
     uint64_t m_nFolderCap = uint64_t(1) << 30;  // bytes the kept steps' files may take
 };
 

@@ -1,25 +1,16 @@
 #pragma once
-// The auto-saves that earlier runs left behind: each document's undo folder under
-// <temp>/ru/<pid>/<serial> holds one "_mivoauto_*" file, and the process folder
-// names its owner in "owner.pid". Only folders of processes that no longer run
-// are offered; a running instance's and this process's are never touched.
+// The auto-saved copies of documents on disk: each document's undo folder under
+// <temp>/ru/<pid>/<serial> holds the index "_mivoauto_<n>" and one "_sa_<page id>_<n>"
+// file per page, all written through a temporary file and renamed into place, so a
+// crash during an auto-save leaves the previous copy. The record's members are defined
+// here (app/document/CQV_MivoAutoSave.h).
 
-#include <ctime>
-#include <string>
-#include <vector>
+#include "app/document/CQV_MivoAutoSave.h"
 
-#include "toolkit/core/CQV_Path.h"
+// Writes the index when the page count differs from the one last written, then the
+// current page's file (flags bit 2) or every page's file (bit 1). False when a file
+// could not be written; the previous files then stay.
+bool Mivo_WriteAutoSaveIndex(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags);
 
-struct MIVO_AUTOSAVE_ENTRY {
-    CQV_Path folder;   // the document's undo folder
-    CQV_Path file;     // its auto-save
-    std::time_t modified = 0;
-};
-
-// The auto-saves of dead processes under the undo root (null: the usual one), oldest first.
-std::vector<MIVO_AUTOSAVE_ENTRY> Mivo_ListOrphanAutoSaves(const CQV_Path* pRoot = nullptr);
-// Writes the auto-save as a project file in the folder, named after its modification
-// time ("%04d_%02d_%02d_%02d_%02d_%02d.vesk5", "_2", "_3"... when taken). The copy is
-// read back before it gets its name; only then is the auto-save's folder removed.
-// False (and nothing removed) when the auto-save cannot be read or the copy written.
-bool Mivo_RecoverAutoSave(const MIVO_AUTOSAVE_ENTRY& entry, const CQV_Path& targetFolder, CQV_Path* pWritten);
+// Where recovered documents go: the recovery folder of the application's data folder.
+CQV_Path Mivo_GetRecoveryFolder();

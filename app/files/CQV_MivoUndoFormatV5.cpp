@@ -1,11 +1,10 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoAutoSaveStore.h"
 #include "app/files/CQV_MivoVeskV5.h"
 
 namespace {
@@ -74,21 +73,6 @@ private:
     CQV_MivoVeskV5 m_Vesk{-1};
 };
 
-// Stand-in for the page-by-page auto-save: the whole document, bare, into its file.
-bool WriteAutoSave(CQV_MivoData* document, const CQV_Path& folder, int)
-{
-    if (!document)
-        return false;
-    CQV_Path path = document->m_AutoSavePath;
-    if (path.GetPathString().empty()) {
-        if (folder.GetPathString().empty())
-            return false;
-        path.SetPathInFolder(folder, ("_mivoauto_" + std::to_string(static_cast<long long>(getpid()))).c_str());
-    }
-    CQV_MivoVeskV5 format;
-    return format.Save(path, document, kMivoVeskSaveBare | kMivoVeskSaveNoPreview);
-}
-
 }  // namespace
 
 CQV_MivoUndoFormat* Mivo_NewUndoFormatV5(CQV_MivoData* document) { return new CQV_MivoUndoFormatV5(document); }
@@ -96,5 +80,5 @@ CQV_MivoUndoFormat* Mivo_NewUndoFormatV5(CQV_MivoData* document) { return new CQ
 void Mivo_RegisterUndoFormat()
 {
     g_MivoNewUndoFormat = Mivo_NewUndoFormatV5;
-    g_MivoUndoAutoSave = WriteAutoSave;
+    g_MivoUndoAutoSave = Mivo_WriteAutoSaveIndex;
 }

@@ -284,8 +284,7 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     SetMatScrollPosition(0, 0);
 
     document->m_UndoManager.CleanFolder(false);
-    if (g_MivoUndoAutoSave)
-        g_MivoUndoAutoSave(document, document->m_UndoManager.GetFolder(), 1);
+    document->m_UndoManager.AutoSave(1);
     if (flags & kOpenAutoSaveCopy) {
         // The recovered copy stays on disk until the project was saved somewhere.
         document->m_UndoManager.SetRecovered(true);

@@ -345,10 +345,11 @@ int64_t CQV_MivoWorkspaceUI::CountRecoverableDocuments()
     CQV_Path recovery = Mivo_GetMainAppContext()->folders[kMivo_FolderRecovery];
     if (recovery.GetPathString().empty() || !recovery.CreateFolder())
         return 0;
-    for (const MIVO_AUTOSAVE_ENTRY& entry : Mivo_ListOrphanAutoSaves())
-        // One that cannot be read stays where it is for a later try.
-        if (Mivo_RecoverAutoSave(entry, recovery, nullptr))
-            ++m_nRecoverableDocuments;
+    // One that cannot be read stays where it is for a later try.
+    CQV_MivoAutoSave autoSave;
+    CQV_PathList found;
+    if (autoSave.FindRecoverable(found))
+        m_nRecoverableDocuments = autoSave.RecoverAll(found);
     return m_nRecoverableDocuments;
 }
 

@@ -46,7 +46,7 @@ TEST(AppContextTest, FoldersAreCreatedUnderTheUserFolder)
     } cases[] = {{kMivo_FolderAssets, "data/Orvane/Assets"},
                  {kMivo_FolderLogs, "data/Orvane/Logs"},
                  {kMivo_FolderMyProjects, "data/Orvane/My Projects"},
-                 {kMivo_FolderRecovery, "data/Orvane/Data/PEXA3/Recovery"},
+                 {kMivo_FolderRecovery, "data/Orvane/Recovery"},
                  {kMivo_FolderPrefs, "data/Orvane/Data/PEXA3/Prefs"},
                  {kMivo_FolderFavorites, "data/Orvane/Data/Favorites"},
                  {kMivo_FolderDeviceTest, "tmp/dtest"},

@@ -19,6 +19,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoAutoSaveStore.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
@@ -745,15 +746,18 @@ TEST_F(UndoDocument, UndoingADrawnPathHandsItBackToTheTool)
 TEST_F(UndoDocument, FirstAdditionWritesTheAutoSave)
 {
     Mivo_RegisterUndoFormat();
-    doc->m_AutoSavePath = CQV_Path(dir.File("_mivoauto_1"));
     ItemAction([&](CQV_UndoAction_Mivo& a) { Page()->DeleteLayer(Page()->m_pRoot->m_Children[1], nullptr, &a); });
     EXPECT_EQ(Manager().m_nAutoSaves, 1);
+    // The index names both pages; the trigger writes the current page's file.
+    const CQV_MivoAutoSave& autoSave = Manager().m_AutoSave;
+    ASSERT_EQ(autoSave.m_PageFiles.GetCount(), 2);
+    EXPECT_TRUE(autoSave.m_PageFiles.GetAt(0)->FileExists());
     CQV_MivoData reloaded(nullptr);
-    CQV_MivoVeskV5 format;
-    ASSERT_TRUE(format.Load(doc->m_AutoSavePath, &reloaded, 0));
-    EXPECT_EQ(reloaded.GetPageCount(), 2);
+    CQV_MivoAutoSave reader;
+    ASSERT_TRUE(reader.ReadIndex(&reloaded, autoSave.m_IndexPath));
+    ASSERT_EQ(reloaded.GetPageCount(), 1);
+    EXPECT_EQ(reloaded.GetPage(0)->m_PageId, Page()->m_PageId);
     EXPECT_EQ(reloaded.GetPage(0)->m_pRoot->m_Children.size(), 1u);
-    doc->m_AutoSavePath = CQV_Path("");
 }
 
 TEST_F(UndoDocument, FailedUndoFileWriteIsReportedAndTheEditStands)

@@ -24,6 +24,9 @@ protected:
         setenv("XDG_CONFIG_HOME", (m_Home.path + "/.config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_Home.path + "/.local/share").c_str(), 1);
         setenv("XDG_STATE_HOME", (m_Home.path + "/.local/state").c_str(), 1);
+        // The temporary folder too: start-up recovers the auto-saves it finds there, and
+        // those of other test programs running at the same time are not its to take.
+        setenv("XDG_CACHE_HOME", (m_Home.path + "/.cache").c_str(), 1);
     }
     void TearDown() override
     {
@@ -40,7 +43,8 @@ protected:
         bool had;
         std::string value;
     };
-    static constexpr const char* kNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
+    static constexpr const char* kNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                             "XDG_CACHE_HOME"};
     TempDir m_Home;
     std::vector<Saved> m_Saved;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -8,7 +10,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +26,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
+#include "app/files/CQV_MivoAutoSaveStore.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
@@ -30,6 +36,7 @@
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -133,9 +140,10 @@ TEST_F(WorkspaceStartupTest, UserFoldersGoUnderDocumentsAndTheDataFolder)
         {kMivo_FolderMyProjects, maker + "/My Projects"},
         {kMivo_FolderMyFonts, maker + "/My Fonts"},
         {kMivo_FolderLineStyles, maker + "/Line Styles"},
-        {kMivo_FolderRecovery, maker + "/Data/PEXA3/Recovery"},
         // Per user: no folder that everyone may write into.
         {kMivo_FolderShared, m_Home.path + "/.local/share/Orvane"},
+        // Recovered documents go to the XDG data home, not among the user's documents.
+        {kMivo_FolderRecovery, m_Home.path + "/.local/share/Orvane/Recovery"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -176,44 +184,92 @@ TEST_F(WorkspaceStartupTest, StartupLogOnlyWithTheMarker)
     }
 }
 
-TEST_F(WorkspaceStartupTest, AutoSavesOfDeadProcessesBecomeRecoveryFiles)
+// A run holding two documents is killed right after their auto-saves, while another
+// instance still runs; the next start gives back both documents of the killed run.
+TEST_F(WorkspaceStartupTest, AKilledRunsDocumentsComeBackAtTheNextStart)
 {
-    StartupWorkspace workspace;
-    workspace.CreateUserFolders(nullptr);
     CQV_Path root;
     ASSERT_TRUE(QV_GetTempFilePath(&root, "ru", true));
-    // A real auto-save: a document written the way the undo manager writes it.
-    CQV_MivoData source(nullptr);
-    source.AddPage(new CQV_MivoPage(&source));
-    const auto writeAutoSave = [&](const std::string& folder, long long ownerPid) {
-        fs::create_directories(folder + "/7");
-        std::ofstream(folder + "/owner.pid") << ownerPid;
-        CQV_MivoVeskV5 writer;
-        return writer.Save(CQV_Path(folder + "/7/_mivoauto_1"), &source, kMivoVeskSaveBare | kMivoVeskSaveNoPreview);
+    // Both index files of the killed run carry the same second.
+    const std::time_t stamp = std::time(nullptr) - 3600;
+    const auto holdDocuments = [stamp](const std::function<void()>& ready) {
+        const auto autoSave = [stamp](const std::vector<std::pair<const char*, int64_t>>& pages) {
+            auto* document = new CQV_MivoData(nullptr);
+            for (const auto& [name, id] : pages) {
+                auto* page = new CQV_MivoPage(document);
+                page->SetName(CQV_String(name));
+                page->m_PageId = id;
+                document->AddPage(page);
+            }
+            CQV_MivoAutoSave& record = document->m_UndoManager.m_AutoSave;
+            if (!Mivo_WriteAutoSaveIndex(&record, document, 1))
+                _exit(1);
+            const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+            ::utimensat(AT_FDCWD, record.m_IndexPath.GetPathText(), times, 0);
+            return document;
+        };
+        autoSave({{"first", 9}, {"second", 4}, {"third", 6}});
+        autoSave({{"only", 2}});
+        // A third document whose index was damaged: not given back, so it stays.
+        CQV_MivoData* damaged = autoSave({{"lost", 1}});
+        std::ofstream(damaged->m_UndoManager.m_AutoSave.m_IndexPath.GetPathString()) << "<xml><mivo_auto";
+        ready();
     };
-    // No process has the largest id the kernel hands out.
-    const std::string dead = root.GetPathString() + "/4194304";
-    const std::string alive = root.GetPathString() + "/1";
-    ASSERT_TRUE(writeAutoSave(dead, 4194304));
-    ASSERT_TRUE(writeAutoSave(alive, 1));
-    // Two auto-saves of the same second keep both files.
-    ASSERT_TRUE(writeAutoSave(dead + "b", 4194304));
-    fs::create_directories(dead + "b");
-    const auto stamp = fs::last_write_time(dead + "/7/_mivoauto_1");
-    fs::last_write_time(dead + "b/7/_mivoauto_1", stamp);
+    mivora_test::ForkedChild killed, running;
+    ASSERT_TRUE(killed.Start(holdDocuments));
+    ASSERT_TRUE(running.Start(holdDocuments));
+    const std::string killedFolder = root.GetPathString() + "/" + std::to_string(killed.m_Pid);
+    const std::string runningFolder = root.GetPathString() + "/" + std::to_string(running.m_Pid);
+    std::vector<std::string> killedDocuments;
+    for (const auto& entry : fs::directory_iterator(killedFolder))
+        if (entry.is_directory())
+            killedDocuments.push_back(entry.path().string());
+    ASSERT_EQ(killedDocuments.size(), 3u);
+    killed.Kill();
 
-    EXPECT_EQ(workspace.CountRecoverableDocuments(), 2);
+    StartupWorkspace workspace;
+    ASSERT_TRUE(workspace.OnInitDialog());
+    ASSERT_TRUE(workspace.Start());
     EXPECT_EQ(workspace.m_nRecoverableDocuments, 2);
+
     const std::string recovery = Mivo_GetMainAppContext()->folders[kMivo_FolderRecovery].GetPathString();
+    EXPECT_EQ(fs::path(recovery).lexically_normal(), fs::path(m_Home.path + "/.local/share/Orvane/Recovery"));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(recovery))
         names.push_back(entry.path().filename().string());
-    ASSERT_EQ(names.size(), 2u);
-    for (const std::string& name : names)
-        EXPECT_EQ(name.substr(name.size() - 6), ".vesk5");
-    EXPECT_FALSE(fs::exists(dead)) << "removed once the copy read back";
-    EXPECT_TRUE(fs::exists(alive + "/7/_mivoauto_1")) << "a running process keeps its auto-save";
-    EXPECT_EQ(workspace.CountRecoverableDocuments(), 0);
+    std::sort(names.begin(), names.end());
+    std::tm local{};
+    localtime_r(&stamp, &local);
+    char dated[64];
+    std::snprintf(dated, sizeof(dated), "%04d_%02d_%02d_%02d_%02d_%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    ASSERT_EQ(names, (std::vector<std::string>{std::string(dated) + ".vesk5", std::string(dated) + "_2.vesk5"}));
+
+    // Each comes back with its pages in the index's order and their ids.
+    std::vector<std::string> reopened;
+    for (const std::string& name : names) {
+        CQV_MivoData document(nullptr);
+        CQV_MivoVeskV5 reader;
+        ASSERT_TRUE(reader.Load(CQV_Path(recovery + "/" + name), &document, 0)) << name;
+        std::string pages;
+        for (int64_t i = 0; i < document.GetPageCount(); ++i)
+            pages += std::string(document.GetPage(i)->m_Name.GetString()) + ":" +
+                     std::to_string(document.GetPage(i)->m_PageId) + " ";
+        reopened.push_back(pages);
+    }
+    std::sort(reopened.begin(), reopened.end());
+    EXPECT_EQ(reopened, (std::vector<std::string>{"first:9 second:4 third:6 ", "only:2 "}));
+
+    // Only the two recovered documents' folders went.
+    int left = 0;
+    for (const std::string& folder : killedDocuments)
+        left += fs::exists(folder) ? 1 : 0;
+    EXPECT_EQ(left, 1) << "the damaged copy stays for the next start";
+    EXPECT_TRUE(fs::exists(killedFolder));
+    int runningDocuments = 0;
+    for (const auto& entry : fs::directory_iterator(runningFolder))
+        runningDocuments += entry.is_directory() ? 1 : 0;
+    EXPECT_EQ(runningDocuments, 3) << "a running instance's copies are never touched";
 }
 
 TEST_F(WorkspaceStartupTest, UnreadableAutoSaveStaysInPlace)
