@@ -272,11 +272,29 @@ int Shape::NewEdge(int tail, int head)
     }
     const int n = m_edgeCount++;
     SHAPE_EDGE& e = m_edges[n];
-    e = SHAPE_EDGE();
     e.dx = m_points[head].x - m_points[tail].x;
     e.dy = m_points[head].y - m_points[tail].y;
-    AttachTail(tail, n);
-    AttachHead(head, n);
+    e.tail = tail;
+    e.head = head;
+    e.nextAtTail = -1;
+    e.nextAtHead = -1;
+    // Linked in at the end of both lists as AttachTail and AttachHead would, without their
+    // detaching: a new edge is on no list yet.
+    auto link = [&](int point, int32_t& prev, bool tailEnd) {
+        SHAPE_POINT& p = m_points[point];
+        (tailEnd ? p.outDegree : p.inDegree)++;
+        prev = p.lastEdge;
+        if (p.lastEdge >= 0) {
+            SHAPE_EDGE& l = m_edges[p.lastEdge];
+            (l.tail == point ? l.nextAtTail : l.nextAtHead) = n;
+        }
+        p.lastEdge = n;
+        if (p.firstEdge < 0) {
+            p.firstEdge = n;
+        }
+    };
+    link(tail, e.prevAtTail, true);
+    link(head, e.prevAtHead, false);
     if (m_flags & kHasEdgeAux) {
         SHAPE_EDGE_AUX& a = m_edgeAux[n];
         a = SHAPE_EDGE_AUX();

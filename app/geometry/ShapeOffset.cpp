@@ -47,6 +47,11 @@ int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
     // Ordered only when changed since the last ordering (a fresh normalisation leaves its edges
     // in order).
     source->OrderEdgesAroundPoints();
+    // Room for two points and two edges per source edge (a join of one piece, the moved edge)
+    // up front: most outlines fit, and growing by doubling copied the arrays a dozen times.
+    if (source->m_edgeCount > 0) {
+        Clear(2 * source->m_edgeCount + 16);
+    }
     source->UseSweepResultAux(true);
     source->UseSweepSourceAux(true);
     for (int i = 0; i < source->m_edgeCount; i++) {
