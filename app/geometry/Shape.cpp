@@ -983,8 +983,18 @@ void Shape::OrderEdgesAroundPoints()
                 // The one comparison ordering two entries makes.
                 const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
                 if (CompareDirections(eb.x, eb.y, ea.x, ea.y) > 0) {
-                    list.assign({b, a});
-                    RelinkPointList(p, list);
+                    // The two exchanged, as RelinkPointList(p, {b, a}) would, without the list.
+                    SHAPE_POINT& pt = m_points[p];
+                    pt.firstEdge = b;
+                    pt.lastEdge = a;
+                    SHAPE_EDGE& xb = m_edges[b];
+                    const EndLinks lb = LinksAt(xb, xb.tail == p);
+                    *lb.prev = -1;
+                    *lb.next = a;
+                    SHAPE_EDGE& xa = m_edges[a];
+                    const EndLinks la = LinksAt(xa, xa.tail == p);
+                    *la.prev = b;
+                    *la.next = -1;
                 }
                 continue;
             }

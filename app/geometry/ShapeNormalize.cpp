@@ -568,6 +568,11 @@ void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, 
         src.lastOnLine >= lineEnd) {
         return;
     }
+    if (src.firstOnLine == src.lastOnLine && src.pieceStart == src.firstOnLine) {
+        // An edge that starts on the line and meets it nowhere else: no piece yet.
+        src.emittedTo = lineEnd - 1;
+        return;
+    }
     const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
     const bool rightward = aux.gridDy == 0.0 || aux.downX >= 0.0;
     const int downward = (aux.gridDy > 0.0 || (aux.gridDy == 0.0 && aux.gridDx >= 0.0)) ? 1 : 0;
@@ -922,7 +927,8 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
         }
     }
     auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
-    int guard = 2 * m_changeCount + 1;
+    // A line of one point keeps its number: nothing on the touched list to renumber.
+    int guard = end - lineStart > 1 ? 2 * m_changeCount + 1 : 0;
     Shape* ts = m_touchedShape;
     int te = m_touchedEdge;
     while (ts && te >= 0 && guard-- > 0) {
