@@ -195,9 +195,12 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
         }
         TakeSpareArray(array, static_cast<size_t>(capacity));
         if (array.size() < static_cast<size_t>(capacity)) {
+            // A spare too small holds nothing worth copying into the larger one.
+            array.clear();
             array.resize(static_cast<size_t>(capacity));
+        } else {
+            std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         }
-        std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         flags |= bit;
     } else {
         GiveSpareArray(array);
