@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <type_traits>
 #include <vector>
@@ -194,9 +195,12 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
         }
         TakeSpareArray(array, static_cast<size_t>(capacity));
         if (array.size() < static_cast<size_t>(capacity)) {
+            // A spare too small holds nothing worth copying into the larger one.
+            array.clear();
             array.resize(static_cast<size_t>(capacity));
+        } else {
+            std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         }
-        std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         flags |= bit;
     } else {
         GiveSpareArray(array);
@@ -272,11 +276,29 @@ int Shape::NewEdge(int tail, int head)
     }
     const int n = m_edgeCount++;
     SHAPE_EDGE& e = m_edges[n];
-    e = SHAPE_EDGE();
     e.dx = m_points[head].x - m_points[tail].x;
     e.dy = m_points[head].y - m_points[tail].y;
-    AttachTail(tail, n);
-    AttachHead(head, n);
+    e.tail = tail;
+    e.head = head;
+    e.nextAtTail = -1;
+    e.nextAtHead = -1;
+    // Linked in at the end of both lists as AttachTail and AttachHead would, without their
+    // detaching: a new edge is on no list yet.
+    auto link = [&](int point, int32_t& prev, bool tailEnd) {
+        SHAPE_POINT& p = m_points[point];
+        (tailEnd ? p.outDegree : p.inDegree)++;
+        prev = p.lastEdge;
+        if (p.lastEdge >= 0) {
+            SHAPE_EDGE& l = m_edges[p.lastEdge];
+            (l.tail == point ? l.nextAtTail : l.nextAtHead) = n;
+        }
+        p.lastEdge = n;
+        if (p.firstEdge < 0) {
+            p.firstEdge = n;
+        }
+    };
+    link(tail, e.prevAtTail, true);
+    link(head, e.prevAtHead, false);
     if (m_flags & kHasEdgeAux) {
         SHAPE_EDGE_AUX& a = m_edgeAux[n];
         a = SHAPE_EDGE_AUX();
@@ -794,6 +816,80 @@ bool KeyBefore(const PointKey& a, const PointKey& b)
     return a.y < b.y || (a.y == b.y && (a.x < b.x || (a.x == b.x && a.rank < b.rank)));
 }
 
+// The ranks of the keys in (y, x, rank) order, into order. When every coordinate is a whole
+// number of grid steps (the sweep's rounded points) and the place on the grid and the rank
+// fit one 64-bit word together, the words are radix sorted by place: the sort is stable and
+// the words start in rank order, so ties keep it, as KeyBefore orders them. Other keys are
+// sorted as they are. False when the keys were in order already.
+bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
+{
+    const size_t n = keys.size();
+    auto whole = [](double v) {
+        return std::fabs(v) < 4e15 && static_cast<double>(static_cast<int64_t>(v)) == v;
+    };
+    double minY = HUGE_VAL, maxY = -HUGE_VAL, minX = HUGE_VAL, maxX = -HUGE_VAL;
+    bool grid = n >= 256;
+    for (size_t i = 0; i < n && grid; i++) {
+        const double gy = keys[i].y * 32.0, gx = keys[i].x * 32.0;
+        grid = whole(gy) && whole(gx);
+        minY = std::min(minY, gy);
+        maxY = std::max(maxY, gy);
+        minX = std::min(minX, gx);
+        maxX = std::max(maxX, gx);
+    }
+    int rankBits = 1;
+    while ((size_t{1} << rankBits) < n) {
+        rankBits++;
+    }
+    const double spanX = maxX - minX + 1.0, spanY = maxY - minY + 1.0;
+    order.resize(n);
+    if (!grid || !(spanX * spanY < std::ldexp(1.0, 63 - rankBits))) {
+        if (std::is_sorted(keys.begin(), keys.end(), KeyBefore)) {
+            return false;
+        }
+        std::sort(keys.begin(), keys.end(), KeyBefore);
+        for (size_t k = 0; k < n; k++) {
+            order[k] = keys[k].rank;
+        }
+        return true;
+    }
+    const uint64_t width = static_cast<uint64_t>(spanX);
+    std::vector<uint64_t> words(n), spare(n);
+    uint64_t all = 0;
+    bool sorted = true;
+    for (size_t i = 0; i < n; i++) {
+        const uint64_t place = static_cast<uint64_t>(keys[i].y * 32.0 - minY) * width +
+                               static_cast<uint64_t>(keys[i].x * 32.0 - minX);
+        words[i] = (place << rankBits) | static_cast<uint64_t>(keys[i].rank);
+        all |= words[i];
+        sorted = sorted && (i == 0 || words[i - 1] < words[i]);
+    }
+    if (sorted) {
+        return false;
+    }
+    constexpr int kDigit = 11;
+    constexpr size_t kBuckets = size_t{1} << kDigit;
+    std::vector<size_t> count(kBuckets + 1);
+    for (int shift = rankBits; shift < 64 && (all >> shift) != 0; shift += kDigit) {
+        std::fill(count.begin(), count.end(), 0);
+        for (size_t i = 0; i < n; i++) {
+            count[((words[i] >> shift) & (kBuckets - 1)) + 1]++;
+        }
+        for (size_t b = 0; b < kBuckets; b++) {
+            count[b + 1] += count[b];
+        }
+        for (size_t i = 0; i < n; i++) {
+            spare[count[(words[i] >> shift) & (kBuckets - 1)]++] = words[i];
+        }
+        words.swap(spare);
+    }
+    const uint64_t rankMask = (uint64_t{1} << rankBits) - 1;
+    for (size_t k = 0; k < n; k++) {
+        order[k] = static_cast<int>(words[k] & rankMask);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Shape::OrderPointRange(int lo, int hi)
@@ -835,13 +931,9 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
     // The ranks make the keys distinct, so the order is the same whichever way it is found:
     // the keys themselves are sorted (no lookup through indices per comparison), and not at
     // all when they already are in order (a normalised shape's are).
-    if (std::is_sorted(keys.begin(), keys.end(), KeyBefore)) {
+    std::vector<int> order;
+    if (!OrderOfKeys(keys, order)) {
         return;
-    }
-    std::sort(keys.begin(), keys.end(), KeyBefore);
-    std::vector<int> order(static_cast<size_t>(n));
-    for (int k = 0; k < n; k++) {
-        order[k] = keys[k].rank;
     }
     std::vector<int> place(static_cast<size_t>(n));
     bool moved = false;
@@ -965,8 +1057,18 @@ void Shape::OrderEdgesAroundPoints()
                 // The one comparison ordering two entries makes.
                 const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
                 if (CompareDirections(eb.x, eb.y, ea.x, ea.y) > 0) {
-                    list.assign({b, a});
-                    RelinkPointList(p, list);
+                    // The two exchanged, as RelinkPointList(p, {b, a}) would, without the list.
+                    SHAPE_POINT& pt = m_points[p];
+                    pt.firstEdge = b;
+                    pt.lastEdge = a;
+                    SHAPE_EDGE& xb = m_edges[b];
+                    const EndLinks lb = LinksAt(xb, xb.tail == p);
+                    *lb.prev = -1;
+                    *lb.next = a;
+                    SHAPE_EDGE& xa = m_edges[a];
+                    const EndLinks la = LinksAt(xa, xa.tail == p);
+                    *la.prev = b;
+                    *la.next = -1;
                 }
                 continue;
             }

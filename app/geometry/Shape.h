@@ -259,7 +259,9 @@ public:
     void EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation);
     void EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation);
     void EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward);
-    void MergeParallelEdges();
+    // Merges edges joining the same two points into one carrying their summed weight; the
+    // others are removed, or with removeMerged false left detached for the fill rule to drop.
+    void MergeParallelEdges(bool removeMerged = true);
     void ComputeWindings(bool rayTest);
     int WindingLeftOf(int point) const;
 

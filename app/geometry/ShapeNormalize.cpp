@@ -568,6 +568,11 @@ void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, 
         src.lastOnLine >= lineEnd) {
         return;
     }
+    if (src.firstOnLine == src.lastOnLine && src.pieceStart == src.firstOnLine) {
+        // An edge that starts on the line and meets it nowhere else: no piece yet.
+        src.emittedTo = lineEnd - 1;
+        return;
+    }
     const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
     const bool rightward = aux.gridDy == 0.0 || aux.downX >= 0.0;
     const int downward = (aux.gridDy > 0.0 || (aux.gridDy == 0.0 && aux.gridDx >= 0.0)) ? 1 : 0;
@@ -646,7 +651,7 @@ void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, i
     src.waitingList = -1;
 }
 
-void Shape::MergeParallelEdges()
+void Shape::MergeParallelEdges(bool removeMerged)
 {
     std::vector<int>& seen = m_sweepScratch;
     seen.assign(static_cast<size_t>(m_pointCount), -1);
@@ -709,34 +714,40 @@ void Shape::MergeParallelEdges()
             }
         }
     }
-    // The edges end up where deleting the dead ones highest first, each hole taken by the last
-    // edge, would put them, in one move: one at a time, every move rebuilt the lists of its ends,
-    // which at a point of many edges made the merge quadratic.
-    std::vector<int> order(static_cast<size_t>(m_edgeCount));
-    for (int e = 0; e < m_edgeCount; e++) {
-        order[e] = e;
-    }
-    int count = m_edgeCount;
-    for (int e = m_edgeCount - 1; e >= 0; e--) {
-        if (dead[e]) {
-            order[e] = order[count - 1];
-            count--;
+    if (removeMerged) {
+        // The edges end up where deleting the dead ones highest first, each hole taken by the last
+        // edge, would put them, in one move: one at a time, every move rebuilt the lists of its ends,
+        // which at a point of many edges made the merge quadratic.
+        std::vector<int> order(static_cast<size_t>(m_edgeCount));
+        for (int e = 0; e < m_edgeCount; e++) {
+            order[e] = e;
         }
-    }
-    if (count < m_edgeCount) {
-        KeepEdgesInOrder(order, count);
-        for (int e = 0; e < count; e++) {
-            if (order[e] == e) {
-                continue;
-            }
-            int guard = m_pointCount + 1;
-            for (int p = m_sweepSources[e].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
-                m_pointAux[p].leftEdge = e;
+        int count = m_edgeCount;
+        for (int e = m_edgeCount - 1; e >= 0; e--) {
+            if (dead[e]) {
+                order[e] = order[count - 1];
+                count--;
             }
         }
+        if (count < m_edgeCount) {
+            KeepEdgesInOrder(order, count);
+            for (int e = 0; e < count; e++) {
+                if (order[e] == e) {
+                    continue;
+                }
+                int guard = m_pointCount + 1;
+                for (int p = m_sweepSources[e].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+                    m_pointAux[p].leftEdge = e;
+                }
+            }
+        }
+        dead.assign(static_cast<size_t>(m_edgeCount), 0);
     }
+    // Otherwise the merged-away edges stay where they are, detached from their points: the
+    // windings never reach them and the fill rule removes them with the other dropped edges,
+    // in one move of the arrays instead of two. Their waiting points went to the survivors.
     for (int e = 0; e < m_edgeCount; e++) {
-        if (m_edgeAux[e].weight < 0) {
+        if (!dead[e] && m_edgeAux[e].weight < 0) {
             FlipEdge(e);
         }
     }
@@ -916,7 +927,8 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
         }
     }
     auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
-    int guard = 2 * m_changeCount + 1;
+    // A line of one point keeps its number: nothing on the touched list to renumber.
+    int guard = end - lineStart > 1 ? 2 * m_changeCount + 1 : 0;
     Shape* ts = m_touchedShape;
     int te = m_touchedEdge;
     while (ts && te >= 0 && guard-- > 0) {
@@ -1058,7 +1070,12 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
     std::vector<signed char> keep(static_cast<size_t>(m_edgeCount));
     for (int e = 0; e < m_edgeCount; e++) {
         const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-        keep[e] = static_cast<signed char>(SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight));
+        const SHAPE_EDGE& ed = m_edges[e];
+        // Edges merged into a parallel one are detached and go.
+        keep[e] = ed.tail < 0 || ed.head < 0
+                      ? 0
+                      : static_cast<signed char>(
+                            SelectEdge(boolean ? 1 : 0, rule, invert, r.windingLeft, r.windingRight));
     }
     // Every caller drops the sweep's records of the edges next: dropped first, they are not
     // moved along with the kept edges.
@@ -1235,7 +1252,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     std::vector<SHAPE_CROSSING>().swap(m_crossings);
     m_crossingCount = m_crossingCapacity = 0;
 
-    MergeParallelEdges();
+    MergeParallelEdges(false);
     for (int i = 0; i < m_pointCount; i++) {
         m_points[i].recordedDegree = m_points[i].inDegree + m_points[i].outDegree;
     }

@@ -47,6 +47,11 @@ int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
     // Ordered only when changed since the last ordering (a fresh normalisation leaves its edges
     // in order).
     source->OrderEdgesAroundPoints();
+    // Room for three points and edges per source edge (the moved edge and a join of a piece or two)
+    // up front: most outlines fit, and growing by doubling copied the arrays a dozen times.
+    if (source->m_edgeCount > 0) {
+        Clear(3 * source->m_edgeCount + 16);
+    }
     source->UseSweepResultAux(true);
     source->UseSweepSourceAux(true);
     for (int i = 0; i < source->m_edgeCount; i++) {

@@ -202,6 +202,12 @@ void Shape::SplitOverlappingSweepEdges()
     std::vector<Wide> overEnd(static_cast<size_t>(count), 0);
     std::vector<signed char> signOf(static_cast<size_t>(count), 1);
     std::vector<End> closes;
+    // A stretch to sweep in place of the edges over it: its ends, summed weight and the lowest
+    // edge over it (whose place on its source the stretch takes).
+    struct Stretch {
+        int tail, head, weight, owner;
+    };
+    std::vector<Stretch> stretches;
     auto line = [&](size_t k) -> const EdgeOnLine& { return lines[static_cast<size_t>(shared[k])]; };
     auto byPlace = [](const End& p, const End& q) { return p.t != q.t ? p.t < q.t : p.edge < q.edge; };
     for (size_t k = 0; k < shared.size();) {
@@ -287,39 +293,45 @@ void Shape::SplitOverlappingSweepEdges()
                 m_edgeAux[same].weight = signOf[same] * weight;
                 continue;
             }
-            const int owner = over.top();
-            const int tail = weight > 0 ? from : to;
-            const int head = weight > 0 ? to : from;
-            const int added = NewEdge(tail, head);
-            if (added < 0) {
-                continue;
-            }
-            SetSweepEdgeAux(added);
-            m_edgeAux[added].weight = weight > 0 ? weight : -weight;
-            m_edgeAux[added].merged = false;
-            if (m_flags & kHasBackRefs) {
-                // The stretch's place on the edge it is taken from.
-                const SHAPE_BACK_REF from0 = m_backRefs[owner];
-                const SHAPE_EDGE& oe = m_edges[owner];
-                const SHAPE_EDGE_AUX& oa = m_edgeAux[owner];
-                const SHAPE_POINT_AUX& o0 = m_pointAux[oe.tail];
-                auto param = [&](int p) {
-                    if (!(oa.len2 > 0.0)) {
-                        return from0.tStart;
-                    }
-                    const double s = ((m_pointAux[p].gridX - o0.gridX) * oa.gridDx +
-                                      (m_pointAux[p].gridY - o0.gridY) * oa.gridDy) /
-                                     oa.len2;
-                    return (1.0 - s) * from0.tStart + s * from0.tEnd;
-                };
-                SHAPE_BACK_REF& r = m_backRefs[added];
-                r.pathIndex = from0.pathIndex;
-                r.pieceIndex = from0.pieceIndex;
-                r.tStart = param(tail);
-                r.tEnd = param(head);
-            }
+            stretches.push_back({weight > 0 ? from : to, weight > 0 ? to : from, weight > 0 ? weight : -weight,
+                                 over.top()});
         }
         k = j;
+    }
+    // Added once all are known, so that the arrays grow once and by as much as they need.
+    if (m_edgeCount + static_cast<int>(stretches.size()) > m_edgeCapacity) {
+        m_edgeCapacity = m_edgeCount + static_cast<int>(stretches.size());
+        GrowEdges();
+    }
+    for (const Stretch& st : stretches) {
+        const int added = NewEdge(st.tail, st.head);
+        if (added < 0) {
+            continue;
+        }
+        SetSweepEdgeAux(added);
+        m_edgeAux[added].weight = st.weight;
+        m_edgeAux[added].merged = false;
+        if (m_flags & kHasBackRefs) {
+            // The stretch's place on the edge it is taken from.
+            const SHAPE_BACK_REF from0 = m_backRefs[st.owner];
+            const SHAPE_EDGE& oe = m_edges[st.owner];
+            const SHAPE_EDGE_AUX& oa = m_edgeAux[st.owner];
+            const SHAPE_POINT_AUX& o0 = m_pointAux[oe.tail];
+            auto param = [&](int p) {
+                if (!(oa.len2 > 0.0)) {
+                    return from0.tStart;
+                }
+                const double s = ((m_pointAux[p].gridX - o0.gridX) * oa.gridDx +
+                                  (m_pointAux[p].gridY - o0.gridY) * oa.gridDy) /
+                                 oa.len2;
+                return (1.0 - s) * from0.tStart + s * from0.tEnd;
+            };
+            SHAPE_BACK_REF& r = m_backRefs[added];
+            r.pathIndex = from0.pathIndex;
+            r.pieceIndex = from0.pieceIndex;
+            r.tStart = param(st.tail);
+            r.tEnd = param(st.head);
+        }
     }
     if (m_edgeCount > base) {
         m_sweepEdgeBase = base;
