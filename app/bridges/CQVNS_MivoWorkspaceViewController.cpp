@@ -253,8 +253,29 @@ void CQV_MivoWorkspaceViewController_Impl::SetWindowFrame(const QV_FRAME& frame)
 
 void CQV_MivoWorkspaceViewController_Impl::SetTitle(const char* pText)
 {
-    if (QWidget* window = HostWindow())
-        window->setWindowTitle(QString::fromUtf8(pText ? pText : ""));
+    m_Title = pText ? pText : "";
+    ApplyTitle();
+}
+
+void CQV_MivoWorkspaceViewController_Impl::SetModified(bool modified)
+{
+    if (modified == m_bModified)
+        return;
+    m_bModified = modified;
+    ApplyTitle();
+}
+
+void CQV_MivoWorkspaceViewController_Impl::ApplyTitle()
+{
+    QWidget* window = HostWindow();
+    if (!window)
+        return;
+    // Qt draws its modified mark where the title holds "[*]"; a title's own "[*]" is doubled.
+    QString title = QString::fromUtf8(m_Title.c_str()).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    if (m_bModified)
+        title += QLatin1String("[*]");
+    window->setWindowTitle(title);
+    window->setWindowModified(m_bModified);
 }
 
 QV_NATIVE_VIEW CQV_MivoWorkspaceViewController_Impl::GetNativeControl(uint64_t id, CQV_Control* pControl)
@@ -293,6 +314,12 @@ CQV_Dialog* QV_InstallMainWindowContent(void* pNativeWindow)
     controller->m_pView->setAcceptDrops(true);
     controller->m_pView->installEventFilter(new WorkspaceFileDropFilter(controller->m_pView));
     return controller->m_pMivoWorkspaceUI;
+}
+
+void QV_SetWorkspaceWindowModified(CQV_Dialog* pWorkspace, bool modified)
+{
+    if (auto* impl = pWorkspace ? dynamic_cast<CQV_MivoWorkspaceViewController_Impl*>(pWorkspace->GetDialogImpl()) : nullptr)
+        impl->SetModified(modified);
 }
 
 CQV_Dialog* QV_GetMainWorkspace()

@@ -3,6 +3,8 @@
 // workspace, hands it the views of its layout by tag and passes menu commands,
 // resizes and mat scrolling on to it.
 
+#include <string>
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -60,8 +62,13 @@ public:
     void SetWindowFrame(const QV_FRAME& frame) override;
     void SetTitle(const char* pText) override;
     QV_NATIVE_VIEW GetNativeControl(uint64_t id, CQV_Control* pControl) override;
+    // Unsaved changes: the title shows the desktop's modified mark.
+    void SetModified(bool modified);
 
 private:
+    void ApplyTitle();
+    std::string m_Title;
+    bool m_bModified = false;
     // The window around the view; null while the view stands alone.
     QWidget* HostWindow() const;
 };

@@ -21,6 +21,8 @@ void QV_SetMatScrollHook(QV_MatScrollHook hook);
 CQV_Dialog* QV_InstallMainWindowContent(void* pNativeWindow);
 // The workspace of the main window, or null.
 CQV_Dialog* QV_GetMainWorkspace();
+// The desktop's modified mark in the title of the workspace's window.
+void QV_SetWorkspaceWindowModified(CQV_Dialog* pWorkspace, bool modified);
 // A main-menu command, as the menu bar sends it.
 void QV_SendMainMenuCommand(uint64_t command);
 // Deletes the controller and its workspace (the window is the platform's).
