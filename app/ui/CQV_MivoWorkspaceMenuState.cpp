@@ -615,13 +615,7 @@ void CQV_MivoWorkspaceUI::SetupMenuItems()
     GetWindowMenu()->RemoveMenu(QV_FourCC("mWpl"), false);
 
     // The languages this edition is translated into.
-    CQV_Menu* languages = nullptr;
-    for (uint64_t id : {QV_FourCC("mlD1"), QV_FourCC("mlEN"), QV_FourCC("mlDE"), QV_FourCC("mlES"), QV_FourCC("mlFR"),
-                        QV_FourCC("mlIT"), QV_FourCC("mlNL"), QV_FourCC("mlPT"), QV_FourCC("mlZH")})
-        if ((languages = FindMenuWithItem(id)))
-            break;
-    if (languages)
-        FillLanguageMenu(languages);
+    FillLanguageMenu(GetLanguageMenu());
 
     const int64_t count = effects->GetMenuItemCount();
     CQV_Menu probe;
@@ -648,7 +642,8 @@ void CQV_MivoWorkspaceUI::TickLanguageMenu()
     const char* current = stored.GetLength() > 0 ? stored.GetString() : "EN";
     size_t count = 0;
     const MIVO_INTERFACE_LANGUAGE* languages = Mivo_GetInterfaceLanguages(&count);
+    CQV_Menu* menu = GetLanguageMenu();
     for (size_t i = 0; i < count; ++i)
-        if (CQV_Menu* menu = FindMenuWithItem(languages[i].command))
+        if (menu->GetMenuItemIndex(languages[i].command) >= 0)
             menu->CheckMenuItem(languages[i].command, false, std::string(languages[i].pCode) == current);
 }

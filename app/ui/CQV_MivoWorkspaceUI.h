@@ -1186,6 +1186,8 @@ public:
     virtual CQV_Menu* GetCutterMenu() { return &m_Menus[8]; }
     // The submenu of menu 1006 that lists the cutters.
     CQV_Menu* GetCutterListMenu() { return &m_Menus[30]; }
+    // Help > Language.
+    CQV_Menu* GetLanguageMenu() { return &m_Menus[32]; }
 
     // Takes an imported tree into the current page; without a tree or a page the tree is
     // not taken (the caller keeps it) and the answer is false.

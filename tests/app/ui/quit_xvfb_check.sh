@@ -67,6 +67,11 @@ case $scenario in
 welcome)
   title_shown '^Mivora$' || fail "the title is not the program's name alone: $(xdotool getactivewindow getwindowname 2>/dev/null)"
   shot 1_welcome
+  # Help > Language: the languages of the resource folders, the current one ticked.
+  xdotool mousemove 589 8 click 1 && sleep 1                  # Help
+  xdotool mousemove 629 189 && sleep 1.5                      # Language
+  shot 2_language_menu
+  xdotool key Escape && sleep 0.3 && xdotool key Escape && sleep 0.5
   # The start may write the settings too; only the exit marks the first run done.
   ! grep -qP '^bool\tfirst_run\t(false|0)$' "$settings" 2>/dev/null || fail "the first run was over before the quit"
   key_to_main ctrl+q
@@ -87,6 +92,10 @@ projects)
   kill -0 "$pid" 2>/dev/null || fail "Cancel in the prompt ended the program"
   title_shown 'edited\*$' || fail "Cancel did not keep the modified project"
   shot 3_cancelled
+  # Both projects are still open, in the order the command line named them.
+  xdotool mousemove 402 8 click 1 && sleep 1                  # Window
+  shot 3_window_menu
+  xdotool key Escape && sleep 0.5
   # Save: the project loses its mark, the program goes on.
   key_to_main ctrl+s
   sleep 3
