@@ -625,13 +625,21 @@ void CQV_MivoWorkspaceUI::SetupMenuItems()
 
 void CQV_MivoWorkspaceUI::FillLanguageMenu(CQV_Menu* pMenu)
 {
-    // One item per language the resources hold, under the language's own name.
-    pMenu->RemoveAllMenuItems();
+    // One item per language the resources hold. The menu file names them with their
+    // mnemonics; a language it lacks is added under its own name.
     size_t count = 0;
     const MIVO_INTERFACE_LANGUAGE* languages = Mivo_GetInterfaceLanguages(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (Mivo_LanguageFolderExists(languages[i]))
+    for (size_t i = 0; i < count; ++i) {
+        const bool listed = pMenu->GetMenuItemIndex(languages[i].command) >= 0;
+        const bool exists = Mivo_LanguageFolderExists(languages[i]);
+        if (listed && !exists)
+            pMenu->RemoveMenu(languages[i].command, false);
+        else if (!listed && exists)
             pMenu->AppendMenu(languages[i].command, CQV_String(languages[i].pName), 0, 0, 0, false);
+    }
+    // The system-language item does nothing here: it goes.
+    if (pMenu->GetMenuItemIndex(QV_FourCC("mlD1")) >= 0)
+        pMenu->RemoveMenu(QV_FourCC("mlD1"), false);
     TickLanguageMenu();
 }
 

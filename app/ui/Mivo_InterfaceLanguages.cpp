@@ -10,10 +10,10 @@
 namespace {
 
 const MIVO_INTERFACE_LANGUAGE kLanguages[] = {
-    {QV_FourCC("mlDE"), "DE", "de", "Deutsch"},    {QV_FourCC("mlEN"), "EN", "en", "English"},
-    {QV_FourCC("mlES"), "ES", "es", "Español"},    {QV_FourCC("mlFR"), "FR", "fr", "Français"},
-    {QV_FourCC("mlIT"), "IT", "it", "Italiano"},   {QV_FourCC("mlNL"), "NL", "nl", "Nederlands"},
-    {QV_FourCC("mlPT"), "PT", "pt-PT", "Português"}, {QV_FourCC("mlZH"), "ZH", "zh-Hans", "中文"},
+    {QV_FourCC("mlDE"), "DE", "de", "&Deutsch"},    {QV_FourCC("mlEN"), "EN", "en", "&English"},
+    {QV_FourCC("mlES"), "ES", "es", "E&spañol"},    {QV_FourCC("mlFR"), "FR", "fr", "&Français"},
+    {QV_FourCC("mlIT"), "IT", "it", "&Italiano"},   {QV_FourCC("mlNL"), "NL", "nl", "&Nederlands"},
+    {QV_FourCC("mlPT"), "PT", "pt-PT", "&Português"}, {QV_FourCC("mlZH"), "ZH", "zh-Hans", "中文(&Z)"},
 };
 
 } // namespace

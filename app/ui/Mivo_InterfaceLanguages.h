@@ -10,7 +10,7 @@ struct MIVO_INTERFACE_LANGUAGE {
     uint64_t command;     // 'mlEN', 'mlDE', ...
     const char* pCode;    // upper case, as the settings keep it ("EN")
     const char* pFolder;  // under <resources>/ui/
-    const char* pName;    // in the language itself: not translated
+    const char* pName;    // in the language itself, with its menu mnemonic: not translated
 };
 
 // The table, in menu order.

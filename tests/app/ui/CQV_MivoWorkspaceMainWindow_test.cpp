@@ -169,8 +169,8 @@ TEST_F(MainWindowProjects, LanguageMenuAndTitleOfTheRunningProgram)
     CQV_Path resources;
     ASSERT_TRUE(QV_GetBundlePath(&resources));
     const std::pair<const char*, const char*> folders[] = {
-        {"de", "Deutsch"}, {"en", "English"}, {"es", "Español"}, {"fr", "Français"},
-        {"it", "Italiano"}, {"nl", "Nederlands"}, {"pt-PT", "Português"}, {"zh-Hans", "中文"}};
+        {"de", "&Deutsch"}, {"en", "&English"}, {"es", "E&spañol"}, {"fr", "&Français"},
+        {"it", "&Italiano"}, {"nl", "&Nederlands"}, {"pt-PT", "&Português"}, {"zh-Hans", "中文(&Z)"}};
     std::vector<std::string> expected;
     for (const auto& [folder, name] : folders)
         if (std::filesystem::is_directory(resources.GetPathString() + "/ui/" + folder))
@@ -179,7 +179,7 @@ TEST_F(MainWindowProjects, LanguageMenuAndTitleOfTheRunningProgram)
     for (QAction* action : language->actions()) {
         shown.push_back(action->text().toStdString());
         // No language was chosen: English is the current one.
-        EXPECT_EQ(action->isChecked(), action->text() == "English") << shown.back();
+        EXPECT_EQ(action->isChecked(), action->text() == "&English") << shown.back();
     }
     EXPECT_EQ(shown, expected);
 

@@ -360,18 +360,18 @@ TEST_F(MenuStateTest, LanguageMenuListsTheResourceFoldersAndTicksTheCurrentOne)
         const char* command;
         const char* code;
         const char* folder;
-        const char* name;
     };
-    const Known known[] = {{"mlDE", "DE", "de", "Deutsch"},    {"mlEN", "EN", "en", "English"},
-                           {"mlES", "ES", "es", "Español"},    {"mlFR", "FR", "fr", "Français"},
-                           {"mlIT", "IT", "it", "Italiano"},   {"mlNL", "NL", "nl", "Nederlands"},
-                           {"mlPT", "PT", "pt-PT", "Português"}, {"mlZH", "ZH", "zh-Hans", "中文"}};
+    const Known known[] = {{"mlDE", "DE", "de"},    {"mlEN", "EN", "en"},
+                           {"mlES", "ES", "es"},    {"mlFR", "FR", "fr"},
+                           {"mlIT", "IT", "it"},   {"mlNL", "NL", "nl"},
+                           {"mlPT", "PT", "pt-PT"}, {"mlZH", "ZH", "zh-Hans"}};
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
     const std::string stored = settings.m_strLangCode.GetString();
     CQV_Menu* languages = &m_Workspace.m_Menus[32];
-    Bind(languages, {"mlD1", "mlEN"});
+    // As the menu file lists them, with the system-language item of old menus.
     auto expectFolders = [&](const std::string& resources, const char* current) {
         SCOPED_TRACE(resources);
+        Bind(languages, {"mlD1", "mlDE", "mlEN", "mlES", "mlFR", "mlIT", "mlNL", "mlPT", "mlZH"});
         m_Workspace.SetupMenus();
         int index = 0;
         for (const Known& k : known) {
@@ -380,7 +380,6 @@ TEST_F(MenuStateTest, LanguageMenuListsTheResourceFoldersAndTicksTheCurrentOne)
                 continue;
             }
             EXPECT_EQ(languages->GetMenuItemIndex(Code(k.command)), index) << k.command;
-            EXPECT_EQ(Text(languages, k.command), k.name);
             EXPECT_EQ(Checked(languages, k.command), std::string(k.code) == current) << k.command;
             ++index;
         }
