@@ -47,8 +47,18 @@ public:
     QPointer<QAbstractScrollArea> m_ViewMatScroll;
     QPointer<QWidget> m_ViewMat;
     QPointer<QAbstractButton> m_MivoMenuButton;
+    // The panels' controllers, made from their layouts; null while a panel is not built.
+    CQVNS_DialogViewController* m_MivoQuickbarViewController = nullptr;
+    CQVNS_DialogViewController* m_MivoToolsViewController = nullptr;
+    CQVNS_DialogViewController* m_MivoStatusBarViewController = nullptr;
+    CQVNS_DialogViewController* m_MivoFooterViewController = nullptr;
 
 private:
+    // Makes the panel's controller from its layout (in the folder, else the English
+    // one) and hands it to the panel's dialog; null without either.
+    CQVNS_DialogViewController* MakePanelController(int panel, const char* pNib, const std::string& folder);
+    // The controller's view takes the placeholder's place and frame.
+    void PlacePanel(CQVNS_DialogViewController* pPanel, QPointer<QWidget>& placeholder);
     class QObject* m_pResizeFilter = nullptr;
 };
 
