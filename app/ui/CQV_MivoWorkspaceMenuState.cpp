@@ -429,7 +429,10 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mONs"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
     QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
-    QV_FourCC("mShr"), QV_FourCC("mSz5")};
+    QV_FourCC("mShr"), QV_FourCC("mSz5"),
+    // The font sizes wait for the current text settings they are stored in.
+    QV_FourCC("mTs0"), QV_FourCC("mTs1"), QV_FourCC("mTs2"), QV_FourCC("mTs3"), QV_FourCC("mTs4"), QV_FourCC("mTs5"),
+    QV_FourCC("mTs6"), QV_FourCC("mTs7"), QV_FourCC("mTs8"), QV_FourCC("mTs9")};
 
 } // namespace
 
