@@ -5,8 +5,9 @@
 #    second, so that one is modified: Ctrl+Q asks once; Cancel keeps both open and a
 #    later Save does not quit; after a second import Ctrl+Q asks again, Save saves the project
 #    and the program ends with code 0.
+#  svg: an SVG named alone on the command line goes into a new project.
 # Pictures of each step are left in the folder.
-# Usage: quit_xvfb_check.sh <mivora> <grabber> <folder> <welcome|projects>
+# Usage: quit_xvfb_check.sh <mivora> <grabber> <folder> <welcome|projects|svg>
 set -euo pipefail
 program=$1 grabber=$2 folder=$3 scenario=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,7 +47,7 @@ key_to_main() {
 title_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 args=()
-if [[ $scenario == projects ]]; then
+if [[ $scenario == projects || $scenario == svg ]]; then
   cp "$here/../../fuzz/corpus/vesk/seed-bare.vesk5" "$home/saved.vesk5"
   cp "$here/../../fuzz/corpus/vesk/seed-bare.vesk5" "$home/edited.vesk5"
   cat >"$home/shapes.svg" <<'SVG'
@@ -55,6 +56,7 @@ if [[ $scenario == projects ]]; then
 </svg>
 SVG
   args=("$home/saved.vesk5" "$home/edited.vesk5" "$home/shapes.svg")
+  [[ $scenario == svg ]] && args=("$home/shapes.svg")
 fi
 
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state \
@@ -119,6 +121,18 @@ projects)
   [[ $code == 0 ]] || fail "the program ended with code $code"
   [[ $(md5sum <"$home/edited.vesk5") != "$saved" ]] || fail "the quit's Save did not write the project"
   grep -qP '^bool\tfirst_run\t(false|0)$' "$settings" || fail "the exit did not write the settings"
+  ;;
+svg)
+  # With no project open the picture goes into a new one, which is then modified.
+  title_shown 'Untitled-1\*$' || fail "the SVG did not go into a new project"
+  shot 1_svg_in_new_project
+  # Quit asks for it; Cancel keeps it.
+  key_to_main ctrl+q
+  sleep 2
+  xdotool key Escape
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "Cancel in the prompt ended the program"
+  title_shown 'Untitled-1\*$' || fail "Cancel did not keep the new project"
   ;;
 *)
   fail "unknown scenario"
