@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -109,18 +111,35 @@ bool QV_LaunchApplication(const CQV_Path& path)
     return QV_OpenWithDesktop(text.c_str());
 }
 
+namespace {
+
+// The desktop's own way of opening things needs the GUI application; without one
+// (tools, tests) the opener is started directly.
+bool HaveDesktopServices()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
 bool QV_OpenFile(const CQV_Path& path)
 {
     std::string text = SafePathArgument(path);
     struct stat st {};
     if (text.empty() || stat(text.c_str(), &st) != 0)
         return false;
+    if (HaveDesktopServices())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(text.c_str())));
     return QV_OpenWithDesktop(text.c_str());
 }
 
 bool QV_OpenURL(const char* pAddress)
 {
     // A file: or custom scheme could start a local program.
+    if (!QV_IsLaunchableUrl(pAddress))
+        return false;
+    if (HaveDesktopServices())
+        return QDesktopServices::openUrl(QUrl(QString::fromUtf8(pAddress), QUrl::StrictMode));
     return QV_LaunchUrl(pAddress);
 }
 

@@ -1,5 +1,8 @@
 #include "app/bridges/CQVNS_MivoWorkspaceViewController.h"
 
+#include <initializer_list>
+#include <string>
+
 #include <spdlog/spdlog.h>
 
 #include <QAbstractButton>
@@ -15,12 +18,14 @@
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
 
 QV_WorkspaceFactory g_WorkspaceFactory = nullptr;
+QV_WorkspacePanelHook g_WorkspacePanelHook = nullptr;
 QV_MatScrollHook g_MatScrollHook = nullptr;
 CQVNS_MivoWorkspaceViewController* g_pMainController = nullptr;
 
@@ -97,6 +102,11 @@ void QV_SetMatScrollHook(QV_MatScrollHook hook)
     g_MatScrollHook = hook;
 }
 
+void QV_SetWorkspacePanelHook(QV_WorkspacePanelHook hook)
+{
+    g_WorkspacePanelHook = hook;
+}
+
 CQVNS_MivoWorkspaceViewController::~CQVNS_MivoWorkspaceViewController()
 {
     if (g_pMainController == this)
@@ -107,6 +117,58 @@ CQVNS_MivoWorkspaceViewController::~CQVNS_MivoWorkspaceViewController()
     m_pCPPDlg = nullptr;
     delete workspace;
     delete m_pResizeFilter;
+    for (CQVNS_DialogViewController* panel :
+         {m_MivoQuickbarViewController, m_MivoToolsViewController, m_MivoStatusBarViewController,
+          m_MivoFooterViewController})
+        delete panel;
+}
+
+CQVNS_DialogViewController* CQVNS_MivoWorkspaceViewController::MakePanelController(int panel, const char* pNib,
+                                                                                  const std::string& folder)
+{
+    CQV_Dialog* part = g_WorkspacePanelHook
+                           ? g_WorkspacePanelHook(m_pMivoWorkspaceUI, static_cast<QV_WORKSPACE_PANEL>(panel))
+                           : nullptr;
+    if (!part)
+        return nullptr;
+    std::string path;
+    const std::string own = folder.empty() ? std::string() : folder + "/" + pNib + ".ui";
+    if (!own.empty() && CQV_Path(own.c_str()).FileExists())
+        path = own;
+    else if (!QV_FindEnglishNib(pNib, &path))
+        return nullptr;
+    auto* controller = new CQVNS_DialogViewController;
+    if (!controller->LoadNib(path, m_pView)) {
+        spdlog::warn("the panel layout {} could not be read", path);
+        delete controller;
+        return nullptr;
+    }
+    controller->m_ClassName = pNib;
+    if (!part->GetDialogImpl())
+        part->SetDialogImpl(new CQVNS_Dialog_Impl(part));
+    part->SetController(controller);
+    controller->LoadView();
+    return controller;
+}
+
+void CQVNS_MivoWorkspaceViewController::PlacePanel(CQVNS_DialogViewController* pPanel, QPointer<QWidget>& placeholder)
+{
+    if (!pPanel || !pPanel->m_pView || !placeholder)
+        return;
+    QWidget* view = pPanel->m_pView;
+    QWidget* parent = placeholder->parentWidget();
+    view->setParent(parent);
+    view->setGeometry(placeholder->geometry());
+    view->setSizePolicy(placeholder->sizePolicy());
+    view->setMinimumSize(placeholder->minimumSize());
+    view->setMaximumSize(placeholder->maximumSize());
+    // In the layout's cell of the placeholder, so that it keeps its place on resizes.
+    if (parent && parent->layout())
+        delete parent->layout()->replaceWidget(placeholder, view);
+    view->setObjectName(placeholder->objectName());
+    view->show();
+    placeholder->deleteLater();
+    placeholder = view;
 }
 
 bool CQVNS_MivoWorkspaceViewController::LoadWorkspaceView(QWidget* pParent)
@@ -144,8 +206,25 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     m_pMivoWorkspaceUI->SetController(this);
     WireControls();
     m_pMivoWorkspaceUI->OnInitDialog();
-    // The panels' own layouts do not exist yet: their placeholders stay. The
-    // workspace takes the views of its parts (the mat fills 'uPgv').
+
+    // The panels' controllers: the quick bar's layout from the active language's
+    // folder, the others from the English one. A panel not built yet keeps its placeholder.
+    std::string languageFolder;
+    if (QV_RESOURCE_LOCATION* location = QV_GetResourceLocation())
+        if (location->m_pFolder)
+            languageFolder = location->m_pFolder->GetPathString();
+    m_MivoQuickbarViewController =
+        MakePanelController(kQV_PanelQuickbar, "CQVNS_MivoQuickbarViewControllerPexa", languageFolder);
+    m_MivoToolsViewController = MakePanelController(kQV_PanelTools, "CQVNS_MivoToolsPanelViewController", "");
+    m_MivoStatusBarViewController =
+        MakePanelController(kQV_PanelStatusBar, "CQVNS_MivoStatusBarViewController", "");
+    m_MivoFooterViewController = MakePanelController(kQV_PanelFooter, "CQVNS_MivoFooterViewController", "");
+    PlacePanel(m_MivoQuickbarViewController, m_ViewQuickbar);
+    PlacePanel(m_MivoToolsViewController, m_ViewTools);
+    PlacePanel(m_MivoFooterViewController, m_ViewFooter);
+    PlacePanel(m_MivoStatusBarViewController, m_ViewStatusBar);
+
+    // The workspace takes the views of its parts (the mat fills 'uPgv').
     m_pMivoWorkspaceUI->AttachControls();
 
     if (m_ViewMatScroll) {
@@ -253,8 +332,29 @@ void CQV_MivoWorkspaceViewController_Impl::SetWindowFrame(const QV_FRAME& frame)
 
 void CQV_MivoWorkspaceViewController_Impl::SetTitle(const char* pText)
 {
-    if (QWidget* window = HostWindow())
-        window->setWindowTitle(QString::fromUtf8(pText ? pText : ""));
+    m_Title = pText ? pText : "";
+    ApplyTitle();
+}
+
+void CQV_MivoWorkspaceViewController_Impl::SetModified(bool modified)
+{
+    if (modified == m_bModified)
+        return;
+    m_bModified = modified;
+    ApplyTitle();
+}
+
+void CQV_MivoWorkspaceViewController_Impl::ApplyTitle()
+{
+    QWidget* window = HostWindow();
+    if (!window)
+        return;
+    // Qt draws its modified mark where the title holds "[*]"; a title's own "[*]" is doubled.
+    QString title = QString::fromUtf8(m_Title.c_str()).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    if (m_bModified)
+        title += QLatin1String("[*]");
+    window->setWindowTitle(title);
+    window->setWindowModified(m_bModified);
 }
 
 QV_NATIVE_VIEW CQV_MivoWorkspaceViewController_Impl::GetNativeControl(uint64_t id, CQV_Control* pControl)
@@ -293,6 +393,12 @@ CQV_Dialog* QV_InstallMainWindowContent(void* pNativeWindow)
     controller->m_pView->setAcceptDrops(true);
     controller->m_pView->installEventFilter(new WorkspaceFileDropFilter(controller->m_pView));
     return controller->m_pMivoWorkspaceUI;
+}
+
+void QV_SetWorkspaceWindowModified(CQV_Dialog* pWorkspace, bool modified)
+{
+    if (auto* impl = pWorkspace ? dynamic_cast<CQV_MivoWorkspaceViewController_Impl*>(pWorkspace->GetDialogImpl()) : nullptr)
+        impl->SetModified(modified);
 }
 
 CQV_Dialog* QV_GetMainWorkspace()

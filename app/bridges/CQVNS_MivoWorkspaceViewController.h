@@ -3,6 +3,8 @@
 // workspace, hands it the views of its layout by tag and passes menu commands,
 // resizes and mat scrolling on to it.
 
+#include <string>
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -45,8 +47,18 @@ public:
     QPointer<QAbstractScrollArea> m_ViewMatScroll;
     QPointer<QWidget> m_ViewMat;
     QPointer<QAbstractButton> m_MivoMenuButton;
+    // The panels' controllers, made from their layouts; null while a panel is not built.
+    CQVNS_DialogViewController* m_MivoQuickbarViewController = nullptr;
+    CQVNS_DialogViewController* m_MivoToolsViewController = nullptr;
+    CQVNS_DialogViewController* m_MivoStatusBarViewController = nullptr;
+    CQVNS_DialogViewController* m_MivoFooterViewController = nullptr;
 
 private:
+    // Makes the panel's controller from its layout (in the folder, else the English
+    // one) and hands it to the panel's dialog; null without either.
+    CQVNS_DialogViewController* MakePanelController(int panel, const char* pNib, const std::string& folder);
+    // The controller's view takes the placeholder's place and frame.
+    void PlacePanel(CQVNS_DialogViewController* pPanel, QPointer<QWidget>& placeholder);
     class QObject* m_pResizeFilter = nullptr;
 };
 
@@ -60,8 +72,13 @@ public:
     void SetWindowFrame(const QV_FRAME& frame) override;
     void SetTitle(const char* pText) override;
     QV_NATIVE_VIEW GetNativeControl(uint64_t id, CQV_Control* pControl) override;
+    // Unsaved changes: the title shows the desktop's modified mark.
+    void SetModified(bool modified);
 
 private:
+    void ApplyTitle();
+    std::string m_Title;
+    bool m_bModified = false;
     // The window around the view; null while the view stands alone.
     QWidget* HostWindow() const;
 };

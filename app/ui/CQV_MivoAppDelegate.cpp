@@ -188,8 +188,12 @@ void CQV_MivoAppDelegate::OpenFile(const CQV_Path& path)
     CQV_MivoWorkspaceUI* workspace = GetWorkspace();
     if (!workspace)
         return;
-    if (path.GetExtension() == "svg")
+    if (path.GetExtension() == "svg") {
+        // With no project open the picture would have no page to go to.
+        if (!workspace->GetCurrentPage())
+            workspace->ShowNewProjectDialog();
         workspace->ImportSvgFile(path);
+    }
     else
         workspace->OpenFile(path, 0);
 }

@@ -25,7 +25,7 @@ CQV_MivoProgressDialog::CQV_MivoProgressDialog(CQV_MivoWorkspaceUI* pWorkspace, 
     m_pWorkspace = pWorkspace;
     m_pCutUI = pCutUI;
     // The controller runs the window itself, once per job.
-    QV_InstallProgressWindow(this);
+    QV_InstallProgressWindow(this, [this] { return CQV_MivoProgress::GetPos(); });
 }
 
 CQV_MivoProgressDialog::~CQV_MivoProgressDialog()
@@ -35,7 +35,7 @@ CQV_MivoProgressDialog::~CQV_MivoProgressDialog()
 
 int64_t CQV_MivoProgressDialog::Run(void* pParent)
 {
-    QV_InstallProgressWindow(this);
+    QV_InstallProgressWindow(this, [this] { return CQV_MivoProgress::GetPos(); });
     const int64_t code = DoModal(QV_GetAppInstance(), kQV_ProgressWindowController, pParent, 0, nullptr);
     m_bShown = false;
     return code;
@@ -88,11 +88,12 @@ void CQV_MivoProgressDialog::RefreshViews()
 {
     if (!m_bShown)
         return;
-    m_Status.SetText(GetStatus().GetString(), false);
-    m_Bar.SetRange(m_nLow, m_nHigh, false);
-    m_Bar.SetPos(m_nPos, true);
-    m_Cancel.Enable(m_bCanCancel);
-    m_Pause.Enable(m_bCanPause && m_bCanCancel);
+    // Through the window bridge, with the values the worker last reported.
+    QV_SetProgressStatus(this, GetStatus().GetString());
+    QV_SetProgressRange(this, m_nLow, m_nHigh);
+    QV_SetProgress(this, m_nPos);
+    // Pause needs Cancel too: a paused job must be stoppable.
+    QV_SetProgressButtons(this, m_bCanCancel, m_bCanPause && m_bCanCancel);
 }
 
 void CQV_MivoProgressDialog::RequestRefresh()

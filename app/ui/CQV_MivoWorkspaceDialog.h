@@ -160,7 +160,9 @@ public:
 
     // What reaches the user or the system, replaceable so that tests can watch it.
     virtual int64_t RunAboutBox(const CQV_XAppAboutBoxSettings& settings);
-    virtual void ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t flags);
+    // The argument fills the text's "%s".
+    virtual void ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t flags,
+                                    const char* pArgument = nullptr);
     virtual bool OpenExternalAddress(const char* pAddress);
     virtual bool OpenExternalFile(const CQV_Path& path);
     virtual bool ChooseLibraryFile(CQV_Path* pPath);
@@ -261,6 +263,9 @@ public:
     // ---- project lifecycle and file commands
     // The main window's title.
     void SetWindowTitle(const char* pTitle) override { SetWindowText(pTitle ? pTitle : ""); }
+    void SetWindowModified(bool modified) override;
+    // After the exit sequence, terminate ends the program's event loop.
+    bool ExitProgram(bool terminate) override;
     // The save panel: cancel stores 'not!', a save 'ok  ' (then the pending action
     // goes on), a failed save 'No!!'. Nonzero when saved.
     int64_t ShowSaveProjectPanel(class CQV_FileDialogSettings* pSettings) override;

@@ -1,4 +1,5 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/Mivo_InterfaceLanguages.h"
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -170,22 +171,15 @@ void CQV_MivoWorkspaceDialog::InstallFontFile()
 
 bool Mivo_SelectLanguage(const char* pCode)
 {
-    static const struct {
-        const char* pCode;
-        const char* pFolder;
-    } kLanguages[] = {{"FR", "fr"}, {"DE", "de"}, {"ES", "es"},   {"IT", "it"},
-                      {"NL", "nl"}, {"PT", "pt-PT"}, {"ZH", "zh-Hans"}};
-    const char* folderName = nullptr;
-    for (const auto& language : kLanguages)
-        if (pCode && std::strcmp(pCode, language.pCode) == 0)
-            folderName = language.pFolder;
+    const MIVO_INTERFACE_LANGUAGE* language = Mivo_FindLanguageByCode(pCode);
     CQV_Path resources;
-    if (!folderName || !QV_GetBundleResourcePath(&resources)) {
+    // English is the default table, not a language bundle.
+    if (!language || std::strcmp(language->pCode, "EN") == 0 || !QV_GetBundleResourcePath(&resources)) {
         QV_UnloadLanguageBundle();
         return true;
     }
     CQV_Path folder;
-    folder.SetPathInFolder(resources, (std::string("ui/") + folderName).c_str());
+    folder.SetPathInFolder(resources, (std::string("ui/") + language->pFolder).c_str());
     // Without the language's folder the texts stay English.
     if (!QV_LoadLanguageBundle(folder))
         QV_UnloadLanguageBundle();

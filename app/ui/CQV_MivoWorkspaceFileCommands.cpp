@@ -175,6 +175,7 @@ bool CQV_MivoWorkspaceUI::WriteProjectTo(const CQV_Path& path, int64_t flags)
     RedrawProjectBar();
     RefreshPageBar();
     RefreshLibraryWindow();
+    ShowDocumentModified();
     // (The remote-save hook does nothing on this system.)
     return true;
 }
@@ -321,9 +322,22 @@ void CQV_MivoWorkspaceUI::TakeRevertAnswer(uint64_t answer)
 void CQV_MivoWorkspaceUI::ShowDocumentTitle()
 {
     std::string title = CQV_String(1124UL).GetString();
-    if (const CQV_MivoData* document = GetCurrentData())
+    const CQV_MivoData* document = GetCurrentData();
+    if (document) {
         title += document->GetTitle().GetString();
+    } else {
+        // The program's name alone: the separator before a project's name goes too.
+        const size_t end = title.find_last_not_of(" -\t");
+        title.erase(end == std::string::npos ? 0 : end + 1);
+    }
     SetWindowTitle(title.c_str());
+    ShowDocumentModified();
+}
+
+void CQV_MivoWorkspaceUI::ShowDocumentModified()
+{
+    const CQV_MivoData* document = GetCurrentData();
+    SetWindowModified(document && document->m_UndoManager.IsChanged());
 }
 
 void CQV_MivoWorkspaceUI::CopyRecentFromSettings()

@@ -4,6 +4,8 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "platform/QV_Application.h"
 
 namespace {
 
@@ -23,6 +25,20 @@ constexpr MIVO_MAIN_ANCHOR kMainWindowAnchors[] = {
 };
 
 } // namespace
+
+void CQV_MivoWorkspaceDialog::SetWindowModified(bool modified)
+{
+    QV_SetWorkspaceWindowModified(this, modified);
+}
+
+bool CQV_MivoWorkspaceDialog::ExitProgram(bool terminate)
+{
+    CQV_MivoWorkspaceUI::ExitProgram(terminate);
+    // The event loop ends once this command has returned to it.
+    if (terminate)
+        QV_TerminateApplication();
+    return true;
+}
 
 bool CQV_MivoWorkspaceDialog5::AttachControls()
 {

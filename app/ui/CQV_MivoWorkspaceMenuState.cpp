@@ -15,6 +15,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_InterfaceLanguages.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ void CQV_MivoWorkspaceUI::UpdateUndoMenu()
         edit->SetItemTextId(4012, QV_FourCC("redV"), false);
         EnableUndo(false);
         EnableRedo(false);
+        ShowDocumentModified();
         return;
     }
     const std::string undo = MenuStateUndoTitle(m_UndoLabel, manager->CanUndo() ? manager->GetUndoAction() : nullptr);
@@ -154,6 +156,7 @@ void CQV_MivoWorkspaceUI::UpdateUndoMenu()
     edit->SetItemText(redo.c_str(), QV_FourCC("redV"), false);
     EnableUndo(manager->CanUndo());
     EnableRedo(manager->CanRedo());
+    ShowDocumentModified();
 }
 
 // ---- enabling
@@ -425,7 +428,11 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mVGh"), QV_FourCC("mVGl"), QV_FourCC("mVGu"), QV_FourCC("mVGx"), QV_FourCC("mVGe"), QV_FourCC("mPrv"),
     QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mONs"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
-    QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb")};
+    QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
+    QV_FourCC("mShr"), QV_FourCC("mSz5"),
+    // The font sizes wait for the current text settings they are stored in.
+    QV_FourCC("mTs0"), QV_FourCC("mTs1"), QV_FourCC("mTs2"), QV_FourCC("mTs3"), QV_FourCC("mTs4"), QV_FourCC("mTs5"),
+    QV_FourCC("mTs6"), QV_FourCC("mTs7"), QV_FourCC("mTs8"), QV_FourCC("mTs9")};
 
 } // namespace
 
@@ -611,24 +618,43 @@ void CQV_MivoWorkspaceUI::SetupMenuItems()
     GetWindowMenu()->RemoveMenu(QV_FourCC("mWpl"), false);
 
     // The languages this edition is translated into.
-    CQV_Menu* languages = nullptr;
-    for (uint64_t id : {QV_FourCC("mlD1"), QV_FourCC("mlEN"), QV_FourCC("mlDE"), QV_FourCC("mlES"), QV_FourCC("mlFR"),
-                        QV_FourCC("mlIT"), QV_FourCC("mlNL"), QV_FourCC("mlPT"), QV_FourCC("mlZH")})
-        if ((languages = FindMenuWithItem(id)))
-            break;
-    if (languages) {
-        languages->RemoveAllMenuItems();
-        const struct {
-            uint64_t id;
-            unsigned long text;
-        } items[] = {{QV_FourCC("mlD1"), 1420}, {QV_FourCC("mlEN"), 1421}, {QV_FourCC("mlPT"), 1427},
-                     {QV_FourCC("mlES"), 1428}};
-        for (const auto& item : items)
-            languages->AppendMenu(item.id, CQV_String(item.text), 0, 0, 0, false);
-    }
+    FillLanguageMenu(GetLanguageMenu());
 
     const int64_t count = effects->GetMenuItemCount();
     CQV_Menu probe;
     if (count > 0 && effects->GetSubMenu(count - 1, &probe))
         effects->RemoveMenu(uint64_t(count - 1), true);
+}
+
+void CQV_MivoWorkspaceUI::FillLanguageMenu(CQV_Menu* pMenu)
+{
+    // One item per language the resources hold. The menu file names them with their
+    // mnemonics; a language it lacks is added under its own name.
+    size_t count = 0;
+    const MIVO_INTERFACE_LANGUAGE* languages = Mivo_GetInterfaceLanguages(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const bool listed = pMenu->GetMenuItemIndex(languages[i].command) >= 0;
+        const bool exists = Mivo_LanguageFolderExists(languages[i]);
+        if (listed && !exists)
+            pMenu->RemoveMenu(languages[i].command, false);
+        else if (!listed && exists)
+            pMenu->AppendMenu(languages[i].command, CQV_String(languages[i].pName), 0, 0, 0, false);
+    }
+    // The system-language item does nothing here: it goes.
+    if (pMenu->GetMenuItemIndex(QV_FourCC("mlD1")) >= 0)
+        pMenu->RemoveMenu(QV_FourCC("mlD1"), false);
+    TickLanguageMenu();
+}
+
+void CQV_MivoWorkspaceUI::TickLanguageMenu()
+{
+    // No stored choice means the English texts.
+    const CQV_String& stored = Mivo_GetAppSettings().m_strLangCode;
+    const char* current = stored.GetLength() > 0 ? stored.GetString() : "EN";
+    size_t count = 0;
+    const MIVO_INTERFACE_LANGUAGE* languages = Mivo_GetInterfaceLanguages(&count);
+    CQV_Menu* menu = GetLanguageMenu();
+    for (size_t i = 0; i < count; ++i)
+        if (menu->GetMenuItemIndex(languages[i].command) >= 0)
+            menu->CheckMenuItem(languages[i].command, false, std::string(languages[i].pCode) == current);
 }

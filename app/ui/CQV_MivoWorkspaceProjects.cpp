@@ -96,9 +96,15 @@ void CQV_MivoWorkspaceUI::RunPendingAction()
     }
     case kPendingQuit:
         CloseCurrentProject();
-        // Each further project gets its own prompt; the last close ends the quit.
-        if (m_nSavePromptAnswer != QV_RESULT_NOT && GetCurrentData())
+        if (m_nSavePromptAnswer == QV_RESULT_NOT)
+            break;
+        // Each further project gets its own prompt; the last close ends the program.
+        if (GetCurrentData()) {
             CloseProject(kPendingQuit, nullptr, 0);
+        } else {
+            m_nPendingAction = kPendingNone;
+            ExitProgram(true);
+        }
         break;
     case kPendingNew:
         NewProject();
@@ -121,6 +127,9 @@ bool CQV_MivoWorkspaceUI::QuitProjects()
 {
     if (m_pDataList && m_pDataList->GetDocumentCount() > 0)
         CloseProject(kPendingQuit, nullptr, 0);
+    // A quit the user cancelled is over: a later save must not resume it.
+    if (m_pDataList && m_pDataList->GetDocumentCount() > 0)
+        m_nPendingAction = kPendingNone;
     return !m_pDataList || m_pDataList->GetDocumentCount() == 0;
 }
 

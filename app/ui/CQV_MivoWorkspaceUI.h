@@ -1073,6 +1073,11 @@ public:
     // Window hooks of the platform layer; the logic has no window.
     virtual void ShowMainWindow() {}
     virtual void SetWindowTitle(const char* pTitle) { (void)pTitle; }
+    // The desktop's mark of unsaved changes in the main window's title.
+    virtual void SetWindowModified(bool modified) { (void)modified; }
+    // The Language submenu: the languages whose resource folders exist, the current one ticked.
+    void FillLanguageMenu(CQV_Menu* pMenu);
+    void TickLanguageMenu();
     virtual void RefreshPageBar() {}
     virtual void RefreshLayersPanel(bool force) { (void)force; }
     // Mat geometry and page menu (not built yet).
@@ -1121,6 +1126,9 @@ private:
     void RevertCurrentProject();
     void TakeRevertAnswer(uint64_t answer);
     void ShowDocumentTitle();
+
+    // The title's modified mark follows the current project's unsaved changes.
+    void ShowDocumentModified();
     void CopyRecentFromSettings();
     void RefreshLibraryView();
     void ListOpenProjects();
@@ -1178,6 +1186,8 @@ public:
     virtual CQV_Menu* GetCutterMenu() { return &m_Menus[8]; }
     // The submenu of menu 1006 that lists the cutters.
     CQV_Menu* GetCutterListMenu() { return &m_Menus[30]; }
+    // Help > Language.
+    CQV_Menu* GetLanguageMenu() { return &m_Menus[32]; }
 
     // Takes an imported tree into the current page; without a tree or a page the tree is
     // not taken (the caller keeps it) and the answer is false.
@@ -1234,6 +1244,13 @@ public:
     // the session is stored and the settings written (true); false when the user
     // cancelled, and then nothing is stored.
     virtual bool Exit() { return QuitProjects() && RunExitSequence(); }
+    // The end of a quit once no project is left: the exit sequence, then, with
+    // terminate, the end of the program (the window layer's part).
+    virtual bool ExitProgram(bool terminate)
+    {
+        (void)terminate;
+        return RunExitSequence();
+    }
     // What the next start restores, the registries released, the settings written.
     // Runs once; a later call answers true at once.
     bool RunExitSequence();

@@ -15,6 +15,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/Mivo_InterfaceLanguages.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "platform/QV_System.h"
 #include "toolkit/core/QV_Resources.h"
@@ -33,29 +34,6 @@ constexpr int64_t kFontMenuMode = 9;
 
 constexpr const char* kHelpFileName = "Pexa 3 Help";
 constexpr const char* kSupportReportName = "MIVO_SysInfo.txt";
-
-struct WindowLanguageRow {
-    uint64_t code;
-    const char* language;
-};
-const WindowLanguageRow kWindowLanguages[] = {
-    {QV_FourCC("mlDE"), "DE"}, {QV_FourCC("mlEN"), "EN"}, {QV_FourCC("mlES"), "ES"},
-    {QV_FourCC("mlFR"), "FR"}, {QV_FourCC("mlIT"), "IT"}, {QV_FourCC("mlNL"), "NL"},
-    {QV_FourCC("mlPT"), "PT"}, {QV_FourCC("mlZH"), "ZH"},
-};
-
-// Whether the resources hold the language's folder (<resources>/ui/<code>).
-bool WindowLanguageFolderExists(const char* pCode)
-{
-    CQV_Path bundle;
-    if (!QV_GetBundlePath(&bundle))
-        return false;
-    std::string lower(pCode);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    CQV_Path folder;
-    folder.SetPathInFolderString(bundle.GetPathString() + "/ui", lower.c_str());
-    return folder.FolderExists();
-}
 
 // The code of four characters given as text.
 uint64_t WindowCode(const char* p)
@@ -237,12 +215,12 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
 
 void CQV_MivoWorkspaceDialog::SelectInterfaceLanguage(uint64_t command)
 {
-    auto it = std::find_if(std::begin(kWindowLanguages), std::end(kWindowLanguages),
-                           [command](const WindowLanguageRow& row) { return row.code == command; });
-    if (it == std::end(kWindowLanguages) || !WindowLanguageFolderExists(it->language))
+    const MIVO_INTERFACE_LANGUAGE* language = Mivo_FindLanguageByCommand(command);
+    if (!language || !Mivo_LanguageFolderExists(*language))
         return;
     // Takes effect at the next start; nothing is reloaded now.
-    Mivo_GetAppSettings().m_strLangCode.SetString(it->language);
+    Mivo_GetAppSettings().m_strLangCode.SetString(language->pCode);
+    TickLanguageMenu();
     ShowCommandMessage(3192, 3193, QV_MB_OK);
 }
 
@@ -258,7 +236,13 @@ void CQV_MivoWorkspaceDialog::OpenHelpFile()
     }
     if (path.GetPathString().empty())
         QV_GetApplicationFolderPath(&path, (std::string(kHelpFileName) + ".pdf").c_str());
-    OpenExternalFile(path);
+    // A help file that is missing or that no program opens is told, as the links are.
+    if (!path.FileExists()) {
+        ShowCommandMessage(10000, 3032, QV_MB_OK, path.GetPathText());
+        return;
+    }
+    if (!OpenExternalFile(path))
+        ShowCommandMessage(10000, 3033, QV_MB_OK, path.GetPathText());
 }
 
 void CQV_MivoWorkspaceDialog::OpenServiceAddress(const char* pPage, unsigned long failTextId)
@@ -333,10 +317,11 @@ int64_t CQV_MivoWorkspaceDialog::RunAboutBox(const CQV_XAppAboutBoxSettings& set
     return about.DoModal(GetAppInstance(), "CQVNS_MivoAboutBoxWindowController", GetParentWindow(), 0, nullptr);
 }
 
-void CQV_MivoWorkspaceDialog::ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t flags)
+void CQV_MivoWorkspaceDialog::ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t flags,
+                                                 const char* pArgument)
 {
     CQV_MessageBoxOptions options(GetParentWindow(), flags, nullptr, nullptr);
-    Mivo_ShowMessageBoxId(&options, titleId, textId);
+    Mivo_ShowMessageBoxId(&options, titleId, textId, pArgument ? pArgument : "");
 }
 
 bool CQV_MivoWorkspaceDialog::OpenExternalAddress(const char* pAddress)

@@ -227,6 +227,9 @@ TEST_F(AppStartup, SplashThenMainWindowWithWorkspaceAndMenus)
     // a lower-case "svg" is imported.
     const std::vector<std::string> opened = {"open /tmp/a.vesk5 0", "import /tmp/b.svg", "open /tmp/c.SVG 0"};
     EXPECT_EQ(workspace->m_Opened, opened);
+    // An SVG with no project open once had no page to go to and was dropped without
+    // a word: a new project takes it.
+    EXPECT_EQ(workspace->GetDataList()->GetDocumentCount(), 1);
     app.OpenFiles({CQV_Path("/tmp/d.vesk5")});
     EXPECT_EQ(workspace->m_Opened.back(), "open /tmp/d.vesk5 0");
 
@@ -245,6 +248,15 @@ TEST_F(AppStartup, SplashThenMainWindowWithWorkspaceAndMenus)
 
     // The workspace sets the window's title through its bridge.
     workspace->SetWindowText("Untitled-1");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Untitled-1");
+    // Unsaved changes show the desktop's mark; a save takes it away again.
+    workspace->SetWindowModified(true);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Untitled-1[*]");
+    workspace->SetWindowText("Untitled-1");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Untitled-1[*]");
+    workspace->SetWindowModified(false);
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(window->windowTitle().toStdString(), "Untitled-1");
 
     // A picture of the window for people to look at.

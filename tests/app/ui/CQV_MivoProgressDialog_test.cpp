@@ -4,7 +4,13 @@
 #include <chrono>
 #include <thread>
 
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/bridges/CQV_MivoProgressWindow.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_Control.h"
@@ -68,6 +74,156 @@ TEST_F(ProgressWindow, CancelStopsTheWorker)
     EXPECT_EQ(code, int64_t(QV_FourCC("not!")));
     EXPECT_LT(units, 1000000);
     EXPECT_FALSE(dialog.m_bCanCancel.load());
+}
+
+// The window's own views, read on the main thread.
+struct ProgressViews {
+    int low = -1, high = -1, value = -1;
+    std::string status;
+    bool cancelEnabled = false, pauseEnabled = false;
+};
+
+ProgressViews ReadViews(CQV_MivoProgressDialog& dialog)
+{
+    ProgressViews views;
+    QV_RunOnMainThread(
+        [&] {
+            QWidget* window = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+            if (!window)
+                return;
+            if (auto* bar = window->findChild<QProgressBar*>()) {
+                views.low = bar->minimum();
+                views.high = bar->maximum();
+                views.value = bar->value();
+            }
+            if (auto* label = window->findChild<QLabel*>("sSta"))
+                views.status = label->text().toStdString();
+            if (auto* cancel = window->findChild<QPushButton*>("bCancel"))
+                views.cancelEnabled = cancel->isEnabled();
+            if (auto* pause = window->findChild<QPushButton*>("bPau"))
+                views.pauseEnabled = pause->isEnabled();
+        },
+        true);
+    return views;
+}
+
+TEST_F(ProgressWindow, RangePositionAndStatusReachTheWindow)
+{
+    CQV_MivoProgressDialog dialog;
+    ProgressViews seen;
+    std::thread worker([&] {
+        dialog.SetCanCancel(true);
+        dialog.SetStatus(CQV_String("Cutting"));
+        dialog.SetRange(10, 90);
+        dialog.SetPos(20);
+        for (int i = 0; i < 15; ++i)
+            dialog.Increment(2);
+        // The refresh is queued behind these reports; the next look comes after it.
+        QV_RunOnMainThread([] {}, true);
+        seen = ReadViews(dialog);
+        dialog.SetDone(true);
+    });
+    EXPECT_EQ(dialog.Run(nullptr), int64_t(QV_FourCC("ok  ")));
+    worker.join();
+    EXPECT_EQ(seen.low, 10);
+    EXPECT_EQ(seen.high, 90);
+    EXPECT_EQ(seen.value, 50);
+    EXPECT_EQ(seen.status, "Cutting");
+    EXPECT_TRUE(seen.cancelEnabled);
+    EXPECT_FALSE(seen.pauseEnabled);
+}
+
+TEST_F(ProgressWindow, DoneAtOnceClosesAtTheFirstTick)
+{
+    CQV_MivoProgressDialog dialog;
+    std::thread worker;
+    std::atomic<bool> shownAtDone{false};
+    Clock::time_point done;
+    // The worker starts once the window runs, and ends at once.
+    QV_PostToMainThread([&] {
+        worker = std::thread([&] {
+            done = Clock::now();
+            dialog.SetDone(true);
+            // Still open: only the window's timer closes it.
+            QV_RunOnMainThread([&] { shownAtDone = dialog.GetDialogImpl()->GetWidget()->isVisible(); }, true);
+        });
+    });
+    EXPECT_EQ(dialog.Run(nullptr), int64_t(QV_FourCC("ok  ")));
+    const auto closedAfter = Clock::now() - done;
+    worker.join();
+    EXPECT_TRUE(shownAtDone.load());
+    EXPECT_LT(closedAfter, std::chrono::milliseconds(1200));
+}
+
+TEST_F(ProgressWindow, PauseStartsDisabledWithoutCancel)
+{
+    CQV_MivoProgressDialog dialog;
+    dialog.SetCanPause(true);
+    ProgressViews seen;
+    std::thread worker([&] {
+        QV_RunOnMainThread([] {}, true);
+        seen = ReadViews(dialog);
+        dialog.SetDone(true);
+    });
+    dialog.Run(nullptr);
+    worker.join();
+    EXPECT_FALSE(seen.pauseEnabled);
+    EXPECT_FALSE(seen.cancelEnabled);
+}
+
+TEST_F(ProgressWindow, CancelWhilePausedEndsCancelledWithoutResume)
+{
+    struct CountingDialog : CQV_MivoProgressDialog {
+        std::atomic<int> acks{0};
+        void OnPauseAcknowledged() override { ++acks; }
+    } dialog;
+    std::atomic<bool> cancelled{false};
+    std::thread worker([&] {
+        dialog.SetCanCancel(true);
+        dialog.SetCanPause(true);
+        QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("bPau"), nullptr); }, true);
+        // The user presses Cancel while the worker sits in its pause.
+        std::thread user([&] {
+            while (dialog.acks == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("not!"), nullptr); }, true);
+        });
+        cancelled = dialog.WaitWhilePaused(5);
+        user.join();
+        dialog.SetDone(true);
+    });
+    EXPECT_EQ(dialog.Run(nullptr), int64_t(QV_FourCC("not!")));
+    worker.join();
+    EXPECT_TRUE(cancelled.load());
+    // The pause was acknowledged once; no resume came before the end.
+    EXPECT_EQ(dialog.acks.load(), 1);
+    EXPECT_TRUE(dialog.m_bPaused.load());
+}
+
+TEST_F(ProgressWindow, GetProgressAnswersTheWorkersPositionNotTheBars)
+{
+    CQV_MivoProgressDialog dialog;
+    long answered = -1;
+    long afterBarMoved = -1;
+    std::thread worker([&] {
+        dialog.SetRange(0, 100);
+        dialog.SetPos(42);
+        // At once, on the worker's thread, before any refresh could reach the bar.
+        answered = QV_GetProgress(&dialog);
+        // The bar shows something else: the answer stays the worker's.
+        QV_RunOnMainThread(
+            [&] {
+                if (auto* bar = dialog.GetDialogImpl()->GetWidget()->findChild<QProgressBar*>())
+                    bar->setValue(3);
+            },
+            true);
+        afterBarMoved = QV_GetProgress(&dialog);
+        dialog.SetDone(true);
+    });
+    dialog.Run(nullptr);
+    worker.join();
+    EXPECT_EQ(answered, 42);
+    EXPECT_EQ(afterBarMoved, 42);
 }
 
 TEST(ProgressObject, ResetKeepsNoPauseAndCancelWhilePausedEndsCancelled)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,7 +73,7 @@ public:
         m_About.push_back(settings);
         return 0;
     }
-    void ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t) override
+    void ShowCommandMessage(unsigned long titleId, unsigned long textId, uint64_t, const char*) override
     {
         m_Messages.push_back(std::to_string(titleId) + "/" + std::to_string(textId));
     }
@@ -84,7 +85,7 @@ public:
     bool OpenExternalFile(const CQV_Path& path) override
     {
         m_Opened.push_back(path.GetPathString());
-        return true;
+        return m_bOpenAnswer;
     }
 
     static std::string Code(uint64_t command)
@@ -270,6 +271,50 @@ TEST_F(WorkspaceCommandsTest, LanguageCommands)
     EXPECT_TRUE(Run(workspace, QV_FourCC("mlD1")));
     EXPECT_STREQ(settings.m_strLangCode.GetString(), "EN");
     EXPECT_TRUE(workspace.m_Messages.empty());
+}
+
+// Help with no help file installed asked the system to open a missing file and
+// said nothing; now the user is told in words, as the links do.
+TEST_F(WorkspaceCommandsTest, HelpFileByLanguageAndItsFailures)
+{
+    const char* before = std::getenv("MIVORA_RESOURCES");
+    const std::string saved = before ? before : "";
+    // The help files live beside the resource folder.
+    std::filesystem::create_directories(m_Home.path + "/app/resources");
+    setenv("MIVORA_RESOURCES", (m_Home.path + "/app/resources").c_str(), 1);
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const std::string language = settings.m_strLangCode.GetString();
+    const std::string plain = m_Home.path + "/app/Pexa 3 Help.pdf";
+    const std::string french = m_Home.path + "/app/Pexa 3 Help FR.pdf";
+    CommandWorkspace workspace;
+
+    settings.m_strLangCode.SetString("FR");
+    EXPECT_TRUE(Run(workspace, QV_FourCC("help")));
+    EXPECT_TRUE(workspace.m_Opened.empty());
+    EXPECT_EQ(workspace.m_Messages, std::vector<std::string>{"10000/3032"});
+
+    std::ofstream(plain) << "%PDF-1.4";
+    workspace.m_Messages.clear();
+    EXPECT_TRUE(Run(workspace, QV_FourCC("help")));
+    EXPECT_EQ(workspace.m_Opened, std::vector<std::string>{plain});
+    std::ofstream(french) << "%PDF-1.4";
+    EXPECT_TRUE(Run(workspace, QV_FourCC("help")));
+    EXPECT_EQ(workspace.m_Opened.back(), french);
+    // English has no translated file.
+    settings.m_strLangCode.SetString("EN");
+    EXPECT_TRUE(Run(workspace, QV_FourCC("help")));
+    EXPECT_EQ(workspace.m_Opened.back(), plain);
+    EXPECT_TRUE(workspace.m_Messages.empty());
+    // No program opens it.
+    workspace.m_bOpenAnswer = false;
+    EXPECT_TRUE(Run(workspace, QV_FourCC("help")));
+    EXPECT_EQ(workspace.m_Messages, std::vector<std::string>{"10000/3033"});
+
+    settings.m_strLangCode.SetString(language.c_str());
+    if (before)
+        setenv("MIVORA_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("MIVORA_RESOURCES");
 }
 
 TEST_F(WorkspaceCommandsTest, WebLinksAndTheirFailures)

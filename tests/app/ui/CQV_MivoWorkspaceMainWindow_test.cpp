@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "app/document/CQV_MivoData.h"
@@ -25,6 +30,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -137,6 +143,61 @@ TEST_F(MainWindowProjects, WelcomeNewSaveCloseOpen)
     EXPECT_EQ(workspace->GetCurrentData()->m_FilePath.GetPathString(), saved);
     EXPECT_EQ(boxes.GetCount(), 0u);
     app.RequestClose();
+}
+
+// The running program's Help > Language menu was empty, and its title kept a
+// dangling separator with no project and never marked unsaved changes.
+TEST_F(MainWindowProjects, LanguageMenuAndTitleOfTheRunningProgram)
+{
+    CQV_MivoAppDelegate delegate;
+    QV_Application app(&delegate);
+    app.DidFinishLaunching();
+    ASSERT_TRUE(WaitUntilRunning(app));
+    auto* workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate.GetWorkspace());
+    ASSERT_NE(workspace, nullptr);
+    auto* window = static_cast<QMainWindow*>(app.GetMainWindow());
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ScriptedFileDialogs panels;
+
+    QMenu* language = nullptr;
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+        if (menu->title().remove('&') == "Language")
+            language = menu;
+    ASSERT_NE(language, nullptr);
+    // One item per language folder of the resources, under its own name.
+    CQV_Path resources;
+    ASSERT_TRUE(QV_GetBundlePath(&resources));
+    const std::pair<const char*, const char*> folders[] = {
+        {"de", "&Deutsch"}, {"en", "&English"}, {"es", "E&spañol"}, {"fr", "&Français"},
+        {"it", "&Italiano"}, {"nl", "&Nederlands"}, {"pt-PT", "&Português"}, {"zh-Hans", "中文(&Z)"}};
+    std::vector<std::string> expected;
+    for (const auto& [folder, name] : folders)
+        if (std::filesystem::is_directory(resources.GetPathString() + "/ui/" + folder))
+            expected.push_back(name);
+    std::vector<std::string> shown;
+    for (QAction* action : language->actions()) {
+        shown.push_back(action->text().toStdString());
+        // No language was chosen: English is the current one.
+        EXPECT_EQ(action->isChecked(), action->text() == "&English") << shown.back();
+    }
+    EXPECT_EQ(shown, expected);
+
+    // The program's name alone with no project; the mark follows unsaved changes.
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mivora");
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    EXPECT_FALSE(window->isWindowModified());
+    workspace->GetCurrentData()->SetMatSizeRaw(12000, 6000);
+    workspace->AddUndoAction(workspace->NewUndoAction(4010, 0), 0);
+    workspace->RefreshSelectionMenus();
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mivora - Untitled-1[*]");
+    panels.Queue({m_Home.path + "/Marked"});
+    QV_SendMainMenuCommand(QV_FourCC("save"));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mivora - Marked");
+    app.RequestClose();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance());
 }
 
 } // namespace

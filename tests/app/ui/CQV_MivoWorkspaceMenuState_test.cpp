@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/core/QV_Resources.h"
 #include "tests/support/TestWorkspace.h"
 
 namespace {
@@ -343,13 +347,66 @@ TEST_F(MenuStateTest, SetupTrimsTheMenusAndFillsTheLanguages)
     EXPECT_FALSE(Checked(&m_Workspace.m_Menus[14], "mOlS"));
     // No document: the object items start off.
     EXPECT_FALSE(Enabled(m_Workspace.GetObjectMenu(), "mObh"));
-    CQV_Menu* languages = &m_Workspace.m_Menus[32];
-    ASSERT_EQ(languages->GetMenuItemCount(), 4);
-    const char* codes[] = {"mlD1", "mlEN", "mlPT", "mlES"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(languages->GetMenuItemIndex(Code(codes[i])), i) << codes[i];
     settings.m_bShowGrid = grid;
     settings.m_bAlignRelative = false;
+}
+
+// The Language submenu once offered languages the program had no texts for and
+// ticked none: it now lists the resource folders' languages under their own
+// names and ticks the one chosen.
+TEST_F(MenuStateTest, LanguageMenuListsTheResourceFoldersAndTicksTheCurrentOne)
+{
+    struct Known {
+        const char* command;
+        const char* code;
+        const char* folder;
+    };
+    const Known known[] = {{"mlDE", "DE", "de"},    {"mlEN", "EN", "en"},
+                           {"mlES", "ES", "es"},    {"mlFR", "FR", "fr"},
+                           {"mlIT", "IT", "it"},   {"mlNL", "NL", "nl"},
+                           {"mlPT", "PT", "pt-PT"}, {"mlZH", "ZH", "zh-Hans"}};
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const std::string stored = settings.m_strLangCode.GetString();
+    CQV_Menu* languages = &m_Workspace.m_Menus[32];
+    // As the menu file lists them, with the system-language item of old menus.
+    auto expectFolders = [&](const std::string& resources, const char* current) {
+        SCOPED_TRACE(resources);
+        Bind(languages, {"mlD1", "mlDE", "mlEN", "mlES", "mlFR", "mlIT", "mlNL", "mlPT", "mlZH"});
+        m_Workspace.SetupMenus();
+        int index = 0;
+        for (const Known& k : known) {
+            if (!std::filesystem::is_directory(resources + "/ui/" + k.folder)) {
+                EXPECT_EQ(languages->GetMenuItemIndex(Code(k.command)), -1) << k.command;
+                continue;
+            }
+            EXPECT_EQ(languages->GetMenuItemIndex(Code(k.command)), index) << k.command;
+            EXPECT_EQ(Checked(languages, k.command), std::string(k.code) == current) << k.command;
+            ++index;
+        }
+        EXPECT_EQ(languages->GetMenuItemCount(), index);
+    };
+
+    // The program's own resources; no stored choice means English.
+    settings.m_strLangCode.SetString("");
+    CQV_Path bundle;
+    ASSERT_TRUE(QV_GetBundlePath(&bundle));
+    expectFolders(bundle.GetPathString(), "EN");
+
+    // Resources with three language folders, German chosen.
+    mivora_test::TempDir resources;
+    for (const char* folder : {"ui/en", "ui/de", "ui/zh-Hans", "strings"})
+        std::filesystem::create_directories(resources.File(folder));
+    const char* before = std::getenv("MIVORA_RESOURCES");
+    const std::string saved = before ? before : "";
+    setenv("MIVORA_RESOURCES", resources.path.c_str(), 1);
+    settings.m_strLangCode.SetString("DE");
+    expectFolders(resources.path, "DE");
+    EXPECT_EQ(languages->GetMenuItemCount(), 3);
+    if (before)
+        setenv("MIVORA_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("MIVORA_RESOURCES");
+    settings.m_strLangCode.SetString(stored.c_str());
 }
 
 } // namespace

@@ -72,9 +72,18 @@ public:
         return titles;
     }
 
+    void SetWindowModified(bool modified) override { m_Modified.push_back(modified); }
+    bool ExitProgram(bool terminate) override
+    {
+        m_Exits.push_back(terminate);
+        return CQV_MivoWorkspaceUI::ExitProgram(terminate);
+    }
+
     std::string m_Title;
     std::string m_PanelPath;
     int m_nSavePanels = 0;
+    std::vector<bool> m_Modified;
+    std::vector<bool> m_Exits;
 };
 
 class WorkspaceProjects : public ::testing::Test {
@@ -264,6 +273,89 @@ TEST_F(WorkspaceProjects, CancelledPromptIsNotResumedByALaterSave)
     EXPECT_NE(workspace.GetCurrentData(), nullptr);
 }
 
+// Quit closed the projects and then left the window open: the pending quit
+// never reached the end of the program.
+TEST_F(WorkspaceProjects, QuitEndsTheProgramOnceTheLastProjectIsClosed)
+{
+    struct Case {
+        const char* name;
+        int modified;     // projects with unsaved changes, made last (asked first)
+        int unmodified;   // saved projects, made first
+        std::vector<uint64_t> answers;
+        size_t prompts;
+        bool exits;
+        size_t left;
+    };
+    const Case cases[] = {
+        {"no project (the welcome view)", 0, 0, {}, 0, true, 0},
+        {"one modified and one unmodified, don't save", 1, 1, {kDontSave}, 1, true, 0},
+        {"one modified and one unmodified, cancel", 1, 1, {kCancel}, 1, false, 2},
+        {"two modified, cancel the second", 2, 0, {kDontSave, kCancel}, 2, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectsWorkspace workspace;
+        ScriptedMessageBoxes boxes;
+        for (int i = 0; i < c.unmodified; ++i) {
+            workspace.NewModified();
+            ASSERT_TRUE(SaveAs(workspace, PathOf(("saved" + std::to_string(i) + ".vesk5").c_str())));
+        }
+        for (int i = 0; i < c.modified; ++i)
+            workspace.NewModified();
+        for (uint64_t answer : c.answers)
+            boxes.Queue({answer});
+        // What 'quit' does.
+        workspace.CloseProject(3, nullptr, 0);
+        EXPECT_EQ(boxes.GetCount(), c.prompts);
+        EXPECT_EQ(workspace.m_Exits, c.exits ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(workspace.GetDataList()->GetDocumentCount(), int64_t(c.left));
+        EXPECT_EQ(workspace.m_nPendingAction, 0);
+        if (!c.exits) {
+            // A later save does not take up the cancelled quit.
+            ASSERT_TRUE(SaveAs(workspace, PathOf("later.vesk5")));
+            EXPECT_TRUE(workspace.m_Exits.empty());
+            EXPECT_EQ(workspace.GetDataList()->GetDocumentCount(), int64_t(c.left));
+        }
+    }
+}
+
+TEST_F(WorkspaceProjects, QuitWithSaveSavesThenEnds)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.NewModified();
+    ASSERT_TRUE(SaveAs(workspace, PathOf("kept.vesk5")));
+    workspace.GetCurrentData()->SetMatSizeRaw(12000, 12000);
+    workspace.AddUndoAction(workspace.NewUndoAction(4010, 0), 0);
+    const std::string before = Bytes(PathOf("kept.vesk5"));
+    boxes.Queue({kSave});
+    workspace.CloseProject(3, nullptr, 0);
+    EXPECT_EQ(workspace.m_Exits, std::vector<bool>{true});
+    EXPECT_EQ(workspace.GetDataList()->GetDocumentCount(), 0);
+    EXPECT_NE(Bytes(PathOf("kept.vesk5")), before);
+    EXPECT_NE(Bytes(PathOf("kept.vesk5")).find("mat_wu=\"12000\""), std::string::npos);
+    EXPECT_TRUE(workspace.m_bExitDone);
+}
+
+// The title never showed that the project had unsaved changes.
+TEST_F(WorkspaceProjects, TitleMarksUnsavedChangesUntilSaved)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(kDontSave);
+    workspace.ShowNewProjectDialog();
+    ASSERT_FALSE(workspace.m_Modified.empty());
+    EXPECT_FALSE(workspace.m_Modified.back());
+    workspace.Edit();
+    EXPECT_TRUE(workspace.m_Modified.back());
+    ASSERT_TRUE(SaveAs(workspace, PathOf("marked.vesk5")));
+    EXPECT_FALSE(workspace.m_Modified.back());
+    EXPECT_EQ(workspace.m_Title, std::string(CQV_String(1124UL).GetString()) + "marked");
+    workspace.Edit();
+    EXPECT_TRUE(workspace.m_Modified.back());
+    workspace.OnCloseAll();
+}
+
 TEST_F(WorkspaceProjects, OpeningAnOpenPathFindsItExactly)
 {
     ProjectsWorkspace workspace;
@@ -328,7 +420,8 @@ TEST_F(WorkspaceProjects, RecentListAndWindowTitleFollowTheDocuments)
     EXPECT_EQ(recent.GetAt(0)->GetPathString(), PathOf("two.vesk5"));
 
     workspace.OnCloseAll();
-    EXPECT_EQ(workspace.m_Title, CQV_String(1124UL).GetString());
+    // With no project the program's name stands alone, without a dangling separator.
+    EXPECT_EQ(workspace.m_Title, "Mivora");
     // Opening puts the file first again.
     ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("one.vesk5")), 0));
     EXPECT_EQ(recent.GetAt(0)->GetPathString(), PathOf("one.vesk5"));
