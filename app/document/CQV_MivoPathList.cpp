@@ -340,20 +340,31 @@ void CQV_MivoPathList::CollectSubPaths(CQV_MivoPathList* target, int flags)
     }
 }
 
+template <typename Fn>
+auto CQV_MivoPathList::ReadSubPaths(Fn&& fn) const
+{
+    if (m_pShared.load(std::memory_order_acquire)) {
+        // Held so that a copy made meanwhile on another thread cannot free the record.
+        std::lock_guard<std::mutex> lock(ShareMutex());
+        if (const Shared* s = m_pShared.load(std::memory_order_relaxed))
+            return fn(s->source->m_SubPaths);
+    }
+    return fn(m_SubPaths);
+}
+
 int64_t CQV_MivoPathList::GetSubPathCount() const
 {
-    if (const Shared* s = m_pShared.load(std::memory_order_acquire))
-        return static_cast<int64_t>(s->source->m_SubPaths.size());
-    return static_cast<int64_t>(m_SubPaths.size());
+    return ReadSubPaths([](const std::vector<CQV_MivoSubPath*>& v) { return static_cast<int64_t>(v.size()); });
 }
 
 int64_t CQV_MivoPathList::GetPointCount() const
 {
-    const Shared* s = m_pShared.load(std::memory_order_acquire);
-    int64_t n = 0;
-    for (const CQV_MivoSubPath* sp : s ? s->source->m_SubPaths : m_SubPaths)
-        n += sp->GetPointCount();
-    return n;
+    return ReadSubPaths([](const std::vector<CQV_MivoSubPath*>& v) {
+        int64_t n = 0;
+        for (const CQV_MivoSubPath* sp : v)
+            n += sp->GetPointCount();
+        return n;
+    });
 }
 
 int64_t CQV_MivoPathList::GetAnchorCount() const
@@ -366,11 +377,9 @@ int64_t CQV_MivoPathList::GetAnchorCount() const
 
 bool CQV_MivoPathList::HasGeometry() const
 {
-    const Shared* s = m_pShared.load(std::memory_order_acquire);
-    for (const CQV_MivoSubPath* sp : s ? s->source->m_SubPaths : m_SubPaths)
-        if (sp->GetPointCount() > 1)
-            return true;
-    return false;
+    return ReadSubPaths([](const std::vector<CQV_MivoSubPath*>& v) {
+        return std::any_of(v.begin(), v.end(), [](const CQV_MivoSubPath* sp) { return sp->GetPointCount() > 1; });
+    });
 }
 
 void CQV_MivoPathList::SavePositions()

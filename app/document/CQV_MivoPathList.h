@@ -143,6 +143,9 @@ protected:
 
 private:
     struct Shared;
+    // fn(sub-paths) over the shared source's or the list's own, without making a copy.
+    template <typename Fn>
+    auto ReadSubPaths(Fn&& fn) const;
     void Unshare();
     void DropShared();
     std::vector<CQV_MivoSubPath*> m_SubPaths;

@@ -569,21 +569,29 @@ TEST(PathListSharing, AChangeGoesToTheListsOwnCopy)
     EXPECT_EQ(source.use_count(), 1);
 }
 
-// Threads that read one sharing list at once all see the same single copy.
+// Threads that read one sharing list at once all see the same single copy, and counts
+// taken meanwhile are those of the source.
 TEST(PathListSharing, ThreadsReadingAtOnceSeeOneCopy)
 {
     const std::shared_ptr<CQV_MivoPathList> source = MixedSource();
+    const int64_t subPaths = source->GetSubPathCount(), points = source->GetPointCount();
     for (int round = 0; round < 20; ++round) {
         CQV_MivoPathList list;
         list.ShareFrom(source, 16);
-        std::vector<const CQV_MivoSubPath*> seen(8);
+        std::vector<const CQV_MivoSubPath*> seen(4);
+        std::vector<int64_t> counted(8);
         std::vector<std::thread> threads;
         for (size_t i = 0; i < seen.size(); ++i)
             threads.emplace_back([&list, &seen, i] { seen[i] = list.SubPaths().front(); });
+        for (size_t i = 0; i < counted.size(); ++i)
+            threads.emplace_back([&list, &counted, i] {
+                counted[i] = i % 2 ? list.GetSubPathCount() : list.GetPointCount();
+            });
         for (std::thread& t : threads)
             t.join();
         for (const CQV_MivoSubPath* sp : seen)
             EXPECT_EQ(sp, list.GetSubPath(0));
-        EXPECT_EQ(list.GetSubPathCount(), source->GetSubPathCount());
+        for (size_t i = 0; i < counted.size(); ++i)
+            EXPECT_EQ(counted[i], i % 2 ? subPaths : points);
     }
 }
