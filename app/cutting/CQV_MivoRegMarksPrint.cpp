@@ -76,7 +76,7 @@ bool BuildArtworkPath(CQV_MivoObject* object, QV_PRINT_PATH& path)
     CQV_MivoPathList* list = object->GetPathList(4);
     if (!list)
         return false;
-    for (const CQV_MivoSubPath* sub : list->m_SubPaths) {
+    for (const CQV_MivoSubPath* sub : list->SubPaths()) {
         if (!sub || !AppendSubPath(*sub, path, path.points.empty()))
             continue;
         if (sub->IsClosed()) {

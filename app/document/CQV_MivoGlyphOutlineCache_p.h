@@ -1,7 +1,7 @@
 #pragma once
 // The outlines one face has given its glyphs, each as a glyph built it. A text repeats
-// few characters: copying a built outline costs a fraction of asking the font again
-// and measuring the copy.
+// few characters: a glyph of a character built before shares its outline, and copies
+// it only when the outline is read or changed beyond being placed.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +42,10 @@ struct CQV_MivoGlyphOutlineKeyHash {
 };
 
 // A glyph's outline after its build, in drawing units with its points saved, and the
-// values the build took from the face beside it.
+// values the build took from the face beside it. The outline never changes once stored;
+// glyphs that share it keep it alive after the face closes.
 struct CQV_MivoGlyphOutline {
-    CQV_MivoPathList paths;
+    std::shared_ptr<const CQV_MivoPathList> paths;
     size_t nodes = 0;
     CQV_MivoGlyphFingerprint print;
     double advance = 0, leftBearing = 0, rightBearing = 0;

@@ -157,7 +157,7 @@ int CQV_MivoObject::Draw(CQV_MivoGfxContext& ctx, uint64_t F, const CQV_Color* A
     {
         CQV_MivoPathList* list = GetPathList(4);
         std::vector<CQV_MivoSubPath*> aside;
-        for (CQV_MivoSubPath* sp : list->m_SubPaths) {
+        for (CQV_MivoSubPath* sp : list->SubPaths()) {
             if (SkipEnclosed(this, sp))
                 continue;
             if (fill && g_MivoDrawOpenPathsApart && !sp->m_Closed) {
@@ -253,7 +253,7 @@ nodes:
         list->DeselectAllPoints();
         ctx.SaveState();
         ctx.SetLineWidth(1.0 / scale);
-        for (CQV_MivoSubPath* sp : list->m_SubPaths) {
+        for (CQV_MivoSubPath* sp : list->SubPaths()) {
             if (SkipEnclosed(this, sp))
                 continue;
             int64_t n = sp->GetPointCount();

@@ -855,46 +855,6 @@ void CQV_MivoObjectGlyph::ScaleOutlineToUnits()
     ScaleCellToUnits();
 }
 
-namespace {
-
-// An exact copy of a built outline: every node with its saved place and flags, and
-// every bound as it was measured, the nodes in one allocation.
-void CopyOutline(const CQV_MivoPathList& from, size_t nodes, CQV_MivoPathList& to)
-{
-    CQV_MivoPointBlock block(nodes);
-    to.m_SubPaths.reserve(to.m_SubPaths.size() + from.m_SubPaths.size());
-    for (const CQV_MivoSubPath* s : from.m_SubPaths) {
-        auto* d = new CQV_MivoSubPath(s->m_State);
-        d->m_Points.reserve(s->m_Points.size());
-        for (const CQV_MivoPoint* p : s->m_Points) {
-            CQV_MivoPoint* n = CQV_MivoPoint::Make(p->kind, p->nodeType, p->x, p->y);
-            n->savedX = p->savedX;
-            n->savedY = p->savedY;
-            n->active = p->active;
-            n->selected = p->selected;
-            n->handleVisible = p->handleVisible;
-            n->owner = d;
-            n->prev = d->m_Points.empty() ? nullptr : d->m_Points.back();
-            if (n->prev)
-                n->prev->next = n;
-            d->m_Points.push_back(n);
-        }
-        d->m_CutColor = s->m_CutColor;
-        d->m_Provisional = s->m_Provisional;
-        d->m_Closed = s->m_Closed;
-        d->m_Pierce = s->m_Pierce;
-        d->m_ControlBounds = s->m_ControlBounds;
-        d->m_CurveBounds = s->m_CurveBounds;
-        d->m_pOwnerList = &to;
-        to.m_SubPaths.push_back(d);
-    }
-    to.m_ControlBounds = from.m_ControlBounds;
-    to.m_CurveBounds = from.m_CurveBounds;
-    to.m_EnclosureStale = from.m_EnclosureStale;
-}
-
-}  // namespace
-
 bool CQV_MivoObjectGlyph::OutlineFromFace(CQV_MivoFontFace* source, bool fileOutline, double scale)
 {
     FT_Face face = source ? source->m_Face : nullptr;
@@ -917,7 +877,7 @@ bool CQV_MivoObjectGlyph::OutlineFromFace(CQV_MivoFontFace* source, bool fileOut
         }
         if (e->clearsFill)
             m_FillType = 0;
-        CopyOutline(e->paths, e->nodes, m_PathList);
+        m_PathList.ShareFrom(e->paths, e->nodes);
         // What the placing of the outline on the baseline told the glyph.
         OnPathsChanged();
         std::copy(e->emBox, e->emBox + 4, m_EmBox);
@@ -942,7 +902,9 @@ bool CQV_MivoObjectGlyph::OutlineFromFace(CQV_MivoFontFace* source, bool fileOut
     if (!e)
         return true;
     e->nodes = static_cast<size_t>(m_PathList.GetPointCount());
-    CopyOutline(m_PathList, e->nodes, e->paths);
+    auto paths = std::make_shared<CQV_MivoPathList>();
+    paths->CopyExactFrom(m_PathList, e->nodes);
+    e->paths = std::move(paths);
     e->print = m_Fingerprint;
     e->advance = advance;
     e->leftBearing = left;

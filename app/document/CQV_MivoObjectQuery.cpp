@@ -135,10 +135,10 @@ bool CQV_MivoObject::ContainsPathsOf(CQV_MivoObject* other)
     if (!BoundsContain(other))
         return false;
     bool found = false;
-    for (const CQV_MivoSubPath* s : GetVisiblePathList()->m_SubPaths) {
+    for (const CQV_MivoSubPath* s : GetVisiblePathList()->SubPaths()) {
         if (s->m_State == 2)
             continue;
-        for (CQV_MivoSubPath* t : other->GetVisiblePathList()->m_SubPaths) {
+        for (CQV_MivoSubPath* t : other->GetVisiblePathList()->SubPaths()) {
             if (t->m_State == 2)
                 continue;
             const int before = t->m_State;
@@ -190,7 +190,7 @@ bool CQV_MivoObject::HitSubPath(const CQV_MivoSubPath* t, int mode)
                 return true;
         return false;
     }
-    for (CQV_MivoSubPath* s : GetVisiblePathList()->m_SubPaths) {
+    for (CQV_MivoSubPath* s : GetVisiblePathList()->SubPaths()) {
         if (s->m_State == 2)
             continue;
         if (mode == 1) {
@@ -219,7 +219,7 @@ bool CQV_MivoObject::OverlapsSubPath(const CQV_MivoSubPath* t)
     std::vector<CQV_MivoPoint*> tPoly;
     FlattenForOverlap(t, tPoly);
     bool hit = false;
-    for (CQV_MivoSubPath* s : GetVisiblePathList()->m_SubPaths) {
+    for (CQV_MivoSubPath* s : GetVisiblePathList()->SubPaths()) {
         if (hit)
             break;
         if (s->m_State == 2)
@@ -340,7 +340,7 @@ int64_t CQV_MivoObject::CheckCuttingArea(std::vector<CQV_MivoObject*>& out, doub
     if (m_Weld)
         return 0;
     std::vector<Pt> pts;
-    for (const CQV_MivoSubPath* sp : m_PathList.m_SubPaths)
+    for (const CQV_MivoSubPath* sp : m_PathList.SubPaths())
         for (const CQV_MivoPoint* p : sp->m_Points)
             pts.push_back({std::trunc(p->x), std::trunc(p->y)});
     if (pts.size() < 2) {
@@ -580,7 +580,7 @@ void CQV_MivoObject::CollectOutputPaths(CQV_MivoPathList* target)
     if (m_pLineFill) {
         CQV_MivoPathListReference fill;
         m_pLineFill->CollectOutputPaths(&fill);
-        for (CQV_MivoSubPath* sp : fill.m_SubPaths)
+        for (CQV_MivoSubPath* sp : fill.SubPaths())
             target->AddSubPath(sp);
         // The hatch stands for the object: its outline is cut only when the fill keeps
         // it, and then the companion holds it already.
@@ -609,7 +609,7 @@ void CQV_MivoObject::CollectOutputPaths(CQV_MivoPathList* target)
         chosen->MarkEnclosed();
     CQV_Color colour;
     GetStrokeColor(colour);
-    for (CQV_MivoSubPath* sp : chosen->m_SubPaths) {
+    for (CQV_MivoSubPath* sp : chosen->SubPaths()) {
         if (skipEnclosed && sp->m_State == 2)
             continue;
         sp->m_CutColor = colour;

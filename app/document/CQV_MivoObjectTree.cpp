@@ -39,7 +39,7 @@ int64_t CQV_MivoObject::CountPoints(bool recursive)
 int64_t CQV_MivoObject::CountAnchors(bool recursive)
 {
     int64_t n = 0;
-    for (const CQV_MivoSubPath* sp : GetPathList(255)->m_SubPaths)
+    for (const CQV_MivoSubPath* sp : GetPathList(255)->SubPaths())
         for (const CQV_MivoPoint* p : sp->m_Points)
             n += p->IsAnchor() ? 1 : 0;
     if (recursive)
@@ -412,7 +412,7 @@ int64_t CQV_MivoObject::CountVisiblePoints() { return GetVisiblePathList()->GetP
 int64_t CQV_MivoObject::CountVisibleAnchors()
 {
     int64_t n = 0;
-    for (const CQV_MivoSubPath* sp : GetVisiblePathList()->m_SubPaths)
+    for (const CQV_MivoSubPath* sp : GetVisiblePathList()->SubPaths())
         for (const CQV_MivoPoint* p : sp->m_Points)
             n += p->IsAnchor() ? 1 : 0;
     return n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoRect_p.h"
@@ -13,7 +14,23 @@ constexpr double kCircleK = 0.5522847498;
 using mivo_rect::IsZero;
 using mivo_rect::Unite;
 
+// Copies out of shared sources one at a time: two threads reading the same list both
+// wait for one copy.
+std::mutex& ShareMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 }  // namespace
+
+struct CQV_MivoPathList::Shared {
+    std::shared_ptr<const CQV_MivoPathList> source;
+    size_t nodes = 0;
+    // The matrix last mapped from the saved positions, if any.
+    bool mapped = false;
+    double matrix[9];
+};
 
 CQV_MivoPathList::CQV_MivoPathList(CQV_MivoObject* owner) : m_pOwner(owner) {}
 
@@ -22,14 +39,92 @@ CQV_MivoPathList::~CQV_MivoPathList()
     CQV_MivoPathList::Clear();
 }
 
+void CQV_MivoPathList::DropShared()
+{
+    delete m_pShared.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+void CQV_MivoPathList::ShareFrom(std::shared_ptr<const CQV_MivoPathList> source, size_t nodes)
+{
+    if (!source)
+        return;
+    if (!m_SubPaths.empty() || IsShared() || m_IsReference || m_pBuilding) {
+        CopyExactFrom(*source, nodes);
+        return;
+    }
+    auto* s = new Shared;
+    s->source = std::move(source);
+    s->nodes = nodes;
+    m_ControlBounds = s->source->m_ControlBounds;
+    m_CurveBounds = s->source->m_CurveBounds;
+    m_EnclosureStale = s->source->m_EnclosureStale;
+    m_pShared.store(s, std::memory_order_release);
+}
+
+void CQV_MivoPathList::Unshare()
+{
+    std::lock_guard<std::mutex> lock(ShareMutex());
+    Shared* s = m_pShared.load(std::memory_order_acquire);
+    if (!s)
+        return;
+    // The copy's own bounds and mark are the ones the list holds now.
+    const CQV_Rect<double> control = m_ControlBounds, curve = m_CurveBounds;
+    const bool stale = m_EnclosureStale;
+    CopyExactFrom(*s->source, s->nodes);
+    if (s->mapped)
+        for (CQV_MivoSubPath* sp : m_SubPaths)
+            sp->Transform(s->matrix);
+    m_ControlBounds = control;
+    m_CurveBounds = curve;
+    m_EnclosureStale = stale;
+    m_pShared.store(nullptr, std::memory_order_release);
+    delete s;
+}
+
+void CQV_MivoPathList::CopyExactFrom(const CQV_MivoPathList& from, size_t nodes)
+{
+    CQV_MivoPointBlock block(nodes);
+    const std::vector<CQV_MivoSubPath*>& source = from.Paths();
+    m_SubPaths.reserve(m_SubPaths.size() + source.size());
+    for (const CQV_MivoSubPath* s : source) {
+        auto* d = new CQV_MivoSubPath(s->m_State);
+        d->m_Points.reserve(s->m_Points.size());
+        for (const CQV_MivoPoint* p : s->m_Points) {
+            CQV_MivoPoint* n = CQV_MivoPoint::Make(p->kind, p->nodeType, p->x, p->y);
+            n->savedX = p->savedX;
+            n->savedY = p->savedY;
+            n->active = p->active;
+            n->selected = p->selected;
+            n->handleVisible = p->handleVisible;
+            n->owner = d;
+            n->prev = d->m_Points.empty() ? nullptr : d->m_Points.back();
+            if (n->prev)
+                n->prev->next = n;
+            d->m_Points.push_back(n);
+        }
+        d->m_CutColor = s->m_CutColor;
+        d->m_Provisional = s->m_Provisional;
+        d->m_Closed = s->m_Closed;
+        d->m_Pierce = s->m_Pierce;
+        d->m_ControlBounds = s->m_ControlBounds;
+        d->m_CurveBounds = s->m_CurveBounds;
+        d->m_pOwnerList = this;
+        m_SubPaths.push_back(d);
+    }
+    m_ControlBounds = from.m_ControlBounds;
+    m_CurveBounds = from.m_CurveBounds;
+    m_EnclosureStale = from.m_EnclosureStale;
+}
+
 void CQV_MivoPathList::Clear()
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths) {
+    DropShared();
+    for (CQV_MivoSubPath* sp : Paths()) {
         if (sp == m_pBuilding)
             m_pBuilding = nullptr;
         delete sp;
     }
-    m_SubPaths.clear();
+    Paths().clear();
     m_EnclosureStale = true;
     delete m_pBuilding;
     m_pBuilding = nullptr;
@@ -42,7 +137,7 @@ void CQV_MivoPathList::UnionBounds()
     m_ControlBounds = CQV_Rect<double>();
     m_CurveBounds = CQV_Rect<double>();
     bool first = true;
-    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+    for (const CQV_MivoSubPath* sp : Paths()) {
         if (first) {
             m_ControlBounds = sp->m_ControlBounds;
             m_CurveBounds = sp->m_CurveBounds;
@@ -62,12 +157,12 @@ void CQV_MivoPathList::NotifyOwner()
 
 bool CQV_MivoPathList::RemoveSubPath(CQV_MivoSubPath* subPath)
 {
-    auto it = std::find(m_SubPaths.begin(), m_SubPaths.end(), subPath);
-    if (m_SubPaths.empty() || !subPath || it == m_SubPaths.end())
+    auto it = std::find(Paths().begin(), Paths().end(), subPath);
+    if (Paths().empty() || !subPath || it == Paths().end())
         return false;
     if (subPath == m_pBuilding)
         m_pBuilding = nullptr;
-    m_SubPaths.erase(it);
+    Paths().erase(it);
     delete subPath;
     UnionBounds();
     m_EnclosureStale = true;
@@ -78,14 +173,14 @@ bool CQV_MivoPathList::RemoveSubPath(CQV_MivoSubPath* subPath)
 void CQV_MivoPathList::MarkEnclosed()
 {
     m_EnclosureStale = false;
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->m_State = 0;
-    if (m_SubPaths.size() == 1) {
-        m_SubPaths.front()->m_State = 1;
+    if (Paths().size() == 1) {
+        Paths().front()->m_State = 1;
         return;
     }
-    for (CQV_MivoSubPath* a : m_SubPaths)
-        for (CQV_MivoSubPath* b : m_SubPaths)
+    for (CQV_MivoSubPath* a : Paths())
+        for (CQV_MivoSubPath* b : Paths())
             if (b != a && b->m_State != 2)
                 a->Contains(b, true);  // marks b enclosed when it holds
 }
@@ -145,10 +240,10 @@ bool SameOutline(const CQV_MivoSubPath* a, const CQV_MivoSubPath* b)
 
 void CQV_MivoPathList::MarkDuplicates()
 {
-    for (size_t i = 1; i < m_SubPaths.size(); ++i) {
-        CQV_MivoSubPath* sp = m_SubPaths[i];
+    for (size_t i = 1; i < Paths().size(); ++i) {
+        CQV_MivoSubPath* sp = Paths()[i];
         for (size_t j = 0; j < i; ++j)
-            if (SameOutline(m_SubPaths[j], sp)) {
+            if (SameOutline(Paths()[j], sp)) {
                 sp->m_State = 2;
                 break;
             }
@@ -160,14 +255,14 @@ void CQV_MivoPathList::RemoveEnclosed()
     if (m_EnclosureStale)
         MarkEnclosed();
     std::vector<CQV_MivoSubPath*> kept;
-    kept.reserve(m_SubPaths.size());
-    for (CQV_MivoSubPath* sp : m_SubPaths) {
+    kept.reserve(Paths().size());
+    for (CQV_MivoSubPath* sp : Paths()) {
         if (sp->m_State == 2)
             delete sp;
         else
             kept.push_back(sp);
     }
-    m_SubPaths.swap(kept);
+    Paths().swap(kept);
 }
 
 void CQV_MivoPathList::AddSubPath(CQV_MivoSubPath* subPath)
@@ -179,8 +274,8 @@ void CQV_MivoPathList::AddSubPath(CQV_MivoSubPath* subPath)
         subPath->m_pReferringList = this;
     else
         subPath->m_pOwnerList = this;
-    const bool first = m_SubPaths.empty();
-    m_SubPaths.push_back(subPath);
+    const bool first = Paths().empty();
+    Paths().push_back(subPath);
     if (first) {
         m_ControlBounds = subPath->m_ControlBounds;
         m_CurveBounds = subPath->m_CurveBounds;
@@ -193,9 +288,9 @@ void CQV_MivoPathList::AddSubPath(CQV_MivoSubPath* subPath)
 
 CQV_MivoSubPath* CQV_MivoPathList::GetSubPath(int64_t index) const
 {
-    if (index < 0 || index >= static_cast<int64_t>(m_SubPaths.size()))
+    if (index < 0 || index >= static_cast<int64_t>(Paths().size()))
         return nullptr;
-    return m_SubPaths[static_cast<size_t>(index)];
+    return Paths()[static_cast<size_t>(index)];
 }
 
 int64_t CQV_MivoPathList::AppendPaths(const CQV_MivoPathList* source, int flags)
@@ -203,7 +298,7 @@ int64_t CQV_MivoPathList::AppendPaths(const CQV_MivoPathList* source, int flags)
     if (!source)
         return 0;
     // A copy of the source's vector: the source may be this list.
-    const std::vector<CQV_MivoSubPath*> from = source->m_SubPaths;
+    const std::vector<CQV_MivoSubPath*> from = source->Paths();
     for (const CQV_MivoSubPath* sp : from)
         AddSubPath(sp->Clone(flags & 3));
     m_EnclosureStale = true;
@@ -237,7 +332,7 @@ void CQV_MivoPathList::CollectSubPaths(CQV_MivoPathList* target, int flags)
     CQV_Color colour(0xFFFFFFu);
     if (m_pOwner && !m_IsReference)
         m_pOwner->GetStrokeColor(colour);
-    for (CQV_MivoSubPath* sp : m_SubPaths) {
+    for (CQV_MivoSubPath* sp : Paths()) {
         if ((flags & 1) && sp->m_State == 2)
             continue;
         sp->m_CutColor = colour;
@@ -245,46 +340,64 @@ void CQV_MivoPathList::CollectSubPaths(CQV_MivoPathList* target, int flags)
     }
 }
 
+template <typename Fn>
+auto CQV_MivoPathList::ReadSubPaths(Fn&& fn) const
+{
+    if (m_pShared.load(std::memory_order_acquire)) {
+        // Held so that a copy made meanwhile on another thread cannot free the record.
+        std::lock_guard<std::mutex> lock(ShareMutex());
+        if (const Shared* s = m_pShared.load(std::memory_order_relaxed))
+            return fn(s->source->m_SubPaths);
+    }
+    return fn(m_SubPaths);
+}
+
+int64_t CQV_MivoPathList::GetSubPathCount() const
+{
+    return ReadSubPaths([](const std::vector<CQV_MivoSubPath*>& v) { return static_cast<int64_t>(v.size()); });
+}
+
 int64_t CQV_MivoPathList::GetPointCount() const
 {
-    int64_t n = 0;
-    for (const CQV_MivoSubPath* sp : m_SubPaths)
-        n += sp->GetPointCount();
-    return n;
+    return ReadSubPaths([](const std::vector<CQV_MivoSubPath*>& v) {
+        int64_t n = 0;
+        for (const CQV_MivoSubPath* sp : v)
+            n += sp->GetPointCount();
+        return n;
+    });
 }
 
 int64_t CQV_MivoPathList::GetAnchorCount() const
 {
     int64_t n = 0;
-    for (const CQV_MivoSubPath* sp : m_SubPaths)
+    for (const CQV_MivoSubPath* sp : Paths())
         n += sp->GetAnchorCount();
     return n;
 }
 
 bool CQV_MivoPathList::HasGeometry() const
 {
-    for (const CQV_MivoSubPath* sp : m_SubPaths)
-        if (sp->GetPointCount() > 1)
-            return true;
-    return false;
+    return ReadSubPaths([](const std::vector<CQV_MivoSubPath*>& v) {
+        return std::any_of(v.begin(), v.end(), [](const CQV_MivoSubPath* sp) { return sp->GetPointCount() > 1; });
+    });
 }
 
 void CQV_MivoPathList::SavePositions()
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->SavePositions();
 }
 
 void CQV_MivoPathList::DeselectAllPoints()
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->DeselectAllPoints();
 }
 
 int64_t CQV_MivoPathList::CloseWhereEndsMeet()
 {
     int64_t n = 0;
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         n += sp->CloseIfEndsMeet() ? 1 : 0;
     return n;
 }
@@ -292,7 +405,7 @@ int64_t CQV_MivoPathList::CloseWhereEndsMeet()
 int64_t CQV_MivoPathList::CloseAll()
 {
     int64_t n = 0;
-    for (CQV_MivoSubPath* sp : m_SubPaths) {
+    for (CQV_MivoSubPath* sp : Paths()) {
         if (!sp->m_Closed) {
             sp->Close();
             ++n;
@@ -303,26 +416,26 @@ int64_t CQV_MivoPathList::CloseAll()
 
 int64_t CQV_MivoPathList::ReverseAll()
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->Reverse();
-    return static_cast<int64_t>(m_SubPaths.size());
+    return static_cast<int64_t>(Paths().size());
 }
 
 void CQV_MivoPathList::Smooth()
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->Smooth();
 }
 
 void CQV_MivoPathList::Flatten(bool subdivideLines, double step, double scale)
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->FlattenInPlace(subdivideLines, step, scale);
 }
 
 void CQV_MivoPathList::Translate(double dx, double dy)
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->Translate(dx, dy);
     UnionBounds();
     NotifyOwner();
@@ -330,7 +443,7 @@ void CQV_MivoPathList::Translate(double dx, double dy)
 
 void CQV_MivoPathList::TranslateAndFlip(bool flip, double dx, double dy, double height)
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->TranslateAndFlip(flip, dx, dy, height);
     UnionBounds();
     NotifyOwner();
@@ -338,21 +451,43 @@ void CQV_MivoPathList::TranslateAndFlip(bool flip, double dx, double dy, double 
 
 void CQV_MivoPathList::Transform(const double* m)
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    if (Shared* s = m_pShared.load(std::memory_order_acquire)) {
+        // Mapping from the saved positions needs only the bounds now; the copy, when
+        // made, maps its nodes by the same matrix.
+        m_ControlBounds = CQV_Rect<double>();
+        m_CurveBounds = CQV_Rect<double>();
+        bool first = true;
+        for (const CQV_MivoSubPath* sp : s->source->m_SubPaths) {
+            CQV_Rect<double> control, curve = sp->m_CurveBounds;
+            sp->MappedBounds(m, control, curve);
+            if (first) {
+                m_ControlBounds = control;
+                m_CurveBounds = curve;
+                first = false;
+            } else {
+                Unite(m_ControlBounds, control);
+                Unite(m_CurveBounds, curve);
+            }
+        }
+        std::copy(m, m + 9, s->matrix);
+        s->mapped = true;
+        return;
+    }
+    for (CQV_MivoSubPath* sp : Paths())
         sp->Transform(m);
     UnionBounds();
 }
 
 void CQV_MivoPathList::TransformAndSave(const double* m)
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->TransformAndSave(m);
     UnionBounds();
 }
 
 void CQV_MivoPathList::TransformProjective(const double* m)
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->TransformProjective(m);
     UnionBounds();
 }
@@ -361,7 +496,7 @@ void CQV_MivoPathList::GetSavedBounds(CQV_Rect<double>& out) const
 {
     out = CQV_Rect<double>();
     bool first = true;
-    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+    for (const CQV_MivoSubPath* sp : Paths()) {
         CQV_Rect<double> r;
         sp->ComputeSavedCurveBounds(r);
         if (first)
@@ -374,9 +509,9 @@ void CQV_MivoPathList::GetSavedBounds(CQV_Rect<double>& out) const
 
 void CQV_MivoPathList::RecomputeBounds()
 {
-    if (m_SubPaths.empty())
+    if (Paths().empty())
         return;
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         sp->UpdateBounds();
     UnionBounds();
 }
@@ -392,8 +527,8 @@ void CQV_MivoPathList::UpdateBounds()
 
 void CQV_MivoPathList::SetProvisionalSegment(bool on)
 {
-    if (!m_SubPaths.empty())
-        m_SubPaths.front()->m_Provisional = on ? 1 : 0;
+    if (!Paths().empty())
+        Paths().front()->m_Provisional = on ? 1 : 0;
 }
 
 // ------------------------------------------------------------ building protocol
@@ -567,18 +702,18 @@ CQV_MivoPathListReference::~CQV_MivoPathListReference()
 
 void CQV_MivoPathListReference::Clear()
 {
-    for (CQV_MivoSubPath* sp : m_SubPaths)
+    for (CQV_MivoSubPath* sp : Paths())
         if (sp->m_pReferringList == this)
             sp->m_pReferringList = nullptr;
-    m_SubPaths.clear();
+    Paths().clear();
 }
 
 bool CQV_MivoPathListReference::RemoveSubPath(CQV_MivoSubPath* subPath)
 {
-    auto it = std::find(m_SubPaths.begin(), m_SubPaths.end(), subPath);
-    if (!subPath || it == m_SubPaths.end())
+    auto it = std::find(Paths().begin(), Paths().end(), subPath);
+    if (!subPath || it == Paths().end())
         return false;
-    m_SubPaths.erase(it);
+    Paths().erase(it);
     if (subPath->m_pReferringList == this)
         subPath->m_pReferringList = nullptr;
     UnionBounds();
@@ -588,7 +723,7 @@ bool CQV_MivoPathListReference::RemoveSubPath(CQV_MivoSubPath* subPath)
 void CQV_MivoPathListReference::RemoveEnclosed()
 {
     MarkEnclosed();
-    std::erase_if(m_SubPaths, [this](CQV_MivoSubPath* sp) {
+    std::erase_if(Paths(), [this](CQV_MivoSubPath* sp) {
         if (sp->m_State != 2)
             return false;
         if (sp->m_pReferringList == this)

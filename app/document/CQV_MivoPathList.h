@@ -2,7 +2,10 @@
 // The geometry of an object: an ordered list of sub-paths, and the building
 // protocol through which importers, effects and tools create that geometry.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/document/CQV_MivoSubPath.h"
@@ -29,8 +32,10 @@ public:
 
     void AddSubPath(CQV_MivoSubPath* subPath);
     CQV_MivoSubPath* GetSubPath(int64_t index) const;
-    int64_t GetSubPathCount() const { return static_cast<int64_t>(m_SubPaths.size()); }
-    const std::vector<CQV_MivoSubPath*>& SubPaths() const { return m_SubPaths; }
+    int64_t GetSubPathCount() const;
+    const std::vector<CQV_MivoSubPath*>& SubPaths() const { return Paths(); }
+    // For callers that reorder or replace the sub-paths themselves.
+    std::vector<CQV_MivoSubPath*>& EditSubPaths() { return Paths(); }
     int64_t AppendPaths(const CQV_MivoPathList* source, int flags);
     bool AppendPathCopy(const CQV_MivoPathList* source, int64_t index, int flags);
     void CollectSubPaths(CQV_MivoPathList* target, int flags);
@@ -53,6 +58,18 @@ public:
     void RecomputeBounds();
     void UpdateBounds();
     void SetProvisionalSegment(bool on);
+
+    // This list (owning and empty) stands for an exact copy of the source's sub-paths
+    // without making one: the copy is made the first time anything but a mapping from
+    // the saved positions reads or changes them. An outline that a text repeats is then
+    // held once. The source must not change while lists share it. A list that is not
+    // empty takes the copy at once.
+    void ShareFrom(std::shared_ptr<const CQV_MivoPathList> source, size_t nodes);
+    bool IsShared() const { return m_pShared.load(std::memory_order_acquire) != nullptr; }
+    // Sub-paths appended as exact copies of the source's (every node with its saved
+    // place and flags, every bound as measured), the nodes in one allocation of room for
+    // nodes; the list's bounds and enclosure mark become the source's.
+    void CopyExactFrom(const CQV_MivoPathList& source, size_t nodes);
 
     // Building protocol.
     void BeginPath() {}
@@ -104,7 +121,6 @@ public:
     CQV_MivoObject* GetOwner() const { return m_pOwner; }
     CQV_MivoSubPath* GetBuilding() const { return m_pBuilding; }
 
-    std::vector<CQV_MivoSubPath*> m_SubPaths;
     CQV_Rect<double> m_ControlBounds;
     CQV_Rect<double> m_CurveBounds;
     bool m_EnclosureStale = true;
@@ -116,6 +132,26 @@ public:
 protected:
     void NotifyOwner();
     void UnionBounds();
+    // The sub-paths, copied from a shared source first if the list still shares one.
+    std::vector<CQV_MivoSubPath*>& Paths()
+    {
+        if (m_pShared.load(std::memory_order_acquire))
+            Unshare();
+        return m_SubPaths;
+    }
+    const std::vector<CQV_MivoSubPath*>& Paths() const { return const_cast<CQV_MivoPathList*>(this)->Paths(); }
+
+private:
+    struct Shared;
+    // fn(sub-paths) over the shared source's or the list's own, without making a copy.
+    template <typename Fn>
+    auto ReadSubPaths(Fn&& fn) const;
+    void Unshare();
+    void DropShared();
+    std::vector<CQV_MivoSubPath*> m_SubPaths;
+    // Set while the list shares a source's sub-paths; reads from other threads see
+    // either the source or the finished copy.
+    std::atomic<Shared*> m_pShared{nullptr};
 };
 
 // A list over sub-paths owned elsewhere: never deletes them and never notifies.

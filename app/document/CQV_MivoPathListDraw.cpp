@@ -52,9 +52,9 @@ bool CQV_MivoPathList::IsDrawingNode(const CQV_MivoPoint* node) const
 
 bool CQV_MivoPathList::TakeLastCurve(CQV_Point<double>* c1, CQV_Point<double>* c2, CQV_Point<double>* end)
 {
-    if (m_SubPaths.empty())
+    if (Paths().empty())
         return false;
-    CQV_MivoSubPath* sp = m_SubPaths.front();
+    CQV_MivoSubPath* sp = Paths().front();
     m_pBuilding = sp;
     const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
     const size_t n = pts.size();
@@ -78,9 +78,9 @@ bool CQV_MivoPathList::TakeLastCurve(CQV_Point<double>* c1, CQV_Point<double>* c
 bool CQV_MivoPathList::PutCurve(const CQV_Point<double>& c1, const CQV_Point<double>& c2,
                                 const CQV_Point<double>& end)
 {
-    if (m_SubPaths.empty())
+    if (Paths().empty())
         return false;
-    m_pBuilding = m_SubPaths.front();
+    m_pBuilding = Paths().front();
     m_pBuilding->AppendCurve(c1, c2, end);
     return true;
 }

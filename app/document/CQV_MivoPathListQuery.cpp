@@ -37,7 +37,7 @@ bool CQV_MivoPathList::HitTest(int flags, double x, double y)
         MarkEnclosed();
     const double tolerance = (flags & 2) ? 4.0 + Mivo_GetHitMargin() : 4.0;
     int inside = 0;
-    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+    for (const CQV_MivoSubPath* sp : Paths()) {
         if ((flags & 1) && sp->m_State == 2)
             continue;
         if (!sp->m_Closed) {
@@ -54,7 +54,7 @@ bool CQV_MivoPathList::HitTestOutline(CQV_MivoPathSegment* out, int flags, doubl
 {
     if ((flags & 1) && m_EnclosureStale)
         MarkEnclosed();
-    for (const CQV_MivoSubPath* sp : m_SubPaths)
+    for (const CQV_MivoSubPath* sp : Paths())
         if (sp->HitTestOutline(out, flags & 5, x, y, tolerance))
             return true;
     return false;
@@ -67,7 +67,7 @@ bool CQV_MivoPathList::FindNearestSegment(CQV_MivoPathSegment* out, int flags, d
         MarkEnclosed();
     double best = 999999999.0;
     bool seen = false;
-    for (const CQV_MivoSubPath* sp : m_SubPaths) {
+    for (const CQV_MivoSubPath* sp : Paths()) {
         if ((flags & 1) && sp->m_State == 2)
             continue;
         CQV_MivoPathSegment scratch;
@@ -111,7 +111,7 @@ int64_t CQV_MivoPathList::CollectPointsInRect(std::vector<CQV_MivoPoint*>& out, 
         MarkEnclosed();
     const double u = Mivo_UnitsPerInch;
     const double rx = xInches * u, ry = yInches * u, rw = widthInches * u, rh = heightInches * u;
-    WalkQueryPoints(m_SubPaths, flags, [&](CQV_MivoPoint* p) {
+    WalkQueryPoints(Paths(), flags, [&](CQV_MivoPoint* p) {
         if (!p->InRect(rx, ry, rw, rh))
             return false;
         if (p->IsControlPoint() && ((flags & 4) || (!(flags & 2) && (flags & 8) && !p->selected)))
@@ -129,7 +129,7 @@ CQV_MivoPoint* CQV_MivoPathList::FindPointAt(int flags, double xInches, double y
     if ((flags & 16) && m_EnclosureStale)
         MarkEnclosed();
     const double x = xInches * Mivo_UnitsPerInch, y = yInches * Mivo_UnitsPerInch;
-    return WalkQueryPoints(m_SubPaths, flags, [&](const CQV_MivoPoint* p) {
+    return WalkQueryPoints(Paths(), flags, [&](const CQV_MivoPoint* p) {
         if (!p->HitTest(x, y))
             return false;
         if (flags & 2)
@@ -154,8 +154,8 @@ CQV_MivoPoint* CQV_MivoPathList::FindNearestPoint(int flags, double* outDistance
         }
     }
     if (!best && !(flags & 4) && m_pAuxSubPath) {
-        const CQV_MivoPoint* lastOfFirst = m_SubPaths.empty() ? nullptr : m_SubPaths.front()->GetLastPoint();
-        if (!(flags & 8) || m_SubPaths.empty() || !lastOfFirst || lastOfFirst->active) {
+        const CQV_MivoPoint* lastOfFirst = Paths().empty() ? nullptr : Paths().front()->GetLastPoint();
+        if (!(flags & 8) || Paths().empty() || !lastOfFirst || lastOfFirst->active) {
             CQV_MivoPoint* p = m_pAuxSubPath->GetPoint(1);
             if (p && p->IsControlPoint()) {
                 best = p;

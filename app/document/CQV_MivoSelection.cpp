@@ -541,7 +541,7 @@ void CQV_MivoSelection::RestoreIds(bool bAfter)
 void CQV_MivoSelection::SelectAllNodes()
 {
     for (CQV_MivoObject* o : m_Objects)
-        for (CQV_MivoSubPath* sp : o->GetPathList(4)->m_SubPaths) {
+        for (CQV_MivoSubPath* sp : o->GetPathList(4)->SubPaths()) {
             const size_t start = (sp->m_Closed && sp->m_Points.size() >= 2) ? 1 : 0;
             for (size_t i = start; i < sp->m_Points.size(); ++i)
                 if (sp->m_Points[i]->handleVisible)

@@ -598,48 +598,74 @@ void CQV_MivoSubPath::TranslateAndFlip(bool flip, double dx, double dy, double h
     UpdateCurveBounds();
 }
 
-void CQV_MivoSubPath::Transform(const double* m, bool save)
+namespace {
+
+// Maps the nodes a bounds walk reaches with map(node) and bounds what it answers: the
+// leading control nodes and an unfinished curve at the end are not reached. With no
+// node reached the curve bounds are left as they were.
+template <typename Map>
+void MapWalk(const std::vector<CQV_MivoPoint*>& pts, Map map, CQV_Rect<double>& control, CQV_Rect<double>& curve)
 {
-    m_ControlBounds = CQV_Rect<double>();
-    if (m_Points.empty())
+    control = CQV_Rect<double>();
+    if (pts.empty())
         return;
-    auto map = [m, save](CQV_MivoPoint* p) {
-        const double sx = p->savedX, sy = p->savedY;
-        p->x = sx * m[0] + sy * m[3] + m[6];
-        p->y = sx * m[1] + sy * m[4] + m[7];
-        if (save) {
-            p->savedX = p->x;
-            p->savedY = p->y;
-        }
-        return Pt{p->x, p->y};
-    };
     size_t i = 0;
-    while (i < m_Points.size() && m_Points[i]->IsControlPoint())
+    while (i < pts.size() && pts[i]->IsControlPoint())
         ++i;
-    if (i >= m_Points.size())
+    if (i >= pts.size())
         return;
-    Pt a = map(m_Points[i]);
-    SetRect(m_ControlBounds, a.x, a.y);
-    m_CurveBounds = m_ControlBounds;
+    Pt a = map(pts[i]);
+    SetRect(control, a.x, a.y);
+    curve = control;
     ++i;
-    while (i < m_Points.size()) {
-        if (m_Points[i]->IsAnchor()) {
-            a = map(m_Points[i]);
-            Widen(m_ControlBounds, a.x, a.y);
-            Widen(m_CurveBounds, a.x, a.y);
+    while (i < pts.size()) {
+        if (pts[i]->IsAnchor()) {
+            a = map(pts[i]);
+            Widen(control, a.x, a.y);
+            Widen(curve, a.x, a.y);
             ++i;
             continue;
         }
-        if (i + 2 >= m_Points.size())
+        if (i + 2 >= pts.size())
             break;
-        const Pt c1 = map(m_Points[i]), c2 = map(m_Points[i + 1]), e = map(m_Points[i + 2]);
-        Widen(m_ControlBounds, c1.x, c1.y);
-        Widen(m_ControlBounds, c2.x, c2.y);
-        Widen(m_ControlBounds, e.x, e.y);
-        Widen(m_CurveBounds, mivo_curve::Bounds(a, c1, c2, e));
+        const Pt c1 = map(pts[i]), c2 = map(pts[i + 1]), e = map(pts[i + 2]);
+        Widen(control, c1.x, c1.y);
+        Widen(control, c2.x, c2.y);
+        Widen(control, e.x, e.y);
+        Widen(curve, mivo_curve::Bounds(a, c1, c2, e));
         a = e;
         i += 3;
     }
+}
+
+Pt MapSaved(const CQV_MivoPoint* p, const double* m)
+{
+    const double sx = p->savedX, sy = p->savedY;
+    return Pt{sx * m[0] + sy * m[3] + m[6], sx * m[1] + sy * m[4] + m[7]};
+}
+
+}  // namespace
+
+void CQV_MivoSubPath::Transform(const double* m, bool save)
+{
+    MapWalk(
+        m_Points,
+        [m, save](CQV_MivoPoint* p) {
+            const Pt q = MapSaved(p, m);
+            p->x = q.x;
+            p->y = q.y;
+            if (save) {
+                p->savedX = p->x;
+                p->savedY = p->y;
+            }
+            return q;
+        },
+        m_ControlBounds, m_CurveBounds);
+}
+
+void CQV_MivoSubPath::MappedBounds(const double* m, CQV_Rect<double>& control, CQV_Rect<double>& curve) const
+{
+    MapWalk(m_Points, [m](const CQV_MivoPoint* p) { return MapSaved(p, m); }, control, curve);
 }
 
 void CQV_MivoSubPath::Transform(const double* m) { Transform(m, false); }

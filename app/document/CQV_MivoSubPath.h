@@ -143,6 +143,9 @@ public:
     void Transform(const double* m);
     void TransformAndSave(const double* m);
     void TransformProjective(const double* m);
+    // The bounds Transform(m) would give, the nodes left as they are; curve holds the
+    // curve bounds to keep when no node is reached.
+    void MappedBounds(const double* m, CQV_Rect<double>& control, CQV_Rect<double>& curve) const;
 
     // Queries and hit tests.
     bool HitTestOutline(CQV_MivoPathSegment* out, int flags, double px, double py, double tolerance) const;

@@ -39,7 +39,7 @@ void CropAppendPieces(CQV_MivoObject* item, CQV_MivoObject* result)
 // made of straight segments only stay straight, refitting would bend its sides.
 bool HasCurves(const CQV_MivoObject* o)
 {
-    for (const CQV_MivoSubPath* sp : o->m_PathList.m_SubPaths)
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
         for (const CQV_MivoPoint* p : sp->m_Points)
             if (p->IsControlPoint())
                 return true;

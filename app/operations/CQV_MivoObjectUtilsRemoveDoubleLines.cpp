@@ -17,7 +17,7 @@ bool CQV_MivoObjectUtilsRemoveDoubleLines::RemoveFromObject(CQV_MivoObject* obje
 {
     if (!object)
         return false;
-    std::vector<CQV_MivoSubPath*>& slots = object->m_PathList.m_SubPaths;
+    std::vector<CQV_MivoSubPath*>& slots = object->m_PathList.EditSubPaths();
     const double tol = m_fTolerance;
     bool removed = false;
     for (size_t ai = 0; ai < slots.size(); ++ai) {

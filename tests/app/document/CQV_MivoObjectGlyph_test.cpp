@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -715,4 +716,49 @@ TEST(GlyphOutline, AFaceKeepsABoundedNumberOfOutlines)
     ASSERT_TRUE(a && b && a->Font().m_Face);
     EXPECT_EQ(a->Font().m_Face->Outlines()->GetCount(), CQV_MivoGlyphOutlineCache::kMaxOutlines);
     EXPECT_EQ(BuiltState(*b), BuiltState(*a));
+}
+
+// A repeated character placed in a text keeps sharing the face's outline until its
+// nodes are read, and then reads exactly as a glyph whose outline was read at once.
+TEST(GlyphOutline, APlacedRepeatSharesItsOutlineUntilRead)
+{
+    for (int c : {int('q'), int('@'), int(' ')}) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<CQV_MivoObjectGlyph> first(NewGlyph(uint16_t(c)));
+        ASSERT_TRUE(first);
+        CQV_MivoObjectGroupText text;
+        CQV_MivoObjectGlyph* read = NewGlyph(uint16_t(c));
+        CQV_MivoObjectGlyph* shared = NewGlyph(uint16_t(c));
+        ASSERT_TRUE(read && shared);
+        EXPECT_TRUE(shared->m_PathList.IsShared());
+        read->m_PathList.SubPaths();
+        EXPECT_FALSE(read->m_PathList.IsShared());
+        for (CQV_MivoObjectGlyph* g : {read, shared}) {
+            g->SetLine(1);
+            g->Translate(kMivoXfStore, 31.25, -g->m_Ascent);
+            text.InsertGlyph(g);
+        }
+        EXPECT_TRUE(shared->m_PathList.IsShared());
+        EXPECT_EQ(std::memcmp(&shared->m_Bounds, &read->m_Bounds, sizeof read->m_Bounds), 0);
+        EXPECT_EQ(BuiltState(*shared), BuiltState(*read));
+        EXPECT_FALSE(shared->m_PathList.IsShared());
+    }
+}
+
+// An edit of one glyph's nodes changes neither the face's outline nor later glyphs of
+// the character; a shared outline stays readable after its face was closed.
+TEST(GlyphOutline, AnEditOfASharedOutlineStaysWithItsGlyph)
+{
+    std::unique_ptr<CQV_MivoObjectGlyph> a(NewGlyph('e')), b(NewGlyph('e'));
+    ASSERT_TRUE(a && b);
+    const std::vector<double> built = BuiltState(*a);
+    b->m_PathList.GetSubPath(0)->GetPoint(0)->x += 5;
+    b->m_PathList.Translate(2, 3);
+    std::unique_ptr<CQV_MivoObjectGlyph> c(NewGlyph('e')), d(NewGlyph('e'));
+    ASSERT_TRUE(c && d);
+    EXPECT_EQ(BuiltState(*c), built);
+    EXPECT_NE(BuiltState(*b), built);
+    EXPECT_TRUE(d->m_PathList.IsShared());
+    Mivo_GetFontFaceCache()->Clear();
+    EXPECT_EQ(BuiltState(*d), built);
 }

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::pair<double, double>> Positions(const CQV_MivoObject& o)
 {
     std::vector<std::pair<double, double>> v;
-    for (const CQV_MivoSubPath* sp : o.m_PathList.m_SubPaths)
+    for (const CQV_MivoSubPath* sp : o.m_PathList.SubPaths())
         for (const CQV_MivoPoint* p : sp->m_Points)
             v.emplace_back(p->x, p->y);
     return v;

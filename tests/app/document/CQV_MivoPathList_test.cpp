@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/document/CQV_MivoPathList.h"
 
@@ -425,5 +429,169 @@ TEST(PathListDuplicates, MarksOnlyRepeatsOfAnEarlierOutline)
         EXPECT_NE(list.GetSubPath(0)->m_State, 2);
         EXPECT_EQ(list.GetSubPath(1)->m_State, 2);
         EXPECT_NE(list.GetSubPath(2)->m_State, 2);
+    }
+}
+
+// ---- lists that share another list's sub-paths until read
+
+namespace {
+
+// Every value a reader of the list can see, bit for bit.
+std::string ListState(const CQV_MivoPathList& list)
+{
+    std::ostringstream s;
+    s << std::hexfloat;
+    auto rect = [&s](const CQV_Rect<double>& r) { s << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << ';'; };
+    for (const CQV_MivoSubPath* sp : list.SubPaths()) {
+        s << "sub " << sp->m_State << sp->m_Closed << sp->m_Pierce << sp->m_Provisional << ' '
+          << (sp->m_pOwnerList == &list) << ' ';
+        rect(sp->m_ControlBounds);
+        rect(sp->m_CurveBounds);
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            s << p->x << ',' << p->y << ',' << p->savedX << ',' << p->savedY << ',' << p->kind << p->nodeType
+              << p->active << p->selected << p->handleVisible << (p->owner == sp) << ' ';
+        for (size_t i = 0; i < sp->m_Points.size(); ++i) {
+            const CQV_MivoPoint* p = sp->m_Points[i];
+            s << (p->prev == (i ? sp->m_Points[i - 1] : nullptr))
+              << (p->next == (i + 1 < sp->m_Points.size() ? sp->m_Points[i + 1] : nullptr));
+        }
+    }
+    rect(list.m_ControlBounds);
+    rect(list.m_CurveBounds);
+    s << list.m_EnclosureStale;
+    return s.str();
+}
+
+CQV_MivoPoint* Node(int kind, double x, double y)
+{
+    return new CQV_MivoPoint(kind, 0, x, y);
+}
+
+// Sub-paths of every shape a bounds walk treats apart: lines, curves, leading control
+// nodes, an unfinished curve at the end, only control nodes, and none at all.
+std::shared_ptr<CQV_MivoPathList> MixedSource()
+{
+    auto list = std::make_shared<CQV_MivoPathList>();
+    list->AddRect(CQV_Rect<double>(1.5, 2.25, 40, 30));
+    list->AddCircle(CQV_Rect<double>(-20, -10, 17, 33));
+    auto* lead = new CQV_MivoSubPath();
+    lead->AppendPoint(Node(CQV_MivoPoint::kControl, 9, 9));
+    lead->AppendPoint(Node(CQV_MivoPoint::kAnchor, 3, 4));
+    lead->AppendPoint(Node(CQV_MivoPoint::kControl, 5, 12));
+    lead->AppendPoint(Node(CQV_MivoPoint::kControl, 8, -3));
+    lead->AppendPoint(Node(CQV_MivoPoint::kAnchor, 11, 4.5));
+    lead->AppendPoint(Node(CQV_MivoPoint::kControl, 13, 1));
+    lead->UpdateBounds();
+    list->AddSubPath(lead);
+    auto* controls = new CQV_MivoSubPath();
+    controls->AppendPoint(Node(CQV_MivoPoint::kControl, 1, 1));
+    controls->AppendPoint(Node(CQV_MivoPoint::kControl, 2, 7));
+    list->AddSubPath(controls);
+    list->AddSubPath(new CQV_MivoSubPath());
+    list->GetSubPath(0)->m_Pierce = true;
+    list->GetSubPath(1)->m_State = 2;
+    list->GetSubPath(1)->GetPoint(2)->selected = true;
+    list->SavePositions();
+    return list;
+}
+
+}  // namespace
+
+// A list sharing a source reads, after any run of mappings, exactly as a list that
+// copied the source at once and was mapped the same way; reading makes the copy.
+TEST(PathListSharing, ASharedListReadsAsAnExactCopy)
+{
+    const double turn[9] = {0.8, 0.6, 0, -0.6, 0.8, 0, 12.5, -3.25, 1};
+    const double stretch[9] = {2.5, 0, 0, 0, -0.75, 0, -1, 100, 1};
+    const struct {
+        const char* name;
+        std::vector<const double*> mappings;
+    } cases[] = {
+        {"unmapped", {}},
+        {"turned", {turn}},
+        {"turned then stretched", {turn, stretch}},
+        {"stretched twice", {stretch, stretch}},
+    };
+    const std::shared_ptr<CQV_MivoPathList> source = MixedSource();
+    const std::string sourceBefore = ListState(*source);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoPathList eager, shared;
+        eager.CopyExactFrom(*source, 16);
+        shared.ShareFrom(source, 16);
+        EXPECT_TRUE(shared.IsShared());
+        for (const double* m : c.mappings) {
+            eager.Transform(m);
+            shared.Transform(m);
+        }
+        // Bounds and counts are there without the copy.
+        EXPECT_TRUE(shared.IsShared());
+        EXPECT_EQ(shared.GetSubPathCount(), eager.GetSubPathCount());
+        EXPECT_EQ(shared.GetPointCount(), eager.GetPointCount());
+        EXPECT_EQ(shared.HasGeometry(), eager.HasGeometry());
+        EXPECT_EQ(std::memcmp(&shared.m_CurveBounds, &eager.m_CurveBounds, sizeof eager.m_CurveBounds), 0);
+        EXPECT_EQ(std::memcmp(&shared.m_ControlBounds, &eager.m_ControlBounds, sizeof eager.m_ControlBounds), 0);
+        EXPECT_EQ(ListState(shared), ListState(eager));
+        EXPECT_FALSE(shared.IsShared());
+    }
+    EXPECT_EQ(ListState(*source), sourceBefore);
+}
+
+// A change to a sharing list goes to its own copy: the source and the other lists that
+// share it keep the outline they had.
+TEST(PathListSharing, AChangeGoesToTheListsOwnCopy)
+{
+    const std::shared_ptr<CQV_MivoPathList> source = MixedSource();
+    const std::string before = ListState(*source);
+    CQV_MivoPathList a, b;
+    a.ShareFrom(source, 16);
+    b.ShareFrom(source, 16);
+    a.Translate(5, 7);
+    a.GetSubPath(0)->GetPoint(0)->x = -99;
+    EXPECT_FALSE(a.IsShared());
+    EXPECT_EQ(source.use_count(), 2);  // this test's and b's
+    EXPECT_EQ(ListState(*source), before);
+    EXPECT_EQ(ListState(b), before);
+    EXPECT_NE(ListState(a), before);
+    EXPECT_EQ(source.use_count(), 1);
+    // A list that already holds sub-paths takes a copy at once, after its own.
+    CQV_MivoPathList c;
+    c.AddRect(CQV_Rect<double>(0, 0, 1, 1));
+    c.ShareFrom(source, 16);
+    EXPECT_FALSE(c.IsShared());
+    EXPECT_EQ(c.GetSubPathCount(), 1 + source->GetSubPathCount());
+    // Clearing drops the source without copying it.
+    CQV_MivoPathList d;
+    d.ShareFrom(source, 16);
+    d.Clear();
+    EXPECT_EQ(d.GetSubPathCount(), 0);
+    EXPECT_FALSE(d.IsShared());
+    EXPECT_EQ(source.use_count(), 1);
+}
+
+// Threads that read one sharing list at once all see the same single copy, and counts
+// taken meanwhile are those of the source.
+TEST(PathListSharing, ThreadsReadingAtOnceSeeOneCopy)
+{
+    const std::shared_ptr<CQV_MivoPathList> source = MixedSource();
+    const int64_t subPaths = source->GetSubPathCount(), points = source->GetPointCount();
+    for (int round = 0; round < 20; ++round) {
+        CQV_MivoPathList list;
+        list.ShareFrom(source, 16);
+        std::vector<const CQV_MivoSubPath*> seen(4);
+        std::vector<int64_t> counted(8);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&list, &seen, i] { seen[i] = list.SubPaths().front(); });
+        for (size_t i = 0; i < counted.size(); ++i)
+            threads.emplace_back([&list, &counted, i] {
+                counted[i] = i % 2 ? list.GetSubPathCount() : list.GetPointCount();
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (const CQV_MivoSubPath* sp : seen)
+            EXPECT_EQ(sp, list.GetSubPath(0));
+        for (size_t i = 0; i < counted.size(); ++i)
+            EXPECT_EQ(counted[i], i % 2 ? subPaths : points);
     }
 }
