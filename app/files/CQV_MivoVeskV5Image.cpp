@@ -22,8 +22,8 @@ using namespace mivo_vesk;
 namespace {
 
 // Pictures larger than this are not made from a file's numbers.
-constexpr long kVeskImageMaxSide = 30000;
-constexpr long long kVeskImageMaxPixels = 16LL * 1024 * 1024;
+constexpr long kVeskImageMaxSide = kRawImageMaxSide;
+constexpr long long kVeskImageMaxPixels = kRawImageMaxPixels;
 
 struct VeskImageBytes {
     uint8_t* data = nullptr;
