@@ -109,9 +109,11 @@ bool GetAttrWhole(const CQV_XmlElement& e, const char* pName, long long& out)
 
 CQV_MivoVeskV2::CQV_MivoVeskV2(int nVersionId) : CQV_MivoVeskV5(nVersionId < 0 ? 1 : nVersionId)
 {
-    // Version 2 knows no automatic stone spacing.
+    // Version 2 knows no automatic stone spacing, glyph justification or arch glyphs,
+    // and no image beside the project.
     m_bStoneAutoAdjust = false;
     m_bLaterFeatures = false;
+    m_bVersion5Attributes = false;
 }
 
 void CQV_MivoVeskV2::MaskOffsets(uint32_t listKey, uint32_t subKey, uint32_t pathIndex, uint32_t pointIndex,

@@ -177,9 +177,10 @@ protected:
     // Page guides and canvases, image crops, clip modes and glyph fit modes: the
     // features versions 2 and 4 lack.
     bool m_bLaterFeatures = true;
-    // The attributes version 3 lacks: alphas, stroke width, miter, caps and joins, the
-    // tool, "flexcut", the applied and defined radial gradient points, glyph
-    // justification and arch matrices, and the page's registration marks.
+    // The attributes versions 2 and 3 lack: alphas, stroke width, miter, caps and joins,
+    // the tool, "flexcut", the applied and defined radial gradient points, glyph
+    // justification and arch glyphs, the page's registration marks and images named
+    // relative to the project.
     bool m_bVersion5Attributes = true;
     // A group path fails when one of its objects fails, where version 5 skips it.
     bool m_bStrictGroupPath = false;

@@ -211,7 +211,9 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
 
     bool fromRel = false, haveData = false;
     CQV_String rel;
-    const bool hasRel = GetAttrText(e, "rel", rel) && rel.GetString() && *rel.GetString();
+    // Versions 2 and 3 name no image beside the project: such a name is not followed.
+    const bool hasRel =
+        m_bVersion5Attributes && GetAttrText(e, "rel", rel) && rel.GetString() && *rel.GetString();
     const bool hasData = GetAttrRaw(e, "img_data", scratch, raw);
     if (hasRel) {
         const CQV_Path resolved(CQV_Path::ResolveRelativePath(CQV_Path(rel.GetString()), m_State.m_FilePath).c_str());

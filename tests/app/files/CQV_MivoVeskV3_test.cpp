@@ -516,3 +516,32 @@ TEST(VeskV3Publishing, ObjectsInAPublishItemReadBackInBothSets)
         EXPECT_EQ(V3Points(readGroup.m_Children[1]), V3Points(group->m_Children[1]));
     }
 }
+
+// Importing a version-3 file never merges its first page into the current one: it
+// replaces a lone empty page or follows the pages there are.
+TEST(VeskV3, ImportedPagesReplaceALoneEmptyPageOrFollow)
+{
+    mivora_test::TempDir dir;
+    const std::string two = std::string(kV3Head) + "<mivo3_data >\n<pages>\n" +
+                            "<page id=\"1\" name=\"A\" >\n<objects>\n" + V3Shape(5) + "</objects>\n</page>\n" +
+                            "<page id=\"2\" name=\"B\" >\n<objects>\n" + V3Shape(6) + "</objects>\n</page>\n" +
+                            "</pages>\n</mivo3_data>\n</mivora>\n</xml>\n";
+    const std::string path = dir.Write("two.vesk3", two);
+    CQV_MivoData empty(nullptr);
+    empty.AddPage(new CQV_MivoPage(&empty));
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &empty, kMivoVeskLoadInsert));
+    ASSERT_EQ(empty.m_Pages.size(), 2u);
+    EXPECT_EQ(empty.GetCurrentPageIndex(), 1);
+    EXPECT_EQ(empty.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
+
+    CQV_MivoData full(nullptr);
+    auto* page = new CQV_MivoPage(&full);
+    page->m_pRoot->AddChild(new CQV_MivoObjectShape());
+    full.AddPage(page);
+    CQV_MivoVeskReader again;
+    ASSERT_TRUE(again.Load(CQV_Path(path), &full, kMivoVeskLoadInsert));
+    ASSERT_EQ(full.m_Pages.size(), 3u);
+    EXPECT_EQ(full.GetCurrentPageIndex(), 2);
+    EXPECT_EQ(full.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
+}
