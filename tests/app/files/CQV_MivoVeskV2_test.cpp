@@ -663,3 +663,39 @@ TEST(VeskV2, OldestBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
     ASSERT_TRUE(Load(dir.Write("old.vesk2", old), two));
     ExpectSameDocument(five, two);
 }
+
+// The design of BuildDesign as version 3 wrote a version-2 body: the group's members are
+// the layers of its folder. Read by version 3, it is the version-5 document of that design.
+TEST(VeskV2, Version3FileWithThisBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData design(nullptr);
+    BuildDesign(design);
+    ASSERT_TRUE(Save(dir.File("design.vesk5"), design));
+    CQV_MivoData five(nullptr);
+    ASSERT_TRUE(Load(dir.File("design.vesk5"), five));
+
+    const std::string text =
+        std::string(kFixtureHead) + "<mivo2_data mat_wu=\"24000\" mat_hu=\"12000\" tool_type=\"text_circle\" >\n"
+        "<pages current=\"0\">\n<page id=\"3\" name=\"Front\" >\n<layers current=\"0\">\n" +
+        FixtureLayer(5, "Star", 10) + "<layer_folder name=\"Cuts\" >\n<objects>\n</objects>\n<layers>\n" +
+        FixtureLayer(6, "Inner", 20) +
+        "</layers>\n</layer_folder>\n<layer_folder name=\"Pair\" >\n<objects>\n<group id=\"10\" >\n"
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />\n"
+        "<obj id=\"11\" />\n<obj id=\"12\" />\n</group>\n</objects>\n<layers>\n" +
+        FixtureLayer(11, "Left", 30) + FixtureLayer(12, "Right", 40) +
+        "</layers>\n</layer_folder>\n</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n";
+    CQV_MivoData three(nullptr);
+    ASSERT_TRUE(Load(dir.Write("design.vesk3", text), three));
+    ASSERT_EQ(three.m_Pages.size(), 1u);
+    ASSERT_EQ(three.m_Pages[0]->m_pRoot->m_Children.size(), 3u);
+    // A folder's group takes no attribute of its own element: its id is a fresh one.
+    five.m_Pages[0]->m_pRoot->m_Children[2]->m_UniqueId = three.m_Pages[0]->m_pRoot->m_Children[2]->m_UniqueId;
+    ExpectSameDocument(five, three);
+    int64_t w = 0, h = 0;
+    three.GetMatSizeRaw(&w, &h);
+    EXPECT_EQ(w, 24000);
+    EXPECT_EQ(h, 12000);
+    EXPECT_EQ(three.m_ToolData.m_nTool, 5);
+    EXPECT_EQ(three.m_MatTypeCode, 52);
+}
