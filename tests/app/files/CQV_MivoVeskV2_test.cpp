@@ -636,6 +636,12 @@ TEST(VeskV2, FixtureTextImageAndPatternLoadAsVersion5Does)
     ASSERT_NE(fromFive.m_Pages[0]->m_pRoot->m_Children[2]->GetPatternFill(), nullptr);
 }
 
+// The design as the version-5 file of it reads back.
+static bool ThroughVersion5(mivora_test::TempDir& dir, CQV_MivoData& design, CQV_MivoData& five)
+{
+    return Save(dir.File("design.vesk5"), design) && Load(dir.File("design.vesk5"), five);
+}
+
 // The oldest body's groups give what the version-5 file of the same design gives.
 TEST(VeskV2, OldestBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
 {
@@ -651,9 +657,8 @@ TEST(VeskV2, OldestBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
     group->AddChild(PlainShape(9, "b", 10));
     page->m_pRoot->AddChild(group);
     design.AddPage(page);
-    ASSERT_TRUE(Save(dir.File("same.vesk5"), design));
     CQV_MivoData five(nullptr);
-    ASSERT_TRUE(Load(dir.File("same.vesk5"), five));
+    ASSERT_TRUE(ThroughVersion5(dir, design, five));
 
     const std::string old = std::string(kFixtureHead) + "<mivo_data >\n<pages>\n<page id=\"2\" name=\"P\" >\n<layers>\n" +
                             FixtureLayer(4, "a", 0) + FixtureLayer(9, "b", 10) + FixtureLayer(6, "c", 20) +
@@ -671,9 +676,8 @@ TEST(VeskV2, Version3FileWithThisBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
     mivora_test::TempDir dir;
     CQV_MivoData design(nullptr);
     BuildDesign(design);
-    ASSERT_TRUE(Save(dir.File("design.vesk5"), design));
     CQV_MivoData five(nullptr);
-    ASSERT_TRUE(Load(dir.File("design.vesk5"), five));
+    ASSERT_TRUE(ThroughVersion5(dir, design, five));
 
     const std::string text =
         std::string(kFixtureHead) + "<mivo2_data mat_wu=\"24000\" mat_hu=\"12000\" tool_type=\"text_circle\" >\n"
