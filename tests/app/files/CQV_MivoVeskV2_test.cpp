@@ -379,6 +379,10 @@ const LayerCase kLayerCases[] = {
      "1#9(1#8 ) "},
     {"folder_without_layers", "<layer_folder name=\"F\" >\n<objects>\n</objects>\n</layer_folder>\n", ""},
     {"selected_never_selects", FixtureLayer(5, "s", 0), "2#5 "},
+    // Fault pinned: an "object_group" became a plain object, which never freed its members.
+    {"object_group_keeps_its_members",
+     "<layer>\n<objects>\n<object_group id=\"6\" >\n" + FixtureShape(2, "a", 0) + "</object_group>\n</objects>\n</layer>\n",
+     "1#6(2#2 ) "},
 };
 
 class VeskV2Layers : public ::testing::TestWithParam<LayerCase> {};
