@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoProjectInfo.h"
 #include "app/files/CQV_MivoVeskV2.h"
+#include "app/files/CQV_MivoVeskV3.h"
 #include "app/files/CQV_MivoVeskV4.h"
 #include "app/files/CQV_MivoVeskV5.h"
 #include "app/files/CQV_MivoVesk_p.h"
@@ -241,6 +242,8 @@ void CQV_MivoVesk::PrepareLoad(const CQV_Path& path, CQV_MivoData* document, uin
     m_State.m_LoadFlags = 0;
     if (flags & kMivoVeskLoadInsert)
         m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadInsert;
+    if (flags & kMivoVeskLoadSnapshot)
+        m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadSnapshot;
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
         m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;

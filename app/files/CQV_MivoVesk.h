@@ -21,7 +21,8 @@ class CQV_ImagePng;
 class CQV_XmlWriter;
 
 // Load flags.
-enum : uint32_t { kMivoVeskLoadInsert = 1, kMivoVeskLoadPagesApart = 8 };
+// Snapshot: the file's pages take the places of the document's pages of the same ids.
+enum : uint32_t { kMivoVeskLoadInsert = 1, kMivoVeskLoadSnapshot = 2, kMivoVeskLoadPagesApart = 8 };
 // Save flags.
 enum : uint32_t {
     kMivoVeskSavePagePreview = 1,

@@ -32,7 +32,7 @@ struct QV_MIVO_IMAGE_OBJECTS {
 class CQV_MivoVeskState {
 public:
     // Load options.
-    enum : uint32_t { kLoadInsert = 4, kLoadReplaceEmptyPage = 0x20 };
+    enum : uint32_t { kLoadSnapshot = 1, kLoadInsert = 4, kLoadReplaceEmptyPage = 0x20 };
     // Save options. Cached images: images refer to their store files (page and undo
     // files of this session) instead of carrying their bytes.
     enum : uint32_t { kSaveCachedImages = 2, kSaveBare = 0x10, kSaveImageReferences = 0x40 };

@@ -109,9 +109,11 @@ bool GetAttrWhole(const CQV_XmlElement& e, const char* pName, long long& out)
 
 CQV_MivoVeskV2::CQV_MivoVeskV2(int nVersionId) : CQV_MivoVeskV5(nVersionId < 0 ? 1 : nVersionId)
 {
-    // Version 2 knows no automatic stone spacing.
+    // Version 2 knows no automatic stone spacing, glyph justification or arch glyphs,
+    // and no image beside the project.
     m_bStoneAutoAdjust = false;
     m_bLaterFeatures = false;
+    m_bVersion5Attributes = false;
 }
 
 void CQV_MivoVeskV2::MaskOffsets(uint32_t listKey, uint32_t subKey, uint32_t pathIndex, uint32_t pointIndex,
@@ -687,6 +689,8 @@ bool CQV_MivoVeskV2::ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlEleme
             object.reset(new CQV_MivoObjectRhinestone());
         else if (NameIs(name, "image"))
             object.reset(new CQV_MivoObjectImage());
+        else if (NameIs(name, "object_group"))
+            object.reset(new CQV_MivoObjectGroup());  // a plain object would not own the members
         else
             object.reset(new CQV_MivoObject());
         if (!ReadObject(object.get(), child)) {
@@ -700,7 +704,7 @@ bool CQV_MivoVeskV2::ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlEleme
         object->SetVisible(attributes.visible);
         object->SetLocked(attributes.locked);
         CQV_MivoObject* read = object.release();
-        if (!m_State.ClaimMember(read) && !parent->AddChild(read))
+        if (!(!IsVersion3Body() && m_State.ClaimMember(read)) && !parent->AddChild(read))
             DropReadObject(read);
     });
     return ok;
@@ -741,20 +745,25 @@ bool CQV_MivoVeskV2::ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElemen
                 made->m_Visible = attributes.visible;
                 made->m_Locked = attributes.locked;
                 made->m_Expanded = attributes.expanded;
-                if (made->m_Type == kMivoTypeGroupPath) {
-                    auto* pair = static_cast<CQV_MivoObjectGroupPath*>(made);
-                    if (pair->m_Children.size() == 2)
-                        pair->LinkText(pair->m_StartLength);
-                }
             }
-            if (!parent->AddChild(made))
-                DropReadObject(made);
+            PlaceLayerObject(parent, made);
         }
     });
     // A folder never given its "layers" is not placed anywhere.
     if (folder)
         DropReadObject(folder.release());
     return true;
+}
+
+void CQV_MivoVeskV2::PlaceLayerObject(CQV_MivoObject* parent, CQV_MivoObject* object)
+{
+    if (object->m_Type == kMivoTypeGroupPath) {
+        auto* pair = static_cast<CQV_MivoObjectGroupPath*>(object);
+        if (pair->m_Children.size() == 2)
+            pair->LinkText(pair->m_StartLength);
+    }
+    if (!parent->AddChild(object))
+        DropReadObject(object);
 }
 
 CQV_MivoObject* CQV_MivoVeskV2::ReadFolderObjects(const CQV_XmlElement& e)
@@ -781,7 +790,7 @@ CQV_MivoObject* CQV_MivoVeskV2::ReadFolderObjects(const CQV_XmlElement& e)
 CQV_MivoObject* CQV_MivoVeskV2::ReadFolderGroup(const CQV_XmlElement& e)
 {
     auto* group = new CQV_MivoObjectGroup();
-    ReadObjectAttributes(group, e);
+    ReadStyleAttributes(group, e);
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         long long id = 0;
         if (NameIs(name, "transform"))
@@ -797,7 +806,7 @@ CQV_MivoObject* CQV_MivoVeskV2::ReadFolderGroup(const CQV_XmlElement& e)
 CQV_MivoObject* CQV_MivoVeskV2::ReadFolderGroupPath(const CQV_XmlElement& e)
 {
     auto* group = new CQV_MivoObjectGroupPath();
-    ReadObjectAttributes(group, e);
+    ReadStyleAttributes(group, e);
     double start = 0.0;
     if (GetAttrReal(e, "start_length", start) && std::isfinite(start) && start >= 0.0)
         group->m_StartLength = start;
@@ -820,7 +829,7 @@ bool CQV_MivoVeskV2::ReadGroups(CQV_MivoPage* page, const CQV_XmlElement& e)
     ForEachChild(e, "group", [&](const CQV_XmlElement& child, const CQV_String&) {
         auto group = std::make_unique<CQV_MivoObjectGroup>();
         std::vector<int64_t> ids;
-        ReadObjectAttributes(group.get(), child);
+        ReadStyleAttributes(group.get(), child);
         ForEachChild(child, nullptr, [&](const CQV_XmlElement& item, const CQV_String& name) {
             long long id = 0;
             if (NameIs(name, "transform"))
@@ -862,7 +871,7 @@ bool CQV_MivoVeskV2::ReadBasicObject(CQV_MivoObject* object, const CQV_XmlElemen
 
 bool CQV_MivoVeskV2::ReadPlainShape(CQV_MivoObject* shape, const CQV_XmlElement& e)
 {
-    ReadObjectAttributes(shape, e);
+    ReadStyleAttributes(shape, e);
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "outlines"))
             ReadOutlines(shape, child);  // a broken list keeps the shape
@@ -878,7 +887,7 @@ bool CQV_MivoVeskV2::ReadPlainShape(CQV_MivoObject* shape, const CQV_XmlElement&
 
 bool CQV_MivoVeskV2::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
 {
-    ReadObjectAttributes(group, e);
+    ReadStyleAttributes(group, e);
     if (!NoteDepth())
         return false;
     ++m_nDepth;
@@ -887,13 +896,16 @@ bool CQV_MivoVeskV2::ReadGroup(CQV_MivoObject* group, const CQV_XmlElement& e)
         if (NameIs(name, "transform")) {
             ReadTransform(group, child);
         } else if ((NameIs(name, "obj") || NameIs(name, "obj_group")) && GetAttrWhole(child, "id", id)) {
-            m_State.m_GroupClaims[static_cast<uint64_t>(id)] = [group](CQV_MivoObject* member) {
-                group->AddChild(member);
-            };
-        } else if (NameIs(name, "shape") || NameIs(name, "group")) {
-            std::unique_ptr<CQV_MivoObject> made(NameIs(name, "shape")
-                                                     ? static_cast<CQV_MivoObject*>(new CQV_MivoObjectShape())
-                                                     : new CQV_MivoObjectGroup());
+            // Version 3 nests the members in their layers: the references are dropped.
+            if (!IsVersion3Body())
+                m_State.m_GroupClaims[static_cast<uint64_t>(id)] = [group](CQV_MivoObject* member) {
+                    group->AddChild(member);
+                };
+        } else if (NameIs(name, "shape") || NameIs(name, "group") ||
+                   (IsVersion3Body() && (NameIs(name, "object") || NameIs(name, "object_group")))) {
+            const bool shape = NameIs(name, "shape") || NameIs(name, "object");
+            std::unique_ptr<CQV_MivoObject> made(shape ? static_cast<CQV_MivoObject*>(new CQV_MivoObjectShape())
+                                                       : new CQV_MivoObjectGroup());
             if (ReadObject(made.get(), child))
                 AttachReadChildren(group, {made.release()});
             else
@@ -982,7 +994,7 @@ CQV_MivoPoint* CQV_MivoVeskV2::ReadOutlinePoint(const CQV_XmlElement& e, uint32_
             if (word[0] == kV2NodeLetters[k])
                 type = k;
     long long dx = 0, dy = 0;
-    if (subKey != 0)
+    if (subKey != 0 && (m_nListKey != 0 || !IsVersion3Body()))
         MaskOffsets(m_nListKey, subKey, pathIndex, index & 0xffffu, dx, dy);
     double x = 0.0, y = 0.0;
     std::string text;
@@ -991,4 +1003,35 @@ CQV_MivoPoint* CQV_MivoVeskV2::ReadOutlinePoint(const CQV_XmlElement& e, uint32_
     if (!GetAttr(e, "y", text) || !ReadMaskedCoordinate(text.c_str(), static_cast<double>(dy), y))
         y = 0.0;
     return new CQV_MivoPoint(kind, type, x, y);
+}
+
+// ---- readers: the raw-pixel forms
+
+bool CQV_MivoVeskV2::ReadImageRaw(CQV_MivoObject* image, const CQV_XmlElement& e)
+{
+    // A size no picture may have fails the element rather than stand in as a blank.
+    if (!RawPixelSizesAllowed(e))
+        return false;
+    return CQV_MivoVeskV5::ReadImageLegacy(image, e);
+}
+
+bool CQV_MivoVeskV2::ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    // An element that names nothing of a pattern fails, and the format's error stays.
+    static const char* const kNames[] = {"img_src", "img_src2", "img_srci", "thumb_src", "img_src_tmp",
+                                         "src_type", "img_w", "img_h", "img_data", "img_data_id",
+                                         "origin_x", "origin_y", "width", "height", "rotate", "skew",
+                                         "offset_type", "offset", "transform_sync", "mirror_h", "mirror_v"};
+    if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return e.PeekAttribute(n); }))
+        return false;
+    if (e.PeekAttribute("img_src"))
+        return ReadPatternFillRaw(object, e);
+    return CQV_MivoVeskV5::ReadPatternFill(object, e);
+}
+
+bool CQV_MivoVeskV2::ReadPatternFillRaw(CQV_MivoObject* object, const CQV_XmlElement& e)
+{
+    if (!RawPixelSizesAllowed(e))
+        return false;
+    return CQV_MivoVeskV5::ReadPatternFill(object, e);
 }

@@ -45,18 +45,18 @@ public:
     // ---- readers
     // The body by its element's name: "mivo2_data" or "mivo_data".
     bool ReadDocument(CQV_MivoData* document, const CQV_XmlElement& element) override;
-    bool ReadOldDocument(CQV_MivoData* document, const CQV_XmlElement& element);
+    virtual bool ReadOldDocument(CQV_MivoData* document, const CQV_XmlElement& element);
     bool ReadPages(CQV_MivoData* document, const CQV_XmlElement& element) override;
     bool ReadPage(CQV_MivoPage* page, const CQV_XmlElement& element) override;
     bool ReadPageLayers(CQV_MivoPage* page, const CQV_XmlElement& element) override;
     bool ReadLayers(CQV_MivoPage* page, const CQV_XmlElement& element);
     bool ReadLayer(CQV_MivoObject* parent, const CQV_XmlElement& element);
-    bool ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlElement& element,
-                          const QV_MIVO_LAYER_ATTRIBUTES& attributes);
-    bool ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElement& element);
-    CQV_MivoObject* ReadFolderObjects(const CQV_XmlElement& element);
-    CQV_MivoObject* ReadFolderGroup(const CQV_XmlElement& element);
-    CQV_MivoObject* ReadFolderGroupPath(const CQV_XmlElement& element);
+    virtual bool ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlElement& element,
+                                  const QV_MIVO_LAYER_ATTRIBUTES& attributes);
+    virtual bool ReadLayerFolder(CQV_MivoObject* parent, const CQV_XmlElement& element);
+    virtual CQV_MivoObject* ReadFolderObjects(const CQV_XmlElement& element);
+    virtual CQV_MivoObject* ReadFolderGroup(const CQV_XmlElement& element);
+    virtual CQV_MivoObject* ReadFolderGroupPath(const CQV_XmlElement& element);
     bool ReadNestedLayers(CQV_MivoObject* folder, const CQV_XmlElement& element);
     // The "groups" of a "mivo_data" page: objects of the page moved into groups.
     bool ReadGroups(CQV_MivoPage* page, const CQV_XmlElement& element);
@@ -94,6 +94,21 @@ public:
     CQV_MivoPoint* ReadOutlinePoint(const CQV_XmlElement& element, uint32_t subKey, uint32_t pathIndex);
     const char* PathListElement() const override { return "outlines"; }
 
+    // The raw-pixel forms of images and pattern fills ("img_src" with "img_w", "img_h"
+    // and "img_d"): the element fails when its sizes are beyond what a picture may be.
+    bool ReadImageLegacy(CQV_MivoObject* image, const CQV_XmlElement& element) override
+    {
+        return ReadImageRaw(image, element);
+    }
+    virtual bool ReadImageRaw(CQV_MivoObject* image, const CQV_XmlElement& element);
+    // An element without attributes fails, and so does a raw-pixel one out of bounds.
+    bool ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& element) override;
+    bool ReadPatternFillLegacy(CQV_MivoObject* object, const CQV_XmlElement& element) override
+    {
+        return ReadPatternFillRaw(object, element);
+    }
+    virtual bool ReadPatternFillRaw(CQV_MivoObject* object, const CQV_XmlElement& element);
+
     // The masking offsets of node j of sub-path p, from the list's "emx" E and the
     // sub-path's "s" S. Unsigned and reduced to the masks' width whatever the file holds.
     static void MaskOffsets(uint32_t listKey, uint32_t subKey, uint32_t pathIndex, uint32_t pointIndex, long long& dx,
@@ -102,6 +117,15 @@ public:
     // What a read kept as the format has it though a user might expect otherwise, one
     // line each (a layer's objects ended early, a folder's second group ...).
     std::vector<std::string> m_ReadNotes;
+
+protected:
+    // Reading a version-2 body for version 3: members stay where the layer tree puts
+    // them (no claims), groups take "object" and "object_group" children too, and
+    // coordinates are unmasked only when the list's "emx" is not 0 either.
+    virtual bool IsVersion3Body() const { return false; }
+    // A layer folder's object into its parent, a text on a path tied to its path first;
+    // dropped when the parent refuses it.
+    void PlaceLayerObject(CQV_MivoObject* parent, CQV_MivoObject* object);
 
 private:
     // An element with the common attributes, transform, outlines and effects, then its

@@ -599,8 +599,9 @@ void CQV_MivoVeskV5::WritePage(CQV_MivoPage* page, CQV_XmlWriter& w)
     AttrLong(w, "id", page->m_PageId);
     AttrText(w, "name", page->m_Name);
     AttrULong(w, "color", page->m_Color.GetPackedRgb());
-    const int kind = page->m_RegMarkMode;
-    AttrText(w, "regmark", kind == 0 ? "n" : kind == 1 ? "r" : kind == 2 ? "a" : "");
+    const int kind = m_bVersion5Attributes ? page->m_RegMarkMode : -1;
+    if (kind >= 0)
+        AttrText(w, "regmark", kind == 0 ? "n" : kind == 1 ? "r" : kind == 2 ? "a" : "");
     if (kind == 2) {
         const char* const names[] = {"areg_tlx", "areg_tly", "areg_trx", "areg_try",
                                      "areg_blx", "areg_bly", "areg_brx", "areg_bry"};
@@ -642,7 +643,7 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
     if (GetAttrULong(e, "color", packed))
         page->m_Color = ColorFromPacked(packed);
     std::string kind;
-    if (GetAttr(e, "regmark", kind)) {
+    if (m_bVersion5Attributes && GetAttr(e, "regmark", kind)) {
         if (kind == "n") {
             page->m_RegMarkMode = 0;
         } else if (kind == "r") {
@@ -1001,23 +1002,30 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     WriteNameAttributes(object, w);
     AttrText(w, "fill_type", VeskNameAt(kVeskFillTypes, object->m_FillType));
     AttrULong(w, "fill_color", object->m_FillColor.GetPackedRgb());
-    AttrReal(w, "fill_alpha", object->m_FillAlpha);
+    const bool all = m_bVersion5Attributes;
+    if (all)
+        AttrReal(w, "fill_alpha", object->m_FillAlpha);
     AttrText(w, "stroke_type", VeskNameAt(kVeskStrokeTypes, object->m_StrokeType));
     AttrULong(w, "stroke_color", object->m_StrokeColor.GetPackedRgb());
-    AttrReal(w, "stroke_alpha", object->m_StrokeAlpha);
-    AttrReal(w, "stroke_width", object->m_StrokeWidth);
-    AttrReal(w, "stroke_miter", object->m_StrokeMiter);
-    AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
-    AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
+    if (all) {
+        AttrReal(w, "stroke_alpha", object->m_StrokeAlpha);
+        AttrReal(w, "stroke_width", object->m_StrokeWidth);
+        AttrReal(w, "stroke_miter", object->m_StrokeMiter);
+        AttrText(w, "stroke_cap", VeskNameAt(kVeskCaps, object->m_StrokeCap));
+        AttrText(w, "stroke_join", VeskNameAt(kVeskJoins, object->m_StrokeJoin));
+    }
     WritePenAttributes(object, w);
-    AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, object->m_CutDrawType));
+    // "flexcut" is the newest output kind: earlier versions have no word for it.
+    const int32_t cutDraw = !all && object->m_CutDrawType >= 6 ? -1 : object->m_CutDrawType;
+    AttrText(w, "cutdraw_type", VeskNameAt(kVeskCutDraw, cutDraw));
     AttrText(w, "style", VeskNameAt(kVeskStyles, object->m_Style));
     AttrText(w, "shadow_type", VeskNameAt(kVeskShadowTypes, object->m_ShadowType));
     AttrReal(w, "shadow_size", object->m_ShadowSize);
     AttrBool(w, "keep_aspect_ratio", object->m_KeepAspectRatio);
     AttrBool(w, "selected", object->m_Selected);
     AttrBool(w, "weld", object->m_Weld);
-    AttrLong(w, "tool", static_cast<long long>(object->m_Tool));
+    if (all)
+        AttrLong(w, "tool", static_cast<long long>(object->m_Tool));
     AttrBool(w, "perm_group", object->m_PermGroup);
     AttrBool(w, "path_object", object->m_pTextPathObject != nullptr);
     AttrText(w, "rotate_type", VeskNameAt(kVeskRotateTypes, object->m_RotateType));
@@ -1365,7 +1373,13 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
         }
     });
     object->m_PathList.UpdateBounds();
-    AttachReadChildren(object, children);
+    // Only groups own children: nested objects under any other kind would outlive it.
+    if (dynamic_cast<CQV_MivoObjectGroup*>(object)) {
+        AttachReadChildren(object, children);
+    } else {
+        for (CQV_MivoObject* child : children)
+            DropReadObject(child);
+    }
     object->SetStyle(object->m_Style, true);
     object->UpdateLineFill();
     return true;
@@ -1444,19 +1458,22 @@ void CQV_MivoVeskV5::WriteGlyph(CQV_MivoObject* object, CQV_XmlWriter& w)
     AttrULong(w, "glyph_id", g->m_Character);
     AttrLong(w, "line", static_cast<long long>(g->m_Line));
     WriteGlyphMetrics(g, w);
-    AttrReal(w, "justx", g->m_JustX);
-    AttrReal(w, "justy", g->m_JustY);
+    if (m_bVersion5Attributes) {
+        AttrReal(w, "justx", g->m_JustX);
+        AttrReal(w, "justy", g->m_JustY);
+    }
     if (m_bLaterFeatures) {
         AttrText(w, "fixsm", VeskNameAt(kVeskFixScaleModes, g->m_FixScaleMode));
         AttrReal(w, "fixsx", g->m_FixScaleX);
         AttrReal(w, "fixsy", g->m_FixScaleY);
         AttrReal(w, "fixty", g->m_FixOffsetY);
     }
-    AttrText(w, "glyph_type", VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
+    const bool arch = g->m_GlyphType == CQV_MivoObjectGlyph::kTypeArch;
+    AttrText(w, "glyph_type", arch && !m_bVersion5Attributes ? "" : VeskNameAt(kVeskGlyphTypes, g->m_GlyphType));
     w.WriteText(" >\n");
     WriteFont(g->Font(), w);
     VeskWriteMatrix(w, "transform_glypho", g->m_GlyphTransform.Get());
-    if (g->m_GlyphType == CQV_MivoObjectGlyph::kTypeArch)
+    if (arch && m_bVersion5Attributes)
         VeskWriteMatrix(w, "transform_pathr", g->m_PathRotateMatrix.Get());
     WriteTransform(g, w);
     WritePathList(g, w);
@@ -1497,8 +1514,11 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     auto* g = static_cast<CQV_MivoObjectGlyph*>(object);
     ReadStyleAttributes(g, e);
-    if (g->m_Name.GetLength() > 10)
+    if (g->m_Name.GetLength() > 10 && !m_bStoredLines)
         g->m_Name = CQV_String("");
+    long line = 0;
+    if (m_bStoredLines && GetAttrLong(e, "line", line) && line > 0)
+        g->SetLine(line);
     unsigned long id = 0;
     if (GetAttrULong(e, "glyph_id", id))
         g->m_Character = static_cast<uint16_t>(id);
@@ -1529,8 +1549,10 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
         real(kNames[i], g->m_EmBox[i]);
     }
     g->m_BuildBounds = CQV_Rect<double>(g->m_EmBox[0], g->m_EmBox[2], g->m_EmBox[1], g->m_EmBox[3]);
-    real("justx", g->m_JustX);
-    real("justy", g->m_JustY);
+    if (m_bVersion5Attributes) {
+        real("justx", g->m_JustX);
+        real("justy", g->m_JustY);
+    }
     std::string word;
     if (m_bLaterFeatures) {
         int32_t mode = g->m_FixScaleMode;
@@ -1542,8 +1564,9 @@ bool CQV_MivoVeskV5::ReadGlyph(CQV_MivoObject* object, const CQV_XmlElement& e)
         real("fixsy", g->m_FixScaleY);
         real("fixty", g->m_FixOffsetY);
     }
-    if (GetAttr(e, "glyph_type", word) && VeskIndexOf(kVeskGlyphTypes, word) >= 0)
-        g->m_GlyphType = VeskIndexOf(kVeskGlyphTypes, word);
+    const int glyphType = GetAttr(e, "glyph_type", word) ? VeskIndexOf(kVeskGlyphTypes, word) : -1;
+    if (glyphType >= 0 && (m_bVersion5Attributes || glyphType != CQV_MivoObjectGlyph::kTypeArch))
+        g->m_GlyphType = glyphType;
     bool fontSeen = false;
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "font")) {
@@ -1607,8 +1630,11 @@ void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
     w.WriteText(" ");
     WriteStyleAttributes(text, w);
     // Full justification is a word of its own, so that it survives a save.
-    AttrText(w, "justify", text->m_Justification == 3 ? "f" : VeskNameAt(kVeskJustify, text->m_Justification));
-    AttrReal(w, "lspace", text->m_LineSpacing);
+    if (m_bVersion5Attributes) {
+        AttrText(w, "justify",
+                 text->m_Justification == 3 ? "f" : VeskNameAt(kVeskJustify, text->m_Justification));
+        AttrReal(w, "lspace", text->m_LineSpacing);
+    }
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
         AttrText(w, "arch_tp", VeskNameAt(kVeskArchTypes, arch->m_ArchType));
@@ -1674,7 +1700,7 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
             VeskReadTransformMatrix(child, local);
         }
     });
-    if (text->m_TextKind == 0) {
+    if (text->m_TextKind == 0 && !m_bStoredLines) {
         int64_t line = 1;
         for (CQV_MivoObject* child : text->m_Children) {
             auto* glyph = static_cast<CQV_MivoObjectGlyph*>(child);
@@ -1719,6 +1745,7 @@ bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement&
         start = 0.0;
     double saved[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::unique_ptr<CQV_MivoObject> text, guide;
+    bool partFailed = false;
     ForEachChild(e, nullptr, [&](const CQV_XmlElement& child, const CQV_String& name) {
         if (NameIs(name, "transform")) {
             ReadTransform(group, child);
@@ -1728,8 +1755,12 @@ bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement&
             ++m_nDepth;
             ForEachChild(child, nullptr, [&](const CQV_XmlElement& item, const CQV_String& itemName) {
                 std::unique_ptr<CQV_MivoObject> made(CreateObjectForElement(itemName.GetString(), item));
-                if (!made || !ReadObject(made.get(), item))
+                if (!made || !ReadObject(made.get(), item)) {
+                    if (made)
+                        DropReadObject(made.release());
+                    partFailed = m_bStrictGroupPath;
                     return;
+                }
                 // The first text and the first shape make the pair; more is not the pair's.
                 std::unique_ptr<CQV_MivoObject>& slot = made->m_Type == kMivoTypeText ? text : guide;
                 if (slot)
@@ -1741,10 +1772,10 @@ bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement&
         }
     });
     // Only a complete pair is kept.
-    if (!text || !guide || !group->CanHoldChild(text.get())) {
+    if (partFailed || !text || !guide || !group->CanHoldChild(text.get())) {
         DropReadObject(text.release());
         DropReadObject(guide.release());
-        return true;
+        return !partFailed;
     }
     group->AddChild(guide.release());
     group->AddChild(text.release());

@@ -177,6 +177,15 @@ protected:
     // Page guides and canvases, image crops, clip modes and glyph fit modes: the
     // features versions 2 and 4 lack.
     bool m_bLaterFeatures = true;
+    // The attributes versions 2 and 3 lack: alphas, stroke width, miter, caps and joins,
+    // the tool, "flexcut", the applied and defined radial gradient points, glyph
+    // justification and arch glyphs, the page's registration marks and images named
+    // relative to the project.
+    bool m_bVersion5Attributes = true;
+    // A group path fails when one of its objects fails, where version 5 skips it.
+    bool m_bStrictGroupPath = false;
+    // Glyphs keep the "line" of the file; otherwise a plain text numbers its lines.
+    bool m_bStoredLines = false;
     // The body and sub-path element names, and the masking offset of one coordinate.
     virtual const char* BodyElement() const { return "mivo5_data"; }
     virtual const char* SubPathElement() const { return "pth"; }
@@ -185,38 +194,6 @@ protected:
     virtual const char* ToolWord(int32_t code) const;
     uint32_t m_nListKey = 0;  // the masking key of the path list being read
     int m_nDepth = 0;  // object nesting while reading, bounded against hostile files
-};
-
-// Version 3, and the reader of every extension no other version claims: version 5's
-// grammar less the features later versions added, with its own sub-path name and
-// masking offset. A "mivo2_data" body is read by the version-2 readers.
-class CQV_MivoVeskV3 : public CQV_MivoVeskV5 {
-public:
-    explicit CQV_MivoVeskV3(int nVersionId = -1);
-    bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override;
-    bool Save(const CQV_Path& path, CQV_MivoData* document, uint32_t flags) override;
-    bool ReadDocument(CQV_MivoData* document, const CQV_XmlElement& element) override;
-    void WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter& writer) override;
-    bool ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlElement& element) override;
-    // An arch text goes out as a plain text group: version 3 has no arch element.
-    void WriteTextGroup(CQV_MivoObject* text, CQV_XmlWriter& writer) override;
-    void WriteLineFill(CQV_MivoObject*, CQV_XmlWriter&) override {}
-    bool ReadLineFill(CQV_MivoObject*, const CQV_XmlElement&) override { return false; }
-    void WritePierce(CQV_MivoObject*, CQV_XmlWriter&) override {}
-    bool ReadPierce(CQV_MivoObject*, const CQV_XmlElement&) override { return false; }
-    void WriteMaterialPreset(CQV_MivoObject*, CQV_XmlWriter&) override {}
-    bool ReadMaterialPreset(CQV_MivoObject*, const CQV_XmlElement&) override { return false; }
-
-    // What a read of a version-2 body kept as the format has it, one line each.
-    std::vector<std::string> m_ReadNotes;
-
-protected:
-    const char* BodyElement() const override { return "mivo3_data"; }
-    const char* SubPathElement() const override { return "path"; }
-    double PointMaskOffset(uint32_t listKey, uint32_t subKey, int index, int position, int axis) const override;
-    const char* ToolWord(int32_t code) const override;
-    void WriteLayerPresetsHook(CQV_MivoProjectInfo&, CQV_XmlWriter&) override {}
-    bool ReadLayerPresetsHook(const CQV_XmlElement&) override { return true; }
 };
 
 // Version 1: read only. Its body "cricut_data" holds a cartridge design, which opens

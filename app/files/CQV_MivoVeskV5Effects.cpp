@@ -264,6 +264,9 @@ void CQV_MivoVeskV5::WriteGradientFill(CQV_MivoObject* object, CQV_XmlWriter& w)
     w.WriteText("<gradient_fill");
     AttrText(w, "type", g->m_nKind == 0 ? "l" : g->m_nKind == 1 ? "r" : "");
     for (const VeskGradientPoint& p : kVeskGradientPoints) {
+        // Earlier versions know the radial points as drawn only.
+        if (!m_bVersion5Attributes && p.x[0] == 'r' && p.x[3] != 0)
+            continue;
         AttrReal(w, p.x, (g->*p.member).x);
         AttrReal(w, p.y, (g->*p.member).y);
     }

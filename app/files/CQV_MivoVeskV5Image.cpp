@@ -22,8 +22,8 @@ using namespace mivo_vesk;
 namespace {
 
 // Pictures larger than this are not made from a file's numbers.
-constexpr long kVeskImageMaxSide = 30000;
-constexpr long long kVeskImageMaxPixels = 16LL * 1024 * 1024;
+constexpr long kVeskImageMaxSide = kRawImageMaxSide;
+constexpr long long kVeskImageMaxPixels = kRawImageMaxPixels;
 
 struct VeskImageBytes {
     uint8_t* data = nullptr;
@@ -211,7 +211,9 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
 
     bool fromRel = false, haveData = false;
     CQV_String rel;
-    const bool hasRel = GetAttrText(e, "rel", rel) && rel.GetString() && *rel.GetString();
+    // Versions 2 and 3 name no image beside the project: such a name is not followed.
+    const bool hasRel =
+        m_bVersion5Attributes && GetAttrText(e, "rel", rel) && rel.GetString() && *rel.GetString();
     const bool hasData = GetAttrRaw(e, "img_data", scratch, raw);
     if (hasRel) {
         const CQV_Path resolved(CQV_Path::ResolveRelativePath(CQV_Path(rel.GetString()), m_State.m_FilePath).c_str());

@@ -230,6 +230,24 @@ inline CQV_Color ColorFromPacked(unsigned long packed)
     return c;
 }
 
+// The raw-pixel picture forms take their size from the file: no side beyond this, and
+// no more pixels than this, is made into a picture.
+constexpr long kRawImageMaxSide = 30000;
+constexpr long long kRawImageMaxPixels = 16LL * 1024 * 1024;
+
+// True when the "img_w", "img_h" (1 when missing) and "img_d" (when given: 8, 24 or 32
+// bits) of a raw-pixel element name a picture that may be made.
+inline bool RawPixelSizesAllowed(const CQV_XmlNodeHandle& e)
+{
+    long w = 1, h = 1, d = 0;
+    GetAttrLong(e, "img_w", w);
+    GetAttrLong(e, "img_h", h);
+    if (w < 1 || h < 1 || w > kRawImageMaxSide || h > kRawImageMaxSide ||
+        static_cast<long long>(w) * h > kRawImageMaxPixels)
+        return false;
+    return !GetAttrLong(e, "img_d", d) || d == 8 || d == 24 || d == 32;
+}
+
 // A coordinate written as the decimal text of value + offset, computed on the digits so
 // that taking the offset away gives back the same double; and the reverse, which also
 // takes exponent forms.

@@ -37,6 +37,25 @@ def layered():
             + '</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n')
 
 
+PIXELS = 'img_w="2" img_h="1" img_d="32" img_data="/wAA/wD/AP8="'
+
+
+def extras():
+    """A text with a glyph and its font, a raw-pixel image and a raw-pixel pattern fill."""
+    text = ('<group_text id="60" name="Word" >\n' + IDENTITY
+            + '<glyph id="61" library="Serifa" glyph_id="65" advance_width="0.5" glyph_type="h" >\n'
+            '<font src="sys" name="Serifa" bold="false" italic="false" >\n</font>\n' + outlines(0)
+            + '</glyph>\n</group_text>\n')
+    image = '<image id="62" name="Pic" img_src="picture.png" %s >\n%s%s</image>\n' % (PIXELS, IDENTITY, outlines(5))
+    tiled = ('<shape id="63" name="Tiled" fill_type="pattern" >\n' + IDENTITY + outlines(9)
+             + '<pattern_fill img_src="tile.png" %s width="0.5" height="0.25" />\n</shape>\n' % PIXELS)
+    layers = ''.join('<layer name="%s" >\n<objects>\n%s</objects>\n</layer>\n' % (n, o)
+                     for n, o in (("Word", text), ("Pic", image), ("Tiled", tiled)))
+    return (HEAD + '<mivo2_data mat_wu="12000" mat_hu="12000" >\n<pages>\n<page id="4" name="Extra" >\n'
+            '<tiles col_type="even" col_even="2" >\n<tile l="0" t="0" r="10" b="10" />\n</tiles>\n<layers>\n'
+            + layers + '</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n')
+
+
 def oldest():
     return (HEAD + '<mivo_data tool_type="crop" >\n<pages>\n<page id="2" name="P" >\n<layers>\n'
             + layer(4, "a", 0) + layer(9, "b", 10)
@@ -46,6 +65,7 @@ def oldest():
 
 folder = sys.argv[1]
 os.makedirs(folder, exist_ok=True)
-for name, text in (("seed-layered.vesk2", layered()), ("seed-oldest.vesk2", oldest())):
+for name, text in (("seed-layered.vesk2", layered()), ("seed-oldest.vesk2", oldest()),
+                   ("seed-extras.vesk2", extras())):
     with open(os.path.join(folder, name), "w") as f:
         f.write(text)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoVeskV2.h"
+#include "app/files/CQV_MivoVeskV5.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -377,6 +379,10 @@ const LayerCase kLayerCases[] = {
      "1#9(1#8 ) "},
     {"folder_without_layers", "<layer_folder name=\"F\" >\n<objects>\n</objects>\n</layer_folder>\n", ""},
     {"selected_never_selects", FixtureLayer(5, "s", 0), "2#5 "},
+    // Fault pinned: an "object_group" became a plain object, which never freed its members.
+    {"object_group_keeps_its_members",
+     "<layer>\n<objects>\n<object_group id=\"6\" >\n" + FixtureShape(2, "a", 0) + "</object_group>\n</objects>\n</layer>\n",
+     "1#6(2#2 ) "},
 };
 
 class VeskV2Layers : public ::testing::TestWithParam<LayerCase> {};
@@ -551,4 +557,153 @@ TEST(VeskV2, ImageComesBackWithItsPixelsAndWithoutItsCrop)
     EXPECT_DOUBLE_EQ(read->m_PixelWidth, 1.0);
     EXPECT_DOUBLE_EQ(read->m_PixelHeight, 2.0);
     EXPECT_TRUE(read->m_StorePath.FileExists());
+}
+
+namespace {
+
+// Version 5's masking offsets, which a hand-made version-5 file adds to its points.
+class ExtraMask : public CQV_MivoVeskV5 {
+public:
+    std::string Point(double x, double y, int position) const
+    {
+        char b[80];
+        std::snprintf(b, sizeof b, "%.17g,%.17g", x + PointMaskOffset(0, 0, 1, position, 0),
+                      y + PointMaskOffset(0, 0, 1, position, 1));
+        return b;
+    }
+};
+
+// One open sub-path in either form: version 2's point elements or version 5's text.
+std::string ExtraOutline(bool five)
+{
+    const ExtraMask mask;
+    if (five)
+        return "<path_list emw=\"1\" emh=\"1\" emx=\"0\" >\n<pth i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:" +
+               mask.Point(0, 0, 0) + " Lp:" + mask.Point(10, 0, 1) + " Lp:" + mask.Point(10, 10, 2) +
+               " ;\" />\n</path_list>\n";
+    return "<outlines emw=\"1\" emh=\"1\" >\n<path i=\"1\" t=\"u\" s=\"0\" >\n"
+           "<pt i=\"1\" x=\"0\" y=\"0\" t=\"l\" a=\"p\" />\n<pt i=\"2\" x=\"10\" y=\"0\" t=\"l\" a=\"p\" />\n"
+           "<pt i=\"3\" x=\"10\" y=\"10\" t=\"l\" a=\"p\" />\n</path>\n</outlines>\n";
+}
+
+// A text with a glyph and its font, a raw-pixel image with its pixels, and a shape with
+// a raw-pixel pattern fill: the same objects in the element forms of both versions.
+std::string ExtraObjects(bool five)
+{
+    const std::string identity = "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />\n";
+    const std::string pixels = "img_w=\"2\" img_h=\"1\" img_d=\"32\" img_data=\"/wAA/wD/AP8=\"";
+    const std::pair<const char*, std::string> objects[] = {
+        {"Word", "<group_text id=\"60\" name=\"Word\" >\n" + identity +
+                     "<glyph id=\"61\" library=\"Serifa\" glyph_id=\"65\" advance_width=\"0.5\" glyph_type=\"h\" >\n"
+                     "<font src=\"sys\" name=\"Serifa\" bold=\"false\" italic=\"false\" >\n</font>\n" +
+                     ExtraOutline(five) + "</glyph>\n</group_text>\n"},
+        {"Pic", "<image id=\"62\" name=\"Pic\" img_src=\"picture.png\" " + pixels + " >\n" + identity +
+                    ExtraOutline(five) + "</image>\n"},
+        {"Tiled", "<shape id=\"63\" name=\"Tiled\" fill_type=\"pattern\" >\n" + identity + ExtraOutline(five) +
+                      "<pattern_fill img_src=\"tile.png\" " + pixels + " width=\"0.5\" height=\"0.25\" />\n</shape>\n"},
+    };
+    std::string s;
+    for (const auto& [name, object] : objects)
+        s += five ? object
+                  : std::string("<layer name=\"") + name + "\" >\n<objects>\n" + object + "</objects>\n</layer>\n";
+    return s;
+}
+
+}  // namespace
+
+// The version-2 fixture's text with its font, image with its pixels and pattern fill
+// load as the version-5 file of the same objects does.
+TEST(VeskV2, FixtureTextImageAndPatternLoadAsVersion5Does)
+{
+    mivora_test::TempDir dir;
+    ScopedTextDocument scope;
+    const std::string two = std::string(kFixtureHead) + "<mivo2_data mat_size=\"12x12\" >\n<pages>\n"
+                            "<page id=\"4\" name=\"Extra\" >\n<layers>\n" + ExtraObjects(false) +
+                            "</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n";
+    const std::string five = std::string(kFixtureHead) + "<mivo5_data >\n<pages>\n<page id=\"4\" name=\"Extra\" >\n"
+                             "<objects>\n" + ExtraObjects(true) +
+                             "</objects>\n</page>\n</pages>\n</mivo5_data>\n</mivora>\n</xml>\n";
+    CQV_MivoData fromTwo(nullptr), fromFive(nullptr);
+    ASSERT_TRUE(Load(dir.Write("extra.vesk2", two), fromTwo));
+    ASSERT_TRUE(Load(dir.Write("extra.vesk5", five), fromFive));
+    ExpectSameDocument(fromFive, fromTwo);
+    const auto& objects = fromTwo.m_Pages.at(0)->m_pRoot->m_Children;
+    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_EQ(objects[0]->m_Children.size(), 1u);
+    EXPECT_STREQ(static_cast<const CQV_MivoObjectGlyph*>(objects[0]->m_Children[0])->Font().m_Name.GetString(),
+                 "Serifa");
+    const auto* image = dynamic_cast<const CQV_MivoObjectImage*>(objects[1]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_DOUBLE_EQ(image->m_PixelWidth, 2.0);
+    EXPECT_TRUE(image->m_StorePath.FileExists());
+    ASSERT_NE(objects[2]->GetPatternFill(), nullptr);
+    ASSERT_NE(fromFive.m_Pages[0]->m_pRoot->m_Children[2]->GetPatternFill(), nullptr);
+}
+
+// The design as the version-5 file of it reads back.
+static bool ThroughVersion5(mivora_test::TempDir& dir, CQV_MivoData& design, CQV_MivoData& five)
+{
+    return Save(dir.File("design.vesk5"), design) && Load(dir.File("design.vesk5"), five);
+}
+
+// The oldest body's groups give what the version-5 file of the same design gives.
+TEST(VeskV2, OldestBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData design(nullptr);
+    auto* page = new CQV_MivoPage(&design);
+    page->m_PageId = 2;
+    page->SetName("P");
+    page->m_pRoot->AddChild(PlainShape(6, "c", 20));
+    auto* group = new CQV_MivoObjectGroup();
+    group->m_UniqueId = 50;
+    group->AddChild(PlainShape(4, "a", 0));
+    group->AddChild(PlainShape(9, "b", 10));
+    page->m_pRoot->AddChild(group);
+    design.AddPage(page);
+    CQV_MivoData five(nullptr);
+    ASSERT_TRUE(ThroughVersion5(dir, design, five));
+
+    const std::string old = std::string(kFixtureHead) + "<mivo_data >\n<pages>\n<page id=\"2\" name=\"P\" >\n<layers>\n" +
+                            FixtureLayer(4, "a", 0) + FixtureLayer(9, "b", 10) + FixtureLayer(6, "c", 20) +
+                            "</layers>\n<groups>\n<group id=\"50\" >\n<obj id=\"4\" />\n<obj id=\"9\" />\n</group>\n"
+                            "</groups>\n</page>\n</pages>\n</mivo_data>\n</mivora>\n</xml>\n";
+    CQV_MivoData two(nullptr);
+    ASSERT_TRUE(Load(dir.Write("old.vesk2", old), two));
+    ExpectSameDocument(five, two);
+}
+
+// The design of BuildDesign as version 3 wrote a version-2 body: the group's members are
+// the layers of its folder. Read by version 3, it is the version-5 document of that design.
+TEST(VeskV2, Version3FileWithThisBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData design(nullptr);
+    BuildDesign(design);
+    CQV_MivoData five(nullptr);
+    ASSERT_TRUE(ThroughVersion5(dir, design, five));
+
+    const std::string text =
+        std::string(kFixtureHead) + "<mivo2_data mat_wu=\"24000\" mat_hu=\"12000\" tool_type=\"text_circle\" >\n"
+        "<pages current=\"0\">\n<page id=\"3\" name=\"Front\" >\n<layers current=\"0\">\n" +
+        FixtureLayer(5, "Star", 10) + "<layer_folder name=\"Cuts\" >\n<objects>\n</objects>\n<layers>\n" +
+        FixtureLayer(6, "Inner", 20) +
+        "</layers>\n</layer_folder>\n<layer_folder name=\"Pair\" >\n<objects>\n<group id=\"10\" >\n"
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />\n"
+        "<obj id=\"11\" />\n<obj id=\"12\" />\n</group>\n</objects>\n<layers>\n" +
+        FixtureLayer(11, "Left", 30) + FixtureLayer(12, "Right", 40) +
+        "</layers>\n</layer_folder>\n</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n";
+    CQV_MivoData three(nullptr);
+    ASSERT_TRUE(Load(dir.Write("design.vesk3", text), three));
+    ASSERT_EQ(three.m_Pages.size(), 1u);
+    ASSERT_EQ(three.m_Pages[0]->m_pRoot->m_Children.size(), 3u);
+    // A folder's group takes no attribute of its own element: its id is a fresh one.
+    five.m_Pages[0]->m_pRoot->m_Children[2]->m_UniqueId = three.m_Pages[0]->m_pRoot->m_Children[2]->m_UniqueId;
+    ExpectSameDocument(five, three);
+    int64_t w = 0, h = 0;
+    three.GetMatSizeRaw(&w, &h);
+    EXPECT_EQ(w, 24000);
+    EXPECT_EQ(h, 12000);
+    EXPECT_EQ(three.m_ToolData.m_nTool, 5);
+    EXPECT_EQ(three.m_MatTypeCode, 52);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,7 +17,11 @@
 #include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/files/CQV_MivoVeskV3.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/core/CQV_XmlWriter.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/support/TestTempDir.h"
@@ -319,4 +324,224 @@ TEST(VeskV3, ToolWithoutAWordIsWrittenEmpty)
     back.SetTool(2);
     ASSERT_TRUE(V3Load(dir.File("t.vesk3"), back));
     EXPECT_EQ(back.m_ToolData.m_nTool, 2);
+}
+
+namespace {
+
+std::string V3Page(const std::string& objects, const char* pageAttributes = "id=\"1\"")
+{
+    return std::string(kV3Head) + "<mivo3_data >\n<pages>\n<page " + pageAttributes + " >\n<objects>\n" + objects +
+           "</objects>\n</page>\n</pages>\n</mivo3_data>\n</mivora>\n</xml>\n";
+}
+
+std::string V3Shape(int id, const std::string& pathList = "<path i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:0,0 Lp:5,5 ;\" />\n")
+{
+    return "<shape id=\"" + std::to_string(id) + "\" >\n<path_list emw=\"1\" emh=\"1\" emx=\"0\" >\n" + pathList +
+           "</path_list>\n</shape>\n";
+}
+
+std::string V3Glyph(const std::string& attributes, const std::string& font)
+{
+    return "<glyph " + attributes + " glyph_id=\"65\" >\n" + font +
+           "<path_list emw=\"1\" emh=\"1\" emx=\"0\" >\n<path i=\"1\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:1,0 Lp:1,1 Z;\" />"
+           "\n</path_list>\n</glyph>\n";
+}
+
+}  // namespace
+
+// Version 3's own readings of its element set: the glyph's font named by its library
+// when the font element names none, stored line numbers and long glyph names, a text
+// on a path that loses a part, an empty path list, and the page colour.
+TEST(VeskV3, OwnReadingsOfTheVersion3Set)
+{
+    mivora_test::TempDir dir;
+    ScopedTextDocument scope;
+    const std::string text = "<group_text id=\"20\" >\n" +
+                             V3Glyph("id=\"21\" name=\"twelve-bytes\" library=\"Serifa\" line=\"3\"",
+                                     "<font src=\"sys\" name=\"\" bold=\"true\" >\n</font>\n") +
+                             "</group_text>\n";
+    const std::string along = "<group_path id=\"30\" start_length=\"1\" >\n<objects>\n" + V3Shape(31) +
+                              "<group_text_path id=\"32\" >\n" + V3Glyph("id=\"33\"", "") +
+                              "</group_text_path>\n<group_text id=\"34\" >\n</group_text>\n</objects>\n</group_path>\n";
+    const std::string empty = "<shape id=\"40\" >\n<path_list emw=\"1\" emh=\"1\" emx=\"0\" >\n</path_list>\n</shape>\n";
+    const std::string path =
+        dir.Write("own.vesk3", V3Page(text + along + empty + V3Shape(50), "id=\"1\" color=\"255\""));
+    CQV_MivoData doc(nullptr);
+    int error = 0;
+    ASSERT_TRUE(V3Load(path, doc, &error)) << error;
+    const CQV_MivoPage* page = doc.m_Pages.at(0);
+    EXPECT_EQ(page->m_Color.GetPackedRgb() & 0xffffffu, 255u);
+    const auto& objects = page->m_pRoot->m_Children;
+    // The group path lost its second text, and the empty shape is not restored.
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]->m_UniqueId, 20u);
+    EXPECT_EQ(objects[1]->m_UniqueId, 50u);
+    ASSERT_EQ(objects[0]->m_Children.size(), 1u);
+    const auto* glyph = static_cast<const CQV_MivoObjectGlyph*>(objects[0]->m_Children[0]);
+    EXPECT_STREQ(glyph->Font().m_Name.GetString(), "Serifa");
+    EXPECT_TRUE(glyph->Font().m_Bold);
+    EXPECT_EQ(glyph->m_Line, 3);
+    EXPECT_STREQ(glyph->m_Name.GetString(), "twelve-bytes");
+}
+
+// Fault pinned: the version-3 writer sent attributes only version 5 has (the applied
+// and defined radial points, stroke caps and joins, "flexcut", registration marks).
+TEST(VeskV3, WriterLeavesOutWhatVersion3Lacks)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    page->m_RegMarkMode = 1;
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.MoveTo(0, 1, 1);
+    shape->m_PathList.LineTo(9, 9);
+    shape->m_PathList.EndPath(0);
+    shape->m_CutDrawType = 6;
+    CQV_MivoGradient gradient;
+    gradient.SetKind(1);
+    gradient.SetStop(CQV_Color(1.0, 0.0, 0.0), 0.0f, 1.0f);
+    gradient.SetStop(CQV_Color(0.0, 0.0, 1.0), 1.0f, 1.0f);
+    shape->SetGradient(&gradient, nullptr);
+    shape->m_FillType = 3;
+    page->m_pRoot->AddChild(shape);
+    doc.AddPage(page);
+    const std::string path = dir.File("lean.vesk3");
+    CQV_MivoVeskWriter writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(path), &doc, kMivoVeskSaveNoPreview));
+    const std::string bytes = V3Slurp(path);
+    ASSERT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
+    for (const char* gone : {" rx1a=", " ry2d=", " stroke_cap=", " stroke_join=", " stroke_width=", " fill_alpha=",
+                             " tool=", "flexcut", " regmark=", " justify=", " clip="})
+        EXPECT_EQ(bytes.find(gone), std::string::npos) << gone;
+    EXPECT_NE(bytes.find(" rx1="), std::string::npos);
+    EXPECT_NE(bytes.find("cutdraw_type=\"\""), std::string::npos);
+    // An independent reading of the file agrees: no element carries those attributes.
+    EXPECT_NE(std::system(("xmllint --xpath '//*[@rx1a or @stroke_cap or @regmark]' " + path + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    CQV_MivoData back(nullptr);
+    ASSERT_TRUE(V3Load(path, back));
+    const CQV_MivoObject* read = back.m_Pages.at(0)->m_pRoot->m_Children.at(0);
+    ASSERT_NE(read->m_pGradient, nullptr);
+    EXPECT_EQ(read->m_pGradient->m_nKind, 1);
+    EXPECT_EQ(read->m_pGradient->m_Stops.size(), 2u);
+}
+
+namespace {
+
+CQV_MivoObject* V3PublishShape(double x0)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.MoveTo(0, x0, 0.5);
+    shape->m_PathList.LineTo(x0 + 10.25, 3.0);
+    shape->m_PathList.CurveTo(x0 + 1, 2, x0 + 3, 4, x0 + 5, 6);
+    shape->m_PathList.EndPath(0);
+    shape->SetName("Leaf");
+    return shape;
+}
+
+// The children of the one "publish_item" the file holds.
+std::vector<CQV_XmlElement> V3PublishItems(CQV_XmlReader& reader, const std::string& path)
+{
+    std::vector<CQV_XmlElement> items;
+    CQV_XmlElement root;
+    if (!reader.OpenFile(CQV_Path(path)) || !reader.GetRootElement(root))
+        return items;
+    auto children = [](const CQV_XmlNodeHandle& e) {
+        std::vector<CQV_XmlElement> out;
+        CQV_XmlElementList list;
+        e.GetChildElements(list);
+        for (int64_t i = 0; i < list.GetCount(); ++i) {
+            CQV_XmlElement child;
+            if (list.GetElement(i, child))
+                out.push_back(child);
+        }
+        return out;
+    };
+    for (const CQV_XmlElement& item : children(root)) {
+        CQV_String name;
+        if (item.GetName(name) && std::string(name.GetString()) == "publish_item")
+            return children(item);
+    }
+    return items;
+}
+
+}  // namespace
+
+// Publishing writes design objects with WriteObject inside an element of its own and
+// reads them back with ReadObjectShape and ReadGroup: with the version-3 set from what
+// version 3 wrote, with the version-2-compatible set from the older form.
+TEST(VeskV3Publishing, ObjectsInAPublishItemReadBackInBothSets)
+{
+    mivora_test::TempDir dir;
+    std::unique_ptr<CQV_MivoObject> shape(V3PublishShape(0));
+    std::unique_ptr<CQV_MivoObject> group(new CQV_MivoObjectGroup());
+    group->AddChild(V3PublishShape(20));
+    group->AddChild(V3PublishShape(40));
+    for (int set : {1, 0}) {
+        SCOPED_TRACE(set);
+        const std::string path = dir.File("item" + std::to_string(set) + ".xml");
+        {
+            CQV_XmlWriter w;
+            CQV_FileWriterSettings settings;
+            ASSERT_TRUE(w.Open(CQV_Path(path), settings, true));
+            w.WriteText("<publish_item version=\"2.0\" >\n");
+            if (set == 1) {
+                CQV_MivoVeskV3 publisher(1);
+                publisher.WriteObject(shape.get(), w);
+                publisher.WriteObject(group.get(), w);
+            } else {
+                // The 1.0 form: the version-2 elements, a group with its members inside.
+                CQV_MivoVeskV2 publisher(1);
+                publisher.m_State.m_SaveFlags = 0x20;
+                publisher.WriteObject(shape.get(), w);
+                publisher.WriteObject(group.get(), w);
+            }
+            w.WriteText("</publish_item>\n");
+            ASSERT_TRUE(w.Close());
+        }
+        EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
+        CQV_XmlReader reader;
+        const std::vector<CQV_XmlElement> items = V3PublishItems(reader, path);
+        ASSERT_EQ(items.size(), 2u);
+        CQV_MivoVeskV3 shapeReader(set);
+        CQV_MivoObjectShape readShape;
+        ASSERT_TRUE(shapeReader.ReadObjectShape(&readShape, items[0]));
+        EXPECT_EQ(V3Points(&readShape), V3Points(shape.get()));
+        EXPECT_STREQ(readShape.m_Name.GetString(), "Leaf");
+        CQV_MivoVeskV3 groupReader(set);
+        CQV_MivoObjectGroup readGroup;
+        ASSERT_TRUE(groupReader.ReadGroup(&readGroup, items[1]));
+        ASSERT_EQ(readGroup.m_Children.size(), 2u);
+        EXPECT_EQ(V3Points(readGroup.m_Children[1]), V3Points(group->m_Children[1]));
+    }
+}
+
+// Importing a version-3 file never merges its first page into the current one: it
+// replaces a lone empty page or follows the pages there are.
+TEST(VeskV3, ImportedPagesReplaceALoneEmptyPageOrFollow)
+{
+    mivora_test::TempDir dir;
+    const std::string two = std::string(kV3Head) + "<mivo3_data >\n<pages>\n" +
+                            "<page id=\"1\" name=\"A\" >\n<objects>\n" + V3Shape(5) + "</objects>\n</page>\n" +
+                            "<page id=\"2\" name=\"B\" >\n<objects>\n" + V3Shape(6) + "</objects>\n</page>\n" +
+                            "</pages>\n</mivo3_data>\n</mivora>\n</xml>\n";
+    const std::string path = dir.Write("two.vesk3", two);
+    CQV_MivoData empty(nullptr);
+    empty.AddPage(new CQV_MivoPage(&empty));
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path), &empty, kMivoVeskLoadInsert));
+    ASSERT_EQ(empty.m_Pages.size(), 2u);
+    EXPECT_EQ(empty.GetCurrentPageIndex(), 1);
+    EXPECT_EQ(empty.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
+
+    CQV_MivoData full(nullptr);
+    auto* page = new CQV_MivoPage(&full);
+    page->m_pRoot->AddChild(new CQV_MivoObjectShape());
+    full.AddPage(page);
+    CQV_MivoVeskReader again;
+    ASSERT_TRUE(again.Load(CQV_Path(path), &full, kMivoVeskLoadInsert));
+    ASSERT_EQ(full.m_Pages.size(), 3u);
+    EXPECT_EQ(full.GetCurrentPageIndex(), 2);
+    EXPECT_EQ(full.m_Pages[0]->m_pRoot->m_Children.size(), 1u);
 }
