@@ -352,7 +352,7 @@ int64_t CQV_MivoDeviceHpgl::GetStepSize(int64_t index)
 }
 
 void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackout, bool& pierce, bool laser,
-                                     int64_t* current, int64_t* sent, bool& stop)
+                                     int64_t* current, int64_t* sent, int64_t& lastTool, bool& stop)
 {
     switch (c.GetKind()) {
     case kHpglCutPath: {
@@ -437,6 +437,12 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
     case kHpglCutEndPierce:
         pierce = false;
         break;
+    case kHpglToolIndex:
+        if (c.m_nValue != lastTool) {
+            SendToolIndex(c.m_nValue);
+            lastTool = c.m_nValue;
+        }
+        break;
     default:
         break;
     }
@@ -472,12 +478,13 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
             bool pierce = false, blackout = false;
             const bool laser = m_bLaserMode;
             int64_t current[3] = {0, 0, 0}, sent[3] = {0, 0, 0};
+            int64_t lastTool = -1;
             for (CQV_MivoHpglCommand* c : builder->m_List.m_Commands) {
                 if (stop || stopped()) {
                     stop = true;
                     break;
                 }
-                SendCommand(*c, blackout, pierce, laser, current, sent, stop);
+                SendCommand(*c, blackout, pierce, laser, current, sent, lastTool, stop);
                 if (progress)
                     progress->Increment(1);
             }
