@@ -30,13 +30,13 @@ using SilverBulletJobTest = BrandJobTest<CQV_MivoCutter_SilverBullet>;
 using GazelleJobTest = BrandJobTest<CQV_MivoCutter_BossKut>;
 
 template <class Driver, class Test>
-void OpenOnMemory(Driver& d, Test& t)
+void OpenPlotterOnMemory(Driver& d, Test& t)
 {
     ASSERT_TRUE(d.Open());
     ASSERT_TRUE(d.GetPort()->OpenPort(&t.Settings().m_Serial));
 }
 
-const std::string& Sent(MemoryBrand& m) { return m.m_pTransport->m_Sent; }
+const std::string& PlotterSent(MemoryBrand& m) { return m.m_pTransport->m_Sent; }
 
 // The builder's path opens with a pen-up to its first corner; origin corner 3 lays the
 // square at the far end of the page width.
@@ -85,7 +85,7 @@ TEST_F(PlotterJobTest, PenMovesAreOneWriteEach)
         SCOPED_TRACE(c.model);
         ASSERT_TRUE(m_Model.SelectModel(CQV_String(c.model)));
         OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
-        OpenOnMemory(d, *this);
+        OpenPlotterOnMemory(d, *this);
         d.MoveTo(100, 200);
         d.LineTo(300, 200);
         d.LineTo(300, 400);
@@ -95,7 +95,7 @@ TEST_F(PlotterJobTest, PenMovesAreOneWriteEach)
             sizes.push_back(w.size());
             all += w;
         }
-        EXPECT_EQ(Sent(d.m_Memory), all);
+        EXPECT_EQ(PlotterSent(d.m_Memory), all);
         EXPECT_EQ(d.m_Memory.m_pTransport->m_WriteSizes, sizes);
     }
 }
@@ -117,7 +117,7 @@ TEST_F(PlotterJobTest, PenDownWithinTwoUnitsIsSkippedUnlessPiercing)
     };
     ASSERT_TRUE(m_Model.SelectModel(CQV_String("HPGL")));
     OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     d.MoveTo(100, 100);
     std::string expected = "PU100,100;";
     for (const Case& c : cases) {
@@ -125,13 +125,13 @@ TEST_F(PlotterJobTest, PenDownWithinTwoUnitsIsSkippedUnlessPiercing)
         d.m_bPierce = c.pierce;
         d.LineTo(c.x, c.y);
         expected += c.sent;
-        EXPECT_EQ(Sent(d.m_Memory), expected);
+        EXPECT_EQ(PlotterSent(d.m_Memory), expected);
     }
     d.m_bPierce = false;
     // A move forgets the last point drawn: the same point is drawn again.
     d.MoveTo(103, 100);
     d.LineTo(103, 100);
-    EXPECT_EQ(Sent(d.m_Memory), expected + "PU103,100;PD103,100;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), expected + "PU103,100;PD103,100;");
 }
 
 TEST_F(PlotterJobTest, OutputLeavesInPiecesOf64Bytes)
@@ -150,7 +150,7 @@ TEST_F(PlotterJobTest, OutputLeavesInPiecesOf64Bytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
-        OpenOnMemory(d, *this);
+        OpenPlotterOnMemory(d, *this);
         d.m_Output.assign(c.length, 'A');
         d.Flush();
         EXPECT_EQ(d.m_Memory.m_pTransport->m_WriteSizes, c.pieces);
@@ -182,14 +182,14 @@ TEST_F(PlotterJobTest, HeadControlTextsPerDialect)
         EXPECT_TRUE(d.EndJob(1));
         EXPECT_TRUE(d.TestMove(&m_Document));
         EXPECT_EQ(d.m_Memory.m_LastSent, c.testMove);
-        OpenOnMemory(d, *this);
+        OpenPlotterOnMemory(d, *this);
         EXPECT_TRUE(d.BeginJob());
         EXPECT_TRUE(d.EndJob(1));
         EXPECT_TRUE(d.EndJob(0));
-        EXPECT_EQ(Sent(d.m_Memory), std::string(c.begin) + c.endHome + c.end);
+        EXPECT_EQ(PlotterSent(d.m_Memory), std::string(c.begin) + c.endHome + c.end);
         d.m_Memory.m_pTransport->m_Sent.clear();
         EXPECT_TRUE(d.TestCross());
-        EXPECT_EQ(Sent(d.m_Memory), c.cross);
+        EXPECT_EQ(PlotterSent(d.m_Memory), c.cross);
         d.CloseJob();
     }
 }
@@ -198,7 +198,7 @@ TEST_F(PlotterJobTest, JogsAndPointerMoves)
 {
     ASSERT_TRUE(m_Model.SelectModel(CQV_String("HPGL")));
     OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     Mivo_SetPointerOffsetX(30);
     Mivo_SetPointerOffsetY(40);
     d.MoveHeadToPointer(1000, 1000);
@@ -209,7 +209,7 @@ TEST_F(PlotterJobTest, JogsAndPointerMoves)
     d.JogLeft(1);
     const std::string up = "PU1030," + std::to_string(960 + s) + ";";
     const std::string left = "PU" + std::to_string(1030 - s) + "," + std::to_string(960 + s) + ";";
-    EXPECT_EQ(Sent(d.m_Memory), "PU1030,960;" + up + left);
+    EXPECT_EQ(PlotterSent(d.m_Memory), "PU1030,960;" + up + left);
 }
 
 // Generic plotter writes once ignored a plotter that took no bytes: the job reported
@@ -284,7 +284,7 @@ TEST_F(SilverBulletJobTest, PlatinumProHeadSelection)
     left->m_nSpeed = 21;
     left->m_nPressure = 22;
     OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     d.MoveTo(0, 0);
     d.LineTo(500, 600);
     d.m_Memory.m_pTransport->m_WriteSizes.clear();
@@ -292,27 +292,27 @@ TEST_F(SilverBulletJobTest, PlatinumProHeadSelection)
     // Lifted where it stands, head 2, its values: one write.
     d.SendToolIndex(1);
     const std::string selection = "U500,600;SP2;US20;VS21;!FS22;";
-    EXPECT_EQ(Sent(d.m_Memory), selection);
+    EXPECT_EQ(PlotterSent(d.m_Memory), selection);
     EXPECT_EQ(d.m_Memory.m_pTransport->m_WriteSizes, std::vector<size_t>{selection.size()});
     // The park selects head 1 first, lifting at the last point drawn again.
     Settings().m_nAfterCut = 0;
     d.GoHome();
-    EXPECT_EQ(Sent(d.m_Memory), selection + "U500,600;SP1;US0;VS4;!FS10;U0,0;!PG;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), selection + "U500,600;SP1;US0;VS4;!FS10;U0,0;!PG;");
     // With head 1 selected the park selects nothing.
     d.m_Memory.m_pTransport->m_Sent.clear();
     d.GoHome();
-    EXPECT_EQ(Sent(d.m_Memory), "U0,0;!PG;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "U0,0;!PG;");
     // An index with no head sends nothing and keeps the head.
     d.m_Memory.m_pTransport->m_Sent.clear();
     d.SendToolIndex(5);
-    EXPECT_EQ(Sent(d.m_Memory), "");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "");
     EXPECT_EQ(d.m_nCurrentPen, 1);
     // Without software speed the selection is the head alone.
     Settings().m_bUseSoftwareSpeedForce = false;
     d.SendToolIndex(1);
-    EXPECT_EQ(Sent(d.m_Memory), "SP2;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "SP2;");
     d.SendSpeedForce(1, 2, 3);
-    EXPECT_EQ(Sent(d.m_Memory), "SP2;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "SP2;");
 }
 
 TEST_F(SilverBulletJobTest, ProfessionalNeverSelectsAHead)
@@ -320,24 +320,24 @@ TEST_F(SilverBulletJobTest, ProfessionalNeverSelectsAHead)
     m_Model.SetModelIndex(0);
     OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
     EXPECT_TRUE(d.EndJob(1));  // not open: nothing
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     d.MoveTo(0, 0);
     d.LineTo(500, 600);
     d.SendToolIndex(1);
     EXPECT_TRUE(d.EndJob(1));
     EXPECT_TRUE(d.EndJob(0));
-    EXPECT_EQ(Sent(d.m_Memory), "U0,0;D500,600;U0,0;!PG; !PG; ");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "U0,0;D500,600;U0,0;!PG; !PG; ");
     d.CloseJob();
     m_Model.SetModelIndex(1);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     EXPECT_TRUE(d.EndJob(1));
-    EXPECT_EQ(Sent(d.m_Memory), "SP1;U0,0;!PG;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "SP1;U0,0;!PG;");
 }
 
 TEST_F(SilverBulletJobTest, TestCrossWaitsForTheReturnAt300MmPerSecond)
 {
     OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     // Setting 67 is 300 mm/s; 5000 units are 125 mm: 416 ms and four seconds.
     d.m_nSpeed = m_Model.MmPerSecToSpeed(300);
     EXPECT_EQ(d.m_nSpeed, 67);
@@ -345,7 +345,7 @@ TEST_F(SilverBulletJobTest, TestCrossWaitsForTheReturnAt300MmPerSecond)
     d.MoveTo(3000, 4000);
     d.m_Memory.m_pTransport->m_Sent.clear();
     EXPECT_TRUE(d.TestCross());
-    EXPECT_EQ(Sent(d.m_Memory),
+    EXPECT_EQ(PlotterSent(d.m_Memory),
               "U2800,4000;D3200,4000;U3000,3800;D3000,4200;U3000,4000;U0,0;!PG;;:H A L0 ECN U PA;");
     EXPECT_EQ(d.m_nTestX, 3000);
     EXPECT_EQ(d.m_nTestY, 4000);
@@ -357,7 +357,7 @@ TEST_F(SilverBulletJobTest, TestMoveJogsAndBeginJob)
     OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
     EXPECT_TRUE(d.TestMove(&m_Document));
     EXPECT_EQ(d.m_Memory.m_LastSent, "IN;PA;PU0,500;PU0,0; !PG;");
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     EXPECT_TRUE(d.BeginJob());
     EXPECT_EQ(d.m_nSpeed, 67);
     const int64_t s = d.GetStepSize(0);
@@ -369,7 +369,7 @@ TEST_F(SilverBulletJobTest, TestMoveJogsAndBeginJob)
     d.MoveHeadToPointer(1000, 1000);
     Mivo_SetPointerOffsetX(0);
     Mivo_SetPointerOffsetY(0);
-    EXPECT_EQ(Sent(d.m_Memory), "IN;PA;US67;U" + std::to_string(s) + ",0;U970,960;U1030,960;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "IN;PA;US67;U" + std::to_string(s) + ",0;U970,960;U1030,960;");
 }
 
 // Silver Bullet writes logged a piece the cutter did not take and went on: the job
@@ -417,7 +417,7 @@ TEST_F(GazelleJobTest, SquareStreamInOneBlock)
 TEST_F(GazelleJobTest, ChainsNegativesAndSkips)
 {
     OnMemory<CQV_MivoDeviceGazelle> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     d.MoveTo(0, 0);
     d.LineTo(10, 10);
     d.LineTo(20, 20);
@@ -427,32 +427,32 @@ TEST_F(GazelleJobTest, ChainsNegativesAndSkips)
     d.LineTo(-40, -7);
     EXPECT_EQ(d.m_Buffer, "PU0,0;PD10,10,20,20,30,30;PU0,50;PD0,0");
     d.Flush();
-    EXPECT_EQ(Sent(d.m_Memory), "PU0,0;PD10,10,20,20,30,30;PU0,50;PD0,0");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "PU0,0;PD10,10,20,20,30,30;PU0,50;PD0,0");
     EXPECT_TRUE(d.m_Buffer.empty());
 }
 
 TEST_F(GazelleJobTest, OutputLeavesInBlocksOf96BytesOrMore)
 {
     OnMemory<CQV_MivoDeviceGazelle> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     d.MoveTo(0, 0);
     size_t total = 6;
     for (int64_t i = 1; total < 200; ++i) {
         d.LineTo(i * 1000, i * 1000);
-        total = Sent(d.m_Memory).size() + d.m_Buffer.size();
+        total = PlotterSent(d.m_Memory).size() + d.m_Buffer.size();
     }
     d.Flush();
     const std::vector<size_t>& sizes = d.m_Memory.m_pTransport->m_WriteSizes;
     ASSERT_LE(sizes.size(), 3u);
     for (size_t i = 0; i + 1 < sizes.size(); ++i)
         EXPECT_GE(sizes[i], 96u);
-    EXPECT_EQ(Sent(d.m_Memory).size(), total);
+    EXPECT_EQ(PlotterSent(d.m_Memory).size(), total);
 }
 
 TEST_F(GazelleJobTest, EndJobSendsThePageEndAndWaits)
 {
     OnMemory<CQV_MivoDeviceGazelle> d(&m_Model);
-    OpenOnMemory(d, *this);
+    OpenPlotterOnMemory(d, *this);
     EXPECT_TRUE(d.BeginJob());
     EXPECT_TRUE(d.EndJob(1));
     CQV_MivoDevice::s_nSleepScale = 1;
@@ -463,7 +463,7 @@ TEST_F(GazelleJobTest, EndJobSendsThePageEndAndWaits)
     CQV_MivoDevice::s_nSleepScale = 0;
     EXPECT_GE(ms, 2000);
     EXPECT_LT(ms, 3000);
-    EXPECT_EQ(Sent(d.m_Memory), "IN;LT;SP1;PA;PU0,0;PG; PG; ");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "IN;LT;SP1;PA;PU0,0;PG; PG; ");
 }
 
 TEST_F(GazelleJobTest, TestMoveCrossAndHeadControl)
@@ -477,13 +477,13 @@ TEST_F(GazelleJobTest, TestMoveCrossAndHeadControl)
     EXPECT_TRUE(d.OpenForControl(&m_Document, &m_Progress));  // already open
     EXPECT_EQ(d.m_Memory.m_nSearches, 2);
     EXPECT_TRUE(d.TestCross());
-    EXPECT_EQ(Sent(d.m_Memory), "PU800,1000;PD1200,1000;PU1000,800;PD1000,1200;PU0,0;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "PU800,1000;PD1200,1000;PU1000,800;PD1000,1200;PU0,0;");
     Mivo_SetPointerOffsetX(30);
     Mivo_SetPointerOffsetY(40);
     d.MoveHeadToPointer(1000, 1000);
     Mivo_SetPointerOffsetX(0);
     Mivo_SetPointerOffsetY(0);
-    EXPECT_EQ(Sent(d.m_Memory), "PU800,1000;PD1200,1000;PU1000,800;PD1000,1200;PU0,0;PU970,1040;");
+    EXPECT_EQ(PlotterSent(d.m_Memory), "PU800,1000;PD1200,1000;PU1000,800;PD1000,1200;PU0,0;PU970,1040;");
     // A cut after head control opens the connection afresh.
     EXPECT_TRUE(Cut(d));
     EXPECT_EQ(d.m_Memory.m_nSearches, 3);
