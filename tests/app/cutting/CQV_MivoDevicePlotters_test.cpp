@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "BrandJobFixture_p.h"
+#include "PointsNearOutline_p.h"
 #include "app/cutting/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoCutter_SilverBullet.h"
@@ -538,6 +539,31 @@ TEST_F(GazelleJobTest, CancelOneSecondInStopsThePenMovesWithinHalfASecond)
     EXPECT_EQ(bytes.substr(bytes.size() - 13), ";PA;PU0,0;PG;");
     EXPECT_LT(std::count(bytes.begin(), bytes.end(), 'D'), 400);
     Job()->m_Objects.resize(1);
+}
+
+// The blade offset of the job's tool record is compensated by the software for each of
+// these cutters: every point within the offset, and one unit, of the pen's outline.
+TEST_F(PlotterJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    for (const char* model : {"HPGL", "DMPL"}) {
+        SCOPED_TRACE(model);
+        ASSERT_TRUE(m_Model.SelectModel(CQV_String(model)));
+        PointsNearTheOutline<CQV_MivoCutter_PlotterGeneric, CQV_MivoDevicePlotterGeneric>(*this, 12.0, 12.0);
+    }
+}
+
+TEST_F(SilverBulletJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    for (int64_t model : {0, 1}) {
+        SCOPED_TRACE(model);
+        m_Model.SetModelIndex(model);
+        PointsNearTheOutline<CQV_MivoCutter_SilverBullet, CQV_MivoDeviceSilverBullet>(*this, 12.0, 12.0);
+    }
+}
+
+TEST_F(GazelleJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_BossKut, CQV_MivoDeviceGazelle>(*this, 12.0, 12.0);
 }
 
 TEST(PlotterModels, CreateTheirDrivers)
