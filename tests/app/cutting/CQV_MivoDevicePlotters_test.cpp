@@ -236,7 +236,14 @@ TEST_F(PlotterJobTest, CancelStopsThePenMovesButParks)
         if (++writes == 3)
             m_Progress.SetCancelled(true);
     };
+    // The closing wait for the cutter looks at the cancel too: it once held a cancelled
+    // job two seconds.
+    CQV_MivoDevice::s_nSleepScale = 1;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Cut(d));
+    const auto took = std::chrono::steady_clock::now() - start;
+    CQV_MivoDevice::s_nSleepScale = 0;
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
     EXPECT_EQ(d.GetError(), 6);
     EXPECT_EQ(d.m_Memory.m_LastSent, ";:H A L0 ECN U  U4064,1016 D4064,2032 U0,0 U F @ ");
 }
