@@ -8,6 +8,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoUsb_Base.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/QV_CutOffsets.h"
@@ -136,7 +137,9 @@ bool CQV_MivoDevicePlotterGeneric::TestMove(CQV_MivoData* document)
         path.SetPathInFolder(context->folders[kMivo_FolderLogs], "MIVO_CutLog.txt");
         log.SetPath(path);
     }
-    m_Connection.SetLog(&log);
+    CQV_MivoUsb_Base* port = m_pPort;
+    if (port)
+        port->SetLog(&log);
     bool ok = OpenForTest(document);
     if (ok) {
         const PlotterWords& words = PlotterWordsOf(*this);
@@ -146,8 +149,11 @@ bool CQV_MivoDevicePlotterGeneric::TestMove(CQV_MivoData* document)
         }
         m_Output = words.testMove[3];
         ok = FinishTest();
+    } else {
+        CloseJob();  // no transport may keep this call's log
     }
-    m_Connection.SetLog(nullptr);
+    if (port)
+        port->SetLog(nullptr);
     return ok;
 }
 

@@ -195,6 +195,15 @@ TEST_F(PlotterJobTest, HeadControlTextsPerDialect)
     }
 }
 
+TEST_F(PlotterJobTest, TestMoveWithoutACutterFailsWithTheOpenError)
+{
+    OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
+    d.m_Memory.m_bPresent = false;
+    EXPECT_FALSE(d.TestMove(&m_Document));
+    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_OPEN);
+    EXPECT_EQ(d.m_Memory.GetLog(), nullptr);
+}
+
 TEST_F(PlotterJobTest, JogsAndPointerMoves)
 {
     ASSERT_TRUE(m_Model.SelectModel(CQV_String("HPGL")));
