@@ -1,0 +1,124 @@
+// The network transport takes its time-outs from the user's settings and its cancel
+// from the job: a cutter that stops reading fails the write one time-out after the last
+// byte moved, and a cancel ends the wait at once.
+#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "toolkit/devices/QV_DevicePort.h"
+
+namespace {
+
+using TcpClock = std::chrono::steady_clock;
+
+long TcpMsSince(TcpClock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(TcpClock::now() - start).count());
+}
+
+// A cutter on loopback that takes the connection and never reads from it.
+class DeafCutter {
+public:
+    DeafCutter()
+    {
+        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(m_Fd, 1);
+        socklen_t len = sizeof addr;
+        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_nPort = ntohs(addr.sin_port);
+    }
+    ~DeafCutter()
+    {
+        if (m_Peer >= 0)
+            close(m_Peer);
+        close(m_Fd);
+    }
+    void Accept() { m_Peer = accept(m_Fd, nullptr, nullptr); }
+    int m_nPort = 0;
+
+private:
+    int m_Fd = -1;
+    int m_Peer = -1;
+};
+
+bool OpenTo(CQV_MivoDevice_GenericTcp& t, DeafCutter& cutter, int64_t writeTimeout, int64_t readTimeout)
+{
+    QV_SERIAL_SETTINGS settings;
+    settings.nTcpPort = cutter.m_nPort;
+    settings.nWriteTimeout = writeTimeout;
+    settings.nReadTimeout = readTimeout;
+    if (!t.SetHost("127.0.0.1", cutter.m_nPort) || !t.OpenPort(&settings))
+        return false;
+    cutter.Accept();
+    return true;
+}
+
+TEST(NetworkTransport, StalledCutterFailsTheWriteAfterTheSettingsTimeOut)
+{
+    DeafCutter cutter;
+    CQV_MivoDevice_GenericTcp t(nullptr);
+    ASSERT_TRUE(OpenTo(t, cutter, 600, 500));
+    const std::vector<char> job(64 << 20, 'U');
+    size_t written = 0;
+    const TcpClock::time_point start = TcpClock::now();
+    EXPECT_FALSE(t.Write(job.data(), job.size(), &written));
+    const long took = TcpMsSince(start);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, job.size());
+    // The kernel's buffers fill at once; then nothing moves for 600 ms.
+    EXPECT_GE(took, 550);
+    EXPECT_LT(took, 1600);
+}
+
+TEST(NetworkTransport, CancelEndsAStalledWriteWithinATenthOfASecond)
+{
+    DeafCutter cutter;
+    CQV_MivoDevice_GenericTcp t(nullptr);
+    ASSERT_TRUE(OpenTo(t, cutter, 0, 500));  // 0: ten seconds without a byte moving
+    std::atomic<bool> cancel{false};
+    t.SetCancelFlag(&cancel);
+    TcpClock::time_point cancelledAt;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        cancelledAt = TcpClock::now();
+        cancel = true;
+    });
+    const std::vector<char> job(64 << 20, 'U');
+    size_t written = 0;
+    EXPECT_FALSE(t.Write(job.data(), job.size(), &written));
+    const TcpClock::time_point ended = TcpClock::now();
+    user.join();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelledAt).count(), 100);
+}
+
+// Reads once waited thirty seconds whatever the settings said.
+TEST(NetworkTransport, ReadWaitsTheSettingsReadTimeOut)
+{
+    DeafCutter cutter;
+    CQV_MivoDevice_GenericTcp t(nullptr);
+    ASSERT_TRUE(OpenTo(t, cutter, 0, 300));
+    char buffer[16];
+    size_t got = 7;
+    const TcpClock::time_point start = TcpClock::now();
+    EXPECT_FALSE(t.Read(buffer, sizeof buffer, &got));
+    const long took = TcpMsSince(start);
+    EXPECT_EQ(got, 0u);
+    EXPECT_GE(took, 280);
+    EXPECT_LT(took, 1300);
+}
+
+}  // namespace
