@@ -3,17 +3,14 @@
 // byte moved, and a cancel ends the wait at once.
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackSocket.h"
 #include "toolkit/devices/QV_DevicePort.h"
 
 namespace {
@@ -27,33 +24,7 @@ long TcpMsSince(TcpClock::time_point start)
 }
 
 // A cutter on loopback that takes the connection and never reads from it.
-class DeafCutter {
-public:
-    DeafCutter()
-    {
-        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_Fd, 1);
-        socklen_t len = sizeof addr;
-        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_nPort = ntohs(addr.sin_port);
-    }
-    ~DeafCutter()
-    {
-        if (m_Peer >= 0)
-            close(m_Peer);
-        close(m_Fd);
-    }
-    void Accept() { m_Peer = accept(m_Fd, nullptr, nullptr); }
-    int m_nPort = 0;
-
-private:
-    int m_Fd = -1;
-    int m_Peer = -1;
-};
+using DeafCutter = LoopbackSocket;
 
 bool OpenTo(CQV_MivoDevice_GenericTcp& t, DeafCutter& cutter, int64_t writeTimeout, int64_t readTimeout)
 {
@@ -63,8 +34,7 @@ bool OpenTo(CQV_MivoDevice_GenericTcp& t, DeafCutter& cutter, int64_t writeTimeo
     settings.nReadTimeout = readTimeout;
     if (!t.SetHost("127.0.0.1", cutter.m_nPort) || !t.OpenPort(&settings))
         return false;
-    cutter.Accept();
-    return true;
+    return cutter.Accept() >= 0;
 }
 
 TEST(NetworkTransport, StalledCutterFailsTheWriteAfterTheSettingsTimeOut)

@@ -13,42 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackSocket.h"
+
 namespace {
 
 // A listener on 127.0.0.1 with a port the kernel picks.
-class Listener {
-public:
-    explicit Listener(int backlog = 1)
-    {
-        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_Fd, backlog);
-        socklen_t len = sizeof addr;
-        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_Port = ntohs(addr.sin_port);
-    }
-    ~Listener()
-    {
-        if (m_Peer >= 0)
-            close(m_Peer);
-        close(m_Fd);
-    }
-    int Accept()
-    {
-        m_Peer = accept(m_Fd, nullptr, nullptr);
-        return m_Peer;
-    }
-    int Port() const { return m_Port; }
-    int Peer() const { return m_Peer; }
-
-private:
-    int m_Fd = -1;
-    int m_Peer = -1;
-    int m_Port = 0;
-};
+using Listener = LoopbackSocket;
 
 std::string ReadAll(int fd, size_t want)
 {
