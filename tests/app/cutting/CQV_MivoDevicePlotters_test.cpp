@@ -501,6 +501,13 @@ TEST_F(GazelleJobTest, TestMoveCrossAndHeadControl)
     Mivo_SetPointerOffsetX(0);
     Mivo_SetPointerOffsetY(0);
     EXPECT_EQ(PlotterSent(d.m_Memory), "PU800,1000;PD1200,1000;PU1000,800;PD1000,1200;PU0,0;PU970,1040;");
+    // Jogs move from the current point by the step, each written at once.
+    d.m_Memory.m_pTransport->m_Sent.clear();
+    const int64_t step = d.GetStepSize(2);
+    d.JogUp(2);
+    d.JogRight(2);
+    const std::string x = std::to_string(970 + step), y = std::to_string(1040 + step);
+    EXPECT_EQ(PlotterSent(d.m_Memory), "PU970," + y + ";PU" + x + "," + y + ";");
     // A cut after head control opens the connection afresh.
     EXPECT_TRUE(Cut(d));
     EXPECT_EQ(d.m_Memory.m_nSearches, 3);
