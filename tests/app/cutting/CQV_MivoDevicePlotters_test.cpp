@@ -291,6 +291,30 @@ TEST_F(SilverBulletJobTest, SquareStreamPerModelAndSoftwareSpeed)
     }
 }
 
+// An object given the left head goes out with head 2 and its values; the job still
+// ends with head 1 selected.
+TEST_F(SilverBulletJobTest, PlatinumProJobOnTheLeftHead)
+{
+    m_Model.SetModelIndex(1);
+    Settings().m_bUseSoftwareSpeedForce = true;
+    Settings().m_nAfterCut = 0;
+    Settings().m_Tool0.m_dOvercut = 0.0;
+    CQV_MivoCutterSettingsToolData* left = Settings().GetToolData(1);
+    left->m_nUpSpeed = 20;
+    left->m_nSpeed = 21;
+    left->m_nPressure = 22;
+    left->m_nHolder = QV_HOLDER_PEN;
+    left->m_bBladePrompt = false;
+    left->m_dOvercut = 0.0;
+    m_Square.SetTool(1);
+    OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
+    EXPECT_TRUE(Cut(d));
+    m_Square.SetTool(0);
+    EXPECT_EQ(d.m_Memory.m_LastSent, "IN;PA;SP2;US20;VS21;!FS22;US4;VS4;!FS10;"
+                                     "U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;"
+                                     "U4064,1016;SP1;US0;VS4;!FS10;U0,0;!PG;");
+}
+
 TEST_F(SilverBulletJobTest, PlatinumProHeadSelection)
 {
     m_Model.SetModelIndex(1);
