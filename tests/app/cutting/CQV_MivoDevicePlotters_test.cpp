@@ -71,6 +71,35 @@ TEST_F(PlotterJobTest, SquareStreamPerDialectAndSoftwareSpeed)
     }
 }
 
+TEST_F(PlotterJobTest, ParkPerAfterCutAction)
+{
+    struct Case {
+        const char* name;
+        int32_t afterCut;
+        const char* park;
+    };
+    const Case cases[] = {
+        {"rewind", 0, "PU0,0;!PG;"},
+        // One inch past the largest x written.
+        {"advance", 1, "PU6096,0;!PG;"},
+        {"nothing: where the pen stopped", 2, "PU4064,1016;!PG;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Model.SelectModel(CQV_String("HPGL")));
+        Settings().m_bUseSoftwareSpeedForce = false;
+        Settings().m_nAfterCut = c.afterCut;
+        Settings().m_dAfterCutAdvance = 1.0;
+        Settings().m_Tool0.m_dOvercut = 0.0;
+        OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
+        EXPECT_TRUE(Cut(d));
+        const std::string& bytes = d.m_Memory.m_LastSent;
+        const std::string park = c.park;
+        ASSERT_GE(bytes.size(), park.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - park.size()), park);
+    }
+}
+
 TEST_F(PlotterJobTest, PenMovesAreOneWriteEach)
 {
     struct Case {
