@@ -441,6 +441,8 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
         if (c.m_nValue != lastTool) {
             SendToolIndex(c.m_nValue);
             lastTool = c.m_nValue;
+            // A head of its own brings its own values: the paths after it are sent with them.
+            current[0] = m_nPenUpSpeed, current[1] = m_nSpeed, current[2] = m_nForce;
         }
         break;
     default:

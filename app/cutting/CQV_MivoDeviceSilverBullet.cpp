@@ -112,6 +112,11 @@ void CQV_MivoDeviceSilverBullet::SendToolIndex(int64_t index)
     m_nCurrentPen = index + 1;
     snprintf(text, sizeof text, "SP%d;", static_cast<int>(m_nCurrentPen));
     m_Output += text;
+    // The head's values stand for the paths it cuts, so that the send loop's speed and
+    // force before a path do not put the other head's back.
+    m_nPenUpSpeed = tool->m_nUpSpeed;
+    m_nSpeed = tool->m_nSpeed;
+    m_nForce = tool->m_nPressure;
     if (s->m_bUseSoftwareSpeedForce)
         AppendSpeedForce(tool->m_nUpSpeed, tool->m_nSpeed, tool->m_nPressure);
     Flush();

@@ -339,7 +339,9 @@ TEST_F(SilverBulletJobTest, PlatinumProJobOnTheLeftHead)
     OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
     EXPECT_TRUE(Cut(d));
     m_Square.SetTool(0);
-    EXPECT_EQ(d.m_Memory.m_LastSent, "IN;PA;SP2;US20;VS21;!FS22;US4;VS4;!FS10;"
+    // The speed and force before the path are the left head's: they once were the right
+    // head's, sent right after the selection.
+    EXPECT_EQ(d.m_Memory.m_LastSent, "IN;PA;SP2;US20;VS21;!FS22;US21;VS21;!FS22;"
                                      "U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;"
                                      "U4064,1016;SP1;US0;VS4;!FS10;U0,0;!PG;");
 }
