@@ -439,10 +439,12 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
         break;
     case kHpglToolIndex:
         if (c.m_nValue != lastTool) {
+            const int64_t before[3] = {m_nPenUpSpeed, m_nSpeed, m_nForce};
             SendToolIndex(c.m_nValue);
             lastTool = c.m_nValue;
             // A head of its own brings its own values: the paths after it are sent with them.
-            current[0] = m_nPenUpSpeed, current[1] = m_nSpeed, current[2] = m_nForce;
+            if (before[0] != m_nPenUpSpeed || before[1] != m_nSpeed || before[2] != m_nForce)
+                current[0] = m_nPenUpSpeed, current[1] = m_nSpeed, current[2] = m_nForce;
         }
         break;
     default:
