@@ -6,6 +6,9 @@
 #include <strings.h>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
@@ -250,6 +253,9 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     const int64_t code = BundleCode();
     if (code == 1 || code == 2 || code == 4)
         return;
+    list->InsertSorted(new CQV_MivoCutter_SilverBullet());
+    list->InsertSorted(new CQV_MivoCutter_BossKut());
+    list->InsertSorted(new CQV_MivoCutter_PlotterGeneric());
     list->InsertSorted(new CQV_MivoCutter_Dovrel());
     list->InsertSorted(new CQV_MivoCutter_DovrelKarto2());
     list->InsertSorted(new CQV_MivoCutter_Gcc());

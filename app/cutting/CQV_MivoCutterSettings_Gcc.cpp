@@ -88,42 +88,26 @@ CQV_MivoCutterSettings_Gcc::CQV_MivoCutterSettings_Gcc(CQV_MivoCutter* owner, co
 
 void CQV_MivoCutterSettings_Gcc::ResetDefaults(uint64_t mask)
 {
+    // The family's values, then what the GCC models differ in.
+    CQV_MivoCutterSettings_Hpgl::ResetDefaults(mask);
     m_nSensorOffsetX = m_nSensorOffsetY = 0;
     m_nCompStyle = 1;
     m_nConnectionKind = QV_PORT_USB;
     m_nEnabledConnections = QV_CONN_USB | QV_CONN_SERIAL | QV_CONN_TCP;
     if (mask & QV_RESET_LASER)
         m_nLaserOffsetX = m_nLaserOffsetY = 0;
-    if (mask & QV_RESET_RESOLUTION)
-        m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = 1016;
-    if (mask & QV_RESET_ORIGIN)
-        m_nBladeOriginOffsetX = m_nBladeOriginOffsetY = 0;
     if (mask & QV_RESET_COMPENSATION) {
-        m_nCompBladeWidth = 28;
-        m_nCompMinAngle = 33;
-        m_Tool0.m_dBladeOffset = 12.0;
-        m_Tool0.m_dOvercut = 40.0;
         m_Tool0.m_nOvercutIndex = 0;
         m_Tool0.m_nQuality = 0;
         m_Tool0.m_nBladeOffsetIndex = 2;
     }
     if (mask & QV_RESET_CUT_OPTIONS)
         m_bUseSoftwareSpeedForce = true;
-    if (mask & QV_RESET_CUT_MODE)
-        m_nCutMode = CUTMODE_WYSIWYG;
     if (mask & QV_RESET_PORTS)
         for (int32_t kind : kGccPorts)
             QV_DevicePortReset(GetPortOfKind(kind), kind);
-    if (mask & QV_RESET_SERIAL) {
-        m_Serial.nParity = 0;
-        m_Serial.nStopBits = 0;
-        m_Serial.nDataBits = 8;
-        m_Serial.nFlowControl = 4;
-        m_Serial.nBaudRate = 9600;
-        m_Serial.chXon = 0x11;
-        m_Serial.chXoff = 0x13;
+    if (mask & QV_RESET_SERIAL)
         m_Serial.nTcpPort = 9100;
-    }
 }
 
 double CQV_MivoCutterSettings_Gcc::GetBladeOffsetMm(int64_t tool)

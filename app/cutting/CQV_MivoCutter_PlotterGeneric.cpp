@@ -2,6 +2,7 @@
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {
@@ -23,6 +24,19 @@ CQV_MivoCutter_PlotterGeneric::CQV_MivoCutter_PlotterGeneric()
 bool CQV_MivoCutter_PlotterGeneric::SelectModel(const CQV_String& name)
 {
     return Mivo_SelectModelText(name, kPlotterTexts, m_ModelIndex);
+}
+
+bool CQV_MivoCutter_PlotterGeneric::ReadModelsXml(const CQV_XmlNodeHandle& element)
+{
+    // The preferences name the record, which the model texts do not list: without this
+    // a DMPL plotter came back as an HPGL one after a restart.
+    CQV_XmlAttribute model;
+    if (element.GetAttribute("m", model)) {
+        const long i = QV_StringPtrListFind(&m_ModelNames, CQV_String(model.GetValueStdString().c_str()));
+        if (i >= 0)
+            m_ModelIndex = i;
+    }
+    return CQV_MivoCutter::ReadModelsXml(element);
 }
 
 CQV_MivoDevice* CQV_MivoCutter_PlotterGeneric::CreateDevice() { return new CQV_MivoDevicePlotterGeneric(this); }

@@ -13,6 +13,8 @@ public:
     // The index changes only by the model texts.
     void SetModelIndex(int64_t) override {}
     bool SelectModel(const CQV_String& name) override;
+    // Also takes the model back from the record name the preferences keep.
+    bool ReadModelsXml(const CQV_XmlNodeHandle& element) override;
     CQV_MivoDevice* CreateDevice() override;
     // Index 1 is the DMPL model, every other index the HPGL one.
     CQV_MivoCutterSettings* GetSettings() override;

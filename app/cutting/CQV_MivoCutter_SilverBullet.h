@@ -3,7 +3,7 @@
 // steps up to 10 mm/s and 5 mm/s steps above.
 
 #include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/CQV_MivoCutterSettings_SilverBullet.h"
 
 class CQV_MivoCutter_SilverBullet : public CQV_MivoCutter {
 public:
@@ -20,6 +20,8 @@ public:
     int64_t GetSpeedValue(int64_t setting) override { return setting <= 9 ? setting + 1 : 5 * setting - 35; }
     int64_t GetSpeedSetting(int64_t value) override { return value <= 10 ? value - 1 : (value - 10) / 5 + 9; }
     void FormatSpeed(int64_t setting, CQV_String& out) override;
+    int64_t SpeedToMmPerSec(int64_t speed) override { return GetSpeedValue(speed); }
+    int64_t MmPerSecToSpeed(int64_t mmPerSec) override { return GetSpeedSetting(mmPerSec); }
 
     CQV_MivoCutterSettings_SilverBullet m_Professional;
     CQV_MivoCutterSettings_SilverBulletPlatinumPro m_PlatinumPro;

@@ -4,6 +4,9 @@
 // MIVO_DEVICE_ERR_CANNOT_CUT: nothing is sent and the send never reports success.
 // A brand's own driver file replaces its line here.
 
+#include "app/cutting/CQV_MivoDeviceGazelle.h"
+#include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
+#include "app/cutting/CQV_MivoDeviceSilverBullet.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoDeviceGcc.h"
 #include "app/cutting/CQV_MivoDeviceKatana.h"
@@ -24,17 +27,14 @@ QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGazelle)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRabbit)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGerCutter)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRamtin)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePlotterGeneric)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceDovrelKarto2Zagg)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceJanome)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceMasterVinylCutter)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceAsc365)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnk)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilverBullet)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceFoison)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceVinylExpress)
 #undef QV_BRAND_DEVICE_CLASS

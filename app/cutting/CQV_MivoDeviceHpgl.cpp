@@ -352,7 +352,7 @@ int64_t CQV_MivoDeviceHpgl::GetStepSize(int64_t index)
 }
 
 void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackout, bool& pierce, bool laser,
-                                     int64_t* current, int64_t* sent, bool& stop)
+                                     int64_t* current, int64_t* sent, int64_t& lastTool, bool& stop)
 {
     switch (c.GetKind()) {
     case kHpglCutPath: {
@@ -437,6 +437,16 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
     case kHpglCutEndPierce:
         pierce = false;
         break;
+    case kHpglToolIndex:
+        if (c.m_nValue != lastTool) {
+            const int64_t before[3] = {m_nPenUpSpeed, m_nSpeed, m_nForce};
+            SendToolIndex(c.m_nValue);
+            lastTool = c.m_nValue;
+            // A head of its own brings its own values: the paths after it are sent with them.
+            if (before[0] != m_nPenUpSpeed || before[1] != m_nSpeed || before[2] != m_nForce)
+                current[0] = m_nPenUpSpeed, current[1] = m_nSpeed, current[2] = m_nForce;
+        }
+        break;
     default:
         break;
     }
@@ -472,12 +482,13 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
             bool pierce = false, blackout = false;
             const bool laser = m_bLaserMode;
             int64_t current[3] = {0, 0, 0}, sent[3] = {0, 0, 0};
+            int64_t lastTool = -1;
             for (CQV_MivoHpglCommand* c : builder->m_List.m_Commands) {
                 if (stop || stopped()) {
                     stop = true;
                     break;
                 }
-                SendCommand(*c, blackout, pierce, laser, current, sent, stop);
+                SendCommand(*c, blackout, pierce, laser, current, sent, lastTool, stop);
                 if (progress)
                     progress->Increment(1);
             }
@@ -491,6 +502,7 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     m_nOriginX = m_nOriginY = 0;
     m_nCopyOffsetX = m_nCopyOffsetY = 0;
     GoHome();
-    SleepMs(2000);
+    // The cutter's time to finish; a cancel need not wait for it.
+    SleepUnlessCancelled(2000);
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }

@@ -88,5 +88,5 @@ protected:
 
 private:
     void SendCommand(const CQV_MivoHpglCommand& command, bool& blackout, bool& pierce, bool laser, int64_t* current,
-                     int64_t* sent, bool& stop);
+                     int64_t* sent, int64_t& lastTool, bool& stop);
 };

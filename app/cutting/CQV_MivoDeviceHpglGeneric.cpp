@@ -23,6 +23,22 @@ bool CQV_MivoDeviceHpglGeneric::CloseJob()
     return true;
 }
 
+bool CQV_MivoDeviceHpglGeneric::StartCutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress,
+                                            bool loadToolValues)
+{
+    if (!BindCutJob(settings, progress) || !GetSettings())
+        return false;
+    if (loadToolValues)
+        LoadToolValues();
+    if (m_pProgress)
+        m_pProgress->SetStatusId(1000);
+    if (!m_bOpened && !Open()) {
+        m_nError = MIVO_DEVICE_ERR_OPEN;
+        return false;
+    }
+    return BuildAndConnect(false);
+}
+
 void CQV_MivoDeviceHpglGeneric::GoHome() { ParkAfterCancelToo(&CQV_MivoDeviceHpglGeneric::BaseGoHome); }
 
 void CQV_MivoDeviceHpglGeneric::ParkAfterCancelToo(void (CQV_MivoDeviceHpglGeneric::*park)())
@@ -72,4 +88,35 @@ void CQV_MivoDeviceHpglGeneric::WriteInPieces(size_t piece, int64_t pauseMs)
     }
     SleepMs(pauseMs);
     m_Output.clear();
+}
+
+namespace {
+
+void WidenExtentsBy(CQV_MivoDevice& d, int64_t x, int64_t y)
+{
+    d.m_nExtMinX = std::min(d.m_nExtMinX, x);
+    d.m_nExtMaxX = std::max(d.m_nExtMaxX, x);
+    d.m_nExtMinY = std::min(d.m_nExtMinY, y);
+    d.m_nExtMaxY = std::max(d.m_nExtMaxY, y);
+}
+
+}  // namespace
+
+void CQV_MivoDeviceHpglGeneric::MoveToWidening(int64_t x, int64_t y)
+{
+    CQV_MivoDeviceHpgl::MoveTo(x, y);
+    AddOffsets(&x, &y);
+    WidenExtentsBy(*this, x, y);
+}
+
+void CQV_MivoDeviceHpglGeneric::LineToWidening(int64_t x, int64_t y)
+{
+    const int64_t before = m_nPenDownCount;
+    const int32_t skip = m_nSkipUnits;
+    if (m_bPierce)
+        m_nSkipUnits = 0;
+    CQV_MivoDeviceHpgl::LineTo(x, y);
+    m_nSkipUnits = skip;
+    if (m_nPenDownCount != before)
+        WidenExtentsBy(*this, m_nLastDrawnX, m_nLastDrawnY);
 }

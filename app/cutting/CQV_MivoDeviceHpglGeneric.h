@@ -21,6 +21,14 @@ protected:
     // it. A write the transport could not complete is logged and sets error 20; after it,
     // or after a cancel outside the park, nothing more is written.
     void WriteInPieces(size_t piece, int64_t pauseMs);
+    // The opening of a cut: the job bound, tool 0's values taken (when asked), status
+    // 1000, the cutter found, the command list built and the connection opened. False,
+    // with the error set, when any step fails.
+    bool StartCutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress, bool loadToolValues);
+    // The base's pen moves, widening the output extents by each point sent. While the
+    // pierce flag is set a pen-down step is sent however short.
+    void MoveToWidening(int64_t x, int64_t y);
+    void LineToWidening(int64_t x, int64_t y);
     // True while the park of a cancelled job is written.
     bool m_bParkingAfterCancel = false;
 };

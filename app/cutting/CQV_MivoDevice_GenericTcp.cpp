@@ -39,6 +39,9 @@ bool CQV_MivoDevice_GenericTcp::OpenPort(const QV_SERIAL_SETTINGS* settings)
         m_pSocket->SetHost(path);
     m_pSocket->SetPort(static_cast<int>(m_Serial.nTcpPort));
     m_pSocket->SetConnectTimeout(m_nConnectTimeoutMs);
+    // The user's time-outs: a write fails only when nothing moved for that long.
+    m_pSocket->SetWriteTimeout(static_cast<long>(m_Serial.nWriteTimeout));
+    m_pSocket->SetReadTimeout(static_cast<long>(m_Serial.nReadTimeout));
     if (!m_pSocket->Open()) {
         m_pSocket.reset();
         if (m_pLog)
@@ -55,6 +58,7 @@ bool CQV_MivoDevice_GenericTcp::Write(const void* data, size_t length, size_t* w
     if (!m_pSocket)
         return false;
     long count = 0;
+    m_pSocket->SetCancelFlag(m_pCancel);
     const bool ok = m_pSocket->Write(data, length, &count);
     if (written)
         *written = count > 0 ? static_cast<size_t>(count) : 0;
@@ -65,5 +69,8 @@ bool CQV_MivoDevice_GenericTcp::Write(const void* data, size_t length, size_t* w
 
 bool CQV_MivoDevice_GenericTcp::Read(void* buffer, size_t length, size_t* read)
 {
-    return m_pSocket && m_pSocket->Read(buffer, length, read);
+    if (!m_pSocket)
+        return false;
+    m_pSocket->SetCancelFlag(m_pCancel);
+    return m_pSocket->Read(buffer, length, read);
 }

@@ -1,6 +1,8 @@
 #include "toolkit/core/CQV_TCPSocket.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +15,14 @@
 #include "toolkit/core/CQV_String.h"
 
 namespace {
+
+long MsSince(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+bool Cancelled(const std::atomic<bool>* flag) { return flag && flag->load(); }
 
 // Connects within the time-out: an unplugged cutter must not hold the caller for
 // the system's two minutes of retries. The socket stays blocking afterwards.
@@ -140,29 +150,37 @@ bool CQV_TCPSocket::Write(const void* bytes, size_t length, long* written)
         return false;
     const char* p = static_cast<const char*>(bytes);
     size_t remaining = bytes ? length : 0;
-    int refusals = 0;
+    // The time-out counts from the last byte that moved, on a clock no date change moves.
+    auto lastMoved = std::chrono::steady_clock::now();
     while (remaining > 0) {
+        if (Cancelled(m_pCancel))
+            return false;
+        const long quietMs = MsSince(lastMoved);
+        if (quietMs >= m_nWriteTimeoutMs)
+            return false;
         pollfd pfd{m_nSocket, POLLOUT, 0};
-        int ready = poll(&pfd, 1, 0);
-        if (ready > 0 && (pfd.revents & (POLLERR | POLLNVAL)))
+        const int ready = poll(&pfd, 1, static_cast<int>(std::min<long>(kWaitSliceMs, m_nWriteTimeoutMs - quietMs)));
+        if (ready < 0 && errno != EINTR)
             return false;
-        if (ready > 0 && (pfd.revents & POLLOUT)) {
-            ssize_t n = send(m_nSocket, p, remaining, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                count += n;
-                p += n;
-                remaining -= static_cast<size_t>(n);
-                if (written)
-                    *written = count;
-                continue;
-            }
-            // The peer is gone with bytes still unsent: that is a short write, not success.
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-                return false;
+        if (ready <= 0)
+            continue;
+        if (pfd.revents & (POLLERR | POLLNVAL))
+            return false;
+        if (!(pfd.revents & POLLOUT))
+            continue;
+        const ssize_t n = send(m_nSocket, p, remaining, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            count += n;
+            p += n;
+            remaining -= static_cast<size_t>(n);
+            if (written)
+                *written = count;
+            lastMoved = std::chrono::steady_clock::now();
+            continue;
         }
-        if (++refusals > kWriteAttempts)
+        // The peer is gone with bytes still unsent: that is a short write, not success.
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return false;
-        poll(nullptr, 0, kWriteWaitMs);
     }
     return true;
 }
@@ -173,13 +191,20 @@ bool CQV_TCPSocket::Read(void* buffer, size_t size, size_t* got)
         *got = 0;
     if (m_nSocket < 0 || (!buffer && size > 0))
         return false;
-    pollfd pfd{m_nSocket, POLLIN, 0};
-    int ready;
-    do {
-        ready = poll(&pfd, 1, kReadTimeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0)
-        return false;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (Cancelled(m_pCancel))
+            return false;
+        const long waitedMs = MsSince(start);
+        if (waitedMs >= m_nReadTimeoutMs)
+            return false;
+        pollfd pfd{m_nSocket, POLLIN, 0};
+        const int ready = poll(&pfd, 1, static_cast<int>(std::min<long>(kWaitSliceMs, m_nReadTimeoutMs - waitedMs)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0)
+            break;
+    }
     ssize_t n;
     do {
         n = recv(m_nSocket, buffer, size, 0);

@@ -2,6 +2,7 @@
 // A byte-stream connection to a networked cutter: the network transports open
 // one per connection, write command bytes and read the replies.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -21,18 +22,28 @@ public:
     bool Close();
     bool IsOpen() const { return m_nSocket >= 0; }
     // True only when every byte went out; *written holds the count sent either way.
+    // A reader that keeps draining, however slowly, never fails the write: it fails
+    // only when no byte moved for the write time-out, or at once on a cancel.
     bool Write(const void* bytes, size_t length, long* written);
     // Waits for bytes up to the read time-out; true with *got 0 at the end of the stream.
     bool Read(void* buffer, size_t size, size_t* got);
+    // 0 or less: the default of kWriteTimeoutMs.
+    void SetWriteTimeout(long ms) { m_nWriteTimeoutMs = ms > 0 ? ms : kWriteTimeoutMs; }
+    void SetReadTimeout(long ms) { m_nReadTimeoutMs = ms > 0 ? ms : kReadTimeoutMs; }
+    long GetWriteTimeout() const { return m_nWriteTimeoutMs; }
+    long GetReadTimeout() const { return m_nReadTimeoutMs; }
+    // A set flag ends a waiting write or read within kWaitSliceMs.
+    void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
     void SendTestCommands();
 
     const std::string& GetHost() const { return m_strHost; }
     int GetPort() const { return m_nPort; }
 
-    static constexpr int kWriteAttempts = 10;
-    static constexpr int kWriteWaitMs = 200;
-    // A cutter that stops answering must not hold the cut worker forever.
-    static constexpr int kReadTimeoutMs = 30000;
+    // A cutter that stops reading or answering must not hold the cut worker forever.
+    static constexpr long kWriteTimeoutMs = 10000;
+    static constexpr long kReadTimeoutMs = 30000;
+    // Waits are cut into slices this long so that a cancel is seen quickly.
+    static constexpr int kWaitSliceMs = 50;
     // A host that never answers fails Open after this long.
     static constexpr int kConnectTimeoutMs = 10000;
     void SetConnectTimeout(int ms) { m_nConnectTimeoutMs = ms; }
@@ -43,4 +54,7 @@ private:
     int m_nType = 0;
     int m_nPort = 0;
     int m_nConnectTimeoutMs = kConnectTimeoutMs;
+    long m_nWriteTimeoutMs = kWriteTimeoutMs;
+    long m_nReadTimeoutMs = kReadTimeoutMs;
+    const std::atomic<bool>* m_pCancel = nullptr;
 };

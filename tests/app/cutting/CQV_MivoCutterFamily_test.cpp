@@ -222,7 +222,8 @@ TEST(CutterFamily, DriversOfEachMember)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->GetCutter(), c.get());
         const std::string name = m.name;
-        if (name == "DovrelKarto2" || name == "Silhouette" || name == "Gcc" || name == "Roland" ||
+        if (name == "SilverBullet" || name == "BossKut" || name == "PlotterGeneric" || name == "DovrelKarto2" ||
+            name == "Silhouette" || name == "Gcc" || name == "Roland" ||
             name == "Redsail" || name == "Katana")
             continue;  // drivers of their own
         // A job on a document with this model as the current cutter.

@@ -107,15 +107,16 @@ TEST(CQV_MivoCutterList, TheUsersListAcrossRestartsKeepsWhatTheUserChose)
     }
 }
 
-// The GCC, Roland, Redsail and Katana members are offered by the catalogue, chosen into the user's list
+// The Silver Bullet, Boss Kut, generic plotter, GCC, Roland, Redsail and Katana members are offered by the catalogue, chosen into the user's list
 // as the Karto models are, and their model and settings are kept for the next start.
 TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
 {
     struct Case {
         const char* key;
         int64_t model;
+        const char* modelText = nullptr;  // chosen by its text where the index cannot be set
     };
-    const Case cases[] = {{"gcc", 13}, {"Roland", 4}, {"redsail", 0}, {"katana", 0}};
+    const Case cases[] = {{"silverbullet", 1}, {"bosskut", 0}, {"plottergeneric", 1, "DMPL"}, {"gcc", 13}, {"Roland", 4}, {"redsail", 0}, {"katana", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         CuttingTestDir dir;
@@ -128,6 +129,10 @@ TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
             ASSERT_TRUE(fresh.user->Add(member));
             ASSERT_TRUE(fresh.user->SetCurrent(member));
             member->SetModelIndex(c.model);
+            if (c.modelText) {
+                EXPECT_TRUE(member->SelectModel(CQV_String(c.modelText)));
+            }
+            ASSERT_EQ(member->GetModelIndex(), c.model);
             CQV_MivoCutterSettings* s = member->GetSettings();
             s->m_Tool0.m_nSpeed = 7;
             s->m_Tool0.m_nPressure = 33;

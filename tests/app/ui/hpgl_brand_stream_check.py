@@ -6,14 +6,19 @@ each drawing's ink the other covers.
 Written from the brands' dialects as their drivers are described, not from the
 drivers: commands end with ";"; ESC "E" and a PJL header ("ESC %-12345X@PJL" lines up
 to the byte 0x03) open a Roland job and are dropped, as are ESC "." device commands
-(ending ":"); "IN", "PA", "SP", "VS", "FS", "US", "AS", "TO", "AB", "PG", "NR" carry
+(ending ":"); "IN", "PA", "SP", "VS", "FS", "!FS", "US", "AS", "TO", "AB", "PG", "!PG", "NR" carry
 no pen move; "PU x,y" and "PD x,y" are the pen moves, "PU" alone lifts the pen.
 The Katana's stream opens with ";:H" and is a list of blank-separated words instead:
 "Ux,y" lifts the pen and moves, "Dx,y" puts it down and draws, each further ",x,y"
 chained onto a "D" word draws on; "A", "L0", "ECN", "U", "F", "@" and the ";"-ended
 settings ("P1;US97;", "!PG;") carry no pen move.
-Coordinates are cutter units (1016 an inch). A y-first model (--swap) writes y before
-x. The cutter's axes are then laid on the page's: "--map" names which page axis each
+The Silver Bullet, Gazelle and generic plotter forms are read as words too (split at
+blanks, ";", CR and LF): "U x,y" / "PU x,y" lift and move, "D x,y" / "PD x,y" draw,
+each further ",x,y" pair - chained onto the word or a word of its own (the DMPL form
+" D x,y ,x,y") - draws on from the last point; "LT", "IN", "PA", "SP n" and the speed
+words carry no pen move. The Gazelle counts 1000 units an inch (--units 1000).
+Coordinates are cutter units (1016 an inch unless --units says otherwise). A y-first
+model (--swap) writes y before x. The cutter's axes are then laid on the page's: "--map" names which page axis each
 cutter axis runs along and in which sense, as "xy", "x-y", "-xy", "-x-y" (cutter X
 along page x, Y along page y, a "-" where the sense runs against the page's) or "yx",
 "y-x", "-yx", "-y-x" (cutter X along page y); the plot is then moved so that its
@@ -34,7 +39,7 @@ import sys
 
 from PIL import Image
 
-MOTIONLESS = re.compile(r"^(IN|PA|SP\d*|VS[\d.]*|FS\d*|US\d*|AS[\d.]*|TO[\d.]*|AB|PG|NR|PU)$")
+MOTIONLESS = re.compile(r"^(IN|PA|SP\d*|VS[\d.]*|FS\d*|!FS\d*|US\d*|AS[\d.]*|TO[\d.]*|AB|PG|!PG|NR|PU)$")
 PAIR = re.compile(r"^(PU|PD)(-?\d+),(-?\d+)$")
 DPI = 100
 
@@ -59,6 +64,44 @@ def lay(x, y, laying):
     return (b, a) if swapped else (a, b)
 
 
+# --- the word forms of the Silver Bullet, Gazelle and generic plotter ---
+WORD_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|UF|F|@|IN|PA|LT|PG|!PG|P\d+|SP\d+|US\d+|VS\d+|!FS\d+)$")
+WORD_MOVE = re.compile(r"^(PU|PD|U|D|)(,?-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
+
+
+def is_word_stream(text):
+    """The forms only these brands write: the Silver Bullet Professional's opening, the
+    Platinum Pro's bare "U"/"D" commands, the DMPL chain's ",x,y" words, the Gazelle's
+    opening and chained "PD"."""
+    if text.startswith(";:H"):
+        return text.startswith(";:H A L0 ECN U PA;") or re.search(r"\s,-?\d", text) is not None
+    return (text.startswith("IN;LT;") or re.search(r"(^|;)[UD]-?\d", text) is not None or
+            re.search(r"PD-?\d+,-?\d+,", text) is not None)
+
+
+def read_word_moves(text, units):
+    moves = []
+    op = "PU"
+    for part in re.split(r"[\s;]+", text):
+        if not part or WORD_MOTIONLESS.match(part):
+            continue
+        if part == "PU":
+            moves.append(("PU", None, None))
+            op = "PU"
+            continue
+        m = WORD_MOVE.match(part)
+        if not m:
+            raise ValueError("not a plotter word: %r" % part)
+        if m.group(1):
+            op = "PU" if m.group(1) in ("U", "PU") else "PD"
+        elif op != "PD":
+            raise ValueError("a chained pair with no pen-down before it: %r" % part)
+        numbers = [int(n) for n in m.group(2).lstrip(",").split(",")]
+        for i in range(0, len(numbers), 2):
+            moves.append((op, numbers[i] / float(units), numbers[i + 1] / float(units)))
+    return moves
+
+
 KATANA_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|F|@|P\d+|US\d+|VS\d+|!FS\d+|!PG)$")
 KATANA_MOVE = re.compile(r"^([UD])(-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
 
@@ -78,7 +121,9 @@ def read_katana_moves(text):
     return moves
 
 
-def read_moves(text, swap):
+def read_moves(text, swap, units=1016):
+    if is_word_stream(text):
+        return read_word_moves(text, units)
     if text.startswith(";:H"):
         return read_katana_moves(text)
     moves = []
@@ -152,12 +197,13 @@ def main(argv):
     p.add_argument("--design", required=True)
     p.add_argument("--swap", action="store_true")
     p.add_argument("--page", type=float, default=6.0)
+    p.add_argument("--units", type=int, default=1016)
     args = p.parse_args(argv[1:])
     design = [float(v) for v in args.design.split(",")]
     with open(args.stream, "rb") as f:
         data = f.read()
     try:
-        moves = read_moves(strip_framing(data), args.swap)
+        moves = read_moves(strip_framing(data), args.swap, args.units)
     except ValueError as e:
         print(e)
         return 2
@@ -176,7 +222,7 @@ def main(argv):
     print("covered %.4f %.4f" % (a, b))
     print("best %s" % best)
     print("extent %.4f %.4f %.4f %.4f" % extent)
-    print("offset %d %d" % (round(offset[0] * 1016), round(offset[1] * 1016)))
+    print("offset %d %d" % (round(offset[0] * args.units), round(offset[1] * args.units)))
     return 0
 
 

@@ -7,46 +7,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackSocket.h"
+
 namespace {
 
 // A listener on 127.0.0.1 with a port the kernel picks.
-class Listener {
-public:
-    explicit Listener(int backlog = 1)
-    {
-        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_Fd, backlog);
-        socklen_t len = sizeof addr;
-        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_Port = ntohs(addr.sin_port);
-    }
-    ~Listener()
-    {
-        if (m_Peer >= 0)
-            close(m_Peer);
-        close(m_Fd);
-    }
-    int Accept()
-    {
-        m_Peer = accept(m_Fd, nullptr, nullptr);
-        return m_Peer;
-    }
-    int Port() const { return m_Port; }
-    int Peer() const { return m_Peer; }
-
-private:
-    int m_Fd = -1;
-    int m_Peer = -1;
-    int m_Port = 0;
-};
+using Listener = LoopbackSocket;
 
 std::string ReadAll(int fd, size_t want)
 {
@@ -235,6 +207,7 @@ TEST_F(CQV_TCPSocketConnected, WriteGivesUpWhenThePeerNeverReads)
 {
     CQV_TCPSocket sock(0);
     ASSERT_NO_FATAL_FAILURE(Connect(sock));
+    sock.SetWriteTimeout(300);
     std::vector<char> data(64 << 20, 'b');
     long written = -1;
     EXPECT_FALSE(sock.Write(data.data(), data.size(), &written));
@@ -260,4 +233,163 @@ TEST_F(CQV_TCPSocketConnected, TestCommandsGoOut)
     sock.SendTestCommands();
     const std::string expected = ";:H A L0 ECN U; PU0,500;PU0,0;!PG;";
     EXPECT_EQ(ReadAll(listener.Peer(), expected.size()), expected);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long MsBetween(Clock::time_point a, Clock::time_point b)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
+}
+
+// A slow cutter: takes up to `piece` bytes every `pauseMs`, stops after `stopAfter`
+// bytes (never when 0), and notes when its last byte came in.
+struct PacedReader {
+    PacedReader(int fd, size_t piece, int pauseMs, size_t stopAfter = 0)
+    {
+        m_Thread = std::thread([=, this] {
+            std::vector<char> buf(piece);
+            while (!m_bStop.load()) {
+                if (stopAfter && m_Received.size() >= stopAfter) {
+                    usleep(10000);
+                    continue;
+                }
+                const ssize_t n = recv(fd, buf.data(), buf.size(), MSG_DONTWAIT);
+                if (n == 0)
+                    break;
+                if (n > 0) {
+                    m_Received.append(buf.data(), size_t(n));
+                    m_LastByte = Clock::now();
+                }
+                usleep(pauseMs * 1000);
+            }
+        });
+    }
+    ~PacedReader() { Join(); }
+    // Reads on to the end of the stream.
+    void Finish()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    void Join()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    std::atomic<bool> m_bStop{false};
+    std::string m_Received;
+    Clock::time_point m_LastByte = Clock::now();
+    std::thread m_Thread;
+};
+
+std::vector<char> Pattern(size_t size)
+{
+    std::vector<char> data(size);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = char(i * 131 + i / 4093);
+    return data;
+}
+
+} // namespace
+
+// Writes once failed after two seconds of back-pressure counted over the whole job: a
+// reader draining steadily lost a long job half-way. Only a stall may fail a write.
+TEST_F(CQV_TCPSocketConnected, SlowSteadyReaderGetsAWholeLongJob)
+{
+    CQV_TCPSocket sock(0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
+    const std::vector<char> data = Pattern(16 << 20);
+    PacedReader reader(listener.Peer(), 64 << 10, 10);
+    long written = 0;
+    EXPECT_TRUE(sock.Write(data.data(), data.size(), &written));
+    EXPECT_EQ(written, long(data.size()));
+    sock.Close();
+    reader.Finish();
+    EXPECT_TRUE(reader.m_Received == std::string(data.begin(), data.end()));
+}
+
+TEST_F(CQV_TCPSocketConnected, StalledReaderFailsOneTimeOutAfterTheLastByteMoved)
+{
+    struct Case {
+        const char* name;
+        long setting;  // what the settings give
+        long expected;
+    };
+    const Case cases[] = {
+        {"the settings' time-out", 1500, 1500},
+        {"0 takes ten seconds", 0, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listener local;
+        CQV_TCPSocket sock(0);
+        ASSERT_TRUE(sock.SetHost("127.0.0.1"));
+        ASSERT_TRUE(sock.SetPort(local.Port()));
+        ASSERT_TRUE(sock.Open());
+        ASSERT_GE(local.Accept(), 0);
+        sock.SetWriteTimeout(c.setting);
+        EXPECT_EQ(sock.GetWriteTimeout(), c.expected);
+        const std::vector<char> data = Pattern(32 << 20);
+        // The reader takes 4 MB over some seconds, then stops reading.
+        PacedReader reader(local.Peer(), 64 << 10, 10, 4 << 20);
+        long written = 0;
+        EXPECT_FALSE(sock.Write(data.data(), data.size(), &written));
+        const Clock::time_point failed = Clock::now();
+        reader.Join();
+        EXPECT_GE(written, long(4 << 20));
+        EXPECT_LT(written, long(data.size()));
+        // The last byte moved into the kernel's buffers a little after the reader's last
+        // read; the write may not fail before the time-out, nor much after it.
+        const long quiet = MsBetween(reader.m_LastByte, failed);
+        EXPECT_GE(quiet, c.expected - 100);
+        EXPECT_LT(quiet, c.expected + 1000);
+    }
+}
+
+TEST_F(CQV_TCPSocketConnected, CancelEndsAWaitingWriteWithinATenthOfASecond)
+{
+    CQV_TCPSocket sock(0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
+    std::atomic<bool> cancel{false};
+    sock.SetCancelFlag(&cancel);
+    const std::vector<char> data = Pattern(64 << 20);
+    Clock::time_point cancelledAt;
+    std::thread canceller([&] {
+        usleep(500000);
+        cancelledAt = Clock::now();
+        cancel = true;
+    });
+    long written = 0;
+    EXPECT_FALSE(sock.Write(data.data(), data.size(), &written));
+    const Clock::time_point ended = Clock::now();
+    canceller.join();
+    EXPECT_LT(MsBetween(cancelledAt, ended), 100);
+    EXPECT_LT(written, long(data.size()));
+}
+
+// Reads once waited thirty seconds whatever the settings said.
+TEST_F(CQV_TCPSocketConnected, ReadWaitsTheReadTimeOut)
+{
+    CQV_TCPSocket sock(0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sock));
+    sock.SetReadTimeout(400);
+    char buf[8];
+    size_t got = 9;
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(sock.Read(buf, sizeof buf, &got));
+    const long waited = MsBetween(start, Clock::now());
+    EXPECT_EQ(got, 0u);
+    EXPECT_GE(waited, 380);
+    EXPECT_LT(waited, 1400);
+    std::atomic<bool> cancel{true};
+    sock.SetReadTimeout(0);
+    EXPECT_EQ(sock.GetReadTimeout(), CQV_TCPSocket::kReadTimeoutMs);
+    sock.SetCancelFlag(&cancel);
+    const Clock::time_point again = Clock::now();
+    EXPECT_FALSE(sock.Read(buf, sizeof buf, &got));
+    EXPECT_LT(MsBetween(again, Clock::now()), 100);
 }

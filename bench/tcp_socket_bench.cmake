@@ -1,0 +1,1 @@
+mivora_bench(tcp_socket_bench toolkit_core)
