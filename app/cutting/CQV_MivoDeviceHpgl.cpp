@@ -432,10 +432,10 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
         blackout = false;
         break;
     case kHpglCutBeginPierce:
-        pierce = true;
+        pierce = m_bPierce = true;
         break;
     case kHpglCutEndPierce:
-        pierce = false;
+        pierce = m_bPierce = false;
         break;
     default:
         break;
@@ -470,6 +470,7 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     for (int64_t outer = 0; outer < m_nOuterCopies && builder; ++outer) {
         for (int64_t inner = 0; inner < m_nInnerCopies; ++inner) {
             bool pierce = false, blackout = false;
+            m_bPierce = false;
             const bool laser = m_bLaserMode;
             int64_t current[3] = {0, 0, 0}, sent[3] = {0, 0, 0};
             for (CQV_MivoHpglCommand* c : builder->m_List.m_Commands) {

@@ -7,6 +7,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDeviceHpglLineLoop.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
 #include "app/cutting/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
@@ -18,9 +19,6 @@
 namespace {
 
 constexpr const char* kRedsailInit = "IN;PA;PU;";
-
-int64_t Truncated(double v) { return static_cast<int64_t>(v); }
-int64_t Rounded(double v) { return static_cast<int64_t>(v + 0.5); }
 
 }  // namespace
 
@@ -48,24 +46,7 @@ bool CQV_MivoDeviceRedsail::BeginJob()
     return true;
 }
 
-bool CQV_MivoDeviceRedsail::EndJob(int64_t flags)
-{
-    m_nResumeX = m_nResumeY = 0;
-    if (!m_bJobBegun)
-        return true;
-    if (flags & 1) {
-        m_Output += "PU0,0;PG;";
-    } else {
-        if (flags & 2) {
-            m_nResumeX = m_nCurrentX;
-            m_nResumeY = m_nCurrentY;
-        }
-        m_Output += "PG;";
-    }
-    Flush();
-    SleepUnlessCancelled(2000);
-    return m_nError == MIVO_DEVICE_ERR_NONE;
-}
+bool CQV_MivoDeviceRedsail::EndJob(int64_t flags) { return Mivo_EndJobWithPageEnd(*this, flags); }
 
 void CQV_MivoDeviceRedsail::SetPenText(bool down, int64_t x, int64_t y)
 {
@@ -153,58 +134,7 @@ bool CQV_MivoDeviceRedsail::SendCommands(CQV_MivoProgress* progress)
         m_nOriginX -= m_nResumeX;
         m_nOriginY -= m_nResumeY;
     }
-    auto* builder = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
-    m_nCopyOffsetX = m_nCopyOffsetY = 0;
-    bool stop = false;
-    for (int64_t outer = 0; outer < m_nOuterCopies && builder && !stop; ++outer) {
-        for (int64_t inner = 0; inner < m_nInnerCopies && !stop; ++inner) {
-            for (CQV_MivoHpglCommand* c : builder->m_List.m_Commands) {
-                if (stopped()) {
-                    stop = true;
-                    break;
-                }
-                switch (c->GetKind()) {
-                case kHpglMove:
-                    MoveTo(Truncated(c->x), Truncated(c->y));
-                    break;
-                case kHpglCutPath: {
-                    const auto& points = c->m_Output.empty() ? c->m_Input : c->m_Output;
-                    if (points.empty())
-                        break;
-                    MoveTo(Rounded(points[0].x), Rounded(points[0].y));
-                    for (size_t i = 1; i < points.size() && !stopped(); ++i)
-                        LineTo(Rounded(points[i].x), Rounded(points[i].y));
-                    break;
-                }
-                case kHpglCutLine:
-                    LineTo(Truncated(c->m_Curve[3].x), Truncated(c->m_Curve[3].y));
-                    break;
-                case kHpglCutCurve:
-                    if (c->m_Flattened.empty())
-                        LineTo(Truncated(c->m_Curve[3].x), Truncated(c->m_Curve[3].y));
-                    for (const QV_HPGL_POINT& p : c->m_Flattened)
-                        LineTo(Truncated(p.x), Truncated(p.y));
-                    break;
-                case kHpglCutLineStart:
-                case kHpglCutLineContinue:
-                    for (const QV_HPGL_POINT& p : c->m_Points)
-                        LineTo(Truncated(p.x), Truncated(p.y));
-                    break;
-                default:
-                    break;
-                }
-                if (progress)
-                    progress->Increment(1);
-            }
-            Flush();
-            m_nCopyOffsetY += m_nCopyStepY;
-        }
-        m_nCopyOffsetY -= m_nCopyStepY;
-        m_nCopyOffsetX += m_nCopyStepX;
-        m_nCopyStepY = -m_nCopyStepY;
-    }
-    m_nOriginX = m_nOriginY = 0;
-    m_nCopyOffsetX = m_nCopyOffsetY = 0;
+    Mivo_SendStraightLines(*this, progress, stopped);
     ParkAfterCancelToo(static_cast<void (CQV_MivoDeviceHpglGeneric::*)()>(&CQV_MivoDeviceRedsail::SendPageEnd));
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }

@@ -223,7 +223,8 @@ TEST(CutterFamily, DriversOfEachMember)
         EXPECT_EQ(d->GetCutter(), c.get());
         const std::string name = m.name;
         if (name == "DovrelKarto2" || name == "Silhouette" || name == "Gcc" || name == "Roland" ||
-            name == "Redsail" || name == "Katana")
+            name == "Redsail" || name == "Katana" || name == "GerCutter" || name == "Rabbit" || name == "Asc365" ||
+            name == "VinylExpress" || name == "Ramtin" || name == "MasterVinylCutter")
             continue;  // drivers of their own
         // A job on a document with this model as the current cutter.
         CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);

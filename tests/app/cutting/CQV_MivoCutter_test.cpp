@@ -258,7 +258,9 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     std::vector<std::string> keys;
     for (int64_t i = 0; i < catalogue.GetCount(); ++i)
         keys.push_back(catalogue.GetAt(i)->m_Key.GetString());
-    EXPECT_EQ(keys, (std::vector<std::string>{"dovrelkarto", "karto2", "gcc", "katana", "redsail", "Roland"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "dovrelkarto", "karto2", "gcc", "Gercutter", "katana",
+                                              "mastervinylcutter", "Rabbit", "ramtin", "redsail", "rheinstern",
+                                              "Roland", "Seiki", "vinylexpress"}));
     catalogue.Clear(true);
 }
 
