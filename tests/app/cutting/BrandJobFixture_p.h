@@ -5,6 +5,7 @@
 
 #include "TestHpglDevice_p.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"
