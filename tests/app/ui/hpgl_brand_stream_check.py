@@ -11,7 +11,11 @@ no pen move; "PU x,y" and "PD x,y" are the pen moves, "PU" alone lifts the pen.
 The Katana's stream opens with ";:H" and is a list of blank-separated words instead:
 "Ux,y" lifts the pen and moves, "Dx,y" puts it down and draws, each further ",x,y"
 chained onto a "D" word draws on; "A", "L0", "ECN", "U", "F", "@" and the ";"-ended
-settings ("P1;US97;", "!PG;") carry no pen move.
+settings ("P1;US97;", "!PG;") carry no pen move. The same header (";:H A L0 ECN U ",
+with "V10 " on the Ramtin) opens the GerCutter and Seiki streams, whose pen moves are
+HP-GL: a stream with a "PU" or "PD" after the header is read as HP-GL, where "!PG"
+carries no pen move either; the ASC365 and Ramtin send one "Ux,y" or "Dx,y" word per
+move. "--units" gives the cutter's units an inch where they are not 1016.
 Coordinates are cutter units (1016 an inch). A y-first model (--swap) writes y before
 x. The cutter's axes are then laid on the page's: "--map" names which page axis each
 cutter axis runs along and in which sense, as "xy", "x-y", "-xy", "-x-y" (cutter X
@@ -34,7 +38,7 @@ import sys
 
 from PIL import Image
 
-MOTIONLESS = re.compile(r"^(IN|PA|SP\d*|VS[\d.]*|FS\d*|US\d*|AS[\d.]*|TO[\d.]*|AB|PG|NR|PU)$")
+MOTIONLESS = re.compile(r"^(IN|PA|SP\d*|VS[\d.]*|FS\d*|US\d*|AS[\d.]*|TO[\d.]*|AB|PG|!PG|NR|PU)$")
 PAIR = re.compile(r"^(PU|PD)(-?\d+),(-?\d+)$")
 DPI = 100
 
@@ -59,7 +63,9 @@ def lay(x, y, laying):
     return (b, a) if swapped else (a, b)
 
 
-KATANA_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|F|@|P\d+|US\d+|VS\d+|!FS\d+|!PG)$")
+KATANA_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|V10|F|@|P\d+|US\d+|VS\d+|!FS\d+|!PG|PG)$")
+DMPL_HEADER = re.compile(r"^;:H A L0 ECN U (V10 )?")
+UNITS = [1016.0]
 KATANA_MOVE = re.compile(r"^([UD])(-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
 
 
@@ -74,13 +80,16 @@ def read_katana_moves(text):
         numbers = [int(n) for n in m.group(2).split(",")]
         op = "PU" if m.group(1) == "U" else "PD"
         for i in range(0, len(numbers), 2):
-            moves.append((op, numbers[i] / 1016.0, numbers[i + 1] / 1016.0))
+            moves.append((op, numbers[i] / UNITS[0], numbers[i + 1] / UNITS[0]))
     return moves
 
 
 def read_moves(text, swap):
     if text.startswith(";:H"):
-        return read_katana_moves(text)
+        body = DMPL_HEADER.sub("", text)
+        if not re.search(r"P[UD]-?\d", body):
+            return read_katana_moves(text)
+        text = body
     moves = []
     for command in text.split(";"):
         command = command.strip()
@@ -94,7 +103,7 @@ def read_moves(text, swap):
             raise ValueError("not a pen command: %r" % command)
         a, b = int(m.group(2)), int(m.group(3))
         x, y = (b, a) if swap else (a, b)
-        moves.append((m.group(1), x / 1016.0, y / 1016.0))
+        moves.append((m.group(1), x / UNITS[0], y / UNITS[0]))
     return moves
 
 
@@ -152,7 +161,9 @@ def main(argv):
     p.add_argument("--design", required=True)
     p.add_argument("--swap", action="store_true")
     p.add_argument("--page", type=float, default=6.0)
+    p.add_argument("--units", type=float, default=1016.0)
     args = p.parse_args(argv[1:])
+    UNITS[0] = args.units
     design = [float(v) for v in args.design.split(",")]
     with open(args.stream, "rb") as f:
         data = f.read()
@@ -176,7 +187,7 @@ def main(argv):
     print("covered %.4f %.4f" % (a, b))
     print("best %s" % best)
     print("extent %.4f %.4f %.4f %.4f" % extent)
-    print("offset %d %d" % (round(offset[0] * 1016), round(offset[1] * 1016)))
+    print("offset %d %d" % (round(offset[0] * args.units), round(offset[1] * args.units)))
     return 0
 
 
