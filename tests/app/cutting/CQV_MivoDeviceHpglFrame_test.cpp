@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BladeOffsetCheck_p.h"
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter_Asc365.h"
@@ -403,6 +404,29 @@ TEST_F(GerCutterJobTest, CancelStopsThePenMovesButParksOnEachFrameBrand)
         EXPECT_EQ(port->m_LastSent, c.sent);
     }
     m_Progress.SetCancelled(false);
+}
+
+// A job whose tool record holds a blade offset is compensated before the brand's words:
+// every point lies within the offset (and one unit) of the outline the pen draws.
+TEST_F(GerCutterJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_GerCutter, CQV_MivoDeviceGerCutter>(*this, 12.0, 12.0);
+}
+
+TEST_F(RabbitJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_Rabbit, CQV_MivoDeviceRabbit>(*this, 12.0, 12.0);
+}
+
+TEST_F(Asc365JobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_Asc365, CQV_MivoDeviceAsc365>(*this, 12.0, 12.0);
+}
+
+TEST_F(VinylExpressJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    m_Model.SetModelIndex(1);
+    PointsNearTheOutline<CQV_MivoCutter_VinylExpress, CQV_MivoDeviceVinylExpress>(*this, 12.0, 12.0);
 }
 
 TEST(FrameModels, CreateTheirDrivers)

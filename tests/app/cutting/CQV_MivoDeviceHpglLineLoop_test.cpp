@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "BladeOffsetCheck_p.h"
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
@@ -434,6 +435,28 @@ TEST_F(SeikiJobTest, CancelOneSecondIntoAJobStopsThePenMovesWithinHalfASecond)
         EXPECT_LT(times.size(), 60u * 6u);
     }
     m_Progress.SetCancelled(false);
+}
+
+// A job whose tool record holds a blade offset is compensated before the brand's loop:
+// every point lies within the offset (and one unit) of the outline the pen draws.
+TEST_F(SeikiJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_Seiki, CQV_MivoDeviceSeiki>(*this, 12.0, 12.0);
+}
+
+TEST_F(RamtinJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_Ramtin, CQV_MivoDeviceRamtin>(*this, 12.0, 12.0);
+}
+
+TEST_F(MasterVinylCutterJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_MasterVinylCutter, CQV_MivoDeviceMasterVinylCutter>(*this, 12.0, 12.0);
+}
+
+TEST_F(RheinsternJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
+{
+    PointsNearTheOutline<CQV_MivoCutter_Rheinstern, CQV_MivoDeviceRheinstern>(*this, 12.0, 12.0);
 }
 
 TEST(LoopModels, SeikiAndRheinsternEntries)
