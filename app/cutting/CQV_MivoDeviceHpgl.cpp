@@ -244,7 +244,8 @@ bool CQV_MivoDeviceHpgl::FinishTest()
 {
     Flush();
     FinishTransfer();
-    SleepMs(1000);
+    // Every wait of a driver looks at the cancel flag.
+    SleepUnlessCancelled(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
@@ -452,7 +453,7 @@ bool CQV_MivoDeviceHpgl::SendPreparedJob()
         m_Output.assign(reinterpret_cast<const char*>(block->pBytes), static_cast<size_t>(block->nLength));
         Flush();
     }
-    SleepMs(2000);
+    SleepUnlessCancelled(2000);
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
 
@@ -492,6 +493,6 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     m_nOriginX = m_nOriginY = 0;
     m_nCopyOffsetX = m_nCopyOffsetY = 0;
     GoHome();
-    SleepMs(2000);
+    SleepUnlessCancelled(2000);
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -427,6 +428,26 @@ TEST_F(VinylExpressJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
 {
     m_Model.SetModelIndex(1);
     PointsNearTheOutline<CQV_MivoCutter_VinylExpress, CQV_MivoDeviceVinylExpress>(*this, 12.0, 12.0);
+}
+
+// The frame's send waited two seconds after the park even when the user had cancelled.
+TEST_F(GerCutterJobTest, ACancelledJobDoesNotWaitForTheCutter)
+{
+    Settings().m_nAfterCut = 0;
+    OnMemory<CQV_MivoDeviceGerCutter> d(&m_Model);
+    int writes = 0;
+    d.m_Memory.m_OnWrite = [&] {
+        if (++writes == 3)
+            m_Progress.SetCancelled(true);
+    };
+    CQV_MivoDevice::s_nSleepScale = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Cut(d));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    m_Progress.SetCancelled(false);
+    EXPECT_EQ(d.GetError(), 6);
+    EXPECT_LT(ms, 1000);
 }
 
 TEST(FrameModels, CreateTheirDrivers)
