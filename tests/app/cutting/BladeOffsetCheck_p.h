@@ -73,8 +73,8 @@ void PointsNearTheOutline(BrandJobTest<Model>& t, double offsetUnits, double exp
     const std::string points = dir.Write("points.txt", streams[1]);
     const std::string script = MivoraTestPath("tests/app/cutting/points_near_outline.py");
     std::string report;
-    ASSERT_EQ(mivora_test::RunAndRead("/usr/bin/python3 '" + script + "' '" + outline + "' '" + points + "'", report), 0)
-        << report;
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + outline + "' '" + points + "'";
+    ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report;
     double max = -1;
     int count = 0;
     ASSERT_EQ(sscanf(report.c_str(), "max %lf points %d", &max, &count), 2) << report;

@@ -26,6 +26,9 @@
 #include "app/cutting/CQV_MivoDeviceRamtin.h"
 #include "app/cutting/CQV_MivoDeviceRheinstern.h"
 #include "app/cutting/CQV_MivoDeviceSeiki.h"
+#include "app/cutting/CQV_MivoHpglCommand.h"
+#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -457,6 +460,61 @@ TEST_F(MasterVinylCutterJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline
 TEST_F(RheinsternJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
 {
     PointsNearTheOutline<CQV_MivoCutter_Rheinstern, CQV_MivoDeviceRheinstern>(*this, 12.0, 12.0);
+}
+
+TEST_F(SeikiJobTest, PathPointsAreRoundedAndLinePointsTruncated)
+{
+    OnMemory<CQV_MivoDeviceSeiki> d(&m_Model);
+    OpenLoopOnMemory(d, *this);
+    auto* builder = dynamic_cast<CQV_MivoHpglCommandBuilder*>(d.GetBuilder());
+    ASSERT_NE(builder, nullptr);
+    auto* path = new CQV_MivoHpglCommandCutPath;
+    path->m_Input = {QV_HPGL_POINT{0.4, 0.4}, QV_HPGL_POINT{10.5, -3.4}};
+    auto* line = new CQV_MivoHpglCommandCutLine;
+    line->m_Curve[3] = QV_HPGL_POINT{10.5, -3.4};
+    builder->m_List.m_Commands.push_back(path);
+    builder->m_List.m_Commands.push_back(line);
+    Settings().m_nAfterCut = 2;
+    EXPECT_TRUE(d.SendCommands(&m_Progress));
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "PU0,0;PD11,-2;PD10,-3;;PG;");
+}
+
+// A job prepared elsewhere (from the network) goes out as its texts, in order, with no
+// end sequence of the driver's; a cancel stops it at the next text.
+TEST_F(RheinsternJobTest, PreparedJobTextsGoOutAsTheyAre)
+{
+    auto block = [](const std::string& text) {
+        auto* b = new CUT_SESSION_DATA;
+        b->pBytes = new unsigned char[text.size() + 1];
+        std::copy(text.begin(), text.end(), b->pBytes);
+        b->pBytes[text.size()] = 0;
+        b->nLength = static_cast<int64_t>(text.size());
+        return b;
+    };
+    struct Case {
+        const char* name;
+        int cancelAt;
+        const char* sent;
+    };
+    const Case cases[] = {{"whole", -1, "IN;PA;PU;PU10,10;PD20,20;PG;"}, {"cancelled", 1, "IN;PA;PU;"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Progress.SetCancelled(false);
+        auto* session = new CQV_MivoLocalNetworkCommand_CutJob;
+        session->m_pCutter = &m_Model;
+        for (const char* text : {"IN;PA;PU;", "PU10,10;PD20,20;", "PG;"})
+            session->m_DataBlocks.push_back(block(text));
+        Settings().m_pPreparedJob = session;
+        OnMemory<CQV_MivoDeviceRheinstern> d(&m_Model);
+        int writes = 0;
+        d.m_Memory.m_OnWrite = [&] {
+            if (++writes == c.cancelAt)
+                m_Progress.SetCancelled(true);
+        };
+        d.CutPreparedJob(&Settings(), &m_Progress);
+        EXPECT_EQ(d.m_Memory.m_LastSent, c.sent);
+    }
+    m_Progress.SetCancelled(false);
 }
 
 TEST(LoopModels, SeikiAndRheinsternEntries)
