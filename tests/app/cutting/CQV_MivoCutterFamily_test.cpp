@@ -326,7 +326,8 @@ TEST(CutterFamily, MoreDisplayTextMembers)
     EXPECT_TRUE(ramtin.SelectModel(CQV_String("UK1350")));
     EXPECT_EQ(ramtin.GetModelIndex(), 2);
     EXPECT_EQ(ramtin.GetSettings(), &ramtin.m_Settings);  // one record for every text
-    EXPECT_EQ(Text(ramtin.GetModelName(name)), "");       // index 2 has no registered name
+    // Index 2 has no registered name; its machine text is stored, so a restart finds it.
+    EXPECT_EQ(Text(ramtin.GetModelName(name)), "UK1350");
     EXPECT_EQ(ramtin.GetRegMarks(), &ramtin.m_RegMarks);   // the model's own set
 
     CQV_MivoCutter_Janome janome;  // any text, even an empty one, selects its one model

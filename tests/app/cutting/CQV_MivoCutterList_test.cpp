@@ -107,6 +107,7 @@ TEST(CQV_MivoCutterList, TheUsersListAcrossRestartsKeepsWhatTheUserChose)
     }
 }
 
+// The Ramtin's UK1350 (model 2) was once lost at the next start: no model name was stored.
 // The built-in HPGL members are offered by the catalogue, chosen into the user's list
 // as the Karto models are, and their model and settings are kept for the next start.
 TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
@@ -117,7 +118,7 @@ TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
     };
     const Case cases[] = {{"gcc", 13}, {"Roland", 4}, {"redsail", 0}, {"katana", 0},
                           {"Gercutter", 0}, {"Rabbit", 1}, {"ASC365", 0}, {"vinylexpress", 2},
-                          {"Seiki", 0}, {"ramtin", 0}, {"mastervinylcutter", 0}, {"rheinstern", 0}};
+                          {"Seiki", 0}, {"ramtin", 2}, {"mastervinylcutter", 0}, {"rheinstern", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         CuttingTestDir dir;
