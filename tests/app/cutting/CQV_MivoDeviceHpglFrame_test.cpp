@@ -370,6 +370,24 @@ TEST_F(VinylExpressJobTest, ShortWriteIsLoggedAndEndsTheJob)
     EXPECT_NE(text.find("Write Err: 12 -> 0"), std::string::npos) << text;
 }
 
+TEST_F(VinylExpressJobTest, ACutterNotFoundIsLoggedAndEndsWithTheOpenError)
+{
+    mivora_test::TempDir logs;
+    MIVO_APP_CONTEXT* context = Mivo_CreateAppContext(Mivo_GetMainAppOwner());
+    const CQV_Path savedFolder = context->folders[kMivo_FolderLogs];
+    context->folders[kMivo_FolderLogs].SetPath(logs.path);
+    CQV_LogFile log;
+    OnMemory<CQV_MivoDeviceVinylExpress> d(&m_Model);
+    d.SetLog(&log);
+    d.m_Memory.m_bPresent = false;
+    EXPECT_FALSE(Cut(d));
+    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_OPEN);
+    EXPECT_EQ(d.m_Memory.m_LastSent, "");
+    context->folders[kMivo_FolderLogs] = savedFolder;
+    const std::string text = FrameLogText(logs.path + "/MIVO_VinylExpress.txt");
+    EXPECT_NE(text.find("Open Device Failed"), std::string::npos) << text;
+}
+
 TEST_F(GerCutterJobTest, CancelStopsThePenMovesButParksOnEachFrameBrand)
 {
     struct Case {

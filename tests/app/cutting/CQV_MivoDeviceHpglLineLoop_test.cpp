@@ -228,6 +228,18 @@ TEST_F(RamtinJobTest, KeepingThePlaceSendsNothingAndPlacesTheNextPrintAndCutJob)
     EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "IN;PA;PU300,400;PU0,0;!PG;PU0,0;");
 }
 
+TEST_F(RamtinJobTest, PointerMoveGoesByTheDistanceFromTheHead)
+{
+    Settings().m_nCommandLanguage = 1;
+    OnMemory<CQV_MivoDeviceRamtin> d(&m_Model);
+    OpenLoopOnMemory(d, *this);
+    d.MoveHeadTo(100, 100);
+    d.MoveHeadToPointer(300, 400);
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "PU100,100;PU200,300;");
+    EXPECT_EQ(d.m_nCurrentX, 300);
+    EXPECT_EQ(d.m_nCurrentY, 400);
+}
+
 TEST_F(SeikiJobTest, TestCrossStandsAtTheTestOffset)
 {
     struct Case {
