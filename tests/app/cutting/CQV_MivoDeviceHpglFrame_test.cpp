@@ -44,11 +44,27 @@ void OpenFrameOnMemory(Driver& d, Test& t)
     ASSERT_TRUE(d.GetPort()->OpenPort(&t.Settings().m_Serial));
 }
 
-std::string FrameLogText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The application's log folder in a fresh temporary folder while the test runs.
+class LogsInTemp {
+public:
+    LogsInTemp() : m_pContext(Mivo_CreateAppContext(Mivo_GetMainAppOwner()))
+    {
+        m_Saved = m_pContext->folders[kMivo_FolderLogs];
+        m_pContext->folders[kMivo_FolderLogs].SetPath(m_Dir.path);
+    }
+    ~LogsInTemp() { m_pContext->folders[kMivo_FolderLogs] = m_Saved; }
+    std::string Text(const char* name) const
+    {
+        std::ifstream in(m_Dir.path + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    CQV_LogFile log;
+
+private:
+    mivora_test::TempDir m_Dir;
+    MIVO_APP_CONTEXT* m_pContext;
+    CQV_Path m_Saved;
+};
 
 // Origin corner 3 turns the page: the square stands at the far end of the page width.
 constexpr const char* kHpglSquare = "PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;";
@@ -353,38 +369,28 @@ TEST_F(GerCutterJobTest, ShortWriteEndsWithTheWriteErrorOnEachFrameBrand)
 // The Vinyl Express logged a short write and went on as if it had been sent.
 TEST_F(VinylExpressJobTest, ShortWriteIsLoggedAndEndsTheJob)
 {
-    mivora_test::TempDir logs;
-    MIVO_APP_CONTEXT* context = Mivo_CreateAppContext(Mivo_GetMainAppOwner());
-    const CQV_Path savedFolder = context->folders[kMivo_FolderLogs];
-    context->folders[kMivo_FolderLogs].SetPath(logs.path);
-    CQV_LogFile log;
+    LogsInTemp logs;
     m_Model.SetModelIndex(1);
     OnMemory<CQV_MivoDeviceVinylExpress> d(&m_Model);
-    d.SetLog(&log);
+    d.SetLog(&logs.log);
     d.m_Memory.m_nWritesBeforePull = 1;
     EXPECT_FALSE(Cut(d));
     EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_WRITE);
     EXPECT_EQ(d.m_Memory.m_LastSent, "IN;PA;");
-    context->folders[kMivo_FolderLogs] = savedFolder;
-    const std::string text = FrameLogText(logs.path + "/MIVO_VinylExpress.txt");
+    const std::string text = logs.Text("MIVO_VinylExpress.txt");
     EXPECT_NE(text.find("Write Err: 12 -> 0"), std::string::npos) << text;
 }
 
 TEST_F(VinylExpressJobTest, ACutterNotFoundIsLoggedAndEndsWithTheOpenError)
 {
-    mivora_test::TempDir logs;
-    MIVO_APP_CONTEXT* context = Mivo_CreateAppContext(Mivo_GetMainAppOwner());
-    const CQV_Path savedFolder = context->folders[kMivo_FolderLogs];
-    context->folders[kMivo_FolderLogs].SetPath(logs.path);
-    CQV_LogFile log;
+    LogsInTemp logs;
     OnMemory<CQV_MivoDeviceVinylExpress> d(&m_Model);
-    d.SetLog(&log);
+    d.SetLog(&logs.log);
     d.m_Memory.m_bPresent = false;
     EXPECT_FALSE(Cut(d));
     EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_OPEN);
     EXPECT_EQ(d.m_Memory.m_LastSent, "");
-    context->folders[kMivo_FolderLogs] = savedFolder;
-    const std::string text = FrameLogText(logs.path + "/MIVO_VinylExpress.txt");
+    const std::string text = logs.Text("MIVO_VinylExpress.txt");
     EXPECT_NE(text.find("Open Device Failed"), std::string::npos) << text;
 }
 
