@@ -443,6 +443,13 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
     }
 }
 
+bool CQV_MivoDeviceHpgl::PausedUntilStopped()
+{
+    if (m_pProgress && m_pProgress->WaitWhilePaused(50))
+        return true;
+    return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE;
+}
+
 bool CQV_MivoDeviceHpgl::SendPreparedJob()
 {
     for (const CUT_SESSION_DATA* block : m_pPreparedJob->m_DataBlocks) {
@@ -462,7 +469,7 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     m_pProgress = progress;
     m_bSending = true;
     // A failed write (a pulled cable) ends the send like a cancel does.
-    auto stopped = [this] { return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE; };
+    auto stopped = [this] { return PausedUntilStopped(); };
     if (m_pPreparedJob)
         return SendPreparedJob();
     auto* builder = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());

@@ -178,7 +178,9 @@ void Mivo_SendStraightLines(CQV_MivoDeviceHpgl& d, CQV_MivoProgress* progress, c
                     if (points.empty())
                         break;
                     d.MoveTo(LoopRounded(points[0].x), LoopRounded(points[0].y));
-                    for (size_t i = 1; i < points.size() && !stopped(); ++i)
+                    // A cancel ends the path; a pause waits for the next command.
+                    for (size_t i = 1; i < points.size() && !d.IsCancelled() && d.GetError() == MIVO_DEVICE_ERR_NONE;
+                         ++i)
                         d.LineTo(LoopRounded(points[i].x), LoopRounded(points[i].y));
                     break;
                 }
@@ -223,7 +225,7 @@ bool CQV_MivoDeviceHpglLineLoop::SendCommands(CQV_MivoProgress* progress)
     }
     if (m_pPreparedJob)
         return SendPreparedJob();
-    Mivo_SendStraightLines(*this, progress, [this] { return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE; });
+    Mivo_SendStraightLines(*this, progress, [this] { return PausedUntilStopped(); });
     RunEndSequence();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }

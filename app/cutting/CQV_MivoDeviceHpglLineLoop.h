@@ -18,7 +18,8 @@ struct QV_HPGL_LOOP_STYLE {
 
 // Walks the bound command list with its copies as straight lines: moves, every point of
 // a path (rounded), lines and flattened curves (truncated), a flush after each copy.
-// Stops between commands, and between the points of a path, once `stopped` answers true.
+// Stops between commands once `stopped` answers true (which may hold a pause), and
+// between the points of a path on a cancel or a failed write.
 // The origin and copy offsets end at zero.
 void Mivo_SendStraightLines(CQV_MivoDeviceHpgl& device, CQV_MivoProgress* progress,
                             const std::function<bool()>& stopped);

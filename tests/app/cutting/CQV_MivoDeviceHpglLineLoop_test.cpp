@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -385,6 +386,27 @@ TEST_F(SeikiJobTest, CancelStopsThePenMovesButSendsThePageEndOnEachBrand)
         EXPECT_EQ(port->m_LastSent, c.sent);
     }
     m_Progress.SetCancelled(false);
+}
+
+// These loops offered Pause and never paused: the job went on while the user held it.
+TEST_F(SeikiJobTest, PauseHoldsTheJobBetweenCommands)
+{
+    Settings().m_nAfterCut = 2;
+    Settings().m_Tool0.m_dOvercut = 0.0;
+    OnMemory<CQV_MivoDeviceSeiki> d(&m_Model);
+    std::atomic<int> writes{0};
+    d.m_Memory.m_OnWrite = [&] { ++writes; };
+    m_Progress.SetPaused(true);
+    bool result = false;
+    std::thread worker([&] { result = Cut(d); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The header only: the first pen move waits for the resume.
+    EXPECT_EQ(writes.load(), 1);
+    EXPECT_TRUE(m_Progress.m_bPauseAck.load());
+    m_Progress.SetPaused(false);
+    worker.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(d.m_Memory.m_LastSent, std::string(";:H A L0 ECN U ") + kLoopSquare + ";PG;");
 }
 
 // A job of many squares on a cutter that takes 10 ms a write, cancelled one second in:
