@@ -1,6 +1,7 @@
 #include "app/cutting/CQV_MivoDeviceHpglLineLoop.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 
 #include "app/cutting/CQV_MivoCutter.h"
@@ -26,7 +27,7 @@ CQV_MivoDeviceHpglLineLoop::CQV_MivoDeviceHpglLineLoop(CQV_MivoUsb_Base* connect
     BindCutter(cutter);
     m_bOpened = false;
     m_nTestOffsetX = m_nTestOffsetY = 500;
-    m_nSkipUnits = 0;
+    m_nSkipUnits = 0;  // every point is sent
 }
 
 CQV_MivoDeviceHpglLineLoop::~CQV_MivoDeviceHpglLineLoop() { ReleaseConnection(); }
@@ -65,6 +66,8 @@ void CQV_MivoDeviceHpglLineLoop::LineTo(int64_t x, int64_t y)
     m_nCurrentX = x;
     m_nCurrentY = y;
     AddOffsets(&x, &y);
+    if (m_nSkipUnits > 0 && std::abs(x - m_nLastDrawnX) < m_nSkipUnits && std::abs(y - m_nLastDrawnY) < m_nSkipUnits)
+        return;
     AppendPenText(true, x, y);
     ++m_nPenDownCount;
     m_nLastDrawnX = x;
@@ -108,6 +111,8 @@ bool CQV_MivoDeviceHpglLineLoop::BeginJob()
 
 bool CQV_MivoDeviceHpglLineLoop::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {
+    if (m_pLog && m_Style.logFileName)
+        SetLogFileName(m_Style.logFileName);
     if (!BindCutJob(settings, progress))
         return false;
     if (!GetSettings())
@@ -125,7 +130,7 @@ bool CQV_MivoDeviceHpglLineLoop::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     if (m_pProgress) {
         m_pProgress->SetStatusId(1003);
         m_pProgress->SetCanCancel(true);
-        m_pProgress->SetCanPause(true);
+        m_pProgress->SetCanPause(m_Style.canPause);
     }
     SendCommands(m_pProgress);
     if (m_Style.finishesTransfer)
@@ -149,6 +154,18 @@ int64_t CQV_MivoDeviceHpglLineLoop::AfterCutX()
     // The advance is in inches; the cutter converts from the document's 96 an inch.
     return static_cast<int64_t>(static_cast<double>(m_nExtMaxX) +
                                 m_pCutter->InternalToDeviceY(s->m_dAfterCutAdvance * 96.0));
+}
+
+void CQV_MivoDeviceHpglLineLoop::SendPageEndAfterCut()
+{
+    if (AfterCutAction() == 2) {
+        m_Output += ";PG;";
+    } else {
+        char text[64];
+        snprintf(text, sizeof text, "PU%d,%d;PG;", static_cast<int>(AfterCutX()), 0);
+        m_Output += text;
+    }
+    Flush();
 }
 
 void CQV_MivoDeviceHpglLineLoop::RunEndSequence()

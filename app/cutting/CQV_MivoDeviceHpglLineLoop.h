@@ -1,7 +1,7 @@
 #pragma once
 // The HPGL brands with a send loop of their own: straight lines only, no speed, force,
-// tool or cut-action words, every point sent, and a brand's end sequence in place of the
-// park. A cancel is honoured between commands and between the points of a path: the
+// tool or cut-action words, every point sent (unless the brand sets a skip distance), and
+// a brand's end sequence in place of the park. A cancel is honoured between commands and between the points of a path: the
 // pen moves stop, the error is 6 and the end sequence still goes out.
 #include <functional>
 #include <string>
@@ -14,6 +14,8 @@ struct QV_HPGL_LOOP_STYLE {
     bool widensExtents;    // the drawn extents grow with each line
     bool finishesTransfer; // hands a network job over at the end
     int64_t flushPauseMs;  // after each write
+    const char* logFileName = nullptr;  // the cut's log, where one is attached
+    bool canPause = true;               // the progress window offers Pause
 };
 
 // Walks the bound command list with its copies as straight lines: moves, every point of
@@ -69,6 +71,8 @@ protected:
     virtual void SendEndSequence() = 0;
     // Where the test cross leaves the head: its centre, or (Seiki) where it started.
     virtual bool CrossReturnsToStart() const { return false; }
+    // "PU x,0;PG;" to the after-cut place, or ";PG;" alone for "nothing", appended.
+    void SendPageEndAfterCut();
     // The x of the after-cut move: past the largest x drawn by the advance, 0 to rewind.
     int64_t AfterCutX();
     int32_t AfterCutAction();

@@ -1,7 +1,5 @@
 #include "app/cutting/CQV_MivoDeviceRheinstern.h"
 
-#include <cstdio>
-
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {
@@ -30,14 +28,4 @@ void CQV_MivoDeviceRheinstern::GetTestMoveTexts(const char* (&texts)[4])
     texts[3] = "!PG;";
 }
 
-void CQV_MivoDeviceRheinstern::SendEndSequence()
-{
-    if (AfterCutAction() == 2) {
-        m_Output += ";PG;";
-    } else {
-        char text[64];
-        snprintf(text, sizeof text, "PU%d,%d;PG;", static_cast<int>(AfterCutX()), 0);
-        m_Output += text;
-    }
-    Flush();
-}
+void CQV_MivoDeviceRheinstern::SendEndSequence() { SendPageEndAfterCut(); }
