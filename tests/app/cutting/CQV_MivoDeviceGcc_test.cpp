@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "BladeOffsetCheck_p.h"
 #include "BrandJobFixture_p.h"
+#include "PointsNearOutline_p.h"
 #include "TestHpglDevice_p.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -517,7 +517,6 @@ TEST_F(RolandJobTest, CancelStopsThePenMovesButParks)
     EXPECT_EQ(d.m_Memory.m_LastSent, RolandHeader() + "IN;PA;PU4064,4064;PD4064,5080;PU0,0;");
 }
 
-// The GCC compensates in the cutter, so its points stay on the outline.
 TEST_F(RolandJobTest, BladeOffsetPointsLieWithinTheOffsetOfTheOutline)
 {
     PointsNearTheOutline<CQV_MivoCutter_Roland, CQV_MivoDeviceRoland>(*this, 12.0, 12.0);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "BladeOffsetCheck_p.h"
 #include "BrandJobFixture_p.h"
+#include "PointsNearOutline_p.h"
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter_Asc365.h"
 #include "app/cutting/CQV_MivoCutter_GerCutter.h"

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "BladeOffsetCheck_p.h"
 #include "BrandJobFixture_p.h"
+#include "PointsNearOutline_p.h"
 #include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
