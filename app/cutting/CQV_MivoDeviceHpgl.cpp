@@ -500,6 +500,7 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     m_nOriginX = m_nOriginY = 0;
     m_nCopyOffsetX = m_nCopyOffsetY = 0;
     GoHome();
+    // The cutter's time to finish; a cancel need not wait for it.
     SleepUnlessCancelled(2000);
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
