@@ -20,6 +20,9 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoCutter_Katana.h"
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
@@ -77,7 +80,9 @@ struct Member {
     const char* laying;
     bool swap;  // y written first
     int64_t offsetX, offsetY;
-    int64_t unitsPerInch = 1016;
+    int64_t units = 1016;  // cutter units an inch
+    // The model chosen by its text, for a member whose index cannot be set.
+    const char* modelText = nullptr;
 };
 
 class HpglBrandEndToEndTest : public ::testing::TestWithParam<Member> {
@@ -124,6 +129,10 @@ protected:
     {
         m_pCutter.reset(m.make());
         m_pCutter->SetModelIndex(m.model);
+        if (m.modelText) {
+            ASSERT_TRUE(m_pCutter->SelectModel(CQV_String(m.modelText)));
+        }
+        ASSERT_EQ(m_pCutter->GetModelIndex(), m.model);
         m_pList->Add(m_pCutter.get());
         m_pList->SetCurrent(m_pCutter.get());
         CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
@@ -174,16 +183,18 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     ASSERT_TRUE(CutThroughTheWindow());
     EXPECT_EQ(boxes.GetCount(), 0u);
     const std::string bytes = m_Line.ReceivedWhenQuiet();
-    // A pen-down: "PD" in HPGL, a "D" word in the Katana's chained form.
-    ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos) << bytes;
+    // A pen-down: "PD" in HPGL, a "D" word in the chained and DMPL forms, a "D" command.
+    ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos ||
+                bytes.find(";D") != std::string::npos)
+        << bytes;
 
     mivora_test::TempDir dir;
     const std::string stream = dir.Write("stream.bin", bytes);
     const std::string script = MivoraTestPath("tests/app/ui/hpgl_brand_stream_check.py");
     const std::string svg = MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg");
     const std::string command = "/usr/bin/python3 '" + script + "' '" + stream + "' '" + svg + "' '" + dir.path +
-                                "' --map=" + m.laying + " --design 1,1" + (m.swap ? " --swap" : "") +
-                                " --units " + std::to_string(m.unitsPerInch);
+                                "' --map=" + m.laying + " --design 1,1 --units " + std::to_string(m.units) +
+                                (m.swap ? " --swap" : "");
     std::string report;
     ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report;
     std::istringstream words(report);
@@ -207,8 +218,8 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     EXPECT_GE(ours, 0.97) << report;
     EXPECT_EQ(best, m.laying) << report;
     // Same size: the design spans 4.5 inches both ways, within a unit.
-    EXPECT_NEAR(x1 - x0, 4.5, 1.0 / 1016) << report;
-    EXPECT_NEAR(y1 - y0, 4.5, 1.0 / 1016) << report;
+    EXPECT_NEAR(x1 - x0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
+    EXPECT_NEAR(y1 - y0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
     // Same place: the design's corner lands where the member's origin puts it.
     EXPECT_NEAR(dx, m.offsetX, 1) << report;
     EXPECT_NEAR(dy, m.offsetY, 1) << report;

@@ -6,24 +6,28 @@ each drawing's ink the other covers.
 Written from the brands' dialects as their drivers are described, not from the
 drivers: commands end with ";"; ESC "E" and a PJL header ("ESC %-12345X@PJL" lines up
 to the byte 0x03) open a Roland job and are dropped, as are ESC "." device commands
-(ending ":"); "IN", "PA", "SP", "VS", "FS", "US", "AS", "TO", "AB", "PG", "NR" carry
+(ending ":"); "IN", "PA", "SP", "VS", "FS", "!FS", "US", "AS", "TO", "AB", "PG", "!PG", "NR" carry
 no pen move; "PU x,y" and "PD x,y" are the pen moves, "PU" alone lifts the pen.
 The Katana's stream opens with ";:H" and is a list of blank-separated words instead:
 "Ux,y" lifts the pen and moves, "Dx,y" puts it down and draws, each further ",x,y"
 chained onto a "D" word draws on; "A", "L0", "ECN", "U", "F", "@" and the ";"-ended
-settings ("P1;US97;", "!PG;") carry no pen move. The same header (";:H A L0 ECN U ",
-with "V10 " on the Ramtin) opens the GerCutter and Seiki streams, whose pen moves are
-HP-GL: a stream with a "PU" or "PD" after the header is read as HP-GL, where "!PG"
-carries no pen move either; the ASC365 and Ramtin send one "Ux,y" or "Dx,y" word per
-move. "--units" gives the cutter's units an inch where they are not 1016.
-Coordinates are cutter units (1016 an inch). A y-first model (--swap) writes y before
-x. The cutter's axes are then laid on the page's: "--map" names which page axis each
+settings ("P1;US97;", "!PG;") carry no pen move.
+The Silver Bullet, Gazelle and generic plotter forms are read as words too (split at
+blanks, ";", CR and LF): "U x,y" / "PU x,y" lift and move, "D x,y" / "PD x,y" draw,
+each further ",x,y" pair - chained onto the word or a word of its own (the DMPL form
+" D x,y ,x,y") - draws on from the last point; "LT", "IN", "PA", "SP n" and the speed
+words carry no pen move. The Gazelle counts 1000 units an inch (--units 1000).
+Coordinates are cutter units (1016 an inch unless --units says otherwise). A y-first
+model (--swap) writes y before x. The cutter's axes are then laid on the page's: "--map" names which page axis each
 cutter axis runs along and in which sense, as "xy", "x-y", "-xy", "-x-y" (cutter X
 along page x, Y along page y, a "-" where the sense runs against the page's) or "yx",
 "y-x", "-yx", "-y-x" (cutter X along page y); the plot is then moved so that its
 least corner stands where the design's does. Every one of the eight layings is also
 tried, and the one whose drawing best matches the page is named, so that a test sees
 which laying the bytes really have.
+
+The GerCutter and Seiki open with the same DMPL-style header (";:H A L0 ECN U ") and
+then write HP-GL pen moves: the header is dropped and the rest read as HP-GL.
 
 usage: hpgl_brand_stream_check.py STREAM PAGE.svg OUTDIR --map yx --design 1,1 [--swap]
 Prints "covered A B" (theirs by ours, ours by theirs) for the named laying, "best L",
@@ -38,7 +42,7 @@ import sys
 
 from PIL import Image
 
-MOTIONLESS = re.compile(r"^(IN|PA|SP\d*|VS[\d.]*|FS\d*|US\d*|AS[\d.]*|TO[\d.]*|AB|PG|!PG|NR|PU)$")
+MOTIONLESS = re.compile(r"^(IN|PA|SP\d*|VS[\d.]*|FS\d*|!FS\d*|US\d*|AS[\d.]*|TO[\d.]*|AB|PG|!PG|NR|PU)$")
 PAIR = re.compile(r"^(PU|PD)(-?\d+),(-?\d+)$")
 DPI = 100
 
@@ -49,7 +53,8 @@ def strip_framing(data):
         data = data[data.index(b"\x03") + 1:]
     data = re.sub(rb"\x1b\.[^:]*:", b"", data)
     data = data.replace(b"\x1bE", b"")
-    return data.decode("ascii")
+    text = data.decode("ascii")
+    return re.sub(r"^;:H A L0 ECN U (?=P[UD]-?\d)", "", text)
 
 
 LAYINGS = ["xy", "x-y", "-xy", "-x-y", "yx", "y-x", "-yx", "-y-x"]
@@ -63,9 +68,45 @@ def lay(x, y, laying):
     return (b, a) if swapped else (a, b)
 
 
-KATANA_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|V10|F|@|P\d+|US\d+|VS\d+|!FS\d+|!PG|PG)$")
-DMPL_HEADER = re.compile(r"^;:H A L0 ECN U (V10 )?")
-UNITS = [1016.0]
+# --- the word forms of the Silver Bullet, Gazelle and generic plotter ---
+WORD_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|UF|F|@|IN|PA|LT|PG|!PG|P\d+|SP\d+|US\d+|VS\d+|!FS\d+)$")
+WORD_MOVE = re.compile(r"^(PU|PD|U|D|)(,?-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
+
+
+def is_word_stream(text):
+    """The forms only these brands write: the Silver Bullet Professional's opening, the
+    Platinum Pro's bare "U"/"D" commands, the DMPL chain's ",x,y" words, the Gazelle's
+    opening and chained "PD"."""
+    if text.startswith(";:H"):
+        return text.startswith(";:H A L0 ECN U PA;") or re.search(r"\s,-?\d", text) is not None
+    return (text.startswith("IN;LT;") or re.search(r"(^|;)[UD]-?\d", text) is not None or
+            re.search(r"PD-?\d+,-?\d+,", text) is not None)
+
+
+def read_word_moves(text, units):
+    moves = []
+    op = "PU"
+    for part in re.split(r"[\s;]+", text):
+        if not part or WORD_MOTIONLESS.match(part):
+            continue
+        if part == "PU":
+            moves.append(("PU", None, None))
+            op = "PU"
+            continue
+        m = WORD_MOVE.match(part)
+        if not m:
+            raise ValueError("not a plotter word: %r" % part)
+        if m.group(1):
+            op = "PU" if m.group(1) in ("U", "PU") else "PD"
+        elif op != "PD":
+            raise ValueError("a chained pair with no pen-down before it: %r" % part)
+        numbers = [int(n) for n in m.group(2).lstrip(",").split(",")]
+        for i in range(0, len(numbers), 2):
+            moves.append((op, numbers[i] / float(units), numbers[i + 1] / float(units)))
+    return moves
+
+
+KATANA_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|F|@|P\d+|US\d+|VS\d+|!FS\d+|!PG)$")
 KATANA_MOVE = re.compile(r"^([UD])(-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
 
 
@@ -80,16 +121,15 @@ def read_katana_moves(text):
         numbers = [int(n) for n in m.group(2).split(",")]
         op = "PU" if m.group(1) == "U" else "PD"
         for i in range(0, len(numbers), 2):
-            moves.append((op, numbers[i] / UNITS[0], numbers[i + 1] / UNITS[0]))
+            moves.append((op, numbers[i] / 1016.0, numbers[i + 1] / 1016.0))
     return moves
 
 
-def read_moves(text, swap):
+def read_moves(text, swap, units=1016):
+    if is_word_stream(text):
+        return read_word_moves(text, units)
     if text.startswith(";:H"):
-        body = DMPL_HEADER.sub("", text)
-        if not re.search(r"P[UD]-?\d", body):
-            return read_katana_moves(text)
-        text = body
+        return read_katana_moves(text)
     moves = []
     for command in text.split(";"):
         command = command.strip()
@@ -103,7 +143,7 @@ def read_moves(text, swap):
             raise ValueError("not a pen command: %r" % command)
         a, b = int(m.group(2)), int(m.group(3))
         x, y = (b, a) if swap else (a, b)
-        moves.append((m.group(1), x / UNITS[0], y / UNITS[0]))
+        moves.append((m.group(1), x / float(units), y / float(units)))
     return moves
 
 
@@ -161,14 +201,13 @@ def main(argv):
     p.add_argument("--design", required=True)
     p.add_argument("--swap", action="store_true")
     p.add_argument("--page", type=float, default=6.0)
-    p.add_argument("--units", type=float, default=1016.0)
+    p.add_argument("--units", type=int, default=1016)
     args = p.parse_args(argv[1:])
-    UNITS[0] = args.units
     design = [float(v) for v in args.design.split(",")]
     with open(args.stream, "rb") as f:
         data = f.read()
     try:
-        moves = read_moves(strip_framing(data), args.swap)
+        moves = read_moves(strip_framing(data), args.swap, args.units)
     except ValueError as e:
         print(e)
         return 2
