@@ -28,6 +28,8 @@ public:
     // 0 top left, 1 top right, 2 bottom left, 3 bottom right.
     virtual int GetOriginCorner() const = 0;
     virtual int GetMatBrandCode() const { return 0; }
+    // The cutter's own type number, which a few drivers' hosts ask for; 0 for most.
+    virtual int GetTypeCode() const { return 0; }
     virtual void SetModelIndex(int64_t index) { m_ModelIndex = index; }
     virtual bool SelectModel(const CQV_String& name);
     // A new driver for the current model; the caller owns it.

@@ -15,6 +15,14 @@
 #include "app/cutting/CQV_MivoCutter_Katana.h"
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
+#include "app/cutting/CQV_MivoCutter_Asc365.h"
+#include "app/cutting/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -262,6 +270,14 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_Roland());
     list->InsertSorted(new CQV_MivoCutter_Redsail());
     list->InsertSorted(new CQV_MivoCutter_Katana());
+    list->InsertSorted(new CQV_MivoCutter_GerCutter());
+    list->InsertSorted(new CQV_MivoCutter_Rabbit());
+    list->InsertSorted(new CQV_MivoCutter_Asc365());
+    list->InsertSorted(new CQV_MivoCutter_VinylExpress());
+    list->InsertSorted(new CQV_MivoCutter_Seiki());
+    list->InsertSorted(new CQV_MivoCutter_Ramtin());
+    list->InsertSorted(new CQV_MivoCutter_MasterVinylCutter());
+    list->InsertSorted(new CQV_MivoCutter_Rheinstern());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

@@ -4,6 +4,7 @@
 // lists and presets.
 
 #include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
+#include "app/cutting/CQV_MivoCutterSettings_HpglBrands.h"
 
 #define QV_BRAND_SETTINGS_CLASS(Name, Base)                                              \
     class Name : public Base {                                                           \
@@ -11,21 +12,7 @@
         Name(CQV_MivoCutter* owner, const char* key) : Base(owner, key) {}               \
     };
 
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_JanomeArtisticCut, CQV_MivoCutterSettings_Hpgl)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_Knk, CQV_MivoCutterSettings_Hpgl)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_KnkGroovee, CQV_MivoCutterSettings_Knk)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_KnkMaxx, CQV_MivoCutterSettings_Knk)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_KnkMaxxAir, CQV_MivoCutterSettings_Knk)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_KnkXl, CQV_MivoCutterSettings_Knk)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_KnkZing, CQV_MivoCutterSettings_Knk)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_KnkZingAir, CQV_MivoCutterSettings_Knk)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_VinylExpress, CQV_MivoCutterSettings_Hpgl)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_VinylExpressQ, CQV_MivoCutterSettings_VinylExpress)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_VinylExpressQE, CQV_MivoCutterSettings_VinylExpress)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_VinylExpressR, CQV_MivoCutterSettings_VinylExpress)
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_VinylExpressLynx, CQV_MivoCutterSettings_VinylExpress)
 QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_Foison, CQV_MivoCutterSettings_Hpgl)
 QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_FoisonPro, CQV_MivoCutterSettings_Hpgl)
 
-QV_BRAND_SETTINGS_CLASS(CQV_MivoCutterSettings_MasterVinylCutter, CQV_MivoCutterSettings_Hpgl)
 #undef QV_BRAND_SETTINGS_CLASS

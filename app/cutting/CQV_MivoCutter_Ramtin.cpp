@@ -21,5 +21,14 @@ CQV_MivoCutter_Ramtin::CQV_MivoCutter_Ramtin() : m_Settings(this, "Ramtin"), m_R
 
 bool CQV_MivoCutter_Ramtin::SelectModel(const CQV_String& name) { return Mivo_SelectModelText(name, kRamtinTexts, m_ModelIndex); }
 
+CQV_String& CQV_MivoCutter_Ramtin::GetModelName(CQV_String& out)
+{
+    if (m_ModelIndex == 1 || m_ModelIndex == 2)
+        out.SetString(kRamtinTexts[m_ModelIndex].text);
+    else
+        CQV_MivoCutter::GetModelName(out);
+    return out;
+}
+
 CQV_MivoDevice* CQV_MivoCutter_Ramtin::CreateDevice() { return new CQV_MivoDeviceRamtin(this); }
 void CQV_MivoCutter_Ramtin::FillModelList(CQV_ControlDropList& list) { Mivo_FillModelTexts(list, kRamtinTexts); }

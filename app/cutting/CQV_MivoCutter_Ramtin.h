@@ -12,6 +12,9 @@ public:
     int GetOriginCorner() const override { return 3; }
     int GetMatBrandCode() const override { return 40; }
     bool SelectModel(const CQV_String& name) override;
+    // The registered name for the first machine; the machine's text for the other two, so
+    // that the choice of a UK720 or UK1350 is found again at the next start.
+    CQV_String& GetModelName(CQV_String& out) override;
     CQV_MivoDevice* CreateDevice() override;
     CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }

@@ -12,6 +12,14 @@
 #include "app/cutting/CQV_MivoDeviceKatana.h"
 #include "app/cutting/CQV_MivoDeviceRedsail.h"
 #include "app/cutting/CQV_MivoDeviceRoland.h"
+#include "app/cutting/CQV_MivoDeviceAsc365.h"
+#include "app/cutting/CQV_MivoDeviceGerCutter.h"
+#include "app/cutting/CQV_MivoDeviceMasterVinylCutter.h"
+#include "app/cutting/CQV_MivoDeviceRabbit.h"
+#include "app/cutting/CQV_MivoDeviceRamtin.h"
+#include "app/cutting/CQV_MivoDeviceRheinstern.h"
+#include "app/cutting/CQV_MivoDeviceSeiki.h"
+#include "app/cutting/CQV_MivoDeviceVinylExpress.h"
 
 #define QV_BRAND_DEVICE_CLASS(Name)                                   \
     class Name : public CQV_MivoDevice {                              \
@@ -27,14 +35,8 @@ QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRabbit)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGerCutter)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceRamtin)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceDovrelKarto2Zagg)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceJanome)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceMasterVinylCutter)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceAsc365)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnk)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceFoison)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceVinylExpress)
 #undef QV_BRAND_DEVICE_CLASS

@@ -244,7 +244,8 @@ bool CQV_MivoDeviceHpgl::FinishTest()
 {
     Flush();
     FinishTransfer();
-    SleepMs(1000);
+    // Every wait of a driver looks at the cancel flag.
+    SleepUnlessCancelled(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
@@ -432,10 +433,10 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
         blackout = false;
         break;
     case kHpglCutBeginPierce:
-        pierce = true;
+        pierce = m_bPierce = true;
         break;
     case kHpglCutEndPierce:
-        pierce = false;
+        pierce = m_bPierce = false;
         break;
     case kHpglToolIndex:
         if (c.m_nValue != lastTool) {
@@ -452,6 +453,13 @@ void CQV_MivoDeviceHpgl::SendCommand(const CQV_MivoHpglCommand& c, bool& blackou
     }
 }
 
+bool CQV_MivoDeviceHpgl::PausedUntilStopped()
+{
+    if (m_pProgress && m_pProgress->WaitWhilePaused(50))
+        return true;
+    return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE;
+}
+
 bool CQV_MivoDeviceHpgl::SendPreparedJob()
 {
     for (const CUT_SESSION_DATA* block : m_pPreparedJob->m_DataBlocks) {
@@ -462,7 +470,7 @@ bool CQV_MivoDeviceHpgl::SendPreparedJob()
         m_Output.assign(reinterpret_cast<const char*>(block->pBytes), static_cast<size_t>(block->nLength));
         Flush();
     }
-    SleepMs(2000);
+    SleepUnlessCancelled(2000);
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
 
@@ -471,7 +479,7 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     m_pProgress = progress;
     m_bSending = true;
     // A failed write (a pulled cable) ends the send like a cancel does.
-    auto stopped = [this] { return IsCancelled() || m_nError != MIVO_DEVICE_ERR_NONE; };
+    auto stopped = [this] { return PausedUntilStopped(); };
     if (m_pPreparedJob)
         return SendPreparedJob();
     auto* builder = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
@@ -480,6 +488,7 @@ bool CQV_MivoDeviceHpgl::SendCommands(CQV_MivoProgress* progress)
     for (int64_t outer = 0; outer < m_nOuterCopies && builder; ++outer) {
         for (int64_t inner = 0; inner < m_nInnerCopies; ++inner) {
             bool pierce = false, blackout = false;
+            m_bPierce = false;
             const bool laser = m_bLaserMode;
             int64_t current[3] = {0, 0, 0}, sent[3] = {0, 0, 0};
             int64_t lastTool = -1;

@@ -81,6 +81,9 @@ protected:
     // Shows the status text (Cancel offered while sending to the cutter), runs the send
     // loop and closes the job; true when nothing failed.
     bool SendAndClose(unsigned long statusId, bool canCancel);
+    // Holds the send while the user pauses it, looking at the cancel flag every 50 ms;
+    // true once the send must stop: cancelled, or a write failed.
+    bool PausedUntilStopped();
     // The cutter of the test moves found and opened; false with error 19.
     bool OpenForTest(CQV_MivoData* document);
     // Writes the test move's output, waits a second for the cutter and closes the job.

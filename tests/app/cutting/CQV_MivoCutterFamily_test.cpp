@@ -23,6 +23,8 @@
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/CQV_MivoCutter_Katana.h"
+#include "app/cutting/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/CQV_MivoCutter_Seiki.h"
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/cutting/CQV_MivoCutter_Foison.h"
@@ -165,6 +167,10 @@ std::vector<Identity> Members()
          {0, 0, 0, 0}, {"Katana"}, 1, 0, {"BYF"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
+        {"Seiki", [] { return new CQV_MivoCutter_Seiki(); }, 51, "Seiki", "Seiki", "Seiki", 3, 0, 0xc0d7b, 0,
+         {0, 0, 0, 0}, {"Seiki"}, 1, 0, {"T Series"}},
+        {"Rheinstern", [] { return new CQV_MivoCutter_Rheinstern(); }, 47, "Rheinstern", "rheinstern", "Rheinstern", 3,
+         0, 0x100e2d7f, 64, {0, 0, 0, 0}, {"RheinsternLB"}, 1, 0, {"LB"}},
     };
 }
 
@@ -223,8 +229,9 @@ TEST(CutterFamily, DriversOfEachMember)
         EXPECT_EQ(d->GetCutter(), c.get());
         const std::string name = m.name;
         if (name == "SilverBullet" || name == "BossKut" || name == "PlotterGeneric" || name == "DovrelKarto2" ||
-            name == "Silhouette" || name == "Gcc" || name == "Roland" ||
-            name == "Redsail" || name == "Katana")
+            name == "Silhouette" || name == "Gcc" || name == "Roland" || name == "Redsail" || name == "Katana" ||
+            name == "GerCutter" || name == "Rabbit" || name == "Asc365" || name == "VinylExpress" || name == "Ramtin" ||
+            name == "MasterVinylCutter" || name == "Seiki" || name == "Rheinstern")
             continue;  // drivers of their own
         // A job on a document with this model as the current cutter.
         CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
@@ -319,7 +326,8 @@ TEST(CutterFamily, MoreDisplayTextMembers)
     EXPECT_TRUE(ramtin.SelectModel(CQV_String("UK1350")));
     EXPECT_EQ(ramtin.GetModelIndex(), 2);
     EXPECT_EQ(ramtin.GetSettings(), &ramtin.m_Settings);  // one record for every text
-    EXPECT_EQ(Text(ramtin.GetModelName(name)), "");       // index 2 has no registered name
+    // Index 2 has no registered name; its machine text is stored, so a restart finds it.
+    EXPECT_EQ(Text(ramtin.GetModelName(name)), "UK1350");
     EXPECT_EQ(ramtin.GetRegMarks(), &ramtin.m_RegMarks);   // the model's own set
 
     CQV_MivoCutter_Janome janome;  // any text, even an empty one, selects its one model

@@ -107,7 +107,8 @@ TEST(CQV_MivoCutterList, TheUsersListAcrossRestartsKeepsWhatTheUserChose)
     }
 }
 
-// The Silver Bullet, Boss Kut, generic plotter, GCC, Roland, Redsail and Katana members are offered by the catalogue, chosen into the user's list
+// The Ramtin's UK1350 (model 2) was once lost at the next start: no model name was stored.
+// The built-in HPGL members are offered by the catalogue, chosen into the user's list
 // as the Karto models are, and their model and settings are kept for the next start.
 TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
 {
@@ -116,7 +117,10 @@ TEST(CQV_MivoCutterList, BuiltInHpglMembersAreChosenAndKeptAcrossARestart)
         int64_t model;
         const char* modelText = nullptr;  // chosen by its text where the index cannot be set
     };
-    const Case cases[] = {{"silverbullet", 1}, {"bosskut", 0}, {"plottergeneric", 1, "DMPL"}, {"gcc", 13}, {"Roland", 4}, {"redsail", 0}, {"katana", 0}};
+    const Case cases[] = {{"silverbullet", 1}, {"bosskut", 0}, {"plottergeneric", 1, "DMPL"},
+                          {"gcc", 13}, {"Roland", 4}, {"redsail", 0}, {"katana", 0},
+                          {"Gercutter", 0}, {"Rabbit", 1}, {"ASC365", 0}, {"vinylexpress", 2},
+                          {"Seiki", 0}, {"ramtin", 2}, {"mastervinylcutter", 0}, {"rheinstern", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         CuttingTestDir dir;

@@ -258,8 +258,10 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     std::vector<std::string> keys;
     for (int64_t i = 0; i < catalogue.GetCount(); ++i)
         keys.push_back(catalogue.GetAt(i)->m_Key.GetString());
-    EXPECT_EQ(keys, (std::vector<std::string>{"bosskut", "dovrelkarto", "karto2", "gcc", "katana", "plottergeneric",
-                                              "redsail", "Roland", "silverbullet"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "bosskut", "dovrelkarto", "karto2", "gcc", "Gercutter",
+                                              "katana", "mastervinylcutter", "plottergeneric", "Rabbit", "ramtin",
+                                              "redsail", "rheinstern", "Roland", "Seiki", "silverbullet",
+                                              "vinylexpress"}));
     catalogue.Clear(true);
 }
 

@@ -27,6 +27,14 @@
 #include "app/cutting/CQV_MivoCutter_Katana.h"
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
+#include "app/cutting/CQV_MivoCutter_Asc365.h"
+#include "app/cutting/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -259,7 +267,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Member{"RolandCx", [] { return new CQV_MivoCutter_Roland(); }, 0, "x-y", false, 0, 12192},
                       Member{"RolandStika", [] { return new CQV_MivoCutter_Roland(); }, 4, "xy", true, 0, 0},
                       Member{"Redsail", [] { return new CQV_MivoCutter_Redsail(); }, 0, "-y-x", false, 12192, 12192},
-                      Member{"Katana", [] { return new CQV_MivoCutter_Katana(); }, 0, "-y-x", false, 12192, 12192}),
+                      Member{"Katana", [] { return new CQV_MivoCutter_Katana(); }, 0, "-y-x", false, 12192, 12192},
+                      // The brands of the HPGL frame and those with a send loop of their own, all
+                      // with their origin at the far corner; the Rheinstern counts 1000 an inch.
+                      Member{"GerCutter", [] { return new CQV_MivoCutter_GerCutter(); }, 0, "-y-x", false, 12192,
+                             12192},
+                      Member{"Rabbit", [] { return new CQV_MivoCutter_Rabbit(); }, 1, "-y-x", false, 12192, 12192},
+                      Member{"Asc365", [] { return new CQV_MivoCutter_Asc365(); }, 0, "-y-x", false, 12192, 12192},
+                      Member{"VinylExpressLynx", [] { return new CQV_MivoCutter_VinylExpress(); }, 0, "-y-x", false,
+                             12192, 12192},
+                      Member{"VinylExpressQ", [] { return new CQV_MivoCutter_VinylExpress(); }, 1, "-y-x", false,
+                             12192, 12192},
+                      Member{"Seiki", [] { return new CQV_MivoCutter_Seiki(); }, 0, "-y-x", false, 12192, 12192},
+                      Member{"Ramtin", [] { return new CQV_MivoCutter_Ramtin(); }, 0, "-y-x", false, 12192, 12192},
+                      Member{"MasterVinylCutter", [] { return new CQV_MivoCutter_MasterVinylCutter(); }, 0, "-y-x",
+                             false, 12192, 12192},
+                      Member{"Rheinstern", [] { return new CQV_MivoCutter_Rheinstern(); }, 0, "-y-x", false, 12000,
+                             12000, 1000}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace

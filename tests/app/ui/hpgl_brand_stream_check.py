@@ -26,6 +26,9 @@ least corner stands where the design's does. Every one of the eight layings is a
 tried, and the one whose drawing best matches the page is named, so that a test sees
 which laying the bytes really have.
 
+The GerCutter and Seiki open with the same DMPL-style header (";:H A L0 ECN U ") and
+then write HP-GL pen moves: the header is dropped and the rest read as HP-GL.
+
 usage: hpgl_brand_stream_check.py STREAM PAGE.svg OUTDIR --map yx --design 1,1 [--swap]
 Prints "covered A B" (theirs by ours, ours by theirs) for the named laying, "best L",
 "extent x0 y0 x1 y1" in page inches before the move, "offset dx dy" in cutter units
@@ -50,7 +53,8 @@ def strip_framing(data):
         data = data[data.index(b"\x03") + 1:]
     data = re.sub(rb"\x1b\.[^:]*:", b"", data)
     data = data.replace(b"\x1bE", b"")
-    return data.decode("ascii")
+    text = data.decode("ascii")
+    return re.sub(r"^;:H A L0 ECN U (?=P[UD]-?\d)", "", text)
 
 
 LAYINGS = ["xy", "x-y", "-xy", "-x-y", "yx", "y-x", "-yx", "-y-x"]
@@ -139,7 +143,7 @@ def read_moves(text, swap, units=1016):
             raise ValueError("not a pen command: %r" % command)
         a, b = int(m.group(2)), int(m.group(3))
         x, y = (b, a) if swap else (a, b)
-        moves.append((m.group(1), x / 1016.0, y / 1016.0))
+        moves.append((m.group(1), x / float(units), y / float(units)))
     return moves
 
 

@@ -1,0 +1,171 @@
+// The per-model settings of the KNK, Vinyl Express, Janome and Master Vinyl Cutter
+// brands, as their members build and register them: dialog sections, switches, reset
+// values by group, mark sets and built-in presets.
+#include "app/cutting/CQV_MivoCutterSettings_HpglBrands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter_Janome.h"
+#include "app/cutting/CQV_MivoCutter_Knk.h"
+#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+
+namespace hpgl_brand_settings_test {
+
+struct Expected {
+    const char* name;
+    CQV_MivoCutterSettings* settings;
+    uint64_t dialogBits;
+    int64_t modelOptions;
+    bool switches, laserPointer;
+    int64_t sensorX, sensorY;
+    int64_t connections;
+    int64_t flow, baud;
+    bool softwareSpeed;
+    CQV_MivoCutterSettings::CUTMODE_TYPE cutMode;
+    int readMode;
+    bool ownMarks;
+};
+
+TEST(HpglBrandSettings, ConstructionAndResetWithAllGroups)
+{
+    CQV_MivoCutter_Knk knk;
+    CQV_MivoCutter_VinylExpress ve;
+    CQV_MivoCutter_Janome janome;
+    CQV_MivoCutter_MasterVinylCutter mvc;
+    constexpr auto kW = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+    const Expected cases[] = {
+        {"KNK Groove-E", &knk.m_Groovee, 0x8207, 2, true, false, 572, 952, 0x9, 5, 57600, true, kW, 1, true},
+        {"KNK Maxx", &knk.m_Maxx, 0x8207, 2, true, false, 572, 952, 0x9, 5, 57600, true, kW, 1, true},
+        {"KNK MaxxAir", &knk.m_MaxxAir, 0x8207, 2, true, false, 572, 952, 0x9, 5, 38400, true, kW, 1, true},
+        {"KNK XL", &knk.m_Xl, 0x8207, 2, true, false, 572, 952, 0x9, 5, 57600, true, kW, 1, true},
+        {"KNK Zing", &knk.m_Zing, 0x8207, 2, true, true, 40, 910, 0x9, 5, 57600, true, kW, 1, true},
+        {"KNK Zing Air", &knk.m_ZingAir, 0x8207, 2, true, true, 40, 910, 0x9, 5, 57600, true, kW, 1, true},
+        {"Vinyl Express Lynx", &ve.m_Lynx, 0x8003, 0, false, false, 445, 445, 0x1, 12, 9600, false, kW, 0, false},
+        {"Vinyl Express Q Series", &ve.m_Q, 0x8003, 0, false, false, 445, 445, 0x1, 12, 9600, false, kW, 0, false},
+        {"Vinyl Express QE", &ve.m_QE, 0x8003, 0, false, false, 445, 445, 0x1, 12, 9600, false, kW, 0, false},
+        {"Vinyl Express R Series", &ve.m_R, 0x8003, 0, false, false, 445, 445, 0x1, 12, 9600, false, kW, 0, false},
+        {"Janome", &janome.m_Settings, 0x800B, 8, true, false, 0, 0, 0x9, 4, 38400, true, kW, 1, true},
+        {"Master Vinyl Cutter", &mvc.m_Settings, 0x8003, 0, false, false, 445, 445, 0x1, 6, 9600, false,
+         CQV_MivoCutterSettings::CUTMODE_ORIGIN, 0, true},
+    };
+    for (const Expected& e : cases) {
+        SCOPED_TRACE(e.name);
+        CQV_MivoCutterSettings& s = *e.settings;
+        EXPECT_EQ(s.m_nDialogOptions & e.dialogBits, e.dialogBits);
+        EXPECT_EQ(s.m_nModelOptions, e.modelOptions);
+        EXPECT_EQ(s.m_bP2cSensor, e.switches);
+        EXPECT_EQ(s.m_bLayerOption, e.switches);
+        EXPECT_EQ(s.m_bNoOriginMargin, e.switches);
+        EXPECT_EQ(s.m_bHasLaserPointer, e.laserPointer);
+        EXPECT_EQ(s.m_nSensorOffsetX, e.sensorX);
+        EXPECT_EQ(s.m_nSensorOffsetY, e.sensorY);
+        EXPECT_EQ(s.m_nLaserOffsetX, e.sensorX);
+        EXPECT_EQ(s.m_nLaserOffsetY, e.sensorY);
+        EXPECT_EQ(s.m_nUnitsPerInchX, 1016);
+        EXPECT_EQ(s.m_nCompBladeWidth, 28);
+        EXPECT_EQ(s.m_nCompMinAngle, 33);
+        EXPECT_DOUBLE_EQ(s.m_Tool0.m_dBladeOffset, 12.0);
+        EXPECT_DOUBLE_EQ(s.m_Tool0.m_dOvercut, 40.0);
+        EXPECT_EQ(s.m_nEnabledConnections, e.connections);
+        EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
+        EXPECT_EQ(s.m_Serial.nFlowControl, e.flow);
+        EXPECT_EQ(s.m_Serial.nBaudRate, e.baud);
+        EXPECT_EQ(s.m_Serial.chXon, 0x11);
+        EXPECT_EQ(s.m_bUseSoftwareSpeedForce, e.softwareSpeed);
+        EXPECT_EQ(s.m_nCutMode, e.cutMode);
+        EXPECT_EQ(s.GetRegMarksMode(), e.readMode);
+        EXPECT_EQ(s.GetRegMarks() != nullptr, e.ownMarks);
+    }
+    EXPECT_EQ(knk.m_Zing.m_Serial.nTcpPort, 8080);
+    EXPECT_EQ(mvc.m_Settings.m_nCommandLanguage, 1);
+    // The Janome's print and cut reads the standard set, the second of its two.
+    EXPECT_EQ(janome.m_Settings.GetRegMarks(), janome.m_Settings.GetMarkSet(1));
+    EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_Koala*>(janome.m_Settings.GetMarkSet(0)), nullptr);
+}
+
+TEST(HpglBrandSettings, GroupsOfTheReset)
+{
+    CQV_MivoCutter_Knk knk;
+    CQV_MivoCutter_VinylExpress ve;
+    CQV_MivoCutter_Janome janome;
+    CQV_MivoCutter_MasterVinylCutter mvc;
+    for (CQV_MivoCutterSettings* s :
+         std::vector<CQV_MivoCutterSettings*>{&knk.m_Zing, &ve.m_QE, &janome.m_Settings, &mvc.m_Settings}) {
+        SCOPED_TRACE(s->GetModelKey().GetString());
+        // No version handles the jog group; the connection kinds are reset whatever the mask.
+        s->m_nJogSteps[0] = 77;
+        s->m_nConnectionKind = QV_PORT_SERIAL;
+        s->m_nEnabledConnections = 0xFF;
+        s->ResetDefaults(QV_RESET_JOG);
+        EXPECT_EQ(s->m_nJogSteps[0], 77);
+        EXPECT_EQ(s->m_nConnectionKind, QV_PORT_USB);
+        EXPECT_NE(s->m_nEnabledConnections, 0xFF);
+        // Only the Janome's reset sets the mark set index.
+        s->m_nRegMarkSet = 1;
+        s->ResetDefaults(QV_RESET_PRINT_AND_CUT);
+        EXPECT_EQ(s->m_nRegMarkSet, s == &janome.m_Settings ? 3 : 1);
+    }
+    mvc.m_Settings.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+    mvc.m_Settings.m_nCommandLanguage = 2;
+    mvc.m_Settings.ResetDefaults(QV_RESET_CUT_MODE | QV_RESET_COMMAND_LANGUAGE);
+    EXPECT_EQ(mvc.m_Settings.m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    EXPECT_EQ(mvc.m_Settings.m_nCommandLanguage, 1);
+    // The KNK's origin group also clears the tool offset.
+    knk.m_Xl.m_nToolOffsetX = 9;
+    knk.m_Xl.ResetDefaults(QV_RESET_ORIGIN);
+    EXPECT_EQ(knk.m_Xl.m_nToolOffsetX, 0);
+}
+
+TEST(HpglBrandSettings, BuiltInPresets)
+{
+    CQV_MivoCutter_Knk knk;
+    CQV_MivoCutter_Janome janome;
+    CQV_MivoCutter_VinylExpress ve;
+    struct Case {
+        const char* name;
+        CQV_MivoCutterSettings* settings;
+        int64_t count;
+        const char* current;
+        int64_t customSpeed, customForce;
+    };
+    const Case cases[] = {
+        {"Groove-E", &knk.m_Groovee, 19, "Cardstock (Thin)", 4, 80},
+        {"MaxxAir: the third of three added as current", &knk.m_MaxxAir, 20, "Cardstock (Thin)", 68, 55},
+        {"XL", &knk.m_Xl, 10, "Cardstock (Thin)", 8, 14},
+        {"Zing", &knk.m_Zing, 22, "Cardstock (Thin)", 10, 50},
+        {"Zing Air", &knk.m_ZingAir, 22, "Cardstock (Thin)", 10, 50},
+        {"Janome: no pen", &janome.m_Settings, 9, "Cardstock (Medium)", 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoCutMaterialPresetManager* m = c.settings->GetMaterialPresetManager();
+        ASSERT_EQ(m->GetStandardCount(), c.count);
+        EXPECT_STREQ(m->GetCurrent(nullptr)->m_Name.GetString(), c.current);
+        EXPECT_EQ(m->GetCustom(nullptr)->m_nSpeed, c.customSpeed);
+        EXPECT_EQ(m->GetCustom(nullptr)->m_nPressure, c.customForce);
+        CQV_MivoBladePresetManager* blades = c.settings->GetBladePresetManager();
+        ASSERT_GE(blades->GetStandardCount(), 2);
+        EXPECT_STREQ(blades->GetStandardAt(0)->m_Name.GetString(), "Blade");
+        EXPECT_EQ(blades->GetStandardAt(0)->m_nBladeOffset, 12);
+        EXPECT_EQ(blades->GetStandardAt(0)->m_nOvercut, 40);
+        EXPECT_STREQ(blades->GetStandardAt(1)->m_Name.GetString(), "Pen");
+    }
+    // "Fabric (Denim)" on a Zing takes four passes; its pen lifts at speed 10.
+    CQV_MivoCutMaterialPresetManager* zing = knk.m_Zing.GetMaterialPresetManager();
+    EXPECT_STREQ(zing->GetStandardAt(5)->m_Name.GetString(), "Fabric (Denim)");
+    EXPECT_EQ(zing->GetStandardAt(5)->m_nPasses, 4);
+    EXPECT_STREQ(zing->GetStandardAt(21)->m_Name.GetString(), "Pen");
+    EXPECT_EQ(zing->GetStandardAt(21)->m_nType, QV_PRESET_DRAW);
+    EXPECT_EQ(zing->GetStandardAt(21)->m_nMoveSpeed, 10);
+    // The Vinyl Express series keep the base's presets, the same for each.
+    EXPECT_EQ(ve.m_Lynx.GetMaterialPresetManager()->GetStandardCount(),
+              ve.m_R.GetMaterialPresetManager()->GetStandardCount());
+}
+
+}  // namespace hpgl_brand_settings_test
