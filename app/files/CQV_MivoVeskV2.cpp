@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -614,7 +616,7 @@ bool CQV_MivoVeskV2::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
         }
     });
     if (lostSelection)
-        m_ReadNotes.emplace_back("the selection of a layered page is not restored");
+        NoteReading("the selection of a layered page is not restored");
     page->m_pRoot->SetPageRecursive(page);
     page->m_pRoot->RefreshTransform(0);
     page->m_pRoot->UpdateEffects();
@@ -672,7 +674,7 @@ bool CQV_MivoVeskV2::ReadLayerObjects(CQV_MivoObject* parent, const CQV_XmlEleme
         if (ended)
             return;
         if (NameIs(name, "group_path")) {
-            m_ReadNotes.emplace_back("a layer's objects end at a group_path");
+            NoteReading("a layer's objects end at a group_path");
             ended = true;
             return;
         }
@@ -774,7 +776,7 @@ CQV_MivoObject* CQV_MivoVeskV2::ReadFolderObjects(const CQV_XmlElement& e)
         CQV_MivoObject* made = nullptr;
         if (NameIs(name, "group") || NameIs(name, "group_path")) {
             if (groupSeen)
-                m_ReadNotes.emplace_back("a layer folder holds a second group");
+                NoteReading("a layer folder holds a second group");
             groupSeen = true;
             made = NameIs(name, "group") ? ReadFolderGroup(child) : ReadFolderGroupPath(child);
         } else if (NameIs(name, "shape") || NameIs(name, "shape_svg")) {
@@ -1034,4 +1036,10 @@ bool CQV_MivoVeskV2::ReadPatternFillRaw(CQV_MivoObject* object, const CQV_XmlEle
     if (!RawPixelSizesAllowed(e))
         return false;
     return CQV_MivoVeskV5::ReadPatternFill(object, e);
+}
+
+void CQV_MivoVeskV2::NoteReading(const char* note)
+{
+    spdlog::info("project reading: {}", note);
+    m_ReadNotes.emplace_back(note);
 }

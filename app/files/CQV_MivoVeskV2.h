@@ -119,6 +119,9 @@ public:
     std::vector<std::string> m_ReadNotes;
 
 protected:
+    // Keeps a note of the read and writes it to the log.
+    void NoteReading(const char* note);
+
     // Reading a version-2 body for version 3: members stay where the layer tree puts
     // them (no claims), groups take "object" and "object_group" children too, and
     // coordinates are unmasked only when the list's "emx" is not 0 either.

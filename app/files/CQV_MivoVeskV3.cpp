@@ -152,7 +152,7 @@ bool CQV_MivoVeskV3::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
     if (!Read3Document(document, element))
         return false;
     if (m_nElementSet == 0 && !(m_State.m_LoadFlags & (CQV_MivoVeskState::kLoadInsert | CQV_MivoVeskState::kLoadSnapshot)))
-        m_ReadNotes.emplace_back("a version-2 body of a version-3 project sets the cutter brand 52");
+        NoteReading("a version-2 body of a version-3 project sets the cutter brand 52");
     return true;
 }
 
@@ -465,7 +465,7 @@ CQV_MivoObject* CQV_MivoVeskV3::ReadFolderObjects(const CQV_XmlElement& element)
         found = group ? ReadFolderGroup(child) : ReadFolderGroupPath(child);
     });
     if (second)
-        m_ReadNotes.emplace_back("a layer folder holds a second group");
+        NoteReading("a layer folder holds a second group");
     return found ? found : new CQV_MivoObjectGroupFolder();
 }
 
