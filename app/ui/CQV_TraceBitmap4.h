@@ -136,7 +136,9 @@ public:
     CQV_MivoObjectShape* BuildShape(const PATH_TYPE* tree);
     void AddPathTree(CQV_MivoObjectShape* shape, const PATH_TYPE* list, int depth);
     void AddCurve(CQV_MivoObjectShape* shape, const CURVE_TYPE& curve, bool outer);
-    int WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height);
+    // bUpright flips rows that were read bottom-up (the first generation's BMP
+    // reader) back upright in the group's transform.
+    int WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height, bool bUpright = false);
     void WriteSvgPaths(std::string& out, const PATH_TYPE* list, int depth);
     void WriteSvgCurve(std::string& out, const CURVE_TYPE& curve, bool absolute);
     // Writes the text beside the target and renames it over, so a failed write
