@@ -207,7 +207,8 @@ TEST(FirstGenerationTracer, RunsTheSameStepsAsTheCurrentTracer)
     const std::vector<uint8_t> picture = FgDrawGrey(kFgW, kFgH, FgFigure);
     std::vector<uint8_t> flipped(picture.size());
     for (int y = 0; y < kFgH; ++y)
-        std::copy_n(picture.begin() + static_cast<long>(y) * kFgW, kFgW, flipped.begin() + static_cast<long>(kFgH - 1 - y) * kFgW);
+        std::copy_n(picture.begin() + static_cast<long>(y) * kFgW, kFgW,
+                    flipped.begin() + static_cast<long>(kFgH - 1 - y) * kFgW);
     CQV_Image image;
     ASSERT_TRUE(image.Create(kFgW, kFgH, 8, const_cast<uint8_t*>(picture.data())));
     mivora_test::TempDir dir;
