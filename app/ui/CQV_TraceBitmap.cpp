@@ -107,8 +107,8 @@ int CQV_TraceBitmap::BmpForward(FILE* file, BITMAP_TYPE& bitmap, int64_t positio
 
 int CQV_TraceBitmap::BmpPad(FILE* file, BITMAP_TYPE& bitmap)
 {
-    const int count = ((-bitmap.nRowBytes) % 4 + 4) % 4;
-    for (int i = 0; i < count; ++i) {
+    const int64_t count = ((-bitmap.nRowBytes) % 4 + 4) % 4;
+    for (int64_t i = 0; i < count; ++i) {
         if (std::getc(file) == EOF)
             return 1;
         ++bitmap.nFilePos;

@@ -30,7 +30,7 @@ public:
     // The bitmap with the reader's state: bytes read in the current row (for
     // the pad bytes that end it) and the position in the file, counted from "BM".
     struct BITMAP_TYPE : CQV_TraceBitmap4::BITMAP_TYPE {
-        int nRowBytes = 0;
+        int64_t nRowBytes = 0;
         int64_t nFilePos = 0;
     };
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
@@ -261,6 +262,41 @@ TEST(FirstGenerationTracer, IntermediateBmpLivesInThisProcesssOwnFolder)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, getuid());
+}
+
+TEST(FirstGenerationTracer, TwoTracesAtOnceEachGetTheirOwnPicture)
+{
+    // Both traces write the intermediate BMP under one name: run side by side,
+    // each must still trace its own picture, as it does alone.
+    const std::vector<uint8_t> disc = FgDrawGrey(kFgW, kFgH, [](cairo_t* cr) {
+        cairo_arc(cr, 60, 60, 40, 0, 6.283185307179586);
+        cairo_fill(cr);
+    });
+    const std::vector<uint8_t> figure = FgDrawGrey(kFgW, kFgH, FgFigure);
+    mivora_test::TempDir dir;
+    auto traceInto = [&](const std::vector<uint8_t>& px, const std::string& name) {
+        CQV_Image image;
+        image.Create(kFgW, kFgH, 8, const_cast<uint8_t*>(px.data()));
+        QV_TRACE_OPTIONS options;
+        options.Reset();
+        FirstGen tracer;
+        return tracer.Trace(image, CQV_Path(dir.File(name)), options);
+    };
+    ASSERT_EQ(traceInto(disc, "disc_alone.svg"), 0);
+    ASSERT_EQ(traceInto(figure, "figure_alone.svg"), 0);
+    for (int round = 0; round < 4; ++round) {
+        int a = -9, b = -9;
+        std::thread first([&] { a = traceInto(disc, "disc.svg"); });
+        std::thread second([&] { b = traceInto(figure, "figure.svg"); });
+        first.join();
+        second.join();
+        ASSERT_EQ(a, 0);
+        ASSERT_EQ(b, 0);
+        EXPECT_EQ(FgPathElement(FgReadText(dir.File("disc.svg"))),
+                  FgPathElement(FgReadText(dir.File("disc_alone.svg"))));
+        EXPECT_EQ(FgPathElement(FgReadText(dir.File("figure.svg"))),
+                  FgPathElement(FgReadText(dir.File("figure_alone.svg"))));
+    }
 }
 
 TEST(FirstGenerationTracer, FailuresWriteNoSvg)
