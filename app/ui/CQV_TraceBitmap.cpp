@@ -74,10 +74,12 @@ int CQV_TraceBitmap::Trace(const CQV_Image& image, const CQV_Path& svgPath, cons
     }
     CQV_Path target(svgPath);
     target.DeleteFile();
-    m_Steps.WriteSvg(target, tree, bitmap.w, bitmap.h, true);
+    // The callers import the file next: an SVG that could not be written is a
+    // failed trace, not a success with nothing to import.
+    const int written = m_Steps.WriteSvg(target, tree, bitmap.w, bitmap.h, true);
     CQV_TraceBitmap4::FreePathList(tree);
     CQV_TraceBitmap4::FreeBitmap(bitmap);
-    return kTraceOk;
+    return written == 0 ? kTraceOk : kTraceShort;
 }
 
 int CQV_TraceBitmap::BmpReadInt(FILE* file, BITMAP_TYPE& bitmap, int n, uint32_t& out)

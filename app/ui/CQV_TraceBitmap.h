@@ -51,7 +51,7 @@ public:
     CQV_TraceBitmap(const CQV_TraceBitmap&) = delete;
     CQV_TraceBitmap& operator=(const CQV_TraceBitmap&) = delete;
 
-    // Always writes the SVG file on success; none when the result is not 0.
+    // Always writes the SVG file on success; 1 when it could not be written.
     virtual int Trace(const CQV_Image& image, const CQV_Path& svgPath, const CQV_TraceBitmapSettings& settings);
 
     // The BMP file into a 1-bit bitmap, row 0 being the file's first row; a

@@ -321,6 +321,11 @@ TEST(FirstGenerationTracer, FailuresWriteNoSvg)
         EXPECT_EQ(tracer.Trace(image, CQV_Path(svg), options), 1);
     }
     EXPECT_FALSE(CQV_Path(svg).FileExists());
+
+    // An SVG that cannot be written was reported as a trace done.
+    const std::string nowhere = dir.File("missing folder/out.svg");
+    EXPECT_EQ(tracer.Trace(image, CQV_Path(nowhere), options), 1);
+    EXPECT_FALSE(CQV_Path(nowhere).FileExists());
 }
 
 } // namespace
