@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "app/document/CQV_MivoObjectShape.h"
@@ -181,6 +182,10 @@ CQV_TraceBitmap4::PATH_TYPE* CQV_TraceBitmap4::NewPath()
 void CQV_TraceBitmap4::FreePath(PATH_TYPE* path)
 {
     if (path == nullptr) return;
+    if (path->priv) {
+        FreePrivateCurve(path->priv->curve);
+        FreePrivateCurve(path->priv->ocurve);
+    }
     delete path->priv;
     delete path;
 }
@@ -336,20 +341,18 @@ void CQV_TraceBitmap4::SetBBoxPath(const PATH_TYPE* path, BBOX_TYPE& bbox)
     }
 }
 
-namespace {
-
-void TraceAppendAtHook(CQV_TraceBitmap4::PATH_TYPE* p, CQV_TraceBitmap4::PATH_TYPE**& hook)
+void CQV_TraceBitmap4::ListInsertBeforeHook(PATH_TYPE* path, PATH_TYPE**& hook)
 {
-    p->next = *hook;
-    *hook = p;
-    hook = &p->next;
+    path->next = *hook;
+    *hook = path;
+    hook = &path->next;
 }
 
-bool TraceFindNext(const CQV_TraceBitmap4::BITMAP_TYPE& bm, int64_t& xp, int64_t& yp)
+int CQV_TraceBitmap4::FindNext(const BITMAP_TYPE& bitmap, int64_t& xp, int64_t& yp)
 {
-    for (int64_t y = yp; y >= 0; --y) {
-        const uint64_t* words = bm.map.data() + y * bm.dy;
-        for (int64_t wi = 0; wi < bm.dy; ++wi) {
+    for (int64_t y = std::min<int64_t>(yp, bitmap.h - 1); y >= 0; --y) {
+        const uint64_t* words = bitmap.map.data() + y * bitmap.dy;
+        for (int64_t wi = 0; wi < bitmap.dy; ++wi) {
             if (words[wi] != 0) {
                 int64_t x = wi * 64;
                 uint64_t w = words[wi];
@@ -359,39 +362,56 @@ bool TraceFindNext(const CQV_TraceBitmap4::BITMAP_TYPE& bm, int64_t& xp, int64_t
                 }
                 xp = x;
                 yp = y;
-                return true;
+                return 0;
             }
         }
     }
-    return false;
+    return 1;
 }
 
-}  // namespace
+CQV_TraceBitmap4::BITMAP_TYPE* CQV_TraceBitmap4::BitmapDup(const BITMAP_TYPE& bitmap)
+{
+    try {
+        return new BITMAP_TYPE(bitmap);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CQV_TraceBitmap4::ClearExcess(BITMAP_TYPE& bitmap)
+{
+    if (bitmap.w % 64 == 0 || bitmap.dy == 0) return;
+    const uint64_t mask = ~uint64_t(0) << (64 - bitmap.w % 64);
+    for (int y = 0; y < bitmap.h; ++y) bitmap.map[static_cast<size_t>(y) * bitmap.dy + bitmap.dy - 1] &= mask;
+}
+
+void CQV_TraceBitmap4::ClearBitmapWithBBox(BITMAP_TYPE& bitmap, const BBOX_TYPE& bbox)
+{
+    // Clamped to the bitmap: a box never reaches past it, but a stray one clears nothing outside.
+    const int64_t wx0 = std::max<int64_t>(bbox.x0 / 64, 0);
+    const int64_t wx1 = std::min<int64_t>((bbox.x1 + 63) / 64, bitmap.dy);
+    for (int64_t y = std::max<int64_t>(bbox.y0, 0); y < std::min<int64_t>(bbox.y1, bitmap.h); ++y)
+        for (int64_t wi = wx0; wi < wx1; ++wi) bitmap.map[static_cast<size_t>(y * bitmap.dy + wi)] = 0;
+}
 
 int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** out,
                                        const CQV_TraceBitmapSettings& settings)
 {
     *out = nullptr;
-    BITMAP_TYPE work;
-    try {
-        work = bitmap;
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    if (work.w % 64 != 0) {
-        const uint64_t mask = ~uint64_t(0) << (64 - work.w % 64);
-        for (int y = 0; y < work.h; ++y) work.map[static_cast<size_t>(y) * work.dy + work.dy - 1] &= mask;
-    }
+    std::unique_ptr<BITMAP_TYPE> copy(BitmapDup(bitmap));
+    if (!copy) return -1;
+    BITMAP_TYPE& work = *copy;
+    ClearExcess(work);
     PATH_TYPE* list = nullptr;
     PATH_TYPE** hook = &list;
     int64_t x = 0, y = work.h - 1;
     const int policy = static_cast<int>(settings.nTurnPolicy);
-    while (y >= 0 && TraceFindNext(work, x, y)) {
+    while (y >= 0 && FindNext(work, x, y) == 0) {
         const int sign = GetPixel(bitmap, x, y) ? '+' : '-';
         PATH_TYPE* p = FindPath(work, x, y + 1, sign, policy);
         XorPath(work, p);
         if (p->area > settings.nSpeckleSize)
-            TraceAppendAtHook(p, hook);
+            ListInsertBeforeHook(p, hook);
         else
             FreePath(p);
     }
@@ -424,19 +444,16 @@ void CQV_TraceBitmap4::PathListToTree(PATH_TYPE*& list, BITMAP_TYPE& bm)
             cur = cur->next;
             p->next = nullptr;
             if (p->priv->pt[0].y <= box.y0) {
-                TraceAppendAtHook(p, hookOut);
+                ListInsertBeforeHook(p, hookOut);
                 *hookOut = cur;
                 break;
             }
             if (GetPixel(bm, p->priv->pt[0].x, p->priv->pt[0].y - 1))
-                TraceAppendAtHook(p, hookIn);
+                ListInsertBeforeHook(p, hookIn);
             else
-                TraceAppendAtHook(p, hookOut);
+                ListInsertBeforeHook(p, hookOut);
         }
-        // Clear the head's box, whole words.
-        const int64_t wx0 = box.x0 / 64, wx1 = std::min<int64_t>((box.x1 + 63) / 64, bm.dy);
-        for (int64_t yy = std::max<int64_t>(box.y0, 0); yy < std::min<int64_t>(box.y1, bm.h); ++yy)
-            for (int64_t wi = wx0; wi < wx1; ++wi) bm.map[static_cast<size_t>(yy * bm.dy + wi)] = 0;
+        ClearBitmapWithBBox(bm, box);
         if (head->next) stack.push_back(head->next);
         if (head->childlist) stack.push_back(head->childlist);
     }
@@ -455,10 +472,10 @@ void CQV_TraceBitmap4::PathListToTree(PATH_TYPE*& list, BITMAP_TYPE& bm)
         PATH_TYPE* heap = queue.front();
         queue.pop_front();
         for (PATH_TYPE* p = heap; p; p = p->sibling) {
-            TraceAppendAtHook(p, hook);
+            ListInsertBeforeHook(p, hook);
             *hook = nullptr;
             for (PATH_TYPE* c = p->childlist; c; c = c->sibling) {
-                TraceAppendAtHook(c, hook);
+                ListInsertBeforeHook(c, hook);
                 *hook = nullptr;
                 if (c->childlist) queue.push_back(c->childlist);
             }

@@ -109,6 +109,16 @@ public:
     static bool NewBitmap(BITMAP_TYPE& bitmap, int width, int height);
     static void ClearBitmap(BITMAP_TYPE& bitmap, bool ones);
     static void FreeBitmap(BITMAP_TYPE& bitmap);
+    // A new bitmap with the same size and words; null when memory ran out. The
+    // caller deletes it.
+    static BITMAP_TYPE* BitmapDup(const BITMAP_TYPE& bitmap);
+    // Clears the bits right of the last pixel in every row's last word.
+    static void ClearExcess(BITMAP_TYPE& bitmap);
+    // Zeroes rows y0 to y1 - 1, words x0 / 64 up to (x1 + 63) / 64, of the box.
+    static void ClearBitmapWithBBox(BITMAP_TYPE& bitmap, const BBOX_TYPE& bbox);
+    // From row y towards row 0, the first set pixel of a row scanned from
+    // column 0: 0 and its x and y, or 1 when no row holds one.
+    static int FindNext(const BITMAP_TYPE& bitmap, int64_t& x, int64_t& y);
     static bool GetPixel(const BITMAP_TYPE& bitmap, int64_t x, int64_t y);
     static void SetPixel(BITMAP_TYPE& bitmap, int64_t x, int64_t y, bool ink);
 
@@ -122,6 +132,8 @@ public:
     static PATH_TYPE* NewPath();
     static void FreePath(PATH_TYPE* path);
     static void FreePathList(PATH_TYPE* list);
+    // Appends at the hook: path->next = *hook, *hook = path, hook = &path->next.
+    static void ListInsertBeforeHook(PATH_TYPE* path, PATH_TYPE**& hook);
     static int RandomBit(int64_t x, int64_t y);
 
     // Decomposition, curve fitting and the shape of one bitmap; null when memory ran
@@ -131,12 +143,32 @@ public:
 
     // Curve fitting.
     int ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings);
+    // Empties the curve and makes n entries of each of its arrays; 0.
+    static int InitPrivateCurve(PRIVATE_CURVE_TYPE& curve, int n);
+    // Releases the curve's arrays and sets its count to 0.
+    static void FreePrivateCurve(PRIVATE_CURVE_TYPE& curve);
+    // The count, tags and control points of a curve into the outline's curve.
+    static void CopyCurve(CURVE_TYPE& target, const CURVE_TYPE& source);
+    // v Q v for v = (w.x, w.y, 1).
+    static double QuadForm(const double Q[3][3], const DPOINT_TYPE& w);
+    // Where the Bezier p0..p3 runs parallel to q0 q1, in 0..1; -1 when nowhere.
+    static double Tangent(const DPOINT_TYPE& p0, const DPOINT_TYPE& p1, const DPOINT_TYPE& p2,
+                          const DPOINT_TYPE& p3, const DPOINT_TYPE& q0, const DPOINT_TYPE& q1);
+    // Corners and curves from the adjusted vertices; a hole's vertices run backwards.
+    static void Smooth(PRIVATE_CURVE_TYPE& curve, int sign, double cornerThreshold);
+    // The steps before smoothing, on one outline's points.
+    static void CalcSums(PRIVATE_PATH_TYPE& path);
+    static void CalcLon(PRIVATE_PATH_TYPE& path);
+    static void BestPolygon(PRIVATE_PATH_TYPE& path);
+    static double Penalty3(const PRIVATE_PATH_TYPE& path, int64_t i, int64_t j);
 
     // Outputs.
     CQV_MivoObjectShape* BuildShape(const PATH_TYPE* tree);
     void AddPathTree(CQV_MivoObjectShape* shape, const PATH_TYPE* list, int depth);
     void AddCurve(CQV_MivoObjectShape* shape, const CURVE_TYPE& curve, bool outer);
-    int WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height);
+    // bUpright flips rows that were read bottom-up (the first generation's BMP
+    // reader) back upright in the group's transform.
+    int WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height, bool bUpright = false);
     void WriteSvgPaths(std::string& out, const PATH_TYPE* list, int depth);
     void WriteSvgCurve(std::string& out, const CURVE_TYPE& curve, bool absolute);
     // Writes the text beside the target and renames it over, so a failed write

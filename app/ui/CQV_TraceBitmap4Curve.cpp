@@ -39,38 +39,6 @@ inline double FitDdenom(DP p0, DP p2)
     return ry * (p2.x - p0.x) - rx * (p2.y - p0.y);
 }
 using Quad = double[3][3];
-double FitQuadForm(const Quad& q, DP w)
-{
-    const double v[3] = {w.x, w.y, 1.0};
-    double sum = 0.0;
-    for (int l = 0; l < 3; ++l)
-        for (int k = 0; k < 3; ++k) sum += v[l] * q[l][k] * v[k];
-    return sum;
-}
-double FitTangent(DP p0, DP p1, DP p2, DP p3, DP q0, DP q1)
-{
-    const double A = FitCprod(p0, p1, q0, q1), B = FitCprod(p1, p2, q0, q1), C = FitCprod(p2, p3, q0, q1);
-    const double a = A - 2 * B + C, b = -2 * A + 2 * B, c = A;
-    const double d = b * b - 4 * a * c;
-    if (a == 0 || d < 0) return -1.0;
-    const double s = std::sqrt(d);
-    const double r1 = (-b + s) / (2 * a), r2 = (-b - s) / (2 * a);
-    if (r1 >= 0 && r1 <= 1) return r1;
-    if (r2 >= 0 && r2 <= 1) return r2;
-    return -1.0;
-}
-
-void InitPrivateCurve(TB::PRIVATE_CURVE_TYPE& c, int n)
-{
-    c.n = n;
-    c.tag.assign(n, 0);
-    c.c.assign(static_cast<size_t>(n) * 3, DP{});
-    c.vertex.assign(n, DP{});
-    c.alpha.assign(n, 0.0);
-    c.alpha0.assign(n, 0.0);
-    c.beta.assign(n, 0.0);
-    c.alphacurve = 0;
-}
 
 struct Fit {
     TB::PRIVATE_PATH_TYPE& pp;
@@ -261,7 +229,7 @@ struct Fit {
     void AdjustVertices()
     {
         const int m = pp.m;
-        InitPrivateCurve(pp.curve, m);
+        TB::InitPrivateCurve(pp.curve, m);
         std::vector<DP> ctr(m), dir(m);
         std::vector<std::array<std::array<double, 3>, 3>> q(m);
         for (int i = 0; i < m; ++i) {
@@ -312,13 +280,13 @@ struct Fit {
                 pp.curve.vertex[i] = {w.x + pp.x0, w.y + pp.y0};
                 continue;
             }
-            double best = FitQuadForm(Q, s);
+            double best = TB::QuadForm(Q, s);
             DP xy = s;
             if (Q[0][0] != 0) {
                 for (int z = 0; z < 2; ++z) {
                     w.y = s.y - 0.5 + z;
                     w.x = -(Q[0][1] * w.y + Q[0][2]) / Q[0][0];
-                    const double cand = FitQuadForm(Q, w);
+                    const double cand = TB::QuadForm(Q, w);
                     if (std::fabs(w.x - s.x) <= 0.5 && cand < best) {
                         best = cand;
                         xy = w;
@@ -329,7 +297,7 @@ struct Fit {
                 for (int z = 0; z < 2; ++z) {
                     w.x = s.x - 0.5 + z;
                     w.y = -(Q[1][0] * w.x + Q[1][2]) / Q[1][1];
-                    const double cand = FitQuadForm(Q, w);
+                    const double cand = TB::QuadForm(Q, w);
                     if (std::fabs(w.y - s.y) <= 0.5 && cand < best) {
                         best = cand;
                         xy = w;
@@ -339,7 +307,7 @@ struct Fit {
             for (int l = 0; l < 2; ++l)
                 for (int k = 0; k < 2; ++k) {
                     w = {s.x - 0.5 + l, s.y - 0.5 + k};
-                    const double cand = FitQuadForm(Q, w);
+                    const double cand = TB::QuadForm(Q, w);
                     if (cand < best) {
                         best = cand;
                         xy = w;
@@ -350,7 +318,9 @@ struct Fit {
     }
 };
 
-void Smooth(TB::PRIVATE_CURVE_TYPE& curve, int sign, double alphamax)
+}  // namespace
+
+void CQV_TraceBitmap4::Smooth(PRIVATE_CURVE_TYPE& curve, int sign, double alphamax)
 {
     const int m = curve.n;
     if (sign == '-' && m > 1)
@@ -385,6 +355,8 @@ void Smooth(TB::PRIVATE_CURVE_TYPE& curve, int sign, double alphamax)
     }
     curve.alphacurve = 1;
 }
+
+namespace {
 
 int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE& res, double opttolerance,
                 const std::vector<int>& convc, const std::vector<double>& areac)
@@ -423,7 +395,7 @@ int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE
     res.pen = 0;
     for (int k = static_cast<int>(FitMod(i + 1, m)); k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m));
-        const double tt = FitTangent(p0, res.c[0], res.c[1], p3, curve.vertex[k], curve.vertex[k1]);
+        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, curve.vertex[k], curve.vertex[k1]);
         if (tt < -0.5) return 1;
         const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
         const double dd = FitDdist(curve.vertex[k], curve.vertex[k1]);
@@ -437,7 +409,7 @@ int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE
     }
     for (int k = i; k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m));
-        const double tt = FitTangent(p0, res.c[0], res.c[1], p3, curve.C(k, 2), curve.C(k1, 2));
+        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, curve.C(k, 2), curve.C(k1, 2));
         if (tt < -0.5) return 1;
         const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
         const double dd = FitDdist(curve.C(k, 2), curve.C(k1, 2));
@@ -499,7 +471,7 @@ void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
         }
     }
     const int om = len[m];
-    InitPrivateCurve(pp.ocurve, om);
+    TB::InitPrivateCurve(pp.ocurve, om);
     TB::PRIVATE_CURVE_TYPE& oc = pp.ocurve;
     int j = m;
     for (int i = om - 1; i >= 0; --i) {
@@ -537,7 +509,7 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
     fit.CalcLon();
     fit.BestPolygon();
     fit.AdjustVertices();
-    Smooth(pp.curve, sign, settings.fCornerThreshold);
+    TB::Smooth(pp.curve, sign, settings.fCornerThreshold);
     if (settings.bOptimizeCurves) {
         OptiCurve(pp, settings.fCurveTolerance);
         pp.fcurve = &pp.ocurve;
@@ -655,9 +627,85 @@ int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSett
         } catch (const std::bad_alloc&) {
             return 1;
         }
-        p->curve.n = pp.fcurve->n;
-        p->curve.tag = pp.fcurve->tag;
-        p->curve.c = pp.fcurve->c;
+        CopyCurve(p->curve, *pp.fcurve);
     }
     return 0;
+}
+
+int CQV_TraceBitmap4::InitPrivateCurve(PRIVATE_CURVE_TYPE& c, int n)
+{
+    c.n = n;
+    c.tag.assign(n, 0);
+    c.c.assign(static_cast<size_t>(n) * 3, DPOINT_TYPE{});
+    c.vertex.assign(n, DPOINT_TYPE{});
+    c.alpha.assign(n, 0.0);
+    c.alpha0.assign(n, 0.0);
+    c.beta.assign(n, 0.0);
+    c.alphacurve = 0;
+    return 0;
+}
+
+void CQV_TraceBitmap4::FreePrivateCurve(PRIVATE_CURVE_TYPE& c)
+{
+    std::vector<int>().swap(c.tag);
+    std::vector<DPOINT_TYPE>().swap(c.c);
+    std::vector<DPOINT_TYPE>().swap(c.vertex);
+    std::vector<double>().swap(c.alpha);
+    std::vector<double>().swap(c.alpha0);
+    std::vector<double>().swap(c.beta);
+    c.n = 0;
+}
+
+// The outline's curve keeps copies of the arrays: it outlives the working curve
+// in no caller, but owning its own copy costs one copy per outline and leaves
+// nothing shared to release twice.
+void CQV_TraceBitmap4::CopyCurve(CURVE_TYPE& target, const CURVE_TYPE& source)
+{
+    target.n = source.n;
+    target.tag = source.tag;
+    target.c = source.c;
+}
+
+double CQV_TraceBitmap4::QuadForm(const double Q[3][3], const DPOINT_TYPE& w)
+{
+    const double v[3] = {w.x, w.y, 1.0};
+    double sum = 0.0;
+    for (int l = 0; l < 3; ++l)
+        for (int k = 0; k < 3; ++k) sum += v[l] * Q[l][k] * v[k];
+    return sum;
+}
+
+double CQV_TraceBitmap4::Tangent(const DPOINT_TYPE& p0, const DPOINT_TYPE& p1, const DPOINT_TYPE& p2,
+                                 const DPOINT_TYPE& p3, const DPOINT_TYPE& q0, const DPOINT_TYPE& q1)
+{
+    const double A = FitCprod(p0, p1, q0, q1), B = FitCprod(p1, p2, q0, q1), C = FitCprod(p2, p3, q0, q1);
+    const double a = A - 2 * B + C, b = -2 * A + 2 * B, c = A;
+    const double d = b * b - 4 * a * c;
+    if (a == 0 || d < 0) return -1.0;
+    const double s = std::sqrt(d);
+    const double r1 = (-b + s) / (2 * a), r2 = (-b - s) / (2 * a);
+    if (r1 >= 0 && r1 <= 1) return r1;
+    if (r2 >= 0 && r2 <= 1) return r2;
+    return -1.0;
+}
+
+void CQV_TraceBitmap4::CalcSums(PRIVATE_PATH_TYPE& path)
+{
+    path.len = static_cast<int>(path.pt.size());
+    Fit{path, path.len}.CalcSums();
+}
+
+void CQV_TraceBitmap4::CalcLon(PRIVATE_PATH_TYPE& path)
+{
+    Fit{path, path.len}.CalcLon();
+}
+
+void CQV_TraceBitmap4::BestPolygon(PRIVATE_PATH_TYPE& path)
+{
+    Fit{path, path.len}.BestPolygon();
+}
+
+double CQV_TraceBitmap4::Penalty3(const PRIVATE_PATH_TYPE& path, int64_t i, int64_t j)
+{
+    return Fit{const_cast<PRIVATE_PATH_TYPE&>(path), path.len}.Penalty3(i, j);
 }

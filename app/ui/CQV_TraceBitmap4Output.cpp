@@ -107,7 +107,8 @@ std::string CQV_TraceBitmap4::SvgPathData(const PATH_TYPE* tree)
     return out;
 }
 
-int CQV_TraceBitmap4::WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height)
+int CQV_TraceBitmap4::WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, double width, double height,
+                               bool bUpright)
 {
     m_LastCommand = 0;
     int w = static_cast<int>(width), h = static_cast<int>(height);
@@ -121,7 +122,14 @@ int CQV_TraceBitmap4::WriteSvg(const CQV_Path& path, const PATH_TYPE* tree, doub
     std::snprintf(buf, sizeof buf, " width=\"%dpt\" height=\"%dpt\" viewBox=\"0 0 %d %d\"\n", w, h, w, h);
     text += buf;
     text += " >\n";
-    std::snprintf(buf, sizeof buf, "<g transform=\"scale(%f,%f)\"\n", 1.0, 1.0);
+    if (bUpright) {
+        text += "<g transform=\"";
+        std::snprintf(buf, sizeof buf, "translate(%.0f,%.0f) ", 0.0, static_cast<double>(h));
+        text += buf;
+        std::snprintf(buf, sizeof buf, "scale(%f,%f)\"\n", 1.0, -1.0);
+    } else {
+        std::snprintf(buf, sizeof buf, "<g transform=\"scale(%f,%f)\"\n", 1.0, 1.0);
+    }
     text += buf;
     std::snprintf(buf, sizeof buf, "fill=\"#%06x\" stroke=\"none\">\n", 0u);
     text += buf;

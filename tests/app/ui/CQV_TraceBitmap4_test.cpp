@@ -18,6 +18,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/app/ui/TraceDrawing_p.h"
 
 namespace {
 
@@ -33,20 +34,7 @@ struct Gray {
 // Draws with cairo into a mask without antialiasing and turns it into a grey picture.
 Gray DrawGray(int w, int h, const std::function<void(cairo_t*)>& draw)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    Gray g{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 255)};
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (data[y * stride + x] >= 128) g.px[static_cast<size_t>(y) * w + x] = 0;
-    cairo_surface_destroy(surface);
-    return g;
+    return Gray{w, h, mivora_trace_test::DrawInk(w, h, draw)};
 }
 
 // Our drawing of a traced shape, back into a grey picture of the same size.
@@ -57,22 +45,7 @@ Gray RenderShape(const CQV_MivoObjectShape& shape, int w, int h)
 {
     return DrawGray(w, h, [&](cairo_t* cr) {
         cairo_set_operator(cr, CAIRO_OPERATOR_XOR);
-        for (const CQV_MivoSubPath* sub : shape.m_PathList.SubPaths()) {
-            const auto& pts = sub->m_Points;
-            if (pts.empty()) continue;
-            cairo_move_to(cr, pts[0]->x, pts[0]->y);
-            for (size_t i = 1; i < pts.size();) {
-                if (pts[i]->kind == CQV_MivoPoint::kControl && i + 2 < pts.size()) {
-                    cairo_curve_to(cr, pts[i]->x, pts[i]->y, pts[i + 1]->x, pts[i + 1]->y, pts[i + 2]->x, pts[i + 2]->y);
-                    i += 3;
-                } else {
-                    cairo_line_to(cr, pts[i]->x, pts[i]->y);
-                    ++i;
-                }
-            }
-            cairo_close_path(cr);
-            cairo_fill(cr);
-        }
+        mivora_trace_test::AddSubPaths(cr, shape.m_PathList, true);
     });
 }
 
