@@ -175,3 +175,34 @@ TEST(FcmReader, EveryPrefixOfAGoodFileFailsCleanly)
         EXPECT_FALSE(tree) << n;
     }
 }
+
+TEST(FcmReader, NoMarkerWithALastWordOtherThanZeroReadsOnAndNearEndsClose)
+{
+    ASSERT_TRUE(Fixtures().ok);
+    CQV_MivoObjectImporterFcm importer;
+    auto tree = Import(Fixtures().Path("good_nomarker_goes_on"), importer);
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), 1u);
+    const CQV_MivoSubPath* sub = tree->m_Children[0]->m_PathList.GetSubPath(0);
+    ASSERT_TRUE(sub);
+    // An open path whose end lies 0.27 unit from its start comes in closed.
+    EXPECT_TRUE(sub->IsClosed());
+}
+
+TEST(FcmReader, FlippedBytesNeverCrashOrHang)
+{
+    ASSERT_TRUE(Fixtures().ok);
+    const std::string good = mivora_test::TempDir::Read(Fixtures().Path("good"));
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (unsigned char mask : {0x01, 0x80, 0xFF}) {
+            std::string data = good;
+            data[at] = char((unsigned char)data[at] ^ mask);
+            CQV_MivoObjectImporterFcm importer;
+            std::unique_ptr<CQV_MivoObject> tree(
+                importer.ImportMemory(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+            if (!tree) {
+                EXPECT_NE(importer.GetReport().GetFailure(), QV_ImportFailure::kNone) << at;
+            }
+        }
+    }
+}

@@ -24,6 +24,10 @@ def bmp_1bit(width=92, height=100):
             u32(2835) + u32(2835) + u32(2) + u32(0) + b'\x00\x00\x00\x00\xff\xff\xff\x00' + pixels)
 
 
+def thumb_bytes():
+    return bmp_1bit()
+
+
 def info_block(name, fixed=b'\x01\x20\x00\x01\x20\x00\x03\x03'):
     raw = name.encode('utf-8')
     units = name.encode('utf-16-le')
@@ -108,6 +112,13 @@ def main(folder):
         f.write(good)
     with open(os.path.join(folder, 'good.expect'), 'w') as f:
         f.write('\n'.join(expect) + '\n')
+
+    # Twenty words without a marker, the last of them not 0: the read goes on from there.
+    words = b'name\0\0\0\0' + u8(0) + u16(7) * 20
+    words += u32(len(thumb_bytes())) + thumb_bytes() + b'1WEB' + u32(200)
+    nearly = line_path((0, 0), [(1000, 0), (1000, 1000), (5, 5)], False)
+    with open(os.path.join(folder, 'good_nomarker_goes_on.fcm'), 'wb') as f:
+        f.write(fcm([piece(c1, [nearly])], info=u32(len(words)) + words))
 
     bad = {}
     bad['magic'] = fcm([piece(c1, [closed])], magic=b'#FCX0100')
