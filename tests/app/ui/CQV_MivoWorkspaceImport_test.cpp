@@ -379,6 +379,8 @@ TEST_F(WorkspaceImportTest, LongImportShowsProgressAndCancelLeavesThePageAsItWas
         {"tests/app/files/data/svg/shapes.svg", "shapes.svg", false, false},
         {"tests/app/files/data/svg/shapes.svg", "shapes.svg", true, false},
         {"tests/app/files/data/eps/ai_compound.ai", "compound.ai", true, true},
+        {"tests/fuzz/corpus/fcm/seed-good.fcm", "cut.fcm", false, false},
+        {"tests/fuzz/corpus/fcm/seed-good.fcm", "cut.fcm", true, false},
     };
     for (const SlowCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.cancel ? " cancelled" : " finished"));
