@@ -120,6 +120,19 @@ def main(folder):
     with open(os.path.join(folder, 'good_nomarker_goes_on.fcm'), 'wb') as f:
         f.write(fcm([piece(c1, [nearly])], info=u32(len(words)) + words))
 
+    # A design that lies on a 12 inch mat: a star of lines, a drop of curves and three stones.
+    star = line_path((0, -3000), [(900, -900), (3000, -900), (1300, 400), (1900, 2500),
+                                  (0, 1200), (-1900, 2500), (-1300, 400), (-3000, -900),
+                                  (-900, -900)], True)
+    drop = curve_path((0, -2000), [((1800, 0), (1500, 2000), (0, 2000)),
+                                   ((-1500, 2000), (-1800, 0), (0, -2000))], True, 2)
+    stones = circle_path(300, [(-1500, 0), (0, 0), (1500, 0)])
+    mat = fcm([piece((6000.0, 6000.0), [star], width=6000, height=5500),
+               piece((14000.0, 6000.0), [drop], label=b'A02', width=3600, height=4000),
+               piece((10000.0, 12000.0), [stones], label=b'A03', width=3600, height=600)], name='mat')
+    with open(os.path.join(folder, 'mat.fcm'), 'wb') as f:
+        f.write(mat)
+
     bad = {}
     bad['magic'] = fcm([piece(c1, [closed])], magic=b'#FCX0100')
     # Twenty words without a marker, the last of them 0.
