@@ -127,6 +127,11 @@ public:
     double GetCutAreaRight() const { return m_CutAreaRight; }
     double GetCutAreaTop() const { return m_CutAreaTop; }
     double GetCutAreaBottom() const { return m_CutAreaBottom; }
+    // The cutting area as origin and size, inches.
+    double GetMatAreaX() const { return m_CutAreaLeft; }
+    double GetMatAreaY() const { return m_CutAreaTop; }
+    double GetMatAreaWidth() const { return m_CutAreaRight - m_CutAreaLeft; }
+    double GetMatAreaHeight() const { return m_CutAreaBottom - m_CutAreaTop; }
 
     bool SetZoom(double z);
     void GetTextInsertPoint(double* x, double* y) const;

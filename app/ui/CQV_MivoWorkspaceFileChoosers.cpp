@@ -44,7 +44,7 @@ constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", 
 constexpr const char* kChooserImportPatterns[] = {
     "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg",  "*.jpeg", "*.gif", "*.bmp",
     "*.tif", "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",  "*.xxx", "*.mivo",
-    "*.vesk5", "*.gsd", "*.wpc"};
+    "*.vesk5", "*.gsd", "*.wpc", "*.fcm"};
 constexpr unsigned long kChooserImportTitle = 10528;
 
 // ---- design collections in zip archives
@@ -191,7 +191,7 @@ bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
         {{"mds"}, &CQV_MivoWorkspaceUI::ImportMds, false},
         {{"wpc"}, &CQV_MivoWorkspaceUI::ImportWpcFile, true},
         {{"gsd"}, &CQV_MivoWorkspaceUI::ImportGsdFile, true},
-        {{"fcm"}, &CQV_MivoWorkspaceUI::ImportFcmFile, false},
+        {{"fcm"}, &CQV_MivoWorkspaceUI::ImportFcmFile, true},
         {{"art"}, &CQV_MivoWorkspaceUI::ImportArtFile, false},
         {{"pdf"}, &CQV_MivoWorkspaceUI::ImportPdfFile, true},
         {{"svg", "svgz"}, &CQV_MivoWorkspaceUI::ImportSvgFile, true},

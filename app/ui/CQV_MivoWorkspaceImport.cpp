@@ -13,6 +13,7 @@
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/files/CQV_MivoObjectImporterDxf.h"
 #include "app/files/CQV_MivoObjectImporterEmbroidery.h"
+#include "app/files/CQV_MivoObjectImporterFcm.h"
 #include "app/files/CQV_MivoObjectImporterGsd.h"
 #include "app/files/CQV_MivoObjectImporterWpc.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
@@ -156,9 +157,9 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     case kImportXxx: importer = std::make_unique<CQV_MivoObjectImporterXxx>(); break;
     case kImportGsd: importer = std::make_unique<CQV_MivoObjectImporterGsd>(); break;
     case kImportWpc: importer = std::make_unique<CQV_MivoObjectImporterWpc>(); break;
-    case kImportFcm:
+    case kImportFcm: importer = std::make_unique<CQV_MivoObjectImporterFcm>(); break;
     case kImportMds:
-        // No reader for these formats exists yet.
+        // No reader for this format exists yet.
         if (pMissing)
             *pMissing = true;
         return nullptr;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <spdlog/spdlog.h>
 
-#include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/QV_ImageLimits_p.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"
@@ -359,35 +359,49 @@ bool QV_SaveImageBmp1(const CQV_Image& image, const CQV_Path& path)
                             image.GetPixels(), path);
 }
 
+bool QV_EncodeBmpMono(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, std::string& out)
+{
+    out.clear();
+    if (!ValidPixels(nWidth, nHeight, nBitsPerPixel, pPixels))
+        return false;
+    const size_t rowBytes = ((size_t)nWidth + 31) / 32 * 4;
+    const size_t total = 62 + rowBytes * (size_t)nHeight;
+    if (total > 0xFFFFFFFFu)
+        return false;
+    uint8_t header[62];
+    MakeHeader(header, (uint32_t)total, 62, (uint32_t)nWidth, (int32_t)nHeight, 1, 2);
+    const uint8_t palette[8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(header + 54, palette, 8);
+    out.reserve(total);
+    out.append(reinterpret_cast<const char*>(header), 62);
+    const size_t srcBytes = (size_t)nBitsPerPixel / 8;
+    for (long y = nHeight - 1; y >= 0; --y) {
+        const uint8_t* s = pPixels + (size_t)y * (size_t)nWidth * srcBytes;
+        std::string row(rowBytes, '\0');
+        for (long x = 0; x < nWidth; ++x, s += srcBytes) {
+            const bool white = srcBytes == 1 ? s[0] >= 180 : (s[0] >= 180 || s[1] >= 180 || s[2] >= 180);
+            if (white)
+                row[(size_t)x / 8] = char((unsigned char)row[(size_t)x / 8] | (0x80u >> (x % 8)));
+        }
+        out += row;
+    }
+    return true;
+}
+
 bool QV_WriteBmp1File(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path)
 {
-    if (!ValidPixels(nWidth, nHeight, nBitsPerPixel, pPixels))
+    std::string bytes;
+    if (!QV_EncodeBmpMono(nWidth, nHeight, nBitsPerPixel, pPixels, bytes))
         return false;
     QV_SafeFile file;
     if (!file.Open(path.GetPathText()))
         return false;
-    uint8_t header[62];
-    MakeHeader(header, 0, 62, (uint32_t)nWidth, (int32_t)nHeight, 1, 2);
-    const uint8_t palette[8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-    std::memcpy(header + 54, palette, 8);
-    const size_t srcBytes = (size_t)nBitsPerPixel / 8;
-    const uint8_t zeros[4] = {0, 0, 0, 0};
-    bool ok = std::fwrite(header, 1, 62, file.File()) == 62;
-    for (long y = nHeight - 1; ok && y >= 0; --y) {
-        const uint8_t* s = pPixels + (size_t)y * (size_t)nWidth * srcBytes;
-        CQV_BitStream bits;
-        for (long x = 0; x < nWidth; ++x, s += srcBytes) {
-            const bool white = srcBytes == 1 ? s[0] >= 180 : (s[0] >= 180 || s[1] >= 180 || s[2] >= 180);
-            bits.WriteBits((unsigned long)(white ? 1 : 0), 1);
-        }
-        bits.FlushBits();
-        const size_t size = (size_t)bits.GetSize();
-        ok = std::fwrite(bits.GetData(), 1, size, file.File()) == size;
-        const size_t padding = (4 - size % 4) % 4;
-        if (ok && padding)
-            ok = std::fwrite(zeros, 1, padding, file.File()) == padding;
-    }
-    return ok && file.Commit();
+    return std::fwrite(bytes.data(), 1, bytes.size(), file.File()) == bytes.size() && file.Commit();
+}
+
+bool QV_SaveImageBmpMono(const CQV_Image& image, const CQV_Path& path)
+{
+    return QV_SaveImageBmp1(image, path);
 }
 
 bool QV_BmpRead(const char* pszFileName, unsigned long* pWidth, long* pHeight, int* pBitsPerPixel,

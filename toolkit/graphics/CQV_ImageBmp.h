@@ -3,6 +3,7 @@
 // beneath it, and the 24-bit, one-bit and plane writers of the tracer and the exports.
 
 #include <cstdint>
+#include <string>
 
 #include "toolkit/graphics/CQV_Image.h"
 
@@ -25,6 +26,10 @@ bool QV_WriteBmpFile(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t
 bool QV_SaveImageBmp1(const CQV_Image& image, const CQV_Path& path);
 // A one-bit file: white where a pixel reaches 180 in any channel, else black.
 bool QV_WriteBmp1File(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path);
+// The same file's bytes in memory (rows bottom-up, palette black then white).
+bool QV_EncodeBmpMono(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, std::string& out);
+// A two-colour picture file; false when it cannot be written.
+bool QV_SaveImageBmpMono(const CQV_Image& image, const CQV_Path& path);
 
 // The plane reader and writers answer true on FAILURE. Planes are width x abs(height)
 // bytes in file row order, new[]ed for the caller; an 8-bit file without palette gives

@@ -26,7 +26,7 @@
 
 namespace {
 
-std::string Slurp(const std::string& path)
+std::string SlurpV2(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -245,7 +245,7 @@ TEST(VeskV2, RichDocumentSavedAsVesk2ReopensWithItsObjectsAndMat)
     const std::string first = dir.File("rich.vesk2"), second = dir.File("again.vesk2");
     ASSERT_TRUE(Save(first, doc));
     ASSERT_TRUE(Save(second, doc));
-    const std::string a = Slurp(first), b = Slurp(second);
+    const std::string a = SlurpV2(first), b = SlurpV2(second);
     EXPECT_EQ(RunCommand("xmllint --noout " + first), 0);
     EXPECT_EQ(a.find("<pth"), std::string::npos);
     EXPECT_NE(a.find("tool_type=\"text_circle\""), std::string::npos);
@@ -516,7 +516,7 @@ TEST(VeskV2, HostileFilesFailInWordsAndStayUnchanged)
         } else {
             EXPECT_GE(doc.GetPageCount(), 1) << k;
         }
-        EXPECT_EQ(Slurp(path), files[k]) << k;
+        EXPECT_EQ(SlurpV2(path), files[k]) << k;
     }
 }
 
@@ -543,7 +543,7 @@ TEST(VeskV2, ImageComesBackWithItsPixelsAndWithoutItsCrop)
     doc.AddPage(page);
     const std::string path = dir.File("picture.vesk2");
     ASSERT_TRUE(Save(path, doc));
-    const std::string bytes = Slurp(path);
+    const std::string bytes = SlurpV2(path);
     EXPECT_EQ(RunCommand("xmllint --noout " + path), 0);
     EXPECT_NE(bytes.find("img_data=\""), std::string::npos);
     EXPECT_EQ(bytes.find("img_cropl"), std::string::npos);

@@ -224,6 +224,46 @@ TEST_F(MainWindowFileDrop, CutterDesignFilesImportAndDropAsOneStepEachAndLeaveNo
 
 namespace {
 
+TEST_F(MainWindowFileDrop, CutFileThroughFileImportLandsOnTheMatAsOneStep)
+{
+    CQV_MivoAppDelegate delegate;
+    QV_Application app(&delegate);
+    app.DidFinishLaunching();
+    ASSERT_TRUE(WaitUntilRunning(app));
+    auto* workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate.GetWorkspace());
+    ASSERT_NE(workspace, nullptr);
+    auto* window = static_cast<QMainWindow*>(app.GetMainWindow());
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    mivora_test::ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    CQV_MivoPage* page = workspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+
+    // Three pieces written by the test writer of the layout: a star, a drop, three stones.
+    panels.Queue({MivoraTestPath("tests/fuzz/corpus/fcm/seed-mat.fcm")});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    ASSERT_EQ(page->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(workspace->GetCurrentUndoManager()->m_nCursor, 1);
+    const CQV_MivoObject* design = page->m_pRoot->m_Children.back();
+    EXPECT_EQ(design->m_Children.size(), 3u);
+    // Where the file puts it: from 30 mm to 160 mm across, 30 mm to 123 mm down.
+    const CQV_Rect<double>& b = design->m_Bounds;
+    EXPECT_NEAR(b.left, 30.0 / 25.4 * 96, 0.5);
+    EXPECT_NEAR(b.top, 30.0 / 25.4 * 96, 0.5);
+    EXPECT_NEAR(b.bottom, 123.0 / 25.4 * 96, 0.5);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+
+    window->resize(1100, 760);
+    QCoreApplication::processEvents();
+    auto* matView = static_cast<QWidget*>(workspace->GetMat()->GetViewBridge()->GetNativeView());
+    const std::string shot = ScreenshotFolder() + "/mat_fcm_imported.png";
+    EXPECT_TRUE(matView->grab().save(QString::fromStdString(shot))) << shot;
+
+    workspace->Undo();
+    EXPECT_EQ(page->m_pRoot->m_Children.size(), 0u);
+}
+
 TEST_F(MainWindowFileDrop, DesignPackageThroughFileImportLandsOnTheMatAsOneStep)
 {
     CQV_MivoAppDelegate delegate;

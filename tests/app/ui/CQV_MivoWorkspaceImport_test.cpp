@@ -332,6 +332,31 @@ TEST_F(WorkspaceImportTest, WrongKindIsRefusedWithAMessageAndNothingChanges)
     }
 }
 
+// Cut files come in through File > Import only (a drop takes none), a broken one
+// with a message and nothing on the page.
+TEST_F(WorkspaceImportTest, CutFileImportIsOneUndoStepAndABrokenOneIsTold)
+{
+    {
+        ScriptedMessageBoxes boxes;
+        const std::string path = CopyAs(Fixture("tests/fuzz/corpus/fcm/seed-good.fcm"), "design.FCM");
+        ASSERT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+        EXPECT_EQ(Layers(), 1u);
+        EXPECT_EQ(UndoSteps(), 1);
+        EXPECT_EQ(m_pPage->m_pRoot->m_Children.back()->m_Children.size(), 2u) << "one shape per piece";
+        EXPECT_EQ(boxes.GetCount(), 0u);
+    }
+    for (const char* broken : {"seed-bad_kind2.fcm", "seed-bad_truncated.fcm"}) {
+        SCOPED_TRACE(broken);
+        ScriptedMessageBoxes boxes;
+        const std::string path = CopyAs(Fixture((std::string("tests/fuzz/corpus/fcm/") + broken).c_str()), "broken.fcm");
+        EXPECT_FALSE(m_Workspace.DispatchChosenImport(CQV_Path(path.c_str())));
+        EXPECT_EQ(Layers(), 1u);
+        EXPECT_EQ(UndoSteps(), 1);
+        ASSERT_EQ(boxes.GetCount(), 1u);
+        EXPECT_NE(boxes.GetShown()[0].text.find("broken.fcm"), std::string::npos) << boxes.GetShown()[0].text;
+    }
+}
+
 TEST_F(WorkspaceImportTest, DropsThatTakeNothingSayNothing)
 {
     ScriptedMessageBoxes boxes;
@@ -354,6 +379,8 @@ TEST_F(WorkspaceImportTest, LongImportShowsProgressAndCancelLeavesThePageAsItWas
         {"tests/app/files/data/svg/shapes.svg", "shapes.svg", false, false},
         {"tests/app/files/data/svg/shapes.svg", "shapes.svg", true, false},
         {"tests/app/files/data/eps/ai_compound.ai", "compound.ai", true, true},
+        {"tests/fuzz/corpus/fcm/seed-good.fcm", "cut.fcm", false, false},
+        {"tests/fuzz/corpus/fcm/seed-good.fcm", "cut.fcm", true, false},
     };
     for (const SlowCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.cancel ? " cancelled" : " finished"));

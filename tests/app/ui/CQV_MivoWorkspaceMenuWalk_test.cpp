@@ -395,9 +395,9 @@ TEST_F(MenuWalk, ImportDialogIsTitledImportRemembersItsFolderAndOffersWhatReads)
     ASSERT_TRUE(QV_GetDocumentsFolderPath(&documents));
     EXPECT_EQ(first.folder, documents.GetPathString());
     EXPECT_EQ(panels.GetAsked()[1].folder, svg.substr(0, svg.find_last_of('/')));
-    for (const char* unread : {"fcm", "mds", "vesk", "vesk2", "vesk3", "vesk4"})
+    for (const char* unread : {"mds", "vesk", "vesk2", "vesk3", "vesk4"})
         EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(unread)), 0) << unread;
-    for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png", "gsd", "wpc"})
+    for (const char* read : {"svg", "pdf", "dxf", "vesk5", "png", "gsd", "wpc", "fcm"})
         EXPECT_EQ(std::count(first.extensions.begin(), first.extensions.end(), std::string(read)), 1) << read;
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
@@ -426,7 +426,7 @@ TEST_F(MenuWalk, ImportDialogAsShown)
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters[0].startsWith("All Importable Files")) << filters[0].toStdString();
     EXPECT_TRUE(filters[0].contains("*.svg") && filters[0].contains("*.gsd")) << filters[0].toStdString();
-    EXPECT_FALSE(filters[0].contains("*.fcm")) << "no reader takes it yet";
+    EXPECT_TRUE(filters[0].contains("*.fcm")) << filters[0].toStdString();
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_pWorkspace->GetCurrentPage()->m_Selection.GetCount(), 0) << "Cancel imports nothing";
 }

@@ -1,0 +1,116 @@
+#pragma once
+// Cut files of the scan-and-cut machines (".fcm"): a header with a thumbnail, a
+// piece table, and per piece its paths of lines, cubics and circles, in 1/100 mm
+// relative to the piece centre, y downward, little-endian throughout.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/CQV_BitReader.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_String.h"
+
+struct QV_FCM_PATH;
+struct QV_FCM_PIECE;
+
+struct QV_FCM_POINT {
+    int64_t x = 0, y = 0;
+};
+
+struct QV_FCM_SEGMENT {
+    std::vector<std::unique_ptr<QV_FCM_POINT>> m_Points;
+    int64_t m_Kind = 0; // 0 line end points, 1 cubic triples
+    QV_FCM_PATH* m_pPath = nullptr;
+
+    void AddPointInches(double x, double y);
+    // Millimetres on the page, stored relative to the owning piece's centre.
+    void AddPoint(double x, double y);
+    void Write(std::string& out) const;
+};
+
+struct QV_FCM_PATH {
+    int64_t m_Flags = 2;
+    int64_t m_StartX = 0, m_StartY = 0;
+    int64_t m_Radius = 0;
+    std::vector<std::unique_ptr<QV_FCM_SEGMENT>> m_Segments;
+    QV_FCM_PIECE* m_pPiece = nullptr;
+
+    void AddSegment(QV_FCM_SEGMENT* pSegment);
+    QV_FCM_SEGMENT* GetLastSegment() const;
+    void MoveToInches(double x, double y);
+    void SetCircle(double radiusMm);
+    void Write(std::string& out) const;
+};
+
+struct QV_FCM_PIECE {
+    std::vector<std::unique_ptr<QV_FCM_PATH>> m_Paths;
+    double m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0; // millimetres
+
+    void AddPath(QV_FCM_PATH* pPath);
+    double CentreX() const { return m_Left + (m_Right - m_Left) * 0.5; }
+    double CentreY() const { return m_Top + (m_Bottom - m_Top) * 0.5; }
+};
+
+struct QV_FCM_DATA {
+    CQV_String m_Name;
+    std::vector<std::unique_ptr<QV_FCM_PIECE>> m_Pieces;
+    int64_t m_LabelCounter = 1;
+
+    void AddPiece(QV_FCM_PIECE* pPiece);
+};
+
+// 1/100 mm of a length in millimetres, rounded half away from zero.
+int64_t QV_FcmHundredths(double mm);
+
+// What a read hands out, absolute and in file units (1/100 mm).
+struct QV_FCM_SINK {
+    void* pUser = nullptr;
+    void (*BeginPiece)(void*) = nullptr;
+    void (*EndPiece)(void*) = nullptr;
+    void (*MoveTo)(void*, double x, double y) = nullptr;
+    void (*LineTo)(void*, double x, double y) = nullptr;
+    void (*CurveTo)(void*, double x1, double y1, double x2, double y2, double x3, double y3) = nullptr;
+    void (*Circle)(void*, double radius, double cx, double cy) = nullptr;
+    // After the segments of a path that is not a circle; closed when its flags say so.
+    void (*EndPath)(void*, bool closed) = nullptr;
+};
+
+class CQV_MivoFcmFile {
+public:
+    enum { kNoError = 0, kCannotOpen = 2, kDamaged = 3, kCancelled = 4 };
+
+    CQV_MivoFcmFile() = default;
+    CQV_MivoFcmFile(const CQV_MivoFcmFile&) = delete;
+    CQV_MivoFcmFile& operator=(const CQV_MivoFcmFile&) = delete;
+
+    // False when the file cannot be opened (error 2) or is not a whole cut file;
+    // nothing then reaches the sink's caller as a finished tree.
+    bool ReadFile(const CQV_Path& path);
+    bool ReadMemory(const uint8_t* pData, size_t nSize);
+    // Replaces the file through a temporary file beside it; false leaves it as it was.
+    bool WriteFile(const CQV_Path& path);
+
+    bool ReadData();
+    bool ReadPiece();
+    // The whole file in memory; false when the thumbnail is missing.
+    bool WriteData(std::string& out);
+    bool WriteInfoBlock(std::string& out);
+    void WritePiece(const QV_FCM_PIECE& piece, std::string& out);
+
+    CQV_Path m_ThumbnailPath;
+    // The thumbnail's bytes, used instead of the file when not empty.
+    std::string m_Thumbnail;
+    CQV_String m_FileName;
+    QV_FCM_SINK m_Sink;
+    QV_FCM_DATA m_Data;
+    CQV_BitReaderLittleEndian m_Reader;
+    int64_t m_Error = kNoError;
+    // Looked at between pieces and paths; a cancelled read fails.
+    bool (*m_pfnCancelled)(void*) = nullptr;
+
+private:
+    bool Cancelled() const { return m_pfnCancelled && m_pfnCancelled(m_Sink.pUser); }
+    bool Have(int64_t nBytes) const { return nBytes >= 0 && m_Reader.GetBytesLeft() >= nBytes; }
+};
