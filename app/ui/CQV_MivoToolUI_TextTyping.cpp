@@ -67,11 +67,34 @@ void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& prope
     RefreshProperties(0);
 }
 
+bool CQV_MivoWorkspaceUI::GetSelectedText(CQV_String* pText)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoObject* selected = page ? page->GetSelectedText() : nullptr;
+    if (!selected || !selected->IsText() || !pText)
+        return false;
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(selected);
+    std::string out;
+    for (int64_t i = 0; i < text->GetGlyphCount(); ++i) {
+        const unsigned code = text->GetGlyph(i) ? text->GetGlyph(i)->m_Character : 0;
+        out += code <= 32 || code > 125 ? '_' : char(code);
+    }
+    *pText = CQV_String(out.c_str());
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::SetTextSize(double size)
+{
+    GetTextProperties().SetFontSize(size);
+    RefreshProperties(0);
+}
+
 void CQV_MivoWorkspaceUI::EndTextTypingStep(CQV_UndoAction_Mivo* action)
 {
     if (!action)
         return;
-    if (Mivo_GetModifyCount(false) > 0) {
+    // Some edits record their items without counting a change.
+    if (Mivo_GetModifyCount(false) > 0 || action->GetItemCount() > 0) {
         action->Commit();
         action->End(CQV_UndoAction_Mivo::kModeItems);
         AddUndoAction(action, 0);

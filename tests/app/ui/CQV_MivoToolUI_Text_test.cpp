@@ -305,7 +305,10 @@ TEST(TextPasteTest, PasteOverTheEditedTextKeepsMatchingCharacters)
         const char* result;
     };
     const Case cases[] = {
-        {"abc", "abc"}, {"xyz", "xyz"}, {"abcd", "abcd"}, {"wxyz", "wxyzabc"},
+        {"abc", "abc"}, {"xyz", "xyz"}, {"abcd", "abcd"},
+        // A longer string left the old characters after the pasted ones ("wxyzabc").
+        {"wxyz", "wxyz"},
+        {"xy", "xy"}, {"ab", "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paste);
@@ -361,3 +364,37 @@ TEST(TextToolTest, ScreenshotOfShapesAndText)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- typing by tool and reading back
+
+TEST(TextTypingTest, TheToolDecidesTheKindOfANewText)
+{
+    const struct {
+        const char* name;
+        int32_t tool;
+        int kind;
+    } cases[] = {{"text tool", 2, 0}, {"vertical text tool", 3, 1}, {"arched text tool", 29, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMat f;
+        f.doc->SetTextInsertPoint(2.0, 3.0);
+        ASSERT_TRUE(f.workspace.InsertGlyph('a', c.tool));
+        ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+        CQV_MivoObject* made = f.page->m_pRoot->m_Children[0];
+        ASSERT_TRUE(made->IsText());
+        EXPECT_EQ(static_cast<CQV_MivoObjectGroupText*>(made)->m_TextKind, c.kind);
+    }
+}
+
+TEST(TextTypingTest, TheSelectedTextReadsBackWithUnderscores)
+{
+    TextMat f;
+    f.workspace.SetTool(CQV_MivoToolData::Text);
+    f.Click(2.0, 3.0);
+    f.Type("a b");
+    CQV_String read;
+    ASSERT_TRUE(f.workspace.GetSelectedText(&read));
+    EXPECT_STREQ(read.GetString(), "a_b");
+    f.page->m_Selection.Clear();
+    EXPECT_FALSE(f.workspace.GetSelectedText(&read));
+}
