@@ -19,6 +19,9 @@
 
 namespace {
 
+// Undo name of a font change of the selected texts.
+constexpr unsigned long kTextFontUndo = 4044;
+
 // Undo titles: typing a character, deleting one.
 constexpr unsigned long kTextTypingTitle = 4043;
 constexpr unsigned long kTextTypingDeleteTitle = 4032;
@@ -81,6 +84,35 @@ bool CQV_MivoWorkspaceUI::GetSelectedText(CQV_String* pText)
     }
     *pText = CQV_String(out.c_str());
     return true;
+}
+
+void CQV_MivoWorkspaceUI::ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
+{
+    (void)index;
+    CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoData* document = GetCurrentData();
+    if (!pFont)
+        return;
+    if (page && document && page->m_Selection.GetCount() > 0 && page->m_Selection.IsAllText()) {
+        CQV_UndoAction_Mivo* action = nullptr;
+        if (flags & 8) {
+            Mivo_ResetModifyCount();
+            action = NewUndoAction(kTextFontUndo, 0);
+            if (action)
+                action->Begin(CQV_UndoAction_Mivo::kModeItems);
+        }
+        const bool whole = document->m_ToolData.m_nTool < 2;
+        if (page->m_Selection.SetFont(*pFont, nullptr, GetFontList(), whole, action) > 0) {
+            page->m_Selection.UpdateEffects();
+            EndTextTypingStep(action);
+            UpdateMatView(0);
+        } else {
+            delete action;
+        }
+    }
+    GetTextProperties().SetFont(*pFont);
+    if (flags & (1 | 4 | 0x10))
+        RefreshProperties(0);
 }
 
 void CQV_MivoWorkspaceUI::SetTextSize(double size)

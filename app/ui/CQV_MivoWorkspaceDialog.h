@@ -167,13 +167,9 @@ public:
     virtual bool OpenExternalFile(const CQV_Path& path);
     virtual bool ChooseLibraryFile(CQV_Path* pPath);
 
-    // Window operations still to come with layouts, mat presets, text defaults and the
+    // Window operations still to come with layouts, text defaults and the
     // cutter, project and path windows; each does nothing yet.
-    virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode)
-    {
-        (void)pFont;
-        (void)mode;
-    }
+    virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode) { ApplyFontToSelection(pFont, -1, mode); }
     virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout) { (void)pLayout; }
     virtual void ApplyLayoutPreset0() {}
     virtual void ApplyLayoutPreset1() {}

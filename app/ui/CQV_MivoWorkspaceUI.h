@@ -35,6 +35,7 @@
 
 class CQV_LogFile;
 class CQV_MivoAppSettings;
+class CQV_MivoFontRef;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
 class CQV_MivoChooseFolderUI;
@@ -1488,6 +1489,10 @@ public:
     // The characters of the single selected text, those at or below a blank and above
     // '}' as underscores; false without one.
     virtual bool GetSelectedText(CQV_String* pText);
+    // The font on the selected texts (with flag 8 as one undo step; the whole texts
+    // with the selection tools, the chosen characters with the text tools) and as the
+    // current text font. Flags 1, 2, 4 and 0x10 refresh the properties panel.
+    virtual void ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags);
     // Sizes above 0 become the current text size; the properties panel follows.
     virtual void SetTextSize(double size);
     // The settings become the current text settings.
