@@ -2,6 +2,7 @@
 // Redo read, and the undo plumbing every edit of the workspace goes through.
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -498,6 +499,38 @@ void CQV_MivoWorkspaceUI::TickMatSizeItems(CQV_Menu* pMenu)
         menu->CheckMenuItem(QV_FourCC("mSz5"), false, false);
         menu->CheckMenuItem(uint64_t(kMatSizeItemFirstId + index), false, true);
     }
+}
+
+void CQV_MivoWorkspaceUI::RebuildMatSizeMenu()
+{
+    CQV_Menu* menu = &m_Menus[10];
+    for (int64_t i = 0; i < m_nMatSizeMenuCount; ++i)
+        menu->RemoveMenu(uint64_t(kMatSizeItemFirstId + i), false);
+    m_nMatSizeMenuCount = 0;
+    // The custom-size item keeps its place (and its key letter) as the last item.
+    int64_t at = menu->GetMenuItemIndex(QV_FourCC("mSz5"));
+    if (at < 0)
+        at = menu->GetMenuItemCount();
+    if (CQV_MivoMatSizeList* sizes = CQV_MivoMatSizeList::Find(nullptr)) {
+        for (int64_t i = 0; i < sizes->GetCount(); ++i) {
+            const CQV_MivoMatSize* entry = sizes->GetAt(i);
+            if (!entry)
+                continue;
+            double width = 0, height = 0;
+            CQV_MivoMatSizeList::GetEntrySize(entry, entry->nUnit, &width, &height);
+            const char* name = entry->strName.GetString() ? entry->strName.GetString() : "";
+            char text[256];
+            if (entry->nUnit == 1)
+                std::snprintf(text, sizeof(text), "%s (%.2f x %.2f cm)", name, width, height);
+            else if (entry->nUnit == 2)
+                std::snprintf(text, sizeof(text), "%s (%.2f x %.2f mm)", name, width, height);
+            else
+                std::snprintf(text, sizeof(text), "%s (%.2f\" x %.2f\")", name, width, height);
+            menu->InsertMenuText(at++, uint64_t(kMatSizeItemFirstId + i), text, 0, 0, 0);
+            ++m_nMatSizeMenuCount;
+        }
+    }
+    UpdateMatSizeMenu(nullptr);
 }
 
 void CQV_MivoWorkspaceUI::TickMaterialSizeItems(CQV_Menu* pMenu)

@@ -926,8 +926,9 @@ public:
     virtual void UpdateMatSizeMenu(CQV_Menu* pMenu) { TickMatSizeItems(pMenu); }
     virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu) { TickMaterialSizeItems(pMenu); }
     virtual void UpdateSnapMenu() { TickSnapItems(); }
-    // (stand-in until the mat-size list commands are built: only the tick follows)
-    virtual void RebuildMatSizeMenu() { UpdateMatSizeMenu(nullptr); }
+    // The user's own mat sizes (ids from 6900) after the presets, then the custom-size
+    // item last; the ticks follow.
+    virtual void RebuildMatSizeMenu();
 
     // One item per cutter of the user's list (ids from 6600), the current one ticked.
     virtual void RebuildCutterMenu() { RebuildCutterItems(); }

@@ -9,6 +9,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGuideline.h"
+#include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
@@ -445,4 +446,46 @@ TEST(WorkspaceViewCommands, TextSizeItemsAndTheStoredSize)
         EXPECT_DOUBLE_EQ(current.m_FontSize, c.expect);
     }
     current.m_FontSize = saved;
+}
+
+TEST(WorkspaceViewCommands, TheMatSizeMenuListsTheUsersSizesAndEndsWithTheCustomItem)
+{
+    QV_TestQtApp();
+    for (bool withSizes : {false, true}) {
+        SCOPED_TRACE(withSizes ? "with the user's sizes" : "without");
+        ViewWorkspace w;
+        CQV_MivoMatSizeList* sizes = CQV_MivoMatSizeList::Create(nullptr);
+        ASSERT_NE(sizes, nullptr);
+        if (withSizes) {
+            auto* mm = new CQV_MivoMatSize();
+            mm->strName = CQV_String("Square");
+            mm->nUnit = 2;
+            auto* inches = new CQV_MivoMatSize();
+            inches->strName = CQV_String("Wide");
+            inches->nWidth = 13000;
+            inches->nHeight = 7000;
+            sizes->Add(mm);
+            sizes->Add(inches);
+            Mivo_GetAppSettings().m_strLastMatCustom = CQV_String("Wide");
+        }
+        w.RebuildMatSizeMenu();
+        w.RebuildMatSizeMenu();
+        CQV_Menu& menu = w.m_Menus[10];
+        const int64_t count = menu.GetMenuItemCount();
+        EXPECT_EQ(count, 4 + 1 + (withSizes ? 2 : 0));
+        EXPECT_EQ(menu.GetMenuItemIndex(QV_FourCC("mSz5")), count - 1);
+        if (withSizes) {
+            CQV_String text;
+            ASSERT_TRUE(menu.GetItemText(&text, 6900, false));
+            EXPECT_STREQ(text.GetString(), "Square (304.80 x 304.80 mm)");
+            ASSERT_TRUE(menu.GetItemText(&text, 6901, false));
+            EXPECT_STREQ(text.GetString(), "Wide (13.00\" x 7.00\")");
+            // A size of the list ticks its own item, not the custom one.
+            w.SetMatSize(13000, 7000);
+            EXPECT_TRUE(Checked(menu, "mSz5") == false);
+            EXPECT_TRUE(menu.IsMenuItemChecked(6901, false));
+        }
+        CQV_MivoMatSizeList::Destroy(nullptr);
+        Mivo_GetAppSettings().m_strLastMatCustom = CQV_String("");
+    }
 }
