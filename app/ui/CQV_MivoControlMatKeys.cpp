@@ -272,6 +272,7 @@ bool CQV_MivoControlMatUI::OnRightMouseDown(long x, long y, uint64_t)
 void CQV_MivoControlMatUI::ShowDocumentMenu(double x, double y)
 {
     m_MenuDocument.CheckMenuItem(QV_FourCC("mSrl"), false, Mivo_GetAppSettings().m_bShowRulers);
+    m_MenuDocument.CheckMenuItem(QV_FourCC("mGrd"), false, Mivo_GetAppSettings().m_bShowGrid);
     CQV_MivoData* document = GetDocument();
     const int64_t orientation = document ? document->m_Orientation : -1;
     m_MenuOrientation.CheckMenuItem(QV_FourCC("mMoH"), false, orientation == 0);

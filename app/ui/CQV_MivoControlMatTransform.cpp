@@ -80,8 +80,10 @@ void CQV_MivoControlMatUI::PrepareSnapping(bool collectLines)
             ys.push_back(g.m_fY);
     }
     m_Snap.SetGuides(std::move(xs), std::move(ys));
-    if (collectLines && o.bObjects)
-        Mivo_CollectSnapLines(page, m_Snap);
+    if (collectLines && o.bObjects) {
+        m_Snap.Clear();
+        m_Snap.Build(page, true);
+    }
 }
 
 void CQV_MivoControlMatUI::ShowSelectionReadout()

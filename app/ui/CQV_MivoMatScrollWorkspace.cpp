@@ -76,7 +76,7 @@ void CQV_MivoWorkspaceUI::ZoomAboutViewCenter(double value, bool absolute)
         return;
     double x = 0, y = 0;
     mat->GetViewCenter(&x, &y);
-    ZoomAtPoint(absolute ? value : std::max(0.1, mat->GetZoom() + value), x, y);
+    SetZoom(absolute ? value : std::max(0.1, mat->GetZoom() + value), x, y);
 }
 
 void CQV_MivoWorkspaceUI::ZoomToFit()
@@ -84,10 +84,10 @@ void CQV_MivoWorkspaceUI::ZoomToFit()
     CQV_MivoControlMatUI* mat = GetMatControl();
     if (!mat || !GetCurrentPage())
         return;
-    ZoomAtPoint(mat->GetFitZoom(), 0, 0);
+    SetZoom(mat->GetFitZoom(), 0, 0);
 }
 
-void CQV_MivoWorkspaceUI::ZoomMatAtPoint(double z, double x, double y)
+void CQV_MivoWorkspaceUI::ApplyZoom(double z, double x, double y)
 {
     CQV_MivoControlMatUI* mat = GetMatControl();
     if (!mat)
@@ -109,7 +109,7 @@ void CQV_MivoWorkspaceUI::ZoomMatByStep(double step)
     const double zoom = document ? document->m_Zoom : mat->GetZoom();
     double x = 0, y = 0;
     mat->GetMatCenterPoint(&x, &y);
-    ZoomAtPoint(std::max(kMatStepZoomMin, zoom + step), x, y);
+    SetZoom(std::max(kMatStepZoomMin, zoom + step), x, y);
 }
 
 void CQV_MivoWorkspaceUI::ZoomMatKeepingPoint(double z, long vx, long vy)

@@ -24,8 +24,9 @@ void CQV_MivoSnapContext::Clear()
 namespace {
 void InsertSorted(std::vector<QV_SNAP_LINE>& list, const QV_SNAP_LINE& line)
 {
-    auto at = std::upper_bound(list.begin(), list.end(), line.position,
-                               [](int64_t p, const QV_SNAP_LINE& l) { return p < l.position; });
+    // Before the first line that is not further left: a new line precedes its equals.
+    auto at = std::lower_bound(list.begin(), list.end(), line.position,
+                               [](const QV_SNAP_LINE& l, int64_t p) { return l.position < p; });
     list.insert(at, line);
 }
 
@@ -204,37 +205,42 @@ int CQV_MivoSnapContext::DrawSnapLines(const CQV_MivoSelection& selection, const
     return n;
 }
 
-namespace {
-void AddObjectLines(CQV_MivoObject* o, CQV_MivoSnapContext& context, bool inside)
+void CQV_MivoSnapContext::AddObject(CQV_MivoObject* o, bool skipSelected)
 {
-    if (!o || !o->IsVisible() || o->IsLocked() || o->IsSelected())
+    // Hidden objects show nothing to line up with.
+    if (!o || !o->IsVisible())
         return;
-    const bool container = o->m_Type == kMivoTypeFolder || (inside && o->m_Type == kMivoTypeGroup);
-    if (container) {
-        for (CQV_MivoObject* c : o->m_Children)
-            AddObjectLines(c, context, inside);
-        if (o->m_Type == kMivoTypeFolder)
-            return;
+    if (m_Options.bInside && o->IsContainer()) {
+        for (CQV_MivoObject* child : o->m_Children)
+            AddObject(child, skipSelected);
+        return;
     }
-    const CQV_Rect<double>& b = o->m_Bounds;
-    if (b.Width() <= 0 && b.Height() <= 0)
+    if (skipSelected && o->IsSelected())
         return;
-    auto i = [](double v) { return static_cast<int64_t>(std::llround(v)); };
-    const int64_t l = i(b.left), t = i(b.top), r = i(b.right), btm = i(b.bottom);
-    context.InsertVerticalLine({l, t, btm, o, 0});
-    context.InsertVerticalLine({r, t, btm, o, 0});
-    context.InsertVerticalLine({(l + r) / 2, t, btm, o, 0});
-    context.InsertHorizontalLine({t, l, r, o, 0});
-    context.InsertHorizontalLine({btm, l, r, o, 0});
-    context.InsertHorizontalLine({(t + btm) / 2, l, r, o, 0});
+    const CQV_Rect<double>& b = o->m_Bounds;
+    auto whole = [](double v) { return static_cast<int64_t>(v); };
+    const int64_t l = whole(b.left), t = whole(b.top), r = whole(b.right), btm = whole(b.bottom);
+    const int64_t cx = whole((b.left + b.right) / 2), cy = whole((b.top + b.bottom) / 2);
+    InsertVerticalLine({l, t, btm, o, 0});
+    InsertVerticalLine({r, t, btm, o, 0});
+    if (m_Options.bCenters)
+        InsertVerticalLine({cx, cy, cy, o, 0});
+    InsertHorizontalLine({t, l, r, o, 0});
+    InsertHorizontalLine({btm, l, r, o, 0});
+    if (m_Options.bCenters)
+        InsertHorizontalLine({cy, cx, cx, o, 0});
 }
-} // namespace
 
-void Mivo_CollectSnapLines(CQV_MivoPage* page, CQV_MivoSnapContext& context)
+void CQV_MivoSnapContext::Build(CQV_MivoPage* page, bool skipSelected)
 {
-    context.Clear();
     if (!page || !page->m_pRoot)
         return;
     for (CQV_MivoObject* o : page->m_pRoot->m_Children)
-        AddObjectLines(o, context, context.m_Options.bInside);
+        AddObject(o, skipSelected);
+}
+
+void CQV_MivoSnapContext::AddObjects(const std::vector<CQV_MivoObject*>& objects)
+{
+    for (CQV_MivoObject* o : objects)
+        AddObject(o, false);
 }

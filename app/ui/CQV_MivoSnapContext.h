@@ -56,6 +56,14 @@ public:
     CQV_MivoSnapContext();
 
     void Clear();
+    // Adds the lines of every top-level object of the page; with skipSelected the
+    // selected ones (the moving ones) give none.
+    void Build(CQV_MivoPage* page, bool skipSelected);
+    // Adds the lines of each object, selected or not.
+    void AddObjects(const std::vector<CQV_MivoObject*>& objects);
+    // Two sides each way, and the centre lines with bCenters; with bInside a
+    // container gives its members' lines instead of its own.
+    void AddObject(CQV_MivoObject* object, bool skipSelected);
     void InsertVerticalLine(const QV_SNAP_LINE& line);
     void InsertHorizontalLine(const QV_SNAP_LINE& line);
     // Guides in inches: vertical guides give x, horizontal ones y.
@@ -88,6 +96,4 @@ private:
     std::vector<double> m_GuidesY;
 };
 
-// Rebuilds the context's object lines from every unselected, visible, unlocked object
-// of the page (with bInside also the members of groups and layers).
-void Mivo_CollectSnapLines(CQV_MivoPage* page, CQV_MivoSnapContext& context);
+

@@ -19,6 +19,9 @@
 
 namespace {
 
+// Undo name of a font change of the selected texts.
+constexpr unsigned long kTextFontUndo = 4044;
+
 // Undo titles: typing a character, deleting one.
 constexpr unsigned long kTextTypingTitle = 4043;
 constexpr unsigned long kTextTypingDeleteTitle = 4032;
@@ -67,11 +70,63 @@ void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& prope
     RefreshProperties(0);
 }
 
+bool CQV_MivoWorkspaceUI::GetSelectedText(CQV_String* pText)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoObject* selected = page ? page->GetSelectedText() : nullptr;
+    if (!selected || !selected->IsText() || !pText)
+        return false;
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(selected);
+    std::string out;
+    for (int64_t i = 0; i < text->GetGlyphCount(); ++i) {
+        const unsigned code = text->GetGlyph(i) ? text->GetGlyph(i)->m_Character : 0;
+        out += code <= 32 || code > 125 ? '_' : char(code);
+    }
+    *pText = CQV_String(out.c_str());
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
+{
+    (void)index;
+    CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoData* document = GetCurrentData();
+    if (!pFont)
+        return;
+    if (page && document && page->m_Selection.GetCount() > 0 && page->m_Selection.IsAllText()) {
+        CQV_UndoAction_Mivo* action = nullptr;
+        if (flags & 8) {
+            Mivo_ResetModifyCount();
+            action = NewUndoAction(kTextFontUndo, 0);
+            if (action)
+                action->Begin(CQV_UndoAction_Mivo::kModeItems);
+        }
+        const bool whole = document->m_ToolData.m_nTool < 2;
+        if (page->m_Selection.SetFont(*pFont, nullptr, GetFontList(), whole, action) > 0) {
+            page->m_Selection.UpdateEffects();
+            EndTextTypingStep(action);
+            UpdateMatView(0);
+        } else {
+            delete action;
+        }
+    }
+    GetTextProperties().SetFont(*pFont);
+    if (flags & (1 | 4 | 0x10))
+        RefreshProperties(0);
+}
+
+void CQV_MivoWorkspaceUI::SetTextSize(double size)
+{
+    GetTextProperties().SetFontSize(size);
+    RefreshProperties(0);
+}
+
 void CQV_MivoWorkspaceUI::EndTextTypingStep(CQV_UndoAction_Mivo* action)
 {
     if (!action)
         return;
-    if (Mivo_GetModifyCount(false) > 0) {
+    // Some edits record their items without counting a change.
+    if (Mivo_GetModifyCount(false) > 0 || action->GetItemCount() > 0) {
         action->Commit();
         action->End(CQV_UndoAction_Mivo::kModeItems);
         AddUndoAction(action, 0);

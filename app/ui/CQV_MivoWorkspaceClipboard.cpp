@@ -232,12 +232,11 @@ bool CQV_MivoWorkspaceUI::PasteTextAsTyping(const CQV_String& text)
                 ++inserted;
             }
         }
-        if (units.size() <= old.size()) {
-            edited->SetCursor(edited->GetGlyphCount());
-            const int64_t surplus = inserted + int64_t(old.size()) - int64_t(units.size());
-            for (int64_t i = 0; i < surplus; ++i)
-                page->DeleteTextGlyph(true, action);
-        }
+        // Also when the pasted string is the longer one: the text then holds exactly it.
+        edited->SetCursor(edited->GetGlyphCount());
+        const int64_t surplus = inserted + int64_t(old.size()) - int64_t(units.size());
+        for (int64_t i = 0; i < surplus; ++i)
+            page->DeleteTextGlyph(true, action);
     } else {
         for (uint16_t unit : units)
             AddTypedGlyph(unit, tool, action);

@@ -167,22 +167,25 @@ public:
     virtual bool OpenExternalFile(const CQV_Path& path);
     virtual bool ChooseLibraryFile(CQV_Path* pPath);
 
-    // Window operations still to come with layouts, mat presets, text defaults and the
+    // Window operations still to come with layouts, text defaults and the
     // cutter, project and path windows; each does nothing yet.
-    virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode)
-    {
-        (void)pFont;
-        (void)mode;
-    }
+    virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode) { ApplyFontToSelection(pFont, -1, mode); }
     virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout) { (void)pLayout; }
     virtual void ApplyLayoutPreset0() {}
     virtual void ApplyLayoutPreset1() {}
     virtual void SaveLayout() {}
     virtual void ManageLayouts() {}
-    virtual void SetOrientation(uint64_t command) { (void)command; }
-    virtual void SetMatSizePreset(uint64_t command) { (void)command; }
+    // 'mMoH', 'mMoV': asks first whether the design follows when the page holds objects.
+    virtual void SetOrientation(uint64_t command);
+    // The mat-size items by width and height; the custom size has its own window.
+    virtual void SetMatSizePreset(uint64_t command);
     virtual void SetMaterialSizePreset(uint64_t command) { ApplyMaterialSizePreset(command); }
-    virtual void SetTextSizeCommand(uint64_t command) { (void)command; }
+    // 'mTs0' .. 'mTs9': the current text size, and the selected texts' size as one undo step.
+    virtual void SetTextSizeCommand(uint64_t command);
+    // The logic's orientation, then the mat-size and material-size ticks.
+    void UpdateOrientation(int32_t orientation) override;
+    // Clamped to the scroll view's extent as well.
+    void SetMatScroll(long x, long y) override;
     virtual void RunViewHook(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController() {}
@@ -277,7 +280,7 @@ public:
     // The welcome window covers the main view while no project is open.
     void ShowWelcome(bool show) override;
     // The current document's mat and material on the mat control (inches; the
-    // material in thousandths of an inch). (stand-in until the view commands come)
+    // material in thousandths of an inch).
     void SetMatView(int64_t mode, double width, double height) override;
     void SetMaterialView(int64_t width, int64_t height, bool whole) override;
     // ---- node conversion, path offset and layer windows

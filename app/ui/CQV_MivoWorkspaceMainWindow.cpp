@@ -92,8 +92,11 @@ void CQV_MivoWorkspaceDialog::SetMatView(int64_t mode, double width, double heig
         return;
     const unsigned flags = unsigned((mode * 4) % 8) + (document->m_Orientation == 1 ? 2u : 1u);
     m_MatControl.SetMatSize(flags, width, height);
+    UpdateMatSizeMenu(nullptr);
+    UpdateMatScrollRange();
+    // The document keeps the fitting zoom too, so the zoom field and the next step agree.
     if (mode & 2)
-        m_MatControl.SetZoom(m_MatControl.GetFitZoom());
+        SetZoom(m_MatControl.GetFitZoom(), 0, 0);
     // The mat picture is painted anew for the new size.
     m_MatControl.UpdateView(QV_MAT_UPDATE_MAT);
 }

@@ -2,6 +2,7 @@
 // Redo read, and the undo plumbing every edit of the workspace goes through.
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
@@ -21,6 +23,8 @@ namespace {
 
 // Longest menu title, in bytes, that the Undo and Redo items take.
 constexpr size_t kMenuStateTitleLimit = 127;
+// The user's own mat sizes follow the presets in the mat-size menu.
+constexpr int64_t kMatSizeItemFirstId = 6900;
 
 // Cuts a text to at most the limit in bytes without splitting a UTF-8 sequence, so the
 // menu never shows a broken character.
@@ -411,6 +415,7 @@ void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
         EnablePaste(!m_ObjectClipboard.IsEmpty());
     }
     UpdateUndoMenu();
+    UpdateGuideItems();
     DisableUnbuiltCommands();
 }
 
@@ -424,15 +429,10 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mPbC"), QV_FourCC("mTlf"), QV_FourCC("pref"), QV_FourCC("mOtm"), QV_FourCC("mOtr"), QV_FourCC("mOts"),
     QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mLyf"),
     QV_FourCC("mLxE"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"), QV_FourCC("mLun"),
-    QV_FourCC("mLlt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mPgd"), QV_FourCC("mZms"), QV_FourCC("mVGs"),
-    QV_FourCC("mVGh"), QV_FourCC("mVGl"), QV_FourCC("mVGu"), QV_FourCC("mVGx"), QV_FourCC("mVGe"), QV_FourCC("mPrv"),
-    QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
+    QV_FourCC("mLlt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mVGe"), QV_FourCC("mPrv"), QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mONs"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
     QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
-    QV_FourCC("mShr"), QV_FourCC("mSz5"),
-    // The font sizes wait for the current text settings they are stored in.
-    QV_FourCC("mTs0"), QV_FourCC("mTs1"), QV_FourCC("mTs2"), QV_FourCC("mTs3"), QV_FourCC("mTs4"), QV_FourCC("mTs5"),
-    QV_FourCC("mTs6"), QV_FourCC("mTs7"), QV_FourCC("mTs8"), QV_FourCC("mTs9")};
+    QV_FourCC("mShr"), QV_FourCC("mSz5")};
 
 } // namespace
 
@@ -479,13 +479,58 @@ void CQV_MivoWorkspaceUI::TickMatSizeItems(CQV_Menu* pMenu)
     static const MenuStateSizePreset presets[] = {{QV_FourCC("mSz1"), 12000, 6000},
                                                   {QV_FourCC("mSz2"), 12000, 12000},
                                                   {QV_FourCC("mSz3"), 24000, 12000},
-                                                  {QV_FourCC("mSz4"), 11000, 8500}};
+                                                  {QV_FourCC("mSz4"), 11000, 8500},
+                                                  {QV_FourCC("mSz6"), 16540, 11690},
+                                                  {QV_FourCC("mSz7"), 11690, 8270}};
     int64_t first = 0, second = 0;
     CQV_MivoData* document = GetCurrentData();
     if (document)
         document->GetMatSizeRaw(&first, &second);
-    MenuStateTickPresets(pMenu ? pMenu : &m_Menus[10], presets, std::size(presets), QV_FourCC("mSz5"),
-                         document != nullptr, first, second);
+    CQV_Menu* menu = pMenu ? pMenu : &m_Menus[10];
+    MenuStateTickPresets(menu, presets, std::size(presets), QV_FourCC("mSz5"), document != nullptr, first, second);
+    // A size of the user's list (the one last chosen by name) ticks its own item instead.
+    CQV_MivoMatSizeList* sizes = CQV_MivoMatSizeList::Find(nullptr);
+    if (!document || !sizes || !menu->IsMenuItemChecked(QV_FourCC("mSz5"), false))
+        return;
+    for (int64_t i = 0; i < sizes->GetCount(); ++i)
+        menu->CheckMenuItem(uint64_t(kMatSizeItemFirstId + i), false, false);
+    int64_t index = -1;
+    if (sizes->FindSize(Mivo_GetAppSettings().m_strLastMatCustom, first, second, &index) && index >= 0) {
+        menu->CheckMenuItem(QV_FourCC("mSz5"), false, false);
+        menu->CheckMenuItem(uint64_t(kMatSizeItemFirstId + index), false, true);
+    }
+}
+
+void CQV_MivoWorkspaceUI::RebuildMatSizeMenu()
+{
+    CQV_Menu* menu = &m_Menus[10];
+    for (int64_t i = 0; i < m_nMatSizeMenuCount; ++i)
+        menu->RemoveMenu(uint64_t(kMatSizeItemFirstId + i), false);
+    m_nMatSizeMenuCount = 0;
+    // The custom-size item keeps its place (and its key letter) as the last item.
+    int64_t at = menu->GetMenuItemIndex(QV_FourCC("mSz5"));
+    if (at < 0)
+        at = menu->GetMenuItemCount();
+    if (CQV_MivoMatSizeList* sizes = CQV_MivoMatSizeList::Find(nullptr)) {
+        for (int64_t i = 0; i < sizes->GetCount(); ++i) {
+            const CQV_MivoMatSize* entry = sizes->GetAt(i);
+            if (!entry)
+                continue;
+            double width = 0, height = 0;
+            CQV_MivoMatSizeList::GetEntrySize(entry, entry->nUnit, &width, &height);
+            const char* name = entry->strName.GetString() ? entry->strName.GetString() : "";
+            char text[256];
+            if (entry->nUnit == 1)
+                std::snprintf(text, sizeof(text), "%s (%.2f x %.2f cm)", name, width, height);
+            else if (entry->nUnit == 2)
+                std::snprintf(text, sizeof(text), "%s (%.2f x %.2f mm)", name, width, height);
+            else
+                std::snprintf(text, sizeof(text), "%s (%.2f\" x %.2f\")", name, width, height);
+            menu->InsertMenuText(at++, uint64_t(kMatSizeItemFirstId + i), text, 0, 0, 0);
+            ++m_nMatSizeMenuCount;
+        }
+    }
+    UpdateMatSizeMenu(nullptr);
 }
 
 void CQV_MivoWorkspaceUI::TickMaterialSizeItems(CQV_Menu* pMenu)

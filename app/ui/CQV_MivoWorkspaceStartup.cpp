@@ -292,7 +292,7 @@ void CQV_MivoWorkspaceUI::ApplyStartupLayout(bool afterLayout)
     if ((afterLayout || value == 0 || value == 1) && document && settings.m_bRememberLastMatSize) {
         document->SetOrientation(settings.m_bLastMatOrientation ? 0 : 1, false);
         document->SetUnits(int32_t(settings.m_nLastMatUnits));
-        UpdateOrientation();
+        UpdateOrientation(document->m_Orientation);
         UpdatePropertiesPanel();
     }
 }

@@ -35,6 +35,7 @@
 
 class CQV_LogFile;
 class CQV_MivoAppSettings;
+class CQV_MivoFontRef;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
 class CQV_MivoChooseFolderUI;
@@ -189,8 +190,6 @@ public:
     virtual void ApplyLayoutPreset0() {}
     virtual void ApplyLayoutPreset1(int64_t number = 0) { (void)number; }
     virtual void ApplyLayout(int64_t number) { (void)number; }
-    // Shows the document's orientation (not built yet: the mat and orientation items follow it).
-    virtual void UpdateOrientation() {}
     // Makes a font of list 0 current for typing (not built yet).
     virtual void SetCurrentFont(long index, int flags)
     {
@@ -810,17 +809,21 @@ public:
     virtual void ZoomIn() { ZoomAboutViewCenter(+0.1, false); }
     virtual void ZoomOut() { ZoomAboutViewCenter(-0.1, false); }
     virtual void ZoomToFit();
-    virtual void ZoomToSelection() {}
+    // The selection grown by half an inch on every side; a flat or empty one fits the mat.
+    virtual void ZoomToSelection();
     virtual void ZoomActual() { ZoomAboutViewCenter(1.0, true); }
     void ZoomAboutViewCenter(double value, bool absolute);
-    virtual void ToggleSnapGrid() {}
-    virtual void ToggleSnapObjects() {}
-    virtual void ToggleSnapCenters() {}
-    virtual void ToggleSnapLines() {}
-    virtual void ToggleSnapGuides() {}
-    virtual void ShowGuides(bool show) { (void)show; }
-    virtual void LockGuides(bool lock) { (void)lock; }
-    virtual void ClearGuides() {}
+    // Each flips its setting and its tick; the mat reads the settings when a drag starts.
+    virtual void ToggleSnapGrid();
+    // Centres and lines are offered only while objects are snapped to.
+    virtual void ToggleSnapObjects();
+    virtual void ToggleSnapCenters();
+    virtual void ToggleSnapLines();
+    virtual void ToggleSnapGuides();
+    // The guides of the current page; nothing without one.
+    virtual void ShowGuides(bool show);
+    virtual void LockGuides(bool lock);
+    virtual void ClearGuides();
     virtual void EditGuides() {}
     virtual void ToggleGrid() {}
     virtual void ToggleRulers() {}
@@ -832,14 +835,23 @@ public:
     // Page and mat-size operations; their behaviour comes with the page commands.
     virtual void NewPage() {}
     virtual void PageProperties() {}
-    virtual void DeletePage() {}
-    virtual void SelectPage(int64_t index) { (void)index; }
-    // Width and height named, in 1/1000 inch.
-    virtual void SetMatSize(int64_t width, int64_t height)
-    {
-        (void)width;
-        (void)height;
-    }
+    // Asks first; only 'ok  ' deletes the current page, as one undo step.
+    virtual void DeletePage();
+    virtual void OnDeletePageAnswer(uint64_t answer);
+    // The page at the index becomes current; the views and the page items follow.
+    virtual void SelectPage(int64_t index);
+    // Width and height named, in 1/1000 inch. A material that still fits keeps its
+    // size; otherwise it takes the mat's. The view zooms to fit when the size changed.
+    virtual void SetMatSize(int64_t width, int64_t height);
+    // The orientation items: 'mMoV' vertical, 'mMoH' horizontal, nothing moved.
+    virtual void SetOrientationCommand(uint64_t command);
+    // The answer to "follow the new orientation?": 'not!' keeps everything, 'ok  '
+    // turns the design with the mat, anything else turns the mat alone.
+    virtual void OnOrientationAnswer(uint64_t answer, int32_t orientation);
+    // The mat takes the document's orientation again.
+    virtual void UpdateOrientation(int32_t orientation);
+    // The scroll position of the mat, never negative, and the mat redrawn there.
+    virtual void SetMatScroll(long x, long y);
 
 
     // Dialog framework operations of this layer.
@@ -902,6 +914,8 @@ public:
     // Every menu that depends on the current page's selection and undo steps, from
     // the state as it is now (after a selection change, a command or an undo).
     void RefreshSelectionMenus();
+    // The guide items and Zoom to Selection are offered while they have something to act on.
+    void UpdateGuideItems();
     // Items whose commands are not built yet stay disabled whatever the state.
     void DisableUnbuiltCommands();
 
@@ -912,8 +926,9 @@ public:
     virtual void UpdateMatSizeMenu(CQV_Menu* pMenu) { TickMatSizeItems(pMenu); }
     virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu) { TickMaterialSizeItems(pMenu); }
     virtual void UpdateSnapMenu() { TickSnapItems(); }
-    // (stand-in until the mat-size list commands are built: only the tick follows)
-    virtual void RebuildMatSizeMenu() { UpdateMatSizeMenu(nullptr); }
+    // The user's own mat sizes (ids from 6900) after the presets, then the custom-size
+    // item last; the ticks follow.
+    virtual void RebuildMatSizeMenu();
 
     // One item per cutter of the user's list (ids from 6600), the current one ticked.
     virtual void RebuildCutterMenu() { RebuildCutterItems(); }
@@ -1093,7 +1108,8 @@ public:
         (void)height;
         (void)flag;
     }
-    virtual void RebuildPageMenu() {}
+    // One item per page of the current document after the fixed items, the current one ticked.
+    virtual void RebuildPageMenu();
 
     // Recovered projects (serial number, recovery file): each file stays until its
     // project was saved.
@@ -1448,8 +1464,8 @@ public:
     void GetMatClipFrame(CQV_Rect<long>* r);
     // The document takes z (a refused z leaves the document's zoom, used instead); the
     // mat zooms with the document point (x, y) (inches) brought to the view centre.
-    virtual void ZoomAtPoint(double z, double x, double y) { ZoomMatAtPoint(z, x, y); }
-    void ZoomMatAtPoint(double z, double x, double y);
+    virtual void SetZoom(double z, double x, double y) { ApplyZoom(z, x, y); }
+    void ApplyZoom(double z, double x, double y);
     // Zoom by 0.1 (not below 0.1) about the mat's centre point: Option and the wheel.
     virtual void ZoomInStep() { ZoomMatByStep(0.1); }
     virtual void ZoomOutStep() { ZoomMatByStep(-0.1); }
@@ -1471,6 +1487,15 @@ public:
     virtual bool InsertGlyph(unsigned short character, int32_t tool) { return InsertTextGlyph(character, tool); }
     // The character before (backward) or after the cursor of the selected text.
     virtual bool DeleteTextCharacter(bool backward) { return DeleteTextCharacterAtCursor(backward); }
+    // The characters of the single selected text, those at or below a blank and above
+    // '}' as underscores; false without one.
+    virtual bool GetSelectedText(CQV_String* pText);
+    // The font on the selected texts (with flag 8 as one undo step; the whole texts
+    // with the selection tools, the chosen characters with the text tools) and as the
+    // current text font. Flags 1, 2, 4 and 0x10 refresh the properties panel.
+    virtual void ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags);
+    // Sizes above 0 become the current text size; the properties panel follows.
+    virtual void SetTextSize(double size);
     // The settings become the current text settings.
     virtual void SetTextProperties(const CQV_MivoTextProperties& properties) { TakeTextProperties(properties); }
     // The current text settings' font reaches the properties panel.
@@ -1484,7 +1509,7 @@ public:
     bool AddTypedGlyph(unsigned short character, int32_t tool, CQV_UndoAction_Mivo* action);
     // The paste of text from other programs, as one undo step.
     bool PasteTextAsTyping(const CQV_String& text);
-    // A typing step begun in item mode is kept when something changed, else dropped.
+    // A step begun in item mode is kept when something changed, else dropped.
     void EndTextTypingStep(CQV_UndoAction_Mivo* action);
 
 protected:

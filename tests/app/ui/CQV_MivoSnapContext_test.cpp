@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGuideline.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/ui/CQV_MivoSnapContext.h"
 
 using mivora_test::MatFixture;
 
@@ -148,3 +151,87 @@ TEST(Snap, ZoomAroundBringsThePointToTheViewCentre)
 }
 
 } // namespace
+
+// ---- the lines of a page's objects, built when a drag starts
+
+namespace {
+
+CQV_MivoObjectShape* LooseSquare(double x, double y, double w, double h)
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+    s->m_PathList.UpdateBounds();
+    s->RecomputeBounds();
+    return s;
+}
+
+} // namespace
+
+TEST(SnapGuides, LinesOfThePageObjects)
+{
+    const struct {
+        const char* name;
+        bool centres, inside, group, selectOne;
+        size_t vertical, horizontal;
+    } cases[] = {
+        {"one rectangle", false, false, false, false, 2, 2},
+        // Both sides and the centre line each way.
+        {"one rectangle with centres", true, false, false, false, 3, 3},
+        {"a group of three, recursed", false, true, true, false, 6, 6},
+        {"a group of three, as one", false, false, true, false, 2, 2},
+        {"a selected rectangle gives none", false, false, false, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatFixture f;
+        CQV_MivoObject* first = nullptr;
+        if (c.group) {
+            auto* group = new CQV_MivoObjectGroup();
+            for (int i = 0; i < 3; ++i)
+                group->AddChild(LooseSquare(1 + 2 * i, 1, 1, 1));
+            group->RecomputeBounds();
+            f.page->AddObject(group, 1, nullptr);
+        } else {
+            first = f.Square(1, 2, 2, 1);
+        }
+        if (c.selectOne)
+            f.page->m_Selection.Add(first, false, false);
+        CQV_MivoSnapContext guides;
+        guides.m_Options.bCenters = c.centres;
+        guides.m_Options.bInside = c.inside;
+        guides.Build(f.page, true);
+        EXPECT_EQ(guides.GetVerticalLines().size(), c.vertical);
+        EXPECT_EQ(guides.GetHorizontalLines().size(), c.horizontal);
+    }
+}
+
+TEST(SnapGuides, EqualPositionsPutTheLaterFirstAndPositionsAreTruncated)
+{
+    MatFixture f;
+    CQV_MivoObject* a = f.Square(1, 1, 1, 1);
+    CQV_MivoObject* b = f.Square(1, 3, 2, 1);
+    CQV_MivoSnapContext guides;
+    guides.m_Options.bCenters = false;
+    guides.Build(f.page, true);
+    const std::vector<QV_SNAP_LINE>& v = guides.GetVerticalLines();
+    ASSERT_EQ(v.size(), 4u);
+    // Both left sides stand at 96; the later object's line comes first.
+    EXPECT_EQ(v[0].position, 96);
+    EXPECT_EQ(v[0].object, b);
+    EXPECT_EQ(v[1].position, 96);
+    EXPECT_EQ(v[1].object, a);
+    EXPECT_EQ(v[2].position, 192);
+    EXPECT_EQ(v[3].position, 288);
+    // A vertical line runs along the object's height.
+    EXPECT_EQ(v[0].from, 288);
+    EXPECT_EQ(v[0].to, 384);
+
+    CQV_MivoSnapContext centres;
+    centres.m_Options.bCenters = true;
+    f.Square(0.01, 5, 0.01, 1);  // centre at 1.44 units: cut to 1, not rounded
+    centres.Build(f.page, true);
+    bool found = false;
+    for (const QV_SNAP_LINE& line : centres.GetVerticalLines())
+        found = found || (line.position == 1 && line.from == line.to);
+    EXPECT_TRUE(found);
+}

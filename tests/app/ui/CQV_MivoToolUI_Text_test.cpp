@@ -305,7 +305,10 @@ TEST(TextPasteTest, PasteOverTheEditedTextKeepsMatchingCharacters)
         const char* result;
     };
     const Case cases[] = {
-        {"abc", "abc"}, {"xyz", "xyz"}, {"abcd", "abcd"}, {"wxyz", "wxyzabc"},
+        {"abc", "abc"}, {"xyz", "xyz"}, {"abcd", "abcd"},
+        // A longer string left the old characters after the pasted ones ("wxyzabc").
+        {"wxyz", "wxyz"},
+        {"xy", "xy"}, {"ab", "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paste);
@@ -361,3 +364,77 @@ TEST(TextToolTest, ScreenshotOfShapesAndText)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- typing by tool and reading back
+
+TEST(TextTypingTest, TheToolDecidesTheKindOfANewText)
+{
+    const struct {
+        const char* name;
+        int32_t tool;
+        int kind;
+    } cases[] = {{"text tool", 2, 0}, {"vertical text tool", 3, 1}, {"arched text tool", 29, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMat f;
+        f.doc->SetTextInsertPoint(2.0, 3.0);
+        ASSERT_TRUE(f.workspace.InsertGlyph('a', c.tool));
+        ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+        CQV_MivoObject* made = f.page->m_pRoot->m_Children[0];
+        ASSERT_TRUE(made->IsText());
+        EXPECT_EQ(static_cast<CQV_MivoObjectGroupText*>(made)->m_TextKind, c.kind);
+    }
+}
+
+TEST(TextTypingTest, TheSelectedTextReadsBackWithUnderscores)
+{
+    TextMat f;
+    f.workspace.SetTool(CQV_MivoToolData::Text);
+    f.Click(2.0, 3.0);
+    f.Type("a b");
+    CQV_String read;
+    ASSERT_TRUE(f.workspace.GetSelectedText(&read));
+    EXPECT_STREQ(read.GetString(), "a_b");
+    f.page->m_Selection.Clear();
+    EXPECT_FALSE(f.workspace.GetSelectedText(&read));
+}
+
+TEST(TextTypingTest, AFontOnTwoSelectedTextsIsOneStepOfTwoItems)
+{
+    TextMat f;
+    f.workspace.SetTool(CQV_MivoToolData::Text);
+    f.Click(2.0, 3.0);
+    f.Type("ab");
+    f.workspace.SetTool(CQV_MivoToolData::Arrow);
+    f.workspace.SetTool(CQV_MivoToolData::Text);
+    f.Click(2.0, 6.0);
+    f.Type("cd");
+    f.workspace.SetTool(CQV_MivoToolData::Arrow);
+    ASSERT_EQ(f.Texts().size(), 2u);
+    f.page->m_Selection.Clear();
+    for (CQV_MivoObjectGroupText* t : f.Texts())
+        f.page->m_Selection.Add(t, false, false);
+    CQV_MivoFontRef font;
+    font.SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    const int64_t steps = f.Steps();
+    f.workspace.ApplyFontToSelection(&font, 0, 8);
+    EXPECT_EQ(f.Steps() - steps, 1);
+    const auto hasFont = [&f, &font] {
+        int n = 0;
+        for (CQV_MivoObjectGroupText* t : f.Texts())
+            n += t->GetGlyphCount() > 0 && !t->GetGlyph(0)->Font().Differs(font);
+        return n;
+    };
+    EXPECT_EQ(hasFont(), 2);
+    EXPECT_TRUE(f.workspace.GetTextProperties().Font().Differs(font) == false);
+    // The one step holds both texts: undo gives both their old font back.
+    f.workspace.Undo();
+    EXPECT_EQ(hasFont(), 0);
+    // Without flag 8 the font changes without a step of its own.
+    CQV_MivoFontRef sans;
+    sans.SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    for (CQV_MivoObjectGroupText* t : f.Texts())
+        f.page->m_Selection.Add(t, false, false);
+    f.workspace.ApplyFontToSelection(&sans, 0, 2);
+    EXPECT_EQ(f.Steps() - steps, 1);
+}

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -465,3 +466,64 @@ TEST_F(MenuWalk, ImportOpensInTheLastImportFolderAfterARestart)
 }
 
 } // namespace
+
+// The View menu of the running program: its zoom keys act about the view centre, the
+// snap items tick and offer centres and lines as snapping to objects goes, and a
+// picture of the menu is left for people to look at.
+TEST_F(MenuWalk, ViewMenuZoomKeysSnapTicksAndPicture)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    Pump(50);
+    QMenu* view = TopMenu("View");
+    ASSERT_NE(view, nullptr);
+    emit view->aboutToShow();
+    const struct {
+        const char* code;
+        const char* key;
+    } keys[] = {{"mZmi", "Ctrl++"}, {"mZmo", "Ctrl+-"}, {"mZma", "Ctrl+0"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.code);
+        ASSERT_NE(Item(view, k.code), nullptr);
+        EXPECT_EQ(Item(view, k.code)->shortcut(), QKeySequence(k.key));
+    }
+    CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+    ASSERT_NE(document, nullptr);
+    Item(view, "mZma")->trigger();
+    Pump(20);
+    EXPECT_NEAR(document->m_Zoom, 1.0, 1e-9);
+    Item(view, "mZmi")->trigger();
+    Pump(20);
+    EXPECT_NEAR(document->m_Zoom, 1.1, 1e-9);
+    EXPECT_NEAR(m_pWorkspace->GetMatControl()->GetZoom(), 1.1, 1e-9);
+
+    QMenu* snap = nullptr;
+    for (QAction* a : view->actions())
+        if (a->menu() && Item(a->menu(), "mVSb"))
+            snap = a->menu();
+    ASSERT_NE(snap, nullptr);
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const bool objects = settings.m_bSnapObj;
+    for (int round = 0; round < 2; ++round) {
+        Item(snap, "mVSb")->trigger();
+        Pump(10);
+        EXPECT_EQ(settings.m_bSnapObj, round == 0 ? !objects : objects);
+        EXPECT_EQ(Item(snap, "mVSb")->isChecked(), settings.m_bSnapObj);
+        EXPECT_EQ(Item(snap, "mVSc")->isEnabled(), settings.m_bSnapObj);
+        EXPECT_EQ(Item(snap, "mVSl")->isEnabled(), settings.m_bSnapObj);
+    }
+
+    view->popup(m_pWindow->mapToGlobal(QPoint(40, 40)));
+    Pump(100);
+    const QImage shot = view->grab().toImage();
+    view->hide();
+    const char* env = std::getenv("MIVORA_SCREENSHOT_DIR");
+    const std::string dir = env && *env ? std::string(env) : QDir::tempPath().toStdString();
+    const std::string path = dir + "/view_menu.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(path)));
+    EXPECT_GT(shot.width(), 100);
+    EXPECT_GT(shot.height(), 200);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}

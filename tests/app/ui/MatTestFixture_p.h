@@ -17,6 +17,17 @@
 
 namespace mivora_test {
 
+// A square layer in inches on top of the page's others.
+inline CQV_MivoObject* AddSquare(CQV_MivoPage* page, double x, double y, double w, double h)
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+    s->m_PathList.UpdateBounds();
+    s->RecomputeBounds();
+    page->AddObject(s, 1, nullptr);
+    return s;
+}
+
 class FakeMatView : public CQV_MivoMatViewBridge {
 public:
     void Redraw() override { ++m_nRedraws; }
@@ -110,15 +121,7 @@ struct MatFixture {
     }
 
     // A square layer in inches, on top of the others.
-    CQV_MivoObject* Square(double x, double y, double w, double h)
-    {
-        auto* s = new CQV_MivoObjectShape();
-        s->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
-        s->m_PathList.UpdateBounds();
-        s->RecomputeBounds();
-        page->AddObject(s, 1, nullptr);
-        return s;
-    }
+    CQV_MivoObject* Square(double x, double y, double w, double h) { return AddSquare(page, x, y, w, h); }
 
     void View(double x, double y, long* vx, long* vy) const
     {
