@@ -223,6 +223,8 @@ void CQV_MivoWorkspaceUI::OnDeletePageAnswer(uint64_t answer)
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
     document->DeletePage(page, action);
+    // The crash copy follows the page list at once, not at the next undo step.
+    document->m_UndoManager.AutoSave(1);
     RefreshProperties(0);
     RefreshPageBar();
     RebuildPageMenu();
@@ -274,6 +276,7 @@ void CQV_MivoWorkspaceUI::OnOrientationAnswer(uint64_t answer, int32_t orientati
     if (answer == QV_FourCC("not!") || !document)
         return;
     document->SetOrientation(orientation, answer == QV_FourCC("ok  "));
+    document->m_UndoManager.AutoSave(1);
     UpdateOrientation(orientation);
     UpdateMatView(0);
 }

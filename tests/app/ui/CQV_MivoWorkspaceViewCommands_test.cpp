@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -399,6 +400,14 @@ TEST(WorkspaceViewCommands, DeletingPages)
         }
         if (c.pages == 1) {
             EXPECT_TRUE(w.document->GetCurrentPage()->IsEmpty());
+        }
+        // A deletion writes the crash copy of every page left, not only the current one.
+        if (c.expectUndoSteps == 1) {
+            const CQV_MivoAutoSave& copy = w.document->m_UndoManager.m_AutoSave;
+            EXPECT_EQ(copy.m_nPageCount, c.expectPages);
+            ASSERT_EQ(copy.m_PageFiles.GetCount(), c.expectPages);
+            for (long i = 0; i < copy.m_PageFiles.GetCount(); ++i)
+                EXPECT_TRUE(std::filesystem::exists(copy.m_PageFiles.GetAt(i)->GetPathString())) << i;
         }
         // One page item per page, the current one ticked.
         EXPECT_EQ(w.GetPageMenu()->GetMenuItemCount(), 3 + w.document->GetPageCount());
