@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
 #include "app/files/CQV_MivoImportReport.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/online/CQV_MivoDownloadManager.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
-#include "app/ui/CQV_MivoLocalNetworkCommandParser.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
 #include "app/ui/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_RecentMenu.h"
