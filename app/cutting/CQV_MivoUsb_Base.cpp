@@ -6,8 +6,10 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
+#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
+#include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 
 namespace {
 
@@ -186,19 +188,53 @@ bool CQV_MivoUsb_Base::OpenByConnection(CQV_MivoCutter* owner)
 // Brands that keep a USB endpoint in the settings override this.
 bool CQV_MivoUsb_Base::OpenUsbFromPort(const QV_DEVICE_PORT*) { return false; }
 
-// No printer-queue, parallel, Bluetooth, local-network or AirPrint transport exists in
-// this build: these kinds are not found, and the brand's own search runs next.
+// No printer-queue, parallel or Bluetooth transport exists in this build: these kinds
+// are not found, and the brand's own search runs next.
 bool CQV_MivoUsb_Base::OpenPrinterQueueFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenParallelFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenAirPrintFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter*, const char*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter*, const char*) { return false; }
 bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter*, int64_t, int64_t, const char*) { return false; }
-bool CQV_MivoUsb_Base::OpenFirstNetworkCutter() { return false; }
-bool CQV_MivoUsb_Base::OpenFirstAirPrint() { return false; }
+
+bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericLocalNetwork(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_LOCAL_NETWORK, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenAirPrintFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericAirPrint(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_AIRPRINT, transport);
+    return true;
+}
+
+// The first service the browser has found so far, or false.
+bool CQV_MivoUsb_Base::OpenFirstService(CQV_LocalNetworkServer* browser, Slot slot)
+{
+    if (!browser)
+        return false;
+    QV_DEVICE_PORT_LIST ports;
+    if (!Mivo_ListServices(browser, &ports, slot == SLOT_AIRPRINT ? QV_PORT_AIRPRINT : QV_PORT_LOCALNET) ||
+        ports.m_Items.empty() || !ports.m_Items[0])
+        return false;
+    return slot == SLOT_AIRPRINT ? OpenAirPrintFromPort(ports.m_Items[0]) : OpenLocalNetworkFromPort(ports.m_Items[0]);
+}
+
+bool CQV_MivoUsb_Base::OpenFirstNetworkCutter()
+{
+    return OpenFirstService(Mivo_GetLocalNetworkBrowsers()->pBrowser2, SLOT_LOCAL_NETWORK);
+}
+
+bool CQV_MivoUsb_Base::OpenFirstAirPrint()
+{
+    return OpenFirstService(Mivo_GetLocalNetworkBrowsers()->pBrowser3, SLOT_AIRPRINT);
+}
 // The separate USB client of the original platform is reached through plain libusb here.
 bool CQV_MivoUsb_Base::OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
 {

@@ -8,6 +8,7 @@
 
 #include "toolkit/devices/QV_DevicePort.h"
 
+class CQV_LocalNetworkServer;
 class CQV_LogFile;
 class CQV_MivoCutter;
 class CQV_MivoDevice_GenericBase;
@@ -107,6 +108,7 @@ protected:
     bool TryTransport(Slot slot, CQV_MivoDevice_GenericBase* transport, int64_t vendorId, int64_t productId,
                       const char* pattern);
     int ActiveSlot() const;
+    bool OpenFirstService(CQV_LocalNetworkServer* browser, Slot slot);
 
     CQV_LogFile* m_pLog = nullptr;
     const std::atomic<bool>* m_pCancel = nullptr;
