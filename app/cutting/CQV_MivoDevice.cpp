@@ -17,6 +17,7 @@
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
+#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/CUT_JOB_LIST.h"
@@ -104,6 +105,8 @@ bool CQV_MivoDevice::FinishTransfer()
     // The network transports collect the job and send it only now.
     if (auto* network = dynamic_cast<CQV_MivoDevice_GenericLocalNetwork*>(m_pNetworkTransport))
         return network->Transmit();
+    if (auto* queue = dynamic_cast<CQV_MivoDevice_GenericPrinterRaw*>(m_pRawPrinterTransport))
+        return queue->Print();
     return false;
 }
 

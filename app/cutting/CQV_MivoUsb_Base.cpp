@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
 #include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
+#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 #include "toolkit/devices/QV_LocalNetworkBrowsers.h"
@@ -188,15 +189,35 @@ bool CQV_MivoUsb_Base::OpenByConnection(CQV_MivoCutter* owner)
 // Brands that keep a USB endpoint in the settings override this.
 bool CQV_MivoUsb_Base::OpenUsbFromPort(const QV_DEVICE_PORT*) { return false; }
 
-// No printer-queue, parallel or Bluetooth transport exists in this build: these kinds
-// are not found, and the brand's own search runs next.
-bool CQV_MivoUsb_Base::OpenPrinterQueueFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenParallelFromPort(const QV_DEVICE_PORT*) { return false; }
+bool CQV_MivoUsb_Base::OpenPrinterQueueFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericPrinterRaw(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_PRINTER_QUEUE, transport);
+    return true;
+}
+
+// Nothing is opened on a parallel port: OpenPort says so in the log.
+bool CQV_MivoUsb_Base::OpenParallelFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericLptIO(m_pOwner);
+    transport->SetLog(m_pLog);
+    transport->SetPort(port);
+    Hold(SLOT_PARALLEL, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_PRINTER, new CQV_MivoDevice_GenericPrinter(owner), vendorId, productId, pattern);
+}
+
+// No Bluetooth transport exists in this build: these kinds are not found, and the
+// brand's own search runs next.
 bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter*, const char*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter*, const char*) { return false; }
-bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter*, int64_t, int64_t, const char*) { return false; }
 
 bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT* port)
 {
