@@ -317,6 +317,13 @@ bool CQV_LocalNetworkServerBonjour::Connect(CQV_LocalNetworkService* service)
 
 bool CQV_LocalNetworkServerBonjour::Disconnect(CQV_LocalNetworkService*)
 {
+    if (m_Reader.joinable() && m_Reader.get_id() == std::this_thread::get_id()) {
+        // From a callback of the reader: it sees the end of the stream and closes.
+        const int fd = m_nSocket.load();
+        if (fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
+        return fd >= 0;
+    }
     const int fd = m_nSocket.exchange(-1);
     if (fd < 0) {
         StopReader();
