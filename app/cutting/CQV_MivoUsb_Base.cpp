@@ -291,3 +291,50 @@ bool CQV_MivoUsb_Base::OpenSerialFromPort(const QV_DEVICE_PORT* port)
     Hold(SLOT_SERIAL, transport);
     return true;
 }
+
+bool CQV_MivoUsb_Base::BeginSearch(CQV_MivoCutter* owner, bool* opened)
+{
+    *opened = false;
+    m_pOwner = owner;
+    if (!owner)
+        return false;
+    *opened = OpenByConnection(owner);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::SearchDecided(CQV_MivoCutter* owner, bool network, bool* result)
+{
+    bool opened = false;
+    *result = BeginSearch(owner, &opened) && opened;
+    if (!owner || opened)
+        return true;
+    *result = network && OwnerKind() == QV_PORT_LOCALNET && OpenFirstNetworkCutter();
+    return *result;
+}
+
+int32_t CQV_MivoUsb_Base::OwnerKind() const
+{
+    CQV_MivoCutterSettings* s = m_pOwner ? m_pOwner->GetSettings() : nullptr;
+    return s ? s->m_nConnectionKind : QV_PORT_USB;
+}
+
+bool CQV_MivoUsb_Base::OpenPrinterList(CQV_MivoCutter* owner, const QV_USB_ID* ids, size_t count, bool withLog)
+{
+    auto* transport = new CQV_MivoDevice_GenericPrinter(owner);
+    if (withLog)
+        transport->SetLog(m_pLog);
+    for (size_t i = 0; i < count; ++i) {
+        if (transport->Open(ids[i].nVendor, ids[i].nProduct, "")) {
+            Hold(SLOT_PRINTER, transport);
+            return true;
+        }
+    }
+    delete transport;
+    return false;
+}
+
+bool CQV_MivoUsb_Base::OpenFtdiSerialWays(CQV_MivoCutter* owner)
+{
+    return OpenSerialById(owner, 0x0403, 0x6001, "") || OpenFtdi(owner, 0x0403, 0x6001, "") ||
+           OpenSerialAdapter(owner);
+}

@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericComIO.h"
 #include "toolkit/core/CQV_LogFile.h"
 
@@ -18,6 +20,14 @@ bool CQV_MivoUsb_DovrelKarto::FindAndOpen(CQV_MivoCutter* owner)
     if (!owner)
         return false;
     if (OpenByConnection(owner))
+        return true;
+    CQV_MivoCutterSettings* settings = owner->GetSettings();
+    const int32_t kind = settings ? settings->m_nConnectionKind : QV_PORT_USB;
+    // The cutter as a plain libusb device is not reached on this system: its search
+    // only says so, and the serial line of the same ids is tried next.
+    if (kind == QV_PORT_PRINTER && m_pLog)
+        m_pLog->Log("Device not found: %d", 0);
+    if (kind == QV_PORT_LOCALNET && OpenFirstNetworkCutter())
         return true;
     // The cutter shows as a USB serial line of its own ids.
     if (OpenSerialById(owner, kKartoVendorId, kKartoProductId, ""))

@@ -73,7 +73,13 @@ if ! lpstat -r >/dev/null 2>&1; then
   echo "cupsd did not start:"; cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null
   exit 1
 fi
-lpadmin -p 'Cut;q$(id)&|*' -E -v "capture:$dir/cut.out" -m raw 2>/dev/null
-lpadmin -p Stopped -E -v "capture:$dir/stopped.out" -m raw 2>/dev/null
-cupsdisable Stopped
+# Raw queues are what the program prints to; lpadmin warns that they are deprecated.
+queue() {
+  lpadmin -p "$1" -E -v "capture:$dir/$2" -m raw 2>"$dir/log/lpadmin.err" ||
+    { echo "lpadmin could not make the queue $1:"; cat "$dir/log/lpadmin.err" "$dir/log/error_log"; exit 1; }
+}
+queue 'Cut;q$(id)&|*' cut.out
+queue Stopped stopped.out
+cupsdisable Stopped || { echo "cupsdisable failed"; exit 1; }
+for _ in $(seq 50); do lpstat -p Stopped 2>/dev/null | grep -q disabled && break; sleep 0.1; done
 "$@"
