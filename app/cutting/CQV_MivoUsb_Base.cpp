@@ -4,6 +4,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDevice_GenericBluetooth.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
 #include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
@@ -212,11 +213,29 @@ bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter* owner, int64_t vendorId, int6
     return TryTransport(SLOT_PRINTER, new CQV_MivoDevice_GenericPrinter(owner), vendorId, productId, pattern);
 }
 
-// No Bluetooth transport exists in this build: these kinds are not found, and the
+bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetooth(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_BLUETOOTH, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter* owner, const char* name)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetooth(owner);
+    transport->SetLog(m_pLog);
+    if (!transport->OpenByName(owner, name)) {
+        delete transport;
+        return false;
+    }
+    Hold(SLOT_BLUETOOTH, transport);
+    return true;
+}
+
+// No Bluetooth LE transport exists in this build yet: this kind is not found, and the
 // brand's own search runs next.
-bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter*, const char*) { return false; }
 bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter*, const char*) { return false; }
 
 bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT* port)

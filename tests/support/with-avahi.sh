@@ -11,22 +11,6 @@ for tool in dbus-daemon avahi-daemon avahi-publish; do
   fi
 done
 dir=$(mktemp -d /tmp/mivora-avahi-XXXXXX)
-cat >"$dir/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$dir/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/> <allow own="*"/>
-    <allow send_type="method_call"/> <allow send_type="signal"/>
-    <allow send_type="method_return"/> <allow send_type="error"/>
-    <allow receive_type="method_call"/> <allow receive_type="signal"/>
-    <allow receive_type="method_return"/> <allow receive_type="error"/>
-  </policy>
-</busconfig>
-CONF
 cat >"$dir/avahi.conf" <<CONF
 [server]
 use-ipv4=yes
@@ -49,10 +33,8 @@ finish() {
   rm -rf "$dir"
 }
 trap finish EXIT
-dbus-daemon --config-file="$dir/bus.conf" --nofork --nopidfile &
-bus_pid=$!
-for _ in $(seq 50); do [ -S "$dir/bus" ] && break; sleep 0.1; done
-export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/bus"
+. "$(dirname "$0")/private-system-bus.sh"
+start_private_system_bus "$dir"
 avahi-daemon -f "$dir/avahi.conf" --no-drop-root --no-chroot --no-rlimits --no-proc-title >"$dir/avahi.log" 2>&1 &
 avahi_pid=$!
 for _ in $(seq 100); do grep -q "Server startup complete" "$dir/avahi.log" && break; sleep 0.1; done
