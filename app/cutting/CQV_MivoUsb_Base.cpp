@@ -233,10 +233,25 @@ bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter* owner, const char* name)
     return true;
 }
 
-// No Bluetooth LE transport exists in this build yet: this kind is not found, and the
-// brand's own search runs next.
-bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter*, const char*) { return false; }
+bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetoothLE(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_BLUETOOTH_LE, transport);
+    return true;
+}
+
+// No log is attached: the LE search reports nothing of its own.
+bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter* owner, const char* name)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetoothLE(owner);
+    if (!transport->OpenByName(owner, name)) {
+        delete transport;
+        return false;
+    }
+    Hold(SLOT_BLUETOOTH_LE, transport);
+    return true;
+}
 
 bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT* port)
 {
