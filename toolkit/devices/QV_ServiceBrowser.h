@@ -7,6 +7,8 @@
 
 #include "toolkit/core/CQV_String.h"
 
+struct QV_DEVICE_PORT_LIST;
+
 // Bluetooth LE discovery: the scan finds nothing on this platform.
 class CQV_BluetoothManager {
 public:
@@ -19,6 +21,11 @@ public:
     void* GetOwner() const { return m_pOwner; }
     bool Scan() { return true; }
     bool Stop() { return true; }
+    // The connection dialogs' operations: no discovery runs, and the list is the
+    // serial callout devices, as the serial kind lists them.
+    static bool StartScan(CQV_BluetoothManager*) { return true; }
+    static bool StopScan(CQV_BluetoothManager*) { return true; }
+    static bool EnumeratePorts(CQV_BluetoothManager* manager, QV_DEVICE_PORT_LIST* ports);
 
 private:
     void* m_pOwner = nullptr;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "toolkit/devices/CQV_BluetoothDevice.h"
+#include "toolkit/devices/QV_DevicePort.h"
+#include "toolkit/devices/QV_ServiceBrowser.h"
 
 namespace {
 
@@ -62,6 +64,17 @@ TEST(BluetoothDevice, ClosedOrWithoutAPathNothingMoves)
     EXPECT_FALSE(device.Read(nullptr, 0, &n));
     EXPECT_FALSE(device.OpenPort(nullptr));
     EXPECT_TRUE(device.Close());
+}
+
+TEST(BluetoothManager, TheDialogsListTheSerialDevicesAndScanNothing)
+{
+    CQV_BluetoothManager* manager = CQV_BluetoothManager::GetInstance();
+    EXPECT_EQ(manager, CQV_BluetoothManager::GetInstance());
+    EXPECT_TRUE(CQV_BluetoothManager::StartScan(manager));
+    EXPECT_TRUE(CQV_BluetoothManager::StopScan(manager));
+    QV_DEVICE_PORT_LIST ports;
+    EXPECT_TRUE(CQV_BluetoothManager::EnumeratePorts(manager, &ports));
+    EXPECT_FALSE(CQV_BluetoothManager::EnumeratePorts(manager, nullptr));
 }
 
 } // namespace
