@@ -33,9 +33,13 @@ CQV_MivoDevice_GenericLocalNetwork::CQV_MivoDevice_GenericLocalNetwork(CQV_MivoC
 
 CQV_MivoDevice_GenericLocalNetwork::~CQV_MivoDevice_GenericLocalNetwork() { ReleaseBrowser(); }
 
-CQV_LocalNetworkServer* CQV_MivoDevice_GenericLocalNetwork::Browser()
+// The cutter browser runs from the first send of this kind on, as from a connection list.
+CQV_LocalNetworkServer* CQV_MivoDevice_GenericLocalNetwork::Browser(bool start)
 {
-    return Mivo_GetLocalNetworkBrowsers()->pBrowser2;
+    LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
+    if (start)
+        Mivo_StartBrowser2(browsers);
+    return browsers->pBrowser2;
 }
 
 CQV_LocalNetworkService* CQV_MivoDevice_GenericLocalNetwork::TakeService(const QV_SERIAL_SETTINGS* settings,
@@ -47,7 +51,13 @@ CQV_LocalNetworkService* CQV_MivoDevice_GenericLocalNetwork::TakeService(const Q
         return nullptr;
     if (browser->GetConnectedService())
         browser->Disconnect(browser->GetConnectedService());
+    // A browser started for this send has found nothing yet: give discovery a moment.
     CQV_LocalNetworkService* service = browser->FindService(m_Port.strPath.GetString());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nDiscoveryWaitMs);
+    while (!service && !IsCancelled() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        service = browser->FindService(m_Port.strPath.GetString());
+    }
     if (service)
         service->m_strPassword = m_Serial.strPassword;
     return service;
@@ -112,7 +122,7 @@ bool CQV_MivoDevice_GenericLocalNetwork::ProvePassword(CQV_LocalNetworkServer* b
 
 bool CQV_MivoDevice_GenericLocalNetwork::OpenPort(const QV_SERIAL_SETTINGS* settings)
 {
-    CQV_LocalNetworkServer* browser = Browser();
+    CQV_LocalNetworkServer* browser = Browser(true);
     CQV_LocalNetworkService* service = TakeService(settings, browser);
     if (!service)
         return false;
@@ -173,7 +183,7 @@ bool CQV_MivoDevice_GenericLocalNetwork::Read(void*, size_t, size_t* read)
 bool CQV_MivoDevice_GenericLocalNetwork::Close()
 {
     m_pWriter.reset();  // an unfinished session never goes out
-    CQV_LocalNetworkServer* browser = Browser();
+    CQV_LocalNetworkServer* browser = Browser(false);
     if (browser && browser->GetConnectedService())
         browser->Disconnect(browser->GetConnectedService());
     ReleaseBrowser();
@@ -189,7 +199,7 @@ bool CQV_MivoDevice_GenericLocalNetwork::Transmit()
         if (!closed)
             return false;
     }
-    CQV_LocalNetworkServer* browser = Browser();
+    CQV_LocalNetworkServer* browser = Browser(false);
     if (!browser)
         return false;
     CQV_Path path;
@@ -217,13 +227,19 @@ CQV_MivoDevice_GenericAirPrint::CQV_MivoDevice_GenericAirPrint(CQV_MivoCutter* c
 
 CQV_MivoDevice_GenericAirPrint::~CQV_MivoDevice_GenericAirPrint() = default;
 
-CQV_LocalNetworkServer* CQV_MivoDevice_GenericAirPrint::Browser() { return Mivo_GetLocalNetworkBrowsers()->pBrowser3; }
+CQV_LocalNetworkServer* CQV_MivoDevice_GenericAirPrint::Browser(bool start)
+{
+    LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
+    if (start)
+        Mivo_StartBrowser3(browsers);
+    return browsers->pBrowser3;
+}
 
 bool CQV_MivoDevice_GenericAirPrint::OpenPort(const QV_SERIAL_SETTINGS* settings)
 {
     m_Buffer.clear();
     m_nConnectedPort = 0;
-    CQV_LocalNetworkServer* browser = Browser();
+    CQV_LocalNetworkServer* browser = Browser(true);
     CQV_LocalNetworkService* service = TakeService(settings, browser);
     if (!service)
         return false;
@@ -263,7 +279,7 @@ bool CQV_MivoDevice_GenericAirPrint::Close()
         m_pSocket->Close();
     m_pSocket.reset();
     m_nConnectedPort = 0;
-    CQV_LocalNetworkServer* browser = Browser();
+    CQV_LocalNetworkServer* browser = Browser(false);
     if (browser && browser->GetConnectedService())
         browser->Disconnect(browser->GetConnectedService());
     std::vector<unsigned char>().swap(m_Buffer);
@@ -273,7 +289,7 @@ bool CQV_MivoDevice_GenericAirPrint::Close()
 bool CQV_MivoDevice_GenericAirPrint::Transmit()
 {
     if (!m_pSocket) {
-        CQV_LocalNetworkServer* browser = Browser();
+        CQV_LocalNetworkServer* browser = Browser(false);
         if (!browser || m_Buffer.empty())
             return false;
         return browser->Send(m_Buffer.data(), m_Buffer.size()) > 0;

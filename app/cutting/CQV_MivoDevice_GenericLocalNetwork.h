@@ -38,10 +38,14 @@ public:
 
     // How long a peer that asks for the password may take with its challenge.
     void SetChallengeTimeout(int ms) { m_nChallengeTimeoutMs = ms; }
+    // How long OpenPort waits for the named service to be found.
+    void SetDiscoveryWait(int ms) { m_nDiscoveryWaitMs = ms; }
+    static constexpr int kDiscoveryWaitMs = 3000;
 
 protected:
-    // The browser this transport goes through: the second one for cutters.
-    virtual CQV_LocalNetworkServer* Browser();
+    // The browser this transport goes through (the second one for cutters); with start,
+    // it is started when it does not run yet.
+    virtual CQV_LocalNetworkServer* Browser(bool start);
     bool SessionPath(CQV_Path& path);
     // Copies the settings, ends the browser's connection and finds the service that
     // the port record names, with the settings' password; null when there is none.
@@ -60,6 +64,7 @@ private:
     std::condition_variable m_PeerChanged;
     std::string m_strPeerNonce;
     int m_nChallengeTimeoutMs = 10000;
+    int m_nDiscoveryWaitMs = kDiscoveryWaitMs;
 };
 
 class CQV_MivoDevice_GenericAirPrint : public CQV_MivoDevice_GenericLocalNetwork {
@@ -84,7 +89,7 @@ public:
     int GetConnectedPort() const { return m_nConnectedPort; }
 
 protected:
-    CQV_LocalNetworkServer* Browser() override;
+    CQV_LocalNetworkServer* Browser(bool start) override;
 
 private:
     std::unique_ptr<CQV_TCPSocket> m_pSocket;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "TestCutter_p.h"
 #include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
@@ -181,7 +182,10 @@ TEST_F(NetworkTransportTest, WithoutAServiceOrASessionNothingIsSent)
     CQV_MivoDevice_GenericLocalNetwork transport(&m_Cutter);
     Name(transport, "Nobody", QV_PORT_LOCALNET);
     EXPECT_TRUE(transport.Open(0, 0, "x"));
+    transport.SetDiscoveryWait(300);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(transport.OpenPort(&m_Settings));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     size_t written = 7;
     EXPECT_FALSE(transport.Write("IN;", 3, &written));
     EXPECT_EQ(written, 0u);
@@ -231,6 +235,25 @@ TEST_F(NetworkTransportTest, APrinterOnPort9101IsReachedAfter9100FailsAndAStalle
     EXPECT_GE(took, 500);
     EXPECT_LT(took, 15000);
     slow.Close();
+}
+
+// A browser started for the send finds the service a moment later.
+TEST_F(NetworkTransportTest, OpenPortWaitsForTheServiceToBeFound)
+{
+    const std::string out = m_Dir.path + "/received";
+    Listener peer(out);
+    ASSERT_GT(peer.m_nPort, 0);
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_pCutters->AddService("Late Cutter", "127.0.0.1", peer.m_nPort);
+    });
+    CQV_MivoDevice_GenericLocalNetwork transport(&m_Cutter);
+    Name(transport, "Late Cutter", QV_PORT_LOCALNET);
+    const bool opened = transport.OpenPort(&m_Settings);
+    later.join();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(transport.Transmit());
+    transport.Close();
 }
 
 TEST_F(NetworkTransportTest, AirPrintTransmitWithAnEmptyBufferAndNoSocketIsFalse)
