@@ -11,15 +11,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <thread>
 
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/devices/QV_Bluez_p.h"
 
 namespace {
-
-constexpr int kBusTimeoutMs = 3000;
 
 int ConnectRfcomm(const char* address, int channel)
 {
@@ -42,46 +40,6 @@ int ConnectRfcomm(const char* address, int channel)
 std::mutex g_ConnectMutex;
 CQV_BluetoothDevice::ConnectFunction g_Connect = ConnectRfcomm;
 
-// The value of a variant holding a string or a boolean.
-void ReadVariant(DBusMessageIter* variant, std::string* text, bool* flag)
-{
-    DBusMessageIter inner;
-    dbus_message_iter_recurse(variant, &inner);
-    const int type = dbus_message_iter_get_arg_type(&inner);
-    if (type == DBUS_TYPE_STRING && text) {
-        const char* value = nullptr;
-        dbus_message_iter_get_basic(&inner, &value);
-        *text = value ? value : "";
-    } else if (type == DBUS_TYPE_BOOLEAN && flag) {
-        dbus_bool_t value = FALSE;
-        dbus_message_iter_get_basic(&inner, &value);
-        *flag = value;
-    }
-}
-
-// One interface's a{sv}: the properties the search reads.
-void ReadProperties(DBusMessageIter* dict, std::map<std::string, std::string>& texts,
-                    std::map<std::string, bool>& flags)
-{
-    DBusMessageIter entry;
-    dbus_message_iter_recurse(dict, &entry);
-    while (dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_DICT_ENTRY) {
-        DBusMessageIter pair;
-        dbus_message_iter_recurse(&entry, &pair);
-        const char* key = nullptr;
-        dbus_message_iter_get_basic(&pair, &key);
-        dbus_message_iter_next(&pair);
-        if (key && dbus_message_iter_get_arg_type(&pair) == DBUS_TYPE_VARIANT) {
-            std::string text;
-            bool flag = false;
-            ReadVariant(&pair, &text, &flag);
-            texts[key] = text;
-            flags[key] = flag;
-        }
-        dbus_message_iter_next(&entry);
-    }
-}
-
 } // namespace
 
 bool QV_BluetoothListDevices(QV_BLUETOOTH_STATE* state)
@@ -89,66 +47,28 @@ bool QV_BluetoothListDevices(QV_BLUETOOTH_STATE* state)
     if (!state)
         return false;
     *state = QV_BLUETOOTH_STATE();
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SYSTEM, &error);
-    if (!bus) {
-        state->strError = std::string("Bluetooth: the system message bus does not answer (") +
-                          (error.message ? error.message : "no reason given") + ").";
-        dbus_error_free(&error);
+    DBusConnection* bus = QV_BluezConnect(&state->strError);
+    if (!bus)
         return false;
-    }
-    dbus_connection_set_exit_on_disconnect(bus, FALSE);
-    DBusMessage* call =
-        dbus_message_new_method_call("org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects");
-    DBusMessage* reply = call ? dbus_connection_send_with_reply_and_block(bus, call, kBusTimeoutMs, &error) : nullptr;
-    if (call)
-        dbus_message_unref(call);
-    if (!reply) {
-        state->strError = "Bluetooth: the Bluetooth service (bluetoothd) does not answer. Check that Bluetooth is "
-                          "installed and running.";
-        dbus_error_free(&error);
-        dbus_connection_close(bus);
-        dbus_connection_unref(bus);
+    std::vector<QV_BLUEZ_OBJECT> objects;
+    const bool listed = QV_BluezGetObjects(bus, &objects, &state->strError);
+    QV_BluezDisconnect(bus);
+    if (!listed)
         return false;
-    }
-    DBusMessageIter objects;
-    if (dbus_message_iter_init(reply, &objects) && dbus_message_iter_get_arg_type(&objects) == DBUS_TYPE_ARRAY) {
-        DBusMessageIter object;
-        dbus_message_iter_recurse(&objects, &object);
-        while (dbus_message_iter_get_arg_type(&object) == DBUS_TYPE_DICT_ENTRY) {
-            DBusMessageIter pathAndInterfaces;
-            dbus_message_iter_recurse(&object, &pathAndInterfaces);
-            dbus_message_iter_next(&pathAndInterfaces);  // the object path is not needed
-            DBusMessageIter iface;
-            dbus_message_iter_recurse(&pathAndInterfaces, &iface);
-            while (dbus_message_iter_get_arg_type(&iface) == DBUS_TYPE_DICT_ENTRY) {
-                DBusMessageIter nameAndProps;
-                dbus_message_iter_recurse(&iface, &nameAndProps);
-                const char* name = nullptr;
-                dbus_message_iter_get_basic(&nameAndProps, &name);
-                dbus_message_iter_next(&nameAndProps);
-                std::map<std::string, std::string> texts;
-                std::map<std::string, bool> flags;
-                ReadProperties(&nameAndProps, texts, flags);
-                if (name && std::strcmp(name, "org.bluez.Adapter1") == 0) {
-                    state->bAdapter = true;
-                    state->bPowered = state->bPowered || flags["Powered"];
-                } else if (name && std::strcmp(name, "org.bluez.Device1") == 0) {
-                    QV_BLUETOOTH_DEVICE_INFO device;
-                    device.strAddress = texts["Address"];
-                    device.strName = texts["Name"].empty() ? texts["Alias"] : texts["Name"];
-                    device.bPaired = flags["Paired"];
-                    state->devices.push_back(device);
-                }
-                dbus_message_iter_next(&iface);
-            }
-            dbus_message_iter_next(&object);
+    for (QV_BLUEZ_OBJECT& object : objects) {
+        if (object.interfaces.count("org.bluez.Adapter1")) {
+            state->bAdapter = true;
+            state->bPowered = state->bPowered || object.interfaces["org.bluez.Adapter1"]["Powered"].bFlag;
+        }
+        if (object.interfaces.count("org.bluez.Device1")) {
+            auto& props = object.interfaces["org.bluez.Device1"];
+            QV_BLUETOOTH_DEVICE_INFO device;
+            device.strAddress = props["Address"].strText;
+            device.strName = props["Name"].strText.empty() ? props["Alias"].strText : props["Name"].strText;
+            device.bPaired = props["Paired"].bFlag;
+            state->devices.push_back(device);
         }
     }
-    dbus_message_unref(reply);
-    dbus_connection_close(bus);
-    dbus_connection_unref(bus);
     return true;
 }
 
