@@ -91,6 +91,7 @@ bool CQV_MivoDevice_GenericBluetoothLE::Open(int64_t vendorId, int64_t productId
 {
     m_pDevice = std::make_unique<CQV_BluetoothDevice>();
     CQV_BluetoothLEManager* manager = CQV_BluetoothLEManager::GetInstance();
+    manager->Refresh();
     if (CQV_BluetoothLEPeripheral* peripheral = manager->FindByName(name)) {
         std::unique_ptr<QV_DEVICE_PORT> port(peripheral->MakePortRecord());
         m_pDevice->SetPort(port.get());

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/devices/CQV_BluetoothLEBluez.h"
 
 namespace {
 
@@ -57,8 +58,20 @@ QV_DEVICE_PORT* CQV_BluetoothLEPeripheral::MakePortRecord() const
 
 CQV_BluetoothLEManager* CQV_BluetoothLEManager::GetInstance()
 {
-    static CQV_BluetoothLEManager* s_pManager = new CQV_BluetoothLEManager;  // lives until the process ends
+    // Both live until the process ends.
+    static CQV_BluetoothLEBluezBackend s_Bluez;
+    static CQV_BluetoothLEManager* s_pManager = [] {
+        auto* manager = new CQV_BluetoothLEManager;
+        manager->m_pBackend = &s_Bluez;
+        return manager;
+    }();
     return s_pManager;
+}
+
+bool CQV_BluetoothLEManager::Refresh()
+{
+    CQV_BluetoothLEBackend* backend = Backend();
+    return backend && backend->Discover(this);
 }
 
 void CQV_BluetoothLEManager::SetBackend(CQV_BluetoothLEBackend* backend)

@@ -2,7 +2,8 @@
 // Cutters that speak over Bluetooth LE through a serial-style service (0xFFE0 with
 // characteristic 0xFFE1). The process-wide manager keeps the peripherals discovery
 // found; connecting and moving bytes go through the platform's backend, which a
-// test replaces. Without a backend nothing connects, and the log says so.
+// test replaces; the system's is BlueZ. Without a backend nothing connects, and the
+// log says so.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,8 @@ class CQV_BluetoothLEManager;
 class CQV_BluetoothLEBackend {
 public:
     virtual ~CQV_BluetoothLEBackend() = default;
+    // Adds the peripherals found to the manager's list and their services to those known.
+    virtual bool Discover(CQV_BluetoothLEManager*) { return true; }
     virtual bool Connect(CQV_BluetoothLEManager* manager, CQV_BluetoothLEPeripheral* peripheral) = 0;
     virtual bool Disconnect(CQV_BluetoothLEManager* manager, CQV_BluetoothLEPeripheral* peripheral) = 0;
     virtual bool Write(CQV_BluetoothLEManager* manager, CQV_BluetoothLEPeripheral* peripheral, const void* data,
@@ -76,6 +79,8 @@ public:
     CQV_BluetoothLEPeripheral* GetAt(int64_t index);
     void DeleteAll();
 
+    // Asks the backend for the peripherals it can see now.
+    bool Refresh();
     static bool Connect(CQV_BluetoothLEManager* manager, CQV_BluetoothLEPeripheral* peripheral);
     static bool Disconnect(CQV_BluetoothLEManager* manager, CQV_BluetoothLEPeripheral* peripheral);
     static bool Write(CQV_BluetoothLEManager* manager, CQV_BluetoothLEPeripheral* peripheral, const void* data,

@@ -17,6 +17,14 @@ void ReadVariant(DBusMessageIter* variant, QV_BLUEZ_VALUE* value)
         dbus_bool_t flag = FALSE;
         dbus_message_iter_get_basic(&inner, &flag);
         value->bFlag = flag;
+    } else if (type == DBUS_TYPE_UINT32) {
+        dbus_uint32_t number = 0;
+        dbus_message_iter_get_basic(&inner, &number);
+        value->nNumber = number;
+    } else if (type == DBUS_TYPE_UINT16) {
+        dbus_uint16_t number = 0;
+        dbus_message_iter_get_basic(&inner, &number);
+        value->nNumber = number;
     }
 }
 

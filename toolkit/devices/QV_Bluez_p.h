@@ -12,6 +12,7 @@
 struct QV_BLUEZ_VALUE {
     std::string strText;  // strings and object paths
     bool bFlag = false;
+    uint64_t nNumber = 0;  // unsigned integers
 };
 // interface -> property -> value
 typedef std::map<std::string, std::map<std::string, QV_BLUEZ_VALUE>> QV_BLUEZ_INTERFACES;
