@@ -5,6 +5,7 @@
 // events and received bytes through callbacks. The callbacks run on the browser's
 // own thread; whoever sets them hands the work on to its own thread.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -88,10 +89,11 @@ protected:
     bool RemoveServiceLocked(const char* name, const char* host);
 
     std::mutex m_ServicesMutex;
-    int32_t m_nState = 0;  // 2 connected, 0 not
+    // Set by the browser's threads, read by the transports and the workspace.
+    std::atomic<int32_t> m_nState{0};  // 2 connected, 0 not
     CQV_LocalNetworkServiceList m_Services;
     // Services the network no longer lists: a transport may still hold one.
     CQV_LocalNetworkServiceList m_Gone;
-    bool m_bConnected = false;
-    CQV_LocalNetworkService* m_pConnectedService = nullptr;
+    std::atomic<bool> m_bConnected{false};
+    std::atomic<CQV_LocalNetworkService*> m_pConnectedService{nullptr};
 };
