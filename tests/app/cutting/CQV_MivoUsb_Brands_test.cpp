@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoUsb_Brands.h"
 #include "app/cutting/CQV_MivoUsb_DovrelKarto.h"
 #include "app/cutting/CQV_MivoUsb_Gcc.h"
 #include "app/cutting/CQV_MivoUsb_Redsail.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"
 
@@ -202,8 +205,8 @@ TEST(BrandConnections, EachBrandTriesItsTransportsInItsOrder)
          {"printer 0B4D:1112", "printer 0B4D:1111", "printer 0B4D:1113", "printer 0B4D:111E", "printer 0B4D:1128",
           "printer 067B:2305", "printer 03F0:3817", "serial 0403:6001", "FTDI 0403:6001"},
          true},
-        {"Dovrel Karto by printer queue", Make<CQV_MivoUsb_DovrelKarto>(), 0, QV_PORT_PRINTER, {},
-         {"serial 03EB:6124"}, false},
+        {"Dovrel Karto by network: the service, then its serial line", Make<CQV_MivoUsb_DovrelKarto>(), 0,
+         QV_PORT_LOCALNET, {}, {"network"}, false},
     };
     for (const BRAND_CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +312,31 @@ TEST(BrandConnections, AKarto2WithAStoredUsbConnectionIsFoundButNotOpen)
     EXPECT_TRUE(c.FindAndOpen(&cutter));
     EXPECT_FALSE(c.IsOpen());
     EXPECT_TRUE(c.tried.empty());
+}
+
+// A stored USB connection of the Karto is its serial line, held in the sub-device.
+TEST(BrandConnections, AKartoWithAStoredUsbConnectionWritesThroughItsSerialLine)
+{
+    mivora_test::PseudoTerminal line;
+    ASSERT_TRUE(line.IsReady());
+    BrandCutter cutter({"Karto"});
+    cutter.GetSettings()->m_nConnectionKind = QV_PORT_USB;
+    cutter.GetSettings()->GetConnectionPort()->strPath.SetString(line.Path().c_str());
+    CQV_MivoUsb_DovrelKarto karto;
+    ASSERT_TRUE(karto.FindAndOpen(&cutter));
+    ASSERT_NE(karto.GetSerialDevice(), nullptr);
+    EXPECT_TRUE(karto.IsOpen());
+    QV_SERIAL_SETTINGS settings;
+    ASSERT_TRUE(karto.OpenPort(&settings));
+    size_t written = 0;
+    ASSERT_TRUE(karto.Write("!L;", 3, &written));
+    char got[8] = {};
+    EXPECT_EQ(read(line.Leader(), got, sizeof got), 3);
+    EXPECT_STREQ(got, "!L;");
+    EXPECT_TRUE(karto.Flush());
+    EXPECT_TRUE(karto.Close());
+    EXPECT_FALSE(karto.IsOpen());
+    EXPECT_FALSE(karto.Flush());
 }
 
 TEST(BrandConnections, EveryIdentitySearchedIsInTheUdevRules)
