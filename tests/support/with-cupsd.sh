@@ -81,5 +81,9 @@ queue() {
 queue 'Cut;q$(id)&|*' cut.out
 queue Stopped stopped.out
 cupsdisable Stopped || { echo "cupsdisable failed"; exit 1; }
-for _ in $(seq 50); do lpstat -p Stopped 2>/dev/null | grep -q disabled && break; sleep 0.1; done
+for _ in $(seq 50); do
+  lpstat -p Stopped 2>/dev/null | grep -q disabled && lpstat -a 'Cut;q$(id)&|*' 2>/dev/null | grep -q accepting &&
+    break
+  sleep 0.1
+done
 "$@"
