@@ -182,6 +182,12 @@ TEST(BrandConnections, EachBrandTriesItsTransportsInItsOrder)
          {"serial 0403:6001", "printer 7447:5419", "printer 0483:5750", "printer 043D:01A4", "printer 1A86:7523",
           "CDC 04D8:000A", "FTDI 0403:6001", "adapter", "network"},
          true},
+        // The generic plotter's probe once skipped the identities of the current model.
+        {"PlotterGeneric model 14 tries its model's printer ids", Make<CQV_MivoUsb_PlotterGeneric>(), 14,
+         QV_PORT_USB, {},
+         {"serial 0403:6001", "printer 0F0B:002F", "printer 0F0B:0030", "printer 7447:5419", "printer 0483:5750",
+          "printer 043D:01A4", "printer 1A86:7523", "CDC 04D8:000A", "FTDI 0403:6001", "adapter"},
+         false},
         {"GCC Puma III", Make<CQV_MivoUsb_Gcc>(), 16, QV_PORT_USB, {},
          Cat(Gcc({0x800C, 0x000C}), Cat({"printer 04B8:0007"}, Gcc({0x8003, 0x0003}))), false},
         {"GCC Jaguar V", Make<CQV_MivoUsb_Gcc>(), 14, QV_PORT_USB, {}, Gcc({0x801F, 0x000B, 0x8003, 0x0003}), false},
