@@ -15,6 +15,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev libsecret-1-dev gnome-keyring
   libpolyclipping-dev libusb-1.0-0-dev libftdi1-dev libsqlite3-dev libudev-dev libcups2-dev libxml2-utils
   umockdev libumockdev-dev
+  avahi-daemon avahi-utils libavahi-client-dev cups-daemon cups-client libbluetooth-dev libdbus-1-dev python3-dbusmock
   fonts-dejavu-core fonts-liberation2
   locales
   unzip libopencv-dev

@@ -16,6 +16,8 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
+#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/CUT_JOB_LIST.h"
@@ -100,14 +102,17 @@ bool CQV_MivoDevice::CheckLocalNetwork()
 
 bool CQV_MivoDevice::FinishTransfer()
 {
-    // No transport of this build collects a session or a print job: the network and
-    // printer-queue transports are not there yet, so their slots stay empty.
+    // The network transports collect the job and send it only now.
+    if (auto* network = dynamic_cast<CQV_MivoDevice_GenericLocalNetwork*>(m_pNetworkTransport))
+        return network->Transmit();
+    if (auto* queue = dynamic_cast<CQV_MivoDevice_GenericPrinterRaw*>(m_pRawPrinterTransport))
+        return queue->Print();
     return false;
 }
 
 void CQV_MivoDevice::KeepTransferTransports()
 {
-    m_pNetworkTransport = m_pPort ? m_pPort->GetLocalNetworkTransport() : nullptr;
+    m_pNetworkTransport = m_pPort ? m_pPort->GetNetworkTransport() : nullptr;
     m_pRawPrinterTransport = m_pPort ? m_pPort->GetRawPrinterTransport() : nullptr;
 }
 

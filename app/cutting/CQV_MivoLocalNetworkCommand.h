@@ -4,6 +4,7 @@
 // receiving side plays the blocks unchanged into its own cutter.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CQV_MivoCutter;
@@ -41,3 +42,35 @@ private:
     bool ReadCutter(const CQV_XmlNodeHandle& cutter);
     void ReadData(const CQV_XmlNodeHandle& data);
 };
+
+// Proof that the peer knows the server password: the keyed digest of the challenge
+// this program sent when the peer connected (64 hexadecimal characters).
+class CQV_MivoLocalNetworkCommand_Auth : public CQV_MivoLocalNetworkCommand {
+public:
+    CQV_MivoLocalNetworkCommand_Auth() { m_nKind = 2; }
+    bool Parse(const void* body, int64_t length) override;
+
+    std::string m_strDigest;
+};
+
+// The challenge a server sends each peer that connects: fresh random hexadecimal text,
+// so that a proof seen on one connection is worth nothing on the next.
+class CQV_MivoLocalNetworkCommand_Nonce : public CQV_MivoLocalNetworkCommand {
+public:
+    CQV_MivoLocalNetworkCommand_Nonce() { m_nKind = 3; }
+    bool Parse(const void* body, int64_t length) override;
+
+    std::string m_strNonce;
+};
+
+// The proof for a challenge with the password; false when it cannot be made.
+bool QV_AuthMakeDigest(CQV_MivoLocalNetworkCommand_Auth* message, const char* password, const std::string& nonce);
+// Whether the received proof is the one for this connection's challenge; the compare
+// takes the same time wherever the texts differ.
+bool QV_AuthVerify(const CQV_MivoLocalNetworkCommand_Auth& received, const char* password,
+                   const std::string& nonce);
+
+// The frame head of a message: "cmd:<name>;<length>;".
+std::string QV_LocalNetworkHeader(const char* name, uint64_t length);
+// A fresh challenge for a connection; empty when the system's generator fails.
+std::string QV_LocalNetworkNewNonce();

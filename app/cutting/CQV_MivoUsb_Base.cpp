@@ -4,10 +4,14 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDevice_GenericBluetooth.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
+#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
+#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
+#include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 
 namespace {
 
@@ -186,19 +190,106 @@ bool CQV_MivoUsb_Base::OpenByConnection(CQV_MivoCutter* owner)
 // Brands that keep a USB endpoint in the settings override this.
 bool CQV_MivoUsb_Base::OpenUsbFromPort(const QV_DEVICE_PORT*) { return false; }
 
-// No printer-queue, parallel, Bluetooth, local-network or AirPrint transport exists in
-// this build: these kinds are not found, and the brand's own search runs next.
-bool CQV_MivoUsb_Base::OpenPrinterQueueFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenParallelFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenAirPrintFromPort(const QV_DEVICE_PORT*) { return false; }
-bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter*, const char*) { return false; }
-bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter*, const char*) { return false; }
-bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter*, int64_t, int64_t, const char*) { return false; }
-bool CQV_MivoUsb_Base::OpenFirstNetworkCutter() { return false; }
-bool CQV_MivoUsb_Base::OpenFirstAirPrint() { return false; }
+bool CQV_MivoUsb_Base::OpenPrinterQueueFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericPrinterRaw(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_PRINTER_QUEUE, transport);
+    return true;
+}
+
+// Nothing is opened on a parallel port: OpenPort says so in the log.
+bool CQV_MivoUsb_Base::OpenParallelFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericLptIO(m_pOwner);
+    transport->SetLog(m_pLog);
+    transport->SetPort(port);
+    Hold(SLOT_PARALLEL, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenPrinter(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
+{
+    return TryTransport(SLOT_PRINTER, new CQV_MivoDevice_GenericPrinter(owner), vendorId, productId, pattern);
+}
+
+bool CQV_MivoUsb_Base::OpenBluetoothFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetooth(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_BLUETOOTH, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenBluetooth(CQV_MivoCutter* owner, const char* name)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetooth(owner);
+    transport->SetLog(m_pLog);
+    if (!transport->OpenByName(owner, name)) {
+        delete transport;
+        return false;
+    }
+    Hold(SLOT_BLUETOOTH, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenBluetoothLeFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetoothLE(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_BLUETOOTH_LE, transport);
+    return true;
+}
+
+// No log is attached: the LE search reports nothing of its own.
+bool CQV_MivoUsb_Base::OpenBluetoothLe(CQV_MivoCutter* owner, const char* name)
+{
+    auto* transport = new CQV_MivoDevice_GenericBluetoothLE(owner);
+    if (!transport->OpenByName(owner, name)) {
+        delete transport;
+        return false;
+    }
+    Hold(SLOT_BLUETOOTH_LE, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenLocalNetworkFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericLocalNetwork(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_LOCAL_NETWORK, transport);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::OpenAirPrintFromPort(const QV_DEVICE_PORT* port)
+{
+    auto* transport = new CQV_MivoDevice_GenericAirPrint(m_pOwner);
+    transport->SetPort(port);
+    Hold(SLOT_AIRPRINT, transport);
+    return true;
+}
+
+// The first service the browser has found so far, or false.
+bool CQV_MivoUsb_Base::OpenFirstService(CQV_LocalNetworkServer* browser, Slot slot)
+{
+    if (!browser)
+        return false;
+    QV_DEVICE_PORT_LIST ports;
+    if (!Mivo_ListServices(browser, &ports, slot == SLOT_AIRPRINT ? QV_PORT_AIRPRINT : QV_PORT_LOCALNET) ||
+        ports.m_Items.empty() || !ports.m_Items[0])
+        return false;
+    return slot == SLOT_AIRPRINT ? OpenAirPrintFromPort(ports.m_Items[0]) : OpenLocalNetworkFromPort(ports.m_Items[0]);
+}
+
+bool CQV_MivoUsb_Base::OpenFirstNetworkCutter()
+{
+    return OpenFirstService(Mivo_GetLocalNetworkBrowsers()->pBrowser2, SLOT_LOCAL_NETWORK);
+}
+
+bool CQV_MivoUsb_Base::OpenFirstAirPrint()
+{
+    return OpenFirstService(Mivo_GetLocalNetworkBrowsers()->pBrowser3, SLOT_AIRPRINT);
+}
 // The separate USB client of the original platform is reached through plain libusb here.
 bool CQV_MivoUsb_Base::OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern)
 {
@@ -233,4 +324,51 @@ bool CQV_MivoUsb_Base::OpenSerialFromPort(const QV_DEVICE_PORT* port)
     transport->SetPort(port);
     Hold(SLOT_SERIAL, transport);
     return true;
+}
+
+bool CQV_MivoUsb_Base::BeginSearch(CQV_MivoCutter* owner, bool* opened)
+{
+    *opened = false;
+    m_pOwner = owner;
+    if (!owner)
+        return false;
+    *opened = OpenByConnection(owner);
+    return true;
+}
+
+bool CQV_MivoUsb_Base::SearchDecided(CQV_MivoCutter* owner, bool network, bool* result)
+{
+    bool opened = false;
+    *result = BeginSearch(owner, &opened) && opened;
+    if (!owner || opened)
+        return true;
+    *result = network && OwnerKind() == QV_PORT_LOCALNET && OpenFirstNetworkCutter();
+    return *result;
+}
+
+int32_t CQV_MivoUsb_Base::OwnerKind() const
+{
+    CQV_MivoCutterSettings* s = m_pOwner ? m_pOwner->GetSettings() : nullptr;
+    return s ? s->m_nConnectionKind : QV_PORT_USB;
+}
+
+bool CQV_MivoUsb_Base::OpenPrinterList(CQV_MivoCutter* owner, const QV_USB_ID* ids, size_t count, bool withLog)
+{
+    auto* transport = new CQV_MivoDevice_GenericPrinter(owner);
+    if (withLog)
+        transport->SetLog(m_pLog);
+    for (size_t i = 0; i < count; ++i) {
+        if (transport->Open(ids[i].nVendor, ids[i].nProduct, "")) {
+            Hold(SLOT_PRINTER, transport);
+            return true;
+        }
+    }
+    delete transport;
+    return false;
+}
+
+bool CQV_MivoUsb_Base::OpenFtdiSerialWays(CQV_MivoCutter* owner)
+{
+    return OpenSerialById(owner, 0x0403, 0x6001, "") || OpenFtdi(owner, 0x0403, 0x6001, "") ||
+           OpenSerialAdapter(owner);
 }

@@ -8,9 +8,17 @@
 
 #include "toolkit/devices/QV_DevicePort.h"
 
+class CQV_LocalNetworkServer;
 class CQV_LogFile;
 class CQV_MivoCutter;
 class CQV_MivoDevice_GenericBase;
+
+// A USB identity; a product of 0 takes any product of the vendor where the transport
+// allows it.
+struct QV_USB_ID {
+    int64_t nVendor;
+    int64_t nProduct;
+};
 
 class CQV_MivoUsb_Base {
 public:
@@ -90,6 +98,9 @@ public:
     virtual bool OpenFirstNetworkCutter();
     virtual bool OpenFirstAirPrint();
     virtual bool OpenIoKit(CQV_MivoCutter* owner, int64_t vendorId, int64_t productId, const char* pattern);
+    // One printer-class transport tries the identities in order on the same object; the
+    // first that answers keeps it in the printer slot.
+    virtual bool OpenPrinterList(CQV_MivoCutter* owner, const QV_USB_ID* ids, size_t count, bool withLog);
     // Whether the kernel's FTDI serial driver is loaded.
     virtual bool IsFtdiDriverLoaded();
 
@@ -107,6 +118,17 @@ protected:
     bool TryTransport(Slot slot, CQV_MivoDevice_GenericBase* transport, int64_t vendorId, int64_t productId,
                       const char* pattern);
     int ActiveSlot() const;
+    bool OpenFirstService(CQV_LocalNetworkServer* browser, Slot slot);
+    // The start of every brand search: stores the owner; false when there is none.
+    // `*opened` tells whether the connection chosen in the settings opened.
+    bool BeginSearch(CQV_MivoCutter* owner, bool* opened);
+    // BeginSearch and, with network, the network service for the network kind: true
+    // when that decided the search, whose answer is then in `*result`.
+    bool SearchDecided(CQV_MivoCutter* owner, bool network, bool* result);
+    // The connection kind of the owner's settings (USB when it has none).
+    int32_t OwnerKind() const;
+    // The FTDI bridge as a serial line, through the FTDI library, then any adapter.
+    bool OpenFtdiSerialWays(CQV_MivoCutter* owner);
 
     CQV_LogFile* m_pLog = nullptr;
     const std::atomic<bool>* m_pCancel = nullptr;

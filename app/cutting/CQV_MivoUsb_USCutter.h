@@ -1,20 +1,19 @@
 #pragma once
 // The brand connections of the HPGL brand frame's cutters: the connection chosen in the
 // settings, then each brand's own search. The GerCutter and Rabbit share the USCutter
-// search, whose USB identities follow the current model.
-#include "app/cutting/CQV_MivoUsb_Base.h"
+// search, whose USB identities follow the current model. A stored USB connection of
+// each but the Vinyl Express is its serial line.
+#include "app/cutting/CQV_MivoUsb_Brands.h"
 
-class CQV_MivoUsb_USCutter : public CQV_MivoUsb_Base {
+class CQV_MivoUsb_USCutter : public CQV_MivoUsb_SerialFromPort {
 public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
-    bool OpenUsbFromPort(const QV_DEVICE_PORT* port) override { return OpenSerialFromPort(port); }
     bool OpenSerialAdapter(CQV_MivoCutter*) override { return false; }
 };
 
-class CQV_MivoUsb_Asc365 : public CQV_MivoUsb_Base {
+class CQV_MivoUsb_Asc365 : public CQV_MivoUsb_SerialFromPort {
 public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
-    bool OpenUsbFromPort(const QV_DEVICE_PORT* port) override { return OpenSerialFromPort(port); }
     bool OpenSerialAdapter(CQV_MivoCutter*) override { return false; }
 };
 
@@ -24,26 +23,22 @@ public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
 };
 
-class CQV_MivoUsb_Seiki : public CQV_MivoUsb_Base {
+class CQV_MivoUsb_Seiki : public CQV_MivoUsb_SerialFromPort {
 public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
-    bool OpenUsbFromPort(const QV_DEVICE_PORT* port) override { return OpenSerialFromPort(port); }
 };
 
-class CQV_MivoUsb_Ramtin : public CQV_MivoUsb_Base {
+class CQV_MivoUsb_Ramtin : public CQV_MivoUsb_SerialFromPort {
 public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
-    bool OpenUsbFromPort(const QV_DEVICE_PORT* port) override { return OpenSerialFromPort(port); }
 };
 
-class CQV_MivoUsb_MasterVinylCutter : public CQV_MivoUsb_Base {
+class CQV_MivoUsb_MasterVinylCutter : public CQV_MivoUsb_SerialFromPort {
 public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
-    bool OpenUsbFromPort(const QV_DEVICE_PORT* port) override { return OpenSerialFromPort(port); }
 };
 
-class CQV_MivoUsb_Rheinstern : public CQV_MivoUsb_Base {
+class CQV_MivoUsb_Rheinstern : public CQV_MivoUsb_SerialFromPort {
 public:
     bool FindAndOpen(CQV_MivoCutter* owner) override;
-    bool OpenUsbFromPort(const QV_DEVICE_PORT* port) override { return OpenSerialFromPort(port); }
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoUsb_Brands.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"
@@ -454,6 +455,9 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
     if (QV_PrefsGetStringBuffer(prefs, "lang_code", lang, sizeof lang))
         s.m_strLangCode.SetString(lang);
     ReadServerPassword(prefs, s.m_strServerPassword);
+    // The Foison family's network step reaches only the host the user set here.
+    const char* foisonHost = s.m_strFoisonTcpHost.GetString();
+    CQV_MivoUsb_Foison::SetTcpHost(foisonHost ? foisonHost : "");
     QV_PrefsGetString(prefs, "share_username", s.m_strShareUsername);
     ReadToken(prefs, s.m_strToken);
     s.m_RecentProjects.Clear();

@@ -168,7 +168,8 @@ struct WORKSPACE_LAYOUT {
     X(m_fLastMatZoom, "last_mat_zoom", 1.0) \
     X(m_fWeedBo, "weed_bo", 0.2)
 #define MIVO_SETTINGS_TEXT_KEYS(X) \
-    X(m_strLastMatCustom, "last_mat_custom", "")
+    X(m_strLastMatCustom, "last_mat_custom", "") \
+    X(m_strFoisonTcpHost, "foison_tcp_host", "")
 #define MIVO_SETTINGS_COLOR_KEYS(X) \
     X(m_clrLastFillcolor, "last_fillcolor") \
     X(m_clrLastStrokecolor, "last_strokecolor")

@@ -10,6 +10,7 @@
 #include "app/ui/CQV_MivoWifiManagerDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
+#include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 #include "toolkit/devices/QV_ServiceBrowser.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
@@ -41,7 +42,6 @@ std::string ConnectionTrimmed(const char* text)
     return t.substr(first, t.find_last_not_of(" \t") - first + 1);
 }
 
-void ConnectionBrowserChanged(void*) {}
 bool ConnectionBleContinue(void*) { return true; }
 void ConnectionBleFinished(void*) {}
 void ConnectionBleFound(void* pOwner, const CQV_String& name, const CQV_String& address)
@@ -196,33 +196,16 @@ void CQV_MivoCutSettingsGeneralControls4::ScanPorts(int64_t kind, bool force)
         break;
     case QV_PORT_LOCALNET:
     case QV_PORT_AIRPRINT: {
+        // The cutter and printer browsers run from the first list that shows them.
         const bool local = kind == QV_PORT_LOCALNET;
-        const int code = local ? QV_BROWSER_LOCALNET : QV_BROWSER_AIRPRINT;
-        CQV_ServiceBrowser*& browser = local ? m_pLocalNetworkBrowser : m_pAirPrintBrowser;
-        if (!browser) {
-            browser = QV_GetServiceBrowser(code);
-            if (!browser && !local) {
-                QV_BrowseForAirPrint();
-                browser = QV_GetServiceBrowser(code);
-            }
-            if (!browser)
-                return;
-        }
-        browser->SetListener(this, &ConnectionBrowserChanged);
-        if (!browser->IsRunning())
-            browser->Start(m_pOwner ? m_pOwner->GetAppInstance() : nullptr, code);
-        std::vector<CQV_String> services;
-        browser->GetServices(services);
-        for (size_t i = 0; i < services.size(); ++i) {
-            auto* port = new QV_DEVICE_PORT;
-            port->nKind = int32_t(kind);
-            port->strPath = services[i];
-            port->nParam = int64_t(i);
-            const size_t before = list->m_Items.size();
-            QV_DevicePortListAdd(list, port);
-            if (list->m_Items.size() == before)
-                delete port;
-        }
+        LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
+        if (local)
+            Mivo_StartBrowser2(browsers);
+        else
+            Mivo_StartBrowser3(browsers);
+        CQV_LocalNetworkServer*& browser = local ? m_pLocalNetworkBrowser : m_pAirPrintBrowser;
+        browser = local ? browsers->pBrowser2 : browsers->pBrowser3;
+        Mivo_ListServices(browser, list, int32_t(kind));
         break;
     }
     default:

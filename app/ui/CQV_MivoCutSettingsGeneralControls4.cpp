@@ -74,9 +74,6 @@ CQV_MivoCutSettingsGeneralControls4::~CQV_MivoCutSettingsGeneralControls4()
 {
     m_pAlive->store(false);
     WaitForConnectionTest();
-    for (CQV_ServiceBrowser* browser : {m_pLocalNetworkBrowser, m_pAirPrintBrowser})
-        if (browser && browser->GetListenerOwner() == this)
-            browser->SetListener(nullptr, nullptr);
     if (CQV_BluetoothManager::GetInstance()->GetOwner() == this)
         CQV_BluetoothManager::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
 }

@@ -23,7 +23,7 @@
 
 class CQV_MivoControlCutPreviewData;
 class CQV_MivoDevice;
-class CQV_ServiceBrowser;
+class CQV_LocalNetworkServer;
 class QV_PrinterSource;
 class QV_SerialPortSource;
 struct CUT_JOB_LIST;
@@ -150,8 +150,8 @@ public:
     // Where the serial and printer scans ask; null means the system.
     QV_SerialPortSource* m_pSerialPortSource = nullptr;
     QV_PrinterSource* m_pPrinterSource = nullptr;
-    CQV_ServiceBrowser* m_pLocalNetworkBrowser = nullptr;
-    CQV_ServiceBrowser* m_pAirPrintBrowser = nullptr;
+    CQV_LocalNetworkServer* m_pLocalNetworkBrowser = nullptr;  // the process's, not owned
+    CQV_LocalNetworkServer* m_pAirPrintBrowser = nullptr;
     int64_t m_nModelIndex = 0;
     std::vector<int64_t> m_vecConnectionKinds;
     CQV_Dialog* m_pOwner;

@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
 #include "app/files/CQV_MivoImportReport.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/online/CQV_MivoDownloadManager.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
-#include "app/ui/CQV_MivoLocalNetworkCommandParser.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
 #include "app/ui/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_RecentMenu.h"
@@ -41,6 +41,7 @@ class CQV_MivoChooseFileUI;
 class CQV_MivoChooseFolderUI;
 class CQV_MivoControlMatUI;
 class CQV_MivoControlMatScrollView;
+class CQV_MivoLocalNetworkCommand;
 class CQV_MivoControlPageBar;
 class CQV_MivoCutterManagerDialog;
 class CQV_MivoCutUI;
@@ -196,8 +197,22 @@ public:
         (void)index;
         (void)flags;
     }
-    // Starts or stops the local-network link (not built yet).
-    virtual void StartNetworkLink(bool on) { (void)on; }
+    // The local-network link runs only when the user turned it on; off, nothing is
+    // started or announced.
+    virtual void StartNetworkLink(bool on)
+    {
+        if (on)
+            StartLocalNetwork(true);
+    }
+    // Sets up the first local-network browser for peers that send cut jobs and, with
+    // announce, announces this program. True also when the browser cannot run (its
+    // log says why).
+    bool StartLocalNetwork(bool announce);
+    // A whole message from the connected peer, owned from here on: a password proof
+    // is checked against this connection's challenge, and a cut job goes to the cut
+    // controller's gate (this computer or a peer that proved the password, within the
+    // size limit, and the user's yes).
+    void OnLocalNetworkCommand(CQV_MivoLocalNetworkCommand* message);
 
     // Records which floating windows are visible and, with hide, hides them.
     void SaveFloatingWindows(bool hide);

@@ -1,43 +1,13 @@
 #pragma once
-// Browsers of cutter services on the network (code 2 the local network, code 1
-// printers that take jobs over IPP) and the Bluetooth LE manager. The program
-// registers the browsers it has; a code without a browser lists nothing.
+// The Bluetooth LE manager of the connection lists. (The local-network browsers are
+// in QV_LocalNetworkBrowsers.h.)
 
 #include <cstdint>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
 
-class CQV_ServiceBrowser {
-public:
-    typedef void (*ListenerCallback)(void* pOwner);
-
-    virtual ~CQV_ServiceBrowser() = default;
-    // One listener; a null owner clears it.
-    virtual void SetListener(void* pOwner, ListenerCallback changed)
-    {
-        m_pListenerOwner = pOwner;
-        m_Changed = changed;
-    }
-    void* GetListenerOwner() const { return m_pListenerOwner; }
-    virtual bool IsRunning() = 0;
-    virtual bool Start(void* pAppInstance, int code) = 0;
-    // The names of the services found so far, in discovery order.
-    virtual void GetServices(std::vector<CQV_String>& out) = 0;
-
-protected:
-    void* m_pListenerOwner = nullptr;
-    ListenerCallback m_Changed = nullptr;
-};
-
-enum : int { QV_BROWSER_AIRPRINT = 1, QV_BROWSER_LOCALNET = 2 };
-
-// The browser registered for the code; null when there is none.
-CQV_ServiceBrowser* QV_GetServiceBrowser(int code);
-// Not owned; null removes it.
-void QV_SetServiceBrowser(int code, CQV_ServiceBrowser* pBrowser);
-// Asks for a printer-service browser; nothing is registered on this platform.
-void QV_BrowseForAirPrint();
+struct QV_DEVICE_PORT_LIST;
 
 // Bluetooth LE discovery: the scan finds nothing on this platform.
 class CQV_BluetoothManager {
@@ -51,6 +21,11 @@ public:
     void* GetOwner() const { return m_pOwner; }
     bool Scan() { return true; }
     bool Stop() { return true; }
+    // The connection dialogs' operations: no discovery runs, and the list is the
+    // serial callout devices, as the serial kind lists them.
+    static bool StartScan(CQV_BluetoothManager*) { return true; }
+    static bool StopScan(CQV_BluetoothManager*) { return true; }
+    static bool EnumeratePorts(CQV_BluetoothManager* manager, QV_DEVICE_PORT_LIST* ports);
 
 private:
     void* m_pOwner = nullptr;

@@ -206,7 +206,10 @@ TEST(BrandConnection, OpensTheConnectionChosenInTheSettings)
         {"serial port", QV_PORT_SERIAL, "/nonexistent/ttyUSB0", true, CQV_MivoUsb_Base::SLOT_SERIAL},
         {"USB is left to the brand's own search", QV_PORT_USB, "usb:1-2", false, CQV_MivoUsb_Base::SLOT_COUNT},
         {"TCP host", QV_PORT_TCP, "192.0.2.7", true, CQV_MivoUsb_Base::SLOT_TCP},
-        {"printer queue not available", QV_PORT_PRINTER, "plotter", false, CQV_MivoUsb_Base::SLOT_COUNT},
+        {"printer queue", QV_PORT_PRINTER, "plotter", true, CQV_MivoUsb_Base::SLOT_PRINTER_QUEUE},
+        {"parallel port (never opens at OpenPort)", QV_PORT_PARALLEL, "lpt1", true, CQV_MivoUsb_Base::SLOT_PARALLEL},
+        {"local-network service", QV_PORT_LOCALNET, "Cutter", true, CQV_MivoUsb_Base::SLOT_LOCAL_NETWORK},
+        {"network printer service", QV_PORT_AIRPRINT, "Printer", true, CQV_MivoUsb_Base::SLOT_AIRPRINT},
         {"unknown kind", 42, "x", false, CQV_MivoUsb_Base::SLOT_COUNT},
     };
     for (const Case& c : cases) {

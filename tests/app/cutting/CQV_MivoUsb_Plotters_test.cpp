@@ -32,6 +32,13 @@ public:
     bool OpenSerialById(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Note(Id("serial", v, p)); }
     bool OpenFtdi(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Note(Id("FTDI", v, p)); }
     bool OpenPrinter(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Note(Id("printer", v, p)); }
+    // A printer-class list shares one transport; each identity is still one step.
+    bool OpenPrinterList(CQV_MivoCutter*, const QV_USB_ID* ids, size_t count, bool) override
+    {
+        for (size_t i = 0; i < count; ++i)
+            Note(Id("printer", ids[i].nVendor, ids[i].nProduct));
+        return false;
+    }
     bool OpenCdc(CQV_MivoCutter*, int64_t v, int64_t p) override { return Note(Id("CDC", v, p)); }
     bool OpenSerialAdapter(CQV_MivoCutter*) override { return Note("adapter"); }
     bool OpenBluetooth(CQV_MivoCutter*, const char* name) override { return Note(std::string("Bluetooth ") + name); }

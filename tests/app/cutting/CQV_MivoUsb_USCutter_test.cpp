@@ -36,6 +36,13 @@ public:
     bool OpenSerialById(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Absent("serial", v, p); }
     bool OpenFtdi(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Absent("FTDI", v, p); }
     bool OpenPrinter(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Absent("printer", v, p); }
+    // A printer-class list shares one transport; each identity is still one attempt.
+    bool OpenPrinterList(CQV_MivoCutter*, const QV_USB_ID* ids, size_t count, bool) override
+    {
+        for (size_t i = 0; i < count; ++i)
+            Absent("printer", ids[i].nVendor, ids[i].nProduct);
+        return false;
+    }
     bool OpenIoKit(CQV_MivoCutter*, int64_t v, int64_t p, const char*) override { return Absent("IOKit", v, p); }
     bool OpenCdc(CQV_MivoCutter*, int64_t v, int64_t p) override { return Absent("CDC", v, p); }
     bool OpenFirstNetworkCutter() override

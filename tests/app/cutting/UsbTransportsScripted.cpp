@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
+#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "tests/support/TestTempDir.h"
@@ -231,6 +232,38 @@ TEST_F(ScriptedUsb, BrandConnectionOpensTheUserClientTransport)
     ASSERT_TRUE(brand.OpenIoKit(nullptr, 0x0B4D, 0x112F, ""));
     EXPECT_NE(dynamic_cast<CQV_MivoDevice_GenericIOKit*>(brand.GetTransport(CQV_MivoUsb_Base::SLOT_IOKIT)), nullptr);
     EXPECT_TRUE(brand.Close());
+}
+
+// ------------------------------------------------------------ printer-class transports
+
+TEST_F(ScriptedUsb, PrinterClassTransportsOpenTheIdsTheyAreGiven)
+{
+    FakeUsbDevice printer = Cutter();
+    printer.productName = "Cutter as printer";
+    g_Usb.devices.push_back(printer);
+    Brand brand;
+    brand.SetLog(&m_Log.log);
+    EXPECT_FALSE(brand.OpenPrinter(nullptr, 0x0B4D, 0x1130, ""));
+    EXPECT_EQ(brand.GetTransport(CQV_MivoUsb_Base::SLOT_PRINTER), nullptr);
+    ASSERT_TRUE(brand.OpenPrinter(nullptr, 0x0B4D, 0, "ignored"));
+    ASSERT_NE(dynamic_cast<CQV_MivoDevice_GenericPrinter*>(brand.GetTransport(CQV_MivoUsb_Base::SLOT_PRINTER)),
+              nullptr);
+    const QV_SERIAL_SETTINGS settings = Timeouts(200, 500);
+    ASSERT_TRUE(brand.OpenPort(&settings));
+    size_t written = 0;
+    ASSERT_TRUE(brand.Write("FN0;", 4, &written));
+    EXPECT_EQ(FakeUsbAt(0).received, "FN0;");
+    EXPECT_TRUE(brand.Close());
+
+    // A raw printer record that is no queue is the USB printer found by Open.
+    CQV_MivoDevice_GenericPrinterRaw raw(nullptr);
+    ASSERT_TRUE(raw.Open(0x0B4D, 0x112F, ""));
+    ASSERT_TRUE(raw.OpenPort(&settings));
+    EXPECT_TRUE(raw.GetSpoolPath().empty());
+    ASSERT_TRUE(raw.Write("IN;", 3, &written));
+    EXPECT_EQ(FakeUsbAt(0).received, "FN0;IN;");
+    EXPECT_FALSE(raw.Print());
+    EXPECT_TRUE(raw.Close());
 }
 
 // ------------------------------------------------------------ libusb transport

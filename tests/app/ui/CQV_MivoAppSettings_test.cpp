@@ -9,6 +9,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoUsb_Brands.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "toolkit/core/QV_Prefs.h"
@@ -183,6 +184,11 @@ TEST_F(AppSettingsTest, LoadReadsStoredForms)
          [](auto& s) { return s.m_nExportBgColor == 0x11223344u; }},
         {"svg resolution index", [](QV_PREFS* p) { QV_PrefsSetLong(p, "svg_dpi", 4); },
          [](auto& s) { return s.GetSvgDpi() == 300; }},
+        {"the Foison network host reaches the brand connection",
+         [](QV_PREFS* p) { QV_PrefsSetString(p, "foison_tcp_host", "192.0.2.8"); },
+         [](auto&) { return CQV_MivoUsb_Foison::GetTcpHost() == "192.0.2.8"; }},
+        {"an empty Foison network host", [](QV_PREFS* p) { QV_PrefsSetString(p, "foison_tcp_host", ""); },
+         [](auto& s) { return CQV_MivoUsb_Foison::GetTcpHost().empty() && s.m_strFoisonTcpHost.GetLength() == 0; }},
     };
     for (const auto& c : cases) {
         std::remove(QV_PrefsDomainFile(kMivo_SettingsDomain).c_str());

@@ -30,7 +30,8 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
-#include "toolkit/devices/QV_ServiceBrowser.h"
+#include "toolkit/devices/CQV_LocalNetworkServerBonjour.h"
+#include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -90,19 +91,6 @@ public:
     int m_nScans = 0;
 };
 
-class GeneralTestBrowser : public CQV_ServiceBrowser {
-public:
-    bool IsRunning() override { return m_bRunning; }
-    bool Start(void*, int code) override
-    {
-        m_nStartCode = code;
-        return m_bRunning = true;
-    }
-    void GetServices(std::vector<CQV_String>& out) override { out = m_Services; }
-    bool m_bRunning = false;
-    int m_nStartCode = 0;
-    std::vector<CQV_String> m_Services;
-};
 
 // The pane the controls live in: the General pane's layout and its hooks.
 class GeneralTestPane : public CQV_Dialog, public CQV_MivoCutSettingsGeneralControls4 {
@@ -427,9 +415,13 @@ TEST_F(MivoCutSettingsGeneralControls4, PortListsComeFromTheTransports)
     S().m_nConnectionKind = QV_PORT_USB;
     m_Serial.m_Ports = {{"/dev/ttyUSB0", "", "", "Cutter"}, {"/dev/ttyACM0", "", "", ""},
                         {"/dev/ttyUSB0", "", "", "Cutter"}};
-    GeneralTestBrowser browser;
-    browser.m_Services = {CQV_String("Cutter A"), CQV_String("Cutter B")};
-    QV_SetServiceBrowser(QV_BROWSER_LOCALNET, &browser);
+    // The process's cutter browser, with what it found on the network.
+    LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
+    ASSERT_EQ(browsers->pBrowser2, nullptr);
+    auto* browser = new CQV_LocalNetworkServerBonjour;
+    browsers->pBrowser2 = browser;
+    browser->AddService("Cutter A", "10.0.0.1", 1);
+    browser->AddService("Cutter B", "10.0.0.2", 2);
     m_pPane->FillConnectionList();
 
     ASSERT_TRUE(m_pPane->LoadFromSettings());
@@ -448,7 +440,6 @@ TEST_F(MivoCutSettingsGeneralControls4, PortListsComeFromTheTransports)
     m_pPane->Choose("mCnT", 0);
     EXPECT_EQ(m_Serial.m_nScans, scans);
     EXPECT_EQ(S().m_nConnectionKind, QV_PORT_LOCALNET);
-    EXPECT_EQ(browser.m_nStartCode, QV_BROWSER_LOCALNET);
     ASSERT_EQ(ports->count(), 3);
     EXPECT_EQ(ports->itemText(2).toStdString(), "Cutter B");
     m_pPane->Choose("mCnT", 1);
@@ -456,8 +447,8 @@ TEST_F(MivoCutSettingsGeneralControls4, PortListsComeFromTheTransports)
     EXPECT_EQ(m_Serial.m_nScans, scans + 1);
 
     m_pPane.reset();
-    EXPECT_EQ(browser.GetListenerOwner(), nullptr);
-    QV_SetServiceBrowser(QV_BROWSER_LOCALNET, nullptr);
+    browsers->pBrowser2 = nullptr;
+    delete browser;
 }
 
 // Clicks the named button of the first visible window that has it, as soon as one shows:

@@ -19,6 +19,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -32,6 +33,9 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Hmac.h"
+#include "toolkit/devices/CQV_LocalNetworkServer.h"
+#include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -55,6 +59,7 @@ struct CutRecord {
     int devicesAlive = 0;
     int devicesMade = 0;
     int preparedCuts = 0;
+    void* pLastPreparedJob = nullptr;  // the message the driver got last
     // Driver script by job name: an error code, or -1 to act as a user's Cancel.
     std::string failJob;
     int64_t failError = 0;
@@ -91,8 +96,10 @@ public:
     bool CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress*) override
     {
         // The test keeps the message.
-        if (settings && settings->m_pPreparedJob)
+        if (settings && settings->m_pPreparedJob) {
             ++g_pCutRecord->preparedCuts;
+            g_pCutRecord->pLastPreparedJob = settings->m_pPreparedJob;
+        }
         return true;
     }
 };
@@ -786,4 +793,111 @@ TEST_F(CutControllerTest, NetworkCutsNeedAKnownSenderASizeLimitAndAYes)
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
+
+// A peer on the link, as the first browser sees it: what the workspace sends is kept,
+// and a drop is counted.
+class LinkRecorder : public CQV_LocalNetworkServer {
+public:
+    int32_t Publish(const char*, int32_t) override { return ++m_nPublished, 1; }
+    int32_t Stop() override { return 1; }
+    bool Resolve(CQV_LocalNetworkService*, QV_HOST_AND_PORT*) override { return false; }
+    bool Connect(CQV_LocalNetworkService*) override { return false; }
+    bool Disconnect(CQV_LocalNetworkService*) override
+    {
+        ++m_nDropped;
+        return true;
+    }
+    int64_t Send(const void* data, size_t length) override
+    {
+        m_Sent.append(static_cast<const char*>(data), length);
+        return static_cast<int64_t>(length);
+    }
+    // The challenge of the connection just made, read from what the workspace sent.
+    std::string Connect()
+    {
+        m_Sent.clear();
+        OnConnected();
+        const size_t at = m_Sent.find(';', 10);
+        return at == std::string::npos ? std::string() : m_Sent.substr(at + 1);
+    }
+    void Receive(const std::string& bytes) { OnDataReceived(bytes.data(), bytes.size()); }
+    int m_nPublished = 0;
+    int m_nDropped = 0;
+    std::string m_Sent;
+};
+
+TEST_F(CutControllerTest, ALinkPeerProvesThePasswordBeforeItsJobReachesTheConfirmation)
+{
+    CutTestCutter cutter(48);
+    cutter.m_Key.SetString("LinkCutter");
+    CQV_MivoCutterList* catalogue = Mivo_FindCutterList(QV_CUTTER_LIST_CATALOGUE);
+    if (!catalogue)
+        catalogue = Mivo_CreateCutterList(QV_CUTTER_LIST_CATALOGUE);
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->Add(&cutter);
+    LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
+    ASSERT_EQ(browsers->pBrowser1, nullptr);
+    auto* link = new LinkRecorder;
+    browsers->pBrowser1 = link;
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const bool wasRequired = settings.m_bServerPass;
+    const CQV_String oldPassword = settings.m_strServerPassword;
+    settings.m_bServerPass = true;
+    settings.m_strServerPassword.SetString("s3cret");
+
+    const std::string session =
+        "<?xml version=\"1.0\"?>\n<xml><mivo_cut_session>\n<cutter company=\"LinkCutter\" model=\"Test\" >\n"
+        "</cutter>\n<data c=\"SU47UEEwLDA7\" />\n</mivo_cut_session>\n</xml>\n";
+    const std::string job = QV_LocalNetworkHeader("cutjob", session.size()) + session;
+    auto auth = [](const std::string& nonce) {
+        const std::string digest = QV_HmacSha256Hex("s3cret", nonce.data(), nonce.size());
+        return QV_LocalNetworkHeader("auth", digest.size()) + digest;
+    };
+
+    EXPECT_TRUE(m_Workspace.StartLocalNetwork(false));
+    EXPECT_EQ(link->m_nPublished, 0);
+    EXPECT_EQ(link->m_pUser, &m_Workspace);
+    {
+        // A job before the proof: refused, the peer dropped, nothing asked.
+        mivora_test::ScriptedMessageBoxes boxes;
+        const std::string nonce = link->Connect();
+        EXPECT_EQ(link->m_Sent.rfind("cmd:nonce;32;", 0), 0u) << link->m_Sent;
+        EXPECT_EQ(nonce.size(), 32u);
+        link->Receive(job);
+        EXPECT_EQ(link->m_nDropped, 1);
+        EXPECT_EQ(boxes.GetCount(), 0u);
+    }
+    {
+        // The proof of an earlier connection is worth nothing on this one.
+        mivora_test::ScriptedMessageBoxes boxes;
+        const std::string first = link->Connect();
+        link->Connect();
+        link->Receive(auth(first) + job);
+        EXPECT_EQ(link->m_nDropped, 2);
+        EXPECT_EQ(boxes.GetCount(), 0u);
+    }
+    {
+        // The right proof, then the job: the user is asked, says yes, and it is cut.
+        mivora_test::ScriptedMessageBoxes boxes;
+        boxes.Queue({QV_RESULT_OK});
+        m_Record.preparedCuts = 0;
+        const std::string nonce = link->Connect();
+        link->Receive(auth(nonce));
+        link->Receive(job);
+        EXPECT_EQ(link->m_nDropped, 2);
+        EXPECT_EQ(boxes.GetCount(), 1u);
+        EXPECT_EQ(m_Record.preparedCuts, 1);
+        // A real driver takes the message over; this one leaves it to the test.
+        delete static_cast<CQV_MivoLocalNetworkCommand_CutJob*>(m_Record.pLastPreparedJob);
+    }
+
+    settings.m_bServerPass = wasRequired;
+    settings.m_strServerPassword = oldPassword;
+    browsers->pBrowser1 = nullptr;
+    delete link;
+    catalogue->Remove(&cutter, false);
+    cutter.RestoreModelIndex();
+}
+
 } // namespace
+

@@ -1,0 +1,1 @@
+mivora_bench(tcp_bench app_cutting)
