@@ -26,6 +26,8 @@ public:
     // as the clip.
     int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
 
+    // The object's own fill setter stays callable beside the companion's.
+    using CQV_MivoObject::SetPatternFill;
     virtual bool SetPatternFill(const CQV_MivoPatternFill& record, CQV_MivoObject* filledObject);
     virtual void DrawPattern(CQV_MivoGfxContext& context);
     virtual void DrawAtExportResolution(CQV_MivoGfxContext& context);
