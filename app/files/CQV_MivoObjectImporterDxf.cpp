@@ -22,6 +22,10 @@ constexpr int kMaxInsertDepth = 16;
 constexpr int64_t kMaxExpandedItems = 5000000;
 // Shapes an import may produce; far above any real cutting drawing.
 constexpr size_t kMaxShapes = 1000000;
+// What each expanded shape costs from the budget beyond its segments: an object on the
+// page takes about as much memory as this many points, so arrays of tiny blocks stop
+// long before they fill the memory.
+constexpr int64_t kItemsPerShape = 24;
 
 CQV_MivoObjectImporterDxf* DxfImporter(void* user)
 {
@@ -109,7 +113,7 @@ struct Expander {
     {
         for (size_t n = 0; n < set.shapes.size(); ++n) {
             const QV_DxfShape& shape = set.shapes[n];
-            int64_t items = 0;
+            int64_t items = kItemsPerShape;
             for (const QV_DxfSubPath& sp : shape.subPaths)
                 items += int64_t(sp.segments.size()) + 1;
             if (out.size() >= kMaxShapes || !Pay(items)) {

@@ -319,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         DxfBlock("L3", DxfInsert("L2", 1000, 1000, 5000)),
                                     DxfInsert("L3", 1, 1, 0)),
                         1000, 1000000, true},
+        // A million copies of a one-line block: 552 bytes of such a file once took over
+        // 3 GB, a million objects; the budget now pays for each object too.
+        InsertLimitCase{"nested_arrays_of_lines",
+                        DxfDocument(DxfBlock("P1", DxfLine(0, 0, 1, 0)) + DxfBlock("P2", DxfInsert("P1", 1000, 1000, 2)),
+                                    DxfInsert("P2", 1, 1, 0)),
+                        1000, 200000, true},
         // Copies of empty blocks produce nothing, and the work budget ends them.
         InsertLimitCase{"nested_arrays_of_nothing",
                         DxfDocument(DxfBlock("E1", "") + DxfBlock("E2", DxfInsert("E1", 1000, 1000, 1)) +
