@@ -77,7 +77,7 @@ public:
     void ShadingFill(const CQV_PDFParser_Gradient& gradient);
 
     // Ends a running import from any thread; the import then returns null.
-    void RequestCancel();
+    void RequestCancel() override;
 
     std::vector<std::unique_ptr<GFX_STATE>> m_vGfxStates;
     GFX_STATE* m_pGfxState = nullptr;

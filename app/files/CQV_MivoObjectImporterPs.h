@@ -33,7 +33,7 @@ public:
 
     // Ends a running import from any thread; the import then returns what was
     // painted so far. A cancel that arrives before the run starts ends it at once.
-    void RequestCancel() { m_bCancel.store(true, std::memory_order_relaxed); }
+    void RequestCancel() override { m_bCancel.store(true, std::memory_order_relaxed); }
 
     // After ImportFile: why the run ended early, 0 when it did not. A time or
     // operation budget gives QV_PSVM_ERROR_TIMEOUT, a cancel

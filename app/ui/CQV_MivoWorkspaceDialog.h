@@ -171,7 +171,7 @@ public:
     // cutter, project and path windows; each does nothing yet.
     virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode) { ApplyFontToSelection(pFont, -1, mode); }
     virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout) { (void)pLayout; }
-    virtual void ApplyLayoutPreset0() {}
+    void ApplyLayoutPreset0() override {}
     virtual void ApplyLayoutPreset1() {}
     virtual void SaveLayout() {}
     virtual void ManageLayouts() {}
@@ -242,7 +242,7 @@ public:
 
     // View forwarders.
     virtual void RedrawMat(uint64_t flags) { m_MatControl.UpdateView(flags); }
-    virtual void RefreshPageBar() { m_PageBar.Refresh(); }
+    void RefreshPageBar() override { m_PageBar.Refresh(); }
     // Status line texts: field 0, field 1 (printf-style) and the position field.
     void SetStatusText(const char* pText) override;
     __attribute__((format(printf, 2, 3))) void SetStatusFormat(const char* pFormat, ...) override;
@@ -314,7 +314,7 @@ public:
     // copied into the settings it edits.
     virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);
     // The extrude window on the current page; nothing without a page.
-    virtual void ShowExtrudeDialog();
+    void ShowExtrudeDialog() override;
     // The extrude window for a page; null until the effect exists.
     virtual CQV_Dialog* NewExtrudeDialog(CQV_MivoPage* pPage)
     {
@@ -334,14 +334,14 @@ public:
     virtual int64_t ShowAutotraceDialog();
     virtual CQV_MivoAutotrace4Dialog* NewAutotraceDialog();
     // The Wi-Fi manager window, made here for one run.
-    virtual void ShowWifiManager();
+    void ShowWifiManager() override;
     virtual CQV_MivoWifiManagerDialog* NewWifiManagerDialog();
 
     // Account, window and menus.
     virtual void SignOut();
-    virtual void ShowMainWindow();
+    void ShowMainWindow() override;
     virtual bool AddImageImporters();
-    virtual void RebuildCutterMenu();
+    void RebuildCutterMenu() override;
     // Moves the right-hand panels left by offset pixels.
     virtual void LayoutPanels(int64_t offset);
     // Copies the stored settings into the objects that use them.
