@@ -1,10 +1,12 @@
 #include "app/files/CQV_MivoImageExport.h"
 
 #include <cairo.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
@@ -15,6 +17,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
@@ -341,11 +344,50 @@ void QV_BoxBlurPass(const uint8_t* pSource, uint8_t* pDest, long nWidth, long nH
     }
 }
 
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append((const char*)data, length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void PutBig32(std::string& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back((char)((v >> shift) & 0xFF));
+}
+
+// The picture's density as a physical-size chunk right after the header chunk, which
+// cairo's writer leaves out.
+void InsertDensity(std::string& png, double dpiX, double dpiY)
+{
+    constexpr size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
+    if (png.size() < kAfterHeader)
+        return;
+    std::string chunk;
+    PutBig32(chunk, 9);
+    chunk += "pHYs";
+    PutBig32(chunk, (uint32_t)std::lround(dpiX / 0.0254));
+    PutBig32(chunk, (uint32_t)std::lround(dpiY / 0.0254));
+    chunk.push_back(1);  // metres
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), (const Bytef*)chunk.data() + 4, (uInt)(chunk.size() - 4));
+    PutBig32(chunk, (uint32_t)crc);
+    png.insert(kAfterHeader, chunk);
+}
+
+}  // namespace
+
 bool CQV_MivoImageExport::SaveToFile(const CQV_Path& path)
 {
     if (!Render())
         return false;
-    return m_Context.SavePng(path) || WriteFailed(path);
+    std::string png;
+    if (cairo_surface_write_to_png_stream(m_Context.GetSurface(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
+        return Fail("There is not enough memory to encode the picture.");
+    InsertDensity(png, m_Options.fDpiX, m_Options.fDpiY);
+    std::error_code ec;
+    return qv_safe::WriteFileAtomically(path.GetPathString(), png.data(), png.size(), ec) || WriteFailed(path);
 }
 
 std::unique_ptr<CQV_Image> CQV_MivoImageExport::RenderPixels()

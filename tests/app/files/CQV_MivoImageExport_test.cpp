@@ -128,6 +128,8 @@ TEST(ImageExport, EveryPictureFormatReadsBackAsRendered)
             EXPECT_EQ(rows[i][8], "0") << files[i] << " differs for ImageMagick";
         }
     }
+    EXPECT_EQ(rows[0][3], "50") << "the PNG's density";
+    EXPECT_EQ(rows[0][4], "50");
     EXPECT_EQ(rows[3][9], "50,50") << "the TIFF's resolution";
     EXPECT_EQ(rows[3][3], "50");
 }

@@ -51,6 +51,8 @@ for path in sys.argv[4:]:
     if found and float(ae) == int(float(ae)):
         ae = str(int(float(ae)))
     tiff = "-"
+    if im.format == "PNG" and subprocess.run(["pngcheck", "-q", path], capture_output=True).returncode != 0:
+        ae = "pngcheck-failed"
     if im.format == "TIFF":
         out = subprocess.run(["tiffinfo", path], capture_output=True, text=True).stdout
         m = re.search(r"Resolution:\s*([\d.]+),\s*([\d.]+)\s*pixels/inch", out)
