@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "app/files/CQV_MivoImageExport.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
@@ -273,6 +276,48 @@ TEST(ImageExport, NoPageIsRefused)
     EXPECT_FALSE(e.Setup(nullptr, nullptr, o));
     EXPECT_FALSE(e.Render());
     EXPECT_FALSE(e.GetError().empty());
+}
+
+}  // namespace
+
+namespace {
+
+bool DumpSurface(CQV_MivoGfxContext& context, const std::string& file)
+{
+    context.Flush();
+    std::ofstream out(file, std::ios::binary);
+    out.write((const char*)cairo_image_surface_get_data(context.GetSurface()),
+              (std::streamsize)context.GetStride() * context.GetHeight());
+    return (bool)out;
+}
+
+TEST(ImageExport, ShadowBlurIsThreeBoxPasses)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoGfxContext shadow;
+    ASSERT_TRUE(shadow.Create(61, 47, QV_GFX_KIND_ARGB32));
+    cairo_t* cr = shadow.GetCairo();
+    cairo_set_source_rgba(cr, 0.2, 0.1, 0.6, 0.5);
+    cairo_rectangle(cr, 10, 8, 25, 20);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_arc(cr, 45, 30, 9, 0, 6.3);
+    cairo_fill(cr);
+    ASSERT_TRUE(DumpSurface(shadow, dir.File("before.raw")));
+    CQV_MivoImageExport e;
+    e.m_Options.fShadowBlur = 5;
+    e.BlurShadow(shadow);
+    ASSERT_TRUE(DumpSurface(shadow, dir.File("after.raw")));
+    const std::string cmd = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                            "/tests/app/files/box_blur_check.py' '" + dir.File("before.raw") + "' '" +
+                            dir.File("after.raw") + "' 61 47 5";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char line[256] = {};
+    const bool read = fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), "9 9 11 0\n");
 }
 
 }  // namespace
