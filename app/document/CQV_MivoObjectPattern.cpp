@@ -232,11 +232,12 @@ bool Mivo_ComputePatternGrid(const CQV_MivoPatternFill& record, double objectWid
 }
 
 bool Mivo_BuildPatternTilesFromImage(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface,
-                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags)
+                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags, double rx,
+                                     double ry)
 {
     QV_PATTERN_GRID grid;
     bool ok = false;
-    if (!PrepareSurface(record, surface, filledObject, flags, grid, ok))
+    if (!PrepareSurface(record, surface, filledObject, flags, grid, ok, rx, ry))
         return ok;
     return PaintTiles(record, surface, grid, tileImage);
 }

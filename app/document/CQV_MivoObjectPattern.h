@@ -59,4 +59,5 @@ bool Mivo_BuildPatternTiles(CQV_MivoPatternFill& record, CQV_MivoGfxContext& sur
                             int flags, double rx = 0, double ry = 0);
 // As above with the tile image given (for callers that already hold it).
 bool Mivo_BuildPatternTilesFromImage(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface,
-                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags);
+                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags,
+                                     double rx = 0, double ry = 0);
