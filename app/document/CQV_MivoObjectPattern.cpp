@@ -78,13 +78,15 @@ void SyncOpacity(CQV_MivoPatternFill& record, const CQV_MivoObject* filled)
 // Answers true when the surface must be painted; false when it is up to date or the
 // grid cannot be built (then ok tells which).
 bool PrepareSurface(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface, CQV_MivoObject* filled, int flags,
-                    QV_PATTERN_GRID& grid, bool& ok)
+                    QV_PATTERN_GRID& grid, bool& ok, double rx = 0, double ry = 0)
 {
+    if (rx <= 0 || ry <= 0)
+        rx = g_MivoExportResolutionX, ry = g_MivoExportResolutionY;
     ok = false;
     double w = 0, h = 0;
     ObjectSize(filled, w, h);
     SyncOpacity(record, filled);
-    if (!Mivo_ComputePatternGrid(record, w, h, g_MivoExportResolutionX, g_MivoExportResolutionY, grid))
+    if (!Mivo_ComputePatternGrid(record, w, h, rx, ry, grid))
         return false;
     ok = true;
     if (surface.IsValid() && surface.GetWidth() == grid.surfaceWidth && surface.GetHeight() == grid.surfaceHeight &&
@@ -230,21 +232,22 @@ bool Mivo_ComputePatternGrid(const CQV_MivoPatternFill& record, double objectWid
 }
 
 bool Mivo_BuildPatternTilesFromImage(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface,
-                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags)
+                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags, double rx,
+                                     double ry)
 {
     QV_PATTERN_GRID grid;
     bool ok = false;
-    if (!PrepareSurface(record, surface, filledObject, flags, grid, ok))
+    if (!PrepareSurface(record, surface, filledObject, flags, grid, ok, rx, ry))
         return ok;
     return PaintTiles(record, surface, grid, tileImage);
 }
 
 bool Mivo_BuildPatternTiles(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface, CQV_MivoObject* filledObject,
-                            int flags)
+                            int flags, double rx, double ry)
 {
     QV_PATTERN_GRID grid;
     bool ok = false;
-    if (!PrepareSurface(record, surface, filledObject, flags, grid, ok))
+    if (!PrepareSurface(record, surface, filledObject, flags, grid, ok, rx, ry))
         return ok;
     CQV_Image image;
     if (!LoadTileImage(record, flags, image) || !image.GetPixels())
@@ -324,10 +327,15 @@ void CQV_MivoObjectPattern::DrawPattern(CQV_MivoGfxContext& context)
 
 void CQV_MivoObjectPattern::DrawAtExportResolution(CQV_MivoGfxContext& context)
 {
+    // An export gives its own context its resolution, so that two exports (or a
+    // worker's drawing) never share one; a context left at the screen's 96 takes the
+    // document model's value, which the print path sets.
+    double rx = context.m_fDpiX, ry = context.m_fDpiY;
+    if ((rx == 96.0 && ry == 96.0) || rx <= 0 || ry <= 0)
+        rx = g_MivoExportResolutionX, ry = g_MivoExportResolutionY;
     CQV_MivoGfxContext tiles;
-    if (!Mivo_BuildPatternTiles(m_PatternFill, tiles, m_pFilledObject, 1) || !tiles.IsValid())
+    if (!Mivo_BuildPatternTiles(m_PatternFill, tiles, m_pFilledObject, 1, rx, ry) || !tiles.IsValid())
         return;
-    const double rx = g_MivoExportResolutionX, ry = g_MivoExportResolutionY;
     double x = 0, y = 0;
     GetPosition(&x, &y);
     context.SaveState();

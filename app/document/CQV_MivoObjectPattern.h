@@ -55,9 +55,11 @@ bool Mivo_ComputePatternGrid(const CQV_MivoPatternFill& record, double objectWid
                              double ry, QV_PATTERN_GRID& out);
 
 // Flag 1 takes the tile image from the store, otherwise from the thumbnail; flag 2
-// rebuilds even when the surface is up to date.
+// rebuilds even when the surface is up to date. rx, ry: the drawing's resolution
+// (0: the document model's export resolution).
 bool Mivo_BuildPatternTiles(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface, CQV_MivoObject* filledObject,
-                            int flags);
+                            int flags, double rx = 0, double ry = 0);
 // As above with the tile image given (for callers that already hold it).
 bool Mivo_BuildPatternTilesFromImage(CQV_MivoPatternFill& record, CQV_MivoGfxContext& surface,
-                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags);
+                                     CQV_MivoObject* filledObject, const CQV_Image& tileImage, int flags,
+                                     double rx = 0, double ry = 0);

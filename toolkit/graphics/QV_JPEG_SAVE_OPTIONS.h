@@ -8,3 +8,6 @@ struct QV_JPEG_SAVE_OPTIONS {
     long nDpiX = 72;
     long nDpiY = 72;
 };
+
+// The name the exports use for the same record.
+using QV_JPEG_OPTIONS = QV_JPEG_SAVE_OPTIONS;

@@ -199,3 +199,22 @@ TEST(PatternCompanion, CopiesKeepThePattern)
     shape->ApplyAppearanceTo(other.get());
     EXPECT_NE(other->GetPatternFill(), nullptr);
 }
+
+// The tiles used to be built at the one process-wide export resolution only.
+TEST(PatternTiles, TheDrawingsResolutionWinsOverTheGlobalOne)
+{
+    CQV_Image tile;
+    HalfAndHalf(tile);
+    std::unique_ptr<CQV_MivoObjectShape> shape(Mivo_TestSquareInches(0, 0, 3, 2));
+    const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
+    Mivo_SetExportResolution(96, 96);
+    CQV_MivoPatternFill own, fallback;
+    CQV_MivoGfxContext ownSurface, fallbackSurface;
+    ASSERT_TRUE(Mivo_BuildPatternTilesFromImage(own, ownSurface, shape.get(), tile, 0, 192, 144));
+    ASSERT_TRUE(Mivo_BuildPatternTilesFromImage(fallback, fallbackSurface, shape.get(), tile, 0));
+    Mivo_SetExportResolution(savedX, savedY);
+    EXPECT_EQ(ownSurface.GetWidth(), 576);
+    EXPECT_EQ(ownSurface.GetHeight(), 288);
+    EXPECT_EQ(fallbackSurface.GetWidth(), 288);
+    EXPECT_EQ(fallbackSurface.GetHeight(), 192);
+}

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoImageExport.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+CQV_MivoObjectShape* Box(double x, double y, double w, double h, double r, double g, double b)
+{
+    auto* s = new CQV_MivoObjectShape;
+    s->m_PathList.MoveTo(0, x, y);
+    s->m_PathList.LineTo(x + w, y);
+    s->m_PathList.CurveTo(x + w + 30, y + h * 0.3, x + w + 10, y + h * 0.8, x + w, y + h);
+    s->m_PathList.LineTo(x, y + h);
+    s->m_PathList.EndPath(1);
+    s->RefreshGeometry(2);
+    s->RefreshTransform(0);
+    CQV_Color c;
+    c.fRed = r, c.fGreen = g, c.fBlue = b;
+    s->SetFillColor(c);
+    s->SetStrokeColor(c);
+    return s;
+}
+
+struct ExportFixture {
+    mivora_test::TempDir dir;
+    CQV_MivoData document{nullptr};
+    CQV_MivoPage* page = nullptr;
+    CQV_MivoImageExportOptions options;
+    ExportFixture(double matW = 4, double matH = 3)
+    {
+        page = new CQV_MivoPage(&document);
+        document.AddPage(page);
+        document.SetMatSize(matW, matH);
+        options.fDpiX = options.fDpiY = 50;
+    }
+    void AddShapes()
+    {
+        page->m_pRoot->AddChild(Box(40, 30, 90, 60, 0.9, 0.1, 0.2));
+        page->m_pRoot->AddChild(Box(100, 70, 80, 90, 0.1, 0.3, 0.8));
+    }
+    // The export's own pixels, straight colours, as the raw file the checker reads.
+    static bool DumpReference(CQV_MivoImageExport& e, const std::string& file)
+    {
+        std::unique_ptr<CQV_Image> image(e.GetContext().CreateImage());
+        if (!image)
+            return false;
+        std::ofstream out(file, std::ios::binary);
+        out.write((const char*)image->GetPixels(), (std::streamsize)image->GetRowBytes() * image->GetHeight());
+        return (bool)out;
+    }
+    std::vector<std::vector<std::string>> Check(long w, long h, const std::vector<std::string>& files)
+    {
+        std::string cmd = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                          "/tests/app/files/image_export_check.py' '" + dir.File("ref.rgba") + "' " +
+                          std::to_string(w) + " " + std::to_string(h);
+        for (const std::string& f : files)
+            cmd += " '" + dir.File(f) + "'";
+        std::vector<std::vector<std::string>> rows;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe)
+            return rows;
+        char line[1024];
+        while (fgets(line, sizeof line, pipe)) {
+            std::istringstream in(line);
+            std::vector<std::string> words;
+            for (std::string w; in >> w;)
+                words.push_back(w);
+            rows.push_back(words);
+        }
+        pclose(pipe);
+        return rows;
+    }
+};
+
+TEST(ImageExport, EveryPictureFormatReadsBackAsRendered)
+{
+    ExportFixture f;
+    f.AddShapes();
+    using Save = bool (CQV_MivoImageExport::*)(const CQV_Path&);
+    const std::vector<std::pair<std::string, Save>> saves = {{"out.png", &CQV_MivoImageExport::SaveToFile},
+                                                             {"out.bmp", &CQV_MivoImageExport::SaveToBmp},
+                                                             {"out.jpg", &CQV_MivoImageExport::SaveToJpeg},
+                                                             {"out.tif", &CQV_MivoImageExport::SaveToTiff}};
+    std::vector<std::string> files;
+    long w = 0, h = 0;
+    for (const auto& [name, save] : saves) {
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        ASSERT_TRUE((e.*save)(CQV_Path(f.dir.File(name)))) << name << ": " << e.GetError();
+        if (files.empty()) {
+            ASSERT_TRUE(ExportFixture::DumpReference(e, f.dir.File("ref.rgba")));
+            w = e.GetContext().GetWidth(), h = e.GetContext().GetHeight();
+        }
+        files.push_back(name);
+    }
+    // Mat 4 wide by 3 high at 50 dpi: height x resolution across.
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 200);
+    const auto rows = f.Check(w, h, files);
+    ASSERT_EQ(rows.size(), 4u);
+    const char* formats[] = {"PNG", "BMP", "JPEG", "TIFF"};
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(rows[i].size(), 10u) << files[i];
+        EXPECT_EQ(rows[i][0], formats[i]);
+        EXPECT_EQ(rows[i][7], "150x200") << files[i];
+        if (i == 2) {
+            EXPECT_LT(std::stod(rows[i][6]), 3.0) << "JPEG mean error";
+            EXPECT_EQ(rows[i][3], "50");
+            EXPECT_EQ(rows[i][4], "50");
+        } else {
+            EXPECT_EQ(rows[i][5], "0") << files[i] << " differs from the rendered pixels";
+            EXPECT_EQ(rows[i][8], "0") << files[i] << " differs for ImageMagick";
+        }
+    }
+    EXPECT_EQ(rows[0][3], "50") << "the PNG's density";
+    EXPECT_EQ(rows[0][4], "50");
+    EXPECT_EQ(rows[3][9], "50,50") << "the TIFF's resolution";
+    EXPECT_EQ(rows[3][3], "50");
+}
+
+TEST(ImageExport, TransparentPngIsClearWhereNothingIsDrawn)
+{
+    ExportFixture f;
+    f.AddShapes();
+    f.options.bTransparent = true;
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    ASSERT_TRUE(e.SaveToFile(CQV_Path(f.dir.File("t.png"))));
+    ASSERT_TRUE(ExportFixture::DumpReference(e, f.dir.File("ref.rgba")));
+    std::unique_ptr<CQV_Image> image(e.GetContext().CreateImage());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixels()[3], 0) << "corner alpha";
+    const auto rows = f.Check(150, 200, {"t.png"});
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 10u);
+    EXPECT_EQ(rows[0][5], "0");
+}
+
+TEST(ImageExport, SizesFollowMatOrientationCropAndShadow)
+{
+    struct Case {
+        const char* name;
+        double matW, matH, dpi;
+        int orientation;
+        bool crop, shadow;
+        long width, height;
+    };
+    const Case cases[] = {
+        {"mat upright at 72 dpi", 12, 24, 72, 1, false, false, 1728, 864},
+        {"mat turned at 72 dpi", 12, 24, 72, 0, false, false, 1728, 864},
+        {"crop with a quarter-inch border", 12, 12, 100, 1, true, false, 250, 150},
+        {"crop with a shadow", 12, 12, 100, 1, true, true, 250 + 10 + 7, 150 + 20 + 7},
+    };
+    for (const Case& c : cases) {
+        ExportFixture f(c.matW, c.matH);
+        f.document.m_Orientation = c.orientation;
+        // Objects spanning 2 x 1 inches.
+        auto* s = new CQV_MivoObjectShape;
+        s->m_PathList.MoveTo(0, 96, 96);
+        s->m_PathList.LineTo(96 * 3, 96);
+        s->m_PathList.LineTo(96 * 3, 96 * 2);
+        s->m_PathList.LineTo(96, 96 * 2);
+        s->m_PathList.EndPath(1);
+        s->RefreshGeometry(2);
+        s->RefreshTransform(0);
+        f.page->m_pRoot->AddChild(s);
+        f.options.fDpiX = f.options.fDpiY = c.dpi;
+        f.options.bCrop = c.crop;
+        f.options.fBorderX = f.options.fBorderY = 0.25;
+        f.options.bDropShadow = c.shadow;
+        f.options.fShadowOffsetX = -0.1, f.options.fShadowOffsetY = 0.2;
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        ASSERT_TRUE(e.Render()) << c.name << ": " << e.GetError();
+        EXPECT_EQ(e.GetContext().GetWidth(), c.width) << c.name;
+        EXPECT_EQ(e.GetContext().GetHeight(), c.height) << c.name;
+        if (c.shadow) {
+            EXPECT_NEAR(e.m_fTranslateX, (0.25 - 1 + 0.1) * 96, 1e-9) << "moved right by the negative offset";
+        }
+    }
+}
+
+// A picture over the decoders' limit used to be allocated whatever its size.
+TEST(ImageExport, PictureOverTheLimitIsRefusedBeforeAllocating)
+{
+    ExportFixture f(1, 1);
+    f.options.fDpiX = 268435457.0;  // one row of 2^28 + 1 pixels
+    f.options.fDpiY = 1.0;
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    EXPECT_FALSE(e.SaveToFile(CQV_Path(f.dir.File("big.png"))));
+    EXPECT_FALSE(e.GetContext().IsValid());
+    EXPECT_NE(e.GetError().find("pixels"), std::string::npos) << e.GetError();
+    EXPECT_FALSE(std::filesystem::exists(f.dir.File("big.png")));
+}
+
+// The resolution used to be one value of the whole process, set by every export.
+TEST(ImageExport, TwoExportsKeepTheirOwnResolution)
+{
+    ExportFixture f;
+    f.AddShapes();
+    CQV_MivoImageExportOptions a = f.options, b = f.options;
+    a.fDpiX = a.fDpiY = 120;
+    b.fDpiX = b.fDpiY = 30;
+    CQV_MivoImageExport first, second;
+    ASSERT_TRUE(first.Setup(&f.document, f.page, a));
+    ASSERT_TRUE(second.Setup(&f.document, f.page, b));
+    ASSERT_TRUE(first.Render());
+    ASSERT_TRUE(second.Render());
+    EXPECT_EQ(first.GetContext().m_fDpiX, 120);
+    EXPECT_EQ(first.GetContext().GetWidth(), 360);
+    EXPECT_EQ(second.GetContext().m_fDpiX, 30);
+    EXPECT_EQ(second.GetContext().GetWidth(), 90);
+    EXPECT_EQ(g_MivoExportResolutionX, 96.0);
+    EXPECT_EQ(g_MivoExportResolutionY, 96.0);
+}
+
+TEST(ImageExport, SelectionOnlyWithNothingSelectedIsTheBackground)
+{
+    ExportFixture f;
+    f.AddShapes();
+    f.options.bSelectedOnly = true;
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    ASSERT_TRUE(e.Render());
+    std::unique_ptr<CQV_Image> image(e.GetContext().CreateImage());
+    ASSERT_TRUE(image);
+    const uint8_t* p = image->GetPixels();
+    size_t other = 0;
+    for (long i = 0, n = (long)image->GetWidth() * (long)image->GetHeight(); i < n; ++i, p += 4)
+        other += !(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255);
+    EXPECT_EQ(other, 0u);
+}
+
+TEST(ImageExport, BoxWidthsForTheShadowBlur)
+{
+    EXPECT_EQ(QV_GaussBoxSizes(5, 3), (std::vector<int>{9, 9, 11}));
+    EXPECT_EQ(QV_GaussBoxSizes(2, 3), (std::vector<int>{3, 3, 5}));
+}
+
+// The EPS save used to answer true and write nothing.
+TEST(ImageExport, EpsIsRefusedAndWritesNothing)
+{
+    ExportFixture f;
+    f.AddShapes();
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    EXPECT_FALSE(e.SaveToEps(CQV_Path(f.dir.File("x.eps"))));
+    EXPECT_FALSE(std::filesystem::exists(f.dir.File("x.eps")));
+    EXPECT_FALSE(e.GetError().empty());
+}
+
+TEST(ImageExport, NoPageIsRefused)
+{
+    CQV_MivoImageExport e;
+    CQV_MivoImageExportOptions o;
+    EXPECT_FALSE(e.Setup(nullptr, nullptr, o));
+    EXPECT_FALSE(e.Render());
+    EXPECT_FALSE(e.GetError().empty());
+}
+
+}  // namespace
+
+namespace {
+
+bool DumpSurface(CQV_MivoGfxContext& context, const std::string& file)
+{
+    context.Flush();
+    std::ofstream out(file, std::ios::binary);
+    out.write((const char*)cairo_image_surface_get_data(context.GetSurface()),
+              (std::streamsize)context.GetStride() * context.GetHeight());
+    return (bool)out;
+}
+
+TEST(ImageExport, ShadowBlurIsThreeBoxPasses)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoGfxContext shadow;
+    ASSERT_TRUE(shadow.Create(61, 47, QV_GFX_KIND_ARGB32));
+    cairo_t* cr = shadow.GetCairo();
+    cairo_set_source_rgba(cr, 0.2, 0.1, 0.6, 0.5);
+    cairo_rectangle(cr, 10, 8, 25, 20);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_arc(cr, 45, 30, 9, 0, 6.3);
+    cairo_fill(cr);
+    ASSERT_TRUE(DumpSurface(shadow, dir.File("before.raw")));
+    CQV_MivoImageExport e;
+    e.m_Options.fShadowBlur = 5;
+    e.BlurShadow(shadow);
+    ASSERT_TRUE(DumpSurface(shadow, dir.File("after.raw")));
+    const std::string cmd = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                            "/tests/app/files/box_blur_check.py' '" + dir.File("before.raw") + "' '" +
+                            dir.File("after.raw") + "' 61 47 5";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char line[256] = {};
+    const bool read = fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), "9 9 11 0\n");
+}
+
+}  // namespace
