@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cairo.h>
@@ -53,6 +54,19 @@ struct TextMat : MatFixture {
     {
         for (char c : s)
             mat->DispatchKeyDown(static_cast<unsigned char>(c), 0);
+    }
+    // "ab" and "cd" typed at two places, then both texts selected.
+    void TypeTwoTextsAndSelectThem()
+    {
+        for (const auto& [y, s] : {std::pair{3.0, "ab"}, std::pair{6.0, "cd"}}) {
+            workspace.SetTool(CQV_MivoToolData::Text);
+            Click(2.0, y);
+            Type(s);
+            workspace.SetTool(CQV_MivoToolData::Arrow);
+        }
+        page->m_Selection.Clear();
+        for (CQV_MivoObjectGroupText* t : Texts())
+            page->m_Selection.Add(t, false, false);
     }
     std::vector<CQV_MivoObjectGroupText*> Texts() const
     {
@@ -402,18 +416,8 @@ TEST(TextTypingTest, TheSelectedTextReadsBackWithUnderscores)
 TEST(TextTypingTest, AFontOnTwoSelectedTextsIsOneStepOfTwoItems)
 {
     TextMat f;
-    f.workspace.SetTool(CQV_MivoToolData::Text);
-    f.Click(2.0, 3.0);
-    f.Type("ab");
-    f.workspace.SetTool(CQV_MivoToolData::Arrow);
-    f.workspace.SetTool(CQV_MivoToolData::Text);
-    f.Click(2.0, 6.0);
-    f.Type("cd");
-    f.workspace.SetTool(CQV_MivoToolData::Arrow);
+    f.TypeTwoTextsAndSelectThem();
     ASSERT_EQ(f.Texts().size(), 2u);
-    f.page->m_Selection.Clear();
-    for (CQV_MivoObjectGroupText* t : f.Texts())
-        f.page->m_Selection.Add(t, false, false);
     CQV_MivoFontRef font;
     font.SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
     const int64_t steps = f.Steps();
@@ -450,19 +454,9 @@ TEST(TextTypingTest, RedoOfAFontChangeBringsTheNewFontBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TextMat f;
-        f.workspace.SetTool(CQV_MivoToolData::Text);
-        f.Click(2.0, 3.0);
-        f.Type("ab");
-        f.workspace.SetTool(CQV_MivoToolData::Arrow);
-        f.workspace.SetTool(CQV_MivoToolData::Text);
-        f.Click(2.0, 6.0);
-        f.Type("cd");
-        f.workspace.SetTool(CQV_MivoToolData::Arrow);
+        f.TypeTwoTextsAndSelectThem();
         ASSERT_EQ(f.Texts().size(), 2u);
         const CQV_MivoFontRef before = f.Texts()[0]->GetGlyph(0)->Font();
-        f.page->m_Selection.Clear();
-        for (CQV_MivoObjectGroupText* t : f.Texts())
-            f.page->m_Selection.Add(t, false, false);
         CQV_MivoFontRef serif;
         if (c.file)
             ASSERT_TRUE(serif.SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")));
