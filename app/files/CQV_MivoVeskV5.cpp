@@ -1431,6 +1431,8 @@ void CQV_MivoVeskV5::WriteFont(const CQV_MivoFontRef& font, CQV_XmlWriter& w)
     AttrText(w, "name", font.m_Name);
     AttrBool(w, "bold", font.m_Bold);
     AttrBool(w, "italic", font.m_Italic);
+    if (m_bFontPaths && font.IsFileFont())
+        AttrText(w, "path", font.m_Path.GetPathString().c_str());
     w.WriteText(" >\n</font>\n");
 }
 
@@ -1447,6 +1449,9 @@ bool CQV_MivoVeskV5::ReadFont(CQV_MivoFontRef& font, const CQV_XmlElement& e)
         font.SetName(name);
     GetAttrBool(e, "bold", font.m_Bold);
     GetAttrBool(e, "italic", font.m_Italic);
+    CQV_String path;
+    if (m_bFontPaths && font.IsFileFont() && GetAttrText(e, "path", path) && path.GetLength() > 0)
+        font.m_Path = CQV_Path(path.GetString());
     return true;
 }
 

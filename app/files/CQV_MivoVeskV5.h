@@ -161,6 +161,9 @@ public:
     // Keeps texts without glyphs: undo records hold them (a text the text tool emptied
     // and then removed must come back as it was).
     bool m_bKeepEmptyTexts = false;
+    // Undo records name a font file by its path: a step must give back the very font,
+    // and its file stays on this machine.
+    bool m_bFontPaths = false;
 
 protected:
     // The pen's attributes when the object has a pen, the dash's when it has a line style.

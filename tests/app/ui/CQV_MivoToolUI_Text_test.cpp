@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cairo.h>
@@ -53,6 +54,19 @@ struct TextMat : MatFixture {
     {
         for (char c : s)
             mat->DispatchKeyDown(static_cast<unsigned char>(c), 0);
+    }
+    // "ab" and "cd" typed at two places, then both texts selected.
+    void TypeTwoTextsAndSelectThem()
+    {
+        for (const auto& [y, s] : {std::pair{3.0, "ab"}, std::pair{6.0, "cd"}}) {
+            workspace.SetTool(CQV_MivoToolData::Text);
+            Click(2.0, y);
+            Type(s);
+            workspace.SetTool(CQV_MivoToolData::Arrow);
+        }
+        page->m_Selection.Clear();
+        for (CQV_MivoObjectGroupText* t : Texts())
+            page->m_Selection.Add(t, false, false);
     }
     std::vector<CQV_MivoObjectGroupText*> Texts() const
     {
@@ -402,18 +416,8 @@ TEST(TextTypingTest, TheSelectedTextReadsBackWithUnderscores)
 TEST(TextTypingTest, AFontOnTwoSelectedTextsIsOneStepOfTwoItems)
 {
     TextMat f;
-    f.workspace.SetTool(CQV_MivoToolData::Text);
-    f.Click(2.0, 3.0);
-    f.Type("ab");
-    f.workspace.SetTool(CQV_MivoToolData::Arrow);
-    f.workspace.SetTool(CQV_MivoToolData::Text);
-    f.Click(2.0, 6.0);
-    f.Type("cd");
-    f.workspace.SetTool(CQV_MivoToolData::Arrow);
+    f.TypeTwoTextsAndSelectThem();
     ASSERT_EQ(f.Texts().size(), 2u);
-    f.page->m_Selection.Clear();
-    for (CQV_MivoObjectGroupText* t : f.Texts())
-        f.page->m_Selection.Add(t, false, false);
     CQV_MivoFontRef font;
     font.SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
     const int64_t steps = f.Steps();
@@ -437,4 +441,45 @@ TEST(TextTypingTest, AFontOnTwoSelectedTextsIsOneStepOfTwoItems)
         f.page->m_Selection.Add(t, false, false);
     f.workspace.ApplyFontToSelection(&sans, 0, 2);
     EXPECT_EQ(f.Steps() - steps, 1);
+}
+
+TEST(TextTypingTest, RedoOfAFontChangeBringsTheNewFontBack)
+{
+    // Pins redo of a font change on selected texts leaving them without the new font:
+    // the step's records kept a font file's name but not the file.
+    const struct {
+        const char* name;
+        bool file;
+    } cases[] = {{"a system font", false}, {"a font file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMat f;
+        f.TypeTwoTextsAndSelectThem();
+        ASSERT_EQ(f.Texts().size(), 2u);
+        const CQV_MivoFontRef before = f.Texts()[0]->GetGlyph(0)->Font();
+        CQV_MivoFontRef serif;
+        if (c.file)
+            ASSERT_TRUE(serif.SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")));
+        else
+            ASSERT_TRUE(serif.SetSystemFont(CQV_String("DejaVu Serif")));
+        // How many of the two texts have every glyph in the font.
+        const auto inFont = [&f](const CQV_MivoFontRef& font) {
+            int n = 0;
+            for (CQV_MivoObjectGroupText* t : f.Texts())
+                n += t->GetGlyphCount() == 2 && !t->GetGlyph(0)->Font().Differs(font) &&
+                     !t->GetGlyph(1)->Font().Differs(font);
+            return n;
+        };
+        ASSERT_EQ(inFont(before), 2);
+        f.workspace.ApplyFontToSelection(&serif, 0, 8);
+        ASSERT_EQ(inFont(serif), 2);
+        f.workspace.Undo();
+        EXPECT_EQ(inFont(before), 2);
+        f.workspace.Redo();
+        EXPECT_EQ(inFont(serif), 2);
+        ASSERT_EQ(f.Texts().size(), 2u);
+        EXPECT_EQ(TextMat::Characters(f.Texts()[0]) + TextMat::Characters(f.Texts()[1]), "abcd");
+        f.workspace.Undo();
+        EXPECT_EQ(inFont(before), 2);
+    }
 }

@@ -11,7 +11,9 @@
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoTextProperties.h"
+#include "app/document/CQV_MivoToolData.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -455,6 +457,55 @@ TEST(WorkspaceViewCommands, TextSizeItemsAndTheStoredSize)
         EXPECT_DOUBLE_EQ(current.m_FontSize, c.expect);
     }
     current.m_FontSize = saved;
+}
+
+TEST(WorkspaceViewCommands, ASizeItemSetsEverySelectedTextInOneStep)
+{
+    QV_TestQtApp();
+    ViewWorkspace w;
+    CQV_MivoTextProperties& current = w.GetTextProperties();
+    CQV_MivoTextProperties saved;
+    saved.Assign(current);
+    current.Font().SetFontFile(CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    current.m_FontSize = 1.0;
+    std::vector<CQV_MivoObject*> texts;
+    for (double y : {2.0, 5.0}) {
+        w.document->SetTextInsertPoint(2.0, y);
+        ASSERT_TRUE(w.InsertGlyph('a', CQV_MivoToolData::Text));
+        ASSERT_TRUE(w.InsertGlyph('b', CQV_MivoToolData::Text));
+        w.page->m_Selection.EndTextEditing();
+        w.page->m_Selection.Clear();
+    }
+    for (CQV_MivoObject* o : w.page->m_pRoot->m_Children)
+        if (o->IsText())
+            texts.push_back(o);
+    ASSERT_EQ(texts.size(), 2u);
+    for (CQV_MivoObject* t : texts)
+        ASSERT_EQ(static_cast<CQV_MivoObjectGroupText*>(t)->GetGlyphCount(), 2);
+    const auto sizeOf = [](CQV_MivoObject* text) {
+        auto* t = static_cast<CQV_MivoObjectGroupText*>(text);
+        CQV_MivoTextProperties read;
+        read.Reset();
+        read.ClearGlyphs();
+        for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
+            read.AddGlyph(t->GetGlyph(i));
+        read.Collect();
+        return read.m_FontSize;
+    };
+    ASSERT_DOUBLE_EQ(sizeOf(texts[0]), 1.0);
+    for (CQV_MivoObject* t : texts)
+        w.page->m_Selection.Add(t, false, false);
+    const int64_t steps = UndoCount(w.document);
+    int64_t param = 0;
+    ASSERT_TRUE(w.OnCommand(Code("mTs3"), &param));
+    EXPECT_EQ(UndoCount(w.document) - steps, 1);
+    EXPECT_DOUBLE_EQ(sizeOf(texts[0]), 3.0);
+    EXPECT_DOUBLE_EQ(sizeOf(texts[1]), 3.0);
+    // The one step holds both texts.
+    w.Undo();
+    EXPECT_DOUBLE_EQ(sizeOf(texts[0]), 1.0);
+    EXPECT_DOUBLE_EQ(sizeOf(texts[1]), 1.0);
+    current.Assign(saved);
 }
 
 TEST(WorkspaceViewCommands, TheMatSizeMenuListsTheUsersSizesAndEndsWithTheCustomItem)
