@@ -17,12 +17,13 @@ std::string Mivo_ChainedPenText(bool down, bool first, int64_t x, int64_t y)
     return text;
 }
 
-int64_t Mivo_HeadReturnWaitMs(double unitsPerInch, int64_t mmPerSec, int64_t x, int64_t y)
+int64_t Mivo_HeadReturnWaitMs(double unitsPerInch, int64_t mmPerSec, int64_t x, int64_t y, int64_t settleMs)
 {
     if (mmPerSec <= 0 || unitsPerInch <= 0.0)
-        return 2000;
+        return settleMs;
     const double distance = std::hypot(static_cast<double>(x), static_cast<double>(y));
-    return static_cast<int64_t>(distance / unitsPerInch * 25.4 / (static_cast<double>(mmPerSec) / 1000.0) + 2000.0);
+    return static_cast<int64_t>(distance / unitsPerInch * 25.4 / (static_cast<double>(mmPerSec) / 1000.0) +
+                                static_cast<double>(settleMs));
 }
 
 CQV_MivoDeviceHpglFrame::CQV_MivoDeviceHpglFrame(CQV_MivoUsb_Base* connection, CQV_MivoCutter* cutter,

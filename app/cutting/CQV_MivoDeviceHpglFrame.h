@@ -24,9 +24,9 @@ struct QV_HPGL_FRAME_TEXTS {
 std::string Mivo_ChainedPenText(bool down, bool first, int64_t x, int64_t y);
 
 // How long a test cross waits for the head to travel back to the origin from (x, y): the
-// travel at the speed (as the cutter converts it to mm/s) plus two seconds; a speed of
-// 0 mm/s waits the two seconds alone.
-int64_t Mivo_HeadReturnWaitMs(double unitsPerInch, int64_t mmPerSec, int64_t x, int64_t y);
+// travel at the speed (as the cutter converts it to mm/s) plus the settling time (two
+// seconds unless the brand says otherwise); a speed of 0 mm/s waits the settling time alone.
+int64_t Mivo_HeadReturnWaitMs(double unitsPerInch, int64_t mmPerSec, int64_t x, int64_t y, int64_t settleMs = 2000);
 
 class CQV_MivoDeviceHpglFrame : public CQV_MivoDeviceHpglGeneric {
 public:

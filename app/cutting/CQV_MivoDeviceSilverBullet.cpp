@@ -5,6 +5,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDeviceHpglFrame.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB.h"
 #include "toolkit/ui/QV_CutOffsets.h"
@@ -180,12 +181,7 @@ int64_t CQV_MivoDeviceSilverBullet::TestCrossWaitMs(int64_t x, int64_t y)
 {
     CQV_MivoCutterSettings* s = GetSettings();
     const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : GetUnitsPerInch();
-    const double mmPerSec = m_pCutter ? static_cast<double>(m_pCutter->SpeedToMmPerSec(m_nSpeed)) : 0.0;
-    if (mmPerSec <= 0.0)
-        return 4000;
-    const double distance = std::sqrt(static_cast<double>(x) * static_cast<double>(x) +
-                                      static_cast<double>(y) * static_cast<double>(y));
-    return static_cast<int64_t>(distance / perInch * 25.4 / (mmPerSec / 1000.0) + 4000.0);
+    return Mivo_HeadReturnWaitMs(perInch, m_pCutter ? m_pCutter->SpeedToMmPerSec(m_nSpeed) : 0, x, y, 4000);
 }
 
 bool CQV_MivoDeviceSilverBullet::TestCross()
