@@ -271,12 +271,7 @@ bool CQV_MivoDeviceGazelle::TestCross()
 {
     const int64_t x = m_nCurrentX, y = m_nCurrentY;
     const int64_t cx = x + m_nTestOffsetX, cy = y + m_nTestOffsetY;
-    m_nTestX = cx;
-    m_nTestY = cy;
-    MoveTo(cx - 200, cy);
-    LineTo(cx + 200, cy);
-    MoveTo(cx, cy - 200);
-    LineTo(cx, cy + 200);
+    DrawTestCross(cx, cy);
     MoveTo(x, y);
     WriteBuffered(true);
     return m_nError == MIVO_DEVICE_ERR_NONE;

@@ -135,12 +135,7 @@ int64_t CQV_MivoDeviceHpglFrame::TestCrossWaitMs(int64_t x, int64_t y)
 bool CQV_MivoDeviceHpglFrame::TestCross()
 {
     const int64_t x = m_nCurrentX, y = m_nCurrentY;
-    m_nTestX = x;
-    m_nTestY = y;
-    MoveTo(x - 200, y);
-    LineTo(x + 200, y);
-    MoveTo(x, y - 200);
-    LineTo(x, y + 200);
+    DrawTestCross(x, y);
     MoveTo(x, y);
     Flush();
     m_Output = m_Texts.crossReturn;

@@ -120,3 +120,13 @@ void CQV_MivoDeviceHpglGeneric::LineToWidening(int64_t x, int64_t y)
     if (m_nPenDownCount != before)
         WidenExtentsBy(*this, m_nLastDrawnX, m_nLastDrawnY);
 }
+
+void CQV_MivoDeviceHpglGeneric::DrawTestCross(int64_t cx, int64_t cy)
+{
+    m_nTestX = cx;
+    m_nTestY = cy;
+    MoveTo(cx - 200, cy);
+    LineTo(cx + 200, cy);
+    MoveTo(cx, cy - 200);
+    LineTo(cx, cy + 200);
+}

@@ -29,6 +29,9 @@ protected:
     // pierce flag is set a pen-down step is sent however short.
     void MoveToWidening(int64_t x, int64_t y);
     void LineToWidening(int64_t x, int64_t y);
+    // The test cross: remembers its centre and draws its two 400-unit strokes through it,
+    // ending at the bottom of the upright one.
+    void DrawTestCross(int64_t cx, int64_t cy);
     // True while the park of a cancelled job is written.
     bool m_bParkingAfterCancel = false;
 };

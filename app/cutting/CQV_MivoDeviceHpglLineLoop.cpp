@@ -274,12 +274,7 @@ bool CQV_MivoDeviceHpglLineLoop::TestCross()
 {
     const int64_t x = m_nCurrentX, y = m_nCurrentY;
     const int64_t cx = x + m_nTestOffsetX, cy = y + m_nTestOffsetY;
-    m_nTestX = cx;
-    m_nTestY = cy;
-    MoveTo(cx - 200, cy);
-    LineTo(cx + 200, cy);
-    MoveTo(cx, cy - 200);
-    LineTo(cx, cy + 200);
+    DrawTestCross(cx, cy);
     if (CrossReturnsToStart())
         MoveTo(x, y);
     else

@@ -160,12 +160,7 @@ bool CQV_MivoDevicePlotterGeneric::TestMove(CQV_MivoData* document)
 bool CQV_MivoDevicePlotterGeneric::TestCross()
 {
     const int64_t x = m_nCurrentX, y = m_nCurrentY;
-    m_nTestX = x;
-    m_nTestY = y;
-    MoveTo(x - 200, y);
-    LineTo(x + 200, y);
-    MoveTo(x, y - 200);
-    LineTo(x, y + 200);
+    DrawTestCross(x, y);
     MoveTo(x, y);
     Flush();
     m_Output = PlotterWordsOf(*this).crossEnd;

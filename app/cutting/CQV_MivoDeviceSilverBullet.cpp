@@ -189,12 +189,7 @@ bool CQV_MivoDeviceSilverBullet::TestCross()
     const int64_t v = m_pCutter ? m_pCutter->MmPerSecToSpeed(kSilverBulletTravel) : kSilverBulletTravel;
     m_nPenUpSpeed = m_nSpeed = v;
     const int64_t x = m_nCurrentX, y = m_nCurrentY;
-    m_nTestX = x;
-    m_nTestY = y;
-    MoveTo(x - 200, y);
-    LineTo(x + 200, y);
-    MoveTo(x, y - 200);
-    LineTo(x, y + 200);
+    DrawTestCross(x, y);
     MoveTo(x, y);
     Flush();
     m_Output = "U0,0;!PG;";
