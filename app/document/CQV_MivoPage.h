@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoIdIndex.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSnapGuides.h"
 #include "app/document/CQV_MivoTileLayout.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_Color.h"
@@ -48,6 +49,8 @@ public:
     bool m_ShowGuides = true;
     CQV_MivoObject* m_pWorkspaceData = nullptr;
     mutable CQV_MivoIdIndex m_IdIndex;
+    // Rebuilt when a drag on the mat starts; the mat snaps moving edges to these.
+    SNAP_GUIDES m_SnapGuides;
 
     explicit CQV_MivoPage(CQV_MivoData* document);
     ~CQV_MivoPage();

@@ -141,7 +141,16 @@ void CQV_UndoManager::Clear()
     m_vActions.clear();
     m_nCursor = 0;
     m_bSaved = false;
+    m_nSavedCursor = 0;
     m_nState = kIdle;
+}
+
+void CQV_UndoManager::SetSaved(bool saved)
+{
+    m_bSaved = saved;
+    m_nSavedCursor = saved ? m_nCursor : kNoSavedPosition;
+    if (saved)
+        m_bRecovered = false;
 }
 
 void CQV_UndoManager::Add(CQV_UndoAction* action)
@@ -150,13 +159,26 @@ void CQV_UndoManager::Add(CQV_UndoAction* action)
         return;
     while (GetActionCount() > m_nCursor)
         m_vActions.pop_back();
+    // A saved state among the dropped redo steps can no longer be reached.
+    if (m_nSavedCursor > m_nCursor)
+        m_nSavedCursor = kNoSavedPosition;
     m_vActions.emplace_back(action);
     action->OnAdded();
-    while (m_vActions.size() > m_nLimit && !m_vActions.empty())
-        m_vActions.erase(m_vActions.begin());
     m_nCursor = GetActionCount();
+    while (m_vActions.size() > m_nLimit && !m_vActions.empty())
+        DropOldest();
     m_bSaved = false;
     m_bCanRedo = false;
+}
+
+void CQV_UndoManager::DropOldest()
+{
+    m_vActions.erase(m_vActions.begin());
+    if (m_nCursor > 0)
+        --m_nCursor;
+    // Positions count from the oldest step kept; the saved one may fall off the start.
+    if (m_nSavedCursor != kNoSavedPosition)
+        --m_nSavedCursor;
 }
 
 bool CQV_UndoManager::Undo()
@@ -247,8 +269,7 @@ void CQV_UndoManager_Mivo::Add(CQV_UndoAction* action)
         total += static_cast<CQV_UndoAction_Mivo*>(kept.get())->GetFileBytes();
     while (total > m_nFolderCap && m_vActions.size() > 1 && m_nCursor > 1) {
         total -= std::min(total, static_cast<CQV_UndoAction_Mivo*>(m_vActions.front().get())->GetFileBytes());
-        m_vActions.erase(m_vActions.begin());
-        --m_nCursor;
+        DropOldest();
     }
     const int64_t before = s_UndoAdditions++;
     const int64_t count = GetActionCount();

@@ -49,18 +49,29 @@ public:
     int64_t GetActionCount() const { return static_cast<int64_t>(m_vActions.size()); }
     void SetLimit(uint64_t limit) { m_nLimit = limit; }
     uint64_t GetLimit() const { return m_nLimit; }
-    void SetSaved(bool saved) { m_bSaved = saved; }
+    // Saved: the file now holds the state at the cursor; undo or redo away from it
+    // marks the document changed again, coming back to it unchanged.
+    void SetSaved(bool saved);
     void SetRecovered(bool recovered) { m_bRecovered = recovered; }
-    // Whether the document has changes the user has not saved.
-    bool IsChanged() const { return (CanUndo() || m_bRecovered) && !m_bSaved; }
+    // Whether the document differs from its file: off the saved position, or
+    // recovered and not saved since.
+    bool IsChanged() const { return m_bRecovered || m_nCursor != m_nSavedCursor; }
 
     int32_t m_nState = kIdle;
     std::vector<std::unique_ptr<CQV_UndoAction>> m_vActions;
     uint64_t m_nLimit = 5;
     int64_t m_nCursor = 0;
     bool m_bSaved = false;
+    // The cursor whose state the file holds (0: as opened or new), or kNoSavedPosition
+    // once that state has left the stack.
+    static constexpr int64_t kNoSavedPosition = -1;
+    int64_t m_nSavedCursor = 0;
     bool m_bCanRedo = false;
     bool m_bRecovered = false;
+
+protected:
+    // Forgets the oldest step; the cursor and the saved position keep their states.
+    void DropOldest();
 };
 
 // ---------------------------------------------------------------- document actions

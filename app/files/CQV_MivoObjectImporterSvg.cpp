@@ -829,6 +829,10 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
     }
     double width = 1;
     LengthToUserUnits(&s.strokeWidth, &width);
+    // The width is in the shape's user units: the transforms above it scale it as they
+    // scale the outline (a uniform scale by its factor, a skewed one by the root of the
+    // area it maps a unit square to).
+    width *= std::sqrt(std::fabs(m_Combined[0] * m_Combined[3] - m_Combined[1] * m_Combined[2]));
     switch (s.stroke.kind) {
     case QV_SVG_PAINT_COLOR:
         shape->SetStrokeColor(SvgOpaque(s.stroke.color.current ? s.color : s.stroke.color));

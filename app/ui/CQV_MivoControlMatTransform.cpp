@@ -36,7 +36,7 @@ CQV_Rect<double> UnitsRect(double x, double y, double w, double h)
     return CQV_Rect<double>(x * 96.0, y * 96.0, (x + w) * 96.0, (y + h) * 96.0);
 }
 
-double LinePos(const QV_SNAP_LINE* line) { return double(line->position) / 96.0; }
+double LinePos(const SNAP_GUIDE* line) { return double(line->nPos) / 96.0; }
 
 // Handles by their code bits.
 bool IsLeftHandle(unsigned h) { return h == 1 || h == 8 || h == 32; }
@@ -80,9 +80,10 @@ void CQV_MivoControlMatUI::PrepareSnapping(bool collectLines)
             ys.push_back(g.m_fY);
     }
     m_Snap.SetGuides(std::move(xs), std::move(ys));
-    if (collectLines && o.bObjects) {
-        m_Snap.Clear();
-        m_Snap.Build(page, true);
+    // The page's store is rebuilt when the drag starts: the moving objects give none.
+    if (collectLines && o.bObjects && page) {
+        page->m_SnapGuides.Clear();
+        page->m_SnapGuides.Build(page, true);
     }
 }
 
@@ -163,15 +164,15 @@ void CQV_MivoControlMatUI::DragMoveSelection(unsigned code, double x, double y)
     const QV_SNAP_OPTIONS& o = m_Snap.m_Options;
     int snapped = 0;
     if (o.bGuides || o.bGrid || o.bObjects)
-        snapped = m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_LEFT | QV_SNAP_TOP | QV_SNAP_RIGHT | QV_SNAP_BOTTOM,
-                                   &m_LastSnap);
+        snapped = m_Snap.FindSnaps(&page->m_SnapGuides, UnitsRect(x, y, w, h),
+                                   QV_SNAP_LEFT | QV_SNAP_TOP | QV_SNAP_RIGHT | QV_SNAP_BOTTOM, &m_LastSnap);
     CQV_Rect<long> previous;
     GetSelectionViewRect(&previous);
     CQV_Rect<long> dirty = Grown(previous, 8);
     // Each axis settles on its first snapped feature (low side, high side, centre); an
     // exact query then looks for a line at the other side, whose own entry is dropped.
-    auto settle = [&](double& pos, double size, const QV_SNAP_LINE*& low, const QV_SNAP_LINE*& middle,
-                      const QV_SNAP_LINE*& high, unsigned lowFlag, unsigned highFlag) {
+    auto settle = [&](double& pos, double size, const SNAP_GUIDE*& low, const SNAP_GUIDE*& middle,
+                      const SNAP_GUIDE*& high, unsigned lowFlag, unsigned highFlag) {
         unsigned exact = 0;
         if (low) {
             pos = LinePos(low);
@@ -187,7 +188,7 @@ void CQV_MivoControlMatUI::DragMoveSelection(unsigned code, double x, double y)
             low = high = nullptr;
         }
         if (exact)
-            m_Snap.FindSnaps(UnitsRect(x, y, w, h), QV_SNAP_EXACT | exact, &m_LastSnapExact);
+            m_Snap.FindSnaps(&page->m_SnapGuides, UnitsRect(x, y, w, h), QV_SNAP_EXACT | exact, &m_LastSnapExact);
     };
     if (snapped > 0) {
         settle(x, w, m_LastSnap.left, m_LastSnap.centerX, m_LastSnap.right, QV_SNAP_LEFT, QV_SNAP_RIGHT);
@@ -278,15 +279,16 @@ void CQV_MivoControlMatUI::DragScaleSelection(bool keepProportions, unsigned cod
     m_LastSnap = QV_SNAP_RESULT();
     m_LastSnapExact = QV_SNAP_RESULT();
     const unsigned features = ScaleSnapFeatures(handle);
-    if (Mivo_GetAppSettings().m_bSnapObj && m_Snap.FindSnaps(UnitsRect(x, y, W, H), features, &m_LastSnap) > 0) {
+    if (Mivo_GetAppSettings().m_bSnapObj &&
+        m_Snap.FindSnaps(&page->m_SnapGuides, UnitsRect(x, y, W, H), features, &m_LastSnap) > 0) {
         // Each axis in turn: the moving side that snapped goes onto its line; with kept
         // proportions the other dimension follows the reference ratio and its snaps go.
         struct ScaleAxis {
             double* pos;
             double* size;
-            const QV_SNAP_LINE** low;
-            const QV_SNAP_LINE** middle;
-            const QV_SNAP_LINE** high;
+            const SNAP_GUIDE** low;
+            const SNAP_GUIDE** middle;
+            const SNAP_GUIDE** high;
             unsigned lowFlag, highFlag;
             bool lowMoves;
             double ref;

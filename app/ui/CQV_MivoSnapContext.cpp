@@ -4,32 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 CQV_MivoSnapContext::CQV_MivoSnapContext()
 {
-    m_ScratchVertical.flag = 1;
-    m_ScratchHorizontal.flag = 1;
-}
-
-void CQV_MivoSnapContext::Clear()
-{
-    m_Vertical.clear();
-    m_Horizontal.clear();
+    m_ScratchVertical.bFlag = true;
+    m_ScratchHorizontal.bFlag = true;
 }
 
 namespace {
-void InsertSorted(std::vector<QV_SNAP_LINE>& list, const QV_SNAP_LINE& line)
-{
-    // Before the first line that is not further left: a new line precedes its equals.
-    auto at = std::lower_bound(list.begin(), list.end(), line.position,
-                               [](const QV_SNAP_LINE& l, int64_t p) { return l.position < p; });
-    list.insert(at, line);
-}
-
 // The grid line at or before a side, counted from zero, cut to whole units.
 int64_t GridLineAtOrBefore(double side, double spacing)
 {
@@ -37,36 +21,32 @@ int64_t GridLineAtOrBefore(double side, double spacing)
 }
 } // namespace
 
-void CQV_MivoSnapContext::InsertVerticalLine(const QV_SNAP_LINE& line) { InsertSorted(m_Vertical, line); }
-
-void CQV_MivoSnapContext::InsertHorizontalLine(const QV_SNAP_LINE& line) { InsertSorted(m_Horizontal, line); }
-
 void CQV_MivoSnapContext::SetGuides(std::vector<double> verticalX, std::vector<double> horizontalY)
 {
     m_GuidesX = std::move(verticalX);
     m_GuidesY = std::move(horizontalY);
 }
 
-const QV_SNAP_LINE* CQV_MivoSnapContext::FindNearestLine(const std::vector<QV_SNAP_LINE>& list, int64_t position,
-                                                         int64_t tolerance) const
+const SNAP_GUIDE* CQV_MivoSnapContext::FindNearestLine(const SNAP_GUIDE_LIST& list, int64_t position,
+                                                       int64_t tolerance) const
 {
     if (list.empty())
         return nullptr;
-    const QV_SNAP_LINE* best = &list.front();
+    const SNAP_GUIDE* best = list.front().get();
     int64_t low = 0, high = static_cast<int64_t>(list.size()) - 1;
     while (low <= high) {
         const int64_t middle = low + (high - low) / 2;
-        const QV_SNAP_LINE& line = list[static_cast<size_t>(middle)];
-        if (line.position == position)
-            return &line;
-        if (std::llabs(line.position - position) < std::llabs(best->position - position))
-            best = &line;
-        if (line.position < position)
+        const SNAP_GUIDE* line = list[static_cast<size_t>(middle)].get();
+        if (line->nPos == position)
+            return line;
+        if (std::llabs(line->nPos - position) < std::llabs(best->nPos - position))
+            best = line;
+        if (line->nPos < position)
             low = middle + 1;
         else
             high = middle - 1;
     }
-    return std::llabs(best->position - position) <= tolerance ? best : nullptr;
+    return std::llabs(best->nPos - position) <= tolerance ? best : nullptr;
 }
 
 bool CQV_MivoSnapContext::SnapToGrid(const CQV_Rect<double>& r, unsigned features, int64_t t, QV_SNAP_RESULT* result)
@@ -75,11 +55,11 @@ bool CQV_MivoSnapContext::SnapToGrid(const CQV_Rect<double>& r, unsigned feature
     if (g <= 0.0)
         return false;
     bool any = false;
-    auto trySide = [&](double side, QV_SNAP_LINE& scratch, const QV_SNAP_LINE*& slot) {
+    auto trySide = [&](double side, SNAP_GUIDE& scratch, const SNAP_GUIDE*& slot) {
         const int64_t line = GridLineAtOrBefore(side, g);
         if (std::fabs(side - static_cast<double>(line)) > static_cast<double>(t))
             return false;
-        scratch.position = line;
+        scratch.nPos = line;
         slot = &scratch;
         any = true;
         return true;
@@ -98,18 +78,18 @@ bool CQV_MivoSnapContext::SnapToGuides(const CQV_Rect<double>& r, unsigned featu
 {
     // The first guide within the distance of the low side (tried first) or the high side.
     auto snapAxis = [&](const std::vector<double>& guides, double low, double high, unsigned lowFlag,
-                        unsigned highFlag, QV_SNAP_LINE& scratch, const QV_SNAP_LINE*& lowSlot,
-                        const QV_SNAP_LINE*& highSlot) {
+                        unsigned highFlag, SNAP_GUIDE& scratch, const SNAP_GUIDE*& lowSlot,
+                        const SNAP_GUIDE*& highSlot) {
         for (double guide : guides) {
             const double p = guide * 96.0;
-            const QV_SNAP_LINE** slot = nullptr;
+            const SNAP_GUIDE** slot = nullptr;
             if ((features & lowFlag) && std::fabs(low - p) <= double(t))
                 slot = &lowSlot;
             else if ((features & highFlag) && std::fabs(high - p) <= double(t))
                 slot = &highSlot;
             if (!slot)
                 continue;
-            scratch.position = static_cast<int64_t>(p);
+            scratch.nPos = static_cast<int64_t>(p);
             *slot = &scratch;
             return true;
         }
@@ -122,7 +102,8 @@ bool CQV_MivoSnapContext::SnapToGuides(const CQV_Rect<double>& r, unsigned featu
     return x || y;
 }
 
-int CQV_MivoSnapContext::FindSnaps(const CQV_Rect<double>& r, unsigned features, QV_SNAP_RESULT* result)
+int CQV_MivoSnapContext::FindSnaps(const SNAP_GUIDES* guides, const CQV_Rect<double>& r, unsigned features,
+                                   QV_SNAP_RESULT* result)
 {
     *result = QV_SNAP_RESULT();
     const int64_t t = (features & QV_SNAP_EXACT) ? 0 : m_Options.tolerance;
@@ -134,18 +115,22 @@ int CQV_MivoSnapContext::FindSnaps(const CQV_Rect<double>& r, unsigned features,
         return count();
     if (m_Options.bGuides && SnapToGuides(r, features, t, result))
         return count();
+    if (!guides)
+        return count();
+    const SNAP_GUIDE_LIST& vertical = guides->GetVerticalGuides();
+    const SNAP_GUIDE_LIST& horizontal = guides->GetHorizontalGuides();
     auto at = [](double v) { return static_cast<int64_t>(std::llround(v)); };
     if (features & QV_SNAP_LEFT)
-        result->left = FindNearestLine(m_Vertical, at(r.left), t);
+        result->left = FindNearestLine(vertical, at(r.left), t);
     if (features & QV_SNAP_RIGHT)
-        result->right = FindNearestLine(m_Vertical, at(r.right), t);
+        result->right = FindNearestLine(vertical, at(r.right), t);
     if (features & QV_SNAP_TOP)
-        result->top = FindNearestLine(m_Horizontal, at(r.top), t);
+        result->top = FindNearestLine(horizontal, at(r.top), t);
     if (features & QV_SNAP_BOTTOM)
-        result->bottom = FindNearestLine(m_Horizontal, at(r.bottom), t);
+        result->bottom = FindNearestLine(horizontal, at(r.bottom), t);
     if (m_Options.bCenters) {
-        result->centerX = FindNearestLine(m_Vertical, at((r.left + r.right) / 2), t);
-        result->centerY = FindNearestLine(m_Horizontal, at((r.top + r.bottom) / 2), t);
+        result->centerX = FindNearestLine(vertical, at((r.left + r.right) / 2), t);
+        result->centerY = FindNearestLine(horizontal, at((r.top + r.bottom) / 2), t);
     }
     return count();
 }
@@ -166,22 +151,22 @@ int CQV_MivoSnapContext::DrawSnapLines(const CQV_MivoSelection& selection, const
                                    std::max(all.bottom, btm));
         ++n;
     };
-    auto vertical = [&](const QV_SNAP_LINE* line, double lo, double hi) {
+    auto vertical = [&](const SNAP_GUIDE* line, double lo, double hi) {
         if (!line)
             return;
-        const double x = static_cast<double>(line->position);
-        const double from = std::min(static_cast<double>(line->from), lo);
-        const double to = std::max(static_cast<double>(line->to), hi);
+        const double x = static_cast<double>(line->nPos);
+        const double from = std::min(static_cast<double>(line->nFrom), lo);
+        const double to = std::max(static_cast<double>(line->nTo), hi);
         context.MoveTo(x, from);
         context.LineTo(x, to);
         unite(x, from, x, to);
     };
-    auto horizontal = [&](const QV_SNAP_LINE* line, double lo, double hi) {
+    auto horizontal = [&](const SNAP_GUIDE* line, double lo, double hi) {
         if (!line)
             return;
-        const double y = static_cast<double>(line->position);
-        const double from = std::min(static_cast<double>(line->from), lo);
-        const double to = std::max(static_cast<double>(line->to), hi);
+        const double y = static_cast<double>(line->nPos);
+        const double from = std::min(static_cast<double>(line->nFrom), lo);
+        const double to = std::max(static_cast<double>(line->nTo), hi);
         context.MoveTo(from, y);
         context.LineTo(to, y);
         unite(from, y, to, y);
@@ -203,44 +188,4 @@ int CQV_MivoSnapContext::DrawSnapLines(const CQV_MivoSelection& selection, const
     if (extent)
         *extent = all;
     return n;
-}
-
-void CQV_MivoSnapContext::AddObject(CQV_MivoObject* o, bool skipSelected)
-{
-    // Hidden objects show nothing to line up with.
-    if (!o || !o->IsVisible())
-        return;
-    if (m_Options.bInside && o->IsContainer()) {
-        for (CQV_MivoObject* child : o->m_Children)
-            AddObject(child, skipSelected);
-        return;
-    }
-    if (skipSelected && o->IsSelected())
-        return;
-    const CQV_Rect<double>& b = o->m_Bounds;
-    auto whole = [](double v) { return static_cast<int64_t>(v); };
-    const int64_t l = whole(b.left), t = whole(b.top), r = whole(b.right), btm = whole(b.bottom);
-    const int64_t cx = whole((b.left + b.right) / 2), cy = whole((b.top + b.bottom) / 2);
-    InsertVerticalLine({l, t, btm, o, 0});
-    InsertVerticalLine({r, t, btm, o, 0});
-    if (m_Options.bCenters)
-        InsertVerticalLine({cx, cy, cy, o, 0});
-    InsertHorizontalLine({t, l, r, o, 0});
-    InsertHorizontalLine({btm, l, r, o, 0});
-    if (m_Options.bCenters)
-        InsertHorizontalLine({cy, cx, cx, o, 0});
-}
-
-void CQV_MivoSnapContext::Build(CQV_MivoPage* page, bool skipSelected)
-{
-    if (!page || !page->m_pRoot)
-        return;
-    for (CQV_MivoObject* o : page->m_pRoot->m_Children)
-        AddObject(o, skipSelected);
-}
-
-void CQV_MivoSnapContext::AddObjects(const std::vector<CQV_MivoObject*>& objects)
-{
-    for (CQV_MivoObject* o : objects)
-        AddObject(o, false);
 }

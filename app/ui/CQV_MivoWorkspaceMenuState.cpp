@@ -25,6 +25,8 @@ namespace {
 constexpr size_t kMenuStateTitleLimit = 127;
 // The user's own mat sizes follow the presets in the mat-size menu.
 constexpr int64_t kMatSizeItemFirstId = 6900;
+// The custom-size item, always last in the mat-size menu.
+constexpr unsigned long kCustomMatSizeText = 1128;
 
 // Cuts a text to at most the limit in bytes without splitting a UTF-8 sequence, so the
 // menu never shows a broken character.
@@ -530,6 +532,7 @@ void CQV_MivoWorkspaceUI::RebuildMatSizeMenu()
             ++m_nMatSizeMenuCount;
         }
     }
+    menu->SetItemTextId(kCustomMatSizeText, QV_FourCC("mSz5"), false);
     UpdateMatSizeMenu(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSnapGuides.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
@@ -135,14 +136,11 @@ bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)
     lineFill.m_KeepOutline = settings.m_bLinefillOriginal;
     lineFill.SaveAsDefaults();
 
-    if (CQV_MivoControlMatUI* mat = GetMatControl()) {
-        QV_SNAP_OPTIONS& snap = mat->GetSnapContext().m_Options;
-        snap.bObjects = settings.m_bSnapObj;
-        snap.bCenters = settings.m_bSnapObjc;
-        snap.bInside = settings.m_bSnapObjl;
-        snap.bGrid = settings.m_bSnapGrid;
-        snap.bGuides = settings.m_bSnapGuide;
-    }
+    Mivo_GetSnapOptions().bObjects = settings.m_bSnapObj;
+    SNAP_GUIDES::SetSnapToCentres(settings.m_bSnapObjc);
+    SNAP_GUIDES::SetSnapInsideGroups(settings.m_bSnapObjl);
+    SNAP_GUIDES::SetSnapToGrid(settings.m_bSnapGrid);
+    SNAP_GUIDES::SetSnapToGuides(settings.m_bSnapGuide);
 
     // The remembered favourites that are still installed become favourites again.
     CQV_MivoFontList* fonts = GetFontList();

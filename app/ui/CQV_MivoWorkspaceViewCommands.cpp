@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSnapGuides.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
@@ -39,31 +40,32 @@ bool Flip(bool& value)
 
 void CQV_MivoWorkspaceUI::ToggleSnapGrid()
 {
-    Flip(Mivo_GetAppSettings().m_bSnapGrid);
+    SNAP_GUIDES::SetSnapToGrid(Flip(Mivo_GetAppSettings().m_bSnapGrid));
     UpdateSnapMenu();
 }
 
 void CQV_MivoWorkspaceUI::ToggleSnapObjects()
 {
-    Flip(Mivo_GetAppSettings().m_bSnapObj);
+    Mivo_GetSnapOptions().bObjects = Flip(Mivo_GetAppSettings().m_bSnapObj);
     UpdateSnapMenu();
 }
 
 void CQV_MivoWorkspaceUI::ToggleSnapCenters()
 {
-    Flip(Mivo_GetAppSettings().m_bSnapObjc);
+    SNAP_GUIDES::SetSnapToCentres(Flip(Mivo_GetAppSettings().m_bSnapObjc));
     UpdateSnapMenu();
 }
 
 void CQV_MivoWorkspaceUI::ToggleSnapLines()
 {
-    Flip(Mivo_GetAppSettings().m_bSnapObjl);
+    SNAP_GUIDES::SetSnapInsideGroups(Flip(Mivo_GetAppSettings().m_bSnapObjl));
     UpdateSnapMenu();
 }
 
 void CQV_MivoWorkspaceUI::ToggleSnapGuides()
 {
     const bool on = Flip(Mivo_GetAppSettings().m_bSnapGuide);
+    SNAP_GUIDES::SetSnapToGuides(on);
     if (CQV_Menu* menu = GetViewMenu())
         menu->CheckMenuItem(QV_FourCC("mVSd"), false, on);
 }

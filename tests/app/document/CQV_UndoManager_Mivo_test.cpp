@@ -99,6 +99,58 @@ TEST(UndoStack, ChangedStateFollowsSavedAndRecovered)
     EXPECT_TRUE(manager.IsChanged());
 }
 
+// Undo after a save left the document marked unsaved-free, so closing it lost the change:
+// the changed state must follow the cursor relative to the saved position.
+TEST(UndoStack, ChangedStateFollowsTheCursorAroundTheSavedPosition)
+{
+    // Each step: 'a' adds an action, 'u' undoes, 'r' redoes, 's' saves; then the expected
+    // changed state after that step.
+    const struct {
+        const char* name;
+        const char* steps;
+        const char* changed;
+    } cases[] = {
+        {"undo past the save point", "aasu", "TTFT"},
+        {"undo and redo back to the save point", "aasur", "TTFTF"},
+        {"undo to the opened state", "au", "TF"},
+        {"redo past the save point", "aausr", "TTTFT"},
+        {"an edit after undo drops the saved redo step", "aasuau", "TTFTTT"},
+        {"saving in the middle of the stack", "aaausur", "TTTTFTF"},
+        {"the saved step falls off the limit", "saaaaaauuuuu", "FTTTTTTTTTTT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> deleted;
+        CQV_UndoManager manager;
+        int id = 0;
+        for (size_t i = 0; c.steps[i]; ++i) {
+            switch (c.steps[i]) {
+            case 'a': manager.Add(new CountingAction(&deleted, ++id)); break;
+            case 'u': ASSERT_TRUE(manager.Undo()); break;
+            case 'r': ASSERT_TRUE(manager.Redo()); break;
+            case 's': manager.SetSaved(true); break;
+            }
+            EXPECT_EQ(manager.IsChanged(), c.changed[i] == 'T') << "after step " << i + 1;
+        }
+    }
+}
+
+TEST(UndoStack, ARecoveredDocumentStaysChangedUntilSaved)
+{
+    std::vector<int> deleted;
+    CQV_UndoManager manager;
+    manager.SetRecovered(true);
+    manager.Add(new CountingAction(&deleted, 1));
+    ASSERT_TRUE(manager.Undo());
+    EXPECT_TRUE(manager.IsChanged());
+    manager.SetSaved(true);
+    EXPECT_FALSE(manager.IsChanged());
+    ASSERT_TRUE(manager.Redo());
+    EXPECT_TRUE(manager.IsChanged());
+    ASSERT_TRUE(manager.Undo());
+    EXPECT_FALSE(manager.IsChanged());
+}
+
 namespace {
 
 struct AutoSaveCase {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -123,6 +124,68 @@ INSTANTIATE_TEST_SUITE_P(Import, SvgFixtures,
                                            SvgFixtureCase{"clip_paths_both_units", "clip.svg"},
                                            SvgFixtureCase{"mask", "mask.svg"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Of the pixels that are dark in the first picture, the share dark in the second too.
+double ShareOfDarkKept(const CQV_Image& a, const CQV_Image& b)
+{
+    const long w = long(std::min(a.GetWidth(), b.GetWidth())), h = long(std::min(a.GetHeight(), b.GetHeight()));
+    const int da = a.GetBitsPerPixel() / 8, db = b.GetBitsPerPixel() / 8;
+    long dark = 0, kept = 0;
+    for (long y = 0; y < h; ++y) {
+        for (long x = 0; x < w; ++x) {
+            const uint8_t* pa = a.GetPixels() + y * a.GetRowBytes() + x * da;
+            const uint8_t* pb = b.GetPixels() + y * b.GetRowBytes() + x * db;
+            if (pa[0] < 128 && pa[1] < 128 && pa[2] < 128) {
+                ++dark;
+                kept += pb[0] < 128 && pb[1] < 128 && pb[2] < 128;
+            }
+        }
+    }
+    return dark ? double(kept) / double(dark) : 0.0;
+}
+
+} // namespace
+
+// A stroke under a scaled matrix kept its width in the path's own units: a line under a
+// scale of 100 came out a hundredth as wide and was not seen at all.
+TEST(SvgImporter, StrokeWidthsScaleWithTheTransformsAbove)
+{
+    const std::string path = SvgData("stroke_transformed.svg");
+    auto tree = ImportSvgFile(path);
+    ASSERT_TRUE(tree);
+    std::vector<double> widths;
+    std::function<void(CQV_MivoObject*)> walk = [&](CQV_MivoObject* o) {
+        if (o->m_Children.empty()) {
+            double w = 0;
+            o->GetStrokeWidth(w);
+            widths.push_back(w);
+        }
+        for (CQV_MivoObject* c : o->m_Children)
+            walk(c);
+    };
+    walk(tree.get());
+    // A user unit is a point here: 4/3 units of the document.
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_NEAR(widths[0], 0.03 * 100 * 4 / 3, 1e-6);
+    EXPECT_NEAR(widths[1], 8 * 0.5 * 4 / 3, 1e-6);
+
+    mivora_test::TempDir dir;
+    const std::string png = dir.path + "/rsvg.png";
+    ASSERT_EQ(std::system(("rsvg-convert -b white -o '" + png + "' '" + path + "' >/dev/null 2>&1").c_str()), 0);
+    CQV_ImagePng reference;
+    ASSERT_TRUE(reference.LoadFromFile(png.c_str()));
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(long(reference.GetWidth()), long(reference.GetHeight()), 1));
+    ctx.Clear(0xFFFFFF);
+    mivora_svg_test::DrawTree(tree.get(), ctx);
+    CQV_Image drawn;
+    ASSERT_TRUE(ctx.CopyToImage(&drawn));
+    // The lines rsvg-convert draws are drawn here too, and no wider.
+    EXPECT_GT(ShareOfDarkKept(reference, drawn), 0.9);
+    EXPECT_GT(ShareOfDarkKept(drawn, reference), 0.9);
+}
 
 TEST(SvgImporter, CompressedFileImportsLikeThePlainOne)
 {

@@ -112,3 +112,36 @@ TEST(MatPaint, ThumbnailIsAPngTwoHundredFortyWide)
 }
 
 } // namespace
+
+namespace {
+
+// A stroked, unfilled SVG rectangle under a scale of 100 showed only its selection grips on
+// the mat: its width stayed in the path's units and came out a hundredth as wide.
+TEST(MatPaint, ImportedStrokeUnderAScaledMatrixIsDrawn)
+{
+    MatFixture f;
+    std::string data = MIVORA_TEST_DATA;
+    data = data.substr(0, data.rfind("/ui/")) + "/files/data/svg/stroke_transformed.svg";
+    ASSERT_TRUE(f.workspace.ImportSvgFile(CQV_Path(data.c_str())));
+    ASSERT_EQ(f.page->m_Selection.GetCount(), 1);
+    for (bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        if (!selected)
+            f.page->m_Selection.Clear();
+        f.mat->UpdateView(0);
+        // The first rectangle: its top side runs along the middle of the group's top edge
+        // (the second rectangle's top stands lower), a line about 4 units wide.
+        const CQV_Rect<double> b = MatFixture::Inches(f.page->m_pRoot->m_Children.back());
+        long x = 0, top = 0, bottom = 0;
+        f.View(b.left + 0.25, b.top, &x, &top);
+        f.View(b.left + 0.25, b.top + 0.1, &x, &bottom);
+        int dark = 0;
+        for (long y = top - 2; y <= bottom; ++y) {
+            const uint32_t p = PixelAt(f.mat->GetOffscreenLayer(), x, y);
+            dark += ((p >> 16) & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && (p & 0xFF) < 96;
+        }
+        EXPECT_GE(dark, 1);
+    }
+}
+
+} // namespace

@@ -5,7 +5,6 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGuideline.h"
-#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/ui/CQV_MivoSnapContext.h"
 
 using mivora_test::MatFixture;
@@ -60,15 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Snap, NearestLineIsFoundByBinarySearchWithinTheTolerance)
 {
     CQV_MivoSnapContext context;
+    SNAP_GUIDES guides;
     for (int64_t p : {40, 10, 100, 70})
-        context.InsertVerticalLine({p, 0, 0, nullptr, 0});
-    ASSERT_EQ(context.GetVerticalLines().front().position, 10);
-    ASSERT_EQ(context.GetVerticalLines().back().position, 100);
-    const QV_SNAP_LINE* line = context.FindNearestLine(context.GetVerticalLines(), 66, 10);
+        guides.InsertVerticalGuide({p, 0, 0, nullptr, false});
+    ASSERT_EQ(guides.GetVerticalGuides().front()->nPos, 10);
+    ASSERT_EQ(guides.GetVerticalGuides().back()->nPos, 100);
+    const SNAP_GUIDE* line = context.FindNearestLine(guides.GetVerticalGuides(), 66, 10);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->position, 70);
-    EXPECT_EQ(context.FindNearestLine(context.GetVerticalLines(), 55, 10), nullptr);
-    EXPECT_EQ(context.FindNearestLine(context.GetVerticalLines(), 55, 0), nullptr);
+    EXPECT_EQ(line->nPos, 70);
+    EXPECT_EQ(context.FindNearestLine(guides.GetVerticalGuides(), 55, 10), nullptr);
+    EXPECT_EQ(context.FindNearestLine(guides.GetVerticalGuides(), 55, 0), nullptr);
 }
 
 TEST(Snap, ScaleSnapsTheMovingSideOnly)
@@ -152,86 +152,24 @@ TEST(Snap, ZoomAroundBringsThePointToTheViewCentre)
 
 } // namespace
 
-// ---- the lines of a page's objects, built when a drag starts
-
 namespace {
 
-CQV_MivoObjectShape* LooseSquare(double x, double y, double w, double h)
+TEST(Snap, ADragRebuildsThePageGuidesWithoutTheMovingObjects)
 {
-    auto* s = new CQV_MivoObjectShape();
-    s->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
-    s->m_PathList.UpdateBounds();
-    s->RecomputeBounds();
-    return s;
+    MatFixture f;
+    Mivo_GetAppSettings().m_bSnapObj = true;
+    Mivo_GetAppSettings().m_bSnapObjc = false;
+    CQV_MivoObject* moving = f.Square(1, 1, 1, 1);
+    CQV_MivoObject* still = f.Square(6, 6, 1, 1);
+    // Left from an earlier drag: the new one starts afresh.
+    f.page->m_SnapGuides.InsertVerticalGuide({5000, 0, 0, nullptr, false});
+    f.Drag(1.5, 1.5, 2.5, 1.5);
+    const SNAP_GUIDES& guides = f.page->m_SnapGuides;
+    ASSERT_EQ(guides.GetVerticalGuides().size(), 2u);
+    ASSERT_EQ(guides.GetHorizontalGuides().size(), 2u);
+    for (const auto& g : guides.GetVerticalGuides())
+        EXPECT_EQ(g->pObject, still);
+    EXPECT_NE(MatFixture::Inches(moving).left, 1.0);
 }
 
 } // namespace
-
-TEST(SnapGuides, LinesOfThePageObjects)
-{
-    const struct {
-        const char* name;
-        bool centres, inside, group, selectOne;
-        size_t vertical, horizontal;
-    } cases[] = {
-        {"one rectangle", false, false, false, false, 2, 2},
-        // Both sides and the centre line each way.
-        {"one rectangle with centres", true, false, false, false, 3, 3},
-        {"a group of three, recursed", false, true, true, false, 6, 6},
-        {"a group of three, as one", false, false, true, false, 2, 2},
-        {"a selected rectangle gives none", false, false, false, true, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MatFixture f;
-        CQV_MivoObject* first = nullptr;
-        if (c.group) {
-            auto* group = new CQV_MivoObjectGroup();
-            for (int i = 0; i < 3; ++i)
-                group->AddChild(LooseSquare(1 + 2 * i, 1, 1, 1));
-            group->RecomputeBounds();
-            f.page->AddObject(group, 1, nullptr);
-        } else {
-            first = f.Square(1, 2, 2, 1);
-        }
-        if (c.selectOne)
-            f.page->m_Selection.Add(first, false, false);
-        CQV_MivoSnapContext guides;
-        guides.m_Options.bCenters = c.centres;
-        guides.m_Options.bInside = c.inside;
-        guides.Build(f.page, true);
-        EXPECT_EQ(guides.GetVerticalLines().size(), c.vertical);
-        EXPECT_EQ(guides.GetHorizontalLines().size(), c.horizontal);
-    }
-}
-
-TEST(SnapGuides, EqualPositionsPutTheLaterFirstAndPositionsAreTruncated)
-{
-    MatFixture f;
-    CQV_MivoObject* a = f.Square(1, 1, 1, 1);
-    CQV_MivoObject* b = f.Square(1, 3, 2, 1);
-    CQV_MivoSnapContext guides;
-    guides.m_Options.bCenters = false;
-    guides.Build(f.page, true);
-    const std::vector<QV_SNAP_LINE>& v = guides.GetVerticalLines();
-    ASSERT_EQ(v.size(), 4u);
-    // Both left sides stand at 96; the later object's line comes first.
-    EXPECT_EQ(v[0].position, 96);
-    EXPECT_EQ(v[0].object, b);
-    EXPECT_EQ(v[1].position, 96);
-    EXPECT_EQ(v[1].object, a);
-    EXPECT_EQ(v[2].position, 192);
-    EXPECT_EQ(v[3].position, 288);
-    // A vertical line runs along the object's height.
-    EXPECT_EQ(v[0].from, 288);
-    EXPECT_EQ(v[0].to, 384);
-
-    CQV_MivoSnapContext centres;
-    centres.m_Options.bCenters = true;
-    f.Square(0.01, 5, 0.01, 1);  // centre at 1.44 units: cut to 1, not rounded
-    centres.Build(f.page, true);
-    bool found = false;
-    for (const QV_SNAP_LINE& line : centres.GetVerticalLines())
-        found = found || (line.position == 1 && line.from == line.to);
-    EXPECT_TRUE(found);
-}

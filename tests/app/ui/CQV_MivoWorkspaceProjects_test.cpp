@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
@@ -426,6 +427,48 @@ TEST_F(WorkspaceProjects, RecentListAndWindowTitleFollowTheDocuments)
     ASSERT_TRUE(workspace.OpenFile(CQV_Path(PathOf("one.vesk5")), 0));
     EXPECT_EQ(recent.GetAt(0)->GetPathString(), PathOf("one.vesk5"));
     EXPECT_EQ(workspace.m_Title, std::string(CQV_String(1124UL).GetString()) + "one");
+}
+
+// Undo after a save left the project marked unmodified: closing it asked nothing and the
+// saved change was lost from the file's point of view.
+TEST_F(WorkspaceProjects, UndoPastTheSaveMarksTheProjectModifiedAgain)
+{
+    ProjectsWorkspace workspace;
+    ScriptedMessageBoxes boxes;
+    workspace.ShowNewProjectDialog();
+    CQV_MivoData* document = workspace.GetCurrentData();
+    CQV_UndoAction_Mivo* action = workspace.NewUndoAction(4010, 0);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->Begin(CQV_UndoAction_Mivo::kModeSnapshot));
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(96, 96, 192, 192));
+    shape->m_PathList.UpdateBounds();
+    shape->RecomputeBounds();
+    document->GetCurrentPage()->AddObject(shape, 1, nullptr);
+    ASSERT_TRUE(action->End(CQV_UndoAction_Mivo::kModeSnapshot));
+    workspace.AddUndoAction(action, 0);
+    ASSERT_TRUE(SaveAs(workspace, PathOf("kept.vesk5")));
+    EXPECT_FALSE(document->m_UndoManager.IsChanged());
+    EXPECT_FALSE(workspace.m_Modified.back());
+
+    workspace.Undo();
+    ASSERT_TRUE(document->GetCurrentPage()->IsEmpty());
+    EXPECT_TRUE(document->m_UndoManager.IsChanged());
+    EXPECT_TRUE(workspace.m_Modified.back());
+    // Closing asks; Cancel keeps the project open.
+    boxes.Queue({kCancel});
+    workspace.OnCloseCommand();
+    EXPECT_EQ(boxes.GetCount(), 1u);
+    ASSERT_EQ(workspace.GetCurrentData(), document);
+
+    // Back at the saved state the project is unmodified and closes without a word.
+    workspace.Redo();
+    EXPECT_FALSE(document->GetCurrentPage()->IsEmpty());
+    EXPECT_FALSE(document->m_UndoManager.IsChanged());
+    EXPECT_FALSE(workspace.m_Modified.back());
+    workspace.OnCloseCommand();
+    EXPECT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(workspace.GetCurrentData(), nullptr);
 }
 
 TEST_F(WorkspaceProjects, RecoveredCopyStaysUntilSaved)
