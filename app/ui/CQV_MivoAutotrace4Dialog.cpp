@@ -204,6 +204,9 @@ void CQV_MivoAutotrace4Dialog::OnBecomeKey()
     if (m_bBecameKey)
         return;
     m_bBecameKey = true;
+    // Only now has the preview its size on the screen.
+    m_Preview.ResetView();
+    m_Preview.Zoom(2, true, 0.1);
     if (m_bTracePending) {
         m_bTracePending = false;
         StartPreviewTrace();
@@ -401,7 +404,7 @@ int64_t CQV_MivoAutotrace4Dialog::ValueForMode(int mode) const
 void CQV_MivoAutotrace4Dialog::SetupModeControls(int mode)
 {
     const int64_t value = ValueForMode(mode);
-    m_SliderValue.SetPos(static_cast<long>(value), true);
+    SetValueSlider(value);
     m_EditValue.SetInt(value, false);
     m_StaticValue.SetTextId(mode == kModeColors ? kTextColorsLabel : kTextValueLabel);
     if (mode == kModeColors)
@@ -478,8 +481,15 @@ void CQV_MivoAutotrace4Dialog::ApplyValue()
     }
     if (changed)
         m_bFiltersDirty = true;
-    m_SliderValue.SetPos(static_cast<long>(v), true);
+    SetValueSlider(v);
     RunFilters(true);
+}
+
+void CQV_MivoAutotrace4Dialog::SetValueSlider(int64_t value)
+{
+    m_bSettingSlider = true;
+    m_SliderValue.SetPos(static_cast<long>(value), true);
+    m_bSettingSlider = false;
 }
 
 void CQV_MivoAutotrace4Dialog::OnEditModeChanged()
@@ -671,6 +681,9 @@ int CQV_MivoAutotrace4Dialog::OnCommand(uint64_t command, int64_t* pResult)
         m_Preview.Refresh(0);
         return 1;
     case QV_FourCC("lAub"):
+        // Only the user's moves: the slider set from the box reports its move too.
+        if (m_bSettingSlider)
+            return 1;
         m_EditValue.SetInt(m_SliderValue.GetPos(), false);
         ApplyValue();
         return 1;

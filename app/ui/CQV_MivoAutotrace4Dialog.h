@@ -218,6 +218,7 @@ private:
     bool RenderObjectPicture(CQV_MivoObject* pObject, long width, long height, double dpiX, double dpiY, double x,
                              double y);
     void SetToolTips();
+    void SetValueSlider(int64_t value);
     // A filter check box: its setting follows, the filters run again.
     void OnFilterCheck(bool& setting, CQV_ControlCheckBox& box, CQV_ControlEditBox* pValueBox);
     // An open or save panel with the settings' filters and all files; false when cancelled.
@@ -226,6 +227,7 @@ private:
     CQV_MivoObject* m_pJobResult = nullptr;  // written by the worker, read after it ended
     CQV_Path m_JobSavePath;
     bool m_bContinueSetting = false;
+    bool m_bSettingSlider = false;
     // The settings of the dialog without a workspace.
     std::unique_ptr<CQV_TraceBitmapSettings> m_pOwnSettings;
 };

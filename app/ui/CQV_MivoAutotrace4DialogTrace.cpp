@@ -31,6 +31,7 @@
 #include "app/cutting/CQV_MivoProgress.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/imagefilters/CQV_ImageFilterBlackWhite.h"
@@ -289,8 +290,19 @@ bool CQV_MivoAutotrace4Dialog::ApplyFilters(const std::atomic<bool>* pCancel)
         if (Cancelled(pCancel))
             return false;
     }
-    CQV_ImagePalette* palette = output.GetPalette();
-    output.SetPalette(nullptr);
+    // The pixels move; the palette (colour mode) is copied, as the image owns it.
+    CQV_ImagePalette* palette = nullptr;
+    if (const CQV_ImagePalette* made = output.GetPalette()) {
+        const long count = std::min<long>(made->GetCount(), 256);
+        uint8_t colours[4 * 256] = {};
+        for (long i = 0; i < count; ++i) {
+            colours[4 * i] = made->m_Colors[size_t(i)]->red;
+            colours[4 * i + 1] = made->m_Colors[size_t(i)]->green;
+            colours[4 * i + 2] = made->m_Colors[size_t(i)]->blue;
+        }
+        palette = new CQV_ImagePalette;
+        palette->SetColors(colours, count);
+    }
     output.MovePixelsTo(&m_TraceInput);
     m_TraceInput.SetPalette(palette);
     m_bFiltersDirty = false;
@@ -335,8 +347,11 @@ void CQV_MivoAutotrace4Dialog::ShowFilteredImage()
         m_Preview.SetFilteredImageCropped(&m_TraceInput);
     else
         m_Preview.SetFilteredImage(&m_TraceInput);
-    if (m_pSettings->nMode == kModeColors)
+    if (m_pSettings->nMode == kModeColors) {
         m_Palette.Refresh();
+        m_PaletteScroll.UpdateDocumentSize();
+        m_Palette.OnResize();
+    }
 }
 
 void CQV_MivoAutotrace4Dialog::RefreshPreview()
