@@ -322,6 +322,76 @@ TEST_F(AutotraceDialogTest, ColourModeGivesOneLayerPerEnabledColour)
     EXPECT_EQ(layers[1], 3u) << "none for the colour switched off";
 }
 
+TEST_F(AutotraceDialogTest, OneColourModeTracesOnlyThePickedColour)
+{
+    PlaceSelectedImage(Fixture("colours.png"), 0.0, 0.0);
+    m_Workspace.m_TraceSettings.nMode = CQV_MivoAutotrace4Dialog::kModeOneColor;
+    m_Workspace.m_TraceSettings.fColorTolerance = 10;
+    CQV_MivoAutotrace4Dialog dialog(&m_Workspace);
+    std::unique_ptr<CQV_MivoObject> traced;
+    RunDialog(dialog, [&](QWidget*) {
+        // A click of the pipette on the blue disc.
+        dialog.SetPickedColor(0xDC2814, false);
+        m_Workspace.m_TraceSettings.bPreview = false;
+        traced.reset(dialog.RunTrace());
+    });
+    ASSERT_NE(traced, nullptr);
+    // The blue region of the picture, read by cairo.
+    cairo_surface_t* png = cairo_image_surface_create_from_png(Fixture("colours.png").c_str());
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    std::vector<uint8_t> blue(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(png) +
+                                                                  y * cairo_image_surface_get_stride(png) + x * 4);
+            blue[size_t(y) * w + x] = (p & 0xFF) > 180 && ((p >> 16) & 0xFF) < 60 ? 1 : 0;
+        }
+    cairo_surface_destroy(png);
+    const std::vector<uint8_t> got = DrawBack(traced.get(), w, h, 72.0, 0.0, 0.0);
+    EXPECT_LT(DifferingShare(blue, got), 0.01);
+}
+
+TEST_F(AutotraceDialogTest, BackgroundMaskStrokeRemovesItsInk)
+{
+    PlaceSelectedImage(Fixture("shapes_150dpi.png"), 0.0, 0.0);
+    CQV_MivoAutotrace4Dialog dialog(&m_Workspace);
+    std::unique_ptr<CQV_MivoObject> before, after;
+    RunDialog(dialog, [&](QWidget* w) {
+        m_Workspace.m_TraceSettings.bPreview = false;
+        before.reset(dialog.RunTrace());
+        dialog.m_ComboEditMode.SetCurSel(2);
+        dialog.OnEditModeChanged();
+        dialog.m_ComboBrushKind.SetCurSel(1);
+        dialog.OnCommand(QV_FourCC("mMsk"), nullptr);
+        dialog.m_nMaskBrushSize = 30;
+        // A stroke across the middle of the rectangle (pixels 180..270 at row 40).
+        CQV_MivoControlAutotrace4Preview& preview = dialog.m_Preview;
+        auto view = [&](double ix, double iy) {
+            return std::make_pair(int64_t(preview.GetOrigin().x + ix * preview.GetZoom()),
+                                  int64_t(preview.GetOrigin().y + iy * preview.GetZoom()));
+        };
+        auto [x0, y0] = view(180, 40);
+        preview.OnMouseDown(x0, y0);
+        for (int ix = 185; ix <= 270; ix += 5) {
+            auto [x, y] = view(ix, 40);
+            preview.OnMouseMove(x, y);
+        }
+        auto [x1, y1] = view(270, 40);
+        preview.OnMouseUp(x1, y1);
+        (void)w;
+        m_Workspace.m_TraceSettings.bPreview = false;
+        after.reset(dialog.RunTrace());
+    });
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    // A selection's trace is at 72 pixels to the inch until it is placed over the object.
+    const std::vector<uint8_t> a = DrawBack(before.get(), 300, 225, 72.0, 0.0, 0.0);
+    const std::vector<uint8_t> b = DrawBack(after.get(), 300, 225, 72.0, 0.0, 0.0);
+    EXPECT_EQ(a[size_t(40) * 300 + 225], 1) << "the rectangle was ink";
+    EXPECT_EQ(b[size_t(40) * 300 + 225], 0) << "the background stroke took its ink away";
+    EXPECT_EQ(b[size_t(110) * 300 + 225], 1) << "ink outside the stroke stays";
+}
+
 TEST_F(AutotraceDialogTest, NoInkAtOkSaysSoAndStaysOpen)
 {
     PlaceSelectedImage(Fixture("blank.png"), 0.0, 0.0);
