@@ -392,6 +392,122 @@ TEST_F(AutotraceDialogTest, BackgroundMaskStrokeRemovesItsInk)
     EXPECT_EQ(b[size_t(110) * 300 + 225], 1) << "ink outside the stroke stays";
 }
 
+// Each filter judged by its traced result drawn back against the picture it
+// should give: a picture file written with cairo, traced through the dialog.
+struct FilterCase {
+    const char* name;
+    bool alpha;      // opaque shapes on a transparent ground, traced by their alpha
+    bool specks;     // single-pixel specks over the shapes' ground (alone they trace
+                     // to more than 1 % ink: SpecksShowWithoutTheMedianFilter)
+    bool despeckle;  // the median filter on
+    double maxShare; // pixels allowed to differ from the clean shapes
+};
+
+class AutotraceFilterTest : public AutotraceDialogTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(AutotraceFilterTest, TracedResultMatchesTheCleanShapes)
+{
+    const FilterCase& c = GetParam();
+    const int w = 200, h = 150;
+    cairo_surface_t* s = cairo_image_surface_create(c.alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (c.alpha) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);  // light: a brightness threshold would miss it
+    } else {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    cairo_rectangle(cr, 20, 20, 70, 60);
+    cairo_arc(cr, 140, 90, 40, 0, 6.283185307179586);
+    cairo_fill(cr);
+    cairo_surface_flush(s);
+    // The clean shapes, before any specks.
+    std::vector<uint8_t> clean(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                  y * cairo_image_surface_get_stride(s) + x * 4);
+            clean[size_t(y) * w + x] = c.alpha ? ((p >> 24) >= 128) : ((p & 0xFF) < 128);
+        }
+    if (c.specks) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (int y = 3; y < h; y += 7)
+            for (int x = 3 + y % 5; x < w; x += 9)
+                if (!clean[size_t(y) * w + x])
+                    cairo_rectangle(cr, x, y, 1, 1);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    const std::string path = m_Dir.File("filter.png");
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+
+    CQV_TraceBitmapSettings& settings = m_Workspace.m_TraceSettings;
+    settings.bUseAlpha = c.alpha;
+    settings.bDespeckle = c.despeckle;
+    settings.nSpeckleSize = 0;  // the tracer keeps every speck: only the filter may remove them
+    CQV_MivoAutotrace4Dialog dialog(&m_Workspace);
+    ASSERT_TRUE(dialog.LoadImage(CQV_Path(path.c_str()), false)) << c.name;
+    dialog.m_SourceImage.SetHasAlpha(c.alpha);
+    dialog.m_rcCrop = CQV_Rect<long>(0, 0, w, h);
+    dialog.m_bFiltersDirty = true;
+    settings.bPreview = false;
+    ASSERT_TRUE(dialog.ApplyFilters());
+    std::unique_ptr<CQV_MivoObject> traced(dialog.RunTrace());
+    ASSERT_NE(traced, nullptr) << c.name;
+    const std::vector<uint8_t> got = DrawBack(traced.get(), w, h, 72.0, 0.0, 0.0);
+    EXPECT_LT(DifferingShare(clean, got), c.maxShare) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, AutotraceFilterTest,
+    ::testing::Values(FilterCase{"alpha channel", true, false, false, 0.01},
+                      FilterCase{"median despeckle removes specks", false, true, true, 0.01}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(AutotraceDialogTest, SpecksShowWithoutTheMedianFilter)
+{
+    // The specks picture without the filter differs by more than the bound above,
+    // so the despeckle case measures the filter and not the picture.
+    const int w = 200, h = 150;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int y = 3; y < h; y += 7)
+        for (int x = 3 + y % 5; x < w; x += 9)
+            cairo_rectangle(cr, x, y, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const std::string path = m_Dir.File("specks.png");
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    m_Workspace.m_TraceSettings.nSpeckleSize = 0;
+    CQV_MivoAutotrace4Dialog dialog(&m_Workspace);
+    ASSERT_TRUE(dialog.LoadImage(CQV_Path(path.c_str()), false));
+    dialog.m_rcCrop = CQV_Rect<long>(0, 0, w, h);
+    m_Workspace.m_TraceSettings.bPreview = false;
+    ASSERT_TRUE(dialog.ApplyFilters());
+    std::unique_ptr<CQV_MivoObject> traced(dialog.RunTrace());
+    ASSERT_NE(traced, nullptr);
+    const std::vector<uint8_t> got = DrawBack(traced.get(), w, h, 72.0, 0.0, 0.0);
+    const std::vector<uint8_t> none(size_t(w) * h, 0);
+    EXPECT_GT(DifferingShare(none, got), 0.01);
+}
+
 TEST_F(AutotraceDialogTest, NoInkAtOkSaysSoAndStaysOpen)
 {
     PlaceSelectedImage(Fixture("blank.png"), 0.0, 0.0);
