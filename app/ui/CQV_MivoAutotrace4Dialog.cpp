@@ -42,11 +42,9 @@ constexpr unsigned long kTextResampleTooLarge = 3292;
 constexpr const char* kResampleItems[] = {"x 1.0 (None)", "x 2.0", "x 3.0", "x 4.0"};
 
 
-// Every change typed into these boxes reaches OnEditEnd at once.
 void EditBoxChanged(CQV_ControlEditBox* pBox, void* pContext)
 {
-    auto* dialog = static_cast<CQV_MivoAutotrace4Dialog*>(pContext);
-    dialog->OnEditEnd(nullptr, nullptr, pBox);
+    static_cast<CQV_MivoAutotrace4Dialog*>(pContext)->OnEditChanged(pBox);
 }
 
 } // namespace
@@ -138,7 +136,7 @@ bool CQV_MivoAutotrace4Dialog::InitControls()
         bool eachChange;
     } boxes[] = {
         {&m_EditBrushSize, 1, 100, true}, {&m_EditHighPass, 0, 20, true}, {&m_EditLowPass, 0, 20, true},
-        {&m_EditValue, 0, 100, true},     {&m_EditCorner, 0, 100, true},  {&m_EditDespeckle, 0, 100, false},
+        {&m_EditValue, 0, 100, true},     {&m_EditCorner, 0, 100, true},  {&m_EditDespeckle, 0, 100, true},
         {&m_EditDoubleLines, 0, 100, true},
     };
     for (const auto& b : boxes) {
@@ -693,6 +691,16 @@ int CQV_MivoAutotrace4Dialog::OnCommand(uint64_t command, int64_t* pResult)
     case QV_FourCC("mSmp"): OnResampleChanged(); return 1;
     default: return CQV_Dialog::OnCommand(command, pResult);
     }
+}
+
+void CQV_MivoAutotrace4Dialog::OnEditChanged(CQV_ControlEditBox* pBox)
+{
+    // The corner and despeckle values are checked when editing ends; while the
+    // user types, the preview only says it is out of date.
+    if (pBox == &m_EditCorner || pBox == &m_EditDespeckle)
+        ShowOutOfDate();
+    else
+        OnEditEnd(nullptr, nullptr, pBox);
 }
 
 int CQV_MivoAutotrace4Dialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)

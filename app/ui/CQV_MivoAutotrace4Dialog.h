@@ -56,6 +56,8 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
     bool OnClose() override;
+    // A change typed into an edit box, before its editing ends.
+    void OnEditChanged(CQV_ControlEditBox* pBox);
     virtual CQV_MivoControlAutotrace4Preview* GetPreview() { return &m_Preview; }
     virtual CQV_ControlImage* GetInputImageControl() { return &m_InputImage; }
     virtual bool LoadImage(const CQV_Path& path, bool fromSelection);
