@@ -508,6 +508,42 @@ TEST_F(AutotraceDialogTest, SpecksShowWithoutTheMedianFilter)
     EXPECT_GT(DifferingShare(none, got), 0.01);
 }
 
+TEST_F(AutotraceDialogTest, ResamplingPastTheTracerBoundIsRefusedInWords)
+{
+    PlaceSelectedImage(Fixture("shapes_150dpi.png"), 0.0, 0.0);
+    CQV_MivoAutotrace4Dialog dialog(&m_Workspace);
+    mivora_test::ScriptedMessageBoxes boxes;
+    int64_t percent = 0, selection = -1;
+    RunDialog(dialog, [&](QWidget*) {
+        // As if the file were 6000 x 5000: x 2.0 would make 120 million pixels.
+        dialog.m_nFileWidth = dialog.m_nWorkingWidth = 6000;
+        dialog.m_nFileHeight = dialog.m_nWorkingHeight = 5000;
+        dialog.m_ComboResample.SetCurSel(1);
+        dialog.OnResampleChanged();
+        percent = m_Workspace.m_TraceSettings.nResamplePercent;
+        selection = dialog.m_ComboResample.GetCurSel();
+    });
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("too large"), std::string::npos);
+    EXPECT_EQ(percent, 100);
+    EXPECT_EQ(selection, 0) << "the list shows the factor in use again";
+}
+
+TEST_F(AutotraceDialogTest, TraceBitmapCommandOpensTheWindowWithItsToolTips)
+{
+    std::string window, tip;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        window = w->objectName().toStdString();
+        tip = w->findChild<QPushButton*>("bAui")->toolTip().toStdString();
+        w->findChild<QPushButton*>("bCancel")->click();
+    });
+    m_Workspace.TraceBitmap();
+    EXPECT_EQ(window, "CQVNS_MivoAutotraceWindowController");
+    EXPECT_EQ(tip, "Choose the picture to trace.");
+}
+
 TEST_F(AutotraceDialogTest, NoInkAtOkSaysSoAndStaysOpen)
 {
     PlaceSelectedImage(Fixture("blank.png"), 0.0, 0.0);
