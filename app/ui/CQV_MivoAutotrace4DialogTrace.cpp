@@ -245,6 +245,8 @@ bool CQV_MivoAutotrace4Dialog::ApplyFilters(const std::atomic<bool>* pCancel)
         return true;
     }
 
+    if (!m_bFiltersDirty)
+        return true;
     const CQV_Image* input = &m_SourceImage;
     CQV_Image grey, highPass;
     if (s.bHighPass || s.bLowPass) {
@@ -257,8 +259,6 @@ bool CQV_MivoAutotrace4Dialog::ApplyFilters(const std::atomic<bool>* pCancel)
         if (Cancelled(pCancel))
             return false;
     }
-    if (!m_bFiltersDirty)
-        return true;
     bool made = false;
     switch (s.nMode) {
     case kModeColors: {
