@@ -159,6 +159,8 @@ bool CQV_MivoAutotrace4Dialog::InitControls()
     for (const char* item : kResampleItems)
         m_ComboResample.AddString(item);
     m_ButtonColor.SetPickerDisabled(true);
+    // The thumbnail's margins look like paper, not like part of the picture.
+    m_InputImage.SetBackground(CQV_Color(COLOR_PRESET_WHITE));
     m_ButtonZoomIn.SetImage("zoomin.icns", 0);
     m_ButtonZoomOut.SetImage("zoomout.icns", 0);
     m_ButtonZoomFit.SetImage("zoomfit.icns", 0);
@@ -691,6 +693,20 @@ int CQV_MivoAutotrace4Dialog::OnCommand(uint64_t command, int64_t* pResult)
     case QV_FourCC("mSmp"): OnResampleChanged(); return 1;
     default: return CQV_Dialog::OnCommand(command, pResult);
     }
+}
+
+int CQV_MivoAutotrace4Dialog::OnSize(int64_t width, int64_t height)
+{
+    CQV_Dialog::OnSize(width, height);
+    // Before the window is first in front its layout is not settled.
+    if (!m_bBecameKey)
+        return 0;
+    m_PreviewScroll.OnSizeChanged();
+    m_Preview.Refresh(4);
+    m_Preview.Zoom(2, true, 0.1);
+    if (m_pSettings->nMode == kModeColors)
+        m_Palette.OnResize();
+    return 0;
 }
 
 void CQV_MivoAutotrace4Dialog::OnEditChanged(CQV_ControlEditBox* pBox)

@@ -56,6 +56,8 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
     bool OnClose() override;
+    // The window was resized: the preview and the palette fit their new room.
+    int OnSize(int64_t width, int64_t height) override;
     // A change typed into an edit box, before its editing ends.
     void OnEditChanged(CQV_ControlEditBox* pBox);
     virtual CQV_MivoControlAutotrace4Preview* GetPreview() { return &m_Preview; }

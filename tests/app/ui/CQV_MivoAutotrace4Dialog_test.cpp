@@ -762,6 +762,8 @@ TEST_F(AutotraceDialogTest, ScreenshotsOfTheModes)
         dialog.m_ComboEditMode.SetCurSel(1);
         dialog.OnEditModeChanged();
         dialog.RefreshPreview();
+        // The preview trace of the cropped part, drawn over it.
+        Click(w, "bAup");
         QApplication::processEvents();
         shots.push_back(w->grab().toImage());
         dialog.m_ComboMode.SetCurSel(1);
