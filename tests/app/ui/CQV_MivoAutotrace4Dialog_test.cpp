@@ -544,6 +544,32 @@ TEST_F(AutotraceDialogTest, TraceBitmapCommandOpensTheWindowWithItsToolTips)
     EXPECT_EQ(tip, "Choose the picture to trace.");
 }
 
+TEST_F(AutotraceDialogTest, WithoutASourceOnlyTheChooserAndTheEndingButtonsWork)
+{
+    CQV_MivoAutotrace4Dialog dialog(&m_Workspace);
+    mivora_test::ScriptedFileDialogs panels;
+    panels.Queue({Fixture("rect_300dpi.png")});
+    std::vector<std::pair<std::string, bool>> before;
+    bool okAfter = false;
+    int64_t nodesAfter = 0;
+    RunDialog(dialog, [&](QWidget* w) {
+        for (const char* name : {"bAui", "bDef", "bOk", "bAup", "bAus", "bZmf"})
+            before.emplace_back(name, w->findChild<QPushButton*>(name)->isEnabled());
+        before.emplace_back("cCon", w->findChild<QCheckBox*>("cCon")->isEnabled());
+        before.emplace_back("cImg", w->findChild<QCheckBox*>("cImg")->isEnabled());
+        Click(w, "bAui");
+        okAfter = w->findChild<QPushButton*>("bOk")->isEnabled();
+        nodesAfter = dialog.m_nLastNodeCount;
+        Click(w, "bCancel");
+    });
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"bAui", true}, {"bDef", true}, {"bOk", false}, {"bAup", false},
+        {"bAus", false}, {"bZmf", false}, {"cCon", true}, {"cImg", false}};
+    EXPECT_EQ(before, expected);
+    EXPECT_TRUE(okAfter) << "a chosen file enables them";
+    EXPECT_GT(nodesAfter, 3) << "and is traced at once";
+}
+
 TEST_F(AutotraceDialogTest, NoInkAtOkSaysSoAndStaysOpen)
 {
     PlaceSelectedImage(Fixture("blank.png"), 0.0, 0.0);
