@@ -174,6 +174,12 @@ bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view)
     return AutotraceAttach<CQVNS_MivoAutotracePaletteNSViewControl_Impl>(pControl, view);
 }
 
+bool QV_SetControlToolTip(CQV_Control* pControl, const char* pText)
+{
+    CQVNS_Control_Impl* impl = pControl ? pControl->GetImpl() : nullptr;
+    return impl != nullptr && pText != nullptr && impl->SetToolTip(CQV_String(pText));
+}
+
 namespace {
 
 // The trace dialog's layout names both views, so they are known before any layout loads.

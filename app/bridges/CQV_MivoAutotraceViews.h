@@ -29,3 +29,6 @@ public:
 // any other view, or a control that is bound already.
 bool QV_AttachAutotracePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+
+// Sets the tool tip of a bound control's view; false for a control without one.
+bool QV_SetControlToolTip(CQV_Control* pControl, const char* pText);

@@ -384,7 +384,12 @@ void CQV_MivoWorkspaceDialog::ShowExtrudeDialog()
 
 CQV_MivoAutotrace4Dialog* CQV_MivoWorkspaceDialog::NewAutotraceDialog()
 {
-    return new CQV_MivoAutotrace4Dialog;
+    return new CQV_MivoAutotrace4Dialog(this);
+}
+
+void CQV_MivoWorkspaceDialog::TraceBitmap()
+{
+    ShowAutotraceDialog();
 }
 
 int64_t CQV_MivoWorkspaceDialog::ShowAutotraceDialog()

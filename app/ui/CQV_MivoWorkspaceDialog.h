@@ -332,6 +332,7 @@ public:
     }
     // The auto-trace window, made here for one run; answers 0.
     virtual int64_t ShowAutotraceDialog();
+    void TraceBitmap() override;
     virtual CQV_MivoAutotrace4Dialog* NewAutotraceDialog();
     // The Wi-Fi manager window, made here for one run.
     void ShowWifiManager() override;

@@ -427,7 +427,7 @@ namespace {
 // logic are still to come): disabled rather than enabled and silent. A command
 // leaves the list with the work that makes it do something.
 constexpr uint64_t kUnbuiltCommands[] = {
-    QV_FourCC("mExp"), QV_FourCC("mTbm"), QV_FourCC("mWif"), QV_FourCC("mLgI"), QV_FourCC("mSnc"), QV_FourCC("mS2C"),
+    QV_FourCC("mExp"), QV_FourCC("mWif"), QV_FourCC("mLgI"), QV_FourCC("mSnc"), QV_FourCC("mS2C"),
     QV_FourCC("mPbC"), QV_FourCC("mTlf"), QV_FourCC("pref"), QV_FourCC("mOtm"), QV_FourCC("mOtr"), QV_FourCC("mOts"),
     QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mLyf"),
     QV_FourCC("mLxE"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"), QV_FourCC("mLun"),

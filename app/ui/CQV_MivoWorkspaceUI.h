@@ -243,7 +243,11 @@ public:
     virtual void ImportImage() {}
     virtual void ShowExportPanel(int64_t format) { (void)format; }
     virtual void ShowBatchFcmDialog() {}
-    virtual void TraceBitmap() {}
+    // The auto-trace window, for one modal run.
+    virtual void TraceBitmap() { RunAutoTrace(); }
+    int64_t RunAutoTrace();
+    // A modal window of the workspace has ended; nothing to do so far.
+    virtual void OnModalDialogEnd() {}
     virtual void ShowM2S2() {}
     virtual void ShowStore() {}
     virtual void ShowWifiManager() {}

@@ -53,6 +53,11 @@ CQV_MivoObjectShape* CQV_TraceBitmap4::TraceToShape(const BITMAP_TYPE& bitmap, c
     try {
         if (BitmapToPathList(bitmap, tree, settings) != 0) return nullptr;
         ProcessPathList(*tree, settings);
+        if (IsCancelled()) {
+            FreePathList(*tree);
+            *tree = nullptr;
+            return nullptr;
+        }
         return BuildShape(*tree);
     } catch (const std::bad_alloc&) {
         FreePathList(*tree);
@@ -407,6 +412,10 @@ int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** ou
     int64_t x = 0, y = work.h - 1;
     const int policy = static_cast<int>(settings.nTurnPolicy);
     while (y >= 0 && FindNext(work, x, y) == 0) {
+        if (IsCancelled()) {
+            FreePathList(list);
+            return 1;
+        }
         const int sign = GetPixel(bitmap, x, y) ? '+' : '-';
         PATH_TYPE* p = FindPath(work, x, y + 1, sign, policy);
         XorPath(work, p);

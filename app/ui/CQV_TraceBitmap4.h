@@ -3,6 +3,7 @@
 // crop, outline decomposition with a turn policy, optimal polygon, vertex
 // adjustment, corner detection and curve optimisation.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,8 @@ public:
     DPOINT_TYPE m_LastPoint;
     char m_LastCommand = 0;
     CQV_MivoObject* m_pResult = nullptr;
+    // Set by another thread to stop a trace; read between outlines and between fits.
+    const std::atomic<bool>* m_pCancel = nullptr;
 
     CQV_TraceBitmap4() = default;
     virtual ~CQV_TraceBitmap4();
@@ -99,6 +102,9 @@ public:
                           int64_t rowBytes, const CQV_Path& svgPath, const CQV_TraceBitmapSettings& settings);
     virtual int64_t TraceImage(const CQV_Image& image, const CQV_Path& svgPath,
                                const CQV_TraceBitmapSettings& settings);
+    // A trace stopped by the flag gives no result (Trace answers -1).
+    void SetCancelFlag(const std::atomic<bool>* pCancel) { m_pCancel = pCancel; }
+    bool IsCancelled() const { return m_pCancel != nullptr && m_pCancel->load(std::memory_order_relaxed); }
     int64_t TracePixelHull(const uint8_t* pixels, int64_t width, int64_t height, int64_t rowBytes);
 
     // Bitmap operations.

@@ -63,6 +63,15 @@ int64_t CQV_TraceBitmap4Color::TraceImage(const CQV_Image& image, const CQV_Path
     int64_t k = 0;
     for (long j = 0; j < count; ++j) {
         if (!settings.bColorEnabled[j]) continue;
+        if (IsCancelled()) {
+            // No group holds the layers traced so far.
+            for (COLOR_LAYER& layer : m_Layers) {
+                delete layer.shape;
+                layer.shape = nullptr;
+            }
+            ReleaseLayers();
+            return 4;
+        }
         const QV_RGBA_COLOR* entry = palette->m_Colors[j];
         const uint64_t colour = static_cast<uint64_t>(entry->red) | (static_cast<uint64_t>(entry->green) << 8) |
                                 (static_cast<uint64_t>(entry->blue) << 16) | 0xFF000000ull;

@@ -618,6 +618,7 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, int area, const CQV_T
 int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings)
 {
     for (PATH_TYPE* p = list; p; p = p->next) {
+        if (IsCancelled()) return 1;
         PRIVATE_PATH_TYPE& pp = *p->priv;
         pp.len = static_cast<int>(pp.pt.size());
         if (pp.len == 0) continue;

@@ -1,0 +1,1 @@
+mivora_bench(autotrace_bench app_ui)
