@@ -144,7 +144,13 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     std::vector<std::vector<Cut>> gaps(lines.size() - 1);
     for (const Span& sp : spans) {
         const size_t first = static_cast<size_t>(std::upper_bound(lines.begin(), lines.end(), sp.y0) - lines.begin());
-        const size_t end = static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), sp.y1) - lines.begin());
+        // Over no whole gap unless it reaches past the line after the first one it crosses.
+        if (first + 1 >= lines.size() || !(lines[first + 1] < sp.y1)) {
+            continue;
+        }
+        const size_t end = static_cast<size_t>(std::lower_bound(lines.begin() + static_cast<long>(first) + 2,
+                                                                lines.end(), sp.y1) -
+                                               lines.begin());
         for (size_t k = first; k + 1 < end; k++) {
             gaps[k].push_back({XAt(sp, lines[k]), XAt(sp, lines[k + 1])});
         }
