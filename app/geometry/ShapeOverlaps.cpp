@@ -122,30 +122,43 @@ void Shape::SplitOverlappingSweepEdges()
         EdgeOnLine k;
         k.a = dx;
         k.b = dy;
-        // Level and upright edges (most of drawn shapes) need no wide products.
-        Wide tt, th;
-        if (dx == 0) {
-            k.c = x0;
-            tt = y0;
-            th = y1;
-        } else if (dy == 0) {
-            k.c = -y0;
-            tt = x0;
-            th = x1;
-        } else {
-            k.c = Wide(dy) * x0 - Wide(dx) * y0;
-            tt = Wide(dx) * x0 + Wide(dy) * y0;
-            th = Wide(dx) * x1 + Wide(dy) * y1;
-        }
         k.sign = sign;
         k.edge = i;
         if (sign > 0) {
-            k.t0 = tt, k.t1 = th, k.p0 = e.tail, k.p1 = e.head;
+            k.p0 = e.tail, k.p1 = e.head;
         } else {
-            k.t0 = th, k.t1 = tt, k.p0 = e.head, k.p1 = e.tail;
+            k.p0 = e.head, k.p1 = e.tail;
+        }
+        // Level and upright edges (most of drawn shapes) need no wide products. Those of other
+        // edges' places along the line wait until the edge is known to share it.
+        auto place = [&](Wide tt, Wide th) {
+            k.t0 = sign > 0 ? tt : th;
+            k.t1 = sign > 0 ? th : tt;
+        };
+        if (dx == 0) {
+            k.c = x0;
+            place(y0, y1);
+        } else if (dy == 0) {
+            k.c = -y0;
+            place(x0, x1);
+        } else {
+            k.c = Wide(dy) * x0 - Wide(dx) * y0;
         }
         lines.push_back(k);
     }
+    // The places of a slanted edge's ends along its line.
+    auto placeOnLine = [&](EdgeOnLine& k) {
+        if (k.a == 0 || k.b == 0) {
+            return;
+        }
+        const SHAPE_EDGE& e = m_edges[k.edge];
+        auto along = [&](int p) {
+            return Wide(k.a) * GridUnits(m_pointAux[p].gridX) + Wide(k.b) * GridUnits(m_pointAux[p].gridY);
+        };
+        const Wide tt = along(e.tail), th = along(e.head);
+        k.t0 = k.sign > 0 ? tt : th;
+        k.t1 = k.sign > 0 ? th : tt;
+    };
     // Only lines holding two edges or more can overlap: counted through a hash of the line
     // first, so that shapes with none pay no sort.
     size_t slots = 16;
@@ -188,6 +201,7 @@ void Shape::SplitOverlappingSweepEdges()
     shared.resize(static_cast<size_t>(start[slots]));
     for (size_t i = 0; i < lines.size(); i++) {
         if (counts[slotOf[i]] >= 2) {
+            placeOnLine(lines[i]);
             shared[static_cast<size_t>(start[slotOf[i]]++)] = static_cast<int>(i);
         }
     }
