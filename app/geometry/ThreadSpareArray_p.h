@@ -34,7 +34,9 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxBytes = 64u << 20;
+    // Sweeps larger than this (some 190,000 edges for the node pool) take much longer than
+    // allocating their pools: theirs are not kept, nor the memory held for them.
+    static constexpr size_t kMaxBytes = 16u << 20;
     struct Spare {
         std::unique_ptr<T[]> array;
         size_t size = 0;
