@@ -5,6 +5,7 @@
 #include "app/geometry/CrossEvent.h"
 #include "app/geometry/Shape.h"
 #include "app/geometry/ShapeGrid_p.h"
+#include "app/geometry/ThreadSpareArray_p.h"
 
 #include <cmath>
 
@@ -337,20 +338,23 @@ void ActiveEdgeSet::Init(int cap)
     capacity = cap > 0 ? cap : 0;
     count = 0;
     root = nullptr;
-    pool = std::make_unique<ActiveEdge[]>(static_cast<size_t>(capacity) + 1);
+    // Nodes of an earlier sweep's pool are blank: no links, no events.
+    pool = ThreadSpareArray<ActiveEdge>::Take(static_cast<size_t>(capacity) + 1, poolSize);
 }
 
 void ActiveEdgeSet::Free()
 {
-    // The events may already be gone: forget them and the links instead of unhooking.
+    // The events may already be gone: forget them and the links instead of unhooking. Nodes past
+    // the count were left blank by the removals that freed them.
     if (pool) {
-        for (int i = 0; i < capacity; i++) {
+        for (int i = 0; i < count; i++) {
             pool[i].leftEvent = nullptr;
             pool[i].rightEvent = nullptr;
             pool[i].ClearLinks();
         }
+        ThreadSpareArray<ActiveEdge>::Give(pool, poolSize);
     }
-    pool.reset();
+    poolSize = 0;
     count = 0;
     capacity = 0;
     root = nullptr;

@@ -78,5 +78,7 @@ public:
     int32_t count = 0;
     int32_t capacity = 0;
     std::unique_ptr<ActiveEdge[]> pool;
+    // Nodes in the pool: at least capacity + 1 (a pool kept from a larger sweep may hold more).
+    size_t poolSize = 0;
     BalancedTreeNode* root = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "app/geometry/ActiveEdge.h"
 #include "app/geometry/Shape.h"
+#include "app/geometry/ThreadSpareArray_p.h"
 
 namespace {
 
@@ -63,21 +64,28 @@ void CrossEventHeap::Init(int cap)
     Free();
     capacity = cap > 0 ? cap : 0;
     count = 0;
-    slots = std::make_unique<int32_t[]>(static_cast<size_t>(capacity) + 1);
-    records = std::make_unique<CrossEvent[]>(static_cast<size_t>(capacity) + 1);
+    // Given back together, the spare records and slots are as many.
+    const size_t need = static_cast<size_t>(capacity) + 1;
+    records = ThreadSpareArray<CrossEvent>::Take(need, recordsSize);
+    size_t slotCount = 0;
+    slots = ThreadSpareArray<int32_t>::Take(recordsSize, slotCount);
 }
 
 void CrossEventHeap::Free()
 {
-    // The nodes may already be gone: forget them instead of detaching.
+    // The nodes may already be gone: forget them instead of detaching. Records past the count
+    // were emptied by the removals that freed them.
     if (records) {
-        for (int i = 0; i < capacity; i++) {
+        for (int i = 0; i < count; i++) {
             records[i].leftNode = nullptr;
             records[i].rightNode = nullptr;
         }
+        ThreadSpareArray<CrossEvent>::Give(records, recordsSize);
+        ThreadSpareArray<int32_t>::Give(slots, recordsSize);
     }
     records.reset();
     slots.reset();
+    recordsSize = 0;
     count = 0;
     capacity = 0;
 }

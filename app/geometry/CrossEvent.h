@@ -55,6 +55,8 @@ public:
     int32_t capacity = 0;
     std::unique_ptr<int32_t[]> slots;
     std::unique_ptr<CrossEvent[]> records;
+    // Records (and slots) held: at least capacity + 1, more in a heap kept from a larger sweep.
+    size_t recordsSize = 0;
 
 private:
     static bool Before(const CrossEvent& p, const CrossEvent& q);

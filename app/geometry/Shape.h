@@ -45,7 +45,9 @@ struct SHAPE_EDGE_AUX {
     // Set on a source edge whose grid copy is swept by another edge carrying its weight.
     bool merged = false;
     double gridDx = 0.0, gridDy = 0.0;
-    double len2 = 0.0, len = 0.0, invLen2 = 0.0, invLen = 0.0;
+    // Squared length on the grid and the unit direction pointing down the sweep: all the sweep
+    // reads of the length, so each record stays small enough to keep many in the cache.
+    double len2 = 0.0;
     double downY = 0.0, downX = 0.0;
     // On a swept source edge, the box of its grid copy widened by two grid steps: points
     // outside cannot touch it (see ShapeEdgeBoxNear).

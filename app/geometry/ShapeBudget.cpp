@@ -31,7 +31,9 @@ struct Level {
     double y, x0, x1;  // x0 < x1
 };
 
-void AddSpans(const Shape* s, std::vector<Span>& spans, std::vector<Level>& levels, std::vector<double>& heights)
+// Calls level with each level edge and span with each other edge, as a span from its top
+// to its bottom and the height of its tail.
+template <typename L, typename S> void ForEachEdge(const Shape* s, const L& level, const S& span)
 {
     if (!s) {
         return;
@@ -45,12 +47,11 @@ void AddSpans(const Shape* s, std::vector<Span>& spans, std::vector<Level>& leve
         const SHAPE_POINT& h = s->Point(e.head);
         if (t.y == h.y) {
             if (t.x != h.x) {
-                levels.push_back({t.y, std::min(t.x, h.x), std::max(t.x, h.x)});
+                level(Level{t.y, std::min(t.x, h.x), std::max(t.x, h.x)});
             }
             continue;
         }
-        spans.push_back(t.y < h.y ? Span{t.y, t.x, h.y, h.x} : Span{h.y, h.x, t.y, t.x});
-        heights.push_back(t.y);
+        span(t.y < h.y ? Span{t.y, t.x, h.y, h.x} : Span{h.y, h.x, t.y, t.x}, t.y);
     }
 }
 
@@ -98,16 +99,21 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     // are crossings the sweep will meet. The lines sit at quantiles of the edges' heights,
     // so that they follow where the edges are. A level edge between two lines crosses every
     // edge over both lines whose stretch between them lies within its own.
-    std::vector<Span> spans;
     std::vector<Level> levels;
     std::vector<double> heights;
     const size_t edges = static_cast<size_t>((a ? a->EdgeCount() : 0) + (b ? b->EdgeCount() : 0));
-    spans.reserve(edges);
     levels.reserve(edges / 2);
     heights.reserve(edges);
-    AddSpans(a, spans, levels, heights);
-    AddSpans(b, spans, levels, heights);
-    if (spans.size() < 2) {
+    // First the heights of the edges that are not level (their tails') and the level edges.
+    size_t spans = 0;
+    auto addLevel = [&](const Level& l) { levels.push_back(l); };
+    auto addHeight = [&](const Span&, double tailY) {
+        spans++;
+        heights.push_back(tailY);
+    };
+    ForEachEdge(a, addLevel, addHeight);
+    ForEachEdge(b, addLevel, addHeight);
+    if (spans < 2) {
         return 0;
     }
     // Quantiles of a sample of the heights are as good as of them all.
@@ -142,13 +148,30 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     // Each edge goes to the gaps between the lines it crosses, found by search: most edges are
     // short and cross none.
     std::vector<std::vector<Cut>> gaps(lines.size() - 1);
-    for (const Span& sp : spans) {
+    // An edge lower than the narrowest gap reaches over none: no search for it.
+    double narrowest = HUGE_VAL;
+    for (size_t k = 0; k + 1 < lines.size(); k++) {
+        narrowest = std::min(narrowest, lines[k + 1] - lines[k]);
+    }
+    auto addCuts = [&](const Span& sp, double) {
+        if (sp.y1 - sp.y0 < narrowest) {
+            return;
+        }
         const size_t first = static_cast<size_t>(std::upper_bound(lines.begin(), lines.end(), sp.y0) - lines.begin());
-        const size_t end = static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), sp.y1) - lines.begin());
+        // Over no whole gap unless it reaches past the line after the first one it crosses.
+        if (first + 1 >= lines.size() || !(lines[first + 1] < sp.y1)) {
+            return;
+        }
+        const size_t end = static_cast<size_t>(std::lower_bound(lines.begin() + static_cast<long>(first) + 2,
+                                                                lines.end(), sp.y1) -
+                                               lines.begin());
         for (size_t k = first; k + 1 < end; k++) {
             gaps[k].push_back({XAt(sp, lines[k]), XAt(sp, lines[k + 1])});
         }
-    }
+    };
+    auto skipLevel = [](const Level&) {};
+    ForEachEdge(a, skipLevel, addCuts);
+    ForEachEdge(b, skipLevel, addCuts);
     // The level edges strictly between two consecutive lines, grouped by gap: their order
     // within a gap does not change the count.
     std::vector<size_t> levelStart(gaps.size() + 1, 0);

@@ -111,12 +111,11 @@ void Shape::SetSweepEdgeAux(int edge)
         a.gridDy = m_pointAux[e.head].gridY - m_pointAux[e.tail].gridY;
     }
     a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
-    a.len = std::sqrt(a.len2);
+    const double len = std::sqrt(a.len2);
     // An edge shorter than the grid step has no direction: zeros rather than infinities.
-    a.invLen2 = a.len2 > 0.0 ? 1.0 / a.len2 : 0.0;
-    a.invLen = a.len > 0.0 ? 1.0 / a.len : 0.0;
-    a.downX = a.gridDx * a.invLen;
-    a.downY = a.gridDy * a.invLen;
+    const double invLen = len > 0.0 ? 1.0 / len : 0.0;
+    a.downX = a.gridDx * invLen;
+    a.downY = a.gridDy * invLen;
     if (a.downY < 0.0) {
         a.downX = -a.downX;
         a.downY = -a.downY;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <numeric>
-#include <queue>
 #include <vector>
 
 namespace {
@@ -54,6 +53,39 @@ bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
     return p.a == q.a && p.b == q.b && p.c == q.c;
 }
 
+// One end of an edge of a run, at place t along the line.
+struct RunEnd {
+    Wide t;
+    int point;
+    int delta;  // signed weight along the line, starting (+) or ending (-)
+    int edge;
+    bool start;
+};
+
+// A stretch to sweep in place of the edges over it: its ends, summed weight and the lowest
+// edge over it (whose place on its source the stretch takes).
+struct Stretch {
+    int tail, head, weight, owner;
+};
+
+// The working arrays of one split, kept for the next: every sweep splits its sources, and
+// allocating and clearing them afresh each time cost as much as the split of short runs.
+struct SplitScratch {
+    std::vector<EdgeOnLine> lines;
+    std::vector<uint64_t> keys;
+    std::vector<int> counts;
+    std::vector<size_t> slotOf;
+    std::vector<int> start;
+    std::vector<int> shared;
+    std::vector<RunEnd> ends, closes;
+    std::vector<int> over;  // heap of covering edges, lowest first
+    std::vector<Wide> overEnd;
+    std::vector<signed char> signOf;
+    std::vector<Stretch> stretches;
+};
+
+thread_local SplitScratch t_Split;
+
 }  // namespace
 
 void Shape::SplitOverlappingSweepEdges()
@@ -63,8 +95,9 @@ void Shape::SplitOverlappingSweepEdges()
     if (count < 2) {
         return;
     }
-    std::vector<EdgeOnLine> lines;
-    lines.reserve(static_cast<size_t>(count));
+    SplitScratch& scratch = t_Split;
+    std::vector<EdgeOnLine>& lines = scratch.lines;
+    lines.clear();
     for (int i = 0; i < count; i++) {
         const SHAPE_EDGE& e = m_edges[i];
         if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
@@ -89,39 +122,55 @@ void Shape::SplitOverlappingSweepEdges()
         EdgeOnLine k;
         k.a = dx;
         k.b = dy;
-        // Level and upright edges (most of drawn shapes) need no wide products.
-        Wide tt, th;
-        if (dx == 0) {
-            k.c = x0;
-            tt = y0;
-            th = y1;
-        } else if (dy == 0) {
-            k.c = -y0;
-            tt = x0;
-            th = x1;
-        } else {
-            k.c = Wide(dy) * x0 - Wide(dx) * y0;
-            tt = Wide(dx) * x0 + Wide(dy) * y0;
-            th = Wide(dx) * x1 + Wide(dy) * y1;
-        }
         k.sign = sign;
         k.edge = i;
         if (sign > 0) {
-            k.t0 = tt, k.t1 = th, k.p0 = e.tail, k.p1 = e.head;
+            k.p0 = e.tail, k.p1 = e.head;
         } else {
-            k.t0 = th, k.t1 = tt, k.p0 = e.head, k.p1 = e.tail;
+            k.p0 = e.head, k.p1 = e.tail;
+        }
+        // Level and upright edges (most of drawn shapes) need no wide products. Those of other
+        // edges' places along the line wait until the edge is known to share it.
+        auto place = [&](Wide tt, Wide th) {
+            k.t0 = sign > 0 ? tt : th;
+            k.t1 = sign > 0 ? th : tt;
+        };
+        if (dx == 0) {
+            k.c = x0;
+            place(y0, y1);
+        } else if (dy == 0) {
+            k.c = -y0;
+            place(x0, x1);
+        } else {
+            k.c = Wide(dy) * x0 - Wide(dx) * y0;
         }
         lines.push_back(k);
     }
+    // The places of a slanted edge's ends along its line.
+    auto placeOnLine = [&](EdgeOnLine& k) {
+        if (k.a == 0 || k.b == 0) {
+            return;
+        }
+        const SHAPE_EDGE& e = m_edges[k.edge];
+        auto along = [&](int p) {
+            return Wide(k.a) * GridUnits(m_pointAux[p].gridX) + Wide(k.b) * GridUnits(m_pointAux[p].gridY);
+        };
+        const Wide tt = along(e.tail), th = along(e.head);
+        k.t0 = k.sign > 0 ? tt : th;
+        k.t1 = k.sign > 0 ? th : tt;
+    };
     // Only lines holding two edges or more can overlap: counted through a hash of the line
     // first, so that shapes with none pay no sort.
     size_t slots = 16;
     while (slots < 2 * lines.size()) {
         slots *= 2;
     }
-    std::vector<uint64_t> keys(slots, 0);
-    std::vector<int> counts(slots, 0);
-    std::vector<size_t> slotOf(lines.size());
+    std::vector<uint64_t>& keys = scratch.keys;
+    std::vector<int>& counts = scratch.counts;
+    std::vector<size_t>& slotOf = scratch.slotOf;
+    keys.assign(slots, 0);
+    counts.assign(slots, 0);
+    slotOf.resize(lines.size());
     for (size_t i = 0; i < lines.size(); i++) {
         const uint64_t h = lines[i].hash = MixLine(lines[i]);
         size_t s = static_cast<size_t>(h) & (slots - 1);
@@ -134,7 +183,8 @@ void Shape::SplitOverlappingSweepEdges()
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
     // group in order along its line.
-    std::vector<int> start(slots + 1, 0);
+    std::vector<int>& start = scratch.start;
+    start.assign(slots + 1, 0);
     for (size_t i = 0; i < lines.size(); i++) {
         if (counts[slotOf[i]] >= 2) {
             start[slotOf[i] + 1]++;
@@ -147,9 +197,11 @@ void Shape::SplitOverlappingSweepEdges()
         return;
     }
     // Indices into lines: the entries are large, and sorting moves them many times.
-    std::vector<int> shared(static_cast<size_t>(start[slots]));
+    std::vector<int>& shared = scratch.shared;
+    shared.resize(static_cast<size_t>(start[slots]));
     for (size_t i = 0; i < lines.size(); i++) {
         if (counts[slotOf[i]] >= 2) {
+            placeOnLine(lines[i]);
             shared[static_cast<size_t>(start[slotOf[i]]++)] = static_cast<int>(i);
         }
     }
@@ -190,26 +242,35 @@ void Shape::SplitOverlappingSweepEdges()
     const int base = m_edgeCount;
     const int savedClean = m_clean;
     const uint32_t savedFlags = m_flags;
-    struct End {
-        Wide t;
-        int point;
-        int delta;  // signed weight along the line, starting (+) or ending (-)
-        int edge;
-        bool start;
-    };
-    std::vector<End> ends;
-    std::priority_queue<int, std::vector<int>, std::greater<int>> over;  // covering edges, lowest first
-    std::vector<Wide> overEnd(static_cast<size_t>(count), 0);
-    std::vector<signed char> signOf(static_cast<size_t>(count), 1);
-    std::vector<End> closes;
-    // A stretch to sweep in place of the edges over it: its ends, summed weight and the lowest
-    // edge over it (whose place on its source the stretch takes).
-    struct Stretch {
-        int tail, head, weight, owner;
-    };
-    std::vector<Stretch> stretches;
+    using End = RunEnd;
+    std::vector<End>& ends = scratch.ends;
+    std::vector<int>& over = scratch.over;
+    // Written for the edges of each run before they are read.
+    std::vector<Wide>& overEnd = scratch.overEnd;
+    std::vector<signed char>& signOf = scratch.signOf;
+    if (overEnd.size() < static_cast<size_t>(count)) {
+        overEnd.resize(static_cast<size_t>(count));
+        signOf.resize(static_cast<size_t>(count));
+    }
+    std::vector<End>& closes = scratch.closes;
+    std::vector<Stretch>& stretches = scratch.stretches;
+    stretches.clear();
     auto line = [&](size_t k) -> const EdgeOnLine& { return lines[static_cast<size_t>(shared[k])]; };
     auto byPlace = [](const End& p, const End& q) { return p.t != q.t ? p.t < q.t : p.edge < q.edge; };
+    const auto lowestFirst = std::greater<int>();
+    // The part of a place along the run: from `from` to `to`, `weight` the summed weight there,
+    // `same` an edge of the run lying exactly there (-1 when none does), `owner` the lowest edge over it.
+    auto settle = [&](int from, int to, int weight, int same, int owner) {
+        // A stretch that is one of the edges as it stands keeps that edge (the lowest),
+        // as copies of one edge always did.
+        if (same >= 0) {
+            m_edgeAux[same].merged = false;
+            m_edgeAux[same].weight = signOf[same] * weight;
+            return;
+        }
+        stretches.push_back(
+            {weight > 0 ? from : to, weight > 0 ? to : from, weight > 0 ? weight : -weight, owner});
+    };
     for (size_t k = 0; k < shared.size();) {
         // A run: edges on one line each starting before the furthest end so far.
         size_t j = k + 1;
@@ -219,6 +280,57 @@ void Shape::SplitOverlappingSweepEdges()
             j++;
         }
         if (j - k < 2) {
+            k = j;
+            continue;
+        }
+        if (j - k == 2) {
+            // Two edges, the commonest run (one side shared by two shapes): the same parts as
+            // below, from their four ends directly.
+            const EdgeOnLine* pair[2] = {&line(k), &line(k + 1)};
+            End four[4];
+            for (int m = 0; m < 2; m++) {
+                const EdgeOnLine& l = *pair[m];
+                const int w = l.sign * m_edgeAux[l.edge].weight;
+                four[m] = {l.t0, l.p0, w, l.edge, true};
+                four[2 + m] = {l.t1, l.p1, -w, l.edge, false};
+                overEnd[l.edge] = l.t1;
+                signOf[l.edge] = static_cast<signed char>(l.sign);
+                m_edgeAux[l.edge].merged = true;
+            }
+            // The starts come in order and both lie before either end; only the ends may be swapped.
+            if (byPlace(four[3], four[2])) {
+                std::swap(four[2], four[3]);
+            }
+            int weight = 0;
+            for (int m = 0; m < 4;) {
+                const Wide t = four[m].t;
+                const int from = four[m].point;
+                int n = m;
+                for (; n < 4 && four[n].t == t; n++) {
+                    weight += four[n].delta;
+                }
+                if (n == 4) {
+                    break;
+                }
+                int owner = -1;
+                for (const EdgeOnLine* l : pair) {
+                    if (l->t0 <= t && l->t1 > t && (owner < 0 || l->edge < owner)) {
+                        owner = l->edge;
+                    }
+                }
+                const int first = m;
+                m = n;
+                if (weight == 0 || owner < 0) {
+                    continue;
+                }
+                int same = -1;
+                for (int q = first; q < n; q++) {
+                    if (four[q].start && overEnd[four[q].edge] == four[n].t && (same < 0 || four[q].edge < same)) {
+                        same = four[q].edge;
+                    }
+                }
+                settle(from, four[n].point, weight, same, owner);
+            }
             k = j;
             continue;
         }
@@ -247,9 +359,7 @@ void Shape::SplitOverlappingSweepEdges()
             ends.push_back(open);
         }
         ends.insert(ends.end(), closes.begin() + static_cast<long>(c), closes.end());
-        while (!over.empty()) {
-            over.pop();
-        }
+        over.clear();
         int weight = 0;
         for (size_t m = 0; m < ends.size();) {
             const Wide t = ends[m].t;
@@ -258,7 +368,8 @@ void Shape::SplitOverlappingSweepEdges()
             for (; n < ends.size() && ends[n].t == t; n++) {
                 weight += ends[n].delta;
                 if (ends[n].start) {
-                    over.push(ends[n].edge);
+                    over.push_back(ends[n].edge);
+                    std::push_heap(over.begin(), over.end(), lowestFirst);
                 }
             }
             if (n == ends.size()) {
@@ -266,15 +377,14 @@ void Shape::SplitOverlappingSweepEdges()
             }
             const Wide next = ends[n].t;
             const int to = ends[n].point;
-            while (!over.empty() && overEnd[over.top()] <= t) {
-                over.pop();
+            while (!over.empty() && overEnd[over.front()] <= t) {
+                std::pop_heap(over.begin(), over.end(), lowestFirst);
+                over.pop_back();
             }
             m = n;
             if (weight == 0 || over.empty()) {
                 continue;
             }
-            // A stretch that is one of the edges as it stands keeps that edge (the lowest),
-            // as copies of one edge always did.
             int same = -1;
             for (size_t q = m - 1;; q--) {
                 const End& s = ends[q];
@@ -288,13 +398,7 @@ void Shape::SplitOverlappingSweepEdges()
                     break;
                 }
             }
-            if (same >= 0) {
-                m_edgeAux[same].merged = false;
-                m_edgeAux[same].weight = signOf[same] * weight;
-                continue;
-            }
-            stretches.push_back({weight > 0 ? from : to, weight > 0 ? to : from, weight > 0 ? weight : -weight,
-                                 over.top()});
+            settle(from, to, weight, same, over.front());
         }
         k = j;
     }

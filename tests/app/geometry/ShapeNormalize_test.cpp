@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -573,6 +574,41 @@ TEST_F(SweepTest, RandomTanglesOnAFewGridCells)
             ExpectClean(s, "tangle " + std::to_string(k));
         }
     }
+}
+
+// The sweep keeps its pools and working arrays per thread for the next one: a sweep after a
+// larger one, with overlapping sides and crossings, must give what it gives on a fresh thread.
+TEST_F(SweepTest, ResultDoesNotDependOnTheSweepsBefore)
+{
+    // Left-aligned bars overlapping each other's sides, and crossing circles.
+    std::vector<Ring> small;
+    for (int k = 0; k < 12; k++) {
+        small.push_back(Square(0, 2.0 * k, 4.0 + k % 5));
+        small.push_back(CircleRing(10.0 + 3.0 * k, 5.0, 4.0, 24));
+    }
+    auto edges = [](const std::vector<Ring>& rings) {
+        Shape raw, clean;
+        FillRings(raw, rings);
+        EXPECT_EQ(clean.Normalize(&raw, 1, false), 0);
+        std::vector<std::tuple<double, double, double, double>> out;
+        for (int e = 0; e < clean.EdgeCount(); e++) {
+            const SHAPE_POINT& t = clean.Point(clean.Edge(e).tail);
+            const SHAPE_POINT& h = clean.Point(clean.Edge(e).head);
+            out.emplace_back(t.x, t.y, h.x, h.y);
+        }
+        return out;
+    };
+    std::vector<std::tuple<double, double, double, double>> fresh;
+    std::thread([&] { fresh = edges(small); }).join();
+    ASSERT_FALSE(fresh.empty());
+    std::vector<Ring> large;
+    for (int k = 0; k < 300; k++) {
+        large.push_back(Square(0, 1.5 * k, 3.0 + k % 17));
+        large.push_back(CircleRing(5.0 * (k % 40), 3.0 * (k / 40), 6.0, 32));
+    }
+    EXPECT_FALSE(edges(large).empty());
+    EXPECT_EQ(edges(small), fresh);
+    EXPECT_EQ(edges(small), fresh);
 }
 
 }  // namespace

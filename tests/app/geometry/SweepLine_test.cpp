@@ -38,9 +38,9 @@ struct SweptShape {
             a.gridDx = s.PointAux(ed.head).gridX - s.PointAux(ed.tail).gridX;
             a.gridDy = s.PointAux(ed.head).gridY - s.PointAux(ed.tail).gridY;
             a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
-            a.len = std::sqrt(a.len2);
-            a.downX = a.len > 0 ? a.gridDx / a.len : 0;
-            a.downY = a.len > 0 ? a.gridDy / a.len : 0;
+            const double len = std::sqrt(a.len2);
+            a.downX = len > 0 ? a.gridDx / len : 0;
+            a.downY = len > 0 ? a.gridDy / len : 0;
             if (a.downY < 0) {
                 a.downX = -a.downX;
                 a.downY = -a.downY;
