@@ -25,7 +25,7 @@
 #include "app/ui/Mivo_MessageBox.h"
 #include "platform/QV_System.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
-#include "app/ui/CQV_MivoPropertiesUI4.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -305,7 +305,7 @@ void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
     if (row->nHintsPage)
         m_nHintsPage = row->nHintsPage;
     if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
-        m_SideBar.SwitchToTextSection(true);
+        m_SideBar.ShowTextSection(true);
     if (tool == 8 && fitView)
         m_MatControl.SetZoom(m_MatControl.GetFitZoom());
 }
@@ -482,6 +482,9 @@ void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
     CQV_Rect<long> properties = m_PropertiesParent.GetFrame();
     properties.left -= long(offset);
     m_PropertiesParent.SetFrame(properties);
+    // The parent view's cell in the window widens; the mat's narrows with it.
+    if (QV_NATIVE_VIEW view = m_PropertiesParent.GetNativeHandle())
+        QV_SetPropViewWidth(view, QV_GetPropViewFrame(view).Width() + offset);
     m_MatControl.UpdateView(0);
 }
 

@@ -343,7 +343,7 @@ public:
     virtual bool AddImageImporters();
     void RebuildCutterMenu() override;
     // Moves the right-hand panels left by offset pixels.
-    virtual void LayoutPanels(int64_t offset);
+    void LayoutPanels(int64_t offset) override;
     // Copies the stored settings into the objects that use them.
     bool ApplySettings(bool fromStartup) override;
 

@@ -1,6 +1,8 @@
 // The workspace in the real main window: the views of its parts, the welcome
 // window over them and the current document on the mat.
 
+#include <algorithm>
+
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -49,8 +51,17 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
     // The mat's view sits in the scroll view's clip area: the mat goes first.
     if (GetController() && !m_MatScrollView.GetBridge())
         AttachControl(QV_FourCC("uPgs"), &m_MatScrollView);
+    // The side bar: the parent view first (its groups' containers live in it), then
+    // the split bar and the strip, whose creation lays the groups out.
+    if (GetController() && !m_PropertiesParent.GetImpl() && AttachControl(QV_FourCC("vhPr"), &m_PropertiesParent)) {
+        AttachControl(QV_FourCC("uPsp"), &m_SplitBar);
+        AttachControl(QV_FourCC("uPrb"), &m_SideBar);
+        m_SideBar.OnCreate(0, 0, 0);
+    }
     QV_RECT client(0, 0, 0, 0);
     GetClientRect(&client);
+    // The split bar keeps 300 points of mat and 150 of properties.
+    m_SplitBar.SetDragLimits(300, std::max<int64_t>(301, client.Width() - 150 - m_SideBar.GetClientWidth()));
     if (m_ControlAnchors.GetCount() == 0) {
         m_ControlAnchors.SetInitialSize(client.Width(), client.Height());
         // The other parts are not controls yet: their entries keep the flags, and the

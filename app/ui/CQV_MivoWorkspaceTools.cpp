@@ -107,17 +107,18 @@ void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool f
         if (pSelection->IsAllText()) {
             RemoveEmptyTexts(pSelection);
             if (pSelection->GetCount() > 0) {
-                m_Properties.Refresh();
+                m_Properties.UpdateAllSections();
                 if (autoTabs)
-                    m_SideBar.SwitchToTextSection(true);
+                    m_SideBar.ShowTextSection(true);
                 return;
             }
         }
     }
     // Objects other than text, or nothing left selected: the object sections.
-    m_Properties.Refresh();
+    m_Properties.UpdateAllSections();
+    // Another selection turns the bar to position and size, none back to the document.
     if (autoTabs)
-        m_SideBar.SwitchToTextSection(false);
+        m_SideBar.ShowDocumentSection(!pSelection || pSelection->GetCount() == 0);
 }
 
 bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)

@@ -22,7 +22,9 @@
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
-#include "app/ui/CQV_MivoPropertiesUI4.h"
+#include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_RecentMenu.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
 #include "platform/CQV_Clipboard.h"
@@ -980,9 +982,19 @@ public:
     // Status-bar and panel forwarders; the platform layer fills them.
     virtual void SetStatusZoom(double zoom) { (void)zoom; }
     virtual void RefreshStatusBar() {}
-    virtual void RefreshPropertiesSection(int64_t section) { (void)section; }
-    virtual void RefreshLayersSection() {}
-    virtual void RefreshPositionSection() {}
+    // The side bar's sections: one section's controls, the layers, the position
+    // and size while the mat moves the selection.
+    virtual void RefreshPropertiesSection(int64_t section);
+    virtual void RefreshLayersSection();
+    virtual void RefreshPositionSection();
+    // Relays to every section: the document's units, the cutter, preview mode.
+    void NotifyUnitsChanged();
+    void NotifyCutterChanged();
+    // Preview mode disables the sections (Hints stays) and the strip; leaving it
+    // enables them and shows the current values.
+    void SetPropertiesPreview(bool preview);
+    // The mat/properties boundary moved by offset points; the window layer lays out.
+    virtual void LayoutPanels(int64_t offset) { (void)offset; }
 
     // After the selection changed: empty text objects leave the page and the
     // properties panel shows the new selection.
@@ -1109,7 +1121,7 @@ public:
     void FillLanguageMenu(CQV_Menu* pMenu);
     void TickLanguageMenu();
     virtual void RefreshPageBar() {}
-    virtual void RefreshLayersPanel(bool force) { (void)force; }
+    virtual void RefreshLayersPanel(bool force);
     // Mat geometry and page menu (not built yet).
     virtual void SetMatView(int64_t flags, double width, double height)
     {
@@ -1315,9 +1327,9 @@ public:
     // something changed); false without a page.
     bool DeleteSelection();
     virtual void OnSelectionEdited(CQV_MivoSelection*, int) {}
-    virtual void RefreshProperties(int) {}
-    virtual void RefreshPositionPanel() {}
-    virtual void UpdatePropertiesPanel() {}
+    virtual void RefreshProperties(int);
+    virtual void RefreshPositionPanel();
+    virtual void UpdatePropertiesPanel();
     virtual void CloseCutPreview(bool) {}
     // The two fields of the status bar; the platform layer shows them.
     virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
@@ -1389,9 +1401,11 @@ public:
     CQV_MivoDownloadManagerDialog m_DownloadManagerDialog;
     CQV_MivoStoreDialog* m_pStoreDialog = nullptr;
     CQV_MivoPreviewOptionsDialog4* m_pPreviewOptionsDialog = nullptr;
+    // The parent view comes first: the side bar's docked list shows in it.
+    CQV_MivoWorkspacePropertiesHost m_PropertiesHost;
+    CQV_MivoPropertiesParentView m_PropertiesParent;
     CQV_MivoPropSideBarUI m_SideBar;
     CQV_MivoControlPropertiesSplitBar m_SplitBar;
-    CQV_MivoPropertiesParentView m_PropertiesParent;
     CQV_MivoPropertiesUI4 m_Properties;
     CQV_MivoFooterUI4 m_Footer;
     CQV_MivoQuickbarUI* m_pQuickbar = nullptr;
