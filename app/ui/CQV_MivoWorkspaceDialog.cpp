@@ -148,6 +148,8 @@ int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
     split.bottom = split.top + height0;
     m_SplitBar.SetFrame(split);
     m_SideBar.SetFrame(side);
+    // A drag of the mat/properties bar keeps 300 points of mat and 150 of properties.
+    m_SplitBar.SetDragLimits(300, std::max<int64_t>(301, width - 150 - m_SideBar.GetClientWidth()));
     // The welcome window covers the whole window.
     if (m_pWelcome)
         m_pWelcome->SetFrame(CQV_Rect<long>(0, 0, long(width), long(height)));

@@ -170,7 +170,12 @@ public:
     // Window operations still to come with layouts, text defaults and the
     // cutter, project and path windows; each does nothing yet.
     virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode) { ApplyFontToSelection(pFont, -1, mode); }
-    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout) { (void)pLayout; }
+    // The side bar's part of a saved layout; the window's own part is still to come.
+    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout)
+    {
+        if (pLayout)
+            ApplySideBarLayout(*pLayout);
+    }
     void ApplyLayoutPreset0() override {}
     virtual void ApplyLayoutPreset1() {}
     virtual void SaveLayout() {}

@@ -1,8 +1,6 @@
 // The workspace in the real main window: the views of its parts, the welcome
 // window over them and the current document on the mat.
 
-#include <algorithm>
-
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -60,8 +58,6 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
     }
     QV_RECT client(0, 0, 0, 0);
     GetClientRect(&client);
-    // The split bar keeps 300 points of mat and 150 of properties.
-    m_SplitBar.SetDragLimits(300, std::max<int64_t>(301, client.Width() - 150 - m_SideBar.GetClientWidth()));
     if (m_ControlAnchors.GetCount() == 0) {
         m_ControlAnchors.SetInitialSize(client.Width(), client.Height());
         // The other parts are not controls yet: their entries keep the flags, and the

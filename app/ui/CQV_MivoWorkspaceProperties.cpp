@@ -70,6 +70,13 @@ double CQV_MivoWorkspacePropertiesHost::GetNudgeIncrement()
 
 // ---- the workspace's relays
 
+void CQV_MivoWorkspaceUI::OnSelectionEdited(CQV_MivoSelection* pSelection, int)
+{
+    RefreshSelectionMenus();
+    ShowSelectionInProperties(pSelection);
+    RefreshLayersPanel(false);
+}
+
 void CQV_MivoWorkspaceUI::UpdatePropertiesPanel()
 {
     m_Properties.UpdateAllSections();
@@ -123,4 +130,15 @@ void CQV_MivoWorkspaceUI::SetPropertiesPreview(bool preview)
     m_SideBar.Enable(!preview);
     if (!preview)
         m_Properties.UpdateAllSections();
+}
+
+void CQV_MivoWorkspaceUI::StoreSideBarLayout(WORKSPACE_LAYOUT* pLayout) const
+{
+    if (pLayout)
+        m_SideBar.SaveLayout(&pLayout->vSectionIds, &pLayout->vGroupHeights);
+}
+
+void CQV_MivoWorkspaceUI::ApplySideBarLayout(const WORKSPACE_LAYOUT& layout)
+{
+    m_SideBar.RestoreLayout(layout.vSectionIds, layout.vGroupHeights);
 }

@@ -37,6 +37,7 @@
 
 class CQV_LogFile;
 class CQV_MivoAppSettings;
+struct WORKSPACE_LAYOUT;
 class CQV_MivoFontRef;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
@@ -993,6 +994,10 @@ public:
     // Preview mode disables the sections (Hints stays) and the strip; leaving it
     // enables them and shows the current values.
     void SetPropertiesPreview(bool preview);
+    // The side bar's groups in a saved workspace layout, and back; lists of
+    // different lengths or an unknown code keep the arrangement.
+    void StoreSideBarLayout(WORKSPACE_LAYOUT* pLayout) const;
+    void ApplySideBarLayout(const WORKSPACE_LAYOUT& layout);
     // The mat/properties boundary moved by offset points; the window layer lays out.
     virtual void LayoutPanels(int64_t offset) { (void)offset; }
 
@@ -1326,7 +1331,10 @@ public:
     // Deletes the selected layers of the current page as one undo step (kept only when
     // something changed); false without a page.
     bool DeleteSelection();
-    virtual void OnSelectionEdited(CQV_MivoSelection*, int) {}
+    // The mat's tools edited the selection: menus, the side bar and the layers follow.
+    virtual void OnSelectionEdited(CQV_MivoSelection* pSelection, int flag);
+    // The sections show the selection; with "auto_prop_tabs" the bar turns to it.
+    void ShowSelectionInProperties(CQV_MivoSelection* pSelection);
     virtual void RefreshProperties(int);
     virtual void RefreshPositionPanel();
     virtual void UpdatePropertiesPanel();
