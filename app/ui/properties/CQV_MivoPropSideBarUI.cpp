@@ -176,6 +176,9 @@ void CQV_MivoPropSideBarUI_Entry::SetState(int32_t state)
         m_State = 1;
         m_pGroup->Select(nullptr, kMivoPropSelectWindow);
         m_pGroup->Select(m_pGroup->FirstDockedEntry(), kMivoPropSelectClick | kMivoPropSelectQuiet);
+        // The window is named after its section.
+        if (CQV_MivoPropertiesSectionWindow4* window = m_pSection ? m_pSection->GetWindow() : nullptr)
+            window->SetWindowTextId(GetTitleId());
         if (m_pFloatingGroup) {
             m_pFloatingGroup->Select(this, kMivoPropSelectWindow | kMivoPropSelectQuiet);
             m_pFloatingGroup->m_SplitBar.Enable(false);

@@ -279,6 +279,20 @@ TEST_F(PosSizeTest, NothingSelectedDisablesAllButTheReferencePoint)
     EXPECT_TRUE(section->PositionControl().IsEnabled());
 }
 
+TEST_F(PosSizeTest, ControlsShowTheirToolTipsAndButtonsTheirPictures)
+{
+    EXPECT_EQ(Widget("ePsx")->toolTip().toStdString(), "Horizontal position of the chosen point of the selection");
+    EXPECT_EQ(Widget("bRcw")->toolTip().toStdString(), "Rotate the selection 45 degrees clockwise");
+    EXPECT_EQ(Widget("uPsa")->toolTip().toStdString(), "The point of the selection that X and Y describe: click one of the nine");
+    for (const char* tag : {"bNdl", "sHLf", "bRcc", "bFlv"})
+        EXPECT_FALSE(qobject_cast<QAbstractButton*>(Widget(tag))->icon().isNull()) << tag;
+    auto* list = qobject_cast<QComboBox*>(Widget("mAlp"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0).toStdString(), "Cutting Area");
+    EXPECT_EQ(list->currentIndex(), 1);
+}
+
 TEST_F(PosSizeTest, TabInHeightGoesToXAndBacktabInXToHeight)
 {
     Select(1, 1, 3, 2);
