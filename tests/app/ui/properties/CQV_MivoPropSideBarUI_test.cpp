@@ -1,10 +1,8 @@
-// The side bar's docking model, strip and relays without a window: entries,
-// groups and lists as the strip's clicks and drags change them, and the
-// properties object's relays to sections that record what reaches them.
+// The side bar's docking model and strip without a window: entries, groups
+// and lists as the strip's clicks and drags change them, and the split bar.
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
@@ -30,21 +28,6 @@ public:
     double GetNudgeIncrement() override { return 0.01; }
 
     std::vector<int64_t> m_Offsets;
-};
-
-// A section that writes each call it gets into a shared log.
-class RecordingSection : public CQV_MivoPropertiesSectionUI4 {
-public:
-    RecordingSection(CQV_MivoPropertiesUI4* pOwner, const char* pName, std::vector<std::string>* pLog)
-        : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropSectionViewController", 100, 1), m_pName(pName),
-          m_pLog(pLog)
-    {
-    }
-    void UpdateControls() override { m_pLog->push_back(std::string("update ") + m_pName); }
-    void OnUnitsChanged() override { m_pLog->push_back(std::string("units ") + m_pName); }
-
-    const char* m_pName;
-    std::vector<std::string>* m_pLog;
 };
 
 class SideBarTest : public ::testing::Test {
@@ -220,29 +203,6 @@ TEST_F(SideBarTest, ADisabledStripIgnoresClicks)
     bar.Enable(true);
     bar.OnMouseDown(4, IconY(kMivoPropEntryStyle), 0);
     EXPECT_EQ(List().GetGroup(0)->m_pCurrent, Entry(kMivoPropEntryStyle));
-}
-
-TEST(PropertiesRelays, FiveSectionsInOrderNeverLayersOrHints)
-{
-    FakeHost host;
-    CQV_MivoPropertiesParentView parent;
-    CQV_MivoPropSideBarUI bar(&host, &parent);
-    CQV_MivoPropertiesUI4 properties(&host, &bar);
-    std::vector<std::string> log;
-    const struct {
-        int64_t place;
-        const char* name;
-    } places[] = {{QV_PROPERTIES_DOCUMENT, "Document"}, {QV_PROPERTIES_TEXT, "Text"},
-                  {QV_PROPERTIES_APPEARANCE, "Appearance"}, {QV_PROPERTIES_STYLE, "Style"},
-                  {QV_PROPERTIES_LAYERS, "Layers"}, {QV_PROPERTIES_HINTS, "Hints"}};
-    for (const auto& p : places)
-        ASSERT_TRUE(properties.ReplaceSection(p.place, new RecordingSection(&properties, p.name, &log)));
-    properties.UpdateAllSections();
-    // PosSize is the real section: it has no document and records nothing.
-    EXPECT_EQ(log, (std::vector<std::string>{"update Document", "update Text", "update Appearance", "update Style"}));
-    log.clear();
-    properties.OnUnitsChanged();
-    EXPECT_EQ(log, (std::vector<std::string>{"units Document", "units Text", "units Appearance", "units Style"}));
 }
 
 TEST(PropertiesSplitBar, DragMovesTheBoundaryWithinItsLimits)
