@@ -232,6 +232,10 @@ bool CQV_MivoPropertiesSectionUI4PosSize::InitSectionControls()
         {m_pEditH.get(), QV_FourCC("ePsh"), 0.1, &CQV_MivoPropertiesSectionUI4PosSize::OnHeightChanged},
     };
     for (const auto& b : boxes) {
+        // The filter only tells the stepper to step decimals: a measure box takes any
+        // character, so that a unit may follow the number.
+        b.pBox->SetCharFilter(b.min < 0 ? QV_EDIT_FILTER_SIGNED_DECIMAL : QV_EDIT_FILTER_DECIMAL);
+        b.pBox->SetStepDecimals(3);
         b.pBox->SetNotifyDialog(this, int64_t(b.code));
         b.pBox->AttachArrows(0, 0, b.min, 99999, 0.25);
         auto* changed = new TQV_Delegate1<CQV_ControlEditBox*>;

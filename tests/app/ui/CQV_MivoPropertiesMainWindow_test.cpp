@@ -139,11 +139,17 @@ TEST_F(SideBarMainWindow, SelectionToolDragAndTypedWidthMeetInTheDockedSection)
     Mouse(mat, QEvent::MouseButtonPress, centre);
     Mouse(mat, QEvent::MouseMove, (centre + to) / 2);
     Mouse(mat, QEvent::MouseMove, to);
-    EXPECT_NE(Shown("ePsx"), "2.000 in");
-    Mouse(mat, QEvent::MouseButtonRelease, to);
+    // Mid-drag, before the release, the boxes show where the object is now.
     CQV_Rect<double> b;
     page->m_Selection.GetBounds(b, 0);
     char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3f in", b.left);
+    EXPECT_GT(b.left, 2.5);
+    EXPECT_EQ(Shown("ePsx"), expected);
+    std::snprintf(expected, sizeof expected, "%.3f in", b.top);
+    EXPECT_EQ(Shown("ePsy"), expected);
+    Mouse(mat, QEvent::MouseButtonRelease, to);
+    page->m_Selection.GetBounds(b, 0);
     std::snprintf(expected, sizeof expected, "%.3f in", b.left);
     EXPECT_EQ(Shown("ePsx"), expected);
 

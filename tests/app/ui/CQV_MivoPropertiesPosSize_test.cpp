@@ -23,6 +23,7 @@
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -277,6 +278,23 @@ TEST_F(PosSizeTest, NothingSelectedDisablesAllButTheReferencePoint)
     EXPECT_EQ(Shown("ePsx"), x);
     EXPECT_TRUE(Widget("uPsa")->isEnabled());
     EXPECT_TRUE(section->PositionControl().IsEnabled());
+}
+
+TEST_F(PosSizeTest, TheWidthStepperResizesByAQuarterAsOneStep)
+{
+    Select(1, 1, 3, 2);
+    QWidget* width = Widget("ePsw");
+    CQVNS_EditNSStepper* stepper = nullptr;
+    for (auto* s : root->findChildren<CQVNS_EditNSStepper*>())
+        if (s->geometry().center().y() / 4 == width->geometry().center().y() / 4)
+            stepper = s;
+    ASSERT_NE(stepper, nullptr);
+    const int64_t before = Steps();
+    stepper->Click(+1);
+    EXPECT_NEAR(Bounds().right - Bounds().left, 2.25, 1e-6);
+    EXPECT_EQ(Shown("ePsw"), "2.250 in");
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Resize");
 }
 
 TEST_F(PosSizeTest, ControlsShowTheirToolTipsAndButtonsTheirPictures)
