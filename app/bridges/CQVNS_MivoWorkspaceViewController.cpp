@@ -20,6 +20,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_Dialog.h"
+#include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
@@ -151,11 +152,11 @@ CQVNS_DialogViewController* CQVNS_MivoWorkspaceViewController::MakePanelControll
     return controller;
 }
 
-void CQVNS_MivoWorkspaceViewController::PlacePanel(CQVNS_DialogViewController* pPanel, QPointer<QWidget>& placeholder)
+namespace {
+
+// The view takes the placeholder's frame, limits and layout cell; the placeholder goes.
+void TakePlaceOf(QWidget* view, QPointer<QWidget>& placeholder)
 {
-    if (!pPanel || !pPanel->m_pView || !placeholder)
-        return;
-    QWidget* view = pPanel->m_pView;
     QWidget* parent = placeholder->parentWidget();
     view->setParent(parent);
     view->setGeometry(placeholder->geometry());
@@ -169,6 +170,25 @@ void CQVNS_MivoWorkspaceViewController::PlacePanel(CQVNS_DialogViewController* p
     view->show();
     placeholder->deleteLater();
     placeholder = view;
+}
+
+} // namespace
+
+void CQVNS_MivoWorkspaceViewController::PlacePanel(CQVNS_DialogViewController* pPanel, QPointer<QWidget>& placeholder)
+{
+    if (!pPanel || !pPanel->m_pView || !placeholder)
+        return;
+    TakePlaceOf(pPanel->m_pView, placeholder);
+}
+
+void CQVNS_MivoWorkspaceViewController::ReplaceWithPropView(QPointer<QWidget>& placeholder, int kind)
+{
+    if (!placeholder || QV_GetCPPControl(placeholder))
+        return;
+    auto* view = static_cast<QWidget*>(
+        QV_NewPropView(static_cast<QV_PROP_VIEW_KIND>(kind), placeholder->parentWidget()));
+    if (view)
+        TakePlaceOf(view, placeholder);
 }
 
 bool CQVNS_MivoWorkspaceViewController::LoadWorkspaceView(QWidget* pParent)
@@ -198,6 +218,13 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     m_ViewMatScroll = FindOutlet<QAbstractScrollArea>(root, "uPgs");
     m_ViewMat = FindOutlet<QWidget>(root, "uPgv");
     m_MivoMenuButton = FindOutlet<QAbstractButton>(root, "bPgm");
+
+    // The side bar's strip, parent view and split bar draw themselves: their
+    // placeholders give way to the real views before the workspace binds them.
+    QV_RegisterPropSideBarViews();
+    ReplaceWithPropView(m_ViewPropBar, kQV_PropViewStrip);
+    ReplaceWithPropView(m_ViewProp, kQV_PropViewParent);
+    ReplaceWithPropView(m_ViewPropSplitBar, kQV_PropViewSplitBar);
 
     m_pMivoWorkspaceUI = g_WorkspaceFactory ? g_WorkspaceFactory() : nullptr;
     if (!m_pMivoWorkspaceUI)

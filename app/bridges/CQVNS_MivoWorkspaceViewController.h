@@ -59,6 +59,8 @@ private:
     CQVNS_DialogViewController* MakePanelController(int panel, const char* pNib, const std::string& folder);
     // The controller's view takes the placeholder's place and frame.
     void PlacePanel(CQVNS_DialogViewController* pPanel, QPointer<QWidget>& placeholder);
+    // A placeholder of the side bar becomes its drawn view (a kind of QV_PROP_VIEW_KIND).
+    void ReplaceWithPropView(QPointer<QWidget>& placeholder, int kind);
     class QObject* m_pResizeFilter = nullptr;
 };
 

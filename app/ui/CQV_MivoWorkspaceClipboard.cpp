@@ -300,7 +300,7 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     // The manager marks itself as undoing or redoing while the action runs.
     const bool hadStep = redo ? undo->GetRedoAction() != nullptr : undo->GetUndoAction() != nullptr;
     const bool done = redo ? undo->Redo() : undo->Undo();
-    m_Properties.Refresh();
+    m_Properties.UpdateAllSections();
     UpdateUndoMenu();
     if (CQV_MivoPage* page = GetCurrentPage()) {
         UpdateObjectMenus(true, &page->m_Selection);

@@ -35,4 +35,5 @@ void CQV_MivoWorkspaceUI::ApplyCutterChange(int64_t arg)
         menu->SetItemText(title.c_str(), QV_FourCC("mCut"), false);
     UpdateMatView(1);
     RefreshPropertiesSection(QV_PROPERTIES_DOCUMENT);
+    NotifyCutterChanged();
 }

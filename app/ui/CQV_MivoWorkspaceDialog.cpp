@@ -25,7 +25,7 @@
 #include "app/ui/Mivo_MessageBox.h"
 #include "platform/QV_System.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
-#include "app/ui/CQV_MivoPropertiesUI4.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -148,6 +148,8 @@ int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
     split.bottom = split.top + height0;
     m_SplitBar.SetFrame(split);
     m_SideBar.SetFrame(side);
+    // A drag of the mat/properties bar keeps 300 points of mat and 150 of properties.
+    m_SplitBar.SetDragLimits(300, std::max<int64_t>(301, width - 150 - m_SideBar.GetClientWidth()));
     // The welcome window covers the whole window.
     if (m_pWelcome)
         m_pWelcome->SetFrame(CQV_Rect<long>(0, 0, long(width), long(height)));
@@ -305,7 +307,7 @@ void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
     if (row->nHintsPage)
         m_nHintsPage = row->nHintsPage;
     if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
-        m_SideBar.SwitchToTextSection(true);
+        m_SideBar.ShowTextSection(true);
     if (tool == 8 && fitView)
         m_MatControl.SetZoom(m_MatControl.GetFitZoom());
 }
@@ -487,6 +489,9 @@ void CQV_MivoWorkspaceDialog::LayoutPanels(int64_t offset)
     CQV_Rect<long> properties = m_PropertiesParent.GetFrame();
     properties.left -= long(offset);
     m_PropertiesParent.SetFrame(properties);
+    // The parent view's cell in the window widens; the mat's narrows with it.
+    if (QV_NATIVE_VIEW view = m_PropertiesParent.GetNativeHandle())
+        QV_SetPropViewWidth(view, QV_GetPropViewFrame(view).Width() + offset);
     m_MatControl.UpdateView(0);
 }
 

@@ -170,7 +170,12 @@ public:
     // Window operations still to come with layouts, text defaults and the
     // cutter, project and path windows; each does nothing yet.
     virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode) { ApplyFontToSelection(pFont, -1, mode); }
-    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout) { (void)pLayout; }
+    // The side bar's part of a saved layout; the window's own part is still to come.
+    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout)
+    {
+        if (pLayout)
+            ApplySideBarLayout(*pLayout);
+    }
     void ApplyLayoutPreset0() override {}
     virtual void ApplyLayoutPreset1() {}
     virtual void SaveLayout() {}
@@ -344,7 +349,7 @@ public:
     virtual bool AddImageImporters();
     void RebuildCutterMenu() override;
     // Moves the right-hand panels left by offset pixels.
-    virtual void LayoutPanels(int64_t offset);
+    void LayoutPanels(int64_t offset) override;
     // Copies the stored settings into the objects that use them.
     bool ApplySettings(bool fromStartup) override;
 

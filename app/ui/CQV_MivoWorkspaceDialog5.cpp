@@ -109,8 +109,10 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
     if (!m_pProjectBar)
         m_pProjectBar = new CQV_MivoControlProjectBar(this);
     LoadMenus();
-    if (CQV_MivoPropertiesUI4* properties = GetPropertiesUI())
-        properties->Setup();
+    // The sections' views and windows come from their layouts in the main window only.
+    if (GetController())
+        if (CQV_MivoPropertiesUI4* properties = GetPropertiesUI())
+            properties->AttachToSideBar();
     m_DownloadManagerDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoDownloadManagerWindowController", this, 2933);
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
     m_LibraryDialog.Init(1);

@@ -49,6 +49,13 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
     // The mat's view sits in the scroll view's clip area: the mat goes first.
     if (GetController() && !m_MatScrollView.GetBridge())
         AttachControl(QV_FourCC("uPgs"), &m_MatScrollView);
+    // The side bar: the parent view first (its groups' containers live in it), then
+    // the split bar and the strip, whose creation lays the groups out.
+    if (GetController() && !m_PropertiesParent.GetImpl() && AttachControl(QV_FourCC("vhPr"), &m_PropertiesParent)) {
+        AttachControl(QV_FourCC("uPsp"), &m_SplitBar);
+        AttachControl(QV_FourCC("uPrb"), &m_SideBar);
+        m_SideBar.OnCreate(0, 0, 0);
+    }
     QV_RECT client(0, 0, 0, 0);
     GetClientRect(&client);
     if (m_ControlAnchors.GetCount() == 0) {

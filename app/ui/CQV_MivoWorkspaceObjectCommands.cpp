@@ -143,7 +143,7 @@ void CQV_MivoWorkspaceUI::BreakSelectedApart()
         UpdatePathMenu(true, &selection);
         UpdateMatView(0);
         RefreshLayersPanel(false);
-        m_Properties.Refresh();
+        m_Properties.UpdateAllSections();
         return kObjCmdByCounter;
     });
 }
@@ -162,7 +162,7 @@ void CQV_MivoWorkspaceUI::MergeSelectedObjects()
         UpdatePathMenu(true, &selection);
         UpdateMatView(0);
         RefreshLayersPanel(false);
-        m_Properties.Refresh();
+        m_Properties.UpdateAllSections();
         return merged ? 1 : kObjCmdByCounter;
     });
 }

@@ -96,7 +96,7 @@ void CQV_MivoWorkspaceUI::RunBooleanOnSelection(int operation)
     UpdatePathMenu(true, &page->m_Selection);
     UpdateMatView(0);
     RefreshLayersPanel(false);
-    m_Properties.Refresh();
+    m_Properties.UpdateAllSections();
 }
 
 void CQV_MivoWorkspaceUI::ReverseSelectedPaths()

@@ -299,8 +299,9 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         document->m_UndoManager.SetRecovered(true);
         m_RecoveryFiles.emplace_back(document->m_SerialNumber, path);
     }
-    if (CQV_MivoPropSideBarUI* sideBar = GetPropSideBar())
-        sideBar->Refresh();
+    UpdatePropertiesPanel();
+    // The document's icon tells whether the new project has notes.
+    m_SideBar.UpdateDocumentIcon(document->m_ProjectInfo.HasNotes());
     if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
         ZoomToFit();
     ShowWelcome(false);

@@ -102,23 +102,25 @@ void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool f
 {
     (void)force;
     RefreshSelectionMenus();
-    const bool autoTabs = Mivo_GetAppSettings().m_bAutoPropTabs;
     if (pSelection && pSelection->GetCount() > 0) {
         pSelection->RefreshTransformAll();
-        if (pSelection->IsAllText()) {
+        if (pSelection->IsAllText())
             RemoveEmptyTexts(pSelection);
-            if (pSelection->GetCount() > 0) {
-                m_Properties.Refresh();
-                if (autoTabs)
-                    m_SideBar.SwitchToTextSection(true);
-                return;
-            }
-        }
     }
-    // Objects other than text, or nothing left selected: the object sections.
-    m_Properties.Refresh();
-    if (autoTabs)
-        m_SideBar.SwitchToTextSection(false);
+    ShowSelectionInProperties(pSelection);
+}
+
+void CQV_MivoWorkspaceUI::ShowSelectionInProperties(CQV_MivoSelection* pSelection)
+{
+    m_Properties.UpdateAllSections();
+    if (!Mivo_GetAppSettings().m_bAutoPropTabs)
+        return;
+    const bool any = pSelection && pSelection->GetCount() > 0;
+    // Text brings the text section, other objects position and size, nothing the document.
+    if (any && pSelection->IsAllText())
+        m_SideBar.ShowTextSection(true);
+    else
+        m_SideBar.ShowDocumentSection(!any);
 }
 
 bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)

@@ -39,10 +39,10 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
       m_PatternManager(this),
       m_CanvasManager(this),
       m_DownloadManagerDialog(this),
-      m_SideBar(this),
-      m_SplitBar(this),
-      m_PropertiesParent(this, m_SideBar.GetSectionList()),
-      m_Properties(this),
+      m_PropertiesHost(this),
+      m_SideBar(&m_PropertiesHost, &m_PropertiesParent),
+      m_SplitBar(&m_PropertiesHost),
+      m_Properties(&m_PropertiesHost, &m_SideBar),
       m_Footer(this)
 {
     // Code without a workspace pointer reaches the account's login through this.

@@ -22,7 +22,9 @@
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
-#include "app/ui/CQV_MivoPropertiesUI4.h"
+#include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
+#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_RecentMenu.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
 #include "platform/CQV_Clipboard.h"
@@ -35,6 +37,7 @@
 
 class CQV_LogFile;
 class CQV_MivoAppSettings;
+struct WORKSPACE_LAYOUT;
 class CQV_MivoFontRef;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
@@ -984,9 +987,23 @@ public:
     // Status-bar and panel forwarders; the platform layer fills them.
     virtual void SetStatusZoom(double zoom) { (void)zoom; }
     virtual void RefreshStatusBar() {}
-    virtual void RefreshPropertiesSection(int64_t section) { (void)section; }
-    virtual void RefreshLayersSection() {}
-    virtual void RefreshPositionSection() {}
+    // The side bar's sections: one section's controls, the layers, the position
+    // and size while the mat moves the selection.
+    virtual void RefreshPropertiesSection(int64_t section);
+    virtual void RefreshLayersSection();
+    virtual void RefreshPositionSection();
+    // Relays to every section: the document's units, the cutter, preview mode.
+    void NotifyUnitsChanged();
+    void NotifyCutterChanged();
+    // Preview mode disables the sections (Hints stays) and the strip; leaving it
+    // enables them and shows the current values.
+    void SetPropertiesPreview(bool preview);
+    // The side bar's groups in a saved workspace layout, and back; lists of
+    // different lengths or an unknown code keep the arrangement.
+    void StoreSideBarLayout(WORKSPACE_LAYOUT* pLayout) const;
+    void ApplySideBarLayout(const WORKSPACE_LAYOUT& layout);
+    // The mat/properties boundary moved by offset points; the window layer lays out.
+    virtual void LayoutPanels(int64_t offset) { (void)offset; }
 
     // After the selection changed: empty text objects leave the page and the
     // properties panel shows the new selection.
@@ -1113,7 +1130,7 @@ public:
     void FillLanguageMenu(CQV_Menu* pMenu);
     void TickLanguageMenu();
     virtual void RefreshPageBar() {}
-    virtual void RefreshLayersPanel(bool force) { (void)force; }
+    virtual void RefreshLayersPanel(bool force);
     // Mat geometry and page menu (not built yet).
     virtual void SetMatView(int64_t flags, double width, double height)
     {
@@ -1318,10 +1335,13 @@ public:
     // Deletes the selected layers of the current page as one undo step (kept only when
     // something changed); false without a page.
     bool DeleteSelection();
-    virtual void OnSelectionEdited(CQV_MivoSelection*, int) {}
-    virtual void RefreshProperties(int) {}
-    virtual void RefreshPositionPanel() {}
-    virtual void UpdatePropertiesPanel() {}
+    // The mat's tools edited the selection: menus, the side bar and the layers follow.
+    virtual void OnSelectionEdited(CQV_MivoSelection* pSelection, int flag);
+    // The sections show the selection; with "auto_prop_tabs" the bar turns to it.
+    void ShowSelectionInProperties(CQV_MivoSelection* pSelection);
+    virtual void RefreshProperties(int);
+    virtual void RefreshPositionPanel();
+    virtual void UpdatePropertiesPanel();
     virtual void CloseCutPreview(bool) {}
     // The two fields of the status bar; the platform layer shows them.
     virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
@@ -1393,9 +1413,11 @@ public:
     CQV_MivoDownloadManagerDialog m_DownloadManagerDialog;
     CQV_MivoStoreDialog* m_pStoreDialog = nullptr;
     CQV_MivoPreviewOptionsDialog4* m_pPreviewOptionsDialog = nullptr;
+    // The parent view comes first: the side bar's docked list shows in it.
+    CQV_MivoWorkspacePropertiesHost m_PropertiesHost;
+    CQV_MivoPropertiesParentView m_PropertiesParent;
     CQV_MivoPropSideBarUI m_SideBar;
     CQV_MivoControlPropertiesSplitBar m_SplitBar;
-    CQV_MivoPropertiesParentView m_PropertiesParent;
     CQV_MivoPropertiesUI4 m_Properties;
     CQV_MivoFooterUI4 m_Footer;
     CQV_MivoQuickbarUI* m_pQuickbar = nullptr;

@@ -20,7 +20,7 @@
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
-#include "app/ui/CQV_MivoPropertiesUI4.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
@@ -454,12 +454,17 @@ TEST_F(WorkspaceDialogTest, EmptyTextsLeaveThePageAsOneUndoStep)
     page->AddObject(empty, 0, nullptr);
     page->m_Selection.Add(empty, false, false);
     const int64_t actionsBefore = document->m_UndoManager.GetActionCount();
-    workspace.m_SideBar.SwitchToTextSection(true);
+    CQV_MivoPropSideBarUI& bar = workspace.m_SideBar;
+    bar.OnCreate(0, 0, 0);
+    bar.GetList(0)->SplitAt(bar.GetEntry(kMivoPropEntryLayers));
+    bar.ShowTextSection(true);
+    CQV_MivoPropSideBarUI_EntryGroup* objects = bar.GetEntry(kMivoPropEntryText)->m_pGroup;
+    ASSERT_EQ(objects->m_pCurrent, bar.GetEntry(kMivoPropEntryText));
     workspace.OnSelectionChanged(&page->m_Selection, false);
     EXPECT_EQ(page->m_Selection.GetCount(), 0);
     EXPECT_TRUE(page->m_pRoot->m_Children.empty());
     EXPECT_EQ(document->m_UndoManager.GetActionCount(), actionsBefore + 1);
-    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_EQ(objects->m_pCurrent, bar.GetEntry(kMivoPropEntryDocument));
     // Nothing left to remove: no further undo step.
     workspace.OnSelectionChanged(&page->m_Selection, false);
     EXPECT_EQ(document->m_UndoManager.GetActionCount(), actionsBefore + 1);
@@ -468,10 +473,13 @@ TEST_F(WorkspaceDialogTest, EmptyTextsLeaveThePageAsOneUndoStep)
 TEST_F(WorkspaceDialogTest, TextToolsOpenTheirFooterSectionAndTheTextTab)
 {
     ScriptedWorkspace workspace;
+    CQV_MivoPropSideBarUI& bar = workspace.m_SideBar;
+    bar.OnCreate(0, 0, 0);
+    bar.GetList(0)->SplitAt(bar.GetEntry(kMivoPropEntryLayers));
     workspace.SetTool(2, false);
     EXPECT_EQ(workspace.m_Footer.m_nSection, 3);
     EXPECT_EQ(workspace.GetHintsPage(), 4);
-    EXPECT_TRUE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_EQ(bar.GetEntry(kMivoPropEntryText)->m_pGroup->m_pCurrent, bar.GetEntry(kMivoPropEntryText));
     workspace.SetTool(22, false);
     EXPECT_EQ(workspace.m_Footer.m_nSection, 18);
     EXPECT_EQ(workspace.GetMat()->GetToolId(), 22);

@@ -565,11 +565,11 @@ TEST_F(WorkspaceProjects, ReadProjectFollowsTheCurrentCutterAndRefreshesTheSideB
     CQV_MivoData* document = workspace.NewModified();
     const std::string path = PathOf("coded.vesk5");
     ASSERT_TRUE(workspace.SaveToPath(CQV_Path(path.c_str()), CQV_MivoWorkspaceUI::kSaveCopy));
-    const int64_t refreshes = workspace.GetPropSideBar()->m_nRefreshCount;
+    const int64_t refreshes = workspace.GetPropSideBar()->GetRepaintCount();
     ASSERT_TRUE(workspace.OpenProject(CQV_Path(path.c_str()), 0));
     ASSERT_NE(workspace.GetCurrentData(), document);
     EXPECT_EQ(workspace.GetCurrentData()->m_MatTypeCode, 0);
-    EXPECT_GT(workspace.GetPropSideBar()->m_nRefreshCount, refreshes);
+    EXPECT_GT(workspace.GetPropSideBar()->GetRepaintCount(), refreshes);
 }
 
 } // namespace

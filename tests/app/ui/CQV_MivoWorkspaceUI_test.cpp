@@ -374,7 +374,7 @@ TEST_F(WorkspaceTest, AccessorsReturnTheirMembers)
     EXPECT_EQ(workspace.m_LoadMatThread.pDriver, nullptr);
     EXPECT_EQ(workspace.m_LibraryManager.GetKind(), CQV_MivoMyLibraryManager::kMyLibrary);
     EXPECT_EQ(workspace.m_CanvasManager.GetKind(), CQV_MivoMyLibraryManager::kCanvas);
-    EXPECT_EQ(workspace.m_PropertiesParent.m_pSections, workspace.m_SideBar.GetSectionList());
+    EXPECT_EQ(workspace.m_PropertiesParent.GetList(), workspace.m_SideBar.GetList(0));
     EXPECT_EQ(workspace.m_DownloadManager.m_pAccount, &workspace.m_Account);
     EXPECT_FALSE(workspace.m_DownloadManager.IsDownloading());
 }
@@ -404,13 +404,20 @@ TEST_F(WorkspaceTest, SelectionChangeRemovesTextsWithoutCharacters)
     CQV_UndoManager_Mivo* undo = workspace.GetCurrentUndoManager();
     const int64_t stepsBefore = undo->GetActionCount();
 
+    // Text in a group of its own (it never turns a group that Layers shares).
+    CQV_MivoPropSideBarUI& bar = workspace.m_SideBar;
+    bar.OnCreate(0, 0, 0);
+    bar.GetList(0)->SplitAt(bar.GetEntry(kMivoPropEntryLayers));
+    CQV_MivoPropSideBarUI_EntryGroup* objects = bar.GetEntry(kMivoPropEntryText)->m_pGroup;
+    auto shown = [objects] { return objects->m_pCurrent ? objects->m_pCurrent->GetCode() : -1; };
+
     // Only an empty text selected: it leaves the page in one undo step.
     selection.Clear();
     selection.Add(empty, false, false);
     workspace.OnSelectionChanged(&selection, false);
     EXPECT_EQ(selection.GetCount(), 0);
     EXPECT_EQ(undo->GetActionCount(), stepsBefore + 1);
-    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_EQ(shown(), kMivoPropEntryDocument);
     EXPECT_TRUE(undo->CanUndo());
 
     // A text with characters stays and brings the text section forward.
@@ -418,7 +425,7 @@ TEST_F(WorkspaceTest, SelectionChangeRemovesTextsWithoutCharacters)
     selection.Add(typed, false, false);
     workspace.OnSelectionChanged(&selection, false);
     EXPECT_EQ(selection.GetCount(), 1);
-    EXPECT_TRUE(workspace.m_SideBar.m_bTextSection);
+    EXPECT_EQ(shown(), kMivoPropEntryText);
 
     // Anything else shows the object sections and removes nothing.
     const int64_t stepsNow = undo->GetActionCount();
@@ -426,10 +433,13 @@ TEST_F(WorkspaceTest, SelectionChangeRemovesTextsWithoutCharacters)
     selection.Add(group, false, false);
     workspace.OnSelectionChanged(&selection, false);
     EXPECT_EQ(selection.GetCount(), 1);
-    EXPECT_FALSE(workspace.m_SideBar.m_bTextSection);
+    // The text section stays until the document comes back: only Document turns to PosSize.
+    EXPECT_EQ(shown(), kMivoPropEntryText);
     EXPECT_EQ(undo->GetActionCount(), stepsNow);
     workspace.OnSelectionChanged(nullptr, false);
-    EXPECT_GE(workspace.m_Properties.m_nRefreshCount, 4);
+    EXPECT_EQ(shown(), kMivoPropEntryDocument);
+    workspace.OnSelectionChanged(&selection, false);
+    EXPECT_EQ(shown(), kMivoPropEntryPosSize);
     g_MivoNewUndoFormat = nullptr;
     g_MivoUndoAutoSave = autoSave;
 }

@@ -1,0 +1,144 @@
+// The workspace and the property side bar: the host the side bar reaches the
+// workspace through, and the workspace's relays to the sections.
+
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+
+// ---- the host
+
+CQV_MivoData* CQV_MivoWorkspacePropertiesHost::GetCurrentData()
+{
+    return m_pWorkspace->GetCurrentData();
+}
+
+CQV_UndoAction_Mivo* CQV_MivoWorkspacePropertiesHost::NewUndoAction(unsigned long textId, uint64_t flags)
+{
+    return m_pWorkspace->NewUndoAction(textId, flags);
+}
+
+void CQV_MivoWorkspacePropertiesHost::AddUndoAction(CQV_UndoAction_Mivo* pAction, uint64_t flags)
+{
+    m_pWorkspace->AddUndoAction(pAction, flags);
+}
+
+void CQV_MivoWorkspacePropertiesHost::RedrawMat(uint64_t flags)
+{
+    m_pWorkspace->UpdateMatView(flags);
+}
+
+void CQV_MivoWorkspacePropertiesHost::RefreshLayersPanel(bool force)
+{
+    m_pWorkspace->RefreshLayersPanel(force);
+}
+
+void CQV_MivoWorkspacePropertiesHost::FlipHorizontal()
+{
+    m_pWorkspace->FlipHorizontal();
+}
+
+void CQV_MivoWorkspacePropertiesHost::FlipVertical()
+{
+    m_pWorkspace->FlipVertical();
+}
+
+void CQV_MivoWorkspacePropertiesHost::UpdateAlignMenu()
+{
+    m_pWorkspace->UpdateAlignMenu();
+}
+
+void CQV_MivoWorkspacePropertiesHost::LayoutPanels(int64_t offset)
+{
+    m_pWorkspace->LayoutPanels(offset);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::IsAlignToPage()
+{
+    return Mivo_GetAppSettings().m_bAlignRelative;
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetAlignToPage(bool page)
+{
+    Mivo_GetAppSettings().m_bAlignRelative = page;
+}
+
+double CQV_MivoWorkspacePropertiesHost::GetNudgeIncrement()
+{
+    return Mivo_GetAppSettings().m_fNudgeIncrement;
+}
+
+// ---- the workspace's relays
+
+void CQV_MivoWorkspaceUI::OnSelectionEdited(CQV_MivoSelection* pSelection, int)
+{
+    RefreshSelectionMenus();
+    ShowSelectionInProperties(pSelection);
+    RefreshLayersPanel(false);
+}
+
+void CQV_MivoWorkspaceUI::UpdatePropertiesPanel()
+{
+    m_Properties.UpdateAllSections();
+}
+
+void CQV_MivoWorkspaceUI::RefreshProperties(int)
+{
+    m_Properties.UpdateAllSections();
+}
+
+void CQV_MivoWorkspaceUI::RefreshPositionPanel()
+{
+    m_Properties.GetPosSize()->ShowSelectionValues();
+}
+
+void CQV_MivoWorkspaceUI::RefreshPositionSection()
+{
+    m_Properties.GetPosSize()->ShowSelectionValues();
+    m_Properties.GetPosSize()->ShowAlignMode();
+}
+
+void CQV_MivoWorkspaceUI::RefreshPropertiesSection(int64_t section)
+{
+    if (CQV_MivoPropertiesSectionUI4* s = m_Properties.GetSection(section))
+        s->UpdateControls();
+}
+
+void CQV_MivoWorkspaceUI::RefreshLayersSection()
+{
+    m_Properties.GetLayers()->OnLayersChanged();
+}
+
+void CQV_MivoWorkspaceUI::RefreshLayersPanel(bool)
+{
+    m_Properties.GetLayers()->OnLayersChanged();
+}
+
+void CQV_MivoWorkspaceUI::NotifyUnitsChanged()
+{
+    m_Properties.OnUnitsChanged();
+}
+
+void CQV_MivoWorkspaceUI::NotifyCutterChanged()
+{
+    m_Properties.OnCutterChanged();
+}
+
+void CQV_MivoWorkspaceUI::SetPropertiesPreview(bool preview)
+{
+    m_Properties.EnableAllSections(!preview);
+    m_SideBar.Enable(!preview);
+    if (!preview)
+        m_Properties.UpdateAllSections();
+}
+
+void CQV_MivoWorkspaceUI::StoreSideBarLayout(WORKSPACE_LAYOUT* pLayout) const
+{
+    if (pLayout)
+        m_SideBar.SaveLayout(&pLayout->vSectionIds, &pLayout->vGroupHeights);
+}
+
+void CQV_MivoWorkspaceUI::ApplySideBarLayout(const WORKSPACE_LAYOUT& layout)
+{
+    m_SideBar.RestoreLayout(layout.vSectionIds, layout.vGroupHeights);
+}

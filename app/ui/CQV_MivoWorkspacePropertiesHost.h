@@ -1,0 +1,34 @@
+#pragma once
+// The workspace as the property side bar's host: the side bar sits below the
+// workspace and reaches it only through this.
+
+#include <cstdint>
+
+#include "app/ui/properties/CQV_MivoPropertiesHost.h"
+
+class CQV_MivoWorkspaceUI;
+
+class CQV_MivoWorkspacePropertiesHost : public CQV_MivoPropertiesHost {
+public:
+    explicit CQV_MivoWorkspacePropertiesHost(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+
+    CQV_MivoData* GetCurrentData() override;
+    CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags) override;
+    void AddUndoAction(CQV_UndoAction_Mivo* pAction, uint64_t flags) override;
+    void RedrawMat(uint64_t flags) override;
+    void RefreshLayersPanel(bool force) override;
+    void FlipHorizontal() override;
+    void FlipVertical() override;
+    void UpdateAlignMenu() override;
+    void LayoutPanels(int64_t offset) override;
+    int64_t GetReferencePoint() override { return m_nReferencePoint; }
+    void SetReferencePoint(int64_t point) override { m_nReferencePoint = point >= 0 && point <= 8 ? point : 0; }
+    bool IsAlignToPage() override;
+    void SetAlignToPage(bool page) override;
+    double GetNudgeIncrement() override;
+
+private:
+    CQV_MivoWorkspaceUI* m_pWorkspace;
+    // Every start begins with the top-left point.
+    int64_t m_nReferencePoint = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// What the property side bar needs of the workspace. The workspace sits above
+// this folder, so it installs itself as the host; the sections reach the
+// current document, the undo list, the mat and the shared settings only here.
+
+#include <cstdint>
+
+class CQV_MivoData;
+class CQV_UndoAction_Mivo;
+
+class CQV_MivoPropertiesHost {
+public:
+    virtual ~CQV_MivoPropertiesHost() = default;
+
+    // The current document, or null.
+    virtual CQV_MivoData* GetCurrentData() = 0;
+    // A new action of the current document named by the text id; null without one.
+    virtual CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags) = 0;
+    // The document's undo list takes the finished action; the Undo and Redo items follow.
+    virtual void AddUndoAction(CQV_UndoAction_Mivo* pAction, uint64_t flags) = 0;
+    // Redraws the mat.
+    virtual void RedrawMat(uint64_t flags) = 0;
+    // Refreshes the layers after objects changed.
+    virtual void RefreshLayersPanel(bool force) = 0;
+    // The workspace's own flip commands (one undo step each).
+    virtual void FlipHorizontal() = 0;
+    virtual void FlipVertical() = 0;
+    // The check marks of the align-to menu items follow the flag.
+    virtual void UpdateAlignMenu() = 0;
+    // The mat/properties boundary moved by offset points (positive: to the left).
+    virtual void LayoutPanels(int64_t offset) = 0;
+
+    // Shared settings: the reference point (0 to 8, row by row) and the align-to
+    // flag live for the run only; the nudge increment is a preference.
+    virtual int64_t GetReferencePoint() = 0;
+    virtual void SetReferencePoint(int64_t point) = 0;
+    virtual bool IsAlignToPage() = 0;
+    virtual void SetAlignToPage(bool page) = 0;
+    virtual double GetNudgeIncrement() = 0;
+};

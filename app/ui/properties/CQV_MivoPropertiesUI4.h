@@ -1,0 +1,181 @@
+#pragma once
+// The sections of the property side bar and the object that owns them. Each
+// section is an embedded dialog whose view comes from the layout named after
+// its controller; it shows docked in a group of the side bar or in its own
+// window, refreshes itself from the current page's selection and turns each
+// edit into one undo step.
+
+#include <cstdint>
+
+#include "app/ui/properties/CQV_MivoPropSideBarUI.h"
+#include "toolkit/ui/CQV_ControlToolTip.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+class CQV_MivoPropertiesHost;
+class CQV_MivoPropertiesUI4;
+class CQV_MivoData;
+class CQV_MivoPage;
+class CQV_MivoSelection;
+
+// The sections as the workspace's floating-window state names them.
+enum QV_PROPERTIES_SECTION : int64_t {
+    QV_PROPERTIES_DOCUMENT = 0,
+    QV_PROPERTIES_POSITION_AND_SIZE,
+    QV_PROPERTIES_APPEARANCE,
+    QV_PROPERTIES_STYLE,
+    QV_PROPERTIES_TEXT,
+    QV_PROPERTIES_LAYERS,
+    QV_PROPERTIES_HINTS,
+    QV_PROPERTIES_SECTION_COUNT
+};
+
+// A section's own window: a parent view that shows one group list.
+class CQV_MivoPropertiesSectionWindow4 : public CQV_Dialog {
+public:
+    CQV_MivoPropertiesSectionWindow4(CQV_MivoPropertiesUI4* pOwner, CQV_MivoPropSideBarUI_EntryGroupList* pList);
+    ~CQV_MivoPropertiesSectionWindow4() override;
+
+    bool OnInitDialog() override;
+    int OnSize(int64_t width, int64_t height) override;
+    bool OnClose() override;
+    virtual bool AttachSectionControls();
+    virtual bool InitSectionControls() { return true; }
+    virtual int64_t GetHeight() { return m_Height; }
+
+    CQV_MivoPropertiesParentView* GetParentView() { return &m_ParentView; }
+    CQV_MivoPropSideBarUI_EntryGroupList* GetList() const { return m_pList; }
+    bool IsLoaded() const { return m_bLoaded; }
+    int64_t GetLoadCount() const { return m_nLoads; }
+    // Loads the window's layout once; later calls answer whether it was loaded.
+    bool Load();
+
+    int64_t m_Height = 0;
+    bool m_bFlag = true;
+    void* m_pPointer = nullptr;
+    CQV_MivoPropertiesParentView m_ParentView;
+    CQV_MivoPropertiesUI4* m_pOwner;
+    CQV_ControlToolTip m_ToolTips;
+    CQV_MivoPropSideBarUI_EntryGroupList* m_pList;
+    bool m_bLoaded = false;
+    int64_t m_nLoads = 0;
+};
+
+class CQV_MivoPropertiesSectionUI4 : public CQV_Dialog {
+public:
+    CQV_MivoPropertiesSectionUI4(CQV_MivoPropertiesUI4* pOwner, const char* pController, int64_t height,
+                                 int64_t windowList);
+    ~CQV_MivoPropertiesSectionUI4() override;
+
+    using CQV_Dialog::UpdateControls;
+    virtual void UpdateControls() {}
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t, int64_t*) override { return 0; }
+    int OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control*) override { return 0; }
+
+    virtual bool OnAttachView() { return true; }
+    virtual bool OnDetachView(CQV_MivoPropSideBarUI_EntryGroup*) { return true; }
+    virtual int64_t GetHeight() { return m_Height; }
+    virtual void OnLayersChanged() {}
+    virtual void OnUnitsChanged() {}
+    virtual void OnCutterChanged() {}
+    virtual bool AttachSectionControls() { return true; }
+    virtual bool InitSectionControls() { return true; }
+
+    // Loads the section's view from its layout (once); false when there is none.
+    bool LoadSectionView();
+    const char* GetControllerName() const { return m_pController; }
+    CQV_MivoPropertiesSectionWindow4* GetWindow() const { return m_pWindow; }
+    CQV_MivoPropertiesUI4* GetOwner() const { return m_pOwner; }
+    CQV_MivoPropertiesHost* GetHost() const;
+    // The current document, its current page and that page's selection (null when missing).
+    CQV_MivoData* GetDocument() const;
+    CQV_MivoPage* GetPage() const;
+    CQV_MivoSelection* GetSelection() const;
+
+    int64_t m_Height = 0;
+    bool m_bFlag = true;
+    CQV_Control* m_pStoredControl = nullptr;
+    CQV_MivoPropertiesSectionWindow4* m_pWindow = nullptr;
+    CQV_MivoPropertiesUI4* m_pOwner;
+    CQV_ControlToolTip m_ToolTips;
+    const char* m_pController;
+    bool m_bViewLoaded = false;
+};
+
+// The sections the later work fills: each is the base with its view, window and height.
+#define MIVO_PLAIN_SECTION(Name, Controller, Height, List)                                                        \
+    class Name : public CQV_MivoPropertiesSectionUI4 {                                                          \
+    public:                                                                                                     \
+        explicit Name(CQV_MivoPropertiesUI4* pOwner) : CQV_MivoPropertiesSectionUI4(pOwner, Controller, Height, List) \
+        {                                                                                                       \
+        }                                                                                                       \
+    };
+MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Document, "CQVNS_MivoPropDocumentViewController", 220, 1)
+MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Text, "CQVNS_MivoPropTextViewController", 320, 5)
+MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Appearance, "CQVNS_MivoPropAppearanceViewController", 218, 3)
+MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Style, "CQVNS_MivoPropStyleViewController", 218, 4)
+#undef MIVO_PLAIN_SECTION
+
+// Layers and Hints take their height from their layouts.
+class CQV_MivoPropertiesSectionUI4Hints : public CQV_MivoPropertiesSectionUI4 {
+public:
+    explicit CQV_MivoPropertiesSectionUI4Hints(CQV_MivoPropertiesUI4* pOwner)
+        : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropHintsViewController", 100, 7)
+    {
+    }
+    bool AttachSectionControls() override;
+};
+
+class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4 {
+public:
+    explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner)
+        : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropLayersViewController", 100, 6)
+    {
+    }
+    bool AttachSectionControls() override;
+};
+
+class CQV_MivoPropertiesSectionUI4PosSize;
+
+class CQV_MivoPropertiesUI4 {
+public:
+    CQV_MivoPropertiesUI4(CQV_MivoPropertiesHost* pHost, CQV_MivoPropSideBarUI* pSideBar);
+    CQV_MivoPropertiesUI4(const CQV_MivoPropertiesUI4&) = delete;
+    CQV_MivoPropertiesUI4& operator=(const CQV_MivoPropertiesUI4&) = delete;
+    virtual ~CQV_MivoPropertiesUI4();
+
+    virtual void OnUnitsChanged();
+    virtual void OnCutterChanged();
+    virtual void UpdateAllSections();
+    virtual void ShowTextSection(bool show);
+    void EnableAllSections(bool enable);
+
+    // Loads each section's view and hands the sections to their entries; once.
+    bool AttachToSideBar();
+    bool IsAttached() const { return m_bAttached; }
+
+    CQV_MivoPropertiesSectionUI4* GetSection(int64_t section) const;
+    // Puts another section in the place of one (owned from now on), before the
+    // bar is attached; false for an unknown place or a PosSize place.
+    bool ReplaceSection(int64_t section, CQV_MivoPropertiesSectionUI4* pSection);
+    CQV_MivoPropertiesSectionUI4PosSize* GetPosSize() const { return m_pPosSize; }
+    CQV_MivoPropertiesSectionUI4* GetLayers() const { return m_pLayers; }
+    // The floating window of a section, or null for an unknown section.
+    CQV_Dialog* GetSectionWindow(int64_t section) const;
+    CQV_MivoPropertiesHost* GetHost() const { return m_pHost; }
+    CQV_MivoPropSideBarUI* GetSideBar() const { return m_pSideBar; }
+
+    // The colour state of the appearance section, handed to the pen-colour window.
+    int64_t m_nAppearanceColourState = 0;
+
+    CQV_MivoPropertiesSectionUI4* m_pDocument = nullptr;
+    CQV_MivoPropertiesSectionUI4* m_pText = nullptr;
+    CQV_MivoPropertiesSectionUI4* m_pAppearance = nullptr;
+    CQV_MivoPropertiesSectionUI4* m_pStyle = nullptr;
+    CQV_MivoPropertiesSectionUI4PosSize* m_pPosSize = nullptr;
+    CQV_MivoPropertiesSectionUI4* m_pHints = nullptr;
+    CQV_MivoPropertiesSectionUI4* m_pLayers = nullptr;
+    CQV_MivoPropertiesHost* m_pHost;
+    CQV_MivoPropSideBarUI* m_pSideBar;
+    bool m_bAttached = false;
+};

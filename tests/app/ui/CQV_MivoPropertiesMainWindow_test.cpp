@@ -1,0 +1,263 @@
+// The property side bar in the real main window under the offscreen platform:
+// the strip, the parent view and the split bar in place of their placeholders,
+// the position-and-size section following the mat's selection tool, a section
+// floated into its own window and docked back, and pictures of both.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "platform/QV_Application.h"
+#include "tests/app/ui/AppStartupTest_p.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+
+namespace {
+
+class SideBarMainWindow : public mivora_test::AppStartupTest {
+protected:
+    void Start()
+    {
+        app = std::make_unique<QV_Application>(&delegate);
+        app->DidFinishLaunching();
+        ASSERT_TRUE(WaitUntilRunning(*app));
+        workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate.GetWorkspace());
+        ASSERT_NE(workspace, nullptr);
+        window = static_cast<QMainWindow*>(app->GetMainWindow());
+        window->resize(1200, 800);
+        window->show();
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        QCoreApplication::processEvents();
+        page = workspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        section = workspace->GetPropertiesUI()->GetPosSize();
+        root = static_cast<QWidget*>(QV_GetDialogView(section));
+        ASSERT_NE(root, nullptr);
+        mat = static_cast<QWidget*>(workspace->GetMat()->GetViewBridge()->GetNativeView());
+        ASSERT_NE(mat, nullptr);
+    }
+    void TearDown() override
+    {
+        workspace = nullptr;
+        app.reset();
+        mivora_test::AppStartupTest::TearDown();
+    }
+    CQV_MivoObject* AddRect(double l, double t, double r, double b)
+    {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(l * 96, t * 96, r * 96, b * 96));
+        shape->RecomputeBounds();
+        page->AddObject(shape, 0, nullptr);
+        workspace->UpdateMatView(0);
+        QCoreApplication::processEvents();
+        return shape;
+    }
+    QPoint OnMat(double x, double y)
+    {
+        double vx = 0, vy = 0;
+        workspace->GetMat()->DocumentToView(&vx, &vy, x, y);
+        return QPoint(int(vx), int(vy));
+    }
+    void Mouse(QWidget* view, QEvent::Type type, QPoint at, int clicks = 1)
+    {
+        const QPointF local(at);
+        QMouseEvent event(clicks == 2 ? QEvent::MouseButtonDblClick : type, local, view->mapToGlobal(local),
+                          Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+        QCoreApplication::processEvents();
+    }
+    QWidget* Widget(const char* tag) { return QV_FindTaggedWidget(root, QV_NameToTag(QString::fromLatin1(tag))); }
+    std::string Shown(const char* tag)
+    {
+        auto* box = qobject_cast<QLineEdit*>(Widget(tag));
+        return box ? box->text().toStdString() : "<no box>";
+    }
+    std::string Shot(QWidget* w, const char* name)
+    {
+        QCoreApplication::processEvents();
+        // Left for people to look at: MIVORA_TEST_SHOTS, else the temporary folder.
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        const std::filesystem::path dir =
+            folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "mivora_sidebar_shots";
+        std::filesystem::create_directories(dir);
+        const std::string path = (dir / name).string();
+        w->grab().save(QString::fromStdString(path));
+        return path;
+    }
+    QWidget* Strip() { return static_cast<QWidget*>(workspace->m_SideBar.GetNativeHandle()); }
+
+    CQV_MivoAppDelegate delegate;
+    std::unique_ptr<QV_Application> app;
+    CQV_MivoWorkspaceDialog5* workspace = nullptr;
+    QMainWindow* window = nullptr;
+    CQV_MivoPage* page = nullptr;
+    CQV_MivoPropertiesSectionUI4PosSize* section = nullptr;
+    QWidget* root = nullptr;
+    QWidget* mat = nullptr;
+};
+
+TEST_F(SideBarMainWindow, SelectionToolDragAndTypedWidthMeetInTheDockedSection)
+{
+    Start();
+    ASSERT_NE(Strip(), nullptr);
+    EXPECT_EQ(Strip()->objectName(), QStringLiteral("uPrb"));
+    CQV_MivoObject* shape = AddRect(2, 2, 3, 3);
+
+    // A click with the selection tool selects it; the bar turns to position and size.
+    const QPoint centre = OnMat(2.5, 2.5);
+    Mouse(mat, QEvent::MouseButtonPress, centre);
+    Mouse(mat, QEvent::MouseButtonRelease, centre);
+    ASSERT_TRUE(page->m_Selection.Contains(shape));
+    CQV_MivoPropSideBarUI_EntryGroup* group = workspace->m_SideBar.GetEntry(kMivoPropEntryPosSize)->m_pGroup;
+    EXPECT_EQ(group->m_pCurrent, workspace->m_SideBar.GetEntry(kMivoPropEntryPosSize));
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(Shown("ePsx"), "2.000 in");
+    EXPECT_EQ(Shown("ePsw"), "1.000 in");
+
+    // Dragging it: X and Y follow while it moves.
+    const QPoint to = OnMat(3.5, 3.0);
+    Mouse(mat, QEvent::MouseButtonPress, centre);
+    Mouse(mat, QEvent::MouseMove, (centre + to) / 2);
+    Mouse(mat, QEvent::MouseMove, to);
+    // Mid-drag, before the release, the boxes show where the object is now.
+    CQV_Rect<double> b;
+    page->m_Selection.GetBounds(b, 0);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3f in", b.left);
+    EXPECT_GT(b.left, 2.5);
+    EXPECT_EQ(Shown("ePsx"), expected);
+    std::snprintf(expected, sizeof expected, "%.3f in", b.top);
+    EXPECT_EQ(Shown("ePsy"), expected);
+    Mouse(mat, QEvent::MouseButtonRelease, to);
+    page->m_Selection.GetBounds(b, 0);
+    std::snprintf(expected, sizeof expected, "%.3f in", b.left);
+    EXPECT_EQ(Shown("ePsx"), expected);
+
+    // A typed width resizes it on the mat.
+    auto* width = qobject_cast<QLineEdit*>(Widget("ePsw"));
+    ASSERT_NE(width, nullptr);
+    width->setText("2");
+    emit width->editingFinished();
+    page->m_Selection.GetBounds(b, 0);
+    EXPECT_NEAR(b.right - b.left, 2.0, 1e-6);
+    const std::string shot = Shot(window, "sidebar_main_window.png");
+    std::printf("main window picture: %s\n", shot.c_str());
+
+    // Nothing selected: boxes and buttons disabled with their text, the point control active.
+    const std::string kept = Shown("ePsw");
+    const QPoint empty = OnMat(8, 8);
+    Mouse(mat, QEvent::MouseButtonPress, empty);
+    Mouse(mat, QEvent::MouseButtonRelease, empty);
+    ASSERT_EQ(page->m_Selection.GetCount(), 0);
+    EXPECT_FALSE(Widget("ePsw")->isEnabled());
+    EXPECT_FALSE(Widget("bNdl")->isEnabled());
+    EXPECT_EQ(Shown("ePsw"), kept);
+    EXPECT_TRUE(Widget("uPsa")->isEnabled());
+}
+
+TEST_F(SideBarMainWindow, AFloatedSectionHidesOnCloseAndComesBackFromItsIcon)
+{
+    Start();
+    CQV_MivoPropSideBarUI& bar = workspace->m_SideBar;
+    CQV_MivoPropSideBarUI_Entry* posSize = bar.GetEntry(kMivoPropEntryPosSize);
+    posSize->m_pGroup->Select(posSize, kMivoPropSelectClick);
+    // The undock icon at the right of the group's header.
+    auto* parent = static_cast<QWidget*>(workspace->m_PropertiesParent.GetNativeHandle());
+    ASSERT_NE(parent, nullptr);
+    Mouse(parent, QEvent::MouseButtonPress, QPoint(parent->width() - 16, posSize->m_pGroup->m_Top + 11));
+    ASSERT_TRUE(posSize->IsFloating());
+    CQV_MivoPropertiesSectionWindow4* window4 = section->GetWindow();
+    ASSERT_TRUE(window4->IsWindowVisible());
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(posSize->m_pGroup->m_pCurrent, bar.GetEntry(kMivoPropEntryDocument));
+    auto* floating = static_cast<QWidget*>(QV_GetDialogView(window4))->window();
+    floating->resize(260, 340);
+    const std::string shot = Shot(floating, "sidebar_floating_window.png");
+    std::printf("floating window picture: %s\n", shot.c_str());
+    Shot(window, "sidebar_main_window_floating.png");
+
+    // Closing only hides it; the icon shows unselected.
+    floating->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window4->IsWindowVisible());
+    EXPECT_FALSE(posSize->IsSelected());
+    EXPECT_TRUE(posSize->IsFloating());
+    // Its icon shows the same window again, its layout read once.
+    bar.OnMouseDown(4, posSize->m_pGroup->m_Top + 22 + 42 + 10, 0);
+    EXPECT_TRUE(window4->IsWindowVisible());
+    EXPECT_EQ(window4->GetLoadCount(), 1);
+    EXPECT_EQ(static_cast<QWidget*>(QV_GetDialogView(window4))->window(), floating);
+
+    // Docked back from the window's header.
+    auto* windowParent = static_cast<QWidget*>(window4->GetParentView()->GetNativeHandle());
+    ASSERT_NE(windowParent, nullptr);
+    Mouse(windowParent, QEvent::MouseButtonPress, QPoint(windowParent->width() - 16, 11));
+    EXPECT_FALSE(posSize->IsFloating());
+    EXPECT_FALSE(window4->IsWindowVisible());
+    EXPECT_EQ(posSize->m_pGroup->m_pCurrent, posSize);
+}
+
+TEST_F(SideBarMainWindow, PreviewDisablesTheSectionsButHintsAndTheStrip)
+{
+    Start();
+    CQV_MivoPropertiesUI4* properties = workspace->GetPropertiesUI();
+    workspace->SetPropertiesPreview(true);
+    for (int64_t s = 0; s < QV_PROPERTIES_SECTION_COUNT; ++s) {
+        auto* view = static_cast<QWidget*>(QV_GetDialogView(properties->GetSection(s)));
+        ASSERT_NE(view, nullptr) << s;
+        EXPECT_EQ(view->isEnabled(), s == QV_PROPERTIES_HINTS) << s;
+    }
+    EXPECT_FALSE(Strip()->isEnabled());
+    CQV_MivoPropSideBarUI& bar = workspace->m_SideBar;
+    CQV_MivoPropSideBarUI_EntryGroup* group = bar.GetEntry(kMivoPropEntryStyle)->m_pGroup;
+    CQV_MivoPropSideBarUI_Entry* before = group->m_pCurrent;
+    Mouse(Strip(), QEvent::MouseButtonPress, QPoint(10, group->m_Top + 22 + 3 * 42 + 10));
+    EXPECT_EQ(group->m_pCurrent, before);
+    workspace->SetPropertiesPreview(false);
+    for (int64_t s = 0; s < QV_PROPERTIES_SECTION_COUNT; ++s)
+        EXPECT_TRUE(static_cast<QWidget*>(QV_GetDialogView(properties->GetSection(s)))->isEnabled()) << s;
+    Mouse(Strip(), QEvent::MouseButtonPress, QPoint(10, group->m_Top + 22 + 3 * 42 + 10));
+    EXPECT_EQ(group->m_pCurrent, bar.GetEntry(kMivoPropEntryStyle));
+}
+
+TEST_F(SideBarMainWindow, SplitBarDragMovesTheBoundaryAndADoubleClickDoesNot)
+{
+    Start();
+    auto* split = static_cast<QWidget*>(workspace->m_SplitBar.GetNativeHandle());
+    auto* parent = static_cast<QWidget*>(workspace->m_PropertiesParent.GetNativeHandle());
+    ASSERT_NE(split, nullptr);
+    ASSERT_NE(parent, nullptr);
+    const int width0 = parent->width();
+    Mouse(split, QEvent::MouseButtonPress, QPoint(2, 100), 2);
+    Mouse(split, QEvent::MouseMove, QPoint(-60, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parent->width(), width0);
+    Mouse(split, QEvent::MouseButtonRelease, QPoint(-60, 100));
+    Mouse(split, QEvent::MouseButtonPress, QPoint(2, 100));
+    Mouse(split, QEvent::MouseMove, QPoint(-58, 100));
+    Mouse(split, QEvent::MouseButtonRelease, QPoint(-58, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parent->width(), width0 + 60);
+}
+
+} // namespace
