@@ -49,7 +49,7 @@ constexpr unsigned long kChooserImportTitle = 10528;
 
 // ---- design collections in zip archives
 
-constexpr uint64_t kZipCollectionMaxBytes = 2ull << 30;
+constexpr uint64_t kZipCollectionMaxBytes = kQV_ZipMaxBytes;
 
 // Up to the first "/" or "\", lower-cased unless asked otherwise.
 std::string ZipFirstComponent(const std::string& name, bool lowerCase = true)
@@ -385,13 +385,14 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     }
     // Names that leave the folder, links and oversized archives are refused whole.
     uint64_t total = 0;
+    bool acceptable = QV_ZipEntriesWithinLimits(entries, kZipCollectionMaxBytes);
     for (const QV_ZipEntry& entry : entries) {
         total += entry.size;
-        if (!QV_ZipEntryNameIsSafe(entry.name) || entry.isLink || total > kZipCollectionMaxBytes ||
-            entries.size() > kQV_ZipMaxEntries) {
-            Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
-            return false;
-        }
+        acceptable = acceptable && QV_ZipEntryMayBeUnpacked(entry);
+    }
+    if (!acceptable) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
+        return false;
     }
     MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
     if (!context)
