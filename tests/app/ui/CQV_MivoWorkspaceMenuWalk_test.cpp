@@ -427,7 +427,7 @@ TEST_F(MenuWalk, ImportDialogAsShown)
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters[0].startsWith("All Importable Files")) << filters[0].toStdString();
     EXPECT_TRUE(filters[0].contains("*.svg") && filters[0].contains("*.gsd")) << filters[0].toStdString();
-    EXPECT_TRUE(filters[0].contains("*.fcm")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("*.fcm") && filters[0].contains("*.vlm")) << filters[0].toStdString();
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_pWorkspace->GetCurrentPage()->m_Selection.GetCount(), 0) << "Cancel imports nothing";
 }
