@@ -182,6 +182,16 @@ TEST_F(ZipArchiveTest, ALinkInTheTargetIsNotFollowed)
     EXPECT_EQ(TempDir::Read(m_Scratch.File("out/pack/a.txt")), "first file\n");
 }
 
+// A folder link in the target was walked through: its entries are skipped instead.
+TEST_F(ZipArchiveTest, AFolderLinkInTheTargetIsNotWalkedThrough)
+{
+    std::filesystem::create_directories(m_Scratch.File("victim"));
+    std::filesystem::create_directories(m_Scratch.File("out"));
+    std::filesystem::create_directory_symlink(m_Scratch.File("victim"), m_Scratch.File("out/pack"));
+    EXPECT_FALSE(UnpackAlone(Archive("good.zip")));
+    EXPECT_TRUE(FolderNames(m_Scratch.File("victim")).empty());
+}
+
 // Names leaving the folder and link entries were written wherever they pointed.
 TEST_F(ZipArchiveTest, HostileEntriesAreSkippedAndTheUnpackIsIncomplete)
 {
