@@ -218,9 +218,10 @@ TEST_F(ZipArchiveTest, HostileEntriesAreSkippedAndTheUnpackIsIncomplete)
     EXPECT_FALSE(std::filesystem::exists("/tmp/mivora-abs-escape"));
 }
 
-TEST_F(ZipArchiveTest, ATruncatedArchiveFailsAndWritesNothingOutside)
+TEST_F(ZipArchiveTest, ATruncatedOrFlippedArchiveFailsAndWritesNothingOutside)
 {
     EXPECT_FALSE(UnpackAlone(Archive("truncated.zip")));
+    EXPECT_FALSE(UnpackAlone(Archive("flipped.zip")));
     EXPECT_FALSE(UnpackAlone(CQV_Path(m_Scratch.File("missing.zip"))));
     EXPECT_FALSE(QV_UnzipAll(Archive("good.zip"), CQV_Path(m_Scratch.File("no-such-folder")), true));
 }

@@ -33,6 +33,11 @@ if wanted("good"):
     data = open(path("good.zip"), "rb").read()
     with open(path("truncated.zip"), "wb") as f:
         f.write(data[: len(data) // 2])
+    flipped = bytearray(data)
+    for at in range(20, len(flipped), 53):
+        flipped[at] ^= 0xA5
+    with open(path("flipped.zip"), "wb") as f:
+        f.write(bytes(flipped))
 if wanted("hostile"):
     entries("up.zip", [("ok.txt", b"ok"), ("../x", b"escaped"), ("after.txt", b"after")])
     entries("abs.zip", [("/tmp/mivora-abs-escape", b"escaped")])
