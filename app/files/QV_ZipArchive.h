@@ -23,7 +23,8 @@ struct QV_ZipEntryList {
 
     void Clear();
     // True when every name has a "/" and all share the text before their first
-    // one (compared case-sensitively), which goes to pName when given.
+    // one (compared case-sensitively), which goes to pName when given, whatever
+    // its length.
     bool GetCommonFolder(CQV_String* pName) const;
 
     int64_t m_nCount = 0;
