@@ -17,6 +17,9 @@ constexpr unsigned long kOmissionTexts[][2] = {
     {10553, 10554}, // commands
     {10555, 10556}, // shapes over the limit
     {10557, 10558}, // stitches over the limit
+    {10591, 10592}, // project texts
+    {10593, 10594}, // component shapes
+    {10595, 10596}, // page objects without their file
 };
 static_assert(std::size(kOmissionTexts) == size_t(QV_ImportOmission::kCount));
 

@@ -31,6 +31,9 @@ enum class QV_ImportOmission : int {
     kCommands,         // plotter commands that are not read
     kShapesOverLimit,  // shapes past a safety limit
     kStitchesOverLimit,
+    kProjectTexts,      // texts of project pages, which are not imported
+    kComponentShapes,   // project shapes whose component library is not installed
+    kMissingPageFiles,  // project page objects whose file is not in the project
     kCount
 };
 

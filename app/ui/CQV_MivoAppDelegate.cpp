@@ -17,6 +17,7 @@
 #include "app/ui/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/CQV_TraceBitmap.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
@@ -117,6 +118,7 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
     Mivo_RegisterUndoFormat();
     Mivo_InstallGeometryHooks();
     Mivo_InstallProjectPreviewHook();
+    Mivo_InstallPngCutTracer();
 
     // A missing temporary folder is reported, and start-up goes on without it.
     if (!QV_CreateAppTempFolder(kAppTempFolderName))

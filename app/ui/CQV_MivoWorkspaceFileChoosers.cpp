@@ -28,6 +28,11 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/files/CQV_MivoObjectImporterPngCut.h"
+#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -44,12 +49,12 @@ constexpr std::initializer_list<const char*> kChooserPictures = {"jpg", "jpeg", 
 constexpr const char* kChooserImportPatterns[] = {
     "*.svg", "*.svgz", "*.pdf", "*.ai",  "*.eps", "*.dxf", "*.plt", "*.png", "*.jpg",  "*.jpeg", "*.gif", "*.bmp",
     "*.tif", "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",  "*.xxx", "*.mivo",
-    "*.vesk5", "*.gsd", "*.wpc", "*.fcm"};
+    "*.vesk5", "*.gsd", "*.wpc", "*.fcm", "*.vlm"};
 constexpr unsigned long kChooserImportTitle = 10528;
 
 // ---- design collections in zip archives
 
-constexpr uint64_t kZipCollectionMaxBytes = 2ull << 30;
+constexpr uint64_t kZipCollectionMaxBytes = kQV_ZipMaxBytes;
 
 // Up to the first "/" or "\", lower-cased unless asked otherwise.
 std::string ZipFirstComponent(const std::string& name, bool lowerCase = true)
@@ -82,6 +87,34 @@ bool ExtractZipCollection(const CQV_Path& path, const std::filesystem::path& roo
         progress.SetPos(long(std::min<uint64_t>(written / 1024, uint64_t(LONG_MAX))));
         return !progress.m_bCancelled;
     });
+}
+
+// ---- pictures traced into their cut line
+
+// The current tracer with its default options on a grey copy of the picture,
+// ink below the conversion level.
+int TraceWithCurrentTracer(const CQV_Image& opaque, const CQV_Path& svgPath)
+{
+    constexpr int kInkBelow = 120;
+    const long width = long(opaque.GetWidth()), height = long(opaque.GetHeight());
+    std::vector<uint8_t> grey(size_t(width) * size_t(height));
+    for (long y = 0; y < height; ++y) {
+        const uint8_t* p = opaque.GetPixelPtr(0, y);
+        for (long x = 0; x < width; ++x, p += 3)
+            grey[size_t(y) * size_t(width) + size_t(x)] = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000 < kInkBelow ? 0 : 255;
+    }
+    CQV_TraceBitmapSettings settings;
+    settings.Reset();
+    settings.rcCrop = CQV_Rect<long>(0, 0, width, height);
+    settings.bWriteSvg = true;
+    CQV_TraceBitmap4 tracer;
+    const int64_t result = tracer.Trace(grey.data(), width, height, 8, width, svgPath, settings);
+    std::unique_ptr<CQV_MivoObjectShape> shape(static_cast<CQV_MivoObjectShape*>(tracer.m_pResult));
+    if (result != 0 || !shape)
+        return -1;
+    if (shape->m_PathList.GetSubPathCount() == 0)
+        return 1;
+    return svgPath.FileExists() ? 0 : -1;
 }
 
 // ---- plotter export on a worker
@@ -192,6 +225,7 @@ bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
         {{"wpc"}, &CQV_MivoWorkspaceUI::ImportWpcFile, true},
         {{"gsd"}, &CQV_MivoWorkspaceUI::ImportGsdFile, true},
         {{"fcm"}, &CQV_MivoWorkspaceUI::ImportFcmFile, true},
+        {{"vlm"}, &CQV_MivoWorkspaceUI::ImportVlmFile, true},
         {{"art"}, &CQV_MivoWorkspaceUI::ImportArtFile, false},
         {{"pdf"}, &CQV_MivoWorkspaceUI::ImportPdfFile, true},
         {{"svg", "svgz"}, &CQV_MivoWorkspaceUI::ImportSvgFile, true},
@@ -293,9 +327,40 @@ int64_t CQV_MivoWorkspaceDialog::RunImportPdfDialog(const CQV_Path& path, int64_
 
 bool CQV_MivoWorkspaceDialog::ImportPngCut(const CQV_Path& path, bool keepImage)
 {
-    (void)keepImage;
-    // Until the cut line is traced here, the picture itself is placed.
-    return ImportPictureFile(path);
+    if (!GetCurrentPage())
+        return false;
+    m_ImportReport.Clear();
+    // The worker decodes and traces; the picture object's store records are
+    // written here, on the main thread.
+    CQV_Image pixels, opaque;
+    std::unique_ptr<CQV_MivoObject> traced;
+    auto trace = [&](CQV_MivoProgress& progress) {
+        if (!CQV_MivoObjectImage::DecodePictureFile(path, pixels) ||
+            !CQV_Image::CopyRect(pixels, 24, &opaque, nullptr, 255))
+            return;
+        CQV_MivoObjectImporter report;
+        report.SetCancelFlag(&progress.m_bCancelled);
+        traced.reset(Mivo_TracePictureToGroup(&TraceWithCurrentTracer, opaque, report));
+    };
+    if (!RunOnWorker(ImportStatusText(path), trace))
+        return false;
+    auto image = std::make_unique<CQV_MivoObjectImage>();
+    if (!traced || !image->LoadFromDecoded(path, pixels)) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
+        return false;
+    }
+    Mivo_LayTraceOnPicture(*traced, *image, opaque);
+    std::unique_ptr<CQV_MivoObject> placed;
+    if (keepImage) {
+        placed.reset(Mivo_MakePrintAndCutPair(std::move(image), std::move(traced)));
+    } else {
+        traced->SetName(image->m_Name);
+        placed = std::move(traced);
+    }
+    if (!placed || !AddObjectToPage(placed.get(), kAddKeepPosition | kAddAtPlacementPoint))
+        return false;
+    placed.release();
+    return true;
 }
 
 bool CQV_MivoWorkspaceDialog::ImportMds(const CQV_Path& path)
@@ -385,13 +450,14 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     }
     // Names that leave the folder, links and oversized archives are refused whole.
     uint64_t total = 0;
+    bool acceptable = QV_ZipEntriesWithinLimits(entries, kZipCollectionMaxBytes);
     for (const QV_ZipEntry& entry : entries) {
         total += entry.size;
-        if (!QV_ZipEntryNameIsSafe(entry.name) || entry.isLink || total > kZipCollectionMaxBytes ||
-            entries.size() > kQV_ZipMaxEntries) {
-            Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
-            return false;
-        }
+        acceptable = acceptable && QV_ZipEntryMayBeUnpacked(entry);
+    }
+    if (!acceptable) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10523, path.GetPathText());
+        return false;
     }
     MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
     if (!context)

@@ -20,11 +20,13 @@
 #include "app/files/CQV_MivoObjectImporterPlt.h"
 #include "app/files/CQV_MivoObjectImporterPs.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/CQV_MivoObjectImporterVlm.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/CQV_TraceBitmap.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -158,6 +160,11 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     case kImportGsd: importer = std::make_unique<CQV_MivoObjectImporterGsd>(); break;
     case kImportWpc: importer = std::make_unique<CQV_MivoObjectImporterWpc>(); break;
     case kImportFcm: importer = std::make_unique<CQV_MivoObjectImporterFcm>(); break;
+    case kImportVlm:
+        // Its stamps and embellishments are traced into their cut lines.
+        Mivo_InstallPngCutTracer();
+        importer = std::make_unique<CQV_MivoObjectImporterVlm>();
+        break;
     case kImportMds:
         // No reader for this format exists yet.
         if (pMissing)
@@ -242,6 +249,16 @@ void CQV_MivoWorkspaceUI::TellImportOmissions(const CQV_Path& path)
         return;
     const std::string what = m_ImportReport.OmissionText();
     Mivo_MessageBoxId(GetParentWindow(), 10540, 10569, path.GetPathText(), what.c_str());
+}
+
+bool CQV_MivoWorkspaceUI::ImportVlmFile(const CQV_Path& path)
+{
+    if (ImportWith(path, kImportVlm, kAddKeepPosition))
+        return true;
+    // Nothing came in: what was left out, and why, is told before the failure.
+    if (!m_bWorkerCancelled)
+        TellImportOmissions(path);
+    return false;
 }
 
 bool CQV_MivoWorkspaceUI::ImportSvg(const CQV_Path& path)

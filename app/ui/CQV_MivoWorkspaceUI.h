@@ -272,7 +272,7 @@ public:
     enum MIVO_IMPORTER_KIND : int {
         kImportPdf, kImportSvg, kImportPs, kImportDxf, kImportPlt, kImportPes, kImportJef, kImportDst,
         kImportExp, kImportSew, kImportVip, kImportHus, kImportXxx, kImportWpc, kImportGsd, kImportFcm,
-        kImportMds,
+        kImportMds, kImportVlm,
     };
     // Draws a picture of the file into the context's whole surface; true when drawn.
     virtual bool DrawFilePicture(const CQV_Path& path, class CQV_MivoGfxContext* pContext)
@@ -339,6 +339,8 @@ public:
     virtual bool ImportXxxFile(const CQV_Path& path) { return ImportWith(path, kImportXxx, kAddKeepPosition | kAddAtPlacementPoint); }
     virtual bool ImportGsdFile(const CQV_Path& path) { return ImportWith(path, kImportGsd, kAddKeepPosition | kAddAtPlacementPoint); }
     virtual bool ImportFcmFile(const CQV_Path& path) { return ImportWith(path, kImportFcm, kAddKeepPosition); }
+    // A Velmora project: its page objects at their place, and what was left out told.
+    virtual bool ImportVlmFile(const CQV_Path& path);
     // Places the tree on the current page (flags above); false without a tree or page.
     virtual bool AddObjectToPage(CQV_MivoObject* pObject, uint32_t flags, double x = 0, double y = 0)
     {

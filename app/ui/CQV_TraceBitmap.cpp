@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "app/files/CQV_MivoObjectImporterPngCut.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"
@@ -365,3 +366,18 @@ int CQV_TraceBitmap::ReadBmp(BITMAP_TYPE& bitmap, const CQV_Path& bmpPath, doubl
     BmpForward(f, bitmap, fileSize);
     return kTraceOk;
 }
+
+namespace {
+
+int TraceForPngCut(const CQV_Image& image, const CQV_Path& svgPath)
+{
+    QV_TRACE_OPTIONS options;
+    options.Reset();
+    CQV_TraceBitmap tracer;
+    const int result = tracer.Trace(image, svgPath, options);
+    return result == CQV_TraceBitmap::kTraceOk ? 0 : result == CQV_TraceBitmap::kTraceShort ? 1 : -1;
+}
+
+} // namespace
+
+void Mivo_InstallPngCutTracer() { Mivo_SetPngCutTracer(&TraceForPngCut); }

@@ -75,3 +75,7 @@ private:
     // The steps shared with the current tracer, and its SVG writer state.
     CQV_TraceBitmap4 m_Steps;
 };
+
+// Lets the picture cut-line importer below trace with this tracer and its
+// default options; installing again changes nothing.
+void Mivo_InstallPngCutTracer();

@@ -38,22 +38,62 @@ bool WalkZipEntries(const CQV_Path& path,
     return ok;
 }
 
+// Every part between "/" and "\\" separators, empty ones included.
+std::vector<std::string> NameParts(const std::string& name)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        parts.push_back(name.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 } // namespace
 
 bool QV_ZipEntryNameIsSafe(const std::string& name)
 {
     if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
         return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
+    for (const std::string& part : NameParts(name))
+        if (part == "..")
             return false;
-        start = end + 1;
+    return true;
+}
+
+bool QV_ZipEntryMayBeUnpacked(const QV_ZipEntry& entry)
+{
+    return QV_ZipEntryNameIsSafe(entry.name) && !entry.isLink;
+}
+
+bool QV_ZipEntriesWithinLimits(const std::vector<QV_ZipEntry>& entries, uint64_t maxBytes)
+{
+    if (entries.size() > kQV_ZipMaxEntries)
+        return false;
+    uint64_t total = 0;
+    for (const QV_ZipEntry& entry : entries) {
+        if (entry.size > maxBytes - total)
+            return false;
+        total += entry.size;
     }
     return true;
+}
+
+bool QV_SplitZipEntryName(const std::string& name, std::vector<std::string>* pParts, bool* pIsFolder)
+{
+    pParts->clear();
+    *pIsFolder = false;
+    if (!QV_ZipEntryNameIsSafe(name))
+        return false;
+    for (std::string& part : NameParts(name))
+        if (!part.empty() && part != ".")
+            pParts->push_back(std::move(part));
+    *pIsFolder = name.back() == '/' || name.back() == '\\';
+    return !pParts->empty();
 }
 
 bool QV_ListZipEntries(const CQV_Path& path, std::vector<QV_ZipEntry>* pEntries)

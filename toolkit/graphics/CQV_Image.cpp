@@ -164,6 +164,42 @@ uint8_t* CQV_Image::GetPixelPtr(long x, long y) const
     return m_pPixels + (uint64_t)(m_nBitsPerPixel / 8) * ((uint64_t)x + (uint64_t)y * m_nWidth);
 }
 
+bool CQV_Image::CopyRect(const CQV_Image& source, int nBitsPerPixel, CQV_Image* pDest, const CQV_Rect<long>* pRect,
+                         uint8_t nFill)
+{
+    const long width = long(source.GetWidth()), height = long(source.GetHeight());
+    CQV_Rect<long> rect = pRect ? *pRect : CQV_Rect<long>(0, 0, width, height);
+    rect.left = std::max(rect.left, 0L);
+    rect.top = std::max(rect.top, 0L);
+    rect.right = std::min(rect.right, width);
+    rect.bottom = std::min(rect.bottom, height);
+    const int sourceBpp = source.GetBitsPerPixel();
+    if (!pDest || !source.GetPixels() || (nBitsPerPixel != 24 && nBitsPerPixel != 32) || rect.right <= rect.left ||
+        rect.bottom <= rect.top || (sourceBpp != 8 && sourceBpp != 24 && sourceBpp != 32))
+        return false;
+    if (!pDest->Create((unsigned long)(rect.right - rect.left), (unsigned long)(rect.bottom - rect.top), nBitsPerPixel))
+        return false;
+    pDest->SetDpi(source.GetDpiX(), source.GetDpiY());
+    // A 32-bit picture's fourth byte is its alpha (255 when opaque), its colours
+    // multiplied by it, whether or not the has-alpha flag came along with a copy.
+    const bool blend = sourceBpp == 32;
+    const int outBpp = nBitsPerPixel / 8;
+    for (long y = rect.top; y < rect.bottom; ++y) {
+        const uint8_t* s = source.GetPixelPtr(rect.left, y);
+        uint8_t* d = pDest->GetPixelPtr(0, y - rect.top);
+        for (long x = rect.left; x < rect.right; ++x, s += sourceBpp / 8, d += outBpp) {
+            const unsigned a = sourceBpp == 32 ? s[3] : 255;
+            for (int k = 0; k < 3; ++k) {
+                const unsigned c = sourceBpp == 8 ? s[0] : s[k];
+                d[k] = blend ? uint8_t(std::min(255u, c + (nFill * (255 - a) + 127) / 255)) : uint8_t(c);
+            }
+            if (outBpp == 4)
+                d[3] = 255;
+        }
+    }
+    return true;
+}
+
 bool CQV_Image::GetPixel(long x, long y, uint32_t* pPacked) const
 {
     if (x < 0 || y < 0 || (uint64_t)x >= m_nWidth || (uint64_t)y >= m_nHeight || !m_pPixels)

@@ -43,6 +43,11 @@ public:
     bool Create32(unsigned long nWidth, unsigned long nHeight, int nSourceBitsPerPixel,
                   const uint8_t* pPixels = nullptr);
     bool Copy(const CQV_Image& other);
+    // The rectangle of the source (all of it when null) as a new 24- or 32-bit
+    // image in pDest, laid over the fill value: 32-bit pixels are blended onto
+    // it by their alpha, so a 24-bit copy is opaque. False for another depth or no pixels.
+    static bool CopyRect(const CQV_Image& source, int nBitsPerPixel, CQV_Image* pDest, const CQV_Rect<long>* pRect,
+                         uint8_t nFill);
     bool MovePixelsTo(CQV_Image* pTarget);
     uint8_t* DetachPixels();
     void SetPalette(CQV_ImagePalette* pPalette);

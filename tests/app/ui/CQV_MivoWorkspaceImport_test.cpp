@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -40,6 +41,7 @@
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
@@ -939,3 +941,98 @@ TEST_F(WorkspaceZipTest, UnsafeOrForeignArchivesAreRefusedWhole)
 }
 
 } // namespace
+
+// File > Import of a PNG placed the picture untraced; now it places the picture
+// and its traced cut line, the line on the picture's ink.
+TEST_F(WorkspaceImportTest, PngImportPlacesThePictureWithItsTracedCutLine)
+{
+    ScriptedMessageBoxes boxes;
+    mivora_test::TempDir pictures;
+    int status = 0;
+    std::istringstream measured(mivora_test::RunCommand("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                                            "/tests/app/ui/pngcut/make_pictures.py' '" +
+                                                            pictures.path + "'",
+                                                        &status));
+    ASSERT_EQ(status, 0);
+    std::string name;
+    double left = 0, top = 0, right = 0, bottom = 0, w = 0, h = 0, dpi = 0;
+    ASSERT_TRUE(measured >> name >> left >> top >> right >> bottom >> w >> h >> dpi);
+    ASSERT_EQ(name, "shapes.png");
+    ASSERT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(pictures.File("shapes.png"))));
+    ASSERT_EQ(Layers(), 1u);
+    EXPECT_EQ(UndoSteps(), 1);
+    CQV_MivoObject* pair = m_pPage->m_pRoot->m_Children.back();
+    ASSERT_EQ(pair->m_Children.size(), 2u);
+    CQV_MivoObject* print = pair->m_Children[0];
+    CQV_MivoObject* cut = pair->m_Children[1];
+    EXPECT_STREQ(print->m_Name.GetString(), "Print");
+    EXPECT_STREQ(cut->m_Name.GetString(), "Cut");
+    double px = 0, py = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+    print->GetPosition(&px, &py);
+    cut->GetPosition(&cx, &cy);
+    cut->GetSize(&cw, &ch);
+    EXPECT_NEAR((cx - px) * dpi, left, 1.0);
+    EXPECT_NEAR((cy - py) * dpi, top, 1.0);
+    EXPECT_NEAR((cx - px + cw) * dpi, right, 1.0);
+    EXPECT_NEAR((cy - py + ch) * dpi, bottom, 1.0);
+    // A picture with no ink has no cut line: told, and nothing placed.
+    EXPECT_FALSE(m_Workspace.DispatchChosenImport(CQV_Path(pictures.File("blank.png"))));
+    EXPECT_EQ(Layers(), 1u);
+    EXPECT_EQ(UndoSteps(), 1);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("blank.png"), std::string::npos) << boxes.GetShown()[0].text;
+}
+
+// Project archives had no dispatch row; they come in as one step, what was left
+// out is told, and a cancelled import leaves the page as it was.
+TEST_F(WorkspaceImportTest, VelmoraProjectsComeInAsOneStepAndTellWhatWasLeftOut)
+{
+    mivora_test::TempDir projects, data;
+    setenv("XDG_DATA_HOME", data.File("home").c_str(), 1);
+    setenv("XDG_DATA_DIRS", data.File("system").c_str(), 1);
+    int status = 0;
+    const std::string made = mivora_test::RunCommand("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                                         "/tests/app/ui/vlm/make_projects.py' '" + projects.path + "'",
+                                                     &status);
+    ASSERT_EQ(status, 0) << made;
+    {
+        ScriptedMessageBoxes boxes;
+        ASSERT_TRUE(m_Workspace.DispatchChosenImport(CQV_Path(projects.File("card.vlm"))));
+        ASSERT_EQ(Layers(), 1u);
+        EXPECT_EQ(UndoSteps(), 1);
+        EXPECT_STREQ(m_pPage->m_pRoot->m_Children.back()->m_Name.GetString(), "Garden Card");
+        EXPECT_EQ(m_pPage->m_pRoot->m_Children.back()->m_Children.size(), 2u);
+        ASSERT_EQ(boxes.GetCount(), 1u);
+        EXPECT_NE(boxes.GetShown()[0].text.find("1 project text"), std::string::npos) << boxes.GetShown()[0].text;
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        ASSERT_TRUE(m_Workspace.OpenDroppedFile(CQV_Path(projects.File("shapes.vlm"))));
+        EXPECT_EQ(Layers(), 2u);
+        EXPECT_EQ(UndoSteps(), 2);
+        ASSERT_EQ(boxes.GetCount(), 1u);
+        EXPECT_NE(boxes.GetShown()[0].text.find("2 shapes of the Velmora component library"), std::string::npos)
+            << boxes.GetShown()[0].text;
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        EXPECT_FALSE(m_Workspace.DispatchChosenImport(CQV_Path(projects.File("truncated.vlm"))));
+        EXPECT_EQ(Layers(), 2u);
+        EXPECT_EQ(UndoSteps(), 2);
+        ASSERT_EQ(boxes.GetCount(), 1u);
+        EXPECT_NE(boxes.GetShown()[0].text.find("truncated.vlm"), std::string::npos) << boxes.GetShown()[0].text;
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        m_Workspace.m_bReadUntilCancelled = true;
+        auto saw = WhenProgressShows(true);
+        EXPECT_FALSE(m_Workspace.DispatchChosenImport(CQV_Path(projects.File("card.vlm"))));
+        m_Workspace.m_bReadUntilCancelled = false;
+        EXPECT_TRUE(*saw);
+        EXPECT_EQ(Layers(), 2u);
+        EXPECT_EQ(UndoSteps(), 2);
+        EXPECT_EQ(boxes.GetCount(), 0u);
+    }
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_DATA_DIRS");
+}

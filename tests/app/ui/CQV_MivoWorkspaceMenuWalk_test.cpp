@@ -37,7 +37,10 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -427,7 +430,7 @@ TEST_F(MenuWalk, ImportDialogAsShown)
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters[0].startsWith("All Importable Files")) << filters[0].toStdString();
     EXPECT_TRUE(filters[0].contains("*.svg") && filters[0].contains("*.gsd")) << filters[0].toStdString();
-    EXPECT_TRUE(filters[0].contains("*.fcm")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("*.fcm") && filters[0].contains("*.vlm")) << filters[0].toStdString();
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_pWorkspace->GetCurrentPage()->m_Selection.GetCount(), 0) << "Cancel imports nothing";
 }
@@ -526,4 +529,42 @@ TEST_F(MenuWalk, ViewMenuZoomKeysSnapTicksAndPicture)
     EXPECT_GT(shot.width(), 100);
     EXPECT_GT(shot.height(), 200);
     EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
+// File > Import of a picture and of a Velmora project in the running window: each
+// comes in as one undo step; the mat with both is photographed.
+TEST_F(MenuWalk, ImportOfAPictureAndAProjectAreOneStepEach)
+{
+    mivora_test::TempDir files;
+    int status = 0;
+    const std::string made =
+        mivora_test::RunCommand("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) + "/tests/app/ui/pngcut/make_pictures.py' '" +
+                                    files.path + "' && /usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                    "/tests/app/ui/vlm/make_projects.py' '" + files.path + "'",
+                                &status);
+    ASSERT_EQ(status, 0) << made;
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs panels;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    const int64_t steps = m_pWorkspace->GetCurrentUndoManager()->GetActionCount();
+    const size_t layers = page->m_pRoot->m_Children.size();
+    panels.Queue({files.File("shapes.png")});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    Pump(50);
+    EXPECT_EQ(page->m_pRoot->m_Children.size(), layers + 1);
+    EXPECT_EQ(m_pWorkspace->GetCurrentUndoManager()->GetActionCount(), steps + 1);
+    panels.Queue({files.File("caps.vlm")});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    Pump(50);
+    EXPECT_EQ(page->m_pRoot->m_Children.size(), layers + 2);
+    EXPECT_EQ(m_pWorkspace->GetCurrentUndoManager()->GetActionCount(), steps + 2);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    Pump(100);
+    const QImage shot = m_pWindow->grab().toImage();
+    const char* env = std::getenv("MIVORA_SCREENSHOT_DIR");
+    const std::string dir = env && *env ? std::string(env) : QDir::tempPath().toStdString();
+    ASSERT_TRUE(shot.save(QString::fromStdString(dir + "/import_png_and_project.png")));
 }

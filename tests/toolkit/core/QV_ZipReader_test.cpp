@@ -78,3 +78,47 @@ TEST_F(ZipReaderTest, ProgressMayStopTheUnpack)
     std::ofstream(notZip) << "plain text";
     EXPECT_FALSE(QV_ListZipEntries(CQV_Path(notZip.c_str()), &entries));
 }
+
+TEST_F(ZipReaderTest, TheSharedEntryCheck)
+{
+    struct Case {
+        const char* name;
+        bool isLink;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a/b.svg", false, true}, {"a/b.svg", true, false}, {"../x", false, false},
+        {"/abs", false, false},   {"C:/x", false, false},   {"a\\..\\..\\b", false, false},
+    };
+    for (const Case& c : cases) {
+        QV_ZipEntry entry;
+        entry.name = c.name;
+        entry.isLink = c.isLink;
+        EXPECT_EQ(QV_ZipEntryMayBeUnpacked(entry), c.accepted) << c.name << " " << c.isLink;
+    }
+    std::vector<std::string> parts;
+    bool isFolder = false;
+    ASSERT_TRUE(QV_SplitZipEntryName("./a//b\\c.svg", &parts, &isFolder));
+    EXPECT_EQ(parts, (std::vector<std::string>{"a", "b", "c.svg"}));
+    EXPECT_FALSE(isFolder);
+    ASSERT_TRUE(QV_SplitZipEntryName("dir/sub/", &parts, &isFolder));
+    EXPECT_EQ(parts, (std::vector<std::string>{"dir", "sub"}));
+    EXPECT_TRUE(isFolder);
+    EXPECT_FALSE(QV_SplitZipEntryName("a/../../b", &parts, &isFolder));
+}
+
+TEST_F(ZipReaderTest, LimitsOnTheListing)
+{
+    std::vector<QV_ZipEntry> entries(2);
+    entries[0].size = 600;
+    entries[1].size = 400;
+    EXPECT_TRUE(QV_ZipEntriesWithinLimits(entries, 1000));
+    EXPECT_FALSE(QV_ZipEntriesWithinLimits(entries, 999));
+    // Sizes that would wrap around a 64-bit sum are over the cap too.
+    entries[1].size = UINT64_MAX;
+    EXPECT_FALSE(QV_ZipEntriesWithinLimits(entries));
+    std::vector<QV_ZipEntry> many(kQV_ZipMaxEntries + 1);
+    EXPECT_FALSE(QV_ZipEntriesWithinLimits(many));
+    many.pop_back();
+    EXPECT_TRUE(QV_ZipEntriesWithinLimits(many));
+}

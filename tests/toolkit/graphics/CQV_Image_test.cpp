@@ -24,6 +24,32 @@ TEST(Image, NewImageIsEmpty)
     EXPECT_FALSE(image.HasAlpha());
 }
 
+// Pixels with alpha are laid over the fill value: a transparent ground comes out
+// as the fill, not as the black its colour bytes hold.
+TEST(Image, CopyRectLaysPixelsOverTheFill)
+{
+    CQV_Image source;
+    // Premultiplied: opaque red, clear, half-covered black, opaque blue.
+    MakeImage(source, 2, 2, 32, {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 255, 255});
+    source.SetDpi(150, 300);
+    CQV_Image out;
+    ASSERT_TRUE(CQV_Image::CopyRect(source, 24, &out, nullptr, 255));
+    ASSERT_EQ(out.GetBitsPerPixel(), 24);
+    EXPECT_EQ(out.GetDpiX(), 150u);
+    EXPECT_EQ(out.GetDpiY(), 300u);
+    const std::vector<uint8_t> expected = {255, 0, 0, 255, 255, 255, 127, 127, 127, 0, 0, 255};
+    EXPECT_EQ(std::vector<uint8_t>(out.GetPixels(), out.GetPixels() + 12), expected);
+    const CQV_Rect<long> right(1, 0, 5, 2);
+    ASSERT_TRUE(CQV_Image::CopyRect(source, 32, &out, &right, 0));
+    EXPECT_EQ(out.GetWidth(), 1u);
+    EXPECT_EQ(out.GetHeight(), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(out.GetPixels(), out.GetPixels() + 8),
+              (std::vector<uint8_t>{0, 0, 0, 255, 0, 0, 255, 255}));
+    CQV_Image empty;
+    EXPECT_FALSE(CQV_Image::CopyRect(empty, 24, &out, nullptr, 255));
+    EXPECT_FALSE(CQV_Image::CopyRect(source, 16, &out, nullptr, 255));
+}
+
 TEST(Image, CreateCopiesAdoptsOrAllocates)
 {
     std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6};
