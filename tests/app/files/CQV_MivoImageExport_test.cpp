@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoImageExport.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
@@ -318,6 +323,134 @@ TEST(ImageExport, ShadowBlurIsThreeBoxPasses)
     pclose(pipe);
     ASSERT_TRUE(read);
     EXPECT_EQ(std::string(line), "9 9 11 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A square of flat colour, without an outline, placed in inches.
+CQV_MivoObjectShape* FlatSquare(double left, double top, double side, const CQV_Color& colour)
+{
+    auto* s = new CQV_MivoObjectShape;
+    const double x = left * 96, y = top * 96, d = side * 96;
+    s->m_PathList.MoveTo(0, x, y);
+    s->m_PathList.LineTo(x + d, y);
+    s->m_PathList.LineTo(x + d, y + d);
+    s->m_PathList.LineTo(x, y + d);
+    s->m_PathList.EndPath(1);
+    s->RefreshGeometry(2);
+    s->RefreshTransform(0);
+    s->SetFillColor(colour);
+    s->SetStrokeColor(colour);
+    s->SetStrokeType(0);
+    return s;
+}
+
+CQV_Color Rgb(double r, double g, double b)
+{
+    CQV_Color c;
+    c.fRed = r, c.fGreen = g, c.fBlue = b, c.fAlpha = 1;
+    return c;
+}
+
+// A shadow 0.4 inch right and 0.6 inch down.
+void AskShadow(CQV_MivoImageExportOptions& o, double alpha, double blur, const CQV_Color& colour)
+{
+    o.bDropShadow = true;
+    o.fShadowOffsetX = 0.4, o.fShadowOffsetY = 0.6;
+    o.fShadowAlpha = alpha, o.fShadowBlur = blur;
+    o.shadowColor = colour;
+}
+
+// The written picture against the shadow's model; "max compared darkening".
+std::vector<double> CheckShadow(const std::string& png, double dpi, double side, const CQV_MivoImageExportOptions& o,
+                                const std::string& objectRgb, double opacity, int slack)
+{
+    char args[512];
+    std::snprintf(args, sizeof args, " %g 1 1 %g %g %g %g %g %g %d,%d,%d %s %g %d", dpi, 1 + side, 1 + side,
+                  o.fShadowOffsetX, o.fShadowOffsetY, o.fShadowAlpha, o.fShadowBlur,
+                  (int)std::lround(o.shadowColor.fRed * 255), (int)std::lround(o.shadowColor.fGreen * 255),
+                  (int)std::lround(o.shadowColor.fBlue * 255), objectRgb.c_str(), opacity, slack);
+    std::string out;
+    const int status = mivora_test::RunAndRead("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                                   "/tests/app/files/shadow_check.py' '" + png + "'" + args,
+                                               out);
+    EXPECT_EQ(status, 0) << out;
+    std::istringstream in(out);
+    std::vector<double> v;
+    for (double x; in >> x;)
+        v.push_back(x);
+    return v;
+}
+
+TEST(ImageExportShadow, ShadowLiesAtTheOffsetInTheShadowColour)
+{
+    ExportFixture f;
+    f.page->m_pRoot->AddChild(FlatSquare(1, 1, 1, Rgb(1, 0, 0)));
+    AskShadow(f.options, 0.5, 2, Rgb(0, 0, 1));
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    const std::string png = f.dir.File("shadow.png");
+    ASSERT_TRUE(e.SaveToFile(CQV_Path(png))) << e.GetError();
+    const auto v = CheckShadow(png, 50, 1, f.options, "255,0,0", g_MivoDimOpacity, 0);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_LE(v[0], 2) << "the picture differs from the shadow's model";
+    EXPECT_EQ(v[1], 150 * 200);
+    EXPECT_GT(v[2], 60) << "no shadow where the offset puts it";
+}
+
+// The shadow used to take the gradient's, the picture's or the stones' own colours.
+TEST(ImageExportShadow, ShadowColourWinsOverGradientsPicturesAndStones)
+{
+    mivora_test::TempDir dir;
+    const std::string picture = dir.File("blue.png");
+    std::string out;
+    ASSERT_EQ(mivora_test::RunAndRead("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', (96, 96), "
+                                      "(0, 0, 255)).save('" + picture + "', dpi=(96, 96))\"",
+                                      out),
+              0);
+    CQV_MivoRhinestoneStone stone(FlatSquare(0, 0, 0.1, Rgb(0.5, 0.5, 0.5)));
+    for (int kind = 0; kind < 3; ++kind) {
+        ExportFixture f;
+        CQV_MivoGradient gradient;
+        if (kind == 0) {
+            CQV_MivoObjectShape* square = FlatSquare(1, 1, 1, Rgb(1, 0, 0));
+            ASSERT_TRUE(square->SetGradient(&gradient, nullptr));
+            square->SetFillType(3);
+            f.page->m_pRoot->AddChild(square);
+        } else if (kind == 1) {
+            auto* image = new CQV_MivoObjectImage;
+            ASSERT_TRUE(image->LoadFromFile(CQV_Path(picture), nullptr));
+            image->SetPosition(1, 1);
+            f.page->m_pRoot->AddChild(image);
+        } else {
+            CQV_MivoObjectShape* square = FlatSquare(1, 1, 1, Rgb(1, 0, 0));
+            CQV_MivoRhinestoneSettings settings;
+            settings.m_Size = 3.0, settings.m_Spacing = 1.0, settings.m_pStone = &stone;
+            ASSERT_TRUE(square->SetRhinestone(&settings, true));
+            f.page->m_pRoot->AddChild(square);
+        }
+        AskShadow(f.options, 1, 1, Rgb(0, 0.5, 0));
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        ASSERT_TRUE(e.Render()) << e.GetError();
+        // The object spans 50-100 pixels (its stones 3 more), its shadow 70-120 across
+        // and 80-130 down: below and right of the object only the shadow shows, a
+        // mixture of its colour and the white page.
+        const char* names[] = {"gradient", "picture", "stones"};
+        std::unique_ptr<CQV_Image> image(e.GetContext().CreateImage());
+        ASSERT_TRUE(image);
+        long tinted = 0, foreign = 0;
+        for (long y = 105; y < 140; ++y)
+            for (long x = 60; x < 130; ++x) {
+                const uint8_t* p = image->GetPixels() + y * image->GetRowBytes() + x * 4;
+                foreign += std::abs(p[0] - p[2]) > 2 || p[1] < p[0];
+                tinted += p[1] > p[0] + 20;
+            }
+        EXPECT_EQ(foreign, 0) << names[kind] << ": shadow pixels not in the shadow colour";
+        EXPECT_GT(tinted, 50) << names[kind] << ": no shadow";
+    }
 }
 
 }  // namespace
