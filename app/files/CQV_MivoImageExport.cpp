@@ -210,8 +210,11 @@ bool CQV_MivoImageExport::Render()
     }
     if (o.bRegMarks) {
         if (CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument))
+            // The preview drawing strokes and fills the mark shapes in document units,
+            // so the export's scale makes them the thickness wide at its resolution;
+            // the print drawing leaves plain shapes out.
             if (marks->BuildMarks(m_pDocument, m_pPage))
-                marks->DrawForPrint(m_Context);
+                marks->DrawPreview(m_Context);
     }
     m_Context.RestoreState();
     m_Context.Flush();

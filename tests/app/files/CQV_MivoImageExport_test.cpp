@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -22,6 +23,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
@@ -450,6 +452,56 @@ TEST(ImageExportShadow, ShadowColourWinsOverGradientsPicturesAndStones)
             }
         EXPECT_EQ(foreign, 0) << names[kind] << ": shadow pixels not in the shadow colour";
         EXPECT_GT(tinted, 50) << names[kind] << ": no shadow";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One mark: a plain line an inch long at one inch from the top and left.
+class LineMarkSet : public CQV_MivoRegMarksBase {
+public:
+    LineMarkSet() : CQV_MivoRegMarksBase(nullptr) {}
+    bool BuildMarks(CQV_MivoData*, CQV_MivoPage*) override
+    {
+        FreeMarks();
+        auto* line = new CQV_MivoObjectShape;
+        line->m_PathList.MoveTo(0, 96, 96);
+        line->m_PathList.LineTo(192, 96);
+        line->m_PathList.EndPath(0);
+        line->RefreshGeometry(2);
+        line->RefreshTransform(0);
+        line->SetStrokeColor(Rgb(0, 0, 0));
+        line->SetFillType(0);
+        m_pTopLeft = line;
+        return true;
+    }
+};
+
+// The marks' lines used to take their width from one resolution of the whole
+// process, which the export no longer sets, and the picture showed no marks at all.
+TEST(ImageExportMarks, LinesAreAsWideAsTheThicknessAtEachResolution)
+{
+    TestMarkCutter<LineMarkSet> cutter;
+    ASSERT_TRUE(cutter.MakeCurrent());
+    ASSERT_TRUE(cutter.m_Settings.m_Marks.SetThickness(1.0));
+    for (double dpi : {100.0, 200.0}) {
+        ExportFixture f;
+        f.options.fDpiX = f.options.fDpiY = dpi;
+        f.options.bRegMarks = true;
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        const std::string png = f.dir.File("marks.png");
+        ASSERT_TRUE(e.SaveToFile(CQV_Path(png))) << e.GetError();
+        std::string out;
+        ASSERT_EQ(mivora_test::RunAndRead("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                              "/tests/app/files/line_width_check.py' '" + png + "' " +
+                                              std::to_string((int)(1.5 * dpi)) + " " +
+                                              std::to_string((int)(0.8 * dpi)) + " " + std::to_string((int)(1.2 * dpi)),
+                                          out),
+                  0);
+        EXPECT_NEAR(std::stod(out), 1.0 / 25.4 * dpi, 0.1) << dpi << " dpi";
     }
 }
 
