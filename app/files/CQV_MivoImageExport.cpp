@@ -230,8 +230,15 @@ void CQV_MivoImageExport::DrawObject(CQV_MivoObject* pObject, CQV_MivoGfxContext
     int32_t clip = 0;
     pObject->GetClip(&clip);
     const auto& children = pObject->m_Children;
-    if (children.empty() || clip == 0 || children.size() < 2) {
+    if (children.empty() || (clip != 0 && children.size() < 2)) {
         pObject->Draw(context, flags, colour, colour);
+        return;
+    }
+    // A group's own drawing asks for a flag the export does not give: its children
+    // are drawn one by one, clip groups among them.
+    if (clip == 0) {
+        for (CQV_MivoObject* child : children)
+            DrawObject(child, context, flags, bShadow);
         return;
     }
     CQV_MivoObject* last = children.back();

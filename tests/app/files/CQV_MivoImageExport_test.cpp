@@ -14,6 +14,8 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
@@ -502,6 +504,113 @@ TEST(ImageExportMarks, LinesAreAsWideAsTheThicknessAtEachResolution)
                                           out),
                   0);
         EXPECT_NEAR(std::stod(out), 1.0 / 25.4 * dpi, 0.1) << dpi << " dpi";
+    }
+}
+
+}  // namespace
+namespace {
+
+CQV_MivoObjectShape* FlatRect(double left, double top, double right, double bottom, const CQV_Color& colour)
+{
+    auto* s = new CQV_MivoObjectShape;
+    s->m_PathList.AddRect(CQV_Rect<double>(left * 96, top * 96, right * 96, bottom * 96));
+    s->RefreshGeometry(2);
+    s->RefreshTransform(0);
+    s->SetFillType(1);
+    s->SetFillColor(colour);
+    s->SetStrokeType(0);
+    return s;
+}
+
+CQV_MivoObjectGroup* Group(std::initializer_list<CQV_MivoObject*> children, int32_t clip)
+{
+    auto* g = new CQV_MivoObjectGroup;
+    for (CQV_MivoObject* c : children)
+        g->AddChild(c);
+    g->SetClip(clip);
+    return g;
+}
+
+// Plain shapes, a clip path, a clip path over a group and a mask made of a group.
+void AddClipPage(CQV_MivoPage* page)
+{
+    page->m_pRoot->AddChild(FlatRect(0.2, 0.2, 1.0, 1.0, Rgb(0.9, 0.1, 0.1)));
+    page->m_pRoot->AddChild(Group({FlatRect(1.2, 0.2, 2.6, 1.6, Rgb(0.1, 0.2, 0.9)),
+                                   FlatRect(1.5, 0.5, 2.2, 1.2, Rgb(0, 0, 0))},
+                                  kMivoClipPath));
+    page->m_pRoot->AddChild(Group({Group({FlatRect(0.2, 1.2, 1.0, 1.6, Rgb(0.9, 0.6, 0)),
+                                          FlatRect(0.6, 1.4, 1.4, 2.4, Rgb(0.5, 0, 0.5))},
+                                         0),
+                                   FlatRect(0.4, 1.3, 1.2, 2.0, Rgb(0, 0, 0))},
+                                  kMivoClipPath));
+    page->m_pRoot->AddChild(Group({FlatRect(1.6, 1.8, 2.8, 3.6, Rgb(0.1, 0.6, 0.2)),
+                                   Group({FlatRect(1.6, 2.0, 2.2, 3.4, Rgb(1, 1, 1)),
+                                          FlatRect(2.2, 2.0, 2.8, 3.4, Rgb(0.5, 0.5, 0.5))},
+                                         0)},
+                                  kMivoClipMask));
+}
+
+// Objects fill at the user's opacity; the vector files always fill opaque.
+struct OpaqueDrawing {
+    double saved = g_MivoDimOpacity;
+    OpaqueDrawing() { g_MivoDimOpacity = 1.0; }
+    ~OpaqueDrawing() { g_MivoDimOpacity = saved; }
+};
+
+std::vector<std::string> ComparePictures(const std::string& reference, int threshold,
+                                         const std::vector<std::string>& pictures)
+{
+    std::string cmd = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) + "/tests/app/files/picture_compare.py' '" +
+                      reference + "' " + std::to_string(threshold);
+    for (const std::string& p : pictures)
+        cmd += " '" + p + "'";
+    std::string out;
+    EXPECT_EQ(mivora_test::RunAndRead(cmd, out), 0) << out;
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int RunTool(const std::string& command)
+{
+    std::string out;
+    return mivora_test::RunAndRead(command + " 2>&1", out);
+}
+
+// The vector saves pass the format checkers, and what rsvg-convert, mutool and
+// ghostscript draw of them is the picture the export draws of the same page. Groups
+// inside clip groups, and masks made of groups, used to be left out of the picture.
+TEST(ImageExportSaves, VectorSavesDrawAsThePicture)
+{
+    OpaqueDrawing opaque;
+    ExportFixture f;
+    AddClipPage(f.page);
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    const std::string png = f.dir.File("page.png"), svg = f.dir.File("page.svg"), pdf = f.dir.File("page.pdf");
+    ASSERT_TRUE(e.SaveToFile(CQV_Path(png))) << e.GetError();
+    ASSERT_TRUE(e.SaveToSvg(CQV_Path(svg)));
+    ASSERT_TRUE(e.SaveToPdf(CQV_Path(pdf)));
+    EXPECT_EQ(RunTool("xmllint --noout '" + svg + "'"), 0);
+    EXPECT_EQ(RunTool("qpdf --check '" + pdf + "'"), 0);
+    const std::string rsvg = f.dir.File("rsvg.png"), mutool = f.dir.File("mutool.png"), gs = f.dir.File("gs.png");
+    ASSERT_EQ(RunTool("rsvg-convert -b white -d 50 -p 50 -o '" + rsvg + "' '" + svg + "'"), 0);
+    ASSERT_EQ(RunTool("mutool draw -q -r 50 -o '" + mutool + "' '" + pdf + "'"), 0);
+    ASSERT_EQ(RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r50 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -o '" +
+                  gs + "' '" + pdf + "'"),
+              0);
+    const auto lines = ComparePictures(png, 48, {rsvg, mutool, gs});
+    ASSERT_EQ(lines.size(), 3u);
+    const char* readers[] = {"rsvg-convert", "mutool", "ghostscript"};
+    for (size_t i = 0; i < 3; ++i) {
+        std::istringstream in(lines[i]);
+        std::string size;
+        double share = 1;
+        in >> size >> share;
+        EXPECT_EQ(size, "150x200") << readers[i];
+        EXPECT_LT(share, 0.01) << readers[i] << " draws the save otherwise than the picture";
     }
 }
 
