@@ -531,7 +531,8 @@ CQV_MivoObjectGroup* Group(std::initializer_list<CQV_MivoObject*> children, int3
     return g;
 }
 
-// Plain shapes, a clip path, a clip path over a group and a mask made of a group.
+// Plain shapes, a clip path, a clip path over a group and a mask made of a group,
+// all within three inches of the top left corner.
 void AddClipPage(CQV_MivoPage* page)
 {
     page->m_pRoot->AddChild(FlatRect(0.2, 0.2, 1.0, 1.0, Rgb(0.9, 0.1, 0.1)));
@@ -543,9 +544,9 @@ void AddClipPage(CQV_MivoPage* page)
                                          0),
                                    FlatRect(0.4, 1.3, 1.2, 2.0, Rgb(0, 0, 0))},
                                   kMivoClipPath));
-    page->m_pRoot->AddChild(Group({FlatRect(1.6, 1.8, 2.8, 3.6, Rgb(0.1, 0.6, 0.2)),
-                                   Group({FlatRect(1.6, 2.0, 2.2, 3.4, Rgb(1, 1, 1)),
-                                          FlatRect(2.2, 2.0, 2.8, 3.4, Rgb(0.5, 0.5, 0.5))},
+    page->m_pRoot->AddChild(Group({FlatRect(1.6, 1.7, 2.8, 2.9, Rgb(0.1, 0.6, 0.2)),
+                                   Group({FlatRect(1.6, 1.8, 2.2, 2.8, Rgb(1, 1, 1)),
+                                          FlatRect(2.2, 1.8, 2.8, 2.8, Rgb(0.5, 0.5, 0.5))},
                                          0)},
                                   kMivoClipMask));
 }
@@ -612,6 +613,60 @@ TEST(ImageExportSaves, VectorSavesDrawAsThePicture)
         EXPECT_EQ(size, "150x200") << readers[i];
         EXPECT_LT(share, 0.01) << readers[i] << " draws the save otherwise than the picture";
     }
+}
+
+// The turned mat shows the upright drawing a quarter turn clockwise, moved right by
+// the mat's height: the export's turned picture against rsvg-convert's drawing of the
+// upright page's SVG save, turned by PIL.
+TEST(ImageExportSaves, TurnedPictureIsTheUprightDrawingTurned)
+{
+    OpaqueDrawing opaque;
+    ExportFixture f;
+    AddClipPage(f.page);
+    const std::string svg = f.dir.File("upright.svg"), turned = f.dir.File("turned.png");
+    {
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        ASSERT_TRUE(e.SaveToSvg(CQV_Path(svg)));
+    }
+    f.document.m_Orientation = 0;
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    ASSERT_TRUE(e.SaveToFile(CQV_Path(turned))) << e.GetError();
+    const std::string upright = f.dir.File("rsvg.png"), expected = f.dir.File("expected.png");
+    ASSERT_EQ(RunTool("rsvg-convert -b white -d 50 -p 50 -o '" + upright + "' '" + svg + "'"), 0);
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) + "/tests/app/files/turn_picture.py' '" +
+                      upright + "' '" + expected + "' 150 200"),
+              0);
+    const auto lines = ComparePictures(expected, 48, {turned});
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream in(lines[0]);
+    std::string size;
+    double share = 1;
+    in >> size >> share;
+    EXPECT_EQ(size, "150x200");
+    EXPECT_LT(share, 0.01) << "the turned picture is not the upright drawing turned";
+}
+
+TEST(ImageExportSaves, FcmSaveReadsBackInTheIndependentReader)
+{
+    ExportFixture f;
+    f.AddShapes();
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    const std::string fcm = f.dir.File("page.fcm");
+    ASSERT_TRUE(e.SaveToFcm(CQV_Path(fcm)));
+    std::string out;
+    ASSERT_EQ(mivora_test::RunAndRead("/usr/bin/python3 '" + std::string(MIVORA_TEST_DATA) + "/fcm/fcm_reader.py' '" +
+                                          fcm + "'",
+                                      out),
+              0)
+        << out;
+    size_t pieces = 0;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        pieces += line.rfind("PIECE ", 0) == 0;
+    EXPECT_EQ(pieces, 2u) << out;
 }
 
 }  // namespace
