@@ -421,7 +421,8 @@ bool CQV_MivoImageExport::SaveToBmp(const CQV_Path& path)
     std::unique_ptr<CQV_Image> image = RenderPixels();
     if (!image)
         return false;
-    return QV_WriteBmpFile((long)image->GetWidth(), (long)image->GetHeight(), 32, image->GetPixels(), path) ||
+    return QV_WriteBmpFile((long)image->GetWidth(), (long)image->GetHeight(), 32, image->GetPixels(), path,
+                           m_Options.fDpiX, m_Options.fDpiY) ||
            WriteFailed(path);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -142,6 +143,15 @@ TEST(ImageExport, EveryPictureFormatReadsBackAsRendered)
     }
     EXPECT_EQ(rows[0][3], "50") << "the PNG's density";
     EXPECT_EQ(rows[0][4], "50");
+    // The BMP used to carry no density.
+    EXPECT_EQ(rows[1][3], "50") << "the BMP's density";
+    EXPECT_EQ(rows[1][4], "50");
+    std::ifstream bmp(f.dir.File("out.bmp"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(bmp)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 6u);
+    const uint32_t sizeField = (uint8_t)bytes[2] | (uint8_t)bytes[3] << 8 | (uint8_t)bytes[4] << 16 |
+                               (uint32_t)(uint8_t)bytes[5] << 24;
+    EXPECT_EQ(sizeField, bytes.size()) << "the BMP's size field";
     EXPECT_EQ(rows[3][9], "50,50") << "the TIFF's resolution";
     EXPECT_EQ(rows[3][3], "50");
 }
