@@ -31,6 +31,7 @@ constexpr uint64_t kShadowFlags = 0x8081B;
 constexpr uint64_t kShadowClipFlags = 0x8081F;
 constexpr uint64_t kClipPathFlag = 0x100000;
 constexpr uint64_t kClipMaskFlag = 0x1000000;
+constexpr uint64_t kColourOverrideFlags = 0x18;  // fill and stroke in the colour given
 
 bool HoldsClipGroup(const CQV_MivoObject* pObject)
 {
@@ -252,7 +253,9 @@ void CQV_MivoImageExport::DrawObject(CQV_MivoObject* pObject, CQV_MivoGfxContext
     }
     cairo_t* cr = context.GetCairo();
     cairo_push_group(cr);
-    DrawObject(last, context, flags | kClipMaskFlag, bShadow);
+    // The mask keeps its own lightness in a shadow too: only what it lets through
+    // takes the shadow colour.
+    DrawObject(last, context, (flags & ~kColourOverrideFlags) | kClipMaskFlag, false);
     cairo_pattern_t* mask = cairo_pop_group(cr);
     cairo_push_group(cr);
     for (size_t i = 0; i + 1 < children.size(); ++i)

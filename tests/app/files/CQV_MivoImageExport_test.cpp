@@ -679,4 +679,31 @@ TEST(ImageExportSaves, FcmSaveReadsBackInTheIndependentReader)
     EXPECT_EQ(pieces, 2u) << out;
 }
 
+// A mask's shadow used to take the shadow colour for the mask as well, so that the
+// mask's lightness no longer decided how much of the shadow shows.
+TEST(ImageExportShadow, MaskedShadowIsAsStrongAsTheMaskIsLight)
+{
+    ExportFixture f;
+    AddClipPage(f.page);
+    AskShadow(f.options, 1, 0, Rgb(0, 0, 0));
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    ASSERT_TRUE(e.Render()) << e.GetError();
+    CQV_MivoObject* masked = f.page->m_pRoot->m_Children.back();
+    CQV_MivoGfxContext shadow;
+    ASSERT_TRUE(shadow.Create(150, 200, QV_GFX_KIND_ARGB32));
+    e.DrawShadow(shadow, {masked});
+    shadow.Flush();
+    // The mask's white half lies over 1.6-2.2 inches across, its grey half over 2.2-2.8,
+    // 1.8-2.8 down; the shadow is 0.4 inch right and 0.6 inch down of them.
+    auto alphaAt = [&](double x, double y) {
+        const uint8_t* p = cairo_image_surface_get_data(shadow.GetSurface()) +
+                           long((y + 0.6) * 50) * shadow.GetStride() + long((x + 0.4) * 50) * 4;
+        return int(p[3]);
+    };
+    EXPECT_EQ(alphaAt(1.9, 2.3), 255) << "under the white half";
+    EXPECT_NEAR(alphaAt(2.5, 2.3), 128, 3) << "under the grey half";
+    EXPECT_EQ(alphaAt(1.9, 1.75), 0) << "outside the mask";
+}
+
 }  // namespace
