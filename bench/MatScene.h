@@ -17,6 +17,7 @@
 #include "app/ui/CQV_MivoControlMat.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "bench/EllipseCubics.h"
 
 namespace mat_scene {
 
@@ -42,17 +43,10 @@ inline std::vector<RedrawShape> MakeRedrawPage(int count)
         case 0:  // rectangle
             s.xy = {x, y, x + w, y, x + w, y + h, x, y + h};
             break;
-        case 1: {  // ellipse: four quarter arcs
-            constexpr double k = 0.5522847498;
-            const double cx = x + w / 2, cy = y + h / 2, rx = w / 2, ry = h / 2;
+        case 1:  // ellipse: four quarter arcs
             s.curves = true;
-            s.xy = {cx + rx, cy,
-                    cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry,
-                    cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy,
-                    cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry,
-                    cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy};
+            s.xy = Bench_EllipseCubics(x + w / 2, y + h / 2, w / 2, h / 2);
             break;
-        }
         default: {  // polygon of 5 to 7 corners
             const int n = 5 + int(rng() % 3);
             for (int c = 0; c < n; ++c) {

@@ -1,6 +1,5 @@
 // Drawing the registration marks on the mat, into previews and printed pages.
 #include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -9,6 +8,13 @@ namespace {
 constexpr double kDrawInch = 96.0;  // internal units per inch
 constexpr uint64_t kDrawStroke = 0x1, kDrawFill = 0x2, kDrawSkipScore = 0x80000;
 constexpr uint32_t kLabelGrey = 0xff999999u;
+
+// The print drawing works in the context's pixels: the thickness at the context's own
+// resolution, never at a value of the whole process.
+double PrintLineWidth(double thicknessMm, const CQV_MivoGfxContext& context)
+{
+    return thicknessMm / 25.4 * (context.m_fDpiX > 0 ? context.m_fDpiX : kDrawInch);
+}
 
 enum { kDrawTL = 0, kDrawTR = 1, kDrawBR = 2, kDrawBL = 3 };
 
@@ -53,7 +59,7 @@ void DrawSensorMarksOnMat(const CQV_MivoRegMarksBase& set, CQV_MivoGfxContext& c
 void DrawSensorMarksForPrint(const CQV_MivoRegMarksBase& set, CQV_MivoGfxContext& context)
 {
     context.SaveState();
-    context.SetLineWidth(set.GetThickness() / 25.4 * g_MivoExportResolutionX);
+    context.SetLineWidth(PrintLineWidth(set.GetThickness(), context));
     DrawnCorner corners[4];
     CornersInOrder(set, corners);
     for (const DrawnCorner& c : corners)
@@ -124,7 +130,7 @@ void CQV_MivoRegMarksBase::DrawPreview(CQV_MivoGfxContext& context)
 void CQV_MivoRegMarksBase::DrawForPrint(CQV_MivoGfxContext& context)
 {
     context.SaveState();
-    context.SetLineWidth(m_fThickness / 25.4 * g_MivoExportResolutionX);
+    context.SetLineWidth(PrintLineWidth(m_fThickness, context));
     DrawnCorner corners[4];
     CornersInOrder(*this, corners);
     for (const DrawnCorner& c : corners)

@@ -95,7 +95,8 @@ int CQV_MivoObject::Draw(CQV_MivoGfxContext& ctx, uint64_t F, const CQV_Color* A
 
     if (!(F & kNoCompanions)) {
         if (m_pRhinestone && !(F & (kIncludeHidden | kKeepRhinestones))) {
-            const CQV_Color own = m_FillColor;
+            // A colour asked for (a shadow) wins over the stones' own.
+            const CQV_Color own = ((F & kFillOverride) && A) ? *A : m_FillColor;
             m_pRhinestone->Draw(ctx, F, &own, &own);
             return 0;
         }
@@ -172,9 +173,11 @@ int CQV_MivoObject::Draw(CQV_MivoGfxContext& ctx, uint64_t F, const CQV_Color* A
         }
 
         if (fill) {
-            if (m_FillType == 3 && m_pGradient) {
+            // An asked-for colour (a shadow) replaces gradients and patterns as well.
+            const bool own = !(F & kFillOverride);
+            if (own && m_FillType == 3 && m_pGradient) {
                 ctx.FillGradient(*m_pGradient, (stroke ? 1 : 0) | (grey ? 2 : 0), gradientAlpha);
-            } else if (m_FillType == 2 && m_pPatternFill) {
+            } else if (own && m_FillType == 2 && m_pPatternFill) {
                 double x = 0, y = 0;
                 GetPosition(&x, &y);
                 m_pPatternFill->SetPosition(x, y);

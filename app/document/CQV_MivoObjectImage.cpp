@@ -532,6 +532,19 @@ int CQV_MivoObjectImage::Draw(CQV_MivoGfxContext& context, uint64_t flags, const
         return 0;
     if (flags & (kOutline | kShowUnstroked))
         return CQV_MivoObject::Draw(context, flags & ~uint64_t{2}, fill, stroke);
+    cairo_t* cr = context.GetCairo();
+    if ((flags & kFillOverride) && fill && cr) {
+        // A colour asked for (a shadow) paints the picture's shape in that colour.
+        cairo_push_group(cr);
+        PaintImage(context, flags, false);
+        cairo_pattern_t* shape = cairo_pop_group(cr);
+        cairo_save(cr);
+        cairo_set_source_rgba(cr, fill->fRed, fill->fGreen, fill->fBlue, 1.0);
+        cairo_mask(cr, shape);
+        cairo_restore(cr);
+        cairo_pattern_destroy(shape);
+        return 0;
+    }
     PaintImage(context, flags, false);
     return 0;
 }

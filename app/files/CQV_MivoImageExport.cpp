@@ -31,6 +31,7 @@ constexpr uint64_t kShadowFlags = 0x8081B;
 constexpr uint64_t kShadowClipFlags = 0x8081F;
 constexpr uint64_t kClipPathFlag = 0x100000;
 constexpr uint64_t kClipMaskFlag = 0x1000000;
+constexpr uint64_t kColourOverrideFlags = 0x18;  // fill and stroke in the colour given
 
 bool HoldsClipGroup(const CQV_MivoObject* pObject)
 {
@@ -210,8 +211,11 @@ bool CQV_MivoImageExport::Render()
     }
     if (o.bRegMarks) {
         if (CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument))
+            // The preview drawing strokes and fills the mark shapes in document units,
+            // so the export's scale makes them the thickness wide at its resolution;
+            // the print drawing leaves plain shapes out.
             if (marks->BuildMarks(m_pDocument, m_pPage))
-                marks->DrawForPrint(m_Context);
+                marks->DrawPreview(m_Context);
     }
     m_Context.RestoreState();
     m_Context.Flush();
@@ -227,8 +231,15 @@ void CQV_MivoImageExport::DrawObject(CQV_MivoObject* pObject, CQV_MivoGfxContext
     int32_t clip = 0;
     pObject->GetClip(&clip);
     const auto& children = pObject->m_Children;
-    if (children.empty() || clip == 0 || children.size() < 2) {
+    if (children.empty() || (clip != 0 && children.size() < 2)) {
         pObject->Draw(context, flags, colour, colour);
+        return;
+    }
+    // A group's own drawing asks for a flag the export does not give: its children
+    // are drawn one by one, clip groups among them.
+    if (clip == 0) {
+        for (CQV_MivoObject* child : children)
+            DrawObject(child, context, flags, bShadow);
         return;
     }
     CQV_MivoObject* last = children.back();
@@ -242,7 +253,9 @@ void CQV_MivoImageExport::DrawObject(CQV_MivoObject* pObject, CQV_MivoGfxContext
     }
     cairo_t* cr = context.GetCairo();
     cairo_push_group(cr);
-    DrawObject(last, context, flags | kClipMaskFlag, bShadow);
+    // The mask keeps its own lightness in a shadow too: only what it lets through
+    // takes the shadow colour.
+    DrawObject(last, context, (flags & ~kColourOverrideFlags) | kClipMaskFlag, false);
     cairo_pattern_t* mask = cairo_pop_group(cr);
     cairo_push_group(cr);
     for (size_t i = 0; i + 1 < children.size(); ++i)
@@ -411,7 +424,8 @@ bool CQV_MivoImageExport::SaveToBmp(const CQV_Path& path)
     std::unique_ptr<CQV_Image> image = RenderPixels();
     if (!image)
         return false;
-    return QV_WriteBmpFile((long)image->GetWidth(), (long)image->GetHeight(), 32, image->GetPixels(), path) ||
+    return QV_WriteBmpFile((long)image->GetWidth(), (long)image->GetHeight(), 32, image->GetPixels(), path,
+                           m_Options.fDpiX, m_Options.fDpiY) ||
            WriteFailed(path);
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/graphics/CQV_ImageBmp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -324,16 +325,24 @@ bool QV_SaveImageBmp(const CQV_Image& image, const CQV_Path& path)
                            image.GetPixels(), path);
 }
 
-bool QV_WriteBmpFile(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path)
+bool QV_WriteBmpFile(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path,
+                     double fDpiX, double fDpiY)
 {
     if (!ValidPixels(nWidth, nHeight, nBitsPerPixel, pPixels))
         return false;
     QV_SafeFile file;
     if (!file.Open(path.GetPathText()))
         return false;
-    uint8_t header[54];
-    MakeHeader(header, 0, 54, (uint32_t)nWidth, (int32_t)nHeight, 24, 0);
     const size_t padding = (size_t)((((nWidth * 24 - 1) / 32) * 4 + 4) - 3 * nWidth);
+    const uint64_t total = 54 + ((uint64_t)nWidth * 3 + padding) * (uint64_t)nHeight;
+    uint8_t header[54];
+    // The size field holds the length when it fits; readers take 0 as "not given".
+    MakeHeader(header, total <= 0xFFFFFFFFu ? (uint32_t)total : 0, 54, (uint32_t)nWidth, (int32_t)nHeight, 24, 0);
+    auto perMetre = [](double dpi) {
+        return dpi > 0 && dpi / 0.0254 < 2147483647.0 ? (uint32_t)std::lround(dpi / 0.0254) : 0u;
+    };
+    Put32(header + 38, perMetre(fDpiX));
+    Put32(header + 42, perMetre(fDpiY));
     const size_t srcBytes = (size_t)nBitsPerPixel / 8;
     std::vector<uint8_t> row((size_t)nWidth * 3 + padding, 0);
     bool ok = std::fwrite(header, 1, 54, file.File()) == 54;

@@ -21,8 +21,10 @@ public:
 };
 
 bool QV_SaveImageBmp(const CQV_Image& image, const CQV_Path& path);
-// A 24-bit file from 8-, 24- or 32-bit pixels; false when it cannot be written.
-bool QV_WriteBmpFile(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path);
+// A 24-bit file from 8-, 24- or 32-bit pixels, with the density when one is given (dots
+// per inch, written as pixels per metre); false when it cannot be written.
+bool QV_WriteBmpFile(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path,
+                     double fDpiX = 0, double fDpiY = 0);
 bool QV_SaveImageBmp1(const CQV_Image& image, const CQV_Path& path);
 // A one-bit file: white where a pixel reaches 180 in any channel, else black.
 bool QV_WriteBmp1File(long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels, const CQV_Path& path);

@@ -17,6 +17,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectRhinestone.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoFcmFile.h"
@@ -455,5 +456,31 @@ TEST(FcmExport, LongNamesAreCutToWhatTheLengthByteCanSay)
         // The writer's own file reads back.
         CQV_MivoFcmFile reader;
         EXPECT_TRUE(reader.ReadMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) << c.name;
+    }
+}
+
+// A page's stones reach the file through the cut layout, one circle a stone, as long
+// as the stones have their stone picture: without one they have no outlines at all,
+// and the layout, which takes only objects with outlines, leaves them out.
+TEST(FcmExport, PageStonesWithTheirPictureAreCircles)
+{
+    CQV_MivoRhinestoneStone picture(Square(0, 0, 10));
+    for (const bool withPicture : {true, false}) {
+        FcmExportFixture f;
+        f.document.m_CutAreaRight = f.document.m_CutAreaBottom = 12;
+        CQV_MivoObject* stones = f.Add(Square(96, 96, 192));
+        CQV_MivoRhinestoneSettings settings;
+        settings.m_Size = 3.0;
+        settings.m_Spacing = 1.0;
+        settings.m_pStone = withPicture ? &picture : nullptr;
+        ASSERT_TRUE(stones->SetRhinestone(&settings, true));
+        const auto* companion = dynamic_cast<const CQV_MivoObjectRhinestone*>(stones->m_pRhinestone);
+        ASSERT_TRUE(companion);
+        ASSERT_GT(companion->GetStoneCount(), 4);
+        ASSERT_TRUE(f.Export("page.fcm"));
+        const ReadBack r = ReadWithPython(f.dir.File("page.fcm"));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.Starting("PIECE").size(), withPicture ? 1u : 0u);
+        EXPECT_EQ(int64_t(r.Starting("CIRCLE").size()), withPicture ? companion->GetStoneCount() : 0);
     }
 }

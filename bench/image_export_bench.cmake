@@ -1,0 +1,1 @@
+mivora_bench(image_export_bench app_files)
