@@ -43,7 +43,7 @@ protected:
         auto* window = static_cast<QMainWindow*>(m_pApp->GetMainWindow());
         // The view class has no meta object of its own: look for it by its C++ type.
         for (QWidget* child : window->findChildren<QWidget*>())
-            if (auto* view = dynamic_cast<CQVNS_MivoMatView*>(child))
+            if (auto* view = dynamic_cast<CQVNS_MivoMatNSView*>(child))
                 m_pView = view;
         ASSERT_NE(m_pView, nullptr);
         m_pView->resize(900, 700);
@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<QV_Application> m_pApp;
     CQV_MivoWorkspaceDialog5* m_pWorkspace = nullptr;
     CQV_MivoPage* m_pPage = nullptr;
-    CQVNS_MivoMatView* m_pView = nullptr;
+    CQVNS_MivoMatNSView* m_pView = nullptr;
 };
 
 TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)

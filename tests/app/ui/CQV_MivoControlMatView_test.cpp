@@ -110,7 +110,7 @@ TEST(MatViewTextCursor, ShownBlinksOnEachTickAndGoesAway)
 {
     MatWindow w;
     w.f.mat->UpdateView(0);
-    auto* view = static_cast<CQVNS_MivoMatView*>(w.view);
+    auto* view = static_cast<CQVNS_MivoMatNSView*>(w.view);
     // A cursor line 3.3 inches in, from 2.2 to 2.6 inches down (in 1/96 inch).
     w.f.mat->SetTextCursorLine(3.3 * 96, 2.2 * 96, 3.3 * 96, 2.6 * 96);
     const CQV_Rect<long>& box = w.f.mat->GetTextCursorBox();

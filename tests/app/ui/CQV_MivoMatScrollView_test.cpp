@@ -207,18 +207,23 @@ TEST_F(MatScrollViewTest, OptionWheelZoomsByATenthNotBelowOneTenth)
         double from;
         int angle;
         double to;
+        Qt::KeyboardModifiers modifiers;
     };
+    // Ctrl with the wheel once scrolled instead of zooming: the desktop's zoom gesture.
     const Case cases[] = {
-        {"up zooms in", 1.0, 120, 1.1},
-        {"down zooms out", 1.0, -120, 0.9},
-        {"not below 0.1", 0.15, -120, 0.1},
+        {"up zooms in", 1.0, 120, 1.1, Qt::AltModifier},
+        {"down zooms out", 1.0, -120, 0.9, Qt::AltModifier},
+        {"not below 0.1", 0.15, -120, 0.1, Qt::AltModifier},
+        {"Ctrl up zooms in", 1.0, 120, 1.1, Qt::ControlModifier},
+        {"Ctrl down zooms out", 1.0, -120, 0.9, Qt::ControlModifier},
+        {"Ctrl not below 0.1", 0.15, -120, 0.1, Qt::ControlModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_pDoc->SetZoom(c.from));
         m_pMat->SetZoom(c.from);
         const QPointF at(50, 50);
-        QWheelEvent wheel(at, Clip()->mapToGlobal(at), {}, QPoint(0, c.angle), Qt::NoButton, Qt::AltModifier,
+        QWheelEvent wheel(at, Clip()->mapToGlobal(at), {}, QPoint(0, c.angle), Qt::NoButton, c.modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(Clip(), &wheel);
         EXPECT_NEAR(m_pDoc->m_Zoom, c.to, 1e-9);
