@@ -21,6 +21,7 @@
 #include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
+#include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQVNS_MivoMatView.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -79,6 +80,13 @@ protected:
         QV_GetTempFolderPath(&temp);
         return QDir(QString::fromUtf8(temp.GetPathText())).entryList({"paste-*"}, QDir::Dirs);
     }
+    // What drops left in the process's private temporary folder.
+    static QStringList DroppedPictures()
+    {
+        CQV_Path temp;
+        QV_GetProcessTempFolderPath(&temp);
+        return QDir(QString::fromUtf8(temp.GetPathText())).entryList({"drop-*"}, QDir::Files);
+    }
 
     CQV_MivoAppDelegate m_Delegate;
     std::unique_ptr<QV_Application> m_pApp;
@@ -135,6 +143,11 @@ TEST_F(MatViewDrop, APngPictureIsImportedAndItsFileGoesAway)
     Inches(at, &x, &y);
     EXPECT_NEAR(m_pPage->m_pRoot->m_Children.front()->m_Bounds.left / 96, x, 0.02);
     EXPECT_EQ(PictureFolders(), before);
+    EXPECT_TRUE(DroppedPictures().isEmpty());
+    // A second drop of the same picture is a second import: no name is used up.
+    ASSERT_TRUE(Drop(data, QPoint(500, 300)));
+    EXPECT_EQ(Objects(), 2u);
+    EXPECT_TRUE(DroppedPictures().isEmpty());
 }
 
 TEST_F(MatViewDrop, WhatTheMatDoesNotTakeIsRefusedAndNothingChanges)
