@@ -1,0 +1,256 @@
+// The mat in the real main window on an X server (Xvfb in the tests), driven by xdotool
+// as a user drives it: the context-menu click, a double click, the zoom wheel with Ctrl
+// or Alt, and "Hello" typed with each of the four text tools at a click. A picture of
+// the four texts is left in the build folder (MIVORA_TEST_SHOTS) for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoToolData.h"
+#include "app/ui/CQV_MivoControlMatScrollView.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+#include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+
+namespace {
+
+// Counts the double clicks that reach a widget.
+class DoubleClickCounter : public QObject {
+public:
+    int m_nCount = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::MouseButtonDblClick)
+            ++m_nCount;
+        return false;
+    }
+};
+
+class MatWindowX : public mivora_test::RunningAppTest {
+protected:
+    void Start()
+    {
+        StartRunningApp();
+        m_pWindow->resize(1200, 900);
+        m_pWindow->show();
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        m_pMat = m_pWorkspace->GetMatControl();
+        ASSERT_NE(m_pMat, nullptr);
+        m_pView = static_cast<QWidget*>(m_pMat->GetViewBridge()->GetNativeView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pPage = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(m_pPage, nullptr);
+        m_pWorkspace->SetZoom(1.0, 0, 0);
+        m_pWorkspace->ScrollMatTo(0, 0);
+        Pump(100);
+    }
+    // Runs xdotool with the arguments beside the event loop, which keeps serving the X
+    // events; true when it ran to its end.
+    bool X(const std::string& arguments)
+    {
+        std::atomic<int> done{0};
+        const std::string command = "xdotool " + arguments;
+        std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
+        QElapsedTimer timer;
+        timer.start();
+        while (done == 0 && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // A context menu runs a loop of its own: it is closed where it opened.
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                m_bMenuSeen = true;
+                popup->close();
+            }
+        }
+        driver.join();
+        Pump(200);
+        return done == 1;
+    }
+    // "mousemove" to a document point of the mat, in the window's pixels.
+    std::string At(double x, double y) const
+    {
+        double vx = 0, vy = 0;
+        m_pMat->DocumentToView(&vx, &vy, x, y);
+        const QPoint p = m_pView->mapTo(m_pWindow, QPoint(int(std::lround(vx)), int(std::lround(vy))));
+        return " mousemove --sync --window " + std::to_string(m_pWindow->winId()) + " " + std::to_string(p.x()) + " " +
+               std::to_string(p.y());
+    }
+    CQV_MivoObject* Square(double x, double y, double w, double h)
+    {
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + w) * 96, (y + h) * 96));
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        m_pPage->AddObject(s, 1, nullptr);
+        m_pMat->UpdateView(0);
+        return s;
+    }
+    std::vector<CQV_MivoObjectGroupText*> Texts() const
+    {
+        std::vector<CQV_MivoObjectGroupText*> out;
+        std::vector<CQV_MivoObject*> todo(m_pPage->m_pRoot->m_Children.begin(), m_pPage->m_pRoot->m_Children.end());
+        while (!todo.empty()) {
+            CQV_MivoObject* o = todo.back();
+            todo.pop_back();
+            if (o->m_Type == kMivoTypeText)
+                out.push_back(static_cast<CQV_MivoObjectGroupText*>(o));
+            else if (o->m_Type != kMivoTypeGlyph)
+                todo.insert(todo.end(), o->m_Children.begin(), o->m_Children.end());
+        }
+        return out;
+    }
+    static std::string Characters(const CQV_MivoObjectGroupText* t)
+    {
+        std::string s;
+        for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
+            s += char(t->GetGlyph(i)->m_Character);
+        return s;
+    }
+    int64_t Steps() const { return m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(); }
+
+    CQV_MivoControlMatUI* m_pMat = nullptr;
+    QWidget* m_pView = nullptr;
+    CQV_MivoPage* m_pPage = nullptr;
+    bool m_bMenuSeen = false;
+};
+
+TEST_F(MatWindowX, ContextClickDoubleClickAndTheZoomWheel)
+{
+    Start();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    CQV_MivoObject* square = Square(2, 2, 1, 1);
+    m_pWorkspace->SetTool(CQV_MivoToolData::Arrow);
+    Pump(100);
+    const int64_t steps = Steps();
+
+    // The context-menu click (the Super key stands for the Control key of the mat's
+    // codes; Ctrl is Command): a menu, and no tool action.
+    ASSERT_TRUE(X(At(2.5, 2.5) + " keydown super mousedown 1 sleep 0.2 mouseup 1 keyup super"));
+    EXPECT_TRUE(m_bMenuSeen);
+    EXPECT_FALSE(square->IsSelected());
+    EXPECT_EQ(Steps(), steps);
+    const CQV_Rect<double>& b = square->m_Bounds;
+    EXPECT_DOUBLE_EQ(b.left, 2 * 96.0);
+
+    // A double click on a text with the text tool selects all of it: the double-click
+    // handler, reached once.
+    m_pWorkspace->SetTool(CQV_MivoToolData::Text);
+    ASSERT_TRUE(X(At(5, 5) + " click 1 sleep 0.2 type --delay 60 Hello"));
+    ASSERT_EQ(Texts().size(), 1u);
+    CQV_MivoObjectGroupText* text = Texts()[0];
+    ASSERT_EQ(Characters(text), "Hello");
+    const CQV_Rect<double> tb = text->m_Bounds;
+    DoubleClickCounter counter;
+    m_pView->installEventFilter(&counter);
+    ASSERT_TRUE(X(At((tb.left + tb.right) / 192, (tb.top + tb.bottom) / 192) + " click --repeat 2 --delay 80 1"));
+    m_pView->removeEventFilter(&counter);
+    EXPECT_EQ(counter.m_nCount, 1);
+    int64_t from = -1, to = -1;
+    text->GetSelectionRange(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 5);
+
+    // Ctrl or Alt with the wheel: 0.1 a notch, not below 0.1.
+    m_pWorkspace->SetTool(CQV_MivoToolData::Arrow);
+    for (const char* key : {"ctrl", "alt"}) {
+        SCOPED_TRACE(key);
+        m_pWorkspace->SetZoom(1.0, 0, 0);
+        Pump(50);
+        const std::string k = key;
+        ASSERT_TRUE(X(At(3, 3) + " keydown " + k + " click 4 sleep 0.1 click 4 keyup " + k));
+        EXPECT_NEAR(m_pMat->GetZoom(), 1.2, 1e-9);
+        ASSERT_TRUE(X(At(3, 3) + " keydown " + k + " click 5 keyup " + k));
+        EXPECT_NEAR(m_pMat->GetZoom(), 1.1, 1e-9);
+        m_pWorkspace->SetZoom(0.15, 0, 0);
+        Pump(50);
+        ASSERT_TRUE(X(At(3, 3) + " keydown " + k + " click 5 sleep 0.1 click 5 keyup " + k));
+        EXPECT_NEAR(m_pMat->GetZoom(), 0.1, 1e-9);
+    }
+}
+
+TEST_F(MatWindowX, HelloWithEachOfTheFourTextTools)
+{
+    Start();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    // The path for the text on a path: a wide rectangle, clicked on its top edge.
+    Square(1.0, 6.0, 5.0, 1.5);
+    struct Case {
+        const char* name;
+        int tool;
+        double x, y;
+        int kind;
+    };
+    const Case cases[] = {
+        {"horizontal", CQV_MivoToolData::Text, 1.0, 1.5, 0},
+        {"vertical", CQV_MivoToolData::TextVert, 8.0, 1.0, 1},
+        {"on a path", CQV_MivoToolData::TextPath, 2.0, 6.0, 2},
+        {"arch", CQV_MivoToolData::TextArch, 4.0, 3.5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Texts().size();
+        m_pWorkspace->SetTool(c.tool);
+        Pump(50);
+        // The path tool's cursor has its hot spot 8 pixels in, which the mat adds.
+        const double in = c.tool == CQV_MivoToolData::TextPath ? 8.0 / 96 : 0.0;
+        ASSERT_TRUE(X(At(c.x - in, c.y - in) + " click 1 sleep 0.2 type --delay 60 Hello"));
+        const std::vector<CQV_MivoObjectGroupText*> texts = Texts();
+        ASSERT_EQ(texts.size(), before + 1);
+        CQV_MivoObjectGroupText* typed = nullptr;
+        for (CQV_MivoObjectGroupText* t : texts)
+            if (t->m_TextKind == c.kind)
+                typed = t;
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(Characters(typed), "Hello");
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    m_pWorkspace->SetTool(CQV_MivoToolData::Arrow);
+    m_pPage->m_Selection.Clear();
+    m_pMat->UpdateView(0);
+    Pump(300);
+    // The bars show where the visible part lies.
+    auto* area = dynamic_cast<QAbstractScrollArea*>(
+        static_cast<QWidget*>(m_pWorkspace->GetMatScrollView()->GetBridge()->GetNativeView()));
+    ASSERT_NE(area, nullptr);
+    long sx = -1, sy = -1;
+    m_pMat->GetScrollPosition(&sx, &sy);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), sx);
+    EXPECT_EQ(area->verticalScrollBar()->value(), sy);
+    if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+        m_pWindow->grab().save(QString::fromUtf8((std::string(folder) + "/four_texts.png").c_str()));
+}
+
+} // namespace
+
+// The application on the X server the environment names (the other tests' helper would
+// make an offscreen one).
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
