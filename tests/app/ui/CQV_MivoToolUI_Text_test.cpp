@@ -15,6 +15,7 @@
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "tests/app/ui/TextCharacters_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
@@ -77,13 +78,7 @@ struct TextMat : MatFixture {
                 out.push_back(static_cast<CQV_MivoObjectGroupText*>(o));
         return out;
     }
-    static std::string Characters(const CQV_MivoObjectGroupText* t)
-    {
-        std::string s;
-        for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
-            s += char(t->GetGlyph(i)->m_Character);
-        return s;
-    }
+    static std::string Characters(const CQV_MivoObjectGroupText* t) { return mivora_test::TextCharacters(t); }
 };
 
 TEST(TextToolTest, TypingAddsTextAtTheClickOneStepPerCharacter)

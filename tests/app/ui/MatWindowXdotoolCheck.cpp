@@ -27,6 +27,7 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/app/ui/TextCharacters_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
@@ -121,13 +122,7 @@ protected:
         }
         return out;
     }
-    static std::string Characters(const CQV_MivoObjectGroupText* t)
-    {
-        std::string s;
-        for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
-            s += char(t->GetGlyph(i)->m_Character);
-        return s;
-    }
+    static std::string Characters(const CQV_MivoObjectGroupText* t) { return mivora_test::TextCharacters(t); }
     int64_t Steps() const { return m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(); }
 
     CQV_MivoControlMatUI* m_pMat = nullptr;
