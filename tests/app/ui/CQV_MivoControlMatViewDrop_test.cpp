@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <utility>
+#include <vector>
+
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
@@ -116,6 +119,36 @@ TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)
     // The step takes the import back off the page.
     m_pWorkspace->Undo();
     EXPECT_EQ(Objects(), 0u);
+}
+
+TEST_F(MatViewDrop, TwoFilesAreOpenedBothInTheirOrder)
+{
+    StartApp();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    const QUrl a = QUrl::fromLocalFile(MivoraTestPath("tests/app/files/data/svg/shapes.svg"));
+    const QUrl b = QUrl::fromLocalFile(MivoraTestPath("tests/app/files/data/svg/units_in.svg"));
+    // Each file alone first: the size of what it brings.
+    std::vector<CQV_Rect<double>> alone;
+    for (const QUrl& url : {a, b}) {
+        QMimeData one;
+        one.setUrls({url});
+        ASSERT_TRUE(Drop(one, QPoint(300, 300)));
+        alone.push_back(m_pPage->m_pRoot->m_Children.back()->m_Bounds);
+    }
+    ASSERT_NE(alone[0].Width(), alone[1].Width());
+    for (const auto& order : {std::pair{0, 1}, std::pair{1, 0}}) {
+        SCOPED_TRACE(order.first);
+        const size_t before = Objects();
+        QMimeData both;
+        both.setUrls({order.first == 0 ? a : b, order.first == 0 ? b : a});
+        ASSERT_TRUE(Drop(both, QPoint(300, 300)));
+        ASSERT_EQ(Objects(), before + 2);
+        const auto& children = m_pPage->m_pRoot->m_Children;
+        EXPECT_NEAR(children[before]->m_Bounds.Width(), alone[size_t(order.first)].Width(), 1e-6);
+        EXPECT_NEAR(children[before + 1]->m_Bounds.Width(), alone[size_t(order.second)].Width(), 1e-6);
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 TEST_F(MatViewDrop, APngPictureIsImportedAndItsFileGoesAway)
