@@ -8,7 +8,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -29,6 +32,7 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -46,6 +50,25 @@ protected:
         if (pEvent->type() == QEvent::MouseButtonDblClick)
             ++m_nCount;
         return false;
+    }
+};
+
+// A widget in another window that, pressed, starts a drag of a file whose source is the
+// given widget (the mat's own view, or itself).
+class DragStarter : public QWidget {
+public:
+    QWidget* m_pSource = nullptr;
+    QUrl m_File;
+    Qt::DropAction m_Result = Qt::IgnoreAction;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* drag = new QDrag(m_pSource ? m_pSource : this);
+        auto* data = new QMimeData;
+        data->setUrls({m_File});
+        drag->setMimeData(data);
+        m_Result = drag->exec(Qt::CopyAction);
     }
 };
 
@@ -184,6 +207,35 @@ TEST_F(MatWindowX, ContextClickDoubleClickAndTheZoomWheel)
         ASSERT_TRUE(X(At(3, 3) + " keydown " + k + " click 5 sleep 0.1 click 5 keyup " + k));
         EXPECT_NEAR(m_pMat->GetZoom(), 0.1, 1e-9);
     }
+}
+
+// A drag that starts in the mat's view and ends on it does nothing; the same drag from
+// another widget of the program opens the file.
+TEST_F(MatWindowX, ADragFromTheMatOntoItselfDoesNothing)
+{
+    Start();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    DragStarter starter;
+    starter.setWindowTitle("drag starter");
+    starter.resize(120, 120);
+    starter.move(0, 0);
+    starter.m_File = QUrl::fromLocalFile(MivoraTestPath("tests/app/files/data/svg/shapes.svg"));
+    starter.show();
+    m_pWindow->move(200, 0);
+    Pump(300);
+    const std::string press = " mousemove --sync --window " + std::to_string(starter.winId()) +
+                              " 60 60 mousedown 1 sleep 0.4";
+    const std::string release = " sleep 0.4 mouseup 1";
+    for (QWidget* source : {m_pView, static_cast<QWidget*>(&starter)}) {
+        const bool fromMat = source == m_pView;
+        SCOPED_TRACE(fromMat ? "from the mat" : "from another widget");
+        starter.m_pSource = fromMat ? m_pView : nullptr;
+        const size_t before = m_pPage->m_pRoot->m_Children.size();
+        ASSERT_TRUE(X(press + At(4, 4) + " sleep 0.2" + At(4.5, 4.5) + release));
+        EXPECT_EQ(m_pPage->m_pRoot->m_Children.size(), before + (fromMat ? 0u : 1u));
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 TEST_F(MatWindowX, HelloWithEachOfTheFourTextTools)
