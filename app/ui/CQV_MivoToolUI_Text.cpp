@@ -414,8 +414,11 @@ bool CQV_MivoToolUI_Text::OnMouseUp(long, long, uint64_t)
         TakeSelectionProperties(text);
         CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
         CQV_MivoPage* page = m_pMat->GetPage();
-        if (workspace && page)
+        if (workspace && page) {
             workspace->OnSelectionEdited(&page->m_Selection, 0);
+            if (CQV_MivoFooterUI4* footer = workspace->GetFooter())
+                footer->RefreshSection(&page->m_Selection);
+        }
         ts.m_pTextGroup = nullptr;
     }
     m_pMat->EndToolState(false);

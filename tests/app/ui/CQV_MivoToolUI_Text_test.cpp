@@ -187,6 +187,8 @@ TEST(TextToolTest, ClickInATextPlacesTheCursorAndArrowKeysMoveIt)
     EXPECT_TRUE(text->m_Editing);
     EXPECT_EQ(text->m_Cursor, 0);
     EXPECT_EQ(f.mat->GetDragState(), 0);
+    // The release after the press in the text brought the footer's section up to date.
+    EXPECT_EQ(f.workspace.GetFooter()->m_nSectionRefreshes, 1);
     f.mat->DispatchKeyDown(0xF703, 0);
     EXPECT_EQ(text->m_Cursor, 1);
     f.Type("X");
