@@ -28,6 +28,8 @@
 #include "app/document/CQV_MivoToolData.h"
 #include "app/ui/CQV_MivoControlMatScrollView.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoControlMatViewDrag.h"
+#include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
@@ -59,6 +61,7 @@ class DragStarter : public QWidget {
 public:
     QWidget* m_pSource = nullptr;
     QUrl m_File;
+    uint64_t m_ItemId = 0; // a library entry instead of the file
     Qt::DropAction m_Result = Qt::IgnoreAction;
 
 protected:
@@ -66,9 +69,26 @@ protected:
     {
         auto* drag = new QDrag(m_pSource ? m_pSource : this);
         auto* data = new QMimeData;
-        data->setUrls({m_File});
+        if (m_ItemId)
+            data->setData(QV_MAT_DRAG_ITEM_TYPE, QByteArray::number(qulonglong(m_ItemId)));
+        else
+            data->setUrls({m_File});
         drag->setMimeData(data);
         m_Result = drag->exec(Qt::CopyAction);
+    }
+};
+
+// A library entry of one square an inch wide, as the library views drag them.
+class SquareEntry : public CQV_MivoFileEntry {
+public:
+    int64_t GetKind() const override { return MIVO_FILE_ENTRY_SHAPE; }
+    CQV_MivoObject* BuildObject(CQV_MivoData*) override
+    {
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 96));
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        return s;
     }
 };
 
@@ -210,7 +230,8 @@ TEST_F(MatWindowX, ContextClickDoubleClickAndTheZoomWheel)
 }
 
 // A drag that starts in the mat's view and ends on it does nothing; the same drag from
-// another widget of the program opens the file.
+// another widget of the program opens the file, and a library entry dragged in the
+// program is placed.
 TEST_F(MatWindowX, ADragFromTheMatOntoItselfDoesNothing)
 {
     Start();
@@ -235,6 +256,17 @@ TEST_F(MatWindowX, ADragFromTheMatOntoItselfDoesNothing)
         ASSERT_TRUE(X(press + At(4, 4) + " sleep 0.2" + At(4.5, 4.5) + release));
         EXPECT_EQ(m_pPage->m_pRoot->m_Children.size(), before + (fromMat ? 0u : 1u));
     }
+    // A library entry dragged inside the program: its id finds the entry, which is added
+    // to the page.
+    SquareEntry entry;
+    starter.m_pSource = nullptr;
+    starter.m_ItemId = Mivo_RegisterDraggedEntry(&entry);
+    const size_t before = m_pPage->m_pRoot->m_Children.size();
+    ASSERT_TRUE(X(press + At(4, 4) + " sleep 0.2" + At(7, 2) + release));
+    Mivo_ReleaseDraggedEntry(starter.m_ItemId);
+    ASSERT_EQ(m_pPage->m_pRoot->m_Children.size(), before + 1);
+    const CQV_Rect<double>& b = m_pPage->m_pRoot->m_Children.back()->m_Bounds;
+    EXPECT_NEAR(b.Width(), 96.0, 1e-6);
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
