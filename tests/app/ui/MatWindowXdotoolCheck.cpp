@@ -13,11 +13,13 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -41,18 +43,46 @@
 
 namespace {
 
-// Counts the double clicks that reach a widget.
-class DoubleClickCounter : public QObject {
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
 public:
+    explicit EventCounter(QEvent::Type type) : m_Type(type) {}
     int m_nCount = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* pEvent) override
     {
-        if (pEvent->type() == QEvent::MouseButtonDblClick)
+        if (pEvent->type() == m_Type)
             ++m_nCount;
         return false;
     }
+
+private:
+    QEvent::Type m_Type;
+};
+
+// Lets the view answer each drag move itself and notes whether it took the drag.
+class DragAnswers : public QObject {
+public:
+    int m_nMoves = 0;
+    int m_nAccepted = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::DragMove || m_bInside)
+            return false;
+        m_bInside = true;
+        QCoreApplication::sendEvent(pWatched, pEvent);
+        m_bInside = false;
+        ++m_nMoves;
+        if (pEvent->isAccepted())
+            ++m_nAccepted;
+        return true;
+    }
+
+private:
+    bool m_bInside = false;
 };
 
 // A widget in another window that, pressed, starts a drag of a file whose source is the
@@ -62,6 +92,7 @@ public:
     QWidget* m_pSource = nullptr;
     QUrl m_File;
     uint64_t m_ItemId = 0; // a library entry instead of the file
+    bool m_bQuitAfterDrag = false;
     Qt::DropAction m_Result = Qt::IgnoreAction;
 
 protected:
@@ -75,6 +106,8 @@ protected:
             data->setUrls({m_File});
         drag->setMimeData(data);
         m_Result = drag->exec(Qt::CopyAction);
+        if (m_bQuitAfterDrag)
+            QCoreApplication::quit();
     }
 };
 
@@ -201,7 +234,7 @@ TEST_F(MatWindowX, ContextClickDoubleClickAndTheZoomWheel)
     CQV_MivoObjectGroupText* text = Texts()[0];
     ASSERT_EQ(Characters(text), "Hello");
     const CQV_Rect<double> tb = text->m_Bounds;
-    DoubleClickCounter counter;
+    EventCounter counter(QEvent::MouseButtonDblClick);
     m_pView->installEventFilter(&counter);
     ASSERT_TRUE(X(At((tb.left + tb.right) / 192, (tb.top + tb.bottom) / 192) + " click --repeat 2 --delay 80 1"));
     m_pView->removeEventFilter(&counter);
@@ -270,6 +303,34 @@ TEST_F(MatWindowX, ADragFromTheMatOntoItselfDoesNothing)
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
+// Another program's data of the private item type is refused, even with an id this
+// process knows: ids mean something only inside the process that made them.
+TEST_F(MatWindowX, ThePrivateItemTypeFromAnotherProcessIsRefused)
+{
+    Start();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    SquareEntry entry;
+    const uint64_t id = Mivo_RegisterDraggedEntry(&entry);
+    m_pWindow->move(200, 0);
+    Pump(200);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ASSERT_EQ(std::system((self + " --drag-item " + std::to_string(id) + " >/dev/null 2>&1 &").c_str()), 0);
+    const size_t before = m_pPage->m_pRoot->m_Children.size();
+    // The drag did come over the mat: the view saw it and turned it down.
+    DragAnswers answers;
+    m_pView->installEventFilter(&answers);
+    ASSERT_TRUE(X("search --sync --name \"^foreign drag$\" mousemove --sync --window %1 60 60 mousedown 1 sleep 0.4" +
+                  At(4, 4) + " sleep 0.2" + At(5, 3) + " sleep 0.4 mouseup 1"));
+    Pump(300);
+    m_pView->removeEventFilter(&answers);
+    Mivo_ReleaseDraggedEntry(id);
+    EXPECT_GE(answers.m_nMoves, 1);
+    EXPECT_EQ(answers.m_nAccepted, 0);
+    EXPECT_EQ(m_pPage->m_pRoot->m_Children.size(), before);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
 TEST_F(MatWindowX, HelloWithEachOfTheFourTextTools)
 {
     Start();
@@ -327,9 +388,22 @@ TEST_F(MatWindowX, HelloWithEachOfTheFourTextTools)
 
 // The application on the X server the environment names (the other tests' helper would
 // make an offscreen one).
+// With "--drag-item <id>" the program is another process that drags the program's
+// private item type from a window of its own, until the drag ends or 20 seconds pass.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--drag-item") {
+        DragStarter starter;
+        starter.setWindowTitle("foreign drag");
+        starter.resize(120, 120);
+        starter.move(0, 0);
+        starter.m_ItemId = std::strtoull(argv[2], nullptr, 10);
+        starter.m_bQuitAfterDrag = true;
+        starter.show();
+        QTimer::singleShot(20000, &app, &QApplication::quit);
+        return app.exec();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
