@@ -61,7 +61,8 @@ private:
     QEvent::Type m_Type;
 };
 
-// Lets the view answer each drag move itself and notes whether it took the drag.
+// Lets the view answer each drag enter and move itself and notes whether it took the drag
+// (a refused enter brings no moves).
 class DragAnswers : public QObject {
 public:
     int m_nMoves = 0;
@@ -70,7 +71,8 @@ public:
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override
     {
-        if (pEvent->type() != QEvent::DragMove || m_bInside)
+        const QEvent::Type type = pEvent->type();
+        if ((type != QEvent::DragEnter && type != QEvent::DragMove) || m_bInside)
             return false;
         m_bInside = true;
         QCoreApplication::sendEvent(pWatched, pEvent);
