@@ -41,21 +41,100 @@ namespace {
 
 CQV_MivoMatScrollBridge* QV_AttachMatScrollView(QV_NATIVE_VIEW view, CQV_MivoMatScrollClient* client)
 {
-    auto* widget = static_cast<QWidget*>(view);
-    if (!widget)
+    auto* bridge = new CQVNS_MivoMatNSScrollViewControl_Impl(client);
+    if (!bridge->Attach(static_cast<QWidget*>(view))) {
+        delete bridge;
         return nullptr;
-    auto* scroll = dynamic_cast<CQVNS_MivoMatNSScrollView*>(widget);
-    if (!scroll) {
-        scroll = new CQVNS_MivoMatNSScrollView(widget);
-        if (widget->layout())
-            widget->layout()->addWidget(scroll);
-        else
-            scroll->resize(widget->size());
     }
+    return bridge;
+}
+
+CQVNS_MivoMatNSScrollViewControl_Impl::CQVNS_MivoMatNSScrollViewControl_Impl(CQV_MivoMatScrollClient* pControl)
+    : CQVNS_Control_Impl(pControl), m_pControl(pControl)
+{
+}
+
+CQVNS_MivoMatNSScrollViewControl_Impl::~CQVNS_MivoMatNSScrollViewControl_Impl()
+{
+    // The view stays with its window; it must not report to a control that is gone.
+    CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data();
+    if (scroll && !scroll->IsGoing())
+        scroll->SetClient(nullptr);
+}
+
+bool CQVNS_MivoMatNSScrollViewControl_Impl::Attach(QWidget* pView)
+{
+    if (!pView)
+        return false;
+    auto* scroll = dynamic_cast<CQVNS_MivoMatNSScrollView*>(pView);
+    if (!scroll) {
+        scroll = new CQVNS_MivoMatNSScrollView(pView);
+        if (pView->layout())
+            pView->layout()->addWidget(scroll);
+        else
+            scroll->resize(pView->size());
+    }
+    m_pView = scroll;
+    m_pScrollView = scroll;
     scroll->AdoptDocumentView();
-    scroll->SetClient(client);
+    scroll->SetClient(m_pControl);
     scroll->UpdateDocumentSize();
-    return scroll;
+    return true;
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::SetClient(CQV_MivoMatScrollClient* client)
+{
+    m_pControl = client;
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->SetClient(client);
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::SetRect(const CQV_Rect<long>& r)
+{
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->SetRect(r);
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::GetClipFrame(CQV_Rect<long>* r)
+{
+    // A scroll view that is gone has no clip area.
+    *r = CQV_Rect<long>(0, 0, 0, 0);
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->GetClipFrame(r);
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::GetScrollMax(long* w, long* h)
+{
+    *w = 0;
+    *h = 0;
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->GetScrollMax(w, h);
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::ScrollTo(long x, long y)
+{
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->ScrollTo(x, y);
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::GetScrollPosition(long* x, long* y)
+{
+    *x = 0;
+    *y = 0;
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->GetScrollPosition(x, y);
+}
+
+void CQVNS_MivoMatNSScrollViewControl_Impl::UpdateDocumentSize()
+{
+    if (CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data())
+        scroll->UpdateDocumentSize();
+}
+
+QV_NATIVE_VIEW CQVNS_MivoMatNSScrollViewControl_Impl::GetDocumentView()
+{
+    CQVNS_MivoMatNSScrollView* scroll = m_pScrollView.data();
+    return scroll ? scroll->viewport() : nullptr;
 }
 
 CQVNS_MivoMatNSScrollView::CQVNS_MivoMatNSScrollView(QWidget* pParent) : QAbstractScrollArea(pParent)
@@ -71,6 +150,7 @@ CQVNS_MivoMatNSScrollView::CQVNS_MivoMatNSScrollView(QWidget* pParent) : QAbstra
 
 CQVNS_MivoMatNSScrollView::~CQVNS_MivoMatNSScrollView()
 {
+    m_bGoing = true;
     if (m_pClient)
         m_pClient->OnScrollViewDestroyed();
 }
@@ -173,7 +253,7 @@ void CQVNS_MivoMatNSScrollView::wheelEvent(QWheelEvent* pEvent)
     const QPoint pixels = pEvent->pixelDelta();
     const QPoint angle = pEvent->angleDelta();
     m_pClient->OnWheel(pixels.x(), pixels.y(), angle.x(), angle.y(), QApplication::wheelScrollLines(),
-                       CQVNS_MivoMatView::ModifierFlags(pEvent->modifiers()));
+                       CQVNS_MivoMatNSView::ModifierFlags(pEvent->modifiers()));
     pEvent->accept();
 }
 

@@ -131,16 +131,84 @@ void QV_ClearLiveKeys()
 
 CQV_MivoMatViewBridge* QV_CreateMatView(QV_NATIVE_VIEW parent, CQV_MivoMatViewClient* client)
 {
-    auto* pParent = static_cast<QWidget*>(parent);
-    auto* view = new CQVNS_MivoMatView(pParent, client);
-    // A placeholder with a layout of its own is filled by the mat.
-    if (pParent && pParent->layout())
-        pParent->layout()->addWidget(view);
-    return view;
+    auto* bridge = new CQVNS_MivoMatNSViewControl_Impl(client);
+    if (!bridge->Attach(static_cast<QWidget*>(parent))) {
+        delete bridge;
+        return nullptr;
+    }
+    return bridge;
 }
 
-CQVNS_MivoMatView::CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pClient)
-    : QWidget(pParent), m_pClient(pClient)
+CQVNS_MivoMatNSViewControl_Impl::CQVNS_MivoMatNSViewControl_Impl(CQV_MivoMatViewClient* pMat)
+    : CQVNS_Control_Impl(pMat), m_pMat(pMat)
+{
+}
+
+CQVNS_MivoMatNSViewControl_Impl::~CQVNS_MivoMatNSViewControl_Impl()
+{
+    CQVNS_MivoMatNSView* view = m_pMatView.data();
+    // A view going with its window is past its last event already.
+    if (view && !view->IsGoing()) {
+        // The mat is letting go of its bridge: the view must not call it back.
+        view->SetControl(nullptr);
+        view->ShowTextCursor(false);
+        if (m_bMadeView)
+            delete view;
+    }
+}
+
+bool CQVNS_MivoMatNSViewControl_Impl::Attach(QWidget* pView)
+{
+    auto* view = dynamic_cast<CQVNS_MivoMatNSView*>(pView);
+    m_bMadeView = false;
+    if (!view) {
+        // A placeholder (or a top-level view when there is none) gets a view of its own;
+        // one with a layout is filled by it.
+        view = new CQVNS_MivoMatNSView(pView, m_pMat);
+        if (pView && pView->layout())
+            pView->layout()->addWidget(view);
+        m_bMadeView = true;
+    }
+    view->SetControl(m_pMat);
+    m_pView = view;
+    m_pMatView = view;
+    return true;
+}
+
+void CQVNS_MivoMatNSViewControl_Impl::SendShowTextCursor(bool on)
+{
+    if (CQVNS_MivoMatNSView* view = m_pMatView.data())
+        view->ShowTextCursor(on);
+}
+
+void CQVNS_MivoMatNSViewControl_Impl::Redraw()
+{
+    if (CQVNS_MivoMatNSView* view = m_pMatView.data())
+        view->update();
+}
+
+void CQVNS_MivoMatNSViewControl_Impl::RedrawRect(const CQV_Rect<long>& r)
+{
+    if (CQVNS_MivoMatNSView* view = m_pMatView.data())
+        view->RedrawRect(r);
+}
+
+void CQVNS_MivoMatNSViewControl_Impl::GetClientSize(long* w, long* h)
+{
+    *w = 0;
+    *h = 0;
+    if (CQVNS_MivoMatNSView* view = m_pMatView.data())
+        view->GetClientSize(w, h);
+}
+
+void CQVNS_MivoMatNSViewControl_Impl::SetCursorKind(int kind)
+{
+    if (CQVNS_MivoMatNSView* view = m_pMatView.data())
+        view->SetCursorKind(kind);
+}
+
+CQVNS_MivoMatNSView::CQVNS_MivoMatNSView(QWidget* pParent, CQV_MivoMatViewClient* pClient)
+    : QWidget(pParent), m_pCPPCtl(pClient)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -151,14 +219,15 @@ CQVNS_MivoMatView::CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pC
         app->installEventFilter(this);
 }
 
-CQVNS_MivoMatView::~CQVNS_MivoMatView()
+CQVNS_MivoMatNSView::~CQVNS_MivoMatNSView()
 {
     // Deleted with its window or by the mat: either way the mat must not keep it.
-    if (m_pClient)
-        m_pClient->OnViewDestroyed();
+    m_bGoing = true;
+    if (m_pCPPCtl)
+        m_pCPPCtl->OnViewDestroyed();
 }
 
-QRect CQVNS_MivoMatView::VisibleArea() const
+QRect CQVNS_MivoMatNSView::VisibleArea() const
 {
     QRect r = rect();
     if (const QWidget* parent = parentWidget()) {
@@ -170,35 +239,35 @@ QRect CQVNS_MivoMatView::VisibleArea() const
     return r;
 }
 
-QPoint CQVNS_MivoMatView::ClientPoint(const QPointF& p) const
+QPoint CQVNS_MivoMatNSView::ClientPoint(const QPointF& p) const
 {
     return p.toPoint() - VisibleArea().topLeft();
 }
 
-void CQVNS_MivoMatView::RedrawRect(const CQV_Rect<long>& r)
+void CQVNS_MivoMatNSView::RedrawRect(const CQV_Rect<long>& r)
 {
     const QPoint o = VisibleArea().topLeft();
     update(QRect(int(r.left) + o.x(), int(r.top) + o.y(), int(r.right - r.left), int(r.bottom - r.top)));
 }
 
-void CQVNS_MivoMatView::GetClientSize(long* w, long* h)
+void CQVNS_MivoMatNSView::GetClientSize(long* w, long* h)
 {
     const QRect visible = VisibleArea();
     *w = visible.width();
     *h = visible.height();
 }
 
-void CQVNS_MivoMatView::CheckVisibleSize()
+void CQVNS_MivoMatNSView::CheckVisibleSize()
 {
     const QSize size = VisibleArea().size();
     if (size == m_VisibleSize)
         return;
     m_VisibleSize = size;
-    if (m_pClient)
-        m_pClient->OnViewResized();
+    if (m_pCPPCtl)
+        m_pCPPCtl->OnViewResized();
 }
 
-void CQVNS_MivoMatView::ShowTextCursor(bool on)
+void CQVNS_MivoMatNSView::ShowTextCursor(bool on)
 {
     if (!on) {
         if (m_pTextCursorTimer) {
@@ -213,18 +282,18 @@ void CQVNS_MivoMatView::ShowTextCursor(bool on)
     m_pTextCursorTimer = new QTimer(this);
     m_pTextCursorTimer->setInterval(500);
     QObject::connect(m_pTextCursorTimer, &QTimer::timeout, this, [this] {
-        if (m_pClient)
-            m_pClient->OnViewTextCursorTimer();
+        if (m_pCPPCtl)
+            m_pCPPCtl->OnViewTextCursorTimer();
     });
     m_pTextCursorTimer->start();
 }
 
-bool CQVNS_MivoMatView::IsTextCursorTimerRunning() const
+bool CQVNS_MivoMatNSView::IsTextCursorTimerRunning() const
 {
     return m_pTextCursorTimer && m_pTextCursorTimer->isActive();
 }
 
-void CQVNS_MivoMatView::SetCursorKind(int kind)
+void CQVNS_MivoMatNSView::SetCursorKind(int kind)
 {
     switch (kind) {
     case 1:
@@ -250,32 +319,32 @@ void CQVNS_MivoMatView::SetCursorKind(int kind)
     }
 }
 
-void CQVNS_MivoMatView::paintEvent(QPaintEvent* pEvent)
+void CQVNS_MivoMatNSView::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
     painter.setClipRect(pEvent->rect());
     painter.fillRect(pEvent->rect(), Qt::white);
-    if (!m_pClient)
+    if (!m_pCPPCtl)
         return;
     MatViewPainterTarget target(painter, VisibleArea());
-    m_pClient->PaintToContext(target);
+    m_pCPPCtl->PaintToContext(target);
 }
 
-void CQVNS_MivoMatView::resizeEvent(QResizeEvent* pEvent)
+void CQVNS_MivoMatNSView::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     m_VisibleSize = VisibleArea().size();
-    if (m_pClient)
-        m_pClient->OnViewResized();
+    if (m_pCPPCtl)
+        m_pCPPCtl->OnViewResized();
 }
 
-void CQVNS_MivoMatView::moveEvent(QMoveEvent* pEvent)
+void CQVNS_MivoMatNSView::moveEvent(QMoveEvent* pEvent)
 {
     QWidget::moveEvent(pEvent);
     CheckVisibleSize();
 }
 
-uint64_t CQVNS_MivoMatView::ModifierFlags(Qt::KeyboardModifiers modifiers)
+uint64_t CQVNS_MivoMatNSView::ModifierFlags(Qt::KeyboardModifiers modifiers)
 {
     uint64_t flags = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -290,22 +359,22 @@ uint64_t CQVNS_MivoMatView::ModifierFlags(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-void CQVNS_MivoMatView::NoteModifiers(Qt::KeyboardModifiers modifiers)
+void CQVNS_MivoMatNSView::NoteModifiers(Qt::KeyboardModifiers modifiers)
 {
     const uint64_t flags = ModifierFlags(modifiers);
     QV_SetLiveKeyDown(QV_KEY_SHIFT, (flags & QV_MOD_SHIFT) != 0);
     QV_SetLiveKeyDown(QV_KEY_OPTION, (flags & QV_MOD_OPTION) != 0);
     if (flags != m_LastFlags) {
         m_LastFlags = flags;
-        if (m_pClient)
-            m_pClient->OnViewFlagsChanged(flags);
+        if (m_pCPPCtl)
+            m_pCPPCtl->OnViewFlagsChanged(flags);
     }
 }
 
-bool CQVNS_MivoMatView::LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y)
+bool CQVNS_MivoMatNSView::LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y)
 {
     NoteModifiers(pEvent->modifiers());
-    if (pEvent->button() != Qt::LeftButton || !m_pClient)
+    if (pEvent->button() != Qt::LeftButton || !m_pCPPCtl)
         return false;
     const QPoint p = ClientPoint(pEvent->position());
     *x = p.x();
@@ -313,7 +382,7 @@ bool CQVNS_MivoMatView::LeftButtonEvent(QMouseEvent* pEvent, long* x, long* y)
     return true;
 }
 
-void CQVNS_MivoMatView::mousePressEvent(QMouseEvent* pEvent)
+void CQVNS_MivoMatNSView::mousePressEvent(QMouseEvent* pEvent)
 {
     const uint64_t flags = ModifierFlags(pEvent->modifiers());
     const bool context = pEvent->button() == Qt::RightButton ||
@@ -322,34 +391,34 @@ void CQVNS_MivoMatView::mousePressEvent(QMouseEvent* pEvent)
         NoteModifiers(pEvent->modifiers());
         setFocus(Qt::MouseFocusReason);
         const QPoint p = ClientPoint(pEvent->position());
-        if (m_pClient)
-            m_pClient->OnViewRightMouseDown(p.x(), p.y(), flags);
+        if (m_pCPPCtl)
+            m_pCPPCtl->OnViewRightMouseDown(p.x(), p.y(), flags);
         return;
     }
     setFocus(Qt::MouseFocusReason);
     long x = 0, y = 0;
     if (LeftButtonEvent(pEvent, &x, &y))
-        m_pClient->OnViewMouseDown(x, y, flags, 1);
+        m_pCPPCtl->OnViewMouseDown(x, y, flags, 1);
 }
 
-void CQVNS_MivoMatView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+void CQVNS_MivoMatNSView::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
     long x = 0, y = 0;
     if (LeftButtonEvent(pEvent, &x, &y))
-        m_pClient->OnViewMouseDown(x, y, ModifierFlags(pEvent->modifiers()), 2);
+        m_pCPPCtl->OnViewMouseDown(x, y, ModifierFlags(pEvent->modifiers()), 2);
 }
 
-void CQVNS_MivoMatView::mouseReleaseEvent(QMouseEvent* pEvent)
+void CQVNS_MivoMatNSView::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     long x = 0, y = 0;
     if (LeftButtonEvent(pEvent, &x, &y))
-        m_pClient->OnViewMouseUp(x, y, ModifierFlags(pEvent->modifiers()));
+        m_pCPPCtl->OnViewMouseUp(x, y, ModifierFlags(pEvent->modifiers()));
 }
 
-void CQVNS_MivoMatView::mouseMoveEvent(QMouseEvent* pEvent)
+void CQVNS_MivoMatNSView::mouseMoveEvent(QMouseEvent* pEvent)
 {
     NoteModifiers(pEvent->modifiers());
-    if (!m_pClient)
+    if (!m_pCPPCtl)
         return;
     const QPoint p = ClientPoint(pEvent->position());
     // Without a button the pointer must be over the visible area; a drag goes on outside.
@@ -358,16 +427,16 @@ void CQVNS_MivoMatView::mouseMoveEvent(QMouseEvent* pEvent)
         if (p.x() < 0 || p.y() < 0 || p.x() > visible.width() || p.y() > visible.height())
             return;
     }
-    m_pClient->OnViewMouseMove(p.x(), p.y(), ModifierFlags(pEvent->modifiers()));
+    m_pCPPCtl->OnViewMouseMove(p.x(), p.y(), ModifierFlags(pEvent->modifiers()));
 }
 
-void CQVNS_MivoMatView::wheelEvent(QWheelEvent* pEvent)
+void CQVNS_MivoMatNSView::wheelEvent(QWheelEvent* pEvent)
 {
     const uint64_t flags = ModifierFlags(pEvent->modifiers());
     // With Alt some platforms turn the wheel into a horizontal one.
     const QPoint delta = pEvent->angleDelta();
     const double dy = delta.y() != 0 ? delta.y() : delta.x();
-    if (m_pClient && (flags & QV_MOD_OPTION) && dy != 0 && m_pClient->OnViewScrollWheel(dy, flags)) {
+    if (m_pCPPCtl && QV_IsZoomWheel(flags) && dy != 0 && m_pCPPCtl->OnViewScrollWheel(dy, flags)) {
         pEvent->accept();
         return;
     }
@@ -375,17 +444,17 @@ void CQVNS_MivoMatView::wheelEvent(QWheelEvent* pEvent)
     pEvent->ignore();
 }
 
-void CQVNS_MivoMatView::enterEvent(QEnterEvent* pEvent)
+void CQVNS_MivoMatNSView::enterEvent(QEnterEvent* pEvent)
 {
     QWidget::enterEvent(pEvent);
-    if (m_pClient)
-        m_pClient->OnViewMouseEntered();
+    if (m_pCPPCtl)
+        m_pCPPCtl->OnViewMouseEntered();
 }
 
-bool CQVNS_MivoMatView::AcceptsDrag(const QDropEvent* pEvent) const
+bool CQVNS_MivoMatNSView::AcceptsDrag(const QDropEvent* pEvent) const
 {
     const QMimeData* data = pEvent->mimeData();
-    if (!data || !m_pClient)
+    if (!data || !m_pCPPCtl)
         return false;
     if (MatViewOffersFiles(data) || MatViewOffersPicture(data))
         return true;
@@ -393,13 +462,13 @@ bool CQVNS_MivoMatView::AcceptsDrag(const QDropEvent* pEvent) const
     return pEvent->source() && data->hasFormat(QStringLiteral(QV_MAT_DRAG_ITEM_TYPE));
 }
 
-void CQVNS_MivoMatView::dragEnterEvent(QDragEnterEvent* pEvent)
+void CQVNS_MivoMatNSView::dragEnterEvent(QDragEnterEvent* pEvent)
 {
     // The same answer as each move over the view: a copy of what the mat takes.
     dragMoveEvent(pEvent);
 }
 
-void CQVNS_MivoMatView::dragMoveEvent(QDragMoveEvent* pEvent)
+void CQVNS_MivoMatNSView::dragMoveEvent(QDragMoveEvent* pEvent)
 {
     if (AcceptsDrag(pEvent)) {
         pEvent->setDropAction(Qt::CopyAction);
@@ -409,7 +478,7 @@ void CQVNS_MivoMatView::dragMoveEvent(QDragMoveEvent* pEvent)
     }
 }
 
-bool CQVNS_MivoMatView::DeliverDrop(const QDropEvent* pEvent)
+bool CQVNS_MivoMatNSView::DeliverDrop(const QDropEvent* pEvent)
 {
     const QMimeData* data = pEvent->mimeData();
     const QPoint p = ClientPoint(pEvent->position());
@@ -418,7 +487,7 @@ bool CQVNS_MivoMatView::DeliverDrop(const QDropEvent* pEvent)
         for (const QUrl& url : data->urls())
             if (url.isLocalFile())
                 paths.push_back(url.toLocalFile().toStdString());
-        return m_pClient->OnViewDropFiles(paths, p.x(), p.y());
+        return m_pCPPCtl->OnViewDropFiles(paths, p.x(), p.y());
     }
     if (pEvent->source() && data->hasFormat(QStringLiteral(QV_MAT_DRAG_ITEM_TYPE))) {
         std::vector<uint64_t> ids;
@@ -429,16 +498,16 @@ bool CQVNS_MivoMatView::DeliverDrop(const QDropEvent* pEvent)
             if (ok && id != 0)
                 ids.push_back(id);
         }
-        return !ids.empty() && m_pClient->OnViewDropItems(ids, p.x(), p.y());
+        return !ids.empty() && m_pCPPCtl->OnViewDropItems(ids, p.x(), p.y());
     }
     if (MatViewOffersPicture(data)) {
         const std::vector<unsigned char> png = MatViewPictureAsPng(data);
-        return !png.empty() && m_pClient->OnViewDropPicture(png, p.x(), p.y());
+        return !png.empty() && m_pCPPCtl->OnViewDropPicture(png, p.x(), p.y());
     }
     return false;
 }
 
-void CQVNS_MivoMatView::dropEvent(QDropEvent* pEvent)
+void CQVNS_MivoMatNSView::dropEvent(QDropEvent* pEvent)
 {
     // A drag that starts on the mat and ends on it does nothing.
     if (pEvent->source() == this) {
@@ -453,7 +522,7 @@ void CQVNS_MivoMatView::dropEvent(QDropEvent* pEvent)
     }
 }
 
-unsigned short CQVNS_MivoMatView::KeyCode(int qtKey, const QString& text)
+unsigned short CQVNS_MivoMatNSView::KeyCode(int qtKey, const QString& text)
 {
     switch (qtKey) {
     case Qt::Key_Up:
@@ -484,7 +553,7 @@ unsigned short CQVNS_MivoMatView::KeyCode(int qtKey, const QString& text)
     return 0;
 }
 
-bool CQVNS_MivoMatView::event(QEvent* pEvent)
+bool CQVNS_MivoMatNSView::event(QEvent* pEvent)
 {
     // Delete and Backspace belong to the mat's tools (nodes, text) before the
     // menu's Delete shortcut.
@@ -499,7 +568,7 @@ bool CQVNS_MivoMatView::event(QEvent* pEvent)
     return QWidget::event(pEvent);
 }
 
-void CQVNS_MivoMatView::keyPressEvent(QKeyEvent* pEvent)
+void CQVNS_MivoMatNSView::keyPressEvent(QKeyEvent* pEvent)
 {
     // Qt has no query for the Space bar, so the view tracks it itself.
     if (pEvent->key() == Qt::Key_Space && !pEvent->isAutoRepeat())
@@ -514,14 +583,14 @@ void CQVNS_MivoMatView::keyPressEvent(QKeyEvent* pEvent)
         {QKeySequence::Deselect, QV_MAT_EDIT_DESELECT_ALL},
     };
     for (const auto& [key, action] : kEditKeys)
-        if (pEvent->matches(key) && m_pClient && m_pClient->OnViewEditAction(action))
+        if (pEvent->matches(key) && m_pCPPCtl && m_pCPPCtl->OnViewEditAction(action))
             return;
     const unsigned short ch = KeyCode(pEvent->key(), pEvent->text());
-    if (!ch || !m_pClient || !m_pClient->OnViewKeyDown(ch, ModifierFlags(pEvent->modifiers())))
+    if (!ch || !m_pCPPCtl || !m_pCPPCtl->OnViewKeyDown(ch, ModifierFlags(pEvent->modifiers())))
         QWidget::keyPressEvent(pEvent);
 }
 
-void CQVNS_MivoMatView::keyReleaseEvent(QKeyEvent* pEvent)
+void CQVNS_MivoMatNSView::keyReleaseEvent(QKeyEvent* pEvent)
 {
     if (pEvent->isAutoRepeat())
         return;
@@ -529,18 +598,18 @@ void CQVNS_MivoMatView::keyReleaseEvent(QKeyEvent* pEvent)
         QV_SetLiveKeyDown(QV_KEY_SPACE, false);
     NoteModifiers(pEvent->modifiers());
     const unsigned short ch = KeyCode(pEvent->key(), pEvent->text());
-    if (m_pClient)
-        m_pClient->OnViewKeyUp(ch, ModifierFlags(pEvent->modifiers()));
+    if (m_pCPPCtl)
+        m_pCPPCtl->OnViewKeyUp(ch, ModifierFlags(pEvent->modifiers()));
 }
 
-bool CQVNS_MivoMatView::eventFilter(QObject* pWatched, QEvent* pEvent)
+bool CQVNS_MivoMatNSView::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     const QEvent::Type type = pEvent->type();
     if (type == QEvent::Resize && pWatched == parentWidget()) {
         CheckVisibleSize();
         return QWidget::eventFilter(pWatched, pEvent);
     }
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !m_pClient || pWatched == this)
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !m_pCPPCtl || pWatched == this)
         return QWidget::eventFilter(pWatched, pEvent);
     // Only the first delivery, to the focused view of this window: key events travel on
     // to the parents of the focused view and must not count twice.
@@ -552,7 +621,7 @@ bool CQVNS_MivoMatView::eventFilter(QObject* pWatched, QEvent* pEvent)
         if (key->key() == Qt::Key_Space)
             QV_SetLiveKeyDown(QV_KEY_SPACE, false);
         NoteModifiers(key->modifiers());
-        m_pClient->OnViewKeyUp(KeyCode(key->key(), key->text()), ModifierFlags(key->modifiers()));
+        m_pCPPCtl->OnViewKeyUp(KeyCode(key->key(), key->text()), ModifierFlags(key->modifiers()));
     } else if (type == QEvent::KeyPress) {
         NoteModifiers(key->modifiers());
     }

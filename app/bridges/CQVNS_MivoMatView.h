@@ -2,25 +2,33 @@
 // The mat's native view: shows the mat's frame surface through a QImage over the
 // same memory and hands mouse, key, wheel, modifier and drop events to the mat in its
 // own codes. Points reach the mat in pixels of the visible area: a scroll view may make
-// the view larger than what it shows.
+// the view larger than what it shows. The mat reaches the view only through its bridge,
+// CQVNS_MivoMatNSViewControl_Impl.
 
+#include <QPointer>
 #include <QWidget>
 
 class QTimer;
 
 #include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
 
-class CQVNS_MivoMatView : public QWidget, public CQV_MivoMatViewBridge {
+class CQVNS_MivoMatNSView : public QWidget {
 public:
-    CQVNS_MivoMatView(QWidget* pParent, CQV_MivoMatViewClient* pClient);
-    ~CQVNS_MivoMatView() override;
+    CQVNS_MivoMatNSView(QWidget* pParent, CQV_MivoMatViewClient* pClient);
+    ~CQVNS_MivoMatNSView() override;
 
-    void Redraw() override { update(); }
-    void RedrawRect(const CQV_Rect<long>& r) override;
-    void GetClientSize(long* w, long* h) override;
-    void SetCursorKind(int kind) override;
-    QV_NATIVE_VIEW GetNativeView() override { return this; }
-    void ShowTextCursor(bool on) override;
+    // The mat the events go to (null: none, the view only paints white).
+    void SetControl(CQV_MivoMatViewClient* pControl) { m_pCPPCtl = pControl; }
+    CQV_MivoMatViewClient* GetControl() const { return m_pCPPCtl; }
+    // True while the view is being destroyed.
+    bool IsGoing() const { return m_bGoing; }
+
+    void RedrawRect(const CQV_Rect<long>& r);
+    void GetClientSize(long* w, long* h);
+    void SetCursorKind(int kind);
+    // Starts (true) or stops the repeating 0.5-second text-cursor timer.
+    void ShowTextCursor(bool on);
     bool IsTextCursorTimerRunning() const;
     // The part of the view that can be seen, in the view's own pixels.
     QRect VisibleArea() const;
@@ -60,8 +68,35 @@ private:
     // A parent resize or a move can change the visible size without resizing the view.
     void CheckVisibleSize();
 
-    CQV_MivoMatViewClient* m_pClient;
+    CQV_MivoMatViewClient* m_pCPPCtl;
+    bool m_bGoing = false;
     uint64_t m_LastFlags = 0;
     QTimer* m_pTextCursorTimer = nullptr;
     QSize m_VisibleSize;
+};
+
+// The mat's bridge to its view: what the mat asks of the view goes through here. It
+// makes the view inside a placeholder, or takes a view that is already there.
+class CQVNS_MivoMatNSViewControl_Impl : public CQVNS_Control_Impl, public CQV_MivoMatViewBridge {
+public:
+    explicit CQVNS_MivoMatNSViewControl_Impl(CQV_MivoMatViewClient* pMat);
+    ~CQVNS_MivoMatNSViewControl_Impl() override;
+
+    // Stores the view and binds it to the mat; false without a view.
+    bool Attach(QWidget* pView) override;
+    CQVNS_MivoMatNSView* GetMatView() const { return m_pMatView.data(); }
+
+    void SendShowTextCursor(bool on);
+
+    void Redraw() override;
+    void RedrawRect(const CQV_Rect<long>& r) override;
+    void GetClientSize(long* w, long* h) override;
+    void SetCursorKind(int kind) override;
+    QV_NATIVE_VIEW GetNativeView() override { return m_pMatView.data(); }
+    void ShowTextCursor(bool on) override { SendShowTextCursor(on); }
+
+private:
+    CQV_MivoMatViewClient* m_pMat; // not owned
+    QPointer<CQVNS_MivoMatNSView> m_pMatView;
+    bool m_bMadeView = false;
 };

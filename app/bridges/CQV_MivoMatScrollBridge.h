@@ -51,8 +51,8 @@ public:
 };
 
 // Binds the scroll view of a layout (the widget tagged 'uPgs') to the client; when
-// the given view is not a mat scroll view, a new one is made inside it. The bridge
-// belongs to the widget tree; null without a view.
+// the given view is not a mat scroll view, a new one is made inside it. The caller
+// owns the bridge (the view belongs to the widget tree); null without a view.
 CQV_MivoMatScrollBridge* QV_AttachMatScrollView(QV_NATIVE_VIEW view, CQV_MivoMatScrollClient* client);
 // Lets layout files name the mat scroll view's class.
 void QV_RegisterMatScrollViewClass();

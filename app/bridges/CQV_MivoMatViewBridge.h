@@ -20,6 +20,10 @@ enum : uint64_t {
     QV_MOD_COMMAND = 0x100000,
 };
 
+// The wheel zooms instead of scrolling with Option (Alt), or with Command (Ctrl) as the
+// desktops do: window managers often take Alt with the wheel.
+inline bool QV_IsZoomWheel(uint64_t flags) { return (flags & (QV_MOD_OPTION | QV_MOD_COMMAND)) != 0; }
+
 // Key codes of the live key state: Shift, Option and the Space bar.
 enum : int { QV_KEY_SHIFT = 56, QV_KEY_OPTION = 58, QV_KEY_SPACE = 49 };
 

@@ -450,6 +450,19 @@ CQV_MivoObject* CQV_MivoPage::FindObjectNear(double x, double y, double tx, doub
     return m_pRoot ? m_pRoot->FindFrontmostNear(nullptr, 4, x, y, tx, ty) : nullptr;
 }
 
+CQV_MivoObject* CQV_MivoPage::HitTestLayers(CQV_MivoSelection* selection, bool clear, double x, double y,
+                                            double margin)
+{
+    if (!selection)
+        selection = &m_Selection;
+    if (clear)
+        selection->Clear();
+    CQV_MivoObject* hit = m_pRoot ? m_pRoot->FindFrontmostAt(nullptr, 0, x, y, margin, margin) : nullptr;
+    if (hit && !selection->Contains(hit))
+        selection->Add(hit, false, false);
+    return hit;
+}
+
 int64_t CQV_MivoPage::SelectInRect(double x, double y, double w, double h)
 {
     if (m_pRoot)

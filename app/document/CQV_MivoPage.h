@@ -107,6 +107,10 @@ public:
     void SelectAll(bool flag);
     CQV_MivoObject* GetSelectedText() const { return m_Selection.GetSingleText(); }
     CQV_MivoObject* FindObjectNear(double x, double y, double tx, double ty);
+    // The topmost visible, unlocked top-level object of the layers whose bounds, grown by
+    // the margin (units), hold the point (inches); it is added to the selection (the
+    // page's own when null), which is emptied first when asked. Null when none.
+    CQV_MivoObject* HitTestLayers(CQV_MivoSelection* selection, bool clear, double x, double y, double margin);
     int64_t SelectInRect(double x, double y, double w, double h);
     CQV_MivoObject* SelectAt(CQV_MivoSelection* selection, bool clear, int flags, double x, double y, double tx,
                              double ty);

@@ -9,17 +9,28 @@
 #include "toolkit/ui/CQV_Control.h"
 #include "app/bridges/CQV_MivoMatScrollBridge.h"
 
+// The plain pane inside the scroll view control; it holds only the workspace.
+class CQV_MivoControlMatScrollPane : public CQV_Control {
+public:
+    explicit CQV_MivoControlMatScrollPane(CQV_MivoWorkspaceUI* pWorkspaceDialog) : m_pWorkspaceDialog(pWorkspaceDialog) {}
+    ~CQV_MivoControlMatScrollPane() override = default;
+    bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
+
+    CQV_MivoWorkspaceUI* m_pWorkspaceDialog; // not owned
+};
+
 class CQV_MivoControlMatScrollView : public CQV_Control,
                                      public CQV_MivoWorkspacePart,
                                      public CQV_MivoMatScrollClient {
 public:
-    explicit CQV_MivoControlMatScrollView(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoWorkspacePart(pWorkspace) {}
+    explicit CQV_MivoControlMatScrollView(CQV_MivoWorkspaceUI* pWorkspace)
+        : CQV_MivoWorkspacePart(pWorkspace), m_Pane(pWorkspace)
+    {
+    }
     ~CQV_MivoControlMatScrollView() override;
 
     // Binds the layout's scroll view (or makes one inside the given view).
     bool Attach(QV_NATIVE_VIEW view) override;
-    // Tests give a bridge without a window.
-    void AttachBridge(CQV_MivoMatScrollBridge* pBridge) { m_pBridge = pBridge; }
     CQV_MivoMatScrollBridge* GetBridge() const { return m_pBridge; }
     bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
 
@@ -43,13 +54,14 @@ public:
     void OnClipScrolled(long x, long y) override;
     void OnWheel(long pixelDx, long pixelDy, long angleDx, long angleDy, int lines, uint64_t flags) override;
     void OnMagnify(double magnification, long x, long y) override;
-    void OnScrollViewDestroyed() override { m_pBridge = nullptr; }
+    void OnScrollViewDestroyed() override;
 
+    CQV_MivoControlMatScrollPane m_Pane;
     int64_t m_nLeft = 0;
     int64_t m_nWidth = 0;
 
 private:
-    CQV_MivoMatScrollBridge* m_pBridge = nullptr; // belongs to the widget tree
+    CQV_MivoMatScrollBridge* m_pBridge = nullptr; // owned; the view belongs to the widget tree
 };
 
 // How far one wheel event moves the scroll position, in view pixels (a wheel turned

@@ -69,8 +69,11 @@ CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 
 void CQV_MivoControlMatUI::OnViewDestroyed()
 {
+    // The bridge stays behind without its view: it goes now.
+    CQV_MivoMatViewBridge* bridge = m_bOwnsView ? m_pView : nullptr;
     m_pView = nullptr;
     m_bOwnsView = false;
+    delete bridge;
     m_TrackState.m_pView = nullptr;
 }
 

@@ -144,7 +144,7 @@ void CQV_MivoControlMatUI::DrawTextCursor(CQV_MivoMatPaintTarget& target)
 
 bool CQV_MivoControlMatUI::OnViewScrollWheel(double dy, uint64_t flags)
 {
-    if (!(flags & QV_MOD_OPTION) || !m_pWorkspace)
+    if (!QV_IsZoomWheel(flags) || !m_pWorkspace)
         return false;
     if (dy > 0)
         m_pWorkspace->ZoomInStep();

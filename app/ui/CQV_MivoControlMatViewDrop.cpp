@@ -1,19 +1,22 @@
 // Drops on the mat: files go through the workspace's import dispatch, items dragged
 // inside the program are placed by the workspace, pictures are imported from a PNG file
-// in a private temporary folder that goes away after the import. Whatever is imported
-// lands at the drop point.
+// under a unique name in the process's private temporary folder, removed after the
+// import. Whatever is imported lands at the drop point.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "platform/CQV_Clipboard.h"
 #include "toolkit/core/CQV_Path.h"
-#include "toolkit/core/QV_SafeWrite.h"
+#include "toolkit/core/QV_ProcessTemp.h"
 
 namespace {
 struct MatDraggedEntries {
@@ -27,10 +30,38 @@ MatDraggedEntries& MatDragRegistry()
     return registry;
 }
 
-bool MatDropWriteFile(const CQV_Path& path, const std::vector<unsigned char>& bytes)
+// The picture under a name of its own in this process's private temporary folder
+// (mode 0700): nothing another user or instance can guess, take over or clobber. An
+// empty path when it cannot be written; nothing is left behind then.
+CQV_Path MatDropWritePicture(const std::vector<unsigned char>& bytes)
 {
-    std::error_code ec;
-    return qv_safe::WriteFileAtomically(path.GetPathString(), bytes.data(), bytes.size(), ec);
+    CQV_Path folder;
+    if (!QV_GetProcessTempFolderPath(&folder))
+        return CQV_Path();
+    std::string name = folder.GetPathString();
+    if (name.empty())
+        return CQV_Path();
+    if (name.back() != '/')
+        name += '/';
+    name += "drop-XXXXXX.png";
+    const int fd = mkstemps(name.data(), 4);
+    if (fd < 0)
+        return CQV_Path();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    const bool closed = close(fd) == 0;
+    if (done != bytes.size() || !closed) {
+        unlink(name.c_str());
+        return CQV_Path();
+    }
+    return CQV_Path(name.c_str());
 }
 } // namespace
 
@@ -110,17 +141,14 @@ bool CQV_MivoControlMatUI::OnViewDropPicture(const std::vector<unsigned char>& p
 {
     if (png.empty() || !m_pWorkspace || !GetPage())
         return false;
-    // A folder of its own (mode 0700) per drop: no name another user or instance can
-    // guess or take over.
-    CQV_Path file;
-    if (!QV_GetClipboardImagePath(&file))
+    const CQV_Path file = MatDropWritePicture(png);
+    if (file.GetPathString().empty())
         return false;
-    bool taken = false;
-    if (MatDropWriteFile(file, png))
-        taken = PlaceDrop(x, y, [&] {
-            m_pWorkspace->OnDropFile(file);
-            return true;
-        });
-    QV_RemoveClipboardImage(file);
+    const bool taken = PlaceDrop(x, y, [&] {
+        m_pWorkspace->OnDropFile(file);
+        return true;
+    });
+    // The import has read the picture: the file goes.
+    unlink(file.GetPathString().c_str());
     return taken;
 }

@@ -14,6 +14,8 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 
+class CQV_MivoSelection;
+
 class CQV_MivoFooterUI4 : public CQV_MivoWorkspacePart {
 public:
     using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
@@ -33,10 +35,19 @@ public:
         m_SectionValues[1] = value2;
     }
 
+    // The open section takes its values from the page selection again (the text tools'
+    // release); the footer panel shows them, this part counts the requests.
+    virtual void RefreshSection(const CQV_MivoSelection* selection)
+    {
+        (void)selection;
+        ++m_nSectionRefreshes;
+    }
+
     int64_t m_nPage = 0;
     int64_t m_nPageValue = 0;
     int64_t m_nSection = 0;
     int64_t m_SectionValues[2] = {0, 0};
+    int64_t m_nSectionRefreshes = 0;
 };
 
 // A quick-bar button; until the bar has its views it only keeps its enabled state.

@@ -37,9 +37,16 @@ void Mivo_MatWheelScroll(long pixelDx, long pixelDy, long angleDx, long angleDy,
 
 CQV_MivoControlMatScrollView::~CQV_MivoControlMatScrollView()
 {
-    // The view may outlive the workspace (it goes with its window).
-    if (m_pBridge)
-        m_pBridge->SetClient(nullptr);
+    // The view may outlive the workspace (it goes with its window); the bridge lets go of it.
+    delete m_pBridge;
+    m_pBridge = nullptr;
+}
+
+void CQV_MivoControlMatScrollView::OnScrollViewDestroyed()
+{
+    CQV_MivoMatScrollBridge* bridge = m_pBridge;
+    m_pBridge = nullptr;
+    delete bridge;
 }
 
 bool CQV_MivoControlMatScrollView::Attach(QV_NATIVE_VIEW view)
@@ -47,6 +54,7 @@ bool CQV_MivoControlMatScrollView::Attach(QV_NATIVE_VIEW view)
     CQV_MivoMatScrollBridge* bridge = QV_AttachMatScrollView(view, this);
     if (!bridge)
         return false;
+    delete m_pBridge;
     m_pBridge = bridge;
     return true;
 }
@@ -117,7 +125,7 @@ void CQV_MivoControlMatScrollView::OnWheel(long pixelDx, long pixelDy, long angl
 {
     if (!m_pWorkspace)
         return;
-    if (flags & QV_MOD_OPTION) {
+    if (QV_IsZoomWheel(flags)) {
         // Some desktops turn the wheel sideways while Alt is held.
         const long delta = angleDy != 0 ? angleDy : (angleDx != 0 ? angleDx : (pixelDy != 0 ? pixelDy : pixelDx));
         if (delta > 0)

@@ -9,7 +9,6 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoHitTest.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 
@@ -81,14 +80,15 @@ void TextToolLeavePrevious(CQV_MivoPage* page, CQV_MivoObjectGroupText* previous
     previous->SetEditing(false);
 }
 
+// Margins of the bounds tests, in units: a press and a double click take the bounds as
+// they are; the text-on-path tool and the hover cursor reach a little further.
+constexpr double kTextToolPressMargin = 0.0;
+constexpr double kTextToolNearMargin = 3.0;
+
 // The page's selection becomes the topmost object at the point alone; that object.
 CQV_MivoObject* TextToolSelectHit(CQV_MivoPage* page, double px, double py)
 {
-    CQV_MivoObject* hit = Mivo_FindObjectAt(page, 0, px, py);
-    page->ClearSelection();
-    if (hit)
-        page->m_Selection.Add(hit, false, false);
-    return hit;
+    return page->HitTestLayers(nullptr, true, px, py, kTextToolPressMargin);
 }
 
 } // namespace
@@ -269,7 +269,10 @@ bool CQV_MivoToolUI_TextPath::OnMouseDown(long x, long y, uint64_t, double, doub
     CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
     void* parent = workspace ? workspace->GetParentWindow() : nullptr;
 
-    CQV_MivoObject* hit = Mivo_FindObjectAt(page, 0, px, py);
+    // The object under the pointer; it joins the page selection only when the tool takes it,
+    // so that a refused press changes nothing.
+    CQV_MivoSelection scratch(nullptr);
+    CQV_MivoObject* hit = page->HitTestLayers(&scratch, false, px, py, kTextToolNearMargin);
     if (!hit) {
         Mivo_MessageBoxId(parent, kTextToolNoPathTitle, kTextToolNoPathText);
         return false;
@@ -375,7 +378,9 @@ bool CQV_MivoToolUI_Text::OnMouseMove(long x, long y, uint64_t)
         return false;
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
-    CQV_MivoObject* hit = Mivo_FindObjectAt(page, 0, px, py);
+    // A scratch selection: hovering selects nothing.
+    CQV_MivoSelection scratch(nullptr);
+    CQV_MivoObject* hit = page->HitTestLayers(&scratch, false, px, py, kTextToolNearMargin);
     if (!hit) {
         const int id = m_pMat->GetToolId();
         m_pMat->SetCursor(id == CQV_MivoToolData::TextPath   ? kTextToolCursorPath
@@ -409,8 +414,11 @@ bool CQV_MivoToolUI_Text::OnMouseUp(long, long, uint64_t)
         TakeSelectionProperties(text);
         CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
         CQV_MivoPage* page = m_pMat->GetPage();
-        if (workspace && page)
+        if (workspace && page) {
             workspace->OnSelectionEdited(&page->m_Selection, 0);
+            if (CQV_MivoFooterUI4* footer = workspace->GetFooter())
+                footer->RefreshSection(&page->m_Selection);
+        }
         ts.m_pTextGroup = nullptr;
     }
     m_pMat->EndToolState(false);

@@ -290,7 +290,8 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     document->GetMaterialSizeRaw(&materialW, &materialH);
     SetMaterialView(materialW, materialH, true);
     RefreshLayersPanel(false);
-    SetMatScrollPosition(0, 0);
+    // The bars go with the view: both to the top left.
+    ScrollMatTo(0, 0);
 
     document->m_UndoManager.CleanFolder(false);
     document->m_UndoManager.AutoSave(1);

@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <utility>
+#include <vector>
+
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
@@ -21,6 +24,7 @@
 #include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
+#include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQVNS_MivoMatView.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -43,7 +47,7 @@ protected:
         auto* window = static_cast<QMainWindow*>(m_pApp->GetMainWindow());
         // The view class has no meta object of its own: look for it by its C++ type.
         for (QWidget* child : window->findChildren<QWidget*>())
-            if (auto* view = dynamic_cast<CQVNS_MivoMatView*>(child))
+            if (auto* view = dynamic_cast<CQVNS_MivoMatNSView*>(child))
                 m_pView = view;
         ASSERT_NE(m_pView, nullptr);
         m_pView->resize(900, 700);
@@ -79,12 +83,19 @@ protected:
         QV_GetTempFolderPath(&temp);
         return QDir(QString::fromUtf8(temp.GetPathText())).entryList({"paste-*"}, QDir::Dirs);
     }
+    // What drops left in the process's private temporary folder.
+    static QStringList DroppedPictures()
+    {
+        CQV_Path temp;
+        QV_GetProcessTempFolderPath(&temp);
+        return QDir(QString::fromUtf8(temp.GetPathText())).entryList({"drop-*"}, QDir::Files);
+    }
 
     CQV_MivoAppDelegate m_Delegate;
     std::unique_ptr<QV_Application> m_pApp;
     CQV_MivoWorkspaceDialog5* m_pWorkspace = nullptr;
     CQV_MivoPage* m_pPage = nullptr;
-    CQVNS_MivoMatView* m_pView = nullptr;
+    CQVNS_MivoMatNSView* m_pView = nullptr;
 };
 
 TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)
@@ -108,6 +119,36 @@ TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)
     // The step takes the import back off the page.
     m_pWorkspace->Undo();
     EXPECT_EQ(Objects(), 0u);
+}
+
+TEST_F(MatViewDrop, TwoFilesAreOpenedBothInTheirOrder)
+{
+    StartApp();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    const QUrl a = QUrl::fromLocalFile(MivoraTestPath("tests/app/files/data/svg/shapes.svg"));
+    const QUrl b = QUrl::fromLocalFile(MivoraTestPath("tests/app/files/data/svg/units_in.svg"));
+    // Each file alone first: the size of what it brings.
+    std::vector<CQV_Rect<double>> alone;
+    for (const QUrl& url : {a, b}) {
+        QMimeData one;
+        one.setUrls({url});
+        ASSERT_TRUE(Drop(one, QPoint(300, 300)));
+        alone.push_back(m_pPage->m_pRoot->m_Children.back()->m_Bounds);
+    }
+    ASSERT_NE(alone[0].Width(), alone[1].Width());
+    for (const auto& order : {std::pair{0, 1}, std::pair{1, 0}}) {
+        SCOPED_TRACE(order.first);
+        const size_t before = Objects();
+        QMimeData both;
+        both.setUrls({order.first == 0 ? a : b, order.first == 0 ? b : a});
+        ASSERT_TRUE(Drop(both, QPoint(300, 300)));
+        ASSERT_EQ(Objects(), before + 2);
+        const auto& children = m_pPage->m_pRoot->m_Children;
+        EXPECT_NEAR(children[before]->m_Bounds.Width(), alone[size_t(order.first)].Width(), 1e-6);
+        EXPECT_NEAR(children[before + 1]->m_Bounds.Width(), alone[size_t(order.second)].Width(), 1e-6);
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 TEST_F(MatViewDrop, APngPictureIsImportedAndItsFileGoesAway)
@@ -135,6 +176,11 @@ TEST_F(MatViewDrop, APngPictureIsImportedAndItsFileGoesAway)
     Inches(at, &x, &y);
     EXPECT_NEAR(m_pPage->m_pRoot->m_Children.front()->m_Bounds.left / 96, x, 0.02);
     EXPECT_EQ(PictureFolders(), before);
+    EXPECT_TRUE(DroppedPictures().isEmpty());
+    // A second drop of the same picture is a second import: no name is used up.
+    ASSERT_TRUE(Drop(data, QPoint(500, 300)));
+    EXPECT_EQ(Objects(), 2u);
+    EXPECT_TRUE(DroppedPictures().isEmpty());
 }
 
 TEST_F(MatViewDrop, WhatTheMatDoesNotTakeIsRefusedAndNothingChanges)

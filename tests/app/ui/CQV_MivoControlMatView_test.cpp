@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MatViewWindow_p.h"
 #include "tests/support/TestQtApp.h"
@@ -110,7 +114,7 @@ TEST(MatViewTextCursor, ShownBlinksOnEachTickAndGoesAway)
 {
     MatWindow w;
     w.f.mat->UpdateView(0);
-    auto* view = static_cast<CQVNS_MivoMatView*>(w.view);
+    auto* view = static_cast<CQVNS_MivoMatNSView*>(w.view);
     // A cursor line 3.3 inches in, from 2.2 to 2.6 inches down (in 1/96 inch).
     w.f.mat->SetTextCursorLine(3.3 * 96, 2.2 * 96, 3.3 * 96, 2.6 * 96);
     const CQV_Rect<long>& box = w.f.mat->GetTextCursorBox();
@@ -223,6 +227,64 @@ TEST(MatViewWheel, AltWheelZoomsByATenthNotBelowATenth)
         QApplication::sendEvent(w.view, &plain);
         EXPECT_NEAR(w.f.mat->GetZoom(), c.to, 1e-9);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The pixels of a box of the view, and whether any of them differ between two shots.
+bool BoxDiffers(const QImage& a, const QImage& b, const CQV_Rect<long>& box)
+{
+    for (long y = std::max(0L, box.top); y < std::min<long>(a.height(), box.bottom); ++y)
+        for (long x = std::max(0L, box.left); x < std::min<long>(a.width(), box.right); ++x)
+            if (a.pixel(int(x), int(y)) != b.pixel(int(x), int(y)))
+                return true;
+    return false;
+}
+
+// The real 0.5-second timer: the cursor's box is drawn on one tick and erased on the
+// next, and nothing outside the box changes.
+TEST(MatViewTextCursor, TheTimerDrawsOnOneTickAndErasesOnTheNext)
+{
+    MatWindow w;
+    w.f.mat->UpdateView(0);
+    w.f.mat->SetTextCursorLine(3.3 * 96, 2.2 * 96, 3.3 * 96, 2.6 * 96);
+    const QImage before = w.Shot("timer_before");
+    w.f.mat->ShowTextCursor(true);
+    auto* timer = w.view->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 500);
+    std::vector<QImage> shots;
+    QElapsedTimer clock;
+    clock.start();
+    // After the view's own handler, which asked the mat to blink.
+    QObject::connect(timer, &QTimer::timeout, w.view, [&] {
+        shots.push_back(w.view->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    });
+    while (shots.size() < 4 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(shots.size(), 4u);
+    const CQV_Rect<long>& box = w.f.mat->GetTextCursorViewBox();
+    ASSERT_GT(box.Width(), 0);
+    const CQV_Rect<long> whole(0, 0, before.width(), before.height());
+    for (size_t i = 0; i + 1 < shots.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Drawn, then erased: the box changes on every tick ...
+        EXPECT_TRUE(BoxDiffers(shots[i], shots[i + 1], box));
+        // ... and nothing else does: outside the box the shots are alike.
+        QImage a = shots[i], b = shots[i + 1];
+        for (QImage* img : {&a, &b})
+            for (long y = box.top; y < box.bottom; ++y)
+                for (long x = box.left; x < box.right; ++x)
+                    img->setPixel(int(x), int(y), 0);
+        EXPECT_FALSE(BoxDiffers(a, b, whole));
+    }
+    // Every other tick is the picture without the cursor.
+    const bool firstErased = !BoxDiffers(shots[0], before, box);
+    EXPECT_EQ(!BoxDiffers(shots[2], before, box), firstErased);
+    EXPECT_NE(!BoxDiffers(shots[1], before, box), firstErased);
+    w.f.mat->ShowTextCursor(false);
 }
 
 } // namespace

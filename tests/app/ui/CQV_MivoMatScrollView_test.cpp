@@ -207,18 +207,23 @@ TEST_F(MatScrollViewTest, OptionWheelZoomsByATenthNotBelowOneTenth)
         double from;
         int angle;
         double to;
+        Qt::KeyboardModifiers modifiers;
     };
+    // Ctrl with the wheel once scrolled instead of zooming: the desktop's zoom gesture.
     const Case cases[] = {
-        {"up zooms in", 1.0, 120, 1.1},
-        {"down zooms out", 1.0, -120, 0.9},
-        {"not below 0.1", 0.15, -120, 0.1},
+        {"up zooms in", 1.0, 120, 1.1, Qt::AltModifier},
+        {"down zooms out", 1.0, -120, 0.9, Qt::AltModifier},
+        {"not below 0.1", 0.15, -120, 0.1, Qt::AltModifier},
+        {"Ctrl up zooms in", 1.0, 120, 1.1, Qt::ControlModifier},
+        {"Ctrl down zooms out", 1.0, -120, 0.9, Qt::ControlModifier},
+        {"Ctrl not below 0.1", 0.15, -120, 0.1, Qt::ControlModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_pDoc->SetZoom(c.from));
         m_pMat->SetZoom(c.from);
         const QPointF at(50, 50);
-        QWheelEvent wheel(at, Clip()->mapToGlobal(at), {}, QPoint(0, c.angle), Qt::NoButton, Qt::AltModifier,
+        QWheelEvent wheel(at, Clip()->mapToGlobal(at), {}, QPoint(0, c.angle), Qt::NoButton, c.modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(Clip(), &wheel);
         EXPECT_NEAR(m_pDoc->m_Zoom, c.to, 1e-9);
@@ -315,3 +320,72 @@ TEST(MatWheelScroll, StepsOfTheWheelAndTheTrackpad)
 }
 
 } // namespace
+
+namespace {
+
+// The scroll view laid out so that its clip area is exactly w x h pixels (the bars take
+// their room from the frame).
+void ClipExactly(CQV_MivoControlMatScrollView& scroll, QAbstractScrollArea* area, long left, long top, int w, int h)
+{
+    long fw = w, fh = h;
+    for (int i = 0; i < 4; ++i) {
+        scroll.SetRect(CQV_Rect<long>(left, top, left + fw, top + fh));
+        QApplication::processEvents();
+        const QSize clip = area->viewport()->size();
+        if (clip == QSize(w, h))
+            return;
+        fw += w - clip.width();
+        fh += h - clip.height();
+    }
+}
+
+} // namespace
+
+TEST_F(MatScrollViewTest, ClipOf800By600OverContentOf1328)
+{
+    long contentW = 0, contentH = 0;
+    m_pMat->GetContentSize(&contentW, &contentH);
+    ASSERT_EQ(contentW, 1328);
+    ASSERT_EQ(contentH, 1328);
+    ClipExactly(m_Workspace.m_Scroll, Area(), 0, 0, 800, 600);
+    ASSERT_EQ(Clip()->size(), QSize(800, 600));
+    long maxW = -1, maxH = -1;
+    m_Workspace.m_Scroll.GetScrollMax(&maxW, &maxH);
+    EXPECT_EQ(maxW, 528);
+    EXPECT_EQ(maxH, 728);
+    m_Workspace.ScrollMatTo(-10, 5000);
+    long x = -1, y = -1;
+    m_pMat->GetScrollPosition(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 728);
+    EXPECT_EQ(Area()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(Area()->verticalScrollBar()->value(), 728);
+    // A clip area larger than the content: nothing to scroll.
+    ClipExactly(m_Workspace.m_Scroll, Area(), 0, 0, 1400, 1400);
+    m_Workspace.m_Scroll.GetScrollMax(&maxW, &maxH);
+    EXPECT_EQ(maxW, 0);
+    EXPECT_EQ(maxH, 0);
+    m_pMat->GetScrollPosition(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST_F(MatScrollViewTest, AScrollViewPlacedAt200By50KeepsTheDocumentOriginThere)
+{
+    m_pWindow->resize(1100, 800);
+    ClipExactly(m_Workspace.m_Scroll, Area(), 200, 50, 800, 600);
+    m_Workspace.ScrollMatTo(300, 300);
+    m_Workspace.ScrollMatTo(0, 0);
+    EXPECT_EQ(Clip()->mapTo(m_pWindow.get(), QPoint(0, 0)), QPoint(200, 50));
+    CQV_Rect<long> frame;
+    m_Workspace.GetMatClipFrame(&frame);
+    EXPECT_EQ(frame.Width(), 800);
+    EXPECT_EQ(frame.Height(), 600);
+    long x = -1, y = -1;
+    m_pMat->GetScrollPosition(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    // The mat's own view point (0, 0) is the clip area's corner.
+    auto* view = static_cast<QWidget*>(m_pMat->GetViewBridge()->GetNativeView());
+    EXPECT_EQ(view->mapTo(m_pWindow.get(), QPoint(0, 0)), QPoint(200, 50));
+}

@@ -15,9 +15,11 @@
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "tests/app/ui/TextCharacters_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/QV_Resources.h"
 
 using mivora_test::MatFixture;
 
@@ -76,13 +78,7 @@ struct TextMat : MatFixture {
                 out.push_back(static_cast<CQV_MivoObjectGroupText*>(o));
         return out;
     }
-    static std::string Characters(const CQV_MivoObjectGroupText* t)
-    {
-        std::string s;
-        for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
-            s += char(t->GetGlyph(i)->m_Character);
-        return s;
-    }
+    static std::string Characters(const CQV_MivoObjectGroupText* t) { return mivora_test::TextCharacters(t); }
 };
 
 TEST(TextToolTest, TypingAddsTextAtTheClickOneStepPerCharacter)
@@ -191,6 +187,8 @@ TEST(TextToolTest, ClickInATextPlacesTheCursorAndArrowKeysMoveIt)
     EXPECT_TRUE(text->m_Editing);
     EXPECT_EQ(text->m_Cursor, 0);
     EXPECT_EQ(f.mat->GetDragState(), 0);
+    // The release after the press in the text brought the footer's section up to date.
+    EXPECT_EQ(f.workspace.GetFooter()->m_nSectionRefreshes, 1);
     f.mat->DispatchKeyDown(0xF703, 0);
     EXPECT_EQ(text->m_Cursor, 1);
     f.Type("X");
@@ -280,6 +278,96 @@ TEST(TextToolTest, TextOnPathNeedsOneSubPath)
         // Typing runs along the path.
         f.Type("ok");
         EXPECT_EQ(group->m_Children[0]->m_Children.size(), 2u);
+    }
+}
+
+TEST(TextToolTest, ReturnWithTheVerticalToolTypesALineBreakIntoANewPlainText)
+{
+    TextMat f;
+    f.workspace.SetTool(CQV_MivoToolData::TextVert);
+    f.Click(4.0, 4.0);
+    ASSERT_TRUE(f.Texts().empty());
+    f.mat->DispatchKeyDown(13, 0);
+    ASSERT_EQ(f.Texts().size(), 1u);
+    CQV_MivoObjectGroupText* text = f.Texts()[0];
+    EXPECT_EQ(text->m_TextKind, 0);
+    ASSERT_EQ(text->GetGlyphCount(), 1);
+    EXPECT_EQ(text->GetGlyph(0)->m_Character, 10u);
+}
+
+TEST(TextToolTest, TextOnPathRefusalSaysSoInWordsAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        bool compound;
+    };
+    for (const Case c : {Case{"empty mat", false}, Case{"compound", true}}) {
+        SCOPED_TRACE(c.name);
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        TextMat f;
+        mivora_test::ScriptedMessageBoxes boxes;
+        // Something selected elsewhere, which the refused press must leave selected alone.
+        CQV_MivoObject* other = f.Square(8, 8, 1, 1);
+        if (c.compound) {
+            auto* s = new CQV_MivoObjectShape();
+            s->m_PathList.AddRect(CQV_Rect<double>(192, 192, 480, 384));
+            s->m_PathList.AddRect(CQV_Rect<double>(240, 240, 288, 288));
+            s->m_PathList.UpdateBounds();
+            s->RecomputeBounds();
+            f.page->AddObject(s, 1, nullptr);
+        }
+        f.workspace.SetTool(CQV_MivoToolData::TextPath);
+        f.page->m_Selection.Add(other, false, false);
+        const int64_t steps = f.Steps();
+        const size_t objects = f.page->m_pRoot->m_Children.size();
+        long vx = 0, vy = 0;
+        f.View(2.0, 3.0, &vx, &vy);
+        f.mat->OnMouseDown(vx - 8, vy - 8, 0);
+        f.mat->OnMouseUp(vx - 8, vy - 8, 0);
+        ASSERT_EQ(boxes.GetCount(), 1u);
+        EXPECT_EQ(boxes.GetShown()[0].title, "Text on a Path");
+        EXPECT_EQ(boxes.GetShown()[0].text, "Select one path to put the text on.");
+        EXPECT_EQ(f.Steps(), steps);
+        EXPECT_EQ(f.page->m_pRoot->m_Children.size(), objects);
+        EXPECT_EQ(f.page->m_Selection.GetCount(), 1);
+        EXPECT_TRUE(f.page->m_Selection.Contains(other));
+    }
+}
+
+TEST(TextToolTest, CommandBringsTheSelectionToolWhileHeld)
+{
+    TextMat f;
+    f.workspace.SetTool(CQV_MivoToolData::TextArch);
+    f.mat->OnFlagsChanged(kCommand);
+    EXPECT_EQ(f.mat->GetToolId(), CQV_MivoToolData::Arrow);
+    f.mat->OnFlagsChanged(0);
+    EXPECT_EQ(f.mat->GetToolId(), CQV_MivoToolData::TextArch);
+    EXPECT_EQ(f.mat->GetToolStack().size(), 1u);
+}
+
+TEST(TextToolTest, EachToolTypesItsKindOfTextAtTheClick)
+{
+    struct Case {
+        const char* name;
+        int tool;
+        int kind;
+    };
+    const Case cases[] = {
+        {"horizontal", CQV_MivoToolData::Text, 0},
+        {"vertical", CQV_MivoToolData::TextVert, 1},
+        {"arch", CQV_MivoToolData::TextArch, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMat f;
+        f.workspace.SetTool(c.tool);
+        f.Click(3.0, 5.0);
+        f.Type("Hello");
+        ASSERT_EQ(f.Texts().size(), 1u);
+        EXPECT_EQ(f.Texts()[0]->m_TextKind, c.kind);
+        EXPECT_EQ(TextMat::Characters(f.Texts()[0]), "Hello");
+        EXPECT_EQ(f.doc->m_ToolData.m_nTool, c.tool);
     }
 }
 
