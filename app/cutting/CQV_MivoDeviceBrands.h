@@ -27,8 +27,6 @@
         explicit Name(CQV_MivoCutter* cutter) { BindCutter(cutter); } \
     };
 
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouettePortrait)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouetteCameo)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKoala)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
