@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/CQV_MivoDeviceGraphtec.h"
 
 CQV_MivoCutter_Graphtec::CQV_MivoCutter_Graphtec()
     : m_CC100(this, "CC100"), m_CC200(this, "CC200"), m_CC300(this, "CC300"), m_CE3000(this, "CE-3000"),
