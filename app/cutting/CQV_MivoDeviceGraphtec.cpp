@@ -117,28 +117,17 @@ void CQV_MivoDeviceGraphtec::BuildHeader()
         FlushBuffer();
         return;
     }
-    m_Buffer.assign(1, kGpglEtx);
-    Command("%s", HolderText());
-    Command("TB99");
-    Command("FM1");
-    Command("TB50,0");
-    Command("FO%d", static_cast<int>(m_nMatWidth));
-    Command("&100,100,100");
-    const int64_t W = m_nMatWidth, H = m_nMatHeight;
-    if (m_bMarksInUse) {
-        Command("\\0,0");
-        Command("Z%d,%d", static_cast<int>(m_nMarkExtentB), static_cast<int>(m_nMarkExtentA));
-    } else if (m_pCutter && m_pCutter->GetModelIndex() == 0) {
-        Command("\\29,29");
-        Command("Z%d,%d", static_cast<int>(W - 31),
-                static_cast<int>(std::min<int64_t>(H - 31, GraphtecWhole(static_cast<double>(H) - 203.2))));
-    } else {
-        Command("\\0,0");
-        Command("Z%d,%d", static_cast<int>(W), static_cast<int>(H));
-    }
-    Command("FX%d,0", static_cast<int>(m_nForce));
-    Command("!%d,0", static_cast<int>(m_nSpeed));
-    Command("L0");
+    CQV_MivoDeviceSilhouette::BuildHeader();
+}
+
+void CQV_MivoDeviceGraphtec::AppendCutArea()
+{
+    if (m_bMarksInUse)
+        AppendMarkArea();
+    else if (m_pCutter && m_pCutter->GetModelIndex() == 0)
+        AppendTrimmedArea("\\29,29");
+    else
+        AppendWholeMat();
 }
 
 void CQV_MivoDeviceGraphtec::BuildTrailer()

@@ -28,6 +28,7 @@ public:
     bool ReadSearchReply() override;
     void BuildHeader() override;
     void BuildTrailer() override;
+    void AppendCutArea() override;
 
     void MoveTo(int64_t x, int64_t y);
     void LineTo(int64_t x, int64_t y);

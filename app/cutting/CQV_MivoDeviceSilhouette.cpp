@@ -382,22 +382,41 @@ void CQV_MivoDeviceSilhouette::BuildHeader()
     Command("TB50,0");
     Command("FO%d", static_cast<int>(m_nMatWidth));
     Command("&100,100,100");
-    const int64_t W = m_nMatWidth, H = m_nMatHeight;
-    const int64_t model = m_pCutter ? m_pCutter->GetModelIndex() : 1;
-    if (m_bMarksInUse) {
-        Command("\\0,0");
-        Command("Z%d,%d", static_cast<int>(m_nMarkExtentB), static_cast<int>(m_nMarkExtentA));
-    } else if (model == 0 || model == 2) {
-        Command(model == 0 ? "\\29,29" : "\\30,30");
-        Command("Z%d,%d", static_cast<int>(W - 31),
-                static_cast<int>(std::min<int64_t>(H - 31, GpglWhole(static_cast<double>(H) - 203.2))));
-    } else {
-        Command("\\0,0");
-        Command("Z%d,%d", static_cast<int>(W), static_cast<int>(H));
-    }
+    AppendCutArea();
     Command("FX%d,0", static_cast<int>(m_nForce));
     Command("!%d,0", static_cast<int>(m_nSpeed));
     Command("L0");
+}
+
+void CQV_MivoDeviceSilhouette::AppendCutArea()
+{
+    const int64_t model = m_pCutter ? m_pCutter->GetModelIndex() : 1;
+    if (m_bMarksInUse)
+        AppendMarkArea();
+    else if (model == 0 || model == 2)
+        AppendTrimmedArea(model == 0 ? "\\29,29" : "\\30,30");
+    else
+        AppendWholeMat();
+}
+
+void CQV_MivoDeviceSilhouette::AppendMarkArea()
+{
+    Command("\\0,0");
+    Command("Z%d,%d", static_cast<int>(m_nMarkExtentB), static_cast<int>(m_nMarkExtentA));
+}
+
+void CQV_MivoDeviceSilhouette::AppendTrimmedArea(const char* corner)
+{
+    const int64_t W = m_nMatWidth, H = m_nMatHeight;
+    Command("%s", corner);
+    Command("Z%d,%d", static_cast<int>(W - 31),
+            static_cast<int>(std::min<int64_t>(H - 31, GpglWhole(static_cast<double>(H) - 203.2))));
+}
+
+void CQV_MivoDeviceSilhouette::AppendWholeMat()
+{
+    Command("\\0,0");
+    Command("Z%d,%d", static_cast<int>(m_nMatWidth), static_cast<int>(m_nMatHeight));
 }
 
 void CQV_MivoDeviceSilhouette::BuildTrailer()
@@ -541,6 +560,7 @@ bool CQV_MivoDeviceSilhouette::RunGpglJob(CQV_MivoCutterSettings* settings, CQV_
         SetLogFileName(logName);
     if (!BindCutJob(settings, progress))
         return false;
+    AfterBind();
     CQV_MivoCutterSettings* s = GetSettings();
     CQV_MivoRegMarksBase* marks = marksFromModel ? (m_pCutter ? m_pCutter->GetRegMarks() : nullptr)
                                                  : (s ? s->GetRegMarks() : nullptr);

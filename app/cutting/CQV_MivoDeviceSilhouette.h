@@ -95,6 +95,12 @@ public:
 
 protected:
     bool Jog(int direction);
+    // The cut area of the header: the mark area, the mat less its margins with the
+    // corner given, or the whole mat.
+    virtual void AppendCutArea();
+    void AppendMarkArea();
+    void AppendTrimmedArea(const char* corner);
+    void AppendWholeMat();
     // Pen means a document is bound and tool 0's holder is the pen.
     bool IsPenTool();
     const char* HolderText() { return IsPenTool() ? "FC0" : "FC18"; }
@@ -111,6 +117,8 @@ protected:
     // The cut sequence shared with the GPGL siblings; the log name is empty for none.
     bool RunGpglJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress, const char* logName,
                     bool marksFromModel);
+    // What a model does once the job is bound, before its marks and tools are read.
+    virtual void AfterBind() {}
     // Writes a prepared job's texts; true when nothing failed.
     bool SendPreparedTexts();
     // The send loop's per-command step of the base family.

@@ -1,7 +1,5 @@
 #include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
 
-#include <algorithm>
-
 #include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
 
 int64_t CQV_MivoDeviceSilhouetteCameo::GetCameoVariant() const { return m_Connection.GetCameoVariant(); }
@@ -125,15 +123,10 @@ void CQV_MivoDeviceSilhouettePortrait::BuildHeader()
     Command("FN0");
     Command("%s", HolderText());
     Command("TB50,0");
-    if (m_bMarksInUse) {
-        Command("\\0,0");
-        Command("Z%d,%d", static_cast<int>(m_nMarkExtentB), static_cast<int>(m_nMarkExtentA));
-    } else {
-        const int64_t W = m_nMatWidth, H = m_nMatHeight;
-        Command("\\30,0");
-        Command("Z%d,%d", static_cast<int>(W - 31),
-                static_cast<int>(std::min<int64_t>(H - 31, static_cast<int64_t>(static_cast<double>(H) - 203.2))));
-    }
+    if (m_bMarksInUse)
+        AppendMarkArea();
+    else
+        AppendTrimmedArea("\\30,0");
     Command("FX%d,0", static_cast<int>(m_nForce));
     Command("!%d,0", static_cast<int>(m_nSpeed));
     Command("L0");

@@ -261,7 +261,7 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "bosskut", "dovrelkarto", "karto2", "gcc", "Gercutter",
                                               "graphtec", "katana", "mastervinylcutter", "plottergeneric", "Rabbit",
                                               "ramtin", "redsail", "rheinstern", "Roland", "Seiki", "silhouette_cameo",
-                                              "silhouette_portrait", "silhouette", "silverbullet", "vinylexpress"}));
+                                              "silhouette_cameo3", "silhouette_curio", "silhouette_portrait", "silhouette", "silverbullet", "vinylexpress"}));
     catalogue.Clear(true);
 }
 
