@@ -203,6 +203,27 @@ TEST_P(GpglEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     EXPECT_NEAR(dy, m.offsetY, 1) << report;
 }
 
+// A Silhouette that never answers the status query once hung the cut thread. The cut
+// ends within the status wait with the no-answer error in words, and no job is sent.
+TEST_P(GpglEndToEndTest, SilentCutterEndsWithTheNoAnswerError)
+{
+    if (GetParam().language != 0)
+        GTEST_SKIP() << "the Graphtec reads no status before a job";
+    UseMember(GetParam());
+    m_Line.m_bSilent = true;
+    mivora_test::ScriptedMessageBoxes boxes;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CutThroughTheWindow());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // A status answer gets three seconds.
+    EXPECT_LT(seconds, 3 + 5.0);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    CQV_String words;
+    words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(MIVO_DEVICE_ERR_NO_REPLY));
+    EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet().find("TB50,0"), std::string::npos);
+}
+
 // The layings on the 12-inch mat, page point (x, y) in inches, pairs read y first: the
 // Silhouettes' origin is the mat's top left, (X, Y) = (508 x, 508 y), the CAMEO 3's
 // curves sent whole; the Portrait's
