@@ -189,3 +189,24 @@ TEST_F(GraphtecTest, FailingWriteEndsTheJob)
     EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_WRITE);
     EXPECT_EQ(d.m_Memory.m_LastWriteSizes.size(), 4u);
 }
+
+TEST(GraphtecPrinterModel, KeepsItsRecordsButHasNoDriver)
+{
+    CQV_MivoCutter_GraphtecPrinter m;
+    EXPECT_EQ(m.m_Kind, 19);
+    EXPECT_STREQ(m.m_Key.GetString(), "graphtec_printer");
+    EXPECT_EQ(m.GetMatBrandCode(), 16);
+    EXPECT_EQ(m.CreateDevice(), nullptr);
+    EXPECT_EQ(m.GetModelCount(), 0);
+    EXPECT_EQ(m.GetSettings(), &m.m_Settings);
+    EXPECT_EQ(m.GetRegMarks(), &m.m_RegMarks);
+    CQV_String name;
+    m.GetDisplayName(name);
+    EXPECT_STREQ(name.GetString(), "Graphtec/CraftROBO (Printer Driver)");
+    // Not offered: the catalogue holds only models with a driver.
+    CQV_MivoCutterList catalogue(50);
+    Mivo_AddDefaultCutters(&catalogue);
+    EXPECT_EQ(catalogue.FindByKey(CQV_String("graphtec_printer")), nullptr);
+    EXPECT_NE(catalogue.FindByKey(CQV_String("graphtec")), nullptr);
+    catalogue.Clear(true);
+}
