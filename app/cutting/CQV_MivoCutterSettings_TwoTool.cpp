@@ -30,9 +30,12 @@ std::string ToolKey(const char* prefix, const char* head, const char* mark, cons
     return std::string(prefix ? prefix : "") + head + mark + tail;
 }
 
-void SaveOneTool(QV_PREFS* prefs, const char* prefix, const char* mark, const CQV_MivoCutterSettingsToolData& t,
-                 bool floats)
+}  // namespace
+
+void Mivo_SaveToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, const CQV_MivoCutterSettingsToolData& t,
+                       bool depths)
 {
+    const bool floats = *mark == 0;
     if (const CQV_MivoCutMaterialPreset* m = t.GetMaterialPreset()) {
         QV_PrefsSetString(prefs, ToolKey(prefix, "_material_preset", mark).c_str(), m->m_Name.GetString());
         QV_PrefsSetBool(prefs, ToolKey(prefix, "_material_preset", mark, "_std").c_str(), m->m_bStandard);
@@ -40,6 +43,13 @@ void SaveOneTool(QV_PREFS* prefs, const char* prefix, const char* mark, const CQ
     }
     QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_sp").c_str(), static_cast<long>(t.m_nSpeed));
     QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_pr").c_str(), static_cast<long>(t.m_nPressure));
+    if (depths) {
+        QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_spu").c_str(), static_cast<long>(t.m_nUpSpeed));
+        QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_spp").c_str(), static_cast<long>(t.m_nPlungeSpeed));
+        QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_spl").c_str(), static_cast<long>(t.m_nLiftSpeed));
+        QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_zd1").c_str(), static_cast<long>(t.m_nStartDepth));
+        QV_PrefsSetLong(prefs, ToolKey(prefix, "_material_preset", mark, "_zd2").c_str(), static_cast<long>(t.m_nEndDepth));
+    }
     // The second tool's blade values are kept as whole numbers.
     if (floats) {
         QV_PrefsSetFloat(prefs, ToolKey(prefix, "_fblade_offset", mark).c_str(), static_cast<float>(t.m_dBladeOffset));
@@ -60,6 +70,8 @@ void SaveOneTool(QV_PREFS* prefs, const char* prefix, const char* mark, const CQ
     }
 }
 
+namespace {
+
 // A blade value written as a float or, by an older writer, as an integer.
 void LoadBladeValue(QV_PREFS* prefs, const std::string& key, double& value)
 {
@@ -71,8 +83,25 @@ void LoadBladeValue(QV_PREFS* prefs, const std::string& key, double& value)
         value = static_cast<double>(n);
 }
 
-void LoadOneTool(QV_PREFS* prefs, const char* prefix, const char* mark, CQV_MivoCutterSettingsToolData& t)
+void LoadLong(QV_PREFS* prefs, const std::string& key, int64_t& value)
 {
+    long n = 0;
+    if (QV_PrefsGetLong(prefs, key.c_str(), n))
+        value = n;
+}
+
+}  // namespace
+
+void Mivo_LoadToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, CQV_MivoCutterSettingsToolData& t,
+                       bool depths)
+{
+    if (depths) {
+        LoadLong(prefs, ToolKey(prefix, "_material_preset", mark, "_spu"), t.m_nUpSpeed);
+        LoadLong(prefs, ToolKey(prefix, "_material_preset", mark, "_spp"), t.m_nPlungeSpeed);
+        LoadLong(prefs, ToolKey(prefix, "_material_preset", mark, "_spl"), t.m_nLiftSpeed);
+        LoadLong(prefs, ToolKey(prefix, "_material_preset", mark, "_zd1"), t.m_nStartDepth);
+        LoadLong(prefs, ToolKey(prefix, "_material_preset", mark, "_zd2"), t.m_nEndDepth);
+    }
     long n = 0;
     bool b = false;
     CQV_String text;
@@ -97,13 +126,9 @@ void LoadOneTool(QV_PREFS* prefs, const char* prefix, const char* mark, CQV_Mivo
         t.m_bForceCutDraw = b;
 }
 
-}  // namespace
-
 CQV_MivoCutterSettings_SilhouetteCameo3::CQV_MivoCutterSettings_SilhouetteCameo3(CQV_MivoCutter* owner, const char* key)
-    : CQV_MivoCutterSettings_Silhouette(owner, key), m_MaterialPresets2("", &m_MaterialPresetManager),
-      m_BladePresets2("", &m_BladePresetManager), m_Tool2(this)
+    : TQV_MivoTwoToolSettings<CQV_MivoCutterSettings_Silhouette>(owner, key)
 {
-    m_nToolCount = 2;
     m_Tool2.m_dBladeOffset = 18.0;
     m_Tool2.m_dOvercut = 0.0;
     ResetDefaults(QV_RESET_ALL);
@@ -113,7 +138,7 @@ uint32_t CQV_MivoCutterSettings_SilhouetteCameo3::ConnectionMask() const { retur
 
 void CQV_MivoCutterSettings_SilhouetteCameo3::ResetDefaults(uint64_t mask)
 {
-    CQV_MivoCutterSettings_Silhouette::ResetDefaults(mask);
+    TQV_MivoTwoToolSettings<CQV_MivoCutterSettings_Silhouette>::ResetDefaults(mask);
     if (mask & QV_RESET_COMPENSATION) {
         m_Tool0.m_dBladeOffset = m_Tool2.m_dBladeOffset = 18.0;
         m_Tool0.m_dOvercut = m_Tool2.m_dOvercut = 0.0;
@@ -123,44 +148,11 @@ void CQV_MivoCutterSettings_SilhouetteCameo3::ResetDefaults(uint64_t mask)
     m_nEnabledConnections = ConnectionMask();
 }
 
-bool CQV_MivoCutterSettings_SilhouetteCameo3::SetCurrentTool(int64_t tool)
-{
-    if (tool < 0 || tool >= m_nToolCount)
-        return false;
-    m_nCurrentTool = tool;
-    m_pMaterialPresets = tool == 1 ? static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresets2)
-                                   : &m_MaterialPresetManager;
-    m_pBladePresets = tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2) : &m_BladePresetManager;
-    return true;
-}
-
-CQV_MivoBladePresetManager* CQV_MivoCutterSettings_SilhouetteCameo3::GetBladePresetManagerForTool(int64_t tool)
-{
-    return tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2) : &m_BladePresetManager;
-}
-
-CQV_MivoCutMaterialPresetManager* CQV_MivoCutterSettings_SilhouetteCameo3::GetMaterialPresetManagerForTool(int64_t tool)
-{
-    return tool == 1 ? static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresets2) : &m_MaterialPresetManager;
-}
-
 void CQV_MivoCutterSettings_SilhouetteCameo3::FillHolderList(CQV_ControlDropList& list)
 {
     list.ResetContent();
     list.AddString("1 (red)");
     list.AddString("2 (blue)");
-}
-
-void CQV_MivoCutterSettings_SilhouetteCameo3::SaveToolPrefs(QV_PREFS* prefs, const char* prefix)
-{
-    SaveOneTool(prefs, prefix, "", m_Tool0, true);
-    SaveOneTool(prefs, prefix, "1", m_Tool2, false);
-}
-
-void CQV_MivoCutterSettings_SilhouetteCameo3::LoadToolPrefs(QV_PREFS* prefs, const char* prefix)
-{
-    LoadOneTool(prefs, prefix, "", m_Tool0);
-    LoadOneTool(prefs, prefix, "1", m_Tool2);
 }
 
 void CQV_MivoCutterSettings_SilhouetteCameo3::AddDefaultBladePresets()

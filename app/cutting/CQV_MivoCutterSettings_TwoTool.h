@@ -5,29 +5,16 @@
 // in the preferences.
 
 #include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
-#include "app/records/CQV_MivoBladePreset.h"
-#include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/records/CQV_MivoCutterSettingsToolData.h"
+#include "app/cutting/CQV_MivoTwoToolSettings.h"
 
-class CQV_MivoCutterSettings_SilhouetteCameo3 : public CQV_MivoCutterSettings_Silhouette {
+class CQV_MivoCutterSettings_SilhouetteCameo3 : public TQV_MivoTwoToolSettings<CQV_MivoCutterSettings_Silhouette> {
 public:
     explicit CQV_MivoCutterSettings_SilhouetteCameo3(CQV_MivoCutter* owner, const char* key = "Silhouette CAMEO 3");
 
     void ResetDefaults(uint64_t mask) override;
-    void SaveToolPrefs(QV_PREFS* prefs, const char* prefix) override;
-    void LoadToolPrefs(QV_PREFS* prefs, const char* prefix) override;
-    // Index 0 or 1; any other leaves the tool and the managers as they were.
-    bool SetCurrentTool(int64_t tool) override;
-    CQV_MivoCutterSettingsToolData* GetToolData(int64_t tool) override { return tool == 1 ? &m_Tool2 : &m_Tool0; }
-    CQV_MivoBladePresetManager* GetBladePresetManagerForTool(int64_t tool) override;
-    CQV_MivoCutMaterialPresetManager* GetMaterialPresetManagerForTool(int64_t tool) override;
     void FillHolderList(CQV_ControlDropList& list) override;
     void AddDefaultBladePresets() override;
     void AddDefaultMaterialPresets() override;
-
-    CQV_MivoCutMaterialPresetManagerRef m_MaterialPresets2;
-    CQV_MivoBladePresetManagerRef m_BladePresets2;
-    CQV_MivoCutterSettingsToolData m_Tool2;
 
 protected:
     // The connections the model is offered on.

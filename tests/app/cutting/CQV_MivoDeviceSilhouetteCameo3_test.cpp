@@ -11,6 +11,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
 #include "tests/support/TestConfigHome.h"
@@ -287,4 +288,70 @@ TEST(TwoToolModels, Identity)
         EXPECT_NE(dynamic_cast<CQV_MivoDeviceSilhouetteCameo3*>(d.get()), nullptr);
         EXPECT_EQ(d->GetCutter(), m.get());
     }
+}
+
+TEST(TwoToolSettings, KnkForceHoldersAndDropLists)
+{
+    CQV_MivoCutter_KnkForce knk;
+    CQV_MivoCutterSettings_KnkForce& s = knk.m_Settings;
+    EXPECT_EQ(s.m_nToolCount, 2);
+    EXPECT_EQ(s.GetToolData(1), &s.m_Tool2);
+    EXPECT_FALSE(s.SetCurrentTool(2));
+    EXPECT_TRUE(s.SetCurrentTool(1));
+    EXPECT_EQ(s.GetBladePresetManager(), &s.m_BladePresets2);
+    struct Case {
+        const char* name;
+        int64_t surface;
+        int count;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"surface 300: 1 to 370", 300, 370, "370"},
+        {"surface 670: only 1", 670, 1, "1"},
+        {"surface 700: only 1", 700, 1, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.m_nToolSurfaceHeight = c.surface;
+        DropListProbe start, end;
+        s.FillStartDepthList(start.list);
+        s.FillEndDepthList(end.list);
+        EXPECT_EQ(start.combo.count(), c.count);
+        EXPECT_EQ(end.combo.count(), c.count);
+        EXPECT_EQ(start.Text(c.count - 1), c.last);
+    }
+    DropListProbe speeds, holders;
+    s.FillLiftSpeedList(speeds.list);
+    EXPECT_EQ(speeds.combo.count(), 40);
+    EXPECT_EQ(speeds.Text(39), "40");
+    s.FillHolderList(holders.list);
+    EXPECT_EQ(holders.Text(0), "1 (left)");
+    EXPECT_EQ(holders.Text(1), "2 (right)");
+}
+
+TEST_F(TwoToolPrefs, KnkForceDepthKeysRoundTrip)
+{
+    {
+        CQV_MivoCutter_KnkForce knk;
+        knk.m_Settings.m_Tool0.m_nStartDepth = 70;
+        knk.m_Settings.m_Tool2.m_nEndDepth = 110;
+        knk.m_Settings.m_Tool2.m_nLiftSpeed = 25;
+        QV_PREFS prefs;
+        QV_PrefsInit(&prefs);
+        ASSERT_TRUE(QV_PrefsOpen(&prefs, "com.example.twotool-test", QV_PREFS_SCOPE_USER));
+        knk.m_Settings.SaveToolPrefs(&prefs, "knk");
+        ASSERT_TRUE(QV_PrefsClose(&prefs));
+    }
+    CQV_MivoCutter_KnkForce back;
+    QV_PREFS prefs;
+    QV_PrefsInit(&prefs);
+    ASSERT_TRUE(QV_PrefsOpen(&prefs, "com.example.twotool-test", QV_PREFS_SCOPE_USER));
+    back.m_Settings.LoadToolPrefs(&prefs, "knk");
+    long raw = 0;
+    EXPECT_TRUE(QV_PrefsGetLong(&prefs, "knk_material_preset1_zd2", raw));
+    QV_PrefsClose(&prefs);
+    EXPECT_EQ(raw, 110);
+    EXPECT_EQ(back.m_Settings.m_Tool0.m_nStartDepth, 70);
+    EXPECT_EQ(back.m_Settings.m_Tool2.m_nEndDepth, 110);
+    EXPECT_EQ(back.m_Settings.m_Tool2.m_nLiftSpeed, 25);
 }
