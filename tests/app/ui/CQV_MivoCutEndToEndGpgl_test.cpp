@@ -175,7 +175,8 @@ TEST_P(GpglEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     std::string word;
     std::string best;
     double theirs = 0, ours = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t dx = 0, dy = 0, curves = -1;
+    int64_t dx = 0, dy = 0, curves = -1, outlines = 0, decoded = 0;
+    double area = 1, hausdorff = 1e9, bounds = 1e9;
     while (words >> word) {
         if (word == "covered")
             words >> theirs >> ours;
@@ -187,6 +188,8 @@ TEST_P(GpglEndToEndTest, BytesDrawThePageAsTheSvgDoes)
             words >> dx >> dy;
         else if (word == "curves")
             words >> curves;
+        else if (word == "shapes")
+            words >> outlines >> decoded >> word >> area >> word >> hausdorff >> word >> bounds;
     }
     // Only the CAMEO 3 sends its curves whole, as Bezier commands.
     if (std::string(m.name) == "SilhouetteCameo3")
@@ -201,6 +204,14 @@ TEST_P(GpglEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     EXPECT_NEAR(y1 - y0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
     EXPECT_NEAR(dx, m.offsetX, 1) << report;
     EXPECT_NEAR(dy, m.offsetY, 1) << report;
+    // Each of the page's five outlines against its decoded one (shapely): areas within
+    // 1%, bounds within a unit, and every point within a unit on each axis, as the
+    // truncation to whole units allows.
+    EXPECT_EQ(outlines, 5) << report;
+    EXPECT_EQ(decoded, 5) << report;
+    EXPECT_LE(area, 0.01) << report;
+    EXPECT_LE(bounds, 1.0) << report;
+    EXPECT_LE(hausdorff, 1.5) << report;
 }
 
 // A Silhouette that never answers the status query once hung the cut thread. The cut

@@ -15,7 +15,11 @@ semicolon-ended HPGL instead: "PU y,x;" and "PD y,x;", the other commands motion
 508 units an inch unless --units says otherwise.
 
 usage: gpgl_stream_check.py STREAM PAGE.svg OUTDIR --map L --design 1,1 [--units N] [--hpgl]
-Prints what hpgl_brand_stream_check.py prints, and "curves N" (the Bezier commands read).
+Prints what hpgl_brand_stream_check.py prints, "curves N" (the Bezier commands read),
+and, with shapely, each outline of the page (read with svgelements) against the
+decoded outline nearest to it after the named laying: "shapes N area A hausdorff H
+bounds B", the worst relative area difference and the worst Hausdorff and bounds
+distances in cutter units.
 """
 import argparse
 import os
@@ -93,6 +97,56 @@ def read_hpgl(data, units):
     return moves, 0
 
 
+def rings_of_moves(moves, laying, design):
+    laid = [(op, *common.lay(x, y, laying)) for op, x, y in moves]
+    drawn = [(x, y) for op, x, y in laid if op == "PD"]
+    dx = design[0] - min(p[0] for p in drawn)
+    dy = design[1] - min(p[1] for p in drawn)
+    rings, ring = [], []
+    for op, x, y in laid:
+        if op == "PU":
+            if len(ring) > 2:
+                rings.append(ring)
+            ring = [(x + dx, y + dy)]
+        else:
+            ring.append((x + dx, y + dy))
+    if len(ring) > 2:
+        rings.append(ring)
+    return rings
+
+
+def rings_of_svg(path):
+    import svgelements
+    out = []
+    for element in svgelements.SVG.parse(path, ppi=96).elements():
+        if not isinstance(element, svgelements.Shape):
+            continue
+        for sub in svgelements.Path(element).as_subpaths():
+            pts = []
+            for seg in sub:
+                if isinstance(seg, svgelements.Move) or seg.start is None:
+                    continue
+                pts.extend(seg.point(i / 200.0) for i in range(200))
+            if len(pts) > 2:
+                out.append([(p.x / 96.0, p.y / 96.0) for p in pts])
+    return out
+
+
+def compare_shapes(moves, laying, design, svg, units):
+    from shapely.geometry import LineString, Polygon
+    theirs = [Polygon(r) for r in rings_of_moves(moves, laying, design)]
+    ours = [Polygon(r) for r in rings_of_svg(svg)]
+    worst_area = worst_h = worst_b = 0.0
+    for o in ours:
+        t = min(theirs, key=lambda p: p.centroid.distance(o.centroid) + abs(p.area - o.area))
+        worst_area = max(worst_area, abs(t.area - o.area) / o.area)
+        # As lines: this shapely measures a ring against itself as apart.
+        outline_t, outline_o = LineString(t.exterior.coords), LineString(o.exterior.coords)
+        worst_h = max(worst_h, outline_t.hausdorff_distance(outline_o) * units)
+        worst_b = max(worst_b, max(abs(a - b) for a, b in zip(t.bounds, o.bounds)) * units)
+    return len(ours), len(theirs), worst_area, worst_h, worst_b
+
+
 def main(argv):
     p = argparse.ArgumentParser()
     p.add_argument("stream")
@@ -130,6 +184,8 @@ def main(argv):
     print("extent %.4f %.4f %.4f %.4f" % extent)
     print("offset %d %d" % (round(offset[0] * args.units), round(offset[1] * args.units)))
     print("curves %d" % curves)
+    n, m, area, h, b = compare_shapes(moves, args.map, design, args.svg, args.units)
+    print("shapes %d %d area %.5f hausdorff %.3f bounds %.3f" % (n, m, area, h, b))
     return 0
 
 
