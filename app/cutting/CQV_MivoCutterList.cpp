@@ -23,6 +23,9 @@
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
 #include "app/cutting/CQV_MivoCutter_Seiki.h"
 #include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -278,6 +281,12 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_Ramtin());
     list->InsertSorted(new CQV_MivoCutter_MasterVinylCutter());
     list->InsertSorted(new CQV_MivoCutter_Rheinstern());
+    list->InsertSorted(new CQV_MivoCutter_Silhouette());
+    list->InsertSorted(new CQV_MivoCutter_SilhouettePortrait());
+    list->InsertSorted(new CQV_MivoCutter_SilhouetteCameo());
+    list->InsertSorted(new CQV_MivoCutter_SilhouetteCameo3());
+    list->InsertSorted(new CQV_MivoCutter_SilhouetteCurio());
+    list->InsertSorted(new CQV_MivoCutter_Graphtec());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

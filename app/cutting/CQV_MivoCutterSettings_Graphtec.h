@@ -1,7 +1,7 @@
 #pragma once
 // Settings of one Graphtec machine model, as far as they are built: the record of the
-// base class with the Graphtec's own mark set, which the cutter finds itself. The
-// model's reset values and presets come with the Graphtec driver.
+// base class with the Graphtec's own mark set, which the cutter finds itself, and the
+// Graphtec GPGL as the command language.
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -11,6 +11,14 @@ public:
     CQV_MivoCutterSettings_Graphtec(CQV_MivoCutter* owner, const char* key) : CQV_MivoCutterSettings(owner, key), m_RegMarks(owner)
     {
         m_RegMarks.ResetDefaults();
+        m_nCommandLanguage = 3;
+    }
+    // The Graphtec's own GPGL unless the user picks another language.
+    void ResetDefaults(uint64_t mask) override
+    {
+        CQV_MivoCutterSettings::ResetDefaults(mask);
+        if (mask & QV_RESET_COMMAND_LANGUAGE)
+            m_nCommandLanguage = 3;
     }
     int GetRegMarksMode() const override { return 2; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }

@@ -1,4 +1,7 @@
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
+
+#include <string>
 
 namespace {
 
@@ -360,10 +363,49 @@ QV_MODEL_CONSTRUCTOR(CQV_MivoCutterSettings_Asc365, kAsc365, AddMarks<CQV_MivoRe
 #undef QV_MODEL_CONSTRUCTOR
 
 CQV_MivoCutterSettings_KnkForce::CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter* owner, const char* key)
-    : TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>(owner, key, kKnkForce)
+    : TQV_MivoTwoToolSettings<TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>>(owner, key, kKnkForce)
 {
     AddMarks<CQV_MivoRegMarksKnkForce>(owner);
     AddMarks<CQV_MivoRegMarks_AutoScanKnkForce>(owner);
+}
+
+void CQV_MivoCutterSettings_KnkForce::ResetDefaults(uint64_t mask)
+{
+    TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>::ResetDefaults(mask);
+    // The row's tool values hold for both holders.
+    if (mask & QV_RESET_COMPENSATION) {
+        m_Tool2.m_dBladeOffset = 12.0;
+        m_Tool2.m_dOvercut = 40.0;
+    }
+    m_Tool2.m_nQuality = m_Tool2.m_nBladeOffsetIndex = m_Tool2.m_nOvercutIndex = 0;
+    if (mask & QV_RESET_HOLDER) {
+        m_Tool2.m_nHolder = QV_HOLDER_BLADE;
+        m_Tool2.m_bForceCutDraw = false;
+    }
+    if (mask & QV_RESET_CUT_OPTIONS)
+        m_Tool2.m_nPasses = 1;
+}
+
+void CQV_MivoCutterSettings_KnkForce::FillHolderList(CQV_ControlDropList& list)
+{
+    list.ResetContent();
+    list.AddString("1 (left)");
+    list.AddString("2 (right)");
+}
+
+void CQV_MivoCutterSettings_KnkForce::FillStartDepthList(CQV_ControlDropList& list)
+{
+    list.ResetContent();
+    const int64_t last = m_nToolSurfaceHeight < 670 ? 670 - m_nToolSurfaceHeight : 1;
+    for (int64_t i = 1; i <= last; ++i)
+        list.AddString(std::to_string(i).c_str());
+}
+
+void CQV_MivoCutterSettings_KnkForce::FillLiftSpeedList(CQV_ControlDropList& list)
+{
+    list.ResetContent();
+    for (int i = 1; i <= 40; ++i)
+        list.AddString(std::to_string(i).c_str());
 }
 
 CQV_MivoCutterSettings_RheinsternLB::CQV_MivoCutterSettings_RheinsternLB(CQV_MivoCutter* owner, const char* key)

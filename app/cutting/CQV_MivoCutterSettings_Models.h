@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
+#include "app/cutting/CQV_MivoTwoToolSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 
 // One built-in material preset. A text id names localized presets; 0 uses the name.
@@ -163,12 +164,25 @@ public:
     CQV_MivoRegMarksBase* GetRegMarks() override;
 };
 
-// The KNK Force record as far as its one-tool values go: the standard marks read by hand,
-// or the marks its camera reads for mark type 11. The second tool, its presets and
-// saved state come with the two-tool settings.
-class CQV_MivoCutterSettings_KnkForce : public TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl> {
+// The KNK Force record: two tool holders ("1 (left)" and "2 (right)") with a
+// depth-controlled blade, the standard marks read by hand, or the marks its camera
+// reads for mark type 11.
+class CQV_MivoCutterSettings_KnkForce : public TQV_MivoTwoToolSettings<TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>> {
 public:
     explicit CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter* owner, const char* key = "KNKForce");
+    void ResetDefaults(uint64_t mask) override;
     int GetRegMarksMode() const override { return m_nRegMarkSet == 11 ? 2 : 1; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return GetMarkSet(m_nRegMarkSet == 11 ? 1 : 0); }
+    void FillHolderList(CQV_ControlDropList& list) override;
+    // Depths from 1 to what the surface height leaves of 670; "1" alone when nothing.
+    void FillStartDepthList(CQV_ControlDropList& list) override;
+    void FillEndDepthList(CQV_ControlDropList& list) override { FillStartDepthList(list); }
+    // Speeds from 1 to 40.
+    void FillLiftSpeedList(CQV_ControlDropList& list) override;
+    void FillPlungeSpeedList(CQV_ControlDropList& list) override { FillLiftSpeedList(list); }
+    void FillCutSpeedList(CQV_ControlDropList& list) override { FillLiftSpeedList(list); }
+    void FillMoveSpeedList(CQV_ControlDropList& list) override { FillLiftSpeedList(list); }
+
+protected:
+    bool HasDepths() const override { return true; }
 };

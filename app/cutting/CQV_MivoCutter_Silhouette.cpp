@@ -2,7 +2,7 @@
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

@@ -27,13 +27,10 @@
         explicit Name(CQV_MivoCutter* cutter) { BindCutter(cutter); } \
     };
 
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouettePortrait)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceSilhouetteCameo)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKoala)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzlesVue)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDevicePazzles)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceGraphtec)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnkForce)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceDovrelKarto2Zagg)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceJanome)

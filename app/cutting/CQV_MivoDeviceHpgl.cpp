@@ -128,14 +128,7 @@ void CQV_MivoDeviceHpgl::BuildCommands(CQV_MivoData* document, CQV_MivoProgress*
         }
         if (m_bLaserMode)
             g_HpglBladeParams[0].bCompensate = false;
-        std::vector<CQV_MivoObject*> objects;
-        job->CollectObjects(objects, 0);
-        objects.insert(objects.end(), m_pJob->m_ExtraObjects.begin(), m_pJob->m_ExtraObjects.end());
-        CUT_PATH_LIST paths;
-        paths.Init(document, m_pCutter);
-        paths.SetObjects(objects, true);
-        paths.BuildFromOptions(Mivo_GetCutOrderOptions(document));
-        paths.Emit(m_pCutter, builder, m_bLaserMode);
+        Mivo_EmitJobPaths(document, m_pCutter, *job, m_pJob->m_ExtraObjects, builder, m_bLaserMode);
         if (!job->CanJoinNext())
             break;
         job = job->GetNext();

@@ -3,6 +3,7 @@
 #include "app/cutting/CUT_PATH_LIST.h"
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CUT_JOB.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 
@@ -33,6 +34,19 @@ CQV_MivoCutObjectSorterEntry* PathListNewEntry(CQV_MivoSubPath* subPath, int typ
 }
 
 } // namespace
+
+void Mivo_EmitJobPaths(CQV_MivoData* document, CQV_MivoCutter* cutter, CUT_JOB& job,
+                       const std::vector<CQV_MivoObject*>& extras, CQV_MivoCommandBuilderBase* builder, bool laser)
+{
+    std::vector<CQV_MivoObject*> objects;
+    job.CollectObjects(objects, 0);
+    objects.insert(objects.end(), extras.begin(), extras.end());
+    CUT_PATH_LIST paths;
+    paths.Init(document, cutter);
+    paths.SetObjects(objects, true);
+    paths.BuildFromOptions(Mivo_GetCutOrderOptions(document));
+    paths.Emit(cutter, builder, laser);
+}
 
 CUT_ORDER_OPTIONS Mivo_GetCutOrderOptions(const CQV_MivoData* document)
 {

@@ -25,6 +25,11 @@ struct CUT_ORDER_OPTIONS {
 
 // The options of a document's stored cut-order settings.
 CUT_ORDER_OPTIONS Mivo_GetCutOrderOptions(const CQV_MivoData* document);
+struct CUT_JOB;
+// A job's objects (the extra objects after them) ordered by the document's cut-order
+// options and emitted into the builder.
+void Mivo_EmitJobPaths(CQV_MivoData* document, CQV_MivoCutter* cutter, CUT_JOB& job,
+                       const std::vector<CQV_MivoObject*>& extras, CQV_MivoCommandBuilderBase* builder, bool laser);
 
 struct CUT_PATH_LIST {
     std::vector<CQV_MivoObject*> m_Objects;  // not owned

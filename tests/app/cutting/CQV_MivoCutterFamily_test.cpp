@@ -229,7 +229,7 @@ TEST(CutterFamily, DriversOfEachMember)
         EXPECT_EQ(d->GetCutter(), c.get());
         const std::string name = m.name;
         if (name == "SilverBullet" || name == "BossKut" || name == "PlotterGeneric" || name == "DovrelKarto2" ||
-            name == "Silhouette" || name == "Gcc" || name == "Roland" || name == "Redsail" || name == "Katana" ||
+            name == "Silhouette" || name == "SilhouettePortrait" || name == "SilhouetteCameo" || name == "Graphtec" || name == "Gcc" || name == "Roland" || name == "Redsail" || name == "Katana" ||
             name == "GerCutter" || name == "Rabbit" || name == "Asc365" || name == "VinylExpress" || name == "Ramtin" ||
             name == "MasterVinylCutter" || name == "Seiki" || name == "Rheinstern")
             continue;  // drivers of their own

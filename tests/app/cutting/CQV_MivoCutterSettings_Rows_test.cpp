@@ -455,10 +455,14 @@ TEST(CutterSettingsRows, ModelXmlOfEveryRowRoundTrips)
         s.m_nCompMinAngle = 41;
         s.m_nBladeOriginOffsetX = 123;
         s.m_nUnitsPerInchY = 999;
-        // A stored speed or force of 0 reads back as the first preset's: give real ones.
-        s.m_Tool0.m_nSpeed = 5;
-        s.m_Tool0.m_nUpSpeed = 6;
-        s.m_Tool0.m_nPressure = 7;
+        // A stored speed or force of 0 reads back as the first preset's: give real ones,
+        // to each tool of a two-tool record.
+        for (int64_t t = 0; t < s.m_nToolCount; ++t) {
+            CQV_MivoCutterSettingsToolData* tool = s.GetToolData(t);
+            tool->m_nSpeed = 5;
+            tool->m_nUpSpeed = 6;
+            tool->m_nPressure = 7;
+        }
         ASSERT_TRUE(a->SavePrefsFile());
         const std::string path = a->GetPrefsFilePath().GetPathString();
         const std::string text = CuttingTestDir::Read(path);
