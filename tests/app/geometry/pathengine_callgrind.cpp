@@ -1,11 +1,10 @@
 // One engine run and one bare Clipper run of the left-aligned bars union and of the round
 // offset of the circle union, each in a function of its own, so that callgrind counts each
-// side alone (pathengine_callgrind.sh toggles collection on these functions).
+// side alone (pathengine_bench_hash.sh --callgrind toggles collection on these functions).
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Shape.h"
+#include "bench/PathEngineClipper.h"
 #include "bench/PathEngineInputs.h"
-
-#include <polyclipping/clipper.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -14,20 +13,6 @@
 #include <vector>
 
 using namespace pathengine_inputs;
-
-static ClipperLib::Paths ClipperRings(const std::vector<Ring>& rings)
-{
-    ClipperLib::Paths paths;
-    for (const Ring& ring : rings) {
-        ClipperLib::Path p;
-        for (const auto& [x, y] : ring) {
-            p.emplace_back(static_cast<ClipperLib::cInt>(std::llround(x * 32)),
-                           static_cast<ClipperLib::cInt>(std::llround(y * 32)));
-        }
-        paths.push_back(p);
-    }
-    return paths;
-}
 
 __attribute__((noinline)) int EngineBars(LivarotPath& path)
 {
