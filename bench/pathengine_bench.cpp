@@ -5,6 +5,7 @@
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Shape.h"
 #include "bench/BenchRatio.h"
+#include "bench/PathEngineClipper.h"
 #include "bench/PathEngineInputs.h"
 
 #include <benchmark/benchmark.h>
@@ -20,25 +21,11 @@
 namespace {
 
 using pathengine_inputs::AddRings;
+using pathengine_inputs::ClipperRings;
 using pathengine_inputs::CircleRings;
 using pathengine_inputs::LeftAlignedBars;
 using pathengine_inputs::NestedCornerSquares;
 using pathengine_inputs::Ring;
-
-// The same rings on the engine's 1/32 grid for Clipper.
-ClipperLib::Paths ClipperRings(const std::vector<Ring>& rings)
-{
-    ClipperLib::Paths paths;
-    for (const Ring& ring : rings) {
-        ClipperLib::Path p;
-        for (const auto& [x, y] : ring) {
-            p.emplace_back(static_cast<ClipperLib::cInt>(std::llround(x * 32)),
-                           static_cast<ClipperLib::cInt>(std::llround(y * 32)));
-        }
-        paths.push_back(p);
-    }
-    return paths;
-}
 
 // Pages the process has touched for the first time so far.
 long FreshPages()

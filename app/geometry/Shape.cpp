@@ -984,13 +984,101 @@ void Shape::OrderPointRangeByRank(int lo, int hi)
     if (i >= hi) {
         return;
     }
-    ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
+    // The keys are sorted apart from the points, then each point is exchanged straight into
+    // its place: an exchange renames every edge end at both points, and a sort exchanging as
+    // it goes made several per point. Distinct keys leave one order, whichever way it is found.
+    const int n = hi - lo + 1;
+    struct Keyed {
+        PointKey key;
+        int index;
+    };
+    static thread_local std::vector<Keyed> keys;
+    static thread_local std::vector<int> at, where;
+    keys.resize(static_cast<size_t>(n));
+    at.resize(static_cast<size_t>(n));
+    where.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++) {
+        keys[k] = {key(lo + k), k};
+        at[k] = k;
+        where[k] = k;
+    }
+    auto before = [](const Keyed& a, const Keyed& b) { return KeyBefore(a.key, b.key); };
+    // Lines come nearly in order: past the ordered start, short ones are ordered by insertion.
+    if (n <= 64) {
+        for (int k = i - lo + 1; k < n; k++) {
+            const Keyed c = keys[k];
+            int j = k;
+            for (; j > 0 && before(c, keys[j - 1]); j--) {
+                keys[j] = keys[j - 1];
+            }
+            keys[j] = c;
+        }
+    } else {
+        std::sort(keys.begin(), keys.end(), before);
+    }
+    auto order = [](int k) { return keys[k].index; };
+    for (int k = 0; k < n; k++) {
+        // The point first at lo + order(k) belongs at lo + k; at[] and where[] follow the moves.
+        const int from = where[order(k)];
+        if (from != k) {
+            ExchangePoints(lo + k, lo + from);
+            const int displaced = at[k];
+            at[from] = displaced;
+            where[displaced] = from;
+            at[k] = order(k);
+            where[order(k)] = k;
+        }
+    }
 }
 
 void Shape::OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi)
 {
     if (!list) {
         return;
+    }
+    // Most stars have a handful of edges: each direction's code is worked out once and the
+    // entries ordered by insertion. Without two edges in one direction the order is the one
+    // the quicksort below gives; with such a pair the quicksort decides, so that which of
+    // the two comes first stays as before.
+    constexpr int kSmallStar = 16;
+    const int n = hi - lo + 1;
+    if (n > 1 && n <= kSmallStar) {
+        struct Coded {
+            int code;
+            int index;
+        };
+        Coded order[kSmallStar];
+        for (int k = 0; k < n; k++) {
+            order[k] = {DirectionCode(list[lo + k].x, list[lo + k].y), lo + k};
+        }
+        auto before = [list](const Coded& a, const Coded& b) {
+            if (a.code != b.code) {
+                return a.code < b.code;
+            }
+            const SHAPE_STAR_ENTRY& ea = list[a.index];
+            const SHAPE_STAR_ENTRY& eb = list[b.index];
+            return ea.x * eb.y - ea.y * eb.x > 0;
+        };
+        for (int k = 1; k < n; k++) {
+            const Coded c = order[k];
+            int j = k;
+            for (; j > 0 && before(c, order[j - 1]); j--) {
+                order[j] = order[j - 1];
+            }
+            order[j] = c;
+        }
+        bool tie = false;
+        for (int k = 0; k + 1 < n && !tie; k++) {
+            tie = !before(order[k], order[k + 1]);
+        }
+        if (!tie) {
+            SHAPE_STAR_ENTRY sorted[kSmallStar];
+            for (int k = 0; k < n; k++) {
+                sorted[k] = list[order[k].index];
+            }
+            std::copy(sorted, sorted + n, list + lo);
+            return;
+        }
     }
     ThreeWaySort(
         lo, hi, [list](int i) { return list[i]; },
