@@ -355,3 +355,129 @@ TEST_F(TwoToolPrefs, KnkForceDepthKeysRoundTrip)
     EXPECT_EQ(back.m_Settings.m_Tool2.m_nEndDepth, 110);
     EXPECT_EQ(back.m_Settings.m_Tool2.m_nLiftSpeed, 25);
 }
+
+namespace {
+
+// No material: the tool's list is empty (the KNK Force's second tool).
+struct ToolChoice {
+    const char* material;
+    const char* blade;
+};
+
+// Makes the named presets the tool's current ones, as the cut window does.
+void ChooseToolPresets(CQV_MivoCutterSettings& s, int64_t tool, const ToolChoice& c)
+{
+    CQV_MivoCutMaterialPresetManager* m = s.GetMaterialPresetManagerForTool(tool);
+    CQV_MivoBladePresetManager* b = s.GetBladePresetManagerForTool(tool);
+    CQV_MivoBladePreset* bp = b->FindStandardByName(c.blade, nullptr);
+    ASSERT_NE(bp, nullptr) << c.blade;
+    b->SetCurrent(bp);
+    s.GetToolData(tool)->SetBladePreset(bp);
+    if (!c.material)
+        return;
+    CQV_MivoCutMaterialPreset* mp = m->FindOwnedByName(c.material, 0x1);
+    ASSERT_NE(mp, nullptr) << c.material;
+    m->Select(mp);
+    s.GetToolData(tool)->SetMaterialPreset(mp);
+}
+
+void ExpectToolPresets(CQV_MivoCutterSettings& s, int64_t tool, const ToolChoice& c)
+{
+    SCOPED_TRACE(tool == 0 ? "first tool" : "second tool");
+    const CQV_MivoCutterSettingsToolData* t = s.GetToolData(tool);
+    ASSERT_NE(t->GetBladePreset(), nullptr);
+    EXPECT_STREQ(t->GetBladePreset()->m_Name.GetString(), c.blade);
+    EXPECT_TRUE(t->GetBladePreset()->m_bStandard);
+    EXPECT_EQ(s.GetBladePresetManagerForTool(tool)->GetCurrent(nullptr), t->GetBladePreset());
+    if (!c.material)
+        return;
+    ASSERT_NE(t->GetMaterialPreset(), nullptr);
+    EXPECT_STREQ(t->GetMaterialPreset()->m_Name.GetString(), c.material);
+    EXPECT_TRUE(t->GetMaterialPreset()->m_bStandard);
+    EXPECT_EQ(s.GetMaterialPresetManagerForTool(tool)->GetCurrent(nullptr), t->GetMaterialPreset());
+}
+
+class PrefsFile {
+public:
+    PrefsFile() { QV_PrefsInit(&m_Prefs); }
+    ~PrefsFile() { Close(); }
+    bool Open() { return m_bOpen = QV_PrefsOpen(&m_Prefs, "com.example.twotool-test", QV_PREFS_SCOPE_USER); }
+    bool Close()
+    {
+        const bool ok = !m_bOpen || QV_PrefsClose(&m_Prefs);
+        m_bOpen = false;
+        return ok;
+    }
+    QV_PREFS* Get() { return &m_Prefs; }
+
+private:
+    QV_PREFS m_Prefs;
+    bool m_bOpen = false;
+};
+
+}  // namespace
+
+TEST_F(TwoToolPrefs, BothToolsCurrentPresetsRoundTrip)
+{
+    // Pins the reading that took back the tools' values but not the material and blade
+    // presets they followed, so both tools fell back to the defaults at every restart.
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoCutter*()> make;
+        const char* prefix;
+        ToolChoice first, second;
+    };
+    const Case cases[] = {
+        {"CAMEO 3", [] { return new CQV_MivoCutter_SilhouetteCameo3(); }, "c3", {"Vinyl", "Blade"}, {"Pen", "Pen"}},
+        {"Curio", [] { return new CQV_MivoCutter_SilhouetteCurio(); }, "curio", {"Stencil", "Pen"}, {"Foil", "Blade"}},
+        {"KNK Force", [] { return new CQV_MivoCutter_KnkForce(); }, "knk", {"Pen", "Pen"}, {nullptr, "Pen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::unique_ptr<CQV_MivoCutter> model(c.make());
+            CQV_MivoCutterSettings& s = *model->GetSettings();
+            ChooseToolPresets(s, 0, c.first);
+            ChooseToolPresets(s, 1, c.second);
+            PrefsFile prefs;
+            ASSERT_TRUE(prefs.Open());
+            s.SaveToolPrefs(prefs.Get(), c.prefix);
+            ASSERT_TRUE(prefs.Close());
+        }
+        std::unique_ptr<CQV_MivoCutter> back(c.make());
+        CQV_MivoCutterSettings& s = *back->GetSettings();
+        PrefsFile prefs;
+        ASSERT_TRUE(prefs.Open());
+        s.LoadToolPrefs(prefs.Get(), c.prefix);
+        ExpectToolPresets(s, 0, c.first);
+        ExpectToolPresets(s, 1, c.second);
+    }
+}
+
+TEST_F(TwoToolPrefs, PresetNameNoLongerListedKeepsTheDefault)
+{
+    CQV_MivoCutter_SilhouetteCameo3 cameo;
+    CQV_MivoCutterSettings& s = cameo.m_Settings;
+    CQV_MivoCutMaterialPreset* material = s.GetMaterialPresetManagerForTool(1)->GetCurrent(nullptr);
+    CQV_MivoBladePreset* blade = s.GetBladePresetManagerForTool(0)->GetCurrent(nullptr);
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(blade, nullptr);
+    PrefsFile prefs;
+    ASSERT_TRUE(prefs.Open());
+    QV_PrefsSetString(prefs.Get(), "gone_material_preset1", "Balsa Wood");
+    QV_PrefsSetBool(prefs.Get(), "gone_material_preset1_std", true);
+    QV_PrefsSetString(prefs.Get(), "gone_holder_preset", "Rotary Blade");
+    QV_PrefsSetBool(prefs.Get(), "gone_holder_preset_std", false);
+    // A built-in name saved as a user's preset is not that built-in preset.
+    QV_PrefsSetString(prefs.Get(), "gone_material_preset", "Vinyl");
+    QV_PrefsSetBool(prefs.Get(), "gone_material_preset_std", false);
+    QV_PrefsSetLong(prefs.Get(), "gone_material_preset1_sp", 7);
+    s.LoadToolPrefs(prefs.Get(), "gone");
+    EXPECT_EQ(s.GetMaterialPresetManagerForTool(1)->GetCurrent(nullptr), material);
+    EXPECT_EQ(s.GetBladePresetManagerForTool(0)->GetCurrent(nullptr), blade);
+    EXPECT_STREQ(s.GetMaterialPresetManagerForTool(0)->GetCurrent(nullptr)->m_Name.GetString(), "Copy Paper");
+    EXPECT_EQ(s.m_Tool0.GetMaterialPreset(), nullptr);
+    EXPECT_EQ(s.GetToolData(1)->GetMaterialPreset(), nullptr);
+    // The values are read all the same.
+    EXPECT_EQ(s.GetToolData(1)->m_nSpeed, 7);
+}
