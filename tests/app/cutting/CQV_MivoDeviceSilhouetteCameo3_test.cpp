@@ -14,6 +14,7 @@
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "toolkit/core/CQV_LogFile.h"
 #include "tests/support/TestConfigHome.h"
 #include "toolkit/core/QV_Prefs.h"
 
@@ -480,4 +481,30 @@ TEST_F(TwoToolPrefs, PresetNameNoLongerListedKeepsTheDefault)
     EXPECT_EQ(s.GetToolData(1)->GetMaterialPreset(), nullptr);
     // The values are read all the same.
     EXPECT_EQ(s.GetToolData(1)->m_nSpeed, 7);
+}
+
+TEST_F(Cameo3Test, TestMoveSetsUpNoLog)
+{
+    // Pins the CAMEO 3 test move that pointed the debug log at the older models' file.
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoDevice*(CQV_MivoCutter*)> make;
+    };
+    const Case cases[] = {
+        {"CAMEO 3", [](CQV_MivoCutter* m) { return new OnMemory<CQV_MivoDeviceSilhouetteCameo3>(m); }},
+        {"Curio", [](CQV_MivoCutter* m) { return new OnMemory<CQV_MivoDeviceSilhouetteCurio>(m); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_LogFile log;
+        std::unique_ptr<CQV_MivoDevice> d(c.make(&m_Model));
+        d->SetLog(&log);
+        m_Document.m_Orientation = 1;
+        auto* silhouette = dynamic_cast<CQV_MivoDeviceSilhouette*>(d.get());
+        ASSERT_NE(silhouette, nullptr);
+        silhouette->m_nMarkOriginA = 40;
+        EXPECT_TRUE(d->TestMove(&m_Document));
+        EXPECT_EQ(d->GetPort()->GetLog(), nullptr);
+        EXPECT_EQ(silhouette->m_nMarkOriginA, 36);
+    }
 }
