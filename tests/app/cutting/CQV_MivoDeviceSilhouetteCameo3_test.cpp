@@ -508,3 +508,91 @@ TEST_F(Cameo3Test, TestMoveSetsUpNoLog)
         EXPECT_EQ(silhouette->m_nMarkOriginA, 36);
     }
 }
+
+TEST(TwoToolSettings, DefaultBladePresetsOfTheSilhouettes)
+{
+    CQV_MivoCutter_SilhouetteCameo3 cameo;
+    CQV_MivoBladePresetManager& c = *cameo.m_Settings.GetBladePresetManagerForTool(0);
+    ASSERT_NE(c.GetCurrent(nullptr), nullptr);
+    EXPECT_STREQ(c.GetCurrent(nullptr)->m_Name.GetString(), "Auto Blade");
+    ASSERT_NE(c.GetDefaultCutPreset(nullptr), nullptr);
+    EXPECT_STREQ(c.GetDefaultCutPreset(nullptr)->m_Name.GetString(), "Blade");
+    EXPECT_EQ(c.GetStandardCount(), 3);
+
+    CQV_MivoCutter_SilhouetteCurio curio;
+    CQV_MivoBladePresetManager& first = *curio.m_Settings.GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager& second = curio.m_Settings.m_BladePresets2;
+    const char* const shared[] = {"Blade", "Pen", "Blade", "Pen"};
+    ASSERT_EQ(first.GetStandardCount(), 4);
+    ASSERT_EQ(second.GetStandardCount(), 4);
+    for (int64_t i = 0; i < 4; ++i) {
+        EXPECT_STREQ(first.GetStandardAt(i)->m_Name.GetString(), shared[i]) << i;
+        EXPECT_EQ(second.GetStandardAt(i), first.GetStandardAt(i)) << i;
+    }
+    EXPECT_EQ(first.GetCurrent(nullptr), first.GetStandardAt(0));
+    EXPECT_EQ(second.GetCurrent(nullptr), first.GetStandardAt(2));
+}
+
+TEST(TwoToolSettings, ResetOfTheBladeValues)
+{
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoCutter*()> make;
+        double first[2], second[2];
+    };
+    // Both tools start at 1.5 and 2.5 before the reset.
+    const Case cases[] = {
+        {"KNK Force: both tools", [] { return new CQV_MivoCutter_KnkForce(); }, {12.0, 40.0}, {12.0, 40.0}},
+        {"CAMEO 3: both tools", [] { return new CQV_MivoCutter_SilhouetteCameo3(); }, {18.0, 0.0}, {18.0, 0.0}},
+        {"Curio: the first tool only", [] { return new CQV_MivoCutter_SilhouetteCurio(); }, {18.0, 0.0}, {1.5, 2.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoCutter> m(c.make());
+        CQV_MivoCutterSettings& s = *m->GetSettings();
+        for (int64_t t : {0, 1}) {
+            s.GetToolData(t)->m_dBladeOffset = 1.5;
+            s.GetToolData(t)->m_dOvercut = 2.5;
+        }
+        s.ResetDefaults(QV_RESET_COMPENSATION);
+        EXPECT_DOUBLE_EQ(s.GetToolData(0)->m_dBladeOffset, c.first[0]);
+        EXPECT_DOUBLE_EQ(s.GetToolData(0)->m_dOvercut, c.first[1]);
+        EXPECT_DOUBLE_EQ(s.GetToolData(1)->m_dBladeOffset, c.second[0]);
+        EXPECT_DOUBLE_EQ(s.GetToolData(1)->m_dOvercut, c.second[1]);
+    }
+}
+
+TEST(TwoToolSettings, ToolIndexOutsideTheToolsChangesNothing)
+{
+    const std::function<CQV_MivoCutter*()> makers[] = {
+        [] { return new CQV_MivoCutter_KnkForce(); },
+        [] { return new CQV_MivoCutter_SilhouetteCameo3(); },
+        [] { return new CQV_MivoCutter_SilhouetteCurio(); },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<CQV_MivoCutter> m(make());
+        CQV_MivoCutterSettings& s = *m->GetSettings();
+        SCOPED_TRACE(m->m_Key.GetString());
+        for (int64_t current : {0, 1}) {
+            ASSERT_TRUE(s.SetCurrentTool(current));
+            CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
+            CQV_MivoCutMaterialPresetManager* materials = s.GetMaterialPresetManager();
+            EXPECT_EQ(blades, s.GetBladePresetManagerForTool(current));
+            EXPECT_EQ(materials, s.GetMaterialPresetManagerForTool(current));
+            for (int64_t bad : {-1, 2}) {
+                SCOPED_TRACE(bad);
+                EXPECT_FALSE(s.SetCurrentTool(bad));
+                EXPECT_EQ(s.m_nCurrentTool, current);
+                EXPECT_EQ(s.GetBladePresetManager(), blades);
+                EXPECT_EQ(s.GetMaterialPresetManager(), materials);
+            }
+        }
+        // Any index but 1 answers the first tool's members.
+        for (int64_t other : {-1, 0, 2, 7}) {
+            EXPECT_EQ(s.GetToolData(other), s.GetToolData(0));
+            EXPECT_EQ(s.GetBladePresetManagerForTool(other), s.GetBladePresetManagerForTool(0));
+            EXPECT_EQ(s.GetMaterialPresetManagerForTool(other), s.GetMaterialPresetManagerForTool(0));
+        }
+        EXPECT_NE(s.GetToolData(1), s.GetToolData(0));
+    }
+}
