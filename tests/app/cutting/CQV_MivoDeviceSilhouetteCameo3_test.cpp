@@ -596,3 +596,26 @@ TEST(TwoToolSettings, ToolIndexOutsideTheToolsChangesNothing)
         EXPECT_NE(s.GetToolData(1), s.GetToolData(0));
     }
 }
+
+TEST_F(TwoToolPrefs, WholeSettingsKeepTheFirstToolsBladeFraction)
+{
+    // The settings read the first tool's blade keys as whole numbers too, after the
+    // tools' own reading; a value with a fraction must keep it.
+    {
+        CQV_MivoCutter_SilhouetteCameo3 cameo;
+        cameo.m_Settings.m_Tool0.m_dBladeOffset = 17.5;
+        cameo.m_Settings.m_Tool0.m_dOvercut = 0.25;
+        cameo.m_Settings.m_Tool2.m_dBladeOffset = 12.0;
+        PrefsFile prefs;
+        ASSERT_TRUE(prefs.Open());
+        ASSERT_TRUE(cameo.m_Settings.SavePrefs(prefs.Get(), "c3"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    CQV_MivoCutter_SilhouetteCameo3 back;
+    PrefsFile prefs;
+    ASSERT_TRUE(prefs.Open());
+    ASSERT_TRUE(back.m_Settings.LoadPrefs(prefs.Get(), "c3"));
+    EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool0.m_dBladeOffset, 17.5);
+    EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool0.m_dOvercut, 0.25);
+    EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool2.m_dBladeOffset, 12.0);
+}
