@@ -33,10 +33,16 @@ std::string ToolKey(const char* prefix, const char* head, const char* mark, cons
 }  // namespace
 
 void Mivo_SaveToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, const CQV_MivoCutterSettingsToolData& t,
-                       bool depths)
+                       bool depths, CQV_MivoCutMaterialPresetManager* materials, CQV_MivoBladePresetManager* blades)
 {
     const bool floats = *mark == 0;
-    if (const CQV_MivoCutMaterialPreset* m = t.GetMaterialPreset()) {
+    const CQV_MivoCutMaterialPreset* material = t.GetMaterialPreset();
+    if (!material && materials)
+        material = materials->GetCurrent(nullptr);
+    const CQV_MivoBladePreset* blade = t.GetBladePreset();
+    if (!blade && blades)
+        blade = blades->GetCurrent(nullptr);
+    if (const CQV_MivoCutMaterialPreset* m = material) {
         QV_PrefsSetString(prefs, ToolKey(prefix, "_material_preset", mark).c_str(), m->m_Name.GetString());
         QV_PrefsSetBool(prefs, ToolKey(prefix, "_material_preset", mark, "_std").c_str(), m->m_bStandard);
         QV_PrefsSetString(prefs, ToolKey(prefix, "_material_preset", mark, "_t").c_str(), m->m_nType == 1 ? "d" : "c");
@@ -64,7 +70,7 @@ void Mivo_SaveToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, co
     const int32_t h = t.m_nHolder >= 0 && t.m_nHolder <= 2 ? t.m_nHolder : 0;
     QV_PrefsSetString(prefs, ToolKey(prefix, "_holder_type", mark).c_str(), kTwoToolHolders[h]);
     QV_PrefsSetBool(prefs, ToolKey(prefix, "_force_cutdraw", mark).c_str(), t.m_bForceCutDraw);
-    if (const CQV_MivoBladePreset* b = t.GetBladePreset()) {
+    if (const CQV_MivoBladePreset* b = blade) {
         QV_PrefsSetString(prefs, ToolKey(prefix, "_holder_preset", mark).c_str(), b->m_Name.GetString());
         QV_PrefsSetBool(prefs, ToolKey(prefix, "_holder_preset", mark, "_std").c_str(), b->m_bStandard);
     }
@@ -124,6 +130,36 @@ void Mivo_LoadToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, CQ
     }
     if (QV_PrefsGetBool(prefs, ToolKey(prefix, "_force_cutdraw", mark).c_str(), b))
         t.m_bForceCutDraw = b;
+}
+
+void Mivo_LoadToolPresets(QV_PREFS* prefs, const char* prefix, const char* mark, CQV_MivoCutterSettingsToolData& t,
+                          CQV_MivoCutMaterialPresetManager* materials, CQV_MivoBladePresetManager* blades)
+{
+    CQV_String name;
+    bool standard = true;
+    if (materials && QV_PrefsGetString(prefs, ToolKey(prefix, "_material_preset", mark).c_str(), name) &&
+        name.GetString() && *name.GetString()) {
+        QV_PrefsGetBool(prefs, ToolKey(prefix, "_material_preset", mark, "_std").c_str(), standard);
+        if (CQV_MivoCutMaterialPreset* p = materials->FindOwnedByName(name.GetString(), standard ? 0x1 : 0x2)) {
+            materials->Select(p);
+            t.SetMaterialPreset(p);
+        }
+    }
+    standard = true;
+    if (blades && QV_PrefsGetString(prefs, ToolKey(prefix, "_holder_preset", mark).c_str(), name) && name.GetString() &&
+        *name.GetString()) {
+        QV_PrefsGetBool(prefs, ToolKey(prefix, "_holder_preset", mark, "_std").c_str(), standard);
+        // A list may hold one name twice (the Curio's shared list); the tool's own current
+        // preset wins when it already matches.
+        CQV_MivoBladePreset* p = blades->GetCurrent(nullptr);
+        if (!p || p->m_bStandard != standard || !p->m_Name.IsEqual(name.GetString(), true))
+            p = standard ? blades->FindStandardByName(name.GetString(), nullptr)
+                         : blades->FindUserByName(name.GetString(), nullptr);
+        if (p && p->m_bStandard == standard) {
+            blades->SetCurrent(p);
+            t.SetBladePreset(p);
+        }
+    }
 }
 
 CQV_MivoCutterSettings_SilhouetteCameo3::CQV_MivoCutterSettings_SilhouetteCameo3(CQV_MivoCutter* owner, const char* key)

@@ -614,8 +614,13 @@ bool CQV_MivoDeviceSilhouette::TestMove(CQV_MivoData* document)
     m_pCutter = Mivo_GetActiveCutter();
     if (!m_pCutter)
         return false;
-    if (m_pLog)
-        SetLogFileName("MIVO_Cameo.txt");
+    if (m_pLog && TestMoveLogName())
+        SetLogFileName(TestMoveLogName());
+    // The cutter's origin for a vertical page sits 4 units lower after a test move; a mark
+    // search in the same head-control period starts from there until a job or the next
+    // opening computes the mark area again.
+    if (m_pDocument && m_pDocument->m_Orientation == 1)
+        m_nMarkOriginA -= 4;
     m_nError = MIVO_DEVICE_ERR_NONE;
     if (!m_bOpened) {
         if (!Open()) {

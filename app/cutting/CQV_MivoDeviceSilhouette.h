@@ -95,6 +95,8 @@ public:
 
 protected:
     bool Jog(int direction);
+    // The debug log the test move writes to; none for the models that log nothing there.
+    virtual const char* TestMoveLogName() const { return "MIVO_Cameo.txt"; }
     // The cut area of the header: the mark area, the mat less its margins with the
     // corner given, or the whole mat.
     virtual void AppendCutArea();

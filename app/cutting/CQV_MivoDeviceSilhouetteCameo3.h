@@ -40,6 +40,8 @@ protected:
     bool JogOnly(int direction);
     // The CAMEO 3 sends curves whole and "TF3,1" for an automatic blade; the Curio not.
     virtual bool SendsBeziers() const { return true; }
+    // Its test move writes no debug log.
+    const char* TestMoveLogName() const override { return nullptr; }
 
     int64_t m_nLastTool = -1;
     bool m_bAutoBladeSent = false;

@@ -12,13 +12,18 @@
 
 // One tool's keys; mark is "" for the first tool and "1" for the second. The first
 // tool's blade values are written as floats, the second's as whole numbers; depths adds
-// the tool-up, plunge and lift speeds and the two depths.
+// the tool-up, plunge and lift speeds and the two depths. A tool record that follows no
+// preset yet names its managers' current ones.
 void Mivo_SaveToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, const CQV_MivoCutterSettingsToolData& t,
-                       bool depths);
+                       bool depths, CQV_MivoCutMaterialPresetManager* materials, CQV_MivoBladePresetManager* blades);
 // Reads back what Mivo_SaveToolKeys writes; a blade value written as an integer is
 // accepted too.
 void Mivo_LoadToolKeys(QV_PREFS* prefs, const char* prefix, const char* mark, CQV_MivoCutterSettingsToolData& t,
                        bool depths);
+// The tool's current material and blade presets, by the names and built-in switches
+// Mivo_SaveToolKeys wrote; a name no longer in the tool's lists leaves its current one.
+void Mivo_LoadToolPresets(QV_PREFS* prefs, const char* prefix, const char* mark, CQV_MivoCutterSettingsToolData& t,
+                          CQV_MivoCutMaterialPresetManager* materials, CQV_MivoBladePresetManager* blades);
 
 template <class Parent>
 class TQV_MivoTwoToolSettings : public Parent {
@@ -53,11 +58,17 @@ public:
     }
     void SaveToolPrefs(QV_PREFS* prefs, const char* prefix) override
     {
-        Mivo_SaveToolKeys(prefs, prefix, "", this->m_Tool0, HasDepths());
-        Mivo_SaveToolKeys(prefs, prefix, "1", m_Tool2, HasDepths());
+        Mivo_SaveToolKeys(prefs, prefix, "", this->m_Tool0, HasDepths(), GetMaterialPresetManagerForTool(0),
+                          GetBladePresetManagerForTool(0));
+        Mivo_SaveToolKeys(prefs, prefix, "1", m_Tool2, HasDepths(), GetMaterialPresetManagerForTool(1),
+                          GetBladePresetManagerForTool(1));
     }
     void LoadToolPrefs(QV_PREFS* prefs, const char* prefix) override
     {
+        Mivo_LoadToolPresets(prefs, prefix, "", this->m_Tool0, GetMaterialPresetManagerForTool(0),
+                             GetBladePresetManagerForTool(0));
+        Mivo_LoadToolPresets(prefs, prefix, "1", m_Tool2, GetMaterialPresetManagerForTool(1),
+                             GetBladePresetManagerForTool(1));
         Mivo_LoadToolKeys(prefs, prefix, "", this->m_Tool0, HasDepths());
         Mivo_LoadToolKeys(prefs, prefix, "1", m_Tool2, HasDepths());
     }

@@ -14,6 +14,7 @@
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "toolkit/core/CQV_LogFile.h"
 #include "tests/support/TestConfigHome.h"
 #include "toolkit/core/QV_Prefs.h"
 
@@ -354,4 +355,267 @@ TEST_F(TwoToolPrefs, KnkForceDepthKeysRoundTrip)
     EXPECT_EQ(back.m_Settings.m_Tool0.m_nStartDepth, 70);
     EXPECT_EQ(back.m_Settings.m_Tool2.m_nEndDepth, 110);
     EXPECT_EQ(back.m_Settings.m_Tool2.m_nLiftSpeed, 25);
+}
+
+namespace {
+
+// No material: the tool's list is empty (the KNK Force's second tool).
+struct ToolChoice {
+    const char* material;
+    const char* blade;
+};
+
+// Makes the named presets the tool's current ones, as the cut window does.
+void ChooseToolPresets(CQV_MivoCutterSettings& s, int64_t tool, const ToolChoice& c)
+{
+    CQV_MivoCutMaterialPresetManager* m = s.GetMaterialPresetManagerForTool(tool);
+    CQV_MivoBladePresetManager* b = s.GetBladePresetManagerForTool(tool);
+    CQV_MivoBladePreset* bp = b->FindStandardByName(c.blade, nullptr);
+    ASSERT_NE(bp, nullptr) << c.blade;
+    b->SetCurrent(bp);
+    s.GetToolData(tool)->SetBladePreset(bp);
+    if (!c.material)
+        return;
+    CQV_MivoCutMaterialPreset* mp = m->FindOwnedByName(c.material, 0x1);
+    ASSERT_NE(mp, nullptr) << c.material;
+    m->Select(mp);
+    s.GetToolData(tool)->SetMaterialPreset(mp);
+}
+
+void ExpectToolPresets(CQV_MivoCutterSettings& s, int64_t tool, const ToolChoice& c)
+{
+    SCOPED_TRACE(tool == 0 ? "first tool" : "second tool");
+    const CQV_MivoCutterSettingsToolData* t = s.GetToolData(tool);
+    ASSERT_NE(t->GetBladePreset(), nullptr);
+    EXPECT_STREQ(t->GetBladePreset()->m_Name.GetString(), c.blade);
+    EXPECT_TRUE(t->GetBladePreset()->m_bStandard);
+    EXPECT_EQ(s.GetBladePresetManagerForTool(tool)->GetCurrent(nullptr), t->GetBladePreset());
+    if (!c.material)
+        return;
+    ASSERT_NE(t->GetMaterialPreset(), nullptr);
+    EXPECT_STREQ(t->GetMaterialPreset()->m_Name.GetString(), c.material);
+    EXPECT_TRUE(t->GetMaterialPreset()->m_bStandard);
+    EXPECT_EQ(s.GetMaterialPresetManagerForTool(tool)->GetCurrent(nullptr), t->GetMaterialPreset());
+}
+
+class PrefsFile {
+public:
+    PrefsFile() { QV_PrefsInit(&m_Prefs); }
+    ~PrefsFile() { Close(); }
+    bool Open() { return m_bOpen = QV_PrefsOpen(&m_Prefs, "com.example.twotool-test", QV_PREFS_SCOPE_USER); }
+    bool Close()
+    {
+        const bool ok = !m_bOpen || QV_PrefsClose(&m_Prefs);
+        m_bOpen = false;
+        return ok;
+    }
+    QV_PREFS* Get() { return &m_Prefs; }
+
+private:
+    QV_PREFS m_Prefs;
+    bool m_bOpen = false;
+};
+
+}  // namespace
+
+TEST_F(TwoToolPrefs, BothToolsCurrentPresetsRoundTrip)
+{
+    // Pins the reading that took back the tools' values but not the material and blade
+    // presets they followed, so both tools fell back to the defaults at every restart.
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoCutter*()> make;
+        const char* prefix;
+        ToolChoice first, second;
+    };
+    const Case cases[] = {
+        {"CAMEO 3", [] { return new CQV_MivoCutter_SilhouetteCameo3(); }, "c3", {"Vinyl", "Blade"}, {"Pen", "Pen"}},
+        {"Curio", [] { return new CQV_MivoCutter_SilhouetteCurio(); }, "curio", {"Stencil", "Pen"}, {"Foil", "Blade"}},
+        {"KNK Force", [] { return new CQV_MivoCutter_KnkForce(); }, "knk", {"Pen", "Pen"}, {nullptr, "Pen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::unique_ptr<CQV_MivoCutter> model(c.make());
+            CQV_MivoCutterSettings& s = *model->GetSettings();
+            ChooseToolPresets(s, 0, c.first);
+            ChooseToolPresets(s, 1, c.second);
+            PrefsFile prefs;
+            ASSERT_TRUE(prefs.Open());
+            s.SaveToolPrefs(prefs.Get(), c.prefix);
+            ASSERT_TRUE(prefs.Close());
+        }
+        std::unique_ptr<CQV_MivoCutter> back(c.make());
+        CQV_MivoCutterSettings& s = *back->GetSettings();
+        PrefsFile prefs;
+        ASSERT_TRUE(prefs.Open());
+        s.LoadToolPrefs(prefs.Get(), c.prefix);
+        ExpectToolPresets(s, 0, c.first);
+        ExpectToolPresets(s, 1, c.second);
+    }
+}
+
+TEST_F(TwoToolPrefs, PresetNameNoLongerListedKeepsTheDefault)
+{
+    CQV_MivoCutter_SilhouetteCameo3 cameo;
+    CQV_MivoCutterSettings& s = cameo.m_Settings;
+    CQV_MivoCutMaterialPreset* material = s.GetMaterialPresetManagerForTool(1)->GetCurrent(nullptr);
+    CQV_MivoBladePreset* blade = s.GetBladePresetManagerForTool(0)->GetCurrent(nullptr);
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(blade, nullptr);
+    PrefsFile prefs;
+    ASSERT_TRUE(prefs.Open());
+    QV_PrefsSetString(prefs.Get(), "gone_material_preset1", "Balsa Wood");
+    QV_PrefsSetBool(prefs.Get(), "gone_material_preset1_std", true);
+    QV_PrefsSetString(prefs.Get(), "gone_holder_preset", "Rotary Blade");
+    QV_PrefsSetBool(prefs.Get(), "gone_holder_preset_std", false);
+    // A built-in name saved as a user's preset is not that built-in preset.
+    QV_PrefsSetString(prefs.Get(), "gone_material_preset", "Vinyl");
+    QV_PrefsSetBool(prefs.Get(), "gone_material_preset_std", false);
+    QV_PrefsSetLong(prefs.Get(), "gone_material_preset1_sp", 7);
+    s.LoadToolPrefs(prefs.Get(), "gone");
+    EXPECT_EQ(s.GetMaterialPresetManagerForTool(1)->GetCurrent(nullptr), material);
+    EXPECT_EQ(s.GetBladePresetManagerForTool(0)->GetCurrent(nullptr), blade);
+    EXPECT_STREQ(s.GetMaterialPresetManagerForTool(0)->GetCurrent(nullptr)->m_Name.GetString(), "Copy Paper");
+    EXPECT_EQ(s.m_Tool0.GetMaterialPreset(), nullptr);
+    EXPECT_EQ(s.GetToolData(1)->GetMaterialPreset(), nullptr);
+    // The values are read all the same.
+    EXPECT_EQ(s.GetToolData(1)->m_nSpeed, 7);
+}
+
+TEST_F(Cameo3Test, TestMoveSetsUpNoLog)
+{
+    // Pins the CAMEO 3 test move that pointed the debug log at the older models' file.
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoDevice*(CQV_MivoCutter*)> make;
+    };
+    const Case cases[] = {
+        {"CAMEO 3", [](CQV_MivoCutter* m) { return new OnMemory<CQV_MivoDeviceSilhouetteCameo3>(m); }},
+        {"Curio", [](CQV_MivoCutter* m) { return new OnMemory<CQV_MivoDeviceSilhouetteCurio>(m); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_LogFile log;
+        std::unique_ptr<CQV_MivoDevice> d(c.make(&m_Model));
+        d->SetLog(&log);
+        m_Document.m_Orientation = 1;
+        auto* silhouette = dynamic_cast<CQV_MivoDeviceSilhouette*>(d.get());
+        ASSERT_NE(silhouette, nullptr);
+        silhouette->m_nMarkOriginA = 40;
+        EXPECT_TRUE(d->TestMove(&m_Document));
+        EXPECT_EQ(d->GetPort()->GetLog(), nullptr);
+        EXPECT_EQ(silhouette->m_nMarkOriginA, 36);
+    }
+}
+
+TEST(TwoToolSettings, DefaultBladePresetsOfTheSilhouettes)
+{
+    CQV_MivoCutter_SilhouetteCameo3 cameo;
+    CQV_MivoBladePresetManager& c = *cameo.m_Settings.GetBladePresetManagerForTool(0);
+    ASSERT_NE(c.GetCurrent(nullptr), nullptr);
+    EXPECT_STREQ(c.GetCurrent(nullptr)->m_Name.GetString(), "Auto Blade");
+    ASSERT_NE(c.GetDefaultCutPreset(nullptr), nullptr);
+    EXPECT_STREQ(c.GetDefaultCutPreset(nullptr)->m_Name.GetString(), "Blade");
+    EXPECT_EQ(c.GetStandardCount(), 3);
+
+    CQV_MivoCutter_SilhouetteCurio curio;
+    CQV_MivoBladePresetManager& first = *curio.m_Settings.GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager& second = curio.m_Settings.m_BladePresets2;
+    const char* const shared[] = {"Blade", "Pen", "Blade", "Pen"};
+    ASSERT_EQ(first.GetStandardCount(), 4);
+    ASSERT_EQ(second.GetStandardCount(), 4);
+    for (int64_t i = 0; i < 4; ++i) {
+        EXPECT_STREQ(first.GetStandardAt(i)->m_Name.GetString(), shared[i]) << i;
+        EXPECT_EQ(second.GetStandardAt(i), first.GetStandardAt(i)) << i;
+    }
+    EXPECT_EQ(first.GetCurrent(nullptr), first.GetStandardAt(0));
+    EXPECT_EQ(second.GetCurrent(nullptr), first.GetStandardAt(2));
+}
+
+TEST(TwoToolSettings, ResetOfTheBladeValues)
+{
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoCutter*()> make;
+        double first[2], second[2];
+    };
+    // Both tools start at 1.5 and 2.5 before the reset.
+    const Case cases[] = {
+        {"KNK Force: both tools", [] { return new CQV_MivoCutter_KnkForce(); }, {12.0, 40.0}, {12.0, 40.0}},
+        {"CAMEO 3: both tools", [] { return new CQV_MivoCutter_SilhouetteCameo3(); }, {18.0, 0.0}, {18.0, 0.0}},
+        {"Curio: the first tool only", [] { return new CQV_MivoCutter_SilhouetteCurio(); }, {18.0, 0.0}, {1.5, 2.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoCutter> m(c.make());
+        CQV_MivoCutterSettings& s = *m->GetSettings();
+        for (int64_t t : {0, 1}) {
+            s.GetToolData(t)->m_dBladeOffset = 1.5;
+            s.GetToolData(t)->m_dOvercut = 2.5;
+        }
+        s.ResetDefaults(QV_RESET_COMPENSATION);
+        EXPECT_DOUBLE_EQ(s.GetToolData(0)->m_dBladeOffset, c.first[0]);
+        EXPECT_DOUBLE_EQ(s.GetToolData(0)->m_dOvercut, c.first[1]);
+        EXPECT_DOUBLE_EQ(s.GetToolData(1)->m_dBladeOffset, c.second[0]);
+        EXPECT_DOUBLE_EQ(s.GetToolData(1)->m_dOvercut, c.second[1]);
+    }
+}
+
+TEST(TwoToolSettings, ToolIndexOutsideTheToolsChangesNothing)
+{
+    const std::function<CQV_MivoCutter*()> makers[] = {
+        [] { return new CQV_MivoCutter_KnkForce(); },
+        [] { return new CQV_MivoCutter_SilhouetteCameo3(); },
+        [] { return new CQV_MivoCutter_SilhouetteCurio(); },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<CQV_MivoCutter> m(make());
+        CQV_MivoCutterSettings& s = *m->GetSettings();
+        SCOPED_TRACE(m->m_Key.GetString());
+        for (int64_t current : {0, 1}) {
+            ASSERT_TRUE(s.SetCurrentTool(current));
+            CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
+            CQV_MivoCutMaterialPresetManager* materials = s.GetMaterialPresetManager();
+            EXPECT_EQ(blades, s.GetBladePresetManagerForTool(current));
+            EXPECT_EQ(materials, s.GetMaterialPresetManagerForTool(current));
+            for (int64_t bad : {-1, 2}) {
+                SCOPED_TRACE(bad);
+                EXPECT_FALSE(s.SetCurrentTool(bad));
+                EXPECT_EQ(s.m_nCurrentTool, current);
+                EXPECT_EQ(s.GetBladePresetManager(), blades);
+                EXPECT_EQ(s.GetMaterialPresetManager(), materials);
+            }
+        }
+        // Any index but 1 answers the first tool's members.
+        for (int64_t other : {-1, 0, 2, 7}) {
+            EXPECT_EQ(s.GetToolData(other), s.GetToolData(0));
+            EXPECT_EQ(s.GetBladePresetManagerForTool(other), s.GetBladePresetManagerForTool(0));
+            EXPECT_EQ(s.GetMaterialPresetManagerForTool(other), s.GetMaterialPresetManagerForTool(0));
+        }
+        EXPECT_NE(s.GetToolData(1), s.GetToolData(0));
+    }
+}
+
+TEST_F(TwoToolPrefs, WholeSettingsKeepTheFirstToolsBladeFraction)
+{
+    // The settings read the first tool's blade keys as whole numbers too, after the
+    // tools' own reading; a value with a fraction must keep it.
+    {
+        CQV_MivoCutter_SilhouetteCameo3 cameo;
+        cameo.m_Settings.m_Tool0.m_dBladeOffset = 17.5;
+        cameo.m_Settings.m_Tool0.m_dOvercut = 0.25;
+        cameo.m_Settings.m_Tool2.m_dBladeOffset = 12.0;
+        PrefsFile prefs;
+        ASSERT_TRUE(prefs.Open());
+        ASSERT_TRUE(cameo.m_Settings.SavePrefs(prefs.Get(), "c3"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    CQV_MivoCutter_SilhouetteCameo3 back;
+    PrefsFile prefs;
+    ASSERT_TRUE(prefs.Open());
+    ASSERT_TRUE(back.m_Settings.LoadPrefs(prefs.Get(), "c3"));
+    EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool0.m_dBladeOffset, 17.5);
+    EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool0.m_dOvercut, 0.25);
+    EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool2.m_dBladeOffset, 12.0);
 }

@@ -14,6 +14,7 @@
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
 #include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "toolkit/core/CQV_LogFile.h"
 
 namespace {
 
@@ -365,4 +366,39 @@ TEST_F(CameoTest, SearchRetriesMoveTheSensor)
             EXPECT_EQ(moves, expected);
         }
     }
+}
+
+TEST_F(SilhouetteTest, TestMoveLowersTheMarkOriginOfAVerticalPage)
+{
+    struct Case {
+        const char* name;
+        int32_t orientation;
+        int64_t after1, after2;
+    };
+    const Case cases[] = {
+        {"vertical: 4 lower on every call", 1, 96, 92},
+        {"horizontal: unchanged", 0, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Document.m_Orientation = c.orientation;
+        OnMemory<CQV_MivoDeviceSilhouette> d(&m_Model);
+        d.m_nMarkOriginA = 100;
+        EXPECT_TRUE(d.TestMove(&m_Document));
+        EXPECT_EQ(d.m_nMarkOriginA, c.after1);
+        EXPECT_TRUE(d.TestMove(&m_Document));
+        EXPECT_EQ(d.m_nMarkOriginA, c.after2);
+        // Pairs go out y first.
+        EXPECT_NE(Shown(d.m_Memory.m_LastSent).find("M0,500|L0|M0,0|D0,0|"), std::string::npos)
+            << Shown(d.m_Memory.m_LastSent);
+    }
+}
+
+TEST_F(SilhouetteTest, TestMovePointsTheLogAtTheCutterLog)
+{
+    CQV_LogFile log;
+    OnMemory<CQV_MivoDeviceSilhouette> d(&m_Model);
+    d.SetLog(&log);
+    EXPECT_TRUE(d.TestMove(&m_Document));
+    EXPECT_EQ(d.m_Memory.GetLog(), &log);
 }
