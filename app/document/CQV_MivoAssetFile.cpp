@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -18,6 +19,9 @@ uint64_t NewKey()
 {
     // Seeded per run: an unseeded generator gives every run the same store names.
     static std::mt19937_64 engine{std::random_device{}()};
+    // Import workers make pictures and patterns too.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
     return std::uniform_int_distribution<uint64_t>(1, 999999)(engine);
 }
 

@@ -21,7 +21,7 @@
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
-int64_t g_MivoImageCounter = 1;
+std::atomic<int64_t> g_MivoImageCounter{1};
 bool g_MivoThumbnailFixedDpi = true;
 
 namespace {
@@ -66,10 +66,17 @@ QV_IMAGE_FILE_MAP& Mivo_GetImageFileMap()
     return map;
 }
 
+std::recursive_mutex& Mivo_ImageStoreLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void Mivo_ImageMapAdd(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* image)
 {
     if (!image || !image->m_StorePath.FileExists())
         return;
+    const std::lock_guard<std::recursive_mutex> guard(Mivo_ImageStoreLock());
     auto it = map.find(image->m_StorePath.GetPathString());
     if (it != map.end()) {
         ++it->second.count;
@@ -83,6 +90,7 @@ void Mivo_ImageMapRelease(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* ima
 {
     if (!image)
         return;
+    const std::lock_guard<std::recursive_mutex> guard(Mivo_ImageStoreLock());
     auto it = map.find(image->m_StorePath.GetPathString());
     if (it == map.end())
         return;
@@ -116,8 +124,10 @@ bool IsStoreImportCopy(const CQV_Path& path)
 
 void Mivo_ImageKeepImportCopy(const CQV_Path& path)
 {
-    if (IsStoreImportCopy(path))
+    if (IsStoreImportCopy(path)) {
+        const std::lock_guard<std::recursive_mutex> guard(Mivo_ImageStoreLock());
         KeptImportCopies().insert(path.GetPathString());
+    }
 }
 
 // ---------------------------------------------------------------- object
@@ -138,6 +148,8 @@ CQV_MivoObjectImage::~CQV_MivoObjectImage()
 
 void CQV_MivoObjectImage::ReleaseStore()
 {
+    // The count, the release and the count again decide together.
+    const std::lock_guard<std::recursive_mutex> guard(Mivo_ImageStoreLock());
     QV_IMAGE_FILE_MAP& map = Mivo_GetImageFileMap();
     const bool listed = map.count(m_StorePath.GetPathString()) != 0;
     Mivo_ImageMapRelease(map, this);

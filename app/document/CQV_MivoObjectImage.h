@@ -3,9 +3,11 @@
 // with a thumbnail beside it; clones share the files, and a process-wide map counts
 // their users so that the files go with the last one.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
@@ -118,10 +120,13 @@ private:
 
 // The image counter (starts at 1) and the switch that sizes thumbnails at the
 // thumbnail resolution rather than the image's own.
-extern int64_t g_MivoImageCounter;
+extern std::atomic<int64_t> g_MivoImageCounter;
 extern bool g_MivoThumbnailFixedDpi;
 
 QV_IMAGE_FILE_MAP& Mivo_GetImageFileMap();
+// Held while the file map or the kept import copies are read or changed: import
+// workers make pictures while the GUI thread makes and drops its own.
+std::recursive_mutex& Mivo_ImageStoreLock();
 void Mivo_ImageMapAdd(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* image);
 void Mivo_ImageMapRelease(QV_IMAGE_FILE_MAP& map, const CQV_MivoObjectImage* image);
 // An import copy that a project written with picture references names stays in the

@@ -4,11 +4,13 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
@@ -122,9 +124,25 @@ bool CQV_MivoControlAutotrace4Preview::MakeOverlay(const CQV_Image* image, uint3
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const long rowBytes = image->GetRowBytes();
-    for (long y = 0; y < h; ++y)
-        for (long x = 0; x < w; ++x)
-            PreviewPut(data + y * stride + x * 4, image->GetPixels()[y * rowBytes + x] == 0 ? zeroColour : kPreviewWhite);
+    const int bytesPerPixel = image->GetBitsPerPixel() / 8;
+    if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) return false;
+    // The colours mode's quantiser writes each pixel as its palette colour, so the
+    // index the overlay shows is found again from the first palette entry.
+    const CQV_ImagePalette* palette = image->GetPalette();
+    uint8_t first[3] = {0, 0, 0};
+    if (bytesPerPixel > 1 && palette != nullptr && palette->GetCount() > 0 && palette->m_Colors[0] != nullptr) {
+        first[0] = palette->m_Colors[0]->red;
+        first[1] = palette->m_Colors[0]->green;
+        first[2] = palette->m_Colors[0]->blue;
+    }
+    for (long y = 0; y < h; ++y) {
+        const uint8_t* row = image->GetPixels() + y * rowBytes;
+        for (long x = 0; x < w; ++x) {
+            const uint8_t* p = row + x * bytesPerPixel;
+            const bool zero = bytesPerPixel == 1 ? p[0] == 0 : std::memcmp(p, first, 3) == 0;
+            PreviewPut(data + y * stride + x * 4, zero ? zeroColour : kPreviewWhite);
+        }
+    }
     cairo_surface_mark_dirty(surface);
     m_pOverlay = std::move(overlay);
     return true;

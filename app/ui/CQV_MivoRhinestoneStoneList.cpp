@@ -30,6 +30,9 @@ bool CQV_MivoRhinestoneStoneList::LoadFolder(const CQV_Path& folder)
             delete object;
             object = only;
         }
+        // Designs and the square stone's fitting know a stone by its file's whole
+        // name, extension included, where the importer leaves the extension off.
+        object->SetName(CQV_String(file.GetFilenameString(false).c_str()));
         Add(new CQV_MivoRhinestoneStone(object));
     }
     return true;

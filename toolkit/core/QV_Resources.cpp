@@ -37,7 +37,9 @@ TextTable g_LanguageTable;
 std::string g_LanguageCode;
 QV_RESOURCE_LOCATION* g_pLanguageLocation = nullptr;
 std::string g_AppTempName;
-int32_t g_nLastStatus = 0;
+// Per thread, as errno: an import worker's folder look-ups must not clobber the
+// GUI thread's status between its call and its read.
+thread_local int32_t g_nLastStatus = 0;
 
 bool IsFolder(const std::string& path)
 {

@@ -9,10 +9,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "tests/app/files/CommandBounds_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
@@ -533,3 +535,62 @@ TEST(SvgImporter, EmptyClipPathHidesTheElement)
     ASSERT_TRUE(tree);
     EXPECT_EQ(BoundsInUnits(tree.get()), (std::array<double, 4>{30, 0, 32, 2}));
 }
+
+// Pictures made on an import worker while the GUI thread makes and drops its own:
+// the program-wide image store (its file map, store numbers and keys) is shared
+// by both. Run under ThreadSanitizer to see the store's locking.
+namespace {
+
+// A small picture written by cairo.
+void WriteStorePng(const std::string& path)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 24, 16);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.2, 0.5, 0.9);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+}
+
+size_t StorePictures(const CQV_MivoObject& object)
+{
+    size_t n = object.m_Type == kMivoTypeImage ? 1 : 0;
+    for (const CQV_MivoObject* child : object.m_Children)
+        n += StorePictures(*child);
+    return n;
+}
+
+// The image store was written by the worker and the GUI thread without a lock.
+TEST(ImageStoreThreads, AnImportWorkerAndTheGuiThreadMakePicturesTogether)
+{
+    mivora_test::TempDir dir;
+    WriteStorePng(dir.File("pic.png"));
+    WriteStorePng(dir.File("own.png"));
+    const std::string svg = dir.Write("linked.svg",
+                                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                      "<image x=\"10\" y=\"10\" width=\"20\" height=\"20\" href=\"pic.png\"/>"
+                                      "<image x=\"40\" y=\"10\" width=\"20\" height=\"20\" href=\"pic.png\"/></svg>");
+    constexpr int kRounds = 12;
+    int imported = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            CQV_MivoObjectImporterSvg importer;
+            std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(svg), CQV_MivoObjectImporterSvg::kSvg96Dpi));
+            if (tree && StorePictures(*tree) == 2)
+                ++imported;
+        }
+    });
+    int made = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        auto picture = std::make_unique<CQV_MivoObjectImage>();
+        if (picture->LoadFromFile(CQV_Path(dir.File("own.png")), nullptr))
+            ++made;
+        std::unique_ptr<CQV_MivoObject> copy(picture->Clone(1, 0xFFFF));
+    }
+    worker.join();
+    EXPECT_EQ(imported, kRounds);
+    EXPECT_EQ(made, kRounds);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "app/ui/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/imagefilters/CQV_ImageFilterQuantize.h"
 
 namespace {
 
@@ -133,6 +135,53 @@ TEST(MivoControlAutotrace4Preview, MaskPainting)
     f.dialog.m_nMaskBrushKind = 1;
     f.preview->OnMouseDown(f.Vx(60), f.Vy(60));
     EXPECT_EQ(f.Input(60, 60), 240);
+}
+
+// The overlay's colour at an image pixel, as (red, green, blue) bytes.
+std::array<int, 3> OverlayAt(CQV_MivoControlAutotrace4Preview& preview, int x, int y)
+{
+    cairo_surface_t* surface = preview.GetOverlay()->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* p =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4;
+    return {p[2], p[1], p[0]};
+}
+
+// Colour mode hands the overlay the quantiser's 24-bit picture; reading it as one
+// byte a pixel smeared the first third of each row over the whole overlay.
+TEST(MivoControlAutotrace4Preview, ColourModeOverlayMarksTheFirstPaletteColour)
+{
+    const int w = 60, h = 40;
+    PreviewFixture f(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = f.source.GetPixels() + y * f.source.GetRowBytes() + x * 3;
+            const bool left = x < w / 2;
+            p[0] = left ? 220 : 20;
+            p[1] = 40;
+            p[2] = left ? 20 : 220;
+        }
+    CQV_ImageFilterQuantize2 quantize;
+    quantize.SetColors(2);
+    CQV_Image quantized;
+    ASSERT_TRUE(quantize.QuantizeImage(&f.source, &quantized));
+    ASSERT_EQ(quantized.GetBitsPerPixel(), 24);
+    ASSERT_NE(quantized.GetPalette(), nullptr);
+    const std::array<int, 3> lightGreen{90, 255, 90}, green{0, 255, 0}, white{255, 255, 255};
+    for (bool cropped : {false, true}) {
+        ASSERT_TRUE(cropped ? f.preview->SetFilteredImageCropped(&quantized) : f.preview->SetFilteredImage(&quantized));
+        const std::array<int, 3> zero = cropped ? green : lightGreen;
+        // One half is the first palette colour and shows green, the other white,
+        // right across each row.
+        const std::array<int, 3> left = OverlayAt(*f.preview, 2, 2);
+        const std::array<int, 3> right = OverlayAt(*f.preview, w - 3, 2);
+        EXPECT_TRUE((left == zero && right == white) || (left == white && right == zero)) << cropped;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (x >= w / 2 - 2 && x < w / 2 + 2) continue;
+                ASSERT_EQ(OverlayAt(*f.preview, x, y), x < w / 2 ? left : right) << x << "," << y << " " << cropped;
+            }
+    }
 }
 
 TEST(MivoControlAutotrace4Preview, ShowsTracedObjectAndReplacesIt)

@@ -12,13 +12,18 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoImageExport.h"
 #include "app/ui/CQV_TraceBitmap.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
@@ -215,4 +220,77 @@ TEST_F(VlmImporterTest, DamagedArchivesGiveNothingAndWriteNothingOutside)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(scratch.GetPathString()) / "escaped.png"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(s_pProjects->path).parent_path() / "escaped.png"));
     EXPECT_TRUE(PrivateScratch().empty());
+}
+
+namespace {
+
+// Where a page of 4 x 3 inches drawn at 50 per inch is dark with the object on it.
+std::vector<bool> Ink(CQV_MivoObject& object)
+{
+    CQV_MivoData document(nullptr);
+    auto* page = new CQV_MivoPage(&document);
+    document.AddPage(page);
+    document.SetMatSize(4, 3);
+    page->m_pRoot->AddChild(object.Clone(1, 0xFFFF));
+    CQV_MivoImageExportOptions options;
+    options.fDpiX = options.fDpiY = 50;
+    CQV_MivoImageExport e;
+    std::vector<bool> ink;
+    if (!e.Setup(&document, page, options) || !e.Render())
+        return ink;
+    std::unique_ptr<CQV_Image> image(e.GetContext().CreateImage());
+    for (unsigned long y = 0; image && y < image->GetHeight(); ++y)
+        for (unsigned long x = 0; x < image->GetWidth(); ++x) {
+            const uint8_t* p = image->GetPixelPtr(long(x), long(y));
+            ink.push_back(int(p[0]) + p[1] + p[2] < 384);
+        }
+    return ink;
+}
+
+size_t Differing(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+} // namespace
+
+// A stamp turns by its rotation negated (a shape by the rotation itself): the
+// stamp of rotation r is the unturned stamp turned by -r, then sized and placed.
+TEST_F(VlmImporterTest, AStampTurnsByItsRotationNegated)
+{
+    CQV_MivoObjectImporterVlm importer;
+    std::unique_ptr<CQV_MivoObject> group(importer.ImportFile(Project("turned.vlm"), 0));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->m_Children.size(), 3u);
+    CQV_MivoObject& flat = *group->m_Children[0];
+    const std::vector<bool> flatInk = Ink(flat);
+    size_t inked = 0;
+    for (bool b : flatInk)
+        inked += b;
+    ASSERT_GT(inked, 100u) << "the bar is drawn";
+    struct Case {
+        const char* name;
+        size_t index;
+        double rotation;
+    };
+    for (const Case& c : {Case{"30", 1, 30.0}, Case{"-30", 2, -30.0}}) {
+        const std::vector<bool> imported = Ink(*group->m_Children[c.index]);
+        std::vector<bool> turned[2];
+        for (int sign = 0; sign < 2; ++sign) {
+            std::unique_ptr<CQV_MivoObject> reference(flat.Clone(1, 0xFFFF));
+            reference->RotateBy(sign == 0 ? -c.rotation : c.rotation);
+            const bool keep = reference->GetKeepAspectRatio();
+            reference->SetKeepAspectRatio(false);
+            reference->SetSize(2.0, 0.8);
+            reference->SetKeepAspectRatio(keep);
+            reference->SetPosition(1.0, 0.5);
+            turned[sign] = Ink(*reference);
+        }
+        EXPECT_LT(Differing(imported, turned[0]), inked / 20) << c.name << ": turned by the rotation negated";
+        EXPECT_GT(Differing(imported, turned[1]), inked / 4) << c.name << ": not by the rotation itself";
+        EXPECT_GT(Differing(imported, flatInk), inked / 4) << c.name << ": turned at all";
+    }
 }

@@ -85,6 +85,16 @@ if elsewhere:
     with open(os.path.join(elsewhere, "secret.png"), "wb") as f:
         f.write(STAMP)
 
+# Stamps of a long black bar turned by 0, 30 and -30: the bar fills its picture,
+# whose aspect is the stamp's, so sizing the unturned stamp is a uniform scale.
+BAR = Image.new("RGB", (100, 40), "white")
+ImageDraw.Draw(BAR).rectangle((0, 0, 99, 39), fill="black")
+bar_data = io.BytesIO()
+BAR.save(bar_data, "PNG", dpi=(72, 72))
+turned = [page_object("stamp", startX=50, height=40, startY=25, width=100, rotation=r, fileName="bar.png")
+          for r in (0, 30, -30)]
+archive("turned.vlm", project("Turned", turned), {"bar.png": bar_data.getvalue()})
+
 # Hostile ones: a name that leaves the folder, another root, a truncated and a
 # bit-flipped archive.
 archive("escape.vlm", project("Escape", [stamp]), {"stamp.png": STAMP}, [("../escaped.png", STAMP)])
