@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QMainWindow>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QAbstractScrollArea>

@@ -193,7 +193,7 @@ void CQV_MivoAppDelegate::OpenFile(const CQV_Path& path)
     if (path.GetExtension() == "svg") {
         // With no project open the picture would have no page to go to.
         if (!workspace->GetCurrentPage())
-            workspace->ShowNewProjectDialog();
+            workspace->AddProjectWithLastMat();
         workspace->ImportSvgFile(path);
     }
     else

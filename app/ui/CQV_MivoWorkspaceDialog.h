@@ -156,6 +156,8 @@ public:
     void WriteSupportReport();
     void ShowPublishEditor();
     void RefillPageBarMenu();
+    // The page menu button's items: new page, delete page, then one per page.
+    void RefillPageMenuButton();
     void AddLibraryFile();
 
     // What reaches the user or the system, replaceable so that tests can watch it.

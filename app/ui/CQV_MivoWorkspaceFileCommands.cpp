@@ -17,6 +17,7 @@
 #include "app/files/CQV_MivoVesk.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoNewProjectDialog.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -220,8 +221,13 @@ void CQV_MivoWorkspaceUI::SwitchWelcome(bool show)
 
 void CQV_MivoWorkspaceUI::RunNewProjectDialog()
 {
-    // The new-project window is not built yet: the new project takes what that
-    // window offers first, the current project's mat or the stored last one.
+    CQV_MivoNewProjectDialog dialog(this);
+    dialog.Run();
+}
+
+void CQV_MivoWorkspaceUI::AddProjectWithLastMat()
+{
+    // Without asking: the current project's mat, or the stored last one.
     auto document = std::make_unique<CQV_MivoData>(nullptr);
     if (CQV_MivoData* current = GetCurrentData()) {
         int64_t width = 0, height = 0;

@@ -56,6 +56,11 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
         AttachControl(QV_FourCC("uPrb"), &m_SideBar);
         m_SideBar.OnCreate(0, 0, 0);
     }
+    // The page menu button lists the pages as it opens.
+    if (GetController() && m_MenuButton.IsNotAttached() && AttachControl(QV_FourCC("bPgm"), &m_MenuButton))
+        m_MenuButton.SetMenuCallback(
+            [](CQV_MivoMenuButton*, void* pData) { static_cast<CQV_MivoWorkspaceDialog5*>(pData)->RefillPageMenuButton(); },
+            this);
     QV_RECT client(0, 0, 0, 0);
     GetClientRect(&client);
     if (m_ControlAnchors.GetCount() == 0) {

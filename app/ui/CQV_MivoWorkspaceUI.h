@@ -1098,8 +1098,10 @@ public:
     virtual void AddRecentProject(const CQV_Path& path) { RememberRecentProject(path); }
     // Hides the welcome window (false) or shows it while no project is open.
     virtual void ShowWelcome(bool show) { SwitchWelcome(show); }
-    // 'new ': a new project with the stored defaults.
+    // 'new ': asks the new project's name, mat size, orientation and units.
     virtual void ShowNewProjectDialog() { RunNewProjectDialog(); }
+    // A new project on the current or the stored last mat, without asking.
+    void AddProjectWithLastMat();
     // 'open'
     virtual void OnOpen() { RunOpenCommand(); }
     // 'clos' and 'clsa'

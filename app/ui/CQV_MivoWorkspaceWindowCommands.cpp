@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/bridges/CQV_MivoMenuButtonBridge.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoPage.h"
@@ -284,6 +285,31 @@ void CQV_MivoWorkspaceDialog::ShowPublishEditor()
         m_pPublishDialog->LoadDialog(GetAppInstance(), "IDD_PUBLISH_EDITOR", GetParentWindow(), 2169);
     }
     ShowModeless(m_pPublishDialog);
+}
+
+void CQV_MivoWorkspaceDialog::RefillPageMenuButton()
+{
+    CQV_MivoMenuButtonBridge* menu = m_MenuButton.GetMenuBridge();
+    if (!menu)
+        return;
+    menu->RemoveAllItems();
+    menu->AppendItem(QV_FourCC("mPgn"), CQV_String(1129ul).GetString());
+    menu->AppendItem(QV_FourCC("mPgd"), CQV_String(1130ul).GetString());
+    menu->AppendSeparator();
+    CQV_MivoData* document = GetCurrentData();
+    menu->EnableItem(QV_FourCC("mPgn"), false, document != nullptr);
+    menu->EnableItem(QV_FourCC("mPgd"), false, document != nullptr && document->GetPageCount() > 1);
+    if (!document)
+        return;
+    const int64_t current = document->GetCurrentPageIndex();
+    for (int64_t i = 0; i < document->GetPageCount(); ++i) {
+        CQV_MivoPage* page = document->GetPage(i);
+        if (!page)
+            continue;
+        const uint64_t id = uint64_t(kWindowPageFirstId + i);
+        menu->AppendItem(id, page->m_Name.GetString());
+        menu->CheckItem(id, false, i == current);
+    }
 }
 
 void CQV_MivoWorkspaceDialog::RefillPageBarMenu()

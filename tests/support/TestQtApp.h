@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/NewProjectAutoOk.h"
+
 inline QApplication* QV_TestQtApp()
 {
     static QApplication* s_pApp = [] {

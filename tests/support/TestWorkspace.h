@@ -24,6 +24,8 @@ public:
     CQV_MivoControlPageBar* GetPageBar() override { return nullptr; }
     CQV_MivoMyLibraryDialog* GetLibraryWindow() override { return m_pLibraryWindow; }
     bool BuildMenus() override { return true; }
+    // No window to ask in: a new project takes the remembered mat as the dialog would offer it.
+    void ShowNewProjectDialog() override { AddProjectWithLastMat(); }
 
     bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0) override
     {

@@ -51,6 +51,8 @@ pid=$!
 timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled).*$' >/dev/null
 sleep 3
 xdotool mousemove 357 359 click 1 && sleep 3                  # New Project
+timeout 20 xdotool search --sync --onlyvisible --name '^New Project$' >/dev/null
+xdotool key Return && sleep 2                                 # OK in the new project window
 xdotool mousemove 75 8 click 1 && sleep 1                     # File
 xdotool mousemove 114 187 click 1 && sleep 2                  # Import...
 xdotool type --delay 20 "$home/shapes.svg" && xdotool key Return && sleep 3

@@ -29,6 +29,16 @@ window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' | head -n1)
 xdotool mousemove --window "$window" 300 300 click 1
 xdotool windowfocus --sync "$window" || true
 xdotool key ctrl+n
+# The new project window asks first; its OK takes what it offers.
+if ! timeout 20 xdotool search --sync --onlyvisible --name '^New Project$' >/dev/null; then
+  echo "the new project window did not open" >&2
+  exit 1
+fi
+sleep 1
+dialog_shot=${picture%.png}_new_project_dialog.png
+"$grabber" "$dialog_shot"
+echo "saved $dialog_shot"
+xdotool key Return
 if ! timeout 20 xdotool search --sync --onlyvisible --name 'Untitled-1' >/dev/null; then
   echo "no new project appeared" >&2
   exit 1
