@@ -471,14 +471,16 @@ TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
         QTimer::singleShot(0, [&] {
             auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
-            const char* names[3] = {"checkPrintOutlines", "checkPrintRegMarks", "checkPrintSelection"};
+            // The options tab is the view of its own layout file.
+            EXPECT_NE(w->findChild<QWidget*>("CQVNS_MivoPrintOptionsViewController"), nullptr);
+            const char* names[3] = {"m_checkPrintOutlines", "m_checkPrintRegMarks", "m_checkPrintSelection"};
             for (int i = 0; i < 3; ++i) {
                 auto* box = w->findChild<QCheckBox*>(names[i]);
                 ASSERT_NE(box, nullptr) << names[i];
                 shown[i] = box->isChecked() ? 1 : 0;
             }
-            w->findChild<QCheckBox*>("checkPrintSelection")->setChecked(true);
-            w->findChild<QCheckBox*>("checkPrintRegMarks")->setChecked(false);
+            w->findChild<QCheckBox*>("m_checkPrintSelection")->setChecked(true);
+            w->findChild<QCheckBox*>("m_checkPrintRegMarks")->setChecked(false);
             if (c.accept)
                 w->accept();
             else
