@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -144,11 +145,16 @@ CQV_MivoObjectImage* AddPicture(PrintFixture& f)
 }
 
 // Presses the named button of the next modal window once it shows, keeping its texts.
-void PressInNextWindow(const char* button, std::string* pShown = nullptr)
+// With a picture name, the window is saved beside the test program for people to look at.
+void PressInNextWindow(const char* button, std::string* pShown = nullptr, const char* picture = nullptr)
 {
-    QTimer::singleShot(0, [button, pShown] {
+    QTimer::singleShot(0, [button, pShown, picture] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
+        if (picture) {
+            const std::string path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / picture;
+            EXPECT_TRUE(w->grab().save(QString::fromStdString(path)));
+        }
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             if (pShown)
                 *pShown = box->text().toStdString() + "|" + box->informativeText().toStdString();
@@ -353,7 +359,7 @@ TEST(MivoPrint, MarksOutsideThePrintableAreaWarnFirst)
         const std::string pdf = f.dir.path + "/page.pdf";
         f.AnswerPanel(pdf, 1);
         std::string shown;
-        PressInNextWindow(c.button, &shown);
+        PressInNextWindow(c.button, &shown, c.printed ? "print_marks_out_of_bounds_offscreen.png" : nullptr);
         EXPECT_EQ(f.workspace.PrintPage(&f.doc), c.printed);
         EXPECT_EQ(shown, "CQVNS_MivoWarnRegMarksOutBoundsWindowController");
         EXPECT_EQ(PrintFileExists(pdf), c.printed);
