@@ -21,6 +21,7 @@
 #include "app/ui/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
@@ -572,6 +573,73 @@ TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
     EXPECT_NEAR(box.top, t - shift - dot, 1e-3);
     EXPECT_NEAR(box.right, r + dot, 1e-3);
     EXPECT_NEAR(box.bottom, b - shift + dot, 1e-3);
+}
+
+// The marks land where the set placed them on Letter and A4, for both document and
+// page orientations: the traced strokes are the mark area taken through the printable
+// rectangle (and the mat's shift of a horizontal document on an upright page), and
+// pdfinfo shows the paper the page went out on: the same sheet, laid the way the
+// document lies (a turned page goes out in the document's orientation).
+TEST(MivoPrint, MarksLandInPlaceOnEveryPaperAndOrientation)
+{
+    struct Case {
+        const char* name;
+        double shortPt, longPt;
+        int documentOrientation, pageOrientation;
+        const char* pdfSize;
+    };
+    const Case cases[] = {
+        {"letter, vertical document, upright page", 612, 792, 1, 1, "612 x 792 pts"},
+        {"letter, vertical document, landscape page", 612, 792, 1, 2, "612 x 792 pts"},
+        {"letter, horizontal document, upright page", 612, 792, 0, 1, "792 x 612 pts"},
+        {"letter, horizontal document, landscape page", 612, 792, 0, 2, "792 x 612 pts"},
+        {"a4, vertical document, upright page", 595, 842, 1, 1, "595 x 842 pts"},
+        {"a4, vertical document, landscape page", 595, 842, 1, 2, "595 x 842 pts"},
+        {"a4, horizontal document, upright page", 595, 842, 0, 1, "842 x 595 pts"},
+        {"a4, horizontal document, landscape page", 595, 842, 0, 2, "842 x 595 pts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool horizontal = c.documentOrientation == 0;
+        PrintFixture f(2, horizontal ? 4.5 : 3, 4, 2);
+        ASSERT_TRUE(f.made);
+        f.doc.m_Orientation = c.documentOrientation;
+        const bool landscape = c.pageOrientation == 2;
+        QV_MakePageFormat(f.workspace.GetPrinter()->m_hPageFormat, landscape ? c.longPt : c.shortPt,
+                          landscape ? c.shortPt : c.longPt, 18, 18, 18, 18, c.pageOrientation, 300);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, 1);
+        auto warned = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [warned] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                *warned = true;
+                if (auto* b = w->findChild<QPushButton*>("bOk"))
+                    b->click();
+            }
+        });
+        ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(*warned);
+        CQV_Rect<double> box;
+        ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
+        double matW = 0, matH = 0;
+        f.doc.GetMatSize(&matW, &matH);
+        const double shift = (horizontal && !landscape) ? matH - c.shortPt / 72.0 : 0.0;
+        double l = 0, t = 0, r = 0, b = 0;
+        f.cutter.m_Settings.m_Marks.GetMarkArea(&l, &t, &r, &b);
+        const double dot = 0.5 / 96, tolerance = 0.5 / 72;
+        EXPECT_NEAR(box.left, l - dot, tolerance);
+        EXPECT_NEAR(box.top, t - shift - dot, tolerance);
+        EXPECT_NEAR(box.right, r + dot, tolerance);
+        EXPECT_NEAR(box.bottom, b - shift + dot, tolerance);
+        std::string info;
+        ASSERT_EQ(mivora_test::RunAndRead("pdfinfo '" + pdf + "'", info), 0);
+        EXPECT_NE(info.find(c.pdfSize), std::string::npos) << info;
+        // Vectors only: a page without pictures holds no image at all.
+        std::string images;
+        ASSERT_EQ(mivora_test::RunAndRead("pdfimages -list '" + pdf + "' | tail -n +3 | wc -l", images), 0);
+        EXPECT_EQ(std::stoi(images), 0) << images;
+    }
 }
 
 }  // namespace
