@@ -540,6 +540,23 @@ bool TracedBlackStrokes(const std::string& pdf, const std::string& folder, CQV_R
     return any;
 }
 
+// Prints the fixture's page; a warning is answered with Print Anyway and noted.
+bool PrintNotingWarning(PrintFixture& f, bool* pWarned)
+{
+    auto warned = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [warned] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *warned = true;
+            if (auto* b = w->findChild<QPushButton*>("bOk"))
+                b->click();
+        }
+    });
+    const bool printed = f.workspace.PrintPage(&f.doc);
+    QCoreApplication::processEvents();
+    *pWarned = *warned;
+    return printed;
+}
+
 // A horizontal document's page is turned onto the mat's end: the marks must print
 // around the design where the set placed them, without the out-of-bounds warning.
 TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
@@ -549,18 +566,9 @@ TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
     f.doc.m_Orientation = 0;
     const std::string pdf = f.dir.path + "/page.pdf";
     f.AnswerPanel(pdf, 1);
-    // A warning would be answered and noted; the check runs within this test.
-    auto warned = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [warned] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            *warned = true;
-            if (auto* b = w->findChild<QPushButton*>("bOk"))
-                b->click();
-        }
-    });
-    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(*warned);
+    bool warned = false;
+    ASSERT_TRUE(PrintNotingWarning(f, &warned));
+    EXPECT_FALSE(warned);
     CQV_Rect<double> box;
     ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
     // The mark rectangle is the design grown by the quarter-inch offset; the corner dots
@@ -609,17 +617,9 @@ TEST(MivoPrint, MarksLandInPlaceOnEveryPaperAndOrientation)
                           landscape ? c.shortPt : c.longPt, 18, 18, 18, 18, c.pageOrientation, 300);
         const std::string pdf = f.dir.path + "/page.pdf";
         f.AnswerPanel(pdf, 1);
-        auto warned = std::make_shared<bool>(false);
-        QTimer::singleShot(0, [warned] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                *warned = true;
-                if (auto* b = w->findChild<QPushButton*>("bOk"))
-                    b->click();
-            }
-        });
-        ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(*warned);
+        bool warned = false;
+        ASSERT_TRUE(PrintNotingWarning(f, &warned));
+        EXPECT_FALSE(warned);
         CQV_Rect<double> box;
         ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
         double matW = 0, matH = 0;
