@@ -221,7 +221,7 @@ bool CQV_MivoImageExport::Render()
         }
     }
     if (o.bRegMarks) {
-        if (CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument))
+        if (CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(m_pDocument))
             // The preview drawing strokes and fills the mark shapes in document units,
             // so the export's scale makes them the thickness wide at its resolution;
             // the print drawing leaves plain shapes out.

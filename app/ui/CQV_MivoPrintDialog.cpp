@@ -208,7 +208,7 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
         Mivo_AddObjectPrintPaths(outlines, job.paths);
     }
     if (flags & QV_PRINT_REGMARKS) {
-        CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(document);
+        CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(document);
         if (marks && marks->BuildMarks(document, page)) {
             Mivo_AddRegMarkPrintPaths(*marks, job.paths);
             Mivo_AddRegMarkPrintLabels(*marks, job.texts);
@@ -246,7 +246,7 @@ bool Mivo_PrintCommand(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument)
         return false;
     INIT_SETTINGS init;
     init.pPageFormat = format;
-    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(pDocument);
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(pDocument);
     if (marks && marks->GetShow())
         init.bPrintRegMarks = true;
 
