@@ -28,11 +28,20 @@ struct QV_PRINT_PANEL_ANSWER {
     int outlines = -1, regMarks = -1, selection = -1;
 };
 
+class CQVNS_MivoPrintDialog;
+
 class CQVNS_MivoPrintDialog_Impl {
 public:
+    CQVNS_MivoPrintDialog_Impl() = default;
+    ~CQVNS_MivoPrintDialog_Impl();
+    CQVNS_MivoPrintDialog_Impl(const CQVNS_MivoPrintDialog_Impl&) = delete;
+    CQVNS_MivoPrintDialog_Impl& operator=(const CQVNS_MivoPrintDialog_Impl&) = delete;
+
     // Runs the print panel on the page format and the options; true when the user
     // confirmed, with the settings, the options and the format updated. Prints nothing.
     bool DoPrinterDialog(QV_PRINT_SETTINGS* pSettings, QV_PAGE_FORMAT* pFormat, QV_PRINT_OPTIONS* pOptions);
+
+    CQVNS_MivoPrintDialog* m_pDialog = nullptr;  // owned, made on the first run
 };
 
 // While an answer is set, the panel shows nothing and answers with it; null ends that.

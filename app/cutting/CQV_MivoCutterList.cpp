@@ -84,7 +84,7 @@ CQV_MivoCutterSettings* Mivo_GetActiveCutterSettings()
     return cutter ? cutter->GetSettings() : nullptr;
 }
 
-CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData*)
+CQV_MivoRegMarksBase* Mivo_GetActiveCutterRegMarks(CQV_MivoData*)
 {
     CQV_MivoCutterSettings* settings = Mivo_GetActiveCutterSettings();
     return settings ? settings->GetRegMarks() : nullptr;

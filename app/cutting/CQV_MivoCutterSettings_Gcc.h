@@ -74,3 +74,17 @@ QV_GCC_MODEL_CLASS(CQV_MivoCutterSettings_GccRx, QV_GCC_QUALITY_JAGUAR)
 QV_GCC_MODEL_CLASS(CQV_MivoCutterSettings_GccRxII, QV_GCC_QUALITY_JAGUAR)
 QV_GCC_MODEL_CLASS(CQV_MivoCutterSettings_GccSable, QV_GCC_QUALITY_GCC)
 #undef QV_GCC_MODEL_CLASS
+
+// The GCC i-Craft: the GCC record with the i-Craft's own mark set, which its sensor
+// reads. Its reset, list texts and presets of its own come with its cutter model.
+class CQV_MivoCutterSettings_GccICraft : public CQV_MivoCutterSettings_Gcc {
+public:
+    CQV_MivoCutterSettings_GccICraft(CQV_MivoCutter* owner, const char* key = "GCCiCraft")
+        : CQV_MivoCutterSettings_Gcc(owner, key, QV_GCC_QUALITY_GCC), m_ICraftMarks(owner)
+    {
+        m_ICraftMarks.ResetDefaults();
+    }
+    CQV_MivoRegMarksBase* GetRegMarks() override { return &m_ICraftMarks; }
+
+    CQV_MivoRegMarks_AutoScanGccICraft m_ICraftMarks;
+};

@@ -93,6 +93,12 @@ public:
     virtual bool SpareHookC() { return true; }
     virtual bool StartRegMarkScan(CQV_MivoRegMarksBase* /*marks*/) { return false; }
     virtual bool ReadRegMarks(CQV_MivoRegMarksBase* /*marks*/) { return false; }
+    // No cutter stops a mark search, moves its origin back, or takes firmware from
+    // here: each answers that nothing was done.
+    virtual bool CancelScan() { return false; }
+    virtual int ResetOrigin() { return 0; }
+    virtual bool CheckFirmwareFile(const CQV_Path& /*path*/) { return false; }
+    virtual bool SendFirmware() { return false; }
     virtual void SetToolParams(const CQV_MivoCutMaterialPreset* /*preset*/) {}
     virtual void GetHeadPosition(double* x, double* y);
     virtual bool TestMove(CQV_MivoData* /*document*/) { return false; }

@@ -166,11 +166,11 @@ void CQV_MivoRegMarksBase::LoadPrefs(const char* prefix, QV_PREFS* prefs)
     bool b = false;
     long n = 0;
     if (QV_PrefsGetDouble(prefs, RegMarkKey("%s_offset", prefix).text, d))
-        CQV_MivoRegMarksBase::SetOffset(d);
+        SetOffset(d);
     if (QV_PrefsGetDouble(prefs, RegMarkKey("%s_size", prefix).text, d))
-        CQV_MivoRegMarksBase::SetSize(d);
+        SetSize(d);
     if (QV_PrefsGetDouble(prefs, RegMarkKey("%s_thick", prefix).text, d))
-        CQV_MivoRegMarksBase::SetThickness(d);
+        SetThickness(d);
     if (QV_PrefsGetBool(prefs, RegMarkKey("%s_seg_marks", prefix).text, b))
         SetSegmentMarks(b);
     if (QV_PrefsGetDouble(prefs, RegMarkKey("%s_segx", prefix).text, d))

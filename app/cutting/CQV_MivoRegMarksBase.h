@@ -366,4 +366,4 @@ public:
 };
 
 // The registration-mark set of the current cutter's settings, or null.
-CQV_MivoRegMarksBase* Mivo_GetActiveRegMarks(CQV_MivoData* pDocument);
+CQV_MivoRegMarksBase* Mivo_GetActiveCutterRegMarks(CQV_MivoData* pDocument = nullptr);

@@ -10,6 +10,7 @@
 
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoObjectExporterFcm.h"
@@ -94,8 +95,18 @@ bool CQV_MivoImageExport::Setup(CQV_MivoData* pDocument, CQV_MivoPage* pPage,
     m_pDocument = pDocument;
     m_pPage = pPage;
     m_Options = options;
-    // The resolution stays with this object's context: nothing process-wide changes.
-    return pPage != nullptr;
+    if (!pPage)
+        return false;
+    // An export keeps its resolution in its own context; a print hands it to the
+    // objects' print drawing, which scales line widths and pattern tiles by it.
+    if (options.fPaperWidth > 0 || options.fPaperHeight > 0) {
+        const double v[4] = {options.fPaperWidth, options.fPaperHeight, options.fDpiX, options.fDpiY};
+        for (double x : v)
+            if (!(x > 0) || !std::isfinite(x))
+                return Fail("The paper size and the printer's resolution must be positive numbers.");
+        Mivo_SetExportResolution(options.fDpiX, options.fDpiY);
+    }
+    return true;
 }
 
 void CQV_MivoImageExport::ApplyTransform(CQV_MivoGfxContext& context) const
@@ -210,7 +221,7 @@ bool CQV_MivoImageExport::Render()
         }
     }
     if (o.bRegMarks) {
-        if (CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument))
+        if (CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(m_pDocument))
             // The preview drawing strokes and fills the mark shapes in document units,
             // so the export's scale makes them the thickness wide at its resolution;
             // the print drawing leaves plain shapes out.

@@ -43,6 +43,10 @@ struct CQV_MivoImageExportOptions {
     double fShadowBlur = 5.0;  // pixels
     bool bTiles = false;
     const void* pTiles = nullptr;  // the page's tile settings, not owned
+    // Set when the page goes to a printer: the paper in inches as it lies. Then Setup
+    // makes the resolution the one the objects' print drawing works at.
+    double fPaperWidth = 0.0;
+    double fPaperHeight = 0.0;
 };
 
 // The largest picture an export makes: what the picture readers accept.
@@ -55,7 +59,8 @@ public:
     CQV_MivoImageExport(const CQV_MivoImageExport&) = delete;
     CQV_MivoImageExport& operator=(const CQV_MivoImageExport&) = delete;
 
-    // False when the page is null.
+    // False when the page is null, or when a print's paper size or resolution is not
+    // a positive number.
     bool Setup(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_MivoImageExportOptions& options);
     bool Render();
     bool RenderPreview() { return Render(); }

@@ -212,7 +212,7 @@ void CQV_MivoObjectExporterPdf::SetFlags()
 
 std::vector<CQV_MivoObject*> CQV_MivoObjectExporterPdf::BuildRegMarks()
 {
-    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument);
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(m_pDocument);
     if (!marks)
         return {};
     marks->BuildMarks(m_pDocument, m_pPage);

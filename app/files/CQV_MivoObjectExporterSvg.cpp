@@ -465,7 +465,7 @@ bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage*
 
 void CQV_MivoObjectExporterSvg::ExportRegMarks(CQV_SvgDocument& writer)
 {
-    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(m_pDocument);
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(m_pDocument);
     if (!marks)
         return;
     marks->BuildMarks(m_pDocument, m_pPage);

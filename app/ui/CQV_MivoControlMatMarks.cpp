@@ -153,7 +153,7 @@ void CQV_MivoControlMatUI::DrawPrintMargins(CQV_MivoGfxContext& g, const CQV_Poi
 void CQV_MivoControlMatUI::DrawMatRegMarks(CQV_MivoGfxContext& context, bool build)
 {
     CQV_MivoData* document = GetDocument();
-    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(document);
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(document);
     if (!marks)
         return;
     if (build)

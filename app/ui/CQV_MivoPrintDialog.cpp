@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoImageExport.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -173,7 +174,18 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
         // The marks printed now and those of the next cut surround the same objects.
         if (CQV_MivoCutterSettings* cutter = Mivo_GetActiveCutterSettings())
             cutter->m_bCutSelection = selection;
-        Mivo_SetExportResolution(ux, uy);
+        // The export set up for the printer gives the objects' print drawing its
+        // resolution; the page itself is drawn as vectors below, never as a picture.
+        CQV_MivoImageExportOptions options;
+        options.fDpiX = ux;
+        options.fDpiY = uy;
+        options.fPaperWidth = w;
+        options.fPaperHeight = h;
+        options.bRegMarks = (flags & QV_PRINT_REGMARKS) != 0;
+        options.bSelectedOnly = selection;
+        CQV_MivoImageExport exporter;
+        if (!exporter.Setup(document, page, options))
+            return fail("The printer's resolution or paper size is not valid. Choose another paper or printer.");
     }
 
     QV_PRINT_PAGE job;
@@ -196,7 +208,7 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
         Mivo_AddObjectPrintPaths(outlines, job.paths);
     }
     if (flags & QV_PRINT_REGMARKS) {
-        CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(document);
+        CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(document);
         if (marks && marks->BuildMarks(document, page)) {
             Mivo_AddRegMarkPrintPaths(*marks, job.paths);
             Mivo_AddRegMarkPrintLabels(*marks, job.texts);
@@ -234,7 +246,7 @@ bool Mivo_PrintCommand(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument)
         return false;
     INIT_SETTINGS init;
     init.pPageFormat = format;
-    CQV_MivoRegMarksBase* marks = Mivo_GetActiveRegMarks(pDocument);
+    CQV_MivoRegMarksBase* marks = Mivo_GetActiveCutterRegMarks(pDocument);
     if (marks && marks->GetShow())
         init.bPrintRegMarks = true;
 

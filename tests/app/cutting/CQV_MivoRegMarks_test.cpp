@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1166,3 +1167,58 @@ TEST(PartnerMarks, BothPartnerCuttersReturnASetThatBuildsMarks)
 }
 
 } // namespace
+
+// Stored sizes, thicknesses and offsets reach each set through its own setters: the GCC
+// sets refuse what lies outside their limits and keep the old values, the Pazzles rules
+// replace and raise, and the automatic set clamps.
+TEST(RegMarks, PrefsGoThroughEachSetsSetters)
+{
+    CuttingTestDir dir;
+    TestPrefs prefs;
+    ASSERT_TRUE(prefs.ok);
+    MarksCutter cutter(1016, 1016);
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoRegMarksBase*()> make;
+        double storedOffset, storedSize, storedThick;
+        double offset, size, thickness;
+    };
+    const Case cases[] = {
+        {"GCC refuses too small", [&] { return new CQV_MivoRegMarks_AutoScanGcc(&cutter); }, 0.001, 5.0, 0.5,
+         5 / 25.4, 15.0, 1.0},
+        {"GCC refuses too large", [&] { return new CQV_MivoRegMarks_AutoScanGcc(&cutter); }, 3.0, 80.0, 4.0,
+         5 / 25.4, 15.0, 1.0},
+        {"GCC takes what fits", [&] { return new CQV_MivoRegMarks_AutoScanGcc(&cutter); }, 1.0, 30.0, 1.5, 1.0, 30.0,
+         1.5},
+        {"GCC i-Craft refuses", [&] { return new CQV_MivoRegMarks_AutoScanGccICraft(&cutter); }, 3.0, 80.0, 4.0,
+         5 / 25.4, 15.0, 1.0},
+        {"Pazzles small size becomes its default", [&] { return new CQV_MivoRegMarks_AutoScanPazzles(&cutter); },
+         0.6, 15.0, 0.5, 0.6, 12.7, 0.9},
+        {"Pazzles size raises the offset", [&] { return new CQV_MivoRegMarks_AutoScanPazzles(&cutter); }, 0.6, 25.4,
+         2.0, 1.0, 25.4, 2.0},
+        {"automatic set clamps", [&] { return new CQV_MivoRegMarks_AutoScan(&cutter); }, 20.0, 500.0, 0.1, 10.0,
+         100.0, 0.38},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoRegMarksBase> set(c.make());
+        set->ResetDefaults();
+        const std::string prefix = "p" + std::to_string(i++);
+        QV_PrefsSetDouble(&prefs.prefs, (prefix + "_offset").c_str(), c.storedOffset);
+        QV_PrefsSetDouble(&prefs.prefs, (prefix + "_size").c_str(), c.storedSize);
+        QV_PrefsSetDouble(&prefs.prefs, (prefix + "_thick").c_str(), c.storedThick);
+        set->LoadPrefs(prefix.c_str(), &prefs.prefs);
+        EXPECT_NEAR(set->GetOffset(), c.offset, 1e-9);
+        EXPECT_NEAR(set->GetSize(), c.size, 1e-9);
+        EXPECT_NEAR(set->GetThickness(), c.thickness, 1e-9);
+    }
+    // The KNK Force thickness is its own after every load.
+    CQV_MivoRegMarks_AutoScanKnkForce knk(&cutter);
+    knk.ResetDefaults();
+    for (double stored : {0.5, 3.0, 1.3}) {
+        QV_PrefsSetDouble(&prefs.prefs, "knk2_thick", stored);
+        knk.LoadPrefs("knk2", &prefs.prefs);
+        EXPECT_EQ(knk.GetThickness(), 1.3);
+    }
+}

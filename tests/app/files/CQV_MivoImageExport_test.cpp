@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -707,3 +708,43 @@ TEST(ImageExportShadow, MaskedShadowIsAsStrongAsTheMaskIsLight)
 }
 
 }  // namespace
+
+// A print sets the export up with the printer's resolution and paper: the objects'
+// print drawing then works at that resolution; a broken paper or resolution is refused
+// in words and leaves it as it was.
+TEST(ImageExport, PrintSetupCarriesResolutionAndPaper)
+{
+    ExportFixture f;
+    Mivo_SetExportResolution(96.0, 96.0);
+    struct Case {
+        const char* name;
+        double dpiX, dpiY, paperW, paperH;
+        bool ok;
+        double expectX, expectY;
+    };
+    const Case cases[] = {
+        {"an ordinary export leaves the resolution alone", 300, 300, 0, 0, true, 96, 96},
+        {"letter at 600 by 1200", 600, 1200, 8.5, 11, true, 600, 1200},
+        {"a4 at 300", 300, 300, 8.27, 11.69, true, 300, 300},
+        {"no paper height", 300, 300, 8.5, 0, false, 300, 300},
+        {"a resolution that is not a number", NAN, 300, 8.5, 11, false, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoImageExportOptions options;
+        options.fDpiX = c.dpiX;
+        options.fDpiY = c.dpiY;
+        options.fPaperWidth = c.paperW;
+        options.fPaperHeight = c.paperH;
+        options.bRegMarks = true;
+        options.bSelectedOnly = true;
+        CQV_MivoImageExport exporter;
+        EXPECT_EQ(exporter.Setup(&f.document, f.page, options), c.ok);
+        EXPECT_EQ(exporter.GetError().empty(), c.ok);
+        EXPECT_EQ(g_MivoExportResolutionX, c.expectX);
+        EXPECT_EQ(g_MivoExportResolutionY, c.expectY);
+        EXPECT_TRUE(exporter.m_Options.bRegMarks);
+        EXPECT_TRUE(exporter.m_Options.bSelectedOnly);
+    }
+    Mivo_SetExportResolution(96.0, 96.0);
+}

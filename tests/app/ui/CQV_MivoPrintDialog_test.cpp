@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/ui/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
@@ -144,11 +146,16 @@ CQV_MivoObjectImage* AddPicture(PrintFixture& f)
 }
 
 // Presses the named button of the next modal window once it shows, keeping its texts.
-void PressInNextWindow(const char* button, std::string* pShown = nullptr)
+// With a picture name, the window is saved beside the test program for people to look at.
+void PressInNextWindow(const char* button, std::string* pShown = nullptr, const char* picture = nullptr)
 {
-    QTimer::singleShot(0, [button, pShown] {
+    QTimer::singleShot(0, [button, pShown, picture] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
+        if (picture) {
+            const std::string path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / picture;
+            EXPECT_TRUE(w->grab().save(QString::fromStdString(path)));
+        }
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             if (pShown)
                 *pShown = box->text().toStdString() + "|" + box->informativeText().toStdString();
@@ -353,7 +360,7 @@ TEST(MivoPrint, MarksOutsideThePrintableAreaWarnFirst)
         const std::string pdf = f.dir.path + "/page.pdf";
         f.AnswerPanel(pdf, 1);
         std::string shown;
-        PressInNextWindow(c.button, &shown);
+        PressInNextWindow(c.button, &shown, c.printed ? "print_marks_out_of_bounds_offscreen.png" : nullptr);
         EXPECT_EQ(f.workspace.PrintPage(&f.doc), c.printed);
         EXPECT_EQ(shown, "CQVNS_MivoWarnRegMarksOutBoundsWindowController");
         EXPECT_EQ(PrintFileExists(pdf), c.printed);
@@ -471,14 +478,16 @@ TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
         QTimer::singleShot(0, [&] {
             auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
-            const char* names[3] = {"checkPrintOutlines", "checkPrintRegMarks", "checkPrintSelection"};
+            // The options tab is the view of its own layout file.
+            EXPECT_NE(w->findChild<QWidget*>("CQVNS_MivoPrintOptionsViewController"), nullptr);
+            const char* names[3] = {"m_checkPrintOutlines", "m_checkPrintRegMarks", "m_checkPrintSelection"};
             for (int i = 0; i < 3; ++i) {
                 auto* box = w->findChild<QCheckBox*>(names[i]);
                 ASSERT_NE(box, nullptr) << names[i];
                 shown[i] = box->isChecked() ? 1 : 0;
             }
-            w->findChild<QCheckBox*>("checkPrintSelection")->setChecked(true);
-            w->findChild<QCheckBox*>("checkPrintRegMarks")->setChecked(false);
+            w->findChild<QCheckBox*>("m_checkPrintSelection")->setChecked(true);
+            w->findChild<QCheckBox*>("m_checkPrintRegMarks")->setChecked(false);
             if (c.accept)
                 w->accept();
             else
@@ -531,6 +540,23 @@ bool TracedBlackStrokes(const std::string& pdf, const std::string& folder, CQV_R
     return any;
 }
 
+// Prints the fixture's page; a warning is answered with Print Anyway and noted.
+bool PrintNotingWarning(PrintFixture& f, bool* pWarned)
+{
+    auto warned = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [warned] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *warned = true;
+            if (auto* b = w->findChild<QPushButton*>("bOk"))
+                b->click();
+        }
+    });
+    const bool printed = f.workspace.PrintPage(&f.doc);
+    QCoreApplication::processEvents();
+    *pWarned = *warned;
+    return printed;
+}
+
 // A horizontal document's page is turned onto the mat's end: the marks must print
 // around the design where the set placed them, without the out-of-bounds warning.
 TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
@@ -540,18 +566,9 @@ TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
     f.doc.m_Orientation = 0;
     const std::string pdf = f.dir.path + "/page.pdf";
     f.AnswerPanel(pdf, 1);
-    // A warning would be answered and noted; the check runs within this test.
-    auto warned = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [warned] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            *warned = true;
-            if (auto* b = w->findChild<QPushButton*>("bOk"))
-                b->click();
-        }
-    });
-    ASSERT_TRUE(f.workspace.PrintPage(&f.doc));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(*warned);
+    bool warned = false;
+    ASSERT_TRUE(PrintNotingWarning(f, &warned));
+    EXPECT_FALSE(warned);
     CQV_Rect<double> box;
     ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
     // The mark rectangle is the design grown by the quarter-inch offset; the corner dots
@@ -564,6 +581,65 @@ TEST(MivoPrint, HorizontalDocumentPrintsItsMarksInPlace)
     EXPECT_NEAR(box.top, t - shift - dot, 1e-3);
     EXPECT_NEAR(box.right, r + dot, 1e-3);
     EXPECT_NEAR(box.bottom, b - shift + dot, 1e-3);
+}
+
+// The marks land where the set placed them on Letter and A4, for both document and
+// page orientations: the traced strokes are the mark area taken through the printable
+// rectangle (and the mat's shift of a horizontal document on an upright page), and
+// pdfinfo shows the paper the page went out on: the same sheet, laid the way the
+// document lies (a turned page goes out in the document's orientation).
+TEST(MivoPrint, MarksLandInPlaceOnEveryPaperAndOrientation)
+{
+    struct Case {
+        const char* name;
+        double shortPt, longPt;
+        int documentOrientation, pageOrientation;
+        const char* pdfSize;
+    };
+    const Case cases[] = {
+        {"letter, vertical document, upright page", 612, 792, 1, 1, "612 x 792 pts"},
+        {"letter, vertical document, landscape page", 612, 792, 1, 2, "612 x 792 pts"},
+        {"letter, horizontal document, upright page", 612, 792, 0, 1, "792 x 612 pts"},
+        {"letter, horizontal document, landscape page", 612, 792, 0, 2, "792 x 612 pts"},
+        {"a4, vertical document, upright page", 595, 842, 1, 1, "595 x 842 pts"},
+        {"a4, vertical document, landscape page", 595, 842, 1, 2, "595 x 842 pts"},
+        {"a4, horizontal document, upright page", 595, 842, 0, 1, "842 x 595 pts"},
+        {"a4, horizontal document, landscape page", 595, 842, 0, 2, "842 x 595 pts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool horizontal = c.documentOrientation == 0;
+        PrintFixture f(2, horizontal ? 4.5 : 3, 4, 2);
+        ASSERT_TRUE(f.made);
+        f.doc.m_Orientation = c.documentOrientation;
+        const bool landscape = c.pageOrientation == 2;
+        QV_MakePageFormat(f.workspace.GetPrinter()->m_hPageFormat, landscape ? c.longPt : c.shortPt,
+                          landscape ? c.shortPt : c.longPt, 18, 18, 18, 18, c.pageOrientation, 300);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, 1);
+        bool warned = false;
+        ASSERT_TRUE(PrintNotingWarning(f, &warned));
+        EXPECT_FALSE(warned);
+        CQV_Rect<double> box;
+        ASSERT_TRUE(TracedBlackStrokes(pdf, f.dir.path, box));
+        double matW = 0, matH = 0;
+        f.doc.GetMatSize(&matW, &matH);
+        const double shift = (horizontal && !landscape) ? matH - c.shortPt / 72.0 : 0.0;
+        double l = 0, t = 0, r = 0, b = 0;
+        f.cutter.m_Settings.m_Marks.GetMarkArea(&l, &t, &r, &b);
+        const double dot = 0.5 / 96, tolerance = 0.5 / 72;
+        EXPECT_NEAR(box.left, l - dot, tolerance);
+        EXPECT_NEAR(box.top, t - shift - dot, tolerance);
+        EXPECT_NEAR(box.right, r + dot, tolerance);
+        EXPECT_NEAR(box.bottom, b - shift + dot, tolerance);
+        std::string info;
+        ASSERT_EQ(mivora_test::RunAndRead("pdfinfo '" + pdf + "'", info), 0);
+        EXPECT_NE(info.find(c.pdfSize), std::string::npos) << info;
+        // Vectors only: a page without pictures holds no image at all.
+        std::string images;
+        ASSERT_EQ(mivora_test::RunAndRead("pdfimages -list '" + pdf + "' | tail -n +3 | wc -l", images), 0);
+        EXPECT_EQ(std::stoi(images), 0) << images;
+    }
 }
 
 }  // namespace
