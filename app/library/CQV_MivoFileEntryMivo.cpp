@@ -85,14 +85,17 @@ long CQV_MivoFileEntryMivo::GetPartCount() const
 
 bool CQV_MivoFileEntryMivo::IsPreviewLoaded() { return m_pPreview != nullptr; }
 
-bool CQV_MivoFileEntryMivo::LoadPreview(CQV_MivoLibraryContext*)
+bool CQV_MivoFileEntryMivo::LoadPreview(CQV_MivoLibraryContext*) { return LoadDesignPreview(false, 0, 0); }
+
+bool CQV_MivoFileEntryMivo::LoadDesignPreview(bool inBundle, uint64_t offset, uint64_t length)
 {
     if (m_pPreview)
         return true;
     const CQV_MivoDigiFile_TagContents* contents = m_pPackage ? m_pPackage->GetContents() : nullptr;
     if (!contents)
         return false;
-    m_pPreview = contents->LoadObject(m_Path);
+    m_pPreview = inBundle ? contents->LoadObjectAt(m_Path, static_cast<int64_t>(offset), static_cast<int64_t>(length))
+                          : contents->LoadObject(m_Path);
     return m_pPreview != nullptr;
 }
 

@@ -36,4 +36,6 @@ public:
 
 protected:
     bool TakePackageInfo(CQV_MivoDigiFile* package);
+    // The design read from the package file, or from its place inside a bundle.
+    bool LoadDesignPreview(bool inBundle, uint64_t offset, uint64_t length);
 };
