@@ -1,13 +1,6 @@
 #include "app/library/CQV_MivoFileEntryMivo.h"
 
-#include "app/records/CQV_MivoDigiFile.h"
-
-namespace {
-
-// The listing mode: the catalogue without the objects.
-constexpr int kListingMode = 3;
-
-} // namespace
+#include "app/library/QV_PackageEntry_p.h"
 
 CQV_MivoFileEntryMivo::CQV_MivoFileEntryMivo() { m_nKind = FILEENTRY_MIVO; }
 
@@ -19,17 +12,8 @@ CQV_MivoFileEntryMivo::~CQV_MivoFileEntryMivo()
 
 bool CQV_MivoFileEntryMivo::LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext*)
 {
-    CQV_MivoFileEntry::SetPath(path, flags);
-    if (!path.FileExists())
-        return false;
-    auto* package = new CQV_MivoDigiFile();
-    if (!package->Load(path, kListingMode)) {
-        if (const CQV_MivoDigiFile_TagHeader* header = package->GetHeader())
-            m_Title = header->m_Title;
-        delete package;
-        return false;
-    }
-    return TakePackageInfo(package);
+    CQV_MivoDigiFile* package = Mivo_ReadListedPackage<CQV_MivoDigiFile>(*this, path, flags);
+    return package && TakePackageInfo(package);
 }
 
 bool CQV_MivoFileEntryMivo::TakePackageInfo(CQV_MivoDigiFile* package)
@@ -45,13 +29,7 @@ bool CQV_MivoFileEntryMivo::TakePackageInfo(CQV_MivoDigiFile* package)
     const CQV_MivoDigiFile_TagHeader* header = package->GetHeader();
     if (!contents || contents->m_ObjectBlockSize == 0 || !header)
         return false;
-    m_Title = header->m_Title;
-    m_Artist = header->m_Artist;
-    m_Category = header->m_Category;
-    m_Description = header->m_Description;
-    ClearKeywords();
-    for (const CQV_String& keyword : header->m_Keywords)
-        AddKeyword(new CQV_String(keyword));
+    Mivo_TakeHeaderInfo(*this, *header);
     return true;
 }
 
