@@ -1416,6 +1416,12 @@ const CQV_MivoDigiBundle::Part* CQV_MivoDigiBundle::GetPart(long nIndex) const
     return nIndex >= 0 && nIndex < GetPartCount() ? &m_Parts[static_cast<size_t>(nIndex)] : nullptr;
 }
 
+CQV_MivoDigiFile* CQV_MivoDigiBundle::TakePackage(long nIndex)
+{
+    return nIndex >= 0 && nIndex < GetPartCount() ? m_Parts[static_cast<size_t>(nIndex)].m_pPackage.release()
+                                                   : nullptr;
+}
+
 bool CQV_MivoDigiBundle::Fail(const std::string& text)
 {
     m_Parts.clear();

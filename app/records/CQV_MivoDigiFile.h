@@ -546,6 +546,9 @@ public:
     };
     long GetPartCount() const { return static_cast<long>(m_Parts.size()); }
     const Part* GetPart(long nIndex) const;
+    // Hands the part's package to the caller (the part keeps its place and offsets);
+    // null when there is none.
+    CQV_MivoDigiFile* TakePackage(long nIndex);
     const std::string& GetErrorText() const { return m_ErrorText; }
 
     uint16_t m_VersionMajor = 1;

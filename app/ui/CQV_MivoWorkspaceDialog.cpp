@@ -277,12 +277,14 @@ bool CQV_MivoWorkspaceDialog::InsertDroppedItems(std::vector<CQV_MivoFileEntry*>
         const double px = i == 0 ? x : 0, py = i == 0 ? y : 0;
         if (!entry)
             continue;
-        const int64_t kind = entry->GetKind();
-        if (kind == MIVO_FILE_ENTRY_SHAPE || kind == MIVO_FILE_ENTRY_SHAPE2) {
-            CQV_MivoObject* object = entry->BuildObject(GetCurrentData());
+        if (entry->m_nKind == FILEENTRY_MIVO) {
+            // The entry keeps its design; the document gets a copy of it.
+            entry->LoadPreview(nullptr);
+            CQV_MivoObject* design = entry->GetPreviewImage(nullptr);
+            CQV_MivoObject* object = design ? design->Clone(0xFFFF, 0xFFFF) : nullptr;
             if (object && !AddImportedObjects(object, flags, px, py))
                 delete object;
-        } else if (kind == MIVO_FILE_ENTRY_SVG) {
+        } else if (entry->m_nKind == FILEENTRY_SVG) {
             PlaceSvgEntry(entry, flags, px, py);
         }
     }

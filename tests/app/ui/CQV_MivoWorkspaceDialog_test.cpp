@@ -142,10 +142,12 @@ public:
     std::vector<CQV_Point<double>> m_AddPoints;
 };
 
+// A design entry whose design is already read; the drop adds a copy of it.
 class ShapeItem : public CQV_MivoFileEntry {
 public:
-    int64_t GetKind() const override { return MIVO_FILE_ENTRY_SHAPE; }
-    CQV_MivoObject* BuildObject(CQV_MivoData*) override { return new CQV_MivoObject; }
+    ShapeItem() { m_nKind = FILEENTRY_MIVO; }
+    CQV_MivoObject* GetPreviewImage(CQV_MivoLibraryContext*) override { return &m_Design; }
+    CQV_MivoObject m_Design;
 };
 
 class MenuCutter : public CQV_MivoCutter {

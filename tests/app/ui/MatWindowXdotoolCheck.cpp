@@ -116,15 +116,15 @@ protected:
 // A library entry of one square an inch wide, as the library views drag them.
 class SquareEntry : public CQV_MivoFileEntry {
 public:
-    int64_t GetKind() const override { return MIVO_FILE_ENTRY_SHAPE; }
-    CQV_MivoObject* BuildObject(CQV_MivoData*) override
+    SquareEntry()
     {
-        auto* s = new CQV_MivoObjectShape();
-        s->m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 96));
-        s->m_PathList.UpdateBounds();
-        s->RecomputeBounds();
-        return s;
+        m_nKind = FILEENTRY_MIVO;
+        m_Square.m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 96));
+        m_Square.m_PathList.UpdateBounds();
+        m_Square.RecomputeBounds();
     }
+    CQV_MivoObject* GetPreviewImage(CQV_MivoLibraryContext*) override { return &m_Square; }
+    CQV_MivoObjectShape m_Square;
 };
 
 class MatWindowX : public mivora_test::RunningAppTest {

@@ -1,0 +1,339 @@
+#include "app/library/CQV_MivoFileEntry.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "toolkit/core/CQV_Date.h"
+#include "toolkit/core/CQV_File.h"
+
+namespace {
+
+bool SetLimited(CQV_String& member, const CQV_String& text, size_t maxBytes)
+{
+    const size_t bytes = text.GetLength();
+    if (bytes == 0 || bytes > maxBytes)
+        return false;
+    member = text;
+    return true;
+}
+
+bool IsReferencingFolder(const CQV_MivoFileEntry* entry)
+{
+    return entry->m_nKind == FILEENTRY_FOLDER &&
+           (entry->m_nFolderKind == FOLDER_FAVORITES || entry->m_nFolderKind == FOLDER_RECENT_DOWNLOADS);
+}
+
+} // namespace
+
+CQV_MivoFileEntry::~CQV_MivoFileEntry()
+{
+    ClearKeywords();
+    CQV_MivoFileEntry::DeleteChildren(3);
+    m_nKind = 0;
+}
+
+void CQV_MivoFileEntry::SetDisplayName(const char* name)
+{
+    if (!name)
+        return;
+    m_Name.SetString(name);
+    m_Title = m_Name;
+}
+
+bool CQV_MivoFileEntry::SetPath(const CQV_Path& path, unsigned)
+{
+    m_Path = path;
+    m_Name.SetString(path.GetFilenameString(true).c_str());
+    std::string extension = path.GetExtension(false);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    m_Extension.SetString(extension.c_str());
+    m_Title = m_Name;
+    // The modification time in the local time zone; a file that cannot be asked
+    // shows no date rather than a made-up one.
+    CQV_Date date;
+    CQV_File file;
+    if (file.SetPath(path) && file.GetModifiedDate(&date))
+        m_Date.Format("%04ld-%02ld-%02ld", date.GetYear(), date.GetMonth(), date.GetDay());
+    else
+        m_Date.Empty();
+    return true;
+}
+
+bool CQV_MivoFileEntry::SaveInfo(const CQV_Path&) { return false; }
+
+bool CQV_MivoFileEntry::CopyFrom(const CQV_MivoFileEntry* other)
+{
+    if (!other)
+        return false;
+    m_Path = other->m_Path;
+    m_Name = other->m_Name;
+    m_Extension = other->m_Extension;
+    m_Title = other->m_Title;
+    m_Date = other->m_Date;
+    return true;
+}
+
+bool CQV_MivoFileEntry::IsPreviewLoaded() { return true; }
+bool CQV_MivoFileEntry::LoadPreview(CQV_MivoLibraryContext*) { return true; }
+bool CQV_MivoFileEntry::FreePreview() { return true; }
+bool CQV_MivoFileEntry::IsVirtualFolder() { return false; }
+long CQV_MivoFileEntry::GetFileId() { return 0; }
+bool CQV_MivoFileEntry::DrawThumbnail(CQV_MivoGfxContext*, const CQV_Rect<long>&, unsigned) { return true; }
+bool CQV_MivoFileEntry::DrawPreview(CQV_MivoGfxContext*, const CQV_Rect<long>&) { return true; }
+CQV_Icon* CQV_MivoFileEntry::CreateIcon(long) { return nullptr; }
+bool CQV_MivoFileEntry::HasContents() { return false; }
+bool CQV_MivoFileEntry::HasHelp() { return false; }
+bool CQV_MivoFileEntry::ExtractHelp(const CQV_Path&) { return false; }
+
+CQV_MivoObject* CQV_MivoFileEntry::GetPreviewImage(CQV_MivoLibraryContext*) { return nullptr; }
+
+bool CQV_MivoFileEntry::AddChild(CQV_MivoFileEntry* child, unsigned flags)
+{
+    if (!child)
+        return false;
+    const bool isFolder = child->m_nKind == FILEENTRY_FOLDER;
+    std::vector<CQV_MivoFileEntry*>& list = isFolder ? m_Folders : m_Files;
+    if (std::find(list.begin(), list.end(), child) != list.end())
+        return false;
+    if (!(flags & 1))
+        child->m_pParent = this;
+    if (isFolder && (m_nFolderKind == FOLDER_DOWNLOADS || m_nFolderKind == FOLDER_DOWNLOADS_CHILD))
+        child->m_nFolderKind = FOLDER_DOWNLOADS_CHILD;
+    auto at = list.end();
+    if (flags & 2)
+        at = std::find_if(list.begin(), list.end(), [child](const CQV_MivoFileEntry* other) {
+            return strcasecmp(other->m_Title.GetString(), child->m_Title.GetString()) > 0;
+        });
+    list.insert(at, child);
+    return true;
+}
+
+bool CQV_MivoFileEntry::RemoveChild(CQV_MivoFileEntry* child, unsigned flags)
+{
+    if (!child)
+        return false;
+    for (std::vector<CQV_MivoFileEntry*>* list : {&m_Files, &m_Folders}) {
+        auto at = std::find(list->begin(), list->end(), child);
+        if (at == list->end())
+            continue;
+        list->erase(at);
+        if (!(flags & 1))
+            child->m_pParent = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void CQV_MivoFileEntry::DeleteChildren(unsigned flags)
+{
+    const bool keep = flags & 0x100;
+    for (std::vector<CQV_MivoFileEntry*>* list : {&m_Files, &m_Folders}) {
+        const bool chosen = list == &m_Files ? (flags & 1) : (flags & 2);
+        if (!chosen)
+            continue;
+        // The list is emptied first, so a child's destructor never sees itself listed.
+        std::vector<CQV_MivoFileEntry*> children;
+        children.swap(*list);
+        if (!keep)
+            for (CQV_MivoFileEntry* child : children)
+                delete child;
+    }
+}
+
+bool CQV_MivoFileEntry::AddKeyword(CQV_String* keyword)
+{
+    if (!keyword)
+        return false;
+    if (keyword->GetLength() == 0) {
+        delete keyword;
+        return false;
+    }
+    m_Keywords.push_back(keyword);
+    return true;
+}
+
+CQV_String* CQV_MivoFileEntry::GetKeyword(long index) const
+{
+    if (index < 0 || index >= GetKeywordCount())
+        return nullptr;
+    return m_Keywords[static_cast<size_t>(index)];
+}
+
+void CQV_MivoFileEntry::ClearKeywords()
+{
+    for (CQV_String* keyword : m_Keywords)
+        delete keyword;
+    m_Keywords.clear();
+}
+
+void CQV_MivoFileEntry::GetKeywordsText(CQV_String& out) const
+{
+    out.Empty();
+    for (size_t i = 0; i < m_Keywords.size(); ++i) {
+        if (i > 0)
+            out.Append(" ");
+        out.Append(*m_Keywords[i]);
+    }
+}
+
+bool CQV_MivoFileEntry::SetTitle(const CQV_String& text) { return SetLimited(m_Title, text, 64); }
+bool CQV_MivoFileEntry::SetArtist(const CQV_String& text) { return SetLimited(m_Artist, text, 64); }
+bool CQV_MivoFileEntry::SetCategory(const CQV_String& text) { return SetLimited(m_Category, text, 64); }
+bool CQV_MivoFileEntry::SetDescription(const CQV_String& text) { return SetLimited(m_Description, text, 255); }
+
+bool CQV_MivoFileEntry::IsBundleFolder() const
+{
+    return m_nKind == FILEENTRY_FOLDER &&
+           (m_nFolderKind == FOLDER_MIVO_BUNDLE || m_nFolderKind == FOLDER_MIVO_BUNDLE_CANVAS);
+}
+
+void CQV_MivoFileEntry::GetLibraryLocation(CQV_String& out) const
+{
+    if (m_bLibraryItem) {
+        if (m_nKind == FILEENTRY_PATTERN || m_nKind == FILEENTRY_MIVOPATTERN) {
+            out.SetString("<pat>");
+            return;
+        }
+        if (m_nKind == FILEENTRY_MIVOCANVAS) {
+            out.SetString("<mat>");
+            return;
+        }
+        if (m_nKind == FILEENTRY_MIVO) {
+            out.SetString("<lib>");
+            return;
+        }
+    }
+    out.SetString(m_Path.GetDirectoryString().c_str());
+}
+
+bool CQV_MivoFileEntry::Detach()
+{
+    if (m_pParent) {
+        m_pParent->RemoveChild(this, 0);
+        m_pParent = nullptr;
+    }
+    return true;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::GetRoot()
+{
+    CQV_MivoFileEntry* entry = this;
+    while (entry->m_pParent)
+        entry = entry->m_pParent;
+    return entry;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindFileByTitle(const CQV_String& title) const
+{
+    for (CQV_MivoFileEntry* file : m_Files)
+        if (file->m_Title.IsEqual(title, true))
+            return file;
+    return nullptr;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindFileByPath(const CQV_Path& path) const
+{
+    for (CQV_MivoFileEntry* file : m_Files)
+        if (file->m_Path.ComparePaths(path))
+            return file;
+    return nullptr;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindEntryByPath(const CQV_Path& path) const
+{
+    if (CQV_MivoFileEntry* file = FindFileByPath(path))
+        return file;
+    for (CQV_MivoFileEntry* folder : m_Folders)
+        if (CQV_MivoFileEntry* hit = folder->FindEntryByPath(path))
+            return hit;
+    return nullptr;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindFolderByPath(const CQV_Path& path) const
+{
+    for (CQV_MivoFileEntry* folder : m_Folders)
+        if (!IsReferencingFolder(folder) && folder->m_Path.ComparePaths(path))
+            return folder;
+    for (CQV_MivoFileEntry* folder : m_Folders)
+        if (CQV_MivoFileEntry* hit = folder->FindFolderByPath(path))
+            return hit;
+    return nullptr;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindParentOf(const CQV_MivoFileEntry* entry)
+{
+    if (!entry)
+        return nullptr;
+    if (std::find(m_Files.begin(), m_Files.end(), entry) != m_Files.end())
+        return this;
+    for (CQV_MivoFileEntry* folder : m_Folders) {
+        if (folder == entry)
+            return this;
+        if (CQV_MivoFileEntry* hit = folder->FindParentOf(entry))
+            return hit;
+    }
+    return nullptr;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindOrAddFileByPath(const CQV_Path& path, const CQV_String* title,
+                                                          CQV_MivoFileEntryMaker* maker, unsigned flags)
+{
+    if (!path.FileExists() && !path.FolderExists())
+        return nullptr;
+    CQV_MivoFileEntry* folder = nullptr;
+    if (title) {
+        folder = FindFolderByPath(path);
+        if (!folder)
+            return nullptr;
+        if (CQV_MivoFileEntry* hit = folder->FindFileByTitle(*title))
+            return hit;
+    } else {
+        CQV_Path parent;
+        path.GetParentFolder(&parent);
+        folder = FindFolderByPath(parent);
+        if (!folder)
+            return nullptr;
+    }
+    if (CQV_MivoFileEntry* hit = folder->FindEntryByPath(path))
+        return hit;
+    if (!(flags & 1) || !maker)
+        return nullptr;
+    CQV_MivoFileEntry* made = maker->CreateFileEntry(path);
+    if (made && !folder->AddChild(made, 2)) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+CQV_MivoFileEntryRoot::CQV_MivoFileEntryRoot(const char* name)
+{
+    m_nKind = FILEENTRY_ROOT;
+    SetDisplayName(name);
+}
+
+void CQV_MivoFileEntrySelection::Clear()
+{
+    m_Items.clear();
+    m_nLastIndex = -1;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntrySelection::GetEntry(long index) const
+{
+    auto at = m_Items.find(index);
+    return at == m_Items.end() ? nullptr : at->second;
+}
+
+bool CQV_MivoFileEntrySelection::Add(long index, CQV_MivoFileEntry* entry)
+{
+    if (index < 0 || !entry)
+        return false;
+    m_nLastIndex = index;
+    m_Items[index] = entry;
+    return true;
+}
+
+bool CQV_MivoFileEntrySelection::Remove(long index) { return m_Items.erase(index) > 0; }

@@ -1,0 +1,26 @@
+#pragma once
+// A design bundle: one file holding several design packages. The folder shows each
+// packed design as a part entry; the folder owns the parts and each part its package.
+
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoFileEntryMivo.h"
+#include "app/records/CQV_MivoDigiFile.h"
+
+class CQV_MivoFileEntryMivoBundlePart : public CQV_MivoFileEntryMivo {
+public:
+    CQV_MivoFileEntryMivoBundlePart();
+    bool LoadPreview(CQV_MivoLibraryContext* context) override;
+
+    uint64_t m_nBundleOffset = 0;
+    uint64_t m_nBundleLength = 0;
+};
+
+class CQV_MivoFileEntryFolderMivoBundle : public CQV_MivoFileEntryFolder {
+public:
+    CQV_MivoFileEntryFolderMivoBundle();
+
+    // Flag bit 1 reads the designs' content too, bit 0 the listing.
+    bool LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext* context);
+
+    CQV_MivoDigiBundle m_Bundle;
+};

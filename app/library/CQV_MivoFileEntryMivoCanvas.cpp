@@ -1,0 +1,107 @@
+#include "app/library/CQV_MivoFileEntryMivoCanvas.h"
+
+#include "app/library/QV_PackageEntry_p.h"
+
+namespace {
+
+constexpr uint8_t kMatTemplatePackage = 5;
+
+} // namespace
+
+CQV_MivoFileEntryMivoCanvas::CQV_MivoFileEntryMivoCanvas() { m_nKind = FILEENTRY_MIVOCANVAS; }
+
+CQV_MivoFileEntryMivoCanvas::~CQV_MivoFileEntryMivoCanvas()
+{
+    for (QV_MAT_NAME* name : m_MatNames)
+        delete name;
+    ClearMatSizes();
+    if (m_pPreview)
+        CQV_MivoDigiObjectDeleter()(m_pPreview);
+    delete m_pPackage;
+}
+
+bool CQV_MivoFileEntryMivoCanvas::LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext*)
+{
+    CQV_MivoDigiCanvas* package = Mivo_ReadListedPackage<CQV_MivoDigiCanvas>(*this, path, flags);
+    return package && SetPackage(package, path);
+}
+
+bool CQV_MivoFileEntryMivoCanvas::SetPackage(CQV_MivoDigiCanvas* package, const CQV_Path& path)
+{
+    if (!package)
+        return false;
+    if (package != m_pPackage) {
+        delete m_pPackage;
+        m_pPackage = package;
+    }
+    const CQV_MivoDigiFile_TagContents* canvas = package->GetContentsCanvas();
+    const CQV_MivoDigiFile_TagHeader* header = package->GetHeader();
+    if (package->m_Kind != kMatTemplatePackage || !canvas || canvas->m_ObjectBlockSize == 0 || !header)
+        return false;
+    Mivo_TakeHeaderInfo(*this, *header);
+    m_Extension.SetString("mivomat");
+    m_Path = path;
+    return true;
+}
+
+long CQV_MivoFileEntryMivoCanvas::GetFileId() { return m_pPackage ? static_cast<long>(m_pPackage->m_DesignId) : 0; }
+
+bool CQV_MivoFileEntryMivoCanvas::FillMatNames()
+{
+    if (!m_pPackage)
+        return true;
+    if (m_pPackage->GetContentsExtraCount() == 0) {
+        if (const CQV_MivoDigiFile_TagContents* canvas = m_pPackage->GetContentsCanvas())
+            AddMatName(new QV_MAT_NAME{canvas->m_Name, 0});
+        return true;
+    }
+    for (long t = 0; t < m_pPackage->GetContentsExtraCount(); ++t) {
+        const CQV_MivoDigiFile_TagContentsExtra* tag = m_pPackage->GetContentsExtra(t);
+        for (long i = 0; tag && i < tag->GetItemCount(); ++i)
+            AddMatName(new QV_MAT_NAME{tag->GetItem(i)->m_Name, i});
+    }
+    return true;
+}
+
+bool CQV_MivoFileEntryMivoCanvas::AddMatName(QV_MAT_NAME* name)
+{
+    if (!name)
+        return false;
+    m_MatNames.push_back(name);
+    return true;
+}
+
+QV_MAT_NAME* CQV_MivoFileEntryMivoCanvas::GetMatName(long index) const
+{
+    return index >= 0 && index < static_cast<long>(m_MatNames.size()) ? m_MatNames[static_cast<size_t>(index)]
+                                                                        : nullptr;
+}
+
+QV_MAT_NAME* CQV_MivoFileEntryMivoCanvas::FindMatName(const CQV_String& text) const
+{
+    for (QV_MAT_NAME* name : m_MatNames)
+        if (name->name.IsEqual(text, true))
+            return name;
+    return m_MatNames.empty() ? nullptr : m_MatNames.front();
+}
+
+bool CQV_MivoFileEntryMivoCanvas::AddMatSize(CQV_String* size)
+{
+    if (!size)
+        return false;
+    m_MatSizes.push_back(size);
+    return true;
+}
+
+CQV_String* CQV_MivoFileEntryMivoCanvas::GetMatSize(long index) const
+{
+    return index >= 0 && index < static_cast<long>(m_MatSizes.size()) ? m_MatSizes[static_cast<size_t>(index)]
+                                                                        : nullptr;
+}
+
+void CQV_MivoFileEntryMivoCanvas::ClearMatSizes()
+{
+    for (CQV_String* size : m_MatSizes)
+        delete size;
+    m_MatSizes.clear();
+}

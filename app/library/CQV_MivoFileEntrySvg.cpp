@@ -1,0 +1,165 @@
+#include "app/library/CQV_MivoFileEntrySvg.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "toolkit/core/QV_SafeWrite.h"
+
+namespace {
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+bool IsNamed(const xmlNode* node, const char* name)
+{
+    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+xmlNode* FirstChildNamed(xmlNode* parent, const char* name)
+{
+    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+        if (IsNamed(child, name))
+            return child;
+    return nullptr;
+}
+
+const xmlChar* Text(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+// The SVG is outside input: no network, no entity substitution, the default limits.
+// A document that declares entities of its own is refused: drawings never need them
+// and they are the way to blow up a reader.
+DocPtr ParseSvg(const CQV_Path& path)
+{
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    DocPtr doc(xmlReadFile(path.GetPathText(), nullptr, options));
+    if (!doc || !xmlDocGetRootElement(doc.get()))
+        return nullptr;
+    if (doc->intSubset && doc->intSubset->entities)
+        return nullptr;
+    return doc;
+}
+
+} // namespace
+
+CQV_MivoFileEntrySvg::CQV_MivoFileEntrySvg() { m_nKind = FILEENTRY_SVG; }
+
+CQV_MivoFileEntrySvg::~CQV_MivoFileEntrySvg() { FreePreview(); }
+
+bool CQV_MivoFileEntrySvg::SetPath(const CQV_Path& path, unsigned flags)
+{
+    CQV_MivoFileEntry::SetPath(path, flags);
+    FreePreview();
+    m_Title.SetString(path.GetFilenameString(false).c_str());
+    if (flags & 1)
+        ReadInfo();
+    if (flags & 2)
+        LoadObject();
+    return true;
+}
+
+bool CQV_MivoFileEntrySvg::ReadInfo()
+{
+    DocPtr doc = ParseSvg(m_Path);
+    if (!doc)
+        return false;
+    xmlNode* meta = FirstChildNamed(xmlDocGetRootElement(doc.get()), "mivo_meta");
+    if (!meta)
+        return true;
+    for (xmlAttr* attribute = meta->properties; attribute; attribute = attribute->next) {
+        xmlChar* value = xmlNodeListGetString(doc.get(), attribute->children, 1);
+        const char* text = value ? reinterpret_cast<const char*>(value) : "";
+        const char* name = reinterpret_cast<const char*>(attribute->name);
+        if (std::strcmp(name, "title") == 0)
+            m_Title.SetString(text);
+        else if (std::strcmp(name, "category") == 0)
+            m_Category.SetString(text);
+        else if (std::strcmp(name, "artist") == 0)
+            m_Artist.SetString(text);
+        else if (std::strcmp(name, "description") == 0)
+            m_Description.SetString(text);
+        xmlFree(value);
+    }
+    xmlNode* keywords = FirstChildNamed(meta, "keywords");
+    for (xmlNode* kw = keywords ? keywords->children : nullptr; kw; kw = kw->next) {
+        if (!IsNamed(kw, "kw"))
+            continue;
+        xmlChar* value = xmlGetProp(kw, Text("val"));
+        if (value)
+            AddKeyword(new CQV_String(reinterpret_cast<const char*>(value)));
+        xmlFree(value);
+    }
+    return true;
+}
+
+bool CQV_MivoFileEntrySvg::SaveInfo(const CQV_Path& target)
+{
+    DocPtr doc = ParseSvg(m_Path);
+    if (!doc)
+        return false;
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    xmlNode* meta = xmlNewDocNode(doc.get(), nullptr, Text("mivo_meta"), nullptr);
+    if (!meta)
+        return false;
+    xmlNewProp(meta, Text("title"), Text(m_Title.GetString()));
+    xmlNewProp(meta, Text("artist"), Text(m_Artist.GetString()));
+    xmlNewProp(meta, Text("category"), Text(m_Category.GetString()));
+    xmlNewProp(meta, Text("description"), Text(m_Description.GetString()));
+    xmlNode* keywords = xmlNewChild(meta, nullptr, Text("keywords"), nullptr);
+    for (const CQV_String* keyword : m_Keywords) {
+        xmlNode* kw = xmlNewChild(keywords, nullptr, Text("kw"), nullptr);
+        xmlNewProp(kw, Text("val"), Text(keyword->GetString()));
+    }
+    // The old element is replaced where it stood, so nothing else of the file moves.
+    if (xmlNode* old = FirstChildNamed(root, "mivo_meta")) {
+        xmlReplaceNode(old, meta);
+        xmlFreeNode(old);
+    } else {
+        xmlAddChild(root, meta);
+    }
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc.get(), &bytes, &size, "UTF-8");
+    if (!bytes)
+        return false;
+    std::error_code ec;
+    const bool written = qv_safe::WriteFileAtomically(target.GetPathString(), bytes, static_cast<size_t>(size), ec);
+    xmlFree(bytes);
+    return written;
+}
+
+bool CQV_MivoFileEntrySvg::LoadObject()
+{
+    CQV_MivoObjectImporterSvg importer;
+    CQV_MivoObject* object = importer.ImportFile(m_Path, 0);
+    if (!object)
+        return false;
+    FreePreview();
+    m_pObject = object;
+    return true;
+}
+
+bool CQV_MivoFileEntrySvg::IsPreviewLoaded() { return m_pObject != nullptr; }
+
+bool CQV_MivoFileEntrySvg::LoadPreview(CQV_MivoLibraryContext*) { return m_pObject || LoadObject(); }
+
+bool CQV_MivoFileEntrySvg::FreePreview()
+{
+    delete m_pObject;
+    m_pObject = nullptr;
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoFileEntrySvg::GetPreviewImage(CQV_MivoLibraryContext* context)
+{
+    if (context)
+        LoadPreview(context);
+    return m_pObject;
+}
