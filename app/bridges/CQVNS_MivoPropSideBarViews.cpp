@@ -75,7 +75,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         if (kind == kQV_PropViewParent)
             setMouseTracking(true);
-        if (kind == kQV_PropViewPosition)
+        if (kind == kQV_PropViewPosition || kind == kQV_PropViewLayers)
             setFocusPolicy(Qt::ClickFocus);
     }
 
@@ -145,7 +145,7 @@ private:
     {
         if (!m_pClient || !Accepts() || pEvent->button() != Qt::LeftButton)
             return;
-        if (m_Kind == kQV_PropViewPosition)
+        if (m_Kind == kQV_PropViewPosition || m_Kind == kQV_PropViewLayers)
             setFocus(Qt::MouseFocusReason);
         const QPoint p = pEvent->position().toPoint();
         m_pClient->OnViewMouseDown(p.x(), p.y(), ModifierFlags(pEvent->modifiers()), clicks);
@@ -225,6 +225,7 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoPropParentNSView", &MakeView<kQV_PropViewParent>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSplitBarNSView", &MakeView<kQV_PropViewSplitBar>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
+    QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);
 }

@@ -7,11 +7,35 @@
 
 #include <cstdint>
 
+#include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/ui/properties/CQV_MivoLayersUI.h"
+#include "toolkit/ui/CQV_Control.h"
 
-class CQV_MivoControlLayers : public CQV_MivoControlLayersUI {
+class CQV_MivoControlLayers : public CQV_MivoControlLayersUI, public CQV_Control, public CQV_MivoPropViewClient {
 public:
     explicit CQV_MivoControlLayers(CQV_MivoPropertiesHost* pHost) : CQV_MivoControlLayersUI(pHost) {}
+    ~CQV_MivoControlLayers() override;
+
+    bool Attach(QV_NATIVE_VIEW view) override;
+    void ClearOverlay() override;
+    void SetOverlay(int value) override;
+    // The visible rows front first, with the drop line over them while dragging.
+    void DrawRows(cairo_t* pContext, int64_t width, int64_t height);
+    void DrawView(cairo_t* pContext, int64_t width, int64_t height) override { DrawRows(pContext, width, height); }
+    void OnViewMouseDown(int64_t x, int64_t y, uint64_t flags, int clicks) override
+    {
+        if (clicks == 2)
+            OnDoubleClick(x, y, flags);
+        else
+            OnMouseDown(x, y, flags);
+    }
+    void OnViewMouseDrag(int64_t x, int64_t y, uint64_t flags) override { OnMouseDragged(x, y, flags); }
+    void OnViewMouseUp(int64_t x, int64_t y, uint64_t flags) override { OnMouseUp(x, y, flags); }
+    void OnViewSizeChanged(int64_t width, int64_t height) override
+    {
+        m_nClientWidth = width;
+        m_nClientHeight = height;
+    }
 
     enum : int { kTrackIdle = 0, kTrackPressed = 1, kTrackDragging = 2 };
 
@@ -41,7 +65,11 @@ protected:
     void NotifySelection();
 
     int64_t m_nFirstVisibleRow = 0;
+    void DrawRow(cairo_t* cr, CQV_MivoObject* object, double top, double width);
+    void RedrawView();
+
     int64_t m_nClientWidth = 400;
+    int64_t m_nClientHeight = 100;
     bool m_bJustSelected = false;
     int m_nState = kTrackIdle;
     int64_t m_nPressX = 0;

@@ -150,6 +150,8 @@ bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
     QV_GetDialogViewSize(this, &width, &height);
     if (height > 0)
         m_Height = height;
+    // Without the list's view the section still answers its commands.
+    AttachControl(QV_FourCC("uLyv"), &m_List);
     return true;
 }
 
