@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
+#include "app/bridges/CQVNS_MivoMatView.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -139,7 +141,32 @@ protected:
         m_pClient->OnViewMouseUp(p.x(), p.y(), ModifierFlags(pEvent->modifiers()));
     }
 
+    void wheelEvent(QWheelEvent* pEvent) override
+    {
+        const int notches = -pEvent->angleDelta().y() / 120;
+        if (!m_pClient || notches == 0) {
+            QWidget::wheelEvent(pEvent);
+            return;
+        }
+        m_pClient->OnViewWheel(notches);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        const unsigned short ch = KeyCharacter(pEvent);
+        if (m_pClient && ch != 0 && m_pClient->OnViewKeyChar(ch)) {
+            update();
+            return;
+        }
+        QWidget::keyPressEvent(pEvent);
+    }
+
 private:
+    // The character the mat's key handler reads, as the mat's own view reads it.
+    static unsigned short KeyCharacter(const QKeyEvent* pEvent)
+    {
+        return CQVNS_MivoMatNSView::KeyCode(pEvent->key(), pEvent->text());
+    }
     bool Accepts() const { return m_Kind != kQV_PropViewStrip || isEnabled(); }
     void Press(QMouseEvent* pEvent, int clicks)
     {

@@ -120,6 +120,14 @@ bool CQV_MivoControlLayers::Attach(QV_NATIVE_VIEW view)
     return true;
 }
 
+void CQV_MivoControlLayers::OnViewWheel(int64_t notches)
+{
+    const int64_t fit = std::max<int64_t>(1, m_nClientHeight / m_nRowHeight);
+    const int64_t last = std::max<int64_t>(0, GetRowCount() - fit);
+    SetFirstVisibleRow(std::clamp<int64_t>(m_nFirstVisibleRow + notches, 0, last));
+    RedrawView();
+}
+
 void CQV_MivoControlLayers::RedrawView()
 {
     if (QV_NATIVE_VIEW view = GetNativeHandle())

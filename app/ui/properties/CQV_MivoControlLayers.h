@@ -31,6 +31,9 @@ public:
     }
     void OnViewMouseDrag(int64_t x, int64_t y, uint64_t flags) override { OnMouseDragged(x, y, flags); }
     void OnViewMouseUp(int64_t x, int64_t y, uint64_t flags) override { OnMouseUp(x, y, flags); }
+    // The wheel scrolls by rows, never past the last.
+    void OnViewWheel(int64_t notches) override;
+    bool OnViewKeyChar(unsigned short ch) override { return OnKeyChar(ch); }
     void OnViewSizeChanged(int64_t width, int64_t height) override
     {
         m_nClientWidth = width;

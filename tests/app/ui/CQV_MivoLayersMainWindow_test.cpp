@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -105,6 +106,14 @@ TEST_F(LayersMainWindow, RowsFollowTheSelectionAndAClickSelects)
     window->grab().save(QString::fromStdString((dir / "layers_main_window.png").string()));
     list->grab().save(QString::fromStdString((dir / "layers_list.png").string()));
     std::printf("layers pictures in %s\n", dir.string().c_str());
+
+    // Delete typed in the list acts as on the mat: the selected object goes, as one step.
+    const size_t layers = page->m_pRoot->m_Children.size();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->m_pRoot->m_Children.size(), layers - 1);
+    EXPECT_EQ(page->m_Selection.GetCount(), 0);
 }
 
 } // namespace

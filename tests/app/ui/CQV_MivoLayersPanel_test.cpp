@@ -197,3 +197,23 @@ TEST_F(LayersPanelTest, SwatchOfANestedObjectRecoloursItsWholeLayer)
 }
 
 } // namespace
+
+namespace {
+
+// The wheel scrolls by rows and stops at the last row that fills the list.
+TEST_F(LayersPanelTest, WheelScrollsByRowsWithinTheList)
+{
+    List().OnViewSizeChanged(220, 64);
+    List().OnViewWheel(1);
+    EXPECT_EQ(List().GetFirstVisibleRow(), 1);
+    List().OnViewWheel(10);
+    EXPECT_EQ(List().GetFirstVisibleRow(), 3);
+    // A press now hits the rows below the scroll position.
+    List().OnMouseDown(200, 5, 0);
+    List().OnMouseUp(200, 5, 0);
+    EXPECT_EQ(Selected(), "N2");
+    List().OnViewWheel(-10);
+    EXPECT_EQ(List().GetFirstVisibleRow(), 0);
+}
+
+} // namespace
