@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QImage>
 #include <QMainWindow>
 #include <QKeyEvent>
@@ -114,6 +115,16 @@ TEST_F(LayersMainWindow, RowsFollowTheSelectionAndAClickSelects)
     QCoreApplication::processEvents();
     EXPECT_EQ(page->m_pRoot->m_Children.size(), layers - 1);
     EXPECT_EQ(page->m_Selection.GetCount(), 0);
+
+    // The section's new-folder button puts "<Folder>" on top.
+    QWidget* root = static_cast<QWidget*>(QV_GetDialogView(section));
+    ASSERT_NE(root, nullptr);
+    auto* newFolder = qobject_cast<QAbstractButton*>(QV_FindTaggedWidget(root, QV_FourCC("bLfl")));
+    ASSERT_NE(newFolder, nullptr);
+    newFolder->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(page->m_pRoot->m_Children.empty());
+    EXPECT_EQ(std::string(page->m_pRoot->m_Children.back()->m_Name.GetString()), "<Folder>");
 }
 
 } // namespace
