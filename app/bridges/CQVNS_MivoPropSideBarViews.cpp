@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
+#include "app/bridges/CQVNS_MivoMatView.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -75,7 +77,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         if (kind == kQV_PropViewParent)
             setMouseTracking(true);
-        if (kind == kQV_PropViewPosition)
+        if (kind == kQV_PropViewPosition || kind == kQV_PropViewLayers)
             setFocusPolicy(Qt::ClickFocus);
     }
 
@@ -139,13 +141,38 @@ protected:
         m_pClient->OnViewMouseUp(p.x(), p.y(), ModifierFlags(pEvent->modifiers()));
     }
 
+    void wheelEvent(QWheelEvent* pEvent) override
+    {
+        const int notches = -pEvent->angleDelta().y() / 120;
+        if (!m_pClient || notches == 0) {
+            QWidget::wheelEvent(pEvent);
+            return;
+        }
+        m_pClient->OnViewWheel(notches);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        const unsigned short ch = KeyCharacter(pEvent);
+        if (m_pClient && ch != 0 && m_pClient->OnViewKeyChar(ch)) {
+            update();
+            return;
+        }
+        QWidget::keyPressEvent(pEvent);
+    }
+
 private:
+    // The character the mat's key handler reads, as the mat's own view reads it.
+    static unsigned short KeyCharacter(const QKeyEvent* pEvent)
+    {
+        return CQVNS_MivoMatNSView::KeyCode(pEvent->key(), pEvent->text());
+    }
     bool Accepts() const { return m_Kind != kQV_PropViewStrip || isEnabled(); }
     void Press(QMouseEvent* pEvent, int clicks)
     {
         if (!m_pClient || !Accepts() || pEvent->button() != Qt::LeftButton)
             return;
-        if (m_Kind == kQV_PropViewPosition)
+        if (m_Kind == kQV_PropViewPosition || m_Kind == kQV_PropViewLayers)
             setFocus(Qt::MouseFocusReason);
         const QPoint p = pEvent->position().toPoint();
         m_pClient->OnViewMouseDown(p.x(), p.y(), ModifierFlags(pEvent->modifiers()), clicks);
@@ -225,6 +252,7 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoPropParentNSView", &MakeView<kQV_PropViewParent>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSplitBarNSView", &MakeView<kQV_PropViewSplitBar>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
+    QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);
 }

@@ -26,6 +26,10 @@ public:
     virtual void OnViewMouseUp(int64_t, int64_t, uint64_t) {}
     virtual void OnViewMouseMoved(int64_t, int64_t) {}
     virtual void OnViewSizeChanged(int64_t, int64_t) {}
+    // The wheel turned by whole notches (positive: toward the user, down the list).
+    virtual void OnViewWheel(int64_t) {}
+    // A key typed while the view has the focus: its one character; true when handled.
+    virtual bool OnViewKeyChar(unsigned short) { return false; }
 };
 
 // The kinds of side-bar view: each has its own class name in layouts.
@@ -34,6 +38,7 @@ enum QV_PROP_VIEW_KIND : int {
     kQV_PropViewParent,   // "CQVNS_MivoPropParentNSView": tracks moves
     kQV_PropViewSplitBar, // "CQVNS_MivoPropSplitBarNSView": double clicks ignored, drags in window x
     kQV_PropViewPosition, // "CQVNS_MivoControlPropPositionNSView": takes the focus on a press
+    kQV_PropViewLayers,   // "CQVNS_MivoLayerNSView": takes the focus on a press
 };
 
 // Registers the four view classes for layout files; safe to call more than once.

@@ -402,6 +402,18 @@ void CQV_MivoWorkspaceUI::UpdateLayerMenu()
                         QV_FourCC("mLy3"), QV_FourCC("mLyp")})
         layer->EnableMenuItem(id, false, s);
     layer->EnableMenuItem(QV_FourCC("mLyv"), false, s && document && document->GetPageCount() > 1);
+    // Removing empty folders is offered only while there is one to remove.
+    bool emptyFolder = false;
+    auto find = [&](auto& self, const CQV_MivoObject* parent) -> void {
+        for (const CQV_MivoObject* child : parent->m_Children) {
+            emptyFolder = emptyFolder || (child->IsFolder() && child->m_Children.empty());
+            if (!emptyFolder)
+                self(self, child);
+        }
+    };
+    if (p && page->m_pRoot)
+        find(find, page->m_pRoot);
+    layer->EnableMenuItem(QV_FourCC("mLxE"), false, emptyFolder);
 }
 
 void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
@@ -429,9 +441,7 @@ namespace {
 constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mExp"), QV_FourCC("mWif"), QV_FourCC("mLgI"), QV_FourCC("mSnc"), QV_FourCC("mS2C"),
     QV_FourCC("mPbC"), QV_FourCC("mTlf"), QV_FourCC("pref"), QV_FourCC("mOtm"), QV_FourCC("mOtr"), QV_FourCC("mOts"),
-    QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mLyf"),
-    QV_FourCC("mLxE"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"), QV_FourCC("mLun"),
-    QV_FourCC("mLlt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mVGe"), QV_FourCC("mPrv"), QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
+    QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mVGe"), QV_FourCC("mPrv"), QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mONs"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
     QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
     QV_FourCC("mShr"), QV_FourCC("mSz5")};

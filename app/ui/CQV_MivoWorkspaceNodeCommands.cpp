@@ -18,8 +18,8 @@ constexpr unsigned long kNodeCmdTitles[] = {4039, 4038, 4040, 4041};
 
 constexpr const char* kNodeCmdOffsetController = "CQVNS_MivoPathOffsetWindowController";
 constexpr int64_t kNodeCmdOffsetDialogNumber = 2999;
-constexpr const char* kNodeCmdLayerPropertiesController = "CQVNS_MivoLayerPropertiesWindowController";
-constexpr int64_t kNodeCmdLayerPropertiesDialogNumber = 2110;
+constexpr const char* kNodeCmdLayerPropertiesController = CQV_MivoLayerPropertiesDialog::kController;
+constexpr int64_t kNodeCmdLayerPropertiesDialogNumber = CQV_MivoLayerPropertiesDialog::kDialogNumber;
 constexpr const char* kNodeCmdSendLayerController = "IDD_SEND_LAYER";
 constexpr int64_t kNodeCmdSendLayerDialogNumber = 2114;
 

@@ -2,8 +2,10 @@
 // workspace through, and the workspace's relays to the sections.
 
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 
 // ---- the host
@@ -68,6 +70,50 @@ double CQV_MivoWorkspacePropertiesHost::GetNudgeIncrement()
     return Mivo_GetAppSettings().m_fNudgeIncrement;
 }
 
+void CQV_MivoWorkspacePropertiesHost::NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force)
+{
+    m_pWorkspace->OnSelectionChanged(pSelection, force);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::RunCommand(uint64_t code)
+{
+    return m_pWorkspace->OnCommand(code, nullptr) != 0;
+}
+
+void CQV_MivoWorkspacePropertiesHost::ShowLayerProperties(CQV_MivoObject* pObject)
+{
+    m_pWorkspace->ShowLayerPropertiesDialog(pObject);
+}
+
+void CQV_MivoWorkspacePropertiesHost::DeleteSelectedLayers()
+{
+    m_pWorkspace->DeleteSelectedAndRefresh();
+}
+
+bool CQV_MivoWorkspacePropertiesHost::SendKeyToMat(unsigned short ch)
+{
+    CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl();
+    return mat && mat->OnKeyChar(ch, 0);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::PickLayerColour(const CQV_Color& start, CQV_Color* pChosen)
+{
+    return m_pWorkspace->RunLayerColourPicker(start, pChosen);
+}
+
+bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen)
+{
+    CQV_ColorPickerDialog picker;
+    picker.m_ColorOld = start;
+    picker.SetCurrentColor(start);
+    const int64_t answer =
+        picker.DoModal(GetAppInstance(), "CQVNS_ColorPickerWindowController", GetParentWindow(), 0, nullptr);
+    if (answer != int64_t(QV_FourCC("ok  ")))
+        return false;
+    *pChosen = picker.m_ColorNew;
+    return true;
+}
+
 // ---- the workspace's relays
 
 void CQV_MivoWorkspaceUI::OnSelectionEdited(CQV_MivoSelection* pSelection, int)
@@ -113,6 +159,28 @@ void CQV_MivoWorkspaceUI::RefreshLayersPanel(bool)
 {
     m_Properties.GetLayers()->OnLayersChanged();
 }
+
+CQV_MivoLayersUI* CQV_MivoWorkspaceUI::GetLayersCommands()
+{
+    return dynamic_cast<CQV_MivoPropertiesSectionUI4Layers*>(m_Properties.GetLayers());
+}
+
+#define MIVO_LAYERS_COMMAND(Name, Call)                                                                          \
+    void CQV_MivoWorkspaceUI::Name()                                                                             \
+    {                                                                                                            \
+        if (CQV_MivoLayersUI* layers = GetLayersCommands())                                                      \
+            layers->Call;                                                                                        \
+    }
+MIVO_LAYERS_COMMAND(ShowAllLayers, ShowAllLayers(true))
+MIVO_LAYERS_COMMAND(HideAllLayers, ShowAllLayers(false))
+MIVO_LAYERS_COMMAND(ToggleLayersVisible, ToggleAllVisible())
+MIVO_LAYERS_COMMAND(LockAllLayers, LockAllLayers(true))
+MIVO_LAYERS_COMMAND(UnlockAllLayers, LockAllLayers(false))
+MIVO_LAYERS_COMMAND(ToggleLayersLocked, ToggleAllLocked())
+MIVO_LAYERS_COMMAND(AddLayerFolder, NewLayerFolder())
+MIVO_LAYERS_COMMAND(DuplicateLayers, DuplicateSelection())
+MIVO_LAYERS_COMMAND(RemoveEmptyLayers, DeleteEmptyFolders())
+#undef MIVO_LAYERS_COMMAND
 
 void CQV_MivoWorkspaceUI::NotifyUnitsChanged()
 {

@@ -26,6 +26,12 @@ public:
     bool IsAlignToPage() override;
     void SetAlignToPage(bool page) override;
     double GetNudgeIncrement() override;
+    void NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
+    bool RunCommand(uint64_t code) override;
+    void ShowLayerProperties(CQV_MivoObject* pObject) override;
+    void DeleteSelectedLayers() override;
+    bool SendKeyToMat(unsigned short ch) override;
+    bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen) override;
 
 private:
     CQV_MivoWorkspaceUI* m_pWorkspace;

@@ -629,16 +629,20 @@ public:
     }
     int64_t RunPathOrLayerWindowModal(CQV_Dialog& dialog, const char* pController, int64_t dialogNumber);
 
-    // Layer-list commands; their behaviour comes with the Layers section.
-    virtual void ShowAllLayers() {}
-    virtual void HideAllLayers() {}
-    virtual void ToggleLayersVisible() {}
-    virtual void LockAllLayers() {}
-    virtual void UnlockAllLayers() {}
-    virtual void ToggleLayersLocked() {}
-    virtual void AddLayerFolder() {}
-    virtual void DuplicateLayers() {}
-    virtual void RemoveEmptyLayers() {}
+    // Layer-list commands: the Layers section's operations.
+    virtual void ShowAllLayers();
+    virtual void HideAllLayers();
+    virtual void ToggleLayersVisible();
+    virtual void LockAllLayers();
+    virtual void UnlockAllLayers();
+    virtual void ToggleLayersLocked();
+    virtual void AddLayerFolder();
+    virtual void DuplicateLayers();
+    virtual void RemoveEmptyLayers();
+    // The colour picker over the main window for a layer colour; true with the choice on OK.
+    virtual bool RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen);
+    // The Layers section's commands, or null when another section took its place.
+    class CQV_MivoLayersUI* GetLayersCommands();
 
     // Effect and image-effect windows; they come with the effects.
     virtual void ShowEffect(uint64_t command) { (void)command; }

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+class CQV_Color;
 class CQV_MivoData;
+class CQV_MivoObject;
+class CQV_MivoSelection;
 class CQV_UndoAction_Mivo;
 
 class CQV_MivoPropertiesHost {
@@ -37,4 +40,32 @@ public:
     virtual bool IsAlignToPage() = 0;
     virtual void SetAlignToPage(bool page) = 0;
     virtual double GetNudgeIncrement() = 0;
+
+    // What the layers list reaches: the workspace hears of a new selection, runs a
+    // menu command, opens the layer properties (null: of the selection), deletes
+    // the selected layers as one step, and takes a key typed in the list as the mat would.
+    virtual void NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force)
+    {
+        (void)pSelection;
+        (void)force;
+    }
+    virtual bool RunCommand(uint64_t code)
+    {
+        (void)code;
+        return false;
+    }
+    virtual void ShowLayerProperties(CQV_MivoObject* pObject) { (void)pObject; }
+    virtual void DeleteSelectedLayers() {}
+    // Runs the colour picker from the colour; true with the chosen one on OK.
+    virtual bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen)
+    {
+        (void)start;
+        (void)pChosen;
+        return false;
+    }
+    virtual bool SendKeyToMat(unsigned short ch)
+    {
+        (void)ch;
+        return false;
+    }
 };

@@ -150,7 +150,41 @@ bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
     QV_GetDialogViewSize(this, &width, &height);
     if (height > 0)
         m_Height = height;
+    // Without the list's view the section still answers its commands.
+    AttachControl(QV_FourCC("uLyv"), &m_List);
     return true;
+}
+
+CQV_MivoPropertiesSectionUI4Layers::CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner)
+    : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropLayersViewController", 100, 6),
+      CQV_MivoLayersUI(pOwner->GetHost()),
+      m_List(pOwner->GetHost())
+{
+    m_List.SetRowsChangedHook([](void* section) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->UpdateScrollSize(); },
+                              this);
+}
+
+int CQV_MivoPropertiesSectionUI4Layers::OnCommand(uint64_t code, int64_t*)
+{
+    return OnLayersCommand(code);
+}
+
+void CQV_MivoPropertiesSectionUI4Layers::OnLayersChanged()
+{
+    UpdateScrollSize();
+    m_List.ClearOverlay();
+}
+
+void CQV_MivoPropertiesSectionUI4Layers::RefreshList()
+{
+    UpdateScrollSize();
+    m_List.ClearOverlay();
+}
+
+void CQV_MivoPropertiesSectionUI4Layers::UpdateScrollSize()
+{
+    m_List.InvalidateRows();
+    m_List.CountRowsFrom(0, true);
 }
 
 // ---- the owner

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/ui/properties/CQV_MivoControlLayers.h"
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "toolkit/ui/CQV_ControlToolTip.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -126,13 +127,18 @@ public:
     bool AttachSectionControls() override;
 };
 
-class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4 {
+class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4, public CQV_MivoLayersUI {
 public:
-    explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner)
-        : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropLayersViewController", 100, 6)
-    {
-    }
+    explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner);
     bool AttachSectionControls() override;
+    int OnCommand(uint64_t code, int64_t* pParam) override;
+    void OnLayersChanged() override;
+
+    CQV_MivoControlLayersUI* GetLayersControl() override { return &m_List; }
+    void RefreshList() override;
+    void UpdateScrollSize() override;
+
+    CQV_MivoControlLayers m_List;
 };
 
 class CQV_MivoPropertiesSectionUI4PosSize;

@@ -1,0 +1,368 @@
+#include "app/ui/properties/CQV_MivoControlLayers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoToolData.h"
+#include "app/ui/properties/CQV_MivoPropertiesHost.h"
+
+namespace {
+
+// A press that moves no more than this in both directions is a click.
+constexpr int64_t kLayersDragSlop = 5;
+
+// Colours of the list, as red, green, blue bytes.
+void LayersSetRgb(cairo_t* cr, uint32_t rgb)
+{
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+}
+
+void LayersLine(cairo_t* cr, double x1, double y1, double x2, double y2)
+{
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+// A white box framed in black.
+void LayersWhiteBox(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+}
+
+// An open eye in the 16-pixel cell at (x, y).
+void LayersDrawEye(cairo_t* cr, double x, double y)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x + 8, y + 8);
+    cairo_scale(cr, 7, 4);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_arc(cr, x + 8, y + 8, 2.5, 0, 2 * 3.14159265358979);
+    cairo_fill(cr);
+}
+
+// A padlock in the 16-pixel cell at (x, y).
+void LayersDrawLock(cairo_t* cr, double x, double y)
+{
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_arc(cr, x + 8, y + 7, 3.5, 3.14159265358979, 0);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, x + 3, y + 7, 10, 7);
+    cairo_fill(cr);
+}
+
+// The expander: pointing right while collapsed, down while expanded.
+void LayersDrawExpander(cairo_t* cr, double x, double y, bool expanded)
+{
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    if (expanded) {
+        cairo_move_to(cr, x + 3, y + 5);
+        cairo_line_to(cr, x + 13, y + 5);
+        cairo_line_to(cr, x + 8, y + 11);
+    } else {
+        cairo_move_to(cr, x + 5, y + 3);
+        cairo_line_to(cr, x + 11, y + 8);
+        cairo_line_to(cr, x + 5, y + 13);
+    }
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// The kind icon: a folder for containers (grey for groups), lines for text, a sheet otherwise.
+void LayersDrawKind(cairo_t* cr, const CQV_MivoObject* object, double x, double y)
+{
+    cairo_set_line_width(cr, 1);
+    if (object->IsContainer()) {
+        LayersSetRgb(cr, object->m_Type == kMivoTypeGroup ? 0xa0a0a0 : 0xe8c060);
+        cairo_rectangle(cr, x + 1.5, y + 4.5, 13, 9);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, x + 1.5, y + 2.5, 5, 2);
+        cairo_stroke(cr);
+        return;
+    }
+    LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
+    if (object->IsText())
+        for (int i = 0; i < 3; ++i)
+            LayersLine(cr, x + 5, y + 5.5 + 3 * i, x + 11, y + 5.5 + 3 * i);
+}
+
+} // namespace
+
+CQV_MivoControlLayers::~CQV_MivoControlLayers()
+{
+    if (QV_NATIVE_VIEW view = GetNativeHandle())
+        QV_ReleasePropView(view);
+}
+
+bool CQV_MivoControlLayers::Attach(QV_NATIVE_VIEW view)
+{
+    if (!QV_AttachPropControl(this, view, this))
+        return false;
+    const QV_RECT frame = QV_GetPropViewFrame(view);
+    if (frame.Width() > 0 && frame.Height() > 0)
+        OnViewSizeChanged(frame.Width(), frame.Height());
+    return true;
+}
+
+void CQV_MivoControlLayers::OnViewWheel(int64_t notches)
+{
+    const int64_t fit = std::max<int64_t>(1, m_nClientHeight / m_nRowHeight);
+    const int64_t last = std::max<int64_t>(0, GetRowCount() - fit);
+    SetFirstVisibleRow(std::clamp<int64_t>(m_nFirstVisibleRow + notches, 0, last));
+    RedrawView();
+}
+
+void CQV_MivoControlLayers::RedrawView()
+{
+    if (QV_NATIVE_VIEW view = GetNativeHandle())
+        QV_RedrawPropView(view);
+}
+
+void CQV_MivoControlLayers::ClearOverlay()
+{
+    CQV_MivoControlLayersUI::ClearOverlay();
+    RedrawView();
+}
+
+void CQV_MivoControlLayers::SetOverlay(int value)
+{
+    CQV_MivoControlLayersUI::SetOverlay(value);
+    RedrawView();
+}
+
+void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double top, double width)
+{
+    const double h = double(m_nRowHeight), mid = top + h / 2;
+    LayersSetRgb(cr, object->m_Selected || (GetCurrentPage() && GetCurrentPage()->m_Selection.Contains(object))
+                         ? 0xb5d5ff
+                         : 0xc8c8c8);
+    cairo_rectangle(cr, 0, top, width, h);
+    cairo_fill(cr);
+    // The first column: light top and left, dark right and bottom, a line under the row.
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    LayersLine(cr, 0.5, top + 0.5, 55.5, top + 0.5);
+    LayersLine(cr, 0.5, top + 0.5, 0.5, top + h - 0.5);
+    LayersSetRgb(cr, 0x505050);
+    LayersLine(cr, 55.5, top + 0.5, 55.5, top + h - 1.5);
+    LayersLine(cr, 0.5, top + h - 1.5, 55.5, top + h - 1.5);
+    LayersSetRgb(cr, 0x808080);
+    LayersLine(cr, 0, top + h - 0.5, width, top + h - 0.5);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    LayersLine(cr, 56.5, top, 56.5, top + h);
+    if (object->IsVisible()) {
+        LayersDrawEye(cr, 4, mid - 8);
+    } else {
+        LayersLine(cr, 9, mid + 0.5, 16, mid + 0.5);
+        LayersLine(cr, 12.5, mid - 3, 12.5, mid + 4);
+    }
+    if (object->IsLocked()) {
+        LayersDrawLock(cr, 20, mid - 8);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 1);
+        LayersLine(cr, 25, mid + 0.5, 32, mid + 0.5);
+        LayersLine(cr, 28.5, mid - 3, 28.5, mid + 4);
+    }
+    if (!object->IsFolder()) {
+        const CQV_Color& c = object->m_LayerColor;
+        cairo_set_source_rgb(cr, c.fRed, c.fGreen, c.fBlue);
+        cairo_rectangle(cr, 40.5, top + 4.5, 8, h - 9);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+    }
+    const double left = double(m_nFirstColumn + m_nIndent * object->GetDepth());
+    LayersWhiteBox(cr, left + 4.5, top + 3.5, 26, 26);
+    if (object->IsContainer())
+        LayersDrawExpander(cr, left + 34, mid - 8, object->m_Expanded);
+    LayersDrawKind(cr, object, left + 50, mid - 8);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10 * 96.0 / 72.0);
+    cairo_move_to(cr, left + 70, top + h - 12);
+    cairo_show_text(cr, object->m_Name.GetString());
+}
+
+void CQV_MivoControlLayers::DrawRows(cairo_t* cr, int64_t width, int64_t height)
+{
+    m_nClientWidth = width;
+    m_nClientHeight = height;
+    LayersSetRgb(cr, 0x323232);
+    cairo_paint(cr);
+    InvalidateRows();
+    const int64_t count = GetRowCount();
+    if (m_nFirstVisibleRow >= count)
+        m_nFirstVisibleRow = std::max<int64_t>(0, count - (height + m_nRowHeight - 1) / m_nRowHeight);
+    for (int64_t row = m_nFirstVisibleRow, y = m_nTop; row < count && y < height; ++row, y += m_nRowHeight)
+        DrawRow(cr, GetRowObject(row), double(y), double(width));
+    if (GetOverlay() != 1 || m_nState != kTrackDragging)
+        return;
+    // The insertion line at the drop depth: a filled square at the top level, hollow deeper.
+    const double lineY = double(m_nRowHeight * (m_Drop.index - m_nFirstVisibleRow)) + 0.5;
+    const double lineX = double(88 + m_nRowHeight * m_Drop.depth);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    LayersLine(cr, lineX, lineY, double(width), lineY);
+    cairo_rectangle(cr, lineX + 0.5, lineY - 2, 4, 4);
+    if (m_Drop.depth == 0) {
+        cairo_fill(cr);
+    } else {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+    }
+}
+
+int64_t CQV_MivoControlLayers::HitRow(int64_t y)
+{
+    if (y < m_nTop)
+        return -1;
+    const int64_t row = m_nFirstVisibleRow + (y - m_nTop) / m_nRowHeight;
+    return row < GetRowCount() ? row : -1;
+}
+
+void CQV_MivoControlLayers::NotifySelection()
+{
+    if (CQV_MivoPage* page = GetCurrentPage())
+        m_pHost->NotifySelectionChanged(&page->m_Selection, true);
+    m_pHost->RedrawMat(0);
+}
+
+void CQV_MivoControlLayers::OnMouseDown(int64_t x, int64_t y, uint64_t)
+{
+    m_bJustSelected = false;
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    InvalidateRows();
+    const int64_t row = HitRow(y);
+    CQV_MivoObject* object = GetRowObject(row);
+    if (!object) {
+        // Below the last row: nothing selected, and the side bar keeps its page.
+        page->m_Selection.Clear();
+        m_pPressed = nullptr;
+        ClearOverlay();
+        m_pHost->RedrawMat(0);
+        m_pHost->NotifySelectionChanged(&page->m_Selection, false);
+        return;
+    }
+    if (x >= 4 && x <= 20) {
+        object->SetVisible(!object->IsVisible());
+        if (!object->IsVisible())
+            page->m_Selection.Clear();
+        ClearOverlay();
+        m_pHost->RedrawMat(0);
+        return;
+    }
+    if (x > 20 && x <= 36) {
+        object->SetLocked(!object->IsLocked());
+        if (object->IsLocked())
+            page->m_Selection.Clear();
+        ClearOverlay();
+        m_pHost->RedrawMat(0);
+        return;
+    }
+    if (x >= 44 && x <= 52) {
+        if (object->IsFolder())
+            return;
+        CQV_Color colour = object->m_LayerColor;
+        if (m_pHost->PickLayerColour(object->m_LayerColor, &colour)) {
+            CQV_MivoObject* layer = object->GetLayer();
+            (layer ? layer : object)->SetLayerColor(colour);
+            ClearOverlay();
+            m_pHost->RedrawMat(0);
+        }
+        return;
+    }
+    if (x < m_nFirstColumn) {
+        ClearOverlay();
+        return;
+    }
+    if (!page->m_Selection.Contains(object)) {
+        if (!CQV_MivoToolData::IsShiftKeyDown())
+            page->m_Selection.Clear();
+        page->m_Selection.Add(object, false, true);
+        NotifySelection();
+        m_bJustSelected = true;
+    }
+    const int64_t c = m_nFirstColumn + m_nIndent * object->GetDepth();
+    if (object->IsContainer() && x > c + 34 && x < c + 50) {
+        object->m_Expanded = !object->m_Expanded;
+        InvalidateRows();
+        CountRowsFrom(0, true);
+        if (m_pRowsChanged)
+            m_pRowsChanged(m_pRowsChangedContext);
+        ClearOverlay();
+        return;
+    }
+    ClearOverlay();
+    m_pPressed = object;
+    m_nState = kTrackPressed;
+    m_nPressX = x;
+    m_nPressY = y;
+    m_Drop = QV_LAYER_DROP_SLOT{};
+    m_Drop.depth = -1;
+}
+
+void CQV_MivoControlLayers::OnMouseDragged(int64_t x, int64_t y, uint64_t)
+{
+    if (m_nState == kTrackPressed) {
+        if (std::llabs(x - m_nPressX) <= kLayersDragSlop && std::llabs(y - m_nPressY) <= kLayersDragSlop)
+            return;
+        m_nState = kTrackDragging;
+    }
+    if (m_nState != kTrackDragging)
+        return;
+    m_Drop = FindDropSlot(x, y, m_nFirstVisibleRow);
+    SetOverlay(1);
+}
+
+void CQV_MivoControlLayers::OnMouseUp(int64_t, int64_t, uint64_t)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page) {
+        m_nState = kTrackIdle;
+        return;
+    }
+    if (m_nState == kTrackPressed && m_pPressed && page->m_Selection.Contains(m_pPressed)) {
+        if (CQV_MivoToolData::IsShiftKeyDown()) {
+            if (!m_bJustSelected)
+                page->m_Selection.Remove(m_pPressed);
+        } else {
+            page->m_Selection.Clear();
+            page->m_Selection.Add(m_pPressed, false, true);
+        }
+        NotifySelection();
+    } else if (m_nState == kTrackDragging) {
+        ApplyDrop(m_Drop.index, m_Drop.depth);
+    }
+    m_nState = kTrackIdle;
+}
+
+void CQV_MivoControlLayers::OnDoubleClick(int64_t x, int64_t y, uint64_t)
+{
+    if (x < m_nFirstColumn || x > m_nClientWidth)
+        return;
+    CQV_MivoObject* object = GetRowObject(HitRow(y));
+    // The thumbnail answers nothing; the icon and the name open the properties.
+    if (object && x > 102 + m_nIndent * object->GetDepth())
+        m_pHost->ShowLayerProperties(object);
+}
