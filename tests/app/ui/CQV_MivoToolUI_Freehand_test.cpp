@@ -1,0 +1,390 @@
+// The freehand line and the lasso driven by pointer events on a real mat: the paths
+// they make, the selection they leave and the undo steps they record.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "MatTestFixture_p.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoObjectShapeFreehand.h"
+#include "tests/support/TestPaths.h"
+
+using mivora_test::MatFixture;
+
+namespace {
+
+constexpr int kFreehandTool = 14;
+constexpr int kLassoTool = 15;
+
+// Presses at the first point (inches), moves through every point and releases at the
+// last one (or presses Escape instead of releasing).
+void Stroke(MatFixture& f, const std::vector<std::pair<double, double>>& pts, bool escape = false)
+{
+    std::vector<std::pair<long, long>> v;
+    for (const auto& p : pts) {
+        long x = 0, y = 0;
+        f.View(p.first, p.second, &x, &y);
+        v.emplace_back(x, y);
+    }
+    f.mat->OnMouseDown(v.front().first, v.front().second, 0);
+    for (size_t i = 1; i < v.size(); ++i)
+        f.mat->OnMouseMove(v[i].first, v[i].second, 0);
+    if (escape)
+        f.mat->OnEscapeKey();
+    else
+        f.mat->OnMouseUp(v.back().first, v.back().second, 0);
+}
+
+// A loop of straight sides through the corners (inches), sampled every 0.05 inch.
+std::vector<std::pair<double, double>> Loop(const std::vector<std::pair<double, double>>& corners)
+{
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto a = corners[i], b = corners[(i + 1) % corners.size()];
+        const int n = int(std::ceil(std::hypot(b.first - a.first, b.second - a.second) / 0.05));
+        for (int k = 0; k < n; ++k)
+            out.emplace_back(a.first + (b.first - a.first) * k / n, a.second + (b.second - a.second) * k / n);
+    }
+    out.push_back(corners.front());
+    return out;
+}
+
+uint32_t Pixel(CQV_MivoGfxContext& layer, long x, long y)
+{
+    cairo_surface_t* s = layer.GetSurface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+}
+
+struct LassoCase {
+    const char* name;
+    bool shift;
+    bool escape;
+    int selectedMask;  // bit i: square i
+};
+
+class Lasso : public ::testing::TestWithParam<LassoCase> {};
+
+TEST_P(Lasso, SelectsTheObjectsInsideTheLoop)
+{
+    const LassoCase& c = GetParam();
+    MatFixture f;
+    CQV_MivoObject* squares[3] = {f.Square(1, 1, 1, 1), f.Square(3, 1, 1, 1), f.Square(4.5, 3, 2, 2)};
+    f.mat->SetTool(kLassoTool, true);
+    // A loop holding the first two entirely and crossing the third.
+    if (c.shift)
+        QV_SetLiveKeyDown(QV_KEY_SHIFT, true);
+    Stroke(f, Loop({{0.5, 0.5}, {4.5, 0.5}, {5.5, 4}, {0.5, 2.5}}), c.escape);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(squares[i]->IsSelected(), ((c.selectedMask >> i) & 1) != 0) << "square " << i;
+    EXPECT_EQ(f.mat->GetDragState(), 0);
+    EXPECT_EQ(f.mat->m_pFreehandShape, nullptr);
+    // Selecting is no edit.
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(LassoTool, Lasso,
+                         ::testing::Values(LassoCase{"InsideOnly", false, false, 3},
+                                           LassoCase{"ShiftTakesCrossed", true, false, 7},
+                                           LassoCase{"EscapeSelectsAsARelease", false, true, 3}),
+                         [](const ::testing::TestParamInfo<LassoCase>& info) { return info.param.name; });
+
+TEST(LassoTool, DashedLoopIsDrawnWhileDraggingAndGoneAfter)
+{
+    MatFixture f;
+    f.Square(1, 1, 1, 1);
+    f.mat->SetTool(kLassoTool, true);
+    long ax = 0, ay = 0, bx = 0, by = 0;
+    f.View(0.5, 3.0, &ax, &ay);
+    f.View(4.5, 3.0, &bx, &by);
+    const uint32_t before = Pixel(f.mat->GetOffscreenLayer(), (ax + bx) / 2 + 1, ay);
+    const int rectUpdates = f.view.m_nRectRedraws;
+    f.mat->OnMouseDown(ax, ay, 0);
+    f.mat->OnMouseMove(bx, by, 0);
+    // Blue tints along the segment (a thin line at this zoom), and only its rectangle updated.
+    int blue = 0;
+    for (long x = ax; x <= bx; ++x)
+        for (long y = ay - 1; y <= ay + 1; ++y) {
+            const uint32_t p = Pixel(f.mat->GetOffscreenLayer(), x, y);
+            blue += (p & 0xFF) > ((p >> 16) & 0xFF) + 8;
+        }
+    EXPECT_GT(blue, (bx - ax) / 4);
+    EXPECT_GT(f.view.m_nRectRedraws, rectUpdates);
+    f.mat->OnMouseMove(bx, by + 100, 0);
+    f.mat->OnMouseUp(bx, by + 100, 0);
+    EXPECT_EQ(Pixel(f.mat->GetOffscreenLayer(), (ax + bx) / 2 + 1, ay), before);
+}
+
+// ---------------------------------------------------------------- freehand line
+
+CQV_MivoObject* OnlyObject(MatFixture& f)
+{
+    return f.page->m_pRoot->m_Children.empty() ? nullptr : f.page->m_pRoot->m_Children.back();
+}
+
+TEST(FreehandTool, ClickWithoutMoveAddsNothing)
+{
+    MatFixture f;
+    f.mat->SetTool(kFreehandTool, true);
+    Stroke(f, {{2, 2}, {2, 2}});
+    EXPECT_TRUE(f.page->m_pRoot->m_Children.empty());
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+    EXPECT_EQ(f.mat->m_pFreehandShape, nullptr);
+}
+
+TEST(FreehandTool, NearlyStraightSamplesGiveOneSegment)
+{
+    MatFixture f;
+    f.mat->SetTool(kFreehandTool, true);
+    // Within half a document unit of the line from (1, 1) to (4, 2) inches.
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i <= 60; ++i)
+        pts.emplace_back(1 + 3.0 * i / 60, 1 + 1.0 * i / 60 + ((i % 2) ? 0.4 : -0.4) / 96.0 * (i > 0 && i < 60));
+    Stroke(f, pts);
+    CQV_MivoObject* o = OnlyObject(f);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->m_PathList.SubPaths().size(), 1u);
+    const CQV_MivoSubPath* sp = o->m_PathList.SubPaths().front();
+    EXPECT_FALSE(sp->IsClosed());
+    ASSERT_EQ(sp->m_Points.size(), 4u);  // one cubic: two anchors and their handles
+    // The view rounds the samples to whole pixels: the ends lie within a pixel.
+    const double px = 96.0 / f.mat->GetZoom() / 96.0 * 1.0;
+    EXPECT_NEAR(sp->m_Points.front()->x, 96, 96 * px);
+    EXPECT_NEAR(sp->m_Points.front()->y, 96, 96 * px);
+    EXPECT_NEAR(sp->m_Points.back()->x, 4 * 96, 96 * px);
+    EXPECT_NEAR(sp->m_Points.back()->y, 2 * 96, 96 * px);
+    // One undo step takes it away again.
+    ASSERT_TRUE(f.doc->m_UndoManager.CanUndo());
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_TRUE(f.page->m_pRoot->m_Children.empty());
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
+// The fitted circle against shapely's Hausdorff distance from the samples.
+TEST(FreehandTool, CircleFitStaysWithinTheSmoothingTolerance)
+{
+    CQV_MivoObjectShapeFreehand recorder;
+    const double tol = 20.0;
+    recorder.SetSmoothing(tol);
+    std::vector<std::pair<double, double>> samples;
+    for (int i = 0; i <= 180; ++i) {
+        const double a = 2 * M_PI * i / 180;
+        samples.emplace_back(3 + 1.5 * std::cos(a), 3 + 1.5 * std::sin(a));
+        recorder.AddPoint(samples.back().first, samples.back().second);
+    }
+    std::unique_ptr<CQV_MivoObjectShape> shape(recorder.BuildShape());
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->m_PathList.SubPaths().size(), 1u);
+    std::unique_ptr<CQV_MivoSubPath> flat(shape->m_PathList.SubPaths().front()->FlattenCopy(false, 0.25, 1.0));
+    ASSERT_NE(flat, nullptr);
+    const std::string file = ::testing::TempDir() + "/freehand_circle.txt";
+    std::ofstream out(file);
+    // The fitter compares squared distances with the smoothing value; the thinning
+    // before it may move the line by one more unit.
+    out << "tol " << std::sqrt(tol) + 1.0 << "\nsamples";
+    for (const auto& s : samples)
+        out << ' ' << s.first * 96 << ' ' << s.second * 96;
+    out << "\nfit";
+    for (const CQV_MivoPoint* p : flat->m_Points)
+        out << ' ' << p->x << ' ' << p->y;
+    out << '\n';
+    out.close();
+    const std::string command =
+        std::string("/usr/bin/python3 '") + MivoraTestPath("tests/app/ui/check_freehand_fit.py") + "' '" + file + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Far fewer cubics than samples.
+    EXPECT_LT(shape->m_PathList.SubPaths().front()->m_Points.size(), 60u);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- brush
+
+namespace {
+
+constexpr int kBrushTool = 16;
+
+// Lays the pending stamps as a draw during the drag does.
+void Commit(CQV_MivoObjectShapeFreehandBrush& brush)
+{
+    CQV_MivoGfxContext scratch;
+    ASSERT_TRUE(scratch.Create(8, 8, 5));
+    brush.DrawPending(scratch);
+}
+
+int RunCheck(const char* script, const std::string& file)
+{
+    const std::string command =
+        std::string("/usr/bin/python3 '") + MivoraTestPath(script) + "' '" + file + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+struct BrushTipCase {
+    const char* name;
+    int kind;
+    size_t minNodes;  // a square has its four corners, a circle many more
+};
+
+class BrushClick : public ::testing::TestWithParam<BrushTipCase> {};
+
+TEST_P(BrushClick, GivesTheTipOutlineAtTheClick)
+{
+    const BrushTipCase& c = GetParam();
+    CQV_MivoObjectShapeFreehandBrush brush;
+    brush.SetTip(c.kind, 0.25);
+    brush.AddPoint(2.0, 3.0);
+    Commit(brush);
+    std::unique_ptr<CQV_MivoObjectShape> shape(brush.BuildShape());
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->m_PathList.SubPaths().size(), 1u);
+    const CQV_MivoSubPath* sp = shape->m_PathList.SubPaths().front();
+    EXPECT_TRUE(sp->IsClosed());
+    EXPECT_GE(sp->m_Points.size(), c.minNodes);
+    const CQV_Rect<double>& b = shape->m_Bounds;
+    EXPECT_NEAR(b.left, 192 - 12, 0.05);
+    EXPECT_NEAR(b.top, 288 - 12, 0.05);
+    EXPECT_NEAR(b.right, 192 + 12, 0.05);
+    EXPECT_NEAR(b.bottom, 288 + 12, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrushTool, BrushClick,
+                         ::testing::Values(BrushTipCase{"Round", 0, 8}, BrushTipCase{"Square", 1, 4}),
+                         [](const ::testing::TestParamInfo<BrushTipCase>& info) { return info.param.name; });
+
+struct StampStepCase {
+    const char* name;
+    double tipInches;
+    double moveUnits;
+    std::vector<double> along;  // stamp centres after the first, in units from the start
+};
+
+class BrushStamps : public ::testing::TestWithParam<StampStepCase> {};
+
+TEST_P(BrushStamps, AreSpacedByTheTipStep)
+{
+    const StampStepCase& c = GetParam();
+    CQV_MivoObjectShapeFreehandBrush brush;
+    brush.SetTip(1, c.tipInches);
+    brush.AddPoint(1.0, 1.0);
+    brush.AddPoint(1.0 + c.moveUnits / 96.0, 1.0);
+    const auto& stamps = brush.GetPending();
+    ASSERT_EQ(stamps.size(), c.along.size() + 1);
+    const double h = brush.GetTipSize() / 2;
+    for (size_t i = 0; i < c.along.size(); ++i) {
+        EXPECT_NEAR(stamps[i + 1].left + h, 96 + c.along[i], 1e-9) << "stamp " << i + 1;
+        EXPECT_NEAR(stamps[i + 1].top + h, 96, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrushTool, BrushStamps,
+    ::testing::Values(StampStepCase{"QuarterInchStepsByOnePointTwo", 0.25, 5.0, {0, 1.2, 2.4, 3.6, 5.0}},
+                      StampStepCase{"SmallTipStepsByHalf", 10.0 / 96.0, 2.0, {0, 0.5, 1.0, 2.0}},
+                      StampStepCase{"ShortMoveOnlyTheNewPoint", 0.25, 1.0, {1.0}},
+                      StampStepCase{"RepeatedPointNoStamp", 0.25, 0.0, {}}),
+    [](const ::testing::TestParamInfo<StampStepCase>& info) { return info.param.name; });
+
+TEST(BrushTool, SameTipKeepsTheOutline)
+{
+    CQV_MivoObjectShapeFreehandBrush brush;
+    brush.SetTip(0, 0.5);
+    const CQV_MivoSubPath* tip = brush.GetTip();
+    brush.SetTip(0, 0.5);
+    EXPECT_EQ(brush.GetTip(), tip);
+}
+
+// The traced outline of a stroke against shapely's buffer or union of the same stroke.
+class BrushStroke : public ::testing::TestWithParam<BrushTipCase> {};
+
+TEST_P(BrushStroke, OutlineMatchesShapely)
+{
+    const BrushTipCase& c = GetParam();
+    CQV_MivoObjectShapeFreehandBrush brush;
+    brush.SetTip(c.kind, 0.25);
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i <= 40; ++i)
+        pts.emplace_back(1 + 2.0 * i / 40, 2 + 0.8 * std::sin(i / 40.0 * M_PI));
+    for (const auto& p : pts) {
+        brush.AddPoint(p.first, p.second);
+        Commit(brush);
+    }
+    std::unique_ptr<CQV_MivoObjectShape> shape(brush.BuildShape());
+    ASSERT_NE(shape, nullptr);
+    const std::string file = ::testing::TempDir() + "/brush_" + c.name + ".txt";
+    std::ofstream out(file);
+    out << "tip " << (c.kind == 0 ? "round" : "square") << ' ' << brush.GetTipSize() << "\npoints";
+    for (const auto& p : pts)
+        out << ' ' << p.first * 96 << ' ' << p.second * 96;
+    out << "\nstamps";
+    for (const auto& r : brush.GetCommitted())
+        out << ' ' << (r.left + r.right) / 2 << ' ' << (r.top + r.bottom) / 2;
+    out << '\n';
+    for (const CQV_MivoSubPath* sp : shape->m_PathList.SubPaths()) {
+        std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenCopy(false, 0.25, 1.0));
+        out << "ring";
+        for (const CQV_MivoPoint* p : flat->m_Points)
+            out << ' ' << p->x << ' ' << p->y;
+        out << '\n';
+    }
+    out.close();
+    const int status = RunCheck("tests/app/ui/check_brush_outline.py", file);
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrushTool, BrushStroke,
+                         ::testing::Values(BrushTipCase{"Round", 0, 0}, BrushTipCase{"Square", 1, 0}),
+                         [](const ::testing::TestParamInfo<BrushTipCase>& info) { return info.param.name; });
+
+// A tip of hundreds of inches used to ask for a surface of one pixel per unit.
+TEST(BrushTool, HugeTipTracesWithinThePixelBudget)
+{
+    CQV_MivoObjectShapeFreehandBrush brush;
+    brush.SetTip(1, 500.0);
+    brush.AddPoint(0, 0);
+    Commit(brush);
+    brush.AddPoint(10, 0);
+    Commit(brush);
+    std::unique_ptr<CQV_MivoObjectShape> shape(brush.BuildShape());
+    ASSERT_NE(shape, nullptr);
+    const CQV_Rect<double>& b = shape->m_Bounds;
+    // One coarse pixel is about 24 units here.
+    const double pixel = std::sqrt((48000.0 + 960 + 20) * (48000.0 + 20) / CQV_MivoObjectShapeFreehandBrush::kTracePixelBudget);
+    EXPECT_NEAR(b.left, -24000, 2 * pixel);
+    EXPECT_NEAR(b.top, -24000, 2 * pixel);
+    EXPECT_NEAR(b.right, 960 + 24000, 2 * pixel);
+    EXPECT_NEAR(b.bottom, 24000, 2 * pixel);
+}
+
+TEST(BrushTool, StrokeOnTheMatAddsOneFilledObjectAndOneUndoStep)
+{
+    MatFixture f;
+    f.mat->SetTool(kBrushTool, true);
+    Stroke(f, {{1, 1}, {1.5, 1.2}, {2, 1.5}, {3, 1.5}});
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(f.mat->m_pFreehandShape, nullptr);
+    const CQV_Rect<double> b = MatFixture::Inches(OnlyObject(f));
+    const double tip = Mivo_GetAppSettings().m_fBrushThick;
+    EXPECT_NEAR(b.left, 1 - tip / 2, 0.03);
+    EXPECT_NEAR(b.right, 3 + tip / 2, 0.03);
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_TRUE(f.page->m_pRoot->m_Children.empty());
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
