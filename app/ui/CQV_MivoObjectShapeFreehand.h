@@ -94,3 +94,23 @@ private:
     double m_TipSize = 0.0;
     int64_t m_TipKind = -1;
 };
+
+// The eraser's stroke: the brush's stamps; with the fill flag (invert) they are
+// filled as they are drawn, without it they are left as the path the caller clips with.
+class CQV_MivoObjectShapeFreehandErase : public CQV_MivoObjectShapeFreehandBrush {
+public:
+    CQV_MivoObjectShapeFreehandErase() = default;
+
+    CQV_MivoObject* NewInstance() const override { return new CQV_MivoObjectShapeFreehandErase(); }
+    bool SetTip(int64_t kind, bool fill, double size)
+    {
+        m_bFill = fill;
+        return CQV_MivoObjectShapeFreehandBrush::SetTip(kind, size);
+    }
+
+protected:
+    bool FillsStamps() const override { return m_bFill; }
+
+private:
+    bool m_bFill = false;
+};

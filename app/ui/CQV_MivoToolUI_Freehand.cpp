@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoObjectShapeFreehand.h"
@@ -80,6 +82,18 @@ void AddStrokeShape(CQV_MivoControlMatUI* mat, CQV_MivoObjectShapeFreehand* reco
             shape.release();  // the page owns it now
     }
     mat->UpdateView(0);
+}
+
+// Updates the view rectangle of stamps just drawn (document units).
+void UpdateStampRect(CQV_MivoControlMatUI* mat, const CQV_Rect<double>& b)
+{
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    mat->DocumentToView(&ax, &ay, b.left / 96.0, b.top / 96.0);
+    mat->DocumentToView(&bx, &by, b.right / 96.0, b.bottom / 96.0);
+    const CQV_Rect<long> r(long(std::floor(std::min(ax, bx))) - 2, long(std::floor(std::min(ay, by))) - 2,
+                           long(std::ceil(std::max(ax, bx))) + 2, long(std::ceil(std::max(ay, by))) + 2);
+    mat->DrawRulerOverlay(false);
+    mat->InvalidateViewRect(&r, false);
 }
 
 } // namespace
@@ -208,19 +222,22 @@ void CQV_MivoToolUI_DrawBrush::DrawStamps()
     if (b.right <= b.left || b.bottom <= b.top)
         return;
     CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
+    const bool reveal = RevealsMat();
     offscreen.SetFillRule(0);
     offscreen.SaveState();
+    if (reveal)
+        offscreen.SaveState();
     offscreen.SetColor(0x000000);
     m_pMat->ApplyViewTransform(offscreen);
+    // Filled, or left as the current path when the mat is to show through it.
     recorder->DrawPending(offscreen);
     offscreen.RestoreState();
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    m_pMat->DocumentToView(&ax, &ay, b.left / 96.0, b.top / 96.0);
-    m_pMat->DocumentToView(&bx, &by, b.right / 96.0, b.bottom / 96.0);
-    const CQV_Rect<long> r(long(std::floor(std::min(ax, bx))) - 2, long(std::floor(std::min(ay, by))) - 2,
-                           long(std::ceil(std::max(ax, bx))) + 2, long(std::ceil(std::max(ay, by))) + 2);
-    m_pMat->DrawRulerOverlay(false);
-    m_pMat->InvalidateViewRect(&r, false);
+    if (reveal) {
+        offscreen.Clip();
+        m_pMat->GetMatLayer().DrawContext(offscreen, 0, 0);
+        offscreen.RestoreState();
+    }
+    UpdateStampRect(m_pMat, b);
 }
 
 void CQV_MivoToolUI_DrawBrush::OnDragUpdate(long x, long y)
@@ -238,4 +255,50 @@ void CQV_MivoToolUI_DrawBrush::OnDragEnd()
 {
     std::unique_ptr<CQV_MivoObjectShapeFreehand> recorder = std::move(m_pMat->m_pFreehandShape);
     AddStrokeShape(m_pMat, recorder.get(), true);
+}
+
+// ---------------------------------------------------------------- eraser
+
+CQV_MivoObjectShapeFreehand* CQV_MivoToolUI_Erase::NewRecorder() const
+{
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    auto* recorder = new CQV_MivoObjectShapeFreehandErase();
+    recorder->SetTip(settings.m_nEraseShape == 1 ? 1 : 0, settings.m_bEraseInvert, settings.m_fEraseThick);
+    return recorder;
+}
+
+bool CQV_MivoToolUI_Erase::RevealsMat() const
+{
+    return !Mivo_GetAppSettings().m_bEraseInvert;
+}
+
+void CQV_MivoToolUI_Erase::OnDragEnd()
+{
+    std::unique_ptr<CQV_MivoObjectShapeFreehand> recorder = std::move(m_pMat->m_pFreehandShape);
+    std::unique_ptr<CQV_MivoObjectShape> outline(recorder ? recorder->BuildShape() : nullptr);
+    CQV_MivoPage* page = m_pMat->GetPage();
+    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    if (outline && page && workspace) {
+        const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+        Mivo_ResetModifyCount();
+        page->ClearSelection();
+        CQV_UndoAction_Mivo* action = workspace->NewUndoAction(4089, 0);
+        if (action)
+            action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        const bool changed = settings.m_bEraseInvert
+                                 ? page->MergeWithTouchedObject(outline.get())
+                                 : page->EraseWithShape(outline.get(), settings.m_bEraseKeepClosed, action) > 0;
+        if (action) {
+            if (changed) {
+                action->End(CQV_UndoAction_Mivo::kModeSnapshot);
+                workspace->AddUndoAction(action, 0);
+            } else {
+                delete action;
+            }
+        }
+        workspace->OnSelectionEdited(&page->m_Selection, 0);
+    }
+    m_pMat->UpdateView(0);
+    if (workspace)
+        workspace->RefreshProperties(0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The tools that record a freehand stroke: the freehand line (id 14), the lasso
-// selection (id 15) and the brush (id 16). The stroke is drawn straight onto the mat's offscreen layer while
+// selection (id 15), the brush (id 16) and the eraser (id 17). The stroke is drawn straight onto the mat's offscreen layer while
 // it is dragged; the document is changed once, at the release.
 
 #include "app/ui/CQV_MivoToolUI.h"
@@ -68,6 +68,22 @@ public:
 protected:
     CQV_MivoObjectShapeFreehand* NewRecorder() const override;
     bool OnHover(long, long) override { return true; }
-    // Fills the stamps laid since the last call onto the offscreen layer.
+    // Draws the stamps laid since the last call onto the offscreen layer.
     void DrawStamps();
+    // The stamps show the bare mat instead of ink.
+    virtual bool RevealsMat() const { return false; }
+};
+
+// Rubs the tip's area out of every visible, unlocked object it touches; with invert
+// the area is united with the topmost object it touches instead.
+class CQV_MivoToolUI_Erase : public CQV_MivoToolUI_DrawBrush {
+public:
+    explicit CQV_MivoToolUI_Erase(CQV_MivoControlMatUI* mat) : CQV_MivoToolUI_DrawBrush(mat) {}
+
+    void OnDragEnd() override;
+
+protected:
+    CQV_MivoObjectShapeFreehand* NewRecorder() const override;
+    // Without invert the bare mat shows where the eraser passed.
+    bool RevealsMat() const override;
 };

@@ -13,6 +13,7 @@
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoObjectShapeFreehand.h"
 #include "tests/support/TestPaths.h"
 
@@ -386,5 +387,167 @@ TEST(BrushTool, StrokeOnTheMatAddsOneFilledObjectAndOneUndoStep)
     EXPECT_NEAR(b.right, 3 + tip / 2, 0.03);
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_TRUE(f.page->m_pRoot->m_Children.empty());
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
+// ---------------------------------------------------------------- eraser
+
+namespace {
+
+constexpr int kEraseTool = 17;
+
+void WriteRings(std::ofstream& out, const char* key, const CQV_MivoObject* o)
+{
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths()) {
+        std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenCopy(false, 0.25, 1.0));
+        out << key;
+        for (const CQV_MivoPoint* p : flat->m_Points)
+            out << ' ' << p->x << ' ' << p->y;
+        out << '\n';
+    }
+}
+
+// The leaf shapes of the page, front last.
+std::vector<CQV_MivoObject*> Leaves(CQV_MivoObject* o)
+{
+    if (o->m_Children.empty())
+        return {o};
+    std::vector<CQV_MivoObject*> out;
+    for (CQV_MivoObject* c : o->m_Children)
+        for (CQV_MivoObject* l : Leaves(c))
+            out.push_back(l);
+    return out;
+}
+
+struct EraseSettings {
+    double thick;
+    bool keepClosed, invert;
+    int64_t shape;
+    EraseSettings(bool keep, bool inv)
+    {
+        CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+        thick = s.m_fEraseThick, keepClosed = s.m_bEraseKeepClosed, invert = s.m_bEraseInvert, shape = s.m_nEraseShape;
+        s.m_fEraseThick = 0.25;
+        s.m_bEraseKeepClosed = keep;
+        s.m_bEraseInvert = inv;
+        s.m_nEraseShape = 0;
+    }
+    ~EraseSettings()
+    {
+        CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+        s.m_fEraseThick = thick, s.m_bEraseKeepClosed = keepClosed, s.m_bEraseInvert = invert, s.m_nEraseShape = shape;
+    }
+};
+
+// The same stroke's outline as the eraser builds it, for the reference.
+std::unique_ptr<CQV_MivoObjectShape> StrokeOutline(MatFixture& f, const std::vector<std::pair<double, double>>& pts)
+{
+    CQV_MivoObjectShapeFreehandErase recorder;
+    recorder.SetTip(0, false, 0.25);
+    for (const auto& p : pts) {
+        long x = 0, y = 0;
+        f.View(p.first, p.second, &x, &y);
+        double dx = 0, dy = 0;
+        f.mat->ViewToDocument(&dx, &dy, double(x), double(y));
+        recorder.AddPoint(dx, dy);
+        Commit(recorder);
+    }
+    return std::unique_ptr<CQV_MivoObjectShape>(recorder.BuildShape());
+}
+
+} // namespace
+
+struct EraseCase {
+    const char* name;
+    bool keepClosed;
+};
+
+class EraserStroke : public ::testing::TestWithParam<EraseCase> {};
+
+TEST_P(EraserStroke, LeavesShapelysDifferenceAndOneUndoStep)
+{
+    const EraseCase& c = GetParam();
+    Mivo_InstallGeometryHooks();
+    EraseSettings settings(c.keepClosed, false);
+    MatFixture f;
+    f.Square(1, 1, 1, 1)->SetName("left");
+    f.Square(3, 1, 1, 1)->SetName("right");
+    CQV_MivoObject* locked = f.Square(1, 3, 3, 0.5);
+    locked->m_Locked = true;
+    const std::vector<std::pair<double, double>> pts = {{0.5, 1.5}, {1.5, 1.45}, {2.5, 1.5}, {3.5, 1.55}, {4.5, 1.5}, {4.5, 3.2}};
+    std::unique_ptr<CQV_MivoObjectShape> outline = StrokeOutline(f, pts);
+    ASSERT_NE(outline, nullptr);
+    const std::string file = ::testing::TempDir() + "/erase_" + c.name + ".txt";
+    std::ofstream out(file);
+    // Without keep-closed the cut outlines stay open lines.
+    if (!c.keepClosed)
+        out << "open\n";
+    WriteRings(out, "outline", outline.get());
+    std::vector<std::unique_ptr<CQV_MivoObjectShape>> before;
+    for (CQV_MivoObject* o : {f.page->m_pRoot->m_Children[0], f.page->m_pRoot->m_Children[1]}) {
+        auto copy = std::make_unique<CQV_MivoObjectShape>();
+        copy->m_PathList.AppendPaths(&o->m_PathList, 0);
+        before.push_back(std::move(copy));
+    }
+    const CQV_Rect<double> lockedBounds = locked->m_Bounds;
+    f.mat->SetTool(kEraseTool, true);
+    Stroke(f, pts);
+    // Each square is cut in two: the stroke crosses it.
+    const std::vector<CQV_MivoObject*> leaves = Leaves(f.page->m_pRoot);
+    ASSERT_GE(leaves.size(), 3u);
+    const char* names[2] = {"left", "right"};
+    for (int i = 0; i < 2; ++i) {
+        out << "object " << names[i] << '\n';
+        WriteRings(out, "before", before[i].get());
+        for (CQV_MivoObject* leaf : leaves) {
+            if (leaf == locked)
+                continue;
+            const double cx = (leaf->m_Bounds.left + leaf->m_Bounds.right) / 2 / 96;
+            if ((i == 0) == (cx < 2.5))
+                WriteRings(out, "after", leaf);
+        }
+    }
+    out.close();
+    // The locked object is untouched.
+    EXPECT_EQ(locked->m_PathList.SubPaths().size(), 1u);
+    EXPECT_EQ(locked->m_Bounds.left, lockedBounds.left);
+    EXPECT_EQ(locked->m_Bounds.bottom, lockedBounds.bottom);
+    const int status = RunCheck("tests/app/ui/check_erase_result.py", file);
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0);
+    // One undo step gives the page back.
+    ASSERT_TRUE(f.doc->m_UndoManager.CanUndo());
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_EQ(Leaves(f.page->m_pRoot).size(), 3u);
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(EraserTool, EraserStroke,
+                         ::testing::Values(EraseCase{"KeepClosed", true}, EraseCase{"CutOpen", false}),
+                         [](const ::testing::TestParamInfo<EraseCase>& info) { return info.param.name; });
+
+TEST(EraserTool, InvertMergesIntoTheLayerThatComesFirstOnly)
+{
+    Mivo_InstallGeometryHooks();
+    EraseSettings settings(true, true);
+    MatFixture f;
+    f.Square(1, 1, 2, 2);
+    f.Square(1.5, 1.5, 2, 2);
+    CQV_MivoObject* first = f.page->m_pRoot->m_Children.front();
+    CQV_MivoObject* second = f.page->m_pRoot->m_Children.back();
+    const CQV_Rect<double> firstBounds = MatFixture::Inches(first), secondBounds = MatFixture::Inches(second);
+    f.mat->SetTool(kEraseTool, true);
+    // From inside both out to the right of both.
+    Stroke(f, {{2.5, 2.5}, {3.5, 2.5}, {4.5, 2.5}});
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 2u);
+    const CQV_Rect<double> merged = MatFixture::Inches(f.page->m_pRoot->m_Children.front());
+    EXPECT_NEAR(merged.right, 4.5 + 0.125, 0.03);
+    EXPECT_NEAR(merged.left, firstBounds.left, 1e-6);
+    const CQV_Rect<double> other = MatFixture::Inches(f.page->m_pRoot->m_Children.back());
+    EXPECT_NEAR(other.right, secondBounds.right, 1e-6);
+    EXPECT_NEAR(other.left, secondBounds.left, 1e-6);
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_NEAR(MatFixture::Inches(f.page->m_pRoot->m_Children.front()).right, firstBounds.right, 1e-6);
     EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
 }
