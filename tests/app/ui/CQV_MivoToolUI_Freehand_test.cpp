@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "MatShot_p.h"
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -550,4 +551,50 @@ TEST(EraserTool, InvertMergesIntoTheLayerThatComesFirstOnly)
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_NEAR(MatFixture::Inches(f.page->m_pRoot->m_Children.front()).right, firstBounds.right, 1e-6);
     EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
+// The stamps show on the mat while the brush is dragged, the eraser shows the bare mat
+// where it passes, and both leave their result after the release. The pictures are
+// kept in the test's temporary folder to look at.
+TEST(BrushTool, StrokesShowOnTheMatWhileDragged)
+{
+    Mivo_InstallGeometryHooks();
+    EraseSettings settings(true, false);
+    MatFixture f;
+    f.Square(4, 1, 2, 2);
+    f.mat->SetTool(kBrushTool, true);
+    std::vector<std::pair<long, long>> v;
+    for (int i = 0; i <= 20; ++i) {
+        long x = 0, y = 0;
+        f.View(1 + 0.2 * i, 3.8 + std::sin(i / 20.0 * M_PI) * 0.9, &x, &y);
+        v.emplace_back(x, y);
+    }
+    f.mat->OnMouseDown(v[0].first, v[0].second, 0);
+    for (size_t i = 1; i < v.size(); ++i)
+        f.mat->OnMouseMove(v[i].first, v[i].second, 0);
+    const mivora_test::Shot during = mivora_test::Take(f.mat->GetOffscreenLayer());
+    cairo_surface_write_to_png(f.mat->GetOffscreenLayer().GetSurface(),
+                               (::testing::TempDir() + "/brush_during_drag.png").c_str());
+    EXPECT_GT(mivora_test::DarkPixels(during, v[10].first - 3, v[10].second - 3, v[10].first + 3, v[10].second + 3), 20);
+    f.mat->OnMouseUp(v.back().first, v.back().second, 0);
+    // The eraser through the square and the stroke.
+    f.mat->SetTool(kEraseTool, true);
+    Stroke(f, {{3.0, 1.5}, {4.0, 2.5}, {5.0, 3.5}, {6.5, 5.0}});
+    cairo_surface_write_to_png(f.mat->GetOffscreenLayer().GetSurface(),
+                               (::testing::TempDir() + "/brush_and_eraser.png").c_str());
+    const CQV_MivoObject* square = f.page->m_pRoot->m_Children.front();
+    EXPECT_EQ(square->m_PathList.SubPaths().size(), 2u) << f.page->m_pRoot->m_Children.size();
+}
+// A stroke across a corner has no corner of its outline inside the square and leaves
+// every corner of the square outside: the square was left whole.
+TEST(EraserTool, StrokeAcrossACornerCutsIt)
+{
+    Mivo_InstallGeometryHooks();
+    EraseSettings settings(true, false);
+    MatFixture f;
+    f.Square(4, 1, 2, 2);
+    f.mat->SetTool(kEraseTool, true);
+    Stroke(f, {{3.0, 1.5}, {4.0, 2.5}, {5.0, 3.5}, {6.5, 5.0}});
+    EXPECT_EQ(f.page->m_pRoot->m_Children.front()->m_PathList.SubPaths().size(), 2u);
+    EXPECT_TRUE(f.doc->m_UndoManager.CanUndo());
 }
