@@ -209,8 +209,94 @@ bool CQV_MivoToolUI_DrawBrush::OnMouseDown(long x, long y, uint64_t flags, doubl
 {
     if (!CQV_MivoToolUI_FreehandStroke::OnMouseDown(x, y, flags, dx, dy))
         return false;
+    RestoreCursorArea();
     DrawStamps();
+    double px = 0, py = 0;
+    m_pMat->ViewToDocument(&px, &py, double(x), double(y));
+    MoveCursor(px, py);
     return true;
+}
+
+bool CQV_MivoToolUI_DrawBrush::OnMouseUp(long x, long y, uint64_t flags)
+{
+    if (m_pMat->GetDragState() == m_DragState)
+        std::fill(std::begin(m_CursorArea), std::end(m_CursorArea), 0.0);
+    return CQV_MivoToolUI_FreehandStroke::OnMouseUp(x, y, flags);
+}
+
+bool CQV_MivoToolUI_DrawBrush::OnHover(long x, long y)
+{
+    RestoreCursorArea();
+    double px = 0, py = 0;
+    m_pMat->ViewToDocument(&px, &py, double(x), double(y));
+    MoveCursor(px, py);
+    return true;
+}
+
+double CQV_MivoToolUI_DrawBrush::TipThickness() const { return Mivo_GetAppSettings().m_fBrushThick; }
+int64_t CQV_MivoToolUI_DrawBrush::TipShape() const { return Mivo_GetAppSettings().m_nBrushShape; }
+double CQV_MivoToolUI_Erase::TipThickness() const { return Mivo_GetAppSettings().m_fEraseThick; }
+int64_t CQV_MivoToolUI_Erase::TipShape() const { return Mivo_GetAppSettings().m_nEraseShape; }
+
+// The view rectangle of a document rectangle (inches), grown and kept on the layer.
+static CQV_Rect<long> CursorViewRect(CQV_MivoControlMatUI* mat, const double* area, long grow)
+{
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    mat->DocumentToView(&ax, &ay, area[0], area[1]);
+    mat->DocumentToView(&bx, &by, area[2], area[3]);
+    CQV_MivoGfxContext& tool = mat->GetToolLayer();
+    return CQV_Rect<long>(std::max(0L, long(std::floor(std::min(ax, bx))) - grow),
+                          std::max(0L, long(std::floor(std::min(ay, by))) - grow),
+                          std::min(tool.GetWidth(), long(std::ceil(std::max(ax, bx))) + grow),
+                          std::min(tool.GetHeight(), long(std::ceil(std::max(ay, by))) + grow));
+}
+
+void CQV_MivoToolUI_DrawBrush::RestoreCursorArea()
+{
+    CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
+    CQV_MivoGfxContext& tool = m_pMat->GetToolLayer();
+    if (m_CursorArea[2] > m_CursorArea[0] && m_CursorArea[3] > m_CursorArea[1]) {
+        const CQV_Rect<long> r = CursorViewRect(m_pMat, m_CursorArea, 4);
+        if (r.right > r.left && r.bottom > r.top) {
+            tool.DrawContextPart(&r, offscreen, &r);
+            m_pMat->InvalidateViewRect(&r, false);
+        }
+    } else {
+        offscreen.DrawContext(tool, 0, 0);
+    }
+}
+
+void CQV_MivoToolUI_DrawBrush::SaveCursorArea(double x, double y)
+{
+    const double r = TipThickness() * 0.75 + 0.1;
+    m_CursorArea[0] = x - r, m_CursorArea[1] = y - r, m_CursorArea[2] = x + r, m_CursorArea[3] = y + r;
+    const CQV_Rect<long> v = CursorViewRect(m_pMat, m_CursorArea, 4);
+    if (v.right > v.left && v.bottom > v.top)
+        m_pMat->GetOffscreenLayer().DrawContextPart(&v, m_pMat->GetToolLayer(), &v);
+}
+
+void CQV_MivoToolUI_DrawBrush::DrawCursor(double x, double y)
+{
+    CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
+    const double d = TipThickness() / 2 * 96.0;
+    offscreen.SaveState();
+    m_pMat->ApplyViewTransform(offscreen);
+    if (TipShape() == 1)
+        offscreen.AddRect(96 * x - d, 96 * y - d, 2 * d, 2 * d);
+    else
+        offscreen.AddCircle(96 * x, 96 * y, d);
+    offscreen.SetColor(0x000000);
+    offscreen.SetLineWidth(1.0 / std::max(1e-6, m_pMat->GetZoom()));
+    offscreen.Stroke();
+    offscreen.RestoreState();
+    const CQV_Rect<long> r = CursorViewRect(m_pMat, m_CursorArea, 8);
+    m_pMat->InvalidateViewRect(&r, false);
+}
+
+void CQV_MivoToolUI_DrawBrush::MoveCursor(double x, double y)
+{
+    SaveCursorArea(x, y);
+    DrawCursor(x, y);
 }
 
 void CQV_MivoToolUI_DrawBrush::DrawStamps()
@@ -247,8 +333,10 @@ void CQV_MivoToolUI_DrawBrush::OnDragUpdate(long x, long y)
         return;
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
+    RestoreCursorArea();
     recorder->AddPoint(px, py);
     DrawStamps();
+    MoveCursor(px, py);
 }
 
 void CQV_MivoToolUI_DrawBrush::OnDragEnd()

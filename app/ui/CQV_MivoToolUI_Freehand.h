@@ -67,9 +67,21 @@ public:
 
 protected:
     CQV_MivoObjectShapeFreehand* NewRecorder() const override;
-    bool OnHover(long, long) override { return true; }
     // Draws the stamps laid since the last call onto the offscreen layer.
     void DrawStamps();
+    // The tip cursor: the pixels under it are kept in the tool layer and put back
+    // before it moves.
+    void RestoreCursorArea();
+    void SaveCursorArea(double x, double y);
+    void DrawCursor(double x, double y);
+    void MoveCursor(double x, double y);
+    virtual double TipThickness() const;
+    virtual int64_t TipShape() const;
+    bool OnHover(long x, long y) override;
+    bool OnMouseUp(long x, long y, uint64_t flags) override;
+
+    // The document rectangle (inches) whose pixels the tool layer holds; empty when none.
+    double m_CursorArea[4] = {0, 0, 0, 0};
     // The stamps show the bare mat instead of ink.
     virtual bool RevealsMat() const { return false; }
 };
@@ -86,4 +98,6 @@ protected:
     CQV_MivoObjectShapeFreehand* NewRecorder() const override;
     // Without invert the bare mat shows where the eraser passed.
     bool RevealsMat() const override;
+    double TipThickness() const override;
+    int64_t TipShape() const override;
 };

@@ -598,3 +598,23 @@ TEST(EraserTool, StrokeAcrossACornerCutsIt)
     EXPECT_EQ(f.page->m_pRoot->m_Children.front()->m_PathList.SubPaths().size(), 2u);
     EXPECT_TRUE(f.doc->m_UndoManager.CanUndo());
 }
+
+// The tip cursor follows the pointer and leaves nothing behind where it was.
+TEST(BrushTool, TipCursorMovesWithoutATrail)
+{
+    MatFixture f;
+    f.mat->SetTool(kBrushTool, true);
+    long ax = 0, ay = 0, bx = 0, by = 0;
+    f.View(2, 2, &ax, &ay);
+    f.View(6, 4, &bx, &by);
+    const mivora_test::Shot before = mivora_test::Take(f.mat->GetOffscreenLayer());
+    f.mat->OnMouseMove(ax, ay, 0);
+    const long ring = long(std::lround(Mivo_GetAppSettings().m_fBrushThick / 2 * 96 * f.mat->GetZoom()));
+    const mivora_test::Shot shown = mivora_test::Take(f.mat->GetOffscreenLayer());
+    EXPECT_GT(mivora_test::DarkPixels(shown, ax + ring - 2, ay - 2, ax + ring + 3, ay + 3), 0);
+    f.mat->OnMouseMove(bx, by, 0);
+    const mivora_test::Shot after = mivora_test::Take(f.mat->GetOffscreenLayer());
+    for (long y = ay - ring - 4; y <= ay + ring + 4; ++y)
+        for (long x = ax - ring - 4; x <= ax + ring + 4; ++x)
+            ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+}
