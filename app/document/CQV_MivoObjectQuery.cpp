@@ -234,6 +234,9 @@ bool CQV_MivoObject::OverlapsSubPath(const CQV_MivoSubPath* t)
         for (size_t i = 0; !hit && i < tPoly.size(); ++i)
             hit = PolygonContains(sPoly, tPoly[i]->x, tPoly[i]->y);
         FreePointList(sPoly);
+        // Long straight sides can cross with no corner of either inside the other.
+        if (!hit && t->Intersects(s))
+            hit = true;
     }
     FreePointList(tPoly);
     return hit;

@@ -16,3 +16,9 @@ void Mivo_DouglasPeucker(std::vector<CQV_Point<double>*>& output, const std::vec
 // Distance from p to the infinite line through a and b; |p.x - a.x| when a.x == b.x.
 double Mivo_PerpendicularDistance(const CQV_Point<double>& p, const CQV_Point<double>& a,
                                   const CQV_Point<double>& b);
+// The stroke recorders' thinning: new copies of the kept points appended to output.
+inline void Mivo_SimplifyPolyline(const std::vector<CQV_Point<double>*>& input, std::vector<CQV_Point<double>*>& output,
+                                  double tolerance)
+{
+    Mivo_SimplifyPoints(input, output, tolerance);
+}

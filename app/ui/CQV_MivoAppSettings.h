@@ -242,6 +242,8 @@ public:
     std::vector<CQV_String> m_OtherNames;
     std::vector<std::unique_ptr<WORKSPACE_LAYOUT>> m_Layouts;
     long m_nCurrentWorkspace = 1;
+    // The eraser paints onto the object it touches instead; not kept between runs.
+    bool m_bEraseInvert = false;
     CQV_MivoCutMaterialPreset m_MaterialPreset1;
     CQV_MivoCutMaterialPreset m_MaterialPreset2;
 

@@ -6,6 +6,7 @@
 // a zoom and a mat size and routes pointer and key events to the current tool.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/document/CQV_MivoToolData.h"
@@ -15,6 +16,8 @@
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
+#include "app/ui/CQV_MivoToolUI_Freehand.h"
+#include "app/ui/CQV_MivoObjectShapeFreehand.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"
 #include "app/ui/CQV_MivoToolUI_Text.h"
 #include "app/ui/CQV_MivoToolUI_Hand.h"
@@ -272,6 +275,8 @@ public:
     CQV_MivoGfxContext& GetToolLayer() { return m_GfxTool; }
     CQV_MivoGfxContext& GetPreviewLayer() { return m_GfxPreview; }
     CQV_Rect<long> m_LastDirtyRect;
+    // The stroke recorder of the freehand drag in progress, or null.
+    std::unique_ptr<CQV_MivoObjectShapeFreehand> m_pFreehandShape;
 
     // ---- the names the workspace and the shell use for the operations above
     // After a handled menu command: repaint, and forget the keys counted during a drag.
