@@ -17,22 +17,24 @@ constexpr int32_t kKindOfPortIndex[9] = {QV_PORT_USB,         QV_PORT_SERIAL,   
                                          QV_PORT_PRINTER,     QV_PORT_BLUETOOTH, QV_PORT_BLUETOOTHLE,
                                          QV_PORT_LOCALNET,    QV_PORT_AIRPRINT, QV_PORT_TCP};
 
+using Units = CQV_MivoCutterSettings;
+
 double ToDevice(int unit, double value, int64_t resolution)
 {
-    if (unit == QV_UNIT_INCH)
+    if (unit == Units::QV_UNIT_INCH)
         return value * static_cast<double>(resolution);
-    if (unit == QV_UNIT_MM)
+    if (unit == Units::QV_UNIT_MM)
         return value / kMmPerInch * static_cast<double>(resolution);
     return value;
 }
 
 double FromDevice(int unit, double value, int64_t resolution)
 {
-    if (resolution == 0 && (unit == QV_UNIT_INCH || unit == QV_UNIT_MM))
+    if (resolution == 0 && (unit == Units::QV_UNIT_INCH || unit == Units::QV_UNIT_MM))
         return 0.0;
-    if (unit == QV_UNIT_INCH)
+    if (unit == Units::QV_UNIT_INCH)
         return value / static_cast<double>(resolution);
-    if (unit == QV_UNIT_MM)
+    if (unit == Units::QV_UNIT_MM)
         return value / static_cast<double>(resolution) * kMmPerInch;
     return value;
 }

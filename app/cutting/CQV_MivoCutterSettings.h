@@ -62,11 +62,11 @@ enum : int64_t {
     QV_CONN_BLUETOOTHLE = 0x100,
 };
 
-// Unit codes of the conversions; any other code means device units.
-enum : int { QV_UNIT_INCH = 0, QV_UNIT_MM = 1, QV_UNIT_DEVICE = 2 };
-
 class CQV_MivoCutterSettings {
 public:
+    // Unit codes of the conversions; any other code means device units. Kept in
+    // the class: the measure boxes' unit codes share these names with other values.
+    enum : int { QV_UNIT_INCH = 0, QV_UNIT_MM = 1, QV_UNIT_DEVICE = 2 };
     enum CUTMODE_TYPE : int32_t { CUTMODE_WYSIWYG = 0, CUTMODE_ORIGIN = 1, CUTMODE_CENTER = 2 };
 
     // The tool records put aside around a multi-job send.

@@ -114,9 +114,9 @@ TEST(CQV_MivoCutterSettings, UnitConversions)
         int unit;
         double value, toX, toY;
     } cases[] = {
-        {"inch", QV_UNIT_INCH, 1.5, 1524.0, 762.0},
-        {"millimetre", QV_UNIT_MM, 25.4, 1016.0, 508.0},
-        {"device units pass through", QV_UNIT_DEVICE, 123.0, 123.0, 123.0},
+        {"inch", CQV_MivoCutterSettings::QV_UNIT_INCH, 1.5, 1524.0, 762.0},
+        {"millimetre", CQV_MivoCutterSettings::QV_UNIT_MM, 25.4, 1016.0, 508.0},
+        {"device units pass through", CQV_MivoCutterSettings::QV_UNIT_DEVICE, 123.0, 123.0, 123.0},
         {"unknown unit passes through", 7, -4.0, -4.0, -4.0},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST(CQV_MivoCutterSettings, UnitConversions)
         EXPECT_DOUBLE_EQ(s.FromDeviceX(c.unit, c.toX), c.value) << c.name;
         EXPECT_DOUBLE_EQ(s.FromDeviceY(c.unit, c.toY), c.value) << c.name;
     }
-    s.SetBladeOriginOffset(QV_UNIT_INCH, -0.5, 0.5);
+    s.SetBladeOriginOffset(CQV_MivoCutterSettings::QV_UNIT_INCH, -0.5, 0.5);
     EXPECT_EQ(s.m_nBladeOriginOffsetX, -508);
     EXPECT_EQ(s.m_nBladeOriginOffsetY, 254);
     s.SetBladeOffsetMm(0, 0.3);
