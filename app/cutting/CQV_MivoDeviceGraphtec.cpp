@@ -210,17 +210,8 @@ bool CQV_MivoDeviceGraphtec::SendCommands(CQV_MivoProgress* progress)
         if (m_nError != MIVO_DEVICE_ERR_NONE)
             return false;
         const CQV_MivoGraphtecCommand& c = *builder->m_CommandList.m_Commands[i];
-        switch (c.GetKind()) {
-        case kSimpleMove: MoveTo(GraphtecWhole(c.m_Points[0].x), GraphtecWhole(c.m_Points[0].y)); break;
-        case kSimpleCutLine: LineTo(GraphtecWhole(c.m_Points[3].x), GraphtecWhole(c.m_Points[3].y)); break;
-        case kSimpleCutCurve:
-            if (c.m_Flattened.empty())
-                LineTo(GraphtecWhole(c.m_Points[3].x), GraphtecWhole(c.m_Points[3].y));
-            for (const QV_SIMPLE_POINT& p : c.m_Flattened)
-                LineTo(GraphtecWhole(p.x), GraphtecWhole(p.y));
-            break;
-        default: break;
-        }
+        QV_SendSimpleDrawing(
+            c, [this](int64_t x, int64_t y) { MoveTo(x, y); }, [this](int64_t x, int64_t y) { LineTo(x, y); });
         if (m_pProgress)
             m_pProgress->Increment(1);
     }

@@ -490,17 +490,8 @@ bool CQV_MivoDeviceSilhouette::SendPreparedTexts()
 
 void CQV_MivoDeviceSilhouette::SendOneCommand(const CQV_MivoSilhouetteCommand& c)
 {
-    switch (c.GetKind()) {
-    case kSimpleMove: MoveTo(GpglWhole(c.m_Points[0].x), GpglWhole(c.m_Points[0].y)); break;
-    case kSimpleCutLine: LineTo(GpglWhole(c.m_Points[3].x), GpglWhole(c.m_Points[3].y)); break;
-    case kSimpleCutCurve:
-        if (c.m_Flattened.empty())
-            LineTo(GpglWhole(c.m_Points[3].x), GpglWhole(c.m_Points[3].y));
-        for (const QV_SIMPLE_POINT& p : c.m_Flattened)
-            LineTo(GpglWhole(p.x), GpglWhole(p.y));
-        break;
-    default: break;
-    }
+    QV_SendSimpleDrawing(
+        c, [this](int64_t x, int64_t y) { MoveTo(x, y); }, [this](int64_t x, int64_t y) { LineTo(x, y); });
 }
 
 bool CQV_MivoDeviceSilhouette::SendCopies(CQV_MivoSilhouetteCommandBuilder& builder)

@@ -175,22 +175,13 @@ void CQV_MivoDeviceSilhouetteCameo3::ChangeTool(int64_t tool)
 
 void CQV_MivoDeviceSilhouetteCameo3::SendOneCommand(const CQV_MivoSilhouetteCommand& c)
 {
-    switch (c.GetKind()) {
-    case kSimpleMove: MoveTo(Cameo3Whole(c.m_Points[0].x), Cameo3Whole(c.m_Points[0].y)); break;
-    case kSimpleCutLine: LineTo(Cameo3Whole(c.m_Points[3].x), Cameo3Whole(c.m_Points[3].y)); break;
-    case kSimpleCutCurve:
-        if (SendsBeziers()) {
-            BezierTo(c.m_Points);
-        } else {
-            if (c.m_Flattened.empty())
-                LineTo(Cameo3Whole(c.m_Points[3].x), Cameo3Whole(c.m_Points[3].y));
-            for (const QV_SIMPLE_POINT& p : c.m_Flattened)
-                LineTo(Cameo3Whole(p.x), Cameo3Whole(p.y));
-        }
-        break;
-    case kSimpleToolIndex: ChangeTool(c.m_nToolIndex); break;
-    default: break;
-    }
+    if (c.GetKind() == kSimpleCutCurve && SendsBeziers())
+        BezierTo(c.m_Points);
+    else if (c.GetKind() == kSimpleToolIndex)
+        ChangeTool(c.m_nToolIndex);
+    else
+        QV_SendSimpleDrawing(
+            c, [this](int64_t x, int64_t y) { MoveTo(x, y); }, [this](int64_t x, int64_t y) { LineTo(x, y); });
 }
 
 bool CQV_MivoDeviceSilhouetteCameo3::SendCommands(CQV_MivoProgress* progress)

@@ -63,6 +63,26 @@ private:
     TQV_SimpleCommandOf(const TQV_SimpleCommandOf&) = default;
 };
 
+// Hands a move, line or curve command to the driver as whole device units: move(x, y)
+// for a move, line(x, y) for each point a cut reaches (a curve without flattened points
+// goes straight to its end). Other kinds send nothing.
+template <class Family, class Move, class Line>
+void QV_SendSimpleDrawing(const TQV_SimpleCommand<Family>& c, Move&& move, Line&& line)
+{
+    const auto whole = [](double v) { return static_cast<int64_t>(v); };
+    switch (c.GetKind()) {
+    case kSimpleMove: move(whole(c.m_Points[0].x), whole(c.m_Points[0].y)); break;
+    case kSimpleCutLine: line(whole(c.m_Points[3].x), whole(c.m_Points[3].y)); break;
+    case kSimpleCutCurve:
+        if (c.m_Flattened.empty())
+            line(whole(c.m_Points[3].x), whole(c.m_Points[3].y));
+        for (const QV_SIMPLE_POINT& p : c.m_Flattened)
+            line(whole(p.x), whole(p.y));
+        break;
+    default: break;
+    }
+}
+
 // The extents of the builders that mirror about their centre: they start inverted so
 // that the first point sets them.
 struct QV_SIMPLE_EXTENTS {
