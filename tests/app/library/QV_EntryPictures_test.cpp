@@ -395,6 +395,10 @@ TEST_F(EntryPicturesTest, MatBundlePartsReadAtTheirOffsets)
     EXPECT_TRUE(sized->DrawPreview(gc.get(), CQV_Rect<long>(10, 20, 40, 70)));
     EXPECT_LE(EntryPicLargestDifference(*gc, EntryPicReadWithPil(second), 10, 20), 2);
     EXPECT_TRUE(EntryPicUntouched(*gc, 9, 20));
+    // The thumbnail too is read at the packed template's place: centred in 100 x 100.
+    auto thumb = EntryPicCanvas(100, 100);
+    EXPECT_TRUE(sized->DrawThumbnail(thumb.get(), CQV_Rect<long>(0, 0, 100, 100), 0));
+    EXPECT_LE(EntryPicLargestDifference(*thumb, EntryPicReadWithPil(second), 35, 25), 2);
 
     // With extra-canvas tags the packed template's picture object is its first mat.
     ASSERT_TRUE(sized->LoadPreview(nullptr));
