@@ -1,6 +1,9 @@
 #include "app/library/CQV_MivoFileEntryMivo.h"
 
+#include "app/document/CQV_MivoObject.h"
+#include "app/library/QV_EntryPictures_p.h"
 #include "app/library/QV_PackageEntry_p.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 CQV_MivoFileEntryMivo::CQV_MivoFileEntryMivo() { m_nKind = FILEENTRY_MIVO; }
 
@@ -102,4 +105,51 @@ bool CQV_MivoFileEntryMivo::ExtractHelp(const CQV_Path& target)
 {
     const CQV_MivoDigiFile_TagInstructions* instructions = m_pPackage ? m_pPackage->GetInstructions() : nullptr;
     return instructions && instructions->ExtractFiles(m_Path, target, nullptr);
+}
+
+bool CQV_MivoFileEntryMivo::CopyFrom(const CQV_MivoFileEntry* other)
+{
+    if (!CQV_MivoFileEntry::CopyFrom(other))
+        return false;
+    // The package moves: the other entry is usually a stand-in about to be deleted.
+    auto* design = dynamic_cast<CQV_MivoFileEntryMivo*>(const_cast<CQV_MivoFileEntry*>(other));
+    CQV_MivoDigiFile* package = design && design != this ? design->GetDigiFile(true) : nullptr;
+    if (!package || !TakePackageInfo(package))
+        return false;
+    if (m_pPreview) {
+        FreePreview();
+        LoadPreview(nullptr);
+    }
+    return true;
+}
+
+bool CQV_MivoFileEntryMivo::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned)
+{
+    if (!gc)
+        return false;
+    const CQV_Color black(0, 0, 0);
+    gc->SaveState();
+    if (m_pPreview)
+        m_pPreview->DrawFitted(*gc, box, 0x1007, &black, &black);
+    gc->RestoreState();
+    return true;
+}
+
+bool CQV_MivoFileEntryMivo::DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box)
+{
+    return DrawStoredPicture(gc, box, 0, 0, 0);
+}
+
+bool CQV_MivoFileEntryMivo::DrawStoredPicture(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, uint64_t offset,
+                                              long x, long y)
+{
+    const CQV_MivoDigiFile_TagContents* contents = m_pPackage ? m_pPackage->GetContents() : nullptr;
+    if (!gc || !contents)
+        return false;
+    return Mivo_CopyPictureScaled(gc, contents->GetThumbnailAt(m_Path, static_cast<int64_t>(offset)), box, x, y);
+}
+
+CQV_Icon* CQV_MivoFileEntryMivo::CreateIcon(long size)
+{
+    return Mivo_MakeEntryIcon(size, [this](CQV_MivoGfxContext& gc, const CQV_Rect<long>& box) { DrawPreview(&gc, box); });
 }

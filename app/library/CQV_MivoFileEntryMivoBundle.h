@@ -10,6 +10,8 @@ class CQV_MivoFileEntryMivoBundlePart : public CQV_MivoFileEntryMivo {
 public:
     CQV_MivoFileEntryMivoBundlePart();
     bool LoadPreview(CQV_MivoLibraryContext* context) override;
+    // The packed design's stored picture, at the box's left-top corner.
+    bool DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box) override;
 
     uint64_t m_nBundleOffset = 0;
     uint64_t m_nBundleLength = 0;

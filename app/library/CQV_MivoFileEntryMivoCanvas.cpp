@@ -1,6 +1,8 @@
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 
+#include "app/library/QV_EntryPictures_p.h"
 #include "app/library/QV_PackageEntry_p.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
@@ -15,8 +17,7 @@ CQV_MivoFileEntryMivoCanvas::~CQV_MivoFileEntryMivoCanvas()
     for (QV_MAT_NAME* name : m_MatNames)
         delete name;
     ClearMatSizes();
-    if (m_pPreview)
-        CQV_MivoDigiObjectDeleter()(m_pPreview);
+    FreePreview();
     delete m_pPackage;
 }
 
@@ -38,6 +39,8 @@ bool CQV_MivoFileEntryMivoCanvas::SetPackage(CQV_MivoDigiCanvas* package, const 
     const CQV_MivoDigiFile_TagHeader* header = package->GetHeader();
     if (package->m_Kind != kMatTemplatePackage || !canvas || canvas->m_ObjectBlockSize == 0 || !header)
         return false;
+    // A packed template stays locked: renaming or deleting it would act on the whole bundle.
+    m_bLocked = m_bInBundle || Mivo_IsPackageLocked(*package);
     Mivo_TakeHeaderInfo(*this, *header);
     m_Extension.SetString("mivomat");
     m_Path = path;
@@ -104,4 +107,74 @@ void CQV_MivoFileEntryMivoCanvas::ClearMatSizes()
     for (CQV_String* size : m_MatSizes)
         delete size;
     m_MatSizes.clear();
+}
+
+bool CQV_MivoFileEntryMivoCanvas::IsPreviewLoaded() { return m_pPreview != nullptr; }
+
+bool CQV_MivoFileEntryMivoCanvas::LoadPreview(CQV_MivoLibraryContext*)
+{
+    if (m_pPreview)
+        return true;
+    const CQV_MivoDigiFile_TagContents* canvas = m_pPackage ? m_pPackage->GetContentsCanvas() : nullptr;
+    if (!canvas)
+        return false;
+    if (!m_bInBundle)
+        m_pPreview = canvas->LoadObject(m_Path);
+    else if (m_pPackage->GetContentsExtraCount() == 0)
+        m_pPreview = canvas->LoadObjectAt(m_Path, static_cast<int64_t>(PackageOffset()),
+                                          static_cast<int64_t>(PackageLength()));
+    else
+        m_pPreview = canvas->LoadExtraObject(0, m_Path, static_cast<int64_t>(PackageOffset()));
+    return m_pPreview != nullptr;
+}
+
+bool CQV_MivoFileEntryMivoCanvas::FreePreview()
+{
+    if (m_pPreview)
+        CQV_MivoDigiObjectDeleter()(m_pPreview);
+    m_pPreview = nullptr;
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoFileEntryMivoCanvas::GetPreviewImage(CQV_MivoLibraryContext* context)
+{
+    if (context)
+        LoadPreview(context);
+    return m_pPreview;
+}
+
+CQV_MivoObject* CQV_MivoFileEntryMivoCanvas::GetMatPreview(long index, CQV_MivoLibraryContext*)
+{
+    const CQV_MivoDigiFile_TagContents* canvas = m_pPackage ? m_pPackage->GetContentsCanvas() : nullptr;
+    const CQV_MivoDigiFile_TagContentsExtra* first = m_pPackage ? m_pPackage->GetContentsExtra(0) : nullptr;
+    // Counted over every extra-canvas tag the index would reach past the first one.
+    if (!canvas || !first || index < 0 || index >= first->GetItemCount())
+        return nullptr;
+    return canvas->LoadExtraObject(index, m_Path, static_cast<int64_t>(PackageOffset()));
+}
+
+bool CQV_MivoFileEntryMivoCanvas::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags)
+{
+    const CQV_MivoDigiFile_TagContents* canvas = m_pPackage ? m_pPackage->GetContentsCanvas() : nullptr;
+    if (!gc)
+        return false;
+    if (canvas)
+        Mivo_CopyPictureCentred(gc, canvas->GetThumbnailAt(m_Path, static_cast<int64_t>(PackageOffset())), box,
+                                flags);
+    return true;
+}
+
+bool CQV_MivoFileEntryMivoCanvas::DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box)
+{
+    const CQV_MivoDigiFile_TagContents* canvas = m_pPackage ? m_pPackage->GetContentsCanvas() : nullptr;
+    if (!gc || !canvas)
+        return false;
+    return Mivo_CopyPictureScaled(gc, canvas->GetThumbnailAt(m_Path, static_cast<int64_t>(PackageOffset())), box,
+                                  box.left, box.top);
+}
+
+CQV_Icon* CQV_MivoFileEntryMivoCanvas::CreateIcon(long size)
+{
+    return Mivo_MakeEntryIcon(size,
+                              [this](CQV_MivoGfxContext& gc, const CQV_Rect<long>& box) { DrawThumbnail(&gc, box, 0); });
 }

@@ -19,9 +19,21 @@ public:
     ~CQV_MivoFileEntryMivoCanvas() override;
 
     long GetFileId() override;
+    bool IsPreviewLoaded() override;
+    bool LoadPreview(CQV_MivoLibraryContext* context) override;
+    bool FreePreview() override;
+    CQV_MivoObject* GetPreviewImage(CQV_MivoLibraryContext* context) override;
+    // The stored picture, shrunk to the box when larger and centred in it.
+    bool DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags) override;
+    // The stored picture fitted to the box, at its left-top corner.
+    bool DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box) override;
+    CQV_Icon* CreateIcon(long size) override;
     virtual bool LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext* context);
     // Takes the package (also on failure); it must be a mat template package.
     virtual bool SetPackage(CQV_MivoDigiCanvas* package, const CQV_Path& path);
+    // A new object (the caller owns it) of the mat at index in the first extra-canvas
+    // tag; null without package, tag or such a mat.
+    virtual CQV_MivoObject* GetMatPreview(long index, CQV_MivoLibraryContext* context);
 
     bool FillMatNames();
     bool AddMatName(QV_MAT_NAME* name);
@@ -37,4 +49,9 @@ public:
     CQV_MivoDigiCanvas* m_pPackage = nullptr;  // owned
     CQV_MivoObject* m_pPreview = nullptr;      // owned
     bool m_bInBundle = false;
+
+protected:
+    // Where the package lies in m_Path: at 0 with the file's length for a package file.
+    virtual uint64_t PackageOffset() const { return 0; }
+    virtual uint64_t PackageLength() const { return 0; }
 };

@@ -1,6 +1,8 @@
 #include "app/library/CQV_MivoFileEntryMivoPattern.h"
 
+#include "app/library/QV_EntryPictures_p.h"
 #include "app/library/QV_PackageEntry_p.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_Image.h"
 
 CQV_MivoFileEntryMivoPattern::CQV_MivoFileEntryMivoPattern() { m_nKind = FILEENTRY_MIVOPATTERN; }
@@ -24,6 +26,7 @@ bool CQV_MivoFileEntryMivoPattern::SetPackage(CQV_MivoDigiPattern* package, cons
     const CQV_MivoDigiFile_TagHeader* header = package->GetHeader();
     if (!package->GetContentPattern() || !header)
         return false;
+    m_bLocked = Mivo_IsPackageLocked(*package);
     Mivo_TakeHeaderInfo(*this, *header);
     m_Extension.SetString("pattern");
     m_Path = path;
@@ -50,3 +53,17 @@ bool CQV_MivoFileEntryMivoPattern::FreePreview()
 }
 
 long CQV_MivoFileEntryMivoPattern::GetFileId() { return m_pPackage ? static_cast<long>(m_pPackage->m_DesignId) : 0; }
+
+bool CQV_MivoFileEntryMivoPattern::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags)
+{
+    if (!gc)
+        return false;
+    Mivo_CopyPictureCentred(gc, GetPatternThumbnail(true), box, flags);
+    return true;
+}
+
+CQV_Icon* CQV_MivoFileEntryMivoPattern::CreateIcon(long size)
+{
+    return Mivo_MakeEntryIcon(size,
+                              [this](CQV_MivoGfxContext& gc, const CQV_Rect<long>& box) { DrawThumbnail(&gc, box, 0); });
+}

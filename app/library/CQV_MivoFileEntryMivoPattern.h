@@ -14,6 +14,10 @@ public:
 
     bool FreePreview() override;
     long GetFileId() override;
+    // The small picture, shrunk to the box when larger and centred in it; the cache is
+    // emptied by drawing.
+    bool DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags) override;
+    CQV_Icon* CreateIcon(long size) override;
     virtual bool LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext* context);
     // Takes the package (also on failure); it must hold a pattern.
     virtual bool SetPackage(CQV_MivoDigiPattern* package, const CQV_Path& path);

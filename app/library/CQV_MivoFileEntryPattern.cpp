@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/library/QV_EntryPictures_p.h"
 #include "toolkit/core/QV_ProcessTemp.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -78,3 +80,26 @@ bool CQV_MivoFileEntryPattern::MakeThumbnail()
 CQV_Image* CQV_MivoFileEntryPattern::GetThumbImage(bool release) { return Cached(m_pThumbImage, m_ThumbPath, release); }
 
 CQV_Image* CQV_MivoFileEntryPattern::GetImage(bool release) { return Cached(m_pImage, m_Path, release); }
+
+bool CQV_MivoFileEntryPattern::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags)
+{
+    if (!gc)
+        return false;
+    std::unique_ptr<CQV_Image> picture(GetThumbImage(true));
+    if (!picture || box.Width() <= 0 || box.Height() <= 0)
+        return true;
+    const unsigned long width = static_cast<unsigned long>(box.Width());
+    const unsigned long height = static_cast<unsigned long>(box.Height());
+    if (picture->GetWidth() > width || picture->GetHeight() > height)
+        picture->Resize(width, height, true);
+    const long x = width > picture->GetWidth() ? box.Width() / 2 - static_cast<long>(picture->GetWidth()) / 2 : 0;
+    const long y = height > picture->GetHeight() ? box.Height() / 2 - static_cast<long>(picture->GetHeight()) / 2 : 0;
+    gc->DrawImage(picture.get(), x, y, (flags & 1) != 0);
+    return true;
+}
+
+CQV_Icon* CQV_MivoFileEntryPattern::CreateIcon(long size)
+{
+    return Mivo_MakeEntryIcon(size,
+                              [this](CQV_MivoGfxContext& gc, const CQV_Rect<long>& box) { DrawThumbnail(&gc, box, 0); });
+}

@@ -12,6 +12,10 @@ public:
     ~CQV_MivoFileEntryPattern() override;
 
     bool SetPath(const CQV_Path& path, unsigned flags) override;
+    // The thumbnail, shrunk to the box when larger, centred within the box's size at the
+    // context's origin.
+    bool DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags) override;
+    CQV_Icon* CreateIcon(long size) override;
     bool MakeThumbnail();
     // Read on first use; with release the caller owns the picture and the cache empties.
     CQV_Image* GetThumbImage(bool release);

@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/core/QV_SafeWrite.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
@@ -162,4 +163,25 @@ CQV_MivoObject* CQV_MivoFileEntrySvg::GetPreviewImage(CQV_MivoLibraryContext* co
     if (context)
         LoadPreview(context);
     return m_pObject;
+}
+
+bool CQV_MivoFileEntrySvg::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned)
+{
+    if (!gc)
+        return false;
+    if (!m_pObject)
+        LoadObject();
+    if (!m_pObject)
+        return true;
+    const CQV_Color red(1.0, 0.0, 0.0);
+    const CQV_Color grey(85 / 255.0, 85 / 255.0, 85 / 255.0);
+    gc->SaveState();
+    m_pObject->DrawFitted(*gc, CQV_Rect<long>(0, 0, box.Width(), box.Height()), 7, &red, &grey);
+    gc->RestoreState();
+    return true;
+}
+
+bool CQV_MivoFileEntrySvg::DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box)
+{
+    return DrawThumbnail(gc, box, 0);
 }

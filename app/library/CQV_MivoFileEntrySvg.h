@@ -17,6 +17,10 @@ public:
     bool LoadPreview(CQV_MivoLibraryContext* context) override;
     bool FreePreview() override;
     CQV_MivoObject* GetPreviewImage(CQV_MivoLibraryContext* context) override;
+    // The drawing fitted into the box's size and centred there, from the context's origin;
+    // the preview is the thumbnail.
+    bool DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags) override;
+    bool DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box) override;
 
     bool ReadInfo();
     bool LoadObject();

@@ -1,5 +1,6 @@
 #include "app/library/CQV_MivoFileEntryVesk.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/files/CQV_MivoVesk.h"
@@ -76,4 +77,28 @@ bool CQV_MivoFileEntryVesk::ExtractHelp(const CQV_Path& target)
     CQV_MivoProjectInfo info;
     info.SetTitle(m_Title);
     return project.ReadProjectHelp(m_Path, target, info);
+}
+
+bool CQV_MivoFileEntryVesk::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned)
+{
+    if (!gc)
+        return false;
+    if (!m_Preview.IsValid())
+        BuildPreview(&box);
+    const long width = m_Preview.GetWidth(), height = m_Preview.GetHeight();
+    if (!m_Preview.IsValid() || width <= 0 || height <= 0)
+        return true;
+    const double scale = std::min(static_cast<double>(box.Width()) / static_cast<double>(width),
+                                  static_cast<double>(box.Height()) / static_cast<double>(height));
+    gc->SaveState();
+    gc->Translate(static_cast<double>(box.left), static_cast<double>(box.top));
+    gc->Scale(scale, scale);
+    m_Preview.DrawContext(*gc, 0.0, 0.0);
+    gc->RestoreState();
+    return true;
+}
+
+bool CQV_MivoFileEntryVesk::DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box)
+{
+    return DrawThumbnail(gc, box, 0);
 }

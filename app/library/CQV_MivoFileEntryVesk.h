@@ -12,6 +12,10 @@ public:
     bool SetPath(const CQV_Path& path, unsigned flags) override;
     bool CopyFrom(const CQV_MivoFileEntry* other) override;
     bool FreePreview() override;
+    // The preview at the box's left-top corner, scaled uniformly to fit, not centred;
+    // the preview is the thumbnail.
+    bool DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags) override;
+    bool DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box) override;
     bool HasHelp() override;
     bool ExtractHelp(const CQV_Path& target) override;
 

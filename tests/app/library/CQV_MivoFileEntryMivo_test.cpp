@@ -166,4 +166,52 @@ TEST_F(DesignEntryTest, SetPackageRefusesAPackageWithoutDesignButKeepsIt)
     EXPECT_STREQ(entry.m_Extension.GetString(), "");
 }
 
+TEST_F(DesignEntryTest, CopyFromTakesOverTheOtherEntrysPackage)
+{
+    const std::string path = WriteDesign("Roses File.mivo");
+    CQV_MivoFileEntryMivo source;
+    ASSERT_TRUE(source.LoadPackage(CQV_Path(path.c_str()), 1, nullptr));
+    const CQV_MivoDigiFile* package = source.GetDigiFile(false);
+
+    CQV_MivoFileEntryMivo copy;
+    // An unusable package held before gives way to the taken one.
+    EXPECT_FALSE(copy.SetPackage(new CQV_MivoDigiFile(), CQV_Path("/x.mivo")));
+    ASSERT_TRUE(copy.CopyFrom(&source));
+    EXPECT_EQ(copy.GetDigiFile(false), package);
+    EXPECT_EQ(source.GetDigiFile(false), nullptr);
+    EXPECT_STREQ(copy.m_Title.GetString(), "Roses");
+    EXPECT_STREQ(copy.m_Name.GetString(), "Roses File");
+    EXPECT_STREQ(copy.m_Artist.GetString(), "Ana");
+    EXPECT_STREQ(copy.m_Path.GetPathText(), path.c_str());
+    EXPECT_EQ(copy.GetFileId(), 4242);
+    EXPECT_TRUE(copy.m_bLocked);
+    EXPECT_FALSE(copy.IsPreviewLoaded());
+
+    CQV_MivoFileEntryMivo again;
+    ASSERT_TRUE(again.LoadPackage(CQV_Path(path.c_str()), 1, nullptr));
+    // A preview held before the copy is read again from the new package.
+    ASSERT_TRUE(copy.LoadPreview(nullptr));
+    ASSERT_TRUE(copy.CopyFrom(&again));
+    ASSERT_TRUE(copy.IsPreviewLoaded());
+    EXPECT_NE(copy.GetPreviewImage(nullptr), nullptr);
+    EXPECT_STREQ(copy.GetPreviewImage(nullptr)->m_Name.GetString(), "rose");
+
+    struct Case {
+        const char* name;
+        const CQV_MivoFileEntry* other;
+    };
+    CQV_MivoFileEntry plain;
+    CQV_MivoFileEntryMivo emptied;
+    const Case refused[] = {{"null", nullptr}, {"not a design", &plain}, {"design without package", &emptied}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoFileEntryMivo target;
+        EXPECT_FALSE(target.CopyFrom(c.other));
+        EXPECT_EQ(target.GetDigiFile(false), nullptr);
+    }
+    // Copying from itself keeps the package it has.
+    EXPECT_FALSE(copy.CopyFrom(&copy));
+    EXPECT_NE(copy.GetDigiFile(false), nullptr);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -93,6 +94,63 @@ TEST(PatternPicture, UnreadablePictureGivesFalse)
     EXPECT_EQ(entry.GetImage(false), nullptr);
     CQV_MivoFileEntryPattern missing;
     EXPECT_TRUE(missing.SetPath(CQV_Path(dir.File("gone.png").c_str()), 1));
+}
+
+// The caches of the thumbnail and the full picture: read on first use, kept until a
+// caller takes them, at 24 bits per pixel whatever the file stores.
+TEST(PatternPicture, ThumbAndFullPicturesAreCachedUntilTaken)
+{
+    mivora_test::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* make;  // ImageMagick's arguments before the file
+        unsigned long width, height;
+    };
+    const Case cases[] = {
+        {"opaque.png", "-size 300x150 gradient:red-blue -depth 8 PNG24:", 300, 150},
+        {"with alpha.png", "-size 90x120 xc:none -fill red -draw 'rectangle 10,10 60,100' -depth 8 PNG32:", 90, 120},
+        {"photo.jpg", "-size 160x200 plasma:fractal -quality 92 ", 160, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File(c.name);
+        int status = -1;
+        const std::string out = RunCommand(std::string("convert ") + c.make + "'" + file + "'", &status);
+        ASSERT_EQ(status, 0) << out;
+        CQV_MivoFileEntryPattern entry;
+        ASSERT_TRUE(entry.SetPath(CQV_Path(file.c_str()), 1));
+
+        CQV_Image* full = entry.GetImage(false);
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(entry.GetImage(false), full);
+        EXPECT_EQ(full->GetWidth(), c.width);
+        EXPECT_EQ(full->GetHeight(), c.height);
+        EXPECT_EQ(full->GetBitsPerPixel(), 24);
+        std::unique_ptr<CQV_Image> taken(entry.GetImage(true));
+        EXPECT_EQ(taken.get(), full);
+        EXPECT_EQ(entry.m_pImage, nullptr);
+        // The next call reads the file again.
+        std::unique_ptr<CQV_Image> again(entry.GetImage(true));
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again.get(), taken.get());
+
+        // The thumbnail as ImageMagick measures the file it was written to.
+        long width = 0, height = 0;
+        std::istringstream(RunCommand("identify -format '%w %h' '" + entry.m_ThumbPath.GetPathString() + "'")) >>
+            width >> height;
+        CQV_Image* thumb = entry.GetThumbImage(false);
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_EQ(entry.GetThumbImage(false), thumb);
+        EXPECT_EQ(static_cast<long>(thumb->GetWidth()), width);
+        EXPECT_EQ(static_cast<long>(thumb->GetHeight()), height);
+        EXPECT_EQ(std::max(width, height), 100);
+        EXPECT_EQ(thumb->GetBitsPerPixel(), 24);
+        std::unique_ptr<CQV_Image> thumbTaken(entry.GetThumbImage(true));
+        EXPECT_EQ(entry.m_pThumbImage, nullptr);
+    }
+    CQV_MivoFileEntryPattern unbound;
+    EXPECT_EQ(unbound.GetThumbImage(false), nullptr);
+    EXPECT_EQ(unbound.GetImage(true), nullptr);
 }
 
 } // namespace

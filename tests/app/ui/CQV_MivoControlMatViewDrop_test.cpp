@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"
+#include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQVNS_MivoMatView.h"
@@ -195,10 +198,13 @@ TEST_F(MatViewDrop, WhatTheMatDoesNotTakeIsRefusedAndNothingChanges)
     remote.setUrls({QUrl("https://example.invalid/shapes.svg")});
     QMimeData notAPicture;
     notAPicture.setData("image/png", "not a picture");
-    // Item ids from another program (no source in this process) are never looked up.
+    // Item ids from another program (no source in this process) are never looked up,
+    // even when the id names a real design entry of this one.
     QMimeData foreignItem;
-    CQV_MivoFileEntry* fake = reinterpret_cast<CQV_MivoFileEntry*>(uintptr_t(16));
-    const uint64_t id = Mivo_RegisterDraggedEntry(fake);
+    mivora_test::TempDir packages;
+    const std::unique_ptr<CQV_MivoFileEntryMivo> design =
+        mivora_test::WrittenDesignEntry(packages.File("square.mivo"), "square", 96, 96);
+    const uint64_t id = Mivo_RegisterDraggedEntry(design.get());
     foreignItem.setData(QV_MAT_DRAG_ITEM_TYPE, QByteArray::number(qulonglong(id)));
     // Text and foreign items are refused outright; a remote address and bytes that are
     // no picture pass the mat by (the window around it may take any address) and change

@@ -24,6 +24,7 @@
 #include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_LogFile.h"
 
@@ -140,14 +141,6 @@ public:
     std::vector<std::unique_ptr<CQV_MivoObject>> m_Added;
     std::vector<uint32_t> m_AddFlags;
     std::vector<CQV_Point<double>> m_AddPoints;
-};
-
-// A design entry whose design is already read; the drop adds a copy of it.
-class ShapeItem : public CQV_MivoFileEntry {
-public:
-    ShapeItem() { m_nKind = FILEENTRY_MIVO; }
-    CQV_MivoObject* GetPreviewImage(CQV_MivoLibraryContext*) override { return &m_Design; }
-    CQV_MivoObject m_Design;
 };
 
 class MenuCutter : public CQV_MivoCutter {
@@ -287,10 +280,12 @@ TEST_F(WorkspaceDialogTest, DroppedItemsAreAddedAsOneBatch)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedWorkspace workspace;
-        std::vector<std::unique_ptr<ShapeItem>> owned;
+        std::vector<std::unique_ptr<CQV_MivoFileEntryMivo>> owned;
         std::vector<CQV_MivoFileEntry*> items;
         for (size_t i = 0; i < c.count; ++i) {
-            owned.push_back(std::make_unique<ShapeItem>());
+            const std::string name = "design " + std::to_string(i);
+            owned.push_back(mivora_test::WrittenDesignEntry(m_Home.path + "/" + name + ".mivo", name.c_str(),
+                                                            96.0 * double(i + 1), 48));
             items.push_back(owned.back().get());
         }
         workspace.GetMat()->OnMouseMove(192, 96, 0);
@@ -302,6 +297,13 @@ TEST_F(WorkspaceDialogTest, DroppedItemsAreAddedAsOneBatch)
         // Only the first lands at the drop point.
         EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].x, dropX);
         EXPECT_DOUBLE_EQ(workspace.m_AddPoints[0].y, dropY);
+        // Each dropped design was read from its package; the entries keep theirs.
+        ASSERT_EQ(workspace.m_Added.size(), c.count);
+        for (size_t i = 0; i < c.count; ++i) {
+            EXPECT_STREQ(workspace.m_Added[i]->m_Name.GetString(), ("design " + std::to_string(i)).c_str());
+            EXPECT_NEAR(workspace.m_Added[i]->m_Bounds.Width(), 96.0 * double(i + 1), 1e-6);
+            EXPECT_NE(workspace.m_Added[i].get(), owned[i]->GetPreviewImage(nullptr));
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -35,8 +36,10 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
+#include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -113,19 +116,12 @@ protected:
     }
 };
 
-// A library entry of one square an inch wide, as the library views drag them.
-class SquareEntry : public CQV_MivoFileEntry {
-public:
-    SquareEntry()
-    {
-        m_nKind = FILEENTRY_MIVO;
-        m_Square.m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 96));
-        m_Square.m_PathList.UpdateBounds();
-        m_Square.RecomputeBounds();
-    }
-    CQV_MivoObject* GetPreviewImage(CQV_MivoLibraryContext*) override { return &m_Square; }
-    CQV_MivoObjectShape m_Square;
-};
+// A library entry of one square an inch wide, as the library views drag them: read from
+// a package the package writer wrote.
+std::unique_ptr<CQV_MivoFileEntryMivo> SquareEntry(const mivora_test::TempDir& dir)
+{
+    return mivora_test::WrittenDesignEntry(dir.File("square.mivo"), "square", 96, 96);
+}
 
 class MatWindowX : public mivora_test::RunningAppTest {
 protected:
@@ -293,9 +289,10 @@ TEST_F(MatWindowX, ADragFromTheMatOntoItselfDoesNothing)
     }
     // A library entry dragged inside the program: its id finds the entry, which is added
     // to the page.
-    SquareEntry entry;
+    mivora_test::TempDir packages;
+    const std::unique_ptr<CQV_MivoFileEntryMivo> entry = SquareEntry(packages);
     starter.m_pSource = nullptr;
-    starter.m_ItemId = Mivo_RegisterDraggedEntry(&entry);
+    starter.m_ItemId = Mivo_RegisterDraggedEntry(entry.get());
     const size_t before = m_pPage->m_pRoot->m_Children.size();
     ASSERT_TRUE(X(press + At(4, 4) + " sleep 0.2" + At(7, 2) + release));
     Mivo_ReleaseDraggedEntry(starter.m_ItemId);
@@ -312,8 +309,9 @@ TEST_F(MatWindowX, ThePrivateItemTypeFromAnotherProcessIsRefused)
     Start();
     mivora_test::ScriptedMessageBoxes boxes;
     boxes.SetFallback(QV_RESULT_NO);
-    SquareEntry entry;
-    const uint64_t id = Mivo_RegisterDraggedEntry(&entry);
+    mivora_test::TempDir packages;
+    const std::unique_ptr<CQV_MivoFileEntryMivo> entry = SquareEntry(packages);
+    const uint64_t id = Mivo_RegisterDraggedEntry(entry.get());
     m_pWindow->move(200, 0);
     Pump(200);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
