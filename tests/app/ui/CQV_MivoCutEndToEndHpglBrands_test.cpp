@@ -35,6 +35,8 @@
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
 #include "app/cutting/CQV_MivoCutter_Seiki.h"
 #include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -181,7 +183,7 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     UseMember(m);
     mivora_test::ScriptedMessageBoxes boxes;
     ASSERT_TRUE(CutThroughTheWindow());
-    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown()[0].text : std::string());
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     // A pen-down: "PD" in HPGL, a "D" word in the chained and DMPL forms, a "D" command.
     ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos ||
@@ -284,6 +286,20 @@ INSTANTIATE_TEST_SUITE_P(
                              false, 12192, 12192},
                       Member{"Rheinstern", [] { return new CQV_MivoCutter_Rheinstern(); }, 0, "-y-x", false, 12000,
                              12000, 1000}),
+    [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
+
+// The Black Cat models lie as the Redsail does (the Cougar Pro's record offers no pen
+// preset, so this pen page is not its case); the i-Craft, turned as the cut window
+// sends it, takes the page's axes exchanged, (X, Y) = (1016 y, 1016 x).
+INSTANTIATE_TEST_SUITE_P(
+    MembersBlackCatICraft, HpglBrandEndToEndTest,
+    ::testing::Values(Member{"BlackCatCougar", [] { return new CQV_MivoCutter_BlackCat(); }, 0, "-y-x", false, 12192,
+                             12192},
+                      Member{"BlackCatLynx", [] { return new CQV_MivoCutter_BlackCat(); }, 1, "-y-x", false, 12192,
+                             12192},
+                      Member{"BlackCatCougarPlus", [] { return new CQV_MivoCutter_BlackCat(); }, 2, "-y-x", false,
+                             12192, 12192},
+                      Member{"GccICraft", [] { return new CQV_MivoCutter_GccICraft(); }, 23, "yx", false, 0, 0}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace
