@@ -342,3 +342,37 @@ TEST_F(BlackCatMarkReadTest, BoundGrowsWithTheMarksAndSlowsWithTheSpeed)
 }
 
 }  // namespace blackcat_driver_test
+
+namespace blackcat_driver_test {
+
+// With print and cut, the Cougar Pro's sensor offset moves the origin with the axes
+// exchanged; the other models and plain jobs keep the base's origin.
+TEST_F(BlackCatJobTest, CougarProPrintAndCutOriginTakesTheSensorOffset)
+{
+    struct Case {
+        const char* name;
+        int64_t model;
+        bool printAndCut;
+        int64_t x, y;
+    };
+    const Case cases[] = {
+        {"Cougar Pro with print and cut", 3, true, 40, -30},
+        {"Cougar Pro without", 3, false, 0, 0},
+        {"Cougar with print and cut", 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Model.SetModelIndex(c.model);
+        Settings().m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+        Settings().m_nLaserOffsetX = 30;
+        Settings().m_nLaserOffsetY = 40;
+        OnMemory<CQV_MivoDeviceBlackCatHpgl> d(&m_Model);
+        ASSERT_TRUE(d.OpenForControl(&m_Document, &m_Progress));
+        d.SetPrintAndCut(c.printAndCut);
+        d.ComputeOriginOffset();
+        EXPECT_EQ(d.m_nOriginX, c.x);
+        EXPECT_EQ(d.m_nOriginY, c.y);
+    }
+}
+
+}  // namespace blackcat_driver_test
