@@ -376,3 +376,75 @@ TEST_F(BlackCatJobTest, CougarProPrintAndCutOriginTakesTheSensorOffset)
 }
 
 }  // namespace blackcat_driver_test
+
+#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
+
+namespace blackcat_driver_test {
+
+// A local-network transport that keeps the job and counts its sends.
+class BlackCatCollectingNetwork : public CQV_MivoDevice_GenericLocalNetwork {
+public:
+    BlackCatCollectingNetwork(CQV_MivoCutter* cutter, int* transmits, std::string* sent)
+        : CQV_MivoDevice_GenericLocalNetwork(cutter), m_pTransmits(transmits), m_pSent(sent)
+    {
+    }
+    bool OpenPort(const QV_SERIAL_SETTINGS*) override { return true; }
+    bool Close() override { return true; }
+    bool Write(const void* data, size_t length, size_t* written) override
+    {
+        m_pSent->append(static_cast<const char*>(data), length);
+        *written = length;
+        return true;
+    }
+    bool Read(void*, size_t, size_t* read) override
+    {
+        *read = 0;
+        return true;
+    }
+    bool Transmit() override
+    {
+        ++*m_pTransmits;
+        return true;
+    }
+
+private:
+    int* m_pTransmits;
+    std::string* m_pSent;
+};
+
+class BlackCatNetworkBrand : public CQV_MivoUsb_Base {
+public:
+    bool FindAndOpen(CQV_MivoCutter* owner) override
+    {
+        m_pOwner = owner;
+        Hold(SLOT_LOCAL_NETWORK, new BlackCatCollectingNetwork(owner, &m_nTransmits, &m_Sent));
+        return true;
+    }
+    int m_nTransmits = 0;
+    std::string m_Sent;
+};
+
+class BlackCatOnNetwork : public CQV_MivoDeviceBlackCatHpgl {
+public:
+    explicit BlackCatOnNetwork(CQV_MivoCutter* cutter) : CQV_MivoDeviceBlackCatHpgl(cutter) { m_pPort = &m_Net; }
+    ~BlackCatOnNetwork() override
+    {
+        CloseJob();
+        m_pPort = nullptr;
+    }
+    BlackCatNetworkBrand m_Net;
+};
+
+// The frame's cut once ended without handing the collected job to a network transport,
+// so a cutter on the local network received nothing.
+TEST_F(BlackCatJobTest, NetworkTransportSendsTheCollectedJobAtTheEnd)
+{
+    Settings().m_bUseSoftwareSpeedForce = false;
+    Settings().m_Tool0.m_dOvercut = 0.0;
+    BlackCatOnNetwork d(&m_Model);
+    EXPECT_TRUE(Cut(d));
+    EXPECT_EQ(d.m_Net.m_nTransmits, 1);
+    EXPECT_EQ(d.m_Net.m_Sent, std::string(";:H A L0 ECN U PA;") + kBlackCatSquare + "U0,0;!PG;");
+}
+
+}  // namespace blackcat_driver_test
