@@ -85,6 +85,8 @@ struct Member {
     int64_t units = 1016;  // cutter units an inch
     // The model chosen by its text, for a member whose index cannot be set.
     const char* modelText = nullptr;
+    // A blade on cut lines instead of the pen, for a model whose record has no pen preset.
+    bool blade = false;
 };
 
 class HpglBrandEndToEndTest : public ::testing::TestWithParam<Member> {
@@ -152,6 +154,12 @@ protected:
             }
         CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
         custom->m_nType = QV_PRESET_DRAW;
+        if (m.blade) {
+            custom->m_nType = QV_PRESET_CUT;
+            s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+            for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
+                o->SetCutDrawType(0);
+        }
         s.m_Tool0.SetMaterialPreset(custom);
         s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
         s.m_bCutSelection = false;
@@ -233,6 +241,8 @@ TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
 {
     UseMember(GetParam());
     CQV_MivoObjectShape* zigzag = NewLongZigzag();
+    if (GetParam().blade)
+        zigzag->SetCutDrawType(0);
     m_pPage->AddObject(zigzag, 0, nullptr);
     m_Line.m_nStopReadingAfter = 20 * 1024;
     mivora_test::ScriptedMessageBoxes boxes;
@@ -288,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                              12000, 1000}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
-// The Black Cat models lie as the Redsail does (the Cougar Pro's record offers no pen
-// preset, so this pen page is not its case); the i-Craft, turned as the cut window
+// The Black Cat models lie as the Redsail does (the Cougar Pro, whose record offers no
+// pen preset, cuts the page's lines with a blade); the i-Craft, turned as the cut window
 // sends it, takes the page's axes exchanged, (X, Y) = (1016 y, 1016 x).
 INSTANTIATE_TEST_SUITE_P(
     MembersBlackCatICraft, HpglBrandEndToEndTest,
@@ -299,6 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                              12192},
                       Member{"BlackCatCougarPlus", [] { return new CQV_MivoCutter_BlackCat(); }, 2, "-y-x", false,
                              12192, 12192},
+                      Member{"BlackCatCougarPro", [] { return new CQV_MivoCutter_BlackCat(); }, 3, "-y-x", false,
+                             12192, 12192, 1016, nullptr, true},
                       Member{"GccICraft", [] { return new CQV_MivoCutter_GccICraft(); }, 23, "yx", false, 0, 0}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
