@@ -12,6 +12,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 
 namespace blackcat_driver_test {
@@ -341,9 +342,6 @@ TEST_F(BlackCatMarkReadTest, BoundGrowsWithTheMarksAndSlowsWithTheSpeed)
     EXPECT_GT(slow.MarkScanLimitMs(), fast);
 }
 
-}  // namespace blackcat_driver_test
-
-namespace blackcat_driver_test {
 
 // With print and cut, the Cougar Pro's sensor offset moves the origin with the axes
 // exchanged; the other models and plain jobs keep the base's origin.
@@ -375,11 +373,6 @@ TEST_F(BlackCatJobTest, CougarProPrintAndCutOriginTakesTheSensorOffset)
     }
 }
 
-}  // namespace blackcat_driver_test
-
-#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
-
-namespace blackcat_driver_test {
 
 // A local-network transport that keeps the job and counts its sends.
 class BlackCatCollectingNetwork : public CQV_MivoDevice_GenericLocalNetwork {
@@ -445,6 +438,22 @@ TEST_F(BlackCatJobTest, NetworkTransportSendsTheCollectedJobAtTheEnd)
     EXPECT_TRUE(Cut(d));
     EXPECT_EQ(d.m_Net.m_nTransmits, 1);
     EXPECT_EQ(d.m_Net.m_Sent, std::string(";:H A L0 ECN U PA;") + kBlackCatSquare + "U0,0;!PG;");
+}
+
+
+TEST_F(BlackCatJobTest, EndJobOnAClosedLineSendsNothingButLeavesHeadControl)
+{
+    Settings().m_nJogSteps[1] = 100;
+    OnMemory<CQV_MivoDeviceBlackCatHpgl> d(&m_Model);
+    ASSERT_TRUE(d.OpenForControl(&m_Document, &m_Progress));
+    EXPECT_TRUE(d.BeginJob());
+    d.CloseJob();
+    EXPECT_TRUE(d.EndJob(1));
+    EXPECT_EQ(d.m_Memory.m_LastSent, ";:H A L0 ECN U PA;P1;US97;");
+    // Head control was left: the next jog opens it again with the header.
+    ASSERT_TRUE(d.OpenForControl(&m_Document, &m_Progress));
+    d.JogUp(1);
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, ";:H A L0 ECN U PA;P1;US97;U0,100;");
 }
 
 }  // namespace blackcat_driver_test
