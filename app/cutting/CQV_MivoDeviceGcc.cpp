@@ -243,23 +243,22 @@ bool CQV_MivoDeviceGcc::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
     return true;
 }
 
-void CQV_MivoDeviceGcc::AppendMarkLayout(CQV_MivoRegMarks& markSet)
+void CQV_MivoDeviceGcc::AppendMarkLayout(CQV_MivoRegMarks& set)
 {
-    CQV_MivoRegMarks* set = &markSet;
     CQV_MivoCutterSettings* s = GetSettings();
     if (!s || !m_pCutter)
         return;
     // Corner positions of the build: 1 top left, 2 top right, 4 bottom left.
-    const int a = static_cast<int>(set->m_fTopRightX - set->m_fTopLeftX);
-    const int b = static_cast<int>(set->m_fBottomLeftY - set->m_fTopRightY);
+    const int a = static_cast<int>(set.m_fTopRightX - set.m_fTopLeftX);
+    const int b = static_cast<int>(set.m_fBottomLeftY - set.m_fTopRightY);
     const bool vertical = m_pDocument && m_pDocument->m_Orientation == 1;
     const int u = vertical ? b : a, v = vertical ? a : b;
-    const int size = static_cast<int>(static_cast<double>(s->m_nUnitsPerInchX) * set->m_fSize / 25.4);
+    const int size = static_cast<int>(static_cast<double>(s->m_nUnitsPerInchX) * set.m_fSize / 25.4);
     char text[128];
-    if (set->m_bSegmentMarks) {
+    if (set.m_bSegmentMarks) {
         double sx = 0, sy = 0;
-        m_pCutter->ToDeviceCoordinates(&sx, &sy, set->m_fSegmentSpacingX / 25.4 * 96.0,
-                                       set->m_fSegmentSpacingY / 25.4 * 96.0);
+        m_pCutter->ToDeviceCoordinates(&sx, &sy, set.m_fSegmentSpacingX / 25.4 * 96.0,
+                                       set.m_fSegmentSpacingY / 25.4 * 96.0);
         snprintf(text, sizeof text, "\x1b.D2;%d;%d;%d;%d:", u, v, static_cast<int>(sy), static_cast<int>(sx));
         m_Output += text;
     }
