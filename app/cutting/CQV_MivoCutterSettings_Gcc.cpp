@@ -232,3 +232,80 @@ void CQV_MivoCutterSettings_Gcc::GetBladeOffsetCommand(int64_t tool, CQV_String&
     const GccBladeOffset* row = RowAt(kGccBladeOffsets, t ? t->m_nBladeOffsetIndex : 0);
     out.SetString(row ? row->command : "TO0.000;");
 }
+
+namespace {
+
+const char* const kICraftBladeOffsetTexts[] = {"0.0 (None)", "0.175 mm", "0.25 mm", "0.275 mm",
+                                               "0.3 mm",     "0.5 mm",   "0.75 mm", "1.0 mm"};
+const char* const kICraftOvercutTexts[] = {"0.0 (None)", "0.25 mm", "0.50 mm", "0.75 mm", "1.0 mm",
+                                           "1.25 mm",    "1.50 mm", "1.75 mm", "2.0 mm",  "2.25 mm",
+                                           "2.50 mm",    "2.75 mm", "3.0 mm"};
+
+}  // namespace
+
+void CQV_MivoCutterSettings_GccICraft::ResetDefaults(uint64_t mask)
+{
+    // The HPGL family's groups (its serial line is the i-Craft's), then what differs;
+    // the mark set index is kept.
+    CQV_MivoCutterSettings_Hpgl::ResetDefaults(mask);
+    m_nSensorOffsetX = m_nSensorOffsetY = 0;
+    m_nCompStyle = 1;
+    m_nEnabledConnections = QV_CONN_USB | QV_CONN_AIRPRINT;
+    m_nConnectionKind = QV_PORT_USB;
+    if (mask & QV_RESET_LASER)
+        m_nLaserOffsetX = m_nLaserOffsetY = 0;
+    if (mask & QV_RESET_COMPENSATION) {
+        m_Tool0.m_nOvercutIndex = 0;
+        m_Tool0.m_nQuality = 0;
+        m_Tool0.m_nBladeOffsetIndex = 2;
+    }
+    if (mask & QV_RESET_HOLDER) {
+        m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+        m_Tool0.m_bForceCutDraw = false;
+    }
+    if (mask & QV_RESET_CUT_OPTIONS)
+        m_bUseSoftwareSpeedForce = true;
+    if (mask & QV_RESET_PORTS)
+        QV_DevicePortReset(GetPortOfKind(QV_PORT_AIRPRINT), QV_PORT_AIRPRINT);
+}
+
+void CQV_MivoCutterSettings_GccICraft::FillBladeOffsetList(CQV_ControlDropList& list)
+{
+    list.ResetContent();
+    for (const char* text : kICraftBladeOffsetTexts)
+        list.AddString(text);
+}
+
+void CQV_MivoCutterSettings_GccICraft::FillOvercutList(CQV_ControlDropList& list)
+{
+    list.ResetContent();
+    for (const char* text : kICraftOvercutTexts)
+        list.AddString(text);
+}
+
+void CQV_MivoCutterSettings_GccICraft::AddDefaultBladePresets()
+{
+    CQV_MivoBladePresetManager* m = GetBladePresetManagerForTool(0);
+    if (!m)
+        return;
+    const struct {
+        unsigned long textId;
+        int64_t index;
+        int32_t type;
+        bool current;
+    } presets[] = {{1347, 2, QV_PRESET_CUT, true}, {1348, 5, QV_PRESET_CUT, false}, {1360, 0, QV_PRESET_DRAW, false}};
+    for (const auto& p : presets)
+        m->AddStandardPreset(
+            new CQV_MivoBladePreset(CQV_String(p.textId).GetString(), p.index, 0, QV_BLADE_OFFSET_INDEX, p.type),
+            p.current);
+}
+
+void CQV_MivoCutterSettings_GccICraft::GetBladeOffsetCommand(int64_t tool, CQV_String& out)
+{
+    CQV_MivoCutterSettingsToolData* t = GetToolData(tool);
+    if (t && t->m_nHolder == QV_HOLDER_PEN) {
+        out.SetString("TO0.000;");
+        return;
+    }
+    CQV_MivoCutterSettings_Gcc::GetBladeOffsetCommand(tool, out);
+}

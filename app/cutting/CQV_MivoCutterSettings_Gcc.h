@@ -76,7 +76,8 @@ QV_GCC_MODEL_CLASS(CQV_MivoCutterSettings_GccSable, QV_GCC_QUALITY_GCC)
 #undef QV_GCC_MODEL_CLASS
 
 // The GCC i-Craft: the GCC record with the i-Craft's own mark set, which its sensor
-// reads. Its reset, list texts and presets of its own come with its cutter model.
+// reads. It is reached over USB or AirPrint, its lists show their unit, and a pen gets
+// no blade offset whatever index the tool keeps.
 class CQV_MivoCutterSettings_GccICraft : public CQV_MivoCutterSettings_Gcc {
 public:
     CQV_MivoCutterSettings_GccICraft(CQV_MivoCutter* owner, const char* key = "GCCiCraft")
@@ -84,7 +85,12 @@ public:
     {
         m_ICraftMarks.ResetDefaults();
     }
+    void ResetDefaults(uint64_t mask) override;
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_ICraftMarks; }
+    void FillBladeOffsetList(CQV_ControlDropList& list) override;
+    void FillOvercutList(CQV_ControlDropList& list) override;
+    void AddDefaultBladePresets() override;
+    void GetBladeOffsetCommand(int64_t tool, CQV_String& out) override;
 
     CQV_MivoRegMarks_AutoScanGccICraft m_ICraftMarks;
 };

@@ -168,7 +168,7 @@ void CQV_MivoDeviceGcc::AppendToolCommands()
 bool CQV_MivoDeviceGcc::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)
 {
     if (m_pLog)
-        SetLogFileName(kGccLog);
+        SetLogFileName(CutLogName());
     if (!BindCutJob(settings, progress))
         return false;
     CQV_MivoCutterSettings* s = GetSettings();
@@ -182,7 +182,7 @@ bool CQV_MivoDeviceGcc::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgres
         if (!OpenSaveFile(".plt"))
             return false;
         if (m_bPrintAndCut) {
-            StartRegMarkScan(s->GetRegMarks());
+            StartRegMarkScan(SavedJobMarks());
             WriteBuffer(true);
         }
     } else if (!m_bOpened && !Open()) {
@@ -196,6 +196,23 @@ bool CQV_MivoDeviceGcc::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgres
     if (!BuildAndConnect(saving))
         return false;
     m_nMinimumFlush = m_pPort && m_pPort->GetTransport(CQV_MivoUsb_Base::SLOT_AIRPRINT) ? 32 : 65536;
+    AppendCutOpening(saving);
+    m_Output += "AB;";
+    Flush();
+    // Writing the file takes no time worth a Cancel.
+    return saving ? SendAndClose(1244, false) : SendAndClose(1003, true);
+}
+
+const char* CQV_MivoDeviceGcc::CutLogName() const { return kGccLog; }
+
+CQV_MivoRegMarksBase* CQV_MivoDeviceGcc::SavedJobMarks()
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    return s ? s->GetRegMarks() : nullptr;
+}
+
+void CQV_MivoDeviceGcc::AppendCutOpening(bool saving)
+{
     if (m_bPrintAndCut) {
         if (saving)
             m_Output.clear();
@@ -203,13 +220,15 @@ bool CQV_MivoDeviceGcc::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgres
             WriteBuffer(true);
     }
     m_Output += "IN;PA;SP0;";
-    if (s->m_bUseSoftwareSpeedForce)
-        AppendFormat(m_Output, "VS%d;FS%d;", static_cast<int>(m_nSpeed * 3), static_cast<int>(m_nForce * 5));
+    AppendSpeedForce();
     AppendToolCommands();
-    m_Output += "AB;";
-    Flush();
-    // Writing the file takes no time worth a Cancel.
-    return saving ? SendAndClose(1244, false) : SendAndClose(1003, true);
+}
+
+void CQV_MivoDeviceGcc::AppendSpeedForce()
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (s && s->m_bUseSoftwareSpeedForce)
+        AppendFormat(m_Output, "VS%d;FS%d;", static_cast<int>(m_nSpeed * 3), static_cast<int>(m_nForce * 5));
 }
 
 bool CQV_MivoDeviceGcc::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
@@ -220,17 +239,26 @@ bool CQV_MivoDeviceGcc::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
         return false;
     set->BuildMarks(m_pDocument, m_pDocument ? m_pDocument->m_pCurrentPage : nullptr);
     Mivo_ResetRegMarksTransform();
+    AppendMarkLayout(*set);
+    return true;
+}
+
+void CQV_MivoDeviceGcc::AppendMarkLayout(CQV_MivoRegMarks& set)
+{
+    CQV_MivoCutterSettings* s = GetSettings();
+    if (!s || !m_pCutter)
+        return;
     // Corner positions of the build: 1 top left, 2 top right, 4 bottom left.
-    const int a = static_cast<int>(set->m_fTopRightX - set->m_fTopLeftX);
-    const int b = static_cast<int>(set->m_fBottomLeftY - set->m_fTopRightY);
+    const int a = static_cast<int>(set.m_fTopRightX - set.m_fTopLeftX);
+    const int b = static_cast<int>(set.m_fBottomLeftY - set.m_fTopRightY);
     const bool vertical = m_pDocument && m_pDocument->m_Orientation == 1;
     const int u = vertical ? b : a, v = vertical ? a : b;
-    const int size = static_cast<int>(static_cast<double>(s->m_nUnitsPerInchX) * set->m_fSize / 25.4);
+    const int size = static_cast<int>(static_cast<double>(s->m_nUnitsPerInchX) * set.m_fSize / 25.4);
     char text[128];
-    if (set->m_bSegmentMarks) {
+    if (set.m_bSegmentMarks) {
         double sx = 0, sy = 0;
-        m_pCutter->ToDeviceCoordinates(&sx, &sy, set->m_fSegmentSpacingX / 25.4 * 96.0,
-                                       set->m_fSegmentSpacingY / 25.4 * 96.0);
+        m_pCutter->ToDeviceCoordinates(&sx, &sy, set.m_fSegmentSpacingX / 25.4 * 96.0,
+                                       set.m_fSegmentSpacingY / 25.4 * 96.0);
         snprintf(text, sizeof text, "\x1b.D2;%d;%d;%d;%d:", u, v, static_cast<int>(sy), static_cast<int>(sx));
         m_Output += text;
     }
@@ -240,7 +268,6 @@ bool CQV_MivoDeviceGcc::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
     m_Output += text;
     snprintf(text, sizeof text, "\x1b.D1;%d;%d:", u, v);
     m_Output += text;
-    return true;
 }
 
 void CQV_MivoDeviceGcc::AdjustPrintAndCutOrigin()

@@ -8,6 +8,8 @@
 #include "app/cutting/CQV_MivoDeviceHpglGeneric.h"
 #include "app/cutting/CQV_MivoUsb_Gcc.h"
 
+class CQV_MivoRegMarks;
+
 class CQV_MivoDeviceGcc : public CQV_MivoDeviceHpglGeneric {
 public:
     explicit CQV_MivoDeviceGcc(CQV_MivoCutter* cutter = nullptr);
@@ -39,8 +41,22 @@ public:
 
     CQV_MivoUsb_Gcc m_Connection;
 
+protected:
+    // The debug log a cut writes.
+    virtual const char* CutLogName() const;
+    // The set whose marks a saved print-and-cut job lays out.
+    virtual CQV_MivoRegMarksBase* SavedJobMarks();
+    // What a cut sends after the command list is built and before "AB;".
+    virtual void AppendCutOpening(bool saving);
+    // "VS" and "FS" from the job's speed and force, when the settings send them.
+    void AppendSpeedForce();
+    // The quality and blade offset commands of tool 0.
+    void AppendToolCommands();
+    // The mark commands (segments, origin and size, rectangle) for the set as it was
+    // last built.
+    void AppendMarkLayout(CQV_MivoRegMarks& set);
+
 private:
     void Jog(int64_t dx, int64_t dy);
     void GccPark();
-    void AppendToolCommands();
 };

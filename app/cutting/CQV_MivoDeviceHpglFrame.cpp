@@ -103,13 +103,8 @@ bool CQV_MivoDeviceHpglFrame::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoP
     OnCutConnected();
     m_Output = CutHeader();
     Flush();
-    if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
-        m_pProgress->SetCanCancel(true);
-    }
-    SendCommands(m_pProgress);
-    CloseJob();
-    return m_nError == MIVO_DEVICE_ERR_NONE;
+    // A network or print-queue transport sends the collected job only at the end.
+    return SendAndClose(1003, true);
 }
 
 bool CQV_MivoDeviceHpglFrame::TestMove(CQV_MivoData* document)

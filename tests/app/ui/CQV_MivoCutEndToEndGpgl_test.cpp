@@ -20,6 +20,7 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/CQV_MivoCutter_Xyron.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -258,6 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  1016, 3},
                       GpglMember{"GraphtecSilhouetteStyle", [] { return new CQV_MivoCutter_Graphtec(); }, 5, "-x-y",
                                  12192, 12192, 1016, 2}),
+    [](const ::testing::TestParamInfo<GpglMember>& info) { return std::string(info.param.name); });
+
+// The Xyron Wishblade is driven as the first Silhouette and lies as it does.
+INSTANTIATE_TEST_SUITE_P(
+    MembersXyron, GpglEndToEndTest,
+    ::testing::Values(GpglMember{"XyronWishblade", [] { return new CQV_MivoCutter_Xyron(); }, 0, "xy", 0, 0, 508, 0}),
     [](const ::testing::TestParamInfo<GpglMember>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,6 +35,8 @@
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
 #include "app/cutting/CQV_MivoCutter_Seiki.h"
 #include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -83,6 +85,8 @@ struct Member {
     int64_t units = 1016;  // cutter units an inch
     // The model chosen by its text, for a member whose index cannot be set.
     const char* modelText = nullptr;
+    // A blade on cut lines instead of the pen, for a model whose record has no pen preset.
+    bool blade = false;
 };
 
 class HpglBrandEndToEndTest : public ::testing::TestWithParam<Member> {
@@ -150,6 +154,12 @@ protected:
             }
         CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
         custom->m_nType = QV_PRESET_DRAW;
+        if (m.blade) {
+            custom->m_nType = QV_PRESET_CUT;
+            s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+            for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
+                o->SetCutDrawType(0);
+        }
         s.m_Tool0.SetMaterialPreset(custom);
         s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
         s.m_bCutSelection = false;
@@ -181,7 +191,7 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     UseMember(m);
     mivora_test::ScriptedMessageBoxes boxes;
     ASSERT_TRUE(CutThroughTheWindow());
-    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown()[0].text : std::string());
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     // A pen-down: "PD" in HPGL, a "D" word in the chained and DMPL forms, a "D" command.
     ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos ||
@@ -231,6 +241,8 @@ TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
 {
     UseMember(GetParam());
     CQV_MivoObjectShape* zigzag = NewLongZigzag();
+    if (GetParam().blade)
+        zigzag->SetCutDrawType(0);
     m_pPage->AddObject(zigzag, 0, nullptr);
     m_Line.m_nStopReadingAfter = 20 * 1024;
     mivora_test::ScriptedMessageBoxes boxes;
@@ -284,6 +296,22 @@ INSTANTIATE_TEST_SUITE_P(
                              false, 12192, 12192},
                       Member{"Rheinstern", [] { return new CQV_MivoCutter_Rheinstern(); }, 0, "-y-x", false, 12000,
                              12000, 1000}),
+    [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
+
+// The Black Cat models lie as the Redsail does (the Cougar Pro, whose record offers no
+// pen preset, cuts the page's lines with a blade); the i-Craft, turned as the cut window
+// sends it, takes the page's axes exchanged, (X, Y) = (1016 y, 1016 x).
+INSTANTIATE_TEST_SUITE_P(
+    MembersBlackCatICraft, HpglBrandEndToEndTest,
+    ::testing::Values(Member{"BlackCatCougar", [] { return new CQV_MivoCutter_BlackCat(); }, 0, "-y-x", false, 12192,
+                             12192},
+                      Member{"BlackCatLynx", [] { return new CQV_MivoCutter_BlackCat(); }, 1, "-y-x", false, 12192,
+                             12192},
+                      Member{"BlackCatCougarPlus", [] { return new CQV_MivoCutter_BlackCat(); }, 2, "-y-x", false,
+                             12192, 12192},
+                      Member{"BlackCatCougarPro", [] { return new CQV_MivoCutter_BlackCat(); }, 3, "-y-x", false,
+                             12192, 12192, 1016, nullptr, true},
+                      Member{"GccICraft", [] { return new CQV_MivoCutter_GccICraft(); }, 23, "yx", false, 0, 0}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,6 +26,9 @@ least corner stands where the design's does. Every one of the eight layings is a
 tried, and the one whose drawing best matches the page is named, so that a test sees
 which laying the bytes really have.
 
+The Cougar Plus and Cougar Pro open their DMPL-style header with "CO;", a word with no
+pen move.
+
 The GerCutter and Seiki open with the same DMPL-style header (";:H A L0 ECN U ") and
 then write HP-GL pen moves: the header is dropped and the rest read as HP-GL.
 
@@ -69,7 +72,7 @@ def lay(x, y, laying):
 
 
 # --- the word forms of the Silver Bullet, Gazelle and generic plotter ---
-WORD_MOTIONLESS = re.compile(r"^(:H|A|L0|ECN|U|UF|F|@|IN|PA|LT|PG|!PG|P\d+|SP\d+|US\d+|VS\d+|!FS\d+)$")
+WORD_MOTIONLESS = re.compile(r"^(CO|:H|A|L0|ECN|U|UF|F|@|IN|PA|LT|PG|!PG|P\d+|SP\d+|US\d+|VS\d+|!FS\d+)$")
 WORD_MOVE = re.compile(r"^(PU|PD|U|D|)(,?-?\d+,-?\d+(?:,-?\d+,-?\d+)*)$")
 
 
@@ -77,6 +80,8 @@ def is_word_stream(text):
     """The forms only these brands write: the Silver Bullet Professional's opening, the
     Platinum Pro's bare "U"/"D" commands, the DMPL chain's ",x,y" words, the Gazelle's
     opening and chained "PD"."""
+    if text.startswith("CO;:H"):
+        return True
     if text.startswith(";:H"):
         return text.startswith(";:H A L0 ECN U PA;") or re.search(r"\s,-?\d", text) is not None
     return (text.startswith("IN;LT;") or re.search(r"(^|;)[UD]-?\d", text) is not None or
@@ -128,6 +133,8 @@ def read_katana_moves(text):
 def read_moves(text, swap, units=1016):
     if is_word_stream(text):
         return read_word_moves(text, units)
+    if text.startswith("CO;:H"):
+        return True
     if text.startswith(";:H"):
         return read_katana_moves(text)
     moves = []
