@@ -12,6 +12,10 @@ serve <script.json> <received-bytes-file>
     vertical document, starting from another corner per orientation. The script's
     "mode" may ask for a garbled reply, no "!OK", an "@" (marks not found) or silence.
     ":TB;SN1,1;...;" (the mark layout) is taken without answer.
+    A camera cutter's "DETECT x,y,size,n;" (counted back from the far corner ox, oy)
+    looks for the moved mark nearest to that point; "mark_status;" answers
+    "mark_status=4;" (found) or, in mode "camera_second_lost" for the second mark, 5;
+    "mark_x;" and "mark_y;" tell where it was found, counted back the same way.
 fit <points.json>
     Prints the affine map that takes the designed points onto the read ones by least
     squares (numpy), as scales, turn (degrees) and the shift of the given centre."""
@@ -70,8 +74,32 @@ def replies(script):
 def serve(script_path, out_path):
     with open(script_path) as f:
         script = json.load(f)
+    camera = {"mark": None, "count": 0}
+    rng = random.Random(script.get("seed", 1))
+    noise = script.get("noise", 0.0)
+    silent = script.get("mode") == "silent"
+
     def answer(command):
-        return replies(script) if command.strip() == ":OZ" else None
+        command = command.strip()
+        if command == ":OZ":
+            return replies(script)
+        if silent:
+            return None
+        if command.startswith("DETECT "):
+            x, y, _, _ = (float(v) for v in command[7:].split(","))
+            wanted = (script["ox"] - x, script["oy"] - y)
+            marks = [moved(script, corner) for corner in range(4)]
+            camera["mark"] = min(marks, key=lambda m: math.hypot(m[0] - wanted[0], m[1] - wanted[1]))
+            camera["count"] += 1
+            return None
+        if command == "mark_status":
+            lost = script.get("mode") == "camera_second_lost" and camera["count"] == 2
+            return "mark_status=%d;" % (5 if lost else 4)
+        if command == "mark_x":
+            return "mark_x=%.2f;" % (script["ox"] - camera["mark"][0] + rng.uniform(-noise, noise))
+        if command == "mark_y":
+            return "mark_y=%.2f;" % (script["oy"] - camera["mark"][1] + rng.uniform(-noise, noise))
+        return None
 
     serve_commands(out_path, answer)
 

@@ -17,6 +17,7 @@
 #include "MarkScanTestDriver_p.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "tests/support/RunCommand.h"
@@ -91,12 +92,18 @@ double ScanJsonValue(const std::string& json, const char* key)
     return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
 }
 
-// One reading's world: the KOALA AutoMark cutter as the current cutter, its automatic
-// set built around a rectangle, the fake cutter and the driver on its line.
-class MarkScanBench {
+void PrepareModel(CQV_MivoCutter_FoisonKoala&) {}
+// The camera reads the marks of mark type 11.
+void PrepareModel(CQV_MivoCutter_KnkForce& model) { model.m_Settings.m_nRegMarkSet = 11; }
+
+// One reading's world: the cutter as the current one, its automatic set built around
+// a rectangle, the fake cutter and the driver on its line.
+template <class Model, class Driver>
+class MarkReadingBench {
 public:
-    MarkScanBench()
+    MarkReadingBench()
     {
+        PrepareModel(m_Model);
         CQV_MivoDevice::s_nSleepScale = 0;
         m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
         if (!m_pList)
@@ -106,7 +113,7 @@ public:
         m_pSet = dynamic_cast<CQV_MivoRegMarks*>(m_Model.GetRegMarks());
         Mivo_ResetRegMarksTransform();
     }
-    ~MarkScanBench()
+    ~MarkReadingBench()
     {
         m_pDriver.reset();
         m_pList->Remove(&m_Model, false);
@@ -114,8 +121,8 @@ public:
         Mivo_ResetRegMarksTransform();
     }
 
-    // A page holding a 4 x 2 inch rectangle, the marks built around it.
-    void MakeDocument(int orientation)
+    // A page holding a rectangle 4 inches wide, the marks built around it.
+    void MakeDocument(int orientation, double height = 2.0)
     {
         ASSERT_NE(m_pSet, nullptr);
         m_pDocument = std::make_unique<CQV_MivoData>(nullptr);
@@ -125,7 +132,7 @@ public:
         m_pDocument->AddPage(page);
         m_pDocument->SetCurrentPageObject(page);
         auto* shape = new CQV_MivoObjectShape();
-        shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 3 * 96, 6 * 96, 5 * 96));
+        shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 3 * 96, 6 * 96, (3 + height) * 96));
         shape->UpdateBounds();
         page->AddObject(shape, 0, nullptr);
         ASSERT_TRUE(m_pSet->BuildMarks(m_pDocument.get(), page));
@@ -148,17 +155,22 @@ public:
     // Starts the fake cutter answering in `mode` and opens the driver on its line.
     void StartCutter(const char* mode)
     {
-        double ex = 0, ey = 0;
-        MarkScanTestDriver probe;
-        probe.BindCutter(&m_Model);
-        probe.BindJob(m_pDocument.get(), nullptr, nullptr);
-        probe.GetSheetExtents(&ex, &ey);
+        double ex = 0, ey = 0, ox = 0, oy = 0;
+        MarkScanTestDriver sensor;
+        sensor.BindCutter(&m_Model);
+        sensor.BindJob(m_pDocument.get(), nullptr, nullptr);
+        sensor.GetSheetExtents(&ex, &ey);
+        CameraMarkTestDriver camera;
+        camera.BindCutter(&m_Model);
+        camera.BindJob(m_pDocument.get(), nullptr, nullptr);
+        camera.GetFarCorner(&ox, &oy);
         char script[2048];
         std::snprintf(script, sizeof script,
-                      "{\"mode\": \"%s\", \"vertical\": %s, \"ex\": %.6f, \"ey\": %.6f, \"noise\": %.3f, \"seed\": 7,"
+                      "{\"mode\": \"%s\", \"vertical\": %s, \"ex\": %.6f, \"ey\": %.6f, \"ox\": %.6f, \"oy\": %.6f,"
+                      " \"noise\": %.3f, \"seed\": 7,"
                       " \"designed\": [[%.6f, %.6f], [%.6f, %.6f], [%.6f, %.6f], [%.6f, %.6f]],"
                       " \"map\": {\"centre\": [%.6f, %.6f], \"scale\": %.6f, \"turn\": %.6f, \"shift\": [%.3f, %.3f]}}",
-                      mode, m_pDocument->m_Orientation == 1 ? "true" : "false", ex, ey, kScanNoise, m_Designed[0].x,
+                      mode, m_pDocument->m_Orientation == 1 ? "true" : "false", ex, ey, ox, oy, kScanNoise, m_Designed[0].x,
                       m_Designed[0].y, m_Designed[1].x, m_Designed[1].y, m_Designed[2].x, m_Designed[2].y,
                       m_Designed[3].x, m_Designed[3].y, m_Centre.x, m_Centre.y, kScanScale, kScanTurnDegrees,
                       kScanShiftX, kScanShiftY);
@@ -168,7 +180,7 @@ public:
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Cutter.Path().c_str();
         s.m_Serial.nFlowControl = 0;
-        m_pDriver = std::make_unique<MarkScanTestDriver>();
+        m_pDriver = std::make_unique<Driver>();
         ASSERT_TRUE(m_pDriver->OpenForControl(m_pDocument.get(), &m_Progress));
     }
 
@@ -194,15 +206,98 @@ public:
 
     mivora_test::TempDir m_Dir;
     FakeMarkSensorProcess m_Cutter;
-    CQV_MivoCutter_FoisonKoala m_Model;
+    Model m_Model;
     CQV_MivoCutterList* m_pList = nullptr;
     CQV_MivoRegMarks* m_pSet = nullptr;
     std::unique_ptr<CQV_MivoData> m_pDocument;
     CQV_MivoProgress m_Progress;
-    std::unique_ptr<MarkScanTestDriver> m_pDriver;
+    std::unique_ptr<Driver> m_pDriver;
     ScanPoint m_Designed[4] = {};
     ScanPoint m_Centre = {};
 };
+
+using MarkScanBench = MarkReadingBench<CQV_MivoCutter_FoisonKoala, MarkScanTestDriver>;
+using CameraMarkBench = MarkReadingBench<CQV_MivoCutter_KnkForce, CameraMarkTestDriver>;
+
+// The reading holds the moved marks in their slots (read position 4 within `fourthError`),
+// and the correction - computed here unless the driver did - agrees with the map and
+// with numpy's least-squares fit of the same points within what the noise allows; the
+// cutter's point mapping then puts the designed corners onto the moved marks.
+template <class Bench>
+void ExpectReadingFollowsTheMap(Bench& b, double pointError, bool computed, double fourthError = 0)
+{
+    // Read position k holds the moved designed corner k (top-left, top-right,
+    // bottom-right, bottom-left), whichever corner the cutter started from.
+    ScanPoint read[4];
+    b.m_pSet->GetReadPosition1(&read[0].x, &read[0].y);
+    b.m_pSet->GetReadPosition2(&read[1].x, &read[1].y);
+    b.m_pSet->GetReadPosition3(&read[2].x, &read[2].y);
+    b.m_pSet->GetReadPosition4(&read[3].x, &read[3].y);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        const ScanPoint m = b.Moved(b.m_Designed[k]);
+        const double error = k == 3 && fourthError > 0 ? fourthError : pointError;
+        EXPECT_NEAR(read[k].x, m.x, error);
+        EXPECT_NEAR(read[k].y, m.y, error);
+    }
+
+    double u = 0, v = 0;
+    u = static_cast<double>(b.m_Model.GetSettings()->m_nUnitsPerInchX);
+    v = static_cast<double>(b.m_Model.GetSettings()->m_nUnitsPerInchY);
+    if (!computed) {
+        ASSERT_TRUE(b.m_pSet->ComputeTransform(b.m_pDocument.get()));
+    }
+    const QV_REGMARKS_TRANSFORM t = g_MivoRegMarksTransform;
+
+    // What the noise allows: two points of a distance each off by up to the point
+    // error in both axes.
+    const double width = std::hypot(b.m_Designed[1].x - b.m_Designed[0].x, b.m_Designed[1].y - b.m_Designed[0].y);
+    const double height = std::hypot(b.m_Designed[2].x - b.m_Designed[1].x, b.m_Designed[2].y - b.m_Designed[1].y);
+    const double spread = 2 * std::sqrt(2.0) * pointError;
+    const double scaleXTol = spread / width, scaleYTol = spread / height;
+    const double turnTol = spread / width * 180.0 / M_PI;
+    const double shiftTol = pointError * std::sqrt(2.0);
+    EXPECT_NEAR(t.scaleX, kScanScale, scaleXTol);
+    EXPECT_NEAR(t.scaleY, kScanScale, scaleYTol);
+    EXPECT_NEAR(t.rotation, kScanTurnDegrees, turnTol);
+    EXPECT_NEAR(t.offsetX * u, kScanShiftX, shiftTol);
+    EXPECT_NEAR(t.offsetY * v, kScanShiftY, shiftTol);
+    EXPECT_NEAR(t.originX * u, b.m_Centre.x, 1e-6);
+    EXPECT_NEAR(t.originY * v, b.m_Centre.y, 1e-6);
+    // The map is well outside the tolerances, so a correction that missed it fails.
+    EXPECT_GT(kScanScale - 1.0, 2 * scaleYTol);
+    EXPECT_GT(kScanTurnDegrees, 10 * turnTol);
+
+    // numpy's least-squares affine fit of the same points.
+    char points[1024];
+    std::snprintf(points, sizeof points,
+                  "{\"designed\": [[%f, %f], [%f, %f], [%f, %f], [%f, %f]],"
+                  " \"read\": [[%f, %f], [%f, %f], [%f, %f], [%f, %f]], \"centre\": [%f, %f]}",
+                  b.m_Designed[0].x, b.m_Designed[0].y, b.m_Designed[1].x, b.m_Designed[1].y, b.m_Designed[2].x,
+                  b.m_Designed[2].y, b.m_Designed[3].x, b.m_Designed[3].y, read[0].x, read[0].y, read[1].x, read[1].y,
+                  read[2].x, read[2].y, read[3].x, read[3].y, b.m_Centre.x, b.m_Centre.y);
+    int status = -1;
+    const std::string fit = mivora_test::RunCommand(
+        "/usr/bin/python3 '" + ScanScriptPath() + "' fit '" + b.m_Dir.Write("points.json", points) + "'", &status);
+    ASSERT_EQ(status, 0) << fit;
+    EXPECT_NEAR(ScanJsonValue(fit, "scale_x"), t.scaleX, 2 * scaleXTol) << fit;
+    EXPECT_NEAR(ScanJsonValue(fit, "scale_y"), t.scaleY, 2 * scaleYTol) << fit;
+    EXPECT_NEAR(ScanJsonValue(fit, "turn"), t.rotation, 2 * turnTol) << fit;
+    EXPECT_NEAR(ScanJsonValue(fit, "shift_x"), t.offsetX * u, 2 * shiftTol) << fit;
+    EXPECT_NEAR(ScanJsonValue(fit, "shift_y"), t.offsetY * v, 2 * shiftTol) << fit;
+    EXPECT_NEAR(ScanJsonValue(fit, "turn"), kScanTurnDegrees, turnTol) << fit;
+
+    // The cutter's point mapping puts every designed corner onto its moved mark.
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        double x = b.m_Designed[k].x, y = b.m_Designed[k].y;
+        Mivo_ApplyRegMarksTransform(x, y, u, v);
+        const ScanPoint m = b.Moved(b.m_Designed[k]);
+        const double reach = std::hypot(b.m_Designed[k].x - b.m_Centre.x, b.m_Designed[k].y - b.m_Centre.y);
+        EXPECT_NEAR(x, m.x, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
+        EXPECT_NEAR(y, m.y, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
+    }
+}
 
 }  // namespace
 
@@ -224,74 +319,7 @@ TEST(MarkScanReading, ReadingAgreesWithTheMapAndALeastSquaresFit)
         ASSERT_TRUE(d.ReadRegMarks(b.m_pSet)) << static_cast<int>(d.m_LastOutcome);
         EXPECT_NE(b.Received().find(":TB;SN1,1;!1:0,0;!2:"), std::string::npos);
 
-        // Read position k holds the moved designed corner k (top-left, top-right,
-        // bottom-right, bottom-left), whichever corner the cutter started from.
-        ScanPoint read[4];
-        b.m_pSet->GetReadPosition1(&read[0].x, &read[0].y);
-        b.m_pSet->GetReadPosition2(&read[1].x, &read[1].y);
-        b.m_pSet->GetReadPosition3(&read[2].x, &read[2].y);
-        b.m_pSet->GetReadPosition4(&read[3].x, &read[3].y);
-        for (int k = 0; k < 4; ++k) {
-            SCOPED_TRACE(k + 1);
-            const ScanPoint m = b.Moved(b.m_Designed[k]);
-            EXPECT_NEAR(read[k].x, m.x, kScanPointError);
-            EXPECT_NEAR(read[k].y, m.y, kScanPointError);
-        }
-
-        double u = 0, v = 0;
-        u = static_cast<double>(b.m_Model.GetSettings()->m_nUnitsPerInchX);
-        v = static_cast<double>(b.m_Model.GetSettings()->m_nUnitsPerInchY);
-        ASSERT_TRUE(b.m_pSet->ComputeTransform(b.m_pDocument.get()));
-        const QV_REGMARKS_TRANSFORM t = g_MivoRegMarksTransform;
-
-        // What the noise allows: two points of a distance each off by up to the point
-        // error in both axes.
-        const double width = std::hypot(b.m_Designed[1].x - b.m_Designed[0].x, b.m_Designed[1].y - b.m_Designed[0].y);
-        const double height = std::hypot(b.m_Designed[2].x - b.m_Designed[1].x, b.m_Designed[2].y - b.m_Designed[1].y);
-        const double spread = 2 * std::sqrt(2.0) * kScanPointError;
-        const double scaleXTol = spread / width, scaleYTol = spread / height;
-        const double turnTol = spread / width * 180.0 / M_PI;
-        const double shiftTol = kScanPointError * std::sqrt(2.0);
-        EXPECT_NEAR(t.scaleX, kScanScale, scaleXTol);
-        EXPECT_NEAR(t.scaleY, kScanScale, scaleYTol);
-        EXPECT_NEAR(t.rotation, kScanTurnDegrees, turnTol);
-        EXPECT_NEAR(t.offsetX * u, kScanShiftX, shiftTol);
-        EXPECT_NEAR(t.offsetY * v, kScanShiftY, shiftTol);
-        EXPECT_NEAR(t.originX * u, b.m_Centre.x, 1e-6);
-        EXPECT_NEAR(t.originY * v, b.m_Centre.y, 1e-6);
-        // The map is well outside the tolerances, so a correction that missed it fails.
-        EXPECT_GT(kScanScale - 1.0, 2 * scaleYTol);
-        EXPECT_GT(kScanTurnDegrees, 10 * turnTol);
-
-        // numpy's least-squares affine fit of the same points.
-        char points[1024];
-        std::snprintf(points, sizeof points,
-                      "{\"designed\": [[%f, %f], [%f, %f], [%f, %f], [%f, %f]],"
-                      " \"read\": [[%f, %f], [%f, %f], [%f, %f], [%f, %f]], \"centre\": [%f, %f]}",
-                      b.m_Designed[0].x, b.m_Designed[0].y, b.m_Designed[1].x, b.m_Designed[1].y, b.m_Designed[2].x,
-                      b.m_Designed[2].y, b.m_Designed[3].x, b.m_Designed[3].y, read[0].x, read[0].y, read[1].x, read[1].y,
-                      read[2].x, read[2].y, read[3].x, read[3].y, b.m_Centre.x, b.m_Centre.y);
-        int status = -1;
-        const std::string fit = mivora_test::RunCommand(
-            "/usr/bin/python3 '" + ScanScriptPath() + "' fit '" + b.m_Dir.Write("points.json", points) + "'", &status);
-        ASSERT_EQ(status, 0) << fit;
-        EXPECT_NEAR(ScanJsonValue(fit, "scale_x"), t.scaleX, 2 * scaleXTol) << fit;
-        EXPECT_NEAR(ScanJsonValue(fit, "scale_y"), t.scaleY, 2 * scaleYTol) << fit;
-        EXPECT_NEAR(ScanJsonValue(fit, "turn"), t.rotation, 2 * turnTol) << fit;
-        EXPECT_NEAR(ScanJsonValue(fit, "shift_x"), t.offsetX * u, 2 * shiftTol) << fit;
-        EXPECT_NEAR(ScanJsonValue(fit, "shift_y"), t.offsetY * v, 2 * shiftTol) << fit;
-        EXPECT_NEAR(ScanJsonValue(fit, "turn"), kScanTurnDegrees, turnTol) << fit;
-
-        // The cutter's point mapping puts every designed corner onto its moved mark.
-        for (int k = 0; k < 4; ++k) {
-            SCOPED_TRACE(k + 1);
-            double x = b.m_Designed[k].x, y = b.m_Designed[k].y;
-            Mivo_ApplyRegMarksTransform(x, y, u, v);
-            const ScanPoint m = b.Moved(b.m_Designed[k]);
-            const double reach = std::hypot(b.m_Designed[k].x - b.m_Centre.x, b.m_Designed[k].y - b.m_Centre.y);
-            EXPECT_NEAR(x, m.x, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
-            EXPECT_NEAR(y, m.y, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
-        }
+        ExpectReadingFollowsTheMap(b, kScanPointError, false);
     }
 }
 
@@ -362,4 +390,60 @@ TEST(MarkScanReading, CancelEndsTheWaitWithinHalfASecond)
     user.join();
     EXPECT_LT(seconds, 0.3 + 0.5);
     EXPECT_EQ(d.m_LastOutcome, MarkScanTestDriver::Outcome::CANCELLED);
+}
+
+// The KNK Force's camera: from the mark the user put it on, it finds the others where
+// the same shift puts them; the correction agrees with the map and the numpy fit. A
+// camera that loses the second mark ends with error 28, the first mark kept, the
+// others not read and no correction; a silent cutter ends within the time limit.
+TEST(MarkScanReading, CameraFindsTheMarksFromTheOneTheUserFound)
+{
+    constexpr double kCameraPointError = kScanNoise + 1.0;  // noise and the whole units taken
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        CameraMarkBench b;
+        // Taller: the camera's readings are coarser, and the map must still stand out.
+        b.MakeDocument(orientation, 4.0);
+        b.StartCutter("answer");
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // The camera sits where the pointer does: the readings need no further shift.
+        CQV_MivoCutterSettings& s = *b.m_Model.GetSettings();
+        b.m_pDriver->m_nCameraOffsetX = s.m_nLaserOffsetX;
+        b.m_pDriver->m_nCameraOffsetY = s.m_nLaserOffsetY;
+        const ScanPoint found = b.Moved(b.m_Designed[2]);
+        b.m_pSet->SetReadPosition3(found.x + 20, found.y - 15);
+        ASSERT_TRUE(b.m_pDriver->StartRegMarkScan(b.m_pSet)) << b.m_pDriver->GetError();
+        EXPECT_EQ(b.m_pDriver->m_nFound, 3);
+        EXPECT_NE(b.Received().find("DETECT "), std::string::npos);
+        ExpectReadingFollowsTheMap(b, kCameraPointError, true, 3 * kCameraPointError);
+    }
+    struct Case {
+        const char* name;
+        const char* mode;
+        int found;
+    };
+    for (const Case& c : {Case{"the second mark is lost", "camera_second_lost", 1}, Case{"a silent cutter", "silent", 0}}) {
+        SCOPED_TRACE(c.name);
+        CameraMarkBench b;
+        b.MakeDocument(0);
+        b.StartCutter(c.mode);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        b.m_pDriver->m_nReplyLimitMs = 500;
+        const ScanPoint found = b.Moved(b.m_Designed[2]);
+        b.m_pSet->SetReadPosition3(found.x, found.y);
+        b.m_pSet->SetReadPosition1(-1, -1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(b.m_pDriver->StartRegMarkScan(b.m_pSet));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+        EXPECT_EQ(b.m_pDriver->GetError(), CameraMarkTestDriver::kCameraMarksNotFound);
+        EXPECT_EQ(b.m_pDriver->m_nFound, c.found);
+        double x = 0, y = 0;
+        b.m_pSet->GetReadPosition1(&x, &y);
+        EXPECT_EQ(x, -1);
+        EXPECT_EQ(y, -1);
+        const QV_REGMARKS_TRANSFORM t = g_MivoRegMarksTransform;
+        EXPECT_EQ(t.scaleX, 1.0);
+        EXPECT_EQ(t.rotation, 0.0);
+        EXPECT_EQ(t.offsetX, 0.0);
+    }
 }
