@@ -290,8 +290,9 @@ void ExpectReadingFollowsTheMap(Bench& b, double pointError, bool computed, doub
     // The cutter's point mapping puts every designed corner onto its moved mark.
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k + 1);
-        double x = b.m_Designed[k].x, y = b.m_Designed[k].y;
-        Mivo_ApplyRegMarksTransform(x, y, u, v);
+        // The designed corner as a document point, taken to the cutter as every cut point is.
+        double x = 0, y = 0;
+        b.m_Model.ToDeviceCoordinates(&x, &y, b.m_Designed[k].x / u * 96.0, b.m_Designed[k].y / v * 96.0);
         const ScanPoint m = b.Moved(b.m_Designed[k]);
         const double reach = std::hypot(b.m_Designed[k].x - b.m_Centre.x, b.m_Designed[k].y - b.m_Centre.y);
         EXPECT_NEAR(x, m.x, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
