@@ -35,7 +35,7 @@ constexpr double kScanNoise = 1.0;                         // device units, each
 // The noise and the cutter's whole-unit replies.
 constexpr double kScanPointError = kScanNoise + 0.5;
 
-std::string ScanScriptPath() { return std::string(MIVORA_SOURCE_DIR) + "/tests/support/fake_mark_sensor.py"; }
+std::string MarkScanScriptPath() { return std::string(MIVORA_SOURCE_DIR) + "/tests/support/fake_mark_sensor.py"; }
 
 // The fake cutter process: started with its script, it tells the follower path of its
 // pseudo-terminal on its first line.
@@ -51,7 +51,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            const std::string path = ScanScriptPath();
+            const std::string path = MarkScanScriptPath();
             execl("/usr/bin/python3", "python3", path.c_str(), "serve", script.c_str(), received.c_str(),
                    static_cast<char*>(nullptr));
             _exit(127);
@@ -81,20 +81,20 @@ private:
     std::string m_Path;
 };
 
-struct ScanPoint {
+struct MarkScanPoint {
     double x, y;
 };
 
-double ScanJsonValue(const std::string& json, const char* key)
+double MarkScanJsonValue(const std::string& json, const char* key)
 {
     const std::string k = std::string("\"") + key + "\": ";
     const size_t at = json.find(k);
     return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
 }
 
-void PrepareModel(CQV_MivoCutter_FoisonKoala&) {}
+void PrepareMarkReadingModel(CQV_MivoCutter_FoisonKoala&) {}
 // The camera reads the marks of mark type 11.
-void PrepareModel(CQV_MivoCutter_KnkForce& model) { model.m_Settings.m_nRegMarkSet = 11; }
+void PrepareMarkReadingModel(CQV_MivoCutter_KnkForce& model) { model.m_Settings.m_nRegMarkSet = 11; }
 
 // One reading's world: the cutter as the current one, its automatic set built around
 // a rectangle, the fake cutter and the driver on its line.
@@ -103,7 +103,7 @@ class MarkReadingBench {
 public:
     MarkReadingBench()
     {
-        PrepareModel(m_Model);
+        PrepareMarkReadingModel(m_Model);
         CQV_MivoDevice::s_nSleepScale = 0;
         m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
         if (!m_pList)
@@ -144,7 +144,7 @@ public:
     }
 
     // The corner where the map puts a designed mark.
-    ScanPoint Moved(const ScanPoint& p) const
+    MarkScanPoint Moved(const MarkScanPoint& p) const
     {
         const double r = kScanTurnDegrees * M_PI / 180.0;
         const double dx = (p.x - m_Centre.x) * kScanScale, dy = (p.y - m_Centre.y) * kScanScale;
@@ -212,8 +212,8 @@ public:
     std::unique_ptr<CQV_MivoData> m_pDocument;
     CQV_MivoProgress m_Progress;
     std::unique_ptr<Driver> m_pDriver;
-    ScanPoint m_Designed[4] = {};
-    ScanPoint m_Centre = {};
+    MarkScanPoint m_Designed[4] = {};
+    MarkScanPoint m_Centre = {};
 };
 
 using MarkScanBench = MarkReadingBench<CQV_MivoCutter_FoisonKoala, MarkScanTestDriver>;
@@ -228,14 +228,14 @@ void ExpectReadingFollowsTheMap(Bench& b, double pointError, bool computed, doub
 {
     // Read position k holds the moved designed corner k (top-left, top-right,
     // bottom-right, bottom-left), whichever corner the cutter started from.
-    ScanPoint read[4];
+    MarkScanPoint read[4];
     b.m_pSet->GetReadPosition1(&read[0].x, &read[0].y);
     b.m_pSet->GetReadPosition2(&read[1].x, &read[1].y);
     b.m_pSet->GetReadPosition3(&read[2].x, &read[2].y);
     b.m_pSet->GetReadPosition4(&read[3].x, &read[3].y);
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k + 1);
-        const ScanPoint m = b.Moved(b.m_Designed[k]);
+        const MarkScanPoint m = b.Moved(b.m_Designed[k]);
         const double error = k == 3 && fourthError > 0 ? fourthError : pointError;
         EXPECT_NEAR(read[k].x, m.x, error);
         EXPECT_NEAR(read[k].y, m.y, error);
@@ -278,14 +278,14 @@ void ExpectReadingFollowsTheMap(Bench& b, double pointError, bool computed, doub
                   read[2].x, read[2].y, read[3].x, read[3].y, b.m_Centre.x, b.m_Centre.y);
     int status = -1;
     const std::string fit = mivora_test::RunCommand(
-        "/usr/bin/python3 '" + ScanScriptPath() + "' fit '" + b.m_Dir.Write("points.json", points) + "'", &status);
+        "/usr/bin/python3 '" + MarkScanScriptPath() + "' fit '" + b.m_Dir.Write("points.json", points) + "'", &status);
     ASSERT_EQ(status, 0) << fit;
-    EXPECT_NEAR(ScanJsonValue(fit, "scale_x"), t.scaleX, 2 * scaleXTol) << fit;
-    EXPECT_NEAR(ScanJsonValue(fit, "scale_y"), t.scaleY, 2 * scaleYTol) << fit;
-    EXPECT_NEAR(ScanJsonValue(fit, "turn"), t.rotation, 2 * turnTol) << fit;
-    EXPECT_NEAR(ScanJsonValue(fit, "shift_x"), t.offsetX * u, 2 * shiftTol) << fit;
-    EXPECT_NEAR(ScanJsonValue(fit, "shift_y"), t.offsetY * v, 2 * shiftTol) << fit;
-    EXPECT_NEAR(ScanJsonValue(fit, "turn"), kScanTurnDegrees, turnTol) << fit;
+    EXPECT_NEAR(MarkScanJsonValue(fit, "scale_x"), t.scaleX, 2 * scaleXTol) << fit;
+    EXPECT_NEAR(MarkScanJsonValue(fit, "scale_y"), t.scaleY, 2 * scaleYTol) << fit;
+    EXPECT_NEAR(MarkScanJsonValue(fit, "turn"), t.rotation, 2 * turnTol) << fit;
+    EXPECT_NEAR(MarkScanJsonValue(fit, "shift_x"), t.offsetX * u, 2 * shiftTol) << fit;
+    EXPECT_NEAR(MarkScanJsonValue(fit, "shift_y"), t.offsetY * v, 2 * shiftTol) << fit;
+    EXPECT_NEAR(MarkScanJsonValue(fit, "turn"), kScanTurnDegrees, turnTol) << fit;
 
     // The cutter's point mapping puts every designed corner onto its moved mark.
     for (int k = 0; k < 4; ++k) {
@@ -293,7 +293,7 @@ void ExpectReadingFollowsTheMap(Bench& b, double pointError, bool computed, doub
         // The designed corner as a document point, taken to the cutter as every cut point is.
         double x = 0, y = 0;
         b.m_Model.ToDeviceCoordinates(&x, &y, b.m_Designed[k].x / u * 96.0, b.m_Designed[k].y / v * 96.0);
-        const ScanPoint m = b.Moved(b.m_Designed[k]);
+        const MarkScanPoint m = b.Moved(b.m_Designed[k]);
         const double reach = std::hypot(b.m_Designed[k].x - b.m_Centre.x, b.m_Designed[k].y - b.m_Centre.y);
         EXPECT_NEAR(x, m.x, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
         EXPECT_NEAR(y, m.y, shiftTol + reach * (scaleYTol + turnTol * M_PI / 180.0));
@@ -411,7 +411,7 @@ TEST(MarkScanReading, CameraFindsTheMarksFromTheOneTheUserFound)
         CQV_MivoCutterSettings& s = *b.m_Model.GetSettings();
         b.m_pDriver->m_nCameraOffsetX = s.m_nLaserOffsetX;
         b.m_pDriver->m_nCameraOffsetY = s.m_nLaserOffsetY;
-        const ScanPoint found = b.Moved(b.m_Designed[2]);
+        const MarkScanPoint found = b.Moved(b.m_Designed[2]);
         b.m_pSet->SetReadPosition3(found.x + 20, found.y - 15);
         ASSERT_TRUE(b.m_pDriver->StartRegMarkScan(b.m_pSet)) << b.m_pDriver->GetError();
         EXPECT_EQ(b.m_pDriver->m_nFound, 3);
@@ -430,7 +430,7 @@ TEST(MarkScanReading, CameraFindsTheMarksFromTheOneTheUserFound)
         b.StartCutter(c.mode);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         b.m_pDriver->m_nReplyLimitMs = 500;
-        const ScanPoint found = b.Moved(b.m_Designed[2]);
+        const MarkScanPoint found = b.Moved(b.m_Designed[2]);
         b.m_pSet->SetReadPosition3(found.x, found.y);
         b.m_pSet->SetReadPosition1(-1, -1);
         const auto start = std::chrono::steady_clock::now();
