@@ -1,11 +1,32 @@
 #include "platform/CQVNS_MivoPrintDialog.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "platform/CQVNS_MivoPrintOptionsViewController.h"
 #include "platform/QV_PageFormatQt_p.h"
+#include "toolkit/core/CQV_String.h"
+
+namespace {
+
+// Without its layout file the options tab cannot be shown; the user learns it in words
+// before the panel opens, so that the options are not thought to have been chosen.
+void TellOptionsTabMissing()
+{
+    CQV_String title, message;
+    title.LoadString(3296);
+    message.LoadString(3297);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(title.GetString()), QString::fromUtf8(title.GetString()),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName("MivoPrintOptionsMissing");
+    box.setInformativeText(QString::fromUtf8(message.GetString()));
+    box.exec();
+}
+
+} // namespace
 
 CQVNS_MivoPrintDialog::CQVNS_MivoPrintDialog() = default;
 CQVNS_MivoPrintDialog::~CQVNS_MivoPrintDialog() = default;
@@ -57,6 +78,7 @@ bool CQVNS_MivoPrintDialog::DoPrinterDialog(QV_PRINT_SETTINGS* pSettings, QV_PAG
         dialog.setOptionTabs({options.m_pView.data()});
     } else {
         qWarning("The print-and-cut options page could not be loaded; the options keep their starting values.");
+        TellOptionsTabMissing();
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -23,8 +25,10 @@
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TestGreyPicture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -423,6 +427,12 @@ TEST(MivoPrint, CancelledPanelAndPageRangesPrintNothing)
                   0)
             << error;
         EXPECT_EQ(PrintFileExists(out), c.printed);
+        if (c.printed) {
+            // The current page once, not once per page number of the range.
+            std::string info;
+            ASSERT_EQ(mivora_test::RunAndRead("pdfinfo '" + out + "'", info), 0);
+            EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        }
     }
 }
 
@@ -643,3 +653,232 @@ TEST(MivoPrint, MarksLandInPlaceOnEveryPaperAndOrientation)
 }
 
 }  // namespace
+
+namespace {
+
+// The stroked paths of a PDF page as mutool traces them: each one's line width in
+// points (the trace's width times the scale of its transform) and colour.
+struct TracedPrintStroke {
+    double widthPt;
+    std::string colour;
+};
+
+std::vector<TracedPrintStroke> TracedPrintStrokes(const std::string& pdf, const std::string& folder)
+{
+    std::vector<TracedPrintStroke> out;
+    const std::string trace = folder + "/widths.xml";
+    if (std::system(("mutool draw -F trace -o '" + trace + "' '" + pdf + "' 2>/dev/null").c_str()) != 0)
+        return out;
+    std::ifstream in(trace);
+    std::string line;
+    auto attribute = [](const std::string& text, const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const size_t at = text.find(key);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t start = at + key.size();
+        return text.substr(start, text.find('"', start) - start);
+    };
+    while (std::getline(in, line)) {
+        if (line.find("<stroke_path") == std::string::npos)
+            continue;
+        double a = 1, b = 0;
+        std::sscanf(attribute(line, "transform").c_str(), "%lf %lf", &a, &b);
+        const double width = std::atof(attribute(line, "linewidth").c_str());
+        out.push_back({width * std::hypot(a, b), attribute(line, "color")});
+    }
+    return out;
+}
+
+// A cutter whose settings own no mark set.
+class NoMarkSetPrintCutter : public CQV_MivoCutter {
+public:
+    NoMarkSetPrintCutter() : m_Settings(this, "NoMarks") {}
+    ~NoMarkSetPrintCutter() override
+    {
+        if (CQV_MivoCutterList* list = Mivo_FindCutterList(0))
+            list->Remove(this, false);
+    }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+    bool MakeCurrent()
+    {
+        CQV_MivoCutterList* list = Mivo_FindCutterList(0);
+        return list && list->Add(this) && list->SetCurrent(this);
+    }
+    CQV_MivoCutterSettings m_Settings;
+};
+
+// Prints the fixture's page answering a warning with `button`; tells whether a warning
+// came and whether the PDF was already there when it did.
+bool PrintAnsweringWarning(PrintFixture& f, const std::string& pdf, const char* button, bool* pWarned,
+                           bool* pPrintedBeforeWarning)
+{
+    auto warned = std::make_shared<bool>(false);
+    auto early = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [warned, early, pdf, button] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *warned = true;
+            *early = PrintFileExists(pdf);
+            if (auto* b = w->findChild<QPushButton*>(button))
+                b->click();
+        }
+    });
+    const bool printed = f.workspace.PrintPage(&f.doc);
+    QCoreApplication::processEvents();
+    *pWarned = *warned;
+    *pPrintedBeforeWarning = *early;
+    return printed;
+}
+
+} // namespace
+
+// Lines print as wide as they are meant on paper, whatever the printer's resolution:
+// the marks at their thickness, the cut outlines at half a point, a design's stroke at
+// its own width.
+TEST(MivoPrint, LineWidthsPrintAtTheirSizeAtEveryResolution)
+{
+    for (int dpi : {300, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        PrintFixture f;
+        ASSERT_TRUE(f.made);
+        QV_MakePageFormat(f.workspace.GetPrinter()->m_hPageFormat, 612, 792, 18, 18, 18, 18, 1, dpi);
+        f.shape->m_StrokeWidth = 4.8;  // 1/20 inch
+        f.shape->SetStrokeColor(CQV_Color(0.0, 0.0, 1.0));
+        const std::string pdf = f.dir.path + "/page.pdf";
+        QV_PRINT_PANEL_ANSWER answer;
+        answer.settings.pdfPath = pdf;
+        answer.regMarks = 1;
+        answer.outlines = 1;
+        QV_SetPrintPanelAnswer(&answer);
+        bool warned = false;
+        ASSERT_TRUE(PrintNotingWarning(f, &warned));
+        EXPECT_FALSE(warned);
+        const std::vector<TracedPrintStroke> strokes = TracedPrintStrokes(pdf, f.dir.path);
+        ASSERT_FALSE(strokes.empty());
+        const double markPt = f.cutter.m_Settings.m_Marks.GetThickness() / 25.4 * 72.0;
+        int marks = 0, outlines = 0, art = 0;
+        for (const TracedPrintStroke& s : strokes) {
+            if (std::fabs(s.widthPt - markPt) < 0.01)
+                ++marks;
+            else if (std::fabs(s.widthPt - 0.5) < 0.01)
+                ++outlines;
+            else if (std::fabs(s.widthPt - 4.8 / 96.0 * 72.0) < 0.01 && s.colour == "0 0 1")
+                ++art;
+            else
+                ADD_FAILURE() << "a stroke " << s.widthPt << " pt wide in " << s.colour;
+        }
+        EXPECT_GE(marks, 4);
+        EXPECT_GE(outlines, 1);
+        EXPECT_EQ(art, 1);
+    }
+}
+
+// A cutter without a mark set prints no marks and tests no fit, even when the user
+// asks for marks and the design fills the page.
+TEST(MivoPrint, CutterWithoutMarkSetPrintsNoMarksAndTestsNoFit)
+{
+    for (int regMarks : {-1, 1}) {
+        SCOPED_TRACE(regMarks);
+        PrintFixture f(0.2, 0.2, 8.1, 10.6);
+        f.shape->m_StrokeType = 0;
+        NoMarkSetPrintCutter plain;
+        ASSERT_TRUE(plain.MakeCurrent());
+        ASSERT_EQ(Mivo_GetActiveCutterRegMarks(&f.doc), nullptr);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, regMarks);
+        bool warned = false, early = false;
+        ASSERT_TRUE(PrintAnsweringWarning(f, pdf, "bOk", &warned, &early));
+        EXPECT_FALSE(warned);
+        EXPECT_TRUE(PrintFileExists(pdf));
+        EXPECT_TRUE(TracedPrintStrokes(pdf, f.dir.path).empty());
+    }
+}
+
+// A set that does not show its marks starts with the option off and prints none; the
+// user may switch it on, and then the fit test runs: a design filling the page warns
+// before anything prints, and cancelling ('not!') prints nothing.
+TEST(MivoPrint, MarksSwitchedOnByTheUserAreTestedForTheirFit)
+{
+    struct Case {
+        const char* name;
+        int regMarks;
+        const char* button;
+        bool warned, printed, marks;
+    };
+    const Case cases[] = {
+        {"left off: no marks, no fit test", -1, "bOk", false, true, false},
+        {"switched on, printed anyway", 1, "bOk", true, true, true},
+        {"switched on, cancelled", 1, "bCancel", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f(0.2, 0.2, 8.1, 10.6);
+        ASSERT_TRUE(f.made);
+        f.shape->m_StrokeType = 0;
+        f.cutter.m_Settings.m_Marks.SetShow(false);
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, c.regMarks);
+        bool warned = false, early = false;
+        EXPECT_EQ(PrintAnsweringWarning(f, pdf, c.button, &warned, &early), c.printed);
+        EXPECT_EQ(warned, c.warned);
+        EXPECT_FALSE(early);
+        EXPECT_EQ(PrintFileExists(pdf), c.printed);
+        if (c.printed) {
+            EXPECT_EQ(!TracedPrintStrokes(pdf, f.dir.path).empty(), c.marks);
+        }
+    }
+}
+
+// Regression: without its layout file the options tab was left out with only a log
+// line, so the user could not know the options had not been offered.
+TEST(MivoPrint, MissingOptionsLayoutIsToldInWordsAndThePanelStillOpens)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.made);
+    QV_SetPrintPanelAnswer(nullptr);
+    // A resource folder with the texts but without the options layout.
+    const std::string resources = f.dir.path + "/resources";
+    std::filesystem::create_directories(resources + "/strings");
+    std::filesystem::create_directories(resources + "/ui/en");
+    std::filesystem::copy_file(std::string(MIVORA_SOURCE_DIR) + "/resources/strings/en.strings",
+                               resources + "/strings/en.strings");
+    const char* before = getenv("MIVORA_RESOURCES");
+    const std::string saved = before ? before : "";
+    setenv("MIVORA_RESOURCES", resources.c_str(), 1);
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    INIT_SETTINGS init;
+    init.pPageFormat = f.workspace.GetPrinter()->m_hPageFormat;
+    CQV_MivoPrintDialog dialog(&f.workspace, init);
+    std::string told;
+    bool panelShown = false, tabShown = true;
+    // The panel is looked at and cancelled; a message before it is kept and answered.
+    std::function<void()> look = [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            told = box->text().toStdString() + "|" + box->informativeText().toStdString();
+            const std::string path = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                     "print_options_missing_offscreen.png";
+            EXPECT_TRUE(box->grab().save(QString::fromStdString(path)));
+            QTimer::singleShot(0, look);
+            box->buttons().first()->click();
+            return;
+        }
+        panelShown = true;
+        tabShown = w->findChild<QWidget*>("CQVNS_MivoPrintOptionsViewController") != nullptr;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_FALSE(dialog.Run());
+    if (before)
+        setenv("MIVORA_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("MIVORA_RESOURCES");
+    EXPECT_TRUE(panelShown);
+    EXPECT_FALSE(tabShown);
+    EXPECT_NE(told.find("print options could not be loaded"), std::string::npos) << told;
+    EXPECT_NE(told.find("Reinstall"), std::string::npos) << told;
+}
