@@ -23,7 +23,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
-#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/app/ui/MatWindowXTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
@@ -31,53 +31,8 @@
 
 namespace {
 
-class DrawToolsX : public mivora_test::RunningAppTest {
+class DrawToolsX : public mivora_test::MatWindowXTest {
 protected:
-    void Start()
-    {
-        StartRunningApp();
-        m_pWindow->resize(1200, 900);
-        m_pWindow->show();
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        Pump(300);
-        m_pMat = m_pWorkspace->GetMatControl();
-        ASSERT_NE(m_pMat, nullptr);
-        m_pView = static_cast<QWidget*>(m_pMat->GetViewBridge()->GetNativeView());
-        ASSERT_NE(m_pView, nullptr);
-        m_pPage = m_pWorkspace->GetCurrentPage();
-        ASSERT_NE(m_pPage, nullptr);
-        m_pWorkspace->SetZoom(1.0, 0, 0);
-        m_pWorkspace->ScrollMatTo(0, 0);
-        Pump(100);
-    }
-    // Runs xdotool beside the event loop, which keeps serving the X events; true when
-    // it ran to its end.
-    bool X(const std::string& arguments)
-    {
-        std::atomic<int> done{0};
-        const std::string command = "xdotool " + arguments;
-        std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
-        QElapsedTimer timer;
-        timer.start();
-        while (done == 0 && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        driver.join();
-        Pump(200);
-        return done == 1;
-    }
-    // "mousemove" to a document point of the mat, in the window's pixels.
-    std::string At(double x, double y) const
-    {
-        const QPoint p = WindowPoint(x, y);
-        return " mousemove --sync --window " + std::to_string(m_pWindow->winId()) + " " + std::to_string(p.x()) + " " +
-               std::to_string(p.y());
-    }
-    QPoint WindowPoint(double x, double y) const
-    {
-        double vx = 0, vy = 0;
-        m_pMat->DocumentToView(&vx, &vy, x, y);
-        return m_pView->mapTo(m_pWindow, QPoint(int(std::lround(vx)), int(std::lround(vy))));
-    }
     // Moves in steps from one document point to another with the button held.
     std::string Through(double x1, double y1, double x2, double y2, int steps) const
     {
@@ -115,9 +70,6 @@ protected:
         return false;
     }
 
-    CQV_MivoControlMatUI* m_pMat = nullptr;
-    QWidget* m_pView = nullptr;
-    CQV_MivoPage* m_pPage = nullptr;
 };
 
 TEST_F(DrawToolsX, PenTriangleBrushStrokeAndEraserStroke)
