@@ -23,6 +23,8 @@ constexpr unsigned long kPenTextInsertNode = 4048;
 constexpr uint64_t kPenCommandKey = 0x100000;
 // The path with its nodes as small marks, shown even when it has no stroke yet.
 constexpr uint64_t kPenDrawFlags = 193 | 0x4000;
+// An existing path under the pointer: its nodes only, as small marks.
+constexpr uint64_t kPenHoverDrawFlags = 192;
 // A press moving this far or less (inches, on each axis) is a click.
 constexpr double kPenClickSlack = 0.02;
 constexpr double kPenSegmentRadius = 1.8;
@@ -270,6 +272,7 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
 {
     m_CloseOffsetX = m_CloseOffsetY = 0;
     m_bClosePending = m_bOverEndNode = m_bContinuing = m_bDragged = false;
+    m_HoverId = 0;
     CQV_MivoPage* page = m_pMat->GetPage();
     CQV_MivoToolData* data = PenToolData(m_pMat);
     if (!page || !data)
@@ -412,13 +415,39 @@ void CQV_MivoToolUI_Draw::Hover(double x, double y)
     CQV_MivoPage* page = m_pMat->GetPage();
     CQV_MivoObject* hit =
         page && page->m_pRoot ? page->m_pRoot->FindFrontmostAt(nullptr, 0, x, y, NodeRadius(), NodeRadius()) : nullptr;
-    CQV_MivoPoint* node = hit ? hit->FindNodeAt(4, x, y) : nullptr;
+    // The same search as a press makes, so that the cursor tells what it would do.
+    CQV_MivoPoint* node = hit ? hit->FindNodeNear(4, nullptr, x * u, y * u) : nullptr;
+    ShowHoverObject(hit);
     if (node && node->owner && !node->owner->IsClosed() && (!node->prev || !node->next))
         m_pMat->SetCursor(kPenCursorContinue, false);
     else if (node)
         m_pMat->SetCursor(kPenCursorRemove, false);
     else
         m_pMat->SetCursor(kPenCursorPlain, false);
+}
+
+void CQV_MivoToolUI_Draw::ShowHoverObject(CQV_MivoObject* object)
+{
+    const uint64_t id = object ? object->m_UniqueId : 0;
+    if (id == m_HoverId)
+        return;
+    m_HoverId = id;
+    CQV_MivoGfxContext& tool = m_pMat->GetToolLayer();
+    CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
+    if (!tool.IsValid() || !offscreen.IsValid())
+        return;
+    // The nodes of the path a press would edit, over the scene.
+    m_pMat->GetObjectsLayer().DrawContext(tool, 0, 0);
+    if (object) {
+        tool.SaveState();
+        m_pMat->ApplyViewTransform(tool);
+        object->Draw(tool, kPenHoverDrawFlags, nullptr, nullptr);
+        tool.RestoreState();
+    }
+    tool.DrawContext(offscreen, 0, 0);
+    m_pMat->DrawSelectionFrame(offscreen);
+    m_pMat->DrawRulerOverlay(false);
+    m_pMat->InvalidateViewRect(nullptr, false);
 }
 
 bool CQV_MivoToolUI_Draw::OnMouseUp(long, long, uint64_t)
@@ -524,6 +553,7 @@ void CQV_MivoToolUI_Draw::Finish(bool close, bool redraw)
         data->m_nDrawNodeCount = 0;
     }
     m_bClosePending = m_bOverEndNode = m_bResumedPath = false;
+    m_HoverId = 0;
     if (redraw && hadPath) {
         m_pMat->ComposeScene(m_pMat->GetObjectsLayer(), 255);
         m_pMat->GetObjectsLayer().DrawContext(m_pMat->GetOffscreenLayer(), 0, 0);

@@ -68,6 +68,8 @@ private:
     void ComposeWithoutPath();
     void ShowPath();
     void Hover(double x, double y);
+    // With no path being drawn: marks the nodes of the path under the pointer.
+    void ShowHoverObject(CQV_MivoObject* object);
     double NodeRadius() const;
 
     bool m_bClosePending = false;
@@ -84,4 +86,6 @@ private:
     // The one undo step of the path being drawn, until it is finished.
     std::unique_ptr<CQV_UndoAction_Mivo> m_pPathStep;
     bool m_bPathChanged = false;
+    // The path whose nodes the hover shows, or 0.
+    uint64_t m_HoverId = 0;
 };

@@ -283,6 +283,7 @@ TEST(PenTool, ASingleClickThenAnyToolChangeLeavesNoObject)
     }
 }
 
+
 namespace {
 
 // An open polyline through three points (inches), on top of the page.
@@ -300,6 +301,35 @@ CQV_MivoObject* AddPolyline(CQV_MivoPage* page, std::vector<std::pair<double, do
 }
 
 } // namespace
+
+TEST(PenTool, WithNoPathTheHoverShowsWhatAPressWouldDo)
+{
+    struct Case {
+        const char* name;
+        double x, y;
+        int cursor;  // 9 continue, 8 remove, 6 plain
+        bool marked;
+    } cases[] = {{"EndNode", 3, 3, 9, true}, {"InteriorNode", 3, 1, 8, true}, {"Away", 6, 5, 6, false}};
+    for (const Case& k : cases) {
+        PenFixture f;
+        AddPolyline(f.page, {{1, 1}, {3, 1}, {3, 3}});
+        f.mat->UpdateView(0);
+        const mivora_test::Shot before = mivora_test::Take(f.mat->GetOffscreenLayer());
+        const auto at = f.Pixel(k.x, k.y);
+        f.mat->OnMouseMove(at.vx, at.vy, 0);
+        EXPECT_EQ(f.mat->GetCursorId(), k.cursor) << k.name;
+        // The path's nodes are marked, the first one too, wherever the pointer is on it.
+        const auto first = f.Pixel(1, 1);
+        const mivora_test::Shot shown = mivora_test::Take(f.mat->GetOffscreenLayer());
+        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+            cairo_surface_write_to_png(f.mat->GetOffscreenLayer().GetSurface(),
+                                       (std::string(folder) + "/pen_hover_" + k.name + ".png").c_str());
+        const int changed =
+            mivora_test::ChangedPixels(before, shown, first.vx - 4, first.vy - 4, first.vx + 5, first.vy + 5);
+        EXPECT_EQ(changed > 0, k.marked) << k.name;
+        EXPECT_TRUE(f.Objects().size() == 1 && !f.doc->m_UndoManager.CanUndo()) << k.name;
+    }
+}
 
 TEST(PenTool, WithNoPathAPressOnAnInteriorNodeDeletesIt)
 {
