@@ -666,8 +666,11 @@ int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoA
     std::vector<CQV_MivoObject*> objects{shape};
     for (CQV_MivoObject* layer : layers)
         CollectEraseTargets(layer, shape, objects);
-    if (g_MivoBoolEraseWithFront)
+    if (g_MivoBoolEraseWithFront) {
+        // Each replaced object would otherwise measure its parent over all its siblings.
+        Mivo_BoundsBatch batch;
         g_MivoBoolEraseWithFront(objects, mode ? 7u : 15u);
+    }
     if (!layers.empty())
         DeleteEmptyObjects(255, action);
     return static_cast<int64_t>(layers.size());

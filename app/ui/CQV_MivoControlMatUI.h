@@ -16,6 +16,7 @@
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
+#include "app/ui/CQV_MivoToolUI_Draw.h"
 #include "app/ui/CQV_MivoToolUI_Freehand.h"
 #include "app/ui/CQV_MivoObjectShapeFreehand.h"
 #include "app/ui/CQV_MivoToolUI_Shape.h"

@@ -126,7 +126,6 @@ protected:
         explicit Name(CQV_MivoControlMatUI* mat) : CQV_MivoToolUI(mat) {}                         \
     };
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_ArrowNode)
-MIVO_PLAIN_TOOL(CQV_MivoToolUI_Draw)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_Zoom)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_ZoomOut)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_EyeDropper)

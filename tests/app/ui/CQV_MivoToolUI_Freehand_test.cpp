@@ -12,6 +12,7 @@
 
 #include "MatShot_p.h"
 #include "MatTestFixture_p.h"
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
@@ -551,6 +552,46 @@ TEST(EraserTool, InvertMergesIntoTheLayerThatComesFirstOnly)
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_NEAR(MatFixture::Inches(f.page->m_pRoot->m_Children.front()).right, firstBounds.right, 1e-6);
     EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
+// Of two objects in one layer, the upper one takes the painted area; the lower one,
+// though the stroke crosses it too, stays as it was.
+TEST(EraserTool, InvertMergesIntoTheUpperObjectOfALayerOnly)
+{
+    Mivo_InstallGeometryHooks();
+    EraseSettings settings(true, true);
+    MatFixture f;
+    auto* layer = new CQV_MivoObjectGroupFolder();
+    for (double at : {1.0, 1.5}) {
+        auto* square = new CQV_MivoObjectShape();
+        square->m_PathList.AddRect(CQV_Rect<double>(at * 96, at * 96, (at + 2) * 96, (at + 2) * 96));
+        square->m_PathList.UpdateBounds();
+        square->RecomputeBounds();
+        layer->AddChild(square);
+    }
+    layer->RecomputeBounds();
+    f.page->AddObject(layer, 0, nullptr);
+    const CQV_Rect<double> lowerBounds = MatFixture::Inches(layer->m_Children[0]);
+    const CQV_Rect<double> upperBounds = MatFixture::Inches(layer->m_Children[1]);
+    f.mat->SetTool(kEraseTool, true);
+    // From inside both out to the right of both.
+    Stroke(f, {{2.5, 2.5}, {3.5, 2.5}, {4.5, 2.5}});
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+    ASSERT_EQ(layer->m_Children.size(), 2u);
+    const CQV_Rect<double> lower = MatFixture::Inches(layer->m_Children[0]);
+    const CQV_Rect<double> upper = MatFixture::Inches(layer->m_Children[1]);
+    EXPECT_NEAR(upper.right, 4.5 + 0.125, 0.03);
+    EXPECT_NEAR(upper.left, upperBounds.left, 1e-6);
+    EXPECT_NEAR(lower.left, lowerBounds.left, 1e-6);
+    EXPECT_NEAR(lower.right, lowerBounds.right, 1e-6);
+    EXPECT_NEAR(lower.bottom, lowerBounds.bottom, 1e-6);
+    // One undo step puts the upper object back.
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+    CQV_MivoObject* restored = f.page->m_pRoot->m_Children.front();
+    ASSERT_EQ(restored->m_Children.size(), 2u);
+    EXPECT_NEAR(MatFixture::Inches(restored->m_Children[1]).right, upperBounds.right, 1e-6);
+    EXPECT_NEAR(MatFixture::Inches(restored->m_Children[0]).right, lowerBounds.right, 1e-6);
 }
 
 // The stamps show on the mat while the brush is dragged, the eraser shows the bare mat

@@ -34,7 +34,7 @@
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
-#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/app/ui/MatWindowXTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -123,54 +123,15 @@ std::unique_ptr<CQV_MivoFileEntryMivo> SquareEntry(const mivora_test::TempDir& d
     return mivora_test::WrittenDesignEntry(dir.File("square.mivo"), "square", 96, 96);
 }
 
-class MatWindowX : public mivora_test::RunningAppTest {
+class MatWindowX : public mivora_test::MatWindowXTest {
 protected:
-    void Start()
+    // A context menu runs a loop of its own: it is closed where it opened.
+    void OnXWaiting() override
     {
-        StartRunningApp();
-        m_pWindow->resize(1200, 900);
-        m_pWindow->show();
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        Pump(300);
-        m_pMat = m_pWorkspace->GetMatControl();
-        ASSERT_NE(m_pMat, nullptr);
-        m_pView = static_cast<QWidget*>(m_pMat->GetViewBridge()->GetNativeView());
-        ASSERT_NE(m_pView, nullptr);
-        m_pPage = m_pWorkspace->GetCurrentPage();
-        ASSERT_NE(m_pPage, nullptr);
-        m_pWorkspace->SetZoom(1.0, 0, 0);
-        m_pWorkspace->ScrollMatTo(0, 0);
-        Pump(100);
-    }
-    // Runs xdotool with the arguments beside the event loop, which keeps serving the X
-    // events; true when it ran to its end.
-    bool X(const std::string& arguments)
-    {
-        std::atomic<int> done{0};
-        const std::string command = "xdotool " + arguments;
-        std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
-        QElapsedTimer timer;
-        timer.start();
-        while (done == 0 && timer.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            // A context menu runs a loop of its own: it is closed where it opened.
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                m_bMenuSeen = true;
-                popup->close();
-            }
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            m_bMenuSeen = true;
+            popup->close();
         }
-        driver.join();
-        Pump(200);
-        return done == 1;
-    }
-    // "mousemove" to a document point of the mat, in the window's pixels.
-    std::string At(double x, double y) const
-    {
-        double vx = 0, vy = 0;
-        m_pMat->DocumentToView(&vx, &vy, x, y);
-        const QPoint p = m_pView->mapTo(m_pWindow, QPoint(int(std::lround(vx)), int(std::lround(vy))));
-        return " mousemove --sync --window " + std::to_string(m_pWindow->winId()) + " " + std::to_string(p.x()) + " " +
-               std::to_string(p.y());
     }
     CQV_MivoObject* Square(double x, double y, double w, double h)
     {
@@ -199,9 +160,6 @@ protected:
     static std::string Characters(const CQV_MivoObjectGroupText* t) { return mivora_test::TextCharacters(t); }
     int64_t Steps() const { return m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(); }
 
-    CQV_MivoControlMatUI* m_pMat = nullptr;
-    QWidget* m_pView = nullptr;
-    CQV_MivoPage* m_pPage = nullptr;
     bool m_bMenuSeen = false;
 };
 

@@ -1,0 +1,1 @@
+mivora_bench(erase_bench app_ui)
