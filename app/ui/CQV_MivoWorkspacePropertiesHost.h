@@ -32,6 +32,7 @@ public:
     void DeleteSelectedLayers() override;
     bool SendKeyToMat(unsigned short ch) override;
     bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen) override;
+    CQV_Control* NewSectionMenuButton(void (*opening)(void* pData), void* pData) override;
 
 private:
     CQV_MivoWorkspaceUI* m_pWorkspace;

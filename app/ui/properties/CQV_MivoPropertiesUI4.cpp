@@ -152,6 +152,7 @@ bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
         m_Height = height;
     // Without the list's view the section still answers its commands.
     AttachControl(QV_FourCC("uLyv"), &m_List);
+    AttachLayersMenuButton();
     return true;
 }
 
