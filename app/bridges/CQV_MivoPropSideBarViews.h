@@ -39,6 +39,7 @@ enum QV_PROP_VIEW_KIND : int {
     kQV_PropViewSplitBar, // "CQVNS_MivoPropSplitBarNSView": double clicks ignored, drags in window x
     kQV_PropViewPosition, // "CQVNS_MivoControlPropPositionNSView": takes the focus on a press
     kQV_PropViewLayers,   // "CQVNS_MivoLayerNSView": takes the focus on a press
+    kQV_PropViewLayerHeader, // "CQVNS_MivoLayerHeaderNSView": drawn only
 };
 
 // Registers the four view classes for layout files; safe to call more than once.

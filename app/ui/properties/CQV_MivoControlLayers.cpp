@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoToolData.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
 
@@ -122,10 +123,67 @@ bool CQV_MivoControlLayers::Attach(QV_NATIVE_VIEW view)
 
 void CQV_MivoControlLayers::OnViewWheel(int64_t notches)
 {
+    TakeScrollState();
+    ScrollTo(m_nFirstVisibleRow + notches);
+}
+
+void CQV_MivoControlLayers::ScrollTo(int64_t row)
+{
     const int64_t fit = std::max<int64_t>(1, m_nClientHeight / m_nRowHeight);
     const int64_t last = std::max<int64_t>(0, GetRowCount() - fit);
-    SetFirstVisibleRow(std::clamp<int64_t>(m_nFirstVisibleRow + notches, 0, last));
+    SetFirstVisibleRow(std::clamp<int64_t>(row, 0, last));
+    if (InScrollView())
+        m_pScrollView->ResizeAndScrollTo(0, m_nFirstVisibleRow);
     RedrawView();
+}
+
+void CQV_MivoControlLayers::GetContentSize(double* pWidth, double* pHeight) const
+{
+    if (pWidth)
+        *pWidth = 100;
+    if (pHeight)
+        *pHeight = double(m_Rows.size());
+}
+
+void CQV_MivoControlLayers::OnScroll(double x, double y)
+{
+    if (InScrollView())
+        m_pScrollView->ScrollTo(int64_t(x), int64_t(y));
+}
+
+void CQV_MivoControlLayers::OnScrolled(int64_t, int64_t)
+{
+    TakeScrollState();
+    RedrawView();
+}
+
+void CQV_MivoControlLayers::OnSizeChanged()
+{
+    if (InScrollView())
+        m_pScrollView->UpdateDocumentSize();
+    TakeScrollState();
+    RedrawView();
+}
+
+int64_t CQV_MivoControlLayers::DocumentOffset()
+{
+    TakeScrollState();
+    return InScrollView() ? m_nFirstVisibleRow : 0;
+}
+
+void CQV_MivoControlLayers::TakeScrollState()
+{
+    if (!InScrollView())
+        return;
+    QV_RECT visible;
+    m_pScrollView->GetVisibleRect(&visible);
+    if (visible.Width() > 0 && visible.Height() > 0) {
+        m_nClientWidth = visible.Width();
+        m_nClientHeight = visible.Height();
+    }
+    int64_t x = 0, y = 0;
+    m_pScrollView->GetScrollPos(&x, &y);
+    SetFirstVisibleRow(y);
 }
 
 void CQV_MivoControlLayers::RedrawView()
@@ -202,12 +260,21 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
 
 void CQV_MivoControlLayers::DrawRows(cairo_t* cr, int64_t width, int64_t height)
 {
-    m_nClientWidth = width;
-    m_nClientHeight = height;
     LayersSetRgb(cr, 0x323232);
     cairo_paint(cr);
+    if (InScrollView()) {
+        // The document view is scrolled by one point per row: the visible part starts there.
+        TakeScrollState();
+        width = m_nClientWidth;
+        height = m_nClientHeight;
+        cairo_translate(cr, 0, double(m_nFirstVisibleRow));
+    } else {
+        m_nClientWidth = width;
+        m_nClientHeight = height;
+    }
     InvalidateRows();
     const int64_t count = GetRowCount();
+    // The list got shorter: it shows its last rows (the host's size update moves the scroll view).
     if (m_nFirstVisibleRow >= count)
         m_nFirstVisibleRow = std::max<int64_t>(0, count - (height + m_nRowHeight - 1) / m_nRowHeight);
     for (int64_t row = m_nFirstVisibleRow, y = m_nTop; row < count && y < height; ++row, y += m_nRowHeight)
@@ -365,4 +432,45 @@ void CQV_MivoControlLayers::OnDoubleClick(int64_t x, int64_t y, uint64_t)
     // The thumbnail answers nothing; the icon and the name open the properties.
     if (object && x > 102 + m_nIndent * object->GetDepth())
         m_pHost->ShowLayerProperties(object);
+}
+
+CQV_MivoControlLayerHeader::~CQV_MivoControlLayerHeader()
+{
+    if (QV_NATIVE_VIEW view = GetNativeHandle())
+        QV_ReleasePropView(view);
+}
+
+bool CQV_MivoControlLayerHeader::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachPropControl(this, view, this);
+}
+
+void CQV_MivoControlLayerHeader::DrawView(cairo_t* cr, int64_t width, int64_t height)
+{
+    const double w = double(width), h = double(height), mid = double(height / 2);
+    LayersSetRgb(cr, 0x878787);
+    cairo_rectangle(cr, 0, 0, w, mid);
+    cairo_fill(cr);
+    LayersSetRgb(cr, 0x969696);
+    cairo_rectangle(cr, 0, mid, w, h - mid);
+    cairo_fill(cr);
+    LayersDrawEye(cr, 0, mid - 8);
+    LayersDrawLock(cr, 16, mid - 8);
+    cairo_save(cr);
+    cairo_rectangle(cr, 72, 0, 200, h);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11 * 96.0 / 72.0);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    // The title's box runs from 8 points down to the bottom; a low strip keeps its descenders.
+    cairo_move_to(cr, 72, std::min(8 + font.ascent, h - font.descent));
+    cairo_show_text(cr, CQV_String(1239ul).GetString());
+    cairo_restore(cr);
+    // The frame's right side sits outside the strip, so the strip runs on into the next one.
+    LayersSetRgb(cr, 0x646464);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, w + 8, h - 1);
+    cairo_stroke(cr);
 }

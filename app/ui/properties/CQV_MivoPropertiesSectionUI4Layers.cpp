@@ -1,6 +1,7 @@
-// The Layers section's menu button: the layers menu comes from the section's menu
-// file, its items are enabled anew each time it opens, and a chosen item goes to
-// the workspace's command handler, which calls back into the section.
+// The Layers section's scroll view and menu button. The list scrolls by rows under
+// its header; the layers menu comes from the section's menu file, its items are
+// enabled anew each time it opens, and a chosen item goes to the workspace's
+// command handler, which calls back into the section.
 
 #include "app/bridges/CQV_MivoMenuButtonBridge.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
@@ -23,6 +24,42 @@ private:
 CQV_MivoPropertiesSectionUI4Layers::~CQV_MivoPropertiesSectionUI4Layers()
 {
     delete m_pMenuButton;
+}
+
+bool CQV_MivoPropertiesSectionUI4Layers::OnInitDialog()
+{
+    CQV_MivoPropertiesSectionUI4::OnInitDialog();
+    GetClientRect(&m_LaidOutRect);
+    return true;
+}
+
+int CQV_MivoPropertiesSectionUI4Layers::OnSize(int64_t width, int64_t height)
+{
+    // The section's layout grows the scroll view with it and keeps the header and
+    // buttons in place; the list then fits its rows to the new visible height.
+    (void)width;
+    (void)height;
+    UpdateListSize();
+    return 0;
+}
+
+int64_t CQV_MivoPropertiesSectionUI4Layers::GetFirstVisibleRow()
+{
+    int64_t x = 0, y = 0;
+    if (m_ScrollView.GetImpl())
+        m_ScrollView.GetScrollPos(&x, &y);
+    else
+        y = m_List.GetFirstVisibleRow();
+    return y;
+}
+
+void CQV_MivoPropertiesSectionUI4Layers::UpdateListSize()
+{
+    const int64_t first = GetFirstVisibleRow();
+    m_List.InvalidateRows();
+    m_List.CountRowsFrom(0, true);
+    if (m_ScrollView.GetImpl())
+        m_ScrollView.ResizeAndScrollTo(0, first);
 }
 
 void CQV_MivoPropertiesSectionUI4Layers::AttachLayersMenuButton()

@@ -132,6 +132,9 @@ class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4, 
 public:
     explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner);
     ~CQV_MivoPropertiesSectionUI4Layers() override;
+    bool OnInitDialog() override;
+    // The list grows with the section over its laid-out size, never below it.
+    int OnSize(int64_t width, int64_t height) override;
     bool AttachSectionControls() override;
     bool InitSectionControls() override;
     int OnCommand(uint64_t code, int64_t* pParam) override;
@@ -146,15 +149,22 @@ public:
     // The button that opens the layers menu (null without the workspace's kind or its view).
     CQV_Control* GetMenuButton() const { return m_pMenuButton; }
     const CQV_Menu& GetLayersMenu() const { return m_LayersMenu; }
+    // The list's scroll position, in rows.
+    int64_t GetFirstVisibleRow();
+    // Rebuilds the rows, fixes the scroll range and position, and redraws the list.
+    void UpdateListSize();
 
 protected:
     void AttachLayersMenuButton();
 
 public:
 
+    CQV_MivoControlLayerHeader m_Header;
+    CQV_ControlScrollView m_ScrollView;
     CQV_MivoControlLayers m_List;
     CQV_Control* m_pMenuButton = nullptr; // owned
     CQV_Menu m_LayersMenu;
+    QV_RECT m_LaidOutRect = QV_RECT(0, 0, 0, 0);
 };
 
 class CQV_MivoPropertiesSectionUI4PosSize;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,9 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -132,6 +136,73 @@ TEST_F(LayersSectionWindow, MenuItemsAreEnabledAnewEachTimeItOpens)
     QCoreApplication::processEvents();
     EXPECT_FALSE(shape->IsVisible());
     EXPECT_EQ(page->m_Selection.GetCount(), 0) << "hiding all clears the selection";
+}
+
+TEST_F(LayersSectionWindow, TheListScrollsByRowsUnderItsHeader)
+{
+    std::vector<CQV_MivoObject*> shapes;
+    for (int i = 0; i < 40; ++i)
+        shapes.push_back(LayersTestShape(page, ("Shape " + std::to_string(i)).c_str(), nullptr, i % 8));
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+
+    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    ASSERT_NE(list, nullptr);
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    ASSERT_NE(area, nullptr) << "the list has no scroll view";
+    EXPECT_EQ(area->widget(), list);
+    QWidget* viewport = area->viewport();
+    const int fit = viewport->height() / 32;
+    ASSERT_GE(fit, 2) << "the list is too low to show rows";
+    // One scroll step is one row: the range is the rows that do not fit.
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 40 - fit);
+
+    area->verticalScrollBar()->setValue(10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section->GetFirstVisibleRow(), 10);
+    EXPECT_EQ(section->m_List.GetFirstVisibleRow(), 10);
+    // Rows run front first: row 10 is the eleventh from the last added.
+    CQV_MivoObject* top = shapes[size_t(39 - 10)];
+    EXPECT_EQ(section->m_List.GetRowObject(10), top);
+    const QImage shown = viewport->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(150, 4).rgb() & 0xffffff, 0xc8c8c8u);
+
+    // A click at the top of the visible part selects the row shown there.
+    const QPointF at(150, 10 + 16);
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(list, &release);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->m_Selection.GetCount(), 1);
+    EXPECT_EQ(page->m_Selection.m_Objects[0], top);
+    EXPECT_EQ(viewport->grab().toImage().pixelColor(150, 4).rgb() & 0xffffff, 0xb5d5ffu);
+
+    // The header strip over the list: its upper half is the darker grey.
+    auto* header = static_cast<QWidget*>(section->m_Header.GetNativeHandle());
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    const QImage strip = header->grab().toImage();
+    ASSERT_GE(strip.height(), 8);
+    EXPECT_EQ(strip.pixelColor(100, 3).rgb() & 0xffffff, 0x878787u);
+    EXPECT_EQ(strip.pixelColor(150, strip.height() - 3).rgb() & 0xffffff, 0x969696u);
+
+    const std::filesystem::path dir = ShotDir();
+    root->grab().save(QString::fromStdString((dir / "layers_section_scrolled.png").string()));
+    std::printf("layers pictures in %s\n", dir.string().c_str());
+
+    // Fewer rows afterwards: the list goes back so that its last rows show.
+    for (int i = 0; i < 35; ++i) {
+        CQV_MivoObject* gone = shapes[size_t(i)];
+        page->m_Selection.Clear();
+        gone->RemoveFromParent();
+        delete gone;
+    }
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section->GetFirstVisibleRow(), std::max(0, 5 - fit));
 }
 
 } // namespace
