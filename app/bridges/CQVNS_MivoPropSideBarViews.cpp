@@ -167,6 +167,10 @@ protected:
             update();
             return;
         }
+        if (m_pClient && ch != 0 && m_pClient->OnViewKeyEvent(ch, ModifierFlags(pEvent->modifiers()))) {
+            update();
+            return;
+        }
         QWidget::keyPressEvent(pEvent);
     }
 

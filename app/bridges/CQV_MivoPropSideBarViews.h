@@ -30,6 +30,9 @@ public:
     virtual void OnViewWheel(int64_t) {}
     // A key typed while the view has the focus: its one character; true when handled.
     virtual bool OnViewKeyChar(unsigned short) { return false; }
+    // A key the character handler did not take (or one without a character), with
+    // its modifier flags; true when handled.
+    virtual bool OnViewKeyEvent(unsigned short, uint64_t) { return false; }
 };
 
 // The kinds of side-bar view: each has its own class name in layouts.

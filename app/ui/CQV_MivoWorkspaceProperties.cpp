@@ -97,6 +97,12 @@ bool CQV_MivoWorkspacePropertiesHost::SendKeyToMat(unsigned short ch)
     return mat && mat->OnKeyChar(ch, 0);
 }
 
+bool CQV_MivoWorkspacePropertiesHost::SendKeyEventToMat(unsigned short ch, uint64_t flags)
+{
+    CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl();
+    return mat && mat->OnKeyDown(ch, flags);
+}
+
 bool CQV_MivoWorkspacePropertiesHost::PickLayerColour(const CQV_Color& start, CQV_Color* pChosen)
 {
     return m_pWorkspace->RunLayerColourPicker(start, pChosen);

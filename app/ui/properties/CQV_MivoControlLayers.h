@@ -41,6 +41,7 @@ public:
     // The wheel scrolls by rows, never past the last.
     void OnViewWheel(int64_t notches) override;
     bool OnViewKeyChar(unsigned short ch) override { return OnKeyChar(ch); }
+    bool OnViewKeyEvent(unsigned short ch, uint64_t flags) override { return OnKeyEvent(ch, flags); }
     void OnViewSizeChanged(int64_t width, int64_t height) override
     {
         if (InScrollView())

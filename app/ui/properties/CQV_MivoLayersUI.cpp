@@ -183,6 +183,11 @@ bool CQV_MivoControlLayersUI::OnKeyChar(unsigned short ch)
     return m_pHost && m_pHost->SendKeyToMat(ch);
 }
 
+bool CQV_MivoControlLayersUI::OnKeyEvent(unsigned short ch, uint64_t flags)
+{
+    return m_pHost && m_pHost->SendKeyEventToMat(ch, flags);
+}
+
 // ---------------------------------------------------------------- dropping
 
 QV_LAYER_DROP_SLOT CQV_MivoControlLayersUI::FindDropSlot(int64_t x, int64_t y, int64_t firstRow)

@@ -78,4 +78,12 @@ public:
         (void)ch;
         return false;
     }
+    // A key the mat's character handler does not act on goes to its key-down
+    // handler: the current tool's keys and the letter shortcuts of the tools.
+    virtual bool SendKeyEventToMat(unsigned short ch, uint64_t flags)
+    {
+        (void)ch;
+        (void)flags;
+        return false;
+    }
 };

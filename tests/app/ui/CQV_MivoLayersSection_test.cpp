@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,8 +27,10 @@
 #include "app/bridges/CQV_MivoMenuButtonBridge.h"
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoToolData.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
@@ -203,6 +206,23 @@ TEST_F(LayersSectionWindow, TheListScrollsByRowsUnderItsHeader)
     workspace->RefreshLayersPanel(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(section->GetFirstVisibleRow(), std::max(0, 5 - fit));
+}
+
+TEST_F(LayersSectionWindow, ToolKeysTypedInTheListReachTheMat)
+{
+    LayersTestShape(page, "Leaf", nullptr, 0);
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    ASSERT_NE(list, nullptr);
+    CQV_MivoData* document = workspace->GetCurrentData();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->m_ToolData.m_nTool, int(CQV_MivoToolData::Hand));
+    // 'h' is no key of the character handler: it goes on as a tool key.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
+    QApplication::sendEvent(list, &press);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document->m_ToolData.m_nTool, int(CQV_MivoToolData::Hand));
 }
 
 } // namespace
