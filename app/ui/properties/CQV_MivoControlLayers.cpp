@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoToolData.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "toolkit/core/CQV_String.h"
 
@@ -14,6 +15,10 @@ namespace {
 
 // A press that moves no more than this in both directions is a click.
 constexpr int64_t kLayersDragSlop = 5;
+// The side of a row's thumbnail.
+constexpr long kLayersThumbnail = 26;
+// The row buffer's least width.
+constexpr int64_t kLayersBufferWidth = 400;
 
 // Colours of the list, as red, green, blue bytes.
 void LayersSetRgb(cairo_t* cr, uint32_t rgb)
@@ -66,47 +71,112 @@ void LayersDrawLock(cairo_t* cr, double x, double y)
     cairo_fill(cr);
 }
 
-// The expander: pointing right while collapsed, down while expanded.
-void LayersDrawExpander(cairo_t* cr, double x, double y, bool expanded)
-{
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    if (expanded) {
-        cairo_move_to(cr, x + 3, y + 5);
-        cairo_line_to(cr, x + 13, y + 5);
-        cairo_line_to(cr, x + 8, y + 11);
-    } else {
-        cairo_move_to(cr, x + 5, y + 3);
-        cairo_line_to(cr, x + 11, y + 8);
-        cairo_line_to(cr, x + 5, y + 13);
-    }
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
-
-// The kind icon: a folder for containers (grey for groups), lines for text, a sheet otherwise.
-void LayersDrawKind(cairo_t* cr, const CQV_MivoObject* object, double x, double y)
+// A folder tab and body; open folders show their front flap tilted down.
+void LayersDrawFolder(cairo_t* cr, double x, double y, uint32_t rgb, bool open)
 {
     cairo_set_line_width(cr, 1);
-    if (object->IsContainer()) {
-        LayersSetRgb(cr, object->m_Type == kMivoTypeGroup ? 0xa0a0a0 : 0xe8c060);
-        cairo_rectangle(cr, x + 1.5, y + 4.5, 13, 9);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_stroke(cr);
-        cairo_rectangle(cr, x + 1.5, y + 2.5, 5, 2);
-        cairo_stroke(cr);
+    LayersSetRgb(cr, rgb);
+    cairo_rectangle(cr, x + 1.5, y + 2.5, 5, 2);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+    LayersSetRgb(cr, rgb);
+    cairo_rectangle(cr, x + 1.5, y + 4.5, 13, 9);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+    if (!open)
         return;
-    }
-    LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
-    if (object->IsText())
-        for (int i = 0; i < 3; ++i)
-            LayersLine(cr, x + 5, y + 5.5 + 3 * i, x + 11, y + 5.5 + 3 * i);
+    cairo_move_to(cr, x + 3.5, y + 7.5);
+    cairo_line_to(cr, x + 15.5, y + 7.5);
+    cairo_line_to(cr, x + 13.5, y + 13.5);
+    cairo_line_to(cr, x + 1.5, y + 13.5);
+    cairo_close_path(cr);
+    LayersSetRgb(cr, rgb == 0xa0a0a0 ? 0xc8c8c8 : 0xf4dc90);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
 }
 
 } // namespace
 
+void QV_DrawLayerIcon(cairo_t* cr, QV_LAYER_ICON icon, double x, double y)
+{
+    cairo_save(cr);
+    switch (icon) {
+    case kLayerIconEye:
+        LayersDrawEye(cr, x, y);
+        break;
+    case kLayerIconLock:
+        LayersDrawLock(cr, x, y);
+        break;
+    case kLayerIconArrow:
+    case kLayerIconArrow2:
+        // Pointing right while collapsed, down while expanded.
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        if (icon == kLayerIconArrow2) {
+            cairo_move_to(cr, x + 3, y + 5);
+            cairo_line_to(cr, x + 13, y + 5);
+            cairo_line_to(cr, x + 8, y + 11);
+        } else {
+            cairo_move_to(cr, x + 5, y + 3);
+            cairo_line_to(cr, x + 11, y + 8);
+            cairo_line_to(cr, x + 5, y + 13);
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    case kLayerIconFolder:
+    case kLayerIconFolderOpen:
+        LayersDrawFolder(cr, x, y, 0xe8c060, icon == kLayerIconFolderOpen);
+        break;
+    case kLayerIconFolderG:
+    case kLayerIconFolderGOpen:
+        LayersDrawFolder(cr, x, y, 0xa0a0a0, icon == kLayerIconFolderGOpen);
+        break;
+    case kLayerIconText:
+    case kLayerIconTextPath:
+        cairo_set_line_width(cr, 1);
+        LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
+        for (int i = 0; i < 3; ++i)
+            LayersLine(cr, x + 5, y + 5.5 + 3 * i, x + 11, y + 5.5 + 3 * i);
+        if (icon == kLayerIconTextPath) {
+            cairo_arc(cr, x + 8, y + 16, 6, 3.14159265358979 * 1.15, 3.14159265358979 * 1.85);
+            cairo_stroke(cr);
+        }
+        break;
+    case kLayerIconSingle:
+    default:
+        cairo_set_line_width(cr, 1);
+        LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+QV_LAYER_ICON QV_LayerRowIcon(const CQV_MivoObject* object)
+{
+    if (object->m_Type == kMivoTypeGroup)
+        return object->m_Expanded ? kLayerIconFolderGOpen : kLayerIconFolderG;
+    if (object->IsContainer())
+        return object->m_Expanded ? kLayerIconFolderOpen : kLayerIconFolder;
+    return object->IsText() ? kLayerIconText : kLayerIconSingle;
+}
+
+bool QV_LayerRowExpander(const CQV_MivoObject* object, QV_LAYER_ICON* pIcon)
+{
+    if (!object->IsContainer())
+        return false;
+    *pIcon = object->m_Expanded ? kLayerIconArrow2 : kLayerIconArrow;
+    return true;
+}
+
+namespace {
+} // namespace
+
 CQV_MivoControlLayers::~CQV_MivoControlLayers()
 {
+    FreeRowBuffers();
     if (QV_NATIVE_VIEW view = GetNativeHandle())
         QV_ReleasePropView(view);
 }
@@ -225,13 +295,13 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
     cairo_set_source_rgb(cr, 0, 0, 0);
     LayersLine(cr, 56.5, top, 56.5, top + h);
     if (object->IsVisible()) {
-        LayersDrawEye(cr, 4, mid - 8);
+        QV_DrawLayerIcon(cr, kLayerIconEye, 4, mid - 8);
     } else {
         LayersLine(cr, 9, mid + 0.5, 16, mid + 0.5);
         LayersLine(cr, 12.5, mid - 3, 12.5, mid + 4);
     }
     if (object->IsLocked()) {
-        LayersDrawLock(cr, 20, mid - 8);
+        QV_DrawLayerIcon(cr, kLayerIconLock, 20, mid - 8);
     } else {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_set_line_width(cr, 1);
@@ -247,10 +317,20 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
         cairo_stroke(cr);
     }
     const double left = double(m_nFirstColumn + m_nIndent * object->GetDepth());
-    LayersWhiteBox(cr, left + 4.5, top + 3.5, 26, 26);
-    if (object->IsContainer())
-        LayersDrawExpander(cr, left + 34, mid - 8, object->m_Expanded);
-    LayersDrawKind(cr, object, left + 50, mid - 8);
+    // The object's own picture, which it redraws only when it changed.
+    if (CQV_MivoGfxContext* thumbnail = object->GetThumbnail(kLayersThumbnail, kLayersThumbnail)) {
+        thumbnail->Flush();
+        cairo_save(cr);
+        cairo_set_source_surface(cr, thumbnail->GetSurface(), left + 4, top + 3);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        LayersWhiteBox(cr, left + 4.5, top + 3.5, kLayersThumbnail, kLayersThumbnail);
+    }
+    QV_LAYER_ICON expander = kLayerIconArrow;
+    if (QV_LayerRowExpander(object, &expander))
+        QV_DrawLayerIcon(cr, expander, left + 34, mid - 8);
+    QV_DrawLayerIcon(cr, QV_LayerRowIcon(object), left + 50, mid - 8);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10 * 96.0 / 72.0);
@@ -272,30 +352,101 @@ void CQV_MivoControlLayers::DrawRows(cairo_t* cr, int64_t width, int64_t height)
         m_nClientWidth = width;
         m_nClientHeight = height;
     }
+    // While dragging the copy with the drop line shows, and the rows are not drawn again.
+    cairo_surface_t* shown = GetOverlay() == 1 && m_pDragOverlay ? m_pDragOverlay : nullptr;
+    if (!shown) {
+        DrawRowBuffer(width, height);
+        shown = m_pRowBuffer;
+    }
+    if (!shown)
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, double(width), double(std::min<int64_t>(height, m_nDrawnHeight)));
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, shown, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+bool CQV_MivoControlLayers::EnsureRowBuffers(int64_t width, int64_t height)
+{
+    width = std::max<int64_t>(width, kLayersBufferWidth);
+    if (m_pRowBuffer && width <= m_nBufferWidth && height <= m_nBufferHeight)
+        return true;
+    // The buffers grow with the visible part and are never shrunk.
+    m_nBufferWidth = std::max(width, m_nBufferWidth);
+    m_nBufferHeight = std::max(height, m_nBufferHeight);
+    FreeRowBuffers();
+    m_pRowBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(m_nBufferWidth), int(m_nBufferHeight));
+    m_pDragOverlay = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(m_nBufferWidth), int(m_nBufferHeight));
+    if (cairo_surface_status(m_pRowBuffer) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(m_pDragOverlay) != CAIRO_STATUS_SUCCESS) {
+        FreeRowBuffers();
+        return false;
+    }
+    return true;
+}
+
+void CQV_MivoControlLayers::FreeRowBuffers()
+{
+    if (m_pRowBuffer)
+        cairo_surface_destroy(m_pRowBuffer);
+    if (m_pDragOverlay)
+        cairo_surface_destroy(m_pDragOverlay);
+    m_pRowBuffer = nullptr;
+    m_pDragOverlay = nullptr;
+}
+
+void CQV_MivoControlLayers::DrawRowBuffer(int64_t width, int64_t height)
+{
+    m_nRowCounter = 0;
     InvalidateRows();
     const int64_t count = GetRowCount();
+    const int64_t fit = std::max<int64_t>(0, (height - m_nTop + m_nRowHeight - 1) / m_nRowHeight);
     // The list got shorter: it shows its last rows (the host's size update moves the scroll view).
     if (m_nFirstVisibleRow >= count)
-        m_nFirstVisibleRow = std::max<int64_t>(0, count - (height + m_nRowHeight - 1) / m_nRowHeight);
-    for (int64_t row = m_nFirstVisibleRow, y = m_nTop; row < count && y < height; ++row, y += m_nRowHeight)
-        DrawRow(cr, GetRowObject(row), double(y), double(width));
-    if (GetOverlay() != 1 || m_nState != kTrackDragging)
+        m_nFirstVisibleRow = std::max<int64_t>(0, count - fit);
+    const int64_t rows = std::min(fit, count - m_nFirstVisibleRow);
+    m_nDrawnHeight = m_nTop + rows * m_nRowHeight;
+    if (!EnsureRowBuffers(width, std::max<int64_t>(m_nDrawnHeight, 1)))
         return;
+    cairo_t* b = cairo_create(m_pRowBuffer);
+    LayersSetRgb(b, 0x323232);
+    cairo_paint(b);
+    for (int64_t i = 0; i < rows; ++i)
+        DrawRow(b, GetRowObject(m_nFirstVisibleRow + i), double(m_nTop + i * m_nRowHeight), double(width));
+    cairo_destroy(b);
+    cairo_surface_flush(m_pRowBuffer);
+}
+
+void CQV_MivoControlLayers::DrawDragOverlay()
+{
+    if (!m_pRowBuffer)
+        DrawRowBuffer(m_nClientWidth, m_nClientHeight);
+    if (!m_pRowBuffer || !m_pDragOverlay)
+        return;
+    cairo_t* o = cairo_create(m_pDragOverlay);
+    cairo_set_source_surface(o, m_pRowBuffer, 0, 0);
+    cairo_paint(o);
     // The insertion line at the drop depth: a filled square at the top level, hollow deeper.
-    const double lineY = double(m_nRowHeight * (m_Drop.index - m_nFirstVisibleRow)) + 0.5;
+    const double lineY = double(m_nTop + m_nRowHeight * (m_Drop.index - m_nFirstVisibleRow)) + 0.5;
     const double lineX = double(88 + m_nRowHeight * m_Drop.depth);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1);
-    LayersLine(cr, lineX, lineY, double(width), lineY);
-    cairo_rectangle(cr, lineX + 0.5, lineY - 2, 4, 4);
+    cairo_set_source_rgb(o, 0, 0, 0);
+    cairo_set_line_width(o, 1);
+    LayersLine(o, lineX, lineY, double(m_nBufferWidth), lineY);
+    cairo_rectangle(o, lineX + 0.5, lineY - 2, 4, 4);
     if (m_Drop.depth == 0) {
-        cairo_fill(cr);
+        cairo_fill(o);
     } else {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_stroke(cr);
+        cairo_set_source_rgb(o, 1, 1, 1);
+        cairo_fill_preserve(o);
+        cairo_set_source_rgb(o, 0, 0, 0);
+        cairo_stroke(o);
     }
+    cairo_destroy(o);
+    cairo_surface_flush(m_pDragOverlay);
+    // The line may sit just below the last row.
+    m_nDrawnHeight = std::max<int64_t>(m_nDrawnHeight, std::min<int64_t>(int64_t(lineY) + 3, m_nBufferHeight));
 }
 
 int64_t CQV_MivoControlLayers::HitRow(int64_t y)
@@ -399,6 +550,7 @@ void CQV_MivoControlLayers::OnMouseDragged(int64_t x, int64_t y, uint64_t)
     if (m_nState != kTrackDragging)
         return;
     m_Drop = FindDropSlot(x, y, m_nFirstVisibleRow);
+    DrawDragOverlay();
     SetOverlay(1);
 }
 
@@ -454,8 +606,8 @@ void CQV_MivoControlLayerHeader::DrawView(cairo_t* cr, int64_t width, int64_t he
     LayersSetRgb(cr, 0x969696);
     cairo_rectangle(cr, 0, mid, w, h - mid);
     cairo_fill(cr);
-    LayersDrawEye(cr, 0, mid - 8);
-    LayersDrawLock(cr, 16, mid - 8);
+    QV_DrawLayerIcon(cr, kLayerIconEye, 0, mid - 8);
+    QV_DrawLayerIcon(cr, kLayerIconLock, 16, mid - 8);
     cairo_save(cr);
     cairo_rectangle(cr, 72, 0, 200, h);
     cairo_clip(cr);

@@ -12,6 +12,27 @@
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
 
+// The named 16-point icons of the rows and the header, drawn with cairo.
+enum QV_LAYER_ICON : int {
+    kLayerIconSingle,
+    kLayerIconFolder,
+    kLayerIconFolderOpen,
+    kLayerIconFolderG,
+    kLayerIconFolderGOpen,
+    kLayerIconText,
+    kLayerIconTextPath,
+    kLayerIconArrow,
+    kLayerIconArrow2,
+    kLayerIconEye,
+    kLayerIconLock,
+};
+// Draws the icon in the 16-point cell whose top left is (x, y).
+void QV_DrawLayerIcon(cairo_t* pContext, QV_LAYER_ICON icon, double x, double y);
+// The icon a row shows for its object's kind (open folders while expanded).
+QV_LAYER_ICON QV_LayerRowIcon(const CQV_MivoObject* pObject);
+// The expander of a container's row; false for objects that are no containers.
+bool QV_LayerRowExpander(const CQV_MivoObject* pObject, QV_LAYER_ICON* pIcon);
+
 class CQV_MivoControlLayers : public CQV_MivoControlLayersUI,
                               public CQV_ControlScrollViewContent,
                               public CQV_MivoPropViewClient {
@@ -83,6 +104,9 @@ public:
     int GetTrackingState() const { return m_nState; }
     const QV_LAYER_DROP_SLOT& GetDropSlot() const { return m_Drop; }
     CQV_MivoObject* GetPressedObject() const { return m_pPressed; }
+    // The buffer the rows were last drawn into, and its copy with the drop line (null before the first draw).
+    cairo_surface_t* GetRowBuffer() const { return m_pRowBuffer; }
+    cairo_surface_t* GetDragOverlay() const { return m_pDragOverlay; }
 
 protected:
     void NotifySelection();
@@ -96,6 +120,18 @@ protected:
     int64_t m_nFirstVisibleRow = 0;
     void DrawRow(cairo_t* cr, CQV_MivoObject* object, double top, double width);
     void RedrawView();
+    // The visible rows into the row buffer, one below the other from the first visible row.
+    void DrawRowBuffer(int64_t width, int64_t height);
+    // The row buffer's copy with the drop line of the current drag.
+    void DrawDragOverlay();
+    bool EnsureRowBuffers(int64_t width, int64_t height);
+    void FreeRowBuffers();
+
+    cairo_surface_t* m_pRowBuffer = nullptr;   // owned
+    cairo_surface_t* m_pDragOverlay = nullptr; // owned
+    int64_t m_nBufferWidth = 400;
+    int64_t m_nBufferHeight = 1000;
+    int64_t m_nDrawnHeight = 0;
 
     int64_t m_nClientWidth = 400;
     int64_t m_nClientHeight = 100;

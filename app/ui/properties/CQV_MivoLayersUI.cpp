@@ -109,7 +109,7 @@ void CQV_MivoControlLayersUI::BuildRows(CQV_MivoPage* pPage)
 void CQV_MivoControlLayersUI::AddRow(CQV_MivoObject* pObject)
 {
     m_Rows.push_back(pObject);
-    ++m_nRowCounter;
+    pObject->m_LayerRow = m_nRowCounter++;
     if (!pObject->IsContainer() || !pObject->m_Expanded)
         return;
     for (auto it = pObject->m_Children.rbegin(); it != pObject->m_Children.rend(); ++it)

@@ -33,8 +33,10 @@
 #include "app/document/CQV_MivoToolData.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/properties/CQV_MivoControlLayers.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "platform/QV_Application.h"
+#include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/app/ui/LayersTestShape_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -223,6 +225,133 @@ TEST_F(LayersSectionWindow, ToolKeysTypedInTheListReachTheMat)
     QApplication::sendEvent(list, &press);
     QCoreApplication::processEvents();
     EXPECT_EQ(document->m_ToolData.m_nTool, int(CQV_MivoToolData::Hand));
+}
+
+TEST(LayerRowIconsTable, EachKindShowsItsNamedIcon)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool expanded;
+        QV_LAYER_ICON icon;
+        bool hasExpander;
+        QV_LAYER_ICON expander;
+    };
+    const Case cases[] = {
+        {"group, collapsed", kMivoTypeGroup, false, kLayerIconFolderG, true, kLayerIconArrow},
+        {"group, expanded", kMivoTypeGroup, true, kLayerIconFolderGOpen, true, kLayerIconArrow2},
+        {"layer folder, collapsed", kMivoTypeFolder, false, kLayerIconFolder, true, kLayerIconArrow},
+        {"layer folder, expanded", kMivoTypeFolder, true, kLayerIconFolderOpen, true, kLayerIconArrow2},
+        {"clipping group", 19, true, kLayerIconFolderOpen, true, kLayerIconArrow2},
+        {"container 23", 23, false, kLayerIconFolder, true, kLayerIconArrow},
+        {"container 24", 24, false, kLayerIconFolder, true, kLayerIconArrow},
+        {"text, even with the flag", kMivoTypeText, true, kLayerIconText, false, kLayerIconSingle},
+        {"shape", 2, false, kLayerIconSingle, false, kLayerIconSingle},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoObjectGroup object;
+        object.m_Type = c.type;
+        object.m_Expanded = c.expanded;
+        EXPECT_EQ(QV_LayerRowIcon(&object), c.icon) << c.name;
+        QV_LAYER_ICON expander = kLayerIconSingle;
+        EXPECT_EQ(QV_LayerRowExpander(&object, &expander), c.hasExpander) << c.name;
+        if (c.hasExpander) {
+            EXPECT_EQ(expander, c.expander) << c.name;
+        }
+    }
+}
+
+TEST_F(LayersSectionWindow, RowsShowThumbnailsNumbersAndTheDragLine)
+{
+    auto* folder = new CQV_MivoObjectGroupFolder();
+    folder->SetName(CQV_String("Flowers"));
+    folder->m_Expanded = true;
+    page->AddObject(folder, 0, nullptr);
+    LayersTestShape(page, "Stem", folder, 0);
+    CQV_MivoObject* petal = LayersTestShape(page, "Petal", folder, 2);
+    // Label is a closed square, filled red, so its thumbnail shows it.
+    CQV_MivoObject* label = Mivo_TestSquareInches(1, 1, 2, 1);
+    label->SetName(CQV_String("Label"));
+    label->m_FillColor = CQV_Color(0x0000FFu);
+    label->m_StrokeColor = CQV_Color(0x0000FFu);
+    page->AddObject(label, 0, nullptr);
+    auto* group = new CQV_MivoObjectGroup();
+    group->SetName(CQV_String("Bunch"));
+    page->AddObject(group, 0, nullptr);
+    LayersTestShape(page, "Bud", group, 1);
+    LayersTestShape(page, "Leaf", group, 3);
+    petal->SetLocked(true);
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+
+    // Rows: Bunch, Label, Flowers, Petal, Stem; each object knows its row.
+    CQV_MivoControlLayers& list = section->m_List;
+    ASSERT_EQ(list.GetRowCount(), 5);
+    for (int64_t row = 0; row < list.GetRowCount(); ++row)
+        EXPECT_EQ(list.GetRowObject(row)->m_LayerRow, row) << row;
+
+    auto* view = static_cast<QWidget*>(list.GetNativeHandle());
+    ASSERT_NE(view, nullptr);
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    ASSERT_NE(area, nullptr);
+    QImage shown = area->viewport()->grab().toImage();
+    ASSERT_GE(shown.height(), 5 * 32);
+    // Label's thumbnail (depth 0): a black frame at (60, 3), white inside, and its triangle drawn in it.
+    const int top = 32;
+    EXPECT_LT(qGray(shown.pixel(60, top + 3)), 0x80) << "no dark frame";
+    int red = 0, white = 0;
+    for (int y = top + 5; y < top + 27; ++y)
+        for (int x = 62; x < 84; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            white += (c.rgb() & 0xffffff) == 0xffffff;
+            red += c.red() > 200 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(white, 100) << "no white thumbnail";
+    EXPECT_GT(red, 50) << "the red square is not drawn in its thumbnail";
+    // Petal (row 3, depth 1) is locked: the lock covers its placeholder cross.
+    int lockInk = 0;
+    for (int y = 3 * 32 + 9; y < 3 * 32 + 23; ++y)
+        for (int x = 23; x < 33; ++x)
+            lockInk += (shown.pixel(x, y) & 0xffffff) == 0;
+    EXPECT_GT(lockInk, 40);
+
+    // A drag draws the drop line on the copy of the row buffer only.
+    auto mouse = [&](QEvent::Type type, QPoint at) {
+        const QPointF local(at);
+        QMouseEvent event(type, local, view->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+        QCoreApplication::processEvents();
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(200, 16));
+    mouse(QEvent::MouseMove, QPoint(200, 40));
+    mouse(QEvent::MouseMove, QPoint(200, 2 * 32 + 26));
+    ASSERT_EQ(list.GetTrackingState(), CQV_MivoControlLayers::kTrackDragging);
+    ASSERT_NE(list.GetDragOverlay(), nullptr);
+    EXPECT_EQ(list.GetOverlay(), 1);
+    const QV_LAYER_DROP_SLOT slot = list.GetDropSlot();
+    EXPECT_EQ(slot.index, 3);
+    const int lineY = int(32 * slot.index);
+    auto pixelOf = [](cairo_surface_t* surface, int x, int y) {
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xffffff;
+    };
+    EXPECT_EQ(pixelOf(list.GetDragOverlay(), 300, lineY), 0u);
+    EXPECT_NE(pixelOf(list.GetRowBuffer(), 300, lineY), 0u);
+    shown = area->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixel(200, lineY) & 0xffffff, 0u) << "the view does not show the drop line";
+    const std::filesystem::path dir = ShotDir();
+    root->grab().save(QString::fromStdString((dir / "layers_section_drag.png").string()));
+
+    // The drop moves the group into the folder, and the refresh takes the line away.
+    mouse(QEvent::MouseButtonRelease, QPoint(200, 2 * 32 + 26));
+    EXPECT_EQ(list.GetOverlay(), 0);
+    EXPECT_EQ(group->m_pParent, folder);
+    shown = area->viewport()->grab().toImage();
+    EXPECT_NE(shown.pixel(200, lineY) & 0xffffff, 0u);
+    root->grab().save(QString::fromStdString((dir / "layers_section_dropped.png").string()));
 }
 
 } // namespace
