@@ -354,4 +354,30 @@ TEST_F(LayersSectionWindow, RowsShowThumbnailsNumbersAndTheDragLine)
     root->grab().save(QString::fromStdString((dir / "layers_section_dropped.png").string()));
 }
 
+TEST_F(LayersSectionWindow, ResizingGrowsTheListAndKeepsHeaderAndButtons)
+{
+    for (int i = 0; i < 60; ++i)
+        LayersTestShape(page, ("Shape " + std::to_string(i)).c_str(), nullptr, i % 8);
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    auto* header = static_cast<QWidget*>(section->m_Header.GetNativeHandle());
+    QWidget* newFolder = QV_FindTaggedWidget(root, QV_FourCC("bLfl"));
+    ASSERT_TRUE(area && header && newFolder);
+    const QRect areaBefore = area->geometry(), headerBefore = header->geometry();
+    const int buttonGap = root->height() - newFolder->geometry().top();
+    const int rangeBefore = area->verticalScrollBar()->maximum();
+
+    root->resize(root->width() + 40, root->height() + 128);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->geometry().top(), areaBefore.top());
+    EXPECT_EQ(area->height(), areaBefore.height() + 128);
+    EXPECT_EQ(area->width(), areaBefore.width() + 40);
+    EXPECT_EQ(header->geometry().topLeft(), headerBefore.topLeft());
+    EXPECT_EQ(header->height(), headerBefore.height());
+    EXPECT_EQ(root->height() - newFolder->geometry().top(), buttonGap) << "the buttons left the bottom";
+    // Four more rows fit, so four fewer are left to scroll to.
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), rangeBefore - 4);
+}
+
 } // namespace
