@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -171,6 +172,19 @@ TEST_F(LayersSectionWindow, TheListScrollsByRowsUnderItsHeader)
     EXPECT_EQ(section->m_List.GetRowObject(10), top);
     const QImage shown = viewport->grab().toImage();
     EXPECT_EQ(shown.pixelColor(150, 4).rgb() & 0xffffff, 0xc8c8c8u);
+
+    // The wheel moves the list and its scroll bar by a row a notch.
+    {
+        const QPointF at(150, 10 + 40);
+        QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(section->GetFirstVisibleRow(), 12);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 12);
+        area->verticalScrollBar()->setValue(10);
+        QCoreApplication::processEvents();
+    }
 
     // A click at the top of the visible part selects the row shown there.
     const QPointF at(150, 10 + 16);
