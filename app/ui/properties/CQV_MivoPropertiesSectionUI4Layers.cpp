@@ -26,16 +26,9 @@ CQV_MivoPropertiesSectionUI4Layers::~CQV_MivoPropertiesSectionUI4Layers()
     delete m_pMenuButton;
 }
 
-bool CQV_MivoPropertiesSectionUI4Layers::OnInitDialog()
-{
-    CQV_MivoPropertiesSectionUI4::OnInitDialog();
-    GetClientRect(&m_LaidOutRect);
-    return true;
-}
-
 int CQV_MivoPropertiesSectionUI4Layers::OnSize(int64_t width, int64_t height)
 {
-    // The section's layout grows the scroll view with it and keeps the header and
+    // The layout grows the scroll view with the section and keeps the header and
     // buttons in place; the list then fits its rows to the new visible height.
     (void)width;
     (void)height;

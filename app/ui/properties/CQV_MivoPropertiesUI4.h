@@ -132,8 +132,7 @@ class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4, 
 public:
     explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner);
     ~CQV_MivoPropertiesSectionUI4Layers() override;
-    bool OnInitDialog() override;
-    // The list grows with the section over its laid-out size, never below it.
+    // The section's layout grows the list with it; the list then fits its rows.
     int OnSize(int64_t width, int64_t height) override;
     bool AttachSectionControls() override;
     bool InitSectionControls() override;
@@ -153,18 +152,14 @@ public:
     int64_t GetFirstVisibleRow();
     // Rebuilds the rows, fixes the scroll range and position, and redraws the list.
     void UpdateListSize();
-
-protected:
+    // Binds the workspace's kind of menu button to the layout's 'bMnu', once.
     void AttachLayersMenuButton();
-
-public:
 
     CQV_MivoControlLayerHeader m_Header;
     CQV_ControlScrollView m_ScrollView;
     CQV_MivoControlLayers m_List;
     CQV_Control* m_pMenuButton = nullptr; // owned
     CQV_Menu m_LayersMenu;
-    QV_RECT m_LaidOutRect = QV_RECT(0, 0, 0, 0);
 };
 
 class CQV_MivoPropertiesSectionUI4PosSize;
