@@ -108,8 +108,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override
     {
-        // Only the part that shows is drawn: a view inside a scroll view may be far taller.
-        const QRect part = pEvent->rect() & visibleRegion().boundingRect();
+        // Only the part that shows is drawn: a view inside a scroll view may be far
+        // taller. A hidden view (one being grabbed) shows no part, so it draws it all.
+        QRect part = pEvent->rect();
+        if (isVisible())
+            part &= visibleRegion().boundingRect();
         if (part.isEmpty())
             return;
         QPainter painter(this);
