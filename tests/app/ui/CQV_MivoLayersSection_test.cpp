@@ -241,6 +241,27 @@ TEST_F(LayersSectionWindow, ToolKeysTypedInTheListReachTheMat)
     EXPECT_EQ(document->m_ToolData.m_nTool, int(CQV_MivoToolData::Hand));
 }
 
+TEST_F(LayersSectionWindow, ArrowKeysTypedInTheListNudgeAsOnTheMat)
+{
+    CQV_MivoObject* shape = LayersTestShape(page, "Leaf", nullptr, 0);
+    page->m_Selection.Add(shape, false, true);
+    workspace->OnSelectionChanged(&page->m_Selection, true);
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    ASSERT_NE(list, nullptr);
+    const double left = shape->m_Bounds.left, top = shape->m_Bounds.top;
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(list, &right);
+    QCoreApplication::processEvents();
+    EXPECT_GT(shape->m_Bounds.left, left) << "Right did not move the selection";
+    EXPECT_DOUBLE_EQ(shape->m_Bounds.top, top);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &down);
+    QCoreApplication::processEvents();
+    EXPECT_GT(shape->m_Bounds.top, top) << "Down did not move the selection";
+}
+
 TEST(LayerRowIconsTable, EachKindShowsItsNamedIcon)
 {
     struct Case {
