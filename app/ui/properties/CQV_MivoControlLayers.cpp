@@ -33,6 +33,13 @@ void LayersLine(cairo_t* cr, double x1, double y1, double x2, double y2)
     cairo_stroke(cr);
 }
 
+// A filled rectangle of whole pixels in the current colour.
+void LayersPixels(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
 // A white box framed in black.
 void LayersWhiteBox(cairo_t* cr, double x, double y, double w, double h)
 {
@@ -172,6 +179,28 @@ bool QV_LayerRowExpander(const CQV_MivoObject* object, QV_LAYER_ICON* pIcon)
 }
 
 namespace {
+
+// Each icon is drawn once into its own picture, which every row then copies.
+void LayersPaintIcon(cairo_t* cr, QV_LAYER_ICON icon, double x, double y)
+{
+    static cairo_surface_t* s_Icons[kLayerIconLock + 1] = {};
+    const int index = int(icon);
+    if (index < 0 || index > int(kLayerIconLock))
+        return;
+    if (!s_Icons[index]) {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        cairo_t* p = cairo_create(picture);
+        QV_DrawLayerIcon(p, icon, 0, 0);
+        cairo_destroy(p);
+        cairo_surface_flush(picture);
+        s_Icons[index] = picture;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, s_Icons[index], x, y);
+    cairo_rectangle(cr, x, y, 16, 16);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
 } // namespace
 
 CQV_MivoControlLayers::~CQV_MivoControlLayers()
@@ -282,32 +311,33 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
                          : 0xc8c8c8);
     cairo_rectangle(cr, 0, top, width, h);
     cairo_fill(cr);
-    // The first column: light top and left, dark right and bottom, a line under the row.
-    cairo_set_line_width(cr, 1);
+    // The first column: light top and left, dark right and bottom, a line under the
+    // row. One-point lines are filled as pixel rectangles, far cheaper than strokes.
     cairo_set_source_rgb(cr, 1, 1, 1);
-    LayersLine(cr, 0.5, top + 0.5, 55.5, top + 0.5);
-    LayersLine(cr, 0.5, top + 0.5, 0.5, top + h - 0.5);
+    LayersPixels(cr, 0, top, 56, 1);
+    LayersPixels(cr, 0, top, 1, h);
     LayersSetRgb(cr, 0x505050);
-    LayersLine(cr, 55.5, top + 0.5, 55.5, top + h - 1.5);
-    LayersLine(cr, 0.5, top + h - 1.5, 55.5, top + h - 1.5);
+    LayersPixels(cr, 55, top, 1, h - 1);
+    LayersPixels(cr, 0, top + h - 2, 56, 1);
     LayersSetRgb(cr, 0x808080);
-    LayersLine(cr, 0, top + h - 0.5, width, top + h - 0.5);
+    LayersPixels(cr, 0, top + h - 1, width, 1);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    LayersLine(cr, 56.5, top, 56.5, top + h);
+    LayersPixels(cr, 56, top, 1, h);
+    // Placeholder crosses, which the eye and the lock cover while shown.
     if (object->IsVisible()) {
-        QV_DrawLayerIcon(cr, kLayerIconEye, 4, mid - 8);
+        LayersPaintIcon(cr, kLayerIconEye, 4, mid - 8);
     } else {
-        LayersLine(cr, 9, mid + 0.5, 16, mid + 0.5);
-        LayersLine(cr, 12.5, mid - 3, 12.5, mid + 4);
+        LayersPixels(cr, 9, mid, 7, 1);
+        LayersPixels(cr, 12, mid - 3, 1, 7);
     }
     if (object->IsLocked()) {
-        QV_DrawLayerIcon(cr, kLayerIconLock, 20, mid - 8);
+        LayersPaintIcon(cr, kLayerIconLock, 20, mid - 8);
     } else {
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        LayersLine(cr, 25, mid + 0.5, 32, mid + 0.5);
-        LayersLine(cr, 28.5, mid - 3, 28.5, mid + 4);
+        LayersPixels(cr, 25, mid, 7, 1);
+        LayersPixels(cr, 28, mid - 3, 1, 7);
     }
+    cairo_set_line_width(cr, 1);
     if (!object->IsFolder()) {
         const CQV_Color& c = object->m_LayerColor;
         cairo_set_source_rgb(cr, c.fRed, c.fGreen, c.fBlue);
@@ -329,8 +359,8 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
     }
     QV_LAYER_ICON expander = kLayerIconArrow;
     if (QV_LayerRowExpander(object, &expander))
-        QV_DrawLayerIcon(cr, expander, left + 34, mid - 8);
-    QV_DrawLayerIcon(cr, QV_LayerRowIcon(object), left + 50, mid - 8);
+        LayersPaintIcon(cr, expander, left + 34, mid - 8);
+    LayersPaintIcon(cr, QV_LayerRowIcon(object), left + 50, mid - 8);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10 * 96.0 / 72.0);
