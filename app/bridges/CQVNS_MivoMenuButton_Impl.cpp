@@ -5,6 +5,7 @@
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
+#include "toolkit/ui/CQV_Menu.h"
 
 const char* const CQVNS_MivoMenuButton_Impl::kStateProperty = "qvState";
 
@@ -226,6 +227,45 @@ CQV_MivoMenuButtonBridge* QV_AttachMivoMenuButtonView(CQV_Control* pControl, QV_
     pControl->SetImpl(bridge);
     pControl->SetOwnsImpl();
     return bridge;
+}
+
+bool CQVNS_MivoMenuButton_Impl::SetItemsFrom(QMenu* pSource, QV_MivoMenuButtonItemHandler handler, void* pData)
+{
+    if (!m_pMenu || !pSource)
+        return false;
+    for (const QMetaObject::Connection& c : m_ItemConnections)
+        QObject::disconnect(c);
+    m_ItemConnections.clear();
+    m_pMenu->clear();
+    for (QAction* source : pSource->actions()) {
+        if (source->isSeparator()) {
+            m_pMenu->addSeparator();
+            continue;
+        }
+        const uint64_t tag = QV_GetActionTag(source);
+        auto* action = new QAction(source->text(), m_pMenu);
+        QV_SetActionTag(action, tag);
+        action->setCheckable(source->isCheckable());
+        action->setChecked(source->isChecked());
+        action->setEnabled(source->isEnabled());
+        // The connection goes with the bridge, so the handler's data is never reached after it.
+        m_ItemConnections.push_back(QObject::connect(action, &QAction::triggered, action, [tag, handler, pData] {
+            if (handler)
+                handler(pData, tag);
+            else
+                g_MenuButtonCommandSink(tag);
+        }));
+        m_pMenu->addAction(action);
+    }
+    return true;
+}
+
+bool QV_SetMivoMenuButtonItems(CQV_Control* pControl, CQV_Menu* pMenu, QV_MivoMenuButtonItemHandler handler,
+                               void* pData)
+{
+    auto* bridge = pControl ? dynamic_cast<CQVNS_MivoMenuButton_Impl*>(pControl->GetImpl()) : nullptr;
+    CQVNS_Menu_Impl* menu = pMenu ? pMenu->GetImpl() : nullptr;
+    return bridge && menu && bridge->SetItemsFrom(menu->GetNativeMenu(), handler, pData);
 }
 
 CQV_MivoMenuButtonBridge* QV_GetMivoMenuButtonBridge(CQV_Control* pControl)

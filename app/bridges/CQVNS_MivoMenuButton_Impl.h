@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <vector>
+
 #include "app/bridges/CQV_MivoMenuButtonBridge.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 
@@ -16,7 +18,12 @@ public:
     }
 
     // The button's menu outlives the bridge: it must stop calling it.
-    ~CQVNS_MivoMenuButton_Impl() override { QObject::disconnect(m_Opening); }
+    ~CQVNS_MivoMenuButton_Impl() override
+    {
+        QObject::disconnect(m_Opening);
+        for (const QMetaObject::Connection& c : m_ItemConnections)
+            QObject::disconnect(c);
+    }
 
     // A push or tool button; it gets a menu when it has none.
     bool Attach(QWidget* pView) override;
@@ -39,6 +46,9 @@ public:
     bool UncheckAllItems() override;
     bool IsItemChecked(uint64_t tagOrIndex, bool byIndex) override;
 
+    // The items of a loaded native menu in place of the button's own, each going to the handler.
+    bool SetItemsFrom(QMenu* pSource, QV_MivoMenuButtonItemHandler handler, void* pData);
+
     // An item's state as a layout may give it: 0 off, 1 on, 2 mixed.
     static const char* const kStateProperty;
 
@@ -50,4 +60,5 @@ private:
     QPointer<QMenu> m_pMenu;
     QV_MivoMenuButtonOpening m_pfnOpening = nullptr;
     QMetaObject::Connection m_Opening;
+    std::vector<QMetaObject::Connection> m_ItemConnections;
 };

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
@@ -81,16 +83,19 @@ public:
             setFocusPolicy(Qt::ClickFocus);
     }
 
-    QImage Render()
+    QImage Render() { return Render(rect()); }
+    // The part of the view in view points; the client draws the whole view into it.
+    QImage Render(const QRect& part)
     {
-        QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        QImage image(part.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         image.fill(palette().window().color());
         if (!m_pClient)
             return image;
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
             image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), int(image.bytesPerLine()));
         cairo_t* cr = cairo_create(surface);
-        m_pClient->DrawView(cr, image.width(), image.height());
+        cairo_translate(cr, -part.x(), -part.y());
+        m_pClient->DrawView(cr, qMax(1, width()), qMax(1, height()));
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
@@ -101,10 +106,17 @@ public:
     CQV_MivoPropViewClient* m_pClient = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* pEvent) override
     {
+        // Only the part that shows is drawn: a view inside a scroll view may be far
+        // taller. A hidden view (one being grabbed) shows no part, so it draws it all.
+        QRect part = pEvent->rect();
+        if (isVisible())
+            part &= visibleRegion().boundingRect();
+        if (part.isEmpty())
+            return;
         QPainter painter(this);
-        painter.drawImage(0, 0, Render());
+        painter.drawImage(part.topLeft(), Render(part));
     }
     void resizeEvent(QResizeEvent* pEvent) override
     {
@@ -155,6 +167,10 @@ protected:
     {
         const unsigned short ch = KeyCharacter(pEvent);
         if (m_pClient && ch != 0 && m_pClient->OnViewKeyChar(ch)) {
+            update();
+            return;
+        }
+        if (m_pClient && ch != 0 && m_pClient->OnViewKeyEvent(ch, ModifierFlags(pEvent->modifiers()))) {
             update();
             return;
         }
@@ -253,6 +269,7 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoPropSplitBarNSView", &MakeView<kQV_PropViewSplitBar>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);
+    QV_RegisterWidgetClass("CQVNS_MivoLayerHeaderNSView", &MakeView<kQV_PropViewLayerHeader>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);
 }

@@ -8,6 +8,8 @@
 
 #include "toolkit/ui/CQV_Control.h"
 
+class CQV_Menu;
+
 class CQV_MivoMenuButtonBridge {
 public:
     virtual ~CQV_MivoMenuButtonBridge() = default;
@@ -47,3 +49,10 @@ CQV_MivoMenuButtonBridge* QV_GetMivoMenuButtonBridge(CQV_Control* pControl);
 // puts the main menu back.
 using QV_MivoMenuButtonCommandSink = void (*)(uint64_t command);
 void QV_SetMivoMenuButtonCommandSink(QV_MivoMenuButtonCommandSink sink);
+
+// Replaces the items of a bound button's menu with those of a loaded menu
+// (texts, tags, separators, check marks); a chosen one goes to the handler with
+// the data while the button is bound. False for an unbound button or an unloaded menu.
+using QV_MivoMenuButtonItemHandler = void (*)(void* pData, uint64_t command);
+bool QV_SetMivoMenuButtonItems(CQV_Control* pControl, CQV_Menu* pMenu, QV_MivoMenuButtonItemHandler handler,
+                               void* pData);

@@ -30,6 +30,9 @@ public:
     virtual void OnViewWheel(int64_t) {}
     // A key typed while the view has the focus: its one character; true when handled.
     virtual bool OnViewKeyChar(unsigned short) { return false; }
+    // A key the character handler did not take (or one without a character), with
+    // its modifier flags; true when handled.
+    virtual bool OnViewKeyEvent(unsigned short, uint64_t) { return false; }
 };
 
 // The kinds of side-bar view: each has its own class name in layouts.
@@ -39,6 +42,7 @@ enum QV_PROP_VIEW_KIND : int {
     kQV_PropViewSplitBar, // "CQVNS_MivoPropSplitBarNSView": double clicks ignored, drags in window x
     kQV_PropViewPosition, // "CQVNS_MivoControlPropPositionNSView": takes the focus on a press
     kQV_PropViewLayers,   // "CQVNS_MivoLayerNSView": takes the focus on a press
+    kQV_PropViewLayerHeader, // "CQVNS_MivoLayerHeaderNSView": drawn only
 };
 
 // Registers the four view classes for layout files; safe to call more than once.

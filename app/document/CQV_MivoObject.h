@@ -180,6 +180,7 @@ public:
     CQV_MivoGfxContext* m_pThumbnail = nullptr;  // owned: the cached layer thumbnail
     CQV_MivoPage* m_pPage = nullptr;
     int64_t m_OrderNumber = 0;
+    int64_t m_LayerRow = -1; // its row in the layers list at the list's last rebuild
     bool m_Dirty = true;
     int32_t m_Clip = 0;
     bool m_PermGroup = false;

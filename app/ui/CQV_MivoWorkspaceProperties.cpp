@@ -3,6 +3,7 @@
 
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoMenuButton.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
@@ -96,9 +97,43 @@ bool CQV_MivoWorkspacePropertiesHost::SendKeyToMat(unsigned short ch)
     return mat && mat->OnKeyChar(ch, 0);
 }
 
+bool CQV_MivoWorkspacePropertiesHost::SendKeyEventToMat(unsigned short ch, uint64_t flags)
+{
+    CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl();
+    return mat && mat->OnKeyDown(ch, flags);
+}
+
 bool CQV_MivoWorkspacePropertiesHost::PickLayerColour(const CQV_Color& start, CQV_Color* pChosen)
 {
     return m_pWorkspace->RunLayerColourPicker(start, pChosen);
+}
+
+namespace {
+
+// The workspace's menu button, calling a section back before its menu opens.
+class CQV_MivoSectionMenuButtonOfHost : public CQV_MivoMenuButton {
+public:
+    CQV_MivoSectionMenuButtonOfHost(void (*opening)(void*), void* pData) : m_pfnOpening(opening), m_pOpeningData(pData)
+    {
+        SetMenuCallback(
+            [](CQV_MivoMenuButton* pButton, void*) {
+                auto* self = static_cast<CQV_MivoSectionMenuButtonOfHost*>(pButton);
+                if (self->m_pfnOpening)
+                    self->m_pfnOpening(self->m_pOpeningData);
+            },
+            nullptr);
+    }
+
+private:
+    void (*m_pfnOpening)(void*);
+    void* m_pOpeningData;
+};
+
+} // namespace
+
+CQV_Control* CQV_MivoWorkspacePropertiesHost::NewSectionMenuButton(void (*opening)(void* pData), void* pData)
+{
+    return new CQV_MivoSectionMenuButtonOfHost(opening, pData);
 }
 
 bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen)

@@ -31,7 +31,9 @@ public:
     void ShowLayerProperties(CQV_MivoObject* pObject) override;
     void DeleteSelectedLayers() override;
     bool SendKeyToMat(unsigned short ch) override;
+    bool SendKeyEventToMat(unsigned short ch, uint64_t flags) override;
     bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen) override;
+    CQV_Control* NewSectionMenuButton(void (*opening)(void* pData), void* pData) override;
 
 private:
     CQV_MivoWorkspaceUI* m_pWorkspace;

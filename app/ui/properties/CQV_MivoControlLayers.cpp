@@ -7,12 +7,18 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoToolData.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
 
 // A press that moves no more than this in both directions is a click.
 constexpr int64_t kLayersDragSlop = 5;
+// The side of a row's thumbnail.
+constexpr long kLayersThumbnail = 26;
+// The row buffer's least width.
+constexpr int64_t kLayersBufferWidth = 400;
 
 // Colours of the list, as red, green, blue bytes.
 void LayersSetRgb(cairo_t* cr, uint32_t rgb)
@@ -25,6 +31,13 @@ void LayersLine(cairo_t* cr, double x1, double y1, double x2, double y2)
     cairo_move_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);
     cairo_stroke(cr);
+}
+
+// A filled rectangle of whole pixels in the current colour.
+void LayersPixels(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
 }
 
 // A white box framed in black.
@@ -65,47 +78,134 @@ void LayersDrawLock(cairo_t* cr, double x, double y)
     cairo_fill(cr);
 }
 
-// The expander: pointing right while collapsed, down while expanded.
-void LayersDrawExpander(cairo_t* cr, double x, double y, bool expanded)
-{
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    if (expanded) {
-        cairo_move_to(cr, x + 3, y + 5);
-        cairo_line_to(cr, x + 13, y + 5);
-        cairo_line_to(cr, x + 8, y + 11);
-    } else {
-        cairo_move_to(cr, x + 5, y + 3);
-        cairo_line_to(cr, x + 11, y + 8);
-        cairo_line_to(cr, x + 5, y + 13);
-    }
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
-
-// The kind icon: a folder for containers (grey for groups), lines for text, a sheet otherwise.
-void LayersDrawKind(cairo_t* cr, const CQV_MivoObject* object, double x, double y)
+// A folder tab and body; open folders show their front flap tilted down.
+void LayersDrawFolder(cairo_t* cr, double x, double y, uint32_t rgb, bool open)
 {
     cairo_set_line_width(cr, 1);
-    if (object->IsContainer()) {
-        LayersSetRgb(cr, object->m_Type == kMivoTypeGroup ? 0xa0a0a0 : 0xe8c060);
-        cairo_rectangle(cr, x + 1.5, y + 4.5, 13, 9);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_stroke(cr);
-        cairo_rectangle(cr, x + 1.5, y + 2.5, 5, 2);
-        cairo_stroke(cr);
+    LayersSetRgb(cr, rgb);
+    cairo_rectangle(cr, x + 1.5, y + 2.5, 5, 2);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+    LayersSetRgb(cr, rgb);
+    cairo_rectangle(cr, x + 1.5, y + 4.5, 13, 9);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+    if (!open)
         return;
-    }
-    LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
-    if (object->IsText())
-        for (int i = 0; i < 3; ++i)
-            LayersLine(cr, x + 5, y + 5.5 + 3 * i, x + 11, y + 5.5 + 3 * i);
+    cairo_move_to(cr, x + 3.5, y + 7.5);
+    cairo_line_to(cr, x + 15.5, y + 7.5);
+    cairo_line_to(cr, x + 13.5, y + 13.5);
+    cairo_line_to(cr, x + 1.5, y + 13.5);
+    cairo_close_path(cr);
+    LayersSetRgb(cr, rgb == 0xa0a0a0 ? 0xc8c8c8 : 0xf4dc90);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
 }
 
 } // namespace
 
+void QV_DrawLayerIcon(cairo_t* cr, QV_LAYER_ICON icon, double x, double y)
+{
+    cairo_save(cr);
+    switch (icon) {
+    case kLayerIconEye:
+        LayersDrawEye(cr, x, y);
+        break;
+    case kLayerIconLock:
+        LayersDrawLock(cr, x, y);
+        break;
+    case kLayerIconArrow:
+    case kLayerIconArrow2:
+        // Pointing right while collapsed, down while expanded.
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        if (icon == kLayerIconArrow2) {
+            cairo_move_to(cr, x + 3, y + 5);
+            cairo_line_to(cr, x + 13, y + 5);
+            cairo_line_to(cr, x + 8, y + 11);
+        } else {
+            cairo_move_to(cr, x + 5, y + 3);
+            cairo_line_to(cr, x + 11, y + 8);
+            cairo_line_to(cr, x + 5, y + 13);
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    case kLayerIconFolder:
+    case kLayerIconFolderOpen:
+        LayersDrawFolder(cr, x, y, 0xe8c060, icon == kLayerIconFolderOpen);
+        break;
+    case kLayerIconFolderG:
+    case kLayerIconFolderGOpen:
+        LayersDrawFolder(cr, x, y, 0xa0a0a0, icon == kLayerIconFolderGOpen);
+        break;
+    case kLayerIconText:
+    case kLayerIconTextPath:
+        cairo_set_line_width(cr, 1);
+        LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
+        for (int i = 0; i < 3; ++i)
+            LayersLine(cr, x + 5, y + 5.5 + 3 * i, x + 11, y + 5.5 + 3 * i);
+        if (icon == kLayerIconTextPath) {
+            cairo_arc(cr, x + 8, y + 16, 6, 3.14159265358979 * 1.15, 3.14159265358979 * 1.85);
+            cairo_stroke(cr);
+        }
+        break;
+    case kLayerIconSingle:
+    default:
+        cairo_set_line_width(cr, 1);
+        LayersWhiteBox(cr, x + 3.5, y + 1.5, 9, 13);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+QV_LAYER_ICON QV_LayerRowIcon(const CQV_MivoObject* object)
+{
+    if (object->m_Type == kMivoTypeGroup)
+        return object->m_Expanded ? kLayerIconFolderGOpen : kLayerIconFolderG;
+    if (object->IsContainer())
+        return object->m_Expanded ? kLayerIconFolderOpen : kLayerIconFolder;
+    return object->IsText() ? kLayerIconText : kLayerIconSingle;
+}
+
+bool QV_LayerRowExpander(const CQV_MivoObject* object, QV_LAYER_ICON* pIcon)
+{
+    if (!object->IsContainer())
+        return false;
+    *pIcon = object->m_Expanded ? kLayerIconArrow2 : kLayerIconArrow;
+    return true;
+}
+
+namespace {
+
+// Each icon is drawn once into its own picture, which every row then copies.
+void LayersPaintIcon(cairo_t* cr, QV_LAYER_ICON icon, double x, double y)
+{
+    static cairo_surface_t* s_Icons[kLayerIconLock + 1] = {};
+    const int index = int(icon);
+    if (index < 0 || index > int(kLayerIconLock))
+        return;
+    if (!s_Icons[index]) {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        cairo_t* p = cairo_create(picture);
+        QV_DrawLayerIcon(p, icon, 0, 0);
+        cairo_destroy(p);
+        cairo_surface_flush(picture);
+        s_Icons[index] = picture;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, s_Icons[index], x, y);
+    cairo_rectangle(cr, x, y, 16, 16);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+} // namespace
+
 CQV_MivoControlLayers::~CQV_MivoControlLayers()
 {
+    FreeRowBuffers();
     if (QV_NATIVE_VIEW view = GetNativeHandle())
         QV_ReleasePropView(view);
 }
@@ -122,10 +222,67 @@ bool CQV_MivoControlLayers::Attach(QV_NATIVE_VIEW view)
 
 void CQV_MivoControlLayers::OnViewWheel(int64_t notches)
 {
+    TakeScrollState();
+    ScrollTo(m_nFirstVisibleRow + notches);
+}
+
+void CQV_MivoControlLayers::ScrollTo(int64_t row)
+{
     const int64_t fit = std::max<int64_t>(1, m_nClientHeight / m_nRowHeight);
     const int64_t last = std::max<int64_t>(0, GetRowCount() - fit);
-    SetFirstVisibleRow(std::clamp<int64_t>(m_nFirstVisibleRow + notches, 0, last));
+    SetFirstVisibleRow(std::clamp<int64_t>(row, 0, last));
+    if (InScrollView())
+        m_pScrollView->ResizeAndScrollTo(0, m_nFirstVisibleRow);
     RedrawView();
+}
+
+void CQV_MivoControlLayers::GetContentSize(double* pWidth, double* pHeight) const
+{
+    if (pWidth)
+        *pWidth = 100;
+    if (pHeight)
+        *pHeight = double(m_Rows.size());
+}
+
+void CQV_MivoControlLayers::OnScroll(double x, double y)
+{
+    if (InScrollView())
+        m_pScrollView->ScrollTo(int64_t(x), int64_t(y));
+}
+
+void CQV_MivoControlLayers::OnScrolled(int64_t, int64_t)
+{
+    TakeScrollState();
+    RedrawView();
+}
+
+void CQV_MivoControlLayers::OnSizeChanged()
+{
+    if (InScrollView())
+        m_pScrollView->UpdateDocumentSize();
+    TakeScrollState();
+    RedrawView();
+}
+
+int64_t CQV_MivoControlLayers::DocumentOffset()
+{
+    TakeScrollState();
+    return InScrollView() ? m_nFirstVisibleRow : 0;
+}
+
+void CQV_MivoControlLayers::TakeScrollState()
+{
+    if (!InScrollView())
+        return;
+    QV_RECT visible;
+    m_pScrollView->GetVisibleRect(&visible);
+    if (visible.Width() > 0 && visible.Height() > 0) {
+        m_nClientWidth = visible.Width();
+        m_nClientHeight = visible.Height();
+    }
+    int64_t x = 0, y = 0;
+    m_pScrollView->GetScrollPos(&x, &y);
+    SetFirstVisibleRow(y);
 }
 
 void CQV_MivoControlLayers::RedrawView()
@@ -154,32 +311,33 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
                          : 0xc8c8c8);
     cairo_rectangle(cr, 0, top, width, h);
     cairo_fill(cr);
-    // The first column: light top and left, dark right and bottom, a line under the row.
-    cairo_set_line_width(cr, 1);
+    // The first column: light top and left, dark right and bottom, a line under the
+    // row. One-point lines are filled as pixel rectangles, far cheaper than strokes.
     cairo_set_source_rgb(cr, 1, 1, 1);
-    LayersLine(cr, 0.5, top + 0.5, 55.5, top + 0.5);
-    LayersLine(cr, 0.5, top + 0.5, 0.5, top + h - 0.5);
+    LayersPixels(cr, 0, top, 56, 1);
+    LayersPixels(cr, 0, top, 1, h);
     LayersSetRgb(cr, 0x505050);
-    LayersLine(cr, 55.5, top + 0.5, 55.5, top + h - 1.5);
-    LayersLine(cr, 0.5, top + h - 1.5, 55.5, top + h - 1.5);
+    LayersPixels(cr, 55, top, 1, h - 1);
+    LayersPixels(cr, 0, top + h - 2, 56, 1);
     LayersSetRgb(cr, 0x808080);
-    LayersLine(cr, 0, top + h - 0.5, width, top + h - 0.5);
+    LayersPixels(cr, 0, top + h - 1, width, 1);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    LayersLine(cr, 56.5, top, 56.5, top + h);
+    LayersPixels(cr, 56, top, 1, h);
+    // Placeholder crosses, which the eye and the lock cover while shown.
     if (object->IsVisible()) {
-        LayersDrawEye(cr, 4, mid - 8);
+        LayersPaintIcon(cr, kLayerIconEye, 4, mid - 8);
     } else {
-        LayersLine(cr, 9, mid + 0.5, 16, mid + 0.5);
-        LayersLine(cr, 12.5, mid - 3, 12.5, mid + 4);
+        LayersPixels(cr, 9, mid, 7, 1);
+        LayersPixels(cr, 12, mid - 3, 1, 7);
     }
     if (object->IsLocked()) {
-        LayersDrawLock(cr, 20, mid - 8);
+        LayersPaintIcon(cr, kLayerIconLock, 20, mid - 8);
     } else {
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        LayersLine(cr, 25, mid + 0.5, 32, mid + 0.5);
-        LayersLine(cr, 28.5, mid - 3, 28.5, mid + 4);
+        LayersPixels(cr, 25, mid, 7, 1);
+        LayersPixels(cr, 28, mid - 3, 1, 7);
     }
+    cairo_set_line_width(cr, 1);
     if (!object->IsFolder()) {
         const CQV_Color& c = object->m_LayerColor;
         cairo_set_source_rgb(cr, c.fRed, c.fGreen, c.fBlue);
@@ -189,10 +347,20 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
         cairo_stroke(cr);
     }
     const double left = double(m_nFirstColumn + m_nIndent * object->GetDepth());
-    LayersWhiteBox(cr, left + 4.5, top + 3.5, 26, 26);
-    if (object->IsContainer())
-        LayersDrawExpander(cr, left + 34, mid - 8, object->m_Expanded);
-    LayersDrawKind(cr, object, left + 50, mid - 8);
+    // The object's own picture, which it redraws only when it changed.
+    if (CQV_MivoGfxContext* thumbnail = object->GetThumbnail(kLayersThumbnail, kLayersThumbnail)) {
+        thumbnail->Flush();
+        cairo_save(cr);
+        cairo_set_source_surface(cr, thumbnail->GetSurface(), left + 4, top + 3);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        LayersWhiteBox(cr, left + 4.5, top + 3.5, kLayersThumbnail, kLayersThumbnail);
+    }
+    QV_LAYER_ICON expander = kLayerIconArrow;
+    if (QV_LayerRowExpander(object, &expander))
+        LayersPaintIcon(cr, expander, left + 34, mid - 8);
+    LayersPaintIcon(cr, QV_LayerRowIcon(object), left + 50, mid - 8);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10 * 96.0 / 72.0);
@@ -202,33 +370,113 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
 
 void CQV_MivoControlLayers::DrawRows(cairo_t* cr, int64_t width, int64_t height)
 {
-    m_nClientWidth = width;
-    m_nClientHeight = height;
     LayersSetRgb(cr, 0x323232);
     cairo_paint(cr);
+    if (InScrollView()) {
+        // The document view is scrolled by one point per row: the visible part starts there.
+        TakeScrollState();
+        width = m_nClientWidth;
+        height = m_nClientHeight;
+        cairo_translate(cr, 0, double(m_nFirstVisibleRow));
+    } else {
+        m_nClientWidth = width;
+        m_nClientHeight = height;
+    }
+    // While dragging the copy with the drop line shows, and the rows are not drawn again.
+    cairo_surface_t* shown = GetOverlay() == 1 && m_pDragOverlay ? m_pDragOverlay : nullptr;
+    if (!shown) {
+        DrawRowBuffer(width, height);
+        shown = m_pRowBuffer;
+    }
+    if (!shown)
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, double(width), double(std::min<int64_t>(height, m_nDrawnHeight)));
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, shown, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+bool CQV_MivoControlLayers::EnsureRowBuffers(int64_t width, int64_t height)
+{
+    width = std::max<int64_t>(width, kLayersBufferWidth);
+    if (m_pRowBuffer && width <= m_nBufferWidth && height <= m_nBufferHeight)
+        return true;
+    // The buffers grow with the visible part and are never shrunk.
+    m_nBufferWidth = std::max(width, m_nBufferWidth);
+    m_nBufferHeight = std::max(height, m_nBufferHeight);
+    FreeRowBuffers();
+    m_pRowBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(m_nBufferWidth), int(m_nBufferHeight));
+    m_pDragOverlay = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(m_nBufferWidth), int(m_nBufferHeight));
+    if (cairo_surface_status(m_pRowBuffer) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(m_pDragOverlay) != CAIRO_STATUS_SUCCESS) {
+        FreeRowBuffers();
+        return false;
+    }
+    return true;
+}
+
+void CQV_MivoControlLayers::FreeRowBuffers()
+{
+    if (m_pRowBuffer)
+        cairo_surface_destroy(m_pRowBuffer);
+    if (m_pDragOverlay)
+        cairo_surface_destroy(m_pDragOverlay);
+    m_pRowBuffer = nullptr;
+    m_pDragOverlay = nullptr;
+}
+
+void CQV_MivoControlLayers::DrawRowBuffer(int64_t width, int64_t height)
+{
+    m_nRowCounter = 0;
     InvalidateRows();
     const int64_t count = GetRowCount();
+    const int64_t fit = std::max<int64_t>(0, (height - m_nTop + m_nRowHeight - 1) / m_nRowHeight);
+    // The list got shorter: it shows its last rows (the host's size update moves the scroll view).
     if (m_nFirstVisibleRow >= count)
-        m_nFirstVisibleRow = std::max<int64_t>(0, count - (height + m_nRowHeight - 1) / m_nRowHeight);
-    for (int64_t row = m_nFirstVisibleRow, y = m_nTop; row < count && y < height; ++row, y += m_nRowHeight)
-        DrawRow(cr, GetRowObject(row), double(y), double(width));
-    if (GetOverlay() != 1 || m_nState != kTrackDragging)
+        m_nFirstVisibleRow = std::max<int64_t>(0, count - fit);
+    const int64_t rows = std::min(fit, count - m_nFirstVisibleRow);
+    m_nDrawnHeight = m_nTop + rows * m_nRowHeight;
+    if (!EnsureRowBuffers(width, std::max<int64_t>(m_nDrawnHeight, 1)))
         return;
+    cairo_t* b = cairo_create(m_pRowBuffer);
+    LayersSetRgb(b, 0x323232);
+    cairo_paint(b);
+    for (int64_t i = 0; i < rows; ++i)
+        DrawRow(b, GetRowObject(m_nFirstVisibleRow + i), double(m_nTop + i * m_nRowHeight), double(width));
+    cairo_destroy(b);
+    cairo_surface_flush(m_pRowBuffer);
+}
+
+void CQV_MivoControlLayers::DrawDragOverlay()
+{
+    if (!m_pRowBuffer)
+        DrawRowBuffer(m_nClientWidth, m_nClientHeight);
+    if (!m_pRowBuffer || !m_pDragOverlay)
+        return;
+    cairo_t* o = cairo_create(m_pDragOverlay);
+    cairo_set_source_surface(o, m_pRowBuffer, 0, 0);
+    cairo_paint(o);
     // The insertion line at the drop depth: a filled square at the top level, hollow deeper.
-    const double lineY = double(m_nRowHeight * (m_Drop.index - m_nFirstVisibleRow)) + 0.5;
+    const double lineY = double(m_nTop + m_nRowHeight * (m_Drop.index - m_nFirstVisibleRow)) + 0.5;
     const double lineX = double(88 + m_nRowHeight * m_Drop.depth);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1);
-    LayersLine(cr, lineX, lineY, double(width), lineY);
-    cairo_rectangle(cr, lineX + 0.5, lineY - 2, 4, 4);
+    cairo_set_source_rgb(o, 0, 0, 0);
+    cairo_set_line_width(o, 1);
+    LayersLine(o, lineX, lineY, double(m_nBufferWidth), lineY);
+    cairo_rectangle(o, lineX + 0.5, lineY - 2, 4, 4);
     if (m_Drop.depth == 0) {
-        cairo_fill(cr);
+        cairo_fill(o);
     } else {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_stroke(cr);
+        cairo_set_source_rgb(o, 1, 1, 1);
+        cairo_fill_preserve(o);
+        cairo_set_source_rgb(o, 0, 0, 0);
+        cairo_stroke(o);
     }
+    cairo_destroy(o);
+    cairo_surface_flush(m_pDragOverlay);
+    // The line may sit just below the last row.
+    m_nDrawnHeight = std::max<int64_t>(m_nDrawnHeight, std::min<int64_t>(int64_t(lineY) + 3, m_nBufferHeight));
 }
 
 int64_t CQV_MivoControlLayers::HitRow(int64_t y)
@@ -332,6 +580,7 @@ void CQV_MivoControlLayers::OnMouseDragged(int64_t x, int64_t y, uint64_t)
     if (m_nState != kTrackDragging)
         return;
     m_Drop = FindDropSlot(x, y, m_nFirstVisibleRow);
+    DrawDragOverlay();
     SetOverlay(1);
 }
 
@@ -365,4 +614,45 @@ void CQV_MivoControlLayers::OnDoubleClick(int64_t x, int64_t y, uint64_t)
     // The thumbnail answers nothing; the icon and the name open the properties.
     if (object && x > 102 + m_nIndent * object->GetDepth())
         m_pHost->ShowLayerProperties(object);
+}
+
+CQV_MivoControlLayerHeader::~CQV_MivoControlLayerHeader()
+{
+    if (QV_NATIVE_VIEW view = GetNativeHandle())
+        QV_ReleasePropView(view);
+}
+
+bool CQV_MivoControlLayerHeader::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachPropControl(this, view, this);
+}
+
+void CQV_MivoControlLayerHeader::DrawView(cairo_t* cr, int64_t width, int64_t height)
+{
+    const double w = double(width), h = double(height), mid = double(height / 2);
+    LayersSetRgb(cr, 0x878787);
+    cairo_rectangle(cr, 0, 0, w, mid);
+    cairo_fill(cr);
+    LayersSetRgb(cr, 0x969696);
+    cairo_rectangle(cr, 0, mid, w, h - mid);
+    cairo_fill(cr);
+    QV_DrawLayerIcon(cr, kLayerIconEye, 0, mid - 8);
+    QV_DrawLayerIcon(cr, kLayerIconLock, 16, mid - 8);
+    cairo_save(cr);
+    cairo_rectangle(cr, 72, 0, 200, h);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11 * 96.0 / 72.0);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    // The title's box runs from 8 points down to the bottom; a low strip keeps its descenders.
+    cairo_move_to(cr, 72, std::min(8 + font.ascent, h - font.descent));
+    cairo_show_text(cr, CQV_String(1239ul).GetString());
+    cairo_restore(cr);
+    // The frame's right side sits outside the strip, so the strip runs on into the next one.
+    LayersSetRgb(cr, 0x646464);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, w + 8, h - 1);
+    cairo_stroke(cr);
 }

@@ -109,7 +109,7 @@ void CQV_MivoControlLayersUI::BuildRows(CQV_MivoPage* pPage)
 void CQV_MivoControlLayersUI::AddRow(CQV_MivoObject* pObject)
 {
     m_Rows.push_back(pObject);
-    ++m_nRowCounter;
+    pObject->m_LayerRow = m_nRowCounter++;
     if (!pObject->IsContainer() || !pObject->m_Expanded)
         return;
     for (auto it = pObject->m_Children.rbegin(); it != pObject->m_Children.rend(); ++it)
@@ -181,6 +181,11 @@ void CQV_MivoControlLayersUI::SelectRowOnly(int64_t index)
 bool CQV_MivoControlLayersUI::OnKeyChar(unsigned short ch)
 {
     return m_pHost && m_pHost->SendKeyToMat(ch);
+}
+
+bool CQV_MivoControlLayersUI::OnKeyEvent(unsigned short ch, uint64_t flags)
+{
+    return m_pHost && m_pHost->SendKeyEventToMat(ch, flags);
 }
 
 // ---------------------------------------------------------------- dropping

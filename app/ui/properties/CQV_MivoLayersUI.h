@@ -46,6 +46,8 @@ public:
     virtual void SetOverlay(int value) { m_nOverlay = value; }
     // Keys typed in the list act as on the mat.
     virtual bool OnKeyChar(unsigned short ch);
+    // Other keys (the tools' keys) go to the mat's key handler.
+    virtual bool OnKeyEvent(unsigned short ch, uint64_t flags);
     virtual void BuildRows(CQV_MivoPage* pPage);
     virtual void AddRow(CQV_MivoObject* pObject);
     // The slot under a pointer at (x, y) in the visible part of the list, the first

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CQV_Color;
+class CQV_Control;
 class CQV_MivoData;
 class CQV_MivoObject;
 class CQV_MivoSelection;
@@ -56,6 +57,15 @@ public:
     }
     virtual void ShowLayerProperties(CQV_MivoObject* pObject) { (void)pObject; }
     virtual void DeleteSelectedLayers() {}
+    // A menu button of the workspace's own kind for a section's layout, owned by
+    // the caller; opening runs with the data just before its menu opens. Null
+    // when the workspace has none (the section then shows no menu).
+    virtual CQV_Control* NewSectionMenuButton(void (*opening)(void* pData), void* pData)
+    {
+        (void)opening;
+        (void)pData;
+        return nullptr;
+    }
     // Runs the colour picker from the colour; true with the chosen one on OK.
     virtual bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen)
     {
@@ -66,6 +76,14 @@ public:
     virtual bool SendKeyToMat(unsigned short ch)
     {
         (void)ch;
+        return false;
+    }
+    // A key the mat's character handler does not act on goes to its key-down
+    // handler: the current tool's keys and the letter shortcuts of the tools.
+    virtual bool SendKeyEventToMat(unsigned short ch, uint64_t flags)
+    {
+        (void)ch;
+        (void)flags;
         return false;
     }
 };

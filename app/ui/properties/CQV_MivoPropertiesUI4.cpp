@@ -151,7 +151,10 @@ bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
     if (height > 0)
         m_Height = height;
     // Without the list's view the section still answers its commands.
+    AttachControl(QV_FourCC("uLhr"), &m_Header);
+    AttachControl(QV_FourCC("uLys"), &m_ScrollView);
     AttachControl(QV_FourCC("uLyv"), &m_List);
+    AttachLayersMenuButton();
     return true;
 }
 
@@ -160,6 +163,8 @@ CQV_MivoPropertiesSectionUI4Layers::CQV_MivoPropertiesSectionUI4Layers(CQV_MivoP
       CQV_MivoLayersUI(pOwner->GetHost()),
       m_List(pOwner->GetHost())
 {
+    m_List.AttachToScrollView(&m_ScrollView);
+    m_ScrollView.SetSteps(1, m_List.GetRowHeight());
     m_List.SetRowsChangedHook([](void* section) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->UpdateScrollSize(); },
                               this);
 }
@@ -183,8 +188,7 @@ void CQV_MivoPropertiesSectionUI4Layers::RefreshList()
 
 void CQV_MivoPropertiesSectionUI4Layers::UpdateScrollSize()
 {
-    m_List.InvalidateRows();
-    m_List.CountRowsFrom(0, true);
+    UpdateListSize();
 }
 
 // ---- the owner

@@ -11,6 +11,7 @@
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "toolkit/ui/CQV_ControlToolTip.h"
 #include "toolkit/ui/CQV_Dialog.h"
+#include "toolkit/ui/CQV_Menu.h"
 
 class CQV_MivoPropertiesHost;
 class CQV_MivoPropertiesUI4;
@@ -130,15 +131,35 @@ public:
 class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4, public CQV_MivoLayersUI {
 public:
     explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner);
+    ~CQV_MivoPropertiesSectionUI4Layers() override;
+    // The section's layout grows the list with it; the list then fits its rows.
+    int OnSize(int64_t width, int64_t height) override;
     bool AttachSectionControls() override;
+    bool InitSectionControls() override;
     int OnCommand(uint64_t code, int64_t* pParam) override;
     void OnLayersChanged() override;
 
     CQV_MivoControlLayersUI* GetLayersControl() override { return &m_List; }
     void RefreshList() override;
     void UpdateScrollSize() override;
+    // Enables the layers menu's items from the selection of this moment.
+    void UpdateLayerMenu();
+    using CQV_MivoLayersUI::UpdateLayerMenu;
+    // The button that opens the layers menu (null without the workspace's kind or its view).
+    CQV_Control* GetMenuButton() const { return m_pMenuButton; }
+    const CQV_Menu& GetLayersMenu() const { return m_LayersMenu; }
+    // The list's scroll position, in rows.
+    int64_t GetFirstVisibleRow();
+    // Rebuilds the rows, fixes the scroll range and position, and redraws the list.
+    void UpdateListSize();
+    // Binds the workspace's kind of menu button to the layout's 'bMnu', once.
+    void AttachLayersMenuButton();
 
+    CQV_MivoControlLayerHeader m_Header;
+    CQV_ControlScrollView m_ScrollView;
     CQV_MivoControlLayers m_List;
+    CQV_Control* m_pMenuButton = nullptr; // owned
+    CQV_Menu m_LayersMenu;
 };
 
 class CQV_MivoPropertiesSectionUI4PosSize;

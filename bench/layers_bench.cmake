@@ -1,0 +1,1 @@
+mivora_bench(layers_bench app_ui_properties)
