@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui/CQV_MivoQuickbarUI.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
@@ -48,26 +49,6 @@ public:
     int64_t m_nSection = 0;
     int64_t m_SectionValues[2] = {0, 0};
     int64_t m_nSectionRefreshes = 0;
-};
-
-// A quick-bar button; until the bar has its views it only keeps its enabled state.
-class CQV_MivoQuickbarButton : public CQV_ControlButton {};
-
-class CQV_MivoQuickbarUI : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-    // The edit buttons the workspace switches with the Edit menu's items.
-    CQV_MivoQuickbarButton* GetButtonCut() { return &m_buttonCut; }
-    CQV_MivoQuickbarButton* GetButtonCopy() { return &m_buttonCopy; }
-    CQV_MivoQuickbarButton* GetButtonPaste() { return &m_buttonPaste; }
-    CQV_MivoQuickbarButton* GetButtonUndo() { return &m_buttonUndo; }
-    CQV_MivoQuickbarButton* GetButtonRedo() { return &m_buttonRedo; }
-
-    CQV_MivoQuickbarButton m_buttonCut;
-    CQV_MivoQuickbarButton m_buttonCopy;
-    CQV_MivoQuickbarButton m_buttonPaste;
-    CQV_MivoQuickbarButton m_buttonUndo;
-    CQV_MivoQuickbarButton m_buttonRedo;
 };
 
 class CQV_MivoToolsPanel : public CQV_MivoWorkspacePart {
