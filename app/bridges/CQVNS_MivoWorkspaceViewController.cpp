@@ -228,6 +228,8 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     ReplaceWithPropView(m_ViewPropBar, kQV_PropViewStrip);
     ReplaceWithPropView(m_ViewProp, kQV_PropViewParent);
     ReplaceWithPropView(m_ViewPropSplitBar, kQV_PropViewSplitBar);
+    // The project bar draws itself and takes clicks as the side bar's strip does.
+    ReplaceWithPropView(m_ViewProjectBar, kQV_PropViewStrip);
 
     m_pMivoWorkspaceUI = g_WorkspaceFactory ? g_WorkspaceFactory() : nullptr;
     if (!m_pMivoWorkspaceUI)

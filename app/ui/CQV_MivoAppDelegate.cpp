@@ -49,6 +49,8 @@ CQV_Dialog* MivoPanelDialog(CQV_Dialog* pWorkspace, QV_WORKSPACE_PANEL panel)
     switch (panel) {
     case kQV_PanelQuickbar:
         return workspace->GetQuickbar();
+    case kQV_PanelStatusBar:
+        return workspace->GetStatusBar();
     default:
         return nullptr;
     }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui/CQV_MivoControlProjectBar.h"
 #include "app/ui/CQV_MivoQuickbarUI.h"
+#include "app/ui/CQV_MivoStatusBarUI.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
@@ -52,30 +54,6 @@ public:
 };
 
 class CQV_MivoToolsPanel : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-};
-
-class CQV_MivoStatusBarUI : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-    // Fields: 0 the tool hint, 1 the message, 2 the pointer position.
-    virtual void SetFieldText(int field, const char* pText)
-    {
-        if (field >= 0 && field < 3)
-            m_Fields[field] = pText ? pText : "";
-    }
-    // The label's text getter answers an empty text, whatever the field shows.
-    virtual CQV_String GetFieldText(int field) const
-    {
-        (void)field;
-        return CQV_String();
-    }
-
-    std::string m_Fields[3];
-};
-
-class CQV_MivoControlProjectBar : public CQV_MivoWorkspacePart {
 public:
     using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 };

@@ -18,18 +18,15 @@
 #include "app/bridges/CQV_MivoQuickbarViews.h"
 #include "app/ui/CQV_MivoQuickbarUI.h"
 #include "app/document/CQV_MivoData.h"
-#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/app/ui/ShownAppTest_p.h"
 
 namespace {
 
-class QuickbarWindowTest : public mivora_test::RunningAppTest {
+class QuickbarWindowTest : public mivora_test::ShownAppTest {
 protected:
     void StartWithBar()
     {
-        StartRunningApp();
-        m_pWindow->resize(1200, 800);
-        m_pWindow->show();
-        Pump(150);
+        StartShownApp();
         m_pBar = m_pWorkspace->GetQuickbar();
         ASSERT_NE(m_pBar, nullptr);
     }
