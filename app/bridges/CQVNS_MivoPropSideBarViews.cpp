@@ -250,6 +250,8 @@ void QV_RegisterPropSideBarViews()
     s_Done = true;
     QV_RegisterWidgetClass("CQVNS_MivoPropSideBarNSView", &MakeView<kQV_PropViewStrip>);
     QV_RegisterWidgetClass("CQVNS_MivoPropParentNSView", &MakeView<kQV_PropViewParent>);
+    // The welcome window's recent-project grid draws and tracks the pointer the same way.
+    QV_RegisterWidgetClass("CQVNS_MivoWelcomeRecentNSView", &MakeView<kQV_PropViewParent>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSplitBarNSView", &MakeView<kQV_PropViewSplitBar>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);
