@@ -32,6 +32,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoControlProjectBar.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/app/ui/XdotoolDriver_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -67,16 +68,9 @@ protected:
     // windows included); true when it ran to its end.
     bool X(const std::string& arguments)
     {
-        std::atomic<int> done{0};
-        const std::string command = "xdotool " + arguments;
-        std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
-        QElapsedTimer timer;
-        timer.start();
-        while (done == 0 && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        driver.join();
+        const bool ran = mivora_test::RunXdotool(arguments);
         Pump(250);
-        return done == 1;
+        return ran;
     }
     // The same, started from inside a modal window's own loop: the caller keeps
     // that loop running.
