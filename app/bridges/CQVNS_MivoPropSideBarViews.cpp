@@ -3,6 +3,7 @@
 // on, and the plain views, scroll views and focus ring the sections move in.
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,6 +131,15 @@ protected:
             const QPoint at = m_Kind == kQV_PropViewSplitBar ? mapTo(window(), p) : p;
             m_pClient->OnViewMouseDrag(at.x(), at.y(), ModifierFlags(pEvent->modifiers()));
         } else {
+            m_pClient->OnViewMouseMoved(p.x(), p.y());
+        }
+    }
+    // A view that tracks moves hears where the pointer left it, too.
+    void leaveEvent(QEvent* pEvent) override
+    {
+        QWidget::leaveEvent(pEvent);
+        if (m_pClient && m_Kind == kQV_PropViewParent) {
+            const QPoint p = mapFromGlobal(QCursor::pos());
             m_pClient->OnViewMouseMoved(p.x(), p.y());
         }
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -103,6 +104,16 @@ TEST(MivoWelcomeRecentGrid, ColumnsRowsAndCellsFollowTheWidth)
     EXPECT_EQ(grid.GetRemainder(), 1);
     EXPECT_EQ(grid.EntryAt(10, 10)->GetPathString(), dir.File("p5.vesk5"));
 
+    // While the grid is disabled the pointer changes nothing.
+    grid.OnHover(60, 60);
+    EXPECT_EQ(grid.GetHoveredCell(), 0);
+    grid.Enable(false);
+    grid.OnHover(170, 60);
+    EXPECT_EQ(grid.GetHoveredCell(), 0);
+    grid.Enable(true);
+    grid.OnHover(-5, 60);
+    EXPECT_EQ(grid.GetHoveredCell(), -1);
+
     // Below 132 pixels there are no cells at all.
     grid.ResizeSurface(131, 400);
     grid.Render();
@@ -160,6 +171,17 @@ TEST_F(WelcomeRecentWindowTest, PreviewsOfRealProjectsShowNameAndOpenOnAClick)
     EXPECT_EQ(name->text().toStdString(), "Middle");
     EXPECT_EQ(welcome->m_Thumbs.GetHoveredCell(), 1);
     EXPECT_EQ(PixelAt(picture, 132, 60), 0x0000FFu);
+    // Leaving the grid where no cell is clears the name and the blue frame.
+    QCursor::setPos(view->mapToGlobal(QPoint(-20, -20)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    Pump(30);
+    EXPECT_EQ(name->text().toStdString(), "");
+    EXPECT_EQ(welcome->m_Thumbs.GetHoveredCell(), -1);
+    EXPECT_NE(PixelAt(picture, 132, 60), 0x0000FFu);
+    QApplication::sendEvent(view, &move);
+    Pump(30);
+    EXPECT_EQ(name->text().toStdString(), "Middle");
     const std::filesystem::path shot =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "welcome_recent_offscreen.png";
     EXPECT_TRUE(m_pWindow->grab().save(QString::fromStdString(shot.string())));
