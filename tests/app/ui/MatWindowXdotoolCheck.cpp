@@ -35,7 +35,6 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
-#include "tests/app/ui/XdotoolDriver_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -151,15 +150,22 @@ protected:
     // events; true when it ran to its end.
     bool X(const std::string& arguments)
     {
-        const bool ran = mivora_test::RunXdotool(arguments, [this] {
+        std::atomic<int> done{0};
+        const std::string command = "xdotool " + arguments;
+        std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
+        QElapsedTimer timer;
+        timer.start();
+        while (done == 0 && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             // A context menu runs a loop of its own: it is closed where it opened.
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 m_bMenuSeen = true;
                 popup->close();
             }
-        });
+        }
+        driver.join();
         Pump(200);
-        return ran;
+        return done == 1;
     }
     // "mousemove" to a document point of the mat, in the window's pixels.
     std::string At(double x, double y) const
