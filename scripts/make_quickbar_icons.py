@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the quick bar's and the project bar's pictures as SVG and renders them
+"""Draws the quick bar's and the project bar's pictures and the welcome window's logo as SVG and renders them
 with rsvg-convert into resources/images: the quick bar's button icons and their
 greyed forms (32x32), the hover and selected plates behind them (32x32), and the
-project bar's close and new-project marks (16x16). Run from the repository root."""
+project bar's close and new-project marks (16x16); the logo (96x96) is the
+application icon. Run from the repository root."""
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -120,6 +122,8 @@ def main():
             render(name, 32, 32, body)
     for name, body in SMALL.items():
         render(name, 16, 16, body)
+    subprocess.run(["rsvg-convert", "-w", "96", "-h", "96", "-o", os.path.join(OUT, "app_pexa.png"),
+                    "resources/icons/mivora.svg"], check=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "app/ui/CQV_MivoWelcomeUI.h"
 
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
 constexpr const char* kWelcomeLayout = "CQVNS_MivoWelcomeWindowController";
@@ -22,6 +24,7 @@ bool CQV_MivoWelcomeUI::ShowOver(CQV_Dialog* pWorkspaceView, const CQV_Rect<long
 bool CQV_MivoWelcomeUI::AttachControls()
 {
     AttachControl(QV_FourCC("uThb"), &m_Thumbs);
+    AttachControl(QV_FourCC("uLog"), &m_ImageLogo);
     AttachControl(QV_FourCC("sRnm"), &m_TextName);
     AttachControl(QV_FourCC("bNew"), &m_ButtonNew);
     AttachControl(QV_FourCC("bOpn"), &m_ButtonOpen);
@@ -34,6 +37,13 @@ bool CQV_MivoWelcomeUI::AttachControls()
 bool CQV_MivoWelcomeUI::InitControls()
 {
     m_TextName.SetText("", false);
+    // Without its picture the logo stays empty.
+    CQV_Path logo;
+    CQV_ImagePng picture;
+    if (QV_GetBundleResourceURLPath(&logo, "app_pexa.png") && picture.LoadFromFile(logo)) {
+        m_ImageLogo.SetBackground(CQV_Color(242 / 255.0, 242 / 255.0, 242 / 255.0));
+        m_ImageLogo.SetImage(picture, 0);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlImage.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
@@ -39,6 +40,7 @@ public:
     virtual void SetFrame(const CQV_Rect<long>& frame);
 
     CQV_MivoControlWelcomeRecentThumbs m_Thumbs;
+    CQV_ControlImage m_ImageLogo;
     CQV_ControlStaticText m_TextName;
     CQV_ControlButton m_ButtonNew;
     CQV_ControlButton m_ButtonOpen;

@@ -185,6 +185,8 @@ TEST_F(WelcomeRecentWindowTest, PreviewsOfRealProjectsShowNameAndOpenOnAClick)
     const std::filesystem::path shot =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "welcome_recent_offscreen.png";
     EXPECT_TRUE(m_pWindow->grab().save(QString::fromStdString(shot.string())));
+    // The logo is shown above the buttons.
+    EXPECT_FALSE(welcome->m_ImageLogo.IsNotAttached());
     // The Recover button waits for its window.
     EXPECT_FALSE(welcome->m_ButtonRecover.IsEnabled());
 
