@@ -3,6 +3,7 @@
 // on, and the plain views, scroll views and focus ring the sections move in.
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -145,6 +146,15 @@ protected:
             m_pClient->OnViewMouseMoved(p.x(), p.y());
         }
     }
+    // A view that tracks moves hears where the pointer left it, too.
+    void leaveEvent(QEvent* pEvent) override
+    {
+        QWidget::leaveEvent(pEvent);
+        if (m_pClient && m_Kind == kQV_PropViewParent) {
+            const QPoint p = mapFromGlobal(QCursor::pos());
+            m_pClient->OnViewMouseMoved(p.x(), p.y());
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* pEvent) override
     {
         if (!m_pClient || !Accepts() || pEvent->button() != Qt::LeftButton)
@@ -266,6 +276,8 @@ void QV_RegisterPropSideBarViews()
     s_Done = true;
     QV_RegisterWidgetClass("CQVNS_MivoPropSideBarNSView", &MakeView<kQV_PropViewStrip>);
     QV_RegisterWidgetClass("CQVNS_MivoPropParentNSView", &MakeView<kQV_PropViewParent>);
+    // The welcome window's recent-project grid draws and tracks the pointer the same way.
+    QV_RegisterWidgetClass("CQVNS_MivoWelcomeRecentNSView", &MakeView<kQV_PropViewParent>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSplitBarNSView", &MakeView<kQV_PropViewSplitBar>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);

@@ -22,6 +22,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
+#include "app/bridges/CQV_MivoQuickbarViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
@@ -223,9 +224,12 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     // The side bar's strip, parent view and split bar draw themselves: their
     // placeholders give way to the real views before the workspace binds them.
     QV_RegisterPropSideBarViews();
+    QV_RegisterQuickbarViews();
     ReplaceWithPropView(m_ViewPropBar, kQV_PropViewStrip);
     ReplaceWithPropView(m_ViewProp, kQV_PropViewParent);
     ReplaceWithPropView(m_ViewPropSplitBar, kQV_PropViewSplitBar);
+    // The project bar draws itself and takes clicks as the side bar's strip does.
+    ReplaceWithPropView(m_ViewProjectBar, kQV_PropViewStrip);
 
     m_pMivoWorkspaceUI = g_WorkspaceFactory ? g_WorkspaceFactory() : nullptr;
     if (!m_pMivoWorkspaceUI)

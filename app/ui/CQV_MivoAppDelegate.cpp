@@ -39,6 +39,23 @@ void ScrollMivoMat(CQV_Dialog* pWorkspace, long x, long y)
         workspace->SetMatScrollPosition(x, y);
 }
 
+// The workspace's dialogs behind the main window's panels; a panel not built yet
+// keeps its placeholder.
+CQV_Dialog* MivoPanelDialog(CQV_Dialog* pWorkspace, QV_WORKSPACE_PANEL panel)
+{
+    auto* workspace = dynamic_cast<CQV_MivoWorkspaceUI*>(pWorkspace);
+    if (!workspace)
+        return nullptr;
+    switch (panel) {
+    case kQV_PanelQuickbar:
+        return workspace->GetQuickbar();
+    case kQV_PanelStatusBar:
+        return workspace->GetStatusBar();
+    default:
+        return nullptr;
+    }
+}
+
 // The maker's per-user data folder, where the settings keep theirs too.
 CQV_Path MakerDataFolder()
 {
@@ -166,6 +183,7 @@ bool CQV_MivoAppDelegate::LoadMainWindow(void* pNativeWindow)
 {
     QV_SetWorkspaceFactory(m_pWorkspaceFactory);
     QV_SetMatScrollHook(&ScrollMivoMat);
+    QV_SetWorkspacePanelHook(&MivoPanelDialog);
     if (QV_InstallMainWindowContent(pNativeWindow))
         return true;
     spdlog::error("the main window's layout or workspace could not be made");

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui/CQV_MivoControlProjectBar.h"
+#include "app/ui/CQV_MivoQuickbarUI.h"
+#include "app/ui/CQV_MivoStatusBarUI.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
@@ -50,51 +53,7 @@ public:
     int64_t m_nSectionRefreshes = 0;
 };
 
-// A quick-bar button; until the bar has its views it only keeps its enabled state.
-class CQV_MivoQuickbarButton : public CQV_ControlButton {};
-
-class CQV_MivoQuickbarUI : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-    // The edit buttons the workspace switches with the Edit menu's items.
-    CQV_MivoQuickbarButton* GetButtonCut() { return &m_buttonCut; }
-    CQV_MivoQuickbarButton* GetButtonCopy() { return &m_buttonCopy; }
-    CQV_MivoQuickbarButton* GetButtonPaste() { return &m_buttonPaste; }
-    CQV_MivoQuickbarButton* GetButtonUndo() { return &m_buttonUndo; }
-    CQV_MivoQuickbarButton* GetButtonRedo() { return &m_buttonRedo; }
-
-    CQV_MivoQuickbarButton m_buttonCut;
-    CQV_MivoQuickbarButton m_buttonCopy;
-    CQV_MivoQuickbarButton m_buttonPaste;
-    CQV_MivoQuickbarButton m_buttonUndo;
-    CQV_MivoQuickbarButton m_buttonRedo;
-};
-
 class CQV_MivoToolsPanel : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-};
-
-class CQV_MivoStatusBarUI : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
-    // Fields: 0 the tool hint, 1 the message, 2 the pointer position.
-    virtual void SetFieldText(int field, const char* pText)
-    {
-        if (field >= 0 && field < 3)
-            m_Fields[field] = pText ? pText : "";
-    }
-    // The label's text getter answers an empty text, whatever the field shows.
-    virtual CQV_String GetFieldText(int field) const
-    {
-        (void)field;
-        return CQV_String();
-    }
-
-    std::string m_Fields[3];
-};
-
-class CQV_MivoControlProjectBar : public CQV_MivoWorkspacePart {
 public:
     using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 };

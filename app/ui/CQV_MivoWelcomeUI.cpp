@@ -1,6 +1,8 @@
 #include "app/ui/CQV_MivoWelcomeUI.h"
 
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
 constexpr const char* kWelcomeLayout = "CQVNS_MivoWelcomeWindowController";
@@ -17,6 +19,51 @@ bool CQV_MivoWelcomeUI::ShowOver(CQV_Dialog* pWorkspaceView, const CQV_Rect<long
         return false;
     ShowWindow(true);
     return true;
+}
+
+bool CQV_MivoWelcomeUI::AttachControls()
+{
+    AttachControl(QV_FourCC("uThb"), &m_Thumbs);
+    AttachControl(QV_FourCC("uLog"), &m_ImageLogo);
+    AttachControl(QV_FourCC("sRnm"), &m_TextName);
+    AttachControl(QV_FourCC("bNew"), &m_ButtonNew);
+    AttachControl(QV_FourCC("bOpn"), &m_ButtonOpen);
+    AttachControl(QV_FourCC("bRec"), &m_ButtonRecover);
+    // The recovered-documents window is not built yet.
+    m_ButtonRecover.Enable(false);
+    return true;
+}
+
+bool CQV_MivoWelcomeUI::InitControls()
+{
+    m_TextName.SetText("", false);
+    // Without its picture the logo stays empty.
+    CQV_Path logo;
+    CQV_ImagePng picture;
+    if (QV_GetBundleResourceURLPath(&logo, "app_pexa.png") && picture.LoadFromFile(logo)) {
+        m_ImageLogo.SetBackground(CQV_Color(242 / 255.0, 242 / 255.0, 242 / 255.0));
+        m_ImageLogo.SetImage(picture, 0);
+    }
+    return true;
+}
+
+bool CQV_MivoWelcomeUI::OnInitDialog()
+{
+    AttachControls();
+    InitControls();
+    return true;
+}
+
+void CQV_MivoWelcomeUI::SetRecentName(const CQV_String& name)
+{
+    m_TextName.SetText(name.GetString(), false);
+}
+
+void CQV_MivoWelcomeUI::OpenRecent(const CQV_Path& path)
+{
+    // The workspace deletes this window once the project is open.
+    if (CQV_MivoWorkspaceUI* workspace = m_pWorkspace)
+        workspace->OpenFile(path, 0);
 }
 
 int CQV_MivoWelcomeUI::OnCommand(uint64_t command, int64_t* pResult)

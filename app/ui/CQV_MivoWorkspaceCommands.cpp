@@ -283,5 +283,23 @@ bool CQV_MivoWorkspaceUI::SelectOpenDocumentById(int64_t commandId)
         return false;
     if (documents->SetCurrentDocument(commandId - kDocumentMenuFirstId))
         ShowCurrentDocument(2);
+    RedrawProjectBar();
     return true;
+}
+
+void CQV_MivoWorkspaceUI::SwitchDocument(int64_t index)
+{
+    CQV_MivoDataList* documents = GetDataList();
+    if (!documents || index < 0 || index >= documents->GetDocumentCount() ||
+        documents->GetDocument(index) == documents->m_pCurrentDocument)
+        return;
+    if (documents->SetCurrentDocument(index))
+        ShowCurrentDocument(2);
+    RedrawProjectBar();
+}
+
+void CQV_MivoWorkspaceUI::RedrawProjectBar()
+{
+    if (m_pProjectBar)
+        m_pProjectBar->Redraw();
 }

@@ -211,7 +211,7 @@ void CQV_MivoWorkspaceDialog::RebuildFontMenu()
 void CQV_MivoWorkspaceDialog::SetStatusText(const char* pText)
 {
     if (m_pStatusBar)
-        m_pStatusBar->SetFieldText(0, pText);
+        m_pStatusBar->SetStatusText(0, pText);
 }
 
 void CQV_MivoWorkspaceDialog::SetStatusFormat(const char* pFormat, ...)
@@ -222,27 +222,31 @@ void CQV_MivoWorkspaceDialog::SetStatusFormat(const char* pFormat, ...)
     text.FormatV(pFormat ? pFormat : "", args);
     va_end(args);
     if (m_pStatusBar)
-        m_pStatusBar->SetFieldText(1, text.GetString());
+        m_pStatusBar->SetStatusText(1, text.GetString());
 }
 
 void CQV_MivoWorkspaceDialog::SetStatusPosition(double x, double y)
 {
-    CQV_String text;
-    text.Format(" %.2f, %.2f", x, y);
     if (m_pStatusBar)
-        m_pStatusBar->SetFieldText(2, text.GetString());
+        m_pStatusBar->SetStatusFormat(0, " %.2f, %.2f", x, y);
 }
 
 void CQV_MivoWorkspaceDialog::SaveStatusMessage()
 {
     if (m_pStatusBar)
-        m_SavedStatusMessage = m_pStatusBar->GetFieldText(1);
+        m_pStatusBar->SaveStatusText(1);
 }
 
 void CQV_MivoWorkspaceDialog::RestoreStatusMessage()
 {
     if (m_pStatusBar)
-        m_pStatusBar->SetFieldText(1, m_SavedStatusMessage.GetString());
+        m_pStatusBar->RestoreStatusText(1);
+}
+
+void CQV_MivoWorkspaceDialog::SetStatusZoom(double zoom)
+{
+    if (m_pStatusBar)
+        m_pStatusBar->SetZoomText(zoom);
 }
 
 bool CQV_MivoWorkspaceDialog::PlaceSvgEntry(CQV_MivoFileEntry*, uint32_t, double, double)

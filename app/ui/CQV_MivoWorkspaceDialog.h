@@ -257,6 +257,8 @@ public:
     // Keeps the message of field 1 aside and later writes the kept text back.
     virtual void SaveStatusMessage();
     virtual void RestoreStatusMessage();
+    // The zoom box of the status bar follows every zoom change.
+    void SetStatusZoom(double zoom) override;
     // Empty text objects of an all-text selection leave the page (one undo step),
     // the properties panel and the side bar follow the selection, the mat redraws.
     void OnSelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
@@ -407,8 +409,6 @@ protected:
     int64_t m_nWord1 = 0;
     int64_t m_nWord2 = 0;
     CQV_Path m_TempPath;
-    // The status message kept by SaveStatusMessage.
-    CQV_String m_SavedStatusMessage;
 };
 
 // The application's one workspace (set by its constructor, never cleared).

@@ -204,6 +204,7 @@ void CQV_MivoWorkspaceUI::SwitchWelcome(bool show)
     DisableUnbuiltCommands();
     if (!show) {
         if (m_pWelcome) {
+            m_pWelcome->EnableRecent(false);
             delete m_pWelcome;
             m_pWelcome = nullptr;
             RestoreFloatingWindows();

@@ -56,6 +56,10 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
         AttachControl(QV_FourCC("uPrb"), &m_SideBar);
         m_SideBar.OnCreate(0, 0, 0);
     }
+    // The project bar draws itself in its view.
+    if (GetController() && m_pProjectBar && m_pProjectBar->IsNotAttached() &&
+        AttachControl(QV_FourCC("uPjb"), m_pProjectBar))
+        m_pProjectBar->Redraw();
     // The page menu button lists the pages as it opens.
     if (GetController() && m_MenuButton.IsNotAttached() && AttachControl(QV_FourCC("bPgm"), &m_MenuButton))
         m_MenuButton.SetMenuCallback(

@@ -232,6 +232,9 @@ public:
     virtual bool SelectPageItem(int64_t commandId, int64_t* pParam) { return SelectPageItemById(commandId, pParam); }
     virtual bool SelectMatSizeItem(int64_t commandId) { return SelectMatSizeItemById(commandId); }
     virtual bool SelectOpenDocument(int64_t commandId) { return SelectOpenDocumentById(commandId); }
+    // The project at that index of the open-project list becomes current (nothing
+    // happens when it is already).
+    virtual void SwitchDocument(int64_t index);
     bool SelectPageItemById(int64_t commandId, int64_t* pParam);
     bool SelectMatSizeItemById(int64_t commandId);
     bool SelectOpenDocumentById(int64_t commandId);
@@ -1127,7 +1130,7 @@ public:
     virtual void ReloadRecentMenu() { CopyRecentFromSettings(); }
     virtual void RefreshLibraryWindow() { RefreshLibraryView(); }
     virtual void RebuildOpenProjectsMenu() { ListOpenProjects(); }
-    virtual void RedrawProjectBar() {}
+    virtual void RedrawProjectBar();
 
     // Window hooks of the platform layer; the logic has no window.
     virtual void ShowMainWindow() {}

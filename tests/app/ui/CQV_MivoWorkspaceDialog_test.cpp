@@ -670,17 +670,18 @@ TEST_F(WorkspaceDialogTest, PointerEventsReachTheMat)
     EXPECT_FALSE(workspace.GetMat()->HasTemporaryTool());
 }
 
-TEST_F(WorkspaceDialogTest, RestoringTheStatusMessageClearsIt)
+// The saved message came back empty: the label's text was never read.
+TEST_F(WorkspaceDialogTest, RestoringTheStatusMessageShowsTheSavedOneAgain)
 {
     ScriptedWorkspace workspace;
     workspace.m_pStatusBar = new CQV_MivoStatusBarUI(&workspace);
     workspace.SetStatusFormat("%d objects", 3);
-    EXPECT_EQ(workspace.m_pStatusBar->m_Fields[1], "3 objects");
+    EXPECT_EQ(std::string(workspace.m_pStatusBar->GetStatusText(1).GetString()), "3 objects");
     workspace.SaveStatusMessage();
     workspace.SetStatusFormat("cutting");
-    // The label answers an empty text when asked, so the saved message is empty.
+    EXPECT_EQ(std::string(workspace.m_pStatusBar->GetStatusText(1).GetString()), "cutting");
     workspace.RestoreStatusMessage();
-    EXPECT_EQ(workspace.m_pStatusBar->m_Fields[1], "");
+    EXPECT_EQ(std::string(workspace.m_pStatusBar->GetStatusText(1).GetString()), "3 objects");
 }
 
 TEST_F(WorkspaceDialogTest, ResizeCoversTheWindowWithTheWelcomeWindow)

@@ -1,0 +1,230 @@
+// The quick bar's icon buttons, their bridge, and the bevelled panel view that
+// the bars around the mat share.
+
+#include <QEnterEvent>
+#include <QEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVariant>
+#include <QWidget>
+
+#include <string>
+
+#include "app/bridges/CQV_MivoQuickbarViews.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace {
+
+// An application picture by its resource name (".png" added to the name).
+QImage QuickbarPicture(const char* pName)
+{
+    if (!pName || !*pName)
+        return QImage();
+    std::string name = pName;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+        name += ".png";
+    CQV_Path path;
+    if (!QV_GetBundleResourceURLPath(&path, name.c_str()))
+        return QImage();
+    return QImage(QString::fromStdString(path.GetPathString()));
+}
+
+} // namespace
+
+void QV_DrawBevelledPanel(cairo_t* cr, int64_t width, int64_t height, double fill)
+{
+    if (!cr || width <= 0 || height <= 0)
+        return;
+    const double w = double(width);
+    const double h = double(height);
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, fill, fill, fill);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    // The edges are given with the origin at the lower left: flip, then stroke on
+    // pixel centres so that each line covers exactly one pixel row or column.
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
+    cairo_set_line_width(cr, 1);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_move_to(cr, w - 2 + 0.5, 1 + 0.5);
+    cairo_line_to(cr, 1 + 0.5, 1 + 0.5);
+    cairo_line_to(cr, 1 + 0.5, h - 1 - 0.5);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_move_to(cr, 1 + 0.5, h - 1 - 0.5);
+    cairo_line_to(cr, w - 1 - 0.5, h - 1 - 0.5);
+    cairo_line_to(cr, w - 1 - 0.5, 1 + 0.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A panel of the bars around the mat: the bevelled background behind its views.
+class CQVNS_MivoBevelPanelNSView : public QWidget {
+public:
+    explicit CQVNS_MivoBevelPanelNSView(QWidget* pParent) : QWidget(pParent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        bool ok = false;
+        double fill = property("bevelFill").toDouble(&ok);
+        if (!ok || fill < 0.0 || fill > 1.0)
+            fill = kQV_BevelFillBars;
+        const QImage picture = QV_PaintWithCairo(size().expandedTo(QSize(1, 1)), Qt::black, [&](cairo_t* cr) {
+            QV_DrawBevelledPanel(cr, width(), height(), fill);
+            return true;
+        });
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture);
+    }
+};
+
+// A quick-bar button: its icon over a hover plate while the pointer is on the
+// enabled button; a disabled button shows its icon faded and never the plate.
+class CQVNS_MivoQuickbarNSButton : public QPushButton {
+public:
+    explicit CQVNS_MivoQuickbarNSButton(QWidget* pParent)
+        : QPushButton(pParent), m_ImageHover(QuickbarPicture("tool_hover.icns"))
+    {
+        setFlat(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    bool SetIcon(const char* pName)
+    {
+        m_ImageNormal = QuickbarPicture(pName);
+        update();
+        return !m_ImageNormal.isNull();
+    }
+    bool IsMouseOver() const { return m_bMouseOver; }
+    double IconOpacity() const { return m_ImageNormal.isNull() ? 0.0 : (isEnabled() ? 1.0 : 0.3); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_bMouseOver && !m_ImageHover.isNull())
+            painter.drawImage(rect(), m_ImageHover);
+        if (!m_ImageNormal.isNull()) {
+            painter.setOpacity(IconOpacity());
+            painter.drawImage(rect(), m_ImageNormal);
+        } else if (!text().isEmpty()) {
+            painter.drawText(rect(), Qt::AlignCenter, text());
+        }
+    }
+    void changeEvent(QEvent* pEvent) override
+    {
+        QPushButton::changeEvent(pEvent);
+        if (pEvent->type() == QEvent::EnabledChange) {
+            m_bMouseOver = false;
+            update();
+        }
+    }
+    void enterEvent(QEnterEvent* pEvent) override
+    {
+        if (!isEnabled())
+            return;
+        QPushButton::enterEvent(pEvent);
+        m_bMouseOver = true;
+        update();
+    }
+    void leaveEvent(QEvent* pEvent) override
+    {
+        if (!isEnabled())
+            return;
+        QPushButton::leaveEvent(pEvent);
+        m_bMouseOver = false;
+        update();
+    }
+    // Every click ends the hover, until the pointer leaves and comes back.
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        QPushButton::mouseReleaseEvent(pEvent);
+        m_bMouseOver = false;
+        update();
+    }
+
+private:
+    QImage m_ImageHover;
+    QImage m_ImageNormal;
+    bool m_bMouseOver = false;
+};
+
+// The bridge of a quick-bar button: the toolkit's control calls reach the view.
+class CQVNS_MivoQuickbarButton_Impl : public CQVNS_Control_Impl {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        m_pView = pView;
+        return Button() != nullptr;
+    }
+    CQVNS_MivoQuickbarNSButton* Button() const { return dynamic_cast<CQVNS_MivoQuickbarNSButton*>(m_pView.data()); }
+    bool SetText(const char* pText)
+    {
+        if (!Button())
+            return false;
+        Button()->setText(QString::fromUtf8(pText ? pText : ""));
+        return true;
+    }
+    bool SetImage(const char* pName) { return Button() && Button()->SetIcon(pName); }
+};
+
+namespace {
+
+CQVNS_MivoQuickbarButton_Impl* QuickbarBridge(CQV_Control* pControl)
+{
+    return pControl ? dynamic_cast<CQVNS_MivoQuickbarButton_Impl*>(pControl->GetImpl()) : nullptr;
+}
+
+} // namespace
+
+void QV_RegisterQuickbarViews()
+{
+    QV_RegisterWidgetClass("CQVNS_MivoBevelPanelNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoBevelPanelNSView(pParent); });
+    QV_RegisterWidgetClass("CQVNS_MivoQuickbarNSButton",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoQuickbarNSButton(pParent); });
+}
+
+bool QV_AttachQuickbarButton(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    if (!pControl || !pControl->IsNotAttached() || !dynamic_cast<CQVNS_MivoQuickbarNSButton*>(static_cast<QWidget*>(view)))
+        return false;
+    return QV_AttachBridge<CQVNS_MivoQuickbarButton_Impl>(pControl, view);
+}
+
+bool QV_SetQuickbarButtonIcon(CQV_Control* pControl, const char* pName)
+{
+    CQVNS_MivoQuickbarButton_Impl* bridge = QuickbarBridge(pControl);
+    return bridge && bridge->SetImage(pName);
+}
+
+bool QV_SetQuickbarButtonText(CQV_Control* pControl, const char* pText)
+{
+    CQVNS_MivoQuickbarButton_Impl* bridge = QuickbarBridge(pControl);
+    return bridge && bridge->SetText(pText);
+}
+
+bool QV_GetQuickbarButtonLook(QV_NATIVE_VIEW view, bool* pHover, double* pIconOpacity)
+{
+    auto* button = dynamic_cast<CQVNS_MivoQuickbarNSButton*>(static_cast<QWidget*>(view));
+    if (!button)
+        return false;
+    if (pHover)
+        *pHover = button->IsMouseOver();
+    if (pIconOpacity)
+        *pIconOpacity = button->IconOpacity();
+    return true;
+}
