@@ -347,7 +347,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     // at its first step having changed nothing. The first touch any of them could find is on
     // one of a record's own edges or on the first neighbour of a walk, so when the near box of
     // none of those holds a point of the line there is nothing to collect.
-    if (L1 - L0 <= 16) {
+    if (L1 > L0 && L1 - L0 <= 16) {
         double xs[16];
         const double ly = points[L0].y;
         bool level = true;
