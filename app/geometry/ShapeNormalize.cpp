@@ -343,6 +343,46 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
         return p != own.resultTail && p != own.resultHead && PointTouchesEdge(s, e, p, false, px, py);
     };
+    // Most lines meet no edge beyond their records' own points, and then every walk below stops
+    // at its first step having changed nothing. The first touch any of them could find is on
+    // one of a record's own edges or on the first neighbour of a walk, so when the near box of
+    // none of those holds a point of the line there is nothing to collect.
+    if (L1 > L0 && L1 - L0 <= 16) {
+        double xs[16];
+        const double ly = points[L0].y;
+        bool level = true;
+        for (int p = L0; p < L1; p++) {
+            xs[p - L0] = points[p].x;
+            level = level && points[p].y == ly;
+        }
+        const int m = L1 - L0;
+        auto nearLine = [&](const Shape* s, int e) {
+            if (!s || e < 0) {
+                return false;
+            }
+            const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
+            if (ly < a.nearTop || ly > a.nearBottom) {
+                return false;
+            }
+            const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+            for (int i = 0; i < m; i++) {
+                if (!(xs[i] < a.nearLeft || xs[i] > a.nearRight) && L0 + i != own.resultTail &&
+                    L0 + i != own.resultHead) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        bool any = !level;
+        for (int k = 0; k < m_changeCount && !any; k++) {
+            const SHAPE_CHANGE& c = m_changes[k];
+            any = nearLine(c.firstShape, c.firstEdge) || nearLine(c.secondShape, c.secondEdge) ||
+                  nearLine(c.leftShape, c.leftEdge) || nearLine(c.rightShape, c.rightEdge);
+        }
+        if (!any) {
+            return;
+        }
+    }
     // Every change of an edge's span on this line counts: a walk that starts where an
     // earlier one passed, on points it tested, with nothing changed since that walk was
     // over, would only repeat it. Many edges through one point (nested outlines sharing
