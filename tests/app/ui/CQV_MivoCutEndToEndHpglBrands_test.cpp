@@ -30,6 +30,7 @@
 #include "app/cutting/CQV_MivoCutter_Asc365.h"
 #include "app/cutting/CQV_MivoCutter_GerCutter.h"
 #include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
@@ -284,6 +285,13 @@ INSTANTIATE_TEST_SUITE_P(
                              false, 12192, 12192},
                       Member{"Rheinstern", [] { return new CQV_MivoCutter_Rheinstern(); }, 0, "-y-x", false, 12000,
                              12000, 1000}),
+    [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
+
+// The Pazzles Mighty writes each pen move on its own, its origin at the far corner.
+INSTANTIATE_TEST_SUITE_P(
+    PazzlesMembers, HpglBrandEndToEndTest,
+    ::testing::Values(Member{"PazzlesMighty", [] { return new CQV_MivoCutter_PazzlesMighty(); }, 0, "-y-x", false,
+                             12192, 12192}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace
