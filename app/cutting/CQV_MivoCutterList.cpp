@@ -26,6 +26,7 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -292,6 +293,7 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_PazzlesMighty());
     list->InsertSorted(new CQV_MivoCutter_Pazzles());
     list->InsertSorted(new CQV_MivoCutter_PazzlesVue());
+    list->InsertSorted(new CQV_MivoCutter_KnkForce());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)
