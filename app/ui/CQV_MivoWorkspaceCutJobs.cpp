@@ -28,10 +28,11 @@ const CutterErrorText kCutterErrorTexts[] = {
     {30, 3290}, {31, 3291}, {28, 3473},
 };
 
-// Kinds whose drivers report a missing cutter themselves.
+// Kinds whose drivers report a missing cutter themselves. The KNK Force's driver runs on
+// the cut worker and shows nothing, so its missing cutter gets the window too.
 bool CutterKindHasOwnNotFound(int64_t kind)
 {
-    return kind == 29 || kind == 54;
+    return kind == 54;
 }
 
 } // namespace

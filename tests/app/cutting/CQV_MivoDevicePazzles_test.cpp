@@ -136,6 +136,24 @@ TEST_F(PazzlesJobTest, RepliesDecideTheJob)
     }
 }
 
+TEST_F(VueJobTest, ShownMarksSendTheMatCornerAndTheFirstMark)
+{
+    VueOnMemory d(&m_Model);
+    d.m_nReplyWaitMs = 100;
+    d.m_nEndMarginMs = 100;
+    d.m_fSlowestUnitsPerSecond = 1e6;
+    Settings().GetRegMarks()->SetShow(true);
+    Cut(d);
+    const std::string& sent = d.m_Memory.m_LastSent;
+    // After the greeting, force and speed: a type-15 packet of two words, then a type-17
+    // packet of three, whose first byte is the x value masked with 2.
+    ASSERT_GE(sent.size(), 24u + 6u + 8u);
+    EXPECT_EQ(sent.substr(24, 2), Bytes({0x02, 0x78}));
+    EXPECT_EQ(sent.substr(30, 2), Bytes({0x03, 0x88}));
+    EXPECT_EQ(static_cast<uint8_t>(sent[32]) & ~2u, 0u);
+    EXPECT_EQ(sent[33], 0);
+}
+
 // A cancel once reached the Pazzles only in its waits, and the job still answered true.
 TEST_F(PazzlesJobTest, CancelSendsThePauseThenTwoCancelBytes)
 {
