@@ -129,6 +129,30 @@ TEST_F(KnkForceJobTest, SquareJob)
                                      "U 2032,4064;D 2032,5080;D 1016,5080;D 1016,4064;D 2032,4064;U 0,0;");
 }
 
+TEST_F(KnkForceJobTest, OutputLeavesInPiecesOf64)
+{
+    KnkForceOnMemory d(&m_Model);
+    OpenKnkForce(d, *this);
+    d.m_Output = std::string(130, 'x');
+    d.FlushOutput(false);
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_WriteSizes, (std::vector<size_t>{64, 64, 2}));
+    d.m_Output = std::string(63, 'y');
+    d.FlushOutput(false);
+    EXPECT_EQ(d.m_Output.size(), 63u);
+    d.Flush();
+    EXPECT_EQ(d.m_Memory.m_pTransport->m_WriteSizes, (std::vector<size_t>{64, 64, 2, 63}));
+}
+
+// A cutter that took nothing once left the Force's chunk loop retrying for ever.
+TEST_F(KnkForceJobTest, WriteThatMovesNothingEndsTheJob)
+{
+    KnkForceOnMemory d(&m_Model);
+    d.m_Memory.m_nWritesBeforePull = 2;
+    Settings().m_Tool0.m_dOvercut = 0.0;
+    EXPECT_FALSE(Cut(d));
+    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_WRITE);
+}
+
 TEST(KnkForceCameraHost, OnlyAHostNameOrAddress)
 {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_Pazzles.h"
@@ -152,6 +153,32 @@ TEST_F(VueJobTest, ShownMarksSendTheMatCornerAndTheFirstMark)
     EXPECT_EQ(sent.substr(30, 2), Bytes({0x03, 0x88}));
     EXPECT_EQ(static_cast<uint8_t>(sent[32]) & ~2u, 0u);
     EXPECT_EQ(sent[33], 0);
+}
+
+TEST_F(PazzlesJobTest, PauseDuringTheEndWaitTogglesTwiceAndKeepsWaiting)
+{
+    PazzlesOnMemory d(&m_Model);
+    d.m_nReplyWaitMs = 2000;
+    d.m_fSlowestUnitsPerSecond = 1e6;
+    std::thread resume;
+    const std::string endMove = Bytes({0x02, 0x10, 0, 0, 0, 0});
+    d.m_Memory.m_OnWrite = [&] {
+        MemoryTransport& t = *d.m_Memory.m_pTransport;
+        // The end packet is next: the user pauses, and resumes 200 ms later.
+        if (t.m_Sent.size() >= endMove.size() && t.m_Sent.compare(t.m_Sent.size() - endMove.size(), endMove.size(),
+                                                                  endMove) == 0 && !resume.joinable()) {
+            m_Progress.m_bPaused = true;
+            t.m_Answers = {"\x06\x04"};
+            resume = std::thread([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                m_Progress.m_bPaused = false;
+            });
+        }
+    };
+    EXPECT_TRUE(Cut(d)) << d.GetError();
+    resume.join();
+    const std::string& sent = d.m_Memory.m_LastSent;
+    EXPECT_EQ(sent.substr(sent.size() - 4), Bytes({0x00, 0x38, 0x16, 0x16}));
 }
 
 // A cancel once reached the Pazzles only in its waits, and the job still answered true.
