@@ -153,6 +153,18 @@ TEST_F(KnkForceJobTest, WriteThatMovesNothingEndsTheJob)
     EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_WRITE);
 }
 
+// The camera's offset once stayed 0 while the laser's was 850, 228, so every mark the
+// camera read was shifted by the laser's whole offset.
+TEST_F(KnkForceJobTest, CameraOffsetStartsAtTheLasersDefault)
+{
+    CQV_MivoCutterSettings& s = Settings();
+    s.ResetDefaults(QV_RESET_ALL);
+    EXPECT_EQ(s.m_nLaserOffsetX, 850);
+    EXPECT_EQ(s.m_nLaserOffsetY, 228);
+    EXPECT_EQ(s.m_nSensorOffsetX, 850);
+    EXPECT_EQ(s.m_nSensorOffsetY, 228);
+}
+
 TEST(KnkForceCameraHost, OnlyAHostNameOrAddress)
 {
     struct Case {
