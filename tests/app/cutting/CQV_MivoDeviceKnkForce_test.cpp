@@ -165,6 +165,21 @@ TEST_F(KnkForceJobTest, CameraOffsetStartsAtTheLasersDefault)
     EXPECT_EQ(s.m_nSensorOffsetY, 228);
 }
 
+TEST_F(KnkForceJobTest, HeadControlAndTestMoveTexts)
+{
+    {
+        KnkForceOnMemory d(&m_Model);
+        ASSERT_TRUE(d.OpenForControl(&m_Document, &m_Progress));
+        d.SelectToolNumber(1);
+        d.MoveCameraTo(10, 20);
+        d.SendSurfaceHeight();
+        EXPECT_EQ(KnkSent(d), "LED 255, 255, 255;tool=1;EYE_AT 10,20;ps=20;DP 300;");
+    }
+    KnkForceOnMemory d(&m_Model);
+    ASSERT_TRUE(d.TestMove(&m_Document));
+    EXPECT_EQ(d.m_Memory.m_LastSent, "UP;M 2032,0; U 0,0;");
+}
+
 TEST(KnkForceCameraHost, OnlyAHostNameOrAddress)
 {
     struct Case {

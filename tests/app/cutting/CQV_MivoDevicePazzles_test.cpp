@@ -181,6 +181,21 @@ TEST_F(PazzlesJobTest, PauseDuringTheEndWaitTogglesTwiceAndKeepsWaiting)
     EXPECT_EQ(sent.substr(sent.size() - 4), Bytes({0x00, 0x38, 0x16, 0x16}));
 }
 
+TEST_F(PazzlesJobTest, TestMovePackets)
+{
+    PazzlesOnMemory d(&m_Model);
+    d.m_nReplyWaitMs = 500;
+    d.m_Memory.m_OnWrite = [&d] {
+        if (d.m_Memory.m_pTransport->m_Sent.empty())
+            d.m_Memory.m_pTransport->m_Answers = {"\x06", "\x04"};
+    };
+    ASSERT_TRUE(d.TestMove(&m_Document)) << d.GetError();
+    // Greeting, force 1, speed 4, out 500 units and back, the end.
+    EXPECT_EQ(d.m_Memory.m_LastSent, std::string("IN;PZINSPV1.0;BJ") +
+                                         Bytes({0x01, 0x28, 1, 0, 0x01, 0x20, 4, 0, 0x02, 0x10, 0xF4, 0x01, 0, 0,
+                                                0x02, 0x10, 0, 0, 0, 0, 0x00, 0x38}));
+}
+
 // A cancel once reached the Pazzles only in its waits, and the job still answered true.
 TEST_F(PazzlesJobTest, CancelSendsThePauseThenTwoCancelBytes)
 {
