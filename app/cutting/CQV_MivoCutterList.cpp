@@ -29,6 +29,9 @@
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/CQV_MivoCutter_Xyron.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -293,6 +296,10 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_Xyron());
     list->InsertSorted(new CQV_MivoCutter_BlackCat());
     list->InsertSorted(new CQV_MivoCutter_GccICraft());
+    list->InsertSorted(new CQV_MivoCutter_PazzlesMighty());
+    list->InsertSorted(new CQV_MivoCutter_Pazzles());
+    list->InsertSorted(new CQV_MivoCutter_PazzlesVue());
+    list->InsertSorted(new CQV_MivoCutter_KnkForce());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

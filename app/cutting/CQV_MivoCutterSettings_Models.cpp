@@ -372,6 +372,12 @@ CQV_MivoCutterSettings_KnkForce::CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter*
 void CQV_MivoCutterSettings_KnkForce::ResetDefaults(uint64_t mask)
 {
     TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>::ResetDefaults(mask);
+    // The camera's offset starts where the laser's does (850, 228): the mark readings are
+    // shifted by their difference.
+    if (mask & QV_RESET_LASER) {
+        m_nSensorOffsetX = m_nLaserOffsetDefaultX;
+        m_nSensorOffsetY = m_nLaserOffsetDefaultY;
+    }
     // The row's tool values hold for both holders.
     if (mask & QV_RESET_COMPENSATION) {
         m_Tool2.m_dBladeOffset = 12.0;

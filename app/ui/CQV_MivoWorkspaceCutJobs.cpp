@@ -25,13 +25,14 @@ const CutterErrorText kCutterErrorTexts[] = {
     {1, 3002},  {5, 3002},  {12, 3002}, {2, 3004},  {3, 3003},  {7, 3006},  {8, 3007},
     {9, 3012},  {10, 3013}, {11, 3011}, {13, 3069}, {14, 3070}, {15, 3071}, {16, 3072},
     {17, 3073}, {20, 3082}, {22, 3093}, {23, 3094}, {24, 3092}, {25, 3095}, {26, 3153},
-    {30, 3290}, {31, 3291},
+    {30, 3290}, {31, 3291}, {28, 3473},
 };
 
-// Kinds whose drivers report a missing cutter themselves.
+// Kinds whose drivers report a missing cutter themselves. The KNK Force's driver runs on
+// the cut worker and shows nothing, so its missing cutter gets the window too.
 bool CutterKindHasOwnNotFound(int64_t kind)
 {
-    return kind == 29 || kind == 54;
+    return kind == 54;
 }
 
 } // namespace

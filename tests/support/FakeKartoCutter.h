@@ -89,6 +89,10 @@ private:
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_Received.append(buffer, static_cast<size_t>(n));
             }
+            // A Pazzles job's end packet (no text has a zero byte): acknowledge, then end.
+            if (!m_bSilent && n >= 2 && buffer[n - 2] == 0x00 && buffer[n - 1] == 0x38 &&
+                write(m_Pty.Leader(), "\x06\x04", 2) < 0)
+                continue;
             pending.append(buffer, static_cast<size_t>(n));
             for (size_t end; (end = pending.find(';')) != std::string::npos;) {
                 Answer(pending.substr(0, end));

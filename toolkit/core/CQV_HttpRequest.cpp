@@ -33,6 +33,7 @@ struct PostData {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    long timeoutSeconds = 0;  // the whole transfer; 0 leaves only the stall limit
 };
 
 // One transfer into pReply; true for a finished transfer with a 2xx status.
@@ -52,6 +53,8 @@ bool Perform(bool post, const PostData& data, std::string* pReply)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CQV_HttpRequest::kConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CQV_HttpRequest::kStallSeconds);
+    if (data.timeoutSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, data.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, pReply);
     if (post) {
@@ -205,7 +208,7 @@ bool CQV_HttpRequest::SendGet()
     EmptyResponse();
     if (m_strUrl.GetLength() == 0)
         return false;
-    PostData data{m_strUrl.GetString(), {}, {}};
+    PostData data{m_strUrl.GetString(), {}, {}, m_nTimeoutSeconds};
     std::string reply;
     // An error page is not the answer: the status and the transfer must both succeed.
     bool ok = Perform(false, data, &reply);

@@ -29,6 +29,9 @@ public:
     // Without wait: a POST starts in the background; the result is false.
     bool Send(bool wait);
     bool Launch();
+    // A GET that has not completed within this many seconds fails (0: no limit but the
+    // stall limit).
+    void SetTimeoutSeconds(long seconds) { m_nTimeoutSeconds = seconds; }
     const char* GetResponseData() const { return m_pResponse; }
     long GetResponseLength() const { return m_nResponseLength; }
 
@@ -54,6 +57,7 @@ private:
     char* m_pBody = nullptr;
     long m_nBodyLength = 0;
     int m_nMethod = 0;
+    long m_nTimeoutSeconds = 0;
     std::vector<std::pair<std::string, std::string>> m_Headers;
 };
 

@@ -30,6 +30,9 @@
 #include "app/cutting/CQV_MivoCutter_Asc365.h"
 #include "app/cutting/CQV_MivoCutter_GerCutter.h"
 #include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
@@ -87,6 +90,8 @@ struct Member {
     const char* modelText = nullptr;
     // A blade on cut lines instead of the pen, for a model whose record has no pen preset.
     bool blade = false;
+    // The dialect's converter to plain HP-GL, for a form the check does not read.
+    const char* form = nullptr;
 };
 
 class HpglBrandEndToEndTest : public ::testing::TestWithParam<Member> {
@@ -194,12 +199,23 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
     EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown()[0].text : std::string());
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     // A pen-down: "PD" in HPGL, a "D" word in the chained and DMPL forms, a "D" command.
-    ASSERT_TRUE(bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos ||
+    // (Packet forms are checked once converted.)
+    ASSERT_TRUE(m.form || bytes.find("PD") != std::string::npos || bytes.find(" D") != std::string::npos ||
                 bytes.find(";D") != std::string::npos)
         << bytes;
 
     mivora_test::TempDir dir;
-    const std::string stream = dir.Write("stream.bin", bytes);
+    std::string stream = dir.Write("stream.bin", bytes);
+    if (m.form) {
+        const std::string converter = MivoraTestPath("tests/app/ui/knk_pazzles_stream_to_hpgl.py");
+        std::string said;
+        ASSERT_EQ(mivora_test::RunAndRead("/usr/bin/python3 '" + converter + "' " + m.form + " '" + stream + "' '" +
+                                              dir.path + "/stream.hpgl' 2>&1",
+                                          said),
+                  0)
+            << said;
+        stream = dir.path + "/stream.hpgl";
+    }
     const std::string script = MivoraTestPath("tests/app/ui/hpgl_brand_stream_check.py");
     const std::string svg = MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg");
     const std::string command = "/usr/bin/python3 '" + script + "' '" + stream + "' '" + svg + "' '" + dir.path +
@@ -312,6 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Member{"BlackCatCougarPro", [] { return new CQV_MivoCutter_BlackCat(); }, 3, "-y-x", false,
                              12192, 12192, 1016, nullptr, true},
                       Member{"GccICraft", [] { return new CQV_MivoCutter_GccICraft(); }, 23, "yx", false, 0, 0}),
+    [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
+
+// The Pazzles Mighty writes each pen move on its own, its origin at the far corner. The
+// Inspiration and the Vue send packets, their x mirrored across the 12-inch mat at 1595
+// (the Vue 1596) units an inch; the KNK Force turns both axes about the mat's far corner.
+INSTANTIATE_TEST_SUITE_P(
+    PazzlesMembers, HpglBrandEndToEndTest,
+    ::testing::Values(Member{"PazzlesMighty", [] { return new CQV_MivoCutter_PazzlesMighty(); }, 0, "-y-x", false,
+                             12192, 12192},
+                      Member{"Pazzles", [] { return new CQV_MivoCutter_Pazzles(); }, 0, "-xy", false, 19140, 0, 1595,
+                             nullptr, false, "pazzles"},
+                      Member{"PazzlesVue", [] { return new CQV_MivoCutter_PazzlesVue(); }, 0, "-xy", false, 19152, 0,
+                             1596, nullptr, false, "pazzlesvue"},
+                      Member{"KnkForce", [] { return new CQV_MivoCutter_KnkForce(); }, 0, "-x-y", false, 12192, 12192,
+                             1016, nullptr, false, "knkforce"}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 }  // namespace

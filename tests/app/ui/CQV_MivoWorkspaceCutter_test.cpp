@@ -324,15 +324,28 @@ TEST_F(WorkspaceCutterTest, CutterErrorsShowTheirMessageOrTheNotFoundWindow)
     EXPECT_EQ(boxes.GetShown()[1].flags, 0x401u);
 
     m_Workspace.ShowCutterError(54, 19, nullptr);
-    m_Workspace.ShowCutterError(29, 19, nullptr);
     EXPECT_TRUE(CutterCalls().empty());
+    // A KNK Force that was not found once said nothing at all: its driver shows no window.
+    m_Workspace.ShowCutterError(29, 19, nullptr);
     m_Workspace.ShowCutterError(13, 19, nullptr);
     m_Workspace.ShowCutterError(54, 18, nullptr);
     EXPECT_EQ(CutterCalls(), (std::vector<std::string>{
+                                 "not found 29 CQVNS_MivoCutterNotFoundWindowController 2163",
                                  "not found 13 CQVNS_MivoCutterNotFoundWindowController 2163",
                                  "not found 58 CQVNS_MivoCutterNotFoundWindowController 2163",
                              }));
     EXPECT_EQ(boxes.GetCount(), 2u);
+}
+
+// Marks the KNK Force's camera did not find end the cut with their own words.
+TEST_F(WorkspaceCutterTest, MarksTheCameraDidNotFindAreSaidInWords)
+{
+    mivora_test::ScriptedMessageBoxes boxes;
+    m_Workspace.ShowCutterError(29, 28, nullptr);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    CQV_String text;
+    text.LoadString(3473);
+    EXPECT_EQ(boxes.GetShown()[0].text, text.GetString());
 }
 
 TEST_F(WorkspaceCutterTest, CutJobsAreLaidOutWithTheSimplifyAndColourSettings)
