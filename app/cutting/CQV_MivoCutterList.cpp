@@ -26,6 +26,11 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/CQV_MivoCutter_Foison.h"
+#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/CQV_MivoCutter_Janome.h"
+#include "app/cutting/CQV_MivoCutter_Knk.h"
+#include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -287,6 +292,12 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_SilhouetteCameo3());
     list->InsertSorted(new CQV_MivoCutter_SilhouetteCurio());
     list->InsertSorted(new CQV_MivoCutter_Graphtec());
+    list->InsertSorted(new CQV_MivoCutter_Foison());
+    list->InsertSorted(new CQV_MivoCutter_Knk());
+    list->InsertSorted(new CQV_MivoCutter_FoisonKoala());
+    list->InsertSorted(new CQV_MivoCutter_DovrelKoala());
+    list->InsertSorted(new CQV_MivoCutter_MyDigiDi());
+    list->InsertSorted(new CQV_MivoCutter_Janome());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

@@ -24,6 +24,9 @@ public:
     int64_t GetSpeedValue(int64_t setting) override { return 50 * setting; }
     int64_t GetSpeedSetting(int64_t value) override { return value / 50; }
     void FormatSpeed(int64_t setting, CQV_String& out) override;
+    // The drivers' speeds for a travel in mm/s, and back, count as the speed list does.
+    int64_t SpeedToMmPerSec(int64_t speed) override { return GetSpeedValue(speed); }
+    int64_t MmPerSecToSpeed(int64_t mmPerSec) override { return GetSpeedSetting(mmPerSec); }
 
     CQV_MivoCutterSettings_Foison m_Cx;
     CQV_MivoCutterSettings_FoisonPro m_CxPro;

@@ -258,10 +258,12 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     std::vector<std::string> keys;
     for (int64_t i = 0; i < catalogue.GetCount(); ++i)
         keys.push_back(catalogue.GetAt(i)->m_Key.GetString());
-    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "bosskut", "dovrelkarto", "karto2", "gcc", "Gercutter",
-                                              "graphtec", "katana", "mastervinylcutter", "plottergeneric", "Rabbit",
-                                              "ramtin", "redsail", "rheinstern", "Roland", "Seiki", "silhouette_cameo",
-                                              "silhouette_cameo3", "silhouette_curio", "silhouette_portrait", "silhouette", "silverbullet", "vinylexpress"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "bosskut", "dovrelkarto", "karto2", "dvproto", "foison", "gcc",
+                                              "Gercutter", "graphtec", "janome", "katana", "knk", "foison_koala",
+                                              "mastervinylcutter", "mydigidi", "plottergeneric", "Rabbit", "ramtin",
+                                              "redsail", "rheinstern", "Roland", "Seiki", "silhouette_cameo",
+                                              "silhouette_cameo3", "silhouette_curio", "silhouette_portrait",
+                                              "silhouette", "silverbullet", "vinylexpress"}));
     catalogue.Clear(true);
 }
 
