@@ -12,6 +12,10 @@ public:
     int GetOriginCorner() const override { return 3; }
     int GetMatBrandCode() const override { return 13; }
     bool SelectModel(const CQV_String& name) override;
+    // A position in the model list selects the index its text selects: the third entry,
+    // "S24/48", is index 3.
+    void SelectModelAt(int64_t position) override;
+    int64_t GetModelPosition() const override;
     CQV_MivoDevice* CreateDevice() override;
     // 3 the S series, 1 the Pro, every other index the C series.
     CQV_MivoCutterSettings* GetSettings() override;
