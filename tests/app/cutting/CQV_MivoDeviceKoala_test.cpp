@@ -15,6 +15,7 @@
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_Janome.h"
+#include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
 
 namespace koala_janome_test {
@@ -201,6 +202,44 @@ TEST_F(KoalaJobTest, TestCrossIsA100UnitCross)
     EXPECT_TRUE(d.TestCross());
     EXPECT_EQ(d.Sent(), "U400,500;D600,500 U500,400;D500,600 U500,500;");
     EXPECT_TRUE(d.m_Pauses.empty());
+}
+
+// Over LE a forced flush keeps a rest under one chunk: the mark layout and the scan
+// command once stayed partly unsent while the driver waited for the cutter's answer.
+TEST_F(KoalaJobTest, MarkCommandsLeaveWholeOverBluetoothLe)
+{
+    ApplicationFolderInTemp folder;
+    PacedOnMemory<CQV_MivoDeviceKoala> d(&m_Model, true);
+    OpenPaced(d, *this);
+    d.BindJob(&m_Document, nullptr, nullptr);
+    m_Document.m_Orientation = 0;
+    CQV_MivoRegMarks marks(&m_Model);
+    marks.m_fTopRightX = 8000;
+    marks.m_fBottomLeftY = 6000;
+    EXPECT_TRUE(d.StartRegMarkScan(&marks));
+    EXPECT_EQ(d.Sent(), ":TB;SN1,1;!1:0,0;!2:8000,0;!3:0,6000;!4:8000,6000;");
+    EXPECT_TRUE(d.m_Output.empty());
+    for (size_t n : d.Sizes())
+        EXPECT_LE(n, 20u);
+    d.m_Memory.m_pTransport->m_Answers = {"!1:1,2;!2:3,4;!3:5,6;!4:7,8;!OK;"};
+    d.Sent().clear();
+    EXPECT_TRUE(d.ReadRegMarks(&marks));
+    EXPECT_EQ(d.Sent(), ":OZ;");
+}
+
+TEST_F(KoalaJobTest, HeadControlTexts)
+{
+    ApplicationFolderInTemp folder;
+    PacedOnMemory<CQV_MivoDeviceKoala> d(&m_Model, false);
+    OpenPaced(d, *this);
+    EXPECT_TRUE(d.EndJob(1));
+    EXPECT_EQ(d.Sent(), "");
+    Settings().m_nJogSteps[1] = 254;
+    d.JogUp(1);
+    d.JogRight(1);
+    EXPECT_TRUE(d.EndJob(1));
+    // The KOALA's speed for 500 mm/s is the value itself.
+    EXPECT_EQ(d.Sent(), ";:H A L0 ECN U P1;US500;VS500;U0,254;U254,254;U0,0;!PG; ");
 }
 
 TEST_F(JanomeJobTest, XIsWrittenNegatedAndJogsAreMirrored)
