@@ -12,7 +12,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,39 +127,9 @@ TEST_P(SensorEndToEndTest, BytesDrawThePageAsTheSvgDoes)
                                 "' '" + dir.path + "' --map=" + m.laying + " --design 1,1 --units 1016";
     std::string report;
     ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report << "\n" << bytes;
-    std::istringstream words(report);
-    std::string word, best;
-    double theirs = 0, ours = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, area = 1, hausdorff = 99, bounds = 99;
-    int64_t dx = 0, dy = 0, outlines = 0, decoded = 0;
-    while (words >> word) {
-        if (word == "covered")
-            words >> theirs >> ours;
-        else if (word == "best")
-            words >> best;
-        else if (word == "extent")
-            words >> x0 >> y0 >> x1 >> y1;
-        else if (word == "offset")
-            words >> dx >> dy;
-        else if (word == "shapes")
-            words >> outlines >> decoded >> word >> area >> word >> hausdorff >> word >> bounds;
-    }
-    // Same shapes, the "F" the right way round: the member's laying draws the page,
-    // and no other laying draws it better.
-    EXPECT_GE(theirs, 0.97) << report;
-    EXPECT_GE(ours, 0.97) << report;
-    EXPECT_EQ(best, m.laying) << report;
-    // Same size: the design spans 4.5 inches both ways, within a unit.
-    EXPECT_NEAR(x1 - x0, 4.5, 1.0 / 1016) << report;
-    EXPECT_NEAR(y1 - y0, 4.5, 1.0 / 1016) << report;
-    // Same place: the design's corner lands where the member's origin puts it.
-    EXPECT_NEAR(dx, m.offsetX, 1) << report;
-    EXPECT_NEAR(dy, m.offsetY, 1) << report;
-    // Each of the page's five outlines against its decoded one (shapely).
-    EXPECT_EQ(outlines, 5) << report;
-    EXPECT_EQ(decoded, 5) << report;
-    EXPECT_LE(area, 0.01) << report;
-    EXPECT_LE(bounds, 1.0) << report;
-    EXPECT_LE(hausdorff, 1.5) << report;
+    const mivora_test::StreamReport r(report);
+    mivora_test::ExpectDrawsThePage(r, report, m.laying, 1016, m.offsetX, m.offsetY);
+    mivora_test::ExpectOutlinesMatch(r, report);
 }
 
 // A cutter whose reader stopped mid-job once left the Foison, KNK and KOALA sends
