@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Foison.h"
@@ -184,6 +185,23 @@ TEST_F(FoisonLineTest, SilentCutterFailsTheScanWithinItsBound)
     // One serial read's wait at most past the bound.
     EXPECT_LT(seconds, bound + 1.0);
     EXPECT_EQ(marks.m_ReadMask, 0u);
+}
+
+TEST_F(FoisonLineTest, CancelEndsTheScanWithinHalfASecond)
+{
+    SensorFake fake(m_Dir.path + "/cancel.bin", "silent");
+    ASSERT_FALSE(fake.Path().empty());
+    CQV_MivoDeviceFoison& d = Opened(fake.Path());
+    d.m_nMarkScanMarginMs = 60000;
+    CQV_MivoRegMarks marks(&m_Model);
+    std::thread user([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_Progress.m_bCancelled = true;
+    });
+    const double seconds = SecondsOf([&] { EXPECT_FALSE(d.ReadRegMarks(&marks)); });
+    user.join();
+    EXPECT_LT(seconds, 0.3 + 0.5);
+    m_Progress.m_bCancelled = false;
 }
 
 }  // namespace foison_pty_test
