@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/cutting/CQV_MivoCutter_Janome.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/ui/QV_CutOffsets.h"
 
 namespace koala_janome_test {
 
@@ -280,6 +282,47 @@ TEST_F(JanomeJobTest, XIsWrittenNegatedAndJogsAreMirrored)
         (d.*c.jog)(1);
         EXPECT_EQ(d.Sent(), c.text);
     }
+}
+
+TEST_F(KoalaJobTest, TestMoveLeavesWholeOverBluetoothLe)
+{
+    ApplicationFolderInTemp folder("16;30;");
+    PacedOnMemory<CQV_MivoDeviceKoala> d(&m_Model, true);
+    EXPECT_TRUE(d.TestMove(&m_Document));
+    EXPECT_EQ(d.m_Memory.m_LastSent, ";:H A L0 ECN U PU0,500;PU0,0; !PG;");
+    for (size_t n : d.m_Memory.m_LastWriteSizes)
+        EXPECT_LE(n, 16u);
+}
+
+TEST_F(JanomeJobTest, PointerMoveAddsBothOffsets)
+{
+    struct Case {
+        const char* name;
+        bool janome;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"KOALA: y less the pointer's", false, "U1100,1800;"},
+        {"Janome: y plus the pointer's, x written negated", true, "U-1100,2200;"},
+    };
+    Mivo_SetPointerOffsetX(100);
+    Mivo_SetPointerOffsetY(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationFolderInTemp folder;
+        std::unique_ptr<CQV_MivoDeviceKoalaProtocol> d;
+        CQV_MivoCutter_FoisonKoala koala;
+        if (c.janome)
+            d = std::make_unique<PacedOnMemory<CQV_MivoDeviceJanome>>(&m_Model, false);
+        else
+            d = std::make_unique<PacedOnMemory<CQV_MivoDeviceKoala>>(&koala, false);
+        ASSERT_TRUE(d->Open());
+        ASSERT_TRUE(d->GetPort()->OpenPort(&Settings().m_Serial));
+        d->MoveHeadToPointer(1000, 2000);
+        EXPECT_EQ(static_cast<MemoryBrand*>(d->GetPort())->m_pTransport->m_Sent, c.text);
+    }
+    Mivo_SetPointerOffsetX(0);
+    Mivo_SetPointerOffsetY(0);
 }
 
 }  // namespace koala_janome_test
