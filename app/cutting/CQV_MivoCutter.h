@@ -31,6 +31,10 @@ public:
     // The cutter's own type number, which a few drivers' hosts ask for; 0 for most.
     virtual int GetTypeCode() const { return 0; }
     virtual void SetModelIndex(int64_t index) { m_ModelIndex = index; }
+    // The model chosen by its position in the model list, and the position of the
+    // current one: the index itself unless the member's list does not follow its indexes.
+    virtual void SelectModelAt(int64_t position) { SetModelIndex(position); }
+    virtual int64_t GetModelPosition() const { return m_ModelIndex; }
     virtual bool SelectModel(const CQV_String& name);
     // A new driver for the current model; the caller owns it.
     virtual CQV_MivoDevice* CreateDevice() = 0;

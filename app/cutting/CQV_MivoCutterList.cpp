@@ -32,6 +32,11 @@
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
+#include "app/cutting/CQV_MivoCutter_Foison.h"
+#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/CQV_MivoCutter_Janome.h"
+#include "app/cutting/CQV_MivoCutter_Knk.h"
+#include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -300,6 +305,12 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_Pazzles());
     list->InsertSorted(new CQV_MivoCutter_PazzlesVue());
     list->InsertSorted(new CQV_MivoCutter_KnkForce());
+    list->InsertSorted(new CQV_MivoCutter_Foison());
+    list->InsertSorted(new CQV_MivoCutter_Knk());
+    list->InsertSorted(new CQV_MivoCutter_FoisonKoala());
+    list->InsertSorted(new CQV_MivoCutter_DovrelKoala());
+    list->InsertSorted(new CQV_MivoCutter_MyDigiDi());
+    list->InsertSorted(new CQV_MivoCutter_Janome());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

@@ -1,5 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Foison.h"
 
+#include <iterator>
+
 #include "app/cutting/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
@@ -21,6 +23,20 @@ CQV_MivoCutter_Foison::CQV_MivoCutter_Foison() : m_Cx(this, "FoisonCx"), m_CxPro
 }
 
 bool CQV_MivoCutter_Foison::SelectModel(const CQV_String& name) { return Mivo_SelectModelText(name, kFoisonTexts, m_ModelIndex); }
+
+void CQV_MivoCutter_Foison::SelectModelAt(int64_t position)
+{
+    constexpr int64_t count = static_cast<int64_t>(std::size(kFoisonTexts));
+    SetModelIndex(position >= 0 && position < count ? kFoisonTexts[position].index : position);
+}
+
+int64_t CQV_MivoCutter_Foison::GetModelPosition() const
+{
+    for (size_t i = 0; i < std::size(kFoisonTexts); ++i)
+        if (kFoisonTexts[i].index == m_ModelIndex)
+            return static_cast<int64_t>(i);
+    return m_ModelIndex;
+}
 
 CQV_MivoDevice* CQV_MivoCutter_Foison::CreateDevice() { return new CQV_MivoDeviceFoison(this); }
 

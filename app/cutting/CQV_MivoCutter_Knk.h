@@ -20,6 +20,9 @@ public:
     int64_t GetSpeedValue(int64_t setting) override;
     int64_t GetSpeedSetting(int64_t value) override;
     void FormatSpeed(int64_t setting, CQV_String& out) override;
+    // The drivers' speeds for a travel in mm/s, and back, count as the speed list does.
+    int64_t SpeedToMmPerSec(int64_t speed) override { return GetSpeedValue(speed); }
+    int64_t MmPerSecToSpeed(int64_t mmPerSec) override { return GetSpeedSetting(mmPerSec); }
 
     CQV_MivoCutterSettings_KnkGroovee m_Groovee;
     CQV_MivoCutterSettings_KnkMaxx m_Maxx;

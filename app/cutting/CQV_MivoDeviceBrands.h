@@ -22,6 +22,8 @@
 #include "app/cutting/CQV_MivoDeviceVinylExpress.h"
 #include "app/cutting/CQV_MivoDevicePazzles.h"
 #include "app/cutting/CQV_MivoDeviceKnkForce.h"
+#include "app/cutting/CQV_MivoDeviceFoison.h"
+#include "app/cutting/CQV_MivoDeviceKoala.h"
 
 #define QV_BRAND_DEVICE_CLASS(Name)                                   \
     class Name : public CQV_MivoDevice {                              \
@@ -30,9 +32,5 @@
     };
 
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKoala)
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceDovrelKarto2Zagg)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceJanome)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceKnk)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceFoison)
 #undef QV_BRAND_DEVICE_CLASS

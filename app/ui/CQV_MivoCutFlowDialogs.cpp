@@ -216,7 +216,7 @@ bool CQV_MivoCutterChooseDialog::SaveToSettings()
         mine->InsertSorted(cutter);
     const int64_t model = m_comboModel.GetCurSel();
     if (model >= 0)
-        cutter->SetModelIndex(model);
+        cutter->SelectModelAt(model);
     mine->SetCurrent(cutter);
     Mivo_SaveSettings(&Mivo_GetAppSettings());
     return true;

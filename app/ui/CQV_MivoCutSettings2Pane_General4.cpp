@@ -107,12 +107,12 @@ void CQV_MivoCutSettings2Pane_General4::OnMirrorVChanged()
 void CQV_MivoCutSettings2Pane_General4::SetModelIndex(int64_t index)
 {
     if (m_pCutter)
-        m_pCutter->SetModelIndex(index);
+        m_pCutter->SelectModelAt(index);
 }
 
 void CQV_MivoCutSettings2Pane_General4::SelectCurrentModel()
 {
-    const int64_t a = m_pCutter ? m_pCutter->GetModelIndex() : 0;
+    const int64_t a = m_pCutter ? m_pCutter->GetModelPosition() : 0;
     m_comboModel.SetCurSel(a >= 0 && a < m_comboModel.GetCount() ? a : 0);
     UpdateSpeedPressureRanges();
 }

@@ -232,7 +232,9 @@ TEST(CutterFamily, DriversOfEachMember)
             name == "Silhouette" || name == "SilhouettePortrait" || name == "SilhouetteCameo" || name == "Graphtec" || name == "Gcc" || name == "Roland" || name == "Redsail" || name == "Katana" ||
             name == "GerCutter" || name == "Rabbit" || name == "Asc365" || name == "VinylExpress" || name == "Ramtin" ||
             name == "MasterVinylCutter" || name == "Seiki" || name == "Rheinstern" ||
-            name == "Pazzles" || name == "PazzlesVue" || name == "KnkForce")
+            name == "Pazzles" || name == "PazzlesVue" || name == "KnkForce" ||
+            name == "Foison" || name == "Knk" || name == "FoisonKoala" || name == "DovrelKoala" ||
+            name == "MyDigiDi" || name == "Janome")
             continue;  // drivers of their own
         // A job on a document with this model as the current cutter.
         CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);

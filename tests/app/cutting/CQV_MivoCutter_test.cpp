@@ -258,11 +258,12 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     std::vector<std::string> keys;
     for (int64_t i = 0; i < catalogue.GetCount(); ++i)
         keys.push_back(catalogue.GetAt(i)->m_Key.GetString());
-    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "blackcat", "bosskut", "dovrelkarto", "karto2", "gcc",
-                                              "gccicraft", "Gercutter", "graphtec", "katana", "knk_force",
-                                              "mastervinylcutter", "pazzles", "pazzlesmighty", "pazzlesvue",
-                                              "plottergeneric", "Rabbit", "ramtin", "redsail", "rheinstern", "Roland",
-                                              "Seiki", "silhouette_cameo", "silhouette_cameo3", "silhouette_curio",
+    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "blackcat", "bosskut", "dovrelkarto", "karto2", "dvproto",
+                                              "foison", "gcc", "gccicraft", "Gercutter", "graphtec", "janome",
+                                              "katana", "knk", "knk_force", "foison_koala", "mastervinylcutter",
+                                              "mydigidi", "pazzles", "pazzlesmighty", "pazzlesvue", "plottergeneric",
+                                              "Rabbit", "ramtin", "redsail", "rheinstern", "Roland", "Seiki",
+                                              "silhouette_cameo", "silhouette_cameo3", "silhouette_curio",
                                               "silhouette_portrait", "silhouette", "silverbullet", "vinylexpress",
                                               "xyron"}));
     catalogue.Clear(true);

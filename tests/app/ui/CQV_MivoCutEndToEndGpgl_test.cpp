@@ -31,6 +31,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeGpglCutter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -43,18 +44,6 @@
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {
-
-// The shapes of an imported tree, taken out of their folders.
-void TakeGpglShapes(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
-{
-    if (dynamic_cast<CQV_MivoObjectShape*>(o)) {
-        out.push_back(o);
-        return;
-    }
-    for (CQV_MivoObject* c : o->m_Children)
-        TakeGpglShapes(c, out);
-    o->m_Children.clear();
-}
 
 struct GpglMember {
     const char* name;
@@ -85,18 +74,7 @@ protected:
             m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
         m_pPage = mivora_test::AddCurrentDocument(m_Workspace);
         ASSERT_NE(m_pPage, nullptr);
-        CQV_MivoObjectImporterSvg importer;
-        const CQV_Path svg(MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg"));
-        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
-            svg, CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
-        ASSERT_NE(tree, nullptr);
-        std::vector<CQV_MivoObject*> shapes;
-        TakeGpglShapes(tree.get(), shapes);
-        ASSERT_EQ(shapes.size(), 4u);
-        for (CQV_MivoObject* o : shapes) {
-            o->SetCutDrawType(1);
-            m_pPage->AddObject(o, 0, nullptr);
-        }
+        mivora_test::AddFixturePageShapes(*m_pPage, "tests/app/ui/data/hpgl_brand_page.svg");
     }
     void TearDown() override
     {
@@ -114,27 +92,7 @@ protected:
         m_pList->SetCurrent(m_pCutter.get());
         CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
         s.m_nCommandLanguage = m.language ? m.language : s.m_nCommandLanguage;
-        s.m_Tool0.m_nHolder = QV_HOLDER_PEN;
-        s.m_Tool0.m_bBladePrompt = false;
-        s.m_Tool0.m_dOvercut = 0;
-        s.m_Tool0.m_dBladeOffset = 0;
-        s.m_Tool0.m_nBladeOffsetIndex = 0;
-        s.m_Tool0.m_nOvercutIndex = 0;
-        CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
-        for (int64_t i = 0; blades && i < blades->GetStandardCount(); ++i)
-            if (blades->GetStandardAt(i)->m_nType == QV_PRESET_DRAW) {
-                s.m_Tool0.SetBladePreset(blades->GetStandardAt(i));
-                break;
-            }
-        CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
-        custom->m_nType = QV_PRESET_DRAW;
-        s.m_Tool0.SetMaterialPreset(custom);
-        s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
-        s.m_bCutSelection = false;
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
-        s.m_nConnectionKind = QV_PORT_SERIAL;
-        s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
-        s.m_Serial.nFlowControl = 0;
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
     }
     bool CutThroughTheWindow()
     {
@@ -172,47 +130,14 @@ TEST_P(GpglEndToEndTest, BytesDrawThePageAsTheSvgDoes)
                                 (m.language == 1 ? " --hpgl" : "");
     std::string report;
     ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report;
-    std::istringstream words(report);
-    std::string word;
-    std::string best;
-    double theirs = 0, ours = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t dx = 0, dy = 0, curves = -1, outlines = 0, decoded = 0;
-    double area = 1, hausdorff = 1e9, bounds = 1e9;
-    while (words >> word) {
-        if (word == "covered")
-            words >> theirs >> ours;
-        else if (word == "best")
-            words >> best;
-        else if (word == "extent")
-            words >> x0 >> y0 >> x1 >> y1;
-        else if (word == "offset")
-            words >> dx >> dy;
-        else if (word == "curves")
-            words >> curves;
-        else if (word == "shapes")
-            words >> outlines >> decoded >> word >> area >> word >> hausdorff >> word >> bounds;
-    }
+    const mivora_test::StreamReport r(report);
     // Only the CAMEO 3 sends its curves whole, as Bezier commands.
     if (std::string(m.name) == "SilhouetteCameo3")
-        EXPECT_GT(curves, 0) << report;
+        EXPECT_GT(r.curves, 0) << report;
     else
-        EXPECT_EQ(curves, 0) << report;
-    // Same shapes, the "F" the right way round, the same size and place.
-    EXPECT_GE(theirs, 0.97) << report;
-    EXPECT_GE(ours, 0.97) << report;
-    EXPECT_EQ(best, m.laying) << report;
-    EXPECT_NEAR(x1 - x0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
-    EXPECT_NEAR(y1 - y0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
-    EXPECT_NEAR(dx, m.offsetX, 1) << report;
-    EXPECT_NEAR(dy, m.offsetY, 1) << report;
-    // Each of the page's five outlines against its decoded one (shapely): areas within
-    // 1%, bounds within a unit, and every point within a unit on each axis, as the
-    // truncation to whole units allows.
-    EXPECT_EQ(outlines, 5) << report;
-    EXPECT_EQ(decoded, 5) << report;
-    EXPECT_LE(area, 0.01) << report;
-    EXPECT_LE(bounds, 1.0) << report;
-    EXPECT_LE(hausdorff, 1.5) << report;
+        EXPECT_EQ(r.curves, 0) << report;
+    mivora_test::ExpectDrawsThePage(r, report, m.laying, static_cast<double>(m.units), m.offsetX, m.offsetY);
+    mivora_test::ExpectOutlinesMatch(r, report);
 }
 
 // A Silhouette that never answers the status query once hung the cut thread. The cut

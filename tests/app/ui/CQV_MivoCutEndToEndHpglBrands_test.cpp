@@ -50,6 +50,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
@@ -63,18 +64,6 @@
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {
-
-// The shapes of an imported tree, taken out of their folders.
-void TakeShapes(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
-{
-    if (dynamic_cast<CQV_MivoObjectShape*>(o)) {
-        out.push_back(o);
-        return;
-    }
-    for (CQV_MivoObject* c : o->m_Children)
-        TakeShapes(c, out);
-    o->m_Children.clear();
-}
 
 struct Member {
     const char* name;
@@ -112,18 +101,7 @@ protected:
             m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
         m_pPage = mivora_test::AddCurrentDocument(m_Workspace);
         ASSERT_NE(m_pPage, nullptr);
-        CQV_MivoObjectImporterSvg importer;
-        const CQV_Path svg(MivoraTestPath("tests/app/ui/data/hpgl_brand_page.svg"));
-        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
-            svg, CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
-        ASSERT_NE(tree, nullptr);
-        std::vector<CQV_MivoObject*> shapes;
-        TakeShapes(tree.get(), shapes);
-        ASSERT_EQ(shapes.size(), 4u);
-        for (CQV_MivoObject* o : shapes) {
-            o->SetCutDrawType(1);
-            m_pPage->AddObject(o, 0, nullptr);
-        }
+        mivora_test::AddFixturePageShapes(*m_pPage, "tests/app/ui/data/hpgl_brand_page.svg");
     }
     void TearDown() override
     {
@@ -144,34 +122,16 @@ protected:
         ASSERT_EQ(m_pCutter->GetModelIndex(), m.model);
         m_pList->Add(m_pCutter.get());
         m_pList->SetCurrent(m_pCutter.get());
-        CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-        s.m_Tool0.m_nHolder = QV_HOLDER_PEN;
-        s.m_Tool0.m_bBladePrompt = false;
-        s.m_Tool0.m_dOvercut = 0;
-        s.m_Tool0.m_dBladeOffset = 0;
-        s.m_Tool0.m_nBladeOffsetIndex = 0;
-        s.m_Tool0.m_nOvercutIndex = 0;
-        CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
-        for (int64_t i = 0; blades && i < blades->GetStandardCount(); ++i)
-            if (blades->GetStandardAt(i)->m_nType == QV_PRESET_DRAW) {
-                s.m_Tool0.SetBladePreset(blades->GetStandardAt(i));
-                break;
-            }
-        CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
-        custom->m_nType = QV_PRESET_DRAW;
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
         if (m.blade) {
+            CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+            CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
             custom->m_nType = QV_PRESET_CUT;
             s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
             for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
                 o->SetCutDrawType(0);
+            s.m_Tool0.SetMaterialPreset(custom);
         }
-        s.m_Tool0.SetMaterialPreset(custom);
-        s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
-        s.m_bCutSelection = false;
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
-        s.m_nConnectionKind = QV_PORT_SERIAL;
-        s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
-        s.m_Serial.nFlowControl = 0;
     }
     bool CutThroughTheWindow()
     {
@@ -223,32 +183,8 @@ TEST_P(HpglBrandEndToEndTest, BytesDrawThePageAsTheSvgDoes)
                                 (m.swap ? " --swap" : "");
     std::string report;
     ASSERT_EQ(mivora_test::RunAndRead(command, report), 0) << report;
-    std::istringstream words(report);
-    std::string word;
-    std::string best;
-    double theirs = 0, ours = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t dx = 0, dy = 0;
-    while (words >> word) {
-        if (word == "covered")
-            words >> theirs >> ours;
-        else if (word == "best")
-            words >> best;
-        else if (word == "extent")
-            words >> x0 >> y0 >> x1 >> y1;
-        else if (word == "offset")
-            words >> dx >> dy;
-    }
-    // Same shapes, the "F" the right way round: the member's laying draws the page,
-    // and no other laying draws it better.
-    EXPECT_GE(theirs, 0.97) << report;
-    EXPECT_GE(ours, 0.97) << report;
-    EXPECT_EQ(best, m.laying) << report;
-    // Same size: the design spans 4.5 inches both ways, within a unit.
-    EXPECT_NEAR(x1 - x0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
-    EXPECT_NEAR(y1 - y0, 4.5, 1.0 / static_cast<double>(m.units)) << report;
-    // Same place: the design's corner lands where the member's origin puts it.
-    EXPECT_NEAR(dx, m.offsetX, 1) << report;
-    EXPECT_NEAR(dy, m.offsetY, 1) << report;
+    const mivora_test::StreamReport r(report);
+    mivora_test::ExpectDrawsThePage(r, report, m.laying, static_cast<double>(m.units), m.offsetX, m.offsetY);
 }
 
 // A cutter whose reader stopped mid-job once left the HPGL brands' sends reporting

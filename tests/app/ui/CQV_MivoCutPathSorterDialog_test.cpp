@@ -20,6 +20,7 @@
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "app/bridges/CQV_MivoCutOrderWindow.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
 
