@@ -7,6 +7,9 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoTextProperties.h"
 
 // ---- the host
 
@@ -99,6 +102,57 @@ bool CQV_MivoWorkspacePropertiesHost::SendKeyToMat(unsigned short ch)
 bool CQV_MivoWorkspacePropertiesHost::PickLayerColour(const CQV_Color& start, CQV_Color* pChosen)
 {
     return m_pWorkspace->RunLayerColourPicker(start, pChosen);
+}
+
+CQV_MivoTextProperties* CQV_MivoWorkspacePropertiesHost::GetTextProperties()
+{
+    return &m_pWorkspace->GetTextProperties();
+}
+
+CQV_MivoFontList* CQV_MivoWorkspacePropertiesHost::GetFontList()
+{
+    return m_pWorkspace->GetFontList();
+}
+
+void CQV_MivoWorkspacePropertiesHost::ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
+{
+    m_pWorkspace->ApplyFontToSelection(pFont, index, flags);
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetTextSize(double size)
+{
+    m_pWorkspace->SetTextSize(size);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ReloadFonts()
+{
+    m_pWorkspace->RefreshFontLibrary();
+}
+
+void CQV_MivoWorkspacePropertiesHost::LoadFontFile()
+{
+    m_pWorkspace->LoadFontFile();
+}
+
+void CQV_MivoWorkspacePropertiesHost::AddFavoriteFont(const CQV_MivoFontRef* pFont)
+{
+    ChangeFavourites(pFont, true);
+}
+
+void CQV_MivoWorkspacePropertiesHost::RemoveFavoriteFont(const CQV_MivoFontRef* pFont)
+{
+    ChangeFavourites(pFont, false);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ChangeFavourites(const CQV_MivoFontRef* pFont, bool add)
+{
+    CQV_MivoFontList* fonts = m_pWorkspace->GetFontList();
+    if (!fonts || !pFont)
+        return;
+    const long index = add ? fonts->AddFavourite(pFont) : fonts->RemoveFavourite(pFont);
+    CQV_MivoPropertiesSectionUI4* section = m_pWorkspace->m_Properties.GetSection(QV_PROPERTIES_TEXT);
+    if (auto* text = dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(section))
+        text->OnFontList1Changed(index, add);
 }
 
 bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen)

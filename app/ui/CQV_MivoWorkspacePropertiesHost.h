@@ -32,8 +32,17 @@ public:
     void DeleteSelectedLayers() override;
     bool SendKeyToMat(unsigned short ch) override;
     bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen) override;
+    CQV_MivoTextProperties* GetTextProperties() override;
+    CQV_MivoFontList* GetFontList() override;
+    void ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags) override;
+    void SetTextSize(double size) override;
+    void ReloadFonts() override;
+    void LoadFontFile() override;
+    void AddFavoriteFont(const CQV_MivoFontRef* pFont) override;
+    void RemoveFavoriteFont(const CQV_MivoFontRef* pFont) override;
 
 private:
+    void ChangeFavourites(const CQV_MivoFontRef* pFont, bool add);
     CQV_MivoWorkspaceUI* m_pWorkspace;
     // Every start begins with the top-left point.
     int64_t m_nReferencePoint = 0;

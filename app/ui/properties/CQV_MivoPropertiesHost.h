@@ -7,6 +7,9 @@
 
 class CQV_Color;
 class CQV_MivoData;
+class CQV_MivoFontList;
+class CQV_MivoFontRef;
+class CQV_MivoTextProperties;
 class CQV_MivoObject;
 class CQV_MivoSelection;
 class CQV_UndoAction_Mivo;
@@ -68,4 +71,24 @@ public:
         (void)ch;
         return false;
     }
+
+    // What the text section reaches: the one set of current text settings, the
+    // program's font lists, the font applied to the selected text (one undo step)
+    // and made current, the current size, and the font commands of the workspace.
+    virtual CQV_MivoTextProperties* GetTextProperties() { return nullptr; }
+    virtual CQV_MivoFontList* GetFontList() { return nullptr; }
+    virtual void ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
+    {
+        (void)pFont;
+        (void)index;
+        (void)flags;
+    }
+    virtual void SetTextSize(double size) { (void)size; }
+    virtual void ReloadFonts() {}
+    virtual void LoadFontFile() {}
+    // The favourite fonts gain or lose the font; the text section hears of it.
+    virtual void AddFavoriteFont(const CQV_MivoFontRef* pFont) { (void)pFont; }
+    virtual void RemoveFavoriteFont(const CQV_MivoFontRef* pFont) { (void)pFont; }
+    // The full-justification settings of the selected text; false when none can be shown.
+    virtual bool ShowJustifySettings() { return false; }
 };

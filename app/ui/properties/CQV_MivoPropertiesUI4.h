@@ -112,7 +112,6 @@ public:
         }                                                                                                       \
     };
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Document, "CQVNS_MivoPropDocumentViewController", 220, 1)
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Text, "CQVNS_MivoPropTextViewController", 320, 5)
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Appearance, "CQVNS_MivoPropAppearanceViewController", 218, 3)
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Style, "CQVNS_MivoPropStyleViewController", 218, 4)
 #undef MIVO_PLAIN_SECTION
@@ -142,6 +141,7 @@ public:
 };
 
 class CQV_MivoPropertiesSectionUI4PosSize;
+class CQV_MivoPropertiesSectionUI4Text;
 
 class CQV_MivoPropertiesUI4 {
 public:
