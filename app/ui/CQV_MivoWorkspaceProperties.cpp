@@ -8,7 +8,11 @@
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoTextProperties.h"
 
 // ---- the host
@@ -153,6 +157,57 @@ void CQV_MivoWorkspacePropertiesHost::ChangeFavourites(const CQV_MivoFontRef* pF
     CQV_MivoPropertiesSectionUI4* section = m_pWorkspace->m_Properties.GetSection(QV_PROPERTIES_TEXT);
     if (auto* text = dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(section))
         text->OnFontList1Changed(index, add);
+}
+
+int64_t CQV_MivoWorkspacePropertiesHost::GetCutterToolCount()
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    CQV_MivoCutterSettings* settings = cutter ? cutter->GetSettings() : nullptr;
+    return settings ? settings->m_nToolCount : 0;
+}
+
+void CQV_MivoWorkspacePropertiesHost::FillCutterToolList(CQV_ControlDropList& list)
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    if (CQV_MivoCutterSettings* settings = cutter ? cutter->GetSettings() : nullptr)
+        settings->FillToolList(list);
+}
+
+// The active cutter's presets as the side bar lists them: the standard ones, then the user's.
+int64_t CQV_MivoWorkspacePropertiesHost::GetCutterPresetCount()
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    if (!cutter)
+        return -1;
+    CQV_MivoCutMaterialPresetManager* presets = cutter->GetMaterialPresetManager();
+    return presets ? presets->GetStandardCount() + presets->GetUserCount() : 0;
+}
+
+const CQV_MivoCutMaterialPreset* CQV_MivoWorkspacePropertiesHost::GetCutterPreset(int64_t index)
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    CQV_MivoCutMaterialPresetManager* presets = cutter ? cutter->GetMaterialPresetManager() : nullptr;
+    if (!presets || index < 0)
+        return nullptr;
+    const int64_t standard = presets->GetStandardCount();
+    if (index < standard)
+        return presets->GetStandardAt(index);
+    return index - standard < presets->GetUserCount() ? presets->GetUserAt(index - standard) : nullptr;
+}
+
+int32_t CQV_MivoWorkspacePropertiesHost::GetNewObjectCutType()
+{
+    return Mivo_GetCurrentAppearance().m_CutDrawType;
+}
+
+void CQV_MivoWorkspacePropertiesHost::ClipSelection(int64_t mode)
+{
+    if (mode == 0)
+        m_pWorkspace->ReleaseClip();
+    else if (mode == 1)
+        m_pWorkspace->MakeClipPath(0);
+    else
+        m_pWorkspace->MakeClipMask(0);
 }
 
 bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen)

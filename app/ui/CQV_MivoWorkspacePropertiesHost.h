@@ -40,6 +40,12 @@ public:
     void LoadFontFile() override;
     void AddFavoriteFont(const CQV_MivoFontRef* pFont) override;
     void RemoveFavoriteFont(const CQV_MivoFontRef* pFont) override;
+    int64_t GetCutterToolCount() override;
+    void FillCutterToolList(CQV_ControlDropList& list) override;
+    int64_t GetCutterPresetCount() override;
+    const CQV_MivoCutMaterialPreset* GetCutterPreset(int64_t index) override;
+    int32_t GetNewObjectCutType() override;
+    void ClipSelection(int64_t mode) override;
 
 private:
     void ChangeFavourites(const CQV_MivoFontRef* pFont, bool add);

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class CQV_Color;
+class CQV_ControlDropList;
+class CQV_MivoCutMaterialPreset;
 class CQV_MivoData;
 class CQV_MivoFontList;
 class CQV_MivoFontRef;
@@ -91,4 +93,20 @@ public:
     virtual void RemoveFavoriteFont(const CQV_MivoFontRef* pFont) { (void)pFont; }
     // The full-justification settings of the selected text; false when none can be shown.
     virtual bool ShowJustifySettings() { return false; }
+
+    // What the style section reaches: the active cutter's tools (0 without a cutter)
+    // and material presets (-1 without a cutter), the cut type new objects get, the
+    // clipping of the selection (0 release, 1 path, 2 mask) and the preset editor,
+    // which answers whether anything changed.
+    virtual int64_t GetCutterToolCount() { return 0; }
+    virtual void FillCutterToolList(CQV_ControlDropList& list) { (void)list; }
+    virtual int64_t GetCutterPresetCount() { return -1; }
+    virtual const CQV_MivoCutMaterialPreset* GetCutterPreset(int64_t index)
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual int32_t GetNewObjectCutType() { return 0; }
+    virtual void ClipSelection(int64_t mode) { (void)mode; }
+    virtual bool EditMaterialPresets() { return false; }
 };

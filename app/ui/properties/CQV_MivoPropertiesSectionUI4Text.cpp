@@ -644,11 +644,7 @@ void CQV_MivoPropertiesSectionUI4Text::OnBoxEvent(CQV_ControlEditBox* pBox)
 
 int CQV_MivoPropertiesSectionUI4Text::OnCommand(uint64_t command, int64_t*)
 {
-    using Handler = void (CQV_MivoPropertiesSectionUI4Text::*)();
-    const struct {
-        char pCode[5];
-        Handler handler;
-    } commands[] = {
+    static const MIVO_SECTION_COMMAND<CQV_MivoPropertiesSectionUI4Text> commands[] = {
         {"mTvw", &CQV_MivoPropertiesSectionUI4Text::OnFontListChosen},
         {"mTfn", &CQV_MivoPropertiesSectionUI4Text::OnFontChosen},
         {"bTfv", &CQV_MivoPropertiesSectionUI4Text::ToggleFavoriteFont},
@@ -660,11 +656,8 @@ int CQV_MivoPropertiesSectionUI4Text::OnCommand(uint64_t command, int64_t*)
         {"mTfz", &CQV_MivoPropertiesSectionUI4Text::ApplySizeMode},
         {"eTro", &CQV_MivoPropertiesSectionUI4Text::ApplyRotationMode},
     };
-    for (const auto& c : commands)
-        if (command == QV_FourCC(c.pCode)) {
-            (this->*c.handler)();
-            return 1;
-        }
+    if (Mivo_RunSectionCommand(this, commands, command))
+        return 1;
     const char justify[4][5] = {"bJsl", "bJsc", "bJsr", "bJsf"};
     for (int i = 0; i < 4; ++i)
         if (command == QV_FourCC(justify[i])) {

@@ -4,6 +4,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

@@ -5,6 +5,7 @@
 // window, refreshes itself from the current page's selection and turns each
 // edit into one undo step.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/ui/properties/CQV_MivoControlLayers.h"
@@ -113,7 +114,6 @@ public:
     };
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Document, "CQVNS_MivoPropDocumentViewController", 220, 1)
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Appearance, "CQVNS_MivoPropAppearanceViewController", 218, 3)
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Style, "CQVNS_MivoPropStyleViewController", 218, 4)
 #undef MIVO_PLAIN_SECTION
 
 // Layers and Hints take their height from their layouts.
@@ -140,8 +140,27 @@ public:
     CQV_MivoControlLayers m_List;
 };
 
+// A section's table of command codes and their handlers: the handler of the code
+// runs; false for a code the table lacks.
+template <typename Section>
+struct MIVO_SECTION_COMMAND {
+    char pCode[5];
+    void (Section::*pHandler)();
+};
+template <typename Section, size_t N>
+bool Mivo_RunSectionCommand(Section* pSection, const MIVO_SECTION_COMMAND<Section> (&table)[N], uint64_t code)
+{
+    for (const auto& c : table)
+        if (code == QV_FourCC(c.pCode)) {
+            (pSection->*c.pHandler)();
+            return true;
+        }
+    return false;
+}
+
 class CQV_MivoPropertiesSectionUI4PosSize;
 class CQV_MivoPropertiesSectionUI4Text;
+class CQV_MivoPropertiesSectionUI4Style;
 
 class CQV_MivoPropertiesUI4 {
 public:

@@ -5,12 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-
-#include <cctype>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,15 +12,9 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectText.h"
-#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoTextProperties.h"
-#include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
-#include "toolkit/core/QV_Resources.h"
-#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "tests/app/ui/PropertiesSectionTest_p.h"
 
 namespace {
 
@@ -36,15 +24,10 @@ const char* const kTextSectionFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
 };
 
-class TextSectionTest : public ::testing::Test {
+class TextSectionTest : public ::testing::Test, public mivora_test::PropertiesSectionDriver {
 public:
     void SetUp() override
     {
-        QV_TestQtApp();
-        QV_LoadDefaultStringBundle();
-        Mivo_RegisterUndoFormat();
-        m_AutoSave = g_MivoUndoAutoSave;
-        g_MivoUndoAutoSave = nullptr;
         m_pSavedFonts = Mivo_GetCurrentFontList();
         std::vector<CQV_Path> paths;
         for (const char* p : kTextSectionFonts)
@@ -57,16 +40,8 @@ public:
         current.Reset();
         current.SetFont(*fonts.GetAt(0, 0));
         current.m_FontSize = 0.5;
-        page = mivora_test::AddCurrentDocument(workspace);
-        ASSERT_NE(page, nullptr);
-        workspace.GetCurrentUndoManager()->SetLimit(50);
-        ASSERT_TRUE(workspace.m_Properties.AttachToSideBar());
-        workspace.m_SideBar.OnCreate(0, 0, 0);
-        section = dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(
-            workspace.m_Properties.GetSection(QV_PROPERTIES_TEXT));
+        section = dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(Open(QV_PROPERTIES_TEXT));
         ASSERT_NE(section, nullptr);
-        root = static_cast<QWidget*>(QV_GetDialogView(section));
-        ASSERT_NE(root, nullptr);
         section->FillFontList(0);
         section->UpdateControls();
     }
@@ -74,8 +49,7 @@ public:
     {
         workspace.GetTextProperties().Assign(saved);
         Mivo_SetCurrentFontList(m_pSavedFonts);
-        g_MivoNewUndoFormat = nullptr;
-        g_MivoUndoAutoSave = m_AutoSave;
+        Close();
     }
 
     // A new text of the characters in the font, typed as the text tool types;
@@ -102,33 +76,6 @@ public:
             page->m_Selection.Add(t, false, false);
         workspace.OnSelectionChanged(&page->m_Selection, false);
     }
-    QWidget* Widget(const char* tag) { return QV_FindTaggedWidget(root, QV_NameToTag(QString::fromLatin1(tag))); }
-    QLineEdit* Box(const char* tag) { return qobject_cast<QLineEdit*>(Widget(tag)); }
-    QComboBox* List(const char* tag) { return qobject_cast<QComboBox*>(Widget(tag)); }
-    QAbstractButton* Button(const char* tag) { return qobject_cast<QAbstractButton*>(Widget(tag)); }
-    std::string Shown(const char* tag) { return Box(tag) ? Box(tag)->text().toStdString() : "<no box>"; }
-    void Type(const char* tag, const char* text)
-    {
-        QLineEdit* box = Box(tag);
-        ASSERT_NE(box, nullptr) << tag;
-        box->setText(QString::fromUtf8(text));
-        emit box->editingFinished();
-    }
-    // Chosen from the list as a user picks an item.
-    void Choose(const char* tag, int index)
-    {
-        QComboBox* list = List(tag);
-        ASSERT_NE(list, nullptr) << tag;
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-    }
-    int64_t Steps() { return workspace.GetCurrentUndoManager()->GetActionCount(); }
-    std::string LastTitle()
-    {
-        CQV_UndoAction* action = workspace.GetCurrentUndoManager()->GetUndoAction();
-        return action && action->m_Title.GetString() ? action->m_Title.GetString() : "";
-    }
-    bool Undo() { return workspace.GetCurrentUndoManager()->Undo(); }
     static const CQV_MivoObjectGlyph* FirstGlyph(const CQV_MivoObjectGroupText* t)
     {
         return t && t->GetGlyphCount() > 0 ? t->GetGlyph(0) : nullptr;
@@ -137,11 +84,7 @@ public:
     CQV_MivoFontList fonts;
     CQV_MivoFontList* m_pSavedFonts = nullptr;
     CQV_MivoTextProperties saved;
-    mivora_test::TestWorkspace workspace;
-    CQV_MivoPage* page = nullptr;
     CQV_MivoPropertiesSectionUI4Text* section = nullptr;
-    QWidget* root = nullptr;
-    Mivo_UndoAutoSaveFn m_AutoSave = nullptr;
 };
 
 TEST_F(TextSectionTest, WithNothingSelectedATypedSizeIsKeptForTheNextTextWithoutAnUndoStep)
@@ -295,10 +238,7 @@ TEST_P(TextSectionEdits, EachEditIsOneUndoStepAndTheSameValueAgainNone)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextSectionEdits, ::testing::ValuesIn(kTextEditCases),
                          [](const ::testing::TestParamInfo<TextEditCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
+                             return mivora_test::CaseName(info.param.name);
                          });
 
 TEST_F(TextSectionTest, NotANumberShowsTheLastValueAgainAndChangesNothing)
@@ -332,10 +272,7 @@ TEST_F(TextSectionTest, SelectingATextShowsItsFontAndSizeAndATypedSizeIsUndone)
     EXPECT_DOUBLE_EQ(FirstGlyph(a)->m_FontSize, 0.5);
 
     // The section as a user sees it.
-    root->resize(220, 320);
-    const std::filesystem::path shot =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "text_section_offscreen.png";
-    EXPECT_TRUE(root->grab().save(QString::fromStdString(shot.string())));
+    EXPECT_TRUE(SaveShot(220, 320, "text_section_offscreen.png"));
 }
 
 } // namespace
