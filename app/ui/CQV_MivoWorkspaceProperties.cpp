@@ -5,6 +5,8 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
@@ -208,6 +210,108 @@ void CQV_MivoWorkspacePropertiesHost::ClipSelection(int64_t mode)
         m_pWorkspace->MakeClipPath(0);
     else
         m_pWorkspace->MakeClipMask(0);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions)
+{
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    pOptions->bShowGrid = settings.m_bShowGrid;
+    pOptions->fGridDistance = settings.m_fUserGridHdistance;
+    pOptions->nGridSubdivisions = settings.m_nUserGridHsubdivisions;
+    pOptions->nFillOpacity = settings.m_nWorkspaceAlphaFill;
+    pOptions->bOutlinesOnly = settings.m_bOutlinesOnly;
+    pOptions->bRegMarks = settings.m_bShowMatRegMarks;
+    pOptions->bPrintMargins = settings.m_bShowMatPrintMargins;
+    pOptions->bUseBackground = m_bUseBackground;
+    return true;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::SetGrid(double distance, int64_t subdivisions)
+{
+    // The mat divides the distance by the subdivisions: neither may reach zero.
+    if (!(distance > 0) || subdivisions < 1)
+        return false;
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_fUserGridHdistance = distance;
+    settings.m_nUserGridHsubdivisions = subdivisions;
+    m_pWorkspace->UpdateMatView(1);
+    return true;
+}
+
+void CQV_MivoWorkspacePropertiesHost::ToggleGrid()
+{
+    m_pWorkspace->ToggleGrid();
+}
+
+void CQV_MivoWorkspaceUI::ToggleGrid()
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_bShowGrid = !settings.m_bShowGrid;
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mGrd")))
+        menu->CheckMenuItem(QV_FourCC("mGrd"), false, settings.m_bShowGrid);
+    UpdateMatView(1);
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetFillOpacity(int64_t percent)
+{
+    Mivo_GetAppSettings().m_nWorkspaceAlphaFill = percent;
+    Mivo_SetOptionPercent(double(percent) / 100);
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetOutlinesOnly(bool on)
+{
+    Mivo_GetAppSettings().m_bOutlinesOnly = on;
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ToggleRegMarks()
+{
+    bool& shown = Mivo_GetAppSettings().m_bShowMatRegMarks;
+    shown = !shown;
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::TogglePrintMargins()
+{
+    bool& shown = Mivo_GetAppSettings().m_bShowMatPrintMargins;
+    shown = !shown;
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::RedrawPageBar()
+{
+    m_pWorkspace->RefreshPageBar();
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetShowGuidelines(bool show)
+{
+    m_pWorkspace->ShowGuides(show);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::GetLastCustomMatName(CQV_String* pName)
+{
+    *pName = Mivo_GetAppSettings().m_strLastMatCustom;
+    return true;
+}
+
+void CQV_MivoWorkspacePropertiesHost::NotifyUnitsChanged()
+{
+    m_pWorkspace->NotifyUnitsChanged();
+}
+
+void CQV_MivoWorkspacePropertiesHost::AskOrientation(int32_t orientation)
+{
+    constexpr uint64_t kOrientationQuestionFlags = 0x10208;
+    CQV_MessageBoxOptions options(m_pWorkspace->GetParentWindow(), kOrientationQuestionFlags, nullptr, nullptr);
+    if (!Mivo_ShowMessageBoxId(&options, 1318, 1319))
+        return;
+    m_pWorkspace->OnOrientationAnswer(options.m_Result, orientation);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ChangeOrientation(int32_t orientation)
+{
+    m_pWorkspace->SetOrientationCommand(orientation == 1 ? QV_FourCC("mMoV") : QV_FourCC("mMoH"));
 }
 
 bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen)

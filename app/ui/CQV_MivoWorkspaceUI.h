@@ -855,7 +855,8 @@ public:
     virtual void LockGuides(bool lock);
     virtual void ClearGuides();
     virtual void EditGuides() {}
-    virtual void ToggleGrid() {}
+    // Inverts "show_grid"; the menu tick and the mat follow.
+    virtual void ToggleGrid();
     virtual void ToggleRulers() {}
     virtual void ToggleMatCircles() {}
     virtual void ToggleOutlines() {}

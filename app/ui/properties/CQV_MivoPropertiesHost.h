@@ -9,12 +9,25 @@ class CQV_Color;
 class CQV_ControlDropList;
 class CQV_MivoCutMaterialPreset;
 class CQV_MivoData;
+class CQV_String;
 class CQV_MivoFontList;
 class CQV_MivoFontRef;
 class CQV_MivoTextProperties;
 class CQV_MivoObject;
 class CQV_MivoSelection;
 class CQV_UndoAction_Mivo;
+
+// The workspace's display options the document section shows (grid distance in inches).
+struct MIVO_DOCUMENT_VIEW_OPTIONS {
+    bool bShowGrid = true;
+    double fGridDistance = 6.0;
+    int64_t nGridSubdivisions = 6;
+    int64_t nFillOpacity = 100;
+    bool bOutlinesOnly = false;
+    bool bRegMarks = false;
+    bool bPrintMargins = false;
+    bool bUseBackground = true;
+};
 
 class CQV_MivoPropertiesHost {
 public:
@@ -109,4 +122,36 @@ public:
     virtual int32_t GetNewObjectCutType() { return 0; }
     virtual void ClipSelection(int64_t mode) { (void)mode; }
     virtual bool EditMaterialPresets() { return false; }
+
+    // What the document section reaches: the display options and their commands,
+    // the guides of the current page, the custom mat size chosen last, the units of
+    // every length shown, and the question before the design turns with the mat.
+    virtual bool GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions)
+    {
+        (void)pOptions;
+        return false;
+    }
+    // Distances of 0 or less and fewer than one subdivision are refused (false).
+    virtual bool SetGrid(double distance, int64_t subdivisions)
+    {
+        (void)distance;
+        (void)subdivisions;
+        return false;
+    }
+    virtual void ToggleGrid() {}
+    virtual void SetFillOpacity(int64_t percent) { (void)percent; }
+    virtual void SetOutlinesOnly(bool on) { (void)on; }
+    virtual void ToggleRegMarks() {}
+    virtual void TogglePrintMargins() {}
+    virtual void SetUseBackgroundColour(bool on) { (void)on; }
+    virtual void RedrawPageBar() {}
+    virtual void SetShowGuidelines(bool show) { (void)show; }
+    virtual bool GetLastCustomMatName(CQV_String* pName)
+    {
+        (void)pName;
+        return false;
+    }
+    virtual void NotifyUnitsChanged() {}
+    virtual void AskOrientation(int32_t orientation) { (void)orientation; }
+    virtual void ChangeOrientation(int32_t orientation) { (void)orientation; }
 };

@@ -79,24 +79,14 @@ CQV_MivoPropertiesSectionUI4Style::~CQV_MivoPropertiesSectionUI4Style() = defaul
 
 bool CQV_MivoPropertiesSectionUI4Style::AttachSectionControls()
 {
-    const struct {
-        char pCode[5];
-        CQV_Control* pControl;
-        unsigned long nToolTip;
-    } controls[] = {
+    const MIVO_SECTION_CONTROL controls[] = {
         {"mSty", &m_StyleList, 2116},  {"sStz", &m_ShadowSizeLabel, 0}, {"eStz", m_pShadowSize.get(), 2117},
         {"sStm", &m_CornerLabel, 0},   {"eStm", &m_Corner, 2209},         {"cWld", &m_Weld, 2118},
         {"mEcd", &m_CutTypeList, 2170}, {"sTol", &m_ToolLabel, 0},        {"mTol", &m_ToolList, 0},
         {"sClp", &m_ClipLabel, 0},     {"mClp", &m_ClipList, 0},          {"sPrs", &m_PresetLabel, 0},
         {"mPrs", &m_PresetList, 0},    {"bPrs", &m_PresetButton, 0},
     };
-    bool all = true;
-    for (const auto& c : controls) {
-        all = AttachControl(QV_FourCC(c.pCode), c.pControl) && all;
-        if (c.nToolTip)
-            m_ToolTips.AddTool(c.pControl, c.nToolTip);
-    }
-    return all;
+    return AttachControls(controls, sizeof controls / sizeof controls[0]);
 }
 
 bool CQV_MivoPropertiesSectionUI4Style::InitSectionControls()

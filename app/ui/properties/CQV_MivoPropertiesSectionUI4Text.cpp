@@ -85,11 +85,7 @@ CQV_MivoFontList* CQV_MivoPropertiesSectionUI4Text::Fonts() const
 
 bool CQV_MivoPropertiesSectionUI4Text::AttachSectionControls()
 {
-    const struct {
-        char pCode[5];
-        CQV_Control* pControl;
-        unsigned long nToolTip;
-    } controls[] = {
+    const MIVO_SECTION_CONTROL controls[] = {
         {"mTvw", &m_ListChooser, 2121},   {"mTfn", &m_FontList, 2122},        {"bTfv", &m_Favourite, 2123},
         {"bTbl", &m_Bold, 2125},          {"bTit", &m_Italic, 2126},          {"bTrf", &m_Reload, 2127},
         {"bFld", &m_LoadFont, 2134},      {"bJsl", &m_Justify[0], 2210},      {"bJsc", &m_Justify[1], 2211},
@@ -98,13 +94,7 @@ bool CQV_MivoPropertiesSectionUI4Text::AttachSectionControls()
         {"eLed", m_pLeading.get(), 2213}, {"eTvo", m_pVOffset.get(), 2129},   {"eTwd", m_pWidth.get(), 2130},
         {"eTro", &m_RotationMode, 2131},  {"eTra", &m_Angle1, 2132},          {"eTrs", &m_Angle2, 2133},
     };
-    bool all = true;
-    for (const auto& c : controls) {
-        all = AttachControl(QV_FourCC(c.pCode), c.pControl) && all;
-        if (c.nToolTip)
-            m_ToolTips.AddTool(c.pControl, c.nToolTip);
-    }
-    return all;
+    return AttachControls(controls, sizeof controls / sizeof controls[0]);
 }
 
 bool CQV_MivoPropertiesSectionUI4Text::InitSectionControls()

@@ -62,6 +62,13 @@ public:
     int64_t m_nLoads = 0;
 };
 
+// A control of a section's view by code, with its tool tip (0: none).
+struct MIVO_SECTION_CONTROL {
+    char pCode[5];
+    CQV_Control* pControl;
+    unsigned long nToolTip;
+};
+
 class CQV_MivoPropertiesSectionUI4 : public CQV_Dialog {
 public:
     CQV_MivoPropertiesSectionUI4(CQV_MivoPropertiesUI4* pOwner, const char* pController, int64_t height,
@@ -83,6 +90,8 @@ public:
     virtual bool AttachSectionControls() { return true; }
     virtual bool InitSectionControls() { return true; }
 
+    // Binds the controls of the table and registers their tool tips; false when one is missing.
+    bool AttachControls(const MIVO_SECTION_CONTROL* pTable, size_t count);
     // Loads the section's view from its layout (once); false when there is none.
     bool LoadSectionView();
     const char* GetControllerName() const { return m_pController; }
@@ -112,7 +121,6 @@ public:
         {                                                                                                       \
         }                                                                                                       \
     };
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Document, "CQVNS_MivoPropDocumentViewController", 220, 1)
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Appearance, "CQVNS_MivoPropAppearanceViewController", 218, 3)
 #undef MIVO_PLAIN_SECTION
 
@@ -160,6 +168,7 @@ bool Mivo_RunSectionCommand(Section* pSection, const MIVO_SECTION_COMMAND<Sectio
 
 class CQV_MivoPropertiesSectionUI4PosSize;
 class CQV_MivoPropertiesSectionUI4Text;
+class CQV_MivoPropertiesSectionUI4Document;
 class CQV_MivoPropertiesSectionUI4Style;
 
 class CQV_MivoPropertiesUI4 {

@@ -23,8 +23,9 @@
 
 namespace mivora_test {
 
-struct PropertiesSectionDriver {
-    TestWorkspace workspace;
+template <typename Workspace = TestWorkspace>
+struct PropertiesSectionDriverOf {
+    Workspace workspace;
     CQV_MivoPage* page = nullptr;
     QWidget* root = nullptr;
     Mivo_UndoAutoSaveFn savedAutoSave = nullptr;
@@ -90,6 +91,8 @@ struct PropertiesSectionDriver {
         return root->grab().save(QString::fromStdString(shot.string()));
     }
 };
+
+using PropertiesSectionDriver = PropertiesSectionDriverOf<>;
 
 // Test names from a case's words.
 inline std::string CaseName(const char* words)
