@@ -157,6 +157,8 @@ void CQV_MivoPropertiesSectionUI4Document::UpdateControls()
     CQV_MivoPropertiesHost* host = GetHost();
     if (!document || !host)
         return;
+    // Showing a value moves the slider, whose move must not write the option back.
+    m_bShowing = true;
     SetUnitsDisplay(document->m_Units);
     int64_t h = 0, w = 0;
     document->GetMatSizeRawHW(&h, &w);
@@ -202,6 +204,7 @@ void CQV_MivoPropertiesSectionUI4Document::UpdateControls()
         m_ShowCanvas.SetCheck(false);
         m_CanvasName.SetText("", false);
     }
+    m_bShowing = false;
 }
 
 // ---- the commands
@@ -344,6 +347,8 @@ int CQV_MivoPropertiesSectionUI4Document::OnCommand(uint64_t command, int64_t*)
         {"cGid", &CQV_MivoPropertiesSectionUI4Document::OnShowGuidelines},
         {"bGid", &CQV_MivoPropertiesSectionUI4Document::OnEditGuidelines},
     };
+    if (m_bShowing)
+        return 0;
     return Mivo_RunSectionCommand(this, commands, command) ? 1 : 0;
 }
 

@@ -61,6 +61,7 @@ public:
     int64_t m_nFixedItems = 0;
     int64_t m_nCustomItems = 0;
     double m_Factor = 1.0;
+    bool m_bShowing = false;
 
 private:
     CQV_MivoMatSizeList* MatSizes() const;

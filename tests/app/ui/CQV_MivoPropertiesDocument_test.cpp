@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/files/CQV_MivoVeskV5.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Document.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 
 namespace {
@@ -197,6 +201,38 @@ TEST_F(DocumentSectionTest, ADistanceOfZeroAndZeroSubdivisionsAreRefused)
     Type("eGrs", "8");
     EXPECT_EQ(Mivo_GetAppSettings().m_nUserGridHsubdivisions, 8);
     EXPECT_TRUE(SaveShot(220, 220, "document_section_offscreen.png"));
+}
+
+// A refresh that moved the slider once wrote the fill opacity back into the mat's option.
+TEST_F(DocumentSectionTest, ARefreshWritesNoFillOpacity)
+{
+    const double opacity = g_MivoDimOpacity;
+    const int64_t percent = Mivo_GetAppSettings().m_nWorkspaceAlphaFill;
+    g_MivoDimOpacity = 0.7;
+    Mivo_GetAppSettings().m_nWorkspaceAlphaFill = 40;
+    section->UpdateControls();
+    EXPECT_DOUBLE_EQ(g_MivoDimOpacity, 0.7);
+    EXPECT_EQ(Widget("sWsa") ? qobject_cast<QLabel*>(Widget("sWsa"))->text().toStdString() : "", "40");
+    g_MivoDimOpacity = opacity;
+    Mivo_GetAppSettings().m_nWorkspaceAlphaFill = percent;
+}
+
+// What the section sets in the document is what the project file keeps.
+TEST_F(DocumentSectionTest, UnitsAndOrientationChosenHereReadBackFromTheSavedProject)
+{
+    Choose("mDun", 2);
+    Choose("mDor", 0);
+    ASSERT_EQ(page->m_pDocument->m_Units, 2);
+    ASSERT_EQ(page->m_pDocument->m_Orientation, 0);
+    mivora_test::TempDir folder;
+    const std::string path = folder.File("units.vesk");
+    CQV_MivoVeskV5 writer;
+    ASSERT_TRUE(writer.Save(CQV_Path(path.c_str()), page->m_pDocument, kMivoVeskSaveNoPreview));
+    CQV_MivoData reopened(nullptr);
+    CQV_MivoVeskV5 reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(path.c_str()), &reopened, 0));
+    EXPECT_EQ(reopened.m_Units, 2);
+    EXPECT_EQ(reopened.m_Orientation, 0);
 }
 
 } // namespace
