@@ -512,6 +512,8 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyClip()
     if (index < 0 || index > 2 || !host || !GetSelection())
         return;
     host->ClipSelection(index);
+    // The selection is the new group now (or its objects again).
+    host->NotifySelectionChanged(GetSelection(), true);
 }
 
 void CQV_MivoPropertiesSectionUI4Style::EditPresets()

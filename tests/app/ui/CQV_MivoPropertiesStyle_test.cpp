@@ -252,6 +252,28 @@ TEST_F(StyleSectionTest, ClippingIsOfferedForTwoObjectsOrAGroupOfTwoOnly)
     EXPECT_FALSE(List("mClp")->isEnabled());
 }
 
+TEST_F(StyleSectionTest, ClippingWithAPathMakesOneClipGroupAndReleasingKeepsAPlainGroup)
+{
+    CQV_MivoObject* a = Square(1, 1);
+    CQV_MivoObject* b = Square(1.5, 1.5);
+    Select({a, b});
+    const size_t before = page->m_pRoot->m_Children.size();
+    Choose("mClp", 1);
+    ASSERT_EQ(page->m_pRoot->m_Children.size(), before - 1);
+    ASSERT_EQ(page->m_Selection.GetCount(), 1);
+    CQV_MivoObject* group = page->m_Selection.GetAt(0);
+    ASSERT_TRUE(group->IsGroup());
+    int32_t clip = -1;
+    group->GetClip(&clip);
+    EXPECT_EQ(clip, 1);
+    EXPECT_EQ(List("mClp")->currentIndex(), 1);
+    EXPECT_TRUE(List("mClp")->isEnabled());
+    Choose("mClp", 0);
+    group->GetClip(&clip);
+    EXPECT_EQ(clip, 0);
+    EXPECT_EQ(List("mClp")->currentIndex(), 0);
+}
+
 struct StyleEditCase {
     const char* name;
     const char* control;

@@ -241,6 +241,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextSectionEdits, ::testing::ValuesIn(kTextEditC
                              return mivora_test::CaseName(info.param.name);
                          });
 
+TEST_F(TextSectionTest, TheFavouriteButtonAddsTheChosenFontAndTheFavouritesListShowsIt)
+{
+    Choose("mTfn", 1);
+    const CQV_MivoFontRef* chosen = fonts.GetAt(1, 0);
+    Button("bTfv")->click();
+    ASSERT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 1);
+    EXPECT_TRUE(fonts.GetAt(0, CQV_MivoFontList::kListFavourites)->IsSameFont(*chosen));
+    Choose("mTvw", 1);
+    ASSERT_EQ(List("mTfn")->count(), 1);
+    EXPECT_EQ(List("mTfn")->itemText(0).toStdString(), std::string(chosen->m_Name.GetString()));
+    // Shown from the favourites, the button removes the font again.
+    Choose("mTfn", 0);
+    Button("bTfv")->click();
+    EXPECT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 0);
+    EXPECT_EQ(List("mTfn")->count(), 0);
+}
+
 TEST_F(TextSectionTest, NotANumberShowsTheLastValueAgainAndChangesNothing)
 {
     CQV_MivoObjectGroupText* a = TypeText("ab", 0);
