@@ -300,6 +300,11 @@ void CQV_MivoWorkspacePropertiesHost::NotifyUnitsChanged()
     m_pWorkspace->NotifyUnitsChanged();
 }
 
+void CQV_MivoWorkspacePropertiesHost::SelectCustomMatSize(int64_t commandId)
+{
+    m_pWorkspace->SelectMatSizeItem(commandId);
+}
+
 void CQV_MivoWorkspacePropertiesHost::AskOrientation(int32_t orientation)
 {
     constexpr uint64_t kOrientationQuestionFlags = 0x10208;

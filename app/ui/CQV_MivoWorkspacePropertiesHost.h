@@ -58,6 +58,7 @@ public:
     void SetShowGuidelines(bool show) override;
     bool GetLastCustomMatName(CQV_String* pName) override;
     void NotifyUnitsChanged() override;
+    void SelectCustomMatSize(int64_t commandId) override;
     void AskOrientation(int32_t orientation) override;
     void ChangeOrientation(int32_t orientation) override;
 

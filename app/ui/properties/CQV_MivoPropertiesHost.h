@@ -152,6 +152,8 @@ public:
         return false;
     }
     virtual void NotifyUnitsChanged() {}
+    // The custom mat size of the menu item (6900 and up) becomes the mat's.
+    virtual void SelectCustomMatSize(int64_t commandId) { (void)commandId; }
     virtual void AskOrientation(int32_t orientation) { (void)orientation; }
     virtual void ChangeOrientation(int32_t orientation) { (void)orientation; }
 };

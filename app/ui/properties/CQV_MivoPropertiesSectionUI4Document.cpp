@@ -220,7 +220,7 @@ void CQV_MivoPropertiesSectionUI4Document::OnMatSizeChosen()
     else if (item == 1)
         host->RunCommand(QV_FourCC("mSz3"));
     else if (item < m_nFixedItems + m_nCustomItems)
-        host->RunCommand(uint64_t(kDocumentCustomMatFirstId + item - m_nFixedItems));
+        host->SelectCustomMatSize(kDocumentCustomMatFirstId + item - m_nFixedItems);
     else
         host->RunCommand(QV_FourCC("mSz5"));
 }

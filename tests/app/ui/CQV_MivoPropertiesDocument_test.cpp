@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
@@ -28,7 +29,14 @@ namespace {
 class DocumentSectionWorkspace : public mivora_test::TestWorkspace {
 public:
     void RefreshPageBar() override { ++m_nPageBarRedraws; }
+    // The fixed mat sizes are menu commands of the window's workspace; the codes are kept.
+    int OnCommand(uint64_t command, int64_t* pParam) override
+    {
+        m_nLastCommand = command;
+        return TestWorkspace::OnCommand(command, pParam);
+    }
     int m_nPageBarRedraws = 0;
+    uint64_t m_nLastCommand = 0;
 };
 
 class DocumentSectionTest : public ::testing::Test,
@@ -104,6 +112,22 @@ TEST_F(DocumentSectionTest, ATwelveInchMatSelectsTheFirstItemAndACustomSizeOnlyW
     section->UpdateControls();
     EXPECT_EQ(List("mDsz")->currentIndex(), List("mDsz")->count() - 1);
     EXPECT_EQ(List("mDsz")->currentText().toStdString(), "Custom...");
+}
+
+TEST_F(DocumentSectionTest, ChoosingAMatSizeItemSizesTheMat)
+{
+    Choose("mDsz", 1);
+    EXPECT_EQ(workspace.m_nLastCommand, QV_FourCC("mSz3"));
+    Choose("mDsz", 0);
+    EXPECT_EQ(workspace.m_nLastCommand, QV_FourCC("mSz2"));
+    int64_t w = 0, h = 0;
+    Choose("mDsz", int(section->GetFixedItemCount() + firstCustom));
+    page->m_pDocument->GetMatSizeRaw(&w, &h);
+    EXPECT_EQ(std::min(w, h), 18000);
+    EXPECT_EQ(std::max(w, h), 24000);
+    EXPECT_STREQ(Mivo_GetAppSettings().m_strLastMatCustom.GetString(), "Poster");
+    section->UpdateControls();
+    EXPECT_EQ(List("mDsz")->currentIndex(), int(section->GetFixedItemCount() + firstCustom));
 }
 
 struct OrientationCase {
