@@ -58,7 +58,7 @@ CQV_MivoTextProperties& CQV_MivoWorkspaceUI::GetTextProperties()
     return s_Current;
 }
 
-void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& properties)
+void CQV_MivoWorkspaceUI::AdoptTextProperties(const CQV_MivoTextProperties& properties)
 {
     CQV_MivoTextProperties& current = GetTextProperties();
     const double size = current.m_FontSize;
@@ -67,6 +67,11 @@ void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& prope
     if (!(current.m_FontSize > 0))
         current.m_FontSize = size;
     current.ClearGlyphs();
+}
+
+void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& properties)
+{
+    AdoptTextProperties(properties);
     RefreshProperties(0);
 }
 

@@ -113,6 +113,7 @@ public:
     void SetSplashText(unsigned long textId) override;
     // The font chooser; a chosen file goes to InstallFontFromPath.
     virtual void InstallFontFile();
+    void LoadFontFile() override { InstallFontFile(); }
 
     // Dialog framework.
     int OnSize(int64_t width, int64_t height) override;

@@ -6,8 +6,17 @@
 #include "app/ui/CQV_MivoMenuButton.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/document/CQV_MivoTextProperties.h"
 
 // ---- the host
 
@@ -134,6 +143,215 @@ private:
 CQV_Control* CQV_MivoWorkspacePropertiesHost::NewSectionMenuButton(void (*opening)(void* pData), void* pData)
 {
     return new CQV_MivoSectionMenuButtonOfHost(opening, pData);
+}
+
+CQV_MivoTextProperties* CQV_MivoWorkspacePropertiesHost::GetTextProperties()
+{
+    return &m_pWorkspace->GetTextProperties();
+}
+
+CQV_MivoFontList* CQV_MivoWorkspacePropertiesHost::GetFontList()
+{
+    return m_pWorkspace->GetFontList();
+}
+
+void CQV_MivoWorkspacePropertiesHost::ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
+{
+    m_pWorkspace->ApplyFontToSelection(pFont, index, flags);
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetTextSize(double size)
+{
+    m_pWorkspace->SetTextSize(size);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ReloadFonts()
+{
+    m_pWorkspace->RefreshFontLibrary();
+}
+
+void CQV_MivoWorkspacePropertiesHost::LoadFontFile()
+{
+    m_pWorkspace->LoadFontFile();
+}
+
+void CQV_MivoWorkspacePropertiesHost::AddFavoriteFont(const CQV_MivoFontRef* pFont)
+{
+    ChangeFavourites(pFont, true);
+}
+
+void CQV_MivoWorkspacePropertiesHost::RemoveFavoriteFont(const CQV_MivoFontRef* pFont)
+{
+    ChangeFavourites(pFont, false);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ChangeFavourites(const CQV_MivoFontRef* pFont, bool add)
+{
+    CQV_MivoFontList* fonts = m_pWorkspace->GetFontList();
+    if (!fonts || !pFont)
+        return;
+    const long index = add ? fonts->AddFavourite(pFont) : fonts->RemoveFavourite(pFont);
+    CQV_MivoPropertiesSectionUI4* section = m_pWorkspace->m_Properties.GetSection(QV_PROPERTIES_TEXT);
+    if (auto* text = dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(section))
+        text->OnFontList1Changed(index, add);
+}
+
+int64_t CQV_MivoWorkspacePropertiesHost::GetCutterToolCount()
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    CQV_MivoCutterSettings* settings = cutter ? cutter->GetSettings() : nullptr;
+    return settings ? settings->m_nToolCount : 0;
+}
+
+void CQV_MivoWorkspacePropertiesHost::FillCutterToolList(CQV_ControlDropList& list)
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    if (CQV_MivoCutterSettings* settings = cutter ? cutter->GetSettings() : nullptr)
+        settings->FillToolList(list);
+}
+
+// The active cutter's presets as the side bar lists them: the standard ones, then the user's.
+int64_t CQV_MivoWorkspacePropertiesHost::GetCutterPresetCount()
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    if (!cutter)
+        return -1;
+    CQV_MivoCutMaterialPresetManager* presets = cutter->GetMaterialPresetManager();
+    return presets ? presets->GetStandardCount() + presets->GetUserCount() : 0;
+}
+
+const CQV_MivoCutMaterialPreset* CQV_MivoWorkspacePropertiesHost::GetCutterPreset(int64_t index)
+{
+    CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
+    CQV_MivoCutMaterialPresetManager* presets = cutter ? cutter->GetMaterialPresetManager() : nullptr;
+    if (!presets || index < 0)
+        return nullptr;
+    const int64_t standard = presets->GetStandardCount();
+    if (index < standard)
+        return presets->GetStandardAt(index);
+    return index - standard < presets->GetUserCount() ? presets->GetUserAt(index - standard) : nullptr;
+}
+
+int32_t CQV_MivoWorkspacePropertiesHost::GetNewObjectCutType()
+{
+    return Mivo_GetCurrentAppearance().m_CutDrawType;
+}
+
+void CQV_MivoWorkspacePropertiesHost::ClipSelection(int64_t mode)
+{
+    if (mode == 0)
+        m_pWorkspace->ReleaseClip();
+    else if (mode == 1)
+        m_pWorkspace->MakeClipPath(0);
+    else
+        m_pWorkspace->MakeClipMask(0);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions)
+{
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    pOptions->bShowGrid = settings.m_bShowGrid;
+    pOptions->fGridDistance = settings.m_fUserGridHdistance;
+    pOptions->nGridSubdivisions = settings.m_nUserGridHsubdivisions;
+    pOptions->nFillOpacity = settings.m_nWorkspaceAlphaFill;
+    pOptions->bOutlinesOnly = settings.m_bOutlinesOnly;
+    pOptions->bRegMarks = settings.m_bShowMatRegMarks;
+    pOptions->bPrintMargins = settings.m_bShowMatPrintMargins;
+    pOptions->bUseBackground = m_bUseBackground;
+    return true;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::SetGrid(double distance, int64_t subdivisions)
+{
+    // The mat divides the distance by the subdivisions: neither may reach zero.
+    if (!(distance > 0) || subdivisions < 1)
+        return false;
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_fUserGridHdistance = distance;
+    settings.m_nUserGridHsubdivisions = subdivisions;
+    m_pWorkspace->UpdateMatView(1);
+    return true;
+}
+
+void CQV_MivoWorkspacePropertiesHost::ToggleGrid()
+{
+    m_pWorkspace->ToggleGrid();
+}
+
+void CQV_MivoWorkspaceUI::ToggleGrid()
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_bShowGrid = !settings.m_bShowGrid;
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mGrd")))
+        menu->CheckMenuItem(QV_FourCC("mGrd"), false, settings.m_bShowGrid);
+    UpdateMatView(1);
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetFillOpacity(int64_t percent)
+{
+    Mivo_GetAppSettings().m_nWorkspaceAlphaFill = percent;
+    Mivo_SetOptionPercent(double(percent) / 100);
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetOutlinesOnly(bool on)
+{
+    Mivo_GetAppSettings().m_bOutlinesOnly = on;
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ToggleRegMarks()
+{
+    bool& shown = Mivo_GetAppSettings().m_bShowMatRegMarks;
+    shown = !shown;
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::TogglePrintMargins()
+{
+    bool& shown = Mivo_GetAppSettings().m_bShowMatPrintMargins;
+    shown = !shown;
+    m_pWorkspace->UpdateMatView(0);
+}
+
+void CQV_MivoWorkspacePropertiesHost::RedrawPageBar()
+{
+    m_pWorkspace->RefreshPageBar();
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetShowGuidelines(bool show)
+{
+    m_pWorkspace->ShowGuides(show);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::GetLastCustomMatName(CQV_String* pName)
+{
+    *pName = Mivo_GetAppSettings().m_strLastMatCustom;
+    return true;
+}
+
+void CQV_MivoWorkspacePropertiesHost::NotifyUnitsChanged()
+{
+    m_pWorkspace->NotifyUnitsChanged();
+}
+
+void CQV_MivoWorkspacePropertiesHost::SelectCustomMatSize(int64_t commandId)
+{
+    m_pWorkspace->SelectMatSizeItem(commandId);
+}
+
+void CQV_MivoWorkspacePropertiesHost::AskOrientation(int32_t orientation)
+{
+    constexpr uint64_t kOrientationQuestionFlags = 0x10208;
+    CQV_MessageBoxOptions options(m_pWorkspace->GetParentWindow(), kOrientationQuestionFlags, nullptr, nullptr);
+    if (!Mivo_ShowMessageBoxId(&options, 1318, 1319))
+        return;
+    m_pWorkspace->OnOrientationAnswer(options.m_Result, orientation);
+}
+
+void CQV_MivoWorkspacePropertiesHost::ChangeOrientation(int32_t orientation)
+{
+    m_pWorkspace->SetOrientationCommand(orientation == 1 ? QV_FourCC("mMoV") : QV_FourCC("mMoH"));
 }
 
 bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color* pChosen)

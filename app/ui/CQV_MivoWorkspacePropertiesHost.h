@@ -34,9 +34,41 @@ public:
     bool SendKeyEventToMat(unsigned short ch, uint64_t flags) override;
     bool PickLayerColour(const CQV_Color& start, CQV_Color* pChosen) override;
     CQV_Control* NewSectionMenuButton(void (*opening)(void* pData), void* pData) override;
+    CQV_MivoTextProperties* GetTextProperties() override;
+    CQV_MivoFontList* GetFontList() override;
+    void ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags) override;
+    void SetTextSize(double size) override;
+    void ReloadFonts() override;
+    void LoadFontFile() override;
+    void AddFavoriteFont(const CQV_MivoFontRef* pFont) override;
+    void RemoveFavoriteFont(const CQV_MivoFontRef* pFont) override;
+    int64_t GetCutterToolCount() override;
+    void FillCutterToolList(CQV_ControlDropList& list) override;
+    int64_t GetCutterPresetCount() override;
+    const CQV_MivoCutMaterialPreset* GetCutterPreset(int64_t index) override;
+    int32_t GetNewObjectCutType() override;
+    void ClipSelection(int64_t mode) override;
+    bool GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions) override;
+    bool SetGrid(double distance, int64_t subdivisions) override;
+    void ToggleGrid() override;
+    void SetFillOpacity(int64_t percent) override;
+    void SetOutlinesOnly(bool on) override;
+    void ToggleRegMarks() override;
+    void TogglePrintMargins() override;
+    void SetUseBackgroundColour(bool on) override { m_bUseBackground = on; }
+    void RedrawPageBar() override;
+    void SetShowGuidelines(bool show) override;
+    bool GetLastCustomMatName(CQV_String* pName) override;
+    void NotifyUnitsChanged() override;
+    void SelectCustomMatSize(int64_t commandId) override;
+    void AskOrientation(int32_t orientation) override;
+    void ChangeOrientation(int32_t orientation) override;
 
 private:
+    void ChangeFavourites(const CQV_MivoFontRef* pFont, bool add);
     CQV_MivoWorkspaceUI* m_pWorkspace;
     // Every start begins with the top-left point.
     int64_t m_nReferencePoint = 0;
+    // The mat shows the page colour; for the run only.
+    bool m_bUseBackground = true;
 };

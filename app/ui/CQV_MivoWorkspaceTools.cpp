@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoSnapGuides.h"
+#include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
@@ -112,6 +113,16 @@ void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool f
 
 void CQV_MivoWorkspaceUI::ShowSelectionInProperties(CQV_MivoSelection* pSelection)
 {
+    // Selected whole texts give the current text settings, which the text section shows;
+    // the text tools take theirs from the characters they edit.
+    CQV_MivoData* document = GetCurrentData();
+    if (document && document->m_ToolData.m_nTool <= CQV_MivoToolData::ArrowNode && pSelection &&
+        pSelection->GetCount() > 0 && pSelection->IsAllText()) {
+        CQV_MivoTextProperties collected;
+        pSelection->CollectTextProperties(collected, true);
+        if (!collected.m_Glyphs.empty())
+            AdoptTextProperties(collected);
+    }
     m_Properties.UpdateAllSections();
     if (!Mivo_GetAppSettings().m_bAutoPropTabs)
         return;

@@ -178,6 +178,8 @@ public:
     virtual bool InstallFontFromPath(const CQV_Path& path) { return InstallFont(path); }
     // Reloads font list 0 from the download and user font folders and the system.
     virtual void RefreshFontLibrary() { ReloadFontList(); }
+    // Offers a font file to open and installs it; the logic has no window to ask in.
+    virtual void LoadFontFile() {}
     // With force, or when the font list changed, the views that list fonts reload.
     void RefreshDocumentViews(bool force);
     // The font's name; false when the file is no readable font.
@@ -856,7 +858,8 @@ public:
     virtual void LockGuides(bool lock);
     virtual void ClearGuides();
     virtual void EditGuides() {}
-    virtual void ToggleGrid() {}
+    // Inverts "show_grid"; the menu tick and the mat follow.
+    virtual void ToggleGrid();
     virtual void ToggleRulers() {}
     virtual void ToggleMatCircles() {}
     virtual void ToggleOutlines() {}
@@ -1556,6 +1559,8 @@ public:
     bool InsertTextGlyph(unsigned short character, int32_t tool);
     bool DeleteTextCharacterAtCursor(bool backward);
     void TakeTextProperties(const CQV_MivoTextProperties& properties);
+    // The settings become current without a refresh of the side bar.
+    void AdoptTextProperties(const CQV_MivoTextProperties& properties);
     // Adds one glyph to the page, recording into the action; false when it could not
     // be built or placed.
     bool AddTypedGlyph(unsigned short character, int32_t tool, CQV_UndoAction_Mivo* action);

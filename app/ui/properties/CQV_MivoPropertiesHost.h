@@ -7,10 +7,28 @@
 
 class CQV_Color;
 class CQV_Control;
+class CQV_ControlDropList;
+class CQV_MivoCutMaterialPreset;
 class CQV_MivoData;
+class CQV_String;
+class CQV_MivoFontList;
+class CQV_MivoFontRef;
+class CQV_MivoTextProperties;
 class CQV_MivoObject;
 class CQV_MivoSelection;
 class CQV_UndoAction_Mivo;
+
+// The workspace's display options the document section shows (grid distance in inches).
+struct MIVO_DOCUMENT_VIEW_OPTIONS {
+    bool bShowGrid = true;
+    double fGridDistance = 6.0;
+    int64_t nGridSubdivisions = 6;
+    int64_t nFillOpacity = 100;
+    bool bOutlinesOnly = false;
+    bool bRegMarks = false;
+    bool bPrintMargins = false;
+    bool bUseBackground = true;
+};
 
 class CQV_MivoPropertiesHost {
 public:
@@ -86,4 +104,74 @@ public:
         (void)flags;
         return false;
     }
+
+    // What the text section reaches: the one set of current text settings, the
+    // program's font lists, the font applied to the selected text (one undo step)
+    // and made current, the current size, and the font commands of the workspace.
+    virtual CQV_MivoTextProperties* GetTextProperties() { return nullptr; }
+    virtual CQV_MivoFontList* GetFontList() { return nullptr; }
+    virtual void ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
+    {
+        (void)pFont;
+        (void)index;
+        (void)flags;
+    }
+    virtual void SetTextSize(double size) { (void)size; }
+    virtual void ReloadFonts() {}
+    virtual void LoadFontFile() {}
+    // The favourite fonts gain or lose the font; the text section hears of it.
+    virtual void AddFavoriteFont(const CQV_MivoFontRef* pFont) { (void)pFont; }
+    virtual void RemoveFavoriteFont(const CQV_MivoFontRef* pFont) { (void)pFont; }
+    // The full-justification settings of the selected text; false when none can be shown.
+    virtual bool ShowJustifySettings() { return false; }
+
+    // What the style section reaches: the active cutter's tools (0 without a cutter)
+    // and material presets (-1 without a cutter), the cut type new objects get, the
+    // clipping of the selection (0 release, 1 path, 2 mask) and the preset editor,
+    // which answers whether anything changed.
+    virtual int64_t GetCutterToolCount() { return 0; }
+    virtual void FillCutterToolList(CQV_ControlDropList& list) { (void)list; }
+    virtual int64_t GetCutterPresetCount() { return -1; }
+    virtual const CQV_MivoCutMaterialPreset* GetCutterPreset(int64_t index)
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual int32_t GetNewObjectCutType() { return 0; }
+    virtual void ClipSelection(int64_t mode) { (void)mode; }
+    virtual bool EditMaterialPresets() { return false; }
+
+    // What the document section reaches: the display options and their commands,
+    // the guides of the current page, the custom mat size chosen last, the units of
+    // every length shown, and the question before the design turns with the mat.
+    virtual bool GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions)
+    {
+        (void)pOptions;
+        return false;
+    }
+    // Distances of 0 or less and fewer than one subdivision are refused (false).
+    virtual bool SetGrid(double distance, int64_t subdivisions)
+    {
+        (void)distance;
+        (void)subdivisions;
+        return false;
+    }
+    virtual void ToggleGrid() {}
+    virtual void SetFillOpacity(int64_t percent) { (void)percent; }
+    virtual void SetOutlinesOnly(bool on) { (void)on; }
+    virtual void ToggleRegMarks() {}
+    virtual void TogglePrintMargins() {}
+    virtual void SetUseBackgroundColour(bool on) { (void)on; }
+    virtual void RedrawPageBar() {}
+    virtual void SetShowGuidelines(bool show) { (void)show; }
+    virtual bool GetLastCustomMatName(CQV_String* pName)
+    {
+        (void)pName;
+        return false;
+    }
+    virtual void NotifyUnitsChanged() {}
+    // The custom mat size of the menu item (6900 and up) becomes the mat's.
+    virtual void SelectCustomMatSize(int64_t commandId) { (void)commandId; }
+    virtual void AskOrientation(int32_t orientation) { (void)orientation; }
+    virtual void ChangeOrientation(int32_t orientation) { (void)orientation; }
 };

@@ -3,7 +3,10 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Document.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -102,6 +105,17 @@ bool CQV_MivoPropertiesSectionUI4::OnInitDialog()
     m_Height = GetHeight();
     m_ToolTips.Apply();
     return true;
+}
+
+bool CQV_MivoPropertiesSectionUI4::AttachControls(const MIVO_SECTION_CONTROL* pTable, size_t count)
+{
+    bool all = true;
+    for (size_t i = 0; i < count; ++i) {
+        all = AttachControl(QV_FourCC(pTable[i].pCode), pTable[i].pControl) && all;
+        if (pTable[i].nToolTip)
+            m_ToolTips.AddTool(pTable[i].pControl, pTable[i].nToolTip);
+    }
+    return all;
 }
 
 bool CQV_MivoPropertiesSectionUI4::LoadSectionView()

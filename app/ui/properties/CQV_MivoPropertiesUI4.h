@@ -5,6 +5,7 @@
 // window, refreshes itself from the current page's selection and turns each
 // edit into one undo step.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/ui/properties/CQV_MivoControlLayers.h"
@@ -62,6 +63,13 @@ public:
     int64_t m_nLoads = 0;
 };
 
+// A control of a section's view by code, with its tool tip (0: none).
+struct MIVO_SECTION_CONTROL {
+    char pCode[5];
+    CQV_Control* pControl;
+    unsigned long nToolTip;
+};
+
 class CQV_MivoPropertiesSectionUI4 : public CQV_Dialog {
 public:
     CQV_MivoPropertiesSectionUI4(CQV_MivoPropertiesUI4* pOwner, const char* pController, int64_t height,
@@ -83,6 +91,8 @@ public:
     virtual bool AttachSectionControls() { return true; }
     virtual bool InitSectionControls() { return true; }
 
+    // Binds the controls of the table and registers their tool tips; false when one is missing.
+    bool AttachControls(const MIVO_SECTION_CONTROL* pTable, size_t count);
     // Loads the section's view from its layout (once); false when there is none.
     bool LoadSectionView();
     const char* GetControllerName() const { return m_pController; }
@@ -112,10 +122,7 @@ public:
         {                                                                                                       \
         }                                                                                                       \
     };
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Document, "CQVNS_MivoPropDocumentViewController", 220, 1)
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Text, "CQVNS_MivoPropTextViewController", 320, 5)
 MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Appearance, "CQVNS_MivoPropAppearanceViewController", 218, 3)
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Style, "CQVNS_MivoPropStyleViewController", 218, 4)
 #undef MIVO_PLAIN_SECTION
 
 // Layers and Hints take their height from their layouts.
@@ -162,7 +169,28 @@ public:
     CQV_Menu m_LayersMenu;
 };
 
+// A section's table of command codes and their handlers: the handler of the code
+// runs; false for a code the table lacks.
+template <typename Section>
+struct MIVO_SECTION_COMMAND {
+    char pCode[5];
+    void (Section::*pHandler)();
+};
+template <typename Section, size_t N>
+bool Mivo_RunSectionCommand(Section* pSection, const MIVO_SECTION_COMMAND<Section> (&table)[N], uint64_t code)
+{
+    for (const auto& c : table)
+        if (code == QV_FourCC(c.pCode)) {
+            (pSection->*c.pHandler)();
+            return true;
+        }
+    return false;
+}
+
 class CQV_MivoPropertiesSectionUI4PosSize;
+class CQV_MivoPropertiesSectionUI4Text;
+class CQV_MivoPropertiesSectionUI4Document;
+class CQV_MivoPropertiesSectionUI4Style;
 
 class CQV_MivoPropertiesUI4 {
 public:

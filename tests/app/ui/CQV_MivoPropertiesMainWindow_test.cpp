@@ -12,6 +12,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -20,7 +21,9 @@
 #include <QWidget>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -258,6 +261,75 @@ TEST_F(SideBarMainWindow, SplitBarDragMovesTheBoundaryAndADoubleClickDoesNot)
     Mouse(split, QEvent::MouseButtonRelease, QPoint(-58, 100));
     QCoreApplication::processEvents();
     EXPECT_EQ(parent->width(), width0 + 60);
+}
+
+} // namespace
+
+namespace {
+
+// A text typed on the mat and then clicked with the selection tool reaches the text
+// section and the layers list; a size typed in the section changes it on the mat.
+TEST_F(SideBarMainWindow, ASelectedTextShowsInTheTextSectionAndATypedSizeIsUndone)
+{
+    Start();
+    workspace->SetTool(CQV_MivoToolData::Text);
+    const QPoint at = OnMat(3, 3);
+    Mouse(mat, QEvent::MouseButtonPress, at);
+    Mouse(mat, QEvent::MouseButtonRelease, at);
+    for (char c : std::string("Hi"))
+        workspace->GetMat()->DispatchKeyDown(static_cast<unsigned char>(c), 0);
+    workspace->SetTool(CQV_MivoToolData::Arrow);
+    CQV_MivoObjectGroupText* text = nullptr;
+    for (CQV_MivoObject* o : page->m_pRoot->m_Children)
+        if (o->m_Type == kMivoTypeText)
+            text = static_cast<CQV_MivoObjectGroupText*>(o);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetGlyphCount(), 2);
+    page->m_Selection.Clear();
+    workspace->OnSelectionChanged(&page->m_Selection, false);
+    CQV_Rect<double> b;
+    b = CQV_Rect<double>(text->m_Bounds.left / 96, text->m_Bounds.top / 96, text->m_Bounds.right / 96,
+                         text->m_Bounds.bottom / 96);
+    const QPoint on = OnMat((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    Mouse(mat, QEvent::MouseButtonPress, on);
+    Mouse(mat, QEvent::MouseButtonRelease, on);
+    ASSERT_TRUE(page->m_Selection.Contains(text));
+
+    auto* textSection = workspace->GetPropertiesUI()->GetSection(QV_PROPERTIES_TEXT);
+    auto* textRoot = static_cast<QWidget*>(QV_GetDialogView(textSection));
+    ASSERT_NE(textRoot, nullptr);
+    auto* fonts = qobject_cast<QComboBox*>(QV_FindTaggedWidget(textRoot, QV_NameToTag(QStringLiteral("mTfn"))));
+    auto* size = qobject_cast<QLineEdit*>(QV_FindTaggedWidget(textRoot, QV_NameToTag(QStringLiteral("eTsz"))));
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(size, nullptr);
+    const CQV_MivoObjectGlyph* glyph = text->GetGlyph(0);
+    EXPECT_EQ(fonts->currentText().toStdString(), std::string(glyph->Font().m_Name.GetString()));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f in", glyph->m_FontSize);
+    EXPECT_EQ(size->text().toStdString(), expected);
+
+    // The layers list draws the text's row in the selection colour.
+    auto* layersRoot = static_cast<QWidget*>(QV_GetDialogView(workspace->GetPropertiesUI()->GetLayers()));
+    QWidget* list = layersRoot ? QV_FindTaggedWidget(layersRoot, QV_NameToTag(QStringLiteral("uLyv"))) : nullptr;
+    ASSERT_NE(list, nullptr);
+    if (list->width() < 100)
+        list->resize(200, 200);
+    const QImage rows = list->grab().toImage();
+    EXPECT_EQ(rows.pixelColor(rows.width() - 4, 16).rgb() & 0xffffff, 0xb5d5ffu);
+
+    // A new size changes the text on the mat; Undo gives the old one back.
+    const double old = glyph->m_FontSize;
+    const double oldHeight = b.bottom - b.top;
+    std::snprintf(expected, sizeof expected, "%.2f", old * 2);
+    size->setText(QString::fromLatin1(expected));
+    emit size->editingFinished();
+    const CQV_Rect<double> after(text->m_Bounds.left / 96, text->m_Bounds.top / 96, text->m_Bounds.right / 96,
+                                 text->m_Bounds.bottom / 96);
+    EXPECT_NEAR(text->GetGlyph(0)->m_FontSize, old * 2, 0.01);
+    EXPECT_GT(after.bottom - after.top, oldHeight * 1.5);
+    workspace->Undo();
+    EXPECT_DOUBLE_EQ(text->GetGlyph(0)->m_FontSize, old);
+    Shot(window, "sidebar_text_section_main_window.png");
 }
 
 } // namespace

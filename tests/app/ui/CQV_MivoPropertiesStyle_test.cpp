@@ -1,0 +1,341 @@
+// The style section in a workspace without a window, on a fake cutter with a
+// cutting and a drawing preset: its layout loaded under the offscreen platform,
+// lists chosen and boxes typed as a user would, the objects' styles and the undo
+// list read back.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include <string>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
+#include "tests/app/ui/PropertiesSectionTest_p.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+// Settings that name their tools, so that a cutter of two tools fills the list.
+class StyleTestSettings : public CQV_MivoCutterSettings {
+public:
+    StyleTestSettings(CQV_MivoCutter* cutter) : CQV_MivoCutterSettings(cutter, "StyleTest") {}
+    void FillToolList(CQV_ControlDropList& list) override
+    {
+        list.ResetContent();
+        for (int64_t i = 0; i < m_nToolCount; ++i)
+            list.AddString(i == 0 ? "Blade" : "Pen");
+    }
+};
+
+class StyleTestCutter : public CQV_MivoCutter {
+public:
+    StyleTestCutter() : m_Model(this)
+    {
+        m_Kind = 2;
+        AddModelObject(&m_Model);
+    }
+    int GetOriginCorner() const override { return 0; }
+    CQV_MivoDevice* CreateDevice() override { return nullptr; }
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Model; }
+    void GetSpeedRange(int64_t* min, int64_t* max) override { *min = 1, *max = 30; }
+    void GetForceRange(int64_t* min, int64_t* max) override { *min = 1, *max = 30; }
+    StyleTestSettings m_Model;
+};
+
+class StyleSectionTest : public ::testing::Test, public mivora_test::PropertiesSectionDriver {
+public:
+    void SetUp() override
+    {
+        CQV_Path folder;
+        folder.SetPath(dir.path);
+        cutter.m_Model.LoadMaterialPresets(folder);
+        CQV_MivoCutMaterialPresetManager* presets = cutter.m_Model.GetMaterialPresetManager();
+        ASSERT_NE(presets, nullptr);
+        presets->AddStandardPreset(new CQV_MivoCutMaterialPreset("Card", 5, 25, QV_PRESET_CUT), false);
+        presets->AddStandardPreset(new CQV_MivoCutMaterialPreset("Gel pen", 3, 10, QV_PRESET_DRAW), false);
+        users = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!users)
+            users = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        ASSERT_NE(users, nullptr);
+        savedCurrent = users->m_pCurrent;
+        users->Add(&cutter);
+        users->SetCurrent(&cutter);
+        section = dynamic_cast<CQV_MivoPropertiesSectionUI4Style*>(Open(QV_PROPERTIES_STYLE));
+        ASSERT_NE(section, nullptr);
+        section->OnCutterChanged();
+        section->UpdateControls();
+    }
+    void TearDown() override
+    {
+        users->Remove(&cutter, false);
+        users->SetCurrent(savedCurrent);
+        Close();
+    }
+
+    // A square in inches on the page.
+    CQV_MivoObject* Square(double x, double y)
+    {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + 1) * 96, (y + 1) * 96));
+        shape->RecomputeBounds();
+        page->AddObject(shape, 0, nullptr);
+        return shape;
+    }
+    void Select(std::initializer_list<CQV_MivoObject*> objects)
+    {
+        page->m_Selection.Clear();
+        for (CQV_MivoObject* o : objects)
+            page->m_Selection.Add(o, false, false);
+        workspace.OnSelectionChanged(&page->m_Selection, false);
+    }
+    static int32_t StyleOf(CQV_MivoObject* o)
+    {
+        int32_t v = -1;
+        o->GetStyle(v);
+        return v;
+    }
+    static int32_t ShadowTypeOf(CQV_MivoObject* o)
+    {
+        int32_t v = -1;
+        o->GetShadowType(v);
+        return v;
+    }
+    static int32_t CutTypeOf(CQV_MivoObject* o)
+    {
+        int32_t v = -1;
+        o->GetCutDrawType(v);
+        return v;
+    }
+
+    mivora_test::TempDir dir;
+    StyleTestCutter cutter;
+    CQV_MivoCutterList* users = nullptr;
+    CQV_MivoCutter* savedCurrent = nullptr;
+    CQV_MivoPropertiesSectionUI4Style* section = nullptr;
+};
+
+TEST_F(StyleSectionTest, AShadowedAndAPlainObjectShowTheMixedItemAndAQuestionMark)
+{
+    CQV_MivoObject* shadowed = Square(1, 1);
+    CQV_MivoObject* plain = Square(3, 1);
+    shadowed->SetStyle(1, false);
+    shadowed->SetShadowType(2, true);
+    shadowed->SetShadowSize(0.25);
+    Select({shadowed, plain});
+    QComboBox* styles = List("mSty");
+    ASSERT_EQ(styles->count(), 9);
+    EXPECT_EQ(styles->currentIndex(), 8);
+    EXPECT_EQ(styles->currentText().toStdString(), "---------");
+    EXPECT_EQ(Box("eStz")->text().toStdString(), "?");
+    // A box showing "?" is not applied.
+    const int64_t before = Steps();
+    Type("eStz", "?");
+    EXPECT_EQ(Steps(), before);
+    Select({plain});
+    EXPECT_EQ(styles->count(), 8);
+    EXPECT_EQ(styles->currentIndex(), 0);
+}
+
+TEST_F(StyleSectionTest, IndexSixGivesShadowAndBlackoutWithRoundedCornersAsOneStep)
+{
+    CQV_MivoObject* o = Square(1, 1);
+    Select({o});
+    const int64_t before = Steps();
+    Choose("mSty", 6);
+    EXPECT_EQ(StyleOf(o), 3);
+    EXPECT_EQ(ShadowTypeOf(o), 1);
+    EXPECT_TRUE(Visible("eStz"));
+    EXPECT_FALSE(Visible("eStm"));
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Style");
+    // The same choice again changes nothing.
+    Choose("mSty", 6);
+    EXPECT_EQ(Steps(), before + 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(StyleOf(o), 0);
+}
+
+TEST_F(StyleSectionTest, OneShadowAndBlackoutObjectWithStraightCornersShowsIndexSeven)
+{
+    CQV_MivoObject* o = Square(1, 1);
+    o->SetStyle(3, false);
+    o->SetShadowType(0, true);
+    Select({o});
+    EXPECT_EQ(List("mSty")->currentIndex(), 7);
+    EXPECT_TRUE(Visible("eStz"));
+    EXPECT_FALSE(Visible("eStm"));
+    // Pointed corners show the corner box.
+    Choose("mSty", 1);
+    EXPECT_TRUE(Visible("eStm"));
+}
+
+TEST_F(StyleSectionTest, DrawSelectsTheDrawingPresetAndAPenAndCutAgainResetsIt)
+{
+    CQV_MivoObject* o = Square(1, 1);
+    Select({o});
+    // The cutter's first drawing preset, as the list shows it after "none".
+    CQV_MivoCutMaterialPresetManager* manager = cutter.m_Model.GetMaterialPresetManager();
+    int drawingItem = -1;
+    std::string drawingName;
+    for (int64_t i = 0; i < manager->GetStandardCount() && drawingItem < 0; ++i)
+        if (manager->GetStandardAt(i)->m_nType == QV_PRESET_DRAW) {
+            drawingItem = int(i) + 1;
+            drawingName = manager->GetStandardAt(i)->m_Name.GetString();
+        }
+    ASSERT_GT(drawingItem, 0);
+    QComboBox* presets = List("mPrs");
+    ASSERT_EQ(presets->count(), section->GetPresetItemCount());
+    const int64_t before = Steps();
+    Choose("mEcd", 1);
+    EXPECT_EQ(CutTypeOf(o), 1);
+    EXPECT_EQ(presets->currentIndex(), drawingItem);
+    EXPECT_EQ(presets->currentText().toStdString(), drawingName);
+    CQV_MivoCutMaterialPreset preset;
+    o->GetMaterialPreset(preset);
+    EXPECT_EQ(std::string(preset.m_Name.GetString() ? preset.m_Name.GetString() : ""), drawingName);
+    int32_t stroke = -1;
+    o->GetStrokeType(stroke);
+    EXPECT_EQ(stroke, 2);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Cut Type");
+    Choose("mEcd", 0);
+    EXPECT_EQ(Steps(), before + 2);
+    EXPECT_EQ(CutTypeOf(o), 0);
+    EXPECT_EQ(presets->currentIndex(), 0);
+    EXPECT_EQ(o->GetMaterialPresetPointer(), nullptr);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(CutTypeOf(o), 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(CutTypeOf(o), 0);
+    EXPECT_EQ(o->GetMaterialPresetPointer(), nullptr);
+    ASSERT_TRUE(workspace.GetCurrentUndoManager()->Redo());
+    EXPECT_EQ(CutTypeOf(o), 1);
+    o->GetStrokeType(stroke);
+    EXPECT_EQ(stroke, 2);
+}
+
+TEST_F(StyleSectionTest, AOneToolCutterHidesTheToolListAndATwoToolCutterShowsIt)
+{
+    EXPECT_FALSE(Visible("mTol"));
+    EXPECT_FALSE(Visible("sTol"));
+    cutter.m_Model.m_nToolCount = 2;
+    section->OnCutterChanged();
+    EXPECT_TRUE(Visible("mTol"));
+    EXPECT_TRUE(Visible("sTol"));
+    EXPECT_EQ(List("mTol")->count(), 2);
+    CQV_MivoObject* o = Square(1, 1);
+    Select({o});
+    const int64_t before = Steps();
+    Choose("mTol", 1);
+    EXPECT_EQ(o->m_Tool, 1);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Cut Settings");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(o->m_Tool, 0);
+}
+
+TEST_F(StyleSectionTest, ClippingIsOfferedForTwoObjectsOrAGroupOfTwoOnly)
+{
+    CQV_MivoObject* a = Square(1, 1);
+    CQV_MivoObject* b = Square(3, 1);
+    Select({a});
+    EXPECT_FALSE(List("mClp")->isEnabled());
+    Select({a, b});
+    EXPECT_TRUE(List("mClp")->isEnabled());
+    Select({});
+    EXPECT_FALSE(List("mClp")->isEnabled());
+}
+
+TEST_F(StyleSectionTest, ClippingWithAPathMakesOneClipGroupAndReleasingKeepsAPlainGroup)
+{
+    CQV_MivoObject* a = Square(1, 1);
+    CQV_MivoObject* b = Square(1.5, 1.5);
+    Select({a, b});
+    const size_t before = page->m_pRoot->m_Children.size();
+    Choose("mClp", 1);
+    ASSERT_EQ(page->m_pRoot->m_Children.size(), before - 1);
+    ASSERT_EQ(page->m_Selection.GetCount(), 1);
+    CQV_MivoObject* group = page->m_Selection.GetAt(0);
+    ASSERT_TRUE(group->IsGroup());
+    int32_t clip = -1;
+    group->GetClip(&clip);
+    EXPECT_EQ(clip, 1);
+    EXPECT_EQ(List("mClp")->currentIndex(), 1);
+    EXPECT_TRUE(List("mClp")->isEnabled());
+    Choose("mClp", 0);
+    group->GetClip(&clip);
+    EXPECT_EQ(clip, 0);
+    EXPECT_EQ(List("mClp")->currentIndex(), 0);
+}
+
+struct StyleEditCase {
+    const char* name;
+    const char* control;
+    int index;            // a list item, or -1 for a typed box
+    const char* typed;
+    const char* title;
+};
+
+const StyleEditCase kStyleEditCases[] = {
+    {"blackout", "mSty", 4, nullptr, "Style"},
+    {"score", "mEcd", 2, nullptr, "Cut Type"},
+    {"card preset", "mPrs", 1, nullptr, "Material"},
+};
+
+class StyleSectionEdits : public StyleSectionTest, public ::testing::WithParamInterface<StyleEditCase> {};
+
+TEST_P(StyleSectionEdits, EachEditIsOneStepAndTheSameAgainNone)
+{
+    const StyleEditCase& c = GetParam();
+    CQV_MivoObject* o = Square(1, 1);
+    Select({o});
+    const int64_t before = Steps();
+    Choose(c.control, c.index);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), c.title);
+    Choose(c.control, c.index);
+    EXPECT_EQ(Steps(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StyleSectionEdits, ::testing::ValuesIn(kStyleEditCases),
+                         [](const ::testing::TestParamInfo<StyleEditCase>& info) {
+                             return mivora_test::CaseName(info.param.name);
+                         });
+
+TEST_F(StyleSectionTest, AShadowSizeAndAWeldAreOneStepEachAndUndoGivesThemBack)
+{
+    CQV_MivoObject* o = Square(1, 1);
+    o->SetStyle(1, false);
+    o->SetShadowType(2, true);
+    Select({o});
+    double original = 0;
+    o->GetShadowSize(original);
+    const int64_t before = Steps();
+    Type("eStz", "0.3");
+    double size = 0;
+    o->GetShadowSize(size);
+    EXPECT_NEAR(size, 0.3, 1e-9);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Shadow");
+    qobject_cast<QCheckBox*>(Widget("cWld"))->click();
+    bool weld = false;
+    o->GetWeld(&weld);
+    EXPECT_TRUE(weld);
+    EXPECT_EQ(Steps(), before + 2);
+    ASSERT_TRUE(Undo());
+    o->GetWeld(&weld);
+    EXPECT_FALSE(weld);
+    ASSERT_TRUE(Undo());
+    o->GetShadowSize(size);
+    EXPECT_NEAR(size, original, 1e-9);
+
+    EXPECT_TRUE(SaveShot(220, 218, "style_section_offscreen.png"));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// The text section in a workspace without a window: its layout loaded under the
+// offscreen platform, texts typed through the workspace's own typing, edits typed
+// into the section's boxes and lists chosen as a user would, the glyphs, the
+// current text settings and the undo list read back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoTextProperties.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
+#include "tests/app/ui/PropertiesSectionTest_p.h"
+
+namespace {
+
+const char* const kTextSectionFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+};
+
+class TextSectionTest : public ::testing::Test, public mivora_test::PropertiesSectionDriver {
+public:
+    void SetUp() override
+    {
+        m_pSavedFonts = Mivo_GetCurrentFontList();
+        std::vector<CQV_Path> paths;
+        for (const char* p : kTextSectionFonts)
+            paths.emplace_back(p);
+        fonts.AddFontFiles(paths, 0);
+        ASSERT_GE(fonts.GetCount(0), 3);
+        Mivo_SetCurrentFontList(&fonts);
+        CQV_MivoTextProperties& current = workspace.GetTextProperties();
+        saved.Assign(current);
+        current.Reset();
+        current.SetFont(*fonts.GetAt(0, 0));
+        current.m_FontSize = 0.5;
+        section = dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(Open(QV_PROPERTIES_TEXT));
+        ASSERT_NE(section, nullptr);
+        section->FillFontList(0);
+        section->UpdateControls();
+    }
+    void TearDown() override
+    {
+        workspace.GetTextProperties().Assign(saved);
+        Mivo_SetCurrentFontList(m_pSavedFonts);
+        Close();
+    }
+
+    // A new text of the characters in the font, typed as the text tool types;
+    // the selection is left empty.
+    CQV_MivoObjectGroupText* TypeText(const char* chars, long font)
+    {
+        page->m_Selection.Clear();
+        workspace.GetTextProperties().SetFont(*fonts.GetAt(font, 0));
+        workspace.SetTool(CQV_MivoToolData::Text);
+        for (const char* c = chars; *c; ++c)
+            workspace.InsertGlyph(static_cast<unsigned char>(*c), CQV_MivoToolData::Text);
+        workspace.SetTool(CQV_MivoToolData::Arrow);
+        CQV_MivoObjectGroupText* text = nullptr;
+        for (CQV_MivoObject* o : page->m_pRoot->m_Children)
+            if (o->m_Type == kMivoTypeText)
+                text = static_cast<CQV_MivoObjectGroupText*>(o);
+        page->m_Selection.Clear();
+        return text;
+    }
+    void Select(const std::vector<CQV_MivoObjectGroupText*>& texts)
+    {
+        page->m_Selection.Clear();
+        for (CQV_MivoObjectGroupText* t : texts)
+            page->m_Selection.Add(t, false, false);
+        workspace.OnSelectionChanged(&page->m_Selection, false);
+    }
+    static const CQV_MivoObjectGlyph* FirstGlyph(const CQV_MivoObjectGroupText* t)
+    {
+        return t && t->GetGlyphCount() > 0 ? t->GetGlyph(0) : nullptr;
+    }
+
+    CQV_MivoFontList fonts;
+    CQV_MivoFontList* m_pSavedFonts = nullptr;
+    CQV_MivoTextProperties saved;
+    CQV_MivoPropertiesSectionUI4Text* section = nullptr;
+};
+
+TEST_F(TextSectionTest, WithNothingSelectedATypedSizeIsKeptForTheNextTextWithoutAnUndoStep)
+{
+    const int64_t before = Steps();
+    Type("eTsz", "0.75");
+    EXPECT_DOUBLE_EQ(workspace.GetTextProperties().m_FontSize, 0.75);
+    EXPECT_EQ(Steps(), before);
+    EXPECT_EQ(Shown("eTsz"), "0.75 in");
+    CQV_MivoObjectGroupText* text = TypeText("a", 0);
+    ASSERT_NE(FirstGlyph(text), nullptr);
+    EXPECT_DOUBLE_EQ(FirstGlyph(text)->m_FontSize, 0.75);
+}
+
+TEST_F(TextSectionTest, TwoFontsShowThePlaceholderAndTheSecondRealFontIsAppliedExactly)
+{
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    CQV_MivoObjectGroupText* b = TypeText("cd", 2);
+    Select({a, b});
+    QComboBox* list = List("mTfn");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(section->GetPlaceholderCount(), 1);
+    EXPECT_EQ(list->itemText(0).toStdString(), "----------------");
+    EXPECT_EQ(list->currentIndex(), 0);
+    const int64_t before = Steps();
+    // Item 2 is the second real font: the placeholder counts first.
+    Choose("mTfn", 2);
+    const CQV_MivoFontRef* second = fonts.GetAt(1, 0);
+    for (CQV_MivoObjectGroupText* t : {a, b})
+        for (int64_t i = 0; i < t->GetGlyphCount(); ++i)
+            EXPECT_TRUE(t->GetGlyph(i)->Font().IsSameFont(*second)) << i;
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Font");
+    EXPECT_EQ(section->GetPlaceholderCount(), 0);
+    EXPECT_NE(list->itemText(0).toStdString(), "----------------");
+    EXPECT_EQ(list->currentText().toStdString(), std::string(second->m_Name.GetString()));
+}
+
+TEST_F(TextSectionTest, MillimetresShowAnInchAs25_40AndATenthTrackingAsTenPercent)
+{
+    CQV_MivoTextProperties& current = workspace.GetTextProperties();
+    current.SetFontSize(1.0);
+    current.SetTracking(0.1);
+    page->m_pDocument->SetUnits(1);
+    section->UpdateControls();
+    EXPECT_EQ(Shown("eTsz"), "25.40 mm");
+    EXPECT_EQ(Shown("eTtk"), "10.00 %");
+    EXPECT_NEAR(section->GetUnitFactor(), 25.4, 1e-12);
+}
+
+TEST_F(TextSectionTest, RotationModeZeroWithAThirtyDegreeAngleGivesBothAngles)
+{
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    Select({a});
+    ASSERT_EQ(List("eTro")->currentIndex(), 0);
+    EXPECT_FALSE(Box("eTrs")->isVisibleTo(root));
+    const int64_t before = Steps();
+    Type("eTra", "30");
+    EXPECT_DOUBLE_EQ(workspace.GetTextProperties().m_Rotate, 30);
+    EXPECT_DOUBLE_EQ(workspace.GetTextProperties().m_Skew, 30);
+    EXPECT_DOUBLE_EQ(FirstGlyph(a)->m_Rotate, 30);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Character Angle");
+    // Two angles: the second box shows.
+    Choose("eTro", 1);
+    EXPECT_TRUE(Box("eTrs")->isVisibleTo(root));
+}
+
+TEST_F(TextSectionTest, FullJustificationShowsOnlyItsButtonPressedAndTheSettingsButton)
+{
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    Select({a});
+    const int64_t before = Steps();
+    Button("bJsf")->click();
+    for (const char* tag : {"bJsl", "bJsc", "bJsr"})
+        EXPECT_FALSE(Button(tag)->isChecked()) << tag;
+    EXPECT_TRUE(Button("bJsf")->isChecked());
+    EXPECT_TRUE(Button("bJsS")->isVisibleTo(root));
+    int j = -1;
+    a->GetJustification(j);
+    EXPECT_EQ(j, 3);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), "Text Format");
+    Button("bJsc")->click();
+    EXPECT_TRUE(Button("bJsc")->isChecked());
+    EXPECT_FALSE(Button("bJsf")->isChecked());
+    EXPECT_FALSE(Button("bJsS")->isVisibleTo(root));
+    ASSERT_TRUE(Undo());
+    a->GetJustification(j);
+    EXPECT_EQ(j, 3);
+}
+
+TEST_F(TextSectionTest, MixedSizeModesShowMixedAndChoosingItDoesNothing)
+{
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    CQV_MivoObjectGroupText* b = TypeText("cd", 0);
+    Select({b});
+    Choose("mTfz", 1);
+    ASSERT_EQ(FirstGlyph(b)->m_FixScaleMode, 1);
+    Select({a, b});
+    QComboBox* modes = List("mTfz");
+    ASSERT_EQ(modes->count(), 4);
+    EXPECT_EQ(modes->itemText(3).toStdString(), "-- mixed --");
+    EXPECT_EQ(modes->currentIndex(), 3);
+    const int64_t before = Steps();
+    Choose("mTfz", 3);
+    EXPECT_EQ(Steps(), before);
+    EXPECT_EQ(FirstGlyph(a)->m_FixScaleMode, 0);
+    Select({a});
+    EXPECT_EQ(modes->count(), 3);
+}
+
+struct TextEditCase {
+    const char* name;
+    const char* box;
+    const char* typed;
+    const char* title;
+    double (*read)(const CQV_MivoObjectGlyph*);
+    double expected;
+};
+
+const TextEditCase kTextEditCases[] = {
+    {"size", "eTsz", "0.8", "Text Size", [](const CQV_MivoObjectGlyph* g) { return g->m_FontSize; }, 0.8},
+    {"width", "eTwd", "150", "Text Width", [](const CQV_MivoObjectGlyph* g) { return g->m_FontWidth; }, 1.5},
+    {"tracking", "eTtk", "120", "Text Spacing", [](const CQV_MivoObjectGlyph* g) { return g->m_Tracking; }, 1.2},
+    {"vertical offset", "eTvo", "0.25", "Text Offset",
+     [](const CQV_MivoObjectGlyph* g) { return g->m_VerticalOffset; }, 0.25},
+    {"first angle", "eTra", "15", "Character Angle", [](const CQV_MivoObjectGlyph* g) { return g->m_Rotate; }, 15},
+};
+
+class TextSectionEdits : public TextSectionTest, public ::testing::WithParamInterface<TextEditCase> {};
+
+TEST_P(TextSectionEdits, EachEditIsOneUndoStepAndTheSameValueAgainNone)
+{
+    const TextEditCase& c = GetParam();
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    Select({a});
+    const double old = c.read(FirstGlyph(a));
+    const int64_t before = Steps();
+    Type(c.box, c.typed);
+    EXPECT_NEAR(c.read(FirstGlyph(a)), c.expected, 1e-9);
+    EXPECT_NEAR(c.read(a->GetGlyph(1)), c.expected, 1e-9);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(LastTitle(), c.title);
+    // Typed again, nothing changes and nothing is recorded.
+    Type(c.box, c.typed);
+    EXPECT_EQ(Steps(), before + 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_NEAR(c.read(FirstGlyph(a)), old, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextSectionEdits, ::testing::ValuesIn(kTextEditCases),
+                         [](const ::testing::TestParamInfo<TextEditCase>& info) {
+                             return mivora_test::CaseName(info.param.name);
+                         });
+
+TEST_F(TextSectionTest, TheFavouriteButtonAddsTheChosenFontAndTheFavouritesListShowsIt)
+{
+    Choose("mTfn", 1);
+    const CQV_MivoFontRef* chosen = fonts.GetAt(1, 0);
+    Button("bTfv")->click();
+    ASSERT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 1);
+    EXPECT_TRUE(fonts.GetAt(0, CQV_MivoFontList::kListFavourites)->IsSameFont(*chosen));
+    Choose("mTvw", 1);
+    ASSERT_EQ(List("mTfn")->count(), 1);
+    EXPECT_EQ(List("mTfn")->itemText(0).toStdString(), std::string(chosen->m_Name.GetString()));
+    // Shown from the favourites, the button removes the font again.
+    Choose("mTfn", 0);
+    Button("bTfv")->click();
+    EXPECT_EQ(fonts.GetCount(CQV_MivoFontList::kListFavourites), 0);
+    EXPECT_EQ(List("mTfn")->count(), 0);
+}
+
+TEST_F(TextSectionTest, NotANumberShowsTheLastValueAgainAndChangesNothing)
+{
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    Select({a});
+    const std::string shown = Shown("eTsz");
+    const int64_t before = Steps();
+    Type("eTsz", "big");
+    EXPECT_EQ(Shown("eTsz"), shown);
+    EXPECT_EQ(Steps(), before);
+    EXPECT_DOUBLE_EQ(FirstGlyph(a)->m_FontSize, 0.5);
+}
+
+TEST_F(TextSectionTest, SelectingATextShowsItsFontAndSizeAndATypedSizeIsUndone)
+{
+    CQV_MivoObjectGroupText* a = TypeText("Hi", 1);
+    workspace.GetTextProperties().SetFont(*fonts.GetAt(0, 0));
+    workspace.GetTextProperties().SetFontSize(0.3);
+    Select({a});
+    EXPECT_EQ(List("mTfn")->currentText().toStdString(), std::string(fonts.GetAt(1, 0)->m_Name.GetString()));
+    EXPECT_EQ(Shown("eTsz"), "0.50 in");
+    CQV_Rect<double> before;
+    page->m_Selection.GetBounds(before, 0);
+    Type("eTsz", "1");
+    CQV_Rect<double> after;
+    page->m_Selection.GetBounds(after, 0);
+    EXPECT_GT(after.bottom - after.top, (before.bottom - before.top) * 1.5);
+    EXPECT_DOUBLE_EQ(FirstGlyph(a)->m_FontSize, 1.0);
+    ASSERT_TRUE(Undo());
+    EXPECT_DOUBLE_EQ(FirstGlyph(a)->m_FontSize, 0.5);
+
+    // The section as a user sees it.
+    EXPECT_TRUE(SaveShot(220, 320, "text_section_offscreen.png"));
+}
+
+} // namespace

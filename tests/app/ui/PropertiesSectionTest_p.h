@@ -1,0 +1,106 @@
+#pragma once
+// A side bar section of a workspace without a window, its layout loaded under the
+// offscreen platform: the widgets by tag, typing into boxes and choosing items as a
+// user does, and the undo list of the current document.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "tests/support/TestQtApp.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace mivora_test {
+
+template <typename Workspace = TestWorkspace>
+struct PropertiesSectionDriverOf {
+    Workspace workspace;
+    CQV_MivoPage* page = nullptr;
+    QWidget* root = nullptr;
+    Mivo_UndoAutoSaveFn savedAutoSave = nullptr;
+
+    // A document with one page becomes current and the side bar is attached; the
+    // section's view, or null.
+    CQV_MivoPropertiesSectionUI4* Open(int64_t which)
+    {
+        QV_TestQtApp();
+        QV_LoadDefaultStringBundle();
+        Mivo_RegisterUndoFormat();
+        savedAutoSave = g_MivoUndoAutoSave;
+        g_MivoUndoAutoSave = nullptr;
+        page = AddCurrentDocument(workspace);
+        if (!page || !workspace.m_Properties.AttachToSideBar())
+            return nullptr;
+        workspace.GetCurrentUndoManager()->SetLimit(50);
+        workspace.m_SideBar.OnCreate(0, 0, 0);
+        CQV_MivoPropertiesSectionUI4* section = workspace.m_Properties.GetSection(which);
+        root = section ? static_cast<QWidget*>(QV_GetDialogView(section)) : nullptr;
+        return root ? section : nullptr;
+    }
+    void Close()
+    {
+        g_MivoNewUndoFormat = nullptr;
+        g_MivoUndoAutoSave = savedAutoSave;
+    }
+
+    QWidget* Widget(const char* tag) { return QV_FindTaggedWidget(root, QV_NameToTag(QString::fromLatin1(tag))); }
+    QLineEdit* Box(const char* tag) { return qobject_cast<QLineEdit*>(Widget(tag)); }
+    QComboBox* List(const char* tag) { return qobject_cast<QComboBox*>(Widget(tag)); }
+    QAbstractButton* Button(const char* tag) { return qobject_cast<QAbstractButton*>(Widget(tag)); }
+    bool Visible(const char* tag) { return Widget(tag) && Widget(tag)->isVisibleTo(root); }
+    std::string Shown(const char* tag) { return Box(tag) ? Box(tag)->text().toStdString() : "<no box>"; }
+    // Typed and left with Return, as a user ends an edit.
+    void Type(const char* tag, const char* text)
+    {
+        QLineEdit* box = Box(tag);
+        ASSERT_NE(box, nullptr) << tag;
+        box->setText(QString::fromUtf8(text));
+        emit box->editingFinished();
+    }
+    // Chosen from the list as a user picks an item.
+    void Choose(const char* tag, int index)
+    {
+        QComboBox* list = List(tag);
+        ASSERT_NE(list, nullptr) << tag;
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    int64_t Steps() { return workspace.GetCurrentUndoManager()->GetActionCount(); }
+    std::string LastTitle()
+    {
+        CQV_UndoAction* action = workspace.GetCurrentUndoManager()->GetUndoAction();
+        return action && action->m_Title.GetString() ? action->m_Title.GetString() : "";
+    }
+    bool Undo() { return workspace.GetCurrentUndoManager()->Undo(); }
+    // A picture of the section beside the test program, for people to look at.
+    bool SaveShot(int width, int height, const char* name)
+    {
+        root->resize(width, height);
+        const std::filesystem::path shot = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+        return root->grab().save(QString::fromStdString(shot.string()));
+    }
+};
+
+using PropertiesSectionDriver = PropertiesSectionDriverOf<>;
+
+// Test names from a case's words.
+inline std::string CaseName(const char* words)
+{
+    std::string name;
+    for (const char* p = words; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+} // namespace mivora_test
