@@ -554,6 +554,9 @@ public:
     virtual bool HitRect(int mode, double x, double y, double w, double h);
     virtual bool HitSubPath(const CQV_MivoSubPath* subPath, int mode);
     virtual bool OverlapsSubPath(const CQV_MivoSubPath* subPath);
+    // The same test for many objects against one sub-path: flat holds its flattened
+    // points, made by the first object that needs them (the caller frees them).
+    bool OverlapsSubPathFlattened(const CQV_MivoSubPath* subPath, std::vector<CQV_MivoPoint*>& flat);
 
     // ---- non-virtual: identity and attributes
     void SetName(const CQV_String& name) { m_Name = name; }

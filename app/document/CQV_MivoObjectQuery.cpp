@@ -208,16 +208,25 @@ bool CQV_MivoObject::HitSubPath(const CQV_MivoSubPath* t, int mode)
 
 bool CQV_MivoObject::OverlapsSubPath(const CQV_MivoSubPath* t)
 {
+    std::vector<CQV_MivoPoint*> tPoly;
+    const bool hit = OverlapsSubPathFlattened(t, tPoly);
+    FreePointList(tPoly);
+    return hit;
+}
+
+bool CQV_MivoObject::OverlapsSubPathFlattened(const CQV_MivoSubPath* t, std::vector<CQV_MivoPoint*>& tPoly)
+{
     if (!t || !mivo_rect::Overlap(t->m_CurveBounds, m_Bounds))
         return false;
     if (!m_Children.empty()) {
         for (CQV_MivoObject* child : m_Children)
-            if (child->OverlapsSubPath(t))
+            if (child->OverlapsSubPathFlattened(t, tPoly))
                 return true;
         return false;
     }
-    std::vector<CQV_MivoPoint*> tPoly;
-    FlattenForOverlap(t, tPoly);
+    // Flattening the sub-path cost more than the test itself when many objects meet it.
+    if (tPoly.empty())
+        FlattenForOverlap(t, tPoly);
     bool hit = false;
     for (CQV_MivoSubPath* s : GetVisiblePathList()->SubPaths()) {
         if (hit)
@@ -238,7 +247,6 @@ bool CQV_MivoObject::OverlapsSubPath(const CQV_MivoSubPath* t)
         if (!hit && t->Intersects(s))
             hit = true;
     }
-    FreePointList(tPoly);
     return hit;
 }
 

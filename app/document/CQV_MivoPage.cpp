@@ -657,9 +657,11 @@ int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoA
         return 0;
     const CQV_MivoSubPath* first = shape->m_PathList.GetSubPath(0);
     std::vector<CQV_MivoObject*> layers;
+    std::vector<CQV_MivoPoint*> flat;  // the stroke flattened once for all layers
     for (CQV_MivoObject* layer : m_pRoot->m_Children)
-        if (layer->IsVisible() && !layer->IsLocked() && first && layer->OverlapsSubPath(first))
+        if (layer->IsVisible() && !layer->IsLocked() && first && layer->OverlapsSubPathFlattened(first, flat))
             layers.push_back(layer);
+    FreePointList(flat);
     for (CQV_MivoObject* layer : layers)
         layer->RefreshGeometry(0);
     shape->m_OrderNumber = 9999999;

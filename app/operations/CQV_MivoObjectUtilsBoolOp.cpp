@@ -240,6 +240,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::EachTarget(unsigned flags, int operat
     QV_CLIPPER_OPTIONS options;
     options.bRefit = (frontEndRefit && (flags & kRefit)) ? 1 : 0;
     options.bKeepFirst = 1;
+    options.bReuseFirst = 1;  // the cutter is converted once for all targets
     // Replacing deletes each target: a target listed twice or inside another target is
     // reached once, and neither the cutter nor an object that holds it is a target.
     std::vector<CQV_MivoObject*> targets;

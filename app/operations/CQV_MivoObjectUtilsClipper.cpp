@@ -398,9 +398,26 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
 
     options.bClosedPaths = 1;
     Paths closedA, openA;
-    Paths* sA = PrepareBooleanOperand(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA);
-    if (!sA)
-        return nullptr;
+    Paths* sA = nullptr;
+    QV_CLIPPER_OPTIONS::FirstOperand& first = options.first;
+    const bool atOrigin = options.fOriginX == 0.0 && options.fOriginY == 0.0;
+    const bool reuse = options.bReuseFirst && options.bKeepFirst && atOrigin;
+    if (reuse && first.ready && options.pFirstPaths) {
+        sA = options.pFirstPaths;
+        openA = first.open;
+    } else {
+        first.ready = false;
+        sA = PrepareBooleanOperand(a, options, options.bKeepFirst, options.pFirstPaths, closedA, openA);
+        if (!sA)
+            return nullptr;
+        if (reuse) {
+            first.hadClosed = !closedA.empty();
+            first.areaEmpty = AreaIsEmpty(*sA);
+            first.open = openA;
+            first.ready = true;
+        }
+    }
+    const bool firstHasClosed = first.ready ? first.hadClosed : !closedA.empty();
 
     options.bClosedPaths = operation != kQvClipLinesBMinusA ? 1 : 0;
     Paths closedB, openB;
@@ -429,7 +446,7 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
     case kQvClipXor:
         add(openA, ptSubject, false);
         add(openB, ptSubject, false);
-        if (closedA.empty()) {
+        if (!firstHasClosed) {
             add(*sA, ptSubject, true);
             add(*sB, ptClip, true);
         } else {
@@ -464,7 +481,7 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
     OpenPathsFromPolyTree(tree, open);
     // Operands without any area (zero-area or cancelling outlines) give null, as when they
     // were simplified first; only an empty result can come from such operands.
-    if (closed.empty() && open.empty() && openA.empty() && openB.empty() && AreaIsEmpty(*sA) && AreaIsEmpty(*sB))
+    if (closed.empty() && open.empty() && openA.empty() && openB.empty() && (first.ready ? first.areaEmpty : AreaIsEmpty(*sA)) && AreaIsEmpty(*sB))
         return nullptr;
     CQV_MivoObjectShape* result = QV_ClipperShapeFromPaths(closed, open, options);
     // A kept operand set goes back to the caller in document coordinates.

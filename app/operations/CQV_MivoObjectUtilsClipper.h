@@ -35,6 +35,16 @@ struct QV_CLIPPER_OPTIONS {
     // the booleans set it near operands that lie far from the origin and put the result
     // back after the refit (0, 0 elsewhere).
     double fOriginX = 0.0, fOriginY = 0.0;
+    // Set by a caller that passes the same, unchanged first operand to a run of booleans
+    // with these options (one cutter against many targets): with bKeepFirst, its paths are
+    // converted and simplified once and reused while the run stays at the document origin.
+    uint8_t bReuseFirst = 0;
+    struct FirstOperand {
+        bool ready = false;
+        bool hadClosed = false;
+        bool areaEmpty = false;
+        ClipperLib::Paths open;
+    } first;
 
     QV_CLIPPER_OPTIONS() = default;
     ~QV_CLIPPER_OPTIONS();

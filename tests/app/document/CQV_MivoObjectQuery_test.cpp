@@ -131,6 +131,14 @@ TEST(ObjectHitTest, SubPathContainmentAndOverlap)
     EXPECT_TRUE(s->OverlapsSubPath(big));
     EXPECT_TRUE(s->OverlapsSubPath(crossing));
     EXPECT_FALSE(s->OverlapsSubPath(away));
+    // One flattening of the sub-path shared by several objects gives each its own answer.
+    auto beside = Mivo_TestOwnedSquare(70, 70, 80, 80);
+    std::vector<CQV_MivoPoint*> flat;
+    EXPECT_FALSE(s->OverlapsSubPathFlattened(away, flat));
+    EXPECT_TRUE(beside->OverlapsSubPathFlattened(away, flat));
+    EXPECT_FALSE(flat.empty());
+    EXPECT_FALSE(s->OverlapsSubPathFlattened(away, flat));
+    FreePointList(flat);
 
     auto outer = Mivo_TestOwnedSquare(0, 0, 100, 100);
     EXPECT_TRUE(outer->ContainsPathsOf(s.get()));

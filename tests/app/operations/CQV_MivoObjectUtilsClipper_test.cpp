@@ -413,3 +413,52 @@ TEST(ClipperFrontEnd, HugeOffsetDistancesAreRefused)
         EXPECT_EQ(r != nullptr, c.done) << c.name;
     }
 }
+
+namespace {
+
+// The nodes of every sub-path of a result, or nothing for a null result.
+std::vector<std::vector<CQV_Point<double>>> ReuseCaseNodes(const CQV_MivoObjectShape* r)
+{
+    std::vector<std::vector<CQV_Point<double>>> out;
+    if (r)
+        for (const CQV_MivoSubPath* sp : r->m_PathList.SubPaths())
+            out.push_back(Polygon(sp));
+    return out;
+}
+
+}  // namespace
+
+// Pins that a cutter converted once for a run of targets gives each target exactly the
+// result it gives converted afresh, across far targets and cutters without area.
+TEST(ClipperFrontEnd, ReusedCutterGivesTheFreshResults)
+{
+    std::vector<std::unique_ptr<CQV_MivoObject>> cutters;
+    cutters.emplace_back(Circle(10, 10, 6));
+    cutters.emplace_back(Rect(0, 5, 30, 5));  // no area
+    std::vector<std::unique_ptr<CQV_MivoObject>> targets;
+    targets.emplace_back(Rect(0, 0, 10, 10));
+    targets.emplace_back(Rect(8, 8, 12, 12));        // inside the circle
+    targets.emplace_back(Rect(2.0e6, 0, 2.0e6 + 10, 10));  // far from the origin
+    targets.emplace_back(Rect(12, 0, 30, 20));
+    targets.emplace_back(Rect(0, 3, 20, 3));          // no area
+    for (int operation : {kQvClipBMinusA, kQvClipIntersection, kQvClipUnion, kQvClipXor, kQvClipAMinusB}) {
+        for (const auto& cutter : cutters) {
+            QV_CLIPPER_OPTIONS reused;
+            reused.bRefit = 0;
+            reused.bKeepFirst = 1;
+            reused.bReuseFirst = 1;
+            for (size_t i = 0; i < targets.size(); ++i) {
+                QV_CLIPPER_OPTIONS fresh;
+                fresh.bRefit = 0;
+                fresh.bKeepFirst = 1;
+                std::unique_ptr<CQV_MivoObjectShape> want(
+                    QV_ClipperBooleanObjects(cutter.get(), targets[i].get(), operation, fresh));
+                std::unique_ptr<CQV_MivoObjectShape> got(
+                    QV_ClipperBooleanObjects(cutter.get(), targets[i].get(), operation, reused));
+                SCOPED_TRACE(testing::Message() << "operation " << operation << " target " << i);
+                EXPECT_EQ(got == nullptr, want == nullptr);
+                EXPECT_EQ(ReuseCaseNodes(got.get()), ReuseCaseNodes(want.get()));
+            }
+        }
+    }
+}
