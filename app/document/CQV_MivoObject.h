@@ -478,6 +478,10 @@ public:
     bool CanHoldChild(const CQV_MivoObject* child) const;
     virtual bool RemoveFromParent();
     virtual bool RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* outIndex);
+    // RemoveChild for each listed child at once, in one pass over the children (the rest
+    // keep their order); what is not a child is passed over. Each removed child is
+    // treated as RemoveChild treats it.
+    void RemoveChildren(const std::vector<CQV_MivoObject*>& children, bool deleteThem);
     virtual void RemoveAllChildren(bool deleteThem);
     virtual void RemoveEmptyContainers(bool deleteThem);
     virtual int64_t GetChildIndex(const CQV_MivoObject* child) const;

@@ -1,6 +1,7 @@
 // The object tree: children, stacking order, walks and collectors.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
@@ -170,6 +171,22 @@ void ForgetBeforeDelete(const CQV_MivoObject* object)
     if (object->m_pPage)
         object->m_pPage->m_Selection.ForgetSubtree(object);
 }
+
+// A child just taken out of its parent's list, its parent pointer still set: deleted, or
+// kept where it stands on the page and detached.
+void TreeDropRemovedChild(CQV_MivoObject* child, bool deleteIt)
+{
+    if (deleteIt) {
+        ForgetBeforeDelete(child);
+        child->m_pParent = nullptr;
+        delete child;
+    } else {
+        double m[9];
+        child->GetAncestorsTransform(m);
+        child->ApplyMatrix(m, kMivoXfStore);
+        child->SetParent(nullptr);
+    }
+}
 }  // namespace
 
 void CQV_MivoObject::OnPathsChanged()
@@ -320,21 +337,40 @@ bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* 
         if (outIndex)
             *outIndex = it - m_Children.begin();
         m_Children.erase(it);
-        if (deleteIt) {
-            ForgetBeforeDelete(child);
-            child->m_pParent = nullptr;
-            delete child;
-        } else {
-            double m[9];
-            child->GetAncestorsTransform(m);
-            child->ApplyMatrix(m, kMivoXfStore);
-            child->SetParent(nullptr);
-        }
+        TreeDropRemovedChild(child, deleteIt);
     }
     NoteBoundsChanged();
     Invalidate();
     UpdateParentBounds();
     return true;
+}
+
+void CQV_MivoObject::RemoveChildren(const std::vector<CQV_MivoObject*>& children, bool deleteThem)
+{
+    if (std::all_of(children.begin(), children.end(), [](const CQV_MivoObject* c) { return !c; }))
+        return;
+    // One find and erase per child cost the length of a long child list each time.
+    // Listed twice, a child is looked for twice, as two calls would.
+    std::unordered_map<const CQV_MivoObject*, size_t> listed;
+    for (const CQV_MivoObject* c : children)
+        ++listed[c];
+    std::vector<CQV_MivoObject*> removed;
+    auto kept = std::remove_if(m_Children.begin(), m_Children.end(), [&](CQV_MivoObject* c) {
+        auto it = listed.find(c);
+        if (it == listed.end() || it->second == 0)
+            return false;
+        --it->second;
+        removed.push_back(c);
+        return true;
+    });
+    m_Children.erase(kept, m_Children.end());
+    for (CQV_MivoObject* child : removed)
+        TreeDropRemovedChild(child, deleteThem);
+    NoteBoundsChanged();
+    for (const CQV_MivoObject* c : children)
+        if (c)
+            Invalidate();
+    UpdateParentBounds();
 }
 
 void CQV_MivoObject::RemoveAllChildren(bool deleteThem)

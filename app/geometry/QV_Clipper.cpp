@@ -16,9 +16,9 @@ bool QV_ClipperToInt(double v, double scale, cInt& out)
 
 namespace {
 thread_local bool g_RefusedForSize = false;
-}
 
-uint64_t QV_ClipperSweepWork(const std::vector<const Paths*>& sets)
+// Every vertex height, sorted, each once.
+std::vector<cInt> ClipperVertexHeights(const std::vector<const Paths*>& sets)
 {
     std::vector<cInt> heights;
     for (const Paths* paths : sets)
@@ -28,24 +28,85 @@ uint64_t QV_ClipperSweepWork(const std::vector<const Paths*>& sets)
                     heights.push_back(p.Y);
     std::sort(heights.begin(), heights.end());
     heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    return heights;
+}
+
+// Calls f with the heights of each edge's two ends.
+template <typename F>
+void ClipperForEachEdge(const std::vector<const Paths*>& sets, const F& f)
+{
+    for (const Paths* paths : sets)
+        if (paths)
+            for (const Path& path : *paths)
+                for (size_t i = 0, n = path.size(); i < n; ++i)
+                    f(path[i].Y, path[(i + 1) % n].Y);
+}
+
+// Adds each edge's sweep work, its beams counted by the rank of its ends' heights.
+template <typename Rank>
+void ClipperAddEdgeWork(const std::vector<const Paths*>& sets, const Rank& rank, uint64_t& work)
+{
+    ClipperForEachEdge(sets, [&](cInt a, cInt b) { work += 1 + (a < b ? rank(b) - rank(a) : rank(a) - rank(b)); });
+}
+}  // namespace
+
+uint64_t QV_ClipperSweepWork(const std::vector<const Paths*>& sets)
+{
+    const std::vector<cInt> heights = ClipperVertexHeights(sets);
     auto rank = [&](cInt y) { return static_cast<uint64_t>(std::lower_bound(heights.begin(), heights.end(), y) - heights.begin()); };
     uint64_t work = 0;
-    for (const Paths* paths : sets) {
-        if (!paths)
-            continue;
-        for (const Path& path : *paths) {
-            for (size_t i = 0, n = path.size(); i < n; ++i) {
-                const cInt a = path[i].Y, b = path[(i + 1) % n].Y;
-                work += 1 + (a < b ? rank(b) - rank(a) : rank(a) - rank(b));
-            }
-        }
-    }
+    ClipperAddEdgeWork(sets, rank, work);
+    return work;
+}
+
+void QV_ClipperSweepPrepare(const std::vector<const Paths*>& sets, QV_CLIPPER_SWEEP_PART& out)
+{
+    out = QV_CLIPPER_SWEEP_PART();
+    out.heights = ClipperVertexHeights(sets);
+    ClipperForEachEdge(sets, [&out](cInt a, cInt b) {
+        out.lows.push_back(std::min(a, b));
+        out.highs.push_back(std::max(a, b));
+    });
+    std::sort(out.lows.begin(), out.lows.end());
+    std::sort(out.highs.begin(), out.highs.end());
+    out.work = QV_ClipperSweepWork(sets);
+}
+
+uint64_t QV_ClipperSweepWork(const QV_CLIPPER_SWEEP_PART& kept, const std::vector<const Paths*>& sets)
+{
+    // The heights of the new paths that the kept ones lack.
+    std::vector<cInt> extra = ClipperVertexHeights(sets);
+    extra.erase(std::remove_if(extra.begin(), extra.end(),
+                               [&](cInt y) { return std::binary_search(kept.heights.begin(), kept.heights.end(), y); }),
+                extra.end());
+    auto below = [](const std::vector<cInt>& v, cInt y) {
+        return static_cast<uint64_t>(std::lower_bound(v.begin(), v.end(), y) - v.begin());
+    };
+    auto atOrBelow = [](const std::vector<cInt>& v, cInt y) {
+        return static_cast<uint64_t>(std::upper_bound(v.begin(), v.end(), y) - v.begin());
+    };
+    uint64_t work = kept.work;
+    // A kept edge spans one more beam for each new height at or above its lower end and
+    // below its upper end.
+    for (cInt y : extra)
+        work += atOrBelow(kept.lows, y) - atOrBelow(kept.highs, y);
+    // A new edge's beams in the heights of both.
+    auto rank = [&](cInt y) { return below(kept.heights, y) + below(extra, y); };
+    ClipperAddEdgeWork(sets, rank, work);
     return work;
 }
 
 bool QV_ClipperWithinBudget(const std::vector<const Paths*>& sets)
 {
     if (QV_ClipperSweepWork(sets) <= kQvClipperWorkBudget)
+        return true;
+    g_RefusedForSize = true;
+    return false;
+}
+
+bool QV_ClipperWithinBudget(const QV_CLIPPER_SWEEP_PART& kept, const std::vector<const Paths*>& sets)
+{
+    if (QV_ClipperSweepWork(kept, sets) <= kQvClipperWorkBudget)
         return true;
     g_RefusedForSize = true;
     return false;

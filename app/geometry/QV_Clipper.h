@@ -59,11 +59,23 @@ bool QV_ClipperPointInPaths(double x, double y, const ClipperLib::Paths& paths);
 // time grows with it; a set of long edges that all cross one another counts far more than
 // its vertices.
 uint64_t QV_ClipperSweepWork(const std::vector<const ClipperLib::Paths*>& sets);
+// The sweep work of paths that go unchanged into a run of operations (one cutter against
+// many targets), kept so that each operation measures only its own paths against them.
+struct QV_CLIPPER_SWEEP_PART {
+    std::vector<ClipperLib::cInt> heights;  // vertex heights, sorted, each once
+    std::vector<ClipperLib::cInt> lows;     // each edge's lower and upper end, sorted
+    std::vector<ClipperLib::cInt> highs;
+    uint64_t work = 0;                      // the work of these paths alone
+};
+void QV_ClipperSweepPrepare(const std::vector<const ClipperLib::Paths*>& sets, QV_CLIPPER_SWEEP_PART& out);
+// Exactly QV_ClipperSweepWork over the prepared paths and these together.
+uint64_t QV_ClipperSweepWork(const QV_CLIPPER_SWEEP_PART& kept, const std::vector<const ClipperLib::Paths*>& sets);
 // Above this much sweep work an operation takes well over a few seconds and is refused.
 constexpr uint64_t kQvClipperWorkBudget = 100000000;
 // Whether the paths fit the budget. When they do not, the refusal is noted for this
 // thread (QV_ClipperRefusedForSize) so that the caller can tell the user why nothing came.
 bool QV_ClipperWithinBudget(const std::vector<const ClipperLib::Paths*>& sets);
+bool QV_ClipperWithinBudget(const QV_CLIPPER_SWEEP_PART& kept, const std::vector<const ClipperLib::Paths*>& sets);
 // True when an operation on this thread was refused for its size since the last reset.
 bool QV_ClipperRefusedForSize();
 void QV_ClipperResetRefusal();

@@ -247,6 +247,9 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::EachTarget(unsigned flags, int operat
     for (size_t i = 1; i < m_Leaves.size(); ++i)
         if (!Related(m_Leaves[i], front))
             targets.push_back(m_Leaves[i]);
+    // Targets erased to nothing leave the tree together at the end: one at a time, each
+    // removal searched and shifted the whole child list.
+    std::vector<CQV_MivoObject*> emptied;
     for (CQV_MivoObject* target : OutermostObjects(targets)) {
         m_pReference = target;
         std::vector<CQV_MivoObject*> objs;
@@ -292,7 +295,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::EachTarget(unsigned flags, int operat
             if (sub && !replacement)
                 delete sub;
             if (!replacement)
-                mivo_ops::DeleteDetached(target);
+                emptied.push_back(target);
             else if (!ReplaceObject(target, replacement))
                 delete replacement;
         } else {
@@ -304,5 +307,6 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::EachTarget(unsigned flags, int operat
                 result->AddChild(last);
         }
     }
+    mivo_ops::DeleteDetachedAll(emptied);
     return result;
 }

@@ -414,6 +414,7 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
             first.hadClosed = !closedA.empty();
             first.areaEmpty = AreaIsEmpty(*sA);
             first.open = openA;
+            QV_ClipperSweepPrepare({sA, &openA}, first.sweep);
             first.ready = true;
         }
     }
@@ -427,7 +428,8 @@ CQV_MivoObjectShape* QV_ClipperBooleanObjects(CQV_MivoObject* a, CQV_MivoObject*
 
     if (sA->empty() && sB->empty() && openA.empty() && openB.empty())
         return nullptr;
-    if (!QV_ClipperWithinBudget({sA, sB, &openA, &openB}))
+    if (first.ready ? !QV_ClipperWithinBudget(first.sweep, {sB, &openB})
+                    : !QV_ClipperWithinBudget({sA, sB, &openA, &openB}))
         return nullptr;
 
     Clipper c(0);

@@ -44,6 +44,7 @@ struct QV_CLIPPER_OPTIONS {
         bool hadClosed = false;
         bool areaEmpty = false;
         ClipperLib::Paths open;
+        QV_CLIPPER_SWEEP_PART sweep;  // of its closed and open paths, for the size guard
     } first;
 
     QV_CLIPPER_OPTIONS() = default;

@@ -1,5 +1,8 @@
 #include "app/operations/CQV_MivoObjectUtils_p.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoStroke.h"
 
@@ -38,6 +41,27 @@ void DeleteDetached(CQV_MivoObject* object)
     if (object->m_pParent)
         object->RemoveFromParent();
     delete object;
+}
+
+void DeleteDetachedAll(const std::vector<CQV_MivoObject*>& objects)
+{
+    // Parents in the order their first child is listed.
+    std::vector<CQV_MivoObject*> parents;
+    std::unordered_map<CQV_MivoObject*, std::vector<CQV_MivoObject*>> byParent;
+    for (CQV_MivoObject* o : objects) {
+        if (!o || !o->m_pParent)
+            continue;
+        auto& list = byParent[o->m_pParent];
+        if (list.empty())
+            parents.push_back(o->m_pParent);
+        list.push_back(o);
+    }
+    for (CQV_MivoObject* parent : parents)
+        parent->RemoveChildren(byParent[parent], false);
+    std::unordered_set<CQV_MivoObject*> deleted;
+    for (CQV_MivoObject* o : objects)
+        if (o && deleted.insert(o).second)
+            delete o;
 }
 
 CQV_MivoObject* FolderToGroup(CQV_MivoObject* folder)

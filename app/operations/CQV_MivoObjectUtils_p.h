@@ -20,6 +20,8 @@ bool HasDashes(const CQV_MivoObject* object);
 
 // Deletes an object that is no longer in the tree; null is ignored.
 void DeleteDetached(CQV_MivoObject* object);
+// DeleteDetached for each object, with one removal per parent for all its listed children.
+void DeleteDetachedAll(const std::vector<CQV_MivoObject*>& objects);
 
 }  // namespace mivo_ops
 

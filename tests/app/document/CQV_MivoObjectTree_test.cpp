@@ -310,3 +310,50 @@ TEST(ObjectTree, InsertRefusesWhatTheParentCannotHold)
         EXPECT_EQ(middle->m_pParent, top) << c.name;
     }
 }
+
+namespace {
+
+// The batch removal must leave the group, its bounds and the removed children exactly
+// as one RemoveChild per child does.
+TEST(ObjectTree, RemoveChildrenAtOnceMatchesOneAtATime)
+{
+    auto build = [](Tree& t, std::vector<CQV_MivoObject*>& kids) {
+        CQV_MivoObject* g = t.Make(1);
+        g->m_RotationCenter = {0.5, 0.5};
+        g->Rotate(4, 90, 90);
+        const char* names[] = {"a", "b", "c", "d", "e", "f"};
+        for (int i = 0; i < 6; ++i) {
+            kids.push_back(t.Shape(i * 20, 0, i * 20 + 10 + i, 10 + i, names[i]));
+            g->AddChild(kids.back());
+        }
+        g->RecomputeBounds();
+        return g;
+    };
+    Tree one, batch, stranger;
+    std::vector<CQV_MivoObject*> oneKids, batchKids;
+    CQV_MivoObject* g1 = build(one, oneKids);
+    CQV_MivoObject* g2 = build(batch, batchKids);
+    CQV_MivoObject* notAChild = stranger.Shape(0, 0, 1, 1);
+    for (int i : {4, 0, 5, 2})
+        g1->RemoveChild(oneKids[i], false, nullptr);
+    g2->RemoveChildren({batchKids[4], batchKids[0], notAChild, nullptr, batchKids[5], batchKids[2]}, false);
+    EXPECT_EQ(Names(g2), Names(g1));
+    EXPECT_EQ(Names(g2), (std::vector<std::string>{"b", "d"}));
+    auto same = [](const CQV_Rect<double>& a, const CQV_Rect<double>& b) {
+        EXPECT_DOUBLE_EQ(a.left, b.left);
+        EXPECT_DOUBLE_EQ(a.top, b.top);
+        EXPECT_DOUBLE_EQ(a.right, b.right);
+        EXPECT_DOUBLE_EQ(a.bottom, b.bottom);
+    };
+    same(g2->m_Bounds, g1->m_Bounds);
+    same(g2->m_NodeBounds, g1->m_NodeBounds);
+    for (int i : {4, 0, 5, 2}) {
+        EXPECT_EQ(batchKids[i]->m_pParent, nullptr);
+        same(batchKids[i]->m_Bounds, oneKids[i]->m_Bounds);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_DOUBLE_EQ(batchKids[i]->m_Transform[k], oneKids[i]->m_Transform[k]);
+    }
+    EXPECT_EQ(notAChild->m_pParent, nullptr);
+}
+
+}  // namespace

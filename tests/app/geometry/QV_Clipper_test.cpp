@@ -116,4 +116,39 @@ TEST(ClipperHelpers, NothingToClipIsAnEmptyResult)
     EXPECT_TRUE(out.empty());
 }
 
+// A cutter's prepared sweep must measure every target exactly as measuring both afresh
+// does, or the size guard would refuse (or allow) differently once the cutter is kept.
+TEST(ClipperHelpers, PreparedSweepWorkEqualsTheWholeSweep)
+{
+    struct Case {
+        const char* name;
+        Paths kept, added;
+    };
+    const Path square{IntPoint(0, 0), IntPoint(10, 0), IntPoint(10, 10), IntPoint(0, 10)};
+    const Path tall{IntPoint(3, -5), IntPoint(6, 25), IntPoint(4, 25)};
+    const Path flat{IntPoint(-2, 4), IntPoint(20, 4)};
+    const Path point{IntPoint(5, 7)};
+    Path zigzag;
+    for (int i = 0; i < 40; ++i)
+        zigzag.push_back(IntPoint(i * 3, (i * 37) % 23 - (i % 2 ? 9 : 0)));
+    const Case cases[] = {
+        {"nothing kept", {}, {square}},
+        {"nothing added", {square}, {}},
+        {"same heights", {square}, {square}},
+        {"heights between the kept ones", {square}, {tall}},
+        {"a flat edge on a kept height", {tall, flat}, {square}},
+        {"a single point", {point}, {tall, square}},
+        {"many crossing edges", {zigzag}, {tall, flat, point}},
+        {"added crosses kept", {tall, square}, {zigzag}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Paths none;
+        QV_CLIPPER_SWEEP_PART part;
+        QV_ClipperSweepPrepare({&c.kept, &none}, part);
+        EXPECT_EQ(part.work, QV_ClipperSweepWork({&c.kept}));
+        EXPECT_EQ(QV_ClipperSweepWork(part, {&c.added, nullptr}), QV_ClipperSweepWork({&c.kept, &c.added}));
+    }
+}
+
 }  // namespace

@@ -143,3 +143,29 @@ TEST(GeometryHooks, EraseInLineModeLeavesOpenPiecesOfTheOutline)
         EXPECT_LE(Extent(sp).right, 48.0 + 0.5);
     }
 }
+
+namespace {
+
+// Covered objects leave the page together after the stroke: those left, whole or cut,
+// must keep their order and the cut one its place among them.
+TEST(GeometryHooks, EraseRemovesCoveredObjectsAndKeepsTheOthersInOrder)
+{
+    Hooks hooks;
+    PageFixture f;
+    const char* names[] = {"A", "B", "C", "D", "E", "F"};
+    for (int i = 0; i < 6; ++i)
+        f.Layer(Rect(i * 30, 0, i * 30 + 20, 20, names[i]));
+    // The first stroke covers B, the second D and E whole and the left half of F.
+    std::unique_ptr<CQV_MivoObject> eraser(Rect(28, -5, 52, 25));
+    std::unique_ptr<CQV_MivoObject> second(Rect(88, -5, 160, 25));
+    EXPECT_EQ(f.page->EraseWithShape(eraser.get(), true, nullptr), 1);
+    EXPECT_EQ(f.page->EraseWithShape(second.get(), true, nullptr), 3);
+    std::vector<std::string> left;
+    for (const CQV_MivoObject* o : f.page->m_pRoot->m_Children)
+        left.emplace_back(o->m_Name.GetString());
+    EXPECT_EQ(left, (std::vector<std::string>{"A", "C", "F"}));
+    ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 3u);
+    EXPECT_NEAR(NetArea(f.page->m_pRoot->m_Children[2]), 10.0 * 20.0, 1.0);
+}
+
+}  // namespace

@@ -529,6 +529,41 @@ INSTANTIATE_TEST_SUITE_P(EraserTool, EraserStroke,
                          ::testing::Values(EraseCase{"KeepClosed", true}, EraseCase{"CutOpen", false}),
                          [](const ::testing::TestParamInfo<EraseCase>& info) { return info.param.name; });
 
+namespace {
+
+std::vector<std::string> EraseLeafNames(CQV_MivoObject* root)
+{
+    std::vector<std::string> names;
+    for (CQV_MivoObject* leaf : Leaves(root))
+        names.emplace_back(leaf->m_Name.GetString());
+    return names;
+}
+
+}  // namespace
+
+// Objects the stroke covers whole leave the page together after it: the others keep
+// their order, and the one undo step puts every object back in its place.
+TEST(EraserTool, CoveredObjectsGoAndUndoPutsThemBackInOrder)
+{
+    Mivo_InstallGeometryHooks();
+    EraseSettings settings(true, false);
+    MatFixture f;
+    f.Square(1, 1.45, 0.1, 0.1)->SetName("a");
+    f.Square(1.25, 3, 0.1, 0.1)->SetName("x");
+    f.Square(1.5, 1.45, 0.1, 0.1)->SetName("b");
+    f.Square(1.75, 3, 0.1, 0.1)->SetName("y");
+    f.Square(2, 1.45, 0.1, 0.1)->SetName("c");
+    const std::vector<std::string> all = EraseLeafNames(f.page->m_pRoot);
+    ASSERT_EQ(all, (std::vector<std::string>{"a", "x", "b", "y", "c"}));
+    f.mat->SetTool(kEraseTool, true);
+    Stroke(f, {{0.5, 1.5}, {1.5, 1.5}, {2.5, 1.5}});
+    EXPECT_EQ(EraseLeafNames(f.page->m_pRoot), (std::vector<std::string>{"x", "y"}));
+    ASSERT_TRUE(f.doc->m_UndoManager.CanUndo());
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_EQ(EraseLeafNames(f.page->m_pRoot), all);
+    EXPECT_FALSE(f.doc->m_UndoManager.CanUndo());
+}
+
 TEST(EraserTool, InvertMergesIntoTheLayerThatComesFirstOnly)
 {
     Mivo_InstallGeometryHooks();
