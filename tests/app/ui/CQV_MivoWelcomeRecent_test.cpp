@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -187,6 +188,18 @@ TEST_F(WelcomeRecentWindowTest, PreviewsOfRealProjectsShowNameAndOpenOnAClick)
     EXPECT_TRUE(m_pWindow->grab().save(QString::fromStdString(shot.string())));
     // The logo is shown above the buttons.
     EXPECT_FALSE(welcome->m_ImageLogo.IsNotAttached());
+    // The logo's file carried a white background colour, so its transparent corners
+    // were drawn as a white square on the grey window.
+    QWidget* logo = m_pWindow->findChild<QWidget*>("m_imageLogo");
+    ASSERT_NE(logo, nullptr);
+    const QImage window = m_pWindow->grab().toImage();
+    const QPoint corner = logo->mapTo(m_pWindow, QPoint(1, 1));
+    const QPoint beside = logo->mapTo(m_pWindow, QPoint(-20, 1));
+    EXPECT_EQ(window.pixel(corner) & 0xFFFFFFu, window.pixel(beside) & 0xFFFFFFu);
+    EXPECT_EQ(qGray(window.pixel(corner)), 242);
+    // The middle of the logo is its green.
+    const QRgb middle = window.pixel(logo->mapTo(m_pWindow, QPoint(20, 48)));
+    EXPECT_GT(qGreen(middle), qRed(middle) + 40);
     // The Recover button waits for its window.
     EXPECT_FALSE(welcome->m_ButtonRecover.IsEnabled());
 
