@@ -197,6 +197,23 @@ TEST_F(WelcomeRecentWindowTest, PreviewsOfRealProjectsShowNameAndOpenOnAClick)
     const QPoint beside = logo->mapTo(m_pWindow, QPoint(-20, 1));
     EXPECT_EQ(window.pixel(corner) & 0xFFFFFFu, window.pixel(beside) & 0xFFFFFFu);
     EXPECT_EQ(qGray(window.pixel(corner)), 242);
+    // The window's own background: grey 0.95 inside two-pixel edges, grey 0.7 left
+    // and top, grey 0.1 right and bottom; the top edge lies one row down, so the
+    // top row keeps the fill.
+    QWidget* back = m_pWindow->findChild<QWidget*>("CQVNS_MivoWelcomeWindowController");
+    ASSERT_NE(back, nullptr);
+    const QImage bg = back->grab().toImage();
+    const int bw = bg.width(), bh = bg.height();
+    struct Edge {
+        const char* name;
+        int x, y, grey;
+    };
+    const Edge edges[] = {{"left", 0, bh / 3, 179},       {"left inner", 1, bh / 3, 179}, {"top row", bw / 2, 0, 242},
+                          {"top", bw / 2, 1, 179},          {"top inner", bw / 2, 2, 179},   {"right", bw - 1, bh / 3, 26},  {"right inner", bw - 2, bh / 3, 26},
+                          {"bottom", bw / 2, bh - 1, 26},  {"bottom inner", bw / 2, bh - 2, 26},
+                          {"inside", 2, bh / 3, 242},      {"inside right", bw - 3, bh / 3, 242}};
+    for (const Edge& e : edges)
+        EXPECT_EQ(qGray(bg.pixel(e.x, e.y)), e.grey) << e.name;
     // The middle of the logo is its green.
     const QRgb middle = window.pixel(logo->mapTo(m_pWindow, QPoint(20, 48)));
     EXPECT_GT(qGreen(middle), qRed(middle) + 40);
