@@ -5,6 +5,7 @@ greyed forms (32x32), the hover and selected plates behind them (32x32), and the
 project bar's close and new-project marks (16x16); the logo (96x96) is the
 application icon. Run from the repository root."""
 import os
+import struct
 import subprocess
 import sys
 
@@ -115,6 +116,19 @@ def render(name, width, height, body):
     render_png(name + ".icns", width, height, body)
 
 
+def drop_background_chunk(path):
+    """rsvg-convert writes a white bKGD chunk, and a PNG with one is read composited
+    over it: the logo's transparent corners would come out white on the grey window."""
+    data = open(path, "rb").read()
+    out, i = bytearray(data[:8]), 8
+    while i < len(data):
+        (length,) = struct.unpack(">I", data[i:i + 4])
+        if data[i + 4:i + 8] != b"bKGD":
+            out += data[i:i + 12 + length]
+        i += 12 + length
+    open(path, "wb").write(bytes(out))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for table in (ICONS, GREYED, PLATES):
@@ -124,6 +138,7 @@ def main():
         render(name, 16, 16, body)
     subprocess.run(["rsvg-convert", "-w", "96", "-h", "96", "-o", os.path.join(OUT, "app_pexa.png"),
                     "resources/icons/mivora.svg"], check=True)
+    drop_background_chunk(os.path.join(OUT, "app_pexa.png"))
 
 
 if __name__ == "__main__":

@@ -36,6 +36,29 @@ QImage QuickbarPicture(const char* pName)
 
 } // namespace
 
+// Fills the panel with one grey, then leaves the context flipped to the picture's
+// own coordinates (origin at the lower left) for its edges, with no antialiasing.
+static void PanelFillThenFlip(cairo_t* cr, double w, double h, double fill, double lineWidth)
+{
+    cairo_set_source_rgb(cr, fill, fill, fill);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+}
+
+// One edge of a panel: a grey line through three points.
+static void PanelEdge(cairo_t* cr, double grey, double x0, double y0, double x1, double y1, double x2, double y2)
+{
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
 void QV_DrawBevelledPanel(cairo_t* cr, int64_t width, int64_t height, double fill)
 {
     if (!cr || width <= 0 || height <= 0)
@@ -43,32 +66,33 @@ void QV_DrawBevelledPanel(cairo_t* cr, int64_t width, int64_t height, double fil
     const double w = double(width);
     const double h = double(height);
     cairo_save(cr);
-    cairo_set_source_rgb(cr, fill, fill, fill);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_fill(cr);
-    // The edges are given with the origin at the lower left: flip, then stroke on
-    // pixel centres so that each line covers exactly one pixel row or column.
-    cairo_translate(cr, 0, h);
-    cairo_scale(cr, 1, -1);
-    cairo_set_line_width(cr, 1);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-    cairo_move_to(cr, w - 2 + 0.5, 1 + 0.5);
-    cairo_line_to(cr, 1 + 0.5, 1 + 0.5);
-    cairo_line_to(cr, 1 + 0.5, h - 1 - 0.5);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_move_to(cr, 1 + 0.5, h - 1 - 0.5);
-    cairo_line_to(cr, w - 1 - 0.5, h - 1 - 0.5);
-    cairo_line_to(cr, w - 1 - 0.5, 1 + 0.5);
-    cairo_stroke(cr);
+    // Strokes on pixel centres, so that each line covers exactly one pixel row or column.
+    PanelFillThenFlip(cr, w, h, fill, 1);
+    PanelEdge(cr, 0.5, w - 2 + 0.5, 1 + 0.5, 1 + 0.5, 1 + 0.5, 1 + 0.5, h - 1 - 0.5);
+    PanelEdge(cr, 0.2, 1 + 0.5, h - 1 - 0.5, w - 1 - 0.5, h - 1 - 0.5, w - 1 - 0.5, 1 + 0.5);
     cairo_restore(cr);
 }
 
-// A panel of the bars around the mat: the bevelled background behind its views.
-class CQVNS_MivoBevelPanelNSView : public QWidget {
+void QV_DrawWelcomeBackground(cairo_t* cr, int64_t width, int64_t height)
+{
+    if (!cr || width <= 0 || height <= 0)
+        return;
+    const double w = double(width);
+    const double h = double(height);
+    cairo_save(cr);
+    // 0.95, 0.7 and 0.1 as whole 8-bit levels, so the logo's 242 matches the fill; a
+    // 2-pixel line on whole coordinates covers the two pixel rows or columns beside them.
+    PanelFillThenFlip(cr, w, h, 242 / 255.0, 2);
+    PanelEdge(cr, 179 / 255.0, 1, 1, 1, h - 2, w - 1, h - 2);
+    PanelEdge(cr, 26 / 255.0, w - 1, h - 2, w - 1, 1, 1, 1);
+    cairo_restore(cr);
+}
+
+// Paints one of the background routines over the whole view.
+class CQVNS_MivoPaintedNSView : public QWidget {
 public:
-    explicit CQVNS_MivoBevelPanelNSView(QWidget* pParent) : QWidget(pParent)
+    CQVNS_MivoPaintedNSView(QWidget* pParent, void (*pDraw)(cairo_t*, int64_t, int64_t, double))
+        : QWidget(pParent), m_pDraw(pDraw)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -81,13 +105,28 @@ protected:
         if (!ok || fill < 0.0 || fill > 1.0)
             fill = kQV_BevelFillBars;
         const QImage picture = QV_PaintWithCairo(size().expandedTo(QSize(1, 1)), Qt::black, [&](cairo_t* cr) {
-            QV_DrawBevelledPanel(cr, width(), height(), fill);
+            m_pDraw(cr, width(), height(), fill);
             return true;
         });
         QPainter painter(this);
         painter.drawImage(0, 0, picture);
     }
+
+private:
+    void (*m_pDraw)(cairo_t*, int64_t, int64_t, double);
 };
+
+// A panel of the bars around the mat: the bevelled background behind its views.
+static void DrawBevelPanelView(cairo_t* cr, int64_t width, int64_t height, double fill)
+{
+    QV_DrawBevelledPanel(cr, width, height, fill);
+}
+
+// The welcome window's own background view.
+static void DrawWelcomeView(cairo_t* cr, int64_t width, int64_t height, double)
+{
+    QV_DrawWelcomeBackground(cr, width, height);
+}
 
 // A quick-bar button: its icon over a hover plate while the pointer is on the
 // enabled button; a disabled button shows its icon faded and never the plate.
@@ -192,8 +231,12 @@ CQVNS_MivoQuickbarButton_Impl* QuickbarBridge(CQV_Control* pControl)
 
 void QV_RegisterQuickbarViews()
 {
-    QV_RegisterWidgetClass("CQVNS_MivoBevelPanelNSView",
-                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoBevelPanelNSView(pParent); });
+    QV_RegisterWidgetClass("CQVNS_MivoBevelPanelNSView", [](QWidget* pParent) -> QWidget* {
+        return new CQVNS_MivoPaintedNSView(pParent, &DrawBevelPanelView);
+    });
+    QV_RegisterWidgetClass("CQVNS_MivoWelcomeNSView", [](QWidget* pParent) -> QWidget* {
+        return new CQVNS_MivoPaintedNSView(pParent, &DrawWelcomeView);
+    });
     QV_RegisterWidgetClass("CQVNS_MivoQuickbarNSButton",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoQuickbarNSButton(pParent); });
 }

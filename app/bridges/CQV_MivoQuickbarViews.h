@@ -20,8 +20,13 @@ constexpr double kQV_BevelFillTools = 0.8;
 // lower left; the context is y-down, as the views paint).
 void QV_DrawBevelledPanel(cairo_t* pContext, int64_t width, int64_t height, double fill);
 
+// The welcome window's background: grey 0.95, then two-pixel edges, grey 0.7 along
+// the left and top and grey 0.1 along the right and bottom.
+void QV_DrawWelcomeBackground(cairo_t* pContext, int64_t width, int64_t height);
+
 // Registers the layout classes "CQVNS_MivoBevelPanelNSView" (a plain view painted
-// with the background above; its "bevelFill" property gives the grey) and
+// with the background above; its "bevelFill" property gives the grey),
+// "CQVNS_MivoWelcomeNSView" (a plain view painted with the welcome background) and
 // "CQVNS_MivoQuickbarNSButton" (an icon button with a hover plate). Safe to call
 // more than once.
 void QV_RegisterQuickbarViews();

@@ -8,6 +8,8 @@ namespace {
 
 constexpr double kProjectBarFontSize = 11;
 constexpr unsigned long kProjectBarNewText = 1434;
+// The highlight frame: the blue of the welcome grid's hovered cell, 2 pixels wide.
+constexpr double kProjectBarHighlightWidth = 2;
 
 void ProjectBarGrey(cairo_t* cr, int level)
 {
@@ -69,6 +71,8 @@ CQV_MivoControlProjectBar::~CQV_MivoControlProjectBar()
         QV_ReleasePropView(view);
     if (m_pBitmap)
         cairo_surface_destroy(m_pBitmap);
+    if (m_pHighlight)
+        cairo_surface_destroy(m_pHighlight);
 }
 
 bool CQV_MivoControlProjectBar::Attach(QV_NATIVE_VIEW view)
@@ -167,6 +171,37 @@ void CQV_MivoControlProjectBar::Render()
     ProjectBarStroke(cr, h, 0, 0, w, h, 100);
     cairo_destroy(cr);
     cairo_surface_flush(m_pBitmap);
+    RenderHighlight(w, h);
+}
+
+void CQV_MivoControlProjectBar::RenderHighlight(int64_t w, int64_t h)
+{
+    if (!m_pHighlight || cairo_image_surface_get_width(m_pHighlight) != w ||
+        cairo_image_surface_get_height(m_pHighlight) != h) {
+        if (m_pHighlight)
+            cairo_surface_destroy(m_pHighlight);
+        m_pHighlight = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w), int(h));
+    }
+    cairo_t* cr = cairo_create(m_pHighlight);
+    cairo_set_source_surface(cr, m_pBitmap, 0, 0);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_set_line_width(cr, kProjectBarHighlightWidth);
+    const double inset = kProjectBarHighlightWidth / 2;
+    cairo_rectangle(cr, inset, inset, double(w) - 2 * inset, double(h) - 2 * inset);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_pHighlight);
+}
+
+void CQV_MivoControlProjectBar::SetHighlightMode(int32_t mode)
+{
+    if (mode == m_nHighlightMode)
+        return;
+    m_nHighlightMode = mode;
+    if (QV_NATIVE_VIEW view = GetNativeView())
+        QV_RedrawPropView(view);
 }
 
 void CQV_MivoControlProjectBar::DrawView(cairo_t* pContext, int64_t width, int64_t height)
@@ -176,8 +211,8 @@ void CQV_MivoControlProjectBar::DrawView(cairo_t* pContext, int64_t width, int64
         Render();
     if (!m_pBitmap)
         return;
-    // Highlight mode 1 has no picture of its own: the bar shows its plain rendering.
-    cairo_set_source_surface(pContext, m_pBitmap, 0, 0);
+    cairo_surface_t* shown = m_nHighlightMode == 1 && m_pHighlight ? m_pHighlight : m_pBitmap;
+    cairo_set_source_surface(pContext, shown, 0, 0);
     cairo_paint(pContext);
 }
 

@@ -38,7 +38,9 @@ public:
     // Where a tab dropped at x would go: the index and the edge left of it. False
     // (the tab count and the last edge) when no tab lies under x.
     bool InsertPositionAt(int64_t x, int64_t* pIndex, int64_t* pEdge) const;
-    void SetHighlightMode(int32_t mode) { m_nHighlightMode = mode; }
+    // Mode 1 shows the bar framed as a place to drop on; Redraw goes back to mode 0.
+    void SetHighlightMode(int32_t mode);
+    int32_t GetHighlightMode() const { return m_nHighlightMode; }
 
     // The view's client side.
     void DrawView(cairo_t* pContext, int64_t width, int64_t height) override;
@@ -46,6 +48,7 @@ public:
 
     // The last rendering (tests read it); null before the first render.
     cairo_surface_t* GetPicture() const { return m_pBitmap; }
+    cairo_surface_t* GetHighlightPicture() const { return m_pHighlight; }
     const std::vector<int64_t>& GetTabEdges() const { return m_TabEdges; }
     int64_t GetNewButtonWidth() const { return m_nNewButtonWidth; }
     int64_t GetBarHeight() const { return m_nBarHeight; }
@@ -58,6 +61,10 @@ private:
     int32_t m_nHighlightMode = 0;
     CQV_MivoPropPicture m_IconClose;
     CQV_MivoPropPicture m_IconAdd;
+    // Renders the highlighted picture: the plain one framed.
+    void RenderHighlight(int64_t w, int64_t h);
+
     cairo_surface_t* m_pBitmap = nullptr;
+    cairo_surface_t* m_pHighlight = nullptr;
     CQV_MivoWorkspaceUI* m_pWorkspace;
 };

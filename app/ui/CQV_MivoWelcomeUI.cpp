@@ -1,5 +1,6 @@
 #include "app/ui/CQV_MivoWelcomeUI.h"
 
+#include "app/bridges/CQV_MivoQuickbarViews.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -15,6 +16,8 @@ bool CQV_MivoWelcomeUI::ShowOver(CQV_Dialog* pWorkspaceView, const CQV_Rect<long
     if (!pWorkspaceView || !pWorkspaceView->GetController())
         return false;
     const QV_RECT rect(frame.left, frame.top, frame.right, frame.bottom);
+    // The layout's background view.
+    QV_RegisterQuickbarViews();
     if (!CreateChild(QV_GetAppInstance(), kWelcomeLayout, 0, &rect, pWorkspaceView, kWelcomeDialogNumber, true))
         return false;
     ShowWindow(true);

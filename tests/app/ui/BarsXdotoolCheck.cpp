@@ -146,21 +146,34 @@ TEST_F(BarsWindowX, NewOnTheQuickBarThenTheBarsAtWork)
     ASSERT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 1);
     EXPECT_EQ(std::string(m_pWorkspace->GetCurrentData()->GetTitle().GetString()), "Untitled-1");
 
-    // New on the quick bar opens the new project window: A4, then OK.
+    // New on the quick bar opens the new project window, here taking what it offers.
     QWidget* newButton = Find("m_buttonNew");
     ASSERT_NE(newButton, nullptr);
     ASSERT_TRUE(newButton->isVisible());
+    ASSERT_TRUE(RunNewProjectWindow(newButton, nullptr, nullptr));
+    ASSERT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 2);
+    EXPECT_EQ(std::string(m_pWorkspace->GetCurrentData()->GetTitle().GetString()), "Untitled-2");
+    CQV_MivoControlProjectBar* bar = m_pWorkspace->GetProjectBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetTabEdges().size(), 2u);
+    // The first project, unmodified, closes without asking by the last pixels of its tab.
+    QWidget* projects = Find("uPjb");
+    ASSERT_NE(projects, nullptr);
+    ASSERT_TRUE(X(At(projects, int(bar->GetTabEdges()[0]) - 10, projects->height() / 2, true)));
+    ASSERT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 1);
+    EXPECT_EQ(std::string(m_pWorkspace->GetCurrentData()->GetTitle().GetString()), "Untitled-2");
+
+    // New on the quick bar again: A4, then OK give the tab "Untitled-1" and an A4 mat.
     ASSERT_TRUE(RunNewProjectWindow(newButton, "A4 (21 x 29.7 cm)", "bars_new_project_dialog.png"));
     ASSERT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 2);
     CQV_MivoData* document = m_pWorkspace->GetCurrentData();
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(std::string(document->GetTitle().GetString()), "Untitled-2");
+    EXPECT_EQ(std::string(document->GetTitle().GetString()), "Untitled-1");
+    EXPECT_EQ(m_pWorkspace->GetDataList()->GetDocument(1), document);
     int64_t width = 0, height = 0;
     document->GetMatSizeRaw(&width, &height);
     EXPECT_EQ(width, 8270);
     EXPECT_EQ(height, 11690);
-    CQV_MivoControlProjectBar* bar = m_pWorkspace->GetProjectBar();
-    ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetTabEdges().size(), 2u);
 
     // The pointer crossing the mat: the status bar shows where it is.
@@ -224,14 +237,12 @@ TEST_F(BarsWindowX, NewOnTheQuickBarThenTheBarsAtWork)
     ASSERT_TRUE(document->m_UndoManager.IsChanged());
     mivora_test::ScriptedMessageBoxes boxes;
     boxes.Queue({QV_RESULT_NO});
-    QWidget* projects = Find("uPjb");
-    ASSERT_NE(projects, nullptr);
     const int edge = int(bar->GetTabEdges()[1]);
     ASSERT_TRUE(X(At(projects, edge - 10, projects->height() / 2, true)));
     Pump(300);
     EXPECT_EQ(boxes.GetShown().size(), 1u);
     ASSERT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 1);
-    EXPECT_EQ(std::string(m_pWorkspace->GetCurrentData()->GetTitle().GetString()), "Untitled-1");
+    EXPECT_EQ(std::string(m_pWorkspace->GetCurrentData()->GetTitle().GetString()), "Untitled-2");
     EXPECT_EQ(bar->GetTabEdges().size(), 1u);
     // The unmodified one closes without asking.
     ASSERT_TRUE(X(At(projects, int(bar->GetTabEdges()[0]) - 3, projects->height() / 2, true)));

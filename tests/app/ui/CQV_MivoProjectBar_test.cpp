@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <cairo.h>
@@ -177,4 +178,47 @@ TEST(MivoProjectBarRules, InsertPositionAnswersByTheHalvesOfATab)
         EXPECT_EQ(index, c.index) << c.x;
         EXPECT_EQ(edge, c.edge) << c.x;
     }
+}
+
+// Highlight mode 1 used to show the plain bar: its own picture was never drawn.
+TEST_F(ProjectBarWindowTest, HighlightModeOneFramesTheBarUntilTheNextRedraw)
+{
+    StartWithBar();
+    NewProject();
+    ASSERT_EQ(Documents(), 1);
+    const int h = int(m_pBar->GetBarHeight());
+    const int w = m_pView->width();
+    const int edge = int(m_pBar->GetTabEdges()[0]);
+    auto shown = [this] {
+        Pump(30);
+        return m_pView->grab().toImage();
+    };
+    const QImage plain = shown();
+    EXPECT_EQ(qGray(plain.pixel(0, h / 2)), 100);
+    EXPECT_EQ(qGray(plain.pixel(w - 20, 1)), 150);
+
+    m_pBar->SetHighlightMode(1);
+    const QImage framed = shown();
+    // A blue frame two pixels wide on every side; inside it the bar as before.
+    struct Case {
+        const char* name;
+        int x, y;
+    };
+    const Case frame[] = {{"left", 0, h / 2},     {"left inner", 1, h / 2}, {"top", w / 2, 0},
+                          {"top inner", w / 2, 1}, {"right", w - 1, h / 2}, {"bottom", w / 2, h - 2}};
+    for (const Case& c : frame)
+        EXPECT_EQ(framed.pixel(c.x, c.y) & 0xFFFFFFu, 0x0000FFu) << c.name;
+    for (int x : {2, edge - 10, edge + 3, w - 20})
+        for (int y : {2, h / 2, h - 3})
+            EXPECT_EQ(framed.pixel(x, y), plain.pixel(x, y)) << x << ", " << y;
+    const std::filesystem::path shot =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "projectbar_highlight_offscreen.png";
+    EXPECT_TRUE(framed.save(QString::fromStdString(shot.string())));
+
+    // A redraw goes back to the plain bar.
+    m_pBar->Redraw();
+    EXPECT_EQ(m_pBar->GetHighlightMode(), 0);
+    const QImage again = shown();
+    EXPECT_EQ(qGray(again.pixel(0, h / 2)), 100);
+    EXPECT_EQ(again.pixel(w / 2, 1), plain.pixel(w / 2, 1));
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -187,6 +188,35 @@ TEST_F(WelcomeRecentWindowTest, PreviewsOfRealProjectsShowNameAndOpenOnAClick)
     EXPECT_TRUE(m_pWindow->grab().save(QString::fromStdString(shot.string())));
     // The logo is shown above the buttons.
     EXPECT_FALSE(welcome->m_ImageLogo.IsNotAttached());
+    // The logo's file carried a white background colour, so its transparent corners
+    // were drawn as a white square on the grey window.
+    QWidget* logo = m_pWindow->findChild<QWidget*>("m_imageLogo");
+    ASSERT_NE(logo, nullptr);
+    const QImage window = m_pWindow->grab().toImage();
+    const QPoint corner = logo->mapTo(m_pWindow, QPoint(1, 1));
+    const QPoint beside = logo->mapTo(m_pWindow, QPoint(-20, 1));
+    EXPECT_EQ(window.pixel(corner) & 0xFFFFFFu, window.pixel(beside) & 0xFFFFFFu);
+    EXPECT_EQ(qGray(window.pixel(corner)), 242);
+    // The window's own background: grey 0.95 inside two-pixel edges, grey 0.7 left
+    // and top, grey 0.1 right and bottom; the top edge lies one row down, so the
+    // top row keeps the fill.
+    QWidget* back = m_pWindow->findChild<QWidget*>("CQVNS_MivoWelcomeWindowController");
+    ASSERT_NE(back, nullptr);
+    const QImage bg = back->grab().toImage();
+    const int bw = bg.width(), bh = bg.height();
+    struct Edge {
+        const char* name;
+        int x, y, grey;
+    };
+    const Edge edges[] = {{"left", 0, bh / 3, 179},       {"left inner", 1, bh / 3, 179}, {"top row", bw / 2, 0, 242},
+                          {"top", bw / 2, 1, 179},          {"top inner", bw / 2, 2, 179},   {"right", bw - 1, bh / 3, 26},  {"right inner", bw - 2, bh / 3, 26},
+                          {"bottom", bw / 2, bh - 1, 26},  {"bottom inner", bw / 2, bh - 2, 26},
+                          {"inside", 2, bh / 3, 242},      {"inside right", bw - 3, bh / 3, 242}};
+    for (const Edge& e : edges)
+        EXPECT_EQ(qGray(bg.pixel(e.x, e.y)), e.grey) << e.name;
+    // The middle of the logo is its green.
+    const QRgb middle = window.pixel(logo->mapTo(m_pWindow, QPoint(20, 48)));
+    EXPECT_GT(qGreen(middle), qRed(middle) + 40);
     // The Recover button waits for its window.
     EXPECT_FALSE(welcome->m_ButtonRecover.IsEnabled());
 
