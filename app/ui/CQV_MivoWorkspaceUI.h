@@ -1356,6 +1356,8 @@ public:
     virtual void RefreshProperties(int);
     virtual void RefreshPositionPanel();
     virtual void UpdatePropertiesPanel();
+    // The style section's material presets read again (the cut window may have changed them).
+    virtual void RefreshStylePresets();
     virtual void CloseCutPreview(bool) {}
     // The two fields of the status bar; the platform layer shows them.
     virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
