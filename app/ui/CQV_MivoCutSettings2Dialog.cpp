@@ -356,8 +356,10 @@ void CQV_MivoCutSettings2Dialog::OnTargetMode()
 void CQV_MivoCutSettings2Dialog::EndWithResult(int64_t code)
 {
     EndDialog(code);
-    if (m_pWorkspace)
+    if (m_pWorkspace) {
         m_pWorkspace->UpdatePropertiesPanel();
+        m_pWorkspace->RefreshStylePresets();
+    }
     // The controller hears one answer per run.
     if (m_bAnswered)
         return;

@@ -2,6 +2,8 @@
 // text-settings operations that the text tools and the paste of text call.
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
@@ -16,6 +18,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
 
 namespace {
 
@@ -91,13 +94,45 @@ bool CQV_MivoWorkspaceUI::GetSelectedText(CQV_String* pText)
     return true;
 }
 
+namespace {
+
+// The display names of a font list, to tell whether applying a font changed it.
+std::vector<std::string> TypingFontListNames(CQV_MivoFontList* fonts, int list)
+{
+    std::vector<std::string> names;
+    if (fonts)
+        for (const CQV_MivoFontRef* f : fonts->GetList(list))
+            names.emplace_back(f && f->m_Name.GetString() ? f->m_Name.GetString() : "");
+    return names;
+}
+
+CQV_MivoPropertiesSectionUI4Text* TypingTextSection(CQV_MivoPropertiesUI4& properties)
+{
+    return dynamic_cast<CQV_MivoPropertiesSectionUI4Text*>(properties.GetSection(QV_PROPERTIES_TEXT));
+}
+
+} // namespace
+
+void CQV_MivoWorkspaceUI::AddFontToList3(const CQV_MivoFontRef* pFont)
+{
+    CQV_MivoFontList* fonts = GetFontList();
+    const long index = fonts ? fonts->AddRecentFont(pFont) : -1;
+    if (index < 0)
+        return;
+    if (CQV_MivoPropertiesSectionUI4Text* text = TypingTextSection(m_Properties))
+        text->OnFontList3Changed(index, true);
+}
+
 void CQV_MivoWorkspaceUI::ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)
 {
-    (void)index;
     CQV_MivoPage* page = GetCurrentPage();
     CQV_MivoData* document = GetCurrentData();
     if (!pFont)
         return;
+    // The font may be an entry of the document's list, which the edit rebuilds.
+    const CQV_MivoFontRef font(*pFont);
+    // The document's fonts change as the selected text takes the font.
+    const std::vector<std::string> documentFonts = TypingFontListNames(GetFontList(), CQV_MivoFontList::kListDocument);
     if (page && document && page->m_Selection.GetCount() > 0 && page->m_Selection.IsAllText()) {
         CQV_UndoAction_Mivo* action = nullptr;
         if (flags & 8) {
@@ -107,7 +142,7 @@ void CQV_MivoWorkspaceUI::ApplyFontToSelection(const CQV_MivoFontRef* pFont, int
                 action->Begin(CQV_UndoAction_Mivo::kModeItems);
         }
         const bool whole = document->m_ToolData.m_nTool < 2;
-        if (page->m_Selection.SetFont(*pFont, nullptr, GetFontList(), whole, action) > 0) {
+        if (page->m_Selection.SetFont(font, nullptr, GetFontList(), whole, action) > 0) {
             page->m_Selection.UpdateEffects();
             EndTextTypingStep(action);
             UpdateMatView(0);
@@ -115,7 +150,13 @@ void CQV_MivoWorkspaceUI::ApplyFontToSelection(const CQV_MivoFontRef* pFont, int
             delete action;
         }
     }
-    GetTextProperties().SetFont(*pFont);
+    GetTextProperties().SetFont(font);
+    // A font the user picked is a recently used one.
+    if (flags & 8)
+        AddFontToList3(&font);
+    if (TypingFontListNames(GetFontList(), CQV_MivoFontList::kListDocument) != documentFonts)
+        if (CQV_MivoPropertiesSectionUI4Text* text = TypingTextSection(m_Properties))
+            text->OnFontList2Changed(index, true);
     if (flags & (1 | 4 | 0x10))
         RefreshProperties(0);
 }

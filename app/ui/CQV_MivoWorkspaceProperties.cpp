@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -379,6 +380,17 @@ void CQV_MivoWorkspaceUI::OnSelectionEdited(CQV_MivoSelection* pSelection, int)
 void CQV_MivoWorkspaceUI::UpdatePropertiesPanel()
 {
     m_Properties.UpdateAllSections();
+}
+
+void CQV_MivoWorkspaceUI::RefreshStylePresets()
+{
+    if (!GetCurrentData())
+        return;
+    auto* style = dynamic_cast<CQV_MivoPropertiesSectionUI4Style*>(m_Properties.GetSection(QV_PROPERTIES_STYLE));
+    if (!style)
+        return;
+    style->FillPresetList();
+    style->UpdateControls();
 }
 
 void CQV_MivoWorkspaceUI::RefreshProperties(int)

@@ -1356,6 +1356,8 @@ public:
     virtual void RefreshProperties(int);
     virtual void RefreshPositionPanel();
     virtual void UpdatePropertiesPanel();
+    // The style section's material presets read again (the cut window may have changed them).
+    virtual void RefreshStylePresets();
     virtual void CloseCutPreview(bool) {}
     // The two fields of the status bar; the platform layer shows them.
     virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
@@ -1549,6 +1551,8 @@ public:
     // with the selection tools, the chosen characters with the text tools) and as the
     // current text font. Flags 1, 2, 4 and 0x10 refresh the properties panel.
     virtual void ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags);
+    // Puts the font at the front of the recent fonts; the text section hears of it.
+    virtual void AddFontToList3(const CQV_MivoFontRef* pFont);
     // Sizes above 0 become the current text size; the properties panel follows.
     virtual void SetTextSize(double size);
     // The settings become the current text settings.

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr const char* kTextFontPlaceholder = "----------------";
+constexpr bool kTextFontRowsDrawn = false;
 constexpr const char* kTextMixedItem = "-- mixed --";
 constexpr unsigned long kTextUndoSize = 4069, kTextUndoWidth = 4070, kTextUndoSpacing = 4071,
                         kTextUndoOffset = 4072, kTextUndoAngle = 4074, kTextUndoAngle2 = 4075,
@@ -99,6 +100,11 @@ bool CQV_MivoPropertiesSectionUI4Text::AttachSectionControls()
 
 bool CQV_MivoPropertiesSectionUI4Text::InitSectionControls()
 {
+    m_FontList.SetDrawHandler(
+        [](QV_MENU_ITEM_DRAW_INFO* pInfo, void* pThis) {
+            static_cast<CQV_MivoPropertiesSectionUI4Text*>(pThis)->DrawFontMenuItem(pInfo);
+        },
+        this);
     FillFontList(0);
     m_Favourite.SetImage("addfavorite.icns", 0);
     m_Reload.SetImage("reload.icns", 0);
@@ -169,9 +175,44 @@ void CQV_MivoPropertiesSectionUI4Text::FillFontItems(int64_t list)
     m_FontList.ResetContent();
     if (m_nPlaceholder == 1)
         m_FontList.AddString(kTextFontPlaceholder);
-    if (CQV_MivoFontList* fonts = Fonts())
-        for (CQV_MivoFontRef* font : fonts->GetList(int(list)))
-            m_FontList.AddString(font && font->m_Name.GetString() ? font->m_Name.GetString() : "");
+    CQV_MivoFontList* fonts = Fonts();
+    if (!fonts) {
+        m_Previews.Clear();
+        return;
+    }
+    m_Previews.Build(fonts->GetList(int(list)));
+    // The rows stay plain text until custom-drawn list items stop disturbing the
+    // main window (its status bar's typed zoom is lost with them); the samples
+    // are drawn by DrawFontMenuItem once they are turned on here.
+    for (CQV_MivoFontRef* font : fonts->GetList(int(list)))
+        m_FontList.AddString(font && font->m_Name.GetString() ? font->m_Name.GetString() : "", kTextFontRowsDrawn);
+}
+
+void CQV_MivoPropertiesSectionUI4Text::DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* pInfo)
+{
+    // The placeholder is plain text: the index counts the drawn items, the fonts.
+    CQV_MivoFontPreviewEntry* entry = pInfo ? m_Previews.GetAt(pInfo->index) : nullptr;
+    if (!entry || !entry->m_pFont || !pInfo->pContext)
+        return;
+    cairo_t* cr = pInfo->pContext;
+    const int64_t* r = pInfo->rect;
+    const char* name = entry->m_pFont->m_Name.GetString() ? entry->m_pFont->m_Name.GetString() : "";
+    cairo_save(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12.0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, name, &extents);
+    const double grey = pInfo->highlighted ? 1.0 : 0.0;
+    cairo_set_source_rgba(cr, grey, grey, grey, 1.0);
+    const double middle = double(r[1] + r[3]) / 2.0;
+    cairo_move_to(cr, double(r[0]) + 8.0, middle - extents.y_bearing - extents.height / 2.0);
+    cairo_show_text(cr, name);
+    cairo_restore(cr);
+    const int64_t sample[4] = {r[0] + 8 + int64_t(extents.x_advance + 0.5) + 16, r[1] + 6, r[2], r[3] - 2};
+    m_Previews.DrawPreview(entry, cr, sample,
+                           CQV_MivoFontPreviewList::kPreviewMarker |
+                               (pInfo->highlighted ? CQV_MivoFontPreviewList::kPreviewHighlight : 0),
+                           nullptr);
 }
 
 void CQV_MivoPropertiesSectionUI4Text::FillFontList(int64_t list)
@@ -598,10 +639,12 @@ void CQV_MivoPropertiesSectionUI4Text::ToggleFavoriteFont()
         host->AddFavoriteFont(font);
 }
 
-void CQV_MivoPropertiesSectionUI4Text::OnFontListChanged(int64_t list, int64_t, bool)
+void CQV_MivoPropertiesSectionUI4Text::OnFontListChanged(int64_t list, int64_t entry, bool added)
 {
     if (ShownList() != list)
         return;
+    if (!added)
+        m_Previews.RemoveAt(entry);
     CQV_MivoFontList* fonts = Fonts();
     const int64_t index = m_FontList.GetCurSel() - m_nPlaceholder;
     CQV_MivoFontRef* selected = fonts && index >= 0 ? fonts->GetAt(long(index), int(list)) : nullptr;

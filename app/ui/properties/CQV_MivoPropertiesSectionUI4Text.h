@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/document/CQV_MivoFontPreviewList.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
@@ -62,6 +63,9 @@ public:
     virtual void ApplySizeMode();
     void ApplyJustification(int justification);
     void ShowJustifySettings();
+    // Draws an item of the font list: the font's name, then its sample.
+    virtual void DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* pInfo);
+    CQV_MivoFontPreviewList& Previews() { return m_Previews; }
 
     int64_t GetPlaceholderCount() const { return m_nPlaceholder; }
     double GetUnitFactor() const { return m_Factor; }
@@ -77,6 +81,7 @@ public:
     CQV_ControlButton m_JustifySettings, m_Reload, m_LoadFont;
     CQV_ControlDropList m_RotationMode;
     CQV_ControlEditBox m_Angle1, m_Angle2;
+    CQV_MivoFontPreviewList m_Previews;
 
 private:
     CQV_MivoTextProperties* Properties() const;

@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -337,3 +338,19 @@ TEST_F(TabbedDialogTest, CutOrderRunsItsWindowInsideAndThisWindowStaysOpen)
     EXPECT_EQ(code, TabbedCode("not!"));
     EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{TabbedCode("not!")});
 }
+
+// The workspace as the window reaches it when it ends.
+class TabbedPresetWorkspace : public mivora_test::TestWorkspace {
+public:
+    void RefreshStylePresets() override { ++m_nRefreshed; }
+    int m_nRefreshed = 0;
+};
+
+TEST_F(TabbedDialogTest, EndingTheWindowRefreshesTheSideBarsMaterialPresets)
+{
+    TabbedPresetWorkspace workspace;
+    CQV_MivoCutSettings2Dialog dialog(&workspace, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) { Click(w, "bCancel"); });
+    EXPECT_EQ(workspace.m_nRefreshed, 1);
+}
+

@@ -338,4 +338,27 @@ TEST_F(StyleSectionTest, AShadowSizeAndAWeldAreOneStepEachAndUndoGivesThemBack)
     EXPECT_TRUE(SaveShot(220, 218, "style_section_offscreen.png"));
 }
 
+// Presets added in the cut window stayed out of the side bar's list until the
+// cutter changed.
+TEST_F(StyleSectionTest, APresetAddedElsewhereReachesTheListWhenTheWorkspaceRefreshesIt)
+{
+    QComboBox* presets = List("mPrs");
+    ASSERT_NE(presets, nullptr);
+    const int before = presets->count();
+    // As the cut window's preset editor saves a user's preset.
+    CQV_MivoCutMaterialPresetManager* manager = cutter.m_Model.GetMaterialPresetManager();
+    ASSERT_TRUE(manager->AddUserPreset(new CQV_MivoCutMaterialPreset("Thin vinyl", 2, 8, QV_PRESET_CUT), 0));
+    EXPECT_EQ(presets->count(), before);
+    workspace.RefreshStylePresets();
+    // "none", then every preset the cutter lists now.
+    const int64_t listed = 1 + manager->GetStandardCount() + manager->GetUserCount();
+    ASSERT_GT(listed, before);
+    EXPECT_EQ(presets->count(), listed);
+    EXPECT_EQ(section->GetPresetItemCount(), listed);
+    bool found = false;
+    for (int i = 0; i < presets->count(); ++i)
+        found = found || presets->itemText(i) == "Thin vinyl";
+    EXPECT_TRUE(found);
+}
+
 } // namespace

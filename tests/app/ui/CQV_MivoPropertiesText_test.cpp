@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -290,6 +292,111 @@ TEST_F(TextSectionTest, SelectingATextShowsItsFontAndSizeAndATypedSizeIsUndone)
 
     // The section as a user sees it.
     EXPECT_TRUE(SaveShot(220, 320, "text_section_offscreen.png"));
+}
+
+// The dark pixels of a column range of the picture.
+int TextSectionInk(const QImage& image, int fromX, int toX)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < toX && x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return count;
+}
+
+// Draws every font row as the section's draw handler draws it.
+QImage TextSectionRows(CQV_MivoPropertiesSectionUI4Text* section, int count, int width, int rowHeight)
+{
+    QImage image(width, rowHeight * count, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, width, rowHeight * count, int(image.bytesPerLine()));
+    cairo_t* cr = cairo_create(surface);
+    for (int row = 0; row < count; ++row) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, row * rowHeight);
+        QV_MENU_ITEM_DRAW_INFO info;
+        info.pContext = cr;
+        info.index = row;
+        info.rect[2] = width;
+        info.rect[3] = rowHeight;
+        section->DrawFontMenuItem(&info);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+TEST_F(TextSectionTest, EachFontRowShowsItsNameAndASampleOfItsFace)
+{
+    QComboBox* list = List("mTfn");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), fonts.GetCount(0));
+    ASSERT_EQ(section->Previews().GetCount(), fonts.GetCount(0));
+    const int width = 360, height = 30;
+    const QImage rows = TextSectionRows(section, list->count(), width, height);
+    rows.save(QString::fromStdString(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "text_section_font_rows.png").string()));
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(row);
+        const QImage one = rows.copy(0, row * height, width, height);
+        // The name starts 8 pixels in; the sample follows 16 pixels after its end.
+        EXPECT_EQ(TextSectionInk(one, 0, 8), 0);
+        int nameEnd = 8;
+        for (int x = 8, gap = 0; x < width && gap < 16; ++x) {
+            const bool inked = TextSectionInk(one, x, x + 1) > 0;
+            gap = inked ? 0 : gap + 1;
+            if (inked)
+                nameEnd = x;
+        }
+        EXPECT_GT(nameEnd, 40) << "the font's name";
+        EXPECT_GT(TextSectionInk(one, nameEnd + 16, width), 60) << "the sample after the name";
+    }
+    // Different faces give different samples.
+    EXPECT_NE(rows.copy(180, 0, 180, height), rows.copy(180, height, 180, height));
+}
+
+// The font rows were cleared and rebuilt, but the previews went on naming the
+// fonts of the list shown before.
+TEST_F(TextSectionTest, ChoosingAnotherFontListRebuildsTheSamples)
+{
+    ASSERT_EQ(section->Previews().GetCount(), fonts.GetCount(0));
+    Choose("mTvw", 1);
+    EXPECT_EQ(section->Previews().GetCount(), fonts.GetCount(1));
+    EXPECT_EQ(List("mTfn")->count(), fonts.GetCount(1));
+}
+
+// The document's font list shown in the section missed the font the selected
+// text had just taken, until the list was chosen again.
+TEST_F(TextSectionTest, ApplyingAFontRefreshesTheDocumentFontsShown)
+{
+    CQV_MivoObjectGroupText* a = TypeText("ab", 0);
+    Select({a});
+    Choose("mTvw", 2);
+    const long before = fonts.GetCount(CQV_MivoFontList::kListDocument);
+    ASSERT_EQ(List("mTfn")->count(), before);
+    const CQV_MivoFontRef* serif = fonts.GetAt(1, 0);
+    ASSERT_LT(fonts.IndexOf(serif, CQV_MivoFontList::kListDocument), 0);
+    workspace.ApplyFontToSelection(serif, 1, 10);
+    const long index = fonts.IndexOf(serif, CQV_MivoFontList::kListDocument);
+    ASSERT_GE(index, 0) << "the text's new font is a document font";
+    QComboBox* list = List("mTfn");
+    ASSERT_EQ(list->count(), fonts.GetCount(CQV_MivoFontList::kListDocument));
+    EXPECT_EQ(list->itemText(int(index)).toStdString(), serif->m_Name.GetString());
+    EXPECT_EQ(section->Previews().GetCount(), list->count());
+}
+
+TEST_F(TextSectionTest, APickedFontIsRecentAndAShownFontIsNot)
+{
+    const long before = fonts.GetCount(CQV_MivoFontList::kListRecent);
+    workspace.ApplyFontToSelection(fonts.GetAt(2, 0), 2, 2);
+    EXPECT_EQ(fonts.GetCount(CQV_MivoFontList::kListRecent), before);
+    workspace.ApplyFontToSelection(fonts.GetAt(2, 0), 2, 10);
+    ASSERT_EQ(fonts.GetCount(CQV_MivoFontList::kListRecent), before + 1);
+    EXPECT_TRUE(fonts.GetAt(0, CQV_MivoFontList::kListRecent)->IsSameFont(*fonts.GetAt(2, 0)));
+    workspace.ApplyFontToSelection(fonts.GetAt(2, 0), 2, 10);
+    EXPECT_EQ(fonts.GetCount(CQV_MivoFontList::kListRecent), before + 1) << "listed once";
 }
 
 } // namespace
