@@ -53,8 +53,10 @@ bool CQV_MivoDeviceHpglGeneric::ReadMarkTokens(CQV_MivoRegMarksBase* marks, doub
             return fail("cancelled", kMivoDeviceErrCancelled);
         char buffer[64];
         size_t got = 0;
+        // The line itself gives up on Cancel.
         if (!m_pPort->Read(buffer, sizeof buffer, &got))
-            return fail("the connection failed", MIVO_DEVICE_ERR_NONE);
+            return IsCancelled() ? fail("cancelled", kMivoDeviceErrCancelled)
+                                 : fail("the connection failed", MIVO_DEVICE_ERR_NONE);
         for (size_t i = 0; i < got && tokens.size() < 5; ++i) {
             const char c = buffer[i];
             if (c == '@')
