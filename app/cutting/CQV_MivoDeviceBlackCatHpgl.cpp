@@ -181,76 +181,22 @@ int64_t CQV_MivoDeviceBlackCatHpgl::MarkScanLimitMs() const
 
 bool CQV_MivoDeviceBlackCatHpgl::ReadRegMarks(CQV_MivoRegMarksBase* marks)
 {
-    auto* set = dynamic_cast<CQV_MivoRegMarkPositions*>(marks);
-    if (!set || !m_pPort)
+    if (!dynamic_cast<CQV_MivoRegMarkPositions*>(marks) || !m_pPort)
         return false;
+    double ex = 0, ey = 0;
+    MarkSheetExtents(&ex, &ey);
     m_Output = IsCougarPro() ? "CO OZ;" : ":OZ;";
     Flush();
     if (m_nError != MIVO_DEVICE_ERR_NONE)
         return false;
-    // Five "!" tokens, each ended by ";": four mark positions and "!OK".
-    std::string tokens[5];
-    int complete = 0;
-    bool inToken = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(MarkScanLimitMs());
-    while (complete < 5) {
-        if (IsCancelled()) {
-            m_nError = kMivoDeviceErrCancelled;
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            if (m_pLog)
-                m_pLog->Log("No mark positions from the cutter");
-            m_nError = MIVO_DEVICE_ERR_NO_REPLY;
-            return false;
-        }
-        char buffer[64];
-        size_t n = 0;
-        if (!m_pPort->Read(buffer, sizeof buffer, &n) || n == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        for (size_t i = 0; i < n && complete < 5; ++i) {
-            const char c = buffer[i];
-            if (c == '@')
-                return false;
-            if (c == '!') {
-                inToken = true;
-                tokens[complete] = "!";
-            } else if (inToken && c == ';') {
-                inToken = false;
-                ++complete;
-            } else if (inToken) {
-                tokens[complete] += c;
-            }
-        }
-    }
-    if (tokens[4] != "!OK")
-        return false;
-    double width = 0, height = 0;
-    if (m_pDocument)
-        m_pDocument->GetMaterialSize(&width, &height);
-    double ex = 0, ey = 0;
-    if (m_pCutter)
-        m_pCutter->ToDeviceCoordinates(&ex, &ey, height * 96.0, width * 96.0);
-    const bool vertical = m_pDocument && m_pDocument->m_Orientation == 1;
-    // The read position (1 top left ... 4 bottom left) each token stands for.
-    static const int kVertical[4] = {3, 2, 1, 4};
-    static const int kHorizontal[4] = {2, 1, 4, 3};
-    for (int i = 0; i < 4; ++i) {
-        int64_t x = 0, y = 0;
-        if (!ParseReply((tokens[i] + ";").c_str(), &x, &y))
-            return false;
-        const double fx = static_cast<double>(x), fy = static_cast<double>(y);
-        const double px = vertical ? ex - fy : ey - fx, py = vertical ? ey - fx : fy;
-        switch (vertical ? kVertical[i] : kHorizontal[i]) {
-        case 1: set->SetReadPosition1(px, py); break;
-        case 2: set->SetReadPosition2(px, py); break;
-        case 3: set->SetReadPosition3(px, py); break;
-        default: set->SetReadPosition4(px, py); break;
-        }
-    }
-    return true;
+    const QV_MARK_SCAN_CLOCK clock{
+        [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        },
+        [](int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }, 10};
+    return ReadMarkTokens(marks, ex, ey, MarkScanLimitMs(), clock);
 }
 
 bool CQV_MivoDeviceBlackCatHpgl::TestMove(CQV_MivoData* document)

@@ -2,6 +2,9 @@
 // The base of the HPGL drivers that find their cutter through the brand connection and
 // close it with the job. After a cancel the pen moves stop, the error is 6 and the park
 // move with the page end still goes out, so the cutter does not stop mid-sheet.
+#include <cstdint>
+#include <functional>
+
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 
 class CQV_MivoDeviceHpglGeneric : public CQV_MivoDeviceHpgl {
@@ -34,6 +37,22 @@ protected:
     void DrawTestCross(int64_t cx, int64_t cy);
     // True while the park of a cancelled job is written.
     bool m_bParkingAfterCancel = false;
+
+    // The clock and the pause between empty reads a mark scan runs on.
+    struct QV_MARK_SCAN_CLOCK {
+        std::function<int64_t()> nowMs;
+        std::function<void(int64_t)> pauseMs;
+        int64_t emptyReadPauseMs = 10;
+    };
+    // The sheet's far corner in device units, from the material height (ex) and width (ey).
+    void MarkSheetExtents(double* ex, double* ey);
+    // After the scan command went out: reads the sensor's four mark tokens and "!OK", in
+    // as many reads as they come, and stores the read positions counted back from the
+    // sheet's far corner. False on "@" in the reply, a fifth token other than "!OK", a
+    // token that does not parse, a connection that fails, a cancel (error 6) or silence
+    // past `limitMs` (error 13); each failure puts the reason in words on the progress.
+    bool ReadMarkTokens(CQV_MivoRegMarksBase* marks, double ex, double ey, int64_t limitMs,
+                        const QV_MARK_SCAN_CLOCK& clock);
 };
 
 // The error of a job the user cancelled.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -115,79 +114,15 @@ int64_t CQV_MivoDeviceHpglSensor::MarkScanLimitMs(double a, double b, double ex,
 
 bool CQV_MivoDeviceHpglSensor::ReadSensorMarks(CQV_MivoRegMarksBase* marks, const char* opening)
 {
-    CQV_MivoRegMarkPositions* p = SensorMarkPositions(marks);
-    if (!p || !m_pPort)
+    if (!SensorMarkPositions(marks) || !m_pPort)
         return false;
-    double w = 12.0, h = 12.0;
-    if (m_pDocument)
-        m_pDocument->GetMaterialSize(&w, &h);
-    double ex = h * 96.0, ey = w * 96.0;
-    if (m_pCutter)
-        m_pCutter->ToDeviceCoordinates(&ex, &ey, h * 96.0, w * 96.0);
+    double ex = 0, ey = 0;
+    MarkSheetExtents(&ex, &ey);
     m_Output = opening;
     FlushCommand();
     if (m_nError != MIVO_DEVICE_ERR_NONE)
         return false;
-    std::vector<std::string> tokens;
-    std::string token;
-    bool inToken = false;
-    const int64_t start = ClockMs();
-    const int64_t limit = MarkScanLimitMs(m_fScanA, m_fScanB, ex, ey);
-    while (tokens.size() < 5) {
-        if (IsCancelled())
-            return false;
-        char buffer[64];
-        size_t got = 0;
-        if (!m_pPort->Read(buffer, sizeof buffer, &got)) {
-            if (m_pLog)
-                m_pLog->Log("Mark scan: the connection failed");
-            return false;
-        }
-        for (size_t i = 0; i < got && tokens.size() < 5; ++i) {
-            const char c = buffer[i];
-            if (c == '@') {
-                if (m_pLog)
-                    m_pLog->Log("Mark scan: the cutter found no mark");
-                return false;
-            }
-            if (inToken) {
-                if (c == ';') {
-                    tokens.push_back(token);
-                    inToken = false;
-                } else {
-                    token += c;
-                }
-            } else if (c == '!') {
-                token = "!";
-                inToken = true;
-            }
-        }
-        if (got == 0) {
-            if (ClockMs() - start > limit) {
-                if (m_pLog)
-                    m_pLog->Log("Mark scan: no answer in %d ms", static_cast<int>(limit));
-                return false;
-            }
-            PauseMs(m_nEmptyReadPauseMs);
-        }
-    }
-    if (tokens[4] != "!OK")
-        return false;
-    const bool vertical = m_pDocument && m_pDocument->m_Orientation == 1;
-    // Token i gives the read position kTarget[vertical][i] (1 to 4).
-    static const int kTarget[2][4] = {{2, 1, 4, 3}, {3, 2, 1, 4}};
-    for (int i = 0; i < 4; ++i) {
-        int64_t x = 0, y = 0;
-        if (!ParseReply(tokens[static_cast<size_t>(i)].c_str(), &x, &y))
-            return false;
-        const double rx = vertical ? std::trunc(ex - static_cast<double>(y)) : std::trunc(ey - static_cast<double>(x));
-        const double ry = vertical ? std::trunc(ey - static_cast<double>(x)) : static_cast<double>(y);
-        switch (kTarget[vertical][i]) {
-        case 1: p->SetReadPosition1(rx, ry); break;
-        case 2: p->SetReadPosition2(rx, ry); break;
-        case 3: p->SetReadPosition3(rx, ry); break;
-        default: p->SetReadPosition4(rx, ry); break;
-        }
-    }
-    return true;
+    const QV_MARK_SCAN_CLOCK clock{[this] { return ClockMs(); }, [this](int64_t ms) { PauseMs(ms); },
+                                   m_nEmptyReadPauseMs};
+    return ReadMarkTokens(marks, ex, ey, MarkScanLimitMs(m_fScanA, m_fScanB, ex, ey), clock);
 }

@@ -5,6 +5,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDevice_GenericComIO.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 #include "toolkit/core/CQV_LogFile.h"
 

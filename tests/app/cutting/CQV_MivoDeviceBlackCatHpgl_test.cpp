@@ -291,8 +291,11 @@ TEST_F(BlackCatMarkReadTest, FailedReadings)
         Open(d);
         d.m_Memory.m_pTransport->m_Answers.push_back(c.reply);
         m_Marks.m_ReadMask = 0;
+        m_Progress.SetStatusId(0);
         EXPECT_FALSE(d.ReadRegMarks(&m_Marks));
         EXPECT_EQ(m_Marks.m_ReadMask, c.stored);
+        // The reading the Foison shares says why in words.
+        EXPECT_EQ(m_Progress.GetStatusId(), 3095u);
     }
 }
 

@@ -326,4 +326,33 @@ TEST_F(FoisonJobTest, MarkReplyOnMemoryGivesThePositions)
     EXPECT_EQ(y, 800);
 }
 
+// The scan's failures once went unexplained: each now puts the reason in words on the
+// progress, and a cutter that stays silent past the scan's bound ends with error 13.
+TEST_F(FoisonJobTest, FailedMarkReadingsSayWhyInWords)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> answers;
+        int64_t error;
+    };
+    const Case cases[] = {
+        {"the sensor found no mark", {"!1:100,200;@"}, MIVO_DEVICE_ERR_NONE},
+        {"a fifth token other than !OK", {"!1:1,2;!2:3,4;!3:5,6;!4:7,8;!NO;"}, MIVO_DEVICE_ERR_NONE},
+        {"a token that does not parse", {"!1:1,2;!2;!3:5,6;!4:7,8;!OK;"}, MIVO_DEVICE_ERR_NONE},
+        {"a silent cutter", {"!1:1,2;!2:3"}, MIVO_DEVICE_ERR_NO_REPLY},
+    };
+    constexpr unsigned long kMarksNotReadText = 3095;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoRegMarks marks(&m_Model);
+        OnMemoryClock<CQV_MivoDeviceFoison> d(&m_Model);
+        ASSERT_TRUE(d.OpenForControl(&m_Document, &m_Progress));
+        d.m_Memory.m_pTransport->m_Answers.assign(c.answers.begin(), c.answers.end());
+        m_Progress.SetStatusId(0);
+        EXPECT_FALSE(d.ReadRegMarks(&marks));
+        EXPECT_EQ(m_Progress.GetStatusId(), kMarksNotReadText);
+        EXPECT_EQ(d.GetError(), c.error);
+    }
+}
+
 }  // namespace foison_knk_test

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/CQV_MivoDeviceKoala.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "tests/support/RunCommand.h"
@@ -27,6 +29,23 @@
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
+
+// The shipped KOALA driver, its sheet extents in reach. Its clock can run faster, so
+// that the bound of a silent cutter (the sheet's travel at the slowest speed, plus the
+// margin) passes in under a second.
+class MarkScanKoala : public CQV_MivoDeviceKoala {
+public:
+    using CQV_MivoDeviceHpglGeneric::MarkSheetExtents;
+    int64_t ClockMs() override { return CQV_MivoDeviceKoala::ClockMs() * m_nClockScale; }
+    // Runs the clock so fast that the scan's bound passes after `realMs`.
+    void BoundTheScanTo(int64_t realMs)
+    {
+        double ex = 0, ey = 0;
+        MarkSheetExtents(&ex, &ey);
+        m_nClockScale = std::max<int64_t>(1, MarkScanLimitMs(0, 0, ex, ey) / realMs);
+    }
+    int64_t m_nClockScale = 1;
+};
 
 constexpr double kScanTurnDegrees = 1.0;
 constexpr double kScanScale = 1.003;
@@ -156,10 +175,10 @@ public:
     void StartCutter(const char* mode)
     {
         double ex = 0, ey = 0, ox = 0, oy = 0;
-        MarkScanTestDriver sensor;
+        MarkScanKoala sensor;
         sensor.BindCutter(&m_Model);
         sensor.BindJob(m_pDocument.get(), nullptr, nullptr);
-        sensor.GetSheetExtents(&ex, &ey);
+        sensor.MarkSheetExtents(&ex, &ey);
         CameraMarkTestDriver camera;
         camera.BindCutter(&m_Model);
         camera.BindJob(m_pDocument.get(), nullptr, nullptr);
@@ -216,7 +235,7 @@ public:
     MarkScanPoint m_Centre = {};
 };
 
-using MarkScanBench = MarkReadingBench<CQV_MivoCutter_FoisonKoala, MarkScanTestDriver>;
+using MarkScanBench = MarkReadingBench<CQV_MivoCutter_FoisonKoala, MarkScanKoala>;
 using CameraMarkBench = MarkReadingBench<CQV_MivoCutter_KnkForce, CameraMarkTestDriver>;
 
 // The reading holds the moved marks in their slots (read position 4 within `fourthError`),
@@ -315,9 +334,9 @@ TEST(MarkScanReading, ReadingAgreesWithTheMapAndALeastSquaresFit)
         b.MakeDocument(c.orientation);
         b.StartCutter("answer");
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        MarkScanTestDriver& d = *b.m_pDriver;
+        MarkScanKoala& d = *b.m_pDriver;
         ASSERT_TRUE(d.StartRegMarkScan(b.m_pSet));
-        ASSERT_TRUE(d.ReadRegMarks(b.m_pSet)) << static_cast<int>(d.m_LastOutcome);
+        ASSERT_TRUE(d.ReadRegMarks(b.m_pSet)) << d.GetError();
         EXPECT_NE(b.Received().find(":TB;SN1,1;!1:0,0;!2:"), std::string::npos);
 
         ExpectReadingFollowsTheMap(b, kScanPointError, false);
@@ -329,18 +348,19 @@ TEST(MarkScanReading, FailedReadingsLeaveTheCorrectionAlone)
     struct Case {
         const char* name;
         const char* mode;
-        MarkScanTestDriver::Outcome outcome;
+        // The error the reading leaves: none for a reply it refused, 13 for silence.
+        int64_t error;
     };
     const Case cases[] = {
-        {"a reply that does not parse", "garbled", MarkScanTestDriver::Outcome::GARBLED},
-        {"no closing reply", "no_ok", MarkScanTestDriver::Outcome::NOT_CONFIRMED},
-        {"a closing reply other than OK", "not_ok", MarkScanTestDriver::Outcome::NOT_CONFIRMED},
-        {"the sensor found no mark", "not_found", MarkScanTestDriver::Outcome::NOT_FOUND},
-        {"a silent cutter", "silent", MarkScanTestDriver::Outcome::SILENT},
+        {"a reply that does not parse", "garbled", MIVO_DEVICE_ERR_NONE},
+        {"no closing reply", "no_ok", MIVO_DEVICE_ERR_NO_REPLY},
+        {"a closing reply other than OK", "not_ok", MIVO_DEVICE_ERR_NONE},
+        {"the sensor found no mark", "not_found", MIVO_DEVICE_ERR_NONE},
+        {"a silent cutter", "silent", MIVO_DEVICE_ERR_NO_REPLY},
     };
     ASSERT_TRUE(QV_LoadDefaultStringBundle());
     CQV_String words;
-    words.LoadString(MarkScanTestDriver::kMarksNotReadText);
+    words.LoadString(MarkReadingTestLine::kMarksNotReadText);
     ASSERT_GT(words.GetLength(), 20u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,8 +368,8 @@ TEST(MarkScanReading, FailedReadingsLeaveTheCorrectionAlone)
         b.MakeDocument(0);
         b.StartCutter(c.mode);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        MarkScanTestDriver& d = *b.m_pDriver;
-        d.m_nReplyLimitMs = 800;
+        MarkScanKoala& d = *b.m_pDriver;
+        d.BoundTheScanTo(800);
         // An earlier correction that the failed reading must keep.
         Mivo_SetRegMarksTransform(0.1, -0.2, 1.01, 0.99, 0.5, 3.0, 4.0);
         const QV_REGMARKS_TRANSFORM before = g_MivoRegMarksTransform;
@@ -357,8 +377,7 @@ TEST(MarkScanReading, FailedReadingsLeaveTheCorrectionAlone)
         EXPECT_FALSE(d.ReadRegMarks(b.m_pSet));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 0.8 + 0.5);
-        EXPECT_EQ(d.m_LastOutcome, c.outcome);
-        EXPECT_EQ(d.GetError(), MarkScanTestDriver::kMarksNotRead);
+        EXPECT_EQ(d.GetError(), c.error);
         EXPECT_STREQ(b.m_Progress.GetStatus().GetString(), words.GetString());
         // Nothing of the failed reading can be taken for a reading.
         EXPECT_FALSE(b.m_pSet->ComputeTransform(b.m_pDocument.get()));
@@ -379,8 +398,7 @@ TEST(MarkScanReading, CancelEndsTheWaitWithinHalfASecond)
     b.MakeDocument(1);
     b.StartCutter("silent");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    MarkScanTestDriver& d = *b.m_pDriver;
-    d.m_nReplyLimitMs = 60000;
+    MarkScanKoala& d = *b.m_pDriver;
     std::thread user([&b] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         b.m_Progress.m_bCancelled = true;
@@ -390,7 +408,7 @@ TEST(MarkScanReading, CancelEndsTheWaitWithinHalfASecond)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     user.join();
     EXPECT_LT(seconds, 0.3 + 0.5);
-    EXPECT_EQ(d.m_LastOutcome, MarkScanTestDriver::Outcome::CANCELLED);
+    EXPECT_EQ(d.GetError(), kMivoDeviceErrCancelled);
 }
 
 // The KNK Force's camera: from the mark the user put it on, it finds the others where

@@ -81,6 +81,9 @@ struct Member {
     bool blade = false;
     // The dialect's converter to plain HP-GL, for a form the check does not read.
     const char* form = nullptr;
+    // The pen's page sent with the holder mode "Blade, always cut", as a user with a pen
+    // draws on a model whose record offers no pen.
+    bool alwaysCut = false;
 };
 
 class HpglBrandEndToEndTest : public ::testing::TestWithParam<Member> {
@@ -132,6 +135,8 @@ protected:
                 o->SetCutDrawType(0);
             s.m_Tool0.SetMaterialPreset(custom);
         }
+        if (m.alwaysCut)
+            m_pCutter->GetSettings()->m_Tool0.m_bForceCutDraw = true;
     }
     bool CutThroughTheWindow()
     {
@@ -251,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
 // The Black Cat models lie as the Redsail does (the Cougar Pro, whose record offers no
-// pen preset, cuts the page's lines with a blade); the i-Craft, turned as the cut window
+// pen preset, cuts the page's lines with a blade, and draws the pen's page with the
+// holder mode "Blade, always cut"); the i-Craft, turned as the cut window
 // sends it, takes the page's axes exchanged, (X, Y) = (1016 y, 1016 x).
 INSTANTIATE_TEST_SUITE_P(
     MembersBlackCatICraft, HpglBrandEndToEndTest,
@@ -263,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                              12192, 12192},
                       Member{"BlackCatCougarPro", [] { return new CQV_MivoCutter_BlackCat(); }, 3, "-y-x", false,
                              12192, 12192, 1016, nullptr, true},
+                      Member{"BlackCatCougarProPenAlwaysCut", [] { return new CQV_MivoCutter_BlackCat(); }, 3, "-y-x",
+                             false, 12192, 12192, 1016, nullptr, false, nullptr, true},
                       Member{"GccICraft", [] { return new CQV_MivoCutter_GccICraft(); }, 23, "yx", false, 0, 0}),
     [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
 
