@@ -13,49 +13,36 @@ Camera: fake_knkforce.py http <jpeg-file> | http --silent
         prints the port; serves the file as /eye_capture.jpg, or takes the connection
         and never answers."""
 import os
-import select
 import socket
 import sys
-import termios
 import time
-import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from pty_cutter import serve_lines  # noqa: E402
 
 
 def serve(out_path, statuses):
     statuses = statuses.split(",")
     silent = statuses == ["silent"]
-    leader, follower = os.openpty()
-    tty.setraw(follower, termios.TCSANOW)
-    print(os.ttyname(follower), flush=True)
     fixed = {"cx": "1200", "cy": "800", "eye_progress": "100", "mark_x": "1000.7", "mark_y": "2000.2"}
-    pending = b""
-    with open(out_path, "wb") as log:
-        while True:
-            ready, _, _ = select.select([leader], [], [], 0.05)
-            if not ready:
-                continue
-            data = os.read(leader, 4096)
-            if not data:
-                continue
-            log.write(data)
-            log.flush()
-            pending += data
-            while b";" in pending:
-                word, pending = pending.split(b";", 1)
-                word = word.decode("ascii", "replace").strip()
-                if silent:
-                    continue
-                if word == "mark_status":
-                    value = statuses.pop(0) if len(statuses) > 1 else statuses[0]
-                elif word in fixed:
-                    value = fixed[word]
-                else:
-                    continue
-                reply = ("%s=%s;" % (word, value)).encode("ascii")
-                half = len(word) + 2
-                os.write(leader, reply[:half])
-                time.sleep(0.02)
-                os.write(leader, reply[half:])
+
+    def respond(word, leader):
+        word = word.strip()
+        if silent:
+            return
+        if word == "mark_status":
+            value = statuses.pop(0) if len(statuses) > 1 else statuses[0]
+        elif word in fixed:
+            value = fixed[word]
+        else:
+            return
+        reply = ("%s=%s;" % (word, value)).encode("ascii")
+        half = len(word) + 2
+        os.write(leader, reply[:half])
+        time.sleep(0.02)
+        os.write(leader, reply[half:])
+
+    serve_lines(out_path, respond)
 
 
 def http(argument):

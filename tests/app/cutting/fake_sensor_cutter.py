@@ -7,11 +7,11 @@ between tokens), at (a mark not found: "@"), badend (a fifth token other than "!
 silent (no answer at all).
 Usage: fake_sensor_cutter.py <received-bytes-file> <mode>"""
 import os
-import select
 import sys
-import termios
 import time
-import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from pty_cutter import serve_lines  # noqa: E402
 
 REPLY = b"!1:100,200;!2:300,400;!3:500,600;!4:700,800;!OK;"
 
@@ -32,25 +32,12 @@ def answer(leader, mode):
 
 def main():
     out_path, mode = sys.argv[1], sys.argv[2]
-    leader, follower = os.openpty()
-    tty.setraw(follower, termios.TCSANOW)
-    print(os.ttyname(follower), flush=True)
-    pending = b""
-    with open(out_path, "wb") as log:
-        while True:
-            ready, _, _ = select.select([leader], [], [], 0.05)
-            if not ready:
-                continue
-            data = os.read(leader, 256)
-            if not data:
-                continue
-            log.write(data)
-            log.flush()
-            pending += data
-            while b";" in pending:
-                command, pending = pending.split(b";", 1)
-                if command.endswith(b":OZ"):
-                    answer(leader, mode)
+
+    def respond(command, leader):
+        if command.endswith(":OZ"):
+            answer(leader, mode)
+
+    serve_lines(out_path, respond)
 
 
 if __name__ == "__main__":
