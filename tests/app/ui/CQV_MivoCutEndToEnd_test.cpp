@@ -263,9 +263,12 @@ protected:
 
     static std::string ScreenshotFolder()
     {
-        if (const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR"))
+        if (const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR"); folder && *folder)
             return folder;
-        return std::filesystem::current_path().string();
+        // Never the working folder: a run from the source tree would litter it.
+        const auto folder = std::filesystem::temp_directory_path() / "mivora-cut-screens";
+        std::filesystem::create_directories(folder);
+        return folder.string();
     }
     static bool Screenshot(QWidget* w, const char* name)
     {
