@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 
 #include <cairo.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +183,16 @@ void CQVNS_DropListItemDelegate::paint(QPainter* pPainter, const QStyleOptionVie
         });
     pPainter->drawImage(r.topLeft(), image);
 }
+QSize CQVNS_DropListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // A drawn row holds a picture inside margins (a font sample below a name):
+    // a plain text row's height would leave it a few pixels tall.
+    if (index.data(kQV_CustomDrawRole).toBool())
+        size.setHeight(std::max(size.height(), kQV_DrawnRowHeight));
+    return size;
+}
+
 // ---- combo box bridge ----
 
 bool CQVNS_ControlComboBox_Impl::Attach(QWidget* pView)

@@ -55,6 +55,7 @@ public:
     {
     }
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     CQVNS_ControlDropList_Impl* m_pList;
@@ -78,3 +79,5 @@ public:
 
 // A role of custom-drawn rows.
 constexpr int kQV_CustomDrawRole = Qt::UserRole + 41;
+// Height of a drawn row in an open drop list.
+constexpr int kQV_DrawnRowHeight = 24;

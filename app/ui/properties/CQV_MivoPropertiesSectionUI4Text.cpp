@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kTextFontPlaceholder = "----------------";
-constexpr bool kTextFontRowsDrawn = false;
 constexpr const char* kTextMixedItem = "-- mixed --";
 constexpr unsigned long kTextUndoSize = 4069, kTextUndoWidth = 4070, kTextUndoSpacing = 4071,
                         kTextUndoOffset = 4072, kTextUndoAngle = 4074, kTextUndoAngle2 = 4075,
@@ -181,11 +180,9 @@ void CQV_MivoPropertiesSectionUI4Text::FillFontItems(int64_t list)
         return;
     }
     m_Previews.Build(fonts->GetList(int(list)));
-    // The rows stay plain text until custom-drawn list items stop disturbing the
-    // main window (its status bar's typed zoom is lost with them); the samples
-    // are drawn by DrawFontMenuItem once they are turned on here.
+    // Each font's row is drawn by DrawFontMenuItem: its name, then a sample.
     for (CQV_MivoFontRef* font : fonts->GetList(int(list)))
-        m_FontList.AddString(font && font->m_Name.GetString() ? font->m_Name.GetString() : "", kTextFontRowsDrawn);
+        m_FontList.AddString(font && font->m_Name.GetString() ? font->m_Name.GetString() : "", true);
 }
 
 void CQV_MivoPropertiesSectionUI4Text::DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* pInfo)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
 
 #include <string>
@@ -304,6 +306,20 @@ int TextSectionInk(const QImage& image, int fromX, int toX)
     return count;
 }
 
+// The last inked column of the name: the first run of ink after 8 pixels that
+// ends in 16 blank columns.
+int TextSectionNameEnd(const QImage& row)
+{
+    int nameEnd = 8;
+    for (int x = 8, gap = 0; x < row.width() && gap < 16; ++x) {
+        const bool inked = TextSectionInk(row, x, x + 1) > 0;
+        gap = inked ? 0 : gap + 1;
+        if (inked)
+            nameEnd = x;
+    }
+    return nameEnd;
+}
+
 // Draws every font row as the section's draw handler draws it.
 QImage TextSectionRows(CQV_MivoPropertiesSectionUI4Text* section, int count, int width, int rowHeight)
 {
@@ -343,18 +359,36 @@ TEST_F(TextSectionTest, EachFontRowShowsItsNameAndASampleOfItsFace)
         const QImage one = rows.copy(0, row * height, width, height);
         // The name starts 8 pixels in; the sample follows 16 pixels after its end.
         EXPECT_EQ(TextSectionInk(one, 0, 8), 0);
-        int nameEnd = 8;
-        for (int x = 8, gap = 0; x < width && gap < 16; ++x) {
-            const bool inked = TextSectionInk(one, x, x + 1) > 0;
-            gap = inked ? 0 : gap + 1;
-            if (inked)
-                nameEnd = x;
-        }
+        const int nameEnd = TextSectionNameEnd(one);
         EXPECT_GT(nameEnd, 40) << "the font's name";
         EXPECT_GT(TextSectionInk(one, nameEnd + 16, width), 60) << "the sample after the name";
     }
     // Different faces give different samples.
     EXPECT_NE(rows.copy(180, 0, 180, height), rows.copy(180, height, 180, height));
+}
+
+// The open list as a user sees it: the rows come through the list's own item
+// painter, so each one shows more ink than its name alone would.
+TEST_F(TextSectionTest, TheOpenFontListShowsTheDrawnRows)
+{
+    QComboBox* list = List("mTfn");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 1);
+    list->view()->setMinimumWidth(360);
+    list->showPopup();
+    QApplication::processEvents();
+    QWidget* viewport = list->view()->viewport();
+    const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    list->hidePopup();
+    shown.save(QString::fromStdString(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "text_section_font_list_open.png").string()));
+    // The second row: the first is highlighted.
+    const QRect second = list->view()->visualRect(list->model()->index(1, 0));
+    ASSERT_GT(second.height(), 0);
+    const QImage row = shown.copy(second);
+    const int nameEnd = TextSectionNameEnd(row);
+    EXPECT_GT(nameEnd, 40) << "the font's name";
+    EXPECT_GT(TextSectionInk(row, nameEnd + 16, row.width()), 10) << "the sample after the name";
 }
 
 // The font rows were cleared and rebuilt, but the previews went on naming the
