@@ -6,7 +6,6 @@
 
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
-#include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/QV_LibrarySql_p.h"
 #include "toolkit/core/CQV_Path.h"
 
@@ -166,8 +165,8 @@ std::string FileIndexPattern(const CQV_String& text)
 
 // The first entry that one of the rows (fname, path, title, flags in the given
 // columns) resolves to; with `last`, the last one that resolves.
-CQV_MivoFileEntry* FileIndexResolveRows(QV_LibraryStatement& select, const int columns[4], CQV_MivoMyLibraryManager* manager,
-                               bool create, bool last)
+CQV_MivoFileEntry* FileIndexResolveRows(QV_LibraryStatement& select, const int columns[4],
+                                        CQV_MivoFileEntryMaker* manager, bool create, bool last)
 {
     CQV_MivoFileEntry* found = nullptr;
     while (select.Step() == SQLITE_ROW) {
@@ -184,6 +183,13 @@ CQV_MivoFileEntry* FileIndexResolveRows(QV_LibraryStatement& select, const int c
 }
 
 const int kFileIndexNamedColumns[4] = {0, 1, 2, 3};  // "SELECT fname,path,title,flags"
+
+// The installed folders the path column names by a kind marker.
+const struct {
+    const char* marker;
+    bool (*get)(const MIVO_APP_CONTEXT*, CQV_Path*);
+} kFileIndexMarkers[] = {{"<lib>", Mivo_GetLibraryFolder}, {"<pat>", Mivo_GetPatternsFolder},
+                         {"<mat>", Mivo_GetMatsFolder}};
 
 } // namespace
 
@@ -275,11 +281,7 @@ bool CQV_MivoFileEntryDatabase::RemoveFile(CQV_MivoFileEntry* entry)
 std::string CQV_MivoFileEntryDatabase::GetFolderText(const CQV_Path& folder)
 {
     const MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
-    const struct {
-        bool (*get)(const MIVO_APP_CONTEXT*, CQV_Path*);
-        const char* marker;
-    } installed[] = {{Mivo_GetLibraryFolder, "<lib>"}, {Mivo_GetPatternsFolder, "<pat>"}, {Mivo_GetMatsFolder, "<mat>"}};
-    for (const auto& kind : installed) {
+    for (const auto& kind : kFileIndexMarkers) {
         CQV_Path place;
         if (kind.get(context, &place) && !place.GetPathString().empty() && place.ComparePaths(folder))
             return kind.marker;
@@ -289,20 +291,17 @@ std::string CQV_MivoFileEntryDatabase::GetFolderText(const CQV_Path& folder)
 
 CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::CreateEntryFromRow(const std::string& fname, const std::string& pathText,
                                                                  const std::string& title, int64_t flags,
-                                                                 CQV_MivoMyLibraryManager* manager, bool create)
+                                                                 CQV_MivoFileEntryMaker* manager, bool create)
 {
-    if (!manager || !manager->m_pRoot)
+    CQV_MivoFileEntry* root = manager ? manager->GetTreeRoot() : nullptr;
+    if (!root)
         return nullptr;
     // The row comes from a file on disk: a name that leaves its folder names no entry.
     if (fname.empty() || fname == "." || fname == ".." || fname.find('/') != std::string::npos)
         return nullptr;
     const MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
-    const struct {
-        const char* marker;
-        bool (*get)(const MIVO_APP_CONTEXT*, CQV_Path*);
-    } installed[] = {{"<lib>", Mivo_GetLibraryFolder}, {"<pat>", Mivo_GetPatternsFolder}, {"<mat>", Mivo_GetMatsFolder}};
     std::string folder = pathText;
-    for (const auto& kind : installed) {
+    for (const auto& kind : kFileIndexMarkers) {
         if (pathText != kind.marker)
             continue;
         CQV_Path place;
@@ -315,10 +314,10 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::CreateEntryFromRow(const std::stri
     CQV_Path full;
     full.SetPathInFolderString(folder, fname.c_str());
     const CQV_String titleText(title.c_str());
-    return manager->m_pRoot->FindOrAddFileByPath(full, (flags & 1) ? &titleText : nullptr, manager, create ? 1 : 0);
+    return root->FindOrAddFileByPath(full, (flags & 1) ? &titleText : nullptr, manager, create ? 1 : 0);
 }
 
-CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByFileId(long id, CQV_MivoMyLibraryManager* manager, bool create)
+CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByFileId(long id, CQV_MivoFileEntryMaker* manager, bool create)
 {
     if (id == 0 || !m_pDb)
         return nullptr;
@@ -331,7 +330,7 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByFileId(long id, CQV_MivoMyLi
 }
 
 CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByTitle(const CQV_String* title, const CQV_String* fname,
-                                                          CQV_MivoMyLibraryManager* manager, bool create)
+                                                          CQV_MivoFileEntryMaker* manager, bool create)
 {
     if (!title || !m_pDb)
         return nullptr;
@@ -348,7 +347,7 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByTitle(const CQV_String* titl
 }
 
 CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByPath(const CQV_Path& file, const CQV_String* title,
-                                                         CQV_MivoMyLibraryManager* manager, bool create)
+                                                         CQV_MivoFileEntryMaker* manager, bool create)
 {
     if (!m_pDb || !file.FileExists())
         return nullptr;
@@ -368,7 +367,7 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByPath(const CQV_Path& file, c
     return FileIndexResolveRows(select, kFileIndexNamedColumns, manager, create, true);
 }
 
-CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::Search(const CQV_String& text, CQV_MivoMyLibraryManager* manager)
+CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::Search(const CQV_String& text, CQV_MivoFileEntryMaker* manager)
 {
     if (!m_pDb)
         return nullptr;

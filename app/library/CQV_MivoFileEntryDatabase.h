@@ -8,7 +8,7 @@
 
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryFolder;
-class CQV_MivoMyLibraryManager;
+class CQV_MivoFileEntryMaker;
 class CQV_Path;
 class CQV_String;
 struct sqlite3;
@@ -71,25 +71,25 @@ public:
     // The finders turn rows back into entries of the manager's tree; with `create` the
     // manager makes the entry of a row whose file the tree does not show yet.
     // The first row with that package id that resolves; null for id 0.
-    CQV_MivoFileEntry* FindByFileId(long id, CQV_MivoMyLibraryManager* manager, bool create);
+    CQV_MivoFileEntry* FindByFileId(long id, CQV_MivoFileEntryMaker* manager, bool create);
     // The first row of that title (and file name when given) that resolves.
     CQV_MivoFileEntry* FindByTitle(const CQV_String* title, const CQV_String* fname,
-                                   CQV_MivoMyLibraryManager* manager, bool create);
+                                   CQV_MivoFileEntryMaker* manager, bool create);
     // The rows of that file (and title when given); null when the file does not exist.
-    CQV_MivoFileEntry* FindByPath(const CQV_Path& file, const CQV_String* title, CQV_MivoMyLibraryManager* manager,
+    CQV_MivoFileEntry* FindByPath(const CQV_Path& file, const CQV_String* title, CQV_MivoFileEntryMaker* manager,
                                   bool create);
     // A new unnamed folder listing, as references, the entries whose title holds the
     // text, then those whose keywords hold it; case is ignored for ASCII letters and
     // "%" and "_" match only themselves. The entries stay owned by the tree: empty the
     // folder's file list before deleting it. Null when the index cannot be read.
-    CQV_MivoFileEntryFolder* Search(const CQV_String& text, CQV_MivoMyLibraryManager* manager);
+    CQV_MivoFileEntryFolder* Search(const CQV_String& text, CQV_MivoFileEntryMaker* manager);
 
     // The entry of a stored row: a kind marker stands for its installed folder, flag
     // bit 0 names a part of the bundle file by its title. Null without a manager tree,
     // for a file name that is not one, or when the row's file is not found (or made).
     static CQV_MivoFileEntry* CreateEntryFromRow(const std::string& fname, const std::string& pathText,
                                                  const std::string& title, int64_t flags,
-                                                 CQV_MivoMyLibraryManager* manager, bool create);
+                                                 CQV_MivoFileEntryMaker* manager, bool create);
     // The kind marker of an installed folder ("<lib>", "<pat>", "<mat>"), compared
     // without regard to case; otherwise the folder's own text.
     static std::string GetFolderText(const CQV_Path& folder);

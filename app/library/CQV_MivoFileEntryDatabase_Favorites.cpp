@@ -90,7 +90,7 @@ bool CQV_MivoFileEntryDatabase_References::Execute(const char* sql)
 
 bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase*,
                                                        std::vector<CQV_MivoFileEntry*>& entries,
-                                                       CQV_MivoMyLibraryManager* manager)
+                                                       CQV_MivoFileEntryMaker* manager)
 {
     entries.clear();
     struct StoredRow {

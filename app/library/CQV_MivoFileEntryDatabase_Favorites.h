@@ -9,7 +9,7 @@
 
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryDatabase;
-class CQV_MivoMyLibraryManager;
+class CQV_MivoFileEntryMaker;
 class CQV_Path;
 struct sqlite3;
 
@@ -41,7 +41,7 @@ public:
     // manager's tree or made there. A row whose file is gone is deleted. The file index
     // is not needed. False when the list cannot be read.
     bool LoadEntries(CQV_MivoFileEntryDatabase* index, std::vector<CQV_MivoFileEntry*>& entries,
-                     CQV_MivoMyLibraryManager* manager);
+                     CQV_MivoFileEntryMaker* manager);
     // Adds the entry's row, replacing one of the same file, folder and title.
     bool AddFile(CQV_MivoFileEntry* entry);
     // False when a text is null.

@@ -1,34 +1,25 @@
 #pragma once
 // The five local libraries of the library window: designs, fonts, projects,
 // patterns and mats. The least the workspace needs: each is constructed with the
-// workspace, knows its kind and loads at start-up. Each owns the tree of its
-// entries, which the databases resolve their rows into.
+// workspace, knows its kind and loads at start-up.
 
 #include <cstdint>
 
-#include "app/library/CQV_MivoFileEntry.h"
-
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoMyLibraryManager : public CQV_MivoFileEntryMaker {
+class CQV_MivoMyLibraryManager {
 public:
     enum Kind : int64_t { kMyLibrary = 0, kFonts = 1, kProjects = 2, kPatterns = 3, kCanvas = 4 };
 
-    CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind)
-        : m_pWorkspace(pWorkspace), m_pRoot(new CQV_MivoFileEntryRoot()), m_nKind(kind)
-    {
-    }
+    CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind) : m_pWorkspace(pWorkspace), m_nKind(kind) {}
     CQV_MivoMyLibraryManager(const CQV_MivoMyLibraryManager&) = delete;
     CQV_MivoMyLibraryManager& operator=(const CQV_MivoMyLibraryManager&) = delete;
-    ~CQV_MivoMyLibraryManager() override { delete m_pRoot; }
+    virtual ~CQV_MivoMyLibraryManager() = default;
 
     virtual bool Load() { return true; }
-    // The entry of a file this library shows; none in the base.
-    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path&) override { return nullptr; }
     Kind GetKind() const { return m_nKind; }
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
-    CQV_MivoFileEntryRoot* m_pRoot;  // owned: deleting it deletes the tree
 
 private:
     Kind m_nKind;

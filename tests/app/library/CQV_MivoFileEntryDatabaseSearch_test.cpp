@@ -92,7 +92,8 @@ TEST_F(FileIndexTreeTest, UntrustedTextIsStoredAsDataAndFoundAgain)
     CQV_MivoFileEntry* entry = AddSvg(name, title, keyword, category);
     AddSvg("plain.svg", "Plain");
     const std::string file = IndexFile("Designs");
-    EXPECT_EQ(Sqlite(file, "SELECT hex(fname),hex(title),hex(category),hex(keywords) FROM files WHERE fname<>'plain.svg';"),
+    EXPECT_EQ(Sqlite(file, "SELECT hex(fname),hex(title),hex(category),hex(keywords) FROM files "
+                           "WHERE fname<>'plain.svg';"),
               HexOf(name) + "|" + HexOf(title) + "|" + HexOf(category) + "|" + HexOf(keyword) + "\n");
     EXPECT_EQ(Sqlite(file, "SELECT name FROM sqlite_master WHERE type='table';"), "files\n");
     EXPECT_EQ(Sqlite(file, "SELECT count(*) FROM files;"), "2\n");

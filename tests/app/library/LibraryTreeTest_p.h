@@ -5,6 +5,7 @@
 // back as another program would.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/document/CQV_MivoDigiObjects.h"
@@ -12,16 +13,15 @@
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
-#include "app/library/CQV_MivoMyLibraryManager.h"
 #include "tests/app/library/LibraryDataTest_p.h"
 #include "tests/support/RunCommand.h"
 
 namespace mivora_test {
 
-// A design library as far as the databases see one: SVG files become entries.
-class SvgLibraryManager : public CQV_MivoMyLibraryManager {
+// What the databases need of a design library manager: its tree, and SVG files made
+// into entries.
+class SvgLibraryManager : public CQV_MivoFileEntryMaker {
 public:
-    SvgLibraryManager() : CQV_MivoMyLibraryManager(nullptr, kMyLibrary) {}
     CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override
     {
         ++m_nMade;
@@ -31,6 +31,7 @@ public:
         entry->SetPath(path, 1);
         return entry;
     }
+    CQV_MivoFileEntry* GetTreeRoot() override { return m_pRoot.get(); }
     // A folder of the tree over a disk folder.
     CQV_MivoFileEntry* AddFolder(CQV_MivoFileEntry* folder, const std::string& path)
     {
@@ -38,6 +39,7 @@ public:
         m_pRoot->AddChild(folder, 0);
         return folder;
     }
+    std::unique_ptr<CQV_MivoFileEntryRoot> m_pRoot = std::make_unique<CQV_MivoFileEntryRoot>();
     int m_nMade = 0;
 };
 
