@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/library/CQV_MivoFileEntryDatabase.h"
+#include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
+#include "app/library/CQV_MivoFileEntryMivoPattern.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 
 namespace {
@@ -260,6 +262,47 @@ TEST_F(FileIndexTreeTest, BundlePartsAndFontsAreRecordedByTheirKind)
     EXPECT_EQ(CQV_MivoFileEntryDatabase::GetFolderText(CQV_Path(m_Install.File("Patterns"))), "<pat>");
     EXPECT_EQ(CQV_MivoFileEntryDatabase::GetFolderText(CQV_Path(m_Install.File("Mats"))), "<mat>");
     EXPECT_EQ(CQV_MivoFileEntryDatabase::GetFolderText(CQV_Path(m_User.path)), m_User.path);
+}
+
+TEST_F(FileIndexTreeTest, LibraryItemsAreStoredUnderTheirKindMarker)
+{
+    const std::string installedPattern = m_Install.Write("Patterns/dots.mivopat", "p");
+    const std::string myPattern = m_User.Write("My Patterns/stripes.mivopat", "p");
+    const std::string mats = m_Install.Write("Mats/garments.mivomat", "m");
+    const std::string drawing = m_Install.Write("Library/leaf.svg", "s");
+    CQV_MivoFileEntryMivoPattern installed;
+    installed.CQV_MivoFileEntry::SetPath(CQV_Path(installedPattern), 0);
+    CQV_MivoFileEntryMivoPattern mine;
+    mine.CQV_MivoFileEntry::SetPath(CQV_Path(myPattern), 0);
+    CQV_MivoFileEntryFolderMivoBundleCanvas matBundle;
+    auto* shirt = new CQV_MivoFileEntryMivoBundleCanvasPart();
+    shirt->CQV_MivoFileEntry::SetPath(CQV_Path(mats), 0);
+    shirt->m_Title.SetString("Shirt");
+    matBundle.AddChild(shirt, 0);
+    CQV_MivoFileEntrySvg svg;
+    svg.SetPath(CQV_Path(drawing), 0);
+    struct Case {
+        const char* name;
+        CQV_MivoFileEntry* entry;
+        int64_t flags;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"installed pattern", &installed, 4, "dots.mivopat|<pat>|4|mivopat"},
+        {"pattern of My Patterns", &mine, 0, "stripes.mivopat|" + m_User.File("My Patterns") + "|0|mivopat"},
+        // The bundle folder adds bits 0 and 1 to the manager's 9.
+        {"mat bundle part", shirt, 9, "garments.mivomat|<mat>|11|mivomat"},
+        {"drawing of the installed library", &svg, 2, "leaf.svg|" + m_Install.File("Library") + "|2|svg"},
+    };
+    for (const Case& c : cases) {
+        MIVO_FILE_ROW row;
+        ASSERT_TRUE(CQV_MivoFileEntryDatabase::MakeRow(c.entry, c.flags, &row)) << c.name;
+        EXPECT_EQ(row.fname + "|" + row.path + "|" + std::to_string(row.flags) + "|" + row.type, c.row) << c.name;
+        EXPECT_TRUE(m_Index.AddFile(c.entry, c.flags)) << c.name;
+    }
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*) FROM files;"), "4\n");
+    const CQV_String title("Shirt");
+    EXPECT_EQ(m_Index.FindByPath(CQV_Path(mats), &title, nullptr, false), nullptr);
 }
 
 TEST_F(FileIndexTreeTest, TypeTextByKind)
