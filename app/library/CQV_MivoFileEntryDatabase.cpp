@@ -54,9 +54,9 @@ bool CQV_MivoFileEntryDatabase::AddRow(const MIVO_FILE_ROW& row)
     if (!m_pDb)
         return false;
     QV_LibraryStatement insert(m_pDb,
-                              "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, category, keywords, "
-                              "type) VALUES (?,?,?,?,?,?,?,?)",
-                              m_Name);
+                               "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, category, keywords, "
+                               "type) VALUES (?,?,?,?,?,?,?,?)",
+                               m_Name);
     if (!insert.IsReady())
         return false;
     insert.BindText(1, row.fname);
@@ -249,7 +249,7 @@ bool CQV_MivoFileEntryDatabase::SetFileInfo(CQV_MivoFileEntry* entry)
     if (!entry || !m_pDb)
         return false;
     QV_LibraryStatement update(m_pDb, "UPDATE files SET title=?, category=?, keywords=? WHERE fname=? AND path=?",
-                              m_Name);
+                               m_Name);
     if (!update.IsReady())
         return false;
     // Matched by the file's own folder, never a kind marker: installed items keep their information.
@@ -335,7 +335,7 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByTitle(const CQV_String* titl
     if (!title || !m_pDb)
         return nullptr;
     QV_LibraryStatement select(m_pDb,
-                              fname ? "SELECT fname,path,title,flags FROM files WHERE title=? AND fname=?"
+                               fname ? "SELECT fname,path,title,flags FROM files WHERE title=? AND fname=?"
                                     : "SELECT fname,path,title,flags FROM files WHERE title=?",
                               m_Name);
     if (!select.IsReady())
@@ -352,7 +352,7 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByPath(const CQV_Path& file, c
     if (!m_pDb || !file.FileExists())
         return nullptr;
     QV_LibraryStatement select(m_pDb,
-                              title ? "SELECT fname,path,title,flags FROM files WHERE path=? AND fname=? AND title=?"
+                               title ? "SELECT fname,path,title,flags FROM files WHERE path=? AND fname=? AND title=?"
                                     : "SELECT fname,path,title,flags FROM files WHERE path=? AND fname=?",
                               m_Name);
     if (!select.IsReady())
@@ -372,10 +372,10 @@ CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::Search(const CQV_String& tex
     if (!m_pDb)
         return nullptr;
     QV_LibraryStatement select(m_pDb,
-                              "SELECT fname,path,title,flags FROM files WHERE title LIKE ? ESCAPE '\\' OR keywords "
-                              "LIKE ? ESCAPE '\\' ORDER BY ((title LIKE ? ESCAPE '\\')) DESC, ((keywords LIKE ? "
-                              "ESCAPE '\\')) DESC ",
-                              m_Name);
+                               "SELECT fname,path,title,flags FROM files WHERE title LIKE ? ESCAPE '\\' OR keywords "
+                               "LIKE ? ESCAPE '\\' ORDER BY ((title LIKE ? ESCAPE '\\')) DESC, ((keywords LIKE ? "
+                               "ESCAPE '\\')) DESC ",
+                               m_Name);
     if (!select.IsReady())
         return nullptr;
     const std::string pattern = FileIndexPattern(text);
