@@ -85,6 +85,14 @@ TEST_F(FileIndexTreeTest, FilesAreValidDatabasesWithTheirTable)
               "heart.svg|" + m_User.path + "|0|0|Heart|love red|svg\n");
 }
 
+TEST_F(FileIndexTreeTest, AddingTheSameFileTwiceReplacesItsRow)
+{
+    CQV_MivoFileEntry* entry = AddSvg("heart.svg", "Heart", "love");
+    entry->m_Category.SetString("Hearts");
+    ASSERT_TRUE(m_Index.AddFile(entry, 0));
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT fname,title,category FROM files;"), "heart.svg|Heart|Hearts\n");
+}
+
 TEST_F(FileIndexTreeTest, UntrustedTextIsStoredAsDataAndFoundAgain)
 {
     const std::string name = "it's; a'); DROP TABLE files; --.svg";

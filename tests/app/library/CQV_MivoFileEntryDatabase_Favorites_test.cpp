@@ -65,6 +65,17 @@ TEST_F(ReferenceListsTest, ListsAreValidDatabasesWithTheirTables)
     }
 }
 
+TEST_F(ReferenceListsTest, ListFileWithoutItsTableGetsItAndKeepsTheRest)
+{
+    const std::string file = FavoritesFile("Library", ".down");
+    Sqlite(file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('kept');");
+    CQV_MivoFileEntryDatabase_RecentDownloads downloads("Library");
+    ASSERT_TRUE(downloads.Open());
+    EXPECT_EQ(Sqlite(file, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"),
+              "notes\nrecent_downloads\n");
+    EXPECT_EQ(Sqlite(file, "SELECT text FROM notes;"), "kept\n");
+}
+
 TEST_F(ReferenceListsTest, FileThatIsNoListIsRefusedUntouched)
 {
     const std::string file = FavoritesFile("Patterns", ".fav");
