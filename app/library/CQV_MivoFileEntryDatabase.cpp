@@ -289,16 +289,13 @@ std::string CQV_MivoFileEntryDatabase::GetFolderText(const CQV_Path& folder)
     return folder.GetPathString();
 }
 
-CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::CreateEntryFromRow(const std::string& fname, const std::string& pathText,
-                                                                 const std::string& title, int64_t flags,
-                                                                 CQV_MivoFileEntryMaker* manager, bool create)
+bool CQV_MivoFileEntryDatabase::GetRowFile(const std::string& fname, const std::string& pathText, CQV_Path* file)
 {
-    CQV_MivoFileEntry* root = manager ? manager->GetTreeRoot() : nullptr;
-    if (!root)
-        return nullptr;
-    // The row comes from a file on disk: a name that leaves its folder names no entry.
+    if (!file)
+        return false;
+    // The row comes from a file on disk: a name that leaves its folder names no file.
     if (fname.empty() || fname == "." || fname == ".." || fname.find('/') != std::string::npos)
-        return nullptr;
+        return false;
     const MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
     std::string folder = pathText;
     for (const auto& kind : kFileIndexMarkers) {
@@ -306,13 +303,23 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::CreateEntryFromRow(const std::stri
             continue;
         CQV_Path place;
         if (!kind.get(context, &place))
-            return nullptr;
+            return false;
         folder = place.GetPathString();
     }
     if (folder.empty() || folder[0] != '/')
-        return nullptr;
+        return false;
+    file->SetPathInFolderString(folder, fname.c_str());
+    return true;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::CreateEntryFromRow(const std::string& fname, const std::string& pathText,
+                                                                 const std::string& title, int64_t flags,
+                                                                 CQV_MivoFileEntryMaker* manager, bool create)
+{
+    CQV_MivoFileEntry* root = manager ? manager->GetTreeRoot() : nullptr;
     CQV_Path full;
-    full.SetPathInFolderString(folder, fname.c_str());
+    if (!root || !GetRowFile(fname, pathText, &full))
+        return nullptr;
     const CQV_String titleText(title.c_str());
     return root->FindOrAddFileByPath(full, (flags & 1) ? &titleText : nullptr, manager, create ? 1 : 0);
 }

@@ -90,6 +90,9 @@ public:
     static CQV_MivoFileEntry* CreateEntryFromRow(const std::string& fname, const std::string& pathText,
                                                  const std::string& title, int64_t flags,
                                                  CQV_MivoFileEntryMaker* manager, bool create);
+    // The file a stored row names (a kind marker stands for its installed folder);
+    // false for a file name that is not one or a folder that is not absolute.
+    static bool GetRowFile(const std::string& fname, const std::string& pathText, CQV_Path* file);
     // The kind marker of an installed folder ("<lib>", "<pat>", "<mat>"), compared
     // without regard to case; otherwise the folder's own text.
     static std::string GetFolderText(const CQV_Path& folder);

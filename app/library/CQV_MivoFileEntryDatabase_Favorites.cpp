@@ -110,9 +110,14 @@ bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase
     for (const StoredRow& row : rows) {
         CQV_MivoFileEntry* entry = CQV_MivoFileEntryDatabase::CreateEntryFromRow(
             row.key.fname, row.key.path, row.key.title, row.flags, manager, true);
-        if (entry)
+        if (entry) {
             entries.push_back(entry);
-        else
+            continue;
+        }
+        // Only a row whose file is gone is dropped: a file the tree does not show yet
+        // (its folder not built) stays a favourite.
+        CQV_Path file;
+        if (!CQV_MivoFileEntryDatabase::GetRowFile(row.key.fname, row.key.path, &file) || !file.FileExists())
             DeleteRow(row.key.fname.c_str(), row.key.path.c_str(), row.key.title.c_str());
     }
     return true;

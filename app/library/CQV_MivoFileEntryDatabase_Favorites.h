@@ -38,8 +38,9 @@ public:
     bool GetFilePath(CQV_Path* pPath) const;
 
     // Empties the vector and fills it with the entries of the rows, found in the
-    // manager's tree or made there. A row whose file is gone is deleted. The file index
-    // is not needed. False when the list cannot be read.
+    // manager's tree or made there. A row whose file is gone from the disk is deleted;
+    // one the tree cannot show yet is kept. The file index is not needed. False when
+    // the list cannot be read.
     bool LoadEntries(CQV_MivoFileEntryDatabase* index, std::vector<CQV_MivoFileEntry*>& entries,
                      CQV_MivoFileEntryMaker* manager);
     // Adds the entry's row, replacing one of the same file, folder and title.

@@ -132,6 +132,22 @@ TEST_F(ReferenceListsTest, FavouriteOfADeletedFileLeavesTheListWhenItIsFilled)
     EXPECT_EQ(Sqlite(FavoritesFile("Library", ".fav"), "SELECT fname FROM favorites;"), "moon.svg\n");
 }
 
+// Pins the lost-favourite fault: a favourite whose folder the tree had not built yet
+// was deleted as if its file were gone.
+TEST_F(ReferenceListsTest, FavouriteTheTreeCannotShowYetIsKept)
+{
+    CQV_MivoFileEntryDatabase_Favorites favorites("Library");
+    ASSERT_TRUE(favorites.Open());
+    ASSERT_TRUE(favorites.AddFile(AddSvg(m_Manager, m_pMyFolder, "heart.svg", "Heart")));
+    mivora_test::SvgLibraryManager bare;
+    std::vector<CQV_MivoFileEntry*> entries;
+    ASSERT_TRUE(favorites.LoadEntries(nullptr, entries, &bare));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(Sqlite(FavoritesFile("Library", ".fav"), "SELECT fname FROM favorites;"), "heart.svg\n");
+    ASSERT_TRUE(favorites.LoadEntries(nullptr, entries, &m_Manager));
+    EXPECT_EQ(entries.size(), 1u);
+}
+
 TEST_F(ReferenceListsTest, BundlePartFavouriteIsFoundAgainByItsTitle)
 {
     CQV_MivoFileEntry* bundle = AddInstalledBundle(m_Manager);
