@@ -52,6 +52,8 @@ class CQV_MivoFileEntryMaker {
 public:
     virtual ~CQV_MivoFileEntryMaker() = default;
     virtual CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) = 0;
+    // The root of the tree the rows are resolved into; null while there is none.
+    virtual CQV_MivoFileEntry* GetTreeRoot() = 0;
 };
 
 class CQV_MivoFileEntry {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+class CQV_MivoFileEntry;
+class CQV_MivoFileEntryFolder;
+class CQV_MivoFileEntryMaker;
 class CQV_Path;
+class CQV_String;
 struct sqlite3;
 
 // Kind bits of CQV_MivoFileEntryDatabase::GetDesignFileIds.
@@ -44,12 +48,54 @@ public:
     // that folder is not known.
     bool GetFilePath(CQV_Path* pPath) const;
 
+    // The row the index keeps for the entry. A child of a bundle folder gains flag bits
+    // 0 and 1; flag bits 1-3 mark the entry as a library item, so that its folder is
+    // stored as its kind marker. False for null.
+    static bool MakeRow(CQV_MivoFileEntry* entry, int64_t flags, MIVO_FILE_ROW* row);
+    // The type column of the entry's kind.
+    static const char* GetTypeText(const CQV_MivoFileEntry* entry);
+
     // Adds the row, replacing one of the same file name, folder and title.
     bool AddRow(const MIVO_FILE_ROW& row);
+    // The entry's row (MakeRow) added or replaced; true whenever the index could take it.
+    bool AddFile(CQV_MivoFileEntry* entry, int64_t flags);
+    // The title, category and keywords of the row of the entry's file in its folder.
+    bool SetFileInfo(CQV_MivoFileEntry* entry);
+    // Deletes the entry's row, found where AddFile stored it.
+    bool RemoveFile(CQV_MivoFileEntry* entry);
     bool DeleteAll();
     // Appends every positive package id of the rows whose type one of the kind bits
     // selects. False without a known kind bit or when the index cannot be read.
     bool GetDesignFileIds(std::vector<long>& ids, int kindBits);
+
+    // The finders turn rows back into entries of the manager's tree; with `create` the
+    // manager makes the entry of a row whose file the tree does not show yet.
+    // The first row with that package id that resolves; null for id 0.
+    CQV_MivoFileEntry* FindByFileId(long id, CQV_MivoFileEntryMaker* manager, bool create);
+    // The first row of that title (and file name when given) that resolves.
+    CQV_MivoFileEntry* FindByTitle(const CQV_String* title, const CQV_String* fname,
+                                   CQV_MivoFileEntryMaker* manager, bool create);
+    // The rows of that file (and title when given); null when the file does not exist.
+    CQV_MivoFileEntry* FindByPath(const CQV_Path& file, const CQV_String* title, CQV_MivoFileEntryMaker* manager,
+                                  bool create);
+    // A new unnamed folder listing, as references, the entries whose title holds the
+    // text, then those whose keywords hold it; case is ignored for ASCII letters and
+    // "%" and "_" match only themselves. The entries stay owned by the tree: empty the
+    // folder's file list before deleting it. Null when the index cannot be read.
+    CQV_MivoFileEntryFolder* Search(const CQV_String& text, CQV_MivoFileEntryMaker* manager);
+
+    // The entry of a stored row: a kind marker stands for its installed folder, flag
+    // bit 0 names a part of the bundle file by its title. Null without a manager tree,
+    // for a file name that is not one, or when the row's file is not found (or made).
+    static CQV_MivoFileEntry* CreateEntryFromRow(const std::string& fname, const std::string& pathText,
+                                                 const std::string& title, int64_t flags,
+                                                 CQV_MivoFileEntryMaker* manager, bool create);
+    // The file a stored row names (a kind marker stands for its installed folder);
+    // false for a file name that is not one or a folder that is not absolute.
+    static bool GetRowFile(const std::string& fname, const std::string& pathText, CQV_Path* file);
+    // The kind marker of an installed folder ("<lib>", "<pat>", "<mat>"), compared
+    // without regard to case; otherwise the folder's own text.
+    static std::string GetFolderText(const CQV_Path& folder);
 
 private:
     std::string m_Name;

@@ -88,11 +88,26 @@ QV_MAT_NAME* CQV_MivoFileEntryMivoCanvas::FindMatName(const CQV_String& text) co
     return m_MatNames.empty() ? nullptr : m_MatNames.front();
 }
 
-bool CQV_MivoFileEntryMivoCanvas::AddMatSize(CQV_String* size)
+bool CQV_MivoFileEntryMivoCanvas::AddMatSize(CQV_String* size) { return AddMatSize(size, 0.0, 0.0); }
+
+bool CQV_MivoFileEntryMivoCanvas::AddMatSize(CQV_String* size, double width, double height)
 {
     if (!size)
         return false;
     m_MatSizes.push_back(size);
+    m_MatSizeExtents.emplace_back(width, height);
+    return true;
+}
+
+bool CQV_MivoFileEntryMivoCanvas::GetMatSizeExtent(long index, double* width, double* height) const
+{
+    if (index < 0 || index >= static_cast<long>(m_MatSizeExtents.size()))
+        return false;
+    const auto& extent = m_MatSizeExtents[static_cast<size_t>(index)];
+    if (width)
+        *width = extent.first;
+    if (height)
+        *height = extent.second;
     return true;
 }
 
@@ -107,6 +122,7 @@ void CQV_MivoFileEntryMivoCanvas::ClearMatSizes()
     for (CQV_String* size : m_MatSizes)
         delete size;
     m_MatSizes.clear();
+    m_MatSizeExtents.clear();
 }
 
 bool CQV_MivoFileEntryMivoCanvas::IsPreviewLoaded() { return m_pPreview != nullptr; }

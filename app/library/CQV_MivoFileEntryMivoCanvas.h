@@ -2,6 +2,7 @@
 // A mat template package of the mat library: its information from the package header
 // and the names of the mats it holds.
 
+#include <utility>
 #include <vector>
 
 #include "app/library/CQV_MivoFileEntry.h"
@@ -40,12 +41,19 @@ public:
     QV_MAT_NAME* GetMatName(long index) const;
     // The first record of that name, else the first record.
     QV_MAT_NAME* FindMatName(const CQV_String& text) const;
+    // Takes the size name; a size given by name alone measures 0 x 0.
     bool AddMatSize(CQV_String* size);
+    // Takes the size name, with the width and height of that size.
+    bool AddMatSize(CQV_String* size, double width, double height);
     CQV_String* GetMatSize(long index) const;
+    // The width and height of the size at index; false past the end.
+    bool GetMatSizeExtent(long index, double* width, double* height) const;
     void ClearMatSizes();
 
     std::vector<QV_MAT_NAME*> m_MatNames;
     std::vector<CQV_String*> m_MatSizes;
+    // Width and height of each size, beside its name; kept in step by the operations above.
+    std::vector<std::pair<double, double>> m_MatSizeExtents;
     CQV_MivoDigiCanvas* m_pPackage = nullptr;  // owned
     CQV_MivoObject* m_pPreview = nullptr;      // owned
     bool m_bInBundle = false;

@@ -8,6 +8,7 @@
 
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "tests/app/library/LibraryDataTest_p.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
@@ -54,6 +55,24 @@ TEST_F(FileDatabasesTest, OpenOpensFiveAndLeavesBrisquet)
     EXPECT_FALSE(std::filesystem::exists(IndexFile("Brisquet")));
     EXPECT_FALSE(record->m_Brisquet.IsOpen());
     EXPECT_FALSE(Mivo_OpenFileDatabases(nullptr));
+}
+
+TEST_F(FileDatabasesTest, OpenedIndexesAreValidDatabasesWithTheFilesTable)
+{
+    static const char owner = 0;
+    MIVO_FILE_DATABASES* record = Mivo_CreateFileDatabases(&owner);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(Mivo_OpenFileDatabases(record));
+    for (const char* name : {"Designs", "Projects", "Fonts", "Patterns", "Mats"}) {
+        int status = -1;
+        const std::string out = mivora_test::RunCommand(
+            "sqlite3 -batch '" + IndexFile(name) + "' 'PRAGMA integrity_check;' '.schema'", &status);
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(out, "ok\nCREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' "
+                       "INTEGER NOT NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' "
+                       "VARCHAR(255), 'type' CHAR(8), PRIMARY KEY(fname, path,title));\n")
+            << name;
+    }
 }
 
 // A broken first index once stopped nothing but must not stop the others either.

@@ -1,0 +1,73 @@
+#include "app/library/QV_LibrarySql_p.h"
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+#include "toolkit/core/CQV_Path.h"
+
+QV_LibraryStatement::QV_LibraryStatement(sqlite3* db, const char* sql, const std::string& fileName)
+{
+    if (!db)
+        return;
+    if (sqlite3_prepare_v2(db, sql, -1, &m_pStatement, nullptr) != SQLITE_OK) {
+        spdlog::warn("library file {}: {}", fileName, sqlite3_errmsg(db));
+        sqlite3_finalize(m_pStatement);
+        m_pStatement = nullptr;
+    }
+}
+
+sqlite3* QV_OpenLibraryTable(const CQV_Path& file, const char* findSql, const char* createSql,
+                             const std::string& fileName, bool* created)
+{
+    if (created)
+        *created = false;
+    if (sqlite3_initialize() != SQLITE_OK)
+        return nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.GetPathString().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !db) {
+        if (db)
+            spdlog::warn("library file {}: {}", fileName, sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    bool ok = false;
+    {
+        QV_LibraryStatement find(db, findSql, fileName);
+        // A file that is not a database fails here already, before anything is written.
+        if (find.IsReady()) {
+            int rows = 0;
+            int rc;
+            while ((rc = find.Step()) == SQLITE_ROW)
+                ++rows;
+            if (rc == SQLITE_DONE) {
+                if (rows > 0) {
+                    ok = true;
+                } else {
+                    QV_LibraryStatement create(db, createSql, fileName);
+                    ok = create.Run();
+                    if (create.IsReady() && !ok)
+                        spdlog::warn("library file {}: {}", fileName, sqlite3_errmsg(db));
+                    if (ok && created)
+                        *created = true;
+                }
+            } else {
+                spdlog::warn("library file {}: {}", fileName, sqlite3_errmsg(db));
+            }
+        }
+    }
+    // A connection only counts once its table is there; a later Open tries again.
+    if (!ok) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+std::string QV_ValidUtf8(const CQV_String& text)
+{
+    std::unique_ptr<char[]> copy(text.DupValidUtf8());
+    return copy ? std::string(copy.get()) : std::string();
+}
