@@ -32,6 +32,7 @@ PACKAGES=(
   python3-numpy python3-scipy
   imagemagick pngcheck libtiff-tools
   desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
+  sqlite3
 )
 
 missing=()
