@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoShapeList.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
@@ -206,26 +208,43 @@ TEST_F(FontsManagerTest, ClearEmptiesTheTreeAndKeepsTheIndex)
     EXPECT_EQ(manager.m_pSystemFontsFolder->m_Folders.size(), 1u);
 }
 
-TEST_F(FontsManagerTest, AFontEntryShowsItsGlyphList)
+TEST_F(FontsManagerTest, EveryKindOfFontEntryShowsItsGlyphList)
 {
+    WritePackage("a", "DejaVu Package", kFontsTestDejaVuSans, 501);
     CQV_MivoFontList fonts;
-    ASSERT_TRUE(fonts.AddFontFiles({CQV_Path(kFontsTestDejaVuSans)}, 0));
-    Mivo_SetCurrentFontList(&fonts);
+    LoadPackageList(fonts, "a");
+    ASSERT_TRUE(fonts.AddFontFiles({CQV_Path(kFontsTestDejaVuMono)}, 1));
+    ASSERT_TRUE(fonts.LoadSystemFonts(1));
     CQV_MivoMyLibraryManager_Fonts manager(nullptr);
     LoadManager(manager);
-    ASSERT_EQ(manager.m_pSystemFontsFolder->m_Folders.size(), 1u);
-    auto* entry = dynamic_cast<CQV_MivoFileEntryFolderFont*>(manager.m_pSystemFontsFolder->m_Folders[0]);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->IsLibraryFont());
-    ASSERT_TRUE(entry->LoadGlyphShapes(nullptr, false));
-    CQV_MivoShapeList* glyphs = entry->GetGlyphShapes();
-    ASSERT_NE(glyphs, nullptr);
-    EXPECT_EQ(FontsTestText(glyphs->m_ListName), FontsTestText(fonts.m_AllFonts[0]->m_Name));
-    EXPECT_NE(glyphs->GetDisplayItem(0), nullptr);
-    EXPECT_TRUE(entry->FreePreview());
-    EXPECT_EQ(entry->GetGlyphShapes(), nullptr);
-    // A font file is never indexed.
-    EXPECT_EQ(IndexRows(), "");
+    // One entry of each source: package, font file, system font.
+    std::map<int, CQV_MivoFileEntryFolderFont*> bySource;
+    for (CQV_MivoFileEntry* e : manager.m_pSystemFontsFolder->m_Folders) {
+        auto* entry = dynamic_cast<CQV_MivoFileEntryFolderFont*>(e);
+        ASSERT_NE(entry, nullptr);
+        bySource.emplace(entry->m_pFont->m_Source, entry);
+    }
+    ASSERT_EQ(bySource.size(), 3u);
+    for (const auto& [source, entry] : bySource) {
+        SCOPED_TRACE(FontsTestText(entry->m_Title));
+        EXPECT_EQ(entry->IsLibraryFont(), source == CQV_MivoFontRef::kSourceDigi);
+        ASSERT_TRUE(entry->LoadGlyphShapes(nullptr, false));
+        CQV_MivoShapeList* glyphs = entry->GetGlyphShapes();
+        ASSERT_NE(glyphs, nullptr);
+        EXPECT_EQ(FontsTestText(glyphs->m_ListName), FontsTestText(entry->m_pFont->m_Name));
+        bool hasA = false;
+        for (long i = 0; i < 80 && !hasA; ++i) {
+            auto* g = dynamic_cast<CQV_MivoObjectGlyph*>(glyphs->GetDisplayItem(i));
+            ASSERT_NE(g, nullptr) << i;
+            EXPECT_GT(g->GetSubPathCount(), 0);
+            hasA = g->m_Character == 'A';
+        }
+        EXPECT_TRUE(hasA);
+        EXPECT_TRUE(entry->FreePreview());
+        EXPECT_EQ(entry->GetGlyphShapes(), nullptr);
+    }
+    // Only the package is indexed.
+    EXPECT_EQ(IndexRows(), "DejaVu Sans Book||0|501|Sans|mivofont\n");
 }
 
 TEST_F(FontsManagerTest, WithoutIndexOrFontListTheFolderStillComes)
