@@ -242,6 +242,18 @@ TEST_F(FontsManagerTest, EveryKindOfFontEntryShowsItsGlyphList)
         EXPECT_TRUE(hasA);
         EXPECT_TRUE(entry->FreePreview());
         EXPECT_EQ(entry->GetGlyphShapes(), nullptr);
+        // With the font's own characters the list reaches beyond the codes up to 254.
+        ASSERT_TRUE(entry->LoadGlyphShapes(nullptr, true));
+        glyphs = entry->GetGlyphShapes();
+        ASSERT_NE(glyphs, nullptr);
+        EXPECT_GT(glyphs->GetSlotCount(), 255);
+        auto* last = dynamic_cast<CQV_MivoObjectGlyph*>(glyphs->GetDisplayItem(glyphs->GetSlotCount()));
+        EXPECT_EQ(last, nullptr);
+        ASSERT_GT(glyphs->GetDisplayCount(), 255);
+        last = dynamic_cast<CQV_MivoObjectGlyph*>(glyphs->GetDisplayItem(glyphs->GetDisplayCount() - 1));
+        ASSERT_NE(last, nullptr);
+        EXPECT_GT(last->m_Character, 255);
+        EXPECT_TRUE(entry->FreePreview());
     }
     // Only the package is indexed.
     EXPECT_EQ(IndexRows(), "DejaVu Sans Book||0|501|Sans|mivofont\n");
