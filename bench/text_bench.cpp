@@ -15,6 +15,7 @@
 
 #include "app/document/CQV_MivoObjectText.h"
 #include "bench/BenchRatio.h"
+#include "bench/FreeTypeOutlinePoints.h"
 
 namespace {
 
@@ -72,35 +73,10 @@ std::unique_ptr<CQV_MivoObjectGroupText> MakeText(int count = kChars)
 }
 
 // FreeType alone: each character's glyph loaded unscaled and its outline walked into
-// a list of points, which is what a glyph needs of the font.
-struct OutlinePoints {
-    std::vector<FT_Vector> points;
-};
-
-int AddPoint(const FT_Vector* p, void* user)
-{
-    static_cast<OutlinePoints*>(user)->points.push_back(*p);
-    return 0;
-}
-int AddConic(const FT_Vector* c, const FT_Vector* p, void* user)
-{
-    AddPoint(c, user);
-    return AddPoint(p, user);
-}
-int AddCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* p, void* user)
-{
-    AddPoint(c1, user);
-    AddPoint(c2, user);
-    return AddPoint(p, user);
-}
-
+// a list of points.
 size_t BareLayout(FT_Face face, int count)
 {
-    FT_Outline_Funcs funcs{};
-    funcs.move_to = AddPoint;
-    funcs.line_to = AddPoint;
-    funcs.conic_to = AddConic;
-    funcs.cubic_to = AddCubic;
+    const FT_Outline_Funcs funcs = OutlinePointsFuncs();
     std::vector<OutlinePoints> glyphs(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, CharAt(i)), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0)

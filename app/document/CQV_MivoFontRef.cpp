@@ -17,7 +17,7 @@
 
 #include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/document/CQV_MivoGlyphOutlineCache_p.h"
-#include "app/document/CQV_MivoGlyphShapeCache.h"
+#include "app/document/CQV_MivoShapeList.h"
 
 Mivo_ReadDigiFontFn g_MivoReadDigiFont = &Mivo_ReadDigiFontPackage;
 
@@ -782,8 +782,8 @@ CQV_MivoFontCharacterSet* CQV_MivoFontRef::GetCharacterSet()
 bool CQV_MivoFontRef::LoadGlyphShapes(CQV_MivoLibraryContext* context, bool flag)
 {
     if (!m_GlyphShapes) {
-        m_GlyphShapes = new CQV_MivoGlyphShapeCache();
-        m_GlyphShapes->Build(*this, context, flag);
+        m_GlyphShapes = new CQV_MivoShapeList();
+        m_GlyphShapes->FillFromFont(*this, context, flag);
     }
     return true;
 }

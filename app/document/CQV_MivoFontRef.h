@@ -19,7 +19,7 @@ class CQV_MivoSystemFont;
 
 // Library context that opens library font packages; the library code supplies it.
 class CQV_MivoLibraryContext;
-class CQV_MivoGlyphShapeCache;
+class CQV_MivoShapeList;
 class CQV_MivoGlyphOutlineCache;
 
 // Reads the font bytes of a library font package; the package code installs it.
@@ -117,7 +117,7 @@ public:
     bool m_Bold = false;
     bool m_Italic = false;
     bool m_SingleStroke = false;
-    CQV_MivoGlyphShapeCache* m_GlyphShapes = nullptr;  // owned; for the character browser
+    CQV_MivoShapeList* m_GlyphShapes = nullptr;  // owned; the character browser's glyph list
     int64_t m_Extra[2] = {0, 0};
 
     CQV_MivoFontRef();

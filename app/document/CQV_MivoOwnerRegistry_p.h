@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-template <typename List>
+// Key names the member that holds the owner.
+template <typename List, const void* List::*Key = &List::m_OwnerKey>
 class CQV_MivoOwnerRegistry {
 public:
     // Null when the owner already has a list.
@@ -21,7 +22,7 @@ public:
     List* Find(const void* ownerKey) const
     {
         for (List* l : m_Lists)
-            if (l->m_OwnerKey == ownerKey)
+            if (l->*Key == ownerKey)
                 return l;
         return nullptr;
     }
@@ -29,7 +30,7 @@ public:
     bool Delete(const void* ownerKey)
     {
         auto it = std::find_if(m_Lists.begin(), m_Lists.end(),
-                               [ownerKey](const List* l) { return l->m_OwnerKey == ownerKey; });
+                               [ownerKey](const List* l) { return l->*Key == ownerKey; });
         if (it == m_Lists.end())
             return false;
         delete *it;

@@ -142,7 +142,7 @@ bool CQV_MivoFileEntryFolderFont::IsFontReady() { return true; }
 
 long CQV_MivoFileEntryFolderFont::GetFileId() { return m_pFont ? static_cast<long>(m_pFont->m_LibraryItemId) : 0; }
 
-CQV_MivoGlyphShapeCache* CQV_MivoFileEntryFolderFont::GetGlyphShapes() const
+CQV_MivoShapeList* CQV_MivoFileEntryFolderFont::GetGlyphShapes() const
 {
     return m_pFont ? m_pFont->m_GlyphShapes : nullptr;
 }

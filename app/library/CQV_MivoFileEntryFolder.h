@@ -7,7 +7,7 @@
 #include "app/library/CQV_MivoFileEntry.h"
 
 class CQV_MivoFontRef;
-class CQV_MivoGlyphShapeCache;
+class CQV_MivoShapeList;
 
 class CQV_MivoFileEntryFolder : public CQV_MivoFileEntry {
 public:
@@ -98,7 +98,7 @@ public:
     virtual bool IsLibraryFont();
     virtual bool IsFontReady();
 
-    CQV_MivoGlyphShapeCache* GetGlyphShapes() const;
+    CQV_MivoShapeList* GetGlyphShapes() const;
 
     CQV_MivoFontRef* m_pFont = nullptr;  // not owned
     bool m_bGlyphsLoaded = false;

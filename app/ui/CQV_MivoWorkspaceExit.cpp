@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_MivoShapeList.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
@@ -78,6 +79,7 @@ bool CQV_MivoWorkspaceUI::RunExitSequence()
     if (CQV_MivoData* document = GetCurrentData())
         document->Reset();
     ReleaseStartupLists();
+    Mivo_FreeAllShapeListSets();
 
     // Only this process's and dead processes' working folders; a running instance
     // keeps its undo data.

@@ -403,6 +403,8 @@ void CQV_MivoWorkspaceUI::ReloadFontList()
     fonts->LoadFontFiles(context->folders[kMivo_FolderFontDownloads], nullptr, 0);
     fonts->LoadFontFiles(context->folders[kMivo_FolderMyFonts], nullptr, 1);
     fonts->LoadSystemFonts(1);
+    // The font library's entries named the fonts just replaced.
+    m_FontManager.Reload();
 }
 
 void CQV_MivoWorkspaceUI::RefreshDocumentViews(bool force)

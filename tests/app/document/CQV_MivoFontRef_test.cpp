@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "CQV_MivoTextTestHelpers.h"
-#include "app/document/CQV_MivoGlyphShapeCache.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoShapeList.h"
 #include "tests/support/TestTempDir.h"
 
 namespace fs = std::filesystem;
@@ -268,12 +269,16 @@ TEST(FontGlyphShapes, BuiltOnceWithoutEmptyOrRepeatedOutlines)
     CQV_MivoFontRef font;
     ASSERT_TRUE(font.SetFontFile(CQV_Path(kDejaVuSans)));
     EXPECT_TRUE(font.LoadGlyphShapes(nullptr, false));
-    CQV_MivoGlyphShapeCache* cache = font.m_GlyphShapes;
+    CQV_MivoShapeList* cache = font.m_GlyphShapes;
     ASSERT_TRUE(cache);
     EXPECT_TRUE(font.LoadGlyphShapes(nullptr, false));
     EXPECT_EQ(font.m_GlyphShapes, cache);  // kept, not rebuilt
 
-    const auto& glyphs = cache->m_Glyphs;
+    std::vector<CQV_MivoObjectGlyph*> glyphs;
+    for (long i = 0; CQV_MivoObject* shape = cache->GetDisplayItem(i); ++i)
+        glyphs.push_back(dynamic_cast<CQV_MivoObjectGlyph*>(shape));
+    for (CQV_MivoObjectGlyph* g : glyphs)
+        ASSERT_TRUE(g);
     ASSERT_FALSE(glyphs.empty());
     EXPECT_LT(glyphs.size(), 255u);
     bool hasA = false;
@@ -282,7 +287,7 @@ TEST(FontGlyphShapes, BuiltOnceWithoutEmptyOrRepeatedOutlines)
         EXPECT_NE(glyphs[i]->m_Character, ' ');
         EXPECT_LT(glyphs[i]->m_Character, 255);
         if (i > 0) {
-            EXPECT_FALSE(glyphs[i]->IsSameOutline(glyphs[i - 1].get()));
+            EXPECT_FALSE(glyphs[i]->IsSameOutline(glyphs[i - 1]));
         }
         hasA = hasA || glyphs[i]->m_Character == 'A';
     }
@@ -301,8 +306,13 @@ TEST(FontGlyphShapes, CharacterSetFlagUsesTheFontsOwnCharacters)
     ASSERT_TRUE(font.SetFontFile(CQV_Path(kLiberationSans)));
     ASSERT_TRUE(font.LoadGlyphShapes(nullptr, true));
     bool beyondLatin1 = false;
-    for (const auto& g : font.m_GlyphShapes->m_Glyphs)
-        beyondLatin1 = beyondLatin1 || g->m_Character > 255;
+    CQV_MivoShapeList* list = font.m_GlyphShapes;
+    for (long i = 0; !beyondLatin1; ++i) {
+        auto* g = dynamic_cast<CQV_MivoObjectGlyph*>(list->GetDisplayItem(i));
+        if (!g)
+            break;
+        beyondLatin1 = g->m_Character > 255;
+    }
     EXPECT_TRUE(beyondLatin1);
 }
 

@@ -28,7 +28,9 @@
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/files/CQV_MivoAutoSaveStore.h"
 #include "app/files/CQV_MivoVeskV5.h"
+#include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoGradientPresetList.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
@@ -656,3 +658,53 @@ TEST_F(WorkspaceStartupTest, CutterChangeClampsTheMatAndNamesTheCutter)
     QV_SetMainMenuBar(nullptr);
     QV_UnloadDefaultStringBundle();
 }
+
+namespace {
+
+// The font library is loaded last, from the font list the start-up filled. (Its index
+// rows are checked in the library's own tests: the application's index record stays
+// open on the file of the first start-up of this program.)
+TEST_F(WorkspaceStartupTest, TheFontLibraryShowsTheFontListAndIndexesItsPackages)
+{
+    CQV_MivoFontList* const oldList = Mivo_GetCurrentFontList();
+    {
+        StartupWorkspace workspace;
+        ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+        const CQV_Path& myFonts = Mivo_GetMainAppContext()->folders[kMivo_FolderMyFonts];
+        CQV_MivoDigiFont package;
+        package.SetKind(3);
+        package.m_DesignId = 4711;
+        auto* tag = new CQV_MivoDigiFile_TagContentFont();
+        ASSERT_TRUE(Mivo_SetFontTagFromFile(*tag, CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
+        package.SetContentFont(tag);
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("DejaVu"));
+        package.SetHeader(header);
+        ASSERT_TRUE(package.Save(CQV_Path((myFonts.GetPathString() + "/dejavu.mivofont").c_str()), 0));
+        CQV_MivoFontList fonts;
+        ASSERT_TRUE(fonts.LoadFontFiles(myFonts, nullptr, 0));
+        ASSERT_TRUE(fonts.AddFontFiles({CQV_Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")}, 1));
+        Mivo_SetCurrentFontList(&fonts);
+        ASSERT_EQ(fonts.GetCount(CQV_MivoFontList::kListAll), 2);
+
+        ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+        CQV_MivoMyLibraryManager_Fonts& manager = workspace.m_FontManager;
+        ASSERT_NE(workspace.m_pFileDatabases, nullptr);
+        EXPECT_EQ(manager.m_pDatabase, &workspace.m_pFileDatabases->m_Fonts);
+        ASSERT_EQ(manager.m_pRoot->m_Folders.size(), 1u);
+        CQV_MivoFileEntryFolder* system = manager.m_pSystemFontsFolder;
+        ASSERT_NE(system, nullptr);
+        ASSERT_EQ(system->m_Folders.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(static_cast<CQV_MivoFileEntryFolderFont*>(system->m_Folders[i])->m_pFont, fonts.m_AllFonts[i]);
+        EXPECT_TRUE(static_cast<CQV_MivoFileEntryFolderFont*>(system->m_Folders[0])->IsLibraryFont());
+        EXPECT_EQ(system->m_Folders[0]->GetFileId(), 4711);
+        // Loading again keeps the one folder.
+        ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+        EXPECT_EQ(manager.m_pRoot->m_Folders.size(), 1u);
+        EXPECT_EQ(manager.m_pSystemFontsFolder->m_Folders.size(), 2u);
+    }
+    Mivo_SetCurrentFontList(oldList);
+}
+
+}  // namespace

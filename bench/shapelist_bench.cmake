@@ -1,0 +1,1 @@
+mivora_bench(shapelist_bench app_document)
