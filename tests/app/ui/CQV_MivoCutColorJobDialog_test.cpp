@@ -1,6 +1,7 @@
 // The colour-job window: its edge cases on its own, and its answers through the
-// controller's real job loop to a fake cutter on a pseudo-terminal, where skipped
-// jobs send nothing and the others send their bytes.
+// controller's real job loop to a fake cutter on a pseudo-terminal (the Python
+// fake of tests/support), where skipped jobs send nothing and the others send
+// their bytes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,10 +41,11 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
-#include "tests/support/FakeKartoCutter.h"
+#include "tests/support/PythonPtyFake.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -246,6 +252,21 @@ std::vector<int64_t> ColorJobOutlineSizes(const std::string& bytes)
     return sizes;
 }
 
+// What the fake cutter kept, once nothing more came for 200 ms.
+std::string ColorJobReceivedWhenQuiet(const std::string& path)
+{
+    std::string last = "\x01";
+    for (int i = 0; i < 50; ++i) {
+        std::ifstream in(path, std::ios::binary);
+        std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (now == last)
+            return now;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return last;
+}
+
 // The colour-job window of the send once it shows.
 QWidget* VisibleColorJobWindow()
 {
@@ -306,7 +327,9 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeKartoCutter line;
+        mivora_test::TempDir dir;
+        const std::string received = dir.path + "/received.bin";
+        mivora_test::PythonPtyFake line({MivoraTestPath("tests/support/fake_karto.py"), received});
         ASSERT_TRUE(line.IsReady());
         mivora_test::TestWorkspace workspace;
         CQV_MivoPage* page = mivora_test::AddCurrentDocument(workspace);
@@ -376,7 +399,7 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         EXPECT_EQ(swatches.size(), c.windows);
         for (QRgb colour : swatches)
             EXPECT_TRUE(sizeOf.count(colour | 0xFF000000u)) << std::hex << colour;
-        const std::string bytes = line.ReceivedWhenQuiet();
+        const std::string bytes = ColorJobReceivedWhenQuiet(received);
         std::sort(expected.begin(), expected.end());
         const std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
         ASSERT_EQ(sizes.size(), expected.size()) << bytes;
