@@ -539,3 +539,27 @@ TEST_F(CutterSettingsDialogTest, CutterSettingsCommandOpensTheWindowOfTheCurrent
     }
     list->Remove(&m_Cutter, false);
 }
+
+TEST_F(CutterSettingsDialogTest, SetDefaultsPutsTheModelsValuesBackAndShowsThem)
+{
+    m_pSettings->m_nUnitsPerInchX = 1234;
+    m_pSettings->m_nToolSurfaceHeight = 77;
+    m_pSettings->m_nCommSpeed = 0;
+    CQV_MivoCutterSettingsDialog dialog(nullptr, &m_Cutter,
+                                        CutterSetCaps::kCapUnits | CutterSetCaps::kCapToolOffset |
+                                            CutterSetCaps::kCapCommSpeed);
+    std::string before, after, speed;
+    CutterSetRun(dialog, {[&](QWidget* w) {
+        CutterSetChoose(w, "mUni", 2);
+        before = CutterSetText(w, "eRsx");
+        CutterSetClick(w, "bDef");
+        after = CutterSetText(w, "eRsx");
+        speed = w->findChild<QComboBox*>("mSpd")->currentText().toStdString();
+        CutterSetClick(w, "bCancel");
+    }});
+    EXPECT_EQ(before, "1234");
+    // The defaults show in inches again, the units the window starts with.
+    EXPECT_EQ(after, "1.000");
+    EXPECT_EQ(m_pSettings->m_nUnitsPerInchX, 1016);
+    EXPECT_EQ(speed, "Fast");
+}
