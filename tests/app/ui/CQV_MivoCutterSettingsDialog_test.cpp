@@ -563,3 +563,40 @@ TEST_F(CutterSettingsDialogTest, SetDefaultsPutsTheModelsValuesBackAndShowsThem)
     EXPECT_EQ(m_pSettings->m_nUnitsPerInchX, 1016);
     EXPECT_EQ(speed, "Fast");
 }
+
+TEST_F(CutterSettingsDialogTest, MarkBoxesTakeTheirValueAtTheEndOfEditing)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        bool refused;
+        const char* shown;  // after the end of editing: as typed, or the stored value again
+        double offset, thickness;  // the marks' values then (inch, mm)
+    } cases[] = {
+        {"eMko", "1.27", false, "1.27", 0.5, 0.25},
+        {"eMko", "30", true, "0.64", 0.25, 0.25},  // above 10 inches
+        {"eMkt", "0.05", true, "0.25", 0.25, 0.25},
+        {"eMkt", "0.5", false, "0.5", 0.25, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        CutterSetMarkedCutter cutter;
+        cutter.m_Settings.m_nModelOptions = 0x1;
+        cutter.GetRegMarks()->ResetDefaults();
+        mivora_test::ScriptedMessageBoxes boxes;
+        CQV_MivoCutterSettingsDialog dialog(nullptr, &cutter, CutterSetCaps::kCapMarkOffset);
+        std::string shown;
+        CutterSetRun(dialog, {[&](QWidget* w) {
+            QLineEdit* e = CutterSetEdit(w, c.box);
+            ASSERT_NE(e, nullptr);
+            e->setText(c.typed);
+            emit e->editingFinished();
+            shown = e->text().toStdString();
+            CutterSetClick(w, "bCancel");
+        }});
+        EXPECT_EQ(boxes.GetCount(), c.refused ? 1u : 0u);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_NEAR(cutter.GetRegMarks()->GetOffset(), c.offset, 1e-9);
+        EXPECT_NEAR(cutter.GetRegMarks()->GetThickness(), c.thickness, 1e-9);
+    }
+}
