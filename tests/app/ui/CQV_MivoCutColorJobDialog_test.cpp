@@ -359,6 +359,7 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         std::vector<std::string> titles;
         std::vector<int64_t> expected;
         std::set<QRgb> swatches;
+        std::vector<uintptr_t> frames;  // where on the stack each window's run was
         size_t answered = 0;
         QTimer poll;
         poll.setInterval(20);
@@ -367,6 +368,7 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
             if (!w || w->property("answered").toBool())
                 return;
             w->setProperty("answered", true);
+            frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
             const std::string title = w->findChild<QLabel*>("sJbt")->text().toStdString();
             titles.push_back(title);
             auto* swatch = w->findChild<QLabel*>("uCol");
@@ -393,6 +395,10 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         }));
         poll.stop();
         EXPECT_EQ(titles.size(), c.windows);
+        // Each window is a step of the job loop, not run from the end of the one before:
+        // the stack does not grow from one job to the next.
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], frames[0]) << i;
         for (const std::string& t : titles)
             EXPECT_EQ(t.rfind("Next job:", 0), 0u) << t;
         // Every window showed a swatch of one of the page's colours, each a different one.
