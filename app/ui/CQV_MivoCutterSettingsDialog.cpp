@@ -33,10 +33,10 @@ constexpr double kCutterSettingsMarkStep = 0.05;
 constexpr double kCutterSettingsCmPerInch = 2.54;
 constexpr double kCutterSettingsMmPerInch = 25.4;
 // Character filters of the boxes.
-constexpr int32_t kFilterDigits = 4;
-constexpr int32_t kFilterSigned = 3;
-constexpr int32_t kFilterSignedDecimal = 5;
-constexpr int32_t kFilterDecimal = 6;
+constexpr int32_t kCutterSettingsFilterDigits = 4;
+constexpr int32_t kCutterSettingsFilterSigned = 3;
+constexpr int32_t kCutterSettingsFilterSignedDecimal = 5;
+constexpr int32_t kCutterSettingsFilterDecimal = 6;
 
 struct CutterSettingsLayout {
     const char* text;
@@ -179,8 +179,8 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
         for (const char* unit : {"inch", "mm", "HP-GL"})
             m_comboUnits.AddString(unit);
         m_comboUnits.SetCurSel(m_nUnits);
-        m_editX.SetCharFilter(kFilterDecimal);
-        m_editY.SetCharFilter(kFilterDecimal);
+        m_editX.SetCharFilter(kCutterSettingsFilterDecimal);
+        m_editY.SetCharFilter(kCutterSettingsFilterDecimal);
     }
     m_comboMarkType.ResetContent();
     m_MarkLayouts.clear();
@@ -192,7 +192,7 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
                 m_MarkLayouts.push_back(l.index);
             }
         for (CQV_ControlEditBox* box : {&m_editMarkOffset, &m_editMarkSize, &m_editMarkThickness})
-            box->SetCharFilter(kFilterDecimal);
+            box->SetCharFilter(kCutterSettingsFilterDecimal);
         if (marks) {
             for (CQV_ControlEditBox* box : {&m_editMarkOffset, &m_editMarkSize, &m_editMarkThickness})
                 box->SetNotifyDialog(this, 0);
@@ -207,11 +207,11 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
     if (m_MarkLayouts.empty())
         m_comboMarkType.AddStringId(kCutterSettingsNoMarks);
     if (Has(kCapSegments)) {
-        m_editSegmentXStep.SetCharFilter(kFilterDecimal);
-        m_editSegmentYStep.SetCharFilter(kFilterDecimal);
+        m_editSegmentXStep.SetCharFilter(kCutterSettingsFilterDecimal);
+        m_editSegmentYStep.SetCharFilter(kCutterSettingsFilterDecimal);
     }
     if (Has(kCapSensitivity)) {
-        m_editMarkSensitivity.SetCharFilter(kFilterSigned);
+        m_editMarkSensitivity.SetCharFilter(kCutterSettingsFilterSigned);
         m_editMarkSensitivity.AttachArrows(0, 0, -24, 24, 1);
         m_editMarkSensitivity.SetNotifyDialog(this, 0);
     }
@@ -229,16 +229,16 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
         s->FillStepSizeList(m_comboStepSize);
     }
     if (Has(kCapBladeOffset))
-        m_editBladeOffset.SetCharFilter(kFilterDecimal);
+        m_editBladeOffset.SetCharFilter(kCutterSettingsFilterDecimal);
     if (Has(kCapOvercut))
-        m_editOvercut.SetCharFilter(kFilterDecimal);
+        m_editOvercut.SetCharFilter(kCutterSettingsFilterDecimal);
     if (Has(kCapBladeOrigin)) {
-        m_editBladeOriginOffsetX.SetCharFilter(kFilterSignedDecimal);
-        m_editBladeOriginOffsetY.SetCharFilter(kFilterSignedDecimal);
+        m_editBladeOriginOffsetX.SetCharFilter(kCutterSettingsFilterSignedDecimal);
+        m_editBladeOriginOffsetY.SetCharFilter(kCutterSettingsFilterSignedDecimal);
     }
     if (Has(kCapJog)) {
-        m_editJogSpeedNormal.SetCharFilter(kFilterDecimal);
-        m_editJogSpeedFast.SetCharFilter(kFilterDecimal);
+        m_editJogSpeedNormal.SetCharFilter(kCutterSettingsFilterDecimal);
+        m_editJogSpeedFast.SetCharFilter(kCutterSettingsFilterDecimal);
     }
     if (Has(kCapCurve)) {
         m_comboCurveResolution.ResetContent();
@@ -273,9 +273,9 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
     if (Has(kCapFirmware))
         m_buttonFirmware.Enable(false);
     if (Has(kCapToolOffset)) {
-        m_editToolOffsetX.SetCharFilter(kFilterSignedDecimal);
-        m_editToolOffsetY.SetCharFilter(kFilterSignedDecimal);
-        m_editToolSurfaceHeight.SetCharFilter(kFilterDigits);
+        m_editToolOffsetX.SetCharFilter(kCutterSettingsFilterSignedDecimal);
+        m_editToolOffsetY.SetCharFilter(kCutterSettingsFilterSignedDecimal);
+        m_editToolSurfaceHeight.SetCharFilter(kCutterSettingsFilterDigits);
     }
     return true;
 }
