@@ -21,6 +21,13 @@ public:
             m_nCommandLanguage = 3;
     }
     int GetRegMarksMode() const override { return 2; }
+    // The two languages the machines speak, and their four step sizes.
+    void FillCommandLanguageList(CQV_ControlDropList& list) override;
+    void ShowCommandLanguage(CQV_ControlDropList& list) override;
+    void ReadCommandLanguage(CQV_ControlDropList& list) override;
+    void FillStepSizeList(CQV_ControlDropList& list) override;
+    void ShowStepSize(CQV_ControlDropList& list) override;
+    void ReadStepSize(CQV_ControlDropList& list) override;
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }
 
     CQV_MivoRegMarks_Graphtec m_RegMarks;

@@ -1,11 +1,17 @@
 #pragma once
-// The window shown before each job of a send of several jobs: cut this job
-// ('bCut'), skip it ('bSkp') or stop the send ('bStp'). Its layout comes with its
-// own work; until then a run without a window cuts the job, so that no job of the
-// send is lost unseen.
+// The window shown before each job of a send of several jobs: it names the job
+// and its place in the send, shows its swatch and its objects on the cutter's
+// mat, and ends with Cut ('bCut'), Skip ('bSkp') or Stop ('bStp'); its close box
+// skips the job (0). The controller runs it as one step of its job loop.
 
 #include <cstdint>
 
+#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/CQV_MivoControlCutPreview.h"
+#include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlImage.h"
+#include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoCutterSettings;
@@ -15,27 +21,46 @@ struct CUT_JOB_LIST;
 
 class CQV_MivoCutColorJobDialog : public CQV_Dialog {
 public:
+    static constexpr const char* kController = "CQVNS_MivoCutColorJobWindowController";
+    static constexpr int64_t kDialogNumber = 2918;
+
     CQV_MivoCutColorJobDialog(CQV_MivoData* pData, CQV_MivoDevice* pDevice, CUT_JOB_LIST* pJobs, int64_t jobIndex,
-                              CQV_MivoCutterSettings* pSettings)
-        : m_pData(pData), m_pDevice(pDevice), m_pJobList(pJobs), m_nJobIndex(jobIndex), m_pSettings(pSettings)
-    {
-    }
+                              CQV_MivoCutterSettings* pSettings);
+    ~CQV_MivoCutColorJobDialog() override;
 
     int64_t DoModal(CQV_AppInstance* pInstance, const char* pControllerClass, void* pParent, int64_t param,
-                    TQV_Delegate1<long>* pResultDelegate) override
-    {
-        const int64_t code = CQV_Dialog::DoModal(pInstance, pControllerClass, pParent, param, pResultDelegate);
-        return code == -1 ? int64_t(QV_FourCC("bCut")) : code;
-    }
+                    TQV_Delegate1<long>* pResultDelegate) override;
+    virtual void LoadFromSettings() {}
+    virtual bool SaveToSettings() { return true; }
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    int OnSize(int64_t width, int64_t height) override;
+    bool AttachControls() override;
+    bool InitControls() override;
+    virtual void EndOk() { EndDialog(int64_t(QV_FourCC("ok  "))); }
+    virtual void EndCancel() { EndDialog(int64_t(QV_FourCC("not!"))); }
 
-    CQV_MivoData* m_pData;
-    CQV_MivoDevice* m_pDevice;
-    CUT_JOB_LIST* m_pJobList;
-    int64_t m_nJobIndex;
-    CQV_MivoCutterSettings* m_pSettings;
+    CQV_ControlImage m_imageColor;                      // 'uCol'
+    CQV_MivoControlCutPreviewScrollView m_previewScroll;  // 'uPrs'
+    CQV_MivoControlCutPreview m_preview;                 // 'uPrv'
+    CQV_MivoControlCutPreviewData m_previewData;
+    CQV_ControlStaticText m_textJobTitle;   // 'sJbt'
+    CQV_ControlStaticText m_textJobNumber;  // 'sJob'
+    CQV_ControlButton m_buttonZoomIn;       // 'bZmi'
+    CQV_ControlButton m_buttonZoomOut;      // 'bZmo'
+    CQV_ControlButton m_buttonZoomSelection;  // 'bZms'
+    CQV_ControlButton m_buttonZoomFit;      // 'bZmf'
+    CQV_MivoData* m_pData;              // not owned
+    CUT_JOB_LIST* m_pJobList;           // not owned
+    CQV_MivoCutterSettings* m_pSettings;  // not owned
+    CQV_MivoDevice* m_pDevice;          // not owned
+    int64_t m_JobIndex;
+    CQV_ControlPositioner m_anchors;
+    double m_rectOriginal[4] = {0, 0, 0, 0};
 };
 
-// The same window with the tool and material controls, for the tool sequence.
+// The same window for the tool sequence; its tool and material controls come
+// with their own work, until then it is the plain window.
 class CQV_MivoCutColorJobDialog4 : public CQV_MivoCutColorJobDialog {
 public:
     using CQV_MivoCutColorJobDialog::CQV_MivoCutColorJobDialog;

@@ -3,6 +3,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
+#include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
@@ -134,7 +135,6 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI
     {                                                                                                       \
         return nullptr;                                                                                     \
     }
-MIVO_CUT_NO_WINDOW_YET(CreateCutterSettingsDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateTestCutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
@@ -155,6 +155,16 @@ MIVO_CUT_NO_WINDOW_YET(CreateKarto2CalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKarto2MatOriginDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 #undef MIVO_CUT_NO_WINDOW_YET
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutterSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+                                                               CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    CQV_MivoCutterSettings* pSettings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    auto* pDialog =
+        new CQV_MivoCutterSettingsDialog(pWorkspace, m_pCutter, pSettings ? pSettings->m_nDialogOptions : 0);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
 
 CQV_MivoProgressDialog* CQV_MivoCutUI::CreateProgressDialog()
 {

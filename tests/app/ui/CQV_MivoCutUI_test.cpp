@@ -429,7 +429,8 @@ TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
         {60, 0, 0, {ok}, {"Send the design", "Nothing on this page"}, true},
         // Cutter settings alone: kind 10 has no such window and starts a cut instead.
         {10, CQV_MivoCutUI::kModeCutterSettings, 0, {no}, {"Send the design"}, true},
-        {13, CQV_MivoCutUI::kModeCutterSettings, 0, {}, {"This cutter has no window"}, false},
+        // Kind 13 opens its cutter settings window (cancelled below) and sends nothing.
+        {13, CQV_MivoCutUI::kModeCutterSettings, 0, {}, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -440,7 +441,21 @@ TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
         CutTestCutter cutter(c.kind);
         cutter.m_Settings.m_nBladeOriginOffsetX = c.originOffset;
         cutter.m_Settings.m_nBladeOriginOffsetY = 0;
+        bool settingsWindow = false;
+        QTimer cancelSettings;
+        cancelSettings.setInterval(20);
+        QObject::connect(&cancelSettings, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->findChild<QPushButton*>("bDef"))
+                    if (auto* cancel = w->findChild<QPushButton*>("bCancel")) {
+                        settingsWindow = true;
+                        cancel->click();
+                    }
+        });
+        cancelSettings.start();
         EXPECT_TRUE(m_Workspace.m_pController->Cut(&cutter, c.mode));
+        cancelSettings.stop();
+        EXPECT_EQ(settingsWindow, c.kind == 13 && c.mode == CQV_MivoCutUI::kModeCutterSettings);
         ASSERT_EQ(boxes.GetCount(), c.boxStarts.size());
         for (size_t i = 0; i < c.boxStarts.size(); ++i)
             EXPECT_EQ(boxes.GetShown()[i].text.rfind(c.boxStarts[i], 0), 0u) << boxes.GetShown()[i].text;

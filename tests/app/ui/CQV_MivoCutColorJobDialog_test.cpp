@@ -1,0 +1,418 @@
+// The colour-job window: its edge cases on its own, and its answers through the
+// controller's real job loop to a fake cutter on a pseudo-terminal (the Python
+// fake of tests/support), where skipped jobs send nothing and the others send
+// their bytes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoCutColorJobDialog.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/ModalScript_p.h"
+#include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/support/PythonPtyFake.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestQtApp.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/QV_CutOffsets.h"
+
+namespace {
+
+int64_t ColorJobRun(CQV_MivoCutColorJobDialog& dialog, std::vector<std::function<void(QWidget*)>> steps)
+{
+    return mivora_test::RunModalScript(dialog, CQV_MivoCutColorJobDialog::kController,
+                                       CQV_MivoCutColorJobDialog::kDialogNumber, std::move(steps));
+}
+
+std::string ColorJobLabel(QWidget* w, const char* name)
+{
+    auto* label = w ? w->findChild<QLabel*>(name) : nullptr;
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text().toStdString() : std::string();
+}
+
+void ColorJobClick(QWidget* w, const char* name)
+{
+    auto* b = w ? w->findChild<QPushButton*>(name) : nullptr;
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+std::string ColorJobShotFolder()
+{
+    if (const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR"); folder && *folder)
+        return folder;
+    const auto folder = std::filesystem::temp_directory_path() / "mivora-cut-screens";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+// A send of three jobs: two colour jobs and one made by layer.
+struct ColorJobList {
+    ColorJobList()
+    {
+        const struct {
+            uint64_t flags;
+            const char* name;
+        } jobs[] = {{QV_JOB_COLOR, " Color #FF0000"}, {QV_JOB_COLOR, " Color #00FF00"}, {0, " Layer 2"}};
+        for (const auto& j : jobs) {
+            CUT_JOB* job = CUT_JOB::Init(0);
+            job->m_nFlags = j.flags;
+            job->m_Name.SetString(j.name);
+            list.Add(job);
+        }
+    }
+    CUT_JOB_LIST list;
+};
+
+} // namespace
+
+TEST(MivoCutColorJobDialog, EdgeCasesOfTheWindowItself)
+{
+    QV_TestQtApp();
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    const struct {
+        const char* name;
+        int64_t index;
+        std::function<void(QWidget*)> answer;
+        int64_t code;
+        const char* title;
+        const char* number;
+        bool swatch;
+    } cases[] = {
+        {"a colour job cut", 0, [](QWidget* w) { ColorJobClick(w, "bCut"); }, QV_FourCC("bCut"),
+         "Next job: Color #FF0000", "Job 1 of 3", true},
+        {"a colour job skipped", 1, [](QWidget* w) { ColorJobClick(w, "bSkp"); }, QV_FourCC("bSkp"),
+         "Next job: Color #00FF00", "Job 2 of 3", true},
+        {"a layer job has no swatch", 2, [](QWidget* w) { ColorJobClick(w, "bStp"); }, QV_FourCC("bStp"),
+         "Next job: Layer 2", "Job 3 of 3", false},
+        {"an index past the end", 7, [](QWidget* w) { ColorJobClick(w, "bSkp"); }, QV_FourCC("bSkp"), "",
+         "Job 8 of 3", false},
+        {"the close box skips", 0, [](QWidget* w) { w->close(); }, 0, "Next job: Color #FF0000", "Job 1 of 3",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorJobList jobs;
+        CQV_MivoCutColorJobDialog dialog(nullptr, nullptr, &jobs.list, c.index, nullptr);
+        std::string title, number;
+        bool swatch = false;
+        double zoomedIn = 0, zoomedOut = 0;
+        const int64_t code = ColorJobRun(dialog, {[&](QWidget* w) {
+                                             ASSERT_NE(w, nullptr);
+                                             title = ColorJobLabel(w, "sJbt");
+                                             number = ColorJobLabel(w, "sJob");
+                                             swatch = w->findChild<QLabel*>("uCol")->isVisible();
+                                             ColorJobClick(w, "bZmi");
+                                             zoomedIn = dialog.m_preview.GetZoom();
+                                             ColorJobClick(w, "bZmo");
+                                             ColorJobClick(w, "bZmo");
+                                             zoomedOut = dialog.m_preview.GetZoom();
+                                             ColorJobClick(w, "bZmf");
+                                             c.answer(w);
+                                         }});
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(swatch, c.swatch);
+        EXPECT_GT(zoomedIn, 1.0);
+        EXPECT_LT(zoomedOut, 1.0);
+        EXPECT_DOUBLE_EQ(dialog.m_preview.GetZoom(), 1.0);
+        EXPECT_EQ(dialog.m_preview.GetData(), &dialog.m_previewData);
+        EXPECT_EQ(dialog.m_previewData.GetJobList(), &jobs.list);
+    }
+}
+
+TEST(MivoCutColorJobDialog, ScreenshotAndResizeBelowTheFirstSize)
+{
+    QV_TestQtApp();
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    ColorJobList jobs;
+    // The page's three squares, one to each job, so that the swatch shows its colour.
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(
+        importer.ImportFile(CQV_Path(MivoraTestPath("tests/app/ui/data/color_job_page.svg")),
+                            CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
+    ASSERT_NE(tree, nullptr);
+    std::vector<CQV_MivoObject*> shapes;
+    mivora_test::TakePageShapes(tree.get(), shapes);
+    ASSERT_EQ(shapes.size(), 3u);
+    std::vector<std::unique_ptr<CQV_MivoObject>> owned;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        owned.emplace_back(shapes[i]);
+        jobs.list.GetAt(int64_t(i))->m_Objects.push_back(shapes[i]);
+    }
+    CQV_MivoCutColorJobDialog dialog(nullptr, nullptr, &jobs.list, 1, nullptr);
+    bool saved = false;
+    QRgb swatch = 0;
+    int64_t updates = 0;
+    ColorJobRun(dialog, {[&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        const int64_t before = dialog.m_preview.GetUpdateCount();
+        w->resize(200, 150);
+        QApplication::processEvents();
+        updates = dialog.m_preview.GetUpdateCount() - before;
+        w->resize(560, 520);
+        QApplication::processEvents();
+        saved = w->grab().save(QString::fromStdString(ColorJobShotFolder() + "/color_job_window.png"));
+        const QImage picture = w->findChild<QLabel*>("uCol")->pixmap().toImage();
+        ASSERT_FALSE(picture.isNull());
+        swatch = picture.pixel(picture.width() / 2, picture.height() / 2);
+        ColorJobClick(w, "bCut");
+    }});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(swatch, qRgb(0, 255, 0));
+    EXPECT_GE(updates, 1);
+    EXPECT_EQ(dialog.m_previewData.GetObjects().size(), 1u);
+    // The preview, its scroll view and the four zoom buttons follow the window's growth.
+    EXPECT_EQ(dialog.m_anchors.GetCount(), 6u);
+}
+
+namespace {
+
+// The sizes (cutter units) of the closed outlines in an HPGL stream: each run of
+// pen-down moves after a pen-up is one outline, measured by its larger side.
+std::vector<int64_t> ColorJobOutlineSizes(const std::string& bytes)
+{
+    std::vector<int64_t> sizes;
+    std::vector<std::pair<long, long>> points;
+    auto flush = [&] {
+        if (points.size() > 2) {
+            long x0 = points[0].first, x1 = x0, y0 = points[0].second, y1 = y0;
+            for (const auto& p : points) {
+                x0 = std::min(x0, p.first);
+                x1 = std::max(x1, p.first);
+                y0 = std::min(y0, p.second);
+                y1 = std::max(y1, p.second);
+            }
+            sizes.push_back(std::max(x1 - x0, y1 - y0));
+        }
+        points.clear();
+    };
+    std::stringstream in(bytes);
+    std::string command;
+    while (std::getline(in, command, ';')) {
+        const size_t at = command.find_first_of("PU");
+        if (at == std::string::npos || command.size() < at + 2)
+            continue;
+        const std::string op = command.substr(at, 2);
+        if (op != "PU" && op != "PD")
+            continue;
+        std::vector<long> numbers;
+        const std::regex number("-?[0-9]+");
+        const std::string args = command.substr(at + 2);
+        for (auto it = std::sregex_iterator(args.begin(), args.end(), number); it != std::sregex_iterator(); ++it)
+            numbers.push_back(std::stol(it->str()));
+        if (op == "PU") {
+            flush();
+            if (numbers.size() >= 2)
+                points.push_back({numbers[numbers.size() - 2], numbers.back()});
+        } else {
+            for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+                points.push_back({numbers[i], numbers[i + 1]});
+        }
+    }
+    flush();
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+// What the fake cutter kept, once nothing more came for 200 ms.
+std::string ColorJobReceivedWhenQuiet(const std::string& path)
+{
+    std::string last = "\x01";
+    for (int i = 0; i < 50; ++i) {
+        std::ifstream in(path, std::ios::binary);
+        std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (now == last)
+            return now;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return last;
+}
+
+// The colour-job window of the send once it shows.
+QWidget* VisibleColorJobWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QPushButton*>("bSkp") && w->findChild<QPushButton*>("bStp"))
+            return w;
+    return nullptr;
+}
+
+enum ColorJobAnswer { kColorJobCut, kColorJobSkip, kColorJobClose, kColorJobStop };
+
+class ColorJobLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Mivo_HpglResetParams();
+        Mivo_SetCutOffsetX(0);
+        Mivo_SetCutOffsetY(0);
+        m_bSentWindow = Mivo_GetAppSettings().m_bShowCutDataSentWindow;
+        m_nByColour = Mivo_GetAppSettings().m_nCutcolorJ;
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+        Mivo_GetAppSettings().m_nCutcolorJ = 1;
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+    }
+    void TearDown() override
+    {
+        CQV_MivoDevice::s_nSleepScale = 1;
+        Mivo_HpglResetParams();
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = m_bSentWindow;
+        Mivo_GetAppSettings().m_nCutcolorJ = m_nByColour;
+    }
+    CQV_MivoCutterList* m_pList = nullptr;
+    bool m_bSentWindow = true;
+    int64_t m_nByColour = 0;
+};
+
+} // namespace
+
+TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
+{
+    // Size of each colour's square in cutter units (1016 an inch).
+    // Each job is known by its swatch, as the user knows it: the colour of its square.
+    const std::map<QRgb, int64_t> sizeOf = {{qRgb(255, 0, 0), 508}, {qRgb(0, 255, 0), 1016}, {qRgb(0, 0, 255), 1524}};
+    const struct {
+        const char* name;
+        std::vector<ColorJobAnswer> answers;
+        size_t windows;
+    } cases[] = {
+        {"every job cut", {kColorJobCut, kColorJobCut, kColorJobCut}, 3},
+        {"skip, cut, close box", {kColorJobSkip, kColorJobCut, kColorJobClose}, 3},
+        {"cut, then stop", {kColorJobCut, kColorJobStop, kColorJobCut}, 2},
+        {"stop at once", {kColorJobStop, kColorJobCut, kColorJobCut}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        const std::string received = dir.path + "/received.bin";
+        mivora_test::PythonPtyFake line({MivoraTestPath("tests/support/fake_karto.py"), received});
+        ASSERT_TRUE(line.IsReady());
+        mivora_test::TestWorkspace workspace;
+        CQV_MivoPage* page = mivora_test::AddCurrentDocument(workspace);
+        ASSERT_NE(page, nullptr);
+        {
+            CQV_MivoObjectImporterSvg importer;
+            std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
+                CQV_Path(MivoraTestPath("tests/app/ui/data/color_job_page.svg")),
+                CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
+            ASSERT_NE(tree, nullptr);
+            std::vector<CQV_MivoObject*> shapes;
+            mivora_test::TakePageShapes(tree.get(), shapes);
+            ASSERT_EQ(shapes.size(), 3u);
+            for (CQV_MivoObject* o : shapes) {
+                o->SetCutDrawType(1);
+                page->AddObject(o, 0, nullptr);
+            }
+        }
+        std::unique_ptr<CQV_MivoCutter> cutter(new CQV_MivoCutter_PlotterGeneric());
+        cutter->SetModelIndex(0);
+        ASSERT_TRUE(cutter->SelectModel(CQV_String("HPGL")));
+        m_pList->Add(cutter.get());
+        m_pList->SetCurrent(cutter.get());
+        mivora_test::UsePenOnSerialLine(*cutter, line.Path());
+
+        mivora_test::ScriptedMessageBoxes boxes;
+        std::vector<std::string> titles;
+        std::vector<int64_t> expected;
+        std::set<QRgb> swatches;
+        std::vector<uintptr_t> frames;  // where on the stack each window's run was
+        size_t answered = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* w = VisibleColorJobWindow();
+            if (!w || w->property("answered").toBool())
+                return;
+            w->setProperty("answered", true);
+            frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+            const std::string title = w->findChild<QLabel*>("sJbt")->text().toStdString();
+            titles.push_back(title);
+            auto* swatch = w->findChild<QLabel*>("uCol");
+            const QImage picture = swatch ? swatch->pixmap().toImage() : QImage();
+            const QRgb colour =
+                picture.isNull() ? 0 : (picture.pixel(picture.width() / 2, picture.height() / 2) & 0xFFFFFF);
+            const ColorJobAnswer a = answered < c.answers.size() ? c.answers[answered] : kColorJobStop;
+            ++answered;
+            if (a == kColorJobCut)
+                for (const auto& [rgb, size] : sizeOf)
+                    if ((rgb & 0xFFFFFF) == colour)
+                        expected.push_back(size);
+            swatches.insert(colour);
+            switch (a) {
+            case kColorJobCut: w->findChild<QPushButton*>("bCut")->click(); break;
+            case kColorJobSkip: w->findChild<QPushButton*>("bSkp")->click(); break;
+            case kColorJobStop: w->findChild<QPushButton*>("bStp")->click(); break;
+            case kColorJobClose: w->close(); break;
+            }
+        });
+        poll.start();
+        ASSERT_TRUE(mivora_test::CutThroughTheWindow(workspace, [](QWidget* w) {
+            w->findChild<QPushButton*>("bCut")->click();
+        }));
+        poll.stop();
+        EXPECT_EQ(titles.size(), c.windows);
+        // Each window is a step of the job loop, not run from the end of the one before:
+        // the stack does not grow from one job to the next.
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], frames[0]) << i;
+        for (const std::string& t : titles)
+            EXPECT_EQ(t.rfind("Next job:", 0), 0u) << t;
+        // Every window showed a swatch of one of the page's colours, each a different one.
+        EXPECT_EQ(swatches.size(), c.windows);
+        for (QRgb colour : swatches)
+            EXPECT_TRUE(sizeOf.count(colour | 0xFF000000u)) << std::hex << colour;
+        const std::string bytes = ColorJobReceivedWhenQuiet(received);
+        std::sort(expected.begin(), expected.end());
+        const std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
+        ASSERT_EQ(sizes.size(), expected.size()) << bytes;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            EXPECT_NEAR(double(sizes[i]), double(expected[i]), 6.0) << bytes;
+        EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown()[0].text : std::string());
+        EXPECT_FALSE(workspace.m_pCutUI && workspace.m_pCutUI->IsBusy());
+        m_pList->Remove(cutter.get(), false);
+    }
+}
