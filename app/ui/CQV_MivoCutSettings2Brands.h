@@ -136,8 +136,8 @@ public:
     using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
 };
 
-// Print and Cut of these families stores the General values and ends the run with
-// 'bPct' and nothing else: neither the workspace nor the controller hears of it.
+// Print and Cut of these families stores the General values and hands 'bPct' to
+// the controller, as the base window does, so that the print and cut goes on.
 class CQV_MivoCutSettings2PrintAndCutEndDialog : public CQV_MivoCutSettings2Dialog {
 public:
     using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;

@@ -31,6 +31,8 @@ class CQV_MivoCutterWindow;
 
 // True while a cut settings window's connection test runs.
 bool Mivo_IsConnectionTestRunning();
+// True while a cut window's device work (mat moves, head moves) holds the driver.
+bool Mivo_IsDeviceWorkRunning();
 
 // State of a cut kept between its steps; its layout is the controller's.
 struct CUT_WORKSPACE_STATE {
@@ -225,7 +227,7 @@ public:
     bool IsBusy() const
     {
         return m_nStepDepth > 0 || m_Thread.hThread.joinable() || m_nConnectionTests > 0 ||
-               Mivo_IsConnectionTestRunning();
+               Mivo_IsConnectionTestRunning() || Mivo_IsDeviceWorkRunning();
     }
     // Connection tests count themselves in and out here; no send starts meanwhile.
     std::atomic<int> m_nConnectionTests{0};
