@@ -844,7 +844,9 @@ void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)
             m_pDevice->CloseJob();
         }
         if (!loaded) {
-            OnJobDone(Code("not!"));
+            // The cancel has been told already; the send ends without a second box.
+            m_NextJob = kNoMoreJobs;
+            CallNextJob();
             return;
         }
         const uint64_t mode = m_Mode;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -28,6 +29,7 @@
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
 namespace {
 
@@ -326,6 +328,86 @@ TEST_F(CutHandlersTest, OneDeviceTaskAtATimeAndASecondIsRefusedInWords)
     EXPECT_TRUE(HasWords(boxes.GetShown()[0].text));
     // Free again once the first has ended.
     EXPECT_TRUE(Mivo_RunKartoDeviceWork(nullptr, 3279, nullptr, nullptr));
+}
+
+// A driver whose mat load waits on the cutter as a real one does, looking at the
+// cancel flag; it notes the thread it ran on (the send deletes it at its end).
+struct HandlersMatRecord {
+    std::atomic<bool> onWorker{false};
+    std::atomic<bool> loaded{false};
+};
+
+class HandlersMatDevice : public CQV_MivoDevice {
+public:
+    explicit HandlersMatDevice(HandlersMatRecord* pRecord) : m_pRecord(pRecord) {}
+    bool OpenForControl(CQV_MivoData*, CQV_MivoProgress*) override { return true; }
+    bool LoadMat() override
+    {
+        m_pRecord->onWorker = !QV_IsMainThread();
+        m_pRecord->loaded = SleepUnlessCancelled(1500);
+        return m_pRecord->loaded;
+    }
+    HandlersMatRecord* m_pRecord;
+};
+
+TEST_F(CutHandlersTest, TheMatAnswerLoadsOnAWorkerBehindTheProgressWindow)
+{
+    const struct {
+        const char* name;
+        bool cancel;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        // Loaded: the send goes on to its cut window (this kind has none, said in words).
+        {"loaded", false, {CQV_String(3270ul).GetString()}},
+        // Cancelled: one box says so, and the send ends.
+        {"cancelled", true, {"Loading the mat was cancelled. Check the cutter before you go on."}},
+    };
+    const int64_t scale = CQV_MivoDevice::s_nSleepScale;
+    CQV_MivoDevice::s_nSleepScale = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::ScriptedMessageBoxes boxes;
+        HandlersTestWorkspace workspace;
+        CQV_MivoCutUI controller(&workspace);
+        HandlersTestCutter cutter(1);
+        controller.InitJobContext(&cutter);
+        controller.m_pCutter = &cutter;
+        HandlersMatRecord record;
+        controller.m_pDevice = new HandlersMatDevice(&record);
+        double longestGap = 0;
+        auto last = std::chrono::steady_clock::now();
+        bool sawWindow = false;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                auto* cancel = t->isVisible() && t->findChild<QWidget*>("pbCt") ? t->findChild<QPushButton*>("bCancel")
+                                                                                 : nullptr;
+                if (!cancel || !cancel->isEnabled())
+                    continue;
+                sawWindow = true;
+                if (c.cancel)
+                    cancel->click();
+            }
+        });
+        tick.start();
+        controller.OnMatAnswer(QV_RESULT_NO);
+        tick.stop();
+        EXPECT_TRUE(record.onWorker.load());
+        EXPECT_TRUE(sawWindow);
+        EXPECT_LT(longestGap, 0.1);
+        EXPECT_EQ(record.loaded.load(), !c.cancel);
+        std::vector<std::string> texts;
+        for (const auto& shown : boxes.GetShown())
+            texts.push_back(shown.text);
+        EXPECT_EQ(texts, c.boxes);
+        EXPECT_FALSE(Mivo_IsDeviceWorkRunning());
+        controller.m_pCutter = nullptr;
+    }
+    CQV_MivoDevice::s_nSleepScale = scale;
 }
 
 } // namespace
