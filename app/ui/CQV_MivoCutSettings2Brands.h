@@ -121,6 +121,7 @@ public:
     // The window layout with the calibrate button.
     static constexpr const char* kController = "CQVNS_MivoCutSettingsWindowController_Silhouette";
     using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
+    const char* GetOwnController() const override { return kController; }
 
     void CreateGeneralPane() override;
     bool AttachControls() override;

@@ -298,6 +298,9 @@ private:
 class CQV_MivoCutterWindow : public CQV_Dialog {
 public:
     explicit CQV_MivoCutterWindow(CQV_MivoCutter* pCutter) : m_pCutter(pCutter) {}
+    // The layout of a family window that has one of its own (its extra buttons live
+    // there); none runs it under the layout of its step.
+    virtual const char* GetOwnController() const { return nullptr; }
     CQV_MivoCutter* m_pCutter;
     CQV_MivoCutUI* m_pCutUI = nullptr;
 };

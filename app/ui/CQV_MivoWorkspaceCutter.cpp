@@ -218,6 +218,12 @@ bool CQV_MivoWorkspaceUI::RunCutFlowWindow(CQV_Dialog* pDialog, const char* pCon
     return true;
 }
 
+bool CQV_MivoWorkspaceUI::RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, const char* pController)
+{
+    const char* own = pDialog ? pDialog->GetOwnController() : nullptr;
+    return RunCutterWindow(pDialog, own ? own : pController, 2914, kCutWindowNone);
+}
+
 bool CQV_MivoWorkspaceUI::RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog)
 {
     if (!pDialog)

@@ -675,7 +675,7 @@ public:
     // back to the controller where it waits for one.
     virtual bool ShowCutSettingsDialog(class CQV_MivoCutterWindow* pDialog)
     {
-        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController", 2914, kCutWindowNone);
+        return RunCutSettingsWindow(pDialog, "CQVNS_MivoCutSettingsWindowController");
     }
     virtual bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* pDialog)
     {
@@ -777,6 +777,8 @@ public:
     bool RunCutFlowWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber,
                           CutWindowAnswer answer);
     bool RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog);
+    // A cut settings window under its own layout when it has one, else `pController`.
+    bool RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, const char* pController);
     bool RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog);
     // Hands a window's end code to the controller's receiver.
     void PassCutWindowAnswer(CutWindowAnswer answer, int64_t code);

@@ -131,6 +131,8 @@ public:
 class CutterTestFamilyWindow : public CQV_MivoCutterWindow {
 public:
     using CQV_MivoCutterWindow::CQV_MivoCutterWindow;
+    const char* GetOwnController() const override { return m_pOwnController; }
+    const char* m_pOwnController = nullptr;
     ~CutterTestFamilyWindow() override { CutterCalls().push_back("deleted"); }
     int64_t DoModal(CQV_AppInstance*, const char* pController, void*, int64_t number, TQV_Delegate1<long>*) override
     {
@@ -397,7 +399,14 @@ TEST_F(WorkspaceCutterTest, CutterWindowsRunUnderTheirControllersAndAnswerTheCut
         Show show;
         int32_t kind;
         std::vector<std::string> calls;
+        const char* own = nullptr;  // the window's own layout
     } cases[] = {
+        {&CQV_MivoWorkspaceUI::ShowCutSettingsDialog, 54, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
+        // A family window with a layout of its own (the Silhouette's calibrate button) runs under it.
+        {&CQV_MivoWorkspaceUI::ShowCutSettingsDialog, 54,
+         {"CQVNS_MivoCutSettingsWindowController_Silhouette 2914", "deleted"},
+         "CQVNS_MivoCutSettingsWindowController_Silhouette"},
+        {&CQV_MivoWorkspaceUI::ShowSpareCutSettingsDialog, 18, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
         {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutDialog, 59,
          {"CQVNS_MivoDovrelKarto2Print2CutWindowController 2152", "deleted", "print2cut 7"}},
         {&CQV_MivoWorkspaceUI::ShowSetOriginDialog, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
@@ -416,7 +425,9 @@ TEST_F(WorkspaceCutterTest, CutterWindowsRunUnderTheirControllersAndAnswerTheCut
     for (const auto& c : cases) {
         CutterTestCutter cutter(c.kind);
         CutterCalls().clear();
-        EXPECT_TRUE((m_Workspace.*c.show)(new CutterTestFamilyWindow(&cutter)));
+        auto* window = new CutterTestFamilyWindow(&cutter);
+        window->m_pOwnController = c.own;
+        EXPECT_TRUE((m_Workspace.*c.show)(window));
         EXPECT_EQ(CutterCalls(), c.calls) << c.calls.front();
         CutterCalls().clear();
         EXPECT_FALSE((m_Workspace.*c.show)(nullptr));
