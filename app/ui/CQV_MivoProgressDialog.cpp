@@ -242,6 +242,7 @@ int CQV_MivoProgressDialog::OnCommand(uint64_t command, int64_t*)
         const bool paused = !m_bPaused;
         SetPaused(paused);
         m_buttonPause.SetTextId(paused ? kResumeButtonText : kPauseButtonText);
+        RequestRefresh();
         return 1;
     }
     return 0;
@@ -402,6 +403,8 @@ int CQV_MivoProgressCricutDialog::OnCommand(uint64_t command, int64_t* pResult)
         m_buttonPause.Enable(false);
         m_buttonCut.Enable(false);
         m_bCancelled = true;
+        // The window's own Cancel and Pause follow through the bridge.
+        RequestRefresh();
         return 1;
     default: return CQV_MivoProgressDialog::OnCommand(command, pResult);
     }
