@@ -197,7 +197,7 @@ TEST_F(CutHandlersTest, StepsWithoutAWindowSaySoInWords)
 }
 
 // Two controllers hold the same table, field by field.
-bool SameTable(const CQV_MivoCutUI& a, const CQV_MivoCutUI& b)
+bool HandlersSameTable(const CQV_MivoCutUI& a, const CQV_MivoCutUI& b)
 {
     return a.m_pfnBegin == b.m_pfnBegin && a.m_pfnShowCutSettings == b.m_pfnShowCutSettings &&
            a.m_pfnShowCutterSettings == b.m_pfnShowCutterSettings && a.m_pfnShowTestCut == b.m_pfnShowTestCut &&
@@ -225,7 +225,7 @@ TEST_F(CutHandlersTest, ASendWithAnotherKindKeepsNoHandlerOfTheEarlierOne)
         controller.Cut(&later, 0);
         CQV_MivoCutUI fresh(&workspace);
         fresh.InitJobContext(&later);
-        EXPECT_TRUE(SameTable(controller, fresh));
+        EXPECT_TRUE(HandlersSameTable(controller, fresh));
         EXPECT_FALSE(controller.IsBusy());
     }
 }
@@ -283,7 +283,7 @@ TEST_F(CutHandlersTest, ARefusedNetworkCutLeavesTheTableOfTheSendBefore)
     EXPECT_FALSE(controller.CutPreparedJob(&other, &message, CQV_MivoCutUI::kModePreparedJob, stranger));
     CQV_MivoCutUI fresh(&workspace);
     fresh.InitJobContext(&karto);
-    EXPECT_TRUE(SameTable(controller, fresh));
+    EXPECT_TRUE(HandlersSameTable(controller, fresh));
     EXPECT_EQ(boxes.GetCount(), 0u);
 }
 

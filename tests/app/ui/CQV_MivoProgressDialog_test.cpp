@@ -230,7 +230,7 @@ TEST_F(ProgressWindow, GetProgressAnswersTheWorkersPositionNotTheBars)
 }
 
 // The Pause button's words, read on the main thread.
-std::string PauseWords(CQV_MivoProgressDialog& dialog, bool* enabled = nullptr)
+std::string ProgressPauseWords(CQV_MivoProgressDialog& dialog, bool* enabled = nullptr)
 {
     std::string words;
     QV_RunOnMainThread(
@@ -247,7 +247,7 @@ std::string PauseWords(CQV_MivoProgressDialog& dialog, bool* enabled = nullptr)
     return words;
 }
 
-std::string TextOf(unsigned long id)
+std::string ProgressTextOf(unsigned long id)
 {
     CQV_String text;
     text.LoadString(id);
@@ -264,28 +264,28 @@ TEST_F(ProgressWindow, PauseIsTitledWithItsTwoTextsAndWaitsForTheWorker)
         dialog.SetCanCancel(true);
         dialog.SetCanPause(true);
         QV_RunOnMainThread([] {}, true);
-        atStart = PauseWords(dialog, &enabledAtStart);
+        atStart = ProgressPauseWords(dialog, &enabledAtStart);
         QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("bPau"), nullptr); }, true);
-        whilePaused = PauseWords(dialog, &enabledBeforeAck);
+        whilePaused = ProgressPauseWords(dialog, &enabledBeforeAck);
         // The worker takes the pause; the button works again.
         dialog.AcknowledgePause(true);
         QV_RunOnMainThread([] {}, true);
-        PauseWords(dialog, &enabledAfterAck);
+        ProgressPauseWords(dialog, &enabledAfterAck);
         QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("bPau"), nullptr); }, true);
-        afterResume = PauseWords(dialog);
+        afterResume = ProgressPauseWords(dialog);
         dialog.SetDone(true);
     });
     EXPECT_EQ(dialog.Run(nullptr), int64_t(QV_FourCC("ok  ")));
     worker.join();
-    EXPECT_EQ(atStart, TextOf(1141));
+    EXPECT_EQ(atStart, ProgressTextOf(1141));
     EXPECT_TRUE(enabledAtStart);
-    EXPECT_EQ(whilePaused, TextOf(1142));
+    EXPECT_EQ(whilePaused, ProgressTextOf(1142));
     EXPECT_FALSE(enabledBeforeAck);
     EXPECT_TRUE(enabledAfterAck);
-    EXPECT_EQ(afterResume, TextOf(1141));
+    EXPECT_EQ(afterResume, ProgressTextOf(1141));
     EXPECT_FALSE(dialog.m_bPaused.load());
-    EXPECT_EQ(TextOf(1141), "Pause");
-    EXPECT_EQ(TextOf(1142), "Resume");
+    EXPECT_EQ(ProgressTextOf(1141), "Pause");
+    EXPECT_EQ(ProgressTextOf(1142), "Resume");
 }
 
 TEST_F(ProgressWindow, PauseWithCanPauseClearDoesNothing)
