@@ -139,6 +139,31 @@ def scan_layout(path, found, bare):
         found.setdefault(int(m.group(1)), f"{rel}:{line_of(text, m.start())}")
 
 
+# The cut flow's boxes take their words from the language file: a title or text
+# written into the call as an English literal cannot be translated and is reported.
+CUT_FLOW_FILES = [
+    "app/ui/CQV_MivoCutUI*.cpp",
+    "app/ui/CQV_MivoProgressDialog.cpp",
+    "app/ui/CQV_MivoWorkspaceCut*.cpp",
+    "app/ui/CQV_MivoCutSettings2DovrelKarto.cpp",
+    "app/ui/CQV_MivoCutFlowDialogs.cpp",
+]
+LITERAL_BOX = re.compile(r"\b(Mivo_MessageBox|Mivo_ShowMessageBox)\s*\(")
+ENGLISH = re.compile(r'"[^"\\\n]*[A-Za-z]{2}[^"\\\n]*"')
+
+
+def scan_cut_flow_literals(path, problems):
+    raw = path.read_text(encoding="utf-8", errors="replace")
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), raw, flags=re.S)
+    text = re.sub(r"//[^\n]*", "", text)
+    rel = path.relative_to(ROOT)
+    for m in LITERAL_BOX.finditer(text):
+        args = balanced(text, m.end() - 1)
+        if ENGLISH.search(args):
+            problems.append(f"{rel}:{line_of(text, m.start())}: a cut-flow box has English words in code; "
+                            "give them a text id in the language file")
+
+
 def load_table(path):
     table = {}
     for line in path.read_text(encoding="utf-8").splitlines():
@@ -159,6 +184,9 @@ def main():
         scan_layout(path, found, problems)
     for path in sorted((ROOT / "resources" / "menus").rglob("*.xml")):
         scan_layout(path, found, problems)
+    for pattern in CUT_FLOW_FILES:
+        for path in sorted(ROOT.glob(pattern)):
+            scan_cut_flow_literals(path, problems)
     table = load_table(ROOT / "resources" / "strings" / "en.strings")
     for n in sorted(found):
         text = table.get(str(n))

@@ -24,6 +24,9 @@ void RegisterProgressController()
         QV_RegisterWindowController(kQV_ProgressWindowController, [] {
             return static_cast<CQVNS_WindowController*>(new CQVNS_MivoProgressWindowController);
         });
+        QV_RegisterWindowController(kQV_ProgressCricutWindowController, [] {
+            return static_cast<CQVNS_WindowController*>(new CQVNS_MivoProgressWindowController);
+        });
         return true;
     }();
     (void)s_Registered;

@@ -10,6 +10,8 @@
 class CQV_Dialog;
 
 constexpr const char* kQV_ProgressWindowController = "CQVNS_MivoProgressWindowController";
+// The cartridge cutter's window: the same bridge with three status lines more.
+constexpr const char* kQV_ProgressCricutWindowController = "CQVNS_MivoProgressCricutWindowController";
 constexpr uint64_t kQV_ProgressTimerId = 1;
 
 // Makes the dialog's bridge the progress window bridge; position reads the

@@ -337,10 +337,8 @@ int CQV_MivoCutSilhouette2Dialog::OnCommand(uint64_t command, int64_t* pResult)
 
 void CQV_MivoCutSettings2PrintAndCutEndDialog::OnPrintAndCut()
 {
-    // A pane without a tab never vetoes, as in the base window.
-    if (m_pPaneGeneral && HasTab(m_pPaneGeneral) && !m_pPaneGeneral->SaveToSettings())
-        return;
-    CQV_Dialog::EndDialog(QV_FourCC("bPct"));
+    // As the base window: the controller hears 'bPct' and runs the print and cut.
+    CQV_MivoCutSettings2Dialog::OnPrintAndCut();
 }
 
 int CQV_MivoCutSettings2PrintAndCutEndDialog::OnCommand(uint64_t command, int64_t* pResult)

@@ -121,6 +121,7 @@ public:
     // The window layout with the calibrate button.
     static constexpr const char* kController = "CQVNS_MivoCutSettingsWindowController_Silhouette";
     using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
+    const char* GetOwnController() const override { return kController; }
 
     void CreateGeneralPane() override;
     bool AttachControls() override;
@@ -136,8 +137,8 @@ public:
     using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;
 };
 
-// Print and Cut of these families stores the General values and ends the run with
-// 'bPct' and nothing else: neither the workspace nor the controller hears of it.
+// Print and Cut of these families stores the General values and hands 'bPct' to
+// the controller, as the base window does, so that the print and cut goes on.
 class CQV_MivoCutSettings2PrintAndCutEndDialog : public CQV_MivoCutSettings2Dialog {
 public:
     using CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -21,10 +22,13 @@ namespace {
 
 constexpr uint64_t kKartoThreeButtonBox = 528;
 // What the progress window says the driver is doing.
-constexpr const char* kKartoConnecting = "Connecting to the cutter";
-constexpr const char* kKartoMovingHead = "Moving the cutter's head";
-constexpr const char* kKartoLoadingMat = "Loading the mat";
-constexpr const char* kKartoUnloadingMat = "Unloading the mat";
+constexpr unsigned long kKartoConnecting = 3277;
+constexpr unsigned long kKartoMovingHead = 3278;
+constexpr unsigned long kKartoLoadingMat = 3279;
+constexpr unsigned long kKartoUnloadingMat = 3280;
+constexpr unsigned long kKartoTaskCancelledText = 3281;
+constexpr unsigned long kKartoCutterTitleText = 3282;
+constexpr unsigned long kKartoDriverBusyText = 3283;
 constexpr double kKartoInternalPerInch = 96.0;
 
 // The progress window of one device task. It may open after the worker is
@@ -56,7 +60,56 @@ public:
     std::atomic<bool> m_bWorkDone{false};
 };
 
+std::atomic<bool> g_bKartoDeviceWorkRunning{false};
+
+// While device work holds the driver, the window's Cut and device buttons are off;
+// each comes back as it was.
+class KartoButtonsOff {
+public:
+    explicit KartoButtonsOff(CQV_MivoCutSettings2Dialog* pDialog)
+    {
+        if (!pDialog)
+            return;
+        Add(&pDialog->m_buttonCut);
+        Add(&pDialog->m_buttonPrintAndCut);
+        Add(&pDialog->m_buttonSave);
+        Add(&pDialog->m_buttonSetOrigin);
+        Add(&pDialog->m_buttonCutOrder);
+        if (auto* karto1 = dynamic_cast<CQV_MivoCutSettings2DovrelKarto1Dialog*>(pDialog)) {
+            Add(&karto1->m_buttonLoadMat);
+            Add(&karto1->m_buttonLaserPreview);
+        }
+        if (auto* karto2 = dynamic_cast<CQV_MivoCutSettings2DovrelKarto2Dialog*>(pDialog)) {
+            Add(&karto2->m_buttonLoadMat);
+            Add(&karto2->m_buttonUnloadMat);
+            Add(&karto2->m_buttonLaserPreview);
+        }
+    }
+    ~KartoButtonsOff()
+    {
+        for (CQV_ControlButton* button : m_Off)
+            button->Enable(true);
+    }
+    KartoButtonsOff(const KartoButtonsOff&) = delete;
+    KartoButtonsOff& operator=(const KartoButtonsOff&) = delete;
+
+private:
+    void Add(CQV_ControlButton* pButton)
+    {
+        if (pButton->IsNotAttached() || !pButton->IsEnabled())
+            return;
+        pButton->Enable(false);
+        m_Off.push_back(pButton);
+    }
+    std::vector<CQV_ControlButton*> m_Off;
+};
+
 } // namespace
+
+bool Mivo_IsDeviceWorkRunning()
+{
+    return g_bKartoDeviceWorkRunning.load();
+}
 
 // ---- General pane of the Karto 2 window ----
 
@@ -75,6 +128,7 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::AttachControls()
 bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mode)
 {
     m_nCutMode = mode;
+    KartoButtonsOff off(m_pCutDialog);
     if (mode == 1 || mode == 2) {
         // The head moves wait on the cutter: on the device worker, so that the window
         // keeps drawing and its Cancel stops them.
@@ -177,6 +231,7 @@ void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint6
     } else if (code == QV_RESULT_NO) {
         // Loading waits seconds for the cutter: on the mat worker, behind the progress
         // window, as the window's own mat button does; a cancel leaves the mode as it was.
+        KartoButtonsOff off(m_pCutDialog);
         if (!Mivo_RunKartoMatWork(m_pDevice, m_pDocument, 0, this) || !m_pDevice->IsMatLoaded())
             return;
     } else {
@@ -206,10 +261,19 @@ void CQV_MivoCutSettings2DovrelKarto1Dialog::CreateGeneralPaneView()
                                     kGeneralPaneNumber, true);
 }
 
+bool CQV_MivoCutSettings2DovrelKarto1Dialog::AttachControls()
+{
+    CQV_MivoCutSettings2Dialog::AttachControls();
+    AttachControl(QV_FourCC("bLod"), &m_buttonLoadMat);
+    AttachControl(QV_FourCC("bLzr"), &m_buttonLaserPreview);
+    return true;
+}
+
 void CQV_MivoCutSettings2DovrelKarto1Dialog::OnLoadMat()
 {
     // The mat command waits seconds for the cutter: on a worker, behind the progress
     // window, so that the window keeps drawing and its Cancel ends the wait.
+    KartoButtonsOff off(this);
     Mivo_RunKartoMatWork(m_pDevice, m_pData, 0, this);
 }
 
@@ -300,6 +364,7 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::OnPreviewClick(CQV_Point<double> po
     const int32_t mode = settings ? int32_t(settings->m_nCutMode) : 0;
     bool opened = false;
     // The head move waits on the cutter: on the device worker.
+    KartoButtonsOff off(this);
     Mivo_RunKartoDeviceWork(m_pDevice, kKartoMovingHead, this, [device = m_pDevice, data = m_pData, mode, x, y,
                                                                 &opened](CQV_MivoProgress* p) {
         opened = device->OpenForControl(data, p);
@@ -328,6 +393,7 @@ void CQV_MivoCutSettings2DovrelKarto2Dialog::RunMatThread(int32_t operation)
     m_MatThread.pDevice = m_pDevice;
     m_MatThread.pData = m_pData;
     m_MatThread.nOperation = operation;
+    KartoButtonsOff off(this);
     Mivo_RunKartoMatWork(m_pDevice, m_pData, operation, this);
 }
 
@@ -335,7 +401,7 @@ bool Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t 
 {
     if (!pDevice)
         return false;
-    const char* task = operation == 1 ? kKartoUnloadingMat : kKartoLoadingMat;
+    const unsigned long task = operation == 1 ? kKartoUnloadingMat : kKartoLoadingMat;
     return Mivo_RunKartoDeviceWork(pDevice, task, pOwner, [pDevice, pData, operation](CQV_MivoProgress* p) {
         if (!pDevice->OpenForControl(pData, p))
             return;
@@ -350,14 +416,23 @@ bool Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t 
     });
 }
 
-bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, const char* pTask, void* pOwner,
+bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, unsigned long taskTextId, void* pOwner,
                              std::function<void(CQV_MivoProgress*)> work)
 {
+    // One device task at a time: two writers on one line would interleave commands.
+    if (g_bKartoDeviceWorkRunning.exchange(true)) {
+        Mivo_MessageBoxId(pOwner, kKartoCutterTitleText, kKartoDriverBusyText);
+        return false;
+    }
+    struct Release {
+        ~Release() { g_bKartoDeviceWorkRunning = false; }
+    } release;
+    const CQV_String task(taskTextId);
     // Shared with the worker and its last word to the main thread, either of which
     // may outlive this call; the window is let go on the main thread.
     auto window = std::make_shared<KartoWorkWindow>();
     window->m_bNoPause = true;
-    window->SetStatus(CQV_String((std::string(pTask) + "\u2026").c_str()));
+    window->SetStatus(CQV_String((std::string(task.GetString()) + "\u2026").c_str()));
     window->SetCanCancel(true);
     if (pDevice)
         pDevice->SetProgress(window.get());
@@ -378,6 +453,6 @@ bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, const char* pTask, void* p
         pDevice->SetProgress(nullptr);
     if (!window->m_bCancelled)
         return true;
-    Mivo_MessageBox(pOwner, "Cutter", "%s was cancelled. Check the cutter before you go on.", pTask);
+    Mivo_MessageBoxId(pOwner, kKartoCutterTitleText, kKartoTaskCancelledText, task.GetString());
     return false;
 }

@@ -79,7 +79,11 @@ public:
 
     void CreateGeneralPane() override;
     void CreateGeneralPaneView() override;
+    bool AttachControls() override;
     void OnLoadMat() override;
+
+    CQV_ControlButton m_buttonLoadMat;
+    CQV_ControlButton m_buttonLaserPreview;
 };
 
 class CQV_MivoCutSettings2DovrelKarto2Dialog : public CQV_MivoCutSettings2Dialog {
@@ -109,11 +113,15 @@ public:
 };
 
 // Runs work on the driver (head moves, mat operations) on a worker behind a progress
-// window saying the task; its Cancel is the driver's cancel flag, which the driver's
-// waits look at. The window's run keeps the event loop turning; this returns once the
-// worker is done with the driver. False after a cancel, which has been told in words.
-bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, const char* pTask, void* pOwner,
+// window saying the task (a text id); its Cancel is the driver's cancel flag, which
+// the driver's waits look at. One task at a time: a second is refused in words. The
+// window's run keeps the event loop turning; this returns once the worker is done
+// with the driver. False after a cancel, which has been told in words.
+bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, unsigned long taskTextId, void* pOwner,
                              std::function<void(CQV_MivoProgress*)> work);
+// True while device work of a cut window holds the driver: one at a time, and no
+// cut starts meanwhile.
+bool Mivo_IsDeviceWorkRunning();
 // Opens the driver for control and runs a mat operation (0 load, 1 unload, 2 toggle)
 // that way; false when there is no driver or the user cancelled.
 bool Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation, void* pOwner);

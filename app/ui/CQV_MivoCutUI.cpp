@@ -35,6 +35,12 @@ constexpr int64_t kProgressDialogNumber = 2116;
 constexpr uint64_t kBoxOkNoParent = 1025;
 constexpr uint64_t kBoxTwoButtonsNoParent = 1026;
 constexpr uint64_t kBoxThreeButtons = 528;
+constexpr unsigned long kCutTitleText = 3005;
+constexpr unsigned long kNoWindowText = 3270;
+constexpr unsigned long kCannotCutHereText = 3271;
+constexpr unsigned long kNetworkCutQuestionText = 3272;
+constexpr unsigned long kThisComputerText = 3273;
+constexpr unsigned long kPairedComputerText = 3274;
 
 // The worker: one job through the driver, then the finished flag for the window.
 void Mivo_CutThreadMain(CUT_THREAD_PARAMS* pParams)
@@ -137,8 +143,7 @@ void CQV_MivoCutUI::CallBeginJobs()
 
 void CQV_MivoCutUI::ReportNoWindow()
 {
-    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Cut", "%s",
-                    "This cutter has no window for this step; nothing was sent.");
+    Mivo_MessageBoxId(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, kCutTitleText, kNoWindowText);
     if (m_pDevice)
         m_pDevice->CloseJob();
 }
@@ -215,8 +220,8 @@ bool CQV_MivoCutUI::Cut(CQV_MivoCutter* pCutter, uint64_t mode)
         }
     }
     if (!m_pfnBegin) {
-        Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Cut", "%s",
-                        "This cutter cannot be sent a cut from here.");
+        Mivo_MessageBoxId(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, kCutTitleText,
+                          kCannotCutHereText);
         return false;
     }
     return (this->*m_pfnBegin)(pCutter, mode);
@@ -356,7 +361,7 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
                     QV_DeleteDialog(pDialog);
                     return;
                 }
-                if (!m_pWorkspace->ShowWarnMatOriginNotSetWindow(pDialog))
+                if (!m_pWorkspace->ShowWarnMatOriginDialog(pDialog))
                     ReportNoWindow();
             });
             return;
@@ -839,7 +844,9 @@ void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)
             m_pDevice->CloseJob();
         }
         if (!loaded) {
-            OnJobDone(Code("not!"));
+            // The cancel has been told already; the send ends without a second box.
+            m_NextJob = kNoMoreJobs;
+            CallNextJob();
             return;
         }
         const uint64_t mode = m_Mode;
@@ -880,8 +887,9 @@ bool CQV_MivoCutUI::CutPreparedJob(CQV_MivoCutter* pCutter, CQV_MivoLocalNetwork
         return false;
     {
         CQV_MessageBoxOptions box(m_pWorkspace->GetParentWindow(), QV_MB_OK_CANCEL | QV_MB_WARNING, nullptr, nullptr);
-        Mivo_ShowMessageBox(&box, "Cut", "A cut of %lld bytes was received from %s. Send it to the cutter now?",
-                            static_cast<long long>(bytes), origin.bThisMachine ? "this computer" : "a paired computer");
+        const CQV_String sender(origin.bThisMachine ? kThisComputerText : kPairedComputerText);
+        Mivo_ShowMessageBoxId(&box, kCutTitleText, kNetworkCutQuestionText, static_cast<long long>(bytes),
+                              sender.GetString());
         if (box.m_Result != QV_RESULT_OK)
             return false;
     }

@@ -31,6 +31,8 @@ class CQV_MivoCutterWindow;
 
 // True while a cut settings window's connection test runs.
 bool Mivo_IsConnectionTestRunning();
+// True while a cut window's device work (mat moves, head moves) holds the driver.
+bool Mivo_IsDeviceWorkRunning();
 
 // State of a cut kept between its steps; its layout is the controller's.
 struct CUT_WORKSPACE_STATE {
@@ -225,7 +227,7 @@ public:
     bool IsBusy() const
     {
         return m_nStepDepth > 0 || m_Thread.hThread.joinable() || m_nConnectionTests > 0 ||
-               Mivo_IsConnectionTestRunning();
+               Mivo_IsConnectionTestRunning() || Mivo_IsDeviceWorkRunning();
     }
     // Connection tests count themselves in and out here; no send starts meanwhile.
     std::atomic<int> m_nConnectionTests{0};
@@ -296,6 +298,9 @@ private:
 class CQV_MivoCutterWindow : public CQV_Dialog {
 public:
     explicit CQV_MivoCutterWindow(CQV_MivoCutter* pCutter) : m_pCutter(pCutter) {}
+    // The layout of a family window that has one of its own (its extra buttons live
+    // there); none runs it under the layout of its step.
+    virtual const char* GetOwnController() const { return nullptr; }
     CQV_MivoCutter* m_pCutter;
     CQV_MivoCutUI* m_pCutUI = nullptr;
 };

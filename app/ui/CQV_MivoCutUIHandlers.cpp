@@ -5,6 +5,7 @@
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/CQV_MivoCutSettings2Brands.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoCutUI.h"
@@ -112,16 +113,26 @@ void CQV_MivoCutUI::InitJobContext(CQV_MivoCutter* pCutter)
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
                                                             CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
-    // Every kind gets a cut window: the family windows are the base window's
-    // subclasses, and a kind without one of its own gets the base window.
-    const int64_t kind = m_pCutter ? m_pCutter->m_Kind : 0;
+    // Every kind gets a cut window: its own, its family's, or the base window.
     CQV_MivoCutSettings2Dialog* pDialog = nullptr;
-    if (kind == 58)
-        pDialog = new CQV_MivoCutSettings2DovrelKarto1Dialog(pWorkspace, pData, pJobs, pDevice);
-    else if (kind == 59 || kind == 60)
-        pDialog = new CQV_MivoCutSettings2DovrelKarto2Dialog(pWorkspace, pData, pJobs, pDevice);
-    else
-        pDialog = new CQV_MivoCutSettings2Dialog(pWorkspace, pData, pJobs, pDevice);
+    switch (m_pCutter ? m_pCutter->m_Kind : 0) {
+    case 58: pDialog = new CQV_MivoCutSettings2DovrelKarto1Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 59:
+    case 60: pDialog = new CQV_MivoCutSettings2DovrelKarto2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 18: pDialog = new CQV_MivoCutGraphtec2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 48: pDialog = new CQV_MivoCutRoland2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 21: pDialog = new CQV_MivoCutFoison2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 29: pDialog = new CQV_MivoCutKnkForce2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 33: pDialog = new CQV_MivoCutMasterVinylCutter2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 68: pDialog = new CQV_MivoCutSilhouette2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 61: pDialog = new CQV_MivoCutSilverBullet2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 65: pDialog = new CQV_MivoCutUSCutter2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    default: pDialog = new CQV_MivoCutSettings2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    }
     pDialog->Create();
     pDialog->m_pCutter = m_pCutter;
     pDialog->m_pCutUI = this;
@@ -203,57 +214,47 @@ CQV_Dialog* CQV_MivoCutUI::CreateWarnMatOriginDialog()
         }                                                                                                  \
         return pWorkspace->runner(pDialog);                                                                \
     }
-// Steps whose window only exists as a family variant not built here: nothing to run.
-#define MIVO_CUT_SHOW_NONE(name, factory)                                                                  \
-    bool CQV_MivoCutUI::name(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,    \
-                             CQV_MivoDevice* pDevice)                                                      \
-    {                                                                                                      \
-        QV_DeleteDialog(factory(pWorkspace, pData, pJobs, pDevice));                                       \
-        return false;                                                                                      \
-    }
-
-MIVO_CUT_SHOW_WITH(ShowCutSettings, CreateCutSettingsDialog, ShowCutSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsSilhouette, CreateCutSettingsDialog, ShowCutSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto1, CreateCutSettingsDialog, ShowCutSettingsWindowKarto1)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto2, CreateCutSettingsDialog, ShowCutSettingsWindowKarto2)
-// These kinds have no window of their own: the base window.
-MIVO_CUT_SHOW_WITH(ShowCutSettingsKind10, CreateCutSettingsDialog, ShowCutSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsGraphtec, CreateCutSettingsDialog, ShowCutSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsRoland, CreateCutSettingsDialog, ShowCutSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsSpare, CreateCutSettingsDialog, ShowCutSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsWindow)
-MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowCutterTestCutWindow)
-MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowHpglPrint2CutWindow)
-MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutWindow)
-MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutWindow)
-MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
-MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
-MIVO_CUT_SHOW_NONE(ShowKnkForcePrint2Cut, CreateKnkForcePrint2CutDialog)
-MIVO_CUT_SHOW_NONE(ShowKnkForcePrint2CutAlt, CreateKnkForcePrint2CutAltDialog)
-MIVO_CUT_SHOW_NONE(ShowPazzlesVuePrint2Cut, CreatePazzlesVuePrint2CutDialog)
-MIVO_CUT_SHOW_NONE(ShowSparePrint2Cut, CreateSpareDialog)
-MIVO_CUT_SHOW_NONE(ShowSilhouettePrint2Cut, CreateSilhouettePrint2CutDialog)
-MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowHpglCalibrateWindow)
-MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowCalibrateWindowKarto1)
-MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowCalibrateWindowKarto2)
-MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowHpglCalibrateEditWindow)
-MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditWindow)
-MIVO_CUT_SHOW_NONE(ShowSilhouetteCalibrateEdit, CreateSilhouetteCalibrateEditDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowHpglCalibrateEditWindow2)
-MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowHpglCalibrateEditWindow3)
-MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowHpglCalibrateEditWindow4)
-MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowCalibrateMatOriginWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettings, CreateCutSettingsDialog, ShowCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSilhouette, CreateCutSettingsDialog, ShowCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto1, CreateCutSettingsDialog, ShowCutSettingsDialogKarto1)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto2, CreateCutSettingsDialog, ShowCutSettingsDialogKarto2)
+// The spare runners run the window their factory built, as the named ones do.
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKind10, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsGraphtec, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsRoland, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSpare, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowTestCutDialog)
+MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowPrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowPrint2CutDialogAlt)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowPrint2CutDialogAlt)
+MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2Cut, CreateKnkForcePrint2CutDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2CutAlt, CreateKnkForcePrint2CutAltDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowPazzlesVuePrint2Cut, CreatePazzlesVuePrint2CutDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowSparePrint2Cut, CreateSpareDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowSilhouettePrint2Cut, CreateSilhouettePrint2CutDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowCalibrateDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowKarto1CalibrateDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowKarto2CalibrateDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowSilhouetteCalibrateEdit, CreateSilhouetteCalibrateEditDialog, ShowSpareCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowKarto1CalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowKarto2CalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowCalibrateEditAltDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowKarto2MatOriginDialog)
 #undef MIVO_CUT_SHOW_WITH
-#undef MIVO_CUT_SHOW_NONE
 
 // The set-origin and replace-tool windows build themselves in their own work; no
 // window here yet.
 bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*)
 {
-    return pWorkspace && pWorkspace->ShowHpglSetOriginWindow(nullptr);
+    return pWorkspace && pWorkspace->ShowSetOriginDialog(nullptr);
 }
 
 bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*)
 {
-    return pWorkspace && pWorkspace->ShowHpglReplaceToolWindow(nullptr);
+    return pWorkspace && pWorkspace->ShowReplaceToolDialog(nullptr);
 }

@@ -110,13 +110,18 @@ int64_t CQV_MivoWorkspaceUI::StartCalibration()
     return 1;
 }
 
+namespace {
+constexpr unsigned long kMatOriginTitleText = 3284;
+constexpr unsigned long kMatOriginKarto2OnlyText = 3285;
+} // namespace
+
 int64_t CQV_MivoWorkspaceUI::StartMatOriginCalibration()
 {
     CQV_MivoCutter* pCutter = CurrentCutter();
     if (!pCutter)
         return 0;
     if (pCutter->m_Kind != kCutterKindKarto2) {
-        Mivo_MessageBox(GetParentWindow(), "Calibrate Origin", "%s", "This option is for the Dovrel karto2 only");
+        Mivo_MessageBoxId(GetParentWindow(), kMatOriginTitleText, kMatOriginKarto2OnlyText);
         return 0;
     }
     if (m_pCutUI)
@@ -211,6 +216,12 @@ bool CQV_MivoWorkspaceUI::RunCutFlowWindow(CQV_Dialog* pDialog, const char* pCon
     QV_DeleteDialog(pDialog);
     PassCutWindowAnswer(answer, code);
     return true;
+}
+
+bool CQV_MivoWorkspaceUI::RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, const char* pController)
+{
+    const char* own = pDialog ? pDialog->GetOwnController() : nullptr;
+    return RunCutterWindow(pDialog, own ? own : pController, 2914, kCutWindowNone);
 }
 
 bool CQV_MivoWorkspaceUI::RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog)

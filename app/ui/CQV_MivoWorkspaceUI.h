@@ -673,85 +673,93 @@ public:
     virtual int64_t RunCutterManager(CQV_MivoCutterManagerDialog* pDialog) { return RunCutterManagerWindow(pDialog); }
     // The cutter windows the controller asks for: run modally, then the end code goes
     // back to the controller where it waits for one.
-    virtual bool ShowCutSettingsWindow(class CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCutSettingsDialog(class CQV_MivoCutterWindow* pDialog)
     {
-        return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController", 2914, kCutWindowNone);
+        return RunCutSettingsWindow(pDialog, "CQVNS_MivoCutSettingsWindowController");
     }
-    virtual bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto1", 2914, kCutWindowNone);
     }
-    virtual bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCutSettingsDialogKarto2(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto2", 2914, kCutWindowNone);
     }
-    virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowPrint2CutDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto1Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowPrint2CutDialogAlt(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCalibrateDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateWindowController", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowCalibrateWindowKarto1(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto1CalibrateDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto1", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowCalibrateWindowKarto2(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2CalibrateDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto2", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowHpglCalibrateEditWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowHpglCalibrateEditWindow2(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto1CalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowHpglCalibrateEditWindow3(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2CalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKnkOrbitCalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoKnkOrbitCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2MatOriginDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateMatOriginWindowController_Karto2", 2958, kCutWindowMatOrigin);
     }
-    virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowSetOriginDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
     }
-    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }
     // The warning is a plain window: it knows neither cutter nor controller.
-    virtual bool ShowWarnMatOriginNotSetWindow(CQV_Dialog* pDialog)
+    virtual bool ShowWarnMatOriginDialog(CQV_Dialog* pDialog)
     {
         return RunCutFlowWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
     }
-    virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCalibrateEditAltDialog(CQV_MivoCutterWindow* pDialog)
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit2);
     }
-    virtual bool ShowCutterSettingsWindow(CQV_MivoCutterWindow* pDialog) { return RunCutterSettingsWindow(pDialog); }
-    virtual bool ShowCutterTestCutWindow(CQV_MivoCutterWindow* pDialog) { return RunCutterTestCutWindow(pDialog); }
+    virtual bool ShowCutterSettingsDialog(CQV_MivoCutterWindow* pDialog) { return RunCutterSettingsWindow(pDialog); }
+    virtual bool ShowTestCutDialog(CQV_MivoCutterWindow* pDialog) { return RunCutterTestCutWindow(pDialog); }
+    // The spare runners of the handler table: each runs the window its factory built
+    // as the named runner of the same step does (false for none).
+    virtual bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* pDialog) { return ShowCutSettingsDialog(pDialog); }
+    virtual bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* pDialog) { return ShowPrint2CutDialogAlt(pDialog); }
+    virtual bool ShowSpareCalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
+    {
+        return ShowCalibrateEditDialog(pDialog);
+    }
     enum CutWindowAnswer {
         kCutWindowNone,
         kCutWindowPrint2Cut,
@@ -769,6 +777,8 @@ public:
     bool RunCutFlowWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber,
                           CutWindowAnswer answer);
     bool RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog);
+    // A cut settings window under its own layout when it has one, else `pController`.
+    bool RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, const char* pController);
     bool RunCutterTestCutWindow(CQV_MivoCutterWindow* pDialog);
     // Hands a window's end code to the controller's receiver.
     void PassCutWindowAnswer(CutWindowAnswer answer, int64_t code);

@@ -6,7 +6,32 @@
 
 namespace {
 constexpr uint64_t kPlainNotice = QV_MB_OK | QV_MB_CRITICAL; // 257
+constexpr unsigned long kNoTextSentenceText = 3275;
+constexpr unsigned long kNoTextTitleText = 3276;
+
+bool MessageTextHasWords(const CQV_String& text, unsigned long id)
+{
+    const char* p = text.GetString();
+    return p && *p && std::string(p) != std::to_string(id);
 }
+
+// The text of an id for a box. An id the language file has no words for reads as a
+// sentence naming the number, never as the bare number; ids 0 stay empty.
+CQV_String MessageBoxText(unsigned long id, bool title)
+{
+    CQV_String text(id);
+    if (id == 0 || MessageTextHasWords(text, id))
+        return text;
+    CQV_String fallback(title ? kNoTextTitleText : kNoTextSentenceText);
+    if (!MessageTextHasWords(fallback, title ? kNoTextTitleText : kNoTextSentenceText))
+        fallback = CQV_String(title ? "Message" : "Message %lu has no text in this language.");
+    if (title)
+        return fallback;
+    CQV_String sentence;
+    sentence.Format(fallback.GetString(), id);
+    return sentence;
+}
+} // namespace
 
 bool Mivo_FormatMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, const char* pFormat, va_list args)
 {
@@ -30,8 +55,8 @@ bool Mivo_ShowMessageBox(CQV_MessageBoxOptions* pOptions, const char* pTitle, co
 
 bool Mivo_ShowMessageBoxId(CQV_MessageBoxOptions* pOptions, unsigned long titleId, unsigned long formatId, ...)
 {
-    CQV_String title(titleId);
-    CQV_String format(formatId);
+    const CQV_String title = MessageBoxText(titleId, true);
+    const CQV_String format = MessageBoxText(formatId, false);
     va_list args;
     va_start(args, formatId);
     Mivo_FormatMessageBox(pOptions, title.GetString(), format.GetString(), args);
@@ -52,8 +77,8 @@ bool Mivo_MessageBox(void* pParent, const char* pTitle, const char* pFormat, ...
 bool Mivo_MessageBoxId(void* pParent, unsigned long titleId, unsigned long textId, ...)
 {
     CQV_MessageBoxOptions options(pParent, kPlainNotice, nullptr, nullptr);
-    CQV_String title(titleId);
-    CQV_String format(textId);
+    const CQV_String title = MessageBoxText(titleId, true);
+    const CQV_String format = MessageBoxText(textId, false);
     va_list args;
     va_start(args, textId);
     Mivo_FormatMessageBox(&options, title.GetString(), format.GetString(), args);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/support/FakeKartoCutter.h"
@@ -293,6 +295,41 @@ protected:
         }
         return nullptr;
     }
+
+    // Watches for the progress window of device work started from the cut window `w`:
+    // from its first enabled Cancel the event loop's gaps go to `longestGap` (the
+    // window's own opening is not the driver's wait), and once the driver has waited
+    // `wait`, `act` runs once with that window and its Cancel.
+    class DeviceWaitWatch {
+    public:
+        DeviceWaitWatch(QWidget* w, double* longestGap, std::chrono::milliseconds wait,
+                        std::function<void(QWidget*, QPushButton*)> act)
+        {
+            m_Poll.setInterval(20);
+            QObject::connect(&m_Poll, &QTimer::timeout, [this, w, longestGap, wait, act] {
+                QWidget* progress = nullptr;
+                QPushButton* cancel = ProgressWindowCancel(&progress);
+                if (!cancel || progress == w)
+                    return;
+                if (!m_pTick) {
+                    m_pTick = std::make_unique<EventGapMeter>(longestGap);
+                    m_Seen = std::chrono::steady_clock::now();
+                }
+                if (std::chrono::steady_clock::now() - m_Seen < wait)
+                    return;
+                m_pTick->Stop();
+                m_Poll.stop();
+                act(progress, cancel);
+            });
+            m_Poll.start();
+        }
+        void Stop() { m_Poll.stop(); }
+
+    private:
+        QTimer m_Poll;
+        std::unique_ptr<EventGapMeter> m_pTick;
+        std::chrono::steady_clock::time_point m_Seen;
+    };
 
     // Words of the boxes shown, in order.
     static std::vector<std::string> Texts(const mivora_test::ScriptedMessageBoxes& boxes)
@@ -578,6 +615,75 @@ TEST_F(CutEndToEndTest, CancelWhileThePageEndIsAwaitedParksWithinAFewSeconds)
     EXPECT_NE(m_Line.ReceivedWhenQuiet().find("!CAN;"), std::string::npos);
 }
 
+// Cancel, pressed a second into a silent cutter's reply wait, took effect only when
+// the ten-second time-out ended. It ends the job within half a second now, says so
+// in words, and nothing more reaches the line. The picture shows the window in the wait.
+TEST_F(CutEndToEndTest, CancelASecondIntoASilentReplyWaitEndsWithinHalfASecond)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseBladeOnCutLines(&karto);
+    m_Line.m_bSilent = true;
+    std::optional<std::chrono::steady_clock::time_point> firstEnabled;
+    std::string sentAtClick;
+    const double seconds = CutAndCancel("progress_silent_wait.png", [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!firstEnabled)
+            firstEnabled = now;
+        if (now - *firstEnabled < std::chrono::seconds(1))
+            return false;
+        sentAtClick = m_Line.Received();
+        return true;
+    });
+    EXPECT_LT(seconds, 0.5);
+    EXPECT_FALSE(sentAtClick.empty());
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), sentAtClick);
+}
+
+// The cut window's Cut and mat buttons stayed live while Load Mat held the driver, so
+// a second writer could reach the line. They are off for the wait and back after it,
+// the main thread's 10 ms timer is never more than 100 ms late, and Cancel ends it.
+TEST_F(CutEndToEndTest, LoadMatTurnsCutOffWhileTheDriverWaits)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    m_Line.m_bSilent = true;
+    mivora_test::ScriptedMessageBoxes boxes;
+    double longestGap = 0;
+    bool cutOffDuringWait = false, loadOffDuringWait = false, cutBackAfter = false, clicked = false;
+    bool busyDuringWait = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        CQV_MivoDevice::s_nSleepScale = 1;
+        auto* cut = w->findChild<QPushButton*>("bCut");
+        auto* load = w->findChild<QPushButton*>("bLod");
+        ASSERT_TRUE(cut && load && cut->isEnabled());
+        DeviceWaitWatch watch(w, &longestGap, std::chrono::milliseconds(600), [&](QWidget*, QPushButton* cancel) {
+            cutOffDuringWait = !cut->isEnabled();
+            loadOffDuringWait = !load->isEnabled();
+            busyDuringWait = Mivo_IsDeviceWorkRunning();
+            // A press on the grey button does nothing.
+            cut->click();
+            clicked = true;
+            cancel->click();
+        });
+        load->click();
+        watch.Stop();
+        cutBackAfter = cut->isEnabled() && load->isEnabled();
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(cutOffDuringWait);
+    EXPECT_TRUE(loadOffDuringWait);
+    EXPECT_TRUE(busyDuringWait);
+    EXPECT_TRUE(cutBackAfter);
+    EXPECT_GT(longestGap, 0.0);
+    EXPECT_LT(longestGap, 0.1);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Loading the mat was cancelled. Check the cutter before you go on."});
+    // The load, and no cut after it.
+    EXPECT_NE(m_Line.ReceivedWhenQuiet().find("!L;"), std::string::npos);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet().find("!ASP"), std::string::npos);
+}
+
 // Through the HPGL driver base the job's tools arrived as a blade without offset
 // whatever the settings held: a pen job went out with the blade's overcut.
 TEST_F(CutEndToEndTest, HpglPenJobTakesTheHolderFromTheSettings)
@@ -695,37 +801,20 @@ TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
         ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
             // The cutter's own waits take their real time here.
             CQV_MivoDevice::s_nSleepScale = 1;
-            // The gaps are measured while the driver waits (the progress window's own
-            // opening is not the driver's wait).
-            std::unique_ptr<EventGapMeter> tick;
-            std::chrono::steady_clock::time_point seen, at;
-            QTimer poll;
-            poll.setInterval(20);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                    QWidget* progress = nullptr;
-                QPushButton* cancel = ProgressWindowCancel(&progress);
-                if (!cancel || progress == w)
-                    return;
-                if (!tick) {
-                    tick = std::make_unique<EventGapMeter>(&longestGap);
-                    seen = std::chrono::steady_clock::now();
-                }
-                // Well into the wait, so that the cancel stops the driver's wait.
-                if (std::chrono::steady_clock::now() - seen < std::chrono::milliseconds(400))
-                    return;
-                tick->Stop();
-                poll.stop();
+            std::chrono::steady_clock::time_point at;
+            // Well into the wait, so that the cancel stops the driver's wait.
+            DeviceWaitWatch watch(w, &longestGap, std::chrono::milliseconds(400), [&](QWidget* progress,
+                                                                                    QPushButton* cancel) {
                 if (c.picture)
                     Screenshot(progress, c.picture);
                 clicked = true;
                 at = std::chrono::steady_clock::now();
                 cancel->click();
             });
-            poll.start();
             Click(w, "bLod");
             if (clicked)
                 secondsToEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
-            poll.stop();
+            watch.Stop();
             CQV_MivoDevice::s_nSleepScale = 0;
             Click(w, "bCancel");
         })) << c.name;

@@ -335,7 +335,7 @@ TEST_F(BrandWindowTest, SilhouetteTestCutOpensThePortWhereNeededAndClosesItAfter
     }
 }
 
-TEST_F(BrandWindowTest, PrintAndCutOfTheFiveFamiliesEndsTheRunAndTellsNobody)
+TEST_F(BrandWindowTest, PrintAndCutOfTheFiveFamiliesReachesTheController)
 {
     using Make = std::function<CQV_MivoCutSettings2Dialog*(CQV_MivoWorkspaceUI*, CQV_MivoDevice*)>;
     const struct {
@@ -369,9 +369,9 @@ TEST_F(BrandWindowTest, PrintAndCutOfTheFiveFamiliesEndsTheRunAndTellsNobody)
         });
         EXPECT_EQ(code, BrandCode("bPct"));
         EXPECT_TRUE(cutter.m_Settings.m_bMirrorH) << "the General values were stored";
-        EXPECT_EQ(workspace.m_nPanelUpdates, 0);
-        // The controller hears only that the window closed, so that the send ends.
-        EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{0});
+        // Pins the fault where these windows ended with 'bPct' unheard and the print
+        // and cut never started.
+        EXPECT_EQ(m_Controller.m_Answers, std::vector<int64_t>{BrandCode("bPct")});
         cutter.m_Settings.m_bMirrorH = false;
     }
 }

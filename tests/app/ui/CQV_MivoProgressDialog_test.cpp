@@ -9,9 +9,12 @@
 #include <QPushButton>
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
+#include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestWorkspace.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_Control.h"
 
@@ -38,7 +41,7 @@ TEST_F(ProgressWindow, WorkerReportsAndTheWindowClosesWithinASecondOfDone)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         // The bar's value is read on the main thread, where it belongs.
-        QV_RunOnMainThread([&] { sawWindow = dialog.m_Bar.GetPos() == 50; }, true);
+        QV_RunOnMainThread([&] { sawWindow = dialog.m_barProgress.GetPos() == 50; }, true);
         done = Clock::now();
         dialog.SetDone(true);
     });
@@ -224,6 +227,133 @@ TEST_F(ProgressWindow, GetProgressAnswersTheWorkersPositionNotTheBars)
     worker.join();
     EXPECT_EQ(answered, 42);
     EXPECT_EQ(afterBarMoved, 42);
+}
+
+// The Pause button's words, read on the main thread.
+std::string ProgressPauseWords(CQV_MivoProgressDialog& dialog, bool* enabled = nullptr)
+{
+    std::string words;
+    QV_RunOnMainThread(
+        [&] {
+            QWidget* window = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+            auto* pause = window ? window->findChild<QPushButton*>("bPau") : nullptr;
+            if (!pause)
+                return;
+            words = pause->text().toStdString();
+            if (enabled)
+                *enabled = pause->isEnabled();
+        },
+        true);
+    return words;
+}
+
+std::string ProgressTextOf(unsigned long id)
+{
+    CQV_String text;
+    text.LoadString(id);
+    return text.GetString();
+}
+
+TEST_F(ProgressWindow, PauseIsTitledWithItsTwoTextsAndWaitsForTheWorker)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    CQV_MivoProgressDialog dialog;
+    std::string atStart, whilePaused, afterResume;
+    bool enabledAtStart = false, enabledBeforeAck = true, enabledAfterAck = false;
+    std::thread worker([&] {
+        dialog.SetCanCancel(true);
+        dialog.SetCanPause(true);
+        QV_RunOnMainThread([] {}, true);
+        atStart = ProgressPauseWords(dialog, &enabledAtStart);
+        QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("bPau"), nullptr); }, true);
+        whilePaused = ProgressPauseWords(dialog, &enabledBeforeAck);
+        // The worker takes the pause; the button works again.
+        dialog.AcknowledgePause(true);
+        QV_RunOnMainThread([] {}, true);
+        ProgressPauseWords(dialog, &enabledAfterAck);
+        QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("bPau"), nullptr); }, true);
+        afterResume = ProgressPauseWords(dialog);
+        dialog.SetDone(true);
+    });
+    EXPECT_EQ(dialog.Run(nullptr), int64_t(QV_FourCC("ok  ")));
+    worker.join();
+    EXPECT_EQ(atStart, ProgressTextOf(1141));
+    EXPECT_TRUE(enabledAtStart);
+    EXPECT_EQ(whilePaused, ProgressTextOf(1142));
+    EXPECT_FALSE(enabledBeforeAck);
+    EXPECT_TRUE(enabledAfterAck);
+    EXPECT_EQ(afterResume, ProgressTextOf(1141));
+    EXPECT_FALSE(dialog.m_bPaused.load());
+    EXPECT_EQ(ProgressTextOf(1141), "Pause");
+    EXPECT_EQ(ProgressTextOf(1142), "Resume");
+}
+
+TEST_F(ProgressWindow, PauseWithCanPauseClearDoesNothing)
+{
+    CQV_MivoProgressDialog dialog;
+    std::thread worker([&] {
+        dialog.SetCanCancel(true);
+        QV_RunOnMainThread([&] { dialog.OnCommand(QV_FourCC("bPau"), nullptr); }, true);
+        dialog.SetDone(true);
+    });
+    EXPECT_EQ(dialog.Run(nullptr), int64_t(QV_FourCC("ok  ")));
+    worker.join();
+    EXPECT_FALSE(dialog.m_bPaused.load());
+}
+
+// A send's controller whose worker a test plays: each job's worker looks at the
+// window as it is when the job starts, reports, and the first one is cancelled.
+class ProgressTestController : public CQV_MivoCutUI {
+public:
+    using CQV_MivoCutUI::CQV_MivoCutUI;
+    ~ProgressTestController() override
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+    }
+    void StartCutThread() override
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+        m_Worker = std::thread([this] {
+            CQV_MivoProgressDialog& window = *m_pWindow;
+            QV_RunOnMainThread([] {}, true);
+            m_AtStart.push_back(ReadViews(window));
+            m_FlagsAtStart.push_back(window.m_bCancelled.load() || window.m_bDone.load());
+            window.SetStatus(CQV_String("Sending"));
+            window.SetRange(0, 10);
+            window.SetPos(7);
+            if (m_AtStart.size() == 1)
+                QV_RunOnMainThread([&] { window.OnCommand(QV_FourCC("not!"), nullptr); }, true);
+            window.SetDone(true);
+        });
+    }
+    CQV_MivoProgressDialog* m_pWindow = nullptr;
+    std::thread m_Worker;
+    std::vector<ProgressViews> m_AtStart;
+    std::vector<bool> m_FlagsAtStart;
+};
+
+TEST_F(ProgressWindow, EachJobOfASendStartsFromAnEmptyStatusBarAndFlagsWithCancelOn)
+{
+    mivora_test::TestWorkspace workspace;
+    ProgressTestController controller(&workspace);
+    CQV_MivoProgressDialog dialog(&workspace, &controller);
+    controller.m_pWindow = &dialog;
+    const int64_t first = dialog.DoModal(QV_GetAppInstance(), kQV_ProgressWindowController, nullptr, 2116, nullptr);
+    const int64_t second = dialog.DoModal(QV_GetAppInstance(), kQV_ProgressWindowController, nullptr, 2116, nullptr);
+    EXPECT_EQ(first, int64_t(QV_FourCC("not!")));
+    // The first job's cancel does not carry over.
+    EXPECT_EQ(second, int64_t(QV_FourCC("ok  ")));
+    ASSERT_EQ(controller.m_AtStart.size(), 2u);
+    for (size_t job = 0; job < 2; ++job) {
+        SCOPED_TRACE(job);
+        EXPECT_EQ(controller.m_AtStart[job].status, "");
+        EXPECT_EQ(controller.m_AtStart[job].value, 0);
+        EXPECT_FALSE(controller.m_FlagsAtStart[job]);
+        // Cancel works before the driver says a word: its first wait may be silent.
+        EXPECT_TRUE(controller.m_AtStart[job].cancelEnabled);
+    }
 }
 
 TEST(ProgressObject, ResetKeepsNoPauseAndCancelWhilePausedEndsCancelled)

@@ -16,6 +16,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "toolkit/core/QV_Resources.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
@@ -130,6 +131,8 @@ public:
 class CutterTestFamilyWindow : public CQV_MivoCutterWindow {
 public:
     using CQV_MivoCutterWindow::CQV_MivoCutterWindow;
+    const char* GetOwnController() const override { return m_pOwnController; }
+    const char* m_pOwnController = nullptr;
     ~CutterTestFamilyWindow() override { CutterCalls().push_back("deleted"); }
     int64_t DoModal(CQV_AppInstance*, const char* pController, void*, int64_t number, TQV_Delegate1<long>*) override
     {
@@ -165,6 +168,8 @@ protected:
     void SetUp() override
     {
         QV_TestQtApp();
+        // The boxes read their words from the language file.
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
         CutterCalls().clear();
         CutterTestDevice::s_Last.clear();
         g_CutterTestMainThread = pthread_self();
@@ -394,26 +399,35 @@ TEST_F(WorkspaceCutterTest, CutterWindowsRunUnderTheirControllersAndAnswerTheCut
         Show show;
         int32_t kind;
         std::vector<std::string> calls;
+        const char* own = nullptr;  // the window's own layout
     } cases[] = {
-        {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutWindow, 59,
+        {&CQV_MivoWorkspaceUI::ShowCutSettingsDialog, 54, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
+        // A family window with a layout of its own (the Silhouette's calibrate button) runs under it.
+        {&CQV_MivoWorkspaceUI::ShowCutSettingsDialog, 54,
+         {"CQVNS_MivoCutSettingsWindowController_Silhouette 2914", "deleted"},
+         "CQVNS_MivoCutSettingsWindowController_Silhouette"},
+        {&CQV_MivoWorkspaceUI::ShowSpareCutSettingsDialog, 18, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
+        {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutDialog, 59,
          {"CQVNS_MivoDovrelKarto2Print2CutWindowController 2152", "deleted", "print2cut 7"}},
-        {&CQV_MivoWorkspaceUI::ShowHpglSetOriginWindow, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
-        {&CQV_MivoWorkspaceUI::ShowHpglCalibrateEditWindow4, 13,
+        {&CQV_MivoWorkspaceUI::ShowSetOriginDialog, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
+        {&CQV_MivoWorkspaceUI::ShowCalibrateEditAltDialog, 13,
          {"CQVNS_MivoHpglCalibrateEditWindowController 2175", "deleted", "calibrate edit 2 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 13,
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsDialog, 13,
          {"CQVNS_MivoCutterSettingsWindowController_Gcc 2948", "deleted", "settings 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 58,
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsDialog, 58,
          {"CQVNS_MivoCutterSettingsWindowController_Karto1 2948", "deleted", "settings 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 4,
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsDialog, 4,
          {"CQVNS_MivoCutterSettingsWindowController 2948", "deleted", "settings 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterTestCutWindow, 13,
+        {&CQV_MivoWorkspaceUI::ShowTestCutDialog, 13,
          {"CQVNS_MivoCutterTestCutWindowController 2971", "deleted", "test cut 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterTestCutWindow, 59, {"deleted", "test cut 0"}},
+        {&CQV_MivoWorkspaceUI::ShowTestCutDialog, 59, {"deleted", "test cut 0"}},
     };
     for (const auto& c : cases) {
         CutterTestCutter cutter(c.kind);
         CutterCalls().clear();
-        EXPECT_TRUE((m_Workspace.*c.show)(new CutterTestFamilyWindow(&cutter)));
+        auto* window = new CutterTestFamilyWindow(&cutter);
+        window->m_pOwnController = c.own;
+        EXPECT_TRUE((m_Workspace.*c.show)(window));
         EXPECT_EQ(CutterCalls(), c.calls) << c.calls.front();
         CutterCalls().clear();
         EXPECT_FALSE((m_Workspace.*c.show)(nullptr));
