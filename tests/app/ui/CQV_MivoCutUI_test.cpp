@@ -34,6 +34,7 @@
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Hmac.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/devices/CQV_LocalNetworkServer.h"
 #include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -282,6 +283,8 @@ protected:
     void SetUp() override
     {
         QV_TestQtApp();
+        // The words of the boxes checked here, also when this suite runs alone.
+        QV_LoadDefaultStringBundle();
         g_pCutRecord = &m_Record;
         m_bSentWindow = Mivo_GetAppSettings().m_bShowCutDataSentWindow;
         Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
