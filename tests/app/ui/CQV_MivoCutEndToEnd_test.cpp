@@ -510,15 +510,21 @@ TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
 }
 
-// A send to the second Karto, whose driver has no cut of its own yet, was counted as
-// a success with nothing on the line and no word to the user.
-TEST_F(CutEndToEndTest, KartoTwoSaysItCannotCutAndSendsNothing)
+// The second Karto's send was the base's: it sent nothing and counted as a success.
+// Without a mat its own cut asks for the mat and sends nothing; answered with Cancel,
+// the send ends.
+TEST_F(CutEndToEndTest, KartoTwoWithoutAMatAsksForTheMatAndSendsNothing)
 {
+    CQV_MivoDeviceDovrelKarto2::ResetShared();
     CQV_MivoCutter_DovrelKarto2 karto;
     UseCutter(&karto);
-    Mivo_GetAppSettings().m_bShowCutDataSentWindow = true;
-    EXPECT_EQ(CutSendingNothing(), std::vector<std::string>{Words(3290)});
-    EXPECT_NE(Words(3290).find("cannot cut"), std::string::npos);
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.Queue({QV_RESULT_NOT});
+    EXPECT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    const std::vector<std::string> texts = Texts(boxes);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], Words(3160));
     EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
 }
 
