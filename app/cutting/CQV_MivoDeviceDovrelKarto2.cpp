@@ -549,6 +549,8 @@ bool CQV_MivoDeviceDovrelKarto2::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
         SetLogFileName("MIVO_DovrlKarto2.txt");
     if (!BindCutJob(settings, progress))
         return false;
+    // A line still open from head control watches this job's Cancel from here on.
+    SetProgress(progress);
     CQV_MivoCutterSettings* s = GetSettings();
     if (!s)
         return false;

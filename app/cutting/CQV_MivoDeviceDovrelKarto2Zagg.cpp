@@ -52,6 +52,8 @@ bool CQV_MivoDeviceDovrelKarto2Zagg::CutJob(CQV_MivoCutterSettings* settings, CQ
         m_nMatOriginX = v.matOriginX;
         m_nMatOriginY = v.matOriginY;
     }
+    // A line still open from head control watches this job's Cancel from here on.
+    SetProgress(progress);
     return CQV_MivoDeviceKoala::CutJob(settings, progress);
 }
 

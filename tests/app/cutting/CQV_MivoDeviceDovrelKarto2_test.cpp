@@ -387,3 +387,22 @@ TEST_F(Karto2DriverTest, EndJobAlwaysSendsTheReturnAndTheLaserOff)
 }
 
 }  // namespace karto2_driver_test
+
+namespace karto2_driver_test {
+
+// A line opened under head control's progress kept that progress's cancel flag after
+// the progress was gone; the cut then read freed memory at its first write.
+TEST_F(Karto2DriverTest, AnOpenLineTakesEachNewCancelFlag)
+{
+    Karto2OnMemory d(&m_Model);
+    CQV_MivoProgress first, second;
+    d.SetProgress(&first);
+    d.OpenHere(Settings());
+    second.m_bCancelled = true;
+    d.SetProgress(&second);
+    EXPECT_TRUE(d.m_Memory.m_pTransport->IsCancelled());
+    d.SetProgress(nullptr);
+    EXPECT_FALSE(d.m_Memory.m_pTransport->IsCancelled());
+}
+
+}  // namespace karto2_driver_test
