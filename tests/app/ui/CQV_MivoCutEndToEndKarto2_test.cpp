@@ -50,6 +50,9 @@ struct Karto2Run {
     const char* laying;
     int64_t offsetX, offsetY;
     const char* loadText;  // what the mat load put on the line
+    // The document's orientation (1 turned, which the cut road gives a rotation; 0 not);
+    // -1 keeps the fixture's.
+    int orientation = -1;
 };
 
 std::string Karto2ReadFile(const std::string& path)
@@ -118,6 +121,8 @@ protected:
         m_pList->SetCurrent(m_pCutter);
         mivora_test::UsePenOnSerialLine(*m_pCutter, m_pFake->Path());
         m_pCutter->GetSettings()->m_nCutMode = run.mode;
+        if (run.orientation >= 0)
+            m_Workspace.GetCurrentData()->m_Orientation = run.orientation;
     }
     bool CutThroughTheWindow()
     {
@@ -195,6 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kKarto2Load},
         Karto2Run{"Karto2Center", "karto2", CQV_MivoCutterSettings::CUTMODE_CENTER, "yx", 3302 - 812, 3302,
                   kKarto2Load},
+        // Without the rotation the model turns y over the 12-inch mat: (X, Y) = (1016 x,
+        // 12192 - 1016 y + 812); "origin" puts the corner (1016, 12192 - 1016) on (0, 812).
+        Karto2Run{"Karto2WysiwygUnrotated", "karto2", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, "x-y", 0,
+                  12192 + 812, kKarto2Load, 0},
+        Karto2Run{"Karto2OriginUnrotated", "karto2", CQV_MivoCutterSettings::CUTMODE_ORIGIN, "x-y", 1016,
+                  1016 + 812, kKarto2Load, 0},
         Karto2Run{"ZaggWysiwyg", "karto2 ZG", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, "-y-x", 12192 - 12288,
                   12192 - 12103, kZaggLoad},
         Karto2Run{"ZaggOrigin", "karto2 ZG", CQV_MivoCutterSettings::CUTMODE_ORIGIN, "-y-x", 12192 - 12288,

@@ -166,6 +166,7 @@ protected:
         ASSERT_TRUE(m_Line.IsReady());
         CQV_MivoDevice::s_nSleepScale = 0;
         Mivo_HpglResetParams();
+        CQV_MivoDeviceDovrelKarto2::ResetShared();
         g_HpglBladeParams[0].bOvercut = false;
         Mivo_SetCutOffsetX(100);
         Mivo_SetCutOffsetY(50);
@@ -651,30 +652,6 @@ TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
     EXPECT_LT(longestGap, 0.1);
 }
 
-// A Karto 2 whose mat load waits as the cutter's does (3.5 s), on the fake line; its own
-// mat moves come with its driver.
-class MatWaitKarto2Device : public CQV_MivoDeviceDovrelKarto2 {
-public:
-    explicit MatWaitKarto2Device(CQV_MivoCutter* cutter) : CQV_MivoDeviceDovrelKarto2(cutter) { m_pPort = &m_Connection; }
-    ~MatWaitKarto2Device() override
-    {
-        CloseJob();
-        m_pPort = nullptr;  // the connection is a member and goes before the bases
-    }
-    bool LoadMat() override
-    {
-        m_Output = "US5;";
-        WriteOutput();
-        return SleepUnlessCancelled(3500);
-    }
-    EndToEndHpglConnection m_Connection;
-};
-
-class MatWaitKarto2Cutter : public CQV_MivoCutter_DovrelKarto2 {
-public:
-    CQV_MivoDevice* CreateDevice() override { return new MatWaitKarto2Device(this); }
-};
-
 // Load Mat waited out the cutter behind a please-wait window whose Cancel the driver
 // never looked at, and the UI thread then waited for the worker. The mat work runs
 // behind the progress window now: the events keep turning, and Cancel ends the wait
@@ -689,7 +666,8 @@ TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
     };
     const Case cases[] = {
         {"first Karto", [] { return std::make_unique<CQV_MivoCutter_Dovrel>(); }, "!L;", "load_mat_progress.png"},
-        {"Karto 2 window", [] { return std::make_unique<MatWaitKarto2Cutter>(); }, "US5;", nullptr},
+        // Its own driver, which waits 3.5 s after the mat went in, as the cutter does.
+        {"Karto 2 window", [] { return std::make_unique<CQV_MivoCutter_DovrelKarto2>(); }, "US5;PU1344,0;", nullptr},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CQV_MivoCutter> cutter = c.make();
