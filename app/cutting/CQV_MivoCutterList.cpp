@@ -311,6 +311,7 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_DovrelKoala());
     list->InsertSorted(new CQV_MivoCutter_MyDigiDi());
     list->InsertSorted(new CQV_MivoCutter_Janome());
+    list->InsertSorted(new CQV_MivoCutter_DovrelKarto2Zagg());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

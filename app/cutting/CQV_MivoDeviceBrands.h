@@ -24,6 +24,7 @@
 #include "app/cutting/CQV_MivoDeviceKnkForce.h"
 #include "app/cutting/CQV_MivoDeviceFoison.h"
 #include "app/cutting/CQV_MivoDeviceKoala.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2Zagg.h"
 
 #define QV_BRAND_DEVICE_CLASS(Name)                                   \
     class Name : public CQV_MivoDevice {                              \
@@ -32,5 +33,4 @@
     };
 
 QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceDovrelKarto2Zagg)
 #undef QV_BRAND_DEVICE_CLASS

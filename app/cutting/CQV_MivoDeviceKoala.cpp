@@ -35,34 +35,40 @@ bool CQV_MivoDeviceKoalaProtocol::Open()
     return true;
 }
 
-void CQV_MivoDeviceKoalaProtocol::SetUpBluetoothPacing()
+bool Mivo_ReadBlePacingFile(int64_t* chunk, int64_t* pause, CQV_LogFile* log)
 {
-    m_bBluetoothLe = m_pPort && m_pPort->IsBluetoothLe();
-    if (!m_bBluetoothLe)
-        return;
     MIVO_APP_CONTEXT* context = Mivo_GetCurrentAppContext();
     if (!context)
-        return;
+        return false;
     CQV_Path path;
     path.SetPathInFolder(context->folders[kMivo_FolderApplication], "BLE.txt");
     std::ifstream in(path.GetPathString(), std::ios::binary);
     if (!in)
-        return;
+        return false;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t first = text.find(';');
     if (first == std::string::npos)
-        return;
+        return false;
     const size_t second = text.find(';', first + 1);
-    const long chunk = strtol(text.substr(0, first).c_str(), nullptr, 10);
-    const long pause = strtol(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1).c_str(),
-                              nullptr, 10);
+    const long c = strtol(text.substr(0, first).c_str(), nullptr, 10);
+    const long p = strtol(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1).c_str(),
+                          nullptr, 10);
     // A chunk of no bytes would never empty the output; such a file is ignored.
-    if (chunk > 0 && pause >= 0) {
-        m_nChunkSize = chunk;
-        m_nPauseMs = pause;
-    } else if (m_pLog) {
-        m_pLog->Log("BLE.txt ignored: chunk %ld, pause %ld", chunk, pause);
+    if (c > 0 && p >= 0) {
+        *chunk = c;
+        *pause = p;
+        return true;
     }
+    if (log)
+        log->Log("BLE.txt ignored: chunk %ld, pause %ld", c, p);
+    return false;
+}
+
+void CQV_MivoDeviceKoalaProtocol::SetUpBluetoothPacing()
+{
+    m_bBluetoothLe = m_pPort && m_pPort->IsBluetoothLe();
+    if (m_bBluetoothLe)
+        Mivo_ReadBlePacingFile(&m_nChunkSize, &m_nPauseMs, m_pLog);
 }
 
 bool CQV_MivoDeviceKoalaProtocol::WriteWhole(size_t length)

@@ -9,6 +9,12 @@
 #include "app/cutting/CQV_MivoDeviceHpglSensor.h"
 #include "app/cutting/CQV_MivoUsb_Brands.h"
 
+class CQV_LogFile;
+
+// The chunk size and the pause of "BLE.txt" in the application folder; false, with both
+// kept, when there is no such file or it does not hold a chunk above 0 (logged).
+bool Mivo_ReadBlePacingFile(int64_t* chunk, int64_t* pause, CQV_LogFile* log);
+
 // The shared protocol; the two brands differ only in the hooks at the end.
 class CQV_MivoDeviceKoalaProtocol : public CQV_MivoDeviceHpglSensor {
 public:

@@ -51,6 +51,13 @@ CQV_MivoDevice_GenericBase* CQV_MivoUsb_Base::GetActiveTransport() const
     return s < 0 ? nullptr : m_Slots[s];
 }
 
+void CQV_MivoUsb_Base::SetCancelFlag(const std::atomic<bool>* flag)
+{
+    m_pCancel = flag;
+    if (CQV_MivoDevice_GenericBase* t = GetActiveTransport())
+        t->SetCancelFlag(flag);
+}
+
 bool CQV_MivoUsb_Base::OpenPort(const QV_SERIAL_SETTINGS* settings)
 {
     CQV_MivoDevice_GenericBase* t = GetActiveTransport();

@@ -258,7 +258,7 @@ TEST(CQV_MivoCutterList, BundleCodesWithoutBuiltInCutters)
     std::vector<std::string> keys;
     for (int64_t i = 0; i < catalogue.GetCount(); ++i)
         keys.push_back(catalogue.GetAt(i)->m_Key.GetString());
-    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "blackcat", "bosskut", "dovrelkarto", "karto2", "dvproto",
+    EXPECT_EQ(keys, (std::vector<std::string>{"ASC365", "blackcat", "bosskut", "dovrelkarto", "karto2", "karto2 ZG", "dvproto",
                                               "foison", "gcc", "gccicraft", "Gercutter", "graphtec", "janome",
                                               "katana", "knk", "knk_force", "foison_koala", "mastervinylcutter",
                                               "mydigidi", "pazzles", "pazzlesmighty", "pazzlesvue", "plottergeneric",

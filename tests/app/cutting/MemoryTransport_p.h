@@ -43,6 +43,11 @@ public:
                 *written = 0;
             return false;
         }
+        if (m_bTakesNothing) {
+            if (written)
+                *written = 0;
+            return true;
+        }
         m_WriteSizes.push_back(length);
         m_Sent.append(static_cast<const char*>(data), length);
         if (written)
@@ -75,6 +80,8 @@ public:
     bool m_bOpenable = true;
     bool m_bOpen = false;
     bool m_bPulled = false;
+    // A stalled link: every write answers success with no byte taken.
+    bool m_bTakesNothing = false;
     // The cable comes out after this many writes (never when negative).
     int m_nWritesBeforePull = -1;
     int* m_pDeletions;

@@ -168,6 +168,7 @@ protected:
         ASSERT_TRUE(m_Line.IsReady());
         CQV_MivoDevice::s_nSleepScale = 0;
         Mivo_HpglResetParams();
+        CQV_MivoDeviceDovrelKarto2::ResetShared();
         g_HpglBladeParams[0].bOvercut = false;
         Mivo_SetCutOffsetX(100);
         Mivo_SetCutOffsetY(50);
@@ -547,15 +548,21 @@ TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
 }
 
-// A send to the second Karto, whose driver has no cut of its own yet, was counted as
-// a success with nothing on the line and no word to the user.
-TEST_F(CutEndToEndTest, KartoTwoSaysItCannotCutAndSendsNothing)
+// The second Karto's send was the base's: it sent nothing and counted as a success.
+// Without a mat its own cut asks for the mat and sends nothing; answered with Cancel,
+// the send ends.
+TEST_F(CutEndToEndTest, KartoTwoWithoutAMatAsksForTheMatAndSendsNothing)
 {
+    CQV_MivoDeviceDovrelKarto2::ResetShared();
     CQV_MivoCutter_DovrelKarto2 karto;
     UseCutter(&karto);
-    Mivo_GetAppSettings().m_bShowCutDataSentWindow = true;
-    EXPECT_EQ(CutSendingNothing(), std::vector<std::string>{Words(3290)});
-    EXPECT_NE(Words(3290).find("cannot cut"), std::string::npos);
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.Queue({QV_RESULT_NOT});
+    EXPECT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    const std::vector<std::string> texts = Texts(boxes);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], Words(3160));
     EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
 }
 
@@ -751,30 +758,6 @@ TEST_F(CutEndToEndTest, LoadMatKeepsTheWindowDrawing)
     EXPECT_LT(longestGap, 0.1);
 }
 
-// A Karto 2 whose mat load waits as the cutter's does (3.5 s), on the fake line; its own
-// mat moves come with its driver.
-class MatWaitKarto2Device : public CQV_MivoDeviceDovrelKarto2 {
-public:
-    explicit MatWaitKarto2Device(CQV_MivoCutter* cutter) : CQV_MivoDeviceDovrelKarto2(cutter) { m_pPort = &m_Connection; }
-    ~MatWaitKarto2Device() override
-    {
-        CloseJob();
-        m_pPort = nullptr;  // the connection is a member and goes before the bases
-    }
-    bool LoadMat() override
-    {
-        m_Output = "US5;";
-        WriteOutput();
-        return SleepUnlessCancelled(3500);
-    }
-    EndToEndHpglConnection m_Connection;
-};
-
-class MatWaitKarto2Cutter : public CQV_MivoCutter_DovrelKarto2 {
-public:
-    CQV_MivoDevice* CreateDevice() override { return new MatWaitKarto2Device(this); }
-};
-
 // Load Mat waited out the cutter behind a please-wait window whose Cancel the driver
 // never looked at, and the UI thread then waited for the worker. The mat work runs
 // behind the progress window now: the events keep turning, and Cancel ends the wait
@@ -789,7 +772,8 @@ TEST_F(CutEndToEndTest, CancelOfALoadMatOnASilentCutterEndsWithinASecondInWords)
     };
     const Case cases[] = {
         {"first Karto", [] { return std::make_unique<CQV_MivoCutter_Dovrel>(); }, "!L;", "load_mat_progress.png"},
-        {"Karto 2 window", [] { return std::make_unique<MatWaitKarto2Cutter>(); }, "US5;", nullptr},
+        // Its own driver, which waits 3.5 s after the mat went in, as the cutter does.
+        {"Karto 2 window", [] { return std::make_unique<CQV_MivoCutter_DovrelKarto2>(); }, "US5;PU1344,0;", nullptr},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CQV_MivoCutter> cutter = c.make();

@@ -223,10 +223,34 @@ TEST(KartoWindow, TheControllerBuildsTheWindowOfTheCuttersKind)
     }
 }
 
-// The Karto 2 driver with a cutter that always answers, or never.
+// A connection that keeps what the driver writes, open from the start.
+class KartoRecordingConnection : public CQV_MivoUsb_Base {
+public:
+    bool FindAndOpen(CQV_MivoCutter* owner) override
+    {
+        m_pOwner = owner;
+        return true;
+    }
+    bool IsOpen() override { return true; }
+    bool Write(const void* data, size_t length, size_t* written) override
+    {
+        m_Sent.append(static_cast<const char*>(data), length);
+        if (written)
+            *written = length;
+        return true;
+    }
+    std::string m_Sent;
+};
+
+// The Karto 2 driver with a cutter that always answers, or never; what it sends is kept.
 class KartoLaserDriver : public CQV_MivoDeviceDovrelKarto2 {
 public:
-    using CQV_MivoDeviceDovrelKarto2::CQV_MivoDeviceDovrelKarto2;
+    explicit KartoLaserDriver(CQV_MivoCutter* cutter) : CQV_MivoDeviceDovrelKarto2(cutter) { m_pPort = &m_Recording; }
+    ~KartoLaserDriver() override
+    {
+        CloseJob();
+        m_pPort = nullptr;  // the connection is a member and goes before the bases
+    }
     bool OpenForControl(CQV_MivoData*, CQV_MivoProgress*) override
     {
         ++m_nOpened;
@@ -236,6 +260,7 @@ public:
     }
     int m_nOpened = 0;
     bool m_bCanOpen = true;
+    KartoRecordingConnection m_Recording;
 };
 
 class KartoErrorWorkspace : public mivora_test::TestWorkspace {
@@ -255,6 +280,14 @@ protected:
         m_Cutter.m_Settings.m_nLaserOffsetX = 300;
         m_Cutter.m_Settings.m_nLaserOffsetY = -200;
         m_Data.SetMatSize(12, 24);
+        CQV_MivoDevice::s_nSleepScale = 0;
+        CQV_MivoDeviceDovrelKarto2::ResetShared();
+        m_Driver.SetMatLoaded(true);
+    }
+    void TearDown() override
+    {
+        CQV_MivoDeviceDovrelKarto2::ResetShared();
+        CQV_MivoDevice::s_nSleepScale = 1;
     }
     // Opens the window and runs the step inside its modal run, once the window shows.
     // The step waits for the window: under load, work the window starts with can spin
@@ -313,13 +346,14 @@ TEST_F(Karto2WindowTest, TargetButtonOutsideWysiwygAndPreviewPressesMoveTheLaser
             const char* output;  // what the driver was given to send, "" for nothing
         };
         const Press presses[] = {
-            {"origin: the point itself", 1, {1.5, 2.25}, true, "U1500,2250 "},
-            {"centre: with the laser offset", 2, {1.5, 2.25}, true, "U1800,2050 "},
+            // The driver adds the model's blade origin (0, 812) to every head move.
+            {"origin: the point itself", 1, {1.5, 2.25}, true, ";PU1500,3062;"},
+            {"centre: with the laser offset", 2, {1.5, 2.25}, true, ";PU1800,2862;"},
             {"negative x", 2, {-0.25, 2.0}, true, ""},
             {"negative y", 1, {2.0, -0.25}, true, ""},
             {"beyond the mat's width", 1, {12.5, 2.0}, true, ""},
             {"beyond the mat's height", 1, {2.0, 24.5}, true, ""},
-            {"on the mat's far corner", 1, {12.0, 24.0}, true, "U12000,24000 "},
+            {"on the mat's far corner", 1, {12.0, 24.0}, true, ";PU12000,24812;"},
             {"a cutter that does not answer", 2, {1.0, 1.0}, false, ""},
         };
         bool targetOn = false;
@@ -332,11 +366,11 @@ TEST_F(Karto2WindowTest, TargetButtonOutsideWysiwygAndPreviewPressesMoveTheLaser
             }
             ASSERT_TRUE(dialog.m_preview.IsTargetMode()) << p.name;
             m_Driver.m_bCanOpen = p.canOpen;
-            m_Driver.m_Output.clear();
+            m_Driver.m_Recording.m_Sent.clear();
             const int opened = m_Driver.m_nOpened;
             const int64_t updates = dialog.m_preview.GetUpdateCount();
             dialog.m_preview.OnMatPress(p.at);
-            EXPECT_EQ(m_Driver.m_Output, p.output) << p.name;
+            EXPECT_EQ(m_Driver.m_Recording.m_Sent, p.output) << p.name;
             const bool onMat = std::string(p.output) != "" || !p.canOpen;
             EXPECT_EQ(m_Driver.m_nOpened - opened, onMat ? 1 : 0) << p.name;
             EXPECT_EQ(dialog.m_preview.GetUpdateCount() - updates, *p.output ? 1 : 0) << p.name;
@@ -348,9 +382,9 @@ TEST_F(Karto2WindowTest, TargetButtonOutsideWysiwygAndPreviewPressesMoveTheLaser
         EXPECT_TRUE(target->isHidden());
         EXPECT_FALSE(target->isChecked());
         EXPECT_FALSE(dialog.m_preview.IsTargetMode());
-        m_Driver.m_Output.clear();
+        m_Driver.m_Recording.m_Sent.clear();
         EXPECT_FALSE(dialog.m_preview.OnMatPress({1.0, 1.0}));
-        EXPECT_EQ(m_Driver.m_Output, "");
+        EXPECT_EQ(m_Driver.m_Recording.m_Sent, "");
     });
 }
 
