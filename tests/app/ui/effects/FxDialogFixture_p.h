@@ -32,7 +32,7 @@
 namespace mivora_test {
 
 struct FxDialogFixture : MatFixture {
-    FxDialogFixture()
+    explicit FxDialogFixture(long width = 800, long height = 600) : MatFixture(width, height)
     {
         QV_TestQtApp();
         QV_LoadDefaultStringBundle();
