@@ -2,10 +2,16 @@
 
 #include <QCheckBox>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 using mivora_test::FxDialogFixture;
@@ -307,4 +313,59 @@ TEST(MivoFxDialog, RefusalTextsHaveWords)
         EXPECT_GT(std::string(text.GetString()).size(), 12u) << id;
         EXPECT_NE(std::string(text.GetString()), std::to_string(id));
     }
+}
+
+// Width and height of 0 are refused: the setting stays, no preview, OK stays open.
+TEST(MivoFxDialog, ArchRefusesAnEllipseWithoutWidth)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = true;
+    f.SelectSquare(1, 1, 1, 1);
+    size_t previews = 9;
+    double width = 0;
+    bool ended = true;
+    f.Run(QV_FourCC("mOAr"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        f.ClearPreviews();
+        FxDialogFixture::Type(w, "eXdi", "0");
+        previews = f.Previews();
+        width = static_cast<CQV_MivoFxArch*>(d->GetFx())->m_Settings.m_Width;
+        FxDialogFixture::Click(w, "bOk");
+        ended = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    g_bAutoPreview = false;
+    EXPECT_EQ(previews, 0u);
+    EXPECT_DOUBLE_EQ(width, 3.0);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+// Run in a program of its own by the test below: a new run starts with auto-preview off.
+TEST(MivoFxFreshRun, AutoPreviewStartsOff)
+{
+    if (!std::getenv("MIVORA_FX_FRESH_RUN"))
+        GTEST_SKIP() << "only in a program of its own";
+    EXPECT_FALSE(g_bAutoPreview);
+}
+
+TEST(MivoFxDialog, AutoPreviewIsOffAfterARestart)
+{
+    {
+        FxDialogFixture f;
+        f.SelectSquare(1, 1, 1, 1);
+        f.Run(QV_FourCC("mOWv"), [&](QWidget* w, CQV_MivoFxDialog*) {
+            w->findChild<QCheckBox*>("cUpd")->click();
+            FxDialogFixture::Click(w, "bCancel");
+        });
+        ASSERT_TRUE(g_bAutoPreview);
+    }
+    int status = -1;
+    const std::string out = mivora_test::RunCommand(
+        "MIVORA_FX_FRESH_RUN=1 /proc/" + std::to_string(getpid()) +
+            "/exe --gtest_filter=MivoFxFreshRun.AutoPreviewStartsOff",
+        &status);
+    g_bAutoPreview = false;
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
