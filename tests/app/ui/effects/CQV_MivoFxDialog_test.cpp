@@ -369,3 +369,26 @@ TEST(MivoFxDialog, AutoPreviewIsOffAfterARestart)
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
+
+// The Effects commands reach their dialogs through the workspace; others do nothing.
+TEST(MivoFxDialog, ShowEffectRunsTheCommandsDialog)
+{
+    FxDialogFixture f;
+    f.SelectSquare(1, 1, 1, 1);
+    const int64_t steps = f.Steps();
+    std::string window;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().startsWith("CQVNS_MivoFxBarrel")) {
+                window = w->objectName().toStdString();
+                FxDialogFixture::Click(w, "bOk");
+            }
+    });
+    f.workspace.ShowEffect(QV_FourCC("mOBr"));
+    EXPECT_EQ(window, "CQVNS_MivoFxBarrelDistortionWindowController");
+    EXPECT_EQ(f.Steps(), steps + 1);
+    f.workspace.ShowEffect(QV_FourCC("mOPz"));
+    EXPECT_EQ(f.Steps(), steps + 1);
+    EXPECT_EQ(Mivo_EffectDialogWindowName(9), nullptr);
+    EXPECT_STREQ(Mivo_EffectDialogWindowName(2), "IDD_TOOLS_FX_ARCH");
+}
