@@ -6,6 +6,12 @@
 //
 // The dialog drives it: the constructor (defaults), SetObjects once, any number of
 // Apply + NewResultGroup for previews, and on OK Apply, RefitResults, Commit.
+//
+// A new effect: a settings record whose setters refuse out-of-range values, its
+// mapping (app/operations) reading the effect through an interface it implements or
+// copies of the settings, Apply copying the settings and calling ApplyCurve, and
+// GetRefusal for settings under which the mapping would divide by zero. Effects that
+// put one centred group in place of the sources commit with CommitRecentred.
 
 #include <cstdint>
 #include <map>

@@ -21,11 +21,6 @@ unsigned long CQV_MivoFxStrengthEffect::GetRefusal() const
     return QV_FX_TEXT_NO_WIDTH_OR_HEIGHT;
 }
 
-int64_t CQV_MivoFxStrengthEffect::GetMappingStrength() const
-{
-    return const_cast<CQV_MivoFxStrengthEffect*>(this)->Strength().m_Strength;
-}
-
 CQV_MivoObjectGroup* CQV_MivoFxBarrelDistortion::NewResultGroup()
 {
     CQV_MivoObjectGroup* group = CQV_MivoFx::NewResultGroup();

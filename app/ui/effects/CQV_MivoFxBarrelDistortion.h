@@ -31,7 +31,6 @@ class CQV_MivoFxStrengthEffect : public CQV_MivoFx, public CQV_MivoFxStrengthSou
 public:
     unsigned long GetRefusal() const override;
     virtual CQV_MivoFxStrengthSettings& Strength() = 0;
-    int64_t GetMappingStrength() const override;
 };
 
 class CQV_MivoFxBarrelDistortion : public CQV_MivoFxStrengthEffect {
@@ -41,6 +40,7 @@ public:
     CQV_MivoObjectGroup* NewResultGroup() override;
     bool Commit(CQV_UndoAction_Mivo* pAction) override;
     CQV_MivoFxStrengthSettings& Strength() override { return m_Settings; }
+    int64_t GetMappingStrength() const override { return m_Settings.m_Strength; }
 
     CQV_MivoFxBarrelDistortionSettings m_Settings;
     CQV_MivoTranslateCurve_BarrelDistortion m_Curve;
@@ -51,6 +51,7 @@ public:
     CQV_MivoFxSphericalMap() : m_Curve(this) {}
     bool Apply() override { return ApplyCurve(m_Curve); }
     CQV_MivoFxStrengthSettings& Strength() override { return m_Settings; }
+    int64_t GetMappingStrength() const override { return m_Settings.m_Strength; }
 
     CQV_MivoFxSphericalMapSettings m_Settings;
     CQV_MivoTranslateCurve_SphericalMap m_Curve;

@@ -12,7 +12,11 @@
 //   selection cleared, the effect applied, refitted and committed, the page recorded
 //   and the action handed to the document's undo list: one step;
 // - Cancel: the previews removed, the page restored from the snapshot, no step.
-// Subclasses give m_nKind, bind their controls after the base's and create m_pFx.
+// A subclass sets m_nKind in its constructor; AttachControls and InitControls call
+// the base first, then bind their boxes by tag, TakeEffect and SetupEditBox;
+// LoadFromSettings shows the settings (lengths through ShowLength), SaveToSettings
+// and OnEditEnd read them (ReadLength) and refuse through the setters. The command
+// and its window are added in CQV_MivoFxDialogs.cpp and the workspace's table.
 
 #include <cstdint>
 
