@@ -157,7 +157,8 @@ CQV_MivoObjectGroup* CQV_MivoFxArch::NewResultGroup()
 bool CQV_MivoFxArch::Commit(CQV_UndoAction_Mivo*)
 {
     DeleteGuide();
-    return CommitRecentred(nullptr, false);
+    // A group or text whose every leaf went into the arch would stay behind empty.
+    return CommitRecentred(nullptr, true);
 }
 
 void CQV_MivoFxArch::OnCommitted(CQV_MivoPage* pPage)

@@ -175,3 +175,31 @@ TEST(MivoFxCommit, GlyphsOfATextBecomeOnePlainGroup)
     EXPECT_EQ(made->m_Children.size(), 3u);
     EXPECT_EQ(f.Page()->m_pRoot->m_Children.size(), 3u);
 }
+
+// Arching a whole text leaves no empty text object behind on the page.
+TEST(MivoFxCommit, ArchOfATextLeavesNoEmptyText)
+{
+    FxDialogFixture f;
+    auto* text = new CQV_MivoObjectGroupText();
+    for (int i = 0; i < 4; ++i) {
+        auto* glyph = new CQV_MivoObjectGlyph();
+        glyph->m_PathList.AddRect(CQV_Rect<double>(96 + i * 40, 96, 96 + i * 40 + 30, 150));
+        glyph->m_PathList.UpdateBounds();
+        glyph->RecomputeBounds();
+        text->AddChild(glyph);
+    }
+    ASSERT_NE(f.Page()->AddObject(text, 0, nullptr), 0);
+    f.Page()->m_Selection.Clear();
+    f.Page()->m_Selection.Add(text, false, false);
+    CQV_MivoFxArch fx;
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    f.Page()->m_Selection.Clear();
+    fx.Apply();
+    fx.RefitResults();
+    fx.Commit(nullptr);
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* made = f.Page()->m_pRoot->m_Children[0];
+    EXPECT_FALSE(made->IsText());
+    EXPECT_EQ(made->m_Children.size(), 4u);
+    EXPECT_EQ(FxDialogFixture::BadNodes(f.Page()->m_pRoot), 0);
+}

@@ -362,7 +362,8 @@ TEST(MivoFxDialog, AutoPreviewIsOffAfterARestart)
     }
     int status = -1;
     const std::string out = mivora_test::RunCommand(
-        "MIVORA_FX_FRESH_RUN=1 /proc/" + std::to_string(getpid()) +
+        // The whole program, not the shard this run is.
+        "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX MIVORA_FX_FRESH_RUN=1 /proc/" + std::to_string(getpid()) +
             "/exe --gtest_filter=MivoFxFreshRun.AutoPreviewStartsOff",
         &status);
     g_bAutoPreview = false;
