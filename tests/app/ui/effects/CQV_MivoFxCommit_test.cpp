@@ -44,6 +44,26 @@ double FxCommitFarthest(const CQV_MivoPathList& a, const CQV_MivoPathList& b)
     return worst;
 }
 
+// A text of n square glyphs on the page, selected alone.
+CQV_MivoObject* FxCommitText(CQV_MivoPage* page, int n)
+{
+    auto* text = new CQV_MivoObjectGroupText();
+    for (int i = 0; i < n; ++i) {
+        auto* glyph = new CQV_MivoObjectGlyph();
+        glyph->m_PathList.AddRect(CQV_Rect<double>(96 + i * 40, 96, 96 + i * 40 + 30, 150));
+        glyph->m_PathList.UpdateBounds();
+        glyph->RecomputeBounds();
+        text->AddChild(glyph);
+    }
+    if (!page->AddObject(text, 0, nullptr)) {
+        delete text;
+        return nullptr;
+    }
+    page->m_Selection.Clear();
+    page->m_Selection.Add(text, false, false);
+    return text;
+}
+
 } // namespace
 
 // The committed group stands centred on the selection's centre whatever the ellipse.
@@ -148,15 +168,8 @@ TEST(MivoFxCommit, GlyphsOfATextBecomeOnePlainGroup)
 {
     FxDialogFixture f;
     f.Square(0, 0, 0.5, 0.5);
-    auto* text = new CQV_MivoObjectGroupText();
-    for (int i = 0; i < 3; ++i) {
-        auto* glyph = new CQV_MivoObjectGlyph();
-        glyph->m_PathList.AddRect(CQV_Rect<double>(96 + i * 40, 96, 96 + i * 40 + 30, 150));
-        glyph->m_PathList.UpdateBounds();
-        glyph->RecomputeBounds();
-        text->AddChild(glyph);
-    }
-    ASSERT_NE(f.Page()->AddObject(text, 0, nullptr), 0);
+    CQV_MivoObject* text = FxCommitText(f.Page(), 3);
+    ASSERT_NE(text, nullptr);
     f.Square(4, 4, 0.5, 0.5);
     const int64_t index = f.Page()->m_pRoot->GetChildIndex(text);
     ASSERT_GE(index, 0);
@@ -180,17 +193,7 @@ TEST(MivoFxCommit, GlyphsOfATextBecomeOnePlainGroup)
 TEST(MivoFxCommit, ArchOfATextLeavesNoEmptyText)
 {
     FxDialogFixture f;
-    auto* text = new CQV_MivoObjectGroupText();
-    for (int i = 0; i < 4; ++i) {
-        auto* glyph = new CQV_MivoObjectGlyph();
-        glyph->m_PathList.AddRect(CQV_Rect<double>(96 + i * 40, 96, 96 + i * 40 + 30, 150));
-        glyph->m_PathList.UpdateBounds();
-        glyph->RecomputeBounds();
-        text->AddChild(glyph);
-    }
-    ASSERT_NE(f.Page()->AddObject(text, 0, nullptr), 0);
-    f.Page()->m_Selection.Clear();
-    f.Page()->m_Selection.Add(text, false, false);
+    ASSERT_NE(FxCommitText(f.Page(), 4), nullptr);
     CQV_MivoFxArch fx;
     fx.SetObjects(&f.Page()->m_Selection, 1);
     f.Page()->m_Selection.Clear();
