@@ -393,3 +393,59 @@ TEST(MivoFxDialog, ShowEffectRunsTheCommandsDialog)
     EXPECT_EQ(Mivo_EffectDialogWindowName(9), nullptr);
     EXPECT_STREQ(Mivo_EffectDialogWindowName(2), "IDD_TOOLS_FX_ARCH");
 }
+
+namespace {
+
+// The least effect: every point one inch to the right. It shows the base protocol
+// alone, with no effect's own commit or controls.
+class FxTestShiftCurve : public CQV_MivoTranslateCurve {
+public:
+    void TranslatePoint(double x, double y, double& outX, double& outY) override
+    {
+        outX = x + 96;
+        outY = y;
+    }
+};
+
+class FxTestShift : public CQV_MivoFx {
+public:
+    bool Apply() override { return ApplyCurve(m_Curve); }
+    FxTestShiftCurve m_Curve;
+};
+
+class FxTestShiftDialog : public CQV_MivoFxDialog {
+public:
+    using CQV_MivoFxDialog::CQV_MivoFxDialog;
+    bool InitControls() override
+    {
+        CQV_MivoFxDialog::InitControls();
+        TakeEffect(new FxTestShift());
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(MivoFxDialog, TestEffectOkMovesThePageInOneStepAndUndoGivesItBack)
+{
+    FxDialogFixture f;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    const int64_t steps = f.Steps();
+    auto* dialog = new FxTestShiftDialog(&f.workspace, &f.Page()->m_Selection);
+    QTimer::singleShot(0, [dialog] {
+        FxDialogFixture::Click(dialog->GetDialogImpl()->GetWidget(), "bUpd");
+        FxDialogFixture::Click(dialog->GetDialogImpl()->GetWidget(), "bOk");
+    });
+    // Any effect window will do for a dialog without controls of its own.
+    EXPECT_EQ(f.workspace.RunEffectDialog(dialog, 14), int64_t(QV_FourCC("ok  ")));
+    EXPECT_EQ(f.Steps(), steps + 1);
+    EXPECT_EQ(f.Previews(), 0u);
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* moved = f.Page()->m_pRoot->m_Children[0];
+    moved->RecomputeBounds();
+    EXPECT_NEAR(moved->m_Bounds.left / 96, 2.0, 1e-6);
+    EXPECT_NEAR(moved->m_Bounds.right / 96, 3.0, 1e-6);
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    EXPECT_EQ(f.PageText(), before);
+}
