@@ -271,7 +271,7 @@ void CQV_MivoTranslateCurve_Random::TranslatePoint(double x, double y, double& o
 namespace {
 
 // The barrel and spherical formula; false where the source has no width or height.
-bool CurveBarrel(const CQV_MivoTranslateCurve& c, int32_t strength, bool truncate, double x, double y, double& ox,
+bool CurveBarrel(const CQV_MivoTranslateCurve& c, int64_t strength, bool truncate, double x, double y, double& ox,
                  double& oy)
 {
     const double U = Mivo_UnitsPerInch;
@@ -304,7 +304,7 @@ bool CurveBarrel(const CQV_MivoTranslateCurve& c, int32_t strength, bool truncat
 
 void CQV_MivoTranslateCurve_SphericalMap::TranslatePoint(double x, double y, double& outX, double& outY)
 {
-    if (!m_pOwner || !CurveBarrel(*this, m_pOwner->m_Strength, true, x, y, outX, outY)) {
+    if (!m_pOwner || !CurveBarrel(*this, m_pOwner->GetMappingStrength(), true, x, y, outX, outY)) {
         outX = x;
         outY = y;
     }
@@ -312,7 +312,7 @@ void CQV_MivoTranslateCurve_SphericalMap::TranslatePoint(double x, double y, dou
 
 void CQV_MivoTranslateCurve_BarrelDistortion::TranslatePoint(double x, double y, double& outX, double& outY)
 {
-    if (!m_pOwner || !CurveBarrel(*this, m_pOwner->m_Strength, false, x, y, outX, outY)) {
+    if (!m_pOwner || !CurveBarrel(*this, m_pOwner->GetMappingStrength(), false, x, y, outX, outY)) {
         outX = x;
         outY = y;
     }

@@ -56,9 +56,9 @@ protected:
     void CurveToSplit(double c1x, double c1y, double c2x, double c2y, double x, double y, int depth);
 };
 
-// Owners of the mappings that read their effect's settings at every point. The
-// effects themselves live above the object operations; these carry only what the
-// mappings read.
+// What a mapping reads of its effect at every point. The effects live above the
+// object operations and implement these; the remaining records below stand in for
+// effects not built yet and carry only what their mappings read.
 class CQV_MivoFxPointMapper {
 public:
     virtual ~CQV_MivoFxPointMapper() = default;
@@ -69,15 +69,14 @@ public:
         outY = y;
     }
 };
-class CQV_MivoFxArch : public CQV_MivoFxPointMapper {};
+// The signed strength in percent of the barrel distortion and the spherical map.
+class CQV_MivoFxStrengthSource {
+public:
+    virtual ~CQV_MivoFxStrengthSource() = default;
+    virtual int64_t GetMappingStrength() const = 0;
+};
 class CQV_MivoFxBridgeWarp : public CQV_MivoFxPointMapper {};
 class CQV_MivoFxBulge : public CQV_MivoFxPointMapper {};
-struct CQV_MivoFxSphericalMap {
-    int32_t m_Strength = 1;  // percent, -100 to 100
-};
-struct CQV_MivoFxBarrelDistortion {
-    int32_t m_Strength = 10;
-};
 struct CQV_MivoFxTunaCan {
     double m_Tilt = -10.0;     // degrees
     double m_Diameter = 3.0;   // inches
@@ -104,22 +103,23 @@ public:
 
 class CQV_MivoTranslateCurve_SphericalMap : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxSphericalMap* m_pOwner;
-    explicit CQV_MivoTranslateCurve_SphericalMap(CQV_MivoFxSphericalMap* owner) : m_pOwner(owner) {}
+    CQV_MivoFxStrengthSource* m_pOwner;
+    explicit CQV_MivoTranslateCurve_SphericalMap(CQV_MivoFxStrengthSource* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 
 class CQV_MivoTranslateCurve_BarrelDistortion : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxBarrelDistortion* m_pOwner;
-    explicit CQV_MivoTranslateCurve_BarrelDistortion(CQV_MivoFxBarrelDistortion* owner) : m_pOwner(owner) {}
+    CQV_MivoFxStrengthSource* m_pOwner;
+    explicit CQV_MivoTranslateCurve_BarrelDistortion(CQV_MivoFxStrengthSource* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 
 class CQV_MivoTranslateCurve_Arch : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxArch* m_pOwner;
-    explicit CQV_MivoTranslateCurve_Arch(CQV_MivoFxArch* owner) : m_pOwner(owner) {}
+    // Maps points relative to the bottom-centre reference point.
+    CQV_MivoFxPointMapper* m_pOwner;
+    explicit CQV_MivoTranslateCurve_Arch(CQV_MivoFxPointMapper* owner) : m_pOwner(owner) {}
     void ComputeCentre() override;
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };

@@ -130,6 +130,12 @@ CQV_UndoAction_Mivo* CQV_MivoWorkspaceUI::NewUndoAction(unsigned long textId, ui
     return document->m_UndoManager.NewAction(document, title, flags);
 }
 
+CQV_UndoAction_Mivo* CQV_MivoWorkspaceUI::NewUndoAction(const CQV_String& title, uint64_t flags)
+{
+    CQV_MivoData* document = GetCurrentData();
+    return document ? document->m_UndoManager.NewAction(document, title, flags) : nullptr;
+}
+
 void CQV_MivoWorkspaceUI::AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags)
 {
     (void)flags;
@@ -637,7 +643,7 @@ void CQV_MivoWorkspaceUI::SetupMenuItems()
     // Commands this edition does not offer.
     CQV_Menu* effects = GetEffectsMenu();
     for (uint64_t id : {QV_FourCC("mOWd"), QV_FourCC("mO3d"), QV_FourCC("mOTl"), QV_FourCC("mOcs"), QV_FourCC("mOBw"),
-                        QV_FourCC("mOBg"), QV_FourCC("mOAr"), QV_FourCC("mOPr"), QV_FourCC("mORe"), QV_FourCC("mOSm")})
+                        QV_FourCC("mOBg"), QV_FourCC("mOPr"), QV_FourCC("mORe"), QV_FourCC("mOSm")})
         effects->RemoveMenu(id, false);
     GetCutterMenu()->RemoveMenu(QV_FourCC("mCon"), false);
     GetCutterMenu()->RemoveMenu(QV_FourCC("mPra"), false);

@@ -649,8 +649,14 @@ public:
     // The Layers section's commands, or null when another section took its place.
     class CQV_MivoLayersUI* GetLayersCommands();
 
-    // Effect and image-effect windows; they come with the effects.
-    virtual void ShowEffect(uint64_t command) { (void)command; }
+    // Effect and image-effect windows: the dialog the installed factory makes for the
+    // command runs modally; a command without one does nothing.
+    virtual void ShowEffect(uint64_t command) { RunEffectCommand(command); }
+    void RunEffectCommand(uint64_t command);
+    // Runs an effect dialog of the kind modally with its window and deletes it; a kind
+    // without a window only deletes it. The run's end code, or 0.
+    virtual int64_t RunEffectDialog(CQV_Dialog* pDialog, int kind) { return RunEffectDialogModal(pDialog, kind); }
+    int64_t RunEffectDialogModal(CQV_Dialog* pDialog, int kind);
 
     // Cutter and mat commands: the cut controller runs the cut; without a current
     // cutter the cutter manager opens instead.
@@ -924,6 +930,8 @@ public:
     // A new undo action of the current document named by a localized text; null
     // without a document.
     CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags);
+    // The same with the title itself.
+    CQV_UndoAction_Mivo* NewUndoAction(const CQV_String& title, uint64_t flags);
     // The current document's undo list takes the finished action (and owns it from then
     // on), then the Undo and Redo items follow; without a document it is deleted.
     void AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags);
@@ -1625,3 +1633,11 @@ private:
     CQV_MivoChooseFolderUI* MakeChooseFolderUI();
     CQV_MivoCutterManagerDialog* MakeCutterManagerDialog();
 };
+
+// The effect dialogs live above the workspace, which installs their factory at
+// start-up: a new dialog for an effect command (the workspace's current page's
+// selection) with its kind, or null for a command it does not make.
+using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind);
+void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
+// The window an effect dialog kind is run with, or null outside the table.
+const char* Mivo_EffectDialogWindowName(int kind);

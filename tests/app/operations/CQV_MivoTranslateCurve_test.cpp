@@ -21,6 +21,12 @@ void Prepare(CQV_MivoTranslateCurve& m, double l, double t, double r, double b)
     delete m.TranslatePathList(&empty, bounds);
 }
 
+// The strength an effect would hand its barrel or spherical mapping.
+struct TranslateCurveTestStrength : CQV_MivoFxStrengthSource {
+    int64_t m_Strength = 0;
+    int64_t GetMappingStrength() const override { return m_Strength; }
+};
+
 struct GridPoint {
     double x, y, ex, ey;
 };
@@ -67,7 +73,7 @@ TEST(TranslateCurve, TunaCanMapsTheGridByHand)
 
 TEST(TranslateCurve, BarrelMovesEdgeMiddlesByTheAmplitude)
 {
-    CQV_MivoFxBarrelDistortion fx;
+    TranslateCurveTestStrength fx;
     fx.m_Strength = 100;  // amplitude min(96, 50) - 3 = 47
     CQV_MivoTranslateCurve_BarrelDistortion m(&fx);
     Prepare(m, 0, 0, 1, 1);
@@ -78,7 +84,7 @@ TEST(TranslateCurve, BarrelMovesEdgeMiddlesByTheAmplitude)
 
 TEST(TranslateCurve, SphericalMapOfStrengthZeroKeepsWholeUnits)
 {
-    CQV_MivoFxSphericalMap fx;
+    TranslateCurveTestStrength fx;
     fx.m_Strength = 0;
     CQV_MivoTranslateCurve_SphericalMap m(&fx);
     Prepare(m, 0, 0, 1, 1);

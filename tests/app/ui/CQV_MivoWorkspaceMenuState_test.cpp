@@ -410,3 +410,21 @@ TEST_F(MenuStateTest, LanguageMenuListsTheResourceFoldersAndTicksTheCurrentOne)
 }
 
 } // namespace
+
+// The arch effect has its dialog now: the set-up keeps its item, and a selection enables it.
+TEST_F(MenuStateTest, ArchItemStaysAndFollowsTheSelection)
+{
+    m_Workspace.GetEffectsMenu()->AppendMenuText(Code("mOAr"), "Arch", 0, 0, 0, false);
+    m_Workspace.SetupMenus();
+    ASSERT_GE(m_Workspace.GetEffectsMenu()->GetMenuItemIndex(Code("mOAr")), 0);
+    CQV_MivoPage* page = OpenDocument();
+    ASSERT_NE(page, nullptr);
+    auto* shape = new CQV_MivoObjectShape();
+    ASSERT_NE(page->AddObject(shape, 0, nullptr), 0);
+    page->m_Selection.Clear();
+    m_Workspace.UpdateObjectMenus(true, &page->m_Selection);
+    EXPECT_FALSE(Enabled(m_Workspace.GetEffectsMenu(), "mOAr"));
+    page->m_Selection.Add(shape, false, false);
+    m_Workspace.UpdateObjectMenus(true, &page->m_Selection);
+    EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), "mOAr"));
+}

@@ -1,0 +1,70 @@
+#include <cstdint>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+namespace {
+
+Mivo_NewEffectDialogFn g_WorkspaceEffectFactory = nullptr;
+
+struct WorkspaceEffectWindow {
+    int kind;
+    const char* name;
+};
+
+// Kind 9 is not used; 16 (nesting) is run by its own command.
+constexpr WorkspaceEffectWindow kWorkspaceEffectWindows[] = {
+    {1, "CQVNS_MivoFx3dRotateWindowController"},
+    {2, "IDD_TOOLS_FX_ARCH"},
+    {3, "CQVNS_MivoFxBarrelDistortionWindowController"},
+    {4, "CQVNS_MivoFxBridgeWarpWindowController"},
+    {5, "CQVNS_MivoFxBulgeWindowController"},
+    {6, "CQVNS_MivoFxCastShadowWindowController"},
+    {7, "CQVNS_MivoFxDropShadowWindowController"},
+    {8, "IDD_TOOLS_FX_PERSPECTIVE"},
+    {10, "IDD_TOOLS_FX_RANDOMEDGE"},
+    {11, "IDD_TOOLS_FX_SPHERICALMAP"},
+    {12, "CQVNS_MivoFxTitleCrawlWindowController"},
+    {13, "CQVNS_MivoFxTunaCanWindowController"},
+    {14, "CQVNS_MivoFxWaveWindowController"},
+    {15, "CQVNS_MivoFxWrapperWindowController"},
+};
+
+} // namespace
+
+void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory)
+{
+    g_WorkspaceEffectFactory = factory;
+}
+
+const char* Mivo_EffectDialogWindowName(int kind)
+{
+    for (const WorkspaceEffectWindow& w : kWorkspaceEffectWindows)
+        if (w.kind == kind)
+            return w.name;
+    return nullptr;
+}
+
+void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    // The effects act on a selection; the menu offers them only with one.
+    if (!g_WorkspaceEffectFactory || !page || page->m_Selection.GetCount() == 0)
+        return;
+    int kind = 0;
+    CQV_Dialog* dialog = g_WorkspaceEffectFactory(this, command, &kind);
+    if (dialog)
+        RunEffectDialog(dialog, kind);
+}
+
+int64_t CQV_MivoWorkspaceUI::RunEffectDialogModal(CQV_Dialog* pDialog, int kind)
+{
+    if (!pDialog)
+        return 0;
+    int64_t result = 0;
+    if (const char* name = Mivo_EffectDialogWindowName(kind))
+        result = pDialog->DoModal(QV_GetAppInstance(), name, GetParentWindow(), 2982, nullptr);
+    QV_DeleteDialog(pDialog);
+    return result;
+}

@@ -1,0 +1,34 @@
+#include "app/ui/effects/CQV_MivoFxDialogs.h"
+
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/effects/CQV_MivoFxArch.h"
+#include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
+#include "app/ui/effects/CQV_MivoFxWave.h"
+
+CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind)
+{
+    CQV_MivoPage* page = pWorkspace ? pWorkspace->GetCurrentPage() : nullptr;
+    if (!page)
+        return nullptr;
+    CQV_MivoSelection* selection = &page->m_Selection;
+    CQV_MivoFxDialog* dialog = nullptr;
+    if (command == QV_FourCC("mOAr"))
+        dialog = new CQV_MivoFxDialog_Arch(pWorkspace, selection);
+    else if (command == QV_FourCC("mOBr"))
+        dialog = new CQV_MivoFxDialog_BarrelDistortion(pWorkspace, selection);
+    else if (command == QV_FourCC("mOSm"))
+        dialog = new CQV_MivoFxDialog_SphericalMap(pWorkspace, selection);
+    else if (command == QV_FourCC("mOWv"))
+        dialog = new CQV_MivoFxDialog_Wave(pWorkspace, selection);
+    else if (command == QV_FourCC("mOTc"))
+        dialog = new CQV_MivoFxDialog_TitleCrawl(pWorkspace, selection);
+    if (dialog && pKind)
+        *pKind = dialog->GetKind();
+    return dialog;
+}
+
+void Mivo_InstallEffectDialogs()
+{
+    Mivo_SetEffectDialogFactory(&Mivo_NewEffectDialog);
+}

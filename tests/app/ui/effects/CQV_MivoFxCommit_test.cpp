@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/Mivo_GroupObjects.h"
+#include "app/ui/effects/CQV_MivoFxArch.h"
+#include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
+#include "app/ui/effects/CQV_MivoFxWave.h"
+#include "tests/app/ui/effects/FxDialogFixture_p.h"
+
+using mivora_test::FxDialogFixture;
+
+namespace {
+
+CQV_Rect<double> FxCommitInches(CQV_MivoObject* o)
+{
+    o->RecomputeBounds();
+    const CQV_Rect<double>& b = o->m_Bounds;
+    return CQV_Rect<double>(b.left / 96, b.top / 96, b.right / 96, b.bottom / 96);
+}
+
+// Largest distance from a node of b to the flattened outline of a (units).
+double FxCommitFarthest(const CQV_MivoPathList& a, const CQV_MivoPathList& b)
+{
+    std::vector<CQV_Point<double>> dense;
+    for (const CQV_MivoSubPath* sp : a.SubPaths()) {
+        std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenCopy(true, 0.03, 1.0));
+        for (const CQV_MivoPoint* p : flat->m_Points)
+            dense.emplace_back(p->x, p->y);
+    }
+    double worst = 0;
+    for (const CQV_MivoSubPath* sp : b.SubPaths())
+        for (const CQV_MivoPoint* p : sp->m_Points) {
+            if (p->IsControlPoint())
+                continue;
+            double best = 1e300;
+            for (const CQV_Point<double>& q : dense)
+                best = std::min(best, std::hypot(q.x - p->x, q.y - p->y));
+            worst = std::max(worst, best);
+        }
+    return worst;
+}
+
+// A text of n square glyphs on the page, selected alone.
+CQV_MivoObject* FxCommitText(CQV_MivoPage* page, int n)
+{
+    auto* text = new CQV_MivoObjectGroupText();
+    for (int i = 0; i < n; ++i) {
+        auto* glyph = new CQV_MivoObjectGlyph();
+        glyph->m_PathList.AddRect(CQV_Rect<double>(96 + i * 40, 96, 96 + i * 40 + 30, 150));
+        glyph->m_PathList.UpdateBounds();
+        glyph->RecomputeBounds();
+        text->AddChild(glyph);
+    }
+    if (!page->AddObject(text, 0, nullptr)) {
+        delete text;
+        return nullptr;
+    }
+    page->m_Selection.Clear();
+    page->m_Selection.Add(text, false, false);
+    return text;
+}
+
+} // namespace
+
+// The committed group stands centred on the selection's centre whatever the ellipse.
+TEST(MivoFxCommit, ArchGroupIsCentredOnTheSelection)
+{
+    for (double width : {3.0, 7.5}) {
+        FxDialogFixture f;
+        f.SelectSquare(1, 1, 1, 1);
+        f.SelectSquare(2.5, 1.5, 2, 0.25);
+        CQV_MivoFxArch fx;
+        ASSERT_TRUE(fx.m_Settings.SetWidth(width));
+        fx.SetObjects(&f.Page()->m_Selection, 1);
+        f.Page()->m_Selection.Clear();
+        fx.Apply();
+        fx.RefitResults();
+        fx.Commit(nullptr);
+        ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+        const CQV_Rect<double> b = FxCommitInches(f.Page()->m_pRoot->m_Children[0]);
+        EXPECT_NEAR((b.left + b.right) / 2, 2.75, 1e-6) << width;
+        EXPECT_NEAR((b.top + b.bottom) / 2, 1.5, 1e-6) << width;
+        EXPECT_EQ(FxDialogFixture::BadNodes(f.Page()->m_pRoot), 0);
+    }
+}
+
+// The refit keeps the committed outline within the fit tolerance of the preview's.
+TEST(MivoFxCommit, CommittedShapesAreThePreviewRefitted)
+{
+    FxDialogFixture f;
+    f.SelectSquare(1, 1, 2, 1);
+    CQV_MivoFxWave fx;
+    ASSERT_TRUE(fx.m_Settings.SetCycles(0.5));
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    fx.Apply();
+    std::unique_ptr<CQV_MivoObjectGroup> preview(fx.NewResultGroup());
+    f.Page()->m_Selection.Clear();
+    fx.Apply();
+    fx.RefitResults();
+    fx.Commit(nullptr);
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    const CQV_MivoPathList& committed = f.Page()->m_pRoot->m_Children[0]->m_PathList;
+    const CQV_MivoPathList& shown = preview->m_Children[0]->m_PathList;
+    EXPECT_LT(FxCommitFarthest(shown, committed), 0.2 + 0.05);
+    EXPECT_LT(FxCommitFarthest(committed, shown), 0.2 + 0.05);
+}
+
+// The in-place commit replaces the leaves and keeps their group where it was.
+TEST(MivoFxCommit, WaveKeepsASelectedGroupInPlace)
+{
+    FxDialogFixture f;
+    CQV_MivoObject* a = f.Square(1, 1, 1, 1);
+    CQV_MivoObject* b = f.Square(3, 1, 1, 1);
+    CQV_MivoObject* group = Mivo_MakeGroup({a, b}, 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(f.Page()->AddObject(group, 0, nullptr), 0);
+    CQV_MivoObject* front = f.Square(5, 5, 1, 1);
+    f.Page()->m_Selection.Clear();
+    f.Page()->m_Selection.Add(group, false, false);
+    const int64_t index = f.Page()->m_pRoot->GetChildIndex(group);
+    ASSERT_GE(index, 0);
+    CQV_MivoFxWave fx;
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    f.Page()->m_Selection.Clear();
+    fx.Apply();
+    fx.RefitResults();
+    fx.Commit(nullptr);
+    EXPECT_EQ(f.Page()->m_pRoot->GetChildIndex(group), index);
+    ASSERT_EQ(group->m_Children.size(), 2u);
+    EXPECT_NE(group->m_Children[0], a);
+    EXPECT_EQ(f.Page()->m_pRoot->GetChildIndex(front), index + 1);
+}
+
+// The barrel commit gathers the results in one named group centred on the selection
+// and removes the group the sources left empty.
+TEST(MivoFxCommit, BarrelMakesOneCentredGroupAndDropsTheEmptiedOne)
+{
+    FxDialogFixture f;
+    CQV_MivoObject* a = f.Square(1, 1, 1, 1);
+    CQV_MivoObject* b = f.Square(3, 1, 1, 2);
+    CQV_MivoObject* group = Mivo_MakeGroup({a, b}, 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(f.Page()->AddObject(group, 0, nullptr), 0);
+    f.Page()->m_Selection.Clear();
+    f.Page()->m_Selection.Add(group, false, false);
+    CQV_MivoFxBarrelDistortion fx;
+    ASSERT_TRUE(fx.m_Settings.SetStrength(60));
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    f.Page()->m_Selection.Clear();
+    fx.Apply();
+    fx.RefitResults();
+    fx.Commit(nullptr);
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* made = f.Page()->m_pRoot->m_Children[0];
+    EXPECT_EQ(std::string(made->m_Name.GetString()), "<barreldistort>");
+    EXPECT_EQ(made->m_Children.size(), 2u);
+    const CQV_Rect<double> r = FxCommitInches(made);
+    EXPECT_NEAR((r.left + r.right) / 2, 2.5, 1e-6);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 2.0, 1e-6);
+}
+
+// The glyphs of a text become one plain group at the text's place.
+TEST(MivoFxCommit, GlyphsOfATextBecomeOnePlainGroup)
+{
+    FxDialogFixture f;
+    f.Square(0, 0, 0.5, 0.5);
+    CQV_MivoObject* text = FxCommitText(f.Page(), 3);
+    ASSERT_NE(text, nullptr);
+    f.Square(4, 4, 0.5, 0.5);
+    const int64_t index = f.Page()->m_pRoot->GetChildIndex(text);
+    ASSERT_GE(index, 0);
+    f.Page()->m_Selection.Clear();
+    f.Page()->m_Selection.Add(text, false, false);
+    CQV_MivoFxWave fx;
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    ASSERT_EQ(fx.m_Objects.size(), 3u);
+    f.Page()->m_Selection.Clear();
+    fx.Apply();
+    fx.RefitResults();
+    fx.Commit(nullptr);
+    CQV_MivoObject* made = f.Page()->m_pRoot->GetChild(index);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->IsText());
+    EXPECT_EQ(made->m_Children.size(), 3u);
+    EXPECT_EQ(f.Page()->m_pRoot->m_Children.size(), 3u);
+}
+
+// Arching a whole text leaves no empty text object behind on the page.
+TEST(MivoFxCommit, ArchOfATextLeavesNoEmptyText)
+{
+    FxDialogFixture f;
+    ASSERT_NE(FxCommitText(f.Page(), 4), nullptr);
+    CQV_MivoFxArch fx;
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    f.Page()->m_Selection.Clear();
+    fx.Apply();
+    fx.RefitResults();
+    fx.Commit(nullptr);
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* made = f.Page()->m_pRoot->m_Children[0];
+    EXPECT_FALSE(made->IsText());
+    EXPECT_EQ(made->m_Children.size(), 4u);
+    EXPECT_EQ(FxDialogFixture::BadNodes(f.Page()->m_pRoot), 0);
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/document/CQV_MivoPathList.h"
+#include "app/ui/effects/CQV_MivoFxArch.h"
+#include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
+#include "app/ui/effects/CQV_MivoFxWave.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+// Sets the mapping's source bounds and centre the way a translation of the effect does.
+void FxMapPrepare(CQV_MivoFx& fx, CQV_MivoTranslateCurve& curve, const double* bounds)
+{
+    for (int i = 0; i < 4; ++i)
+        fx.m_Bounds[i] = bounds[i];
+    fx.Apply();
+    CQV_MivoPathList empty;
+    delete curve.TranslatePathList(&empty, bounds);
+}
+
+struct FxMapCounts {
+    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0;
+};
+
+} // namespace
+
+// Every sample point of the fixture lands where make_fx_points.py, written from the
+// effects' formulas, puts it.
+TEST(MivoFxMappings, MatchTheIndependentFormulas)
+{
+    std::ifstream in(std::string(MIVORA_TEST_DATA) + "/fx_points.txt");
+    ASSERT_TRUE(in.good());
+    std::string line;
+    FxMapCounts counts;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        double a = 0, b = 0, c = 0, bounds[4] = {0, 0, 0, 0}, x = 0, y = 0, ex = 0, ey = 0, ox = 0, oy = 0;
+        double tolerance = 1e-6;
+        if (kind == "arch") {
+            row >> a >> b >> c >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxArch fx;
+            ASSERT_TRUE(fx.m_Settings.SetWidth(a) && fx.m_Settings.SetHeight(b) && fx.m_Settings.SetOffset(c));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.arch;
+        } else if (kind == "barrel" || kind == "sphere") {
+            row >> a >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            if (kind == "barrel") {
+                CQV_MivoFxBarrelDistortion fx;
+                ASSERT_TRUE(fx.m_Settings.SetStrength(int64_t(a)));
+                FxMapPrepare(fx, fx.m_Curve, bounds);
+                fx.m_Curve.TranslatePoint(x, y, ox, oy);
+                ++counts.barrel;
+            } else {
+                CQV_MivoFxSphericalMap fx;
+                ASSERT_TRUE(fx.m_Settings.SetStrength(int64_t(a)));
+                FxMapPrepare(fx, fx.m_Curve, bounds);
+                fx.m_Curve.TranslatePoint(x, y, ox, oy);
+                tolerance = 0;  // whole units
+                ++counts.sphere;
+            }
+        } else if (kind == "wave") {
+            row >> a >> b >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxWave fx;
+            ASSERT_TRUE(fx.m_Settings.SetCycles(a) && fx.m_Settings.SetAmplitude(b));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.wave;
+        } else if (kind == "crawl") {
+            row >> a >> b >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxTitleCrawl fx;
+            ASSERT_TRUE(fx.m_Settings.SetAngle(a) && fx.m_Settings.SetHeight(b));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.crawl;
+        } else {
+            continue;
+        }
+        EXPECT_NEAR(ox, ex, tolerance) << line;
+        EXPECT_NEAR(oy, ey, tolerance) << line;
+    }
+    EXPECT_GT(counts.arch, 300);
+    EXPECT_GT(counts.barrel, 100);
+    EXPECT_GT(counts.sphere, 100);
+    EXPECT_GT(counts.wave, 100);
+    EXPECT_GT(counts.crawl, 40);
+}
+
+TEST(MivoFxMappings, ArchLiftsTheCentreLineAboveTheTopOfTheEllipse)
+{
+    CQV_MivoFxArch fx;
+    const double bounds[4] = {1, 1, 2, 2};
+    FxMapPrepare(fx, fx.m_Curve, bounds);
+    const double h = 30;  // units above the bottom edge
+    double x = 0, y = 0;
+    fx.m_Curve.TranslatePoint(1.5 * 96, 2 * 96 - h, x, y);
+    EXPECT_DOUBLE_EQ(x, 1.5 * 96);
+    // The top of the ellipse is ry (one inch) above the reference point.
+    EXPECT_DOUBLE_EQ(y, 2 * 96 - 96 - h);
+}
+
+TEST(MivoFxMappings, WaveOfNoCyclesKeepsEveryPointAndThePhaseFollowsThePage)
+{
+    CQV_MivoFxWave fx;
+    ASSERT_TRUE(fx.m_Settings.SetCycles(0));
+    const double bounds[4] = {0, 0, 1, 1};
+    FxMapPrepare(fx, fx.m_Curve, bounds);
+    double x = 0, y = 0;
+    fx.m_Curve.TranslatePoint(37, 41, x, y);
+    EXPECT_EQ(x, 37);
+    EXPECT_EQ(y, 41);
+    ASSERT_TRUE(fx.m_Settings.SetCycles(0.1));
+    FxMapPrepare(fx, fx.m_Curve, bounds);
+    double y1 = 0, y2 = 0;
+    fx.m_Curve.TranslatePoint(96, 0, x, y1);
+    fx.m_Curve.TranslatePoint(96 * 3, 0, x, y2);
+    EXPECT_GT(std::fabs(y1 - y2), 1.0);
+}
+
+TEST(MivoFxMappings, TitleCrawlDefaultsScaleAboveAndBelowTheCentre)
+{
+    CQV_MivoFxTitleCrawl fx;
+    const double bounds[4] = {0, 0, 4, 4};  // centre (192, 192)
+    FxMapPrepare(fx, fx.m_Curve, bounds);
+    double x = 0, y = 0;
+    fx.m_Curve.TranslatePoint(192 + 10, 192 - 96, x, y);
+    EXPECT_NEAR(x - 192, 10 * 0.75, 1e-9);
+    EXPECT_NEAR(y - 192, -96 * 0.75, 1e-9);
+    fx.m_Curve.TranslatePoint(192 + 10, 192 + 96, x, y);
+    EXPECT_NEAR(x - 192, 10 * 1.5, 1e-9);
+    EXPECT_NEAR(y - 192, 96 * 1.5, 1e-9);
+}
+
+struct FxRefusalCase {
+    const char* name;
+    double bounds[4];
+    double angle;
+    bool refused;
+};
+
+const FxRefusalCase kFxTitleCrawlRefusals[] = {
+    {"DefaultsOnFourInches", {0, 0, 4, 4}, -45, false},
+    {"VanishingLineInsideTheSelection", {0, 0, 8, 8}, -45, true},
+    {"FlatAngle", {0, 0, 1, 1}, 0, true},
+};
+
+class MivoFxTitleCrawlRefusal : public ::testing::TestWithParam<FxRefusalCase> {};
+
+// The mapping divides by k + v: settings for which a point reaches it are refused.
+TEST_P(MivoFxTitleCrawlRefusal, RefusesTheVanishingLine)
+{
+    const FxRefusalCase& c = GetParam();
+    CQV_MivoFxTitleCrawl fx;
+    ASSERT_TRUE(fx.m_Settings.SetAngle(c.angle));
+    for (int i = 0; i < 4; ++i)
+        fx.m_Bounds[i] = c.bounds[i];
+    EXPECT_EQ(fx.GetRefusal() != 0, c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(MivoFx, MivoFxTitleCrawlRefusal, ::testing::ValuesIn(kFxTitleCrawlRefusals),
+                         [](const ::testing::TestParamInfo<FxRefusalCase>& info) { return info.param.name; });
+
+TEST(MivoFxMappings, StrengthSettersTakeMinusToPlusHundred)
+{
+    CQV_MivoFxBarrelDistortion fx;
+    EXPECT_TRUE(fx.m_Settings.SetStrength(100));
+    EXPECT_TRUE(fx.m_Settings.SetStrength(-100));
+    EXPECT_FALSE(fx.m_Settings.SetStrength(101));
+    EXPECT_FALSE(fx.m_Settings.SetStrength(-101));
+    EXPECT_EQ(fx.m_Settings.m_Strength, -100);
+    CQV_MivoFxTitleCrawlSettings crawl;
+    EXPECT_TRUE(crawl.SetAngle(725));
+    EXPECT_DOUBLE_EQ(crawl.m_Angle, 5);
+    EXPECT_TRUE(crawl.SetAngle(-400));
+    EXPECT_DOUBLE_EQ(crawl.m_Angle, -40);
+    EXPECT_FALSE(crawl.SetHeight(0));
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/ui/effects/CQV_MivoFxDialog.h"
+#include "tests/app/ui/effects/FxDialogFixture_p.h"
+
+using mivora_test::FxDialogFixture;
+
+namespace {
+
+struct FxShotCase {
+    const char* name;
+    uint64_t command;
+    const char* file;
+};
+
+const FxShotCase kFxShots[] = {
+    {"Arch", QV_FourCC("mOAr"), "fx_arch_dialog.png"},
+    {"BarrelDistortion", QV_FourCC("mOBr"), "fx_barrel_dialog.png"},
+    {"Wave", QV_FourCC("mOWv"), "fx_wave_dialog.png"},
+};
+
+// The mat's view as an image (a copy).
+QImage FxShotMat(FxDialogFixture& f)
+{
+    f.mat->UpdateView(QV_MAT_UPDATE_MAT | QV_MAT_UPDATE_NO_FRAME);
+    cairo_surface_t* s = f.mat->GetViewSurface();
+    if (!s)
+        return QImage();
+    cairo_surface_flush(s);
+    QImage view(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                cairo_image_surface_get_stride(s), QImage::Format_RGB32);
+    return view.copy();
+}
+
+class MivoFxShots : public ::testing::TestWithParam<FxShotCase> {};
+
+} // namespace
+
+// The dialog beside the mat with its preview, written to the test's folder (or
+// MIVORA_TEST_SHOTS) for a look; the preview must change the mat's picture.
+TEST_P(MivoFxShots, DialogWithItsPreviewOnTheMat)
+{
+    const FxShotCase& c = GetParam();
+    FxDialogFixture f(900, 700);
+    f.mat->SetZoom(0.6);
+    f.mat->ShowRulers(false, false);
+    f.SelectSquare(2, 2, 2, 1.5);
+    f.SelectSquare(4.5, 2.5, 1.5, 1);
+    g_bAutoPreview = false;
+    QImage before, after, window;
+    f.Run(c.command, [&](QWidget* w, CQV_MivoFxDialog*) {
+        before = FxShotMat(f);
+        FxDialogFixture::Click(w, "bUpd");
+        after = FxShotMat(f);
+        window = w->grab().toImage();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(window.isNull());
+    long changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    EXPECT_GT(changed, 200);
+    QImage shot(after.width() + window.width() + 20, std::max(after.height(), window.height()), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawImage(0, 0, after);
+    painter.drawImage(after.width() + 20, 0, window);
+    painter.end();
+    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+    const std::string path = std::string(folder ? folder : ".") + "/" + c.file;
+    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(MivoFx, MivoFxShots, ::testing::ValuesIn(kFxShots),
+                         [](const ::testing::TestParamInfo<FxShotCase>& info) { return info.param.name; });

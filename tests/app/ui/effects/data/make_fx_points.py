@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Writes fx_points.txt: sample points of the curve-mapping effects and where the
+effects' formulas send them, computed here independently of the program.
+
+Each line: kind, the effect's settings, the selection bounds in inches (left, top,
+right, bottom), a source point and its image, all in 1/96 inch.
+"""
+import math
+import struct
+
+U = 96.0
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+# ---- arch: quarter ellipse segments walked by arc length
+
+K = 0.5522847498
+
+
+def bez(seg, t):
+    (ax, ay), (bx, by), (cx, cy), (dx, dy) = seg
+    u = 1 - t
+    return (u ** 3 * ax + 3 * u * u * t * bx + 3 * u * t * t * cx + t ** 3 * dx,
+            u ** 3 * ay + 3 * u * u * t * by + 3 * u * t * t * cy + t ** 3 * dy)
+
+
+def bez_d(seg, t):
+    (ax, ay), (bx, by), (cx, cy), (dx, dy) = seg
+    u = 1 - t
+    return (3 * u * u * (bx - ax) + 6 * u * t * (cx - bx) + 3 * t * t * (dx - cx),
+            3 * u * u * (by - ay) + 6 * u * t * (cy - by) + 3 * t * t * (dy - cy))
+
+
+def chord(p, q):
+    # the squared length rounded to single precision, its root likewise
+    return f32(math.sqrt(f32((q[0] - p[0]) ** 2 + (q[1] - p[1]) ** 2)))
+
+
+def point_at_length(seg, d):
+    """(found, t, length): 50 chords at steps of 0.02, linear inside the chord."""
+    total = 0.0
+    prev = bez(seg, 0.0)
+    prev_t = 0.0
+    for i in range(1, 51):
+        t = min(1.0, i * 0.02)
+        p = bez(seg, t)
+        w = chord(prev, p)
+        total += w
+        if total > d:
+            return True, prev_t + (t - prev_t) * (w - (total - d)) / w, total
+        prev_t, prev = t, p
+    return False, None, total
+
+
+def arch_map(w, h, off, bounds, x, y):
+    l, t, r, b = bounds
+    rx, ry = w * U / 2, h * U / 2
+    q = [[(-rx, 0), (-rx, -K * ry), (-K * rx, -ry), (0, -ry)],
+         [(0, -ry), (K * rx, -ry), (rx, -K * ry), (rx, 0)],
+         [(rx, 0), (rx, K * ry), (K * rx, ry), (0, ry)],
+         [(0, ry), (-K * rx, ry), (-rx, K * ry), (-rx, 0)]]
+    Rx, Ry = (l + (r - l) / 2) * U, b * U
+    u, v = x - Rx, y - Ry
+    out = off * U - v  # the offset moves the result outward
+    if u == 0:
+        return Rx, Ry - ry - out
+    rev = u < 0
+    order = [0, 3, 2, 1] if rev else [1, 2, 3, 0]
+    d = abs(u)
+    step = 0
+    while d > 0 and step < 16:
+        qi = order[step % 4]
+        seg = q[qi][::-1] if rev else q[qi]
+        found, tt, length = point_at_length(seg, d)
+        step += 1
+        if not found:
+            d -= length
+            continue
+        px, py = bez(seg, tt)
+        dx, dy = bez_d(seg, tt)
+        sx = [-1, 1, 1, -1][qi]
+        sy = [-1, -1, 1, 1][qi]
+        nx, ny = sx * abs(dy), sy * abs(dx)
+        n = math.hypot(nx, ny)
+        if n == 0:
+            return Rx + px, Ry + py
+        return Rx + px + out * nx / n, Ry + py + out * ny / n
+    return x, y
+
+
+# ---- barrel distortion and spherical map
+
+def barrel_map(strength, truncate, bounds, x, y):
+    l, t, r, b = bounds
+    W, H = (r - l) * U, (b - t) * U
+    x0 = (l + (r - l) / 2) * U - W / 2
+    y0 = (t + (b - t) / 2) * U - H / 2
+    s = strength / 100.0
+    c = max(-1.0, min(1.0, s))
+    a0 = -2 if math.trunc(H) < 1 else min(math.ceil(H / 2) - 1, math.trunc(H) - 3)
+    A = c * a0
+    u, v = x - x0, y - y0
+    fx = A * (W / 2 - u) / (W / 2)
+    fy = A * (H / 2 - v) / (H / 2)
+    u2 = u + fx * math.sin(math.pi * v / H) - (fx if s < 0 else 0)
+    v2 = v + fy * math.sin(math.pi * u / W) - (fy if s < 0 else 0)
+    if truncate:
+        u2, v2 = math.trunc(u2), math.trunc(v2)
+    return x0 + u2, y0 + v2
+
+
+def wave_map(cycles, amp, x, y):
+    return x, y + math.sin(x * (360 / U) * (math.pi / 180) * cycles) * (amp * U)
+
+
+def crawl_map(angle, height, bounds, x, y):
+    l, t, r, b = bounds
+    cx, cy = (l + r) / 2 * U, (t + b) / 2 * U
+    k = math.tan(angle * math.pi / 180) * (height * U)
+    v = y - cy
+    return cx + (x - cx) * k / (k + v), cy + v * k / (k + v)
+
+
+def grid(bounds, n):
+    l, t, r, b = bounds
+    for i in range(n + 1):
+        for j in range(n + 1):
+            yield (l + (r - l) * i / n) * U, (t + (b - t) * j / n) * U
+
+
+def main():
+    lines = []
+    square = (1.0, 1.0, 2.0, 2.0)
+    text_line = (0.5, 1.0, 6.5, 1.75)  # the bounds of a line of text
+    for w, h, off, bounds in [(3, 2, 0, square), (2, 2, 0.25, square), (3, 2, 0, text_line),
+                              (1, 1, 0, text_line), (4, 1.5, -0.3, text_line)]:
+        for x, y in grid(bounds, 8):
+            ex, ey = arch_map(w, h, off, bounds, x, y)
+            lines.append(f"arch {w} {h} {off} {' '.join(map(str, bounds))} {x!r} {y!r} {ex!r} {ey!r}")
+    tiny = (1.0, 1.0, 2.0, 1.0 + 0.5 / U)   # under 1 unit high
+    low = (1.0, 1.0, 2.0, 1.0 + 3.5 / U)    # under 4 units high
+    for kind, trunc in (("barrel", False), ("sphere", True)):
+        for strength in (-100, 10, 100):
+            for bounds in (square, (0.5, 0.25, 3.5, 1.25), tiny, low):
+                for x, y in grid(bounds, 6):
+                    ex, ey = barrel_map(strength, trunc, bounds, x, y)
+                    lines.append(f"{kind} {strength} {' '.join(map(str, bounds))} {x!r} {y!r} {ex!r} {ey!r}")
+    for cycles, amp in ((0.1, 0.2), (0.0, 0.2), (1.5, -0.5)):
+        for x, y in grid((0.0, 0.0, 5.0, 1.0), 10):
+            ex, ey = wave_map(cycles, amp, x, y)
+            lines.append(f"wave {cycles} {amp} 0 0 5 1 {x!r} {y!r} {ex!r} {ey!r}")
+    for angle, height in ((-45.0, 3.0), (-30.0, 2.0)):
+        for x, y in grid(square, 6):
+            ex, ey = crawl_map(angle, height, square, x, y)
+            lines.append(f"crawl {angle} {height} {' '.join(map(str, square))} {x!r} {y!r} {ex!r} {ey!r}")
+    with open("fx_points.txt", "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
