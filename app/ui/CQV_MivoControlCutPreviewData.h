@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/core/CQV_Point.h"
+
 class CQV_MivoDevice;
 class CQV_MivoObject;
 struct CUT_JOB_LIST;
@@ -30,8 +32,12 @@ public:
     // Blade holder: everything but drawings (cut action 1).
     void DropPenObjects();
 
+    // The union of the objects' bounds in mat inches; false when there is none.
+    bool GetBounds(CQV_Rect<double>& out) const;
+
     void SetCutSelection(bool on) { m_bCutSelection = on; }
     bool GetCutSelection() const { return m_bCutSelection; }
+    bool GetSelectionOnly() const { return m_bCutSelection; }
     void SetMirror(bool horizontal, bool vertical)
     {
         m_bMirrorH = horizontal;

@@ -51,6 +51,7 @@ CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceUI* pWor
     m_MatThread.pDevice = pDevice;
     m_MatThread.pData = pData;
     m_previewData.Bind(pJobs, pDevice);
+    m_preview.SetupForCutter(GetCutterModel());
 }
 
 CQV_MivoCutSettings2Dialog::~CQV_MivoCutSettings2Dialog()
