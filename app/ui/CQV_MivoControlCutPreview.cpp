@@ -10,6 +10,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
@@ -60,10 +61,12 @@ void CQV_MivoControlCutPreviewData::DropPenObjects()
 bool CQV_MivoControlCutPreviewData::GetBounds(CQV_Rect<double>& out) const
 {
     bool any = false;
-    for (CQV_MivoObject* o : m_Objects) {
-        CQV_Rect<double> r;
-        if (!o || !o->GetBoundsInches(r))
+    for (const CQV_MivoObject* o : m_Objects) {
+        // An object's tight bounds, in mat inches; one that has none is left out.
+        if (!o || !(o->m_Bounds.Width() > 0 || o->m_Bounds.Height() > 0))
             continue;
+        const CQV_Rect<double> r(o->m_Bounds.left / Mivo_UnitsPerInch, o->m_Bounds.top / Mivo_UnitsPerInch,
+                                 o->m_Bounds.right / Mivo_UnitsPerInch, o->m_Bounds.bottom / Mivo_UnitsPerInch);
         if (!any) {
             out = r;
             any = true;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
@@ -107,6 +110,7 @@ protected:
         m_Device.BindCutter(&m_Cutter);
         auto* shape = new CQV_MivoObjectShape();
         shape->m_PathList.AddRect(CQV_Rect<double>(96, 96, 192, 144));
+        shape->UpdateBounds();
         m_Objects.emplace_back(shape);
         m_Jobs.m_CutByColor.SetObjects({shape});
     }
@@ -354,3 +358,137 @@ TEST_F(TabbedDialogTest, EndingTheWindowRefreshesTheSideBarsMaterialPresets)
     EXPECT_EQ(workspace.m_nRefreshed, 1);
 }
 
+
+namespace {
+
+// The preview's view as the user sees it, with the mat point the window draws at a
+// view pixel.
+struct TabbedPreviewShot {
+    QImage image;
+    const CQV_MivoControlCutPreview* preview = nullptr;
+    QColor At(double x, double y) const
+    {
+        double vx = 0, vy = 0;
+        preview->MatToView(x, y, &vx, &vy);
+        return image.pixelColor(int(vx), int(vy));
+    }
+};
+
+TabbedPreviewShot TabbedGrabPreview(QWidget* w, const CQV_MivoControlCutPreview& preview)
+{
+    auto* view = w ? w->findChild<QWidget*>("uPrv") : nullptr;
+    TabbedPreviewShot shot;
+    shot.preview = &preview;
+    if (view)
+        shot.image = view->grab().toImage();
+    return shot;
+}
+
+// The scale that fits a 12-inch mat into a view of the given size.
+double TabbedFitScale(const QSize& view)
+{
+    return std::min((view.width() - 30) / 1152.0, (view.height() - 30) / 1152.0) - 0.02;
+}
+
+} // namespace
+
+// The preview drew nothing: the user saw an empty white box instead of the job.
+TEST_F(TabbedDialogTest, PreviewShowsTheJobOnTheWhiteMatAtTheFittedZoom)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        const TabbedPreviewShot shot = TabbedGrabPreview(w, dialog.m_preview);
+        ASSERT_FALSE(shot.image.isNull());
+        EXPECT_NEAR(dialog.m_preview.GetZoom(), TabbedFitScale(view->size()), 1e-9);
+        // The mat is white, the rectangle (1 to 2 by 1 to 1.5 inches) is drawn on it,
+        // and the canvas past the mat's far corner is grey.
+        EXPECT_EQ(shot.At(6, 6), QColor(Qt::white));
+        EXPECT_EQ(shot.At(8, 1.25), QColor(Qt::white));
+        EXPECT_NE(shot.At(1.5, 1.25), QColor(Qt::white));
+        double vx = 0, vy = 0;
+        dialog.m_preview.MatToView(12, 12, &vx, &vy);
+        if (vy + 4 < shot.image.height()) {
+            EXPECT_EQ(shot.image.pixelColor(int(vx) - 20, int(vy) + 4), QColor(0x77, 0x77, 0x77));
+        }
+        // The whole mat lies inside the view.
+        EXPECT_LT(vx, view->width());
+        EXPECT_LT(vy, view->height());
+        Click(w, "bCancel");
+    });
+}
+
+TEST_F(TabbedDialogTest, ZoomButtonsChangeThePreviewsScale)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        const double fit = TabbedFitScale(view->size());
+        // The rectangle is 1 by 0.5 inches: fitting the job is limited by its width.
+        const double job = std::min((view->width() - 40) / 96.0, (view->height() - 40) / 48.0);
+        struct Step {
+            const char* button;
+            double scale;
+        } steps[] = {
+            {"bZmi", fit + 0.1}, {"bZmi", fit + 0.2}, {"bZmo", fit + 0.1}, {"bZmf", fit},
+            {"bZmo", fit - 0.1}, {"bZms", job},       {"bZmf", fit},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.button);
+            Click(w, s.button);
+            EXPECT_NEAR(dialog.m_preview.GetZoom(), s.scale, 1e-9);
+            EXPECT_FALSE(dialog.IsEnded());
+            // The rectangle's middle is drawn at every scale.
+            EXPECT_NE(TabbedGrabPreview(w, dialog.m_preview).At(1.5, 1.25), QColor(Qt::white));
+        }
+        // Fitting the job puts its corner at the view's margin.
+        Click(w, "bZms");
+        double vx = 0, vy = 0;
+        dialog.m_preview.MatToView(1, 1, &vx, &vy);
+        EXPECT_NEAR(vx, 20, 1.0);
+        EXPECT_NEAR(vy, 20, 1.0);
+        Click(w, "bCancel");
+    });
+}
+
+TEST_F(TabbedDialogTest, PenHolderLeavesCutLinesOutOfThePreview)
+{
+    // A second shape drawn with the pen beside the cut rectangle.
+    auto* drawn = new CQV_MivoObjectShape();
+    drawn->m_PathList.AddRect(CQV_Rect<double>(480, 96, 576, 144));
+    drawn->UpdateBounds();
+    drawn->SetCutDrawType(1);
+    m_Objects.emplace_back(drawn);
+    m_Jobs.m_CutByColor.SetObjects({m_Objects[0].get(), drawn});
+    struct Case {
+        const char* name;
+        int32_t holder;
+        bool cutShown, penShown;
+    } cases[] = {
+        {"blade", QV_HOLDER_BLADE, true, false},
+        {"pen", QV_HOLDER_PEN, false, true},
+    };
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_Cutter.m_First.GetToolData(m_Cutter.m_First.m_nCurrentTool)->m_nHolder = c.holder;
+            dialog.RefreshPreview(1);
+            const TabbedPreviewShot shot = TabbedGrabPreview(w, dialog.m_preview);
+            EXPECT_EQ(shot.At(1.5, 1.25) != QColor(Qt::white), c.cutShown);
+            EXPECT_EQ(shot.At(5.5, 1.25) != QColor(Qt::white), c.penShown);
+        }
+        Click(w, "bCancel");
+    });
+}
