@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 
@@ -40,22 +41,27 @@ void CQV_MivoControlCutPreviewData::KeepTool(int64_t tool)
     std::erase_if(m_Objects, [tool](const CQV_MivoObject* o) { return !o || o->m_Tool != tool; });
 }
 
+bool CQV_MivoControlCutPreviewData::HolderWorks(int32_t holder, const CQV_MivoObject* pObject)
+{
+    if (!pObject)
+        return false;
+    int32_t action = 0;
+    pObject->GetCutDrawType(action);
+    if (holder == QV_HOLDER_PEN)
+        return action == 1 || action == 4 || action > 5;
+    if (holder == QV_HOLDER_BLADE)
+        return action != 1;
+    return true;
+}
+
 void CQV_MivoControlCutPreviewData::KeepPenObjects()
 {
-    std::erase_if(m_Objects, [](const CQV_MivoObject* o) {
-        int32_t action = 0;
-        o->GetCutDrawType(action);
-        return !(action == 1 || action == 4 || action > 5);
-    });
+    std::erase_if(m_Objects, [](const CQV_MivoObject* o) { return !HolderWorks(QV_HOLDER_PEN, o); });
 }
 
 void CQV_MivoControlCutPreviewData::DropPenObjects()
 {
-    std::erase_if(m_Objects, [](const CQV_MivoObject* o) {
-        int32_t action = 0;
-        o->GetCutDrawType(action);
-        return action == 1;
-    });
+    std::erase_if(m_Objects, [](const CQV_MivoObject* o) { return !HolderWorks(QV_HOLDER_BLADE, o); });
 }
 
 bool CQV_MivoControlCutPreviewData::GetBounds(CQV_Rect<double>& out) const

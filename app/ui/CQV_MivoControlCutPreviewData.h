@@ -25,6 +25,10 @@ public:
     void Clear() { m_Objects.clear(); }
     std::vector<CQV_MivoObject*>& GetObjects() { return m_Objects; }
     const std::vector<CQV_MivoObject*>& GetObjects() const { return m_Objects; }
+    // Whether a holder works an object: a pen ("p", 1) draws only what is set to
+    // draw (cut action 1, 4, or above 5), a blade ("b", 0) everything but drawings;
+    // any other holder works all.
+    static bool HolderWorks(int32_t holder, const CQV_MivoObject* pObject);
     // Keeps the objects of one tool only.
     void KeepTool(int64_t tool);
     // Pen holder: what a pen draws (cut action 1, 4, or above 5).

@@ -543,14 +543,27 @@ TEST_F(CutEndToEndTest, KartoWithoutAPortShowsTheNotFoundWindowInWords)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
-// A pen job on a page of cut lines sent nothing and said nothing.
+// A pen job on a page of cut lines sent nothing and said nothing; the window now says
+// there is nothing to cut and stays open for another holder.
 TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
 {
     CQV_MivoCutter_Dovrel karto;
     UseCutter(&karto);
     for (CQV_MivoObject* o : m_Shapes)
         o->SetCutDrawType(0);
-    EXPECT_EQ(CutSendingNothing(), std::vector<std::string>{Words(3291)});
+    ASSERT_EQ(karto.GetSettings()->m_Tool0.m_nHolder, QV_HOLDER_PEN);
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool openAfterCut = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        Click(w, "bCut");
+        openAfterCut = w->isVisible();
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(openAfterCut);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3093)});
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, Words(10000));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
 // Cancel stayed grey for the whole reply wait of a silent cutter, and took effect only

@@ -492,3 +492,112 @@ TEST_F(TabbedDialogTest, PenHolderLeavesCutLinesOutOfThePreview)
         Click(w, "bCancel");
     });
 }
+
+TEST_F(TabbedDialogTest, FeatureBitsAndTheNoCutFlagDecideTheButtons)
+{
+    struct Row {
+        const char* name;
+        uint32_t features, further;
+        const char* button;
+        bool shown;
+    } rows[] = {
+        {"bit 13 set", CQV_MivoCutSettings2Dialog::kFeaturePrintAndCut, 0, "bPct", true},
+        {"bit 13 clear", 0, 0, "bPct", false},
+        {"bit 21 set", CQV_MivoCutSettings2Dialog::kFeatureSave, 0, "bSav", true},
+        {"bit 21 clear", 0, 0, "bSav", false},
+        {"bit 29 set", CQV_MivoCutSettings2Dialog::kFeatureSetOrigin, 0, "bOrg", true},
+        {"bit 29 clear", 0, 0, "bOrg", false},
+        {"no-Cut flag set", 0, CQV_MivoCutSettings2Dialog::kFlagNoCutButton, "bCut", false},
+        {"no-Cut flag clear", 0, 0, "bCut", true},
+    };
+    const uint32_t base = 0x160e9d7f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Cutter.m_Features = base | row.features;
+        m_Cutter.m_Features2 = row.further;
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        Run(dialog, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            auto* button = w->findChild<QPushButton*>(row.button);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isVisibleTo(w), row.shown);
+            Click(w, "bCancel");
+        });
+        // A Save or Set Origin the model lacks is not even bound.
+        if (std::string(row.button) == "bSav") {
+            EXPECT_EQ(dialog.m_buttonSave.IsNotAttached(), !row.shown);
+        }
+        if (std::string(row.button) == "bOrg") {
+            EXPECT_EQ(dialog.m_buttonSetOrigin.IsNotAttached(), !row.shown);
+        }
+    }
+    m_Cutter.m_Features2 = 0;
+}
+
+// With nothing left to cut, the actions that cut or save say so and keep the window
+// open; Print and Cut, Cancel, the zoom buttons and the target button still work.
+TEST_F(TabbedDialogTest, NothingToCutRefusesOnlyTheActionsThatNeedAJob)
+{
+    enum Effect { kRefused, kEnds, kZooms, kTargets };
+    struct Case {
+        const char* name;
+        const char (&command)[5];
+        Effect effect;
+    } cases[] = {
+        {"Cut", "bCut", kRefused},          {"Save", "bSav", kRefused},      {"Set Origin", "bOrg", kRefused},
+        {"Laser Preview", "bLzr", kRefused}, {"Cut order", "bPrv", kRefused}, {"Print and Cut", "bPct", kEnds},
+        {"Cancel", "not!", kEnds},           {"Zoom in", "bZmi", kZooms},      {"Zoom out", "bZmo", kZooms},
+        {"Zoom to job", "bZms", kZooms},     {"Zoom to fit", "bZmf", kZooms},  {"Target mode", "bTgt", kTargets},
+    };
+    m_Cutter.m_Features |= CQV_MivoCutSettings2Dialog::kFeatureSave | CQV_MivoCutSettings2Dialog::kFeatureSetOrigin |
+                           CQV_MivoCutSettings2Dialog::kFeaturePrintAndCut;
+    // Cut selection only, and nothing selected.
+    m_Cutter.m_First.m_bCutSelection = true;
+    CQV_String nothing;
+    nothing.LoadString(3093);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Controller.m_Answers.clear();
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        mivora_test::ScriptedMessageBoxes boxes;
+        bool ended = false;
+        double zoomBefore = 0, zoomAfter = 0;
+        bool targetAfter = false;
+        const int64_t code = Run(dialog, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            w->resize(900, 640);
+            QApplication::processEvents();
+            if (c.effect == kZooms)  // from a scale every zoom button changes
+                dialog.m_preview.Zoom(CQV_MivoControlCutPreview::kZoomIn, 0, 0.3);
+            zoomBefore = dialog.m_preview.GetZoom();
+            int64_t result = 0;
+            EXPECT_EQ(dialog.OnCommand(QV_FourCC(c.command), &result), 1);
+            ended = dialog.IsEnded();
+            zoomAfter = dialog.m_preview.GetZoom();
+            targetAfter = dialog.m_preview.IsTargetMode();
+        });
+        switch (c.effect) {
+        case kRefused:
+            EXPECT_FALSE(ended);
+            ASSERT_EQ(boxes.GetCount(), 1u);
+            EXPECT_EQ(boxes.GetShown()[0].text, nothing.GetString());
+            EXPECT_EQ(code, 0);
+            break;
+        case kEnds:
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(boxes.GetCount(), 0u);
+            EXPECT_EQ(code, TabbedCode(c.command));
+            break;
+        case kZooms:
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(boxes.GetCount(), 0u);
+            EXPECT_NE(zoomAfter, zoomBefore);
+            break;
+        case kTargets:
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(boxes.GetCount(), 0u);
+            EXPECT_TRUE(targetAfter);
+            break;
+        }
+    }
+}
