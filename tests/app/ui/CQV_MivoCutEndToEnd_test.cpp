@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +170,33 @@ int EndToEndInkOutside(const mivora_test::InkPicture& picture, const std::vector
             outside += !inside;
         }
     return outside;
+}
+
+// Dots of the cut window's preview on its white mat that are not white: the job drawn
+// there. -1 without a preview or a mat.
+int EndToEndPreviewInkOnMat(QWidget* w)
+{
+    auto* view = w ? w->findChild<QWidget*>("uPrv") : nullptr;
+    if (!view)
+        return -1;
+    const QImage image = view->grab().toImage();
+    const QColor white(Qt::white);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == white) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return -1;
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ink += image.pixelColor(x, y) != white;
+    return ink;
 }
 
 // ---- the fixture
@@ -494,6 +522,7 @@ TEST_F(CutEndToEndTest, KartoCutterReceivesTheKartoStream)
     bool pictured = false;
     const bool shown = CutThroughTheWindow([&](QWidget* w) {
         pictured = Screenshot(w, "cut_window_karto.png");
+        EXPECT_GT(EndToEndPreviewInkOnMat(w), 100) << "the page's shapes in the preview";
         // The first Karto's own window: its General pane and its mat button.
         EXPECT_NE(w->findChild<QWidget*>("CQVNS_MivoCutSettingsPane_GeneralViewController_Karto"), nullptr);
         EXPECT_NE(w->findChild<QPushButton*>("bLod"), nullptr);
@@ -1235,4 +1264,22 @@ TEST_F(CutEndToEndTest, HpglJobsCarryTheToolTheBaseWindowShows)
         m_pList->Remove(&plotter, false);
         m_pCurrent = nullptr;
     }
+}
+
+// The second Karto's window showed an empty preview: the page's shapes are on its mat.
+TEST_F(CutEndToEndTest, KartoTwoWindowShowsThePageInItsPreview)
+{
+    CQV_MivoCutter_DovrelKarto2 karto;
+    UseCutter(&karto);
+    bool pictured = false;
+    int ink = -1;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        pictured = Screenshot(w, "cut_window_karto2.png");
+        ink = EndToEndPreviewInkOnMat(w);
+        EXPECT_NE(w->findChild<QPushButton*>("bTgt"), nullptr);
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(pictured);
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
