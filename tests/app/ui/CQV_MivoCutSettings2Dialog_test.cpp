@@ -601,3 +601,31 @@ TEST_F(TabbedDialogTest, NothingToCutRefusesOnlyTheActionsThatNeedAJob)
         }
     }
 }
+
+// A window made smaller than its first size moves and shrinks nothing: the growth the
+// anchors apply is clamped at 0.
+TEST_F(TabbedDialogTest, ShrinkingBelowTheFirstSizeLeavesThePreviewAsAtTheFirstSize)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        const int64_t width = int64_t(dialog.m_rectOriginal[2] - dialog.m_rectOriginal[0]);
+        const int64_t height = int64_t(dialog.m_rectOriginal[3] - dialog.m_rectOriginal[1]);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        dialog.OnSize(width, height);
+        const QRect atFirst = view->geometry();
+        struct Size {
+            const char* name;
+            int64_t dx, dy;
+        } smaller[] = {{"narrower", -200, 0}, {"lower", 0, -150}, {"both", -300, -250}};
+        for (const Size& s : smaller) {
+            SCOPED_TRACE(s.name);
+            dialog.OnSize(width + s.dx, height + s.dy);
+            EXPECT_EQ(view->geometry(), atFirst);
+        }
+        Click(w, "bCancel");
+    });
+}
