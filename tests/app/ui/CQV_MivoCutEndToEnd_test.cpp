@@ -1266,20 +1266,28 @@ TEST_F(CutEndToEndTest, HpglJobsCarryTheToolTheBaseWindowShows)
     }
 }
 
-// The second Karto's window showed an empty preview: the page's shapes are on its mat.
+// The second Karto's window showed an empty preview and an empty holder list: the
+// page's shapes are on its mat and its holders are listed.
 TEST_F(CutEndToEndTest, KartoTwoWindowShowsThePageInItsPreview)
 {
     CQV_MivoCutter_DovrelKarto2 karto;
     UseCutter(&karto);
     bool pictured = false;
     int ink = -1;
+    std::vector<std::string> holders;
     ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
         pictured = Screenshot(w, "cut_window_karto2.png");
         ink = EndToEndPreviewInkOnMat(w);
+        if (auto* list = w->findChild<QComboBox*>("mHol"))
+            for (int i = 0; i < list->count(); ++i)
+                holders.push_back(list->itemText(i).toStdString());
         EXPECT_NE(w->findChild<QPushButton*>("bTgt"), nullptr);
         Click(w, "bCancel");
     }));
     EXPECT_TRUE(pictured);
     EXPECT_GT(ink, 100);
+    ASSERT_GE(holders.size(), 2u);
+    EXPECT_EQ(holders[0].rfind("Blade", 0), 0u) << holders[0];
+    EXPECT_EQ(holders[1].rfind("Pen", 0), 0u) << holders[1];
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
