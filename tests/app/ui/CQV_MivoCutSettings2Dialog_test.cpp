@@ -629,3 +629,33 @@ TEST_F(TabbedDialogTest, ShrinkingBelowTheFirstSizeLeavesThePreviewAsAtTheFirstS
         Click(w, "bCancel");
     });
 }
+
+// In origin cut mode the job is drawn where the cutter cuts it: moved into the origin
+// corner of the mat (corner 3 for this kind, the far corner), in WYSIWYG where it lies.
+TEST_F(TabbedDialogTest, OriginModeDrawsTheJobInTheCuttersOriginCorner)
+{
+    struct Case {
+        const char* name;
+        CQV_MivoCutterSettings::CUTMODE_TYPE mode;
+        CQV_Point<double> inked, clear;
+    } cases[] = {
+        {"WYSIWYG", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, {1.5, 1.25}, {11.5, 11.75}},
+        {"origin", CQV_MivoCutterSettings::CUTMODE_ORIGIN, {11.5, 11.75}, {1.5, 1.25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Cutter.m_First.m_nCutMode = c.mode;
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        Run(dialog, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            w->resize(900, 640);
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.m_preview.GetCorner(), 3);
+            const TabbedPreviewShot shot = TabbedGrabPreview(w, dialog.m_preview);
+            EXPECT_NE(shot.At(c.inked.x, c.inked.y), QColor(Qt::white));
+            EXPECT_EQ(shot.At(c.clear.x, c.clear.y), QColor(Qt::white));
+            Click(w, "bCancel");
+        });
+    }
+    m_Cutter.m_First.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+}
