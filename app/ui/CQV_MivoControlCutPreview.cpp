@@ -1,68 +1,561 @@
 #include "app/ui/CQV_MivoControlCutPreview.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "app/bridges/CQV_MivoCutPreviewView.h"
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "toolkit/graphics/CQV_FontDesc.h"
 
 namespace {
-// Zoom never leaves these bounds, however often the buttons are pressed.
-constexpr double kCutPreviewMinZoom = 0.05;
-constexpr double kCutPreviewMaxZoom = 40.0;
+constexpr double kCutPreviewPerInch = 96.0;
+// A mat of this size stands in when the window has no document.
+constexpr double kCutPreviewDefaultMat = 12.0;
+constexpr double kCutPreviewMinScale = 0.1;
+constexpr double kCutPreviewMaxScale = 40.0;
+
+// The two shift terms of the origin placement.
+double CutPreviewShiftA(double v)
+{
+    return v >= 0 ? -kCutPreviewPerInch * v : 0.0;
+}
+double CutPreviewShiftB(double extent, double v)
+{
+    return std::max(0.0, extent - kCutPreviewPerInch * v);
+}
 } // namespace
+
+// ---- preview data
 
 void CQV_MivoControlCutPreviewData::KeepTool(int64_t tool)
 {
     std::erase_if(m_Objects, [tool](const CQV_MivoObject* o) { return !o || o->m_Tool != tool; });
 }
 
+bool CQV_MivoControlCutPreviewData::HolderWorks(int32_t holder, const CQV_MivoObject* pObject)
+{
+    if (!pObject)
+        return false;
+    int32_t action = 0;
+    pObject->GetCutDrawType(action);
+    if (holder == QV_HOLDER_PEN)
+        return action == 1 || action == 4 || action > 5;
+    if (holder == QV_HOLDER_BLADE)
+        return action != 1;
+    return true;
+}
+
 void CQV_MivoControlCutPreviewData::KeepPenObjects()
 {
-    std::erase_if(m_Objects, [](const CQV_MivoObject* o) {
-        int32_t action = 0;
-        o->GetCutDrawType(action);
-        return !(action == 1 || action == 4 || action > 5);
-    });
+    std::erase_if(m_Objects, [](const CQV_MivoObject* o) { return !HolderWorks(QV_HOLDER_PEN, o); });
 }
 
 void CQV_MivoControlCutPreviewData::DropPenObjects()
 {
-    std::erase_if(m_Objects, [](const CQV_MivoObject* o) {
-        int32_t action = 0;
-        o->GetCutDrawType(action);
-        return action == 1;
-    });
+    std::erase_if(m_Objects, [](const CQV_MivoObject* o) { return !HolderWorks(QV_HOLDER_BLADE, o); });
 }
 
-void CQV_MivoControlCutPreview::SetData(CQV_MivoControlCutPreviewData* pData, bool redraw)
+bool CQV_MivoControlCutPreviewData::GetBounds(CQV_Rect<double>& out) const
+{
+    bool any = false;
+    for (const CQV_MivoObject* o : m_Objects) {
+        // An object's tight bounds, in mat inches; one that has none is left out.
+        if (!o || !(o->m_Bounds.Width() > 0 || o->m_Bounds.Height() > 0))
+            continue;
+        const CQV_Rect<double> r(o->m_Bounds.left / Mivo_UnitsPerInch, o->m_Bounds.top / Mivo_UnitsPerInch,
+                                 o->m_Bounds.right / Mivo_UnitsPerInch, o->m_Bounds.bottom / Mivo_UnitsPerInch);
+        if (!any) {
+            out = r;
+            any = true;
+            continue;
+        }
+        out.left = std::min(out.left, r.left);
+        out.top = std::min(out.top, r.top);
+        out.right = std::max(out.right, r.right);
+        out.bottom = std::max(out.bottom, r.bottom);
+    }
+    if (!any)
+        out = CQV_Rect<double>();
+    return any;
+}
+
+// ---- preview
+
+CQV_MivoControlCutPreview::CQV_MivoControlCutPreview(CQV_MivoData* pDocument,
+                                                     CQV_MivoControlCutPreviewScrollView* pScroll)
+    : m_pDocument(pDocument), m_pScroll(pScroll)
+{
+    // The cut windows' layouts name the preview view: known before they load.
+    QV_RegisterCutPreviewView();
+    InitForCutter(nullptr);
+}
+
+bool CQV_MivoControlCutPreview::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachCutPreviewView(this, view);
+}
+
+int CQV_MivoControlCutPreview::CutterKind() const
+{
+    CQV_MivoCutter* cutter = m_pCutter ? m_pCutter : Mivo_GetActiveCutter();
+    return cutter ? int(cutter->m_Kind) : 0;
+}
+
+int CQV_MivoControlCutPreview::Orientation() const
+{
+    return m_pDocument ? int(m_pDocument->m_Orientation) : 1;
+}
+
+void CQV_MivoControlCutPreview::MatExtents(double* pHeight, double* pWidth) const
+{
+    *pHeight = *pWidth = kCutPreviewDefaultMat;
+    if (m_pDocument)
+        m_pDocument->GetMatHeightWidth(pHeight, pWidth);
+}
+
+void CQV_MivoControlCutPreview::InitForCutter(CQV_MivoCutter* pCutter)
+{
+    m_fFrameTop = 3.0;
+    m_fFrameLeft = 3.5;
+    m_nCorner = 3;
+    m_pCutter = pCutter ? pCutter : Mivo_GetActiveCutter();
+    if (m_pCutter) {
+        switch (m_pCutter->m_Kind) {
+        case 9: case 57: case 58: case 68: m_nCorner = 0; break;
+        case 18: m_nFrameFlags |= 1; break;
+        case 59: m_nCorner = 0; m_nFrameFlags |= 2; break;
+        case 67: case 69: m_nFrameFlags |= 1; break;
+        default: break;
+        }
+    }
+    // No cutter here has a frame picture: the mat starts at the content origin.
+    m_fFrameTop = m_fFrameLeft = 0.0;
+}
+
+bool CQV_MivoControlCutPreview::Setup()
+{
+    double height = 0, width = 0;
+    MatExtents(&height, &width);
+    if (!m_Surface.IsValid()) {
+        int64_t w = 0, h = 0;
+        GetSize(&w, &h);
+        CreateSurface(w, h);
+        m_Surface.Clear(kMatColour);
+    }
+    m_fFrameTop = m_fFrameLeft = 0.0;
+    LayoutMat(&m_rectContent, height, width);
+    const int kind = CutterKind();
+    int64_t x = m_nScrollX, y = m_nScrollY;
+    m_fScale = ComputeFit((kind == 13 || kind == 14) ? kZoomFrame : kZoomFit, &x, &y);
+    m_nScrollX = x;
+    m_nScrollY = y;
+    ClampScroll();
+    return true;
+}
+
+void CQV_MivoControlCutPreview::SetData(CQV_MivoControlCutPreviewData* pData, bool render)
 {
     m_pData = pData;
-    if (redraw)
-        Update(0);
+    if (render)
+        Render(0);
 }
 
-void CQV_MivoControlCutPreview::SetupForCutter(CQV_MivoCutter* pCutter)
+void CQV_MivoControlCutPreview::LayoutMat(CQV_Rect<long>* pContent, double a, double b)
 {
-    m_pCutter = pCutter;
+    const double width = Orientation() == 0 ? b : a;
+    const double height = Orientation() == 0 ? a : b;
+    if (pContent)
+        *pContent = CQV_Rect<long>(0, 0, long(2 * kMarginX + kCutPreviewPerInch * width),
+                                   long(2 * kMarginY + kCutPreviewPerInch * height));
+    m_nOriginX = kMarginX;
+    m_nOriginY = kMarginY;
+    m_fMatWidth = width;
+    m_fMatHeight = height;
+    const long left = long(kCutPreviewPerInch * m_fFrameLeft);
+    const long top = long(kCutPreviewPerInch * m_fFrameTop);
+    m_rectMat = CQV_Rect<long>(left, top, long(kCutPreviewPerInch * width + left),
+                               long(kCutPreviewPerInch * height + top));
+}
+
+void CQV_MivoControlCutPreview::FillMat(CQV_MivoGfxContext& g)
+{
+    g.FillRect(m_rectMat, kMatColour);
+}
+
+void CQV_MivoControlCutPreview::CreateSurface(int64_t width, int64_t height)
+{
+    m_nSurfaceWidth = std::max<int64_t>(1, width);
+    m_nSurfaceHeight = std::max<int64_t>(1, height);
+    m_Surface.Create(long(m_nSurfaceWidth), long(m_nSurfaceHeight), QV_GFX_KIND_VIEW_RGB);
+}
+
+void CQV_MivoControlCutPreview::GetContentSize(int64_t* pWidth, int64_t* pHeight) const
+{
+    const double s = m_fScale, k = kCutPreviewPerInch * s;
+    if (pWidth)
+        *pWidth = int64_t(2 * kMarginX + s * m_rectMat.Width() + k * m_fFrameLeft);
+    if (pHeight)
+        *pHeight = int64_t(2 * kMarginY + s * m_rectMat.Height() + k * m_fFrameTop);
+}
+
+void CQV_MivoControlCutPreview::ClampScroll()
+{
+    int64_t cw = 0, ch = 0;
+    GetContentSize(&cw, &ch);
+    m_nScrollX = std::clamp<int64_t>(m_nScrollX, 0, std::max<int64_t>(0, cw - m_nSurfaceWidth));
+    m_nScrollY = std::clamp<int64_t>(m_nScrollY, 0, std::max<int64_t>(0, ch - m_nSurfaceHeight));
+}
+
+void CQV_MivoControlCutPreview::ScrollTo(int64_t x, int64_t y)
+{
+    m_nScrollX = x;
+    m_nScrollY = y;
+    ClampScroll();
+    Render(2);
+    Redraw();
+}
+
+double CQV_MivoControlCutPreview::ComputeFit(int kind, int64_t* pX, int64_t* pY)
+{
+    const double W = double(m_nSurfaceWidth), H = double(m_nSurfaceHeight);
+    const double matW = std::max(1.0, double(m_rectMat.Width()));
+    const double matH = std::max(1.0, double(m_rectMat.Height()));
+    double scale = 1.0;
+    switch (kind) {
+    case kZoomWidth:
+        scale = (W - 2 * kMarginX) / (kCutPreviewPerInch * m_fFrameLeft + matW);
+        break;
+    case kZoomSelection: {
+        CQV_Rect<double> b;
+        if (!m_pData || !m_pData->GetBounds(b))
+            return 1.0;
+        // A line has no extent along one axis: that axis does not limit the fit.
+        const double sx = b.Width() > 0 ? (W - 2 * kMarginX) / (kCutPreviewPerInch * b.Width()) : 1e9;
+        const double sy = b.Height() > 0 ? (H - 2 * kMarginY) / (kCutPreviewPerInch * b.Height()) : 1e9;
+        scale = std::min(sx, sy);
+        if (scale >= 1e9)
+            scale = 1.0;
+        double px = kCutPreviewPerInch * b.left, py = kCutPreviewPerInch * b.top;
+        if (ShiftsToOrigin()) {
+            double dx = 0, dy = 0;
+            JobShift(&dx, &dy);
+            px += dx;
+            py += dy;
+        }
+        scale = std::clamp(scale, kCutPreviewMinScale, kCutPreviewMaxScale);
+        *pX = int64_t(int64_t(px * scale) + kCutPreviewPerInch * m_fFrameLeft * scale);
+        *pY = int64_t(int64_t(py * scale) + kCutPreviewPerInch * m_fFrameTop * scale);
+        return scale;
+    }
+    case kZoomFit:
+    case kZoomFrame:  // no frame pictures: the mat alone
+        scale = std::min((W - 10 - kMarginX) / matW, (H - 10 - kMarginY) / matH) - 0.02;
+        *pX = int64_t(kCutPreviewPerInch * m_fFrameLeft * scale);
+        *pY = int64_t(kCutPreviewPerInch * m_fFrameTop * scale);
+        break;
+    default: return 1.0;
+    }
+    return std::clamp(scale, kCutPreviewMinScale / 10, kCutPreviewMaxScale);
+}
+
+void CQV_MivoControlCutPreview::Zoom(int kind, int, double value)
+{
+    m_nZoomMode = kind;
+    int64_t x = m_nScrollX, y = m_nScrollY;
+    double scale = m_fScale;
+    if (kind == kZoomIn || kind == kZoomOut) {
+        scale = kind == kZoomIn ? std::min(kCutPreviewMaxScale, m_fScale + value)
+                                : std::max(kCutPreviewMinScale, m_fScale - value);
+        // The content point at the top-left corner stays there.
+        x = int64_t(double(x) / m_fScale * scale);
+        y = int64_t(double(y) / m_fScale * scale);
+    } else {
+        scale = ComputeFit(kind, &x, &y);
+    }
+    m_fScale = scale;
+    m_nScrollX = x;
+    m_nScrollY = y;
+    ClampScroll();
+    Render(2);
+    Redraw();
 }
 
 void CQV_MivoControlCutPreview::Update(int64_t flags)
 {
     ++m_nUpdates;
     m_nLastFlags = flags;
-    if (flags & kUpdateFit)
-        m_fZoom = 1.0;
+    if (flags & kUpdateContent) {
+        int64_t w = 0, h = 0;
+        GetSize(&w, &h);
+        CreateSurface(w, h);
+    }
+    if (flags & kUpdateFit) {
+        Setup();
+        m_nZoomMode = kZoomFit;
+    }
+    Render(0);
+    if (!(flags & kUpdateFrame))
+        Redraw();
+}
+
+bool CQV_MivoControlCutPreview::ShiftsToOrigin() const
+{
+    const int kind = CutterKind();
+    if (kind == 58 || kind == 59)
+        return false;
+    CQV_MivoDevice* device = m_pData ? m_pData->GetDevice() : nullptr;
+    const CQV_MivoCutterSettings* settings = device ? device->GetSettings() : nullptr;
+    const int32_t mode = settings ? int32_t(settings->m_nCutMode) : (m_pData ? m_pData->GetCutMode() : 0);
+    return mode == CQV_MivoCutterSettings::CUTMODE_ORIGIN;
+}
+
+void CQV_MivoControlCutPreview::JobShift(double* pX, double* pY) const
+{
+    *pX = *pY = 0.0;
+    CQV_Rect<double> b;
+    if (!m_pData || !m_pData->GetBounds(b))
+        return;
+    const double MW = double(m_rectMat.Width()), MH = double(m_rectMat.Height());
+    if (Orientation() == 1) {
+        *pX = (m_nCorner == 1 || m_nCorner == 3) ? CutPreviewShiftB(MW, b.right) : CutPreviewShiftA(b.left);
+        *pY = (m_nCorner >= 2) ? CutPreviewShiftB(MH, b.bottom) : CutPreviewShiftA(b.top);
+        return;
+    }
+    switch (m_nCorner) {
+    case 1: *pX = CutPreviewShiftA(b.left); *pY = CutPreviewShiftA(b.top); break;
+    case 2: *pX = CutPreviewShiftB(MW, b.right); *pY = MH - kCutPreviewPerInch * b.bottom; break;
+    case 3: *pX = CutPreviewShiftB(MW, b.right); *pY = CutPreviewShiftA(b.top); break;
+    default: break;
+    }
+}
+
+void CQV_MivoControlCutPreview::Render(int flags)
+{
+    int64_t vw = 0, vh = 0;
+    GetSize(&vw, &vh);
+    vw = std::max<int64_t>(1, vw);
+    vh = std::max<int64_t>(1, vh);
+    if (!m_Surface.IsValid() || vw != m_nSurfaceWidth || vh != m_nSurfaceHeight) {
+        CreateSurface(vw, vh);
+        double a = 0, b = 0;
+        MatExtents(&a, &b);
+        LayoutMat(&m_rectContent, a, b);
+        // A fitted view stays fitted as the view changes size.
+        if (!(flags & 2)) {
+            int64_t x = m_nScrollX, y = m_nScrollY;
+            if (m_nZoomMode == kZoomFit || m_nZoomMode == kZoomSelection || m_nZoomMode == kZoomFrame)
+                m_fScale = ComputeFit(m_nZoomMode, &x, &y);
+            m_nScrollX = x;
+            m_nScrollY = y;
+        }
+        ClampScroll();
+    }
+    if (!m_pData)
+        return;
+    double height = 0, width = 0;
+    MatExtents(&height, &width);
+    LayoutMat(&m_rectContent, height, width);
+
+    CQV_MivoGfxContext& g = m_Surface;
+    const double s = m_fScale;
+    const double ox = double(m_nOriginX - m_nScrollX), oy = double(m_nOriginY - m_nScrollY);
+    g.Clear(kCanvasColour);
+    g.SaveState();
+    g.Translate(ox, oy);
+    g.Scale(s, s);
+    FillMat(g);
+    DrawMatDecoration(g, m_rectMat);
+    g.RestoreState();
+
+    uint64_t drawFlags = GetDrawFlags();
+    if (m_pData->GetSelectionOnly())
+        drawFlags |= kDrawSelectedOnly;
+    const bool shifts = ShiftsToOrigin();
+    double shiftX = 0, shiftY = 0;
+    if (shifts && m_nMode == kModeObjects)
+        JobShift(&shiftX, &shiftY);
+
+    g.SaveState();
+    g.Translate(ox, oy);
+    g.Scale(s, s);
+    // The design's origin on the mat's top-left corner.
+    g.Translate(shiftX + kCutPreviewPerInch * m_fFrameLeft, shiftY + kCutPreviewPerInch * m_fFrameTop);
+    CQV_Rect<double> b;
+    if (m_pData->GetBounds(b)) {
+        // With orientation 1 the horizontal flag mirrors left-right; otherwise the
+        // two flags exchange roles. The job mirrors about its own centre lines.
+        const bool one = Orientation() == 1;
+        const bool mirrorX = one ? m_pData->GetMirrorH() : m_pData->GetMirrorV();
+        const bool mirrorY = one ? m_pData->GetMirrorV() : m_pData->GetMirrorH();
+        if (mirrorX) {
+            g.Translate(kCutPreviewPerInch * height, 0);
+            g.Scale(-1, 1);
+            g.Translate(-kCutPreviewPerInch * (b.left + b.right - height), 0);
+        }
+        if (mirrorY) {
+            g.Translate(0, kCutPreviewPerInch * width);
+            g.Scale(1, -1);
+            g.Translate(0, -kCutPreviewPerInch * (b.top + b.bottom - width));
+        }
+    }
+    if (m_nMode == kModeTarget) {
+        DrawTarget(g, shifts);
+    } else if (m_nMode == kModeObjects) {
+        const CQV_Color red(COLOR_PRESET_RED);
+        for (CQV_MivoObject* o : m_pData->GetObjects())
+            if (o)
+                o->Draw(g, drawFlags, &red, &red);
+    }
+    g.RestoreState();
+    DrawRulers(g, CQV_Rect<long>(0, 0, long(m_nSurfaceWidth), long(m_nSurfaceHeight)));
+}
+
+void CQV_MivoControlCutPreview::DrawTarget(CQV_MivoGfxContext& g, bool cornerMark)
+{
+    CQV_MivoDevice* device = m_pData ? m_pData->GetDevice() : nullptr;
+    double first = 0, second = 0;
+    if (device)
+        device->GetHeadPosition(&first, &second);
+    const double px = kCutPreviewPerInch * second, py = kCutPreviewPerInch * first;
+    g.SetColor(kMarkerColour);
+    g.FillRect(CQV_Rect<double>(px - 6, py - 6, px + 6, py + 6), kMarkerColour);
+    auto line = [&g, px, py](double x0, double y0, double x1, double y1) {
+        g.MoveTo(px + x0, py + y0);
+        g.LineTo(px + x1, py + y1);
+    };
+    g.SetLineWidth(4);
+    if (cornerMark) {
+        line(20, 0, 60, 0);
+        line(0, 20, 0, 60);
+        g.Stroke();
+        line(20, 20, 40, 40);
+        g.Stroke();
+        return;
+    }
+    line(15, 0, 45, 0);
+    line(-15, 0, -45, 0);
+    line(0, 15, 0, 45);
+    line(0, -15, 0, -45);
+    g.Stroke();
+    for (const double dx : {-1.0, 1.0})
+        for (const double dy : {-1.0, 1.0})
+            line(15 * dx, 15 * dy, 30 * dx, 30 * dy);
+    g.Stroke();
+}
+
+void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& visible)
+{
+    const int32_t units = m_pDocument ? m_pDocument->m_Units : 0;
+    const double factor = (units == 1 || units == 2) ? 2.54 : 1.0;
+    const int step = units == 1 ? 10 : 1;
+    const double s = m_fScale;
+    const double p = kCutPreviewPerInch * s / factor;
+    const double band = double(kRulerBand);
+    CQV_FontDesc font;
+    font.m_nSize = 8;
+    g.SetFont(font);
+    g.FillRect(CQV_Rect<long>(visible.left, visible.top, visible.right, visible.top + long(band)), kRulerColour);
+    g.SetColor(0);
+    g.SetLineWidth(1);
+    // Labels too close to read are thinned out.
+    const int every = std::max(1, int(std::ceil(14.0 / std::max(1e-6, p))));
+    for (int k = 0; k <= int(m_fMatWidth * factor); ++k) {
+        const double x = double(kMarginX - m_nScrollX) + kCutPreviewPerInch * s * m_fFrameLeft + k * p;
+        g.MoveTo(x + 0.5, band);
+        g.LineTo(x + 0.5, band - 4);
+        if (k % every == 0) {
+            char label[16];
+            std::snprintf(label, sizeof label, "%d", k * step);
+            g.DrawTextInRect(label, CQV_Rect<long>(long(x - p * every / 2), 0, long(x + p * every / 2), 10), 1);
+        }
+    }
+    g.Stroke();
+    g.FillRect(CQV_Rect<long>(visible.left, visible.top, visible.left + long(band), visible.bottom), kRulerColour);
+    g.SetColor(0);
+    for (int k = 0; k <= int(m_fMatHeight * factor); ++k) {
+        const double y = double(kMarginY - m_nScrollY) + kCutPreviewPerInch * s * m_fFrameTop + k * p;
+        if (k % every == 0) {
+            char label[16];
+            std::snprintf(label, sizeof label, "%d", k * step);
+            g.DrawTextInRect(label, CQV_Rect<long>(0, long(y - 4), 10, long(y + 4)), 2);
+        }
+        g.MoveTo(band, y + 0.5);
+        g.LineTo(band - 4, y + 0.5);
+    }
+    g.Stroke();
+    g.FillRect(CQV_Rect<long>(0, 0, long(band), long(band)), kRulerColour);
+    g.FrameRect(CQV_Rect<long>(visible.left, visible.top, visible.right, visible.top + long(band)), 0u);
+    g.FrameRect(CQV_Rect<long>(visible.left, visible.top, visible.left + long(band), visible.bottom), 0u);
+}
+
+void CQV_MivoControlCutPreview::ViewToMat(int64_t vx, int64_t vy, double* pX, double* pY) const
+{
+    const double x = double(vx + m_nScrollX - m_nOriginX) / kCutPreviewPerInch / m_fScale - m_fFrameLeft;
+    const double y = double(vy + m_nScrollY - m_nOriginY) / kCutPreviewPerInch / m_fScale - m_fFrameTop;
+    if (Orientation() == 0) {
+        double height = 0, width = 0;
+        MatExtents(&height, &width);
+        *pX = height - y;
+        *pY = x;
+        return;
+    }
+    *pX = x;
+    *pY = y;
+}
+
+void CQV_MivoControlCutPreview::MatToView(double x, double y, double* pVx, double* pVy) const
+{
+    *pVx = double(m_nOriginX - m_nScrollX) + m_fScale * kCutPreviewPerInch * (x + m_fFrameLeft);
+    *pVy = double(m_nOriginY - m_nScrollY) + m_fScale * kCutPreviewPerInch * (y + m_fFrameTop);
+}
+
+void CQV_MivoControlCutPreview::Draw(cairo_t* pContext)
+{
+    int64_t w = 0, h = 0;
+    GetSize(&w, &h);
+    if (!m_Surface.IsValid() || w != m_nSurfaceWidth || h != m_nSurfaceHeight)
+        Render(0);
+    if (pContext && m_Surface.IsValid())
+        m_Surface.DrawToCGContextAt(pContext, 0, 0);
+}
+
+void CQV_MivoControlCutPreview::OnMouseDown(int64_t x, int64_t y, uint64_t)
+{
+    if (IsTargetMode()) {
+        double mx = 0, my = 0;
+        ViewToMat(x, y, &mx, &my);
+        OnMatPress(CQV_Point<double>(mx, my));
+        return;
+    }
+    m_nDrag = 1;
+    m_nDragX = x;
+    m_nDragY = y;
+}
+
+void CQV_MivoControlCutPreview::OnMouseDragged(int64_t x, int64_t y, uint64_t)
+{
+    if (m_nDrag == 0)
+        return;
+    m_nDrag = 2;
+    m_nScrollX -= x - m_nDragX;
+    m_nScrollY -= y - m_nDragY;
+    m_nDragX = x;
+    m_nDragY = y;
+    ClampScroll();
+    Render(2);
     Redraw();
 }
 
-void CQV_MivoControlCutPreview::Zoom(int mode, double, double step)
+void CQV_MivoControlCutPreview::OnMouseUp(int64_t, int64_t, uint64_t)
 {
-    m_nZoomMode = mode;
-    switch (mode) {
-    case kZoomIn: m_fZoom *= 1.0 + step; break;
-    case kZoomOut: m_fZoom /= 1.0 + step; break;
-    default: m_fZoom = 1.0; break;
-    }
-    m_fZoom = std::clamp(m_fZoom, kCutPreviewMinZoom, kCutPreviewMaxZoom);
-    Redraw();
+    m_nDrag = 0;
 }

@@ -1,13 +1,17 @@
 #pragma once
-// The cut preview of the cut settings window and its scroll view. It keeps the
-// state the window drives (data, framing for the cutter, zoom, target mode) and
-// lists what it would draw; the drawing of the mat comes with the cutter views.
+// The cut preview of the cut settings windows and its scroll view: a grey
+// canvas with the cutter's mat drawn white and to scale, the job's objects
+// where the cutter will cut them, and rulers along the top and left. In target
+// mode a red marker shows the head, and a press on the mat reports the mat
+// position. The drawing surface is the size of the visible area.
 
 #include <cstdint>
 
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/TQV_Event.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
+#include "toolkit/ui/QV_PaintedControl.h"
 
 class CQV_MivoControlCutPreviewData;
 class CQV_MivoCutter;
@@ -18,52 +22,111 @@ public:
     bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
 };
 
-class CQV_MivoControlCutPreview : public CQV_Control {
+class CQV_MivoControlCutPreview : public CQV_Control, public QV_PaintedControl {
 public:
-    // Update flags.
+    // Update flags: 2 new surface, 4 set up again and fit the mat, 8 no redraw.
     static constexpr int64_t kUpdateContent = 2;
     static constexpr int64_t kUpdateFit = 4;
     static constexpr int64_t kUpdateFrame = 8;
-    // Zoom modes.
-    enum { kZoomSelection = 1, kZoomFit = 2, kZoomIn = 3, kZoomOut = 4 };
+    // Zoom kinds.
+    enum { kZoomWidth = 0, kZoomSelection = 1, kZoomFit = 2, kZoomIn = 3, kZoomOut = 4, kZoomFrame = 5 };
+    // Modes.
+    enum { kModeObjects = 0, kModeTarget = 1 };
+    static constexpr uint64_t kDrawFlags = 0x5807;
+    static constexpr uint64_t kDrawSelectedOnly = 0x200000;
+    static constexpr uint32_t kCanvasColour = 0xFF777777;
+    static constexpr uint32_t kMatColour = 0xFFFFFFFF;
+    static constexpr uint32_t kRulerColour = 0xFFDDDDDD;
+    static constexpr uint32_t kMarkerColour = 0xFF0000FF;
 
-    CQV_MivoControlCutPreview(CQV_MivoData* pDocument, CQV_MivoControlCutPreviewScrollView* pScroll)
-        : m_pDocument(pDocument), m_pScroll(pScroll)
-    {
-    }
-    bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
+    CQV_MivoControlCutPreview(CQV_MivoData* pDocument, CQV_MivoControlCutPreviewScrollView* pScroll);
 
-    void SetData(CQV_MivoControlCutPreviewData* pData, bool redraw);
-    void SetupForCutter(CQV_MivoCutter* pCutter);
+    bool Attach(QV_NATIVE_VIEW view) override;
+    bool OnCreate(uint64_t, int64_t, int64_t) override { return Setup(); }
+    // The view's paint: a new surface when the view changed size, then the picture.
+    void Draw(cairo_t* pContext) override;
+    void OnMouseDown(int64_t x, int64_t y, uint64_t modifiers) override;
+    void OnMouseUp(int64_t x, int64_t y, uint64_t modifiers) override;
+    void OnMouseDragged(int64_t x, int64_t y, uint64_t modifiers) override;
+
+    virtual bool Setup();
+    virtual void SetMode(int mode) { m_nMode = mode; }
+    virtual int GetMode() const { return m_nMode; }
+    virtual void SetData(CQV_MivoControlCutPreviewData* pData, bool render);
+    // Frames the preview for a cutter model (the active cutter when none is given).
+    virtual void InitForCutter(CQV_MivoCutter* pCutter = nullptr);
+    void SetupForCutter(CQV_MivoCutter* pCutter) { InitForCutter(pCutter); }
+    virtual void DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& visible);
+    virtual void DrawMatDecoration(CQV_MivoGfxContext&, const CQV_Rect<long>&) {}
+    virtual void LayoutMat(CQV_Rect<long>* pContent, double a, double b);
+    virtual void FillMat(CQV_MivoGfxContext& g);
+    virtual void CreateSurface(int64_t width, int64_t height);
+    virtual void Render(int flags);
+    virtual uint64_t GetDrawFlags() const { return kDrawFlags; }
+
+    void Zoom(int kind, int ignored, double value);
     void Update(int64_t flags);
-    void Zoom(int mode, double value, double step);
-    void SetTargetMode(bool on) { m_bTargetMode = on; }
-    bool IsTargetMode() const { return m_bTargetMode; }
+    void SetCorner(int corner) { m_nCorner = corner; }
+    double ComputeFit(int kind, int64_t* pX, int64_t* pY);
+    void ViewToMat(int64_t vx, int64_t vy, double* pX, double* pY) const;
+    // The scrollable size in view pixels.
+    void GetContentSize(int64_t* pWidth, int64_t* pHeight) const;
+    void ScrollTo(int64_t x, int64_t y);
+
+    void SetTargetMode(bool on) { m_nMode = on ? kModeTarget : kModeObjects; }
+    bool IsTargetMode() const { return m_nMode == kModeTarget; }
     // A press on the mat at a position in inches: in target mode it goes to the
     // point event and nowhere else.
-    bool OnMatPress(CQV_Point<double> mat)
-    {
-        return m_bTargetMode && m_eventPoint.Fire(mat);
-    }
+    bool OnMatPress(CQV_Point<double> mat) { return IsTargetMode() && m_eventPoint.Fire(mat); }
 
     CQV_MivoControlCutPreviewData* GetData() const { return m_pData; }
     CQV_MivoCutter* GetCutter() const { return m_pCutter; }
-    double GetZoom() const { return m_fZoom; }
+    double GetZoom() const { return m_fScale; }
     int GetZoomMode() const { return m_nZoomMode; }
     int64_t GetUpdateCount() const { return m_nUpdates; }
     int64_t GetLastUpdateFlags() const { return m_nLastFlags; }
+    int GetCorner() const { return m_nCorner; }
+    uint64_t GetFrameFlags() const { return m_nFrameFlags; }
+    const CQV_Rect<long>& GetMatRect() const { return m_rectMat; }
+    int64_t GetScrollX() const { return m_nScrollX; }
+    int64_t GetScrollY() const { return m_nScrollY; }
+    // The view pixel where a mat point (inches, design axes) is drawn.
+    void MatToView(double x, double y, double* pVx, double* pVy) const;
 
     // Fired with the mat position (inches) of a press in target mode.
     TQV_Event<CQV_Point<double> > m_eventPoint;
 
+    static constexpr int64_t kMarginX = 20, kMarginY = 20, kRulerBand = 16;
+
 private:
+    int CutterKind() const;
+    int Orientation() const;
+    void MatExtents(double* pHeight, double* pWidth) const;
+    // Whether the job moves to the origin corner (origin cut mode, not a Karto).
+    bool ShiftsToOrigin() const;
+    void JobShift(double* pX, double* pY) const;
+    void ClampScroll();
+    void DrawTarget(CQV_MivoGfxContext& g, bool cornerMark);
+
     CQV_MivoData* m_pDocument;
     CQV_MivoControlCutPreviewScrollView* m_pScroll;
     CQV_MivoControlCutPreviewData* m_pData = nullptr;
     CQV_MivoCutter* m_pCutter = nullptr;
-    double m_fZoom = 1.0;
+    CQV_MivoGfxContext m_Surface;
+    uint64_t m_nFrameFlags = 0;
+    int m_nMode = kModeObjects;
+    int m_nCorner = 3;
+    double m_fFrameTop = 3.0, m_fFrameLeft = 3.5;
+    int64_t m_nOriginX = kMarginX, m_nOriginY = kMarginY;
+    double m_fMatWidth = 0, m_fMatHeight = 0;
+    double m_fScale = 1.0;
+    CQV_Rect<long> m_rectMat;
+    CQV_Rect<long> m_rectContent;
+    int m_nDrag = 0;
+    int64_t m_nDragX = 0, m_nDragY = 0;
+    int64_t m_nScrollX = 0, m_nScrollY = 0;
+    int64_t m_nSurfaceWidth = 0, m_nSurfaceHeight = 0;
     int m_nZoomMode = 0;
-    bool m_bTargetMode = false;
     int64_t m_nUpdates = 0;
     int64_t m_nLastFlags = 0;
 };

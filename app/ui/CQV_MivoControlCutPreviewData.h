@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/core/CQV_Point.h"
+
 class CQV_MivoDevice;
 class CQV_MivoObject;
 struct CUT_JOB_LIST;
@@ -23,6 +25,10 @@ public:
     void Clear() { m_Objects.clear(); }
     std::vector<CQV_MivoObject*>& GetObjects() { return m_Objects; }
     const std::vector<CQV_MivoObject*>& GetObjects() const { return m_Objects; }
+    // Whether a holder works an object: a pen ("p", 1) draws only what is set to
+    // draw (cut action 1, 4, or above 5), a blade ("b", 0) everything but drawings;
+    // any other holder works all.
+    static bool HolderWorks(int32_t holder, const CQV_MivoObject* pObject);
     // Keeps the objects of one tool only.
     void KeepTool(int64_t tool);
     // Pen holder: what a pen draws (cut action 1, 4, or above 5).
@@ -30,8 +36,12 @@ public:
     // Blade holder: everything but drawings (cut action 1).
     void DropPenObjects();
 
+    // The union of the objects' bounds in mat inches; false when there is none.
+    bool GetBounds(CQV_Rect<double>& out) const;
+
     void SetCutSelection(bool on) { m_bCutSelection = on; }
     bool GetCutSelection() const { return m_bCutSelection; }
+    bool GetSelectionOnly() const { return m_bCutSelection; }
     void SetMirror(bool horizontal, bool vertical)
     {
         m_bMirrorH = horizontal;

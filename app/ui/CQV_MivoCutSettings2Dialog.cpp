@@ -5,7 +5,9 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"
+#include "app/document/CQV_MivoObject.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
@@ -51,6 +53,7 @@ CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceUI* pWor
     m_MatThread.pDevice = pDevice;
     m_MatThread.pData = pData;
     m_previewData.Bind(pJobs, pDevice);
+    m_preview.SetupForCutter(GetCutterModel());
 }
 
 CQV_MivoCutSettings2Dialog::~CQV_MivoCutSettings2Dialog()
@@ -245,7 +248,7 @@ bool CQV_MivoCutSettings2Dialog::SaveToSettings()
     options.nPresetJoined = prefs.m_nCutmpresetJo != 0 ? 1 : 0;
     options.bByMaterialPreset = prefs.m_bCutmpreset;
     const bool built = m_pJobList && m_pJobList->SplitByColorAndMaterial(options) > 0;
-    if (!built || !m_pJobList->HasOutput()) {
+    if (!built || !m_pJobList->HasOutput() || !ToolsLeaveSomethingToSend()) {
         Mivo_MessageBoxId(this, kCutSettingsErrorTitle, kCutSettingsNothingToCut);
         return false;
     }
@@ -255,6 +258,30 @@ bool CQV_MivoCutSettings2Dialog::SaveToSettings()
         if (pPane && HasTab(pPane) && !pPane->SaveToSettings())
             return false;
     return true;
+}
+
+bool CQV_MivoCutSettings2Dialog::ToolsLeaveSomethingToSend() const
+{
+    CQV_MivoCutterSettings* pSettings = GetCutterSettings();
+    if (!pSettings || !m_pJobList)
+        return true;
+    const bool perObject = pSettings->m_nToolCount >= 2;
+    for (int64_t i = 0; i < m_pJobList->GetCount(); ++i) {
+        const CUT_JOB* pJob = m_pJobList->GetAt(i);
+        if (!pJob)
+            continue;
+        std::vector<CQV_MivoObject*> objects;
+        pJob->CollectObjects(objects, 0);
+        for (const CQV_MivoObject* o : objects) {
+            if (!o || (m_pJobList->m_bCutSelectedOnly && !o->m_Selected))
+                continue;
+            const CQV_MivoCutterSettingsToolData* pTool =
+                pSettings->GetToolData(perObject ? o->m_Tool : pSettings->m_nCurrentTool);
+            if (!pTool || pTool->m_bForceCutDraw || CQV_MivoControlCutPreviewData::HolderWorks(pTool->m_nHolder, o))
+                return true;
+        }
+    }
+    return false;
 }
 
 int CQV_MivoCutSettings2Dialog::OnCommand(uint64_t command, int64_t*)

@@ -104,6 +104,9 @@ public:
     // The cutter model of this send: the driver's, else the one the factory named.
     CQV_MivoCutter* GetCutterModel() const;
     CQV_MivoCutterSettings* GetCutterSettings() const;
+    // Whether the shown tools work anything of the built jobs: a pen job on a page of
+    // cut lines leaves nothing to send.
+    bool ToolsLeaveSomethingToSend() const;
     // Whether a pane shows as a tab; a pane without one neither shows nor vetoes.
     bool HasTab(const CQV_Dialog* pPane) const;
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
@@ -113,6 +115,91 @@ public:
     CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
     CQV_MivoCutterSettings m_Settings;
 };
+
+// The HPGL driver base that keeps the tool data each job brings it.
+class ToolRecordingHpglDevice : public EndToEndHpglDevice {
+public:
+    ToolRecordingHpglDevice(CQV_MivoCutter* cutter, std::vector<CQV_MivoCutterSettingsToolData>* seen)
+        : EndToEndHpglDevice(cutter), m_pSeen(seen)
+    {
+    }
+    // The job's tools as the command builder gets them.
+    void BuildCommands(CQV_MivoData* document, CQV_MivoProgress* progress) override
+    {
+        if (m_pJob)
+            m_pSeen->push_back(m_pJob->GetToolData(0));
+        EndToEndHpglDevice::BuildCommands(document, progress);
+    }
+    std::vector<CQV_MivoCutterSettingsToolData>* m_pSeen;
+};
+
+// A plain HPGL kind whose window also offers the holder list and the blade offset and
+// overcut fields.
+class ToolRecordingHpglCutter : public EndToEndHpglCutter {
+public:
+    explicit ToolRecordingHpglCutter(int32_t kind) : EndToEndHpglCutter(kind) { m_Features = 0x160e9d7f; }
+    CQV_MivoDevice* CreateDevice() override { return new ToolRecordingHpglDevice(this, &m_Seen); }
+    std::vector<CQV_MivoCutterSettingsToolData> m_Seen;
+};
+
+// The plain driver's "U x,y" and "D x,y" moves as HP-GL that hp2xx reads.
+std::string EndToEndMovesAsHpgl(const std::string& bytes)
+{
+    std::string out = "IN;SP1;";
+    const std::regex move("([UD])(-?[0-9]+),(-?[0-9]+)");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), move); it != std::sregex_iterator(); ++it)
+        out += "P" + (*it)[1].str() + (*it)[2].str() + "," + (*it)[3].str() + ";";
+    return out;
+}
+
+// Dots of ink hp2xx drew farther than `margin` dots outside every box (plotter units,
+// y up) on its true-size picture at 100 dots an inch, which puts plotter (0, 0) a dot in
+// from the left and two up from the bottom.
+int EndToEndInkOutside(const mivora_test::InkPicture& picture, const std::vector<CQV_Rect<double>>& boxes,
+                       int margin)
+{
+    const double sx = 100.0 / 1016.0, sy = 100.0 / 1016.0;
+    int outside = 0;
+    for (int y = 0; y < picture.h; ++y)
+        for (int x = 0; x < picture.w; ++x) {
+            if (!picture.At(x, y))
+                continue;
+            bool inside = false;
+            for (const CQV_Rect<double>& b : boxes)
+                inside = inside || (x >= 1 + b.left * sx - margin && x <= 1 + b.right * sx + margin &&
+                                    y >= picture.h - 2 - b.bottom * sy - margin &&
+                                    y <= picture.h - 2 - b.top * sy + margin);
+            outside += !inside;
+        }
+    return outside;
+}
+
+// Dots of the cut window's preview on its white mat that are not white: the job drawn
+// there. -1 without a preview or a mat.
+int EndToEndPreviewInkOnMat(QWidget* w)
+{
+    auto* view = w ? w->findChild<QWidget*>("uPrv") : nullptr;
+    if (!view)
+        return -1;
+    const QImage image = view->grab().toImage();
+    const QColor white(Qt::white);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == white) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return -1;
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ink += image.pixelColor(x, y) != white;
+    return ink;
+}
 
 // ---- the fixture
 
@@ -473,6 +560,7 @@ TEST_F(CutEndToEndTest, KartoCutterReceivesTheKartoStream)
     bool pictured = false;
     const bool shown = CutThroughTheWindow([&](QWidget* w) {
         pictured = Screenshot(w, "cut_window_karto.png");
+        EXPECT_GT(EndToEndPreviewInkOnMat(w), 100) << "the page's shapes in the preview";
         // The first Karto's own window: its General pane and its mat button.
         EXPECT_NE(w->findChild<QWidget*>("CQVNS_MivoCutSettingsPane_GeneralViewController_Karto"), nullptr);
         EXPECT_NE(w->findChild<QPushButton*>("bLod"), nullptr);
@@ -587,14 +675,27 @@ TEST_F(CutEndToEndTest, KartoWithoutAPortShowsTheNotFoundWindowInWords)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
-// A pen job on a page of cut lines sent nothing and said nothing.
+// A pen job on a page of cut lines sent nothing and said nothing; the window now says
+// there is nothing to cut and stays open for another holder.
 TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
 {
     CQV_MivoCutter_Dovrel karto;
     UseCutter(&karto);
     for (CQV_MivoObject* o : m_Shapes)
         o->SetCutDrawType(0);
-    EXPECT_EQ(CutSendingNothing(), std::vector<std::string>{Words(3291)});
+    ASSERT_EQ(karto.GetSettings()->m_Tool0.m_nHolder, QV_HOLDER_PEN);
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool openAfterCut = false;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        Click(w, "bCut");
+        openAfterCut = w->isVisible();
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(openAfterCut);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3093)});
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, Words(10000));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
 // Cancel stayed grey for the whole reply wait of a silent cutter, and took effect only
@@ -1153,4 +1254,113 @@ TEST_F(CutEndToEndTest, KartoWhoseReaderStopsMidJobEndsWithTheWriteErrorAndTheLi
     };
     EXPECT_EQ(sameForce(m_Line.ReceivedWhenQuiet()),
               sameForce(std::string(kKartoStatusAndPosition) + KartoPenStreamThroughTheWindow()));
+}
+
+// Through the HPGL driver base the job's tool data reached the command builder as a
+// blade without offset whatever the window showed: each job now carries the holder,
+// blade offset, overcut, speed and force the base window shows, and hp2xx draws the
+// blade's turns past the corners and none for the pen.
+TEST_F(CutEndToEndTest, HpglJobsCarryTheToolTheBaseWindowShows)
+{
+    struct Case {
+        const char* name;
+        bool blade;
+    } cases[] = {{"blade", true}, {"pen", false}};
+    // The fixture's square and triangle where the plotter draws them.
+    const std::vector<CQV_Rect<double>> drawn = {CQV_Rect<double>(10160, 10160, 11176, 11176),
+                                                 CQV_Rect<double>(10160, 8128, 11176, 9144)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRecordingHpglCutter plotter(48);
+        UseCutter(&plotter);
+        CQV_MivoCutterSettings& s = *plotter.GetSettings();
+        if (c.blade) {
+            s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+            UseHolder(s, QV_PRESET_CUT);
+            s.m_Tool0.m_dOvercut = 40.0;
+        }
+        for (CQV_MivoObject* o : m_Shapes)
+            o->SetCutDrawType(c.blade ? 0 : 1);
+        m_Line.ClearReceived();
+        mivora_test::ScriptedMessageBoxes boxes;
+        std::string holderText, offsetText, overcutText;
+        int speedPos = -1, forcePos = -1;
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+            auto* holder = w->findChild<QComboBox*>("mHol");
+            auto* offset = w->findChild<QLineEdit*>("eBof");
+            auto* overcut = w->findChild<QLineEdit*>("eOvr");
+            auto* speed = w->findChild<QSlider*>("slSp");
+            auto* force = w->findChild<QSlider*>("slPr");
+            ASSERT_TRUE(holder && offset && overcut && speed && force);
+            holderText = holder->currentText().toStdString();
+            if (c.blade) {
+                // An offset large enough for hp2xx's dots to show the turns.
+                offset->setFocus();
+                offset->setText("1.50");
+                emit offset->editingFinished();
+            }
+            offsetText = offset->text().toStdString();
+            overcutText = overcut->text().toStdString();
+            speedPos = speed->value();
+            forcePos = force->value();
+            if (c.blade)
+                Screenshot(w, "cut_window_hpgl_blade.png");
+            Click(w, "bCut");
+        }));
+        EXPECT_EQ(boxes.GetCount(), 0u);
+        ASSERT_EQ(plotter.m_Seen.size(), 1u);
+        const CQV_MivoCutterSettingsToolData& job = plotter.m_Seen[0];
+        EXPECT_EQ(holderText.rfind(c.blade ? "Blade" : "Pen", 0), 0u) << holderText;
+        EXPECT_EQ(job.m_nHolder, c.blade ? QV_HOLDER_BLADE : QV_HOLDER_PEN);
+        EXPECT_NEAR(s.FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, job.m_dBladeOffset), std::stod(offsetText), 0.005) << offsetText;
+        EXPECT_NEAR(s.FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, job.m_dOvercut), std::stod(overcutText), 0.005) << overcutText;
+        EXPECT_EQ(job.m_nSpeed, plotter.GetSpeedValue(speedPos));
+        EXPECT_EQ(job.m_nPressure, plotter.GetForceValue(forcePos));
+        if (c.blade) {
+            EXPECT_GT(std::stod(offsetText), 0.0);
+        }
+
+        mivora_test::TempDir dir;
+        const std::string hpgl = dir.Write("job.hpgl", EndToEndMovesAsHpgl(m_Line.ReceivedWhenQuiet()));
+        const std::string pbm = dir.File("job.pbm");
+        ASSERT_TRUE(mivora_test::RunHp2xx(hpgl, pbm, {"-t", "-x", "0", "-X", "12192", "-y", "0", "-Y", "12192"}))
+            << "hp2xx is installed by scripts/install-deps.sh";
+        mivora_test::InkPicture picture;
+        ASSERT_TRUE(mivora_test::ReadPbm(pbm, picture.ink, picture.w, picture.h));
+        // The pen draws inside the shapes' boxes; the blade turns past the corners.
+        const int outside = EndToEndInkOutside(picture, drawn, 2);
+        if (c.blade) {
+            EXPECT_GT(outside, 10);
+        } else {
+            EXPECT_EQ(outside, 0);
+        }
+        m_pList->Remove(&plotter, false);
+        m_pCurrent = nullptr;
+    }
+}
+
+// The second Karto's window showed an empty preview and an empty holder list: the
+// page's shapes are on its mat and its holders are listed.
+TEST_F(CutEndToEndTest, KartoTwoWindowShowsThePageInItsPreview)
+{
+    CQV_MivoCutter_DovrelKarto2 karto;
+    UseCutter(&karto);
+    bool pictured = false;
+    int ink = -1;
+    std::vector<std::string> holders;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        pictured = Screenshot(w, "cut_window_karto2.png");
+        ink = EndToEndPreviewInkOnMat(w);
+        if (auto* list = w->findChild<QComboBox*>("mHol"))
+            for (int i = 0; i < list->count(); ++i)
+                holders.push_back(list->itemText(i).toStdString());
+        EXPECT_NE(w->findChild<QPushButton*>("bTgt"), nullptr);
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(pictured);
+    EXPECT_GT(ink, 100);
+    ASSERT_GE(holders.size(), 2u);
+    EXPECT_EQ(holders[0].rfind("Blade", 0), 0u) << holders[0];
+    EXPECT_EQ(holders[1].rfind("Pen", 0), 0u) << holders[1];
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }

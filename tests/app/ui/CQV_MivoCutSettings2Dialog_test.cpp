@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
@@ -107,6 +110,7 @@ protected:
         m_Device.BindCutter(&m_Cutter);
         auto* shape = new CQV_MivoObjectShape();
         shape->m_PathList.AddRect(CQV_Rect<double>(96, 96, 192, 144));
+        shape->UpdateBounds();
         m_Objects.emplace_back(shape);
         m_Jobs.m_CutByColor.SetObjects({shape});
     }
@@ -354,3 +358,304 @@ TEST_F(TabbedDialogTest, EndingTheWindowRefreshesTheSideBarsMaterialPresets)
     EXPECT_EQ(workspace.m_nRefreshed, 1);
 }
 
+
+namespace {
+
+// The preview's view as the user sees it, with the mat point the window draws at a
+// view pixel.
+struct TabbedPreviewShot {
+    QImage image;
+    const CQV_MivoControlCutPreview* preview = nullptr;
+    QColor At(double x, double y) const
+    {
+        double vx = 0, vy = 0;
+        preview->MatToView(x, y, &vx, &vy);
+        return image.pixelColor(int(vx), int(vy));
+    }
+};
+
+TabbedPreviewShot TabbedGrabPreview(QWidget* w, const CQV_MivoControlCutPreview& preview)
+{
+    auto* view = w ? w->findChild<QWidget*>("uPrv") : nullptr;
+    TabbedPreviewShot shot;
+    shot.preview = &preview;
+    if (view)
+        shot.image = view->grab().toImage();
+    return shot;
+}
+
+// The scale that fits a 12-inch mat into a view of the given size.
+double TabbedFitScale(const QSize& view)
+{
+    return std::min((view.width() - 30) / 1152.0, (view.height() - 30) / 1152.0) - 0.02;
+}
+
+} // namespace
+
+// The preview drew nothing: the user saw an empty white box instead of the job.
+TEST_F(TabbedDialogTest, PreviewShowsTheJobOnTheWhiteMatAtTheFittedZoom)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        const TabbedPreviewShot shot = TabbedGrabPreview(w, dialog.m_preview);
+        ASSERT_FALSE(shot.image.isNull());
+        EXPECT_NEAR(dialog.m_preview.GetZoom(), TabbedFitScale(view->size()), 1e-9);
+        // The mat is white, the rectangle (1 to 2 by 1 to 1.5 inches) is drawn on it,
+        // and the canvas past the mat's far corner is grey.
+        EXPECT_EQ(shot.At(6, 6), QColor(Qt::white));
+        EXPECT_EQ(shot.At(8, 1.25), QColor(Qt::white));
+        EXPECT_NE(shot.At(1.5, 1.25), QColor(Qt::white));
+        double vx = 0, vy = 0;
+        dialog.m_preview.MatToView(12, 12, &vx, &vy);
+        if (vy + 4 < shot.image.height()) {
+            EXPECT_EQ(shot.image.pixelColor(int(vx) - 20, int(vy) + 4), QColor(0x77, 0x77, 0x77));
+        }
+        // The whole mat lies inside the view.
+        EXPECT_LT(vx, view->width());
+        EXPECT_LT(vy, view->height());
+        Click(w, "bCancel");
+    });
+}
+
+TEST_F(TabbedDialogTest, ZoomButtonsChangeThePreviewsScale)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        const double fit = TabbedFitScale(view->size());
+        // The rectangle is 1 by 0.5 inches: fitting the job is limited by its width.
+        const double job = std::min((view->width() - 40) / 96.0, (view->height() - 40) / 48.0);
+        struct Step {
+            const char* button;
+            double scale;
+        } steps[] = {
+            {"bZmi", fit + 0.1}, {"bZmi", fit + 0.2}, {"bZmo", fit + 0.1}, {"bZmf", fit},
+            {"bZmo", fit - 0.1}, {"bZms", job},       {"bZmf", fit},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.button);
+            Click(w, s.button);
+            EXPECT_NEAR(dialog.m_preview.GetZoom(), s.scale, 1e-9);
+            EXPECT_FALSE(dialog.IsEnded());
+            // The rectangle's middle is drawn at every scale.
+            EXPECT_NE(TabbedGrabPreview(w, dialog.m_preview).At(1.5, 1.25), QColor(Qt::white));
+        }
+        // Fitting the job puts its corner at the view's margin.
+        Click(w, "bZms");
+        double vx = 0, vy = 0;
+        dialog.m_preview.MatToView(1, 1, &vx, &vy);
+        EXPECT_NEAR(vx, 20, 1.0);
+        EXPECT_NEAR(vy, 20, 1.0);
+        Click(w, "bCancel");
+    });
+}
+
+TEST_F(TabbedDialogTest, PenHolderLeavesCutLinesOutOfThePreview)
+{
+    // A second shape drawn with the pen beside the cut rectangle.
+    auto* drawn = new CQV_MivoObjectShape();
+    drawn->m_PathList.AddRect(CQV_Rect<double>(480, 96, 576, 144));
+    drawn->UpdateBounds();
+    drawn->SetCutDrawType(1);
+    m_Objects.emplace_back(drawn);
+    m_Jobs.m_CutByColor.SetObjects({m_Objects[0].get(), drawn});
+    struct Case {
+        const char* name;
+        int32_t holder;
+        bool cutShown, penShown;
+    } cases[] = {
+        {"blade", QV_HOLDER_BLADE, true, false},
+        {"pen", QV_HOLDER_PEN, false, true},
+    };
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_Cutter.m_First.GetToolData(m_Cutter.m_First.m_nCurrentTool)->m_nHolder = c.holder;
+            dialog.RefreshPreview(1);
+            const TabbedPreviewShot shot = TabbedGrabPreview(w, dialog.m_preview);
+            EXPECT_EQ(shot.At(1.5, 1.25) != QColor(Qt::white), c.cutShown);
+            EXPECT_EQ(shot.At(5.5, 1.25) != QColor(Qt::white), c.penShown);
+        }
+        Click(w, "bCancel");
+    });
+}
+
+TEST_F(TabbedDialogTest, FeatureBitsAndTheNoCutFlagDecideTheButtons)
+{
+    struct Row {
+        const char* name;
+        uint32_t features, further;
+        const char* button;
+        bool shown;
+    } rows[] = {
+        {"bit 13 set", CQV_MivoCutSettings2Dialog::kFeaturePrintAndCut, 0, "bPct", true},
+        {"bit 13 clear", 0, 0, "bPct", false},
+        {"bit 21 set", CQV_MivoCutSettings2Dialog::kFeatureSave, 0, "bSav", true},
+        {"bit 21 clear", 0, 0, "bSav", false},
+        {"bit 29 set", CQV_MivoCutSettings2Dialog::kFeatureSetOrigin, 0, "bOrg", true},
+        {"bit 29 clear", 0, 0, "bOrg", false},
+        {"no-Cut flag set", 0, CQV_MivoCutSettings2Dialog::kFlagNoCutButton, "bCut", false},
+        {"no-Cut flag clear", 0, 0, "bCut", true},
+    };
+    const uint32_t base = 0x160e9d7f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Cutter.m_Features = base | row.features;
+        m_Cutter.m_Features2 = row.further;
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        Run(dialog, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            auto* button = w->findChild<QPushButton*>(row.button);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isVisibleTo(w), row.shown);
+            Click(w, "bCancel");
+        });
+        // A Save or Set Origin the model lacks is not even bound.
+        if (std::string(row.button) == "bSav") {
+            EXPECT_EQ(dialog.m_buttonSave.IsNotAttached(), !row.shown);
+        }
+        if (std::string(row.button) == "bOrg") {
+            EXPECT_EQ(dialog.m_buttonSetOrigin.IsNotAttached(), !row.shown);
+        }
+    }
+    m_Cutter.m_Features2 = 0;
+}
+
+// With nothing left to cut, the actions that cut or save say so and keep the window
+// open; Print and Cut, Cancel, the zoom buttons and the target button still work.
+TEST_F(TabbedDialogTest, NothingToCutRefusesOnlyTheActionsThatNeedAJob)
+{
+    enum Effect { kRefused, kEnds, kZooms, kTargets };
+    struct Case {
+        const char* name;
+        const char (&command)[5];
+        Effect effect;
+    } cases[] = {
+        {"Cut", "bCut", kRefused},          {"Save", "bSav", kRefused},      {"Set Origin", "bOrg", kRefused},
+        {"Laser Preview", "bLzr", kRefused}, {"Cut order", "bPrv", kRefused}, {"Print and Cut", "bPct", kEnds},
+        {"Cancel", "not!", kEnds},           {"Zoom in", "bZmi", kZooms},      {"Zoom out", "bZmo", kZooms},
+        {"Zoom to job", "bZms", kZooms},     {"Zoom to fit", "bZmf", kZooms},  {"Target mode", "bTgt", kTargets},
+    };
+    m_Cutter.m_Features |= CQV_MivoCutSettings2Dialog::kFeatureSave | CQV_MivoCutSettings2Dialog::kFeatureSetOrigin |
+                           CQV_MivoCutSettings2Dialog::kFeaturePrintAndCut;
+    // Cut selection only, and nothing selected.
+    m_Cutter.m_First.m_bCutSelection = true;
+    CQV_String nothing;
+    nothing.LoadString(3093);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Controller.m_Answers.clear();
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        mivora_test::ScriptedMessageBoxes boxes;
+        bool ended = false;
+        double zoomBefore = 0, zoomAfter = 0;
+        bool targetAfter = false;
+        const int64_t code = Run(dialog, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            w->resize(900, 640);
+            QApplication::processEvents();
+            if (c.effect == kZooms)  // from a scale every zoom button changes
+                dialog.m_preview.Zoom(CQV_MivoControlCutPreview::kZoomIn, 0, 0.3);
+            zoomBefore = dialog.m_preview.GetZoom();
+            int64_t result = 0;
+            EXPECT_EQ(dialog.OnCommand(QV_FourCC(c.command), &result), 1);
+            ended = dialog.IsEnded();
+            zoomAfter = dialog.m_preview.GetZoom();
+            targetAfter = dialog.m_preview.IsTargetMode();
+        });
+        switch (c.effect) {
+        case kRefused:
+            EXPECT_FALSE(ended);
+            ASSERT_EQ(boxes.GetCount(), 1u);
+            EXPECT_EQ(boxes.GetShown()[0].text, nothing.GetString());
+            EXPECT_EQ(code, 0);
+            break;
+        case kEnds:
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(boxes.GetCount(), 0u);
+            EXPECT_EQ(code, TabbedCode(c.command));
+            break;
+        case kZooms:
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(boxes.GetCount(), 0u);
+            EXPECT_NE(zoomAfter, zoomBefore);
+            break;
+        case kTargets:
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(boxes.GetCount(), 0u);
+            EXPECT_TRUE(targetAfter);
+            break;
+        }
+    }
+}
+
+// A window made smaller than its first size moves and shrinks nothing: the growth the
+// anchors apply is clamped at 0.
+TEST_F(TabbedDialogTest, ShrinkingBelowTheFirstSizeLeavesThePreviewAsAtTheFirstSize)
+{
+    CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+    Run(dialog, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        const int64_t width = int64_t(dialog.m_rectOriginal[2] - dialog.m_rectOriginal[0]);
+        const int64_t height = int64_t(dialog.m_rectOriginal[3] - dialog.m_rectOriginal[1]);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        dialog.OnSize(width, height);
+        const QRect atFirst = view->geometry();
+        struct Size {
+            const char* name;
+            int64_t dx, dy;
+        } smaller[] = {{"narrower", -200, 0}, {"lower", 0, -150}, {"both", -300, -250}};
+        for (const Size& s : smaller) {
+            SCOPED_TRACE(s.name);
+            dialog.OnSize(width + s.dx, height + s.dy);
+            EXPECT_EQ(view->geometry(), atFirst);
+        }
+        Click(w, "bCancel");
+    });
+}
+
+// In origin cut mode the job is drawn where the cutter cuts it: moved into the origin
+// corner of the mat (corner 3 for this kind, the far corner), in WYSIWYG where it lies.
+TEST_F(TabbedDialogTest, OriginModeDrawsTheJobInTheCuttersOriginCorner)
+{
+    struct Case {
+        const char* name;
+        CQV_MivoCutterSettings::CUTMODE_TYPE mode;
+        CQV_Point<double> inked, clear;
+    } cases[] = {
+        {"WYSIWYG", CQV_MivoCutterSettings::CUTMODE_WYSIWYG, {1.5, 1.25}, {11.5, 11.75}},
+        {"origin", CQV_MivoCutterSettings::CUTMODE_ORIGIN, {11.5, 11.75}, {1.5, 1.25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Cutter.m_First.m_nCutMode = c.mode;
+        CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
+        Run(dialog, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            w->resize(900, 640);
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.m_preview.GetCorner(), 3);
+            const TabbedPreviewShot shot = TabbedGrabPreview(w, dialog.m_preview);
+            EXPECT_NE(shot.At(c.inked.x, c.inked.y), QColor(Qt::white));
+            EXPECT_EQ(shot.At(c.clear.x, c.clear.y), QColor(Qt::white));
+            Click(w, "bCancel");
+        });
+    }
+    m_Cutter.m_First.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+}

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -456,3 +458,45 @@ TEST(KartoWindow, PicturesOfThePictureButtonsAreInTheBundle)
 }
 
 } // namespace
+
+// A real press on the preview in target mode reaches the laser: the view's point is
+// turned into the mat position the press hit.
+TEST_F(Karto2WindowTest, PressOnThePreviewInTargetModeMovesTheLaserThere)
+{
+    CQV_MivoCutSettings2DovrelKarto2Dialog dialog(nullptr, &m_Data, nullptr, &m_Driver);
+    Run(dialog, [&](QWidget* w) {
+        auto* pane = dynamic_cast<CQV_MivoCutSettings2Pane_General4_DovrelKarto2*>(dialog.m_pPaneGeneral);
+        auto* target = w->findChild<QPushButton*>("bTgt");
+        auto* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_TRUE(pane && target && view);
+        w->resize(900, 640);
+        QApplication::processEvents();
+        ASSERT_TRUE(pane->OnCutModeChanged(1));
+        target->click();
+        ASSERT_TRUE(dialog.m_preview.IsTargetMode());
+        double vx = 0, vy = 0;
+        dialog.m_preview.MatToView(1.5, 2.25, &vx, &vy);
+        m_Driver.m_Output.clear();
+        const QPointF at(vx, vy);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+        // Within a pixel of the point (1000 units an inch): the press lands on a whole pixel.
+        const double pixel = 1000.0 / (96.0 * dialog.m_preview.GetZoom());
+        const std::regex move("U([0-9]+),([0-9]+) ");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(m_Driver.m_Output, m, move)) << m_Driver.m_Output;
+        EXPECT_NEAR(std::stod(m[1].str()), 1500, pixel + 1);
+        EXPECT_NEAR(std::stod(m[2].str()), 2250, pixel + 1);
+        // Out of target mode a press moves nothing.
+        target->click();
+        ASSERT_FALSE(dialog.m_preview.IsTargetMode());
+        m_Driver.m_Output.clear();
+        QApplication::sendEvent(view, &press);
+        QApplication::sendEvent(view, &release);
+        EXPECT_EQ(m_Driver.m_Output, "");
+    });
+}
