@@ -44,7 +44,7 @@ struct WendoEndToEndCase {
     const char* mode;  // the frames' mode the page must come in
 };
 
-class WendoEndToEndTest : public ::testing::TestWithParam<WendoEndToEndCase> {
+class WendoEndToEndBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,9 +62,33 @@ protected:
         m_pPage = mivora_test::AddCurrentDocument(m_Workspace);
         ASSERT_NE(m_pPage, nullptr);
         mivora_test::AddFixturePageShapes(*m_pPage, "tests/app/ui/data/hpgl_brand_page.svg");
+        StartFake("ok");
+    }
+    void StartFake(const char* mode)
+    {
         m_Fake = std::make_unique<mivora_test::PythonPtyFake>(std::vector<std::string>{
-            MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", m_Dir.path + "/received.bin", "ok"});
+            MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", m_Dir.path + "/received.bin", mode});
         ASSERT_TRUE(m_Fake->IsReady());
+    }
+    // The Wendo of the catalogue, drawing with a pen on the fake's line.
+    CQV_MivoCutterSettings_Hesket* UseCatalogueWendo()
+    {
+        Mivo_AddDefaultCutters(&m_Catalogue);
+        m_pCutter = m_Catalogue.FindByKey(CQV_String("hesket"));
+        if (!m_pCutter)
+            return nullptr;
+        m_pList->Add(m_pCutter);
+        m_pList->SetCurrent(m_pCutter);
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Fake->Path());
+        return dynamic_cast<CQV_MivoCutterSettings_Hesket*>(m_pCutter->GetSettings());
+    }
+    bool CutThroughTheWindow()
+    {
+        return mivora_test::CutThroughTheWindow(m_Workspace, [](QWidget* w) {
+            auto* cut = w->findChild<QPushButton*>("bCut");
+            ASSERT_NE(cut, nullptr);
+            cut->click();
+        });
     }
     void TearDown() override
     {
@@ -86,25 +110,17 @@ protected:
     bool m_bSentWindow = true;
 };
 
+class WendoEndToEndTest : public WendoEndToEndBase, public ::testing::WithParamInterface<WendoEndToEndCase> {};
+
 TEST_P(WendoEndToEndTest, FramesDrawThePageAsTheSvgDoes)
 {
     const WendoEndToEndCase& c = GetParam();
-    Mivo_AddDefaultCutters(&m_Catalogue);
-    m_pCutter = m_Catalogue.FindByKey(CQV_String("hesket"));
-    ASSERT_NE(m_pCutter, nullptr) << "the catalogue offers the Wendo";
-    m_pList->Add(m_pCutter);
-    m_pList->SetCurrent(m_pCutter);
-    mivora_test::UsePenOnSerialLine(*m_pCutter, m_Fake->Path());
-    auto* s = dynamic_cast<CQV_MivoCutterSettings_Hesket*>(m_pCutter->GetSettings());
-    ASSERT_NE(s, nullptr);
+    CQV_MivoCutterSettings_Hesket* s = UseCatalogueWendo();
+    ASSERT_NE(s, nullptr) << "the catalogue offers the Wendo";
     s->m_nCutDrawMode = c.cutDraw;
 
     mivora_test::ScriptedMessageBoxes boxes;
-    ASSERT_TRUE(mivora_test::CutThroughTheWindow(m_Workspace, [](QWidget* w) {
-        auto* cut = w->findChild<QPushButton*>("bCut");
-        ASSERT_NE(cut, nullptr);
-        cut->click();
-    }));
+    ASSERT_TRUE(CutThroughTheWindow());
     EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown()[0].text : std::string());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
@@ -130,6 +146,20 @@ TEST_P(WendoEndToEndTest, FramesDrawThePageAsTheSvgDoes)
     EXPECT_NEAR(r.dx, 0, 1) << report;
     EXPECT_NEAR(r.dy, 0, 1) << report;
     mivora_test::ExpectOutlinesMatch(r, report);
+}
+
+// The tray's refusal reaches the user in words: an empty tray says to load paper.
+TEST_F(WendoEndToEndBase, EmptyTrayIsToldInWords)
+{
+    StartFake("tray10");
+    ASSERT_NE(UseCatalogueWendo(), nullptr);
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow());
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    CQV_String words;
+    words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(14));
+    EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
+    EXPECT_EQ(boxes.GetShown()[0].text, "The paper tray is empty. Load paper and try again.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WendoEndToEndTest,
