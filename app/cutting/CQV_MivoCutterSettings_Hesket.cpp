@@ -1,5 +1,62 @@
 #include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
 
+#include <cstring>
+#include <string>
+
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_Prefs.h"
+
+namespace {
+
+// Each choice's words, by the field's value.
+const char* const kHesketPaperWords[] = {"tray", "roll"};
+const char* const kHesketCutDrawWords[] = {"normal", "cutall", "drawall"};
+const char* const kHesketFirmwareWords[] = {"1", "2"};
+
+std::string HesketKey(const char* prefix, const char* suffix) { return std::string(prefix ? prefix : "") + suffix; }
+
+template <size_t N>
+void HesketReadWord(QV_PREFS* prefs, const std::string& key, const char* const (&words)[N], int32_t& field)
+{
+    CQV_String text;
+    if (!QV_PrefsGetString(prefs, key.c_str(), text) || text.GetLength() > 127)
+        return;
+    for (size_t i = 0; i < N; ++i)
+        if (std::strcmp(text.GetString(), words[i]) == 0) {
+            field = static_cast<int32_t>(i);
+            return;
+        }
+}
+
+template <size_t N>
+void HesketWriteWord(QV_PREFS* prefs, const std::string& key, const char* const (&words)[N], int32_t field)
+{
+    if (field >= 0 && static_cast<size_t>(field) < N)
+        QV_PrefsSetString(prefs, key.c_str(), words[field]);
+}
+
+}  // namespace
+
+bool CQV_MivoCutterSettings_Hesket::LoadPrefs(QV_PREFS* prefs, const char* prefix)
+{
+    if (prefs) {
+        HesketReadWord(prefs, HesketKey(prefix, "_wendo_papermode"), kHesketPaperWords, m_nPaperMode);
+        HesketReadWord(prefs, HesketKey(prefix, "_wendo_cutdraw"), kHesketCutDrawWords, m_nCutDrawMode);
+        HesketReadWord(prefs, HesketKey(prefix, "_wendo_firmware"), kHesketFirmwareWords, m_nFirmwareVersion);
+    }
+    return CQV_MivoCutterSettings::LoadPrefs(prefs, prefix);
+}
+
+bool CQV_MivoCutterSettings_Hesket::SavePrefs(QV_PREFS* prefs, const char* prefix)
+{
+    if (prefs) {
+        HesketWriteWord(prefs, HesketKey(prefix, "_wendo_papermode"), kHesketPaperWords, m_nPaperMode);
+        HesketWriteWord(prefs, HesketKey(prefix, "_wendo_cutdraw"), kHesketCutDrawWords, m_nCutDrawMode);
+        HesketWriteWord(prefs, HesketKey(prefix, "_wendo_firmware"), kHesketFirmwareWords, m_nFirmwareVersion);
+    }
+    return CQV_MivoCutterSettings::SavePrefs(prefs, prefix);
+}
+
 void CQV_MivoCutterSettings_Hesket::ResetDefaults(uint64_t mask)
 {
     CQV_MivoCutterSettings::ResetDefaults(mask);

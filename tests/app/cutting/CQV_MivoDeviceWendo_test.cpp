@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "tests/support/TestConfigHome.h"
+#include "toolkit/core/QV_Prefs.h"
 
 namespace {
 
@@ -82,6 +84,59 @@ TEST(WendoFrames, DefaultSettingsGive115200AndTheTrayCheck)
     EXPECT_TRUE(wendo.QueryCapability());
     std::unique_ptr<CQV_MivoDevice> made(hesket.CreateDevice());
     EXPECT_NE(dynamic_cast<CQV_MivoDeviceWendo*>(made.get()), nullptr);
+}
+
+class WendoChoicePrefs : public mivora_test::ConfigHomeTest {};
+
+TEST_F(WendoChoicePrefs, ChoicesAreKeptAsTheirWords)
+{
+    auto write = [](const char* key, const char* text) {
+        QV_PREFS prefs;
+        QV_PrefsInit(&prefs);
+        ASSERT_TRUE(QV_PrefsOpen(&prefs, "com.example.wendo-test", QV_PREFS_SCOPE_USER));
+        QV_PrefsSetString(&prefs, key, text);
+        ASSERT_TRUE(QV_PrefsClose(&prefs));
+    };
+    auto read = [](CQV_MivoCutterSettings_Hesket& s) {
+        QV_PREFS prefs;
+        QV_PrefsInit(&prefs);
+        ASSERT_TRUE(QV_PrefsOpen(&prefs, "com.example.wendo-test", QV_PREFS_SCOPE_USER));
+        s.LoadPrefs(&prefs, "HesketWendo");
+        QV_PrefsClose(&prefs);
+    };
+    {
+        CQV_MivoCutter_Hesket hesket;
+        CQV_MivoCutterSettings_Hesket& s = hesket.m_Settings;
+        s.m_nPaperMode = 1;
+        s.m_nCutDrawMode = 2;
+        s.m_nFirmwareVersion = 0;
+        QV_PREFS prefs;
+        QV_PrefsInit(&prefs);
+        ASSERT_TRUE(QV_PrefsOpen(&prefs, "com.example.wendo-test", QV_PREFS_SCOPE_USER));
+        s.SavePrefs(&prefs, "HesketWendo");
+        CQV_String text;
+        ASSERT_TRUE(QV_PrefsGetString(&prefs, "HesketWendo_wendo_papermode", text));
+        EXPECT_STREQ(text.GetString(), "roll");
+        ASSERT_TRUE(QV_PrefsGetString(&prefs, "HesketWendo_wendo_cutdraw", text));
+        EXPECT_STREQ(text.GetString(), "drawall");
+        ASSERT_TRUE(QV_PrefsGetString(&prefs, "HesketWendo_wendo_firmware", text));
+        EXPECT_STREQ(text.GetString(), "1");
+        ASSERT_TRUE(QV_PrefsClose(&prefs));
+    }
+    CQV_MivoCutter_Hesket back;
+    read(back.m_Settings);
+    EXPECT_EQ(back.m_Settings.m_nPaperMode, 1);
+    EXPECT_EQ(back.m_Settings.m_nCutDrawMode, 2);
+    EXPECT_EQ(back.m_Settings.m_nFirmwareVersion, 0);
+
+    // Words are compared exactly: another letter case or an unknown word changes nothing.
+    write("HesketWendo_wendo_cutdraw", "DrawAll");
+    write("HesketWendo_wendo_firmware", "3");
+    CQV_MivoCutter_Hesket fresh;
+    read(fresh.m_Settings);
+    EXPECT_EQ(fresh.m_Settings.m_nCutDrawMode, 0);
+    EXPECT_EQ(fresh.m_Settings.m_nFirmwareVersion, 1);
+    EXPECT_EQ(fresh.m_Settings.m_nPaperMode, 1);
 }
 
 }  // namespace
