@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/CQV_MivoDeviceWendo.h"
+#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/TestPaths.h"
@@ -221,6 +223,44 @@ TEST_F(WendoLineTest, NormalModeSendsTheDrawnObjectsFirstWithDrawTypes)
         Job()->m_Objects = {&m_Square};
         m_pFake.reset();
     }
+}
+
+TEST_F(WendoLineTest, TestMoveSendsCommand0AAndTheTestMove)
+{
+    m_pFake = std::make_unique<mivora_test::PythonPtyFake>(std::vector<std::string>{
+        MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", Received(), "ok", "0"});
+    ASSERT_TRUE(m_pFake->IsReady());
+    CQV_MivoCutterSettings& s = Settings();
+    s.m_nEnabledConnections |= QV_CONN_SERIAL;
+    s.m_nConnectionKind = QV_PORT_SERIAL;
+    s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
+    CQV_MivoDeviceWendo d(&m_Model);
+    EXPECT_TRUE(d.TestMove(&m_Document)) << d.GetError();
+    EXPECT_EQ(Decoded(), "command 0A\nmove cut 9327 0\n");
+}
+
+TEST_F(WendoLineTest, ReceivedSessionSendsItsFramesAsTheyCame)
+{
+    m_pFake = std::make_unique<mivora_test::PythonPtyFake>(std::vector<std::string>{
+        MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", Received(), "ok", "0"});
+    ASSERT_TRUE(m_pFake->IsReady());
+    CQV_MivoCutterSettings& s = Settings();
+    s.m_nEnabledConnections |= QV_CONN_SERIAL;
+    s.m_nConnectionKind = QV_PORT_SERIAL;
+    s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
+    auto* session = new CQV_MivoLocalNetworkCommand_CutJob;
+    session->m_pCutter = &m_Model;
+    for (const char* text : {"FE FE FE 68 0A 0A 16", "FE FE FE 68 01 53 00 00 00 00 00 00 00 54 16"}) {
+        auto* block = new CUT_SESSION_DATA;
+        block->nLength = static_cast<int64_t>(std::strlen(text));
+        block->pBytes = new unsigned char[static_cast<size_t>(block->nLength)];
+        std::memcpy(block->pBytes, text, static_cast<size_t>(block->nLength));
+        session->m_DataBlocks.push_back(block);
+    }
+    s.m_pPreparedJob = session;
+    CQV_MivoDeviceWendo d(&m_Model);
+    EXPECT_TRUE(d.CutPreparedJob(&s, &m_Progress)) << d.GetError();
+    EXPECT_EQ(Decoded(), "command 0A\nline cut 83 0\n");
 }
 
 }  // namespace wendo_pty_test
