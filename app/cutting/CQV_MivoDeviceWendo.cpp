@@ -430,6 +430,15 @@ bool CQV_MivoDeviceWendo::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgr
             m_nError = MIVO_DEVICE_ERR_NO_JOB;
         return m_nError == kMivoWendoCancelled;
     }
+    // A job with no path would only move the head and report a cut: nothing is sent.
+    bool anyPath = false;
+    for (const auto& command : WendoBuilder()->m_Commands)
+        anyPath = anyPath || command->GetKind() == kWendoMove;
+    if (!anyPath) {
+        m_nError = MIVO_DEVICE_ERR_NOTHING_FOR_TOOL;
+        CloseJob();
+        return false;
+    }
     if (!m_bOpened) {
         BeforeOpenPort();
         if (!OpenConnection())

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "BrandJobFixture_p.h"
@@ -66,7 +68,16 @@ TEST_F(WendoNetworkTest, FramesLeaveAsTextWithoutRepliesOrPauses)
     s.m_nEnabledConnections |= QV_CONN_LOCALNET;
     s.m_nConnectionKind = QV_PORT_LOCALNET;
     s.GetPortOfKind(QV_PORT_LOCALNET)->strPath = "Wendo on the desk";
-    // Real pauses: a serial line would take 150 ms a frame, over 2 s for this job.
+    // Nine more squares: 69 frames, which a serial line's pauses of 150 ms a frame
+    // would stretch to over 10 s.
+    std::vector<std::unique_ptr<CQV_MivoObjectShape>> more;
+    for (int i = 1; i <= 9; ++i) {
+        more.push_back(std::make_unique<CQV_MivoObjectShape>());
+        const double x = 96 + 120 * (i % 4), y = 96 + 120 * (i / 4);
+        more.back()->m_PathList.AddRect(CQV_Rect<double>(x, y, x + 96, y + 96));
+        more.back()->m_Bounds = CQV_Rect<double>(x, y, x + 96, y + 96);
+        Job()->m_Objects.push_back(more.back().get());
+    }
     CQV_MivoDevice::s_nSleepScale = 1;
     CQV_MivoDeviceWendo d(&m_Model);
     const auto start = std::chrono::steady_clock::now();
@@ -76,7 +87,7 @@ TEST_F(WendoNetworkTest, FramesLeaveAsTextWithoutRepliesOrPauses)
     EXPECT_TRUE(ok) << d.GetError();
     pclose(peer);
     // Only the start's 500 ms wait is left.
-    EXPECT_LT(seconds, 1.4);
+    EXPECT_LT(seconds, 4.0);
 
     std::ifstream in(out, std::ios::binary);
     const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -90,7 +101,7 @@ TEST_F(WendoNetworkTest, FramesLeaveAsTextWithoutRepliesOrPauses)
     const std::string count = mivora_test::RunCommand("xmllint --xpath 'count(//data)' '" + session + "'", &status);
     ASSERT_EQ(status, 0) << count;
     const int frames = std::atoi(count.c_str());
-    EXPECT_EQ(frames, 1 + 1 + 6 + 6 + 1) << "home, tray check, start, the square (move, prefix line, sides), park";
+    EXPECT_EQ(frames, 1 + 1 + 6 + 10 * 6 + 1) << "home, tray check, start, the squares (move, prefix line, sides), park";
     auto frameText = [&](int i) {
         return mivora_test::RunCommand("xmllint --xpath 'string(//mivo_cut_session/data[" + std::to_string(i) +
                                            "]/@c)' '" + session + "' | base64 -d",

@@ -4,6 +4,7 @@
 // the driver sent.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -140,15 +141,17 @@ TEST_F(WendoLineTest, CutterSilentAfterTheStartFailsTheJob)
 TEST_F(WendoLineTest, CancelStopsBetweenFramesAndStillParks)
 {
     CQV_MivoDeviceWendo d(&m_Model);
-    std::thread user([this] {
-        while (m_Progress.GetStatusId() != 1003)
+    std::atomic<bool> ended{false};
+    std::thread user([&] {
+        while (m_Progress.GetStatusId() != 1003 && !ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         m_Progress.m_bCancelled = true;
     });
     // Each reply takes 60 ms, so the Cancel lands before the second frame of the job.
     const bool ok = CutTo("ok", d, "60");
+    ended = true;
     user.join();
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ok) << d.GetError();
     EXPECT_EQ(d.GetError(), 6);
     const std::string job = Decoded().substr(StartSequence(true).size());
     EXPECT_LE(WendoCount(job, "\n"), 2u) << job;
@@ -159,11 +162,12 @@ TEST_F(WendoLineTest, PauseHoldsTheFramesUntilResumed)
 {
     CQV_MivoDeviceWendo d(&m_Model);
     long heldAt = -1, heldLater = -2;
+    std::atomic<bool> ended{false};
     std::thread user([&] {
-        while (m_Progress.GetStatusId() != 1003)
+        while (m_Progress.GetStatusId() != 1003 && !ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         m_Progress.m_bPaused = true;
-        while (!m_Progress.m_bPauseAck)
+        while (!m_Progress.m_bPauseAck && !ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         heldAt = ReceivedSize();
@@ -172,6 +176,7 @@ TEST_F(WendoLineTest, PauseHoldsTheFramesUntilResumed)
         m_Progress.m_bPaused = false;
     });
     const bool ok = CutTo("ok", d, "20");
+    ended = true;
     user.join();
     EXPECT_TRUE(ok) << d.GetError();
     EXPECT_EQ(heldAt, heldLater) << "nothing is sent while paused";
@@ -223,6 +228,18 @@ TEST_F(WendoLineTest, NormalModeSendsTheDrawnObjectsFirstWithDrawTypes)
         Job()->m_Objects = {&m_Square};
         m_pFake.reset();
     }
+}
+
+// A job without a path sent the start sequence and the park, moving the head, and was
+// reported as cut.
+TEST_F(WendoLineTest, JobWithoutAPathSendsNothing)
+{
+    Job()->m_Objects.clear();
+    CQV_MivoDeviceWendo d(&m_Model);
+    EXPECT_FALSE(CutTo("ok", d));
+    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NOTHING_FOR_TOOL);
+    EXPECT_EQ(Decoded(), "");
+    Job()->m_Objects = {&m_Square};
 }
 
 TEST_F(WendoLineTest, TestMoveSendsCommand0AAndTheTestMove)
