@@ -37,6 +37,7 @@
 #include "app/cutting/CQV_MivoCutter_Janome.h"
 #include "app/cutting/CQV_MivoCutter_Knk.h"
 #include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
+#include "app/cutting/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_Path.h"
@@ -312,6 +313,7 @@ void Mivo_AddDefaultCutters(CQV_MivoCutterList* list)
     list->InsertSorted(new CQV_MivoCutter_MyDigiDi());
     list->InsertSorted(new CQV_MivoCutter_Janome());
     list->InsertSorted(new CQV_MivoCutter_DovrelKarto2Zagg());
+    list->InsertSorted(new CQV_MivoCutter_Hesket());
 }
 
 void Mivo_FillWithDefaultCutters(CQV_MivoCutterList* list)

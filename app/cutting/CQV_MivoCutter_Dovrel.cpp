@@ -82,7 +82,7 @@ bool CQV_MivoCutter_Dovrel::IsDrawMaterial()
     return p && p->m_nType == QV_PRESET_DRAW;
 }
 
-int64_t CQV_MivoCutter_Dovrel::SpeedToSimple(int64_t speed)
+int64_t CQV_MivoCutter_Dovrel::SpeedToLevel(int64_t speed)
 {
     if (!Simple())
         return speed;
@@ -94,14 +94,14 @@ int64_t CQV_MivoCutter_Dovrel::SpeedToSimple(int64_t speed)
     return 1;
 }
 
-int64_t CQV_MivoCutter_Dovrel::SpeedFromSimple(int64_t level)
+int64_t CQV_MivoCutter_Dovrel::LevelToSpeed(int64_t level)
 {
     if (!Simple())
         return level;
     return level >= 1 && level <= 9 ? kKartoSpeeds[level - 1] : kKartoSpeeds[0];
 }
 
-int64_t CQV_MivoCutter_Dovrel::ForceToSimple(int64_t force)
+int64_t CQV_MivoCutter_Dovrel::ForceToLevel(int64_t force)
 {
     if (!Simple())
         return force;
@@ -113,7 +113,7 @@ int64_t CQV_MivoCutter_Dovrel::ForceToSimple(int64_t force)
     return 6;
 }
 
-int64_t CQV_MivoCutter_Dovrel::ForceFromSimple(int64_t level)
+int64_t CQV_MivoCutter_Dovrel::LevelToForce(int64_t level)
 {
     if (!Simple())
         return level;
@@ -121,7 +121,7 @@ int64_t CQV_MivoCutter_Dovrel::ForceFromSimple(int64_t level)
     return level >= 1 && level <= 6 ? table[level - 1] : table[0];
 }
 
-void CQV_MivoCutter_Dovrel::ToDeviceOrientation(double* x, double* y)
+void CQV_MivoCutter_Dovrel::OrientForDevice(double* x, double* y)
 {
     if (!x || !y)
         return;

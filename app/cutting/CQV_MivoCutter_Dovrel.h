@@ -11,6 +11,7 @@ public:
 
     int GetOriginCorner() const override { return 0; }
     int GetMatBrandCode() const override { return 52; }
+    int GetTypeCode() const override { return 52; }
     bool SelectModel(const CQV_String& name) override;
     CQV_MivoDevice* CreateDevice() override;
     CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
@@ -26,11 +27,21 @@ public:
     int64_t GetForceSetting(int64_t value) override { return ForceToSimple(value); }
     void FormatSpeed(int64_t setting, CQV_String& out) override;
     void FormatForce(int64_t setting, CQV_String& out) override;
-    int64_t SpeedToSimple(int64_t speed) override;
-    int64_t ForceToSimple(int64_t force) override;
-    int64_t SpeedFromSimple(int64_t level) override;
-    int64_t ForceFromSimple(int64_t level) override;
-    void ToDeviceOrientation(double* x, double* y) override;
+    int64_t SpeedToSimple(int64_t speed) override { return SpeedToLevel(speed); }
+    int64_t ForceToSimple(int64_t force) override { return ForceToLevel(force); }
+    int64_t SpeedFromSimple(int64_t level) override { return LevelToSpeed(level); }
+    int64_t ForceFromSimple(int64_t level) override { return LevelToForce(level); }
+    void ToDeviceOrientation(double* x, double* y) override { OrientForDevice(x, y); }
+
+    // In simple mode a speed or force value becomes its level and back (the force by
+    // the current material's kind, "draw" or "cut"); otherwise values pass unchanged.
+    int64_t SpeedToLevel(int64_t speed);
+    int64_t ForceToLevel(int64_t force);
+    int64_t LevelToSpeed(int64_t level);
+    int64_t LevelToForce(int64_t level);
+    // Cutter units, in place: unchanged while the cut is not rotated; a rotated cut
+    // turns (x, y) into (units per inch along y x area height - y, x).
+    void OrientForDevice(double* x, double* y);
 
     CQV_MivoCutterSettings_DovrelKarto m_Settings;
 

@@ -5,6 +5,7 @@
 // A brand's own driver file replaces its line here.
 
 #include "app/cutting/CQV_MivoDeviceGazelle.h"
+#include "app/cutting/CQV_MivoDeviceWendo.h"
 #include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
 #include "app/cutting/CQV_MivoDeviceSilverBullet.h"
 #include "app/cutting/CQV_MivoDevice.h"
@@ -32,5 +33,4 @@
         explicit Name(CQV_MivoCutter* cutter) { BindCutter(cutter); } \
     };
 
-QV_BRAND_DEVICE_CLASS(CQV_MivoDeviceWendo)
 #undef QV_BRAND_DEVICE_CLASS

@@ -235,7 +235,7 @@ TEST(CutterFamily, DriversOfEachMember)
             name == "Pazzles" || name == "PazzlesVue" || name == "KnkForce" ||
             name == "Foison" || name == "Knk" || name == "FoisonKoala" || name == "DovrelKoala" ||
             name == "MyDigiDi" || name == "Janome" ||
-            name == "DovrelKarto2Zagg")
+            name == "DovrelKarto2Zagg" || name == "Hesket")
             continue;  // drivers of their own
         // A job on a document with this model as the current cutter.
         CQV_MivoCutterList* user = Mivo_FindCutterList(QV_CUTTER_LIST_USER);

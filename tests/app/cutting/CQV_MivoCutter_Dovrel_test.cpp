@@ -140,3 +140,117 @@ TEST(KartoModelEntry, OwnPresetsFromTheStartAndOnceOnly)
         EXPECT_EQ(custom->m_nPressure, 64);
     }
 }
+
+namespace {
+
+TEST(KartoModelEntry, TypeCodeLevelsAndOrientationByTheirNames)
+{
+    CQV_MivoCutter_Dovrel cutter;
+    EXPECT_EQ(cutter.GetTypeCode(), 52);
+    CQV_String text;
+    int64_t lo = 0, hi = 0;
+    struct FormatCase {
+        const char* name;
+        bool simple;
+        const char* speed7;
+        const char* force80;
+        int64_t speedMax, forceMax;
+    };
+    const FormatCase formats[] = {
+        {"simple mode off", false, "7 v", "80 f", 250, 160},
+        {"simple mode on", true, "7", "80", 9, 6},
+    };
+    for (const FormatCase& c : formats) {
+        SCOPED_TRACE(c.name);
+        cutter.m_Settings.m_bUseSimpleSpeedForce = c.simple;
+        cutter.FormatSpeed(7, text);
+        EXPECT_STREQ(text.GetString(), c.speed7);
+        cutter.FormatForce(80, text);
+        EXPECT_STREQ(text.GetString(), c.force80);
+        cutter.GetSpeedRange(&lo, &hi);
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, c.speedMax);
+        cutter.GetForceRange(&lo, &hi);
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, c.forceMax);
+    }
+
+    cutter.m_Settings.m_bUseSimpleSpeedForce = false;
+    EXPECT_EQ(cutter.SpeedToLevel(48), 48) << "values pass unchanged outside simple mode";
+    EXPECT_EQ(cutter.ForceToLevel(148), 148);
+    EXPECT_EQ(cutter.LevelToSpeed(3), 3);
+    EXPECT_EQ(cutter.LevelToForce(3), 3);
+
+    cutter.m_Settings.m_bUseSimpleSpeedForce = true;
+    struct SpeedCase {
+        int64_t speed, level;
+    };
+    for (const SpeedCase c : {SpeedCase{12, 1}, SpeedCase{13, 2}, SpeedCase{28, 2}, SpeedCase{29, 3}, SpeedCase{48, 3},
+                              SpeedCase{49, 4}, SpeedCase{204, 8}, SpeedCase{205, 9}, SpeedCase{250, 9},
+                              SpeedCase{251, 1}})
+        EXPECT_EQ(cutter.SpeedToLevel(c.speed), c.level) << "speed " << c.speed;
+    const int64_t speeds[] = {12, 28, 48, 68, 94, 126, 160, 204, 250};
+    for (int64_t level = 1; level <= 9; ++level)
+        EXPECT_EQ(cutter.LevelToSpeed(level), speeds[level - 1]) << "level " << level;
+    EXPECT_EQ(cutter.LevelToSpeed(0), 12);
+    EXPECT_EQ(cutter.LevelToSpeed(10), 12);
+
+    // The entry's own current material cuts.
+    CQV_MivoCutMaterialPresetManager* materials = cutter.m_Settings.GetMaterialPresetManager();
+    ASSERT_NE(materials, nullptr);
+    struct ForceCase {
+        int64_t force, level;
+    };
+    for (const ForceCase c : {ForceCase{64, 1}, ForceCase{65, 2}, ForceCase{89, 2}, ForceCase{90, 3}, ForceCase{148, 5},
+                              ForceCase{149, 6}})
+        EXPECT_EQ(cutter.ForceToLevel(c.force), c.level) << "cut force " << c.force;
+    EXPECT_EQ(cutter.LevelToForce(6), 160);
+    EXPECT_EQ(cutter.LevelToForce(7), 64);
+
+    // A drawing material takes the pen's table.
+    CQV_MivoCutMaterialPreset* custom = materials->GetCustom(nullptr);
+    ASSERT_NE(custom, nullptr);
+    custom->m_nType = QV_PRESET_DRAW;
+    materials->Select(custom);
+    ASSERT_EQ(materials->GetCurrent(nullptr), custom);
+    for (const ForceCase c : {ForceCase{30, 1}, ForceCase{31, 2}, ForceCase{46, 5}, ForceCase{47, 6}})
+        EXPECT_EQ(cutter.ForceToLevel(c.force), c.level) << "draw force " << c.force;
+    EXPECT_EQ(cutter.LevelToForce(1), 30);
+    EXPECT_EQ(cutter.LevelToForce(0), 30);
+
+    // The manager falls back to its custom material, which cuts again.
+    custom->m_nType = QV_PRESET_CUT;
+    EXPECT_EQ(cutter.ForceToLevel(149), 6);
+    EXPECT_EQ(cutter.LevelToForce(1), 64);
+}
+
+TEST(KartoModelEntry, OrientForDeviceTurnsOnlyARotatedCut)
+{
+    CQV_MivoCutter_Dovrel cutter;
+    const QV_CUT_ORIENTATION saved = g_MivoCutOrientation;
+    struct Case {
+        const char* name;
+        int64_t angle;
+        double x, y;  // the point (100, 200) afterwards
+    };
+    const Case cases[] = {
+        {"not rotated: unchanged", 0, 100, 200},
+        {"rotated: (uiy x H - y, x)", 90, 1016 * 12.0 - 200, 100},
+        {"rotated the other way: the same turn", -90, 1016 * 12.0 - 200, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mivo_SetCutRotation(c.angle, 24.0, 12.0);
+        double x = 100, y = 200;
+        cutter.OrientForDevice(&x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        double tx = 100, ty = 200;
+        cutter.ToDeviceOrientation(&tx, &ty);
+        EXPECT_EQ(tx, c.x) << "the cut road's slot is the same operation";
+        EXPECT_EQ(ty, c.y);
+    }
+    g_MivoCutOrientation = saved;
+}
+
+}  // namespace

@@ -1087,69 +1087,116 @@ std::array<int, 4> EndToEndDrawnExtent(const std::string& hpgl)
 
 } // namespace
 
+namespace {
+
+// The "Hi" design of the placement tests: the letter, the i's stem and its dot, in page
+// units; with `turnFor` above 0, each point (x, y) turned to (turnFor - y, x), as a
+// rotated cut lays it on the first Karto's mat.
+std::vector<CQV_MivoObjectShape*> KartoHiDesign(double turnFor = 0)
+{
+    auto at = [turnFor](double x, double y) {
+        return turnFor > 0 ? std::array<double, 2>{turnFor - y, x} : std::array<double, 2>{x, y};
+    };
+    auto outline = [&](const std::vector<std::array<double, 2>>& points) {
+        auto* shape = new CQV_MivoObjectShape();
+        const auto first = at(points[0][0], points[0][1]);
+        shape->m_PathList.MoveTo(0, first[0], first[1]);
+        for (size_t i = 1; i < points.size(); ++i) {
+            const auto p = at(points[i][0], points[i][1]);
+            shape->m_PathList.LineTo(p[0], p[1]);
+        }
+        shape->m_PathList.EndPath(1);
+        return shape;
+    };
+    return {outline({{96, 96}, {144, 96}, {144, 216}, {240, 216}, {240, 96}, {288, 96}, {288, 384}, {240, 384},
+                     {240, 264}, {144, 264}, {144, 384}, {96, 384}}),
+            outline({{336, 192}, {384, 192}, {384, 384}, {336, 384}}),
+            outline({{336, 120}, {384, 120}, {384, 160}, {336, 160}})};
+}
+
+} // namespace
+
 // Both Karto tests compared the driver's bytes with strings written by hand, and the
 // hp2xx test drew HP-GL the test itself wrote: nothing independent checked where the
 // Karto puts a design. Its own bytes, read by a converter written from its dialect and
 // drawn by hp2xx, must lie where the page draws the design: same shapes, size,
 // position and orientation (an asymmetric "Hi", which a mirror or a turn would spoil).
-TEST_F(CutEndToEndTest, KartoBytesDrawTheDesignWhereThePageHasIt)
-{
-    CQV_MivoCutter_Dovrel karto;
-    UseCutter(&karto);
-    // The pen leaves the fixture's shapes out once they are cut lines.
-    for (CQV_MivoObject* o : m_Shapes)
-        o->SetCutDrawType(0);
-    auto* letterH = new CQV_MivoObjectShape();
-    const double h[][2] = {{96, 96},   {144, 96},  {144, 216}, {240, 216}, {240, 96},  {288, 96},
-                           {288, 384}, {240, 384}, {240, 264}, {144, 264}, {144, 384}, {96, 384}};
-    letterH->m_PathList.MoveTo(0, h[0][0], h[0][1]);
-    for (size_t i = 1; i < std::size(h); ++i)
-        letterH->m_PathList.LineTo(h[i][0], h[i][1]);
-    letterH->m_PathList.EndPath(1);
-    auto* stem = new CQV_MivoObjectShape();
-    stem->m_PathList.AddRect(CQV_Rect<double>(336, 192, 384, 384));
-    auto* dot = new CQV_MivoObjectShape();
-    dot->m_PathList.AddRect(CQV_Rect<double>(336, 120, 384, 160));
-    const std::vector<const CQV_MivoObject*> design = {letterH, stem, dot};
-    for (CQV_MivoObjectShape* o : {letterH, stem, dot}) {
-        o->SetCutDrawType(1);
-        m_pPage->AddObject(o, 0, nullptr);
+// An upright document is not rotated: the cutter's axes are the page's. A lying one is
+// (the cut window rotates the Karto's cut then), and the design lies turned on the mat,
+// each page point (x, y) at (mat height - y, x).
+class KartoPlacementTest : public CutEndToEndTest {
+protected:
+    // Orientation of the document: 1 upright, 0 lying.
+    void CutTheHiAndCompare(int32_t orientation)
+    {
+        CQV_MivoData* document = m_Workspace.GetCurrentData();
+        ASSERT_NE(document, nullptr);
+        document->m_Orientation = orientation;
+        double matWidth = 0, matHeight = 0;
+        document->GetMatSizeInches(&matWidth, &matHeight);
+        const double turnFor = orientation == 0 ? matHeight * 96.0 : 0.0;
+
+        CQV_MivoCutter_Dovrel karto;
+        UseCutter(&karto);
+        // The pen leaves the fixture's shapes out once they are cut lines.
+        for (CQV_MivoObject* o : m_Shapes)
+            o->SetCutDrawType(0);
+        const std::vector<CQV_MivoObjectShape*> hi = KartoHiDesign();
+        for (CQV_MivoObjectShape* o : hi) {
+            o->SetCutDrawType(1);
+            m_pPage->AddObject(o, 0, nullptr);
+        }
+        mivora_test::ScriptedMessageBoxes boxes;
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+        EXPECT_EQ(boxes.GetCount(), 0u);
+        const std::string bytes = m_Line.ReceivedWhenQuiet();
+        ASSERT_NE(bytes.find("PD"), std::string::npos);
+
+        // The mat, 12 inches at 1016 units an inch, frames the HP-GL; offsets (100, 50).
+        mivora_test::TempDir dir;
+        const std::string stream = dir.Write("karto.bin", bytes);
+        const std::string hpgl = dir.File("karto.hpgl");
+        const std::string script = MivoraTestPath("tests/app/ui/karto_stream_to_hpgl.py");
+        ASSERT_EQ(
+            std::system(("/usr/bin/python3 '" + script + "' '" + stream + "' '" + hpgl + "' 100 50 12192").c_str()), 0);
+        const std::string pbm = dir.File("karto.pbm");
+        ASSERT_TRUE(mivora_test::RunHp2xx(hpgl, pbm, {"-t", "-x", "0", "-X", "12192", "-y", "0", "-Y", "12192"}))
+            << "hp2xx is installed by scripts/install-deps.sh";
+        mivora_test::InkPicture theirs;
+        ASSERT_TRUE(mivora_test::ReadPbm(pbm, theirs.ink, theirs.w, theirs.h));
+        std::vector<std::unique_ptr<CQV_MivoObjectShape>> laid;
+        std::vector<const CQV_MivoObject*> design;
+        for (CQV_MivoObjectShape* o : KartoHiDesign(turnFor)) {
+            laid.emplace_back(o);
+            design.push_back(o);
+        }
+        const mivora_test::InkPicture ours = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0);
+        EXPECT_GE(mivora_test::InkCovered(theirs, ours, 2), 0.97);
+        EXPECT_GE(mivora_test::InkCovered(ours, theirs, 2), 0.97);
+        // The comparison tells the design's mirror apart.
+        const double mirrorAxis = orientation == 0 ? turnFor - 240 : 240;
+        const mivora_test::InkPicture mirrored =
+            mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0, mirrorAxis);
+        EXPECT_LT(mivora_test::InkCovered(theirs, mirrored, 2), 0.9);
+
+        // Size and position in plotter units: the drawn extent is the design's (96 to
+        // 384 on both axes of the page; turned, the x range lies at the mat height less
+        // those), y turned over the mat, within a unit per inch.
+        const auto extent = EndToEndDrawnExtent(EndToEndReadFile(hpgl));
+        const double u = 1016.0 / 96.0;
+        const double left = turnFor > 0 ? turnFor - 384 : 96, right = turnFor > 0 ? turnFor - 96 : 384;
+        const double expected[4] = {left * u, 12192 - 384 * u, right * u, 12192 - 96 * u};
+        const double inches = 3.0;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(extent[i], expected[i], 1.0 * inches) << "edge " << i;
     }
-    mivora_test::ScriptedMessageBoxes boxes;
-    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
-    EXPECT_EQ(boxes.GetCount(), 0u);
-    const std::string bytes = m_Line.ReceivedWhenQuiet();
-    ASSERT_NE(bytes.find("PD"), std::string::npos);
+};
 
-    // The mat, 12 inches at 1016 units an inch, frames the HP-GL; offsets (100, 50).
-    mivora_test::TempDir dir;
-    const std::string stream = dir.Write("karto.bin", bytes);
-    const std::string hpgl = dir.File("karto.hpgl");
-    const std::string script = MivoraTestPath("tests/app/ui/karto_stream_to_hpgl.py");
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + stream + "' '" + hpgl + "' 100 50 12192").c_str()),
-              0);
-    const std::string pbm = dir.File("karto.pbm");
-    ASSERT_TRUE(mivora_test::RunHp2xx(hpgl, pbm, {"-t", "-x", "0", "-X", "12192", "-y", "0", "-Y", "12192"}))
-        << "hp2xx is installed by scripts/install-deps.sh";
-    mivora_test::InkPicture theirs;
-    ASSERT_TRUE(mivora_test::ReadPbm(pbm, theirs.ink, theirs.w, theirs.h));
-    const mivora_test::InkPicture ours = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0);
-    EXPECT_GE(mivora_test::InkCovered(theirs, ours, 2), 0.97);
-    EXPECT_GE(mivora_test::InkCovered(ours, theirs, 2), 0.97);
-    // The comparison tells the design's mirror apart.
-    const mivora_test::InkPicture mirrored = mivora_test::InkOfOutlines(design, theirs.w, theirs.h, 100.0 / 96.0, 240);
-    EXPECT_LT(mivora_test::InkCovered(theirs, mirrored, 2), 0.9);
+TEST_F(KartoPlacementTest, KartoBytesDrawTheDesignWhereThePageHasIt) { CutTheHiAndCompare(1); }
 
-    // Size and position in plotter units: the drawn extent is the design's (96 to 384
-    // on both axes of the page, y turned over the mat), within a unit per inch.
-    const auto extent = EndToEndDrawnExtent(EndToEndReadFile(hpgl));
-    const double unitsPerPageUnit = 1016.0 / 96.0;
-    const double expected[4] = {96 * unitsPerPageUnit, 12192 - 384 * unitsPerPageUnit, 384 * unitsPerPageUnit,
-                                12192 - 96 * unitsPerPageUnit};
-    const double inches = 3.0;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(extent[i], expected[i], 1.0 * inches) << "edge " << i;
-}
+// The cut window rotates the first Karto's cut for a lying page; nothing checked where
+// the turned design then lies.
+TEST_F(KartoPlacementTest, RotatedCutLaysTheDesignTurnedOnTheMat) { CutTheHiAndCompare(0); }
 
 // Test Connection ran without a progress window or a Cancel: against a silent cutter
 // the user could only wait. It now runs on a worker behind the progress window, the

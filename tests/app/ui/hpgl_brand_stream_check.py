@@ -199,6 +199,23 @@ def draw(hpgl, outdir, name, page):
     return ink(pbm)
 
 
+def compare_layings(moves, svg, outdir, design, page):
+    """Draws the moves in every laying and the SVG; the best laying and, per laying,
+    (theirs covered, ours covered, extent, offset)."""
+    png = os.path.join(outdir, "ours.png")
+    subprocess.run(["rsvg-convert", "-d", str(DPI), "-p", str(DPI), "-b", "white", "-o", png, svg], check=True)
+    _, _, ours = ink(png)
+    best, best_score, report = None, -1.0, {}
+    for laying in LAYINGS:
+        hpgl, extent, offset = to_hpgl(moves, laying, design, page)
+        _, _, theirs = draw(hpgl, outdir, "laid_" + laying.replace("-", "m"), page)
+        a, b = covered(theirs, ours), covered(ours, theirs)
+        report[laying] = (a, b, extent, offset)
+        if min(a, b) > best_score:
+            best, best_score = laying, min(a, b)
+    return best, report
+
+
 def main(argv):
     p = argparse.ArgumentParser()
     p.add_argument("stream")
