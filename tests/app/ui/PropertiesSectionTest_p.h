@@ -9,10 +9,12 @@
 
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
@@ -83,6 +85,23 @@ struct PropertiesSectionDriverOf {
         return action && action->m_Title.GetString() ? action->m_Title.GetString() : "";
     }
     bool Undo() { return workspace.GetCurrentUndoManager()->Undo(); }
+    // A one-inch square with its top left at (x, y) inches on the page.
+    CQV_MivoObject* AddSquare(double x, double y)
+    {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + 1) * 96, (y + 1) * 96));
+        shape->RecomputeBounds();
+        page->AddObject(shape, 0, nullptr);
+        return shape;
+    }
+    // The objects become the page's selection, as the workspace hears of it.
+    void SelectObjects(std::initializer_list<CQV_MivoObject*> objects)
+    {
+        page->m_Selection.Clear();
+        for (CQV_MivoObject* o : objects)
+            page->m_Selection.Add(o, false, false);
+        workspace.OnSelectionChanged(&page->m_Selection, false);
+    }
     // A picture of the section beside the test program, for people to look at.
     bool SaveShot(int width, int height, const char* name)
     {
