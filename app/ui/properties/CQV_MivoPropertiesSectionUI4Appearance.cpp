@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kAppearanceMixedItem = "---------";
 constexpr int64_t kAppearanceFillTypes = 4, kAppearanceStrokeTypes = 3;
 constexpr unsigned long kAppearanceUndoStrokeColour = 4027, kAppearanceUndoFillColour = 4028,
-                        kAppearanceUndoFill = 4029, kAppearanceUndoStroke = 4030, kAppearanceUndoLineStyle = 4079;
+                        kAppearanceUndoFill = 4029, kAppearanceUndoStroke = 4030, kAppearanceUndoLineStyle = 4079,
+                        kAppearanceUndoGradient = 4068;
 
 void AppearanceColourSignature(std::string& out, const CQV_Color& c)
 {
@@ -677,10 +678,23 @@ void CQV_MivoPropertiesSectionUI4Appearance::OpenPenColorDialog()
 
 void CQV_MivoPropertiesSectionUI4Appearance::OpenGradientEditor()
 {
-    if (!GetPage())
+    CQV_MivoSelection* selection = GetSelection();
+    if (!GetPage() || !selection)
         return;
-    // The gradient editor is not part of this version yet.
-    ShowUnavailable(3866);
+    CQV_MivoGradient* gradient = nullptr;
+    selection->GetCommonGradient(gradient);
+    CQV_MivoPropertiesHost* host = GetHost();
+    if (!host || !host->EditGradient(this, gradient))
+        ShowUnavailable(3866);
+}
+
+bool CQV_MivoPropertiesSectionUI4Appearance::ApplyGradient(const CQV_MivoGradient& gradient)
+{
+    m_FillButton.SetGradient(&gradient, true);
+    Mivo_GetCurrentAppearance().m_pGradient->Assign(gradient);
+    if (!GetPage())
+        return false;
+    return RunAppearanceEdit(kAppearanceUndoGradient, [&gradient](CQV_MivoSelection& s) { s.SetGradient(&gradient); });
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OpenPatternChooser(CQV_UndoAction_Mivo* pAction, bool restore)

@@ -61,6 +61,10 @@ public:
     void OnStrokeWidth();
     void OnStrokeMiter();
 
+    // The gradient editor's OK: the gradient on every selected object, fitted to their
+    // joint bounds, as one step; in the fill swatch and the current appearance.
+    bool ApplyGradient(const CQV_MivoGradient& gradient);
+
     CQV_MivoControlFillButton4& GetFillButton() { return m_FillButton; }
     CQV_MivoControlStrokeButton4& GetStrokeButton() { return m_StrokeButton; }
     CQV_MivoControlLineStylePreview& GetLineStylePreview() { return m_LineStylePreview; }
