@@ -290,6 +290,7 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoControlFillGradientNSView", &MakeView<kQV_PropViewLayerHeader>);
     QV_RegisterWidgetClass("CQVNS_MivoControlFillGradientSliderNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoControlGradientPresetsNSView", &MakeView<kQV_PropViewLayers>);
+    QV_RegisterWidgetClass("CQVNS_MivoControlPenColorsNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);
 }

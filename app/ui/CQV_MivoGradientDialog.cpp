@@ -23,35 +23,10 @@ unsigned long GradientDialogCheckName(const CQV_String& name, int64_t, void* pCo
 
 // ---- the preset rows
 
-CQV_MivoControlGradientPresets::~CQV_MivoControlGradientPresets()
+int64_t CQV_MivoControlGradientPresets::GetRowCount() const
 {
-    if (QV_NATIVE_VIEW view = GetNativeHandle())
-        QV_ReleasePropView(view);
-}
-
-bool CQV_MivoControlGradientPresets::Attach(QV_NATIVE_VIEW view)
-{
-    if (!QV_AttachPropControl(this, view, this))
-        return false;
-    const QV_RECT frame = QV_GetPropViewFrame(view);
-    m_ContentWidth = std::max<int64_t>(frame.Width(), 1);
-    return true;
-}
-
-void CQV_MivoControlGradientPresets::Refresh(bool redraw)
-{
-    if (!redraw)
-        return;
-    QV_NATIVE_VIEW view = GetNativeHandle();
-    if (!view)
-        return;
     const CQV_MivoGradientPresetList* list = CQV_MivoGradientDialog::GetPresetList();
-    const int64_t rows = list ? list->GetCount() : 0;
-    QV_RECT frame = QV_GetPropViewFrame(view);
-    frame.right = frame.left + std::max<int64_t>(m_ContentWidth, 1);
-    frame.bottom = frame.top + std::max<int64_t>(rows * kRowHeight, 1);
-    QV_SetPropViewFrame(view, frame);
-    QV_RedrawPropView(view);
+    return list ? list->GetCount() : 0;
 }
 
 void CQV_MivoControlGradientPresets::SetSelection(CQV_MivoGradient* pPreset)
@@ -64,31 +39,19 @@ void CQV_MivoControlGradientPresets::SetSelection(CQV_MivoGradient* pPreset)
 void CQV_MivoControlGradientPresets::DrawView(cairo_t* cr, int64_t width, int64_t height)
 {
     cairo_save(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    BeginRows(cr);
     const CQV_MivoGradientPresetList* list = CQV_MivoGradientDialog::GetPresetList();
     if (!list) {
         cairo_restore(cr);
         return;
     }
-    m_ContentWidth = width;
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10);
-    cairo_set_line_width(cr, 1);
     CQV_MivoGfxContext swatch;
     for (int64_t i = 0; i < list->GetCount(); ++i) {
         const double top = double(i * kRowHeight);
         if (top >= double(height))
             break;
         CQV_MivoGradient* preset = list->GetAt(i);
-        if (m_pSelected && preset->m_GradientId == m_pSelected->m_GradientId) {
-            cairo_set_source_rgb(cr, 181 / 255.0, 213 / 255.0, 1.0);
-            cairo_rectangle(cr, 0, top, double(width), double(kRowHeight));
-            cairo_fill(cr);
-        }
-        cairo_set_source_rgb(cr, 204 / 255.0, 204 / 255.0, 204 / 255.0);
-        cairo_rectangle(cr, 0.5, top + 0.5, double(width) - 1, double(kRowHeight) - 1);
-        cairo_stroke(cr);
+        DrawRowFrame(cr, top, width, m_pSelected && preset->m_GradientId == m_pSelected->m_GradientId);
         // The swatch is drawn on a picture of its own and copied in.
         if (swatch.Create(24, 24, QV_GFX_KIND_ARGB32)) {
             preset->DrawSwatch(swatch, CQV_Rect<long>(0, 0, 24, 24), true);
@@ -109,7 +72,7 @@ void CQV_MivoControlGradientPresets::DrawView(cairo_t* cr, int64_t width, int64_
 void CQV_MivoControlGradientPresets::OnMouseDown(int64_t, int64_t y, uint64_t)
 {
     const CQV_MivoGradientPresetList* list = CQV_MivoGradientDialog::GetPresetList();
-    CQV_MivoGradient* preset = list && y >= 0 ? list->GetAt(y / kRowHeight) : nullptr;
+    CQV_MivoGradient* preset = list ? list->GetAt(RowAt(y)) : nullptr;
     if (!preset)
         return;
     SetSelection(preset);
@@ -137,11 +100,7 @@ bool CQV_MivoGradientPresetsPane::OnInitDialog()
 {
     AttachControls();
     InitControls();
-    if (QV_NATIVE_VIEW view = m_ScrollView.GetNativeHandle()) {
-        const QV_RECT frame = QV_GetPropViewFrame(view);
-        // Room for the scroll bar beside the rows.
-        m_Presets.SetWidth(std::max<int64_t>(frame.Width() - 18, 1));
-    }
+    m_Presets.FitToScrollView(m_ScrollView.GetNativeHandle());
     m_Presets.Refresh(true);
     return true;
 }
@@ -257,8 +216,8 @@ int CQV_MivoGradientSettingsPane::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_I
 
 CQV_MivoGradientDialog::CQV_MivoGradientDialog(const CQV_MivoGradient* pGradient,
                                                CQV_MivoPropertiesSectionUI4Appearance* pSection)
-    : m_Working(false), m_Settings(this), m_PresetsPane(this), m_Preview(&m_Working, nullptr, nullptr, nullptr, nullptr),
-      m_pSection(pSection)
+    : m_Working(false), m_Settings(this), m_PresetsPane(this),
+      m_Preview(&m_Working, nullptr, nullptr, nullptr, nullptr), m_pSection(pSection)
 {
     if (pGradient)
         m_Working.Assign(*pGradient);

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/bridges/CQV_MivoPropSideBarViews.h"
+#include "app/ui/CQV_MivoControlSwatchRows.h"
 #include "app/ui/CQV_MivoControlFillGradient.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -25,25 +25,21 @@ class CQV_MivoGradientPresetList;
 class CQV_MivoPropertiesSectionUI4Appearance;
 
 // The presets as rows of 32 pixels: swatch and name; a click picks one.
-class CQV_MivoControlGradientPresets : public CQV_Control, public CQV_MivoPropViewClient {
+class CQV_MivoControlGradientPresets : public CQV_MivoControlSwatchRows {
 public:
     static constexpr int64_t kRowHeight = 32;
-    explicit CQV_MivoControlGradientPresets(CQV_MivoGradientDialog* pOwner) : m_pOwner(pOwner) {}
-    ~CQV_MivoControlGradientPresets() override;
+    explicit CQV_MivoControlGradientPresets(CQV_MivoGradientDialog* pOwner)
+        : CQV_MivoControlSwatchRows(kRowHeight), m_pOwner(pOwner)
+    {
+    }
 
-    bool Attach(QV_NATIVE_VIEW view) override;
-    bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
-    // The list's size follows the presets; then it is drawn again.
-    void Refresh(bool redraw);
     void SetSelection(CQV_MivoGradient* pPreset);
     CQV_MivoGradient* GetSelection() const { return m_pSelected; }
-    void OnMouseDown(int64_t x, int64_t y, uint64_t flags);
+    int64_t GetRowCount() const override;
+    void OnMouseDown(int64_t x, int64_t y, uint64_t flags) override;
     void DrawView(cairo_t* pContext, int64_t width, int64_t height) override;
-    void OnViewMouseDown(int64_t x, int64_t y, uint64_t flags, int) override { OnMouseDown(x, y, flags); }
-    void SetWidth(int64_t width) { m_ContentWidth = width; }
 
 private:
-    int64_t m_ContentWidth = 1;
     CQV_MivoGradientDialog* m_pOwner;
     CQV_MivoGradient* m_pSelected = nullptr;
 };

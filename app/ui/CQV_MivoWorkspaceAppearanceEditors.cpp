@@ -1,6 +1,8 @@
 // The editors the appearance section opens through the workspace.
 
+#include "app/document/CQV_MivoPen.h"
 #include "app/ui/CQV_MivoGradientDialog.h"
+#include "app/ui/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -11,5 +13,17 @@ bool CQV_MivoWorkspacePropertiesHost::EditGradient(CQV_MivoPropertiesSectionUI4A
     CQV_MivoGradientDialog dialog(pGradient, pSection);
     dialog.DoModal(QV_GetAppInstance(), CQV_MivoGradientDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
                    CQV_MivoGradientDialog::kDialogNumber, nullptr);
+    return true;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::EditPen(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_MivoPen* pPen)
+{
+    CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr);
+    if (!sets)
+        return false;
+    CQV_MivoPenColorDialog dialog(m_pWorkspace, sets, pPen, &m_pWorkspace->m_Properties.m_nAppearanceColourState);
+    dialog.SetSection(pSection);
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoPenColorDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
+                   CQV_MivoPenColorDialog::kDialogNumber, nullptr);
     return true;
 }

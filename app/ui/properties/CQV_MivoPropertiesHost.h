@@ -16,6 +16,7 @@ class CQV_MivoFontRef;
 class CQV_MivoTextProperties;
 class CQV_MivoGradient;
 class CQV_MivoObject;
+class CQV_MivoPen;
 class CQV_MivoPropertiesSectionUI4Appearance;
 class CQV_MivoSelection;
 class CQV_UndoAction_Mivo;
@@ -184,6 +185,14 @@ public:
     {
         (void)pSection;
         (void)pGradient;
+        return false;
+    }
+    // The pen colour window on the application's pen sets, started on the
+    // selection's pen (null: none); OK gives its pen back through the section.
+    virtual bool EditPen(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_MivoPen* pPen)
+    {
+        (void)pSection;
+        (void)pPen;
         return false;
     }
 };

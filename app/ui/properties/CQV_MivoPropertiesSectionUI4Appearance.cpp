@@ -24,7 +24,7 @@ constexpr const char* kAppearanceMixedItem = "---------";
 constexpr int64_t kAppearanceFillTypes = 4, kAppearanceStrokeTypes = 3;
 constexpr unsigned long kAppearanceUndoStrokeColour = 4027, kAppearanceUndoFillColour = 4028,
                         kAppearanceUndoFill = 4029, kAppearanceUndoStroke = 4030, kAppearanceUndoLineStyle = 4079,
-                        kAppearanceUndoGradient = 4068;
+                        kAppearanceUndoGradient = 4068, kAppearanceUndoPen = 4095;
 
 void AppearanceColourSignature(std::string& out, const CQV_Color& c)
 {
@@ -672,8 +672,24 @@ void CQV_MivoPropertiesSectionUI4Appearance::OpenPenColorDialog()
 {
     if (!Mivo_FindPenSetList(nullptr))
         return;
-    // The pen colour window is not part of this version yet.
-    ShowUnavailable(3865);
+    CQV_MivoPen* pen = nullptr;
+    if (CQV_MivoSelection* selection = GetPage() ? GetSelection() : nullptr)
+        selection->GetCommonPen(pen);
+    CQV_MivoPropertiesHost* host = GetHost();
+    if (!host || !host->EditPen(this, pen))
+        ShowUnavailable(3865);
+}
+
+bool CQV_MivoPropertiesSectionUI4Appearance::ApplyPen(const CQV_MivoPen& pen)
+{
+    const bool changed =
+        GetPage() && RunAppearanceEdit(kAppearanceUndoPen, [&pen](CQV_MivoSelection& s) { s.SetPen(&pen); });
+    CQV_MivoPen* common = nullptr;
+    CQV_MivoSelection* selection = GetPage() ? GetSelection() : nullptr;
+    const bool mixed = selection && selection->GetCommonPen(common) == 2;
+    m_StrokeButton.ShowPen(&pen, mixed, true);
+    Mivo_GetCurrentAppearance().SetPen(&pen);
+    return changed;
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OpenGradientEditor()

@@ -64,6 +64,9 @@ public:
     // The gradient editor's OK: the gradient on every selected object, fitted to their
     // joint bounds, as one step; in the fill swatch and the current appearance.
     bool ApplyGradient(const CQV_MivoGradient& gradient);
+    // The pen colour window's OK: the pen on every selected object as one step; the
+    // stroke swatch shows it and the current appearance keeps a copy.
+    bool ApplyPen(const CQV_MivoPen& pen);
 
     CQV_MivoControlFillButton4& GetFillButton() { return m_FillButton; }
     CQV_MivoControlStrokeButton4& GetStrokeButton() { return m_StrokeButton; }

@@ -68,27 +68,10 @@ public:
             Mivo_DeleteGradientPresetList(nullptr);
         Mivo_GetCurrentAppearance().Reset();
     }
-    // Presses the fill swatch; the action runs in the editor once it is up.
+    // Presses the swatch; the action runs in the window once it is up.
     void Edit(std::function<void(CQV_MivoGradientDialog&, QWidget*)> action)
     {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
-            ASSERT_NE(window, nullptr);
-            ASSERT_NE(window->m_pController, nullptr);
-            auto* dialog = dynamic_cast<CQV_MivoGradientDialog*>(window->m_pController->m_pCPPDlg);
-            ASSERT_NE(dialog, nullptr);
-            action(*dialog, w);
-        });
-        QWidget* swatch = Widget("bFco");
-        const QPointF at(10, 10);
-        QMouseEvent down(QEvent::MouseButtonPress, at, swatch->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(swatch, &down);
-        EXPECT_TRUE(ran);
+        PressForModal<CQV_MivoGradientDialog>("bFco", action);
     }
     static void Click(QWidget* w, const char* name)
     {
