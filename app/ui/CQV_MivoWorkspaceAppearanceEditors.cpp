@@ -1,10 +1,12 @@
-// The editors the appearance section opens through the workspace.
+// The editors the appearance section opens through the workspace, and the
+// eyedropper's picks that go to the section.
 
 #include "app/document/CQV_MivoPen.h"
 #include "app/ui/CQV_MivoGradientDialog.h"
 #include "app/ui/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 bool CQV_MivoWorkspacePropertiesHost::EditGradient(CQV_MivoPropertiesSectionUI4Appearance* pSection,
@@ -26,4 +28,18 @@ bool CQV_MivoWorkspacePropertiesHost::EditPen(CQV_MivoPropertiesSectionUI4Appear
     dialog.DoModal(QV_GetAppInstance(), CQV_MivoPenColorDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
                    CQV_MivoPenColorDialog::kDialogNumber, nullptr);
     return true;
+}
+
+void CQV_MivoWorkspaceUI::PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction)
+{
+    if (auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(
+            m_Properties.GetSection(QV_PROPERTIES_APPEARANCE)))
+        section->PickFillFrom(pObject, flags, pAction);
+}
+
+void CQV_MivoWorkspaceUI::PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction)
+{
+    if (auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(
+            m_Properties.GetSection(QV_PROPERTIES_APPEARANCE)))
+        section->PickStrokeFrom(pObject, flags, pAction);
 }

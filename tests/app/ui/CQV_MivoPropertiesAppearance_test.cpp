@@ -532,6 +532,21 @@ TEST_F(AppearanceSectionTest, PickFillFromTakesTheObjectsFillIntoTheSelectionAnd
     delete action;
 }
 
+TEST_F(AppearanceSectionTest, TheWorkspacesEyedropperPicksReachTheSection)
+{
+    CQV_MivoObject* source = AddSquare(1, 1);
+    source->SetFillColor(CQV_Color(0.0, 0.0, 0.5));
+    source->SetStrokeColor(CQV_Color(0.5, 0.0, 0.0));
+    CQV_MivoObject* target = AddSquare(3, 1);
+    SelectObjects({target});
+    workspace.PickFillFrom(source, 1, nullptr);
+    workspace.PickStrokeFrom(source, 1, nullptr);
+    EXPECT_EQ(FillOf(target).GetPackedRgb(), CQV_Color(0.0, 0.0, 0.5).GetPackedRgb());
+    CQV_Color stroke;
+    target->GetStrokeColor(stroke);
+    EXPECT_EQ(stroke.GetPackedRgb(), CQV_Color(0.5, 0.0, 0.0).GetPackedRgb());
+}
+
 TEST_F(AppearanceSectionTest, PickStrokeFromTakesTheObjectsStroke)
 {
     CQV_MivoObject* source = AddSquare(1, 1);
