@@ -282,6 +282,15 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerHeaderNSView", &MakeView<kQV_PropViewLayerHeader>);
+    // The appearance section's swatches take a press; its line-style preview is drawn only.
+    QV_RegisterWidgetClass("CQVNS_MivoControlFillNSButton", &MakeView<kQV_PropViewPosition>);
+    QV_RegisterWidgetClass("CQVNS_MivoControlStrokeNSButton", &MakeView<kQV_PropViewPosition>);
+    QV_RegisterWidgetClass("CQVNS_MivoLineStylePreviewNSView", &MakeView<kQV_PropViewLayerHeader>);
+    // The gradient editor's bars are drawn only; its stop slider and preset list take the mouse.
+    QV_RegisterWidgetClass("CQVNS_MivoControlFillGradientNSView", &MakeView<kQV_PropViewLayerHeader>);
+    QV_RegisterWidgetClass("CQVNS_MivoControlFillGradientSliderNSView", &MakeView<kQV_PropViewPosition>);
+    QV_RegisterWidgetClass("CQVNS_MivoControlGradientPresetsNSView", &MakeView<kQV_PropViewLayers>);
+    QV_RegisterWidgetClass("CQVNS_MivoControlPenColorsNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);
 }

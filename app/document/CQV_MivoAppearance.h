@@ -1,7 +1,7 @@
 #pragma once
 // The fill and stroke settings that new objects receive: one record for the whole
-// run. Stand-in until the properties panels exist: the fields, their defaults and
-// the setters the selection uses; the record owns copies of what it is given.
+// run, kept by the appearance section and read when an object is drawn; the
+// record owns copies of what it is given.
 
 #include <cstdint>
 

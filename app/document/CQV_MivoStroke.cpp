@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoStroke.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "app/document/CQV_MivoXmlFile_p.h"
@@ -19,13 +20,84 @@ void CQV_MivoStroke::Set(const double* lengths)
     for (int i = 0; i < 10; ++i)
         m_Lengths[i] = lengths ? lengths[i] : 0.0;
     m_Custom = false;
+    Normalize();
+}
+
+void CQV_MivoStroke::Normalize()
+{
     m_Count = 0;
-    while (m_Count < 10 && m_Lengths[m_Count] != 0.0)
-        ++m_Count;
+    if (m_Lengths[0] == 0.0)
+        return;
+    m_Count = 10;
+    for (int64_t i = 1; i < 10; ++i)
+        if (m_Lengths[i] == 0.0) {
+            m_Count = i;
+            break;
+        }
     if (m_Count % 2 == 1) {
         m_Lengths[m_Count] = m_Lengths[m_Count - 1];
         ++m_Count;
     }
+}
+
+void CQV_MivoStroke::Assign(const CQV_MivoStroke& other)
+{
+    m_Custom = other.m_Custom;
+    m_Count = other.m_Count;
+    for (int i = 0; i < 10; ++i)
+        m_Lengths[i] = other.m_Lengths[i];
+}
+
+bool CQV_MivoStroke::HasDrawableLengths() const
+{
+    for (int64_t i = 0; i < m_Count && i < 10; ++i)
+        if (!(m_Lengths[i] >= 1.0))
+            return false;
+    return true;
+}
+
+void CQV_MivoStroke::DrawInCGContext(cairo_t* cr, double left, double top, double right, double bottom) const
+{
+    if (!cr)
+        return;
+    const double middle = top + std::floor((bottom - top) / 2);
+    const double limit = right - 4;
+    double x = left + 4;
+    if (m_Count <= 0) {
+        cairo_move_to(cr, x, middle);
+        cairo_line_to(cr, limit, middle);
+    } else {
+        int64_t index = 0;
+        bool drawing = true;
+        while (x < limit) {
+            cairo_move_to(cr, x, middle);
+            // A length below 1 would never move the walk on: take at least one unit.
+            x = std::max(std::floor(x + m_Lengths[index]), x + 1);
+            if (drawing)
+                cairo_line_to(cr, x, middle);
+            if (++index >= m_Count)
+                index = 0;
+            drawing = !drawing;
+        }
+    }
+    cairo_stroke(cr);
+}
+
+cairo_surface_t* CQV_MivoStroke::CreatePreviewImage(int64_t width, int64_t height) const
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    DrawInCGContext(cr, 0, 0, double(width), double(height));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
 }
 
 bool CQV_MivoStroke::operator==(const CQV_MivoStroke& o) const
@@ -148,6 +220,11 @@ bool CQV_MivoStrokeList::Load()
         }
         auto* s = new CQV_MivoStroke();
         s->Set(lengths);
+        // A length below 1 (or negative) is no style a user could type and would stall the preview.
+        if (!s->HasDrawableLengths()) {
+            delete s;
+            continue;
+        }
         s->m_Custom = true;
         m_Styles.push_back(s);
     }

@@ -2,6 +2,8 @@
 // Dash styles: up to ten alternating dash and gap lengths, and the list of styles
 // offered to the user (six built in, the rest kept in "custom_strokes.xml").
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,19 @@ public:
     CQV_MivoStroke() = default;
     // Stores the ten lengths, clears the custom flag and normalises the count.
     void Set(const double* lengths);
+    explicit CQV_MivoStroke(const double* lengths) { Set(lengths); }
+    // The count from the lengths: up to the first 0 among the ten, made even by
+    // repeating the last dash as the closing gap; 0 (solid) when the first is 0.
+    void Normalize();
+    void Assign(const CQV_MivoStroke& other);
+    bool IsEqual(const CQV_MivoStroke& other) const { return *this == other; }
+    // Every length in use is at least 1, so the integer walk of the drawing advances.
+    bool HasDrawableLengths() const;
+    // A new transparent ARGB picture of the style in black, line width 1; the caller
+    // destroys it. Null when the size is not positive.
+    cairo_surface_t* CreatePreviewImage(int64_t width, int64_t height) const;
+    // Draws the style across the rectangle's middle with the context's colour and width.
+    void DrawInCGContext(cairo_t* pContext, double left, double top, double right, double bottom) const;
     bool operator==(const CQV_MivoStroke& other) const;
     bool operator!=(const CQV_MivoStroke& other) const { return !(*this == other); }
 };

@@ -63,6 +63,8 @@ public:
     void SelectCustomMatSize(int64_t commandId) override;
     void AskOrientation(int32_t orientation) override;
     void ChangeOrientation(int32_t orientation) override;
+    bool EditGradient(CQV_MivoPropertiesSectionUI4Appearance* pSection, const CQV_MivoGradient* pGradient) override;
+    bool EditPen(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_MivoPen* pPen) override;
 
 private:
     void ChangeFavourites(const CQV_MivoFontRef* pFont, bool add);

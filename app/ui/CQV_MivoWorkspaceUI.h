@@ -1231,6 +1231,10 @@ public:
     virtual CQV_MivoQuickbarUI* GetQuickbar() { return m_pQuickbar; }
     virtual CQV_MivoToolsPanel* GetToolsPanel() { return nullptr; }
     virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return &m_Properties; }
+    // The eyedropper's picks reach the appearance section: flags 2 while the pointer
+    // moves (the selection shown again), 1 with the clicked object and the caller's action.
+    void PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
+    void PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
     virtual CQV_MivoPropSideBarUI* GetPropSideBar() { return &m_SideBar; }
     virtual CQV_MivoLayersUI* GetLayersSection() { return nullptr; }
     virtual CQV_MivoStatusBarUI* GetStatusBar() { return m_pStatusBar; }

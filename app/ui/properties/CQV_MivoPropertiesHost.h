@@ -14,7 +14,10 @@ class CQV_String;
 class CQV_MivoFontList;
 class CQV_MivoFontRef;
 class CQV_MivoTextProperties;
+class CQV_MivoGradient;
 class CQV_MivoObject;
+class CQV_MivoPen;
+class CQV_MivoPropertiesSectionUI4Appearance;
 class CQV_MivoSelection;
 class CQV_UndoAction_Mivo;
 
@@ -174,4 +177,22 @@ public:
     virtual void SelectCustomMatSize(int64_t commandId) { (void)commandId; }
     virtual void AskOrientation(int32_t orientation) { (void)orientation; }
     virtual void ChangeOrientation(int32_t orientation) { (void)orientation; }
+
+    // What the appearance section reaches: the gradient editor, run modally on the
+    // selection's gradient (null: none); it gives its result back through the
+    // section. False when the workspace has no editor to show.
+    virtual bool EditGradient(CQV_MivoPropertiesSectionUI4Appearance* pSection, const CQV_MivoGradient* pGradient)
+    {
+        (void)pSection;
+        (void)pGradient;
+        return false;
+    }
+    // The pen colour window on the application's pen sets, started on the
+    // selection's pen (null: none); OK gives its pen back through the section.
+    virtual bool EditPen(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_MivoPen* pPen)
+    {
+        (void)pSection;
+        (void)pPen;
+        return false;
+    }
 };

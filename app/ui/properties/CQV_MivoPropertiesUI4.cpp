@@ -3,6 +3,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Document.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"

@@ -114,16 +114,7 @@ public:
     bool m_bViewLoaded = false;
 };
 
-// The sections the later work fills: each is the base with its view, window and height.
-#define MIVO_PLAIN_SECTION(Name, Controller, Height, List)                                                        \
-    class Name : public CQV_MivoPropertiesSectionUI4 {                                                          \
-    public:                                                                                                     \
-        explicit Name(CQV_MivoPropertiesUI4* pOwner) : CQV_MivoPropertiesSectionUI4(pOwner, Controller, Height, List) \
-        {                                                                                                       \
-        }                                                                                                       \
-    };
-MIVO_PLAIN_SECTION(CQV_MivoPropertiesSectionUI4Appearance, "CQVNS_MivoPropAppearanceViewController", 218, 3)
-#undef MIVO_PLAIN_SECTION
+class CQV_MivoPropertiesSectionUI4Appearance;
 
 // Layers and Hints take their height from their layouts.
 class CQV_MivoPropertiesSectionUI4Hints : public CQV_MivoPropertiesSectionUI4 {

@@ -19,12 +19,17 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QApplication>
+#include <QTimer>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
@@ -330,6 +335,90 @@ TEST_F(SideBarMainWindow, ASelectedTextShowsInTheTextSectionAndATypedSizeIsUndon
     workspace->Undo();
     EXPECT_DOUBLE_EQ(text->GetGlyph(0)->m_FontSize, old);
     Shot(window, "sidebar_text_section_main_window.png");
+}
+
+// A shape selected on the mat changes its fill colour, outline width and line style
+// in the docked appearance section: the mat changes each time, each is one step,
+// and undoing all three gives the first picture back.
+TEST_F(SideBarMainWindow, FillColourWidthAndLineStyleFromTheDockedAppearanceSectionRedrawTheMat)
+{
+    Start();
+    CQV_MivoObject* shape = AddRect(2, 2, 4, 3);
+    const QPoint centre = OnMat(3, 2.5);
+    Mouse(mat, QEvent::MouseButtonPress, centre);
+    Mouse(mat, QEvent::MouseButtonRelease, centre);
+    ASSERT_TRUE(page->m_Selection.Contains(shape));
+    workspace->m_SideBar.SelectSectionByCode(kMivoPropEntryAppearance);
+    QCoreApplication::processEvents();
+    root = static_cast<QWidget*>(QV_GetDialogView(workspace->GetPropertiesUI()->GetSection(QV_PROPERTIES_APPEARANCE)));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->isVisible());
+    // The mat without the selection frame, as it shows the shape itself.
+    auto picture = [&] {
+        page->m_Selection.Clear();
+        workspace->UpdateMatView(0);
+        QCoreApplication::processEvents();
+        const QImage shown = mat->grab().toImage();
+        page->m_Selection.Add(shape, false, false);
+        return shown;
+    };
+    CQV_UndoManager_Mivo* undo = workspace->GetCurrentUndoManager();
+    const int64_t steps = undo->GetActionCount();
+    const QImage first = picture();
+
+    // The fill swatch opens the colour picker; red typed as hex and confirmed.
+    QWidget* swatch = Widget("bFco");
+    ASSERT_NE(swatch, nullptr);
+    QTimer::singleShot(0, [] {
+        QWidget* picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        auto* hex = picker->findChild<QLineEdit*>("eHex");
+        ASSERT_NE(hex, nullptr);
+        hex->setText("FF0000");
+        emit hex->editingFinished();
+        picker->findChild<QAbstractButton*>("bOk")->click();
+    });
+    Mouse(swatch, QEvent::MouseButtonPress, QPoint(10, 10));
+    Mouse(swatch, QEvent::MouseButtonRelease, QPoint(10, 10));
+    CQV_Color fill;
+    shape->GetFillColor(fill);
+    EXPECT_EQ(fill.GetPackedRgb() & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(undo->GetActionCount(), steps + 1);
+    const QImage red = picture();
+    EXPECT_NE(red, first);
+    // Inside the shape the mat now shows red.
+    const QColor inside = red.pixelColor(centre);
+    EXPECT_GT(inside.red(), 200);
+    EXPECT_LT(inside.green(), 90);
+    EXPECT_NE(first.pixelColor(centre), inside);
+
+    auto* width = qobject_cast<QLineEdit*>(Widget("eStw"));
+    ASSERT_NE(width, nullptr);
+    width->setText("8");
+    emit width->editingFinished();
+    double w = 0;
+    shape->GetStrokeWidth(w);
+    EXPECT_DOUBLE_EQ(w, 8);
+    EXPECT_EQ(undo->GetActionCount(), steps + 2);
+    const QImage wide = picture();
+    EXPECT_NE(wide, red);
+
+    auto* styles = qobject_cast<QComboBox*>(Widget("mLns"));
+    ASSERT_NE(styles, nullptr);
+    ASSERT_GE(styles->count(), 6);
+    styles->setCurrentIndex(1);
+    emit styles->activated(1);
+    ASSERT_NE(shape->GetLineStyle(), nullptr);
+    EXPECT_EQ(shape->GetLineStyle()->m_Count, 2);
+    EXPECT_EQ(undo->GetActionCount(), steps + 3);
+    const QImage dashed = picture();
+    EXPECT_NE(dashed, wide);
+    workspace->UpdateMatView(0);
+    Shot(window, "appearance_main_window.png");
+
+    for (int i = 0; i < 3; ++i)
+        workspace->Undo();
+    EXPECT_EQ(picture(), first);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include "MatShot_p.h"
 #include "MatTestFixture_p.h"
+#include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoObjectExporterSvg.h"
@@ -34,6 +35,9 @@ struct PenFixture : MatFixture {
     {
         // The undo steps take their names from the English texts.
         QV_LoadDefaultStringBundle();
+        // Paths come out in the default look: the side bar makes the look of the
+        // last selection current, and earlier tests leave theirs.
+        Mivo_GetCurrentAppearance().Reset();
         mat->SetZoom(1.0);
         mat->SetTool(kPenTool, true);
     }

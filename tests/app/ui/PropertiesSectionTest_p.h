@@ -4,15 +4,21 @@
 // user does, and the undo list of the current document.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
@@ -83,6 +89,48 @@ struct PropertiesSectionDriverOf {
         return action && action->m_Title.GetString() ? action->m_Title.GetString() : "";
     }
     bool Undo() { return workspace.GetCurrentUndoManager()->Undo(); }
+    // Presses the tagged view of the section; the action runs in the modal window of
+    // the dialog kind once it is up, and a window the action left open is cancelled.
+    template <typename Dialog>
+    void PressForModal(const char* tag, std::function<void(Dialog&, QWidget*)> action)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            QWidget* w = QApplication::activeModalWidget();
+            auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+            auto* dialog = window && window->m_pController ? dynamic_cast<Dialog*>(window->m_pController->m_pCPPDlg)
+                                                           : nullptr;
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog, w);
+            if (QApplication::activeModalWidget() == w)
+                dialog->EndDialog(int64_t(QV_FourCC("not!")));
+        });
+        QWidget* view = Widget(tag);
+        ASSERT_NE(view, nullptr) << tag;
+        const QPointF at(10, 10);
+        QMouseEvent down(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &down);
+        EXPECT_TRUE(ran);
+    }
+    // A one-inch square with its top left at (x, y) inches on the page.
+    CQV_MivoObject* AddSquare(double x, double y)
+    {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + 1) * 96, (y + 1) * 96));
+        shape->RecomputeBounds();
+        page->AddObject(shape, 0, nullptr);
+        return shape;
+    }
+    // The objects become the page's selection, as the workspace hears of it.
+    void SelectObjects(std::initializer_list<CQV_MivoObject*> objects)
+    {
+        page->m_Selection.Clear();
+        for (CQV_MivoObject* o : objects)
+            page->m_Selection.Add(o, false, false);
+        workspace.OnSelectionChanged(&page->m_Selection, false);
+    }
     // A picture of the section beside the test program, for people to look at.
     bool SaveShot(int width, int height, const char* name)
     {

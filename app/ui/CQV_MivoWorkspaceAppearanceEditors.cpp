@@ -1,0 +1,45 @@
+// The editors the appearance section opens through the workspace, and the
+// eyedropper's picks that go to the section.
+
+#include "app/document/CQV_MivoPen.h"
+#include "app/ui/CQV_MivoGradientDialog.h"
+#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+bool CQV_MivoWorkspacePropertiesHost::EditGradient(CQV_MivoPropertiesSectionUI4Appearance* pSection,
+                                                   const CQV_MivoGradient* pGradient)
+{
+    CQV_MivoGradientDialog dialog(pGradient, pSection);
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoGradientDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
+                   CQV_MivoGradientDialog::kDialogNumber, nullptr);
+    return true;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::EditPen(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_MivoPen* pPen)
+{
+    CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr);
+    if (!sets)
+        return false;
+    CQV_MivoPenColorDialog dialog(m_pWorkspace, sets, pPen, &m_pWorkspace->m_Properties.m_nAppearanceColourState);
+    dialog.SetSection(pSection);
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoPenColorDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
+                   CQV_MivoPenColorDialog::kDialogNumber, nullptr);
+    return true;
+}
+
+void CQV_MivoWorkspaceUI::PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction)
+{
+    if (auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(
+            m_Properties.GetSection(QV_PROPERTIES_APPEARANCE)))
+        section->PickFillFrom(pObject, flags, pAction);
+}
+
+void CQV_MivoWorkspaceUI::PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction)
+{
+    if (auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(
+            m_Properties.GetSection(QV_PROPERTIES_APPEARANCE)))
+        section->PickStrokeFrom(pObject, flags, pAction);
+}
