@@ -132,27 +132,35 @@ TEST(MivoCutColorJobDialog, EdgeCasesOfTheWindowItself)
         CQV_MivoCutColorJobDialog dialog(nullptr, nullptr, &jobs.list, c.index, nullptr);
         std::string title, number;
         bool swatch = false;
-        double zoomedIn = 0, zoomedOut = 0;
+        double fitted = 0, zoomedIn = 0, zoomedOut = 0, refitted = 0, fitNow = 0;
         const int64_t code = ColorJobRun(dialog, {[&](QWidget* w) {
                                              ASSERT_NE(w, nullptr);
                                              title = ColorJobLabel(w, "sJbt");
                                              number = ColorJobLabel(w, "sJob");
                                              swatch = w->findChild<QLabel*>("uCol")->isVisible();
+                                             // The preview opens fitted to the mat.
+                                             fitted = dialog.m_preview.GetZoom();
                                              ColorJobClick(w, "bZmi");
                                              zoomedIn = dialog.m_preview.GetZoom();
                                              ColorJobClick(w, "bZmo");
                                              ColorJobClick(w, "bZmo");
                                              zoomedOut = dialog.m_preview.GetZoom();
                                              ColorJobClick(w, "bZmf");
+                                             refitted = dialog.m_preview.GetZoom();
+                                             int64_t x = 0, y = 0;
+                                             fitNow = dialog.m_preview.ComputeFit(
+                                                 CQV_MivoControlCutPreview::kZoomFit, &x, &y);
                                              c.answer(w);
                                          }});
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(number, c.number);
         EXPECT_EQ(swatch, c.swatch);
-        EXPECT_GT(zoomedIn, 1.0);
-        EXPECT_LT(zoomedOut, 1.0);
-        EXPECT_DOUBLE_EQ(dialog.m_preview.GetZoom(), 1.0);
+        EXPECT_GT(fitted, 0.0);
+        EXPECT_GT(zoomedIn, fitted);
+        EXPECT_LT(zoomedOut, fitted);
+        // Fit again: the mat fitted to the view as it is now.
+        EXPECT_DOUBLE_EQ(refitted, fitNow);
         EXPECT_EQ(dialog.m_preview.GetData(), &dialog.m_previewData);
         EXPECT_EQ(dialog.m_previewData.GetJobList(), &jobs.list);
     }

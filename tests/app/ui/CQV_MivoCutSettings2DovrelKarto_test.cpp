@@ -476,7 +476,7 @@ TEST_F(Karto2WindowTest, PressOnThePreviewInTargetModeMovesTheLaserThere)
         ASSERT_TRUE(dialog.m_preview.IsTargetMode());
         double vx = 0, vy = 0;
         dialog.m_preview.MatToView(1.5, 2.25, &vx, &vy);
-        m_Driver.m_Output.clear();
+        m_Driver.m_Recording.m_Sent.clear();
         const QPointF at(vx, vy);
         QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -486,17 +486,18 @@ TEST_F(Karto2WindowTest, PressOnThePreviewInTargetModeMovesTheLaserThere)
         QApplication::sendEvent(view, &release);
         // Within a pixel of the point (1000 units an inch): the press lands on a whole pixel.
         const double pixel = 1000.0 / (96.0 * dialog.m_preview.GetZoom());
-        const std::regex move("U([0-9]+),([0-9]+) ");
+        // Origin mode: the point itself, with the model's blade origin (0, 812) added.
+        const std::regex move(";PU([0-9]+),([0-9]+);");
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(m_Driver.m_Output, m, move)) << m_Driver.m_Output;
+        ASSERT_TRUE(std::regex_match(m_Driver.m_Recording.m_Sent, m, move)) << m_Driver.m_Recording.m_Sent;
         EXPECT_NEAR(std::stod(m[1].str()), 1500, pixel + 1);
-        EXPECT_NEAR(std::stod(m[2].str()), 2250, pixel + 1);
+        EXPECT_NEAR(std::stod(m[2].str()), 2250 + 812, pixel + 1);
         // Out of target mode a press moves nothing.
         target->click();
         ASSERT_FALSE(dialog.m_preview.IsTargetMode());
-        m_Driver.m_Output.clear();
+        m_Driver.m_Recording.m_Sent.clear();
         QApplication::sendEvent(view, &press);
         QApplication::sendEvent(view, &release);
-        EXPECT_EQ(m_Driver.m_Output, "");
+        EXPECT_EQ(m_Driver.m_Recording.m_Sent, "");
     });
 }
