@@ -259,4 +259,22 @@ TEST_F(DocumentSectionTest, UnitsAndOrientationChosenHereReadBackFromTheSavedPro
     EXPECT_EQ(reopened.m_Orientation, 0);
 }
 
+// The canvas and guides windows are not built: their buttons stay disabled,
+// whatever the show boxes say, rather than offer a window that never opens.
+TEST_F(DocumentSectionTest, TheButtonsOfTheCanvasAndGuidesWindowsStayDisabled)
+{
+    for (const char* tag : {"cCvs", "cGid"}) {
+        QCheckBox* box = Check(tag);
+        ASSERT_NE(box, nullptr) << tag;
+        if (!box->isChecked())
+            box->click();
+        EXPECT_TRUE(box->isChecked()) << tag;
+    }
+    section->UpdateControls();
+    for (const char* tag : {"bCvs", "bGid"}) {
+        ASSERT_NE(Button(tag), nullptr) << tag;
+        EXPECT_FALSE(Button(tag)->isEnabled()) << tag;
+    }
+}
+
 } // namespace
