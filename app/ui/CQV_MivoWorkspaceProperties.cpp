@@ -246,6 +246,12 @@ void CQV_MivoWorkspacePropertiesHost::ClipSelection(int64_t mode)
         m_pWorkspace->MakeClipMask(0);
 }
 
+// Kept in the settings record, where the mat's painter finds it.
+void CQV_MivoWorkspacePropertiesHost::SetUseBackgroundColour(bool on)
+{
+    Mivo_GetAppSettings().m_bShowMatPageColour = on;
+}
+
 bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions)
 {
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
@@ -256,7 +262,7 @@ bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS*
     pOptions->bOutlinesOnly = settings.m_bOutlinesOnly;
     pOptions->bRegMarks = settings.m_bShowMatRegMarks;
     pOptions->bPrintMargins = settings.m_bShowMatPrintMargins;
-    pOptions->bUseBackground = m_bUseBackground;
+    pOptions->bUseBackground = settings.m_bShowMatPageColour;
     return true;
 }
 
