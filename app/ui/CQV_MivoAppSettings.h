@@ -301,6 +301,9 @@ public:
     // The mat view's switches for the registration marks and the printable area.
     bool m_bShowMatRegMarks = false;
     bool m_bShowMatPrintMargins = false;
+    // The document section's switch: the mat's cut area shows the page colour.
+    // Like the two above it lasts for the run only.
+    bool m_bShowMatPageColour = true;
 };
 
 // The process-wide record.

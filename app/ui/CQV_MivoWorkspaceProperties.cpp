@@ -211,26 +211,24 @@ void CQV_MivoWorkspacePropertiesHost::FillCutterToolList(CQV_ControlDropList& li
         settings->FillToolList(list);
 }
 
-// The active cutter's presets as the side bar lists them: the standard ones, then the user's.
+// The active cutter's presets as the side bar lists them, in the order of the
+// cutter's own preset list: the standard ones, its custom entry, then the user's.
 int64_t CQV_MivoWorkspacePropertiesHost::GetCutterPresetCount()
 {
     CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
     if (!cutter)
         return -1;
     CQV_MivoCutMaterialPresetManager* presets = cutter->GetMaterialPresetManager();
-    return presets ? presets->GetStandardCount() + presets->GetUserCount() : 0;
+    return presets ? presets->GetStandardCount() + 1 + presets->GetUserCount() : 0;
 }
 
 const CQV_MivoCutMaterialPreset* CQV_MivoWorkspacePropertiesHost::GetCutterPreset(int64_t index)
 {
     CQV_MivoCutter* cutter = Mivo_GetActiveCutter();
     CQV_MivoCutMaterialPresetManager* presets = cutter ? cutter->GetMaterialPresetManager() : nullptr;
-    if (!presets || index < 0)
+    if (!presets || index < 0 || index > presets->GetStandardCount() + presets->GetUserCount())
         return nullptr;
-    const int64_t standard = presets->GetStandardCount();
-    if (index < standard)
-        return presets->GetStandardAt(index);
-    return index - standard < presets->GetUserCount() ? presets->GetUserAt(index - standard) : nullptr;
+    return presets->GetAt(index);
 }
 
 int32_t CQV_MivoWorkspacePropertiesHost::GetNewObjectCutType()
@@ -248,6 +246,12 @@ void CQV_MivoWorkspacePropertiesHost::ClipSelection(int64_t mode)
         m_pWorkspace->MakeClipMask(0);
 }
 
+// Kept in the settings record, where the mat's painter finds it.
+void CQV_MivoWorkspacePropertiesHost::SetUseBackgroundColour(bool on)
+{
+    Mivo_GetAppSettings().m_bShowMatPageColour = on;
+}
+
 bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS* pOptions)
 {
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
@@ -258,7 +262,7 @@ bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS*
     pOptions->bOutlinesOnly = settings.m_bOutlinesOnly;
     pOptions->bRegMarks = settings.m_bShowMatRegMarks;
     pOptions->bPrintMargins = settings.m_bShowMatPrintMargins;
-    pOptions->bUseBackground = m_bUseBackground;
+    pOptions->bUseBackground = settings.m_bShowMatPageColour;
     return true;
 }
 

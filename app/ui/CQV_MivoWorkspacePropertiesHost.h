@@ -55,7 +55,7 @@ public:
     void SetOutlinesOnly(bool on) override;
     void ToggleRegMarks() override;
     void TogglePrintMargins() override;
-    void SetUseBackgroundColour(bool on) override { m_bUseBackground = on; }
+    void SetUseBackgroundColour(bool on) override;
     void RedrawPageBar() override;
     void SetShowGuidelines(bool show) override;
     bool GetLastCustomMatName(CQV_String* pName) override;
@@ -72,5 +72,4 @@ private:
     // Every start begins with the top-left point.
     int64_t m_nReferencePoint = 0;
     // The mat shows the page colour; for the run only.
-    bool m_bUseBackground = true;
 };

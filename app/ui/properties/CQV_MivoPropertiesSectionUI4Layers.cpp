@@ -29,7 +29,9 @@ CQV_MivoPropertiesSectionUI4Layers::~CQV_MivoPropertiesSectionUI4Layers()
 int CQV_MivoPropertiesSectionUI4Layers::OnSize(int64_t width, int64_t height)
 {
     // The layout grows the scroll view with the section and keeps the header and
-    // buttons in place; the list then fits its rows to the new visible height.
+    // buttons in place; the layout's own size is the least the view takes, so a
+    // smaller section clips the list at that size instead of squeezing it. The
+    // list then fits its rows to the new visible height.
     (void)width;
     (void)height;
     UpdateListSize();

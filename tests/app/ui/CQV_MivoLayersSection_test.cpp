@@ -415,4 +415,34 @@ TEST_F(LayersSectionWindow, ResizingGrowsTheListAndKeepsHeaderAndButtons)
     EXPECT_EQ(area->verticalScrollBar()->maximum(), rangeBefore - 4);
 }
 
+// Shrunk below its layout's size, the section squeezed its list to nothing and
+// pushed the buttons over the header; it now stays at the size of its layout.
+TEST_F(LayersSectionWindow, ShrinkingBelowTheLayoutSizeKeepsTheListAtItsLayoutSize)
+{
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    auto* header = static_cast<QWidget*>(section->m_Header.GetNativeHandle());
+    QWidget* newFolder = QV_FindTaggedWidget(root, QV_FourCC("bLfl"));
+    ASSERT_TRUE(area && header && newFolder);
+    // The height the section's layout gives it.
+    const int layoutHeight = 100;
+    root->resize(root->width(), layoutHeight);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(root->height(), layoutHeight);
+    const QRect areaAtLayout = area->geometry(), buttonAtLayout = newFolder->geometry();
+    ASSERT_GT(areaAtLayout.height(), 0);
+
+    for (const int shrunk : {80, 40, 0}) {
+        root->resize(root->width(), shrunk);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->height(), layoutHeight) << shrunk;
+        EXPECT_EQ(area->geometry(), areaAtLayout) << shrunk;
+        EXPECT_EQ(newFolder->geometry(), buttonAtLayout) << shrunk;
+        EXPECT_GE(newFolder->geometry().top(), header->geometry().bottom()) << shrunk;
+    }
+    // Growing again from there grows the list by the whole growth.
+    root->resize(root->width(), layoutHeight + 64);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->height(), areaAtLayout.height() + 64);
+}
+
 } // namespace

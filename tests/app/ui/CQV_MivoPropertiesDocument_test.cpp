@@ -259,4 +259,43 @@ TEST_F(DocumentSectionTest, UnitsAndOrientationChosenHereReadBackFromTheSavedPro
     EXPECT_EQ(reopened.m_Orientation, 0);
 }
 
+// The canvas and guides windows are not built: their buttons stay disabled,
+// whatever the show boxes say, rather than offer a window that never opens.
+TEST_F(DocumentSectionTest, TheButtonsOfTheCanvasAndGuidesWindowsStayDisabled)
+{
+    for (const char* tag : {"cCvs", "cGid"}) {
+        QCheckBox* box = Check(tag);
+        ASSERT_NE(box, nullptr) << tag;
+        if (!box->isChecked())
+            box->click();
+        EXPECT_TRUE(box->isChecked()) << tag;
+    }
+    section->UpdateControls();
+    for (const char* tag : {"bCvs", "bGid"}) {
+        ASSERT_NE(Button(tag), nullptr) << tag;
+        EXPECT_FALSE(Button(tag)->isEnabled()) << tag;
+    }
+}
+
+// The page-colour switch lived in the side bar's host only, out of reach of the
+// mat's painter; it is the settings record's now, for the run only.
+TEST_F(DocumentSectionTest, ThePageColourSwitchIsTheSettingsRecords)
+{
+    CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+    const bool saved = s.m_bShowMatPageColour;
+    QCheckBox* box = Check("cBgc");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(Button("bBgc"), nullptr);
+    for (const bool on : {!saved, saved}) {
+        box->click();
+        EXPECT_EQ(s.m_bShowMatPageColour, on);
+        EXPECT_EQ(Button("bBgc")->isEnabled(), on);
+    }
+    // Set elsewhere, the box shows it at the next refresh.
+    s.m_bShowMatPageColour = !saved;
+    section->UpdateControls();
+    EXPECT_EQ(box->isChecked(), !saved);
+    s.m_bShowMatPageColour = saved;
+}
+
 } // namespace

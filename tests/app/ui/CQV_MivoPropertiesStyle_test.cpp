@@ -350,8 +350,8 @@ TEST_F(StyleSectionTest, APresetAddedElsewhereReachesTheListWhenTheWorkspaceRefr
     ASSERT_TRUE(manager->AddUserPreset(new CQV_MivoCutMaterialPreset("Thin vinyl", 2, 8, QV_PRESET_CUT), 0));
     EXPECT_EQ(presets->count(), before);
     workspace.RefreshStylePresets();
-    // "none", then every preset the cutter lists now.
-    const int64_t listed = 1 + manager->GetStandardCount() + manager->GetUserCount();
+    // "none", then every preset the cutter lists now, its custom entry among them.
+    const int64_t listed = 1 + manager->GetStandardCount() + 1 + manager->GetUserCount();
     ASSERT_GT(listed, before);
     EXPECT_EQ(presets->count(), listed);
     EXPECT_EQ(section->GetPresetItemCount(), listed);
@@ -359,6 +359,47 @@ TEST_F(StyleSectionTest, APresetAddedElsewhereReachesTheListWhenTheWorkspaceRefr
     for (int i = 0; i < presets->count(); ++i)
         found = found || presets->itemText(i) == "Thin vinyl";
     EXPECT_TRUE(found);
+}
+
+// The side bar's preset list left out the cutter's custom entry, so its items
+// were one off from the cutter's own list after the standard presets.
+TEST_F(StyleSectionTest, ThePresetListHoldsTheCuttersCustomEntryInTheCuttersOrder)
+{
+    CQV_MivoCutMaterialPresetManager* manager = cutter.m_Model.GetMaterialPresetManager();
+    ASSERT_TRUE(manager->AddUserPreset(new CQV_MivoCutMaterialPreset("Thin vinyl", 2, 8, QV_PRESET_CUT), 0));
+    section->OnCutterChanged();
+    CQV_MivoObject* o = Square(1, 1);
+    Select({o});
+    QComboBox* presets = List("mPrs");
+    ASSERT_NE(presets, nullptr);
+    const int64_t standard = manager->GetStandardCount();
+    ASSERT_GT(standard, 0);
+    ASSERT_EQ(presets->count(), 1 + standard + 1 + manager->GetUserCount());
+    EXPECT_EQ(section->GetPresetItemCount(), presets->count());
+    // After "none", item by item the cutter's own order.
+    for (int64_t i = 0; i + 1 < presets->count(); ++i) {
+        const CQV_MivoCutMaterialPreset* p = manager->GetAt(i);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(presets->itemText(int(i + 1)).toStdString(), std::string(p->m_Name.GetString())) << i;
+    }
+    const int customItem = int(standard) + 1;
+    EXPECT_EQ(manager->GetAt(standard), manager->GetCustom(nullptr));
+    EXPECT_EQ(presets->itemText(customItem + 1).toStdString(), "Thin vinyl");
+
+    // Choosing the custom entry gives the object the cutter's custom preset, as one step.
+    const int64_t before = Steps();
+    Choose("mPrs", customItem);
+    ASSERT_NE(o->GetMaterialPresetPointer(), nullptr);
+    EXPECT_TRUE(o->GetMaterialPresetPointer()->IsSameName(*manager->GetCustom(nullptr)));
+    EXPECT_EQ(Steps(), before + 1);
+    // Shown again from the object, and the user's preset after it still is its own item.
+    Select({o});
+    EXPECT_EQ(presets->currentIndex(), customItem);
+    Choose("mPrs", customItem + 1);
+    ASSERT_NE(o->GetMaterialPresetPointer(), nullptr);
+    EXPECT_EQ(std::string(o->GetMaterialPresetPointer()->m_Name.GetString()), "Thin vinyl");
+    Select({o});
+    EXPECT_EQ(presets->currentIndex(), customItem + 1);
 }
 
 } // namespace
