@@ -501,6 +501,15 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
         ShowImportFailure(path, false);
         return false;
     }
+    // The designs of the collection become searchable before a view opens the folder.
+    // Indexing touches only the index, never the tree a view shows; Cancel leaves the
+    // rest unindexed until a view opens the folder.
+    auto index = [&](CQV_MivoProgress& progress) {
+        m_LibraryManager.m_pIndexCancel = &progress.m_bCancelled;
+        m_LibraryManager.IndexFolder(CQV_Path(destination.string()), true);
+        m_LibraryManager.m_pIndexCancel = nullptr;
+    };
+    RunOnWorker(ImportStatusText(path), index);
     m_LibraryDialog.RefreshKindView(CQV_MivoMyLibraryManager::kMyLibrary);
     return true;
 }
