@@ -485,3 +485,63 @@ TEST_F(ManagersTest, TheStartUpLogListsTheInstalledFolderWithoutAShell)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManagersTest, APackageMetAgainAtItsOwnPathReplacesItsEntry)
+{
+    const std::string rose = WriteDesign(UserFolder(kMivo_FolderMyDesigns) + "/Rose.mivo", "Rose", 902);
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    ASSERT_TRUE(manager->LoadMyLibrary());
+    ASSERT_TRUE(manager->LoadMyLibrary());
+    EXPECT_EQ(Titles(manager->m_pMyFolder), (std::vector<std::string>{"Rose"}));
+    EXPECT_TRUE(fs::exists(rose));
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*) FROM files WHERE file_id=902;"), "1\n");
+}
+
+TEST_F(ManagersTest, RemovingADesignFromTheIndexTakesItsFavouriteAndDownloadRowsToo)
+{
+    WriteDesign(UserFolder(kMivo_FolderMyDesigns) + "/Rose.mivo", "Rose", 903);
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    ASSERT_TRUE(manager->LoadMyLibrary());
+    CQV_MivoFileEntry* rose = manager->m_pMyFolder->m_Files.at(0);
+    ASSERT_TRUE(manager->m_Favorites.AddFile(rose));
+    ASSERT_TRUE(manager->m_RecentDownloads.AddFile(rose));
+    EXPECT_TRUE(manager->RemoveFromIndex(rose));
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*) FROM files;"), "0\n");
+    EXPECT_EQ(Sqlite(FavoritesFile("Library", ".fav"), "SELECT count(*) FROM favorites;"), "0\n");
+    EXPECT_EQ(Sqlite(FavoritesFile("Library", ".down"), "SELECT count(*) FROM recent_downloads;"), "0\n");
+}
+
+TEST_F(ManagersTest, FavouritesAreFilledOnlyByTheBuildThatMadeTheirFolder)
+{
+    WriteDesign(UserFolder(kMivo_FolderMyDesigns) + "/Rose.mivo", "Rose", 904);
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    ASSERT_TRUE(manager->LoadMyLibrary());
+    ASSERT_TRUE(manager->m_Favorites.AddFile(manager->m_pMyFolder->m_Files.at(0)));
+    EXPECT_TRUE(manager->BuildTree(8));
+    EXPECT_TRUE(manager->m_pFavoritesFolder->m_Files.empty());
+    EXPECT_TRUE(manager->Clear());
+    EXPECT_TRUE(manager->m_pRoot->m_Folders.empty());
+    EXPECT_TRUE(manager->BuildTree(8 | 2));
+    EXPECT_EQ(Titles(manager->m_pFavoritesFolder), (std::vector<std::string>{"Rose"}));
+    EXPECT_TRUE(manager->DeleteDownloadFolders());
+    EXPECT_EQ(manager->m_pRoot->m_Folders.size(), 5u);
+    EXPECT_EQ(manager->m_pDownloadsFolder, nullptr);
+}
+
+TEST_F(ManagersTest, TheTestFolderIsReadButNeverShownInTheTree)
+{
+    WriteDesign(UserFolder(kMivo_FolderDeviceTest) + "/Probe.mivo", "Probe", 905);
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    ASSERT_TRUE(manager->LoadTestFolder());
+    ASSERT_NE(manager->m_pTestFolder, nullptr);
+    EXPECT_EQ(Titles(manager->m_pTestFolder), (std::vector<std::string>{"Probe"}));
+    EXPECT_EQ(manager->FindParent(manager->m_pTestFolder), nullptr);
+}
+
+} // namespace
