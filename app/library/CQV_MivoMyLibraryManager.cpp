@@ -185,6 +185,16 @@ void LibraryManagerAddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder
     }
 }
 
+// A folder opened again keeps the entries it shows (views and favourites may point at them).
+bool LibraryManagerShowsFile(const CQV_MivoFileEntry& folder, const CQV_Path& file)
+{
+    for (const std::vector<CQV_MivoFileEntry*>* list : {&folder.m_Files, &folder.m_Folders})
+        for (const CQV_MivoFileEntry* entry : *list)
+            if (entry->m_Path.GetPathString() == file.GetPathString())  // names differing in case are two files here
+                return true;
+    return false;
+}
+
 } // namespace
 
 bool CQV_MivoMyLibraryManager::IndexFolder(const CQV_Path& folder, bool recursive)
@@ -222,7 +232,7 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
         const CQV_Path& child = *children.GetAt(i);
         if (style == kLogFound)
             Log("Found: %s", child.GetPathText());
-        if (child.IsShortcut() || child.IsDirectory())
+        if (child.IsShortcut() || child.IsDirectory() || LibraryManagerShowsFile(*folder, child))
             continue;
         CQV_MivoFileEntry* entry = CreateFileEntry(child);
         if (!entry)

@@ -488,14 +488,18 @@ TEST_F(ManagersTest, TheStartUpLogListsTheInstalledFolderWithoutAShell)
 
 namespace {
 
-TEST_F(ManagersTest, APackageMetAgainAtItsOwnPathReplacesItsEntry)
+// Opening a folder a second time listed its drawings twice.
+TEST_F(ManagersTest, AFolderOpenedAgainKeepsOneEntryPerFile)
 {
     const std::string rose = WriteDesign(UserFolder(kMivo_FolderMyDesigns) + "/Rose.mivo", "Rose", 902);
+    WriteSvg(m_User, "role" + std::to_string(kMivo_FolderMyDesigns) + "/Leaf.svg", "Leaf");
     auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
     ASSERT_TRUE(manager->Load());
     ASSERT_TRUE(manager->LoadMyLibrary());
+    CQV_MivoFileEntry* first = manager->m_pMyFolder->m_Files.at(0);
     ASSERT_TRUE(manager->LoadMyLibrary());
-    EXPECT_EQ(Titles(manager->m_pMyFolder), (std::vector<std::string>{"Rose"}));
+    EXPECT_EQ(Titles(manager->m_pMyFolder), (std::vector<std::string>{"Leaf", "Rose"}));
+    EXPECT_EQ(manager->m_pMyFolder->m_Files.at(0), first);
     EXPECT_TRUE(fs::exists(rose));
     EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*) FROM files WHERE file_id=902;"), "1\n");
 }
