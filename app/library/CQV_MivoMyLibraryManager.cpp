@@ -1,7 +1,15 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 
-#include "app/library/CQV_MivoFileEntry.h"
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/cutting/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "toolkit/core/CQV_LogFile.h"
 
 CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind)
     : m_pWorkspace(pWorkspace), m_pRoot(new CQV_MivoFileEntryRoot()), m_nKind(kind)
@@ -9,7 +17,21 @@ CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspa
     m_pCurrent = m_pRoot;
 }
 
-CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager() { delete m_pRoot; }
+CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager()
+{
+    delete m_pRoot;
+    ForgetSearchEntries();
+    delete m_pSearchResults;
+}
+
+void CQV_MivoMyLibraryManager::ForgetSearchEntries()
+{
+    // The listed entries belong to the tree.
+    if (m_pSearchResults) {
+        m_pSearchResults->m_Files.clear();
+        m_pSearchResults->m_Folders.clear();
+    }
+}
 
 CQV_MivoFileEntry* CQV_MivoMyLibraryManager::FindParent(const CQV_MivoFileEntry* entry) const
 {
@@ -26,4 +48,263 @@ CQV_MivoFileEntry* CQV_MivoMyLibraryManager::GetCurrentEntry() const
 CQV_MivoFileEntryDatabaseManager* CQV_MivoMyLibraryManager::FindDatabases() const
 {
     return Mivo_FindFileDatabases(m_pDatabasesOwner);
+}
+
+bool CQV_MivoMyLibraryManager::OpenIndex(CQV_MivoFileEntryDatabase CQV_MivoFileEntryDatabaseManager::*which)
+{
+    CQV_MivoFileEntryDatabaseManager* databases = FindDatabases();
+    m_pDatabase = databases ? &(databases->*which) : nullptr;
+    return m_pDatabase && m_pDatabase->Open();
+}
+
+void CQV_MivoMyLibraryManager::Log(const char* format, ...)
+{
+    if (!m_pLog)
+        return;
+    char line[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    m_pLog->Log("%s", line);
+}
+
+void CQV_MivoMyLibraryManager::SetFixedFolderPath(CQV_MivoFileEntry* folder, const CQV_Path& path)
+{
+    if (!folder)
+        return;
+    const CQV_String name = folder->m_Name;
+    folder->SetPath(path, 255);
+    if (name.GetString() && *name.GetString()) {
+        folder->m_Name = name;
+        folder->m_Title = name;
+    }
+}
+
+CQV_Path CQV_MivoMyLibraryManager::AppFolder(int role)
+{
+    MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+    return context && role >= 0 && role < kMivo_FolderCount ? context->folders[role] : CQV_Path();
+}
+
+std::string CQV_MivoMyLibraryManager::LowerExtension(const CQV_Path& path)
+{
+    std::string extension = path.GetExtension(false);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return extension;
+}
+
+CQV_MivoFileEntry* CQV_MivoMyLibraryManager::CreateFileEntry(const CQV_Path&) { return nullptr; }
+
+bool CQV_MivoMyLibraryManager::RemoveFromIndex(CQV_MivoFileEntry* entry)
+{
+    return m_pDatabase && m_pDatabase->RemoveFile(entry);
+}
+
+bool CQV_MivoMyLibraryManager::GetFileIds(std::vector<long>& ids)
+{
+    return m_pDatabase && m_pDatabase->GetDesignFileIds(ids, kMivo_FileKindDesign);
+}
+
+bool CQV_MivoMyLibraryManager::UpdateFileInfo(CQV_MivoFileEntry* entry)
+{
+    return m_pDatabase && m_pDatabase->SetFileInfo(entry);
+}
+
+CQV_MivoFileEntryFolder* CQV_MivoMyLibraryManager::Search(const CQV_String& text)
+{
+    ForgetSearchEntries();
+    delete m_pSearchResults;
+    m_pSearchResults = nullptr;
+    if (m_pDatabase)
+        m_pSearchResults = m_pDatabase->Search(text, this);
+    return m_pSearchResults;
+}
+
+namespace {
+
+// Keeps a walk through linked folders from going round in circles.
+bool LibraryManagerFirstVisit(const CQV_Path& folder, std::set<std::string>& visited)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(folder.GetPathString(), error);
+    return !error && visited.insert(real.string()).second;
+}
+
+bool LibraryManagerIndexFolder(CQV_MivoMyLibraryManager& manager, const CQV_Path& folder, bool recursive,
+                               std::set<std::string>& visited)
+{
+    if (!folder.FolderExists())
+        return false;
+    if (!LibraryManagerFirstVisit(folder, visited))
+        return true;
+    CQV_PathList children;
+    folder.GetChildPaths(&children);
+    for (long i = 0; i < children.GetCount(); ++i) {
+        if (manager.m_pIndexCancel && manager.m_pIndexCancel->load())
+            return true;
+        const CQV_Path& child = *children.GetAt(i);
+        if (child.IsShortcut() || child.IsDirectory()) {
+            if (recursive)
+                LibraryManagerIndexFolder(manager, child, recursive, visited);
+            continue;
+        }
+        delete manager.CreateFileEntry(child);
+    }
+    return true;
+}
+
+void LibraryManagerAddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive, bool dropUnbound,
+                                 std::set<std::string>& visited)
+{
+    if (!folder || !path.FolderExists() || !LibraryManagerFirstVisit(path, visited))
+        return;
+    CQV_PathList children;
+    path.GetChildPaths(&children);
+    for (long i = 0; i < children.GetCount(); ++i) {
+        const CQV_Path& child = *children.GetAt(i);
+        CQV_MivoFileEntry* sub = nullptr;
+        if (child.IsShortcut()) {
+            auto* shortcut = new CQV_MivoFileEntryFolderShortcut();
+            if (!shortcut->SetPath(child, 255) && dropUnbound) {
+                delete shortcut;
+                continue;
+            }
+            sub = shortcut;
+        } else if (child.IsDirectory()) {
+            sub = new CQV_MivoFileEntryFolder();
+            sub->SetPath(child, 255);
+        } else {
+            continue;
+        }
+        folder->AddChild(sub, 0);
+        if (recursive)
+            LibraryManagerAddSubFolders(child, sub, recursive, dropUnbound, visited);
+    }
+}
+
+// A folder opened again keeps the entries it shows (views and favourites may point at them).
+bool LibraryManagerShowsFile(const CQV_MivoFileEntry& folder, const CQV_Path& file)
+{
+    for (const std::vector<CQV_MivoFileEntry*>* list : {&folder.m_Files, &folder.m_Folders})
+        for (const CQV_MivoFileEntry* entry : *list)
+            if (entry->m_Path.GetPathString() == file.GetPathString())  // names differing in case are two files here
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool CQV_MivoMyLibraryManager::IndexFolder(const CQV_Path& folder, bool recursive)
+{
+    std::set<std::string> visited;
+    m_bIndexing = true;
+    const bool done = LibraryManagerIndexFolder(*this, folder, recursive, visited);
+    m_bIndexing = false;
+    return done;
+}
+
+bool CQV_MivoMyLibraryManager::AddSubFoldersOf(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive,
+                                               bool dropUnbound)
+{
+    std::set<std::string> visited;
+    LibraryManagerAddSubFolders(path, folder, recursive, dropUnbound, visited);
+    return true;
+}
+
+bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEntry* folder, const CQV_String* title,
+                                           CQV_MivoFileEntry** result, LogStyle style)
+{
+    if (style == kLogDesigns)
+        Log("Load Dr: %s", path.GetPathText());
+    if (!folder || !path.FolderExists()) {
+        if (style == kLogDesigns)
+            Log("Folder does not exist");
+        return true;
+    }
+    CQV_PathList children;
+    path.GetChildPaths(&children);
+    if (style == kLogDesigns)
+        Log("Load Sub: %ld", children.GetCount());
+    for (long i = 0; i < children.GetCount(); ++i) {
+        const CQV_Path& child = *children.GetAt(i);
+        if (style == kLogFound)
+            Log("Found: %s", child.GetPathText());
+        if (child.IsShortcut() || child.IsDirectory() || LibraryManagerShowsFile(*folder, child))
+            continue;
+        CQV_MivoFileEntry* entry = CreateFileEntry(child);
+        if (!entry)
+            continue;
+        folder->AddChild(entry, 2);
+        if (style == kLogDesigns)
+            Log("Load Add Child Entry");
+        if (title && result && entry->IsBundleFolder() && entry->m_Title.GetString() && title->GetString() &&
+            std::string(entry->m_Title.GetString()) == title->GetString())
+            *result = entry;
+    }
+    if (style == kLogDesigns)
+        Log("Load Dr End");
+    return true;
+}
+
+bool CQV_MivoMyLibraryManager::FillReferences(CQV_MivoFileEntry* folder, CQV_MivoFileEntryDatabase_References& list,
+                                              const char* before, const char* after)
+{
+    if (before)
+        Log("%s", before);
+    if (folder) {
+        folder->DeleteChildren(1);
+        std::vector<CQV_MivoFileEntry*> entries;
+        list.LoadEntries(m_pDatabase, entries, this);
+        for (CQV_MivoFileEntry* entry : entries)
+            folder->AddChild(entry, 1);
+    }
+    if (after)
+        Log("%s", after);
+    return true;
+}
+
+bool CQV_MivoMyLibraryManager::LoadFixedFolder(CQV_MivoFileEntry* folder, const CQV_Path& path, const char* before,
+                                               const char* after, LogStyle style)
+{
+    if (before)
+        Log("%s", before);
+    SetFixedFolderPath(folder, path);
+    LoadFilesOf(path, folder, nullptr, nullptr, style);
+    if (after)
+        Log("%s", after);
+    return true;
+}
+
+void CQV_MivoMyLibraryManager::ReplaceSameId(CQV_MivoFileEntry* entry, CQV_MivoFileEntryFolder* favoritesFolder,
+                                             CQV_MivoFileEntryDatabase_Favorites* favorites,
+                                             CQV_MivoFileEntryFolder* recentFolder,
+                                             CQV_MivoFileEntryDatabase_RecentDownloads* recent)
+{
+    const long id = entry ? entry->GetFileId() : 0;
+    // While a folder is only indexed, the entries made are dropped at once: the tree
+    // keeps what it shows.
+    if (id == 0 || !m_pDatabase || m_bIndexing)
+        return;
+    CQV_MivoFileEntry* old = m_pDatabase->FindByFileId(id, this, false);
+    // A part stays with its bundle; only a package file of its own is replaced.
+    if (!old || old == entry || (old->m_pParent && old->m_pParent->IsBundleFolder()))
+        return;
+    if (favoritesFolder && favoritesFolder->RemoveChild(old, 1) && favorites) {
+        favorites->RemoveEntry(old);
+        favorites->AddFile(entry);
+    }
+    if (recentFolder && recentFolder->RemoveChild(old, 1) && recent) {
+        recent->RemoveFile(old);
+        recent->AddFile(entry);
+    }
+    if (m_pSearchResults)
+        m_pSearchResults->RemoveChild(old, 1);
+    if (m_pCurrent == old)
+        m_pCurrent = m_pRoot;
+    m_pDatabase->RemoveFile(old);
+    old->Detach();
+    delete old;
 }

@@ -1,17 +1,33 @@
 #pragma once
 // The five local libraries of the library window: designs, fonts, projects,
 // patterns and mats. Each owns the tree of entries its browser shows, is
-// constructed with the workspace and loads at start-up.
+// constructed with the workspace and loads at start-up; a view fills the folders
+// it opens, so start-up reads only the collections installed with the program.
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryDatabase_Favorites.h"
+
+class CQV_LogFile;
+class CQV_MivoCanvasDb;
 class CQV_MivoWorkspaceUI;
-class CQV_MivoFileEntry;
 class CQV_MivoFileEntryDatabase;
 class CQV_MivoFileEntryFolder;
-class CQV_MivoFileEntryRoot;
+class CQV_MivoFileEntryFolderFavorites;
+class CQV_MivoFileEntryFolderMivoLibrary;
+class CQV_MivoFileEntryFolderMyLibrary;
+class CQV_MivoFileEntryFolderMyPatterns;
+class CQV_MivoFileEntryFolderMyCanvas;
+class CQV_MivoFileEntryFolderSvgCuts;
+class CQV_MivoFileEntryFolderDownloads;
+class CQV_MivoFileEntryFolderRecentDownloads;
+class CQV_MivoFileEntryFolderTest;
 class CQV_MivoFileEntryDatabaseManager;
+class CQV_MivoLibraryContext;
 
 // What GetLibraryType answers.
 enum {
@@ -22,18 +38,26 @@ enum {
     LIBRARY_MATS = 4,
 };
 
-class CQV_MivoMyLibraryManager {
+class CQV_MivoMyLibraryManager : public CQV_MivoFileEntryMaker {
 public:
     enum Kind : int64_t { kMyLibrary = 0, kFonts = 1, kProjects = 2, kPatterns = 3, kCanvas = 4 };
 
     CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind);
     CQV_MivoMyLibraryManager(const CQV_MivoMyLibraryManager&) = delete;
     CQV_MivoMyLibraryManager& operator=(const CQV_MivoMyLibraryManager&) = delete;
-    // Deletes the tree.
-    virtual ~CQV_MivoMyLibraryManager();
+    // Deletes the tree, then the last search folder (whose entries the tree owned).
+    ~CQV_MivoMyLibraryManager() override;
 
-    virtual int GetLibraryType() const { return static_cast<int>(m_nKind); }
+    virtual int GetLibraryType() const = 0;
     virtual bool Load() { return true; }
+    virtual bool IndexProgramLibrary() { return true; }
+    // Records every file of the folder (and of its sub-folders with recursive) in the
+    // index; false when the folder does not exist.
+    virtual bool IndexFolder(const CQV_Path& folder, bool recursive);
+    // The entry of a file this library shows, recorded in the index; null otherwise.
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override;
+    virtual bool RemoveFromIndex(CQV_MivoFileEntry* entry);
+    CQV_MivoFileEntry* GetTreeRoot() override { return m_pRoot; }
     Kind GetKind() const { return m_nKind; }
 
     // The folder holding the entry, searched from the root; null without one.
@@ -41,28 +65,147 @@ public:
     // The entry a view showed last while it is still in the tree, else the root.
     CQV_MivoFileEntry* GetCurrentEntry() const;
     void SetCurrentEntry(CQV_MivoFileEntry* entry) { m_pCurrent = entry; }
+    // The package ids of the index's design rows.
+    bool GetFileIds(std::vector<long>& ids);
+    bool UpdateFileInfo(CQV_MivoFileEntry* entry);
+    // A folder listing the entries whose title, then keywords, hold the text; it
+    // replaces the previous result and stays owned by the manager. Null when the
+    // index cannot be read.
+    CQV_MivoFileEntryFolder* Search(const CQV_String& text);
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
-    CQV_MivoFileEntryRoot* m_pRoot = nullptr;           // owned
-    CQV_MivoFileEntryDatabase* m_pDatabase = nullptr;   // the library's file index; null until Load
-    CQV_MivoFileEntry* m_pCurrent = nullptr;            // not owned
+    CQV_MivoFileEntryRoot* m_pRoot = nullptr;            // owned
+    CQV_MivoFileEntryDatabase* m_pDatabase = nullptr;    // the library's file index; null until Load
+    CQV_MivoFileEntryFolder* m_pSearchResults = nullptr; // owned; its files belong to the tree
+    CQV_MivoFileEntry* m_pCurrent = nullptr;             // not owned
     // Whose index databases the manager uses: the application's (the null owner).
     const void* m_pDatabasesOwner = nullptr;
+    // The workspace's start-up log while it loads with diagnostics on; no lines without it.
+    CQV_LogFile* m_pLog = nullptr;
+    // When set, IndexFolder stops between files once it turns true (a worker's Cancel).
+    const std::atomic<bool>* m_pIndexCancel = nullptr;
+    // Handed on unchanged to the package readers.
+    CQV_MivoLibraryContext* m_pReaderContext = nullptr;
 
 protected:
     // The index databases of m_pDatabasesOwner; null when none are registered.
     CQV_MivoFileEntryDatabaseManager* FindDatabases() const;
+    // Points m_pDatabase at the named index of the databases and opens it.
+    bool OpenIndex(CQV_MivoFileEntryDatabase CQV_MivoFileEntryDatabaseManager::*which);
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Points a fixed folder of the tree at its disk folder; it keeps its own name.
+    static void SetFixedFolderPath(CQV_MivoFileEntry* folder, const CQV_Path& path);
+    // A folder of the application folders record; empty while it is not known.
+    static CQV_Path AppFolder(int role);
+    // The file's extension with ASCII capitals made small.
+    static std::string LowerExtension(const CQV_Path& path);
+
+    // How the folder loaders write their lines.
+    enum LogStyle { kLogDesigns, kLogFound, kLogNone };
+    // The entries of the folder's files (never of its sub-folders), filed by title. A
+    // bundle whose title equals `title` is stored through result; the last one wins.
+    bool LoadFilesOf(const CQV_Path& path, CQV_MivoFileEntry* folder, const CQV_String* title,
+                     CQV_MivoFileEntry** result, LogStyle style);
+    // The folder structure below path without reading a file. With dropUnbound a link
+    // that leads nowhere is left out.
+    bool AddSubFoldersOf(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive, bool dropUnbound);
+    // Empties the folder and fills it with the list's entries as references; the two
+    // lines (either may be null) are logged before and after.
+    bool FillReferences(CQV_MivoFileEntry* folder, CQV_MivoFileEntryDatabase_References& list,
+                        const char* before = nullptr, const char* after = nullptr);
+    // A fixed folder's files read again from its disk folder, between the two log lines.
+    bool LoadFixedFolder(CQV_MivoFileEntry* folder, const CQV_Path& path, const char* before, const char* after,
+                         LogStyle style);
+    // Makes the fixed folder when it is missing and adds it to the root; true when it
+    // was made now.
+    template <class Folder>
+    bool MakeFolder(Folder*& slot)
+    {
+        if (slot)
+            return false;
+        slot = new Folder();
+        m_pRoot->AddChild(slot, 0);
+        return true;
+    }
+    // The same for a folder over a disk folder (keeping `name` when given): with
+    // readFiles `load` reads its files, else its sub-folders are outlined when outline
+    // is set.
+    template <class Folder, class Load>
+    void MakeDiskFolder(Folder*& slot, const CQV_Path& path, bool readFiles, Load load, bool outline = true,
+                        const char* name = nullptr)
+    {
+        if (!MakeFolder(slot))
+            return;
+        if (name)
+            slot->m_Name.SetString(name);
+        SetFixedFolderPath(slot, path);
+        if (readFiles)
+            load();
+        else if (outline)
+            AddSubFoldersOf(path, slot, true, m_nKind == kCanvas);
+    }
+    // The last search folder keeps no entry of a tree being emptied.
+    void ForgetSearchEntries();
+    // A package of an id the tree shows already at another entry takes that entry's
+    // place: in the tree, the index, the favourites and the recent downloads. No file
+    // is deleted or moved: loading never changes the user's files.
+    void ReplaceSameId(CQV_MivoFileEntry* entry, CQV_MivoFileEntryFolder* favoritesFolder,
+                       CQV_MivoFileEntryDatabase_Favorites* favorites, CQV_MivoFileEntryFolder* recentFolder,
+                       CQV_MivoFileEntryDatabase_RecentDownloads* recent);
+
+    // Set while IndexFolder runs.
+    bool m_bIndexing = false;
 
 private:
     Kind m_nKind;
 };
 
+// The design library: installed designs, the user's designs, the two design-site
+// folders, the downloads, favourites and recent downloads.
 class CQV_MivoMyLibraryManager_MyLibrary : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_MyLibrary(CQV_MivoWorkspaceUI* pWorkspace)
-        : CQV_MivoMyLibraryManager(pWorkspace, kMyLibrary)
-    {
-    }
+    explicit CQV_MivoMyLibraryManager_MyLibrary(CQV_MivoWorkspaceUI* pWorkspace);
+
+    int GetLibraryType() const override { return LIBRARY_DESIGNS; }
+    bool Load() override;
+    bool IndexProgramLibrary() override;
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override;
+    bool RemoveFromIndex(CQV_MivoFileEntry* entry) override;
+
+    // Bits: 1 installed files, 2 user's files, 4 downloads' files, 8 favourites,
+    // 0x20 design sites' files, 0x40 recent downloads.
+    bool BuildTree(unsigned flags);
+    bool Reload();
+    bool Clear();
+    bool DeleteDownloadFolders();
+    bool LoadProgramLibrary();
+    bool LoadMyLibrary();
+    bool LoadSvgCuts();
+    bool LoadSvgCuts3D();
+    bool LoadDownloads();
+    bool LoadFavorites();
+    bool LoadRecentDownloads();
+    bool LoadFolderFiles(const CQV_Path& path, CQV_MivoFileEntry* folder, const CQV_String* title,
+                         CQV_MivoFileEntry** result);
+    bool AddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive);
+    bool LoadTestFolder();
+
+    CQV_MivoFileEntry* m_pDefaultEntry = nullptr;
+    CQV_MivoFileEntryFolderFavorites* m_pFavoritesFolder = nullptr;
+    CQV_MivoFileEntryFolderMivoLibrary* m_pProgramLibraryFolder = nullptr;
+    CQV_MivoFileEntryFolderMyLibrary* m_pMyFolder = nullptr;
+    CQV_MivoFileEntryFolderSvgCuts* m_pSvgCutsFolder = nullptr;
+    CQV_MivoFileEntryFolderSvgCuts* m_pSvgCuts3DFolder = nullptr;
+    CQV_MivoFileEntryFolderDownloads* m_pDownloadsFolder = nullptr;
+    CQV_MivoFileEntryFolderRecentDownloads* m_pRecentDownloadsFolder = nullptr;
+    CQV_MivoFileEntryFolderTest* m_pTestFolder = nullptr;  // owned; never in the tree
+    CQV_MivoFileEntryDatabase_Favorites m_Favorites{"Library"};
+    CQV_MivoFileEntryDatabase_RecentDownloads m_RecentDownloads{"Library"};
+
+    ~CQV_MivoMyLibraryManager_MyLibrary() override;
+
+private:
+    void ForgetFolders();
 };
 
 // The font library: one folder "System Fonts" showing every font of the workspace's
@@ -94,26 +237,111 @@ private:
     bool ForgetAllFonts();
 };
 
+// The project library: "My Projects" and the project downloads; no installed projects.
 class CQV_MivoMyLibraryManager_Projects : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Projects(CQV_MivoWorkspaceUI* pWorkspace)
-        : CQV_MivoMyLibraryManager(pWorkspace, kProjects)
-    {
-    }
+    explicit CQV_MivoMyLibraryManager_Projects(CQV_MivoWorkspaceUI* pWorkspace);
+
+    int GetLibraryType() const override { return LIBRARY_PROJECTS; }
+    bool Load() override;
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override;
+
+    // Bits: 2 user's files, 4 downloads' files, 8 favourites, 0x10 recent downloads.
+    bool BuildTree(unsigned flags);
+    bool Reload();
+    bool Clear();
+    bool LoadMyLibrary();
+    bool LoadDownloads();
+    bool LoadFavorites();
+    bool LoadRecentDownloads();
+    bool LoadFolderFiles(const CQV_Path& path, CQV_MivoFileEntry* folder);
+    bool AddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive);
+
+    CQV_MivoFileEntryFolderFavorites* m_pFavoritesFolder = nullptr;
+    CQV_MivoFileEntryFolderMyLibrary* m_pMyFolder = nullptr;
+    CQV_MivoFileEntryFolderDownloads* m_pDownloadsFolder = nullptr;
+    CQV_MivoFileEntryFolderRecentDownloads* m_pRecentDownloadsFolder = nullptr;
+    CQV_MivoFileEntryDatabase_Favorites m_Favorites{"Projects"};
+    CQV_MivoFileEntryDatabase_RecentDownloads m_RecentDownloads{"Projects"};
+
+private:
+    void ForgetFolders();
 };
 
+// The pattern library: installed patterns, "My Patterns" and the pattern downloads.
 class CQV_MivoMyLibraryManager_Patterns : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Patterns(CQV_MivoWorkspaceUI* pWorkspace)
-        : CQV_MivoMyLibraryManager(pWorkspace, kPatterns)
-    {
-    }
+    explicit CQV_MivoMyLibraryManager_Patterns(CQV_MivoWorkspaceUI* pWorkspace);
+    ~CQV_MivoMyLibraryManager_Patterns() override;
+
+    int GetLibraryType() const override { return LIBRARY_PATTERNS; }
+    bool Load() override;
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override;
+
+    // Bits: 1 installed files, 2 user's files, 4 downloads' files, 8 favourites,
+    // 0x10 recent downloads.
+    bool BuildTree(unsigned flags);
+    bool Reload();
+    bool Clear();
+    bool LoadProgramLibrary();
+    bool LoadMyLibrary();
+    bool LoadDownloads();
+    bool LoadFavorites();
+    bool LoadRecentDownloads();
+    bool LoadFolderFiles(const CQV_Path& path, CQV_MivoFileEntry* folder, const CQV_String* title,
+                         CQV_MivoFileEntry** result);
+    bool AddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive);
+    bool LoadTestFolder();
+
+    CQV_MivoFileEntry* m_pDefaultEntry = nullptr;
+    CQV_MivoFileEntryFolderFavorites* m_pFavoritesFolder = nullptr;
+    CQV_MivoFileEntryFolderMivoLibrary* m_pProgramLibraryFolder = nullptr;
+    CQV_MivoFileEntryFolderMyPatterns* m_pMyFolder = nullptr;
+    CQV_MivoFileEntryFolderDownloads* m_pDownloadsFolder = nullptr;
+    CQV_MivoFileEntryFolderRecentDownloads* m_pRecentDownloadsFolder = nullptr;
+    CQV_MivoFileEntryFolderTest* m_pTestFolder = nullptr;  // owned; never in the tree
+    CQV_MivoFileEntryDatabase_Favorites m_Favorites{"Patterns"};
+    CQV_MivoFileEntryDatabase_RecentDownloads m_RecentDownloads{"Patterns"};
+    CQV_MivoFileEntryFolder* m_pLoadingFolder = nullptr;
+
+private:
+    void ForgetFolders();
 };
 
+// The mat template library: installed templates and "My Mats", with favourites; it
+// also reads the named sizes of the templates.
 class CQV_MivoMyLibraryManager_Canvas : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Canvas(CQV_MivoWorkspaceUI* pWorkspace)
-        : CQV_MivoMyLibraryManager(pWorkspace, kCanvas)
-    {
-    }
+    explicit CQV_MivoMyLibraryManager_Canvas(CQV_MivoWorkspaceUI* pWorkspace);
+    ~CQV_MivoMyLibraryManager_Canvas() override;
+
+    int GetLibraryType() const override { return LIBRARY_MATS; }
+    bool Load() override;
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override;
+
+    // Bits: 1 installed files, 2 user's files, 8 favourites.
+    bool BuildTree(unsigned flags);
+    bool Reload();
+    bool Clear();
+    bool LoadProgramLibrary();
+    bool LoadMyLibrary();
+    bool LoadFavorites();
+    bool LoadFolderFiles(const CQV_Path& path, CQV_MivoFileEntry* folder, const CQV_String* title,
+                         CQV_MivoFileEntry** result);
+    bool AddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive);
+
+    CQV_MivoFileEntry* m_pDefaultEntry = nullptr;
+    CQV_MivoFileEntryFolderFavorites* m_pFavoritesFolder = nullptr;
+    CQV_MivoFileEntryFolderMivoLibrary* m_pProgramLibraryFolder = nullptr;
+    CQV_MivoFileEntryFolderMyCanvas* m_pMyFolder = nullptr;
+    CQV_MivoFileEntryFolder* m_pDownloadsFolder = nullptr;        // never made here
+    CQV_MivoFileEntryFolder* m_pRecentDownloadsFolder = nullptr;  // never made here
+    CQV_MivoFileEntryFolder* m_pTestFolder = nullptr;             // never made here
+    CQV_MivoFileEntryDatabase_Favorites m_Favorites{"MatTemplate"};
+    CQV_MivoFileEntryDatabase_RecentDownloads m_RecentDownloads{"MatTemplate"};  // never opened
+    CQV_MivoFileEntryFolder* m_pLoadingFolder = nullptr;
+    CQV_MivoCanvasDb* m_pCanvasDb = nullptr;  // owned
+
+private:
+    void ForgetFolders();
 };

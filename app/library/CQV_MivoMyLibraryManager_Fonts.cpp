@@ -57,30 +57,13 @@ bool CQV_MivoMyLibraryManager_Fonts::Reload()
 
 bool CQV_MivoMyLibraryManager_Fonts::OpenFontIndex()
 {
-    CQV_MivoFileEntryDatabaseManager* databases = FindDatabases();
-    m_pDatabase = databases ? &databases->m_Fonts : nullptr;
-    return m_pDatabase && m_pDatabase->Open();
+    return OpenIndex(&CQV_MivoFileEntryDatabaseManager::m_Fonts);
 }
 
 bool CQV_MivoMyLibraryManager_Fonts::RecordLibraryFont(CQV_MivoFileEntry& entry)
 {
-    if (!m_pDatabase)
-        return false;
-    MIVO_FILE_ROW row;
     // A font is recorded by its title; it has no folder.
-    if (entry.m_Title.GetString()) {
-        std::unique_ptr<char[]> title(entry.m_Title.DupValidUtf8());
-        row.fname = title.get();
-    }
-    row.flags = 0;
-    row.fileId = entry.GetFileId();
-    row.title = entry.m_Title.GetString() ? entry.m_Title.GetString() : "";
-    row.category = entry.m_Category.GetString() ? entry.m_Category.GetString() : "";
-    CQV_String keywords;
-    entry.GetKeywordsText(keywords);
-    row.keywords = keywords.GetString() ? keywords.GetString() : "";
-    row.type = "mivofont";
-    return m_pDatabase->AddRow(row);
+    return m_pDatabase && m_pDatabase->AddFile(&entry, 0);
 }
 
 bool CQV_MivoMyLibraryManager_Fonts::ForgetAllFonts() { return m_pDatabase && m_pDatabase->DeleteAll(); }

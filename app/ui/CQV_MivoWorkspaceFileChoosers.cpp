@@ -29,6 +29,7 @@
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPngCut.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/ui/CQV_TraceBitmap4.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -500,6 +501,26 @@ bool CQV_MivoWorkspaceDialog::ImportZip(const CQV_Path& path)
     if (!unpacked) {
         ShowImportFailure(path, false);
         return false;
+    }
+    // The designs of the collection become searchable before a view opens the folder.
+    // Indexing touches only the index, never the tree a view shows; Cancel leaves the
+    // rest unindexed until a view opens the folder.
+    auto index = [&](CQV_MivoProgress& progress) {
+        m_LibraryManager.m_pIndexCancel = &progress.m_bCancelled;
+        m_LibraryManager.IndexFolder(CQV_Path(destination.string()), true);
+        m_LibraryManager.m_pIndexCancel = nullptr;
+    };
+    RunOnWorker(ImportStatusText(path), index);
+    // The design library shows the new folder's structure at once; its files are read
+    // when a view opens it.
+    CQV_MivoFileEntry* site = kind == 1 ? static_cast<CQV_MivoFileEntry*>(m_LibraryManager.m_pSvgCutsFolder)
+                                        : static_cast<CQV_MivoFileEntry*>(m_LibraryManager.m_pSvgCuts3DFolder);
+    if (site) {
+        const CQV_Path added(destination.string());
+        auto* folder = new CQV_MivoFileEntryFolder();
+        folder->SetPath(added, 255);
+        site->AddChild(folder, 0);
+        m_LibraryManager.AddSubFolders(added, folder, true);
     }
     m_LibraryDialog.RefreshKindView(CQV_MivoMyLibraryManager::kMyLibrary);
     return true;

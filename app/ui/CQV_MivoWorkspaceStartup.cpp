@@ -168,6 +168,11 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
             m_pStoneList->LoadFolder(StartupBundledFolder("Rhinestones"));
         }
     }
+    // The managers write their lines only into this start-up log, and only while it loads.
+    CQV_MivoMyLibraryManager* managers[] = {&m_PatternManager, &m_CanvasManager, &m_LibraryManager,
+                                            &m_ProjectManager, &m_FontManager};
+    for (CQV_MivoMyLibraryManager* manager : managers)
+        manager->m_pLog = pLog;
     step("Patterns", 1066);
     m_PatternManager.Load();
     if (!Mivo_FindFillPatternList(nullptr) && Mivo_CreateFillPatternList(nullptr))
@@ -219,6 +224,8 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
         fonts->m_pLog = nullptr;
     }
     m_FontManager.Load();
+    for (CQV_MivoMyLibraryManager* manager : managers)
+        manager->m_pLog = nullptr;
     step("Presets", 1071);
     if (!context->folders[kMivo_FolderPrefs].GetPathString().empty()) {
         CQV_Path colours;

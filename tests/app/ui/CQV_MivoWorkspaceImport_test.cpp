@@ -36,6 +36,8 @@
 #include "app/files/CQV_MivoObjectExporter.h"
 #include "app/files/CQV_MivoObjectExporterPlt.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
@@ -893,6 +895,30 @@ TEST_F(WorkspaceZipTest, CollectionsUnpackIntoTheirLibraryFolder)
     // The same collection again leaves the first copy alone.
     EXPECT_FALSE(m_Workspace.ImportZip(CQV_Path(single.c_str())));
     EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+// An unpacked collection was left out of the design index until a view opened it.
+TEST_F(WorkspaceZipTest, AnUnpackedCollectionIsIndexedAndFoundBySearch)
+{
+    ScriptedMessageBoxes boxes;
+    // Indexes of their own in this test's data folder: the application's may have been
+    // opened by an earlier test in a folder gone by now.
+    static char s_ZipIndexOwner;
+    if (!Mivo_FindFileDatabases(&s_ZipIndexOwner))
+        Mivo_CreateFileDatabases(&s_ZipIndexOwner);
+    m_Workspace.m_LibraryManager.m_pDatabasesOwner = &s_ZipIndexOwner;
+    m_Workspace.m_LibraryManager.Load();
+    ASSERT_NE(m_Workspace.m_LibraryManager.m_pDatabase, nullptr);
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                            "<mivo_meta title=\"Zip Tulip Sample\" category=\"\"><keywords/></mivo_meta>"
+                            "<rect width=\"4\" height=\"4\"/></svg>";
+    const std::string path = Zip("svgcuts_tulips.zip", {{"Tulips/", ""}, {"Tulips/Nested/tulip.svg", svg}});
+    ASSERT_TRUE(m_Workspace.ImportZip(CQV_Path(path.c_str())));
+    CQV_MivoFileEntryFolder* found = m_Workspace.m_LibraryManager.Search(CQV_String("Zip Tulip Sample"));
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->m_Files.size(), 1u);
+    EXPECT_EQ(found->m_Files[0]->m_Path.GetPathString(), m_Kind1 + "/Tulips/Nested/tulip.svg");
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 TEST_F(WorkspaceZipTest, CancelledUnpackLeavesNothingInTheLibrary)

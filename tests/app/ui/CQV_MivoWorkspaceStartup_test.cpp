@@ -608,6 +608,31 @@ TEST_F(WorkspaceStartupTest, ACustomColourAddedInOneRunIsThereInTheNext)
     picker.ShowWindow(false);
 }
 
+TEST_F(WorkspaceStartupTest, StartUpLoadsTheFiveLibrariesWithoutReadingTheUsersFolders)
+{
+    StartupWorkspace workspace;
+    ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+    const std::string designs = Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString();
+    std::ofstream(designs + "/Startup Leaf.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='4' height='4'/></svg>";
+    ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+    EXPECT_EQ(workspace.m_LibraryManager.m_pRoot->m_Folders.size(), 7u);
+    EXPECT_EQ(workspace.m_PatternManager.m_pRoot->m_Folders.size(), 5u);
+    EXPECT_EQ(workspace.m_CanvasManager.m_pRoot->m_Folders.size(), 3u);
+    EXPECT_EQ(workspace.m_ProjectManager.m_pRoot->m_Folders.size(), 4u);
+    EXPECT_EQ(workspace.m_FontManager.m_pRoot->m_Folders.size(), 1u);
+    for (CQV_MivoMyLibraryManager* manager :
+         std::initializer_list<CQV_MivoMyLibraryManager*>{&workspace.m_LibraryManager, &workspace.m_PatternManager,
+                                                          &workspace.m_CanvasManager, &workspace.m_ProjectManager,
+                                                          &workspace.m_FontManager})
+        EXPECT_NE(manager->m_pDatabase, nullptr) << manager->GetLibraryType();
+    // The user's designs are read when a view opens their folder.
+    EXPECT_TRUE(workspace.m_LibraryManager.m_pMyFolder->m_Files.empty());
+    ASSERT_TRUE(workspace.m_LibraryManager.LoadMyLibrary());
+    ASSERT_EQ(workspace.m_LibraryManager.m_pMyFolder->m_Files.size(), 1u);
+    EXPECT_EQ(workspace.m_LibraryManager.m_pMyFolder->m_Files[0]->m_Path.GetPathString(), designs + "/Startup Leaf.svg");
+}
+
 TEST_F(WorkspaceStartupTest, CutterChangeClampsTheMatAndNamesTheCutter)
 {
     QV_LoadDefaultStringBundle();
