@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -11,6 +12,7 @@
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ TEST(KartoReading, MissingCornerIsWhereTheSheetPutsIt)
 // the correction takes every designed mark onto the sheet.
 TEST(KartoReading, CorrectionTakesTheDesignOntoTheMovedSheet)
 {
+    // Up to 2 units of reading noise per coordinate, the same every run.
+    const double noise[8] = {1.7, -2.0, -0.6, 1.3, 2.0, -1.1, -1.8, 0.4};
     for (int type : {0, 1, 2}) {
         for (int orientation : {0, 1}) {
             SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(orientation));
@@ -153,17 +157,39 @@ TEST(KartoReading, CorrectionTakesTheDesignOntoTheMovedSheet)
                 KartoSheetMap(designed[2 * i], designed[2 * i + 1], &measured[2 * i], &measured[2 * i + 1]);
             double sheet[8];
             std::copy(measured, measured + 8, sheet);
+            for (int i = 0; i < 8; ++i)
+                measured[i] += noise[i];
             Mivo_KartoCompleteCorner(type, orientation, measured);
+            // An independent least-squares fit of the marks this type reads.
+            const int twoVertical[2] = {0, 3}, twoHorizontal[2] = {2, 1};
+            const int* read = type == 0 ? (orientation == 1 ? twoVertical : twoHorizontal) : nullptr;
+            std::string command = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                  "/tests/app/ui/data/karto_reading_fit.py'";
+            for (int k = 0; k < (read ? 2 : 4); ++k) {
+                const int i = read ? read[k] : k;
+                for (double v : {designed[2 * i], designed[2 * i + 1], measured[2 * i], measured[2 * i + 1]})
+                    command += " " + std::to_string(v);
+            }
+            command += " --";
+            for (double v : designed)
+                command += " " + std::to_string(v);
+            std::istringstream fitted(mivora_test::RunCommand(command));
             set.SetReadPosition1(measured[0], measured[1]);
             set.SetReadPosition2(measured[2], measured[3]);
             set.SetReadPosition4(measured[4], measured[5]);
             set.SetReadPosition3(measured[6], measured[7]);
             ASSERT_TRUE(set.ComputeTransform(&doc));
+            // Within what 2 units of noise allow over marks 3 to 5 inches apart: the map
+            // and the numpy fit agree with the correction to a few units.
             for (int i = 0; i < 4; ++i) {
                 double x = designed[2 * i], y = designed[2 * i + 1];
                 Mivo_ApplyRegMarksTransform(x, y, 1016, 1016);
-                EXPECT_NEAR(x, sheet[2 * i], 1e-6) << i;
-                EXPECT_NEAR(y, sheet[2 * i + 1], 1e-6) << i;
+                EXPECT_NEAR(x, sheet[2 * i], 8.0) << i;
+                EXPECT_NEAR(y, sheet[2 * i + 1], 8.0) << i;
+                double fx = 0, fy = 0;
+                ASSERT_TRUE(fitted >> fx >> fy) << command;
+                EXPECT_NEAR(x, fx, 8.0) << i;
+                EXPECT_NEAR(y, fy, 8.0) << i;
             }
         }
     }
