@@ -630,17 +630,26 @@ bool CQV_MivoRegMarksDovrelKarto::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPa
 
 bool CQV_MivoRegMarksDovrelKarto::ComputeTransform(CQV_MivoData* pDocument)
 {
-    constexpr double kUnits = 1016.0;
-    const RegPoint tl{m_fTopLeftX / kUnits, m_fTopLeftY / kUnits}, tr{m_fTopRightX / kUnits, m_fTopRightY / kUnits};
-    const RegPoint bl{m_fBottomLeftX / kUnits, m_fBottomLeftY / kUnits};
-    const RegPoint br{m_fBottomRightX / kUnits, m_fBottomRightY / kUnits};
+    const bool three = m_nType == 1 || m_nType == 2;
+    const bool vertical = pDocument && pDocument->m_Orientation == 1;
+    // Only positions of this reading count; an earlier reading's leftovers never do.
+    const unsigned needed = three ? 0xfu : (vertical ? 0x5u : 0xau);
+    const bool complete = (m_ReadMask & needed) == needed;
+    m_ReadMask = 0;
+    double u = 0, v = 0;
+    GetUnitsPerInch(&u, &v);
+    if (!complete || !(u > 0) || !(v > 0))
+        return false;
+    const RegPoint tl{m_fTopLeftX / u, m_fTopLeftY / v}, tr{m_fTopRightX / u, m_fTopRightY / v};
+    const RegPoint bl{m_fBottomLeftX / u, m_fBottomLeftY / v};
+    const RegPoint br{m_fBottomRightX / u, m_fBottomRightY / v};
     RegPoint read[4];
     for (int i = 0; i < 4; ++i)
-        read[i] = {m_fReadX[i] / kUnits, m_fReadY[i] / kUnits};
+        read[i] = {m_fReadX[i] / u, m_fReadY[i] / v};
     auto angle = [](RegPoint a, RegPoint b) { return std::atan2(a.y - b.y, a.x - b.x) * kDegreesPerRadian; };
     double sx = 0, sy = 0, rotation = 0;
     RegPoint md{}, mr{};
-    if (m_nType == 1 || m_nType == 2) {
+    if (three) {
         const double d1 = Dist(tl, tr), d2 = Dist(tr, br);
         if (!(d1 > 0) || !(d2 > 0))
             return false;
@@ -650,7 +659,6 @@ bool CQV_MivoRegMarksDovrelKarto::ComputeTransform(CQV_MivoData* pDocument)
         md = Mid(bl, tr);
         mr = Mid(read[3], read[1]);
     } else {
-        const bool vertical = pDocument && pDocument->m_Orientation == 1;
         const RegPoint a = vertical ? tl : bl, b = vertical ? br : tr;
         const RegPoint ra = vertical ? read[0] : read[3], rb = vertical ? read[2] : read[1];
         const double dd = Dist(a, b);

@@ -352,7 +352,9 @@ public:
     // Builds the marks (also when they leave the material, so that they can be shown);
     // false when nothing was built or a side leaves the material.
     bool BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* pPage) override;
-    // False, the correction kept, when two designed marks of a distance coincide.
+    // False, the correction kept, when a position the method uses was not read since the
+    // last computation, two designed marks of a distance coincide or the result is not
+    // finite. Positions are divided by the settings' units per inch.
     bool ComputeTransform(CQV_MivoData* pDocument) override;
     bool SetOffset(double inches) override;       // 0.0 .. 100.0
     bool SetSize(double mm) override;             // 2.0 .. 100.0

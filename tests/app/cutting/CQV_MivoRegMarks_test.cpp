@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1101,7 +1102,7 @@ TEST(PartnerMarks, MaterialChecksAndEmptyPage)
 
 TEST(PartnerMarks, ReadingAtTheDesignedPlacesCorrectsNothing)
 {
-    for (int type : {0, 1}) {
+    for (int type : {0, 1, 2}) {
         for (int orientation : {0, 1}) {
             SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(orientation));
             RegCorrectionGuard guard;
@@ -1145,9 +1146,135 @@ TEST(PartnerMarks, ShiftedReadingGivesTheCorrection)
     EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1, 1e-12);
     EXPECT_NEAR(g_MivoRegMarksTransform.originX, 4.0, 1e-12);
     EXPECT_NEAR(g_MivoRegMarksTransform.originY, 4.0, 1e-12);
-    // Two designed marks on one point cannot give a scale: refused.
+    // Two designed marks on one point cannot give a scale: refused, the correction kept.
     set.m_fBottomRightX = set.m_fTopLeftX, set.m_fBottomRightY = set.m_fTopLeftY;
+    set.SetReadPosition1(set.m_fTopLeftX + 508, set.m_fTopLeftY + 254);
+    set.SetReadPosition3(set.m_fTopLeftX + 1016, set.m_fTopLeftY + 254);
     EXPECT_FALSE(set.ComputeTransform(&p.doc));
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, 0.5, 1e-12);
+}
+
+// Every side that leaves the material gives its code; marks are built anyway, and
+// the bottom check runs last.
+TEST(PartnerMarks, BuildCodeNamesTheSideThatLeavesTheMaterial)
+{
+    struct Case {
+        const char* name;
+        double x, y, w, h;
+        int orientation;
+        bool built;
+        int code;
+    };
+    const Case cases[] = {
+        {"inside", 2, 3, 4, 2, 1, true, 0},
+        {"nothing to surround", 0, 0, -1, -1, 1, false, 1},
+        {"out at the left", 0.1, 3, 4, 2, 1, false, 2},
+        {"out at the top", 2, 0.1, 4, 2, 1, false, 3},
+        {"out at the top, horizontal", 2, 0.1, 4, 2, 0, false, 3},
+        {"out at the right", 8, 3, 3.9, 2, 1, false, 4},
+        {"out at the bottom", 2, 9, 4, 2.9, 1, false, 5},
+        {"out at the left and below", 0.1, 11.5, 2, 0.4, 1, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksCutter cutter(1016, 1016);
+        RegMarksPage p(c.x, c.y, c.w, c.h, c.orientation);
+        CQV_MivoRegMarksDovrelKarto set(&cutter);
+        set.ResetDefaults();
+        set.SetType(0);
+        EXPECT_EQ(set.BuildMarks(&p.doc, p.page), c.built);
+        EXPECT_EQ(set.m_nNothingBuilt, c.code);
+        const bool marks = set.m_pTopLeft || set.m_pBottomLeft;
+        EXPECT_EQ(marks, c.code != 1);
+    }
+}
+
+// The correction was computed from a fixed 1016 units per inch, so a cutter of 2032
+// units per inch got twice the offset.
+TEST(PartnerMarks, CorrectionDividesByTheCuttersUnitsPerInch)
+{
+    for (int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        RegCorrectionGuard guard;
+        MarksCutter cutter(2032, 2032);
+        RegMarksPage p(2, 3, 4, 2, 1);
+        CQV_MivoRegMarksDovrelKarto set(&cutter);
+        set.ResetDefaults();
+        set.SetType(type);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        EXPECT_NEAR(set.m_fTopLeftX, 1.75 * 2032, 1e-6);
+        set.SetReadPosition1(set.m_fTopLeftX + 2032, set.m_fTopLeftY);
+        set.SetReadPosition2(set.m_fTopRightX + 2032, set.m_fTopRightY);
+        set.SetReadPosition3(set.m_fBottomRightX + 2032, set.m_fBottomRightY);
+        set.SetReadPosition4(set.m_fBottomLeftX + 2032, set.m_fBottomLeftY);
+        ASSERT_TRUE(set.ComputeTransform(&p.doc));
+        EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, 1.0, 1e-12);
+        EXPECT_NEAR(g_MivoRegMarksTransform.offsetY, 0.0, 1e-12);
+        EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1.0, 1e-12);
+        EXPECT_NEAR(g_MivoRegMarksTransform.scaleY, 1.0, 1e-12);
+        EXPECT_NEAR(g_MivoRegMarksTransform.rotation, 0.0, 1e-9);
+    }
+}
+
+// Read positions left over from an earlier reading made a correction of marks the
+// user never read in this one; non-finite positions gave a non-finite correction.
+TEST(PartnerMarks, OnlyACompleteFiniteReadingOfThisTimeCounts)
+{
+    struct Case {
+        const char* name;
+        int type, orientation;
+        unsigned stored;  // read positions 1..4 as bits 0..3
+        double nudge;     // added to the x of each stored reading
+        bool computed;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"two, vertical: 1 and 3", 0, 1, 0x5u, 0, true},
+        {"two, vertical: 1 only", 0, 1, 0x1u, 0, false},
+        {"two, vertical: 2 and 4 are the wrong pair", 0, 1, 0xau, 0, false},
+        {"two, horizontal: 4 and 2", 0, 0, 0xau, 0, true},
+        {"two, horizontal: 4 only", 0, 0, 0x8u, 0, false},
+        {"three: all four", 1, 1, 0xfu, 0, true},
+        {"three: missing corner not filled", 1, 1, 0x7u, 0, false},
+        {"three at the bottom: all four", 2, 0, 0xfu, 0, true},
+        {"not a number", 0, 1, 0x5u, nan, false},
+        {"infinite", 1, 1, 0xfu, inf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegCorrectionGuard guard;
+        MarksCutter cutter(1016, 1016);
+        RegMarksPage p(2, 3, 4, 2, c.orientation);
+        CQV_MivoRegMarksDovrelKarto set(&cutter);
+        set.ResetDefaults();
+        set.SetType(c.type);
+        ASSERT_TRUE(set.BuildMarks(&p.doc, p.page));
+        const double at[4][2] = {{set.m_fTopLeftX, set.m_fTopLeftY},
+                                 {set.m_fTopRightX, set.m_fTopRightY},
+                                 {set.m_fBottomRightX, set.m_fBottomRightY},
+                                 {set.m_fBottomLeftX, set.m_fBottomLeftY}};
+        // An earlier, complete reading was used up.
+        set.SetReadPosition1(at[0][0], at[0][1]);
+        set.SetReadPosition2(at[1][0], at[1][1]);
+        set.SetReadPosition3(at[2][0], at[2][1]);
+        set.SetReadPosition4(at[3][0], at[3][1]);
+        ASSERT_TRUE(set.ComputeTransform(&p.doc));
+        Mivo_SetRegMarksTransform(7, 7, 2, 2, 7, 7, 7);
+        const std::function<void(double, double)> setters[4] = {
+            [&](double x, double y) { set.SetReadPosition1(x, y); },
+            [&](double x, double y) { set.SetReadPosition2(x, y); },
+            [&](double x, double y) { set.SetReadPosition3(x, y); },
+            [&](double x, double y) { set.SetReadPosition4(x, y); }};
+        for (int i = 0; i < 4; ++i)
+            if (c.stored & (1u << i))
+                setters[i](at[i][0] + c.nudge, at[i][1]);
+        EXPECT_EQ(set.ComputeTransform(&p.doc), c.computed);
+        // A refused reading leaves the correction as it was.
+        EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, c.computed ? 1.0 : 2.0, 1e-12);
+        // A computation uses the reading up.
+        EXPECT_FALSE(set.ComputeTransform(&p.doc));
+    }
 }
 
 TEST(PartnerMarks, BothPartnerCuttersReturnASetThatBuildsMarks)

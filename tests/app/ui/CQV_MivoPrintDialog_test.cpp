@@ -521,16 +521,16 @@ TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
 
 namespace {
 
-// The black stroked paths of a PDF page as mutool traces them, in inches from the top
-// left: their bounding box, or false when mutool is missing or nothing black is stroked.
-bool TracedBlackStrokes(const std::string& pdf, const std::string& folder, CQV_Rect<double>& box)
+// Every point of the black paths stroked in inch coordinates, as mutool traces them.
+std::vector<std::pair<double, double>> TracedBlackPoints(const std::string& pdf, const std::string& folder)
 {
-    const std::string trace = folder + "/trace.xml";
+    std::vector<std::pair<double, double>> out;
+    const std::string trace = folder + "/points.xml";
     if (std::system(("mutool draw -F trace -o '" + trace + "' '" + pdf + "' 2>/dev/null").c_str()) != 0)
-        return false;
+        return out;
     std::ifstream in(trace);
     std::string line;
-    bool inBlack = false, any = false;
+    bool inBlack = false;
     while (std::getline(in, line)) {
         if (line.find("<stroke_path") != std::string::npos)
             inBlack = line.find("color=\"0 0 0\"") != std::string::npos &&
@@ -539,15 +539,25 @@ bool TracedBlackStrokes(const std::string& pdf, const std::string& folder, CQV_R
             inBlack = false;
         else if (inBlack && (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)) {
             double x = 0, y = 0;
-            if (std::sscanf(line.c_str() + line.find("x=\""), "x=\"%lf\" y=\"%lf\"", &x, &y) != 2)
-                continue;
-            if (!any)
-                box = {x, y, x, y};
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-            any = true;
+            if (std::sscanf(line.c_str() + line.find("x=\""), "x=\"%lf\" y=\"%lf\"", &x, &y) == 2)
+                out.emplace_back(x, y);
         }
     }
-    return any;
+    return out;
+}
+
+// The black stroked paths of a PDF page as mutool traces them, in inches from the top
+// left: their bounding box, or false when mutool is missing or nothing black is stroked.
+bool TracedBlackStrokes(const std::string& pdf, const std::string& folder, CQV_Rect<double>& box)
+{
+    const auto points = TracedBlackPoints(pdf, folder);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto [x, y] = points[i];
+        box = i == 0 ? CQV_Rect<double>{x, y, x, y}
+                     : CQV_Rect<double>{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                                        std::max(box.bottom, y)};
+    }
+    return !points.empty();
 }
 
 // Prints the fixture's page; a warning is answered with Print Anyway and noted.
@@ -881,4 +891,84 @@ TEST(MivoPrint, MissingOptionsLayoutIsToldInWordsAndThePanelStillOpens)
     EXPECT_FALSE(tabShown);
     EXPECT_NE(told.find("print options could not be loaded"), std::string::npos) << told;
     EXPECT_NE(told.find("Reinstall"), std::string::npos) << told;
+}
+
+namespace {
+
+// The partner line's set, made before its cutter.
+class PrintKartoMarks : public CQV_MivoRegMarksDovrelKarto {
+public:
+    PrintKartoMarks() : CQV_MivoRegMarksDovrelKarto(nullptr) {}
+};
+
+} // namespace
+
+// The partner line's set printed no marks at all, so its cutters' print and cut had
+// nothing to read: each kept target cross prints on its corner of the mark rectangle,
+// the long arms pointing inwards, and the deleted corners stay empty.
+TEST(MivoPrint, PartnerCrossesPrintWhereTheSetBuiltThem)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool tl, tr, br, bl;
+    };
+    const Case cases[] = {
+        {"two marks", 0, true, false, true, false},
+        {"three at the top", 1, true, true, true, false},
+        {"three at the bottom", 2, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f(2, 3, 4, 2.5);
+        f.shape->m_StrokeType = 0;
+        TestMarkCutter<PrintKartoMarks> karto;
+        karto.m_Settings.m_Marks.m_pCutter = &karto;
+        karto.m_Settings.m_Marks.ResetDefaults();
+        karto.m_Settings.m_Marks.SetType(c.type);
+        ASSERT_TRUE(karto.MakeCurrent());
+        const std::string pdf = f.dir.path + "/page.pdf";
+        f.AnswerPanel(pdf, 1);
+        bool warned = false;
+        ASSERT_TRUE(PrintNotingWarning(f, &warned));
+        EXPECT_FALSE(warned);
+        const auto points = TracedBlackPoints(pdf, f.dir.path);
+        ASSERT_FALSE(points.empty());
+        double l = 0, t = 0, r = 0, b = 0;
+        karto.m_Settings.m_Marks.GetMarkArea(&l, &t, &r, &b);
+        EXPECT_NEAR(l, 1.75, 1e-9);
+        EXPECT_NEAR(b, 5.75, 1e-9);
+        // Arms start 6 units out; 3 mm marks give long arms of 5.67 units, short 0.6 of that.
+        const double gap = 6.0 / 96, h = 3.0 / 25.4 * 0.5;
+        struct Corner {
+            const char* name;
+            double x, y;
+            bool kept;
+            int sx, sy;  // the direction into the rectangle
+        } corners[4] = {{"top left", l, t, c.tl, 1, 1},
+                        {"top right", r, t, c.tr, -1, 1},
+                        {"bottom right", r, b, c.br, -1, -1},
+                        {"bottom left", l, b, c.bl, 1, -1}};
+        for (const Corner& k : corners) {
+            SCOPED_TRACE(k.name);
+            CQV_Rect<double> box{1e9, 1e9, -1e9, -1e9};
+            int near = 0;
+            for (const auto& [x, y] : points)
+                if (std::fabs(x - k.x) < 0.2 && std::fabs(y - k.y) < 0.2) {
+                    ++near;
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                           std::max(box.bottom, y)};
+                }
+            if (!k.kept) {
+                EXPECT_EQ(near, 0);
+                continue;
+            }
+            ASSERT_GT(near, 0);
+            const double in = gap + h, out = gap + 0.6 * h;
+            EXPECT_NEAR(box.left, k.x - (k.sx > 0 ? out : in), 1e-3);
+            EXPECT_NEAR(box.right, k.x + (k.sx > 0 ? in : out), 1e-3);
+            EXPECT_NEAR(box.top, k.y - (k.sy > 0 ? out : in), 1e-3);
+            EXPECT_NEAR(box.bottom, k.y + (k.sy > 0 ? in : out), 1e-3);
+        }
+    }
 }
