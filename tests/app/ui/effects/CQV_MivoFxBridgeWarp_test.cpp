@@ -29,11 +29,22 @@ void BridgeWarpPrepare(CQV_MivoFxBridgeWarp& fx, const double* bounds, double to
     fx.Apply();
 }
 
-void BridgeWarpEnsureStrokes()
-{
-    if (!Mivo_FindStrokeList(nullptr))
-        Mivo_CreateStrokeList(nullptr)->AddDefaults();
-}
+// The program's dash styles for the test's length; removed again when made here.
+struct BridgeWarpStrokes {
+    BridgeWarpStrokes()
+    {
+        if (!Mivo_FindStrokeList(nullptr)) {
+            Mivo_CreateStrokeList(nullptr)->AddDefaults();
+            m_bMade = true;
+        }
+    }
+    ~BridgeWarpStrokes()
+    {
+        if (m_bMade)
+            Mivo_DeleteStrokeList(nullptr);
+    }
+    bool m_bMade = false;
+};
 
 } // namespace
 
@@ -182,7 +193,7 @@ TEST(MivoFxBridgeWarp, SizeSettersRefuseZeroAndLess)
 // warped square alone.
 TEST(MivoFxBridgeWarp, GuidesArePreviewedNotCommitted)
 {
-    BridgeWarpEnsureStrokes();
+    BridgeWarpStrokes strokes;
     FxDialogFixture f;
     g_bAutoPreview = false;
     f.SelectSquare(1, 1, 2, 1);
@@ -232,16 +243,18 @@ struct BridgeWarpBoxCase {
     const char* typed;
     const char* checked;   // box to read back
     const char* expected;  // its text starts with this
+    double topOffset;      // inches the effect holds afterwards
 };
 
 // Selection 2 x 1 inches.
 const BridgeWarpBoxCase kBridgeWarpBoxes[] = {
-    {"NewDialogShowsTheSelectionsWidth", 0, nullptr, nullptr, "eScx", "2.00"},
-    {"NewDialogShowsTheSelectionsHeight", 0, nullptr, nullptr, "eScy", "1.00"},
-    {"WidthZeroShowsTheCurrentWidthAgain", 0, "eScx", "0", "eScx", "2.00"},
-    {"HeightZeroShowsTheCurrentHeightAgain", 0, "eScy", "0", "eScy", "1.00"},
-    {"TopOffsetOfAnInchInMillimetres", 1, "eTof", "25.4", "eTof", "25.40"},
-    {"NegativeTopOffsetAccepted", 0, "eTof", "-0.5", "eTof", "-0.50"},
+    {"NewDialogShowsTheSelectionsWidth", 0, nullptr, nullptr, "eScx", "2.00", 0},
+    {"NewDialogShowsTheSelectionsHeight", 0, nullptr, nullptr, "eScy", "1.00", 0},
+    {"WidthZeroShowsTheCurrentWidthAgain", 0, "eScx", "0", "eScx", "2.00", 0},
+    {"HeightZeroShowsTheCurrentHeightAgain", 0, "eScy", "0", "eScy", "1.00", 0},
+    {"WidthInMillimetres", 1, nullptr, nullptr, "eScx", "50.80", 0},
+    {"TopOffsetOfAnInchInMillimetres", 1, "eTof", "25.4", "eTof", "25.40", 1.0},
+    {"NegativeTopOffsetAccepted", 0, "eTof", "-0.5", "eTof", "-0.50", -0.5},
 };
 
 class MivoFxBridgeWarpBoxes : public ::testing::TestWithParam<BridgeWarpBoxCase> {};
@@ -254,13 +267,16 @@ TEST_P(MivoFxBridgeWarpBoxes, ShowsWhatItHolds)
     f.doc->m_Units = c.units;
     f.SelectSquare(1, 1, 2, 1);
     std::string shown;
-    f.Run(QV_FourCC("mObW"), [&](QWidget* w, CQV_MivoFxDialog*) {
+    double top = NAN;
+    f.Run(QV_FourCC("mObW"), [&](QWidget* w, CQV_MivoFxDialog* d) {
         if (c.box)
             FxDialogFixture::Type(w, c.box, c.typed);
         shown = FxDialogFixture::Text(w, c.checked);
+        top = static_cast<CQV_MivoFxBridgeWarp*>(d->GetFx())->m_Settings.m_TopOffset;
         FxDialogFixture::Click(w, "bCancel");
     });
     EXPECT_EQ(shown.rfind(c.expected, 0), 0u) << shown;
+    EXPECT_NEAR(top, c.topOffset, 1e-12);
     if (c.units == 1) {
         EXPECT_NE(shown.find("mm"), std::string::npos) << shown;
     }
