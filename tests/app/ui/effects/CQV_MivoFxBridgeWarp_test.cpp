@@ -317,3 +317,24 @@ TEST(MivoFxBridgeWarp, SyncSwitchReplacesTheBottomOffsetOnlyWhenSwitchedOn)
     EXPECT_EQ(offTop.rfind("0.50", 0), 0u) << offTop;
     EXPECT_EQ(offBottom.rfind("0.25", 0), 0u) << offBottom;
 }
+
+// The workspace's bridge warp command opens this window; OK leaves one step.
+TEST(MivoFxBridgeWarp, TheCommandOpensItsWindow)
+{
+    FxDialogFixture f;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 2, 1);
+    const int64_t steps = f.Steps();
+    std::string window;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().startsWith("CQVNS_MivoFxBridgeWarp")) {
+                window = w->objectName().toStdString();
+                FxDialogFixture::Click(w, "bOk");
+            }
+    });
+    int64_t param = 0;
+    EXPECT_NE(f.workspace.OnCommand(QV_FourCC("mObW"), &param), 0);
+    EXPECT_EQ(window, "CQVNS_MivoFxBridgeWarpWindowController");
+    EXPECT_EQ(f.Steps(), steps + 1);
+}
