@@ -75,7 +75,6 @@ public:
     virtual ~CQV_MivoFxStrengthSource() = default;
     virtual int64_t GetMappingStrength() const = 0;
 };
-class CQV_MivoFxBridgeWarp : public CQV_MivoFxPointMapper {};
 class CQV_MivoFxBulge : public CQV_MivoFxPointMapper {};
 struct CQV_MivoFxTunaCan {
     double m_Tilt = -10.0;     // degrees
@@ -149,8 +148,8 @@ public:
 
 class CQV_MivoTranslateCurve_BridgeWarp : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxBridgeWarp* m_pOwner;
-    explicit CQV_MivoTranslateCurve_BridgeWarp(CQV_MivoFxBridgeWarp* owner) : m_pOwner(owner) {}
+    CQV_MivoFxPointMapper* m_pOwner;
+    explicit CQV_MivoTranslateCurve_BridgeWarp(CQV_MivoFxPointMapper* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 

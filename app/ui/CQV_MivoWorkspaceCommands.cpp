@@ -175,7 +175,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     MIVO_CMD("mOSy", w.ShowEffect(QV_FourCC("mOSy"))),
     MIVO_CMD("mONs", w.ShowEffect(QV_FourCC("mONs"))),
     MIVO_CMD("mOQR", w.ShowEffect(QV_FourCC("mOQR"))),
-    MIVO_CMD("mObW", w.ShowEffect(QV_FourCC("mObW"))),
+    MIVO_CMD("mObW", w.ShowFxBridgeWarp()),
     MIVO_CMD("mOds", w.ShowEffect(QV_FourCC("mOds"))),
     MIVO_CMD("mOcs", w.ShowEffect(QV_FourCC("mOcs"))),
     MIVO_CMD("mIbw", w.ShowEffect(QV_FourCC("mIbw"))),

@@ -652,6 +652,7 @@ public:
     // Effect and image-effect windows: the dialog the installed factory makes for the
     // command runs modally; a command without one does nothing.
     virtual void ShowEffect(uint64_t command) { RunEffectCommand(command); }
+    void ShowFxBridgeWarp() { RunEffectCommand(QV_FourCC("mObW")); }
     void RunEffectCommand(uint64_t command);
     // Runs an effect dialog of the kind modally with its window and deletes it; a kind
     // without a window only deletes it. The run's end code, or 0.

@@ -25,6 +25,7 @@ const FxShotCase kFxShots[] = {
     {"Arch", QV_FourCC("mOAr"), "fx_arch_dialog.png"},
     {"BarrelDistortion", QV_FourCC("mOBr"), "fx_barrel_dialog.png"},
     {"Wave", QV_FourCC("mOWv"), "fx_wave_dialog.png"},
+    {"BridgeWarp", QV_FourCC("mObW"), "fx_bridge_warp_dialog.png"},
 };
 
 // The mat's view as an image (a copy).
