@@ -353,7 +353,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         bool level = true;
         for (int p = L0; p < L1; p++) {
             xs[p - L0] = points[p].x;
-            level = level && points[p].y == ly;
+            // Out of order, the early stop below could miss a point: then the walks decide.
+            level = level && points[p].y == ly && (p == L0 || xs[p - L0] > xs[p - L0 - 1]);
         }
         const int m = L1 - L0;
         auto nearLine = [&](const Shape* s, int e) {
@@ -365,9 +366,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 return false;
             }
             const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
-            for (int i = 0; i < m; i++) {
-                if (!(xs[i] < a.nearLeft || xs[i] > a.nearRight) && L0 + i != own.resultTail &&
-                    L0 + i != own.resultHead) {
+            for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
+                if (!(xs[i] < a.nearLeft) && L0 + i != own.resultTail && L0 + i != own.resultHead) {
                     return true;
                 }
             }
