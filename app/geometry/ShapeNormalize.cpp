@@ -321,6 +321,16 @@ TouchStep* StepsOf(const Shape* s)
     return slot->steps.data();
 }
 
+// Most lines walk the edges of the shape the line before walked: its steps without the search.
+inline TouchStep* StepsOfRecent(const Shape* s)
+{
+    TouchSteps* last = t_LastSteps;
+    if (last && last->shape == s && last->steps.size() >= 2 * static_cast<size_t>(s->EdgeCount())) {
+        return last->steps.data();
+    }
+    return StepsOf(s);
+}
+
 }  // namespace
 
 void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
@@ -406,7 +416,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     TouchStep* stepBase = nullptr;
     auto stepOf = [&](const Shape* sh, int e, int side) -> TouchStep& {
         if (sh != stepShape) {
-            stepBase = StepsOf(sh);
+            stepBase = StepsOfRecent(sh);
             stepShape = sh;
         }
         return stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
@@ -537,7 +547,7 @@ void Shape::CollectTouchingPointsAt(int point)
             int e = left ? c.leftEdge : c.rightEdge;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
                 if (s != stepShape) {
-                    stepBase = StepsOf(s);
+                    stepBase = StepsOfRecent(s);
                     stepShape = s;
                 }
                 TouchStep& step = stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
