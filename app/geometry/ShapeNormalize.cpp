@@ -178,8 +178,11 @@ inline void Shape::PutOnTouchedList(Shape* s, int e, int point)
     m_touchedEdge = e;
 }
 
-void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
-                         int secondEdge)
+// Built into each of its few callers: as a call, saving and passing its seven arguments cost
+// about a quarter of its work, and it runs for every edge end and crossing.
+__attribute__((always_inline)) inline void Shape::RecordChange(int point, int lineStart, int kind,
+                                                               Shape* firstShape, int firstEdge,
+                                                               Shape* secondShape, int secondEdge)
 {
     if (m_changeCount >= m_changeCapacity) {
         m_changeCapacity = 2 * m_changeCount + 1;
