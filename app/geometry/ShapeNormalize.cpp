@@ -610,7 +610,10 @@ void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int
     }
 }
 
-void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation)
+// Built into the loops over a line's changed edges: most calls find the edge done already and
+// return at once, and the call cost more than that test.
+__attribute__((always_inline)) inline void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge,
+                                                                 int orientation)
 {
     SHAPE_SWEEP_SOURCE& src = source->m_sweepSources[edge];
     if (src.emittedTo >= lineStart && src.emittedTo < lineEnd) {
@@ -660,7 +663,9 @@ void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, 
     source->m_sweepSources[edge].emittedTo = lineEnd - 1;
 }
 
-void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward)
+// Built into its two loops in EmitEdgePieces: it runs once per piece of every swept edge.
+__attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation,
+                                                                int downward)
 {
     const int s0 = source->m_sweepSources[edge].pieceStart;
     if (s0 == point) {
