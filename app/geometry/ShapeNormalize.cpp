@@ -1021,7 +1021,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
     return merged;
 }
 
-bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, bool otherShapesOnly)
+// Built into the sweep's one loop over the points: it runs once per source point.
+__attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart,
+                                                                   bool otherShapesOnly)
 {
     int lastUp = -1;
     int lastDown = -1;
