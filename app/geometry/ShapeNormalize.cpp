@@ -336,7 +336,8 @@ inline TouchStep* StepsOfRecent(const Shape* s)
 
 }  // namespace
 
-void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
+// This and EmitChangedEdges are built into the line close, their one caller, which runs per line.
+__attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
     if (lineEnd - lineStart == 1) {
         CollectTouchingPointsAt(lineStart);
@@ -581,7 +582,8 @@ void Shape::CollectTouchingPointsAt(int point)
     }
 }
 
-void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation)
+__attribute__((always_inline)) inline void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b,
+                                                                   int operation)
 {
     (void)a;
     const bool reverseB = b && (operation == kDifference || operation == kSymmetricDifference);
