@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <type_traits>
 #include <vector>
@@ -854,7 +855,8 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
         return true;
     }
     const uint64_t width = static_cast<uint64_t>(spanX);
-    std::vector<uint64_t> words(n), spare(n);
+    // Every word is written before it is read: no zeroing of either array.
+    std::unique_ptr<uint64_t[]> words(new uint64_t[n]), spare(new uint64_t[n]);
     uint64_t all = 0;
     bool sorted = true;
     for (size_t i = 0; i < n; i++) {
@@ -881,7 +883,7 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
         for (size_t i = 0; i < n; i++) {
             spare[count[(words[i] >> shift) & (kBuckets - 1)]++] = words[i];
         }
-        words.swap(spare);
+        std::swap(words, spare);
     }
     const uint64_t rankMask = (uint64_t{1} << rankBits) - 1;
     for (size_t k = 0; k < n; k++) {

@@ -178,8 +178,11 @@ inline void Shape::PutOnTouchedList(Shape* s, int e, int point)
     m_touchedEdge = e;
 }
 
-void Shape::RecordChange(int point, int lineStart, int kind, Shape* firstShape, int firstEdge, Shape* secondShape,
-                         int secondEdge)
+// Built into each of its few callers: as a call, saving and passing its seven arguments cost
+// about a quarter of its work, and it runs for every edge end and crossing.
+__attribute__((always_inline)) inline void Shape::RecordChange(int point, int lineStart, int kind,
+                                                               Shape* firstShape, int firstEdge,
+                                                               Shape* secondShape, int secondEdge)
 {
     if (m_changeCount >= m_changeCapacity) {
         m_changeCapacity = 2 * m_changeCount + 1;
@@ -321,9 +324,20 @@ TouchStep* StepsOf(const Shape* s)
     return slot->steps.data();
 }
 
+// Most lines walk the edges of the shape the line before walked: its steps without the search.
+inline TouchStep* StepsOfRecent(const Shape* s)
+{
+    TouchSteps* last = t_LastSteps;
+    if (last && last->shape == s && last->steps.size() >= 2 * static_cast<size_t>(s->EdgeCount())) {
+        return last->steps.data();
+    }
+    return StepsOf(s);
+}
+
 }  // namespace
 
-void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
+// This and EmitChangedEdges are built into the line close, their one caller, which runs per line.
+__attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
     if (lineEnd - lineStart == 1) {
         CollectTouchingPointsAt(lineStart);
@@ -353,7 +367,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
         bool level = true;
         for (int p = L0; p < L1; p++) {
             xs[p - L0] = points[p].x;
-            level = level && points[p].y == ly;
+            // Out of order, the early stop below could miss a point: then the walks decide.
+            level = level && points[p].y == ly && (p == L0 || xs[p - L0] > xs[p - L0 - 1]);
         }
         const int m = L1 - L0;
         auto nearLine = [&](const Shape* s, int e) {
@@ -365,9 +380,8 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
                 return false;
             }
             const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
-            for (int i = 0; i < m; i++) {
-                if (!(xs[i] < a.nearLeft || xs[i] > a.nearRight) && L0 + i != own.resultTail &&
-                    L0 + i != own.resultHead) {
+            for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
+                if (!(xs[i] < a.nearLeft) && L0 + i != own.resultTail && L0 + i != own.resultHead) {
                     return true;
                 }
             }
@@ -406,7 +420,7 @@ void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
     TouchStep* stepBase = nullptr;
     auto stepOf = [&](const Shape* sh, int e, int side) -> TouchStep& {
         if (sh != stepShape) {
-            stepBase = StepsOf(sh);
+            stepBase = StepsOfRecent(sh);
             stepShape = sh;
         }
         return stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
@@ -537,7 +551,7 @@ void Shape::CollectTouchingPointsAt(int point)
             int e = left ? c.leftEdge : c.rightEdge;
             for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
                 if (s != stepShape) {
-                    stepBase = StepsOf(s);
+                    stepBase = StepsOfRecent(s);
                     stepShape = s;
                 }
                 TouchStep& step = stepBase[2 * static_cast<size_t>(e) + static_cast<size_t>(side)];
@@ -568,7 +582,8 @@ void Shape::CollectTouchingPointsAt(int point)
     }
 }
 
-void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int operation)
+__attribute__((always_inline)) inline void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b,
+                                                                   int operation)
 {
     (void)a;
     const bool reverseB = b && (operation == kDifference || operation == kSymmetricDifference);
@@ -597,7 +612,10 @@ void Shape::EmitChangedEdges(int lineStart, int lineEnd, Shape* a, Shape* b, int
     }
 }
 
-void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation)
+// Built into the loops over a line's changed edges: most calls find the edge done already and
+// return at once, and the call cost more than that test.
+__attribute__((always_inline)) inline void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge,
+                                                                 int orientation)
 {
     SHAPE_SWEEP_SOURCE& src = source->m_sweepSources[edge];
     if (src.emittedTo >= lineStart && src.emittedTo < lineEnd) {
@@ -647,7 +665,9 @@ void Shape::EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, 
     source->m_sweepSources[edge].emittedTo = lineEnd - 1;
 }
 
-void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward)
+// Built into its two loops in EmitEdgePieces: it runs once per piece of every swept edge.
+__attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, int edge, int point, int orientation,
+                                                                int downward)
 {
     const int s0 = source->m_sweepSources[edge].pieceStart;
     if (s0 == point) {
@@ -1003,7 +1023,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
     return merged;
 }
 
-bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart, bool otherShapesOnly)
+// Built into the sweep's one loop over the points: it runs once per source point.
+__attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart,
+                                                                   bool otherShapesOnly)
 {
     int lastUp = -1;
     int lastDown = -1;
