@@ -8,6 +8,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/files/CQV_MivoProjectPreview.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
@@ -83,8 +84,13 @@ void SetUpCutterLists()
     if (!user || !catalogue)
         return;
     Mivo_SetBundleCode(Mivo_GetInstallBundleCode());
-    if (catalogue->GetCount() == 0)
+    if (catalogue->GetCount() == 0) {
         Mivo_AddDefaultCutters(catalogue);
+        // Cutters described by plug-ins: one fixed folder of the user's own data.
+        CQV_Path plugins;
+        plugins.SetPathInFolder(MakerDataFolder(), "CutPlugins");
+        Mivo_AddCutPluginCutters(catalogue, plugins);
+    }
     Mivo_FillWithDefaultCutters(user);
 }
 
