@@ -76,7 +76,6 @@ public:
     virtual int64_t GetMappingStrength() const = 0;
 };
 class CQV_MivoFxBridgeWarp : public CQV_MivoFxPointMapper {};
-class CQV_MivoFxBulge : public CQV_MivoFxPointMapper {};
 struct CQV_MivoFxTunaCan {
     double m_Tilt = -10.0;     // degrees
     double m_Diameter = 3.0;   // inches
@@ -168,8 +167,9 @@ public:
 
 class CQV_MivoTranslateCurve_Bulge : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxBulge* m_pOwner;
-    explicit CQV_MivoTranslateCurve_Bulge(CQV_MivoFxBulge* owner) : m_pOwner(owner) {}
+    // Reads the absolute point; the effect holds the four sides.
+    CQV_MivoFxPointMapper* m_pOwner;
+    explicit CQV_MivoTranslateCurve_Bulge(CQV_MivoFxPointMapper* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 

@@ -4,6 +4,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
+#include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 
 CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind)
@@ -23,6 +24,8 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_Wave(pWorkspace, selection);
     else if (command == QV_FourCC("mOTc"))
         dialog = new CQV_MivoFxDialog_TitleCrawl(pWorkspace, selection);
+    else if (command == QV_FourCC("mOBl"))
+        dialog = new CQV_MivoFxDialog_Bulge(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

@@ -30,6 +30,7 @@ const FxProtocolCase kFxProtocolCases[] = {
     {"SphericalMap", QV_FourCC("mOSm"), "IDD_TOOLS_FX_SPHERICALMAP"},
     {"Wave", QV_FourCC("mOWv"), "CQVNS_MivoFxWaveWindowController"},
     {"TitleCrawl", QV_FourCC("mOTc"), "CQVNS_MivoFxTitleCrawlWindowController"},
+    {"Bulge", QV_FourCC("mOBl"), "CQVNS_MivoFxBulgeWindowController"},
 };
 
 class MivoFxDialogProtocol : public ::testing::TestWithParam<FxProtocolCase> {
@@ -271,6 +272,8 @@ const FxRefusedCase kFxRefusedSelections[] = {
     {"BarrelOfAFlatLine", QV_FourCC("mOBr"), 1, 1, 2, 0},
     {"BarrelOfAnUprightLine", QV_FourCC("mOBr"), 1, 1, 0, 2},
     {"SphericalMapOfAFlatLine", QV_FourCC("mOSm"), 1, 1, 2, 0},
+    {"BulgeOfAFlatLine", QV_FourCC("mOBl"), 1, 1, 2, 0},
+    {"BulgeOfAnUprightLine", QV_FourCC("mOBl"), 1, 1, 0, 2},
 };
 
 class MivoFxRefusedSelections : public ::testing::TestWithParam<FxRefusedCase> {};

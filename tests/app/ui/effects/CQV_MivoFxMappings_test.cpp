@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
+#include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "tests/support/TestPaths.h"
 
@@ -24,7 +25,7 @@ void FxMapPrepare(CQV_MivoFx& fx, CQV_MivoTranslateCurve& curve, const double* b
 }
 
 struct FxMapCounts {
-    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0;
+    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0;
 };
 
 } // namespace
@@ -80,6 +81,19 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
             FxMapPrepare(fx, fx.m_Curve, bounds);
             fx.m_Curve.TranslatePoint(x, y, ox, oy);
             ++counts.crawl;
+        } else if (kind == "bulge") {
+            double v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            for (double& value : v)
+                row >> value;
+            row >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxBulge fx;
+            CQV_MivoFxBulgeSettings& st = fx.m_Settings;
+            ASSERT_TRUE(st.SetTopOffset(v[0]) && st.SetTopCurve(v[1]) && st.SetBottomOffset(v[2]) &&
+                        st.SetBottomCurve(v[3]) && st.SetLeftOffset(v[4]) && st.SetLeftCurve(v[5]) &&
+                        st.SetRightOffset(v[6]) && st.SetRightCurve(v[7]));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.bulge;
         } else {
             continue;
         }
@@ -91,6 +105,7 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
     EXPECT_GT(counts.sphere, 100);
     EXPECT_GT(counts.wave, 100);
     EXPECT_GT(counts.crawl, 40);
+    EXPECT_GT(counts.bulge, 200);
 }
 
 TEST(MivoFxMappings, ArchLiftsTheCentreLineAboveTheTopOfTheEllipse)
@@ -181,4 +196,62 @@ TEST(MivoFxMappings, StrengthSettersTakeMinusToPlusHundred)
     EXPECT_TRUE(crawl.SetAngle(-400));
     EXPECT_DOUBLE_EQ(crawl.m_Angle, -40);
     EXPECT_FALSE(crawl.SetHeight(0));
+}
+
+TEST(MivoFxMappings, BulgeLinksAndLimits)
+{
+    CQV_MivoFxBulgeSettings s;
+    ASSERT_TRUE(s.SetTopBottomLink(1));
+    ASSERT_TRUE(s.SetTopOffset(1.0));
+    EXPECT_DOUBLE_EQ(s.m_BottomOffset, -1.0);
+    ASSERT_TRUE(s.SetTopCurve(150));
+    EXPECT_DOUBLE_EQ(s.m_TopCurve, 100);
+    EXPECT_DOUBLE_EQ(s.m_BottomCurve, 100);
+    ASSERT_TRUE(s.SetLeftCurve(-5));
+    EXPECT_DOUBLE_EQ(s.m_LeftCurve, 0);
+    ASSERT_TRUE(s.SetLeftRightLink(2));
+    ASSERT_TRUE(s.SetLeftOffset(0.5));
+    EXPECT_DOUBLE_EQ(s.m_RightOffset, 0.5);
+    EXPECT_FALSE(s.SetTopBottomLink(3));
+    EXPECT_FALSE(s.SetTopOffset(std::nan("")));
+    EXPECT_DOUBLE_EQ(s.m_TopOffset, 1.0);
+}
+
+// Zero offsets leave every point; with the mirrored link the top's middle rises by
+// the offset and so does the bottom's; a negative top offset bows the top inward.
+TEST(MivoFxMappings, BulgeMovesTheSidesByTheirOffsets)
+{
+    const double bounds[4] = {1, 1, 3, 2};
+    const double midX = 2 * 96, top = 96, bottom = 2 * 96;
+    {
+        CQV_MivoFxBulge fx;
+        FxMapPrepare(fx, fx.m_Curve, bounds);
+        double x = 0, y = 0;
+        fx.m_Curve.TranslatePoint(1.3 * 96, 1.2 * 96, x, y);
+        EXPECT_DOUBLE_EQ(x, 1.3 * 96);
+        EXPECT_DOUBLE_EQ(y, 1.2 * 96);
+    }
+    CQV_MivoFxBulge up;
+    ASSERT_TRUE(up.m_Settings.SetTopBottomLink(1) && up.m_Settings.SetTopOffset(0.25));
+    FxMapPrepare(up, up.m_Curve, bounds);
+    double x = 0, y = 0;
+    up.m_Curve.TranslatePoint(midX, top, x, y);
+    EXPECT_NEAR(y, top - 24, 1e-9);
+    up.m_Curve.TranslatePoint(midX, bottom, x, y);
+    EXPECT_NEAR(y, bottom - 24, 1e-9);
+    CQV_MivoFxBulge in;
+    ASSERT_TRUE(in.m_Settings.SetTopOffset(-0.25));
+    FxMapPrepare(in, in.m_Curve, bounds);
+    in.m_Curve.TranslatePoint(midX, top, x, y);
+    EXPECT_NEAR(y, top + 24, 1e-9);
+}
+
+// A selection without width or height would make the stretch divide by zero.
+TEST(MivoFxMappings, BulgeRefusesAFlatSelection)
+{
+    CQV_MivoFxBulge fx;
+    const double flat[4] = {1, 1, 3, 1};
+    for (int i = 0; i < 4; ++i)
+        fx.m_Bounds[i] = flat[i];
+    EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_NO_WIDTH_OR_HEIGHT);
 }

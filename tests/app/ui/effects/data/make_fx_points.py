@@ -124,6 +124,79 @@ def crawl_map(angle, height, bounds, x, y):
     return cx + (x - cx) * k / (k + v), cy + v * k / (k + v)
 
 
+# ---- bulge: each side a cubic, points stretched between the centre and the sides
+
+def cubic_root(c0, c1, c2, c3, value):
+    """Parameter in [0, 1] where the cubic with these coordinates reaches value,
+    by a sign change on a fine sampling refined by bisection; None without one."""
+    def f(t):
+        u = 1 - t
+        return u ** 3 * c0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t ** 3 * c3 - value
+    n = 4000
+    prev = f(0.0)
+    if prev == 0:
+        return 0.0
+    for i in range(1, n + 1):
+        t = i / n
+        cur = f(t)
+        if cur == 0:
+            return t
+        if (prev < 0) != (cur < 0):
+            lo, hi = (i - 1) / n, t
+            for _ in range(200):
+                mid = (lo + hi) / 2
+                if (f(mid) < 0) == (prev < 0):
+                    lo = mid
+                else:
+                    hi = mid
+            return (lo + hi) / 2
+        prev = cur
+    return None
+
+
+def bulge_map(s, bounds, x, y):
+    to, tc, bo, bc, lo, lc, ro, rc = s
+    L, T, R, B = (v * U for v in bounds)
+    hw, hh = (R - L) / 2, (B - T) / 2
+    cx, cy = L + hw, T + hh
+    W, H, k = R - L, B - T, 4.0 / 3.0
+    to, bo, lo, ro = to * U, bo * U, lo * U, ro * U
+    tc, bc, lc, rc = tc / 100, bc / 100, lc / 100, rc / 100
+    top = [(L, T), (L + tc * W, T - k * to), (R - tc * W, T - k * to), (R, T)]
+    bottom = [(L, B), (L + bc * W, B + k * bo), (R - bc * W, B + k * bo), (R, B)]
+    left = [(L, T), (L - k * lo, T + lc * H), (L - k * lo, B - lc * H), (L, B)]
+    right = [(R, T), (R + k * ro, T + rc * H), (R + k * ro, B - rc * H), (R, B)]
+
+    def cross(side, along, value, lo_lim, hi_lim):
+        # along 0: the side reaches x = value, answer its y; 1 the other way round
+        t = cubic_root(*(p[along] for p in side), value)
+        if t is None:
+            return None
+        other = bez(side, t)[1 - along]
+        if not (min(lo_lim, hi_lim) <= other <= max(lo_lim, hi_lim)):
+            return None
+        return other
+
+    ny, nx = y, x
+    if y < cy:
+        iy = cross(top, 0, x, cy, T - to - 200)
+        if iy is not None:
+            ny = cy - ((cy - y) / hh) * (cy - iy)
+    elif y > cy:
+        iy = cross(bottom, 0, x, cy, B + bo + 200)
+        if iy is not None:
+            ny = cy + ((y - cy) / hh) * (iy - cy)
+    if x < cx:
+        ix = cross(left, 1, y, cx, L - lo - 200)
+        if ix is not None:
+            nx = cx - ((cx - x) / hw) * (cx - ix)
+    elif x > cx:
+        ix = cross(right, 1, y, cx, R + ro + 200)
+        if ix is not None:
+            nx = cx + ((x - cx) / hw) * (ix - cx)
+    return nx, ny
+
+
 def grid(bounds, n):
     l, t, r, b = bounds
     for i in range(n + 1):
@@ -156,6 +229,15 @@ def main():
         for x, y in grid(square, 6):
             ex, ey = crawl_map(angle, height, square, x, y)
             lines.append(f"crawl {angle} {height} {' '.join(map(str, square))} {x!r} {y!r} {ex!r} {ey!r}")
+    # top offset, curve, bottom, left, right; the second is the mirrored link's
+    # result (bottom = -top), the third bows the top inward
+    for settings, bounds in (((0, 0, 0, 0, 0, 0, 0, 0), square),
+                             ((0.25, 0, -0.25, 0, 0.3, 20, 0.1, 50), square),
+                             ((-0.2, 30, 0.5, 100, -0.1, 0, 0, 0), (0.5, 0.25, 3.5, 1.25))):
+        for x, y in grid(bounds, 8):
+            ex, ey = bulge_map(settings, bounds, x, y)
+            lines.append(f"bulge {' '.join(map(str, settings))} {' '.join(map(str, bounds))} "
+                         f"{x!r} {y!r} {ex!r} {ey!r}")
     with open("fx_points.txt", "w") as out:
         out.write("\n".join(lines) + "\n")
 
