@@ -2,6 +2,7 @@
 
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/effects/CQV_MivoFx3dRotate.h"
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
@@ -26,6 +27,10 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_TitleCrawl(pWorkspace, selection);
     else if (command == QV_FourCC("mOBl"))
         dialog = new CQV_MivoFxDialog_Bulge(pWorkspace, selection);
+    else if (command == QV_FourCC("mO3r"))
+        dialog = new CQV_MivoFxDialog_3dRotate(pWorkspace, selection);
+    else if (command == QV_FourCC("mOPr"))
+        dialog = new CQV_MivoFxDialog_Perspective(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoPathList.h"
+#include "app/ui/effects/CQV_MivoFx3dRotate.h"
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
@@ -25,7 +26,7 @@ void FxMapPrepare(CQV_MivoFx& fx, CQV_MivoTranslateCurve& curve, const double* b
 }
 
 struct FxMapCounts {
-    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0;
+    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0;
 };
 
 } // namespace
@@ -94,6 +95,23 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
             FxMapPrepare(fx, fx.m_Curve, bounds);
             fx.m_Curve.TranslatePoint(x, y, ox, oy);
             ++counts.bulge;
+        } else if (kind == "rotate") {
+            double p = 0;
+            row >> a >> b >> c >> p >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFx3dRotate fx;
+            CQV_MivoFx3dRotateSettings& st = fx.m_Settings;
+            ASSERT_TRUE(st.SetAngleX(a) && st.SetAngleY(b) && st.SetAngleZ(c) && st.SetPerspective(p));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.rotate;
+        } else if (kind == "persp") {
+            row >> a >> b >> c >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxPerspective fx;
+            CQV_MivoFxPerspectiveSettings& st = fx.m_Settings;
+            ASSERT_TRUE(st.SetAngleX(a) && st.SetAngleY(b) && st.SetAngleZ(c));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.persp;
         } else {
             continue;
         }
@@ -106,6 +124,8 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
     EXPECT_GT(counts.wave, 100);
     EXPECT_GT(counts.crawl, 40);
     EXPECT_GT(counts.bulge, 200);
+    EXPECT_GT(counts.rotate, 250);
+    EXPECT_GT(counts.persp, 150);
 }
 
 TEST(MivoFxMappings, ArchLiftsTheCentreLineAboveTheTopOfTheEllipse)
@@ -254,4 +274,77 @@ TEST(MivoFxMappings, BulgeRefusesAFlatSelection)
     for (int i = 0; i < 4; ++i)
         fx.m_Bounds[i] = flat[i];
     EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_NO_WIDTH_OR_HEIGHT);
+}
+
+namespace {
+
+// Where the effect's mapping sends (x, y) of the square (1, 1) - (2, 2).
+template <class Fx>
+void FxRotateMapSquare(Fx& fx, double x, double y, double& ox, double& oy)
+{
+    const double square[4] = {1, 1, 2, 2};
+    FxMapPrepare(fx, fx.m_Curve, square);
+    fx.m_Curve.TranslatePoint(x, y, ox, oy);
+}
+
+} // namespace
+
+TEST(MivoFxMappings, ThreeDRotateCollapsesMirrorsAndWrapsItsAngles)
+{
+    double x = 0, y = 0;
+    CQV_MivoFx3dRotate edgeOn;
+    ASSERT_TRUE(edgeOn.m_Settings.SetAngleY(90));
+    for (const double sx : {96.0, 120.0, 192.0}) {
+        FxRotateMapSquare(edgeOn, sx, 130, x, y);
+        EXPECT_NEAR(x, 144, 1e-9) << sx;  // onto the vertical centre line
+        EXPECT_NEAR(y, 130, 1e-9);
+    }
+    CQV_MivoFx3dRotate mirror;
+    ASSERT_TRUE(mirror.m_Settings.SetAngleX(180));
+    FxRotateMapSquare(mirror, 110, 100, x, y);
+    EXPECT_NEAR(x, 110, 1e-9);
+    EXPECT_NEAR(y, 188, 1e-9);
+    CQV_MivoFx3dRotateSettings s;
+    ASSERT_TRUE(s.SetAngleX(450));
+    EXPECT_DOUBLE_EQ(s.m_AngleX, 90);
+    ASSERT_TRUE(s.SetAngleY(-400));
+    EXPECT_DOUBLE_EQ(s.m_AngleY, -40);
+    ASSERT_TRUE(s.SetAngleZ(720));
+    EXPECT_DOUBLE_EQ(s.m_AngleZ, 360);
+    EXPECT_FALSE(s.SetPerspective(150));
+    EXPECT_FALSE(s.SetPerspective(-1));
+    EXPECT_DOUBLE_EQ(s.m_Perspective, 0);
+}
+
+// The projection divides by the depth before the eye: a quarter turn at the
+// strongest perspective brings the top edge to the eye.
+TEST(MivoFxMappings, ThreeDRotateRefusesATurnToTheEye)
+{
+    CQV_MivoFx3dRotate fx;
+    const double square[4] = {1, 1, 2, 2};
+    for (int i = 0; i < 4; ++i)
+        fx.m_Bounds[i] = square[i];
+    ASSERT_TRUE(fx.m_Settings.SetAngleX(90) && fx.m_Settings.SetPerspective(100));
+    EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_EYE_BEHIND);
+    ASSERT_TRUE(fx.m_Settings.SetPerspective(50));
+    EXPECT_EQ(fx.GetRefusal(), 0u);
+    ASSERT_TRUE(fx.m_Settings.SetPerspective(0));
+    ASSERT_TRUE(fx.m_Settings.SetAngleX(90));
+    EXPECT_EQ(fx.GetRefusal(), 0u);
+}
+
+TEST(MivoFxMappings, PerspectiveAngleXSixtyHalvesTheHeight)
+{
+    double x = 0, y = 0;
+    CQV_MivoFxPerspective fx;
+    ASSERT_TRUE(fx.m_Settings.SetAngleX(60));
+    FxRotateMapSquare(fx, 96, 96, x, y);
+    EXPECT_NEAR(x, 96, 1e-9);
+    EXPECT_NEAR(y, 144 - 24, 1e-9);
+    FxRotateMapSquare(fx, 192, 192, x, y);
+    EXPECT_NEAR(x, 192, 1e-9);
+    EXPECT_NEAR(y, 144 + 24, 1e-9);
+    CQV_MivoFxPerspectiveSettings s;
+    ASSERT_TRUE(s.SetAngleX(400));
+    EXPECT_DOUBLE_EQ(s.m_AngleX, 400);
 }

@@ -197,6 +197,35 @@ def bulge_map(s, bounds, x, y):
     return nx, ny
 
 
+# ---- 3-D rotate and perspective: row vectors times Rx . Ry . Rz
+
+def matmul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
+
+
+def rotation(ax, ay, az):
+    a, b, c = (v * math.pi / 180 for v in (ax, ay, az))
+    rx = [[1, 0, 0, 0], [0, math.cos(a), math.sin(a), 0], [0, -math.sin(a), math.cos(a), 0], [0, 0, 0, 1]]
+    ry = [[math.cos(b), 0, -math.sin(b), 0], [0, 1, 0, 0], [math.sin(b), 0, math.cos(b), 0], [0, 0, 0, 1]]
+    rz = [[math.cos(c), math.sin(c), 0, 0], [-math.sin(c), math.cos(c), 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]]
+    return matmul(matmul(rx, ry), rz)
+
+
+def rotate_map(ax, ay, az, persp, bounds, x, y):
+    l, t, r, b = bounds
+    cx, cy = (l + (r - l) / 2) * U, (t + (b - t) / 2) * U
+    m = rotation(ax, ay, az)
+    v = [x - cx, y - cy, 0, 1]
+    o = [sum(v[k] * m[k][j] for k in range(4)) for j in range(4)]
+    xp, yp, zp = o[0] / o[3], o[1] / o[3], o[2] / o[3]
+    persp = min(persp, 100)
+    if persp != 0:
+        big = max((r - l) * U, (b - t) * U)
+        d = (100 - persp) / 100 * big + 0.5 * big
+        xp, yp = xp * d / (zp + d), yp * d / (zp + d)
+    return cx + xp, cy + yp
+
+
 def grid(bounds, n):
     l, t, r, b = bounds
     for i in range(n + 1):
@@ -238,6 +267,16 @@ def main():
             ex, ey = bulge_map(settings, bounds, x, y)
             lines.append(f"bulge {' '.join(map(str, settings))} {' '.join(map(str, bounds))} "
                          f"{x!r} {y!r} {ex!r} {ey!r}")
+    for angles, persp in (((30, 0, 0), 0), ((0, 90, 0), 0), ((180, 0, 0), 0), ((20, -35, 50), 40),
+                          ((60, 10, -15), 100), ((-45, 60, 0), 5)):
+        for x, y in grid(square, 6):
+            ex, ey = rotate_map(*angles, persp, square, x, y)
+            lines.append(f"rotate {' '.join(map(str, angles))} {persp} {' '.join(map(str, square))} "
+                         f"{x!r} {y!r} {ex!r} {ey!r}")
+    for angles in ((60, 0, 0), (0, 60, 0), (25, -40, 70), (400, 0, 0)):
+        for x, y in grid((0.5, 0.25, 3.5, 1.25), 6):
+            ex, ey = rotate_map(*angles, 0, (0.5, 0.25, 3.5, 1.25), x, y)
+            lines.append(f"persp {' '.join(map(str, angles))} 0.5 0.25 3.5 1.25 {x!r} {y!r} {ex!r} {ey!r}")
     with open("fx_points.txt", "w") as out:
         out.write("\n".join(lines) + "\n")
 
