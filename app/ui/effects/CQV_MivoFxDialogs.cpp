@@ -7,6 +7,7 @@
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
+#include "app/ui/effects/CQV_MivoFxWrapper.h"
 
 CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind)
 {
@@ -31,6 +32,8 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_3dRotate(pWorkspace, selection);
     else if (command == QV_FourCC("mOPr"))
         dialog = new CQV_MivoFxDialog_Perspective(pWorkspace, selection);
+    else if (command == QV_FourCC("mOWr"))
+        dialog = new CQV_MivoFxDialog_Wrapper(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

@@ -117,9 +117,18 @@ TEST(TranslateCurve, ThreeDRotatePerspectiveAboveHundredIsCapped)
     EXPECT_EQ(m.m_Perspective, 100);
 }
 
+namespace {
+
+// The layout with the settings' defaults and no sweep (a cylinder).
+struct OpsWrapperDefaults : CQV_MivoFxWrapperSource {
+    CQV_MivoFxWrapperLayout GetWrapperLayout() const override { return CQV_MivoFxWrapperLayout(); }
+};
+
+} // namespace
+
 TEST(TranslateCurve, WrapperWithEqualDiametersCentresOnTheOrigin)
 {
-    CQV_MivoFxWrapper fx;
+    OpsWrapperDefaults fx;
     CQV_MivoTranslateCurve_Wrapper m(&fx);
     Prepare(m, 0, 0, 1, 1);
     ExpectGrid(m, {{48, 48, 0, 0}, {0, 0, -48, -48}, {96, 0, 48, -48}}, 1e-9);

@@ -34,6 +34,7 @@ const FxProtocolCase kFxProtocolCases[] = {
     {"Bulge", QV_FourCC("mOBl"), "CQVNS_MivoFxBulgeWindowController"},
     {"ThreeDRotate", QV_FourCC("mO3r"), "CQVNS_MivoFx3dRotateWindowController"},
     {"Perspective", QV_FourCC("mOPr"), "IDD_TOOLS_FX_PERSPECTIVE"},
+    {"Wrapper", QV_FourCC("mOWr"), "CQVNS_MivoFxWrapperWindowController"},
 };
 
 class MivoFxDialogProtocol : public ::testing::TestWithParam<FxProtocolCase> {
@@ -529,4 +530,56 @@ TEST(MivoFxDialog, BulgeMirroredLinkFollowsTheTopOffset)
     });
     EXPECT_EQ(bottom.rfind("-1.0", 0), 0u) << bottom;
     EXPECT_FALSE(bottomEnabled);
+}
+
+// A wall not longer than the difference of the radii has no vertical height: no
+// preview, OK stays, a message in words, and the page is as it was.
+TEST(MivoFxDialog, WrapperRefusesAWallShorterThanTheRadiiDiffer)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    size_t previews = 9;
+    bool endedByOk = true;
+    std::string scaleY;
+    f.Run(QV_FourCC("mOWr"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        FxDialogFixture::Type(w, "eScx", "50");
+        scaleY = FxDialogFixture::Text(w, "eScy");
+        FxDialogFixture::Type(w, "eDit", "3");
+        FxDialogFixture::Type(w, "eDib", "2");
+        FxDialogFixture::Type(w, "eHei", "0.5");
+        FxDialogFixture::Click(w, "bUpd");
+        previews = f.Previews();
+        FxDialogFixture::Click(w, "bOk");
+        endedByOk = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(scaleY.rfind("50", 0), 0u) << scaleY;  // kept in proportion
+    EXPECT_EQ(previews, 0u);
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("difference of the two radii"), std::string::npos)
+        << boxes.GetShown()[0].text;
+    EXPECT_EQ(f.PageText(), before);
+}
+
+// The top mode's list shows the diameter again as a circumference.
+TEST(MivoFxDialog, WrapperTopModeShowsTheCircumference)
+{
+    FxDialogFixture f;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    std::string shown;
+    f.Run(QV_FourCC("mOWr"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        FxDialogFixture::Type(w, "eDit", "2");
+        auto* mode = w->findChild<QComboBox*>("mDit");
+        ASSERT_NE(mode, nullptr);
+        mode->setCurrentIndex(2);
+        Q_EMIT mode->activated(2);
+        shown = FxDialogFixture::Text(w, "eDit");
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(shown.rfind("6.283", 0), 0u) << shown;
 }

@@ -11,6 +11,7 @@
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
+#include "app/ui/effects/CQV_MivoFxWrapper.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -26,7 +27,7 @@ void FxMapPrepare(CQV_MivoFx& fx, CQV_MivoTranslateCurve& curve, const double* b
 }
 
 struct FxMapCounts {
-    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0;
+    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0, wrapper = 0;
 };
 
 } // namespace
@@ -112,6 +113,19 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
             FxMapPrepare(fx, fx.m_Curve, bounds);
             fx.m_Curve.TranslatePoint(x, y, ox, oy);
             ++counts.persp;
+        } else if (kind == "wrapper") {
+            double v[7] = {0, 0, 0, 0, 0, 0, 0};
+            for (double& value : v)
+                row >> value;
+            row >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxWrapper fx;
+            CQV_MivoFxWrapperSettings& st = fx.m_Settings;
+            st.m_bKeepProportions = false;
+            ASSERT_TRUE(st.SetTopDiameter(v[0]) && st.SetBottomDiameter(v[1]) && st.SetSlantHeight(v[2]) &&
+                        st.SetXOffset(v[3]) && st.SetYOffset(v[4]) && st.SetXScale(v[5]) && st.SetYScale(v[6]));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.wrapper;
         } else {
             continue;
         }
@@ -126,6 +140,7 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
     EXPECT_GT(counts.bulge, 200);
     EXPECT_GT(counts.rotate, 250);
     EXPECT_GT(counts.persp, 150);
+    EXPECT_GT(counts.wrapper, 150);
 }
 
 TEST(MivoFxMappings, ArchLiftsTheCentreLineAboveTheTopOfTheEllipse)
@@ -347,4 +362,59 @@ TEST(MivoFxMappings, PerspectiveAngleXSixtyHalvesTheHeight)
     CQV_MivoFxPerspectiveSettings s;
     ASSERT_TRUE(s.SetAngleX(400));
     EXPECT_DOUBLE_EQ(s.m_AngleX, 400);
+}
+
+TEST(MivoFxMappings, WrapperLayoutOfACupAndOfACylinder)
+{
+    CQV_MivoFxWrapper cup;
+    CQV_MivoFxWrapperSettings& s = cup.m_Settings;
+    ASSERT_TRUE(s.SetTopDiameter(3) && s.SetBottomDiameter(2) && s.SetSlantHeight(4));
+    const double bounds[4] = {1, 1, 3, 2};
+    FxMapPrepare(cup, cup.m_Curve, bounds);
+    EXPECT_NEAR(s.m_SweepAngle, 45, 1e-9);
+    EXPECT_NEAR(s.m_OuterRadius, 12, 1e-9);
+    EXPECT_NEAR(s.m_InnerRadius, 8, 1e-9);
+    EXPECT_NEAR(s.m_VerticalHeight, 3.968627, 1e-6);
+    ASSERT_NE(cup.m_pTemplate, nullptr);
+    // Swapped diameters: the same radii, the pattern opening the other way.
+    CQV_MivoFxWrapper swapped;
+    ASSERT_TRUE(swapped.m_Settings.SetTopDiameter(2) && swapped.m_Settings.SetBottomDiameter(3) &&
+                swapped.m_Settings.SetSlantHeight(4));
+    FxMapPrepare(swapped, swapped.m_Curve, bounds);
+    EXPECT_NEAR(swapped.m_Settings.m_OuterRadius, 12, 1e-9);
+    cup.m_pTemplate->RecomputeBounds();
+    swapped.m_pTemplate->RecomputeBounds();
+    EXPECT_NEAR(cup.m_pTemplate->m_CurveBounds.top, -swapped.m_pTemplate->m_CurveBounds.bottom, 1e-6);
+    EXPECT_NEAR(cup.m_pTemplate->m_CurveBounds.top, -12 * 96, 1e-6);
+
+    CQV_MivoFxWrapper can;
+    ASSERT_TRUE(can.m_Settings.SetTopDiameter(3) && can.m_Settings.SetBottomDiameter(3) &&
+                can.m_Settings.SetSlantHeight(4));
+    FxMapPrepare(can, can.m_Curve, bounds);
+    EXPECT_EQ(can.m_Settings.m_SweepAngle, 0);
+    ASSERT_NE(can.m_pTemplate, nullptr);
+    can.m_pTemplate->RecomputeBounds();
+    const CQV_Rect<double>& r = can.m_pTemplate->m_CurveBounds;
+    EXPECT_NEAR((r.right - r.left) / 96, 9.42478, 1e-5);
+    EXPECT_NEAR((r.bottom - r.top) / 96, 4, 1e-9);
+}
+
+TEST(MivoFxMappings, WrapperSettersAndTheTooShortWall)
+{
+    CQV_MivoFxWrapperSettings s;
+    ASSERT_TRUE(s.SetTopCircumference(9.42477796076938));
+    EXPECT_NEAR(s.m_TopDiameter, 3, 1e-9);
+    ASSERT_TRUE(s.SetBottomDiameter(2));
+    ASSERT_TRUE(s.SetVerticalHeight(3));
+    EXPECT_NEAR(s.m_SlantHeight, std::sqrt(9.25), 1e-12);
+    EXPECT_FALSE(s.SetTopRadius(0));
+    EXPECT_FALSE(s.SetSlantHeight(-1));
+    ASSERT_TRUE(s.SetXScale(0.5));
+    EXPECT_DOUBLE_EQ(s.m_YScale, 0.5);
+    CQV_MivoFxWrapper fx;
+    ASSERT_TRUE(fx.m_Settings.SetTopDiameter(3) && fx.m_Settings.SetBottomDiameter(2));
+    ASSERT_TRUE(fx.m_Settings.SetSlantHeight(0.5));  // equal to the difference of the radii
+    EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_WALL_TOO_SHORT);
+    ASSERT_TRUE(fx.m_Settings.SetSlantHeight(0.51));
+    EXPECT_EQ(fx.GetRefusal(), 0u);
 }

@@ -29,6 +29,7 @@ const FxShotCase kFxShots[] = {
     {"BarrelDistortion", QV_FourCC("mOBr"), "fx_barrel_dialog.png"},
     {"Wave", QV_FourCC("mOWv"), "fx_wave_dialog.png"},
     {"Bulge", QV_FourCC("mOBl"), "fx_bulge_dialog.png", "eTof", "0.5"},
+    {"Wrapper", QV_FourCC("mOWr"), "fx_wrapper_dialog.png"},
 };
 
 // The mat's view as an image (a copy).

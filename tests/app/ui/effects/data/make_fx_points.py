@@ -226,6 +226,35 @@ def rotate_map(ax, ay, az, persp, bounds, x, y):
     return cx + xp, cy + yp
 
 
+# ---- wrapper: the flat pattern of a cone's wall
+
+def wrapper_layout(d1, d2, slant):
+    big, small = max(d1, d2) / 2, min(d1, d2) / 2
+    h = math.sqrt(slant ** 2 - (big - small) ** 2)
+    alpha = math.atan((big - small) / h)
+    sweep = 360 * math.sin(alpha)
+    if alpha == 0:
+        return sweep, d1 * math.pi, d1 * math.pi
+    outer = big / math.sin(alpha)
+    return sweep, outer, outer - slant
+
+
+def wrapper_map(d1, d2, slant, xo, yo, sx, sy, bounds, x, y):
+    l, t, r, b = bounds
+    cx, cy = (l + (r - l) / 2) * U, (t + (b - t) / 2) * U
+    sweep, outer, inner = wrapper_layout(d1, d2, slant)
+    a, bb = (x - cx) * sx, (y - cy) * sy
+    if sweep == 0:
+        return a + xo * U, bb + yo * U
+    m = (slant - (b - t)) * 0.5 * U
+    flip = d2 > d1
+    r0 = (t - inner) * U - m if flip else (b + inner) * U + m
+    sg = -1 if flip else 1
+    phi = (1.5 * math.pi if flip else -1.5 * math.pi) + sg * (xo * U + a) / (U * (inner + slant / 2))
+    rho = sg * (cy + bb - r0 + yo * U)
+    return rho * math.cos(phi), rho * math.sin(phi)
+
+
 def grid(bounds, n):
     l, t, r, b = bounds
     for i in range(n + 1):
@@ -277,6 +306,11 @@ def main():
         for x, y in grid((0.5, 0.25, 3.5, 1.25), 6):
             ex, ey = rotate_map(*angles, 0, (0.5, 0.25, 3.5, 1.25), x, y)
             lines.append(f"persp {' '.join(map(str, angles))} 0.5 0.25 3.5 1.25 {x!r} {y!r} {ex!r} {ey!r}")
+    for ws in ((3, 2, 4, 0, 0, 1, 1), (2, 3, 4, 0.2, -0.1, 1, 1), (2.25, 1.5, 2.25, 0, 0, 1.2, 0.8),
+               (3, 3, 4, 0.5, 0.25, 1, 1)):
+        for x, y in grid((0.5, 0.25, 3.5, 1.25), 6):
+            ex, ey = wrapper_map(*ws, (0.5, 0.25, 3.5, 1.25), x, y)
+            lines.append(f"wrapper {' '.join(map(str, ws))} 0.5 0.25 3.5 1.25 {x!r} {y!r} {ex!r} {ey!r}")
     with open("fx_points.txt", "w") as out:
         out.write("\n".join(lines) + "\n")
 
