@@ -35,6 +35,7 @@ const FxProtocolCase kFxProtocolCases[] = {
     {"ThreeDRotate", QV_FourCC("mO3r"), "CQVNS_MivoFx3dRotateWindowController"},
     {"Perspective", QV_FourCC("mOPr"), "IDD_TOOLS_FX_PERSPECTIVE"},
     {"Wrapper", QV_FourCC("mOWr"), "CQVNS_MivoFxWrapperWindowController"},
+    {"RandomEdge", QV_FourCC("mORe"), "IDD_TOOLS_FX_RANDOMEDGE"},
 };
 
 class MivoFxDialogProtocol : public ::testing::TestWithParam<FxProtocolCase> {
@@ -582,4 +583,29 @@ TEST(MivoFxDialog, WrapperTopModeShowsTheCircumference)
         FxDialogFixture::Click(w, "bCancel");
     });
     EXPECT_EQ(shown.rfind("6.283", 0), 0u) << shown;
+}
+
+// An amount below 1 leaves no range for the offsets (they are drawn modulo it).
+TEST(MivoFxDialog, RandomEdgeRefusesAnAmountBelowOne)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    size_t previews = 9;
+    bool endedByOk = true;
+    f.Run(QV_FourCC("mORe"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        FxDialogFixture::Type(w, "eMax", "0.5");
+        FxDialogFixture::Click(w, "bUpd");
+        previews = f.Previews();
+        FxDialogFixture::Click(w, "bOk");
+        endedByOk = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(previews, 0u);
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("below 1"), std::string::npos) << boxes.GetShown()[0].text;
+    EXPECT_EQ(f.PageText(), before);
 }

@@ -10,6 +10,7 @@
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
+#include "app/ui/effects/CQV_MivoFxRandomEdge.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "app/ui/effects/CQV_MivoFxWrapper.h"
 #include "tests/support/TestPaths.h"
@@ -27,7 +28,7 @@ void FxMapPrepare(CQV_MivoFx& fx, CQV_MivoTranslateCurve& curve, const double* b
 }
 
 struct FxMapCounts {
-    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0, wrapper = 0;
+    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0, wrapper = 0, random = 0;
 };
 
 } // namespace
@@ -126,6 +127,14 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
             FxMapPrepare(fx, fx.m_Curve, bounds);
             fx.m_Curve.TranslatePoint(x, y, ox, oy);
             ++counts.wrapper;
+        } else if (kind == "random") {
+            row >> a >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxRandomEdge fx;
+            ASSERT_TRUE(fx.m_Settings.SetAmount(a));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            tolerance = 0;
+            ++counts.random;
         } else {
             continue;
         }
@@ -141,6 +150,7 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
     EXPECT_GT(counts.rotate, 250);
     EXPECT_GT(counts.persp, 150);
     EXPECT_GT(counts.wrapper, 150);
+    EXPECT_GT(counts.random, 20);
 }
 
 TEST(MivoFxMappings, ArchLiftsTheCentreLineAboveTheTopOfTheEllipse)
@@ -417,4 +427,26 @@ TEST(MivoFxMappings, WrapperSettersAndTheTooShortWall)
     EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_WALL_TOO_SHORT);
     ASSERT_TRUE(fx.m_Settings.SetSlantHeight(0.51));
     EXPECT_EQ(fx.GetRefusal(), 0u);
+}
+
+TEST(MivoFxMappings, RandomEdgeOfSevenStaysWithinThreeAndBelowOneIsRefused)
+{
+    CQV_MivoFxRandomEdge fx;
+    ASSERT_TRUE(fx.m_Settings.SetAmount(7));
+    const double square[4] = {1, 1, 2, 2};
+    FxMapPrepare(fx, fx.m_Curve, square);
+    bool moved = false;
+    for (int i = 0; i < 300; ++i) {
+        double x = 0, y = 0;
+        fx.m_Curve.TranslatePoint(120, 130, x, y);
+        EXPECT_LE(std::fabs(x - 120), 3);
+        EXPECT_LE(std::fabs(y - 130), 3);
+        EXPECT_EQ(x, std::trunc(x));
+        moved = moved || x != 117 || y != 127;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(fx.GetRefusal(), 0u);
+    ASSERT_TRUE(fx.m_Settings.SetAmount(0.5));
+    EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_AMOUNT_BELOW_ONE);
+    EXPECT_FALSE(fx.m_Settings.SetAmount(-1));
 }

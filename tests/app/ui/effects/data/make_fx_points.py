@@ -311,6 +311,9 @@ def main():
         for x, y in grid((0.5, 0.25, 3.5, 1.25), 6):
             ex, ey = wrapper_map(*ws, (0.5, 0.25, 3.5, 1.25), x, y)
             lines.append(f"wrapper {' '.join(map(str, ws))} 0.5 0.25 3.5 1.25 {x!r} {y!r} {ex!r} {ey!r}")
+    # random edge of amount 1: r mod 1 is 0 whatever r, a pure shift
+    for x, y in grid(square, 4):
+        lines.append(f"random 1 {' '.join(map(str, square))} {x!r} {y!r} {x - 3!r} {y - 3!r}")
     with open("fx_points.txt", "w") as out:
         out.write("\n".join(lines) + "\n")
 
