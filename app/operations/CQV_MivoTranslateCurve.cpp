@@ -344,14 +344,14 @@ void CQV_MivoTranslateCurve_StarWars::TranslatePoint(double x, double y, double&
 
 void CQV_MivoTranslateCurve_TunaCan::TranslatePoint(double x, double y, double& outX, double& outY)
 {
-    const double D = m_pOwner ? m_pOwner->m_Diameter * Mivo_UnitsPerInch : 0.0;
+    const double D = m_pOwner ? m_pOwner->GetTunaCanDiameter() * Mivo_UnitsPerInch : 0.0;
     if (!(D > 0) || !std::isfinite(D)) {
         outX = x;
         outY = y;
         return;
     }
     const double r = D / 2;
-    const double k = std::sin(-m_pOwner->m_Tilt * kCurveDegToRad) * r;
+    const double k = std::sin(-m_pOwner->GetTunaCanAngle() * kCurveDegToRad) * r;
     const double theta = (x - m_CentreX) * 1.999990243152822 / D;
     outX = m_CentreX + std::sin(theta) * r;
     outY = y + std::cos(theta) * k;

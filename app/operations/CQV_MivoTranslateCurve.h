@@ -76,9 +76,12 @@ public:
     virtual int64_t GetMappingStrength() const = 0;
 };
 class CQV_MivoFxBridgeWarp : public CQV_MivoFxPointMapper {};
-struct CQV_MivoFxTunaCan {
-    double m_Tilt = -10.0;     // degrees
-    double m_Diameter = 3.0;   // inches
+// The tuna can's tilt (degrees) and diameter (inches), read at every point.
+class CQV_MivoFxTunaCanSource {
+public:
+    virtual ~CQV_MivoFxTunaCanSource() = default;
+    virtual double GetTunaCanAngle() const = 0;
+    virtual double GetTunaCanDiameter() const = 0;
 };
 // What the wrapper mapping reads of its effect: the settings and the derived layout.
 struct CQV_MivoFxWrapperLayout {
@@ -140,8 +143,8 @@ public:
 
 class CQV_MivoTranslateCurve_TunaCan : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxTunaCan* m_pOwner;
-    explicit CQV_MivoTranslateCurve_TunaCan(CQV_MivoFxTunaCan* owner) : m_pOwner(owner) {}
+    CQV_MivoFxTunaCanSource* m_pOwner;
+    explicit CQV_MivoTranslateCurve_TunaCan(CQV_MivoFxTunaCanSource* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 

@@ -7,6 +7,7 @@
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxRandomEdge.h"
+#include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "app/ui/effects/CQV_MivoFxWrapper.h"
 
@@ -37,6 +38,8 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_Wrapper(pWorkspace, selection);
     else if (command == QV_FourCC("mORe"))
         dialog = new CQV_MivoFxDialog_RandomEdge(pWorkspace, selection);
+    else if (command == QV_FourCC("mOTu"))
+        dialog = new CQV_MivoFxDialog_TunaCan(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

@@ -36,6 +36,7 @@ const FxProtocolCase kFxProtocolCases[] = {
     {"Perspective", QV_FourCC("mOPr"), "IDD_TOOLS_FX_PERSPECTIVE"},
     {"Wrapper", QV_FourCC("mOWr"), "CQVNS_MivoFxWrapperWindowController"},
     {"RandomEdge", QV_FourCC("mORe"), "IDD_TOOLS_FX_RANDOMEDGE"},
+    {"TunaCan", QV_FourCC("mOTu"), "CQVNS_MivoFxTunaCanWindowController"},
 };
 
 class MivoFxDialogProtocol : public ::testing::TestWithParam<FxProtocolCase> {
@@ -608,4 +609,18 @@ TEST(MivoFxDialog, RandomEdgeRefusesAnAmountBelowOne)
     ASSERT_EQ(boxes.GetCount(), 2u);
     EXPECT_NE(boxes.GetShown()[0].text.find("below 1"), std::string::npos) << boxes.GetShown()[0].text;
     EXPECT_EQ(f.PageText(), before);
+}
+
+// The can opens a tenth wider than the selection.
+TEST(MivoFxDialog, TunaCanOpensWithTheDiameterATenthWiderThanTheSelection)
+{
+    FxDialogFixture f;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 2, 1);
+    std::string shown;
+    f.Run(QV_FourCC("mOTu"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        shown = FxDialogFixture::Text(w, "eDia");
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(shown.rfind("2.200", 0), 0u) << shown;
 }

@@ -11,6 +11,7 @@
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxRandomEdge.h"
+#include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "app/ui/effects/CQV_MivoFxWrapper.h"
 #include "tests/support/TestPaths.h"
@@ -28,7 +29,7 @@ void FxMapPrepare(CQV_MivoFx& fx, CQV_MivoTranslateCurve& curve, const double* b
 }
 
 struct FxMapCounts {
-    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0, wrapper = 0, random = 0;
+    int arch = 0, barrel = 0, sphere = 0, wave = 0, crawl = 0, bulge = 0, rotate = 0, persp = 0, wrapper = 0, random = 0, tuna = 0;
 };
 
 } // namespace
@@ -135,6 +136,13 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
             fx.m_Curve.TranslatePoint(x, y, ox, oy);
             tolerance = 0;
             ++counts.random;
+        } else if (kind == "tuna") {
+            row >> a >> b >> bounds[0] >> bounds[1] >> bounds[2] >> bounds[3] >> x >> y >> ex >> ey;
+            CQV_MivoFxTunaCan fx;
+            ASSERT_TRUE(fx.m_Settings.SetAngle(a) && fx.m_Settings.SetDiameter(b));
+            FxMapPrepare(fx, fx.m_Curve, bounds);
+            fx.m_Curve.TranslatePoint(x, y, ox, oy);
+            ++counts.tuna;
         } else {
             continue;
         }
@@ -151,6 +159,7 @@ TEST(MivoFxMappings, MatchTheIndependentFormulas)
     EXPECT_GT(counts.persp, 150);
     EXPECT_GT(counts.wrapper, 150);
     EXPECT_GT(counts.random, 20);
+    EXPECT_GT(counts.tuna, 150);
 }
 
 TEST(MivoFxMappings, ArchLiftsTheCentreLineAboveTheTopOfTheEllipse)
@@ -449,4 +458,18 @@ TEST(MivoFxMappings, RandomEdgeOfSevenStaysWithinThreeAndBelowOneIsRefused)
     ASSERT_TRUE(fx.m_Settings.SetAmount(0.5));
     EXPECT_EQ(fx.GetRefusal(), QV_FX_TEXT_AMOUNT_BELOW_ONE);
     EXPECT_FALSE(fx.m_Settings.SetAmount(-1));
+}
+
+TEST(MivoFxMappings, TunaCanAnglesLoseWholeTurnsAndTheDiameterStaysPositive)
+{
+    CQV_MivoFxTunaCanSettings s;
+    struct {
+        double typed, stored;
+    } const cases[] = {{370, 10}, {-370, -10}, {360, 0}, {720, 0}, {-10, -10}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(s.SetAngle(c.typed));
+        EXPECT_DOUBLE_EQ(s.m_Angle, c.stored) << c.typed;
+    }
+    EXPECT_FALSE(s.SetDiameter(0));
+    EXPECT_DOUBLE_EQ(s.m_Diameter, 3.0);
 }

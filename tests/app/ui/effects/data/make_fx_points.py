@@ -255,6 +255,14 @@ def wrapper_map(d1, d2, slant, xo, yo, sx, sy, bounds, x, y):
     return rho * math.cos(phi), rho * math.sin(phi)
 
 
+def tuna_map(angle, diameter, bounds, x, y):
+    l, t, r, b = bounds
+    cx = (l + (r - l) / 2) * U
+    rad = diameter * U / 2
+    theta = (x - cx) * 1.999990243152822 / (diameter * U)
+    return cx + rad * math.sin(theta), y + rad * math.cos(theta) * math.sin(-angle * math.pi / 180)
+
+
 def grid(bounds, n):
     l, t, r, b = bounds
     for i in range(n + 1):
@@ -314,6 +322,10 @@ def main():
     # random edge of amount 1: r mod 1 is 0 whatever r, a pure shift
     for x, y in grid(square, 4):
         lines.append(f"random 1 {' '.join(map(str, square))} {x!r} {y!r} {x - 3!r} {y - 3!r}")
+    for angle, diameter in ((-10.0, 3.0), (0.0, 2.0), (25.0, 4.4), (-60.0, 1.0)):
+        for x, y in grid((0.5, 0.25, 3.5, 1.25), 6):
+            ex, ey = tuna_map(angle, diameter, (0.5, 0.25, 3.5, 1.25), x, y)
+            lines.append(f"tuna {angle} {diameter} 0.5 0.25 3.5 1.25 {x!r} {y!r} {ex!r} {ey!r}")
     with open("fx_points.txt", "w") as out:
         out.write("\n".join(lines) + "\n")
 
