@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "app/ui/effects/CQV_MivoFxGuide.h"
 
 namespace {
 
@@ -214,12 +215,7 @@ CQV_MivoObjectGroup* CQV_MivoFxBulge::NewResultGroup()
     CQV_MivoObjectGroup* group = CQV_MivoFx::NewResultGroup();
     if (m_pGuide) {
         // The shape takes a copy: the guide stays with the effect until the next Apply.
-        auto* shape = new CQV_MivoObjectShape();
-        shape->SetPathList(m_pGuide, 0);
-        shape->m_PathList.UpdateBounds();
-        shape->SetFillType(0);
-        shape->RecomputeBounds();
-        group->AddChild(shape);
+        group->AddChild(Mivo_NewFxOutlineShape(m_pGuide));
         group->RecomputeBounds();
     }
     return group;

@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "app/ui/effects/CQV_MivoFxGuide.h"
 
 bool CQV_MivoFxTunaCanSettings::SetAngle(double v)
 {
@@ -65,16 +66,7 @@ bool CQV_MivoFxTunaCan::Apply()
 CQV_MivoObjectGroup* CQV_MivoFxTunaCan::NewResultGroup()
 {
     CQV_MivoObjectGroup* group = CQV_MivoFx::NewResultGroup();
-    if (m_pGuide) {
-        auto* shape = new CQV_MivoObjectShape();
-        shape->SetPathList(m_pGuide, 0);
-        shape->m_PathList.UpdateBounds();
-        shape->SetFillType(0);
-        shape->RecomputeBounds();
-        group->AddChild(shape);
-        group->RecomputeBounds();
-        DeleteGuide();
-    }
+    Mivo_MoveFxOutlineInto(group, m_pGuide);
     return group;
 }
 

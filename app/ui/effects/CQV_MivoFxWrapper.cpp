@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/geometry/CQV_BezierCurve.h"
+#include "app/ui/effects/CQV_MivoFxGuide.h"
 
 namespace {
 
@@ -75,17 +76,6 @@ void WrapperAddPiece(CQV_MivoPathList& list, const CQV_BezierCurve& c, bool reve
         list.CurveTo(c.m_P2.x * sx, c.m_P2.y * sy, c.m_P1.x * sx, c.m_P1.y * sy, c.m_P0.x * sx, c.m_P0.y * sy);
     else
         list.CurveTo(c.m_P1.x * sx, c.m_P1.y * sy, c.m_P2.x * sx, c.m_P2.y * sy, c.m_P3.x * sx, c.m_P3.y * sy);
-}
-
-// A shape without fill holding a copy of the outline.
-CQV_MivoObjectShape* WrapperOutlineShape(const CQV_MivoPathList* outline)
-{
-    auto* shape = new CQV_MivoObjectShape();
-    shape->SetPathList(outline, 0);
-    shape->m_PathList.UpdateBounds();
-    shape->SetFillType(0);
-    shape->RecomputeBounds();
-    return shape;
 }
 
 } // namespace
@@ -287,7 +277,7 @@ CQV_MivoObjectGroup* CQV_MivoFxWrapper::NewResultGroup()
     group->RecomputeBounds();
     CQV_Rect<double> ref = group->m_Bounds;
     if (m_pTemplate) {
-        CQV_MivoObjectShape* shape = WrapperOutlineShape(m_pTemplate);
+        CQV_MivoObjectShape* shape = Mivo_NewFxOutlineShape(m_pTemplate);
         ref = shape->m_Bounds;
         group->AddChild(shape);
         DeleteTemplate();
@@ -325,7 +315,7 @@ bool CQV_MivoFxWrapper::Commit(CQV_UndoAction_Mivo*)
         it = m_Objects.erase(it);
     }
     if (m_pTemplate && m_Settings.m_bAddTemplate && page) {
-        CQV_MivoObjectShape* shape = WrapperOutlineShape(m_pTemplate);
+        CQV_MivoObjectShape* shape = Mivo_NewFxOutlineShape(m_pTemplate);
         group->AddChild(shape);
     }
     DeleteTemplate();
