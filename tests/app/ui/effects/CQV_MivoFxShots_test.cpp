@@ -30,6 +30,7 @@ const FxShotCase kFxShots[] = {
     {"Wave", QV_FourCC("mOWv"), "fx_wave_dialog.png"},
     {"Bulge", QV_FourCC("mOBl"), "fx_bulge_dialog.png", "eTof", "0.5"},
     {"Wrapper", QV_FourCC("mOWr"), "fx_wrapper_dialog.png"},
+    {"ThreeDRotate", QV_FourCC("mO3r"), "fx_3drotate_dialog.png", "eOfy", "50"},
 };
 
 // The mat's view as an image (a copy).
