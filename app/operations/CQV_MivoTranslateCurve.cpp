@@ -344,14 +344,14 @@ void CQV_MivoTranslateCurve_StarWars::TranslatePoint(double x, double y, double&
 
 void CQV_MivoTranslateCurve_TunaCan::TranslatePoint(double x, double y, double& outX, double& outY)
 {
-    const double D = m_pOwner ? m_pOwner->m_Diameter * Mivo_UnitsPerInch : 0.0;
+    const double D = m_pOwner ? m_pOwner->GetTunaCanDiameter() * Mivo_UnitsPerInch : 0.0;
     if (!(D > 0) || !std::isfinite(D)) {
         outX = x;
         outY = y;
         return;
     }
     const double r = D / 2;
-    const double k = std::sin(-m_pOwner->m_Tilt * kCurveDegToRad) * r;
+    const double k = std::sin(-m_pOwner->GetTunaCanAngle() * kCurveDegToRad) * r;
     const double theta = (x - m_CentreX) * 1.999990243152822 / D;
     outX = m_CentreX + std::sin(theta) * r;
     outY = y + std::cos(theta) * k;
@@ -364,27 +364,26 @@ void CQV_MivoTranslateCurve_Wrapper::TranslatePoint(double x, double y, double& 
         outY = y;
         return;
     }
-    const CQV_MivoFxWrapper& w = *m_pOwner;
+    const CQV_MivoFxWrapperLayout w = m_pOwner->GetWrapperLayout();
     const double U = Mivo_UnitsPerInch;
-    const double dx = (x - m_CentreX) * w.m_ScaleX, dy = (y - m_CentreY) * w.m_ScaleY;
+    const double a = (x - m_CentreX) * w.m_ScaleX, b = (y - m_CentreY) * w.m_ScaleY;
     if (w.m_SectorAngle == 0.0) {
-        outX = dx + w.m_OffsetX * U;
-        outY = dy + w.m_OffsetY * U;
+        outX = a + w.m_OffsetX * U;
+        outY = b + w.m_OffsetY * U;
         return;
     }
-    const bool flipped = w.m_BottomDiameter > w.m_TopDiameter;
+    // The width runs along the circle through the middle of the wall, the height
+    // along the radius, centred in the wall.
+    const bool flip = w.m_BottomDiameter > w.m_TopDiameter;
     const double top = m_SourceBounds[1], bottom = m_SourceBounds[3];
-    const double margin = (w.m_SideLength - (bottom - top)) / 2 * U;
-    const double R0 = flipped ? top * U - w.m_InnerRadius * U - margin : bottom * U + w.m_InnerRadius * U + margin;
-    double rho = m_CentreY + dy - R0 + w.m_OffsetY * U;
-    double phi = (w.m_OffsetX * U + dx) / (U * (w.m_InnerRadius + w.m_SideLength / 2));
-    if (flipped) {
-        rho = -rho;
-        phi = -phi;
-    }
-    const double a = phi - 4.71238898038469 + (flipped ? 4.71238898038469 : 0.0);
-    outX = std::cos(a) * rho;
-    outY = std::sin(a) * rho;
+    const double m = (w.m_SideLength - (bottom - top)) * 0.5 * U;
+    const double r0 = flip ? (top - w.m_InnerRadius) * U - m : (bottom + w.m_InnerRadius) * U + m;
+    const double s = flip ? -1.0 : 1.0;
+    const double phi = (flip ? 4.71238898038469 : -4.71238898038469) +
+                       s * (w.m_OffsetX * U + a) / (U * (w.m_InnerRadius + w.m_SideLength / 2));
+    const double rho = s * (m_CentreY + b - r0 + w.m_OffsetY * U);
+    outX = rho * std::cos(phi);
+    outY = rho * std::sin(phi);
 }
 
 void CQV_MivoTranslateCurve_BridgeWarp::TranslatePoint(double x, double y, double& outX, double& outY)

@@ -75,16 +75,24 @@ public:
     virtual ~CQV_MivoFxStrengthSource() = default;
     virtual int64_t GetMappingStrength() const = 0;
 };
-class CQV_MivoFxBulge : public CQV_MivoFxPointMapper {};
-struct CQV_MivoFxTunaCan {
-    double m_Tilt = -10.0;     // degrees
-    double m_Diameter = 3.0;   // inches
+// The tuna can's tilt (degrees) and diameter (inches), read at every point.
+class CQV_MivoFxTunaCanSource {
+public:
+    virtual ~CQV_MivoFxTunaCanSource() = default;
+    virtual double GetTunaCanAngle() const = 0;
+    virtual double GetTunaCanDiameter() const = 0;
 };
-struct CQV_MivoFxWrapper {
+// What the wrapper mapping reads of its effect: the settings and the derived layout.
+struct CQV_MivoFxWrapperLayout {
     double m_TopDiameter = 2.25, m_BottomDiameter = 1.5, m_SideLength = 2.25;  // inches
     double m_OffsetX = 0.0, m_OffsetY = 0.0, m_ScaleX = 1.0, m_ScaleY = 1.0;
     double m_SectorAngle = 0.0;   // degrees, derived by the effect
     double m_InnerRadius = 0.0;   // inches, derived by the effect
+};
+class CQV_MivoFxWrapperSource {
+public:
+    virtual ~CQV_MivoFxWrapperSource() = default;
+    virtual CQV_MivoFxWrapperLayout GetWrapperLayout() const = 0;
 };
 
 class CQV_MivoTranslateCurve_CastShadow : public CQV_MivoTranslateCurve {
@@ -134,15 +142,15 @@ public:
 
 class CQV_MivoTranslateCurve_TunaCan : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxTunaCan* m_pOwner;
-    explicit CQV_MivoTranslateCurve_TunaCan(CQV_MivoFxTunaCan* owner) : m_pOwner(owner) {}
+    CQV_MivoFxTunaCanSource* m_pOwner;
+    explicit CQV_MivoTranslateCurve_TunaCan(CQV_MivoFxTunaCanSource* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 
 class CQV_MivoTranslateCurve_Wrapper : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxWrapper* m_pOwner;
-    explicit CQV_MivoTranslateCurve_Wrapper(CQV_MivoFxWrapper* owner) : m_pOwner(owner) {}
+    CQV_MivoFxWrapperSource* m_pOwner;
+    explicit CQV_MivoTranslateCurve_Wrapper(CQV_MivoFxWrapperSource* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 
@@ -167,8 +175,9 @@ public:
 
 class CQV_MivoTranslateCurve_Bulge : public CQV_MivoTranslateCurve {
 public:
-    CQV_MivoFxBulge* m_pOwner;
-    explicit CQV_MivoTranslateCurve_Bulge(CQV_MivoFxBulge* owner) : m_pOwner(owner) {}
+    // Reads the absolute point; the effect holds the four sides.
+    CQV_MivoFxPointMapper* m_pOwner;
+    explicit CQV_MivoTranslateCurve_Bulge(CQV_MivoFxPointMapper* owner) : m_pOwner(owner) {}
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 

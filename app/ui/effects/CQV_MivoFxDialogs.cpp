@@ -2,10 +2,15 @@
 
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/effects/CQV_MivoFx3dRotate.h"
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBridgeWarp.h"
+#include "app/ui/effects/CQV_MivoFxBulge.h"
+#include "app/ui/effects/CQV_MivoFxRandomEdge.h"
+#include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
+#include "app/ui/effects/CQV_MivoFxWrapper.h"
 
 CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind)
 {
@@ -26,6 +31,18 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_TitleCrawl(pWorkspace, selection);
     else if (command == QV_FourCC("mObW"))
         dialog = new CQV_MivoFxDialog_BridgeWarp(pWorkspace, selection);
+    else if (command == QV_FourCC("mOBl"))
+        dialog = new CQV_MivoFxDialog_Bulge(pWorkspace, selection);
+    else if (command == QV_FourCC("mO3r"))
+        dialog = new CQV_MivoFxDialog_3dRotate(pWorkspace, selection);
+    else if (command == QV_FourCC("mOPr"))
+        dialog = new CQV_MivoFxDialog_Perspective(pWorkspace, selection);
+    else if (command == QV_FourCC("mOWr"))
+        dialog = new CQV_MivoFxDialog_Wrapper(pWorkspace, selection);
+    else if (command == QV_FourCC("mORe"))
+        dialog = new CQV_MivoFxDialog_RandomEdge(pWorkspace, selection);
+    else if (command == QV_FourCC("mOTu"))
+        dialog = new CQV_MivoFxDialog_TunaCan(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

@@ -61,11 +61,21 @@ TEST(TranslateCurve, TitleCrawlMapsTheGridByHand)
                1e-9);
 }
 
+namespace {
+
+struct OpsTunaCanSettings : CQV_MivoFxTunaCanSource {
+    double angle = -10, diameter = 3;
+    double GetTunaCanAngle() const override { return angle; }
+    double GetTunaCanDiameter() const override { return diameter; }
+};
+
+} // namespace
+
 TEST(TranslateCurve, TunaCanMapsTheGridByHand)
 {
-    CQV_MivoFxTunaCan fx;
-    fx.m_Tilt = -30;
-    fx.m_Diameter = 1;  // r = 48, k = 24
+    OpsTunaCanSettings fx;
+    fx.angle = -30;
+    fx.diameter = 1;  // r = 48, k = 24
     CQV_MivoTranslateCurve_TunaCan m(&fx);
     Prepare(m, 0, 0, 1, 1);
     ExpectGrid(m, {{48, 0, 48, 24}, {48, 96, 48, 120}, {96, 0, 88.39048075076973, 12.96735386192669}}, 1e-9);
@@ -117,9 +127,18 @@ TEST(TranslateCurve, ThreeDRotatePerspectiveAboveHundredIsCapped)
     EXPECT_EQ(m.m_Perspective, 100);
 }
 
+namespace {
+
+// The layout with the settings' defaults and no sweep (a cylinder).
+struct OpsWrapperDefaults : CQV_MivoFxWrapperSource {
+    CQV_MivoFxWrapperLayout GetWrapperLayout() const override { return CQV_MivoFxWrapperLayout(); }
+};
+
+} // namespace
+
 TEST(TranslateCurve, WrapperWithEqualDiametersCentresOnTheOrigin)
 {
-    CQV_MivoFxWrapper fx;
+    OpsWrapperDefaults fx;
     CQV_MivoTranslateCurve_Wrapper m(&fx);
     Prepare(m, 0, 0, 1, 1);
     ExpectGrid(m, {{48, 48, 0, 0}, {0, 0, -48, -48}, {96, 0, 48, -48}}, 1e-9);

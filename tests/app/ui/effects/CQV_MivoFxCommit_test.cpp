@@ -9,6 +9,7 @@
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
+#include "app/ui/effects/CQV_MivoFxWrapper.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
 
 using mivora_test::FxDialogFixture;
@@ -205,4 +206,44 @@ TEST(MivoFxCommit, ArchOfATextLeavesNoEmptyText)
     EXPECT_FALSE(made->IsText());
     EXPECT_EQ(made->m_Children.size(), 4u);
     EXPECT_EQ(FxDialogFixture::BadNodes(f.Page()->m_pRoot), 0);
+}
+
+// The wrapper commits one group "<wrapper>" centred on the selection, holding the
+// template only when asked to.
+TEST(MivoFxCommit, WrapperGroupIsNamedCentredAndHoldsTheTemplateOnRequest)
+{
+    for (bool withTemplate : {true, false}) {
+        FxDialogFixture f;
+        f.SelectSquare(1, 1, 1, 1);
+        f.SelectSquare(2.5, 1.5, 1, 0.5);
+        CQV_MivoFxWrapper fx;
+        fx.m_Settings.SetAddTemplate(withTemplate);
+        fx.SetObjects(&f.Page()->m_Selection, 1);
+        f.Page()->m_Selection.Clear();
+        fx.Apply();
+        fx.RefitResults();
+        fx.Commit(nullptr);
+        ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+        CQV_MivoObject* group = f.Page()->m_pRoot->m_Children[0];
+        EXPECT_EQ(std::string(group->m_Name.GetString()), "<wrapper>");
+        EXPECT_EQ(group->m_Children.size(), withTemplate ? 3u : 2u);
+        const CQV_Rect<double> b = FxCommitInches(group);
+        EXPECT_NEAR((b.left + b.right) / 2, 2.25, 1e-6);
+        EXPECT_NEAR((b.top + b.bottom) / 2, 1.5, 1e-6);
+        EXPECT_EQ(FxDialogFixture::BadNodes(f.Page()->m_pRoot), 0);
+    }
+}
+
+// Without any result there is no page for the group: the page stays as it was.
+TEST(MivoFxCommit, WrapperWithoutResultsAddsNothing)
+{
+    FxDialogFixture f;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    CQV_MivoFxWrapper fx;
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    fx.Apply();
+    fx.ClearResults();
+    EXPECT_TRUE(fx.Commit(nullptr));
+    EXPECT_EQ(f.PageText(), before);
 }

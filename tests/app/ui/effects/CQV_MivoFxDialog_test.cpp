@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 
 #include <unistd.h>
 
@@ -31,6 +32,12 @@ const FxProtocolCase kFxProtocolCases[] = {
     {"Wave", QV_FourCC("mOWv"), "CQVNS_MivoFxWaveWindowController"},
     {"TitleCrawl", QV_FourCC("mOTc"), "CQVNS_MivoFxTitleCrawlWindowController"},
     {"BridgeWarp", QV_FourCC("mObW"), "CQVNS_MivoFxBridgeWarpWindowController"},
+    {"Bulge", QV_FourCC("mOBl"), "CQVNS_MivoFxBulgeWindowController"},
+    {"ThreeDRotate", QV_FourCC("mO3r"), "CQVNS_MivoFx3dRotateWindowController"},
+    {"Perspective", QV_FourCC("mOPr"), "IDD_TOOLS_FX_PERSPECTIVE"},
+    {"Wrapper", QV_FourCC("mOWr"), "CQVNS_MivoFxWrapperWindowController"},
+    {"RandomEdge", QV_FourCC("mORe"), "IDD_TOOLS_FX_RANDOMEDGE"},
+    {"TunaCan", QV_FourCC("mOTu"), "CQVNS_MivoFxTunaCanWindowController"},
 };
 
 class MivoFxDialogProtocol : public ::testing::TestWithParam<FxProtocolCase> {
@@ -274,6 +281,8 @@ const FxRefusedCase kFxRefusedSelections[] = {
     {"SphericalMapOfAFlatLine", QV_FourCC("mOSm"), 1, 1, 2, 0},
     {"BridgeWarpOfAFlatLine", QV_FourCC("mObW"), 1, 1, 2, 0},
     {"BridgeWarpOfAnUprightLine", QV_FourCC("mObW"), 1, 1, 0, 2},
+    {"BulgeOfAFlatLine", QV_FourCC("mOBl"), 1, 1, 2, 0},
+    {"BulgeOfAnUprightLine", QV_FourCC("mOBl"), 1, 1, 0, 2},
 };
 
 class MivoFxRefusedSelections : public ::testing::TestWithParam<FxRefusedCase> {};
@@ -451,4 +460,170 @@ TEST(MivoFxDialog, TestEffectOkMovesThePageInOneStepAndUndoGivesItBack)
     EXPECT_NEAR(moved->m_Bounds.right / 96, 3.0, 1e-6);
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_EQ(f.PageText(), before);
+}
+
+// A perspective of 150 passes the stepper but not the setting: no preview, OK stays.
+TEST(MivoFxDialog, ThreeDRotateRefusesAPerspectiveOfHundredFifty)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = true;
+    f.SelectSquare(1, 1, 1, 1);
+    size_t previews = 9;
+    bool endedByOk = true;
+    f.Run(QV_FourCC("mO3r"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        f.ClearPreviews();
+        FxDialogFixture::Type(w, "ePer", "150");
+        previews = f.Previews();
+        FxDialogFixture::Click(w, "bOk");
+        endedByOk = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    g_bAutoPreview = false;
+    EXPECT_EQ(previews, 0u);
+    EXPECT_FALSE(endedByOk);
+    EXPECT_EQ(boxes.GetCount(), 1u);
+}
+
+// A quarter turn about x at the strongest perspective brings an edge to the eye:
+// refused in words, nothing previewed or committed, and no coordinate not a number.
+TEST(MivoFxDialog, ThreeDRotateRefusesATurnToTheEye)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    size_t previews = 9;
+    bool endedByOk = true;
+    int bad = -1;
+    f.Run(QV_FourCC("mO3r"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        FxDialogFixture::Type(w, "eOfx", "90");
+        FxDialogFixture::Type(w, "ePer", "100");
+        FxDialogFixture::Click(w, "bUpd");
+        previews = f.Previews();
+        bad = f.BadNodesOnPageAndMat();
+        FxDialogFixture::Click(w, "bOk");
+        endedByOk = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(previews, 0u);
+    EXPECT_EQ(bad, 0);
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("behind the eye"), std::string::npos) << boxes.GetShown()[0].text;
+    EXPECT_EQ(f.PageText(), before);
+}
+
+// The mirrored link disables the bottom boxes and shows the negated top offset.
+TEST(MivoFxDialog, BulgeMirroredLinkFollowsTheTopOffset)
+{
+    FxDialogFixture f;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 2, 1);
+    std::string bottom;
+    bool bottomEnabled = true;
+    f.Run(QV_FourCC("mOBl"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        auto* link = w->findChild<QComboBox*>("mTop");
+        ASSERT_NE(link, nullptr);
+        link->setCurrentIndex(1);
+        Q_EMIT link->activated(1);
+        FxDialogFixture::Type(w, "eTof", "1");
+        bottom = FxDialogFixture::Text(w, "eBof");
+        bottomEnabled = w->findChild<QLineEdit*>("eBof")->isEnabled();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(bottom.rfind("-1.0", 0), 0u) << bottom;
+    EXPECT_FALSE(bottomEnabled);
+}
+
+// A wall not longer than the difference of the radii has no vertical height: no
+// preview, OK stays, a message in words, and the page is as it was.
+TEST(MivoFxDialog, WrapperRefusesAWallShorterThanTheRadiiDiffer)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    size_t previews = 9;
+    bool endedByOk = true;
+    std::string scaleY;
+    f.Run(QV_FourCC("mOWr"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        FxDialogFixture::Type(w, "eScx", "50");
+        scaleY = FxDialogFixture::Text(w, "eScy");
+        FxDialogFixture::Type(w, "eDit", "3");
+        FxDialogFixture::Type(w, "eDib", "2");
+        FxDialogFixture::Type(w, "eHei", "0.5");
+        FxDialogFixture::Click(w, "bUpd");
+        previews = f.Previews();
+        FxDialogFixture::Click(w, "bOk");
+        endedByOk = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(scaleY.rfind("50", 0), 0u) << scaleY;  // kept in proportion
+    EXPECT_EQ(previews, 0u);
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("difference of the two radii"), std::string::npos)
+        << boxes.GetShown()[0].text;
+    EXPECT_EQ(f.PageText(), before);
+}
+
+// The top mode's list shows the diameter again as a circumference.
+TEST(MivoFxDialog, WrapperTopModeShowsTheCircumference)
+{
+    FxDialogFixture f;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    std::string shown;
+    f.Run(QV_FourCC("mOWr"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        FxDialogFixture::Type(w, "eDit", "2");
+        auto* mode = w->findChild<QComboBox*>("mDit");
+        ASSERT_NE(mode, nullptr);
+        mode->setCurrentIndex(2);
+        Q_EMIT mode->activated(2);
+        shown = FxDialogFixture::Text(w, "eDit");
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(shown.rfind("6.283", 0), 0u) << shown;
+}
+
+// An amount below 1 leaves no range for the offsets (they are drawn modulo it).
+TEST(MivoFxDialog, RandomEdgeRefusesAnAmountBelowOne)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 1, 1);
+    const std::string before = f.PageText();
+    size_t previews = 9;
+    bool endedByOk = true;
+    f.Run(QV_FourCC("mORe"), [&](QWidget* w, CQV_MivoFxDialog* d) {
+        FxDialogFixture::Type(w, "eMax", "0.5");
+        FxDialogFixture::Click(w, "bUpd");
+        previews = f.Previews();
+        FxDialogFixture::Click(w, "bOk");
+        endedByOk = d->IsEnded();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(previews, 0u);
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("below 1"), std::string::npos) << boxes.GetShown()[0].text;
+    EXPECT_EQ(f.PageText(), before);
+}
+
+// The can opens a tenth wider than the selection.
+TEST(MivoFxDialog, TunaCanOpensWithTheDiameterATenthWiderThanTheSelection)
+{
+    FxDialogFixture f;
+    g_bAutoPreview = false;
+    f.SelectSquare(1, 1, 2, 1);
+    std::string shown;
+    f.Run(QV_FourCC("mOTu"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        shown = FxDialogFixture::Text(w, "eDia");
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(shown.rfind("2.200", 0), 0u) << shown;
 }

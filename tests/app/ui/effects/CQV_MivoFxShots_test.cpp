@@ -19,6 +19,9 @@ struct FxShotCase {
     const char* name;
     uint64_t command;
     const char* file;
+    // A box typed into before the preview, for effects whose defaults move nothing.
+    const char* box = nullptr;
+    const char* text = nullptr;
 };
 
 const FxShotCase kFxShots[] = {
@@ -26,6 +29,9 @@ const FxShotCase kFxShots[] = {
     {"BarrelDistortion", QV_FourCC("mOBr"), "fx_barrel_dialog.png"},
     {"Wave", QV_FourCC("mOWv"), "fx_wave_dialog.png"},
     {"BridgeWarp", QV_FourCC("mObW"), "fx_bridge_warp_dialog.png"},
+    {"Bulge", QV_FourCC("mOBl"), "fx_bulge_dialog.png", "eTof", "0.5"},
+    {"Wrapper", QV_FourCC("mOWr"), "fx_wrapper_dialog.png"},
+    {"ThreeDRotate", QV_FourCC("mO3r"), "fx_3drotate_dialog.png", "eOfy", "50"},
 };
 
 // The mat's view as an image (a copy).
@@ -59,6 +65,8 @@ TEST_P(MivoFxShots, DialogWithItsPreviewOnTheMat)
     QImage before, after, window;
     f.Run(c.command, [&](QWidget* w, CQV_MivoFxDialog*) {
         before = FxShotMat(f);
+        if (c.box)
+            FxDialogFixture::Type(w, c.box, c.text);
         FxDialogFixture::Click(w, "bUpd");
         after = FxShotMat(f);
         window = w->grab().toImage();
