@@ -54,7 +54,12 @@ TEST(KartoReading, HeadAndPageFramesPerGenerationAndOrientation)
         EXPECT_DOUBLE_EQ(hx, c.hx);
         EXPECT_DOUBLE_EQ(hy, c.hy);
     }
+    // The frame width follows the cut area the orientation record holds, which
+    // other tests of the run change: a 6-inch area is set here.
+    const QV_CUT_ORIENTATION saved = g_MivoCutOrientation;
+    g_MivoCutOrientation.areaHeight = 6.0;
     EXPECT_NEAR(Mivo_KartoHeadFrameWidth(nullptr), 6.0 * 1016, 1e-9);
+    g_MivoCutOrientation = saved;
 }
 
 // The second generation divided y by the units per inch of x, so a cutter of 1016 by
