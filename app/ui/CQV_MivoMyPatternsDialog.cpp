@@ -111,12 +111,9 @@ CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspa
 
 CQV_MivoMyPatternsDialog::~CQV_MivoMyPatternsDialog()
 {
-    // A window closed without OK or Cancel leaves nothing half done.
-    if (!m_bFinished && m_pAction) {
-        m_pAction->Commit();
-        m_pAction->Undo();
-        delete m_pAction;
-    }
+    // A window closed without OK or Cancel ends as Cancel does.
+    if (!m_bFinished)
+        FinishEdit(QV_FourCC("not!"));
 }
 
 void CQV_MivoMyPatternsDialog::ReadPatternFolder(const CQV_Path& folder, std::vector<QV_MivoPatternChoice>& out)
@@ -194,6 +191,12 @@ bool CQV_MivoMyPatternsDialog::OnOK()
 
 void CQV_MivoMyPatternsDialog::EndWithCode(uint64_t code)
 {
+    FinishEdit(code);
+    EndDialog(int64_t(code));
+}
+
+void CQV_MivoMyPatternsDialog::FinishEdit(uint64_t code)
+{
     m_bFinished = true;
     CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr;
     if (code == QV_FourCC("ok  ")) {
@@ -230,7 +233,6 @@ void CQV_MivoMyPatternsDialog::EndWithCode(uint64_t code)
         host->RedrawMat(0);
         host->RefreshLayersPanel(false);
     }
-    EndDialog(int64_t(code));
 }
 
 int CQV_MivoMyPatternsDialog::OnCommand(uint64_t command, int64_t*)

@@ -79,6 +79,8 @@ public:
     void EndWithCode(uint64_t code);
 
 private:
+    void FinishEdit(uint64_t code);
+
     CQV_MivoPropertiesSectionUI4Appearance* m_pSection;
     CQV_UndoAction_Mivo* m_pAction;
     CQV_MivoPatternFill m_Fill;

@@ -219,4 +219,21 @@ TEST_F(PatternChooserTest, WithoutPatternsTheWindowSaysSoAndOkIsDisabled)
     EXPECT_EQ(g_PatternChooserNotices, 0);
 }
 
+// Closing the window by its frame left the open fill step and the list half changed.
+TEST_F(PatternChooserTest, ClosingTheWindowEndsAsCancelDoes)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    const int64_t before = Steps();
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        dialog.GetRows().OnMouseDown(10, 5, 0);
+        w->close();
+    });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(List("mFil")->currentIndex(), 1);
+    EXPECT_EQ(section->GetFillButton().GetKind(), 1);
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(FillTypeOf(b), 1);
+    EXPECT_EQ(Steps(), before);
+}
+
 } // namespace
