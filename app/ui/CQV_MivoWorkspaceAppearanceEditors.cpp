@@ -3,6 +3,7 @@
 
 #include "app/document/CQV_MivoPen.h"
 #include "app/ui/CQV_MivoGradientDialog.h"
+#include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -15,6 +16,15 @@ bool CQV_MivoWorkspacePropertiesHost::EditGradient(CQV_MivoPropertiesSectionUI4A
     CQV_MivoGradientDialog dialog(pGradient, pSection);
     dialog.DoModal(QV_GetAppInstance(), CQV_MivoGradientDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
                    CQV_MivoGradientDialog::kDialogNumber, nullptr);
+    return true;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::EditPattern(CQV_MivoPropertiesSectionUI4Appearance* pSection,
+                                                  CQV_UndoAction_Mivo* pAction)
+{
+    CQV_MivoMyPatternsDialog dialog(m_pWorkspace, pSection->GetSelection(), pSection, pAction);
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoMyPatternsDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
+                   CQV_MivoMyPatternsDialog::kDialogNumber, nullptr);
     return true;
 }
 

@@ -64,6 +64,7 @@ public:
     void AskOrientation(int32_t orientation) override;
     void ChangeOrientation(int32_t orientation) override;
     bool EditGradient(CQV_MivoPropertiesSectionUI4Appearance* pSection, const CQV_MivoGradient* pGradient) override;
+    bool EditPattern(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_UndoAction_Mivo* pAction) override;
     bool EditPen(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_MivoPen* pPen) override;
 
 private:

@@ -195,4 +195,12 @@ public:
         (void)pPen;
         return false;
     }
+    // The pattern chooser on the page's selection; it finishes the open undo action
+    // (null: it makes its own) and, on cancel, the section's fill restore.
+    virtual bool EditPattern(CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_UndoAction_Mivo* pAction)
+    {
+        (void)pSection;
+        (void)pAction;
+        return false;
+    }
 };

@@ -716,7 +716,10 @@ bool CQV_MivoPropertiesSectionUI4Appearance::ApplyGradient(const CQV_MivoGradien
 void CQV_MivoPropertiesSectionUI4Appearance::OpenPatternChooser(CQV_UndoAction_Mivo* pAction, bool restore)
 {
     m_bRestore = restore;
-    // The pattern chooser is not part of this version yet: it ends as a cancel does.
+    CQV_MivoPropertiesHost* host = GetHost();
+    if (GetPage() && GetSelection() && host && host->EditPattern(this, pAction))
+        return;
+    // Without a chooser to show, it ends as a cancel does.
     if (GetPage())
         ShowUnavailable(3867);
     if (pAction) {

@@ -235,8 +235,17 @@ TEST_F(AppearanceSectionTest, PatternCancelledRestoresTheListAndTheSwatchMixedIt
     b->SetFillType(0);
     SelectObjects({a, b});
     const int64_t before = Steps();
+    // The pattern chooser opens on the choice and is cancelled.
+    auto cancelChooser = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            ClickNamed(w, "bCancel");
+        });
+    };
+    cancelChooser();
     Choose("mFil", 2);
-    EXPECT_EQ(g_AppearanceNotices, 1);
+    EXPECT_EQ(g_AppearanceNotices, 0);
     QComboBox* fills = List("mFil");
     EXPECT_EQ(fills->count(), 5);
     EXPECT_EQ(fills->currentIndex(), 4);
@@ -246,6 +255,7 @@ TEST_F(AppearanceSectionTest, PatternCancelledRestoresTheListAndTheSwatchMixedIt
     EXPECT_EQ(Steps(), before);
     // Without the mixed item: the colour comes back.
     SelectObjects({a});
+    cancelChooser();
     Choose("mFil", 2);
     EXPECT_EQ(fills->count(), 4);
     EXPECT_EQ(fills->currentIndex(), 1);

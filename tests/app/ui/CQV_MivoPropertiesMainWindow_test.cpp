@@ -3,6 +3,7 @@
 // the position-and-size section following the mat's selection tool, a section
 // floated into its own window and docked back, and pictures of both.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -31,6 +34,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "platform/QV_Application.h"
@@ -419,6 +423,75 @@ TEST_F(SideBarMainWindow, FillColourWidthAndLineStyleFromTheDockedAppearanceSect
     for (int i = 0; i < 3; ++i)
         workspace->Undo();
     EXPECT_EQ(picture(), first);
+}
+
+// A pattern chosen in the docked section for two shapes shows on the mat.
+TEST_F(SideBarMainWindow, APatternChosenForTwoShapesShowsOnTheMat)
+{
+    Start();
+    const std::filesystem::path patterns =
+        std::filesystem::temp_directory_path() / ("mivora_mat_patterns_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(patterns);
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16);
+    cairo_t* cr = cairo_create(tile);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(tile, (patterns / "Blue.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(tile);
+    CQV_Path saved;
+    saved.SetPath(Mivo_GetAppSettings().m_MyPatternsPath.GetPathText());
+    Mivo_GetAppSettings().m_MyPatternsPath.SetPath(patterns.string());
+
+    CQV_MivoObject* left = AddRect(2, 2, 4, 3);
+    CQV_MivoObject* right = AddRect(5, 2, 7, 3);
+    const QPoint inLeft = OnMat(3, 2.5), inRight = OnMat(6, 2.5);
+    Mouse(mat, QEvent::MouseButtonPress, inLeft);
+    Mouse(mat, QEvent::MouseButtonRelease, inLeft);
+    page->m_Selection.Add(right, false, false);
+    workspace->m_SideBar.SelectSectionByCode(kMivoPropEntryAppearance);
+    QCoreApplication::processEvents();
+    auto* section = workspace->GetPropertiesUI()->GetSection(QV_PROPERTIES_APPEARANCE);
+    section->UpdateControls();
+    root = static_cast<QWidget*>(QV_GetDialogView(section));
+    ASSERT_NE(root, nullptr);
+    auto* fills = qobject_cast<QComboBox*>(Widget("mFil"));
+    ASSERT_NE(fills, nullptr);
+    CQV_UndoManager_Mivo* undo = workspace->GetCurrentUndoManager();
+    const int64_t steps = undo->GetActionCount();
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* chooser = QApplication::activeModalWidget();
+        ASSERT_NE(chooser, nullptr);
+        auto* rows = chooser->findChild<QWidget*>("uPtv");
+        ASSERT_NE(rows, nullptr);
+        Mouse(rows, QEvent::MouseButtonPress, QPoint(10, 5));
+        Mouse(rows, QEvent::MouseButtonRelease, QPoint(10, 5));
+        chooser->findChild<QAbstractButton*>("bOk")->click();
+        chose = true;
+    });
+    fills->setCurrentIndex(2);
+    emit fills->activated(2);
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(undo->GetActionCount(), steps + 1);
+    for (CQV_MivoObject* o : {left, right}) {
+        int32_t type = -1;
+        o->GetFillType(type);
+        EXPECT_EQ(type, 2);
+    }
+    page->m_Selection.Clear();
+    workspace->UpdateMatView(0);
+    QCoreApplication::processEvents();
+    const QImage shown = mat->grab().toImage();
+    for (const QPoint& at : {inLeft, inRight}) {
+        const QColor c = shown.pixelColor(at);
+        EXPECT_GT(c.blue(), 200) << at.x();
+        EXPECT_LT(c.red(), 90) << at.x();
+    }
+    Shot(window, "pattern_main_window.png");
+    Mivo_GetAppSettings().m_MyPatternsPath.SetPath(saved.GetPathText());
+    std::error_code ignored;
+    std::filesystem::remove_all(patterns, ignored);
 }
 
 } // namespace

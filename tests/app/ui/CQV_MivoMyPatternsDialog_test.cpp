@@ -1,0 +1,239 @@
+// The pattern chooser opened from the appearance section's fill list: a pattern
+// picture written by cairo into the user's "My Patterns" folder is chosen for two
+// selected shapes, the chooser is cancelled, and an empty library says so.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/document/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoPatternFill.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoMyPatternsDialog.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
+#include "tests/app/ui/PropertiesSectionTest_p.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int g_PatternChooserNotices = 0;
+uint64_t PatternChooserAnswer(const CQV_MessageBoxOptions&, const char*, const char*)
+{
+    ++g_PatternChooserNotices;
+    return QV_RESULT_OK;
+}
+
+class PatternChooserTest : public ::testing::Test, public mivora_test::PropertiesSectionDriver {
+public:
+    void SetUp() override
+    {
+        Mivo_GetCurrentAppearance().Reset();
+        savedFolder.SetPath(Mivo_GetAppSettings().m_MyPatternsPath.GetPathText());
+        folder = dir.path + "/My Patterns";
+        fs::create_directories(folder);
+        Mivo_GetAppSettings().m_MyPatternsPath.SetPath(folder);
+        g_PatternChooserNotices = 0;
+        QV_SetMessageBoxAnswerer(&PatternChooserAnswer);
+        section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(Open(QV_PROPERTIES_APPEARANCE));
+        ASSERT_NE(section, nullptr);
+        a = AddSquare(1, 1);
+        b = AddSquare(3, 1);
+        SelectObjects({a, b});
+    }
+    void TearDown() override
+    {
+        QV_SetMessageBoxAnswerer(nullptr);
+        Close();
+        Mivo_GetAppSettings().m_MyPatternsPath.SetPath(savedFolder.GetPathText());
+        Mivo_GetCurrentAppearance().Reset();
+    }
+    // A 30 x 20 picture of one colour, written by cairo as a PNG file.
+    void WritePattern(const char* name, double r, double g, double bl)
+    {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 30, 20);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, r, g, bl);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        ASSERT_EQ(cairo_surface_write_to_png(s, (folder + "/" + name + ".png").c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(s);
+    }
+    // "Pattern" chosen in the fill list; the action runs in the chooser once it is up.
+    void ChoosePattern(std::function<void(CQV_MivoMyPatternsDialog&, QWidget*)> action)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            QWidget* w = QApplication::activeModalWidget();
+            auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+            auto* dialog = window && window->m_pController
+                               ? dynamic_cast<CQV_MivoMyPatternsDialog*>(window->m_pController->m_pCPPDlg)
+                               : nullptr;
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog, w);
+            if (QApplication::activeModalWidget() == w)
+                Click(w, "bCancel");
+        });
+        Choose("mFil", 2);
+        EXPECT_TRUE(ran);
+    }
+    static void Click(QWidget* w, const char* name)
+    {
+        auto* button = w->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    static int32_t FillTypeOf(CQV_MivoObject* o)
+    {
+        int32_t v = -1;
+        o->GetFillType(v);
+        return v;
+    }
+    static std::string PatternFileOf(CQV_MivoObject* o)
+    {
+        const CQV_MivoPatternFill* fill = nullptr;
+        o->GetPatternFillState(&fill);
+        CQV_Image image;
+        if (!fill || !fill->LoadImage(image))
+            return "";
+        return fs::path(fill->m_Source.GetPathText()).filename().string();
+    }
+    std::string ShotPath(const char* name)
+    {
+        const char* f = std::getenv("MIVORA_TEST_SHOTS");
+        const fs::path d = f ? fs::path(f) : fs::temp_directory_path() / "mivora_appearance_shots";
+        fs::create_directories(d);
+        return (d / name).string();
+    }
+
+    mivora_test::TempDir dir;
+    std::string folder;
+    CQV_Path savedFolder;
+    CQV_MivoPropertiesSectionUI4Appearance* section = nullptr;
+    CQV_MivoObject* a = nullptr;
+    CQV_MivoObject* b = nullptr;
+};
+
+TEST_F(PatternChooserTest, ThePatternChosenFillsBothSelectedShapesInOneUndoStep)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    WritePattern("Waves", 0, 0, 1);
+    const int64_t before = Steps();
+    ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        ASSERT_GE(dialog.GetPatterns().size(), 2u);
+        int64_t waves = -1;
+        for (size_t i = 0; i < dialog.GetPatterns().size(); ++i)
+            if (std::string(dialog.GetPatterns()[i].m_Name.GetString()) == "Waves")
+                waves = int64_t(i);
+        ASSERT_GE(waves, 0);
+        EXPECT_FALSE(w->findChild<QPushButton*>("bOk")->isEnabled());
+        dialog.GetRows().OnMouseDown(10, waves * CQV_MivoControlPatternRows::kRowHeight + 5, 0);
+        EXPECT_TRUE(w->findChild<QPushButton*>("bOk")->isEnabled());
+        EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(), "Waves");
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser.png")));
+        Click(w, "bOk");
+    });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(FillTypeOf(a), 2);
+    EXPECT_EQ(FillTypeOf(b), 2);
+    EXPECT_EQ(PatternFileOf(a), "Waves.png");
+    EXPECT_EQ(PatternFileOf(b), "Waves.png");
+    EXPECT_EQ(Steps(), before + 1);
+    // The fill list's own open step is the one the chooser finishes.
+    EXPECT_EQ(LastTitle(), "Fill");
+    EXPECT_EQ(section->GetFillButton().GetKind(), 2);
+    EXPECT_EQ(List("mFil")->currentIndex(), 2);
+    ASSERT_NE(Mivo_GetCurrentAppearance().m_pPatternFill, nullptr);
+    EXPECT_EQ(fs::path(Mivo_GetCurrentAppearance().m_pPatternFill->m_Source.GetPathText()).filename(), "Waves.png");
+    // The swatch of a pattern fill opens the chooser with a step of its own.
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        dialog.GetRows().OnMouseDown(10, 5, 0);
+        Click(w, "bOk");
+    });
+    EXPECT_EQ(PatternFileOf(a), "Bricks.png");
+    EXPECT_EQ(PatternFileOf(b), "Bricks.png");
+    EXPECT_EQ(Steps(), before + 2);
+    EXPECT_EQ(LastTitle(), "Fill Pattern");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(PatternFileOf(a), "Waves.png");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(FillTypeOf(b), 1);
+}
+
+TEST_F(PatternChooserTest, CancelRestoresTheListAndTheSwatchMixedItemIncluded)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    b->SetFillType(0);
+    SelectObjects({a, b});
+    const int64_t before = Steps();
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        dialog.GetRows().OnMouseDown(10, 5, 0);
+        Click(w, "bCancel");
+    });
+    QComboBox* fills = List("mFil");
+    EXPECT_EQ(fills->count(), 5);
+    EXPECT_EQ(fills->currentIndex(), 4);
+    EXPECT_STREQ(fills->itemText(4).toUtf8().constData(), "---------");
+    EXPECT_FALSE(Visible("bFco"));
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(FillTypeOf(b), 0);
+    EXPECT_EQ(Steps(), before);
+    SelectObjects({a});
+    ChoosePattern([](CQV_MivoMyPatternsDialog&, QWidget* w) { Click(w, "bCancel"); });
+    EXPECT_EQ(fills->count(), 4);
+    EXPECT_EQ(fills->currentIndex(), 1);
+    EXPECT_TRUE(Visible("bFco"));
+    EXPECT_EQ(section->GetFillButton().GetKind(), 1);
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(Steps(), before);
+}
+
+TEST_F(PatternChooserTest, WithoutPatternsTheWindowSaysSoAndOkIsDisabled)
+{
+    ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        if (!dialog.GetPatterns().empty())
+            GTEST_SKIP() << "the installed pattern folder holds pictures";
+        const std::string said = w->findChild<QLabel*>("sNam")->text().toStdString();
+        EXPECT_NE(said.find("No patterns were found"), std::string::npos) << said;
+        EXPECT_FALSE(w->findChild<QPushButton*>("bOk")->isEnabled());
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_empty.png")));
+        Click(w, "bOk");
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+    });
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(g_PatternChooserNotices, 0);
+}
+
+// Closing the window by its frame left the open fill step and the list half changed.
+TEST_F(PatternChooserTest, ClosingTheWindowEndsAsCancelDoes)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    const int64_t before = Steps();
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        dialog.GetRows().OnMouseDown(10, 5, 0);
+        w->close();
+    });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(List("mFil")->currentIndex(), 1);
+    EXPECT_EQ(section->GetFillButton().GetKind(), 1);
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(FillTypeOf(b), 1);
+    EXPECT_EQ(Steps(), before);
+}
+
+} // namespace
