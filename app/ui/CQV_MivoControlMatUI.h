@@ -31,6 +31,7 @@ class CQV_MivoWorkspaceUI;
 class CQV_MivoPage;
 class CQV_MivoData;
 class CQV_MivoObject;
+class CQV_MivoPoint;
 class CQV_UndoAction_Mivo;
 
 // Flags of UpdateView.
@@ -261,6 +262,9 @@ public:
     void RestoreFromObjects(const CQV_Rect<long>& r);
     void SetHoverObject(CQV_MivoObject* object) { m_pHoverObject = object; }
     CQV_MivoObject* GetHoverObject() const { return m_pHoverObject; }
+    // The node of the pen's path under the pointer (marked while drawing).
+    void SetPenHoverNode(CQV_MivoPoint* node) { m_pPenHoverNode = node; }
+    CQV_MivoPoint* GetPenHoverNode() const { return m_pPenHoverNode; }
     void SetCutPreviewFlags(int64_t flags) { m_CutPreviewFlags = flags; }
     void EndCutPreview();
     void SetCaptureFlag() { m_bCaptureFlag = true; }
@@ -363,6 +367,7 @@ protected:
     CQV_MivoCutJobObjects m_CutPreviewLayouts[2];
     int32_t m_HandleStyle = 0;
     CQV_MivoObject* m_pHoverObject = nullptr;
+    CQV_MivoPoint* m_pPenHoverNode = nullptr;
     std::vector<CQV_MivoObject*> m_PreviewLists[3];
     bool m_bCaptureFlag = false;
     bool m_bMouseDown = false;

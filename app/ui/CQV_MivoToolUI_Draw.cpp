@@ -25,6 +25,9 @@ constexpr uint64_t kPenCommandKey = 0x100000;
 constexpr uint64_t kPenDrawFlags = 193 | 0x4000;
 // An existing path under the pointer: its nodes only, as small marks.
 constexpr uint64_t kPenHoverDrawFlags = 192;
+// The node of the path being drawn under the pointer: a small white mark.
+constexpr uint32_t kPenHoverMarkColor = 0xFFFFFFFF;
+constexpr uint64_t kPenHoverMarkFlags = 128;
 // A press moving this far or less (inches, on each axis) is a click.
 constexpr double kPenClickSlack = 0.02;
 constexpr double kPenSegmentRadius = 1.8;
@@ -103,7 +106,7 @@ void CQV_MivoToolUI_Draw::ComposeWithoutPath()
         path->m_Visible = true;
 }
 
-void CQV_MivoToolUI_Draw::ShowPath()
+void CQV_MivoToolUI_Draw::ShowPath(CQV_MivoPoint* mark)
 {
     CQV_MivoGfxContext& tool = m_pMat->GetToolLayer();
     CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
@@ -114,6 +117,8 @@ void CQV_MivoToolUI_Draw::ShowPath()
         tool.SaveState();
         m_pMat->ApplyViewTransform(tool);
         path->Draw(tool, kPenDrawFlags, nullptr, nullptr);
+        if (mark)
+            path->DrawNode(mark, tool, kPenHoverMarkColor, kPenHoverMarkFlags);
         tool.RestoreState();
     }
     tool.DrawContext(offscreen, 0, 0);
@@ -273,6 +278,7 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
     m_CloseOffsetX = m_CloseOffsetY = 0;
     m_bClosePending = m_bOverEndNode = m_bContinuing = m_bDragged = false;
     m_HoverId = 0;
+    m_pMat->SetPenHoverNode(nullptr);
     CQV_MivoPage* page = m_pMat->GetPage();
     CQV_MivoToolData* data = PenToolData(m_pMat);
     if (!page || !data)
@@ -409,7 +415,13 @@ void CQV_MivoToolUI_Draw::Hover(double x, double y)
         }
         if (!m_bOverEndNode)
             list.MoveDrawingEnd(false, x * u, y * u);
-        ShowPath();
+        // Anchors only; the tentative end always lies under the pointer and is no node yet.
+        CQV_MivoPoint* mark = path->FindNodeAt(6, x * u, y * u);
+        const CQV_MivoSubPath* building = list.GetBuilding();
+        if (mark && building && mark == building->GetLastPoint() && !list.IsDrawingNode(mark))
+            mark = nullptr;
+        m_pMat->SetPenHoverNode(mark);
+        ShowPath(mark);
         return;
     }
     CQV_MivoPage* page = m_pMat->GetPage();

@@ -12,6 +12,7 @@
 
 class CQV_MivoObject;
 class CQV_MivoPage;
+class CQV_MivoPoint;
 class CQV_UndoAction_Mivo;
 
 class CQV_MivoToolUI_Draw : public CQV_MivoToolUI {
@@ -66,7 +67,8 @@ private:
     bool MoveEnd(int dx, int dy);
     // The objects layer without the path, then the path with its nodes over it.
     void ComposeWithoutPath();
-    void ShowPath();
+    // mark: a node of the path shown with a small white mark (the one under the pointer).
+    void ShowPath(CQV_MivoPoint* mark = nullptr);
     void Hover(double x, double y);
     // With no path being drawn: marks the nodes of the path under the pointer.
     void ShowHoverObject(CQV_MivoObject* object);

@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "MivoTestShapes_p.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -240,4 +241,94 @@ TEST(ObjectDraw, FittedDrawingTreatsZeroHeightAsOneInch)
     ASSERT_TRUE(ctx.CopyToImage(&image));
     EXPECT_LT(PixelOf(image, 48, 24).r, 200);
     EXPECT_EQ(PixelOf(image, 48, 48).r, 255);
+}
+
+namespace {
+
+// Non-background pixels of one row and one column through a node mark.
+struct NodeMarkSpan {
+    long first = -1, last = -1;
+    long Count() const { return first < 0 ? 0 : last - first + 1; }
+};
+
+NodeMarkSpan NodeMarkRowSpan(const CQV_Image& image, long y)
+{
+    NodeMarkSpan s;
+    for (long x = 0; x < long(image.GetWidth()); ++x) {
+        const Rgba p = PixelOf(image, x, y);
+        if (p.r != 128 || p.g != 128 || p.b != 128) {
+            if (s.first < 0)
+                s.first = x;
+            s.last = x;
+        }
+    }
+    return s;
+}
+
+// One mark of a node at (10, 10) document units, drawn at a zoom onto mid grey.
+void DrawOneNodeMark(CQV_Image& image, CQV_MivoObject& object, CQV_MivoPoint* node, double zoom,
+                     uint32_t packed, uint64_t flags)
+{
+    CQV_MivoGfxContext ctx;
+    EXPECT_TRUE(ctx.Create(40, 40, QV_GFX_KIND_ARGB32));
+    ctx.Clear(0x808080);
+    ctx.m_fScale = zoom;
+    ctx.Scale(zoom, zoom);
+    object.DrawNode(node, ctx, packed, flags);
+    EXPECT_TRUE(ctx.CopyToImage(&image));
+}
+
+} // namespace
+
+// Marks keep their size in view pixels at every zoom: the square's side and the
+// circle's radius are divided by the zoom and cut to whole document units.
+TEST(ObjectDraw, NodeMarkSizesInViewPixels)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        double zoom;
+        uint64_t flags;
+        long span;      // marked pixels across the centre row, outline included
+        long leftEdge;  // first marked pixel of a square, -1 for circles
+    } cases[] = {
+        {"square zoom 1", CQV_MivoPoint::kAnchor, 1, 0, 10, 4},
+        {"square zoom 2", CQV_MivoPoint::kAnchor, 2, 0, 10, 15},
+        {"small square zoom 1", CQV_MivoPoint::kAnchor, 1, 128, 6, 7},
+        {"small square zoom 2", CQV_MivoPoint::kAnchor, 2, 128, 6, 17},
+        {"circle zoom 1", CQV_MivoPoint::kControl, 1, 0, 12, -1},
+        {"circle zoom 2", CQV_MivoPoint::kControl, 2, 0, 10, -1},
+        {"small circle zoom 1", CQV_MivoPoint::kControl, 1, 128, 6, -1},
+        {"small circle zoom 2", CQV_MivoPoint::kControl, 2, 128, 6, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CQV_MivoObjectShape> s(Mivo_TestSquare(5, 5, 15, 15));
+        CQV_MivoPoint node(c.kind, 0, 10, 10);
+        CQV_Image image;
+        DrawOneNodeMark(image, *s, &node, c.zoom, 0x0000FF, c.flags);
+        const long centre = long(10 * c.zoom);
+        const NodeMarkSpan row = NodeMarkRowSpan(image, centre);
+        EXPECT_NEAR(double(row.Count()), double(c.span), 1.0) << c.name;
+        if (c.leftEdge >= 0) {
+            EXPECT_EQ(row.first, c.leftEdge) << c.name;
+        }
+        // Filled in the colour given (red), whatever the zoom.
+        const Rgba mid = PixelOf(image, centre, centre);
+        EXPECT_TRUE(mid.r >= 250 && mid.g <= 5 && mid.b <= 5) << c.name;
+    }
+}
+
+TEST(ObjectDraw, NodeMarkTakesItsColourAndNothingForNoNode)
+{
+    std::unique_ptr<CQV_MivoObjectShape> s(Mivo_TestSquare(5, 5, 15, 15));
+    CQV_MivoPoint node(CQV_MivoPoint::kAnchor, 0, 10, 10);
+    CQV_Image white;
+    DrawOneNodeMark(white, *s, &node, 1, 0xFFFFFFFF, 128);
+    const Rgba mid = PixelOf(white, 10, 10);
+    EXPECT_TRUE(mid.r == 255 && mid.g == 255 && mid.b == 255 && mid.a == 255);
+    CQV_Image none;
+    DrawOneNodeMark(none, *s, nullptr, 1, 0xFFFFFFFF, 0);
+    EXPECT_EQ(NodeMarkRowSpan(none, 10).Count(), 0);
+    for (long y = 0; y < long(none.GetHeight()); ++y)
+        EXPECT_EQ(NodeMarkRowSpan(none, y).Count(), 0) << y;
 }

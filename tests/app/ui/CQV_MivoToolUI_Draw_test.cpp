@@ -525,3 +525,39 @@ TEST(PenTool, ThePathBeingDrawnShowsOnTheMat)
     EXPECT_EQ(mivora_test::DarkPixels(shot, mid - 2, a.vy + 40, mid + 3, a.vy + 45), 0);
     f.mat->OnEscapeKey();
 }
+
+// While a path is drawn, its node under the pointer gets a small white mark on the
+// tool layer and becomes the mat's pen hover node; leaving the node takes both away.
+TEST(PenTool, WhileDrawingTheNodeUnderThePointerIsMarkedWhite)
+{
+    PenFixture f;
+    f.Click(1, 1);
+    f.Click(3, 1);
+    f.Click(3, 3);
+    const auto away = f.Pixel(5, 4);
+    f.mat->OnMouseMove(away.vx, away.vy, 0);
+    EXPECT_EQ(f.mat->GetPenHoverNode(), nullptr);
+    const mivora_test::Shot before = mivora_test::Take(f.mat->GetToolLayer());
+    const auto node = f.Pixel(3, 1);
+    f.mat->OnMouseMove(node.vx, node.vy, 0);
+    const CQV_MivoPoint* hover = f.mat->GetPenHoverNode();
+    ASSERT_NE(hover, nullptr);
+    EXPECT_NEAR(hover->x, 3 * 96.0, 0.5);
+    EXPECT_NEAR(hover->y, 1 * 96.0, 0.5);
+    const mivora_test::Shot over = mivora_test::Take(f.mat->GetToolLayer());
+    if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+        cairo_surface_write_to_png(f.mat->GetToolLayer().GetSurface(),
+                                   (std::string(folder) + "/pen_node_mark.png").c_str());
+    for (long dy = -1; dy <= 0; ++dy)
+        for (long dx = -1; dx <= 0; ++dx)
+            EXPECT_EQ(over.At(node.vx + dx, node.vy + dy), 0xFFFFFFu) << dx << "," << dy;
+    // A small mark: the pixels around the node change, none further out.
+    EXPECT_GT(mivora_test::ChangedPixels(before, over, node.vx - 4, node.vy - 4, node.vx + 5, node.vy + 5), 0);
+    EXPECT_EQ(mivora_test::ChangedPixels(before, over, node.vx - 12, node.vy - 12, node.vx + 13, node.vy - 5), 0);
+    EXPECT_EQ(mivora_test::ChangedPixels(before, over, node.vx - 12, node.vy - 4, node.vx - 5, node.vy + 5), 0);
+    f.mat->OnMouseMove(away.vx, away.vy, 0);
+    EXPECT_EQ(f.mat->GetPenHoverNode(), nullptr);
+    const mivora_test::Shot after = mivora_test::Take(f.mat->GetToolLayer());
+    EXPECT_EQ(mivora_test::ChangedPixels(before, after, node.vx - 12, node.vy - 12, node.vx + 13, node.vy + 13), 0);
+    f.mat->OnEscapeKey();
+}
