@@ -31,6 +31,10 @@
 #include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoFileEntryMivo.h"
+#include "app/document/CQV_MivoDigiObjects.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoGradientPresetList.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
@@ -631,6 +635,46 @@ TEST_F(WorkspaceStartupTest, StartUpLoadsTheFiveLibrariesWithoutReadingTheUsersF
     ASSERT_TRUE(workspace.m_LibraryManager.LoadMyLibrary());
     ASSERT_EQ(workspace.m_LibraryManager.m_pMyFolder->m_Files.size(), 1u);
     EXPECT_EQ(workspace.m_LibraryManager.m_pMyFolder->m_Files[0]->m_Path.GetPathString(), designs + "/Startup Leaf.svg");
+}
+
+TEST_F(WorkspaceStartupTest, EveryManagerHandsOnTheWorkspacesOneReaderContext)
+{
+    StartupWorkspace workspace;
+    EXPECT_EQ(workspace.m_ReaderContext.GetWorkspace(), &workspace);
+    for (CQV_MivoMyLibraryManager* manager :
+         std::initializer_list<CQV_MivoMyLibraryManager*>{&workspace.m_LibraryManager, &workspace.m_PatternManager,
+                                                          &workspace.m_CanvasManager, &workspace.m_ProjectManager,
+                                                          &workspace.m_FontManager})
+        EXPECT_EQ(manager->m_pReaderContext, &workspace.m_ReaderContext) << manager->GetLibraryType();
+
+    // A design package read through the design library with that context.
+    ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+    Mivo_InstallDigiObjectCodec();
+    const std::string path =
+        Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString() + "/Context Square.mivo";
+    {
+        CQV_MivoDigiFile package;
+        package.m_DesignId = 5150;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Context Square"));
+        package.SetHeader(header);
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 20, 20));
+        shape->m_PathList.UpdateBounds();
+        shape->RecomputeBounds();
+        auto* contents = new CQV_MivoDigiFile_TagContents();
+        contents->SetObject(shape);
+        package.SetContents(contents);
+        ASSERT_TRUE(package.Save(CQV_Path(path.c_str()), 0)) << package.GetErrorText();
+    }
+    ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+    CQV_MivoFileEntry* entry = workspace.m_LibraryManager.CreateFileEntry(CQV_Path(path.c_str()));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->m_Title.GetString(), "Context Square");
+    EXPECT_EQ(entry->GetFileId(), 5150);
+    EXPECT_TRUE(entry->LoadPreview(&workspace.m_ReaderContext));
+    workspace.m_LibraryManager.RemoveFromIndex(entry);
+    delete entry;
 }
 
 TEST_F(WorkspaceStartupTest, CutterChangeClampsTheMatAndNamesTheCutter)
