@@ -30,6 +30,17 @@ MIVO_FILE_DATABASES* Mivo_FindFileDatabases(const void* owner)
     return nullptr;
 }
 
+bool Mivo_DeleteFileDatabases(const void* owner)
+{
+    auto& records = FileDatabaseRecords();
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if ((*it)->GetOwner() == owner) {
+            records.erase(it);
+            return true;
+        }
+    return false;
+}
+
 bool Mivo_OpenFileDatabases(MIVO_FILE_DATABASES* record)
 {
     if (!record)

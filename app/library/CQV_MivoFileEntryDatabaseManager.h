@@ -35,6 +35,10 @@ enum : int {
 // A new record with the six databases (none opened); null when the owner has one.
 MIVO_FILE_DATABASES* Mivo_CreateFileDatabases(const void* owner);
 MIVO_FILE_DATABASES* Mivo_FindFileDatabases(const void* owner);
+// Closes and forgets the owner's record, so that the next one opens the files of the
+// folders then current. Only before a workspace holds the record (or in tests): every
+// pointer to it dangles afterwards. False when the owner has none.
+bool Mivo_DeleteFileDatabases(const void* owner);
 // Opens every database but "Brisquet", each one tried even after a failure; true only
 // when all of them opened.
 bool Mivo_OpenFileDatabases(MIVO_FILE_DATABASES* record);

@@ -33,6 +33,7 @@
 
 CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
     : m_DownloadManager(&m_Account, this),
+      m_ReaderContext(this),
       m_LibraryManager(this),
       m_FontManager(this),
       m_ProjectManager(this),
@@ -47,6 +48,12 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
 {
     // Code without a workspace pointer reaches the account's login through this.
     Mivo_SetLoginRecord(m_Account.GetLoginRecord());
+    for (CQV_MivoMyLibraryManager* manager : {static_cast<CQV_MivoMyLibraryManager*>(&m_LibraryManager),
+                                              static_cast<CQV_MivoMyLibraryManager*>(&m_FontManager),
+                                              static_cast<CQV_MivoMyLibraryManager*>(&m_ProjectManager),
+                                              static_cast<CQV_MivoMyLibraryManager*>(&m_PatternManager),
+                                              static_cast<CQV_MivoMyLibraryManager*>(&m_CanvasManager)})
+        manager->m_pReaderContext = &m_ReaderContext;
     // Held until the document list is in place, so that a failure there leaves
     // nothing behind.
     auto cutUI = std::make_unique<CQV_MivoCutUI>(this);

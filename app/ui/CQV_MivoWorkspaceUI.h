@@ -16,6 +16,7 @@
 
 #include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
 #include "app/files/CQV_MivoImportReport.h"
+#include "app/library/CQV_MivoLibraryContext.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/online/CQV_MivoDownloadManager.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
@@ -1443,6 +1444,8 @@ public:
     CQV_MivoRhinestoneStoneList* m_pStoneList = nullptr;
     CQV_MivoDownloadManager m_DownloadManager;
     CQV_MivoFileEntryDatabaseManager* m_pFileDatabases = nullptr;
+    // Handed by the managers to every package read; built before them.
+    CQV_MivoLibraryContext m_ReaderContext;
     CQV_MivoMyLibraryManager_MyLibrary m_LibraryManager;
     CQV_MivoMyLibraryManager_Fonts m_FontManager;
     CQV_MivoMyLibraryManager_Projects m_ProjectManager;

@@ -44,6 +44,26 @@ TEST_F(FileDatabasesTest, OneRecordPerOwnerWithTheSixNamedDatabases)
     }
 }
 
+TEST_F(FileDatabasesTest, DeletingARecordClosesItAndLetsTheOwnerStartAgain)
+{
+    static const char owner = 0, other = 0;
+    MIVO_FILE_DATABASES* record = Mivo_CreateFileDatabases(&owner);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(Mivo_CreateFileDatabases(&other), nullptr);
+    ASSERT_TRUE(Mivo_OpenFileDatabases(record));
+    EXPECT_TRUE(Mivo_DeleteFileDatabases(&owner));
+    EXPECT_EQ(Mivo_FindFileDatabases(&owner), nullptr);
+    EXPECT_NE(Mivo_FindFileDatabases(&other), nullptr) << "another owner's record stays";
+    EXPECT_FALSE(Mivo_DeleteFileDatabases(&owner));
+    // The closed file is whole for another reader.
+    EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + IndexFile("Designs") + "' 'PRAGMA integrity_check'"), "ok\n");
+    MIVO_FILE_DATABASES* fresh = Mivo_CreateFileDatabases(&owner);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->m_Designs.IsOpen());
+    EXPECT_TRUE(Mivo_DeleteFileDatabases(&owner));
+    EXPECT_TRUE(Mivo_DeleteFileDatabases(&other));
+}
+
 TEST_F(FileDatabasesTest, OpenOpensFiveAndLeavesBrisquet)
 {
     static const char owner = 0;

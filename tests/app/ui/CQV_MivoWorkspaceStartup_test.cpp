@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,7 +39,9 @@
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -631,6 +634,78 @@ TEST_F(WorkspaceStartupTest, StartUpLoadsTheFiveLibrariesWithoutReadingTheUsersF
     ASSERT_TRUE(workspace.m_LibraryManager.LoadMyLibrary());
     ASSERT_EQ(workspace.m_LibraryManager.m_pMyFolder->m_Files.size(), 1u);
     EXPECT_EQ(workspace.m_LibraryManager.m_pMyFolder->m_Files[0]->m_Path.GetPathString(), designs + "/Startup Leaf.svg");
+}
+
+TEST_F(WorkspaceStartupTest, EveryManagerHandsOnTheWorkspacesOneReaderContext)
+{
+    StartupWorkspace workspace;
+    EXPECT_EQ(workspace.m_ReaderContext.GetWorkspace(), &workspace);
+    for (CQV_MivoMyLibraryManager* manager :
+         std::initializer_list<CQV_MivoMyLibraryManager*>{&workspace.m_LibraryManager, &workspace.m_PatternManager,
+                                                          &workspace.m_CanvasManager, &workspace.m_ProjectManager,
+                                                          &workspace.m_FontManager})
+        EXPECT_EQ(manager->m_pReaderContext, &workspace.m_ReaderContext) << manager->GetLibraryType();
+
+    // A design package read through the design library with that context.
+    ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+    const std::string path =
+        Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString() + "/Context Square.mivo";
+    mivora_test::WrittenDesignEntry(path, "Context Square", 20, 20);
+    ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+    CQV_MivoFileEntry* entry = workspace.m_LibraryManager.CreateFileEntry(CQV_Path(path.c_str()));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->m_Title.GetString(), "Context Square");
+    EXPECT_TRUE(entry->LoadPreview(&workspace.m_ReaderContext));
+    workspace.m_LibraryManager.RemoveFromIndex(entry);
+    delete entry;
+}
+
+// Every index, favourites and recent-downloads file a start leaves behind, read by
+// the sqlite3 tool: sound, and holding exactly the one table of its kind.
+TEST_F(WorkspaceStartupTest, AStartLeavesSoundLibraryDatabasesReadByTheSqliteTool)
+{
+    // The record of an earlier test of this program still points at that test's home.
+    Mivo_DeleteFileDatabases(nullptr);
+    {
+        StartupWorkspace workspace;
+        ASSERT_TRUE(workspace.CreateUserFolders(nullptr));
+        const std::string designs = Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString();
+        mivora_test::WrittenDesignEntry(designs + "/Start Square.mivo", "Start Square", 20, 20);
+        std::ofstream(designs + "/Start Leaf.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='4' height='4'/></svg>";
+        ASSERT_TRUE(workspace.LoadDataFiles(nullptr));
+        ASSERT_TRUE(workspace.m_LibraryManager.LoadMyLibrary());
+    }
+    const std::string files =
+        "CREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' INTEGER NOT "
+        "NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), 'type' "
+        "CHAR(8), PRIMARY KEY(fname, path,title));";
+    const std::string favorites =
+        "CREATE TABLE favorites ('fname' VARCHAR(255), 'path' VARCHAR(255), 'flags' INTEGER NOT NULL, 'title' "
+        "VARCHAR(64), 'type' CHAR(8), PRIMARY KEY(fname,path,title));";
+    const std::string downloads =
+        "CREATE TABLE recent_downloads ('fname' VARCHAR(255), 'path' VARCHAR(255), 'flags' INTEGER NOT NULL, "
+        "'title' VARCHAR(64), 'type' CHAR(8), date_added DATE DEFAULT current_date, PRIMARY KEY(fname,path,title));";
+    std::map<std::string, std::string> found;
+    for (const auto& item : fs::recursive_directory_iterator(m_Home.path)) {
+        const std::string extension = item.path().extension().string();
+        if (item.is_regular_file() && (extension == ".dat" || extension == ".fav" || extension == ".down"))
+            found[item.path().filename().string()] = item.path().string();
+    }
+    for (const char* name : {"Designs.dat", "Projects.dat", "Fonts.dat", "Patterns.dat", "Mats.dat", "Library.fav",
+                             "Patterns.fav", "Projects.fav", "MatTemplate.fav"})
+        EXPECT_EQ(found.count(name), 1u) << name;
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [](const auto& file) { return file.first.ends_with(".down"); }));
+    for (const auto& [name, path] : found) {
+        SCOPED_TRACE(name);
+        int status = -1;
+        EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + path + "' 'PRAGMA integrity_check'", &status), "ok\n");
+        EXPECT_EQ(status, 0);
+        const std::string& table = name.ends_with(".dat") ? files : name.ends_with(".fav") ? favorites : downloads;
+        EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + path + "' .schema"), table + "\n");
+    }
+    Mivo_DeleteFileDatabases(nullptr);
 }
 
 TEST_F(WorkspaceStartupTest, CutterChangeClampsTheMatAndNamesTheCutter)
