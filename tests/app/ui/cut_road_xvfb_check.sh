@@ -7,6 +7,7 @@
 # leaves the page end unanswered; Cancel is pressed in the progress window).
 # Usage: cut_road_xvfb_check.sh <mivora> <grabber> <folder> <scenario>
 set -euo pipefail
+source "$(dirname "$0")/../../support/wait_for_window.sh"
 program=$1 grabber=$2 folder=$3 scenario=$4
 here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d /tmp/mivora-cut-XXXXXX)
@@ -48,10 +49,10 @@ SVG
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state \
   XDG_CACHE_HOME=$home/.cache QT_QPA_PLATFORM=xcb "$program" >"$home/log" 2>&1 &
 pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled).*$' >/dev/null
+wait_for_window 60 '^(Mivora|Untitled).*$'
 sleep 3
 xdotool mousemove 357 359 click 1 && sleep 3                  # New Project
-timeout 20 xdotool search --sync --onlyvisible --name '^New Project$' >/dev/null
+wait_for_window 20 '^New Project$'
 xdotool key Return && sleep 2                                 # OK in the new project window
 xdotool mousemove 75 8 click 1 && sleep 1                     # File
 xdotool mousemove 114 187 click 1 && sleep 2                  # Import...

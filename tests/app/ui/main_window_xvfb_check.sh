@@ -3,6 +3,7 @@
 # of its own, waits for its main window, saves a picture of the screen and ends
 # the program. Usage: main_window_xvfb_check.sh <mivora> <grabber> <picture.png>
 set -euo pipefail
+source "$(dirname "$0")/../../support/wait_for_window.sh"
 program=$1 grabber=$2 picture=$3
 home=$(mktemp -d /tmp/mivora-xvfb-XXXXXX)
 pid=
@@ -15,7 +16,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_ST
   XDG_CACHE_HOME=$home/.cache "$program" &
 pid=$!
 # The main window carries the menu bar; the splash screen comes first and goes.
-if ! timeout 60 xdotool search --sync --onlyvisible --name '^(Mivora|Untitled).*$' >/dev/null; then
+if ! wait_for_window 60 '^(Mivora|Untitled).*$'; then
   echo "no main window appeared" >&2
   exit 1
 fi
@@ -30,7 +31,7 @@ xdotool mousemove --window "$window" 300 300 click 1
 xdotool windowfocus --sync "$window" || true
 xdotool key ctrl+n
 # The new project window asks first; its OK takes what it offers.
-if ! timeout 20 xdotool search --sync --onlyvisible --name '^New Project$' >/dev/null; then
+if ! wait_for_window 20 '^New Project$'; then
   echo "the new project window did not open" >&2
   exit 1
 fi
@@ -39,7 +40,7 @@ dialog_shot=${picture%.png}_new_project_dialog.png
 "$grabber" "$dialog_shot"
 echo "saved $dialog_shot"
 xdotool key Return
-if ! timeout 20 xdotool search --sync --onlyvisible --name 'Untitled-1' >/dev/null; then
+if ! wait_for_window 20 'Untitled-1'; then
   echo "no new project appeared" >&2
   exit 1
 fi

@@ -9,6 +9,7 @@
 # Pictures of each step are left in the folder.
 # Usage: quit_xvfb_check.sh <mivora> <grabber> <folder> <welcome|projects|svg>
 set -euo pipefail
+source "$(dirname "$0")/../../support/wait_for_window.sh"
 program=$1 grabber=$2 folder=$3 scenario=$4
 here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d /tmp/mivora-quit-XXXXXX)
@@ -62,7 +63,7 @@ fi
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state \
   XDG_CACHE_HOME=$home/.cache QT_QPA_PLATFORM=xcb "$program" "${args[@]}" >"$home/log" 2>&1 &
 pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name '^Mivora' >/dev/null || fail "no main window appeared"
+wait_for_window 60 '^Mivora' || fail "no main window appeared"
 sleep 3
 
 case $scenario in
