@@ -137,7 +137,7 @@ void ShadowLayerWriteRings(std::ostream& out, const char* name, const CQV_MivoOb
 {
     out << "shape " << name << "\n";
     for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths()) {
-        std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenCopy(true, 0.03, 1.0));
+        std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenNodesCopy(true, 0.5, 1.0));
         if (!flat)
             continue;
         out << "ring";
