@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 
@@ -450,4 +451,53 @@ TEST(MivoShadowLayerDialog, ScreenshotWithThreeLayers)
     const char* folder = std::getenv("MIVORA_TEST_SHOTS");
     const std::string path = std::string(folder ? folder : ".") + "/shadow_layer_dialog.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+}
+
+// A millimetre document shows the size in millimetres; the slider counts 1/96 inch.
+TEST(MivoShadowLayerDialog, MillimetresAndTheSlider)
+{
+    ShadowLayerFixture f;
+    f.doc->m_Units = 1;
+    f.Select(f.Square(2, 2, 1, 1));
+    f.Run([&](QWidget* w, CQV_MivoShadowLayerDialog* d) {
+        const std::string shown = ShadowLayerFixture::Text(w, "eSiz");
+        EXPECT_EQ(shown.rfind("2.540", 0), 0u) << shown;
+        EXPECT_NE(shown.find("mm"), std::string::npos) << shown;
+        auto* slider = w->findChild<QSlider*>("slSz");
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->value(), 10);  // 9.6 rounded
+        ShadowLayerFixture::Type(w, "eSiz", "5.08");
+        EXPECT_NEAR(d->m_Size, 0.2, 1e-12);
+        EXPECT_EQ(slider->value(), 19);
+        slider->setValue(48);
+        EXPECT_NEAR(d->m_Size, 0.5, 1e-12);
+        EXPECT_EQ(ShadowLayerFixture::Text(w, "eSiz").rfind("12.700", 0), 0u);
+        ASSERT_NE(d->GetResult(), nullptr);
+        EXPECT_NEAR(d->GetResult()->m_Bounds.left, 1.5 * 96, 0.5);
+    });
+}
+
+// The miter box shows for pointed corners only; gap and end colour wait for a second layer.
+TEST(MivoShadowLayerDialog, ControlsFollowTheTypeAndTheCount)
+{
+    ShadowLayerFixture f;
+    f.Select(f.Square(2, 2, 1, 1));
+    f.Run([&](QWidget* w, CQV_MivoShadowLayerDialog*) {
+        auto* miter = w->findChild<QLineEdit*>("eMit");
+        auto* gap = w->findChild<QLineEdit*>("eGap");
+        auto* end = w->findChild<QAbstractButton*>("bCo2");
+        auto* combo = w->findChild<QComboBox*>("mTyp");
+        ASSERT_TRUE(miter && gap && end && combo);
+        EXPECT_FALSE(miter->isHidden());
+        EXPECT_FALSE(gap->isEnabled());
+        EXPECT_FALSE(end->isEnabled());
+        combo->setCurrentIndex(2);
+        Q_EMIT combo->activated(2);
+        EXPECT_TRUE(miter->isHidden());
+        ShadowLayerFixture::Type(w, "eCnt", "2");
+        EXPECT_TRUE(gap->isEnabled());
+        EXPECT_TRUE(end->isEnabled());
+        ShadowLayerFixture::Type(w, "eGap", "7");
+        EXPECT_EQ(ShadowLayerFixture::Text(w, "eGap"), "3.0");
+    });
 }
